@@ -12,13 +12,25 @@ namespace {
 
 // Kept in step with makeReply() in tests/peers/amf/bench.js.
 Value makeReply() {
-  Value character = { { "char_id", 123456 }, { "name", "Kagero" }, { "level", 60 }, { "xp", 1234567 },
-                      { "gold", 98765432 }, { "tokens", 1234 }, { "rank", 3 }, { "element_1", "wind" },
-                      { "element_2", "lightning" }, { "hair_color", "0x2b1d0e|0x000000" }, { "gender", 1 } };
+  Value character = { { "char_id", 123456 },
+                      { "name", "Kagero" },
+                      { "level", 60 },
+                      { "xp", 1234567 },
+                      { "gold", 98765432 },
+                      { "tokens", 1234 },
+                      { "rank", 3 },
+                      { "element_1", "wind" },
+                      { "element_2", "lightning" },
+                      { "hair_color", "0x2b1d0e|0x000000" },
+                      { "gender", 1 } };
   Value items = Value::array();
   for (int i = 0; i < 300; ++i) {
-    items.push_back({ { "item_id", "wpn_" + std::to_string(i) }, { "quantity", i % 7 }, { "equipped", i % 5 == 0 },
-                      { "level", 1 + i % 60 }, { "price", i * 12.5 }, { "name", "Item number " + std::to_string(i) } });
+    items.push_back({ { "item_id", "wpn_" + std::to_string(i) },
+                      { "quantity", i % 7 },
+                      { "equipped", i % 5 == 0 },
+                      { "level", 1 + i % 60 },
+                      { "price", i * 12.5 },
+                      { "name", "Item number " + std::to_string(i) } });
   }
   Value skills = Value::array();
   for (int i = 0; i < 150; ++i) skills.push_back("skill_" + std::to_string(i * 7));

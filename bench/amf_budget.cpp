@@ -17,8 +17,8 @@ std::atomic<long long> g_peak { 0 };
 
 void counted(void* p) {
   if (!p) return;
-  const long long now = g_live.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
-                        static_cast<long long>(malloc_usable_size(p));
+  const long long now =
+      g_live.fetch_add(static_cast<long long>(malloc_usable_size(p))) + static_cast<long long>(malloc_usable_size(p));
   long long peak = g_peak.load();
   while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
 }
@@ -54,18 +54,34 @@ void u29(std::string& out, uint32_t v) { out += encodeAmf3(AmfValue(static_cast<
 // record's traits and its texts sent once, then referred to), without building the list first.
 std::string encodedList(uint32_t count) {
   std::string out;
-  out += "\x0A\x0B\x01";               // a dynamic object of no class
-  out += "\x0D" "status" "\x04\x01";   // status: 1          (strings #0)
-  out += "\x0D" "result" "\x09";        // result: an array   (strings #1)
+  out += "\x0A\x0B\x01";  // a dynamic object of no class
+  out +=
+      "\x0D"
+      "status"
+      "\x04\x01";  // status: 1          (strings #0)
+  out +=
+      "\x0D"
+      "result"
+      "\x09";  // result: an array   (strings #1)
   u29(out, count << 1 | 1);
-  out += "\x01";                         // no named members
+  out += "\x01";  // no named members
   for (uint32_t i = 0; i < count; ++i) {
     if (i == 0) {
       // sealed traits #1: id, name, level (strings #2-#4); "x" is string #5
-      out += "\x0A\x33\x01" "\x05" "id" "\x09" "name" "\x0B" "level";
+      out +=
+          "\x0A\x33\x01"
+          "\x05"
+          "id"
+          "\x09"
+          "name"
+          "\x0B"
+          "level";
       out += "\x04";
       u29(out, i);
-      out += "\x06\x03" "x" "\x04\x01";
+      out +=
+          "\x06\x03"
+          "x"
+          "\x04\x01";
     } else {
       out += "\x0A\x05\x04";
       u29(out, i);

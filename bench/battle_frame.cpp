@@ -108,7 +108,8 @@ class PlainCairo {
     } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
       if (bitmap->bitmapData()) {
         cairo_set_source_surface(cr, surfaceOf(bitmap->bitmapData()), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), bitmap->smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 bitmap->smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_paint_with_alpha(cr, a);
       }
     } else if (const auto* field = dynamic_cast<const TextField*>(&object)) {
@@ -156,13 +157,12 @@ class PlainCairo {
       case FillStyle::Kind::Solid: setColor(cr, fill.color, fill.alpha * alpha); return true;
       case FillStyle::Kind::Gradient: {
         const GradientStyle& g = fill.gradient;
-        cairo_pattern_t* p = g.type == GradientStyle::Type::Radial
-                                 ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
-                                 : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+        cairo_pattern_t* p = g.type == GradientStyle::Type::Radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
+                                                                   : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
         for (size_t i = 0; i < g.colors.size(); ++i) {
           const uint32_t c = g.colors[i];
-          cairo_pattern_add_color_stop_rgba(p, i < g.ratios.size() ? g.ratios[i] / 255 : 0,
-                                            ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+          cairo_pattern_add_color_stop_rgba(p, i < g.ratios.size() ? g.ratios[i] / 255 : 0, ((c >> 16) & 0xFF) / 255.0,
+                                            ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                                             (i < g.alphas.size() ? g.alphas[i] : 1) * alpha);
         }
         cairo_matrix_t gm { g.matrix.a, g.matrix.b, g.matrix.c, g.matrix.d, g.matrix.tx, g.matrix.ty };

@@ -47,7 +47,7 @@ void buildCatalogues() {
       {"id":"skill_3002:2","increase_max_cp":5}])"));
 }
 
-constexpr dw::WornGear GEAR = {"wpn_1", "back_1", "acc_1", "set_1_0", "hair_1"};
+constexpr dw::WornGear GEAR = { "wpn_1", "back_1", "acc_1", "set_1_0", "hair_1" };
 
 constexpr std::string_view TALENTS = "skill_1003:5,skill_1119:3,skill_1006:4,skill_1010:2,skill_1051:1";
 constexpr std::string_view SENJUTSU = "skill_3001:4,skill_3002:2";

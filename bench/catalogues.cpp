@@ -163,17 +163,17 @@ void ensureBuilt() {
 // An enemy entering a battle: the scaled battle copy.
 void BM_EnemyBattleCopy(benchmark::State& state) {
   ensureBuilt();
-  const EnemyBattleContext context{60, 25, state.range(0) != 0};
-  hotPath(state, sample(EnemyInfo::getEncyIds(), 256), [&](const std::string& id) { return EnemyInfo::getCopy(id, context); });
+  const EnemyBattleContext context { 60, 25, state.range(0) != 0 };
+  hotPath(state, sample(EnemyInfo::getEncyIds(), 256),
+          [&](const std::string& id) { return EnemyInfo::getCopy(id, context); });
 }
 BENCHMARK(BM_EnemyBattleCopy)->Arg(0)->Arg(1);
 
 // A skill cast: the skill's record and its effect rows.
 void BM_SkillCastCopies(benchmark::State& state) {
   ensureBuilt();
-  hotPath(state, sample(SkillLibrary::getAllIds("skill_"), 256), [](const std::string& id) {
-    return std::make_pair(SkillLibrary::getCopy(id), SkillBuffs::getCopy(id));
-  });
+  hotPath(state, sample(SkillLibrary::getAllIds("skill_"), 256),
+          [](const std::string& id) { return std::make_pair(SkillLibrary::getCopy(id), SkillBuffs::getCopy(id)); });
 }
 BENCHMARK(BM_SkillCastCopies);
 

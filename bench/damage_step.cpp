@@ -41,8 +41,13 @@ void loadTables() {
     {"id":"skill_3204:3","increase_damage":4,"increase_reactive":2}])"));
 }
 
-const Look kAttacker { .fire = 7, .wind = 15, .lightning = 10, .weapon = "wpn_bench", .accessory = "acc_bench_a",
-                       .talents = "skill_1102:5,skill_1120:5,skill_1055:5", .senjutsu = "skill_3001:3,skill_3204:3" };
+const Look kAttacker { .fire = 7,
+                       .wind = 15,
+                       .lightning = 10,
+                       .weapon = "wpn_bench",
+                       .accessory = "acc_bench_a",
+                       .talents = "skill_1102:5,skill_1120:5,skill_1055:5",
+                       .senjutsu = "skill_3001:3,skill_3204:3" };
 const Look kDefender { .accessory = "acc_bench_d", .talents = "skill_1290:5,skill_1291:5" };
 
 struct Fight {
@@ -91,9 +96,7 @@ void BM_TalentRowInPlace(benchmark::State& state) {
   loadTables();
   Fight fight;
   auto& engine = *fight.scene.attacker->effects_manager;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(&engine.talentLevel(fight.scene.attacker.get(), "skill_1102"));
-  }
+  for (auto _ : state) { benchmark::DoNotOptimize(&engine.talentLevel(fight.scene.attacker.get(), "skill_1102")); }
 }
 BENCHMARK(BM_TalentRowInPlace);
 

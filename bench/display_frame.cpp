@@ -26,7 +26,8 @@ struct Tree {
         [&](DisplayObject& o) { add(o, listenEvery); });
   }
   void add(DisplayObject& o, int listenEvery) {
-    if (listenEvery && objects % listenEvery == 0) o.addEventListener(Event::ENTER_FRAME, [this](Event&) { ++counter; });
+    if (listenEvery && objects % listenEvery == 0)
+      o.addEventListener(Event::ENTER_FRAME, [this](Event&) { ++counter; });
     ++objects;
   }
 };

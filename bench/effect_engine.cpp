@@ -38,14 +38,14 @@ std::shared_ptr<Unit> makeUnit() {
 }
 
 const Value kRecords[] = {
-    {{"effect", "burn"}, {"duration", 3}, {"amount", 1}, {"calc_type", "number"}},
-    {{"effect", "power_up"}, {"duration", 3}, {"amount", 30}},
-    {{"effect", "regeneration"}, {"duration", 3}, {"amount", 1}, {"calc_type", "number"}},
-    {{"effect", "rampage"}, {"duration", 3}, {"amount", 5}},
-    {{"effect", "blind"}, {"duration", 3}, {"amount", 10}},
-    {{"effect", "cp_burn"}, {"duration", 3}, {"amount_cp", 1}, {"calc_type", "number"}},
-    {{"effect", "energize"}, {"duration", 3}, {"amount", 5}},
-    {{"effect", "slow"}, {"duration", 3}, {"amount", 5}},
+  { { "effect", "burn" }, { "duration", 3 }, { "amount", 1 }, { "calc_type", "number" } },
+  { { "effect", "power_up" }, { "duration", 3 }, { "amount", 30 } },
+  { { "effect", "regeneration" }, { "duration", 3 }, { "amount", 1 }, { "calc_type", "number" } },
+  { { "effect", "rampage" }, { "duration", 3 }, { "amount", 5 } },
+  { { "effect", "blind" }, { "duration", 3 }, { "amount", 10 } },
+  { { "effect", "cp_burn" }, { "duration", 3 }, { "amount_cp", 1 }, { "calc_type", "number" } },
+  { { "effect", "energize" }, { "duration", 3 }, { "amount", 5 } },
+  { { "effect", "slow" }, { "duration", 3 }, { "amount", 5 } },
 };
 
 void apply(EffectsManager& engine, const Value& record) {

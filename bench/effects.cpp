@@ -11,8 +11,8 @@ namespace {
 using dw::Effects;
 
 // A turn start's worth of ids: catalogue entries of both tables and ids known nowhere.
-constexpr std::string_view kIds[] = {"burn",   "strengthen", "stun",         "pet_burn",   "rampage",
-                                     "heal",   "meridian_seal", "inflict_burn", "reduceHP", "bleeding"};
+constexpr std::string_view kIds[] = { "burn", "strengthen",    "stun",         "pet_burn", "rampage",
+                                      "heal", "meridian_seal", "inflict_burn", "reduceHP", "bleeding" };
 
 void BM_CountdownType(benchmark::State& state) {
   for (auto _ : state) {
@@ -49,7 +49,7 @@ BENCHMARK(BM_TickQuestions);
 // What building one unit's engine costs in blank copies (275 of them).
 void BM_BlankCopiesOfOneUnit(benchmark::State& state) {
   for (auto _ : state) {
-    for (const dw::EffectTable* table : {&Effects::all_buffs(), &Effects::all_debuffs()})
+    for (const dw::EffectTable* table : { &Effects::all_buffs(), &Effects::all_debuffs() })
       for (const dw::EffectEntry& e : *table) benchmark::DoNotOptimize(Effects::copyEffect(e));
   }
   state.SetItemsProcessed(state.iterations() * 275);

@@ -44,7 +44,8 @@ struct OnStage : test::GameHarness {
     amfConnect::useGateway([this] { return gateway.connect(); });
     shell->amf_manager = std::make_shared<AmfManager>();
     stage->addChild(shell);
-    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/mission/" + movieName + ".dwm");
+    auto movie =
+        platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/mission/" + movieName + ".dwm");
     if (!movie) return;
     auto root = std::dynamic_pointer_cast<platform::display::MovieClip>(movie.movie->makeRoot());
     controller = Stage::make(*shell, root);

@@ -23,7 +23,6 @@
 #include <optional>
 #include <thread>
 
-#include "account/SplashScreen.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
@@ -31,6 +30,7 @@
 #include "Storage/SkillLibrary.h"
 #include "Storage/StorageLoader.h"
 #include "Storage/StorageLoaderDecoder.h"
+#include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -251,7 +251,8 @@ void BM_BuildLargeCatalogues(benchmark::State& state) {
   const size_t parts = static_cast<size_t>(state.range(0));
   std::vector<std::pair<std::string, TapePtr>> docs;
   for (const auto& file : packedFiles()) {
-    if (file.name != "enemy" && file.name != "skills" && file.name != "library" && file.name != "skill-effect") continue;
+    if (file.name != "enemy" && file.name != "skills" && file.name != "library" && file.name != "skill-effect")
+      continue;
     auto text = platform::zlib::inflate(platform::ByteView(file.body));
     auto parsed = DataTape::parse(text ? platform::toText(*text) : std::string());
     if (!parsed.error.empty()) {
@@ -280,10 +281,14 @@ void BM_BuildLargeCatalogues(benchmark::State& state) {
     state.ResumeTiming();
     for (const auto& [name, tape] : docs) {
       TapeView doc(tape.get(), 0);
-      if (name == "enemy") timed(name, t->enemies, doc);
-      else if (name == "skills") timed(name, t->skills, doc);
-      else if (name == "library") timed(name, t->items, doc);
-      else timed(name, t->effects, doc);
+      if (name == "enemy")
+        timed(name, t->enemies, doc);
+      else if (name == "skills")
+        timed(name, t->skills, doc);
+      else if (name == "library")
+        timed(name, t->items, doc);
+      else
+        timed(name, t->effects, doc);
     }
   }
   for (auto& [name, list] : times) {

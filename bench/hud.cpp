@@ -9,13 +9,13 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "components/WorldChat.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/AppManager.h"
 #include "support/GameHarness.h"
 #include "village/HUD.h"
-#include "components/WorldChat.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ void BM_ChatMessageOnAFullPane(benchmark::State& state) {
   auto panel = std::make_shared<WorldChat>(*world.shell, Value("global"));
   world.shell->loader()->addChild(panel);
   world.runtime.advance(static_cast<int64_t>(WorldChat::SLIDE_SECONDS * 1000) + 10);
-  const Value message { { "character", { { "id", 5 }, { "name", "Five" }, { "level", 30 }, { "rank", 3 }, { "premium", 0 } } },
+  const Value message { { "character",
+                          { { "id", 5 }, { "name", "Five" }, { "level", 30 }, { "rank", 3 }, { "premium", 0 } } },
                         { "message", "a line of an ordinary length for the world chat" } };
   Value history = Value::array();
   for (size_t i = 0; i < RealtimeChat::maxMessages; ++i) history.push_back(message);

@@ -40,7 +40,8 @@ BENCHMARK(BM_LogEventWithNoLab);
 // The enemy's form at an attack's start, hit and finish: the trace's switch, the timer's switch, no lab.
 [[gnu::noinline]] void closedEnemyLines(int slot, int frame) {
   if (dw::BattleVars::PVE_TURN_DEBUG && dw::PositionLabLog::open())
-    dw::PositionLabLog::logEvent(dw::PositionLabLog::unitTag("enemy", slot), "attackHit frame=" + std::to_string(frame));
+    dw::PositionLabLog::logEvent(dw::PositionLabLog::unitTag("enemy", slot),
+                                 "attackHit frame=" + std::to_string(frame));
   if (dw::PositionLabLog::open() && dw::EnemyModel::animTimerDebug())
     dw::PositionLabLog::logEvent(dw::PositionLabLog::unitTag("enemy", slot), "timer");
 }

@@ -68,8 +68,8 @@ struct World : test::GameHarness {
 void BM_LanternGameFrameAtTopDifficulty(benchmark::State& state) {
   World world;
   main& m = *world.shell;
-  auto game = std::make_shared<CatchingLantern>(m, world.menu, m.makeArt(CatchingLantern::NAME),
-                                                [&m](std::string_view name) { return m.makeArt(name); }, 1);
+  auto game = std::make_shared<CatchingLantern>(
+      m, world.menu, m.makeArt(CatchingLantern::NAME), [&m](std::string_view name) { return m.makeArt(name); }, 1);
   m.loader()->addChild(game);
   // Every spawn a lantern over the basket (960): caught, so the game runs on and grows harder.
   static constexpr double LANTERN[] = { 0.99, 0.99, 0.99, 0.0, 0.5 };

@@ -2,8 +2,8 @@
 // icon rail's layout on every scrolling frame, and one map walking step against a wall.
 #include <benchmark/benchmark.h>
 
-#include "components/IconCarousel.h"
 #include "com/utils/MapWalk.h"
+#include "components/IconCarousel.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Clock.h"

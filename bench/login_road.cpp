@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "Managers/AmfManager.h"
-#include "account/LoginManager.h"
 #include "Managers/LoginManagerShell.h"
-#include "account/CharacterSelect.h"
-#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/StorageLoader.h"
+#include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
 #include "net/Network.h"

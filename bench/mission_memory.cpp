@@ -56,8 +56,9 @@ double peakMb() {
 }
 
 std::string login(const std::string& user, const std::string& password, const std::string& name, bool clearUser) {
-  std::string s = "wait screen Managers.LoginManager\nclick ui_login.btn_login\nwait part ui_continue.txt_user\n"
-                  "click ui_continue.txt_user\n";
+  std::string s =
+      "wait screen Managers.LoginManager\nclick ui_login.btn_login\nwait part ui_continue.txt_user\n"
+      "click ui_continue.txt_user\n";
   if (clearUser) s += "key END\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\n";
   s += "type " + user + "\nclick ui_continue.txt_pass\ntype " + password + "\nclick ui_continue.btn_login\n" +
        "wait screen Panels.CharacterSelect\nwait text slot_0.txt_name " + name + "\nclick btn_play\n" +
@@ -66,8 +67,9 @@ std::string login(const std::string& user, const std::string& password, const st
 }
 
 // The popups over the village at kaito's entry: the login gift, the promotion banner and the news board.
-const std::string KAITO_POPUPS = "wait part rewardMC.iconMC0.icon\nclick btn_close\nwait 300\nclick btn_close\nwait 300\n"
-                                 "click btn_close\nwait 500\n";
+const std::string KAITO_POPUPS =
+    "wait part rewardMC.iconMC0.icon\nclick btn_close\nwait 300\nclick btn_close\nwait 300\n"
+    "click btn_close\nwait 500\n";
 
 std::string logout(int n) {
   std::ostringstream s;
@@ -85,13 +87,15 @@ std::string afterMission(int n) {
 
 // From the village: the board, a tab ("" for the story tab, "other"), a grade, a number of pages on, a mission of
 // the list by its slot and name, its start, a jutsu that wins, the claim.
-std::string boardMission(const std::string& tab, const std::string& grade, int pages, int slot,
-                         const std::string& name, const std::string& recruit) {
+std::string boardMission(const std::string& tab, const std::string& grade, int pages, int slot, const std::string& name,
+                         const std::string& recruit) {
   std::ostringstream s;
   s << "click btn_MissionRoom\nwait part panelMC.missionPanel.menu1.btnGrade_c\n"
     << "wait text panelMC.recruitPanel.recruit0.char_name " << recruit << "\nwait 800\n";
   const std::string menu = tab.empty() ? "menu1" : "menu2";
-  if (!tab.empty()) s << "click panelMC.missionPanel." << tab << "\nwait part panelMC.missionPanel." << menu << ".btnGrade_" << grade << "\nwait 300\n";
+  if (!tab.empty())
+    s << "click panelMC.missionPanel." << tab << "\nwait part panelMC.missionPanel." << menu << ".btnGrade_" << grade
+      << "\nwait 300\n";
   s << "click panelMC.missionPanel." << menu << ".btnGrade_" << grade << "\n"
     << "wait part panelMC.missionPanel.missionListMc.btnMission_0\nwait 300\n";
   for (int p = 1; p <= pages; ++p)
@@ -132,18 +136,20 @@ std::string script(int missions) {
   // Kaito: five grades of straw dummies, the Iron Warden, the training grounds and the old bridge.
   s << login("kaito", "shadowleaf", "Kaito", true) << KAITO_POPUPS;
   s << boardMission("", "c", 0, 2, "The Straw Dummy", "Kaito") << winWithAJutsu(n + 1) << afterMission(++n);
-  s << boardMission("", "b", 1, 2, "The Straw Dummy of the Bridge", "Kaito") << winWithAJutsu(n + 1) << afterMission(++n);
+  s << boardMission("", "b", 1, 2, "The Straw Dummy of the Bridge", "Kaito") << winWithAJutsu(n + 1)
+    << afterMission(++n);
   s << boardMission("", "a", 2, 1, "The Straw Dummy of the Gate", "Kaito") << winWithAJutsu(n + 1) << afterMission(++n);
   s << boardMission("other", "daily", 0, 1, "The Straw Dummy at Dawn", "Kaito") << winWithAJutsu(n + 1)
     << afterMission(++n);
   s << boardMission("other", "tp", 1, 0, "The Straw Dummy of the Pass", "Kaito") << winWithAJutsu(n + 1)
     << afterMission(++n);
-  s << boardMission("", "c", 1, 0, "The Iron Warden", "Kaito")
-    << "timeout 60\nwait part btn_claim\nwait 500\n" << picture("result", n + 1) << "click btn_claim\n"
+  s << boardMission("", "c", 1, 0, "The Iron Warden", "Kaito") << "timeout 60\nwait part btn_claim\nwait 500\n"
+    << picture("result", n + 1) << "click btn_claim\n"
     << afterMission(++n);
   s << "click btn_Scroll_Academy\nwait part btn_TrainingGrounds\nwait 300\nclick btn_TrainingGrounds\n"
        "timeout 60\nwait part actionBar.skill_0.holder\nwait 500\n"
-    << picture("battle", n + 1) << "click actionBar.skill_0\nwait 900\n"
+    << picture("battle", n + 1)
+    << "click actionBar.skill_0\nwait 900\n"
        "wait part actionBar.btnRun\nclick actionBar.btnRun\nwait part btn_confirm\nclick btn_confirm\n"
        "wait text battleStatus You ran away !\nwait part btn_claim\nwait 500\n"
     << picture("result", n + 1) << "click btn_claim\n"
@@ -157,7 +163,8 @@ std::string script(int missions) {
        "click panelMC.missionPanel.detailMc.btnAccept\nwait text dialogueTxt Kaito, bandits\nwait 300\n"
        "click clickMc\nwait text dialogueTxt Drive them off\nwait 300\nclick clickMc\n"
        "timeout 60\nwait part actionBar.skill_0.holder\nwait 500\n"
-    << picture("battle", n + 1) << "click actionBar.skill_0\nwait part btn_claim\nwait 500\n" << picture("result", n + 1)
+    << picture("battle", n + 1) << "click actionBar.skill_0\nwait part btn_claim\nwait 500\n"
+    << picture("result", n + 1)
     << "click btn_claim\nwait text dialogueTxt The bridge is ours again.\nwait 300\nclick clickMc\n"
     << afterMission(++n);
   s << logout(2);
@@ -170,8 +177,10 @@ void BM_TenMissionsResidentMemory(benchmark::State& state) {
   const size_t logouts = count < MISSIONS ? 1 : 2;
   platform::Log::setSink([&](platform::Log::Level, std::string_view line) {
     if (line.find("snapshot saved to") == std::string_view::npos) return;
-    if (line.find(MISSION_PICTURE) != std::string_view::npos) missions.push_back(residentMb());
-    else if (line.find(LOGIN_PICTURE) != std::string_view::npos) logins.push_back(residentMb());
+    if (line.find(MISSION_PICTURE) != std::string_view::npos)
+      missions.push_back(residentMb());
+    else if (line.find(LOGIN_PICTURE) != std::string_view::npos)
+      logins.push_back(residentMb());
   });
   for (auto _ : state) {
     missions.clear();

@@ -30,7 +30,8 @@ struct Scene {
   explicit Scene(int count, bool withFilters) {
     auto icon = std::make_shared<BitmapData>(64, 64, true, 0);
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) icon->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80);
+      for (int x = 0; x < 64; ++x)
+        icon->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80);
     for (int i = 0; i < count; ++i) {
       auto clip = std::make_shared<Sprite>();
       Graphics& g = clip->graphics();
@@ -50,9 +51,7 @@ struct Scene {
           g.drawCircle(40, 40, 40);
           break;
         }
-        case 2:
-          clip->addChild(std::make_shared<Bitmap>(icon, true));
-          break;
+        case 2: clip->addChild(std::make_shared<Bitmap>(icon, true)); break;
         case 3: {
           auto t = std::make_shared<TextField>();
           TextFormat f;
@@ -117,7 +116,8 @@ void BM_PlainCairoAllTurning(benchmark::State& state) {
     auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(icon));
     int stride = cairo_image_surface_get_stride(icon) / 4;
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) px[y * stride + x] = 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
+      for (int x = 0; x < 64; ++x)
+        px[y * stride + x] = 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80;
     cairo_surface_mark_dirty(icon);
   }
   cairo_pattern_t* gradient = cairo_pattern_create_radial(40, 40, 0, 40, 40, 40);

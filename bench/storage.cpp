@@ -28,8 +28,8 @@ std::string jsonText(size_t size) {
   std::string out = "[";
   for (int i = 0; out.size() < size; ++i) {
     out += "{\"id\":\"skill_" + std::to_string(i) + "\",\"name\":\"Skill " + std::to_string(i) +
-           "\",\"damage\":" + std::to_string(i * 37 % 1000) + ",\"effects\":[{\"type\":\"burn\",\"duration\":" +
-           std::to_string(i % 5) + "}]},";
+           "\",\"damage\":" + std::to_string(i * 37 % 1000) +
+           ",\"effects\":[{\"type\":\"burn\",\"duration\":" + std::to_string(i % 5) + "}]},";
   }
   out.back() = ']';
   return out;

@@ -150,8 +150,7 @@ void ActionsManager::showSenjutsu() {
   if (auto transition = screenPart("senjutsuTransition")) {
     auto clip = std::dynamic_pointer_cast<MovieClip>(transition);
     if (clip && Character::senjutsu_animation) clip->gotoAndPlay(2);
-    if (auto* parent = transition->parent())
-      parent->setChildIndex(transition.get(), parent->numChildren() - 1);
+    if (auto* parent = transition->parent()) parent->setChildIndex(transition.get(), parent->numChildren() - 1);
   }
   for (int i = 0; i < JUTSU_SLOTS; ++i) {
     if (auto j = barPart(numbered("skill_", i))) j->setVisible(false);
@@ -183,8 +182,10 @@ void ActionsManager::showSenjutsu() {
 
 void ActionsManager::toggleSenjutsu(const Click*) {
   auto second = barPart("senjutsu_1");
-  if (second && second->visible()) hideSenjutsu();
-  else showSenjutsu();
+  if (second && second->visible())
+    hideSenjutsu();
+  else
+    showSenjutsu();
 }
 
 // --- basic actions ------------------------------------------------------------------------------------------------
@@ -226,9 +227,12 @@ bool ActionsManager::isAbleToUseCharge() const {
 
 void ActionsManager::onWeaponAttack(const Click* click, bool forced, bool fallback) {
   if (!isAbleToUseWeaponAttack()) {
-    if (fallback) onDodgeTurn();
-    else if (forced || !isClick(click)) onChargeUsed(nullptr, true, true);
-    else message("You can not attack with weapon.");
+    if (fallback)
+      onDodgeTurn();
+    else if (forced || !isClick(click))
+      onChargeUsed(nullptr, true, true);
+    else
+      message("You can not attack with weapon.");
     return;
   }
   if (isClick(click) && unitUnderChaos()) {
@@ -259,18 +263,24 @@ void ActionsManager::onChargeUsed(const Click* click, bool forced, bool fallback
   // A refused click leaves the turn open, so its timer keeps running: the timer stops only once the charge goes
   // ahead.
   if (!isAbleToUseCharge()) {
-    if (fallback) onDodgeTurn();
-    else if (forced) onWeaponAttack(nullptr, true, true);
-    else if (isClick(click)) message("You can not charge.");
-    else onDodgeTurn();
+    if (fallback)
+      onDodgeTurn();
+    else if (forced)
+      onWeaponAttack(nullptr, true, true);
+    else if (isClick(click))
+      message("You can not charge.");
+    else
+      onDodgeTurn();
     return;
   }
   if (isClick(click)) {
     auto button = barPart("btnCharge");
     const bool* enabled = button ? button->property<bool>("enabled") : nullptr;
     if (enabled && !*enabled) {
-      if (unitUnderChaos()) handleChaos();
-      else message("You can not charge.");
+      if (unitUnderChaos())
+        handleChaos();
+      else
+        message("You can not charge.");
       return;
     }
     stopTurnTimer();
@@ -285,8 +295,10 @@ void ActionsManager::onChargeUsed(const Click* click, bool forced, bool fallback
 void ActionsManager::handleChaos() {
   const int r = static_cast<int>(std::floor(BattleVars::random() * 2));
   stopTurnTimer();
-  if (r == 0) onWeaponAttack(nullptr, true);
-  else onChargeUsed(nullptr, true);
+  if (r == 0)
+    onWeaponAttack(nullptr, true);
+  else
+    onChargeUsed(nullptr, true);
 }
 
 void ActionsManager::handleTease() { onWeaponAttack(nullptr, true); }

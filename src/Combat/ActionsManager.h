@@ -289,8 +289,8 @@ class ActionsManager : public std::enable_shared_from_this<ActionsManager> {
   std::vector<SkillSlotInfo> character_talent_skills_info, character_senjutsu_skills_info;
   std::string class_skill_id;
   HandlerPtr class_skill;
-  std::vector<std::string> equipped_skills;    // phase 1
-  std::vector<SkillEntry> equipped_entries;    // phases 2 and 4
+  std::vector<std::string> equipped_skills;  // phase 1
+  std::vector<SkillEntry> equipped_entries;  // phases 2 and 4
   int32_t loading_skill_number { 0 };
   std::string loading_skill_id;
   bool all_loaded { false };

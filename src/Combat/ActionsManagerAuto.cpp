@@ -110,14 +110,15 @@ bool ActionsManager::autoClassWanted() const {
   const Value& config = Character::auto_cfg;
   if (config.is_null() || (config.is_object() && config.empty()) || class_skill_id == "skill_4002")
     return shouldAiUseClassSkill();
-  const bool on = platform::toBoolean(platform::has(config, "cls") ? platform::at(config, "cls")
-                                                                    : platform::at(config, "sensor"));
+  const bool on =
+      platform::toBoolean(platform::has(config, "cls") ? platform::at(config, "cls") : platform::at(config, "sensor"));
   auto unit = playerModel();
   if (!on || !can_use_class_skill || !class_skill || !unit) return false;
   if (class_skill_id == "skill_4001") return !autoSlotOn("btnAttack");
   if (class_skill_id == "skill_4000") {
     if (!unit->health_manager) return false;
-    const int64_t share = platform::has(config, "hp") ? platform::toInt(platform::at(config, "hp")) : AI_CLASS_HEAL_HP_PCT;
+    const int64_t share =
+        platform::has(config, "hp") ? platform::toInt(platform::at(config, "hp")) : AI_CLASS_HEAL_HP_PCT;
     return static_cast<int64_t>(unit->health_manager->current_hp) * 100 <
            static_cast<int64_t>(unit->health_manager->max_hp) * share;
   }
@@ -255,10 +256,14 @@ void ActionsManager::autoSelectAction() {
     }
     bar.stopTurnTimer();
     bool used = false;
-    if (step == Step::Class) used = bar.onUseClassSkill();
-    else if (step == Step::Skill) used = bar.onUseSkill(idx, false);
-    else if (step == Step::Talent) used = bar.useTalentSkill(idx, false);
-    else if (step == Step::Senjutsu) used = bar.useSenjutsuSkill(idx, false);
+    if (step == Step::Class)
+      used = bar.onUseClassSkill();
+    else if (step == Step::Skill)
+      used = bar.onUseSkill(idx, false);
+    else if (step == Step::Talent)
+      used = bar.useTalentSkill(idx, false);
+    else if (step == Step::Senjutsu)
+      used = bar.useSenjutsuSkill(idx, false);
     if (!used) bar.autoFallbackAction();
   };
   // The timer's guard holds the bar for the call and turns a destroyed one away, so the callback itself carries no
@@ -283,9 +288,12 @@ void ActionsManager::autoSelectAction() {
   std::string_view poolName;
   std::vector<AutoEntry>& pool = m_autoPool;
   pool.clear();
-  if (!pools.normal.empty()) poolName = "normal", pool = pools.normal;
-  else if (!pools.talent.empty()) poolName = "talent", pool = pools.talent;
-  else if (!pools.senjutsu.empty()) poolName = "senjutsu", pool = pools.senjutsu;
+  if (!pools.normal.empty())
+    poolName = "normal", pool = pools.normal;
+  else if (!pools.talent.empty())
+    poolName = "talent", pool = pools.talent;
+  else if (!pools.senjutsu.empty())
+    poolName = "senjutsu", pool = pools.senjutsu;
   std::optional<AutoEntry> pick;
   if (configured) {
     pick = autoPriorityPick(pools);
@@ -313,7 +321,7 @@ void ActionsManager::autoSelectAction() {
     return;
   }
   static constexpr std::pair<std::string_view, Step> KINDS[] = {
-    { "attack", Step::Attack }, { "charge", Step::Charge }, { "sage", Step::Sage },           { "class", Step::Class },
+    { "attack", Step::Attack }, { "charge", Step::Charge }, { "sage", Step::Sage },         { "class", Step::Class },
     { "skill", Step::Skill },   { "talent", Step::Talent }, { "senjutsu", Step::Senjutsu },
   };
   Step step = Step::Other;  // a kind of no use: the turn falls back

@@ -9,13 +9,13 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleTimer.h"
 #include "Combat/BattleVars.h"
+#include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/SkillHandler.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
-#include "Combat/CharacterManager.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "shell/Log.h"
@@ -101,8 +101,8 @@ void ActionsManager::greyOutActions(bool disable) {
       toggleActionBarItem(numbered("skill_", i), disable, [this](const Click& c) { onUseSkill(c); });
   if (class_skill_id != "skill_4001") {
     // A class skill that is spent, or a heavy attack still counting down, is not given back with the others.
-    const bool spent = !can_use_class_skill || (class_skill_id == "skill_4003" && class_skill &&
-                                                class_skill->getCurrentCooldown() > 0);
+    const bool spent = !can_use_class_skill ||
+                       (class_skill_id == "skill_4003" && class_skill && class_skill->getCurrentCooldown() > 0);
     if (disable || !spent)
       toggleActionBarItem("btnClassSkill_1", disable, [this](const Click& c) { onUseClassSkill(&c); });
   }
@@ -113,7 +113,8 @@ void ActionsManager::greyOutActions(bool disable) {
   toggleActionBarItem("btnCharge", chaos ? false : disable, [this](const Click& c) { onChargeUsed(&c); });
 }
 
-void ActionsManager::toggleActionBarItem(std::string_view slotName, bool disable, std::function<void(const Click&)> onClick) {
+void ActionsManager::toggleActionBarItem(std::string_view slotName, bool disable,
+                                         std::function<void(const Click&)> onClick) {
   auto slot = barPart(slotName);
   if (!slot) return;
   const std::string* item = slot->property<std::string>("item_id");
@@ -121,8 +122,10 @@ void ActionsManager::toggleActionBarItem(std::string_view slotName, bool disable
   if (item && *item == "skill_1059" && (!text || text->text().empty())) disable = false;
   if (onClick) {
     slot->setProperty("enabled", !disable);
-    if (disable) m_events.removeListener(slot.get(), EventHandler::CLICK);
-    else addClick(slot, std::move(onClick));
+    if (disable)
+      m_events.removeListener(slot.get(), EventHandler::CLICK);
+    else
+      addClick(slot, std::move(onClick));
   }
   helpForActionBar(disable ? "disable" : "enable", slotName);
 }
@@ -237,14 +240,20 @@ void ActionsManager::onKeyDown(const KeyboardEvent& key) {
   };
   const bool element = platform::toInt(platform::at(handler->skill_info, "skill_type")) < 6;
   const char* refusal = nullptr;
-  if (element && has({ "restriction", "pet_restriction" })) refusal = "Cannot use that while restricted.";
-  else if (element && has({ "ecstasy", "pet_ecstasy" })) refusal = "Cannot use that while under Ecstasy.";
-  else if (has({ "meridian_seal" })) refusal = "Cannot use that while under Meridian Seal.";
-  else if (has({ "barrier" })) refusal = "Cannot use that while under Barrier.";
-  else if (has({ "unyielding" })) refusal = "Cannot use any skill, under Unyielding Effect";
+  if (element && has({ "restriction", "pet_restriction" }))
+    refusal = "Cannot use that while restricted.";
+  else if (element && has({ "ecstasy", "pet_ecstasy" }))
+    refusal = "Cannot use that while under Ecstasy.";
+  else if (has({ "meridian_seal" }))
+    refusal = "Cannot use that while under Meridian Seal.";
+  else if (has({ "barrier" }))
+    refusal = "Cannot use that while under Barrier.";
+  else if (has({ "unyielding" }))
+    refusal = "Cannot use any skill, under Unyielding Effect";
   else if (has({ "stun", "pet_stun", "locked", "pet_frozen", "sleep", "pet_sleep", "petrify", "fear" }))
     refusal = "Cannot use this skill while stunned!";
-  else if (handler->getCurrentCooldown() > 0) refusal = "Skill is under cooldown";
+  else if (handler->getCurrentCooldown() > 0)
+    refusal = "Skill is under cooldown";
   else if (unit->health_manager && !unit->health_manager->hasEnoughCPForSkill(handler->skill_info))
     refusal = "Not enough chakra";
   if (refusal) {

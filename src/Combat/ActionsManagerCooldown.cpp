@@ -46,8 +46,10 @@ const char* elementName(int32_t type) {
 // --- the slots ----------------------------------------------------------------------------------------------------
 
 void ActionsManager::helpForActionBar(std::string_view action, std::string_view slotName) {
-  if (action == "disable") showSlotLook(slotName, SlotLook::Dimmed);
-  else if (action == "enable") showSlotLook(slotName, SlotLook::Live);
+  if (action == "disable")
+    showSlotLook(slotName, SlotLook::Dimmed);
+  else if (action == "enable")
+    showSlotLook(slotName, SlotLook::Live);
 }
 
 void ActionsManager::showSlotLook(std::string_view slotName, SlotLook look) {
@@ -270,7 +272,8 @@ void ActionsManager::randomOblivion(int32_t n, std::string_view text) {
 }
 
 void ActionsManager::setCooldownFromEffect(int32_t n, std::string_view text) {
-  for (const HandlerPtr& handler : allSkillHandlers()) handler->setCurrentCooldown(handler->getCurrentCooldown() + n + 1);
+  for (const HandlerPtr& handler : allSkillHandlers())
+    handler->setCurrentCooldown(handler->getCurrentCooldown() + n + 1);
   showCooldownEffect(std::string(text), true);
   updateSkillsCooldownDisplay(0);
 }
@@ -278,8 +281,8 @@ void ActionsManager::setCooldownFromEffect(int32_t n, std::string_view text) {
 void ActionsManager::setSingleCooldownFromEffect(int32_t n, std::string_view text) {
   const std::vector<HandlerPtr> all = allSkillHandlers();
   if (all.empty()) return;
-  const auto pick = std::min(all.size() - 1, static_cast<size_t>(std::floor(BattleVars::random() *
-                                                                            static_cast<double>(all.size()))));
+  const auto pick =
+      std::min(all.size() - 1, static_cast<size_t>(std::floor(BattleVars::random() * static_cast<double>(all.size()))));
   all[pick]->setCurrentCooldown(all[pick]->getCurrentCooldown() + n + 1);
   showCooldownEffect(std::string(text), true);
   updateSkillsCooldownDisplay(0);

@@ -14,8 +14,8 @@
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
-#include "platform/tween/Tweener.h"
 #include "platform/movie/Movie.h"
+#include "platform/tween/Tweener.h"
 #include "shell/Log.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
@@ -95,8 +95,10 @@ void ActionsManager::init() {
   Character::syncAutoCfg();
   auto_recent.clear();
   auto_sequence = 0;
-  if (isControllable()) fillActionBar();
-  else getEquippedSkillsAndLoad();
+  if (isControllable())
+    fillActionBar();
+  else
+    getEquippedSkillsAndLoad();
 }
 
 void ActionsManager::fillActionBar() {
@@ -113,8 +115,10 @@ void ActionsManager::drawTalentLogo() {
   if (!unit || !unit->character_manager || !logo) return;
   const std::string talent = unit->character_manager->getTalentType(1);
   if (talent.empty()) return;
-  if (auto drawn = TalentLogoFix::renderInto(logo, talent, "COMBAT")) TalentLogoLab::attach(drawn, talent, "COMBAT");
-  else if (auto clip = std::dynamic_pointer_cast<MovieClip>(logo)) GF::gotoLabelSafe(clip.get(), talent);
+  if (auto drawn = TalentLogoFix::renderInto(logo, talent, "COMBAT"))
+    TalentLogoLab::attach(drawn, talent, "COMBAT");
+  else if (auto clip = std::dynamic_pointer_cast<MovieClip>(logo))
+    GF::gotoLabelSafe(clip.get(), talent);
 }
 
 void ActionsManager::hideTalents() {
@@ -159,8 +163,10 @@ void ActionsManager::request(const std::string& skillId, Phase phase) {
 }
 
 void ActionsManager::fetchSkillMovie(const std::string& skillId, SkillMovieDone done) {
-  if (loadSkillMovie) loadSkillMovie(skillId, std::move(done));
-  else fetchFromShell(skillId, std::move(done));
+  if (loadSkillMovie)
+    loadSkillMovie(skillId, std::move(done));
+  else
+    fetchFromShell(skillId, std::move(done));
 }
 
 void ActionsManager::onLoaded(Phase phase, const std::string&, const SkillMovie& loaded) {
@@ -222,8 +228,8 @@ void ActionsManager::putIcon(const ContainerPtr& slot, const DisplayObjectPtr& i
 
 void ActionsManager::getEquippedSkillsAndLoad() {
   auto unit = playerModel();
-  equipped_skills = unit && unit->character_manager ? unit->character_manager->getEquippedSkills()
-                                                     : std::vector<std::string> {};
+  equipped_skills =
+      unit && unit->character_manager ? unit->character_manager->getEquippedSkills() : std::vector<std::string> {};
   loading_skill_number = 0;
   loadEquippedSkills();
 }
@@ -275,9 +281,9 @@ void ActionsManager::getTalentSkillsAndLoad() {
   loading_skill_number = 0;
   loading_skill_id.clear();
   auto unit = playerModel();
-  std::vector<SkillEntry> entries =
-      unit && unit->character_manager ? entriesOf(unit->character_manager->getTalentsSkills())
-                                      : std::vector<SkillEntry> {};
+  std::vector<SkillEntry> entries = unit && unit->character_manager
+                                        ? entriesOf(unit->character_manager->getTalentsSkills())
+                                        : std::vector<SkillEntry> {};
   loadTalentSkills(&entries);
 }
 
@@ -434,9 +440,10 @@ void ActionsManager::getSenjutsuSkillAndLoad() {
     std::map<std::string, std::string, std::less<>> levels;
     for (const SkillEntry& owned : entriesOf(manager.getSenjutsuSkills())) {
       levels[owned.item_id] = owned.item_level;
-      auto row = SenjutsuSkillLevel::getSenjutsuSkillLevels(owned.item_id,
-                                                            Field(manager.getSenjutsuLevel(owned.item_id)));
-      if (row && platform::has(*row, "cooldown") && platform::getNumber(*row, "cooldown") == 0) entries.push_back(owned);
+      auto row =
+          SenjutsuSkillLevel::getSenjutsuSkillLevels(owned.item_id, Field(manager.getSenjutsuLevel(owned.item_id)));
+      if (row && platform::has(*row, "cooldown") && platform::getNumber(*row, "cooldown") == 0)
+        entries.push_back(owned);
     }
     for (const std::string& id : manager.getEquippedSenjutsuSkills()) {
       auto owned = levels.find(id);
@@ -491,8 +498,10 @@ void ActionsManager::onSenjutsuSkillSWFLoaded(const SkillMovie& loaded) {
       }
     }
   }
-  if (!passive) addSenjutsuSkillMcToArray(handler, placedIn);
-  else addSenjutsuPassiveSkillMcToArray(entry);
+  if (!passive)
+    addSenjutsuSkillMcToArray(handler, placedIn);
+  else
+    addSenjutsuPassiveSkillMcToArray(entry);
   ++loading_skill_number;
   loadSenjutsuSkills();
 }
@@ -519,9 +528,9 @@ void ActionsManager::completeLoading() {
 void ActionsManager::addTalentSkillMcToArray(const HandlerPtr& handler, const std::string& slotName) {
   character_talent_skills_mc.push_back(handler);
   if (handler && !slotName.empty())
-    character_talent_skills_info.push_back({ static_cast<int32_t>(character_talent_skills_mc.size()) - 1, slotName,
-                                             without(platform::getString(handler->skill_info, "skill_id"),
-                                                     "skill_10") });
+    character_talent_skills_info.push_back(
+        { static_cast<int32_t>(character_talent_skills_mc.size()) - 1, slotName,
+          without(platform::getString(handler->skill_info, "skill_id"), "skill_10") });
 }
 
 void ActionsManager::addTalentPassiveSkillMcToArray(const SkillEntry& entry) {
@@ -531,10 +540,9 @@ void ActionsManager::addTalentPassiveSkillMcToArray(const SkillEntry& entry) {
 void ActionsManager::addSenjutsuSkillMcToArray(const HandlerPtr& handler, const std::string& slotName) {
   character_senjutsu_skills_mc.push_back(handler);
   if (handler && !slotName.empty())
-    character_senjutsu_skills_info.push_back({ static_cast<int32_t>(character_senjutsu_skills_mc.size()) - 1,
-                                               slotName,
-                                               without(platform::getString(handler->skill_info, "skill_id"),
-                                                       "skill_30") });
+    character_senjutsu_skills_info.push_back(
+        { static_cast<int32_t>(character_senjutsu_skills_mc.size()) - 1, slotName,
+          without(platform::getString(handler->skill_info, "skill_id"), "skill_30") });
 }
 
 void ActionsManager::addSenjutsuPassiveSkillMcToArray(const SkillEntry& entry) {
@@ -585,8 +593,7 @@ void ActionsManager::releaseSlot(const DisplayObjectPtr& slot) {
   if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(slot.get());
   slot->setCacheAsBitmap(false);
   slot->deleteProperty("skill_handler");
-  if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(slot))
-    putIcon(c, nullptr);
+  if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(slot)) putIcon(c, nullptr);
 }
 
 void ActionsManager::destroy() {

@@ -99,7 +99,8 @@ bool ActionsManager::useJutsu(const Click* click, int index, bool selfOnly) {
       return false;
     }
     const std::string name = slotName(*click);
-    index = name.rfind("skill_", 0) == 0 ? platform::toInt(platform::parseNumber(std::string_view(name).substr(6))) : -1;
+    index =
+        name.rfind("skill_", 0) == 0 ? platform::toInt(platform::parseNumber(std::string_view(name).substr(6))) : -1;
   }
   if (index < 0 || index >= static_cast<int>(character_skills_mc.size())) return false;
   HandlerPtr handler = character_skills_mc[static_cast<size_t>(index)];
@@ -304,10 +305,9 @@ void ActionsManager::undressLastCast(const HandlerPtr& next) {
   // The class skill keeps its own outfit: the class animation plays it without a fill.
   auto worn = dressed_skill_mc.lock();
   if (!worn || worn == next || worn == class_skill || !worn->skill_mc || worn->skill_mc->parent()) return;
-  if (auto b = battle(); b && std::any_of(b->skill_cast._castStarts.begin(), b->skill_cast._castStarts.end(),
-                                          [&](const SkillCastState::PendingStart& start) {
-                                            return start.clip.lock() == worn->skill_mc;
-                                          }))
+  if (auto b = battle();
+      b && std::any_of(b->skill_cast._castStarts.begin(), b->skill_cast._castStarts.end(),
+                       [&](const SkillCastState::PendingStart& start) { return start.clip.lock() == worn->skill_mc; }))
     return;
   worn->undress();
 }
@@ -336,8 +336,10 @@ void ActionsManager::playTheSkill(const HandlerPtr& handler) {
   if (auto b = battle(); b && b->showGUI) {
     // A text name is shown where it stands; any other kind as its copy reads.
     const Field& name = info->skill_name;
-    if (name.kind() == Field::Kind::Text) BattleManager::giveMessage(name.text());
-    else BattleManager::giveMessage(textOf(name.jsonCopy()));
+    if (name.kind() == Field::Kind::Text)
+      BattleManager::giveMessage(name.text());
+    else
+      BattleManager::giveMessage(textOf(name.jsonCopy()));
   }
   startCast(handler);
 }
@@ -350,9 +352,7 @@ void ActionsManager::debugCastSkill(const std::string& skillId) {
     fetchSkillMovie(skillId, [self, skillId](SkillMovie loaded) {
       if (auto bar = self.lock()) bar->debugCastLoaded(skillId, loaded);
     });
-  } catch (const std::exception&) {
-    message("[SkillTest] load failed: " + skillId);
-  }
+  } catch (const std::exception&) { message("[SkillTest] load failed: " + skillId); }
 }
 
 void ActionsManager::debugCastLoaded(const std::string& skillId, const SkillMovie& loaded) {
@@ -399,7 +399,8 @@ Value ActionsManager::talentCostRecord(const HandlerPtr& handler) const {
   const int32_t level = unit->character_manager ? unit->character_manager->getTalentLevel(id) : 0;
   // Only the fields a use reads, each as the row's copy has it; the row itself is not copied.
   Value record = Value::object();
-  if (const std::shared_ptr<Value> row = TalentSkillLevel::getTalentSkillLevels(id, Field(level)); row && row->is_object())
+  if (const std::shared_ptr<Value> row = TalentSkillLevel::getTalentSkillLevels(id, Field(level));
+      row && row->is_object())
     for (const char* field : { "skill_cp_cost", "skill_target", "talent_skill_name", "talent_skill_cp_cost" })
       if (auto it = row->find(field); it != row->end() && !it->is_discarded() && !it->is_binary())
         record[field] = jsonCopy(*it);
@@ -426,11 +427,15 @@ void ActionsManager::talentCostFields(const HandlerPtr& handler, Value& into) co
   };
   // A field the record holds already is written in place: a new entry (and its key) only for one it lacks.
   auto put = [&into](const char* name, Value value) {
-    if (auto it = into.find(name); it != into.end()) *it = std::move(value);
-    else into[name] = std::move(value);
+    if (auto it = into.find(name); it != into.end())
+      *it = std::move(value);
+    else
+      into[name] = std::move(value);
   };
-  if (const Value* cost = field("skill_cp_cost")) put("skill_cp_cost", jsonCopy(*cost));
-  else into.erase("skill_cp_cost");
+  if (const Value* cost = field("skill_cp_cost"))
+    put("skill_cp_cost", jsonCopy(*cost));
+  else
+    into.erase("skill_cp_cost");
   // The figure getNumber reads from the row's copy (where a figure that is not finite is null), without the copy.
   double base = 0;
   if (const Value* perLevel = field("talent_skill_cp_cost"); perLevel && !perLevel->is_null()) {
@@ -450,8 +455,7 @@ void ActionsManager::playTheTalentSkill(const HandlerPtr& handler) {
   health.reduceCP(health.getSkillCpAmount(record), "talent");
   health.getSkillCpCost(record);
   if (unit->effects_manager) unit->effects_manager->checkCastHeal(id);
-  if (auto b = battle(); b && b->showGUI)
-    BattleManager::giveMessage(platform::getString(record, "talent_skill_name"));
+  if (auto b = battle(); b && b->showGUI) BattleManager::giveMessage(platform::getString(record, "talent_skill_name"));
   startCast(handler);
 }
 

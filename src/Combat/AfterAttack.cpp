@@ -14,10 +14,10 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Managers/OutfitManager.h"
-#include "shell/Log.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/value/ValueText.h"
+#include "shell/Log.h"
 
 namespace dw {
 
@@ -139,8 +139,10 @@ void Battle::playHitAnimation(const std::string& team, int slot, const std::stri
     }
   } else if (skillId == "skill_2113") {
     BattleVars::JUST_USED_OVERLOAD = true;
-    if (overloadActive && defender) defender->IS_DODGED = false;
-    else if (!overloadActive && defender && !defender->IS_DODGED) handlingEffect(effects);
+    if (overloadActive && defender)
+      defender->IS_DODGED = false;
+    else if (!overloadActive && defender && !defender->IS_DODGED)
+      handlingEffect(effects);
   }
   if (!effects.empty() && platform::textIs(effects[0], "effect", "critical_on_heavy_voltage") &&
       em.hadEffect("heavy_voltage"))
@@ -237,8 +239,10 @@ void Battle::specialSkillAttackFinished(const std::string& team, int slot, const
   if (skillId == "skill_4002") {
     // The intelligence class's opening: the player's turn goes on.
     clearCastWatchdog();
-    if (bar) bar->setActionBarVisible(true);
-    else if (auto clip = part(getActionBarName(slot))) clip->setVisible(true);
+    if (bar)
+      bar->setActionBarVisible(true);
+    else if (auto clip = part(getActionBarName(slot)))
+      clip->setVisible(true);
     const bool arena = BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::ARENA_MATCH;
     if (bar && BattleVars::AUTO_BATTLE && !arena) bar->autoSelectAction();
     return;
@@ -284,7 +288,7 @@ void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
     follow_up_target = defender_model;
   }
   static const std::pair<std::string_view, std::string_view> captions[] = {
-    { "skill_1050", "Unyielding Saint" }, { "skill_1022", "Titan Mode" },        { "skill_3000", "Sage Mode" },
+    { "skill_1050", "Unyielding Saint" }, { "skill_1022", "Titan Mode" },       { "skill_3000", "Sage Mode" },
     { "skill_2113", "Overload Cannon" },  { "skill_7042", "Hellbound Strike" }, { "skill_7043", "Hellbound Strike" },
   };
   BattleVars::COPY_SKILL_TEXT.clear();
@@ -318,8 +322,10 @@ void Battle::copySkill(const std::string& skillId, const UnitPtr& caster) {
     agility_bar_manager->ambush_team = holderTeam(*attacker_model);
     agility_bar_manager->ambush_num = attacker_model->getPlayerNumber();
   }
-  if (onFollowUpCast) onFollowUpCast(skillId);
-  else loadFollowUpCast(skillId);
+  if (onFollowUpCast)
+    onFollowUpCast(skillId);
+  else
+    loadFollowUpCast(skillId);
 }
 
 void Battle::afterAttackChecks(const std::string& skillId, bool allowCopy, bool attackEnded) {
@@ -505,9 +511,12 @@ void Battle::onServerExecuteAction(const Value& action) {
     return;
   }
   attacker_model = unit;
-  if (type == "weapon") unit->attackWithWeapon();
-  else if (type == "charge") unit->chargePlayer();
-  else copySkill(skillId, nullptr);
+  if (type == "weapon")
+    unit->attackWithWeapon();
+  else if (type == "charge")
+    unit->chargePlayer();
+  else
+    copySkill(skillId, nullptr);
 }
 
 void Battle::onHostAfterAttackRelay() {
@@ -538,8 +547,8 @@ void Battle::clearChainWaitWatchdog() {
 
 void Battle::onChainWaitExpired(const std::string& reason) {
   if (!_waitingForExecuteAction) return;
-  Log::debug("[PVE_DEBUG] CHAIN WATCHDOG (" + std::to_string(CHAIN_WAIT_TIMEOUT_MS) + "ms): no follow-up for " + reason +
-             " - finishing turn");
+  Log::debug("[PVE_DEBUG] CHAIN WATCHDOG (" + std::to_string(CHAIN_WAIT_TIMEOUT_MS) + "ms): no follow-up for " +
+             reason + " - finishing turn");
   _waitingForExecuteAction = false;
   _pendingExecuteAction = Value();
   BattleVars::TITAN_MODE = BattleVars::COPY_SKILL = BattleVars::COUNTER_SKILL = BattleVars::OVERLOAD_MODE =

@@ -12,8 +12,8 @@
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
-#include "platform/tween/DisplayTween.h"
 #include "platform/movie/ClassSpace.h"
+#include "platform/tween/DisplayTween.h"
 #include "shell/BattleClips.h"
 #include "shell/Log.h"
 #include "shell/main.h"
@@ -85,9 +85,10 @@ void AgilityBarManager::registerHeads() {
     largest = std::max(largest, agility);
   }
   to_repeat_number = largest / action_bar_divider;
-  auto holder = action_bar ? std::dynamic_pointer_cast<DisplayObjectContainer>(
-                                 std::dynamic_pointer_cast<DisplayObjectContainer>(action_bar)->getChildByName("holder"))
-                           : nullptr;
+  auto holder = action_bar
+                    ? std::dynamic_pointer_cast<DisplayObjectContainer>(
+                          std::dynamic_pointer_cast<DisplayObjectContainer>(action_bar)->getChildByName("holder"))
+                    : nullptr;
   for (HeadEntry& entry : team_headMc_agility) {
     if (holder) holder->addChild(entry.head);
     entry.head->setCacheAsBitmap(true);
@@ -184,8 +185,10 @@ void AgilityBarManager::coopRun() {
     playStartBanner();
     BattleManager::loading(false);
     turns = 1;
-    if (FIRST_TURN_GRACE_MS > 0) b->scheduleTimeout(FIRST_TURN_GRACE_MS, again);
-    else coopRun();
+    if (FIRST_TURN_GRACE_MS > 0)
+      b->scheduleTimeout(FIRST_TURN_GRACE_MS, again);
+    else
+      coopRun();
     return;
   }
   if (checkActivateUnyielding() || checkReviveEOM() || checkDeathTriggerAnimation()) return;
@@ -194,8 +197,10 @@ void AgilityBarManager::coopRun() {
   int firstLiving = -1;
   for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
     auto enemy = b->getUnit("enemy", i);
-    if (enemy && enemy->isDead()) deadEnemies.push_back(i);
-    else if (enemy && firstLiving < 0) firstLiving = i;
+    if (enemy && enemy->isDead())
+      deadEnemies.push_back(i);
+    else if (enemy && firstLiving < 0)
+      firstLiving = i;
     auto player = b->getUnit("player", i);
     if (player && player->isDead()) deadPlayers.push_back(platform::at(player->character_info, "character_id"));
   }
@@ -237,7 +242,8 @@ void AgilityBarManager::updateFromServerAtbState(const platform::Value& atbState
       const platform::Value& entries = platform::at(atbState, list);
       if (!entries.is_array()) return;
       for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string slot = slotField ? platform::toString(platform::at(entries[i], slotField)) : std::to_string(i);
+        const std::string slot =
+            slotField ? platform::toString(platform::at(entries[i], slotField)) : std::to_string(i);
         lookup[prefix + slot] = platform::toInt(platform::at(entries[i], "barX"));
       }
     };
@@ -280,8 +286,7 @@ void AgilityBarManager::updateFromServerAtbState(const platform::Value& atbState
 std::string AgilityBarManager::checkForBattleStatus() {
   auto b = battle();
   if (!b) return "";
-  const bool jounin =
-      Character::is_jounin_stage_4 || Character::is_jounin_stage_5_1 || Character::is_jounin_stage_5_2;
+  const bool jounin = Character::is_jounin_stage_4 || Character::is_jounin_stage_5_1 || Character::is_jounin_stage_5_2;
   auto counts = [](const std::shared_ptr<Combatant>& unit) {
     return unit && unit->health_manager && !unit->is_torment_spirit;
   };

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
-#include "platform/value/Value.h"
 #include "platform/tween/Tweener.h"
+#include "platform/value/Value.h"
 
 namespace dw {
 
@@ -35,9 +35,9 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
   static constexpr int POLL_MS = 200;
   static constexpr int ACTION_BARS_MAX_WAITS = 150;
   static constexpr double HEAD_MOVE_SECONDS = 0.8;
-  static constexpr const char* HOLDER_KEYS[12] = { "enemy_0",      "player_0",     "player_1",     "enemy_1",
-                                                   "player_2",     "enemy_2",      "player_pet_0", "enemy_pet_0",
-                                                   "player_pet_1", "enemy_pet_1",  "player_pet_2", "enemy_pet_2" };
+  static constexpr const char* HOLDER_KEYS[12] = { "enemy_0",      "player_0",    "player_1",     "enemy_1",
+                                                   "player_2",     "enemy_2",     "player_pet_0", "enemy_pet_0",
+                                                   "player_pet_1", "enemy_pet_1", "player_pet_2", "enemy_pet_2" };
 
   struct HeadEntry {
     std::string key;

@@ -11,13 +11,13 @@
 #include "Combat/BattleTimer.h"
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BattleVars.h"
-#include "Combat/TurnTrace.h"
 #include "Combat/Combatant.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthDisplay.h"
 #include "Combat/HealthManager.h"
+#include "Combat/TurnTrace.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "platform/display/Shape.h"
@@ -56,11 +56,16 @@ bool isText(std::string_view text, const char (&name)[N]) {
 
 std::string holderName(std::string_view team, int slot) {
   std::string prefix;
-  if (team == "player") prefix = "charMc_";
-  else if (team == "enemy") prefix = "enemyMc_";
-  else if (team == "player_pet") prefix = "charPetMc_";
-  else if (team == "enemy_pet") prefix = "enemyPetMc_";
-  else return "";
+  if (team == "player")
+    prefix = "charMc_";
+  else if (team == "enemy")
+    prefix = "enemyMc_";
+  else if (team == "player_pet")
+    prefix = "charPetMc_";
+  else if (team == "enemy_pet")
+    prefix = "enemyPetMc_";
+  else
+    return "";
   return prefix + std::to_string(slot);
 }
 
@@ -72,29 +77,68 @@ void raiseToTop(DisplayObjectContainer* parent, const platform::display::Display
 }  // namespace
 
 constexpr Screen::Part PARTS[] = {
-  { "charMc_0", Screen::Holder },       { "charMc_1", Screen::Holder },       { "charMc_2", Screen::Holder },
-  { "enemyMc_0", Screen::Holder },      { "enemyMc_1", Screen::Holder },      { "enemyMc_2", Screen::Holder },
-  { "charPetMc_0", Screen::Holder },    { "charPetMc_1", Screen::Holder },    { "charPetMc_2", Screen::Holder },
-  { "enemyPetMc_0", Screen::Holder },   { "enemyPetMc_1", Screen::Holder },   { "enemyPetMc_2", Screen::Holder },
-  { "enemyMc_0.targetArrow", Screen::Clip }, { "enemyMc_1.targetArrow", Screen::Clip },
+  { "charMc_0", Screen::Holder },
+  { "charMc_1", Screen::Holder },
+  { "charMc_2", Screen::Holder },
+  { "enemyMc_0", Screen::Holder },
+  { "enemyMc_1", Screen::Holder },
+  { "enemyMc_2", Screen::Holder },
+  { "charPetMc_0", Screen::Holder },
+  { "charPetMc_1", Screen::Holder },
+  { "charPetMc_2", Screen::Holder },
+  { "enemyPetMc_0", Screen::Holder },
+  { "enemyPetMc_1", Screen::Holder },
+  { "enemyPetMc_2", Screen::Holder },
+  { "enemyMc_0.targetArrow", Screen::Clip },
+  { "enemyMc_1.targetArrow", Screen::Clip },
   { "enemyMc_2.targetArrow", Screen::Clip },
-  { "scrollDisplayMc_0" },              { "scrollDisplayMc_1" },              { "scrollDisplayMc_2" },
-  { "actionBar", Screen::Holder },      { "actionBar1", Screen::Holder },     { "actionBar2", Screen::Holder },
-  { "actionBar.enemyMcInfo_0" },        { "actionBar.enemyMcInfo_1" },        { "actionBar.enemyMcInfo_2" },
-  { "actionBar.btn_senjutsu" },         { "actionBar.btn_ninjutsu" },
-  { "atbBar", Screen::Holder },         { "atbBar.holder", Screen::Holder },
-  { "char_hpcp", Screen::Holder },      { "char_hpcp.btn_activate_senjutsu" }, { "char_hpcp.txt_sp" },
-  { "char_hpcp.spBar" },                { "char_hpcp.spBarBg" },              { "char_hpcp.spIcon" },
+  { "scrollDisplayMc_0" },
+  { "scrollDisplayMc_1" },
+  { "scrollDisplayMc_2" },
+  { "actionBar", Screen::Holder },
+  { "actionBar1", Screen::Holder },
+  { "actionBar2", Screen::Holder },
+  { "actionBar.enemyMcInfo_0" },
+  { "actionBar.enemyMcInfo_1" },
+  { "actionBar.enemyMcInfo_2" },
+  { "actionBar.btn_senjutsu" },
+  { "actionBar.btn_ninjutsu" },
+  { "atbBar", Screen::Holder },
+  { "atbBar.holder", Screen::Holder },
+  { "char_hpcp", Screen::Holder },
+  { "char_hpcp.btn_activate_senjutsu" },
+  { "char_hpcp.txt_sp" },
+  { "char_hpcp.spBar" },
+  { "char_hpcp.spBarBg" },
+  { "char_hpcp.spIcon" },
   { "char_hpcp.black_bg" },
-  { "atk_turnTimerTxt" },               { "atk_turnTimerTxt.txt", Screen::Text }, { "bgHolder", Screen::Holder },
-  { "btn_UI_Gear" },                    { "btnOption" },                      { "btn_WorldChat" },
-  { "btn_AutoBattle", Screen::Object, Screen::OPTIONAL },                     { "logo" },
-  { "dh_hint" },                        { "dh_hint.captureBtn" },             { "dh_hint.dragonIconMc", Screen::Clip },
-  { "dh_hint.catchableTxt", Screen::Text }, { "dh_hint.redHpBarMc" },     { "dh_hint.greenHpBarMc" },
-  { "sushiMc" },                        { "sushiMc.txt_hp", Screen::Text },   { "sushiMc.txt_hp_prc", Screen::Text },
-  { "sushiMc.btnClose" },               { "totalDamageHint" },                { "totalDamageHint.descTxt", Screen::Text },
-  { "totalDamageHint.turnTxt", Screen::Text }, { "totalDamageHint.dmgTxt", Screen::Text },                { "senjutsuTransition" },             { "teamMc" },
-  { "teamTxt", Screen::Text },          { "rekrut", Screen::Text },           { "versionTxt", Screen::Text },
+  { "atk_turnTimerTxt" },
+  { "atk_turnTimerTxt.txt", Screen::Text },
+  { "bgHolder", Screen::Holder },
+  { "btn_UI_Gear" },
+  { "btnOption" },
+  { "btn_WorldChat" },
+  { "btn_AutoBattle", Screen::Object, Screen::OPTIONAL },
+  { "logo" },
+  { "dh_hint" },
+  { "dh_hint.captureBtn" },
+  { "dh_hint.dragonIconMc", Screen::Clip },
+  { "dh_hint.catchableTxt", Screen::Text },
+  { "dh_hint.redHpBarMc" },
+  { "dh_hint.greenHpBarMc" },
+  { "sushiMc" },
+  { "sushiMc.txt_hp", Screen::Text },
+  { "sushiMc.txt_hp_prc", Screen::Text },
+  { "sushiMc.btnClose" },
+  { "totalDamageHint" },
+  { "totalDamageHint.descTxt", Screen::Text },
+  { "totalDamageHint.turnTxt", Screen::Text },
+  { "totalDamageHint.dmgTxt", Screen::Text },
+  { "senjutsuTransition" },
+  { "teamMc" },
+  { "teamTxt", Screen::Text },
+  { "rekrut", Screen::Text },
+  { "versionTxt", Screen::Text },
   { "woodFrame" },
 };
 DW_REGISTER_PARTS(Battle::NAME, PARTS);
@@ -290,8 +334,7 @@ platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()>
   return id;
 }
 
-platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()> callback,
-                                          platform::TimerGuard owner) {
+platform::TimerId Battle::scheduleTimeout(int64_t delayMs, std::function<void()> callback, platform::TimerGuard owner) {
   if (destroyed()) return 0;
   const platform::TimerId id = runtime().setTimeout(
       delayMs, std::move(callback), platform::TimerGuard { weakSelf(), &admitTimeout }, std::move(owner));
@@ -410,8 +453,7 @@ void Battle::showTargetArrow(int slot) {
   if (target < 0) return;
   auto holder = getObjectHolder("enemy", target);
   if (!holder) return;
-  if (auto arrow = targetArrow(*this, target))
-    arrow->gotoAndPlay("show");
+  if (auto arrow = targetArrow(*this, target)) arrow->gotoAndPlay("show");
   if (auto* parent = holder->parent(); parent && parent->numChildren() >= 2) {
     parent->setChildIndex(holder.get(), static_cast<int>(parent->numChildren()) - 2);
     EnemyModel::applyBattleLayers();
@@ -429,7 +471,6 @@ void Battle::targetEnemy(int32_t slot) {
   resetTargetArrows();
   showTargetArrow(slot);
 }
-
 
 void Battle::showEffectInfo(std::string_view team, int slot, const std::string& text) {
   floatingTexts().showEffectInfo(std::string(team), slot, text);
@@ -461,8 +502,8 @@ void Battle::hideActionBars() {
 
 void Battle::handleObjectLayers(const UnitPtr& unit) {
   if (!unit) return;
-  auto holder = getObjectHolder(unit->isPet() ? unit->getPlayerTeam() + "_pet" : unit->getPlayerTeam(),
-                                unit->getPlayerNumber());
+  auto holder =
+      getObjectHolder(unit->isPet() ? unit->getPlayerTeam() + "_pet" : unit->getPlayerTeam(), unit->getPlayerNumber());
   if (holder) raiseToTop(holder->parent(), holder);
 }
 
@@ -623,10 +664,13 @@ void Battle::stunOnParry(const UnitPtr& defender) {
   _parryStunDone = true;
   const int32_t turns = defender->effects_manager ? defender->effects_manager->getParryStunTurns() : 0;
   if (turns <= 0 || !attacker_model->effects_manager) return;
-  attacker_model->effects_manager->addDebuff(
-      Value { { "effect", "stun" }, { "effect_name", "Stun" }, { "amount", 0 }, { "calc_type", "number" },
-              { "duration", turns }, { "chance", 100 } },
-      attacker_model);
+  attacker_model->effects_manager->addDebuff(Value { { "effect", "stun" },
+                                                     { "effect_name", "Stun" },
+                                                     { "amount", 0 },
+                                                     { "calc_type", "number" },
+                                                     { "duration", turns },
+                                                     { "chance", 100 } },
+                                             attacker_model);
 }
 
 void Battle::setActionsAvailable(const std::string& team, int slot, std::string_view kind) {
@@ -634,8 +678,10 @@ void Battle::setActionsAvailable(const std::string& team, int slot, std::string_
   if (team == "player") ensureLivingTarget();
   const UnitPtr unit = getUnit(team, slot);
   if (!isMainPlayerOrControllable(team, slot)) {
-    if (BattleVars::IS_ONLINE_PVE) setCoopActionsAvailable(unit);
-    else handleNonControllableAttacker(unit);
+    if (BattleVars::IS_ONLINE_PVE)
+      setCoopActionsAvailable(unit);
+    else
+      handleNonControllableAttacker(unit);
     return;
   }
   if (auto bar = part(getActionBarName(slot))) {
@@ -647,9 +693,9 @@ void Battle::setActionsAvailable(const std::string& team, int slot, std::string_
   if (auto sage = part("char_hpcp.btn_activate_senjutsu"))
     sage->setVisible(unit && platform::toInt(platform::getNumber(unit->character_info, "character_rank")) > 7);
   if (auto capture = part("dh_hint.captureBtn"))
-    capture->setVisible((BattleManager::BATTLE_VARS &&
-                         BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::DRAGON_HUNT_MATCH) ||
-                        Character::is_cny_event);
+    capture->setVisible(
+        (BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::DRAGON_HUNT_MATCH) ||
+        Character::is_cny_event);
   ActionsManager* bar = unit ? unit->actions_manager.get() : nullptr;
   if (kind == "Exceptional Skill") {
     if (auto gearButton = part("btn_UI_Gear"); gearButton && showGUI) gearButton->setVisible(false);
@@ -719,10 +765,11 @@ void Battle::handleSkipTurns(std::string_view word, const std::string& team, int
   } else if (chaos) {
     unit->handleChaos();
   } else if (word == "tease") {
-    if (unit->isCharacter()) unit->handleTease();
-    else BattleManager::startRun();
-  } else if ((word == "restriction" || word == "pet_restriction" || word == "meridian_seal") &&
-             unit->isCharacter()) {
+    if (unit->isCharacter())
+      unit->handleTease();
+    else
+      BattleManager::startRun();
+  } else if ((word == "restriction" || word == "pet_restriction" || word == "meridian_seal") && unit->isCharacter()) {
     setActionsAvailable(team, slot);
   } else {
     BattleManager::startRun();
@@ -769,7 +816,9 @@ bool Battle::handleDisperse(const Value& effects, const UnitPtr& target) {
       });
       const bool resisted = before > 0 && manager.buffs().size() == before;
       showEffectInfo(team, target->getPlayerNumber(),
-                     resisted ? "Resisted" : id == "disperse_all" ? "Disperse All" : "Disperse");
+                     resisted               ? "Resisted"
+                     : id == "disperse_all" ? "Disperse All"
+                                            : "Disperse");
       manager.refreshBuffDebuffIcons();
     } else if (id == "single_disperse_all" && chanceHolds(record)) {
       manager.editBuffs([&](EffectList& buffs) { removeOneRandomEffect(buffs, "disperse"); });

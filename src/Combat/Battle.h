@@ -26,8 +26,8 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,8 +107,7 @@ class Battle : public Screen, public FloatingTextHost {
   void handleSkipTurns(std::string_view word, const std::string& team, int slot);
   void ensureLivingTarget();
   void resetVarsForNextTurn(const std::string& team, int slot);
-  void addToResetNewAmountOnNextTurn(const std::shared_ptr<platform::Value>& record, const std::string& team,
-                                     int slot);
+  void addToResetNewAmountOnNextTurn(const std::shared_ptr<platform::Value>& record, const std::string& team, int slot);
   void resetNewAmountOnNextTurn(const std::string& team, int slot);
   void handleBlockDamage();
   // The disperse family of a hit's effect records on the target ("disperse", "disperse_all",
@@ -222,13 +221,27 @@ class Battle : public Screen, public FloatingTextHost {
 
   // --- effect tooltips of the holders and priming of the bodies (BattleEffectTooltips.cpp) -----------------------
   // The limb clips of a body that the limb cache visits, in this order.
-  static constexpr const char* CHARACTER_LIMBS[21] = {
-    "head",          "upper_body",      "lower_body",      "skirt",          "back",
-    "back_hair",     "left_upper_arm",  "left_lower_arm",  "left_hand",      "right_upper_arm",
-    "right_lower_arm", "right_hand",    "left_upper_leg",  "left_lower_leg", "left_shoe",
-    "right_upper_leg", "right_lower_leg", "right_shoe",    "weapon",         "weapon1",
-    "shadow"
-  };
+  static constexpr const char* CHARACTER_LIMBS[21] = { "head",
+                                                       "upper_body",
+                                                       "lower_body",
+                                                       "skirt",
+                                                       "back",
+                                                       "back_hair",
+                                                       "left_upper_arm",
+                                                       "left_lower_arm",
+                                                       "left_hand",
+                                                       "right_upper_arm",
+                                                       "right_lower_arm",
+                                                       "right_hand",
+                                                       "left_upper_leg",
+                                                       "left_lower_leg",
+                                                       "left_shoe",
+                                                       "right_upper_leg",
+                                                       "right_lower_leg",
+                                                       "right_shoe",
+                                                       "weapon",
+                                                       "weapon1",
+                                                       "shadow" };
   // Each player and enemy holder's info button shows the unit's tooltip while the pointer rests on it.
   void setupBattleEffectTooltips();
   void clearBattleEffectTooltips();
@@ -431,7 +444,7 @@ class Battle : public Screen, public FloatingTextHost {
     int32_t level { 0 };
     uint64_t generation { 0 };  // SkillLevelTable::generation() of the copy
     platform::Value record;  // with the members its clip's driver adds for itself (SkillHandlerBase::addOwnMembers)
-    uint8_t added { 0 };     // those of them the row did not have, a bit each
+    uint8_t added { 0 };  // those of them the row did not have, a bit each
   };
   std::vector<PreparedRecord> prepared_records;
   void prepareFollowUpRecords();

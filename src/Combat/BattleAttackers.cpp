@@ -133,8 +133,10 @@ void Battle::checkPlayDeadAnimation() {
     UnitPtr unit = getUnit(death.team, death.number);
     if (!unit) continue;
     try {
-      if (death.kind == "CHAR") unit->playAnimation("standby");
-      else unit->deadFrame();
+      if (death.kind == "CHAR")
+        unit->playAnimation("standby");
+      else
+        unit->deadFrame();
       if (unit->health_manager) unit->health_manager->playDeadAnimation();
     } catch (const std::exception& error) { Log::warning(this, "checkPlayDeadAnimation", error.what()); }
   }

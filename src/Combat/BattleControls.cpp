@@ -24,10 +24,10 @@
 
 namespace dw {
 
+using platform::Value;
 using platform::display::DisplayObjectContainer;
 using platform::display::Event;
 using platform::display::MovieClip;
-using platform::Value;
 
 // --- wiring -------------------------------------------------------------------------------------------------------
 
@@ -122,8 +122,10 @@ void Battle::closeScreensOverBattle() {
     DisplayObjectPtr screen = std::exchange(*field, nullptr);
     if (!screen) continue;
     events().removeListener(screen.get(), Event::REMOVED);
-    if (auto opened = std::dynamic_pointer_cast<Screen>(screen)) opened->destroy();
-    else screen->removeFromParent();
+    if (auto opened = std::dynamic_pointer_cast<Screen>(screen))
+      opened->destroy();
+    else
+      screen->removeFromParent();
   }
 }
 

@@ -99,22 +99,24 @@ void Battle::prepareEffectInfoButton(const DisplayObjectPtr& button) {
 void Battle::bindEffectTooltip(const DisplayObjectPtr& button, const std::string& side, int slot) {
   std::weak_ptr<Battle> weak = weakSelf();
   std::weak_ptr<DisplayObject> weakButton = button;
-  wire(button,
-       [weak, weakButton, side, slot] {
-         auto self = weak.lock();
-         auto target = weakButton.lock();
-         if (!self || self->destroyed() || !target || !target->stage()) return;
-         EffectTooltipView::captureArt(self.get());
-         auto stage = std::static_pointer_cast<platform::display::Stage>(target->stage()->shared_from_this());
-         EffectTooltipView::show(stage, self->getEffectTooltipData(side, slot),
-                                 [weak, side, slot]() -> std::optional<EffectTooltipData> {
-                                   auto battle = weak.lock();
-                                   if (!battle || battle->destroyed()) return std::nullopt;
-                                   return battle->getEffectTooltipData(side, slot);
-                                 });
-       },
-       MouseEvent::ROLL_OVER);
-  wire(button, [] { EffectTooltipView::hide(); }, MouseEvent::ROLL_OUT);
+  wire(
+      button,
+      [weak, weakButton, side, slot] {
+        auto self = weak.lock();
+        auto target = weakButton.lock();
+        if (!self || self->destroyed() || !target || !target->stage()) return;
+        EffectTooltipView::captureArt(self.get());
+        auto stage = std::static_pointer_cast<platform::display::Stage>(target->stage()->shared_from_this());
+        EffectTooltipView::show(stage, self->getEffectTooltipData(side, slot),
+                                [weak, side, slot]() -> std::optional<EffectTooltipData> {
+                                  auto battle = weak.lock();
+                                  if (!battle || battle->destroyed()) return std::nullopt;
+                                  return battle->getEffectTooltipData(side, slot);
+                                });
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      button, [] { EffectTooltipView::hide(); }, MouseEvent::ROLL_OUT);
 }
 
 void Battle::setupBattleEffectTooltips() {
@@ -177,7 +179,7 @@ void Battle::primeCharacterPartCache() {
   if (!BattleVars::CACHE_CHARACTER_PARTS) return;
   int cached = 0, skipped = 0;
   const std::pair<const char*, const std::vector<UnitPtr>*> sides[] = { { "player", &character_team_players },
-                                                                         { "enemy", &enemy_team_players } };
+                                                                        { "enemy", &enemy_team_players } };
   for (const auto& [team, list] : sides) {
     for (size_t slot = 0; slot < list->size(); ++slot) {
       if (!(*list)[slot]) continue;

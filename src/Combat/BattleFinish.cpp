@@ -38,8 +38,10 @@ void Battle::endBattleAndCallAmf(bool won) {
   m.restoreLoaderChildrenAfterBattle();
   Character::teammate_controllable = false;
   const std::string payload = BattleFinish::payload();
-  if (won) finishWon(payload);
-  else finishLost(payload);
+  if (won)
+    finishWon(payload);
+  else
+    finishLost(payload);
   // The screen may be gone by now, and the facade may hold the shell of the next battle.
   resetGameModes();
 }
@@ -80,13 +82,20 @@ std::vector<Value> Battle::carryOverList() {
 void Battle::finishWon(const std::string& payload) {
   const std::string mode = BattleManager::BATTLE_VARS ? BattleManager::BATTLE_VARS->BATTLE_MODE : "";
   const double damage = getTotalDamageDoneToEnemies();
-  if (mode == BattleVars::FRIENDLY_MATCH) sendFinish(BattleFinish::friendlyRequest(payload));
-  else if (mode == BattleVars::CLAN_MATCH) finishClan(payload, true);
-  else if (mode == BattleVars::CREW_MATCH) finishCrew(payload);
-  else if (mode == BattleVars::MISSION_MATCH) finishMissionChain(payload);
-  else if (mode == BattleVars::SHADOWWAR_MATCH) sendFinish(BattleFinish::shadowWarRequest(payload, damage, true));
-  else if (mode == BattleVars::DRAGON_HUNT_MATCH) sendFinish(BattleFinish::dragonHuntRequest(payload, damage));
-  else if (mode == BattleVars::EVENT_MATCH) finishEvent(payload);
+  if (mode == BattleVars::FRIENDLY_MATCH)
+    sendFinish(BattleFinish::friendlyRequest(payload));
+  else if (mode == BattleVars::CLAN_MATCH)
+    finishClan(payload, true);
+  else if (mode == BattleVars::CREW_MATCH)
+    finishCrew(payload);
+  else if (mode == BattleVars::MISSION_MATCH)
+    finishMissionChain(payload);
+  else if (mode == BattleVars::SHADOWWAR_MATCH)
+    sendFinish(BattleFinish::shadowWarRequest(payload, damage, true));
+  else if (mode == BattleVars::DRAGON_HUNT_MATCH)
+    sendFinish(BattleFinish::dragonHuntRequest(payload, damage));
+  else if (mode == BattleVars::EVENT_MATCH)
+    finishEvent(payload);
   else if (mode == BattleVars::EXAM_MATCH) {
     Character::character_class = std::nullopt;
     finishExamChain();
@@ -230,18 +239,18 @@ void Battle::finishLost(const std::string& payload) {
   main& m = shell();
   // A lost engagement ends the ambush run: no later battle is one of its engagements.
   m.is_ambush_battle = false;
-  if (m.qarvMission && BattleManager::BATTLE_VARS && BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::EXAM_MATCH) {
+  if (m.qarvMission && BattleManager::BATTLE_VARS &&
+      BattleManager::BATTLE_VARS->BATTLE_MODE == BattleVars::EXAM_MATCH) {
     m.continueBattleChain("qarvBattleEnd", 0);
     return;
   }
-  const bool examStage = m.is_jounin_exam_stage2 || m.is_jounin_exam_stage5 || m.is_jounin_exam_stage4 ||
-                         m.is_special_jounin_exam_s6c3 || m.is_special_jounin_exam_s6c2 ||
-                         m.is_special_jounin_exam_s6c1 || m.is_special_jounin_exam_s5c2 ||
-                         m.is_special_jounin_exam_s4c2 || m.is_special_jounin_exam_s3c2 ||
-                         m.is_special_jounin_exam_s2c2 || m.is_special_jounin_exam_s1c2 || m.is_ninja_tutor_exam_s1c2 ||
-                         m.is_ninja_tutor_exam_s2c2 || m.is_ninja_tutor_exam_s3c2 || m.is_ninja_tutor_exam_s4c2 ||
-                         m.is_ninja_tutor_exam_s5c2 || m.is_ninja_tutor_exam_s6c1 || m.is_ninja_tutor_exam_s6c2 ||
-                         m.firstChapterBattle();
+  const bool examStage =
+      m.is_jounin_exam_stage2 || m.is_jounin_exam_stage5 || m.is_jounin_exam_stage4 || m.is_special_jounin_exam_s6c3 ||
+      m.is_special_jounin_exam_s6c2 || m.is_special_jounin_exam_s6c1 || m.is_special_jounin_exam_s5c2 ||
+      m.is_special_jounin_exam_s4c2 || m.is_special_jounin_exam_s3c2 || m.is_special_jounin_exam_s2c2 ||
+      m.is_special_jounin_exam_s1c2 || m.is_ninja_tutor_exam_s1c2 || m.is_ninja_tutor_exam_s2c2 ||
+      m.is_ninja_tutor_exam_s3c2 || m.is_ninja_tutor_exam_s4c2 || m.is_ninja_tutor_exam_s5c2 ||
+      m.is_ninja_tutor_exam_s6c1 || m.is_ninja_tutor_exam_s6c2 || m.firstChapterBattle();
   const std::string mode = BattleManager::BATTLE_VARS ? BattleManager::BATTLE_VARS->BATTLE_MODE : "";
   if (examStage) {
     m.continueBattleChain("showFailDialog");
@@ -300,8 +309,10 @@ void Battle::finishClan(const std::string& payload, bool won) {
                                         });
   };
   // A clan win is never reported earlier than the floor after the battle's start reply.
-  if (const int64_t wait = Clan::manualFinishDelay(); wait > 0) scheduleTimeout(wait, send);
-  else send();
+  if (const int64_t wait = Clan::manualFinishDelay(); wait > 0)
+    scheduleTimeout(wait, send);
+  else
+    send();
 }
 
 void Battle::finishCrew(const std::string& payload) {

@@ -10,11 +10,11 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Managers/OutfitManager.h"
-#include "net/ClanData.h"
-#include "shell/ScreenRegistry.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "net/ClanData.h"
 #include "platform/log/Log.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -47,8 +47,8 @@ void Battle::onBattleFinishAmf(const Value& reply) {
   const BattleFinish::Rewards rewards = BattleFinish::normalizeBattleRewardResult(reply);
   const int64_t ownLevel = platform::parseInt(Character::character_lvl);
   const Typed<Finish> got = r.read([&](Figures& f) {
-    return Finish{ f.get("xp", range::xp), f.get("level", range::level, ownLevel),
-                   f.of(rewards.xp, "XP reward", range::amount), f.of(rewards.gold, "gold reward", range::amount) };
+    return Finish { f.get("xp", range::xp), f.get("level", range::level, ownLevel),
+                    f.of(rewards.xp, "XP reward", range::amount), f.of(rewards.gold, "gold reward", range::amount) };
   });
   if (!got) {
     platform::Log::warning("battle end: the finish reply was refused: " + got.refusal());

@@ -184,8 +184,10 @@ void Battle::takeDefenderFor(const std::string& team) {
     setDefender(holderTeam(*aimed), aimed->getPlayerNumber());
     return;
   }
-  if (team == "player") setDefender("enemy", BattleVars::PLAYER_TARGET);
-  else setDefender("player", BattleVars::ENEMY_TARGET);
+  if (team == "player")
+    setDefender("enemy", BattleVars::PLAYER_TARGET);
+  else
+    setDefender("player", BattleVars::ENEMY_TARGET);
 }
 
 namespace {
@@ -219,8 +221,10 @@ void finishFollowUpLoad(uint64_t token, const ActionsManager::SkillMovie& loaded
   const std::shared_ptr<MovieClip> kept = std::move(it->keptClip);
   loads.erase(it);
   if (self->destroyed()) return;
-  if (kept) self->castFollowUpClip(id, kept);
-  else self->onSkillSWFLoaded(id, loaded.movie, loaded.content);
+  if (kept)
+    self->castFollowUpClip(id, kept);
+  else
+    self->onSkillSWFLoaded(id, loaded.movie, loaded.content);
 }
 
 }  // namespace
@@ -244,7 +248,8 @@ void Battle::loadFollowUpCast(const std::string& skillId) {
   }
   skill_cast._followUpLoads.push_back({ token, skillId, nullptr });
   // The completion's token is kept inside the std::function without a heap block.
-  ActionsManager::fetchSkillMovie(skillId, [token](ActionsManager::SkillMovie loaded) { finishFollowUpLoad(token, loaded); });
+  ActionsManager::fetchSkillMovie(skillId,
+                                  [token](ActionsManager::SkillMovie loaded) { finishFollowUpLoad(token, loaded); });
 }
 
 void Battle::keepFollowUpMovies() {
@@ -285,8 +290,8 @@ void Battle::prepareFollowUpRecords() {
           for (size_t i = 0; i < std::size(SkillHandlerBase::OWN_MEMBERS); ++i)
             if (!record.contains(SkillHandlerBase::OWN_MEMBERS[i])) added |= static_cast<uint8_t>(1u << i);
           SkillHandlerBase::addOwnMembers(record);
-          prepared_records.push_back({ std::string(skillId), of.senjutsu, of.level, SkillLevelTable::generation(),
-                                       std::move(record), added });
+          prepared_records.push_back(
+              { std::string(skillId), of.senjutsu, of.level, SkillLevelTable::generation(), std::move(record), added });
         }
       }
     }
@@ -348,8 +353,8 @@ void Battle::castFollowUpClip(const std::string& skillId, const std::shared_ptr<
   const bool titanCopy = skillId == BattleVars::TITAN_COPY_SKILL && BattleVars::JUST_USED_TITAN;
   const bool deathStrike = !BattleVars::DEATH_TRIGGER_ANIM_ID.empty() && skillId == BattleVars::DEATH_TRIGGER_ANIM_ID;
   const bool counter = skillId == "skill_7038" || skillId == "skill_7039";
-  const bool special = skillId == "skill_2113" || isHellboundStrike(skillId) || skillId == "skill_1023" ||
-                       deathStrike || counter;
+  const bool special =
+      skillId == "skill_2113" || isHellboundStrike(skillId) || skillId == "skill_1023" || deathStrike || counter;
   if (special && !titanCopy) BattleVars::GENJUTSU_REBOUND = false;
   if (special || titanCopy) {
     BattleVars::IS_BLOCKED = false;
@@ -357,7 +362,8 @@ void Battle::castFollowUpClip(const std::string& skillId, const std::shared_ptr<
   }
   if (!(skillId == "skill_1023" || deathStrike)) copySkillMC->setPositionAndAttack(side, targetSlot, slot, counter);
   playTheSkillAnimation(copySkillMC->skill_mc, defenderHolder, casterHolder);
-  if (!BattleVars::COPY_SKILL_TEXT.empty()) showEffectInfo(side, attacker->getPlayerNumber(), BattleVars::COPY_SKILL_TEXT);
+  if (!BattleVars::COPY_SKILL_TEXT.empty())
+    showEffectInfo(side, attacker->getPlayerNumber(), BattleVars::COPY_SKILL_TEXT);
 }
 
 // --- Titan, Emberstep and Overload --------------------------------------------------------------------------------
@@ -395,10 +401,11 @@ int32_t Battle::resolveSkillBaseDamage(const std::string& skillId) {
   if (attacker && attacker->character_manager) {
     std::shared_ptr<Value> level;
     if (BattleVars::ATTACK_TYPE == "talent")
-      level = TalentSkillLevel::getTalentSkillLevels(skillId, Field(attacker->character_manager->getTalentLevel(skillId)));
+      level =
+          TalentSkillLevel::getTalentSkillLevels(skillId, Field(attacker->character_manager->getTalentLevel(skillId)));
     else if (BattleVars::ATTACK_TYPE == "senjutsu")
       level = SenjutsuSkillLevel::getSenjutsuSkillLevels(skillId,
-                                                        Field(attacker->character_manager->getSenjutsuLevel(skillId)));
+                                                         Field(attacker->character_manager->getSenjutsuLevel(skillId)));
     if (level && level->is_object() && readsInCopy(platform::at(*level, "id"))) {
       for (const char* field : { "talent_skill_damage", "damage", "skill_damage" })
         if (const Value& damage = platform::at(*level, field); readsInCopy(damage))
@@ -456,8 +463,9 @@ bool Battle::checkEmberstepDemonic(const std::string& skillId) {
   if (isHellboundStrike(skillId)) BattleVars::EMBERSTEP_USED = skillId;
   base_damage = resolveSkillBaseDamage(skillId);
   // Without a Hellbound Strike used in this battle there is nothing to cast.
-  return base_damage != 0 && hasEffect(attacker, "emberstep_demonic") && isHellboundStrike(BattleVars::EMBERSTEP_USED) &&
-         skillId != "skill_1023" && skillId != "skill_1050" && !isHellboundStrike(skillId);
+  return base_damage != 0 && hasEffect(attacker, "emberstep_demonic") &&
+         isHellboundStrike(BattleVars::EMBERSTEP_USED) && skillId != "skill_1023" && skillId != "skill_1050" &&
+         !isHellboundStrike(skillId);
 }
 
 bool Battle::checkOverloadMode(const std::string& skillId) {
@@ -467,7 +475,8 @@ bool Battle::checkOverloadMode(const std::string& skillId) {
 }
 
 bool Battle::isTitanFollowup(const std::string& skillId) const {
-  return BattleVars::JUST_USED_TITAN && skillId == BattleVars::TITAN_COPY_SKILL && hasEffect(attacker_model, "titan_mode");
+  return BattleVars::JUST_USED_TITAN && skillId == BattleVars::TITAN_COPY_SKILL &&
+         hasEffect(attacker_model, "titan_mode");
 }
 
 }  // namespace dw

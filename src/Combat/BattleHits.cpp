@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Combat/Battle.h"
+#include "Combat/BattleHitListener.h"
 #include "Combat/BattleVars.h"
 #include "Combat/BossGimmicks.h"
 #include "Combat/Combatant.h"
@@ -15,7 +16,6 @@
 #include "Combat/HealthManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
-#include "Combat/BattleHitListener.h"
 #include "shell/Log.h"
 #include "shell/main.h"
 
@@ -176,8 +176,10 @@ void Battle::handlePurify(const Value& effects, UnitPtr receiver) {
     manager.checkRecoverHPAfterPurified();
     manager.checkDecreaseMaxCPFinish();
     receiver->health_manager->createDisplay("Purify");
-    if (id == "sensation") manager.editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
-    else manager.editDebuffs([](EffectList& debuffs) { removeEffect(debuffs, "purify"); });
+    if (id == "sensation")
+      manager.editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
+    else
+      manager.editDebuffs([](EffectList& debuffs) { removeEffect(debuffs, "purify"); });
   }
 }
 
@@ -253,9 +255,7 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   if (auto run = shell().battleHitListener()) {
     try {
       run->onAttackHit(target);
-    } catch (const std::exception& e) {
-      Log::warning("Battle", std::string("community mission hit: ") + e.what());
-    }
+    } catch (const std::exception& e) { Log::warning("Battle", std::string("community mission hit: ") + e.what()); }
   }
   const UnitPtr attacker = attacker_model;
   if (!attacker) return;
@@ -508,11 +508,15 @@ void Battle::setEffect(const std::string& kind, const Value& given) {
   const std::vector<UnitPtr>* side = nullptr;
   const UnitPtr* single = nullptr;
   if (kind == "self") {
-    if (recordMulti ? platform::getBool(record, "multi_hit") : partyHit) side = &attacker_models;
-    else single = &attacker;
+    if (recordMulti ? platform::getBool(record, "multi_hit") : partyHit)
+      side = &attacker_models;
+    else
+      single = &attacker;
   } else if (kind == "enemy") {
-    if (recordMulti ? platform::getBool(record, "multi_hit") : areaHit) side = &defender_models;
-    else single = &defender_model;
+    if (recordMulti ? platform::getBool(record, "multi_hit") : areaHit)
+      side = &defender_models;
+    else
+      single = &defender_model;
   } else if (kind == "master") {
     single = &master_model;
   } else {
@@ -525,8 +529,10 @@ void Battle::setEffect(const std::string& kind, const Value& given) {
   receivers.clear();
   if (receivers.capacity() == 0)
     receivers.reserve(std::max({ attacker_models.size(), defender_models.size(), size_t { 1 } }));
-  if (side) receivers.assign(side->begin(), side->end());
-  else receivers.push_back(*single);
+  if (side)
+    receivers.assign(side->begin(), side->end());
+  else
+    receivers.push_back(*single);
   applyEffect(receivers, record, platform::getString(record, "type"));
   receivers.clear();
   if (receivers.capacity() > spareReceivers.capacity()) spareReceivers = std::move(receivers);
@@ -550,8 +556,10 @@ void Battle::applyEffect(const std::vector<UnitPtr>& receivers, const Value& rec
     }
     if (!chanceHolds(record)) continue;
     // Lent, not copied: most records are refused or refresh one in place; a receiver that stores one copies it.
-    if (kind == "Buff") receiver->effects_manager->addBuff(record, receiver);
-    else receiver->effects_manager->addDebuff(record, receiver);
+    if (kind == "Buff")
+      receiver->effects_manager->addBuff(record, receiver);
+    else
+      receiver->effects_manager->addDebuff(record, receiver);
   }
 }
 

@@ -144,12 +144,12 @@ void BattleLoader::loadBackground() {
                                       if (alive.expired() || !event.item || event.item->key != key) return;
                                       onBackgroundLoaded(request, key);
                                     });
-  m_bgError = queue->addListener(platform::LoaderEventKind::Error,
-                                 [this, alive, key](const platform::LoaderEvent& event) {
-                                   if (alive.expired() || !event.item || event.item->key != key) return;
-                                   Log::warning(this, "loadBackground", "the background did not load: " + key);
-                                   stopBackgroundLoad();
-                                 });
+  m_bgError =
+      queue->addListener(platform::LoaderEventKind::Error, [this, alive, key](const platform::LoaderEvent& event) {
+        if (alive.expired() || !event.item || event.item->key != key) return;
+        Log::warning(this, "loadBackground", "the background did not load: " + key);
+        stopBackgroundLoad();
+      });
   platform::LoadOptions options;
   options.key = key;
   queue->add(BACKGROUND_FOLDER + BattleManager::BATTLE_VARS->BATTLE_BACKGROUND + ".dwm", options);
@@ -192,8 +192,7 @@ void BattleLoader::onBackgroundLoaded(uint64_t request, const std::string& key) 
   m_backgroundMC = clip;
   auto battle = BattleManager::getBattle();
   if (!battle || battle->destroyed()) return;
-  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("bgHolder")))
-    holder->addChild(clip);
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("bgHolder"))) holder->addChild(clip);
   if (Character::is_jounin_stage_4) battle->setRandomStage();
 }
 
@@ -204,8 +203,7 @@ void BattleLoader::clearLoadedBackground() {
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part("bgHolder")))
       holder->removeChildren();
   m_backgroundMC->setCacheAsBitmap(false);
-  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(m_backgroundMC))
-    container->removeChildren();
+  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(m_backgroundMC)) container->removeChildren();
   m_backgroundMC = nullptr;
 }
 
@@ -241,13 +239,13 @@ void BattleLoader::hideEverything() {
       if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(part)) container->setMouseChildren(false);
     }
   };
-  for (const char* path : { "char_hpcp", "atbBar", "btn_UI_Gear", "sushiMc", "actionBar.enemyMcInfo_0",
-                            "actionBar.enemyMcInfo_1", "actionBar.enemyMcInfo_2", "actionBar", "actionBar1",
-                            "actionBar2", "atk_turnTimerTxt", "totalDamageHint" })
+  for (const char* path :
+       { "char_hpcp", "atbBar", "btn_UI_Gear", "sushiMc", "actionBar.enemyMcInfo_0", "actionBar.enemyMcInfo_1",
+         "actionBar.enemyMcInfo_2", "actionBar", "actionBar1", "actionBar2", "atk_turnTimerTxt", "totalDamageHint" })
     hide(path);
 
   const size_t recruits = !Character::temp_recruit_ids.empty() ? Character::temp_recruit_ids.size()
-                                                                : Character::character_recruit_ids.size();
+                                                               : Character::character_recruit_ids.size();
   if (auto counter = std::dynamic_pointer_cast<TextField>(battle->part("rekrut")))
     counter->setText(std::to_string(recruits) + "/2");
   if (auto version = std::dynamic_pointer_cast<TextField>(battle->part("versionTxt"))) {
@@ -256,17 +254,17 @@ void BattleLoader::hideEverything() {
     version->setText(build);
   }
   if (Character::intOf(Character::character_lvl) <= 80 && Character::intOf(Character::character_rank) < 8) {
-    for (const char* path : { "senjutsuTransition", "actionBar.btn_senjutsu", "actionBar.btn_ninjutsu",
-                              "char_hpcp.btn_activate_senjutsu", "char_hpcp.txt_sp", "char_hpcp.spBar",
-                              "char_hpcp.spBarBg", "char_hpcp.spIcon" })
+    for (const char* path :
+         { "senjutsuTransition", "actionBar.btn_senjutsu", "actionBar.btn_ninjutsu", "char_hpcp.btn_activate_senjutsu",
+           "char_hpcp.txt_sp", "char_hpcp.spBar", "char_hpcp.spBarBg", "char_hpcp.spIcon" })
       hide(path);
     if (auto panel = battle->part("char_hpcp.black_bg")) panel->setHeight(38.45);
   }
   ignoreMouse("bgHolder");
   for (int i = 0; i < BattleVars::TEAM_SIZE; ++i) {
     const std::string n = std::to_string(i);
-    for (const std::string& name : { "charMc_" + n, "charPetMc_" + n, "enemyMc_" + n, "enemyPetMc_" + n,
-                                     "scrollDisplayMc_" + n })
+    for (const std::string& name :
+         { "charMc_" + n, "charPetMc_" + n, "enemyMc_" + n, "enemyPetMc_" + n, "scrollDisplayMc_" + n })
       hide(name);
     for (const std::string& name : { "charMc_" + n, "charPetMc_" + n, "enemyPetMc_" + n, "scrollDisplayMc_" + n })
       ignoreMouse(name);

@@ -35,8 +35,8 @@ class BattleLoader {
   static constexpr const char* BACKGROUND_FOLDER = "mission/";
 
   // Makes a unit of one kind for (side "player" or "enemy", slot, identifier); none when it cannot.
-  using Maker = std::function<std::shared_ptr<Combatant>(const std::string& side, int slot,
-                                                         const std::string& identifier)>;
+  using Maker =
+      std::function<std::shared_ptr<Combatant>(const std::string& side, int slot, const std::string& identifier)>;
   struct Makers {
     Maker character, npc, enemy;
   };

@@ -43,8 +43,10 @@ void BattleManager::init(const std::shared_ptr<Battle>& battle, main* shell, std
   MAIN = shell ? std::static_pointer_cast<main>(shell->shared_from_this()) : nullptr;
   if (shell && (!BATTLE_TOOLTIP || !BATTLE_TOOLTIP->belongsTo(*shell)))
     BATTLE_TOOLTIP = std::make_shared<BattleTooltip>(*shell);
-  if (BATTLE_VARS) BATTLE_VARS->reset();
-  else BATTLE_VARS = std::make_shared<BattleVars>();
+  if (BATTLE_VARS)
+    BATTLE_VARS->reset();
+  else
+    BATTLE_VARS = std::make_shared<BattleVars>();
   BATTLE_VARS->BATTLE_MODE = std::string(mode);
   BattleVars::AUTO_BATTLE = Character::auto_battle && Battle::isAutoBattleAllowedForMode(mode);
   BATTLE_VARS->BATTLE_BACKGROUND = std::string(background);

@@ -94,8 +94,8 @@ class BattleManager {
 
   // --- stat arithmetic --------------------------------------------------------------------------------------------
   // Applies effect records to a stat (operation "ADD" for buffs, "RM" for debuffs; see Combat/ChanceModifier.h).
-  static int32_t modifyChance(std::span<const platform::Value* const> effects, std::string_view operation,
-                              double value, std::string_view stat = "");
+  static int32_t modifyChance(std::span<const platform::Value* const> effects, std::string_view operation, double value,
+                              std::string_view stat = "");
 };
 
 }  // namespace dw

@@ -75,7 +75,8 @@ std::string kindOf(int32_t skillType) {
 std::shared_ptr<Combatant> actingCharacter() {
   auto battle = BattleManager::getBattle();
   if (!battle) return nullptr;
-  std::shared_ptr<Combatant> unit = battle->getUnit("player", BattleVars::IS_ONLINE_PVE ? BattleVars::IS_ONLINE_SLOT : 0);
+  std::shared_ptr<Combatant> unit =
+      battle->getUnit("player", BattleVars::IS_ONLINE_PVE ? BattleVars::IS_ONLINE_SLOT : 0);
   const auto& acting = battle->attacker_model;
   if (acting && acting != unit && acting->getPlayerTeam() == "player" && !acting->isPet() && acting->character_manager)
     unit = acting;
@@ -96,9 +97,8 @@ void setText(const DisplayObjectPtr& field, const std::string& text) {
 BattleTooltip::BattleTooltip(main& shell) : m_main(shell.weak_from_this()), m_shell(&shell) {
   skill_library = &shell.getSkillLibrary();
   if (!tooltip) initTooltip();
-  m_click = shell.addEventListener(platform::display::MouseEvent::CLICK, [](platform::display::Event&) {
-    hideTooltip();
-  });
+  m_click =
+      shell.addEventListener(platform::display::MouseEvent::CLICK, [](platform::display::Event&) { hideTooltip(); });
 }
 
 // Only what this instance owns goes here. The card and the catalogue are shared statics: the next battle's
@@ -152,12 +152,10 @@ void BattleTooltip::showTooltip(DisplayObject& slot) {
       fillScoutingBoxes();
       return;
     }
-    const std::string text = buildText(itemId, flag(slot, "is_talent"), flag(slot, "is_passive"), flag(slot, "is_class"),
-                                       flag(slot, "is_senjutsu"));
+    const std::string text = buildText(itemId, flag(slot, "is_talent"), flag(slot, "is_passive"),
+                                       flag(slot, "is_class"), flag(slot, "is_senjutsu"));
     if (tooltip) tooltip->show(text);
-  } catch (const std::exception& e) {
-    Log::warning("BattleTooltip", "showTooltip", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("BattleTooltip", "showTooltip", e.what()); }
 }
 
 void BattleTooltip::fillScoutingBoxes() {
@@ -189,15 +187,12 @@ void BattleTooltip::hideTooltip() {
   try {
     if (auto battle = BattleManager::getBattle())
       for (int slot = 0; slot < BattleVars::TEAM_SIZE; ++slot)
-        if (auto box = childOf(battle->part("actionBar"), "enemyMcInfo_" + std::to_string(slot))) box->setVisible(false);
-  } catch (const std::exception& e) {
-    Log::warning("BattleTooltip", "hideTooltip", e.what());
-  }
+        if (auto box = childOf(battle->part("actionBar"), "enemyMcInfo_" + std::to_string(slot)))
+          box->setVisible(false);
+  } catch (const std::exception& e) { Log::warning("BattleTooltip", "hideTooltip", e.what()); }
   try {
     if (tooltip) tooltip->hide();
-  } catch (const std::exception& e) {
-    Log::warning("BattleTooltip", "hideTooltip", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("BattleTooltip", "hideTooltip", e.what()); }
 }
 
 // --- the card -------------------------------------------------------------------------------------------------
@@ -258,8 +253,8 @@ std::string BattleTooltip::buildText(std::string_view id, bool isTalent, bool is
   const SkillRecord copy = skill_library ? skill_library->getCopy(id) : SkillLibrary::getCopy(id);
   Value record = copy.toValue();
   const int32_t cpCost = health ? health->getSkillCpAmount(record) : copy.skill_cp_cost.toInt();
-  return head(copy.skill_name.toString(), id) + "(" + kindOf(copy.skill_type.toInt()) + ")\n\n" + "Level: " +
-         copy.skill_level.toString() + "\n" + line("#ff0000", "Damage: " + copy.skill_damage.toString()) +
+  return head(copy.skill_name.toString(), id) + "(" + kindOf(copy.skill_type.toInt()) + ")\n\n" +
+         "Level: " + copy.skill_level.toString() + "\n" + line("#ff0000", "Damage: " + copy.skill_damage.toString()) +
          line("#0000ff", "CP Cost: " + std::to_string(cpCost)) +
          line("#ffcc00", "Cooldown: " + copy.skill_cooldown.toString()) + "\n" + copy.skill_description.toString();
 }

@@ -73,9 +73,12 @@ void startTutorialBattle(main& m) {
 
 void Battle::advanceTutorialStep(std::string_view action) {
   if (!BattleVars::IS_TUTORIAL || destroyed()) return;
-  if (action == "skill" && _tutorialStep == 1) _tutorialStep = 2;
-  else if (action == "weapon" && _tutorialStep == 2) _tutorialStep = 3;
-  else if (action == "skill" && _tutorialStep == 3) _tutorialStep = 4;
+  if (action == "skill" && _tutorialStep == 1)
+    _tutorialStep = 2;
+  else if (action == "weapon" && _tutorialStep == 2)
+    _tutorialStep = 3;
+  else if (action == "skill" && _tutorialStep == 3)
+    _tutorialStep = 4;
   else if (action == "charge" && _tutorialStep == 4) {
     _tutorialStep = 5;
     removeTutorialTooltip();

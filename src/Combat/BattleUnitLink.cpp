@@ -2,10 +2,10 @@
 
 #include "Combat/AgilityBarManager.h"
 #include "Combat/Battle.h"
-#include "Combat/BuffDebuffDisplay.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleTimer.h"
 #include "Combat/BattleVars.h"
+#include "Combat/BuffDebuffDisplay.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthDisplay.h"
 #include "Combat/HealthManager.h"

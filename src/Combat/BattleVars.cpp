@@ -85,8 +85,10 @@ bool BattleVars::getCalculateDodge(Combatant& defender, Combatant& attacker, con
 
 void BattleVars::calculateCritical(Combatant&, Combatant& attacker) {
   int32_t chance = attacker.getCriticalChance();
-  if (SKILL_USED_ID == "skill_1062" && chance < 50) chance = 70;
-  else if (SKILL_USED_ID == "skill_6060" && chance < 50) chance = 60;
+  if (SKILL_USED_ID == "skill_1062" && chance < 50)
+    chance = 70;
+  else if (SKILL_USED_ID == "skill_6060" && chance < 50)
+    chance = 60;
   IS_CRITICAL = chance >= roll();
   if (skillCarriesEffect(&attacker, SKILL_USED_ID, "full_critical")) IS_CRITICAL = true;
 }
@@ -133,8 +135,10 @@ void randomTarget(std::string_view team, int32_t& target, bool zeroWhenNone) {
       (asleep ? sleeping : awake).add(i);
     }
   const SlotPool& pool = awake.size > 0 ? awake : sleeping;
-  if (pool.size > 0) target = pool.slots[static_cast<size_t>(BattleVars::randomInt(0, pool.size - 1))];
-  else if (zeroWhenNone) target = 0;
+  if (pool.size > 0)
+    target = pool.slots[static_cast<size_t>(BattleVars::randomInt(0, pool.size - 1))];
+  else if (zeroWhenNone)
+    target = 0;
 }
 }  // namespace
 

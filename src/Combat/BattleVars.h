@@ -82,7 +82,7 @@ class BattleVars {
   static inline bool IS_ONLINE_HOST { false };
   static inline int32_t IS_ONLINE_SLOT { 0 };
   static inline bool SERVER_ENEMY_TURNS { true };
-  static inline platform::Value PVE_DIFFICULTY_CONFIG;    // {hp_mult, cp_mult, enemy_level} or null
+  static inline platform::Value PVE_DIFFICULTY_CONFIG;  // {hp_mult, cp_mult, enemy_level} or null
   static inline platform::Value CUSTOM_ENEMY_OVERRIDES;  // per enemy identifier, its stat overrides, or null
   static inline int32_t CAPTURE_RANGE_START { 0 }, CAPTURE_RANGE_END { 0 };
   static inline int32_t CAPTURED_AT { -1 };
@@ -98,11 +98,11 @@ class BattleVars {
   static inline std::string SKILL_USED_ID;
   static inline int32_t SKILL_USED_TYPE { 0 };
   static inline std::string ATTACKER_TYPE;  // "PET", "NPC", "ENEMY", "CHARACTER"
-  static inline std::string ATTACK_FROM;    // "torment_spirits" while a torment spirit strikes
+  static inline std::string ATTACK_FROM;  // "torment_spirits" while a torment spirit strikes
   static inline bool IS_SELF_SKILL { false }, IS_GENJUTSU { false }, GENJUTSU_REBOUND { false },
-      SWITCH_ATTACK_MODELS { false }, CAN_NOT_DODGE { false }, REDUCED_HP_AS_DAMAGE { false },
-      IS_DISPERSED { false }, SHOW_DAMAGE_ZERO { false }, IS_CRITICAL { false }, IS_COMBUSTION { false },
-      IS_DODGED { false }, IS_BLOCKED { false }, IS_DAMAGE_CONVERTED { false };
+      SWITCH_ATTACK_MODELS { false }, CAN_NOT_DODGE { false }, REDUCED_HP_AS_DAMAGE { false }, IS_DISPERSED { false },
+      SHOW_DAMAGE_ZERO { false }, IS_CRITICAL { false }, IS_COMBUSTION { false }, IS_DODGED { false },
+      IS_BLOCKED { false }, IS_DAMAGE_CONVERTED { false };
 
   // --- follow-up modes --------------------------------------------------------------------------------------------
   static inline bool TITAN_MODE { false }, JUST_USED_TITAN { false };

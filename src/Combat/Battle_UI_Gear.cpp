@@ -16,11 +16,11 @@
 #include "Combat/HealthManager.h"
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/GearSlots.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
+#include "components/GearSlots.h"
 #include "components/LoadoutKit.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -62,8 +62,10 @@ std::shared_ptr<Battle> battleOf(main& shell) { return std::dynamic_pointer_cast
 
 std::vector<std::string> Battle_UI_Gear::captureScrollsFirst(const std::vector<std::string>& entries) {
   std::vector<std::string_view> first;
-  if (huntBattle()) first = { SEALING_SCROLL, SURE_SEALING_SCROLL };
-  else if (Character::is_cny_event) first = { NEW_YEAR_SCROLL };
+  if (huntBattle())
+    first = { SEALING_SCROLL, SURE_SEALING_SCROLL };
+  else if (Character::is_cny_event)
+    first = { NEW_YEAR_SCROLL };
   auto isFirst = [&](const std::string& entry) {
     return std::find(first.begin(), first.end(), OwnedList::entryId(entry)) != first.end();
   };
@@ -146,9 +148,12 @@ void Battle_UI_Gear::updatePageNumberDisplay() {
 }
 
 void Battle_UI_Gear::changePagination(bool next) {
-  if (next && m_page < m_totalPage) ++m_page;
-  else if (!next && m_page > 1) --m_page;
-  else return;
+  if (next && m_page < m_totalPage)
+    ++m_page;
+  else if (!next && m_page > 1)
+    --m_page;
+  else
+    return;
   displayUsableItems();
   updatePageNumberDisplay();
 }
@@ -221,8 +226,10 @@ std::shared_ptr<Combatant> Battle_UI_Gear::actingUnit() const {
 void Battle_UI_Gear::refuse(std::string_view message, bool popup) {
   m_using = false;
   m_cache.reset();
-  if (popup) shell().giveMessage(message);
-  else shell().showMessage(message);
+  if (popup)
+    shell().giveMessage(message);
+  else
+    shell().showMessage(message);
   setVisible(true);
 }
 
@@ -333,15 +340,20 @@ void recoverWithItem(Combatant& unit, const Value& effect) {
       if (amount <= 0) continue;
       const bool hp = name.rfind("hp_", 0) == 0;
       if (unit.effects_manager) amount = unit.effects_manager->increaseRecoverByEffects(amount, hp ? "hp" : "cp");
-      if (hp) health.addHealth(amount, "HealMC ");
-      else if (name.rfind("cp_", 0) == 0) health.addCP(amount);
-      else health.addSP("Recover SP +", amount);
+      if (hp)
+        health.addHealth(amount, "HealMC ");
+      else if (name.rfind("cp_", 0) == 0)
+        health.addCP(amount);
+      else
+        health.addSP("Recover SP +", amount);
       continue;
     }
     if (!unit.effects_manager) continue;
     Value record = entry;
-    if (platform::getString(entry, "type") == "Buff") unit.effects_manager->addBuff(record);
-    else unit.effects_manager->addDebuff(record);
+    if (platform::getString(entry, "type") == "Buff")
+      unit.effects_manager->addBuff(record);
+    else
+      unit.effects_manager->addDebuff(record);
   }
 }
 

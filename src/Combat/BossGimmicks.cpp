@@ -20,11 +20,23 @@ namespace dw {
 
 using platform::Value;
 
-const std::array<std::string_view, 17> BossGimmicks::PERCENT_HP_EFFECTS = {
-    "insta_reduce_max_hp", "insta_reduce_curr_hp", "reduce_hp_as_damage", "instant_reduce_hp", "current_hp_drain",
-    "hp_drain",            "burn",                 "pet_burn",            "inflict_burn",      "burning",
-    "ultra_burning",       "ultra_burning_im",     "fire_wall_burn",      "azure_scorch",      "poison",
-    "pet_poison",          "ultra_poison" };
+const std::array<std::string_view, 17> BossGimmicks::PERCENT_HP_EFFECTS = { "insta_reduce_max_hp",
+                                                                            "insta_reduce_curr_hp",
+                                                                            "reduce_hp_as_damage",
+                                                                            "instant_reduce_hp",
+                                                                            "current_hp_drain",
+                                                                            "hp_drain",
+                                                                            "burn",
+                                                                            "pet_burn",
+                                                                            "inflict_burn",
+                                                                            "burning",
+                                                                            "ultra_burning",
+                                                                            "ultra_burning_im",
+                                                                            "fire_wall_burn",
+                                                                            "azure_scorch",
+                                                                            "poison",
+                                                                            "pet_poison",
+                                                                            "ultra_poison" };
 const std::array<std::string_view, 3> BossGimmicks::EXECUTES = { "instant_kill", "kill_instant_under", "mortal" };
 const std::array<std::string_view, 4> BossGimmicks::HEAL_BLOCKS = { "internal_injury", "pet_internal_injury",
                                                                     "hanyaoni", "suffocate" };
@@ -34,8 +46,10 @@ namespace {
 // A record's text member set to that text, written into the member's own room, as `record[key] = text` leaves it.
 void setText(Value& record, const char* key, std::string_view text) {
   Value& member = record[key];
-  if (member.is_string()) member.get_ref<std::string&>().assign(text);
-  else member = std::string(text);
+  if (member.is_string())
+    member.get_ref<std::string&>().assign(text);
+  else
+    member = std::string(text);
 }
 
 // A boss buff's shown name.
@@ -106,10 +120,14 @@ bool active(const Combatant& unit, std::string_view id) {
 std::string escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -137,11 +155,14 @@ void overwrite(Value& target, const Value& model) {
   }
   auto& members = target.get_ref<Value::object_t&>();
   const auto& wanted = model.get_ref<const Value::object_t&>();
-  for (auto it = members.begin(); it != members.end();) it = wanted.count(it->first) ? std::next(it) : members.erase(it);
+  for (auto it = members.begin(); it != members.end();)
+    it = wanted.count(it->first) ? std::next(it) : members.erase(it);
   for (const auto& [key, value] : wanted) {
     Value& slot = members[key];
-    if (slot.is_string() && value.is_string()) slot.get_ref<std::string&>().assign(value.get_ref<const std::string&>());
-    else slot = value;
+    if (slot.is_string() && value.is_string())
+      slot.get_ref<std::string&>().assign(value.get_ref<const std::string&>());
+    else
+      slot = value;
   }
 }
 
@@ -160,15 +181,9 @@ const Value& wheelFlameModel() {
   return model;
 }
 const Value& bossBuffModel() {
-  static const Value model { { "effect", "" },
-                             { "type", "Buff" },
-                             { "calc_type", "percent" },
-                             { "chance", 100 },
-                             { "duration", 99 },
-                             { "duration_deduct", "never" },
-                             { "no_disperse", true },
-                             { "amount", 0.0 },
-                             { "effect_name", "" } };
+  static const Value model { { "effect", "" },        { "type", "Buff" }, { "calc_type", "percent" },
+                             { "chance", 100 },       { "duration", 99 }, { "duration_deduct", "never" },
+                             { "no_disperse", true }, { "amount", 0.0 },  { "effect_name", "" } };
   return model;
 }
 
@@ -212,7 +227,6 @@ std::vector<Combatant*>& struckRoom() {
   return spare;
 }
 
-
 }  // namespace
 
 // --- reading -------------------------------------------------------------------------------------------------------
@@ -240,8 +254,8 @@ bool BossGimmicks::refusesEffect(Combatant& unit, const Value* effect) {
   const Value* gimmick = of(&unit);
   if (!gimmick || !effect || !platform::getBool(*gimmick, "raw_only")) return false;
   const std::string id = platform::getString(*effect, "effect");
-  const bool refused = listed(EXECUTES, id) ||
-                       (listed(PERCENT_HP_EFFECTS, id) && platform::getString(*effect, "calc_type") != "number");
+  const bool refused =
+      listed(EXECUTES, id) || (listed(PERCENT_HP_EFFECTS, id) && platform::getString(*effect, "calc_type") != "number");
   if (refused) say(unit, "Immune");
   return refused;
 }
@@ -294,8 +308,8 @@ void BossGimmicks::struckBy(Combatant& enemy, const Value& gimmick, const std::v
   if (hit.empty()) return;
   const double vampire = number(gimmick, "vampire_heal");
   if (vampire > 0 && damage > 0) {
-    const bool blocked = std::any_of(HEAL_BLOCKS.begin(), HEAL_BLOCKS.end(),
-                                     [&](std::string_view id) { return active(enemy, id); });
+    const bool blocked =
+        std::any_of(HEAL_BLOCKS.begin(), HEAL_BLOCKS.end(), [&](std::string_view id) { return active(enemy, id); });
     if (blocked) {
       say(enemy, "Heal Blocked");
     } else {
@@ -318,8 +332,7 @@ void BossGimmicks::addWheelFlame(Combatant& target, const Value& settings) {
     record = freshRecord(wheelFlameModel());
     engine.pushDebuff(record);
   }
-  const int32_t stacks =
-      std::min(most, platform::toInt(platform::roundHalfUp(number(*record, "amount") / step)) + 1);
+  const int32_t stacks = std::min(most, platform::toInt(platform::roundHalfUp(number(*record, "amount") / step)) + 1);
   (*record)["amount"] = stacks * step;
   (*record)["duration"] = turns;
   const std::string_view name = counted("Wheel Flame x", stacks);
@@ -375,8 +388,7 @@ void BossGimmicks::addRageStack(Combatant& enemy, const Value& settings) {
     maximum += part->health_manager->getMaxHP();
   }
   if (maximum <= 0 || current * 100 / maximum >= below) return;
-  const int32_t stacks =
-      std::min(most, platform::toInt(platform::roundHalfUp(buffAmount(enemy, RAGE) / step)) + 1);
+  const int32_t stacks = std::min(most, platform::toInt(platform::roundHalfUp(buffAmount(enemy, RAGE) / step)) + 1);
   const std::string_view name = counted("Labyrinth Rage x", stacks);
   setBuff(enemy, RAGE, stacks * step, name);
   say(enemy, name);
@@ -459,20 +471,22 @@ std::vector<std::string> BossGimmicks::gimmickLines(const Value& gimmick) {
     return std::to_string(wholeOr(settings, key, fallback));
   };
   if (given(gimmick, "raw_only"))
-    lines.push_back("Only raw damage hurts it: % HP effects (burn, poison, % drains, HP-as-damage, executes) are "
-                    "Immune.");
+    lines.push_back(
+        "Only raw damage hurts it: % HP effects (burn, poison, % drains, HP-as-damage, executes) are "
+        "Immune.");
   if (number(gimmick, "vampire_heal") > 0)
     lines.push_back("Heals " + platform::numberToString(number(gimmick, "vampire_heal")) +
                     "% of its max HP every time it hits. Internal Injury stops it.");
   if (given(gimmick, "stack_burn")) {
     const Value& s = config(gimmick, "stack_burn");
-    lines.push_back("Every hit stacks Wheel Flame on you: " + shown(s, "amount", 3) + "% max HP burn per stack, up to " +
-                    whole(s, "max", 10) + " stacks, " + whole(s, "duration", 3) + " turns. It cannot be removed.");
+    lines.push_back("Every hit stacks Wheel Flame on you: " + shown(s, "amount", 3) +
+                    "% max HP burn per stack, up to " + whole(s, "max", 10) + " stacks, " + whole(s, "duration", 3) +
+                    " turns. It cannot be removed.");
   }
   if (given(gimmick, "hp_band")) {
     const Value& s = config(gimmick, "hp_band");
-    lines.push_back("Keep the parts' HP within " + shown(s, "band", 10) + "% of each other, or every part is Enraged: +" +
-                    shown(s, "enrage", 100) + "% damage.");
+    lines.push_back("Keep the parts' HP within " + shown(s, "band", 10) +
+                    "% of each other, or every part is Enraged: +" + shown(s, "enrage", 100) + "% damage.");
   }
   if (given(gimmick, "part_death_buff")) {
     const Value& s = config(gimmick, "part_death_buff");
@@ -524,8 +538,10 @@ void BossGimmicks::fillText(platform::display::TextField& field, std::string_vie
   std::string body = describe(enemyIds);
   while (body.size() >= 4 && body.compare(body.size() - 4, 4, "<br>") == 0) body.resize(body.size() - 4);
   double size = DEFAULT_FONT_SIZE;
-  if (const auto current = field.getTextFormat().size) size = *current;
-  else if (const auto preset = field.defaultTextFormat().size) size = *preset;
+  if (const auto current = field.getTextFormat().size)
+    size = *current;
+  else if (const auto preset = field.defaultTextFormat().size)
+    size = *preset;
   field.setHtmlText("<font color='" + std::string(HIGHLIGHT) + "'>" + escaped(title) + "</font><br><br>" + body);
   platform::display::TextFormat left;
   left.align = platform::display::TextAlign::Left;

@@ -54,8 +54,7 @@ class BossGimmicks {
 
   // --- rules that change state (alone or on the co-op host) --------------------------------------------------------
   // After an enemy's attack that was not self-targeted, once its targets were all hit: vampire heal and Wheel Flame.
-  static void afterEnemyHits(Combatant& enemy, const std::vector<std::shared_ptr<Combatant>>& targets,
-                             int32_t damage);
+  static void afterEnemyHits(Combatant& enemy, const std::vector<std::shared_ptr<Combatant>>& targets, int32_t damage);
   // When an enemy starts choosing its attack: the HP band check, then a rage stack.
   static void beforeEnemyAttack(Combatant& enemy);
   // A unit of the enemy team died: the other living parts gain their fury.

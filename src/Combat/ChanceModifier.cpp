@@ -13,8 +13,8 @@ using statrows::whole;
 namespace {
 
 bool isChanceStat(std::string_view stat) {
-  return stat == "accuracy" || stat == "purify" || stat == "dodge" || stat == "critical" ||
-         stat == "reactive_force" || stat == "combustion";
+  return stat == "accuracy" || stat == "purify" || stat == "dodge" || stat == "critical" || stat == "reactive_force" ||
+         stat == "combustion";
 }
 
 }  // namespace

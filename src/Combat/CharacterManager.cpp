@@ -90,8 +90,8 @@ Value CharacterManager::examClassOverride(const ShellBattleFlags* shell, const V
     matched = false;
   }
   if (!matched) return recordClass;
-  Character::character_class = decided.is_string() ? std::optional<std::string>(decided.get<std::string>())
-                                                   : std::optional<std::string>();
+  Character::character_class =
+      decided.is_string() ? std::optional<std::string>(decided.get<std::string>()) : std::optional<std::string>();
   return decided;
 }
 
@@ -107,7 +107,7 @@ Value CharacterManager::getAllCharacterInfo() {
   const int32_t cp = StatManager::getCp(*this);
   const int32_t sp = StatManager::getSp(*this);
   Value info = Value::object();
-  for (const char* key : {"character_id", "character_name", "character_level", "character_rank", "character_xp"}) {
+  for (const char* key : { "character_id", "character_name", "character_level", "character_rank", "character_xp" }) {
     info[key] = platform::at(d, key);
   }
   info["character_hp"] = hp;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "Managers/BattleStatUnit.h"
 #include "Combat/base/CharacterManagerBase.h"
+#include "Managers/BattleStatUnit.h"
 
 namespace dw {
 

@@ -77,13 +77,17 @@ bool BasicCharacterActions::chargeBarred() const {
 }
 
 void BasicCharacterActions::weaponAttack() {
-  if (!weaponBarred()) m_unit.attackWithWeapon();
-  else charge();
+  if (!weaponBarred())
+    m_unit.attackWithWeapon();
+  else
+    charge();
 }
 
 void BasicCharacterActions::charge() {
-  if (!chargeBarred()) m_unit.chargePlayer();
-  else skipTurn();
+  if (!chargeBarred())
+    m_unit.chargePlayer();
+  else
+    skipTurn();
 }
 
 void BasicCharacterActions::skipTurn() { BattleManager::startRun(); }
@@ -93,15 +97,21 @@ void BasicCharacterActions::chaos() {
     tease();
     return;
   }
-  if (!chargeBarred()) m_unit.chargePlayer();
-  else if (!weaponBarred()) m_unit.attackWithWeapon();
-  else skipTurn();
+  if (!chargeBarred())
+    m_unit.chargePlayer();
+  else if (!weaponBarred())
+    m_unit.attackWithWeapon();
+  else
+    skipTurn();
 }
 
 void BasicCharacterActions::tease() {
-  if (!weaponBarred()) m_unit.attackWithWeapon();
-  else if (!chargeBarred()) m_unit.chargePlayer();
-  else skipTurn();
+  if (!weaponBarred())
+    m_unit.attackWithWeapon();
+  else if (!chargeBarred())
+    m_unit.chargePlayer();
+  else
+    skipTurn();
 }
 
 // --- construction -----------------------------------------------------------------------------------------------
@@ -245,12 +255,16 @@ void CharacterModel::handleCharacterData(const Value& reply) {
   const std::string team = player_team;
   const int32_t next = player_number + 1;
   b->scheduleTimeout(nextSlotDelay, [team, next] {
-    if (team == "player") BattleManager::loadPlayerTeam(next);
-    else BattleManager::loadEnemyTeam(next);
+    if (team == "player")
+      BattleManager::loadPlayerTeam(next);
+    else
+      BattleManager::loadEnemyTeam(next);
   });
   // The bar loads the skill movies and then re-reads the info, which brings the talent and senjutsu bonuses in.
-  if (actions_manager) actions_manager->init();
-  else reloadInfo();
+  if (actions_manager)
+    actions_manager->init();
+  else
+    reloadInfo();
 }
 
 bool CharacterModel::petsAllowed() const {
@@ -355,8 +369,9 @@ void CharacterModel::randomOblivion(int32_t turns, std::string_view text, int32_
 }
 
 int32_t CharacterModel::getLastUsedSkillCooldown() const {
-  return actions_manager && actions_manager->last_used_skill_mc ? actions_manager->last_used_skill_mc->getCurrentCooldown()
-                                                                : 0;
+  return actions_manager && actions_manager->last_used_skill_mc
+             ? actions_manager->last_used_skill_mc->getCurrentCooldown()
+             : 0;
 }
 
 void CharacterModel::reduceLastUsedSkillCooldown(int32_t turns) {

@@ -31,8 +31,10 @@ enum Kind { WEAPON = 1, SKILL = 2, TALENT = 3, SENJUTSU = 4, CLASS = 5, CHARGE =
 }  // namespace
 
 void CharacterModel::chooseTarget() {
-  if (player_team == "player") BattleVars::getRandomPlayerTarget();
-  else BattleVars::getRandomEnemyTarget();
+  if (player_team == "player")
+    BattleVars::getRandomPlayerTarget();
+  else
+    BattleVars::getRandomEnemyTarget();
 }
 
 void CharacterModel::getAttack(int32_t tries, int32_t kind) {
@@ -67,9 +69,12 @@ void CharacterModel::getAttack(int32_t tries, int32_t kind) {
     case TALENT: tryGroup(Group::Talent, TALENT); break;
     case SENJUTSU: tryGroup(Group::Senjutsu, SENJUTSU); break;
     case CLASS:
-      if (!bar.hasClassSkill()) getAttack(0, WEAPON);
-      else if (!bar.shouldAiUseClassSkill()) getAttack(tries + 1, SKILL);
-      else if (!(bar.classSkillReady() && bar.useClassSkill())) getAttack(0, WEAPON);
+      if (!bar.hasClassSkill())
+        getAttack(0, WEAPON);
+      else if (!bar.shouldAiUseClassSkill())
+        getAttack(tries + 1, SKILL);
+      else if (!(bar.classSkillReady() && bar.useClassSkill()))
+        getAttack(0, WEAPON);
       break;
     default: bar.charge(); break;
   }
@@ -132,9 +137,12 @@ bool CharacterModel::defenseFallback() {
   const Value& order = platform::at(defense_cfg, "order");
   if (!order.is_array() || order.empty()) return false;
   const int32_t fallback = platform::getInt(defense_cfg, "fallback");
-  if (fallback == 2) m_actions->skipTurn();
-  else if (fallback == 1 || targetIsSleeping()) m_actions->charge();
-  else m_actions->weaponAttack();
+  if (fallback == 2)
+    m_actions->skipTurn();
+  else if (fallback == 1 || targetIsSleeping())
+    m_actions->charge();
+  else
+    m_actions->weaponAttack();
   return true;
 }
 

@@ -85,10 +85,11 @@ bool ClanServerBattle::submit(const std::string& type, const std::string& skillI
                        { "targetTeam", "defender" },
                        { "targetSlot", targetSlot >= 0 ? targetSlot : BattleVars::PLAYER_TARGET } };
   const uint64_t generation = s.generation;
-  Clan::instance().turnManualAttack(s.battleId, s.turnSeq, action,
-                                    [generation](const std::optional<Value>& reply, const std::optional<std::string>& error) {
-                                      onTurnReply(generation, reply, error.has_value());
-                                    });
+  Clan::instance().turnManualAttack(
+      s.battleId, s.turnSeq, action,
+      [generation](const std::optional<Value>& reply, const std::optional<std::string>& error) {
+        onTurnReply(generation, reply, error.has_value());
+      });
   return true;
 }
 
@@ -144,7 +145,8 @@ void ClanServerBattle::applyEvent(const Value& event) {
       const bool dodged = isTrue(event, "dodged");
       target->playAnimation(dodged ? "dodge" : "hit");
       const int32_t damage = platform::toInt(platform::at(event, "damage"));
-      if (!dodged && damage > 0 && target->health_manager) target->health_manager->createDisplay("-" + std::to_string(damage));
+      if (!dodged && damage > 0 && target->health_manager)
+        target->health_manager->createDisplay("-" + std::to_string(damage));
     }
   } else if (type == "death") {
     if (auto unit = findUnit(platform::at(event, "team"), platform::getInt(event, "slot", -1)))
@@ -174,10 +176,9 @@ void ClanServerBattle::finishOrResume(const Value& context) {
 void ClanServerBattle::resume(const Value& context) {
   if (!isTrue(context, "awaitingHumanAction")) return;
   try {
-    if (auto lead = findUnit("attacker", 0); lead && lead->actions_manager) lead->actions_manager->setActionBarVisible(true);
-  } catch (const std::exception& e) {
-    Log::warning("ClanServerBattle", "resume", e.what());
-  }
+    if (auto lead = findUnit("attacker", 0); lead && lead->actions_manager)
+      lead->actions_manager->setActionBarVisible(true);
+  } catch (const std::exception& e) { Log::warning("ClanServerBattle", "resume", e.what()); }
 }
 
 void ClanServerBattle::applyState(const Value& records) {
@@ -191,9 +192,7 @@ void ClanServerBattle::applyState(const Value& records) {
       health.current_hp = platform::toInt(platform::at(record, "hp"));
       health.current_cp = platform::toInt(platform::at(record, "cp"));
       health.updateHealthBar();
-    } catch (const std::exception& e) {
-      Log::warning("ClanServerBattle", "applyState", e.what());
-    }
+    } catch (const std::exception& e) { Log::warning("ClanServerBattle", "applyState", e.what()); }
   }
 }
 
@@ -226,9 +225,7 @@ void ClanServerBattle::onClaimReply(uint64_t generation, const Value& reply) {
     }
     Clan::instance().delayDestroy(false);
     battle->finishClanBattleRes(reply);
-  } catch (const std::exception& e) {
-    Log::warning("ClanServerBattle", "claim reply", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("ClanServerBattle", "claim reply", e.what()); }
   reset();
 }
 
@@ -256,8 +253,7 @@ std::shared_ptr<Combatant> ClanServerBattle::findActor(const Value& id) {
 void ClanServerBattle::notice(const std::string& text) {
   try {
     if (auto shell = state().shell.lock()) shell->getNotice(text);
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
 }
 
 // --- state ----------------------------------------------------------------------------------------------------

@@ -19,8 +19,8 @@ const platform::Value& AttackEffects::noRows() {
 }
 
 platform::Value Combatant::getAttackResults() const {
-  return platform::Value::array({attack_result.damage, attack_result.effects.value(), attack_result.multi_hit,
-                                 attack_result.self_target});
+  return platform::Value::array(
+      { attack_result.damage, attack_result.effects.value(), attack_result.multi_hit, attack_result.self_target });
 }
 
 bool Combatant::isDead() const { return health_manager && health_manager->isDead(); }

@@ -125,14 +125,14 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
 
   // --- the kinds that have them (empty or false elsewhere) -------------------------------------------------------
   std::shared_ptr<CharacterManager> character_manager;  // characters
-  platform::Value character_info;                       // characters: the battle stats record
-  std::shared_ptr<ActionsManager> actions_manager;      // characters
-  std::shared_ptr<Combatant> pet_model;                 // characters: the pet, or none
-  UltimateString ultimate_string;                       // characters
-  platform::Value action_type = "start";                // characters: "weapon" or the skill type in progress
-  std::shared_ptr<platform::display::DisplayObject> object_mc;    // NPC, enemy, pet: the body clip
+  platform::Value character_info;  // characters: the battle stats record
+  std::shared_ptr<ActionsManager> actions_manager;  // characters
+  std::shared_ptr<Combatant> pet_model;  // characters: the pet, or none
+  UltimateString ultimate_string;  // characters
+  platform::Value action_type = "start";  // characters: "weapon" or the skill type in progress
+  std::shared_ptr<platform::display::DisplayObject> object_mc;  // NPC, enemy, pet: the body clip
   std::shared_ptr<platform::display::DisplayObject> object_head;  // NPC, enemy, pet: the head clip
-  bool is_torment_spirit { false };                     // enemies
+  bool is_torment_spirit { false };  // enemies
 
   // --- operations -------------------------------------------------------------------------------------------------
   virtual double getAgility() = 0;

@@ -103,8 +103,11 @@ Value Battle::buildCcReport(Combatant& unit) {
 }
 
 Value Battle::buildHpSnapshot() {
-  Value snapshot { { "snapshot", unitsReport() }, { "sender", coopHostId }, { "battle", coopBattleId }, { "seq", ++hpSnapshotSeq } };
-  platform::Log::debug("[PVE_SYNC] state at snapshot " + std::to_string(hpSnapshotSeq) + ": " + snapshot["snapshot"].dump());
+  Value snapshot {
+    { "snapshot", unitsReport() }, { "sender", coopHostId }, { "battle", coopBattleId }, { "seq", ++hpSnapshotSeq }
+  };
+  platform::Log::debug("[PVE_SYNC] state at snapshot " + std::to_string(hpSnapshotSeq) + ": " +
+                       snapshot["snapshot"].dump());
   return snapshot;
 }
 
@@ -169,8 +172,10 @@ void Battle::_applyHpSnapshot(const Value& snapshot) {
       health.updateHealthBar();
       if (platform::at(entry, "fx").is_array()) reconcileEffects(*unit, entry["fx"]);
       if (before > 0 && health.current_hp <= 0) {
-        if (team == "player") unit->playAnimation("standby");
-        else unit->deadFrame();
+        if (team == "player")
+          unit->playAnimation("standby");
+        else
+          unit->deadFrame();
         health.playDeadAnimation();
       }
     } catch (const std::exception& error) { Log::warning(this, "_applyHpSnapshot", error.what()); }
@@ -193,8 +198,10 @@ void Battle::reconcileEffects(Combatant& unit, const Value& packed) {
         if (present(clean, key) && !(clean[key].is_number() && std::isfinite(clean[key].get<double>())))
           clean.erase(key);
       auto found = std::find_if(index.begin(), index.end(), [&](const auto& item) { return item.first == id; });
-      if (found != index.end()) found->second = std::move(clean);
-      else index.emplace_back(id.get<std::string>(), std::move(clean));
+      if (found != index.end())
+        found->second = std::move(clean);
+      else
+        index.emplace_back(id.get<std::string>(), std::move(clean));
     }
     auto indexed = [&](const std::string& id) {
       return std::any_of(index.begin(), index.end(), [&](const auto& item) { return item.first == id; });
@@ -211,8 +218,10 @@ void Battle::reconcileEffects(Combatant& unit, const Value& packed) {
       EffectRecord active = manager.getEffect(id);
       if (!active || !active->is_object() || platform::getNumber(*active, "duration") <= 0) {
         Value record = unpackEffect(entry);
-        if (platform::getBool(entry, "b")) manager.addBuff(record, self);
-        else manager.addDebuff(record, self);
+        if (platform::getBool(entry, "b"))
+          manager.addBuff(record, self);
+        else
+          manager.addDebuff(record, self);
         // Adding may count the turn it lands in; the host's count stands.
         if (EffectRecord added = manager.getEffect(id); added && added->is_object()) (*added)["duration"] = entry["d"];
         continue;

@@ -73,8 +73,11 @@ void Battle::onServerStartTurn(const Value& message) {
   if (turn->team == "player" && actor && actor->isCharacter() && actor->isDead()) {
     // Every client hands a dead player's turn on, whoever owns the slot.
     if (coopSend)
-      coopSend({ { "action", "pveManager" }, { "function", "submitAction" }, { "actionType", "auto" },
-                 { "skillId", "" }, { "target", 0 } });
+      coopSend({ { "action", "pveManager" },
+                 { "function", "submitAction" },
+                 { "actionType", "auto" },
+                 { "skillId", "" },
+                 { "target", 0 } });
     BattleManager::startRun();
     return;
   }
@@ -141,7 +144,9 @@ void Battle::setCoopActionsAvailable(const UnitPtr& unit) {
       PositionLabLog::logEvent(unit->isPet() ? "PET" : "NPC", "HOST drives " + unit->player_identification);
     handleNonControllableAttacker(unit);
     if (coopSend)
-      coopSend({ { "action", "pveManager" }, { "function", "setActionUsed" }, { "actionUsed", "npc" },
+      coopSend({ { "action", "pveManager" },
+                 { "function", "setActionUsed" },
+                 { "actionUsed", "npc" },
                  { "extraSync", platform::Value::object() } });
     return;
   }
@@ -165,12 +170,13 @@ void Battle::playServerEnemyAction(const UnitPtr& unit) {
     Attack a;
     a.index = f.get("attackIndex", ATTACK_INDEX);
     a.target = f.get("targetPlayerSlot", TARGET_SLOT, 0);
-    a.damage = platform::has(action, "damage") && !platform::at(action, "damage").is_null()
-                   ? f.get("damage", DAMAGE)
-                   : -1;
+    a.damage =
+        platform::has(action, "damage") && !platform::at(action, "damage").is_null() ? f.get("damage", DAMAGE) : -1;
     if (const Value& crit = platform::at(action, "crit"); !crit.is_null()) {
-      if (!crit.is_boolean()) f.refuse("its critical flag is no yes or no");
-      else a.crit = crit.get<bool>();
+      if (!crit.is_boolean())
+        f.refuse("its critical flag is no yes or no");
+      else
+        a.crit = crit.get<bool>();
     }
     return a;
   });
@@ -241,7 +247,9 @@ void Battle::onlinePveBattleEnd(const Value& data) {
   struct End {
     int64_t bossId { 0 }, turns { 0 };
   };
-  const Typed<End> end = Reply(data).read([](Figures& f) { return End { f.get("bossId", BOSS, 0), f.get("turnCount", TURNS, 0) }; });
+  const Typed<End> end = Reply(data).read([](Figures& f) {
+    return End { f.get("bossId", BOSS, 0), f.get("turnCount", TURNS, 0) };
+  });
   if (!data.is_object() || !end) {
     const std::string why = data.is_object() ? end.refusal() : std::string("the raid's end came without its record");
     Log::warning(this, "onlinePveBattleEnd", why);
@@ -256,8 +264,9 @@ void Battle::onlinePveBattleEnd(const Value& data) {
     if (won) {
       if (agility_bar_manager) agility_bar_manager->playWinAnimationToSelfAndTeammates();
       BattleManager::loading(false);
-      const std::string fightMode = platform::getString(data, "fightMode").empty() ? std::string("normal")
-                                                                                     : platform::getString(data, "fightMode");
+      const std::string fightMode = platform::getString(data, "fightMode").empty()
+                                        ? std::string("normal")
+                                        : platform::getString(data, "fightMode");
       const bool isHost = platform::has(data, "isHost") ? platform::toBoolean(platform::at(data, "isHost"))
                                                         : BattleVars::IS_ONLINE_HOST;
       if (!m.amf_manager) throw std::runtime_error("no call layer for the raid's finish");
@@ -310,8 +319,10 @@ void Battle::onPveFinish(const Value& reply) {
   const Typed<Score> score = r.read([&r](Figures& f) {
     Score s;
     s.total = f.get("score_total", SCORE);
-    if (!r["score"].is_object()) f.refuse("its score is no record");
-    else s.gain = f.in(r["score"]).get("final_score", SCORE_GAIN);
+    if (!r["score"].is_object())
+      f.refuse("its score is no record");
+    else
+      s.gain = f.in(r["score"]).get("final_score", SCORE_GAIN);
     return s;
   });
   if (!score) {

@@ -51,8 +51,8 @@ class EffectIcons {
  private:
   static void drawGlyph(platform::display::Graphics& g, const std::pair<std::string, std::string>& pair, double size,
                         uint32_t disc);
-  static void drawOps(platform::display::Graphics& g, const GlyphOps* ops, double ox, double oy, double k,
-                      uint32_t fg, uint32_t bg);
+  static void drawOps(platform::display::Graphics& g, const GlyphOps* ops, double ox, double oy, double k, uint32_t fg,
+                      uint32_t bg);
 };
 
 }  // namespace dw

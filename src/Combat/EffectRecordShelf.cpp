@@ -114,9 +114,7 @@ struct ShelveRecord {
 };
 
 // The records' counts have room of their own, which other shared objects do not take.
-EffectRecord shared(Value* record) {
-  return EffectRecord(record, ShelveRecord {}, platform::KeptBlocks<Value> {});
-}
+EffectRecord shared(Value* record) { return EffectRecord(record, ShelveRecord {}, platform::KeptBlocks<Value> {}); }
 
 // A kept record for a copy of an object, or null.
 Value* keptRecordFor(const Value& value) {
@@ -129,8 +127,8 @@ Value* keptRecordFor(const Value& value) {
 // refreshing add.
 const Value& usualRecord() {
   static const Value shape = [] {
-    Value made { {"effect", ""}, {"effect_name", ""}, {"target", ""}, {"type", ""}, {"display_duration", 0},
-                 {"chaos_duration", 0}, {"oil_increase", false} };
+    Value made { { "effect", "" },          { "effect_name", "" },   { "target", "" },         { "type", "" },
+                 { "display_duration", 0 }, { "chaos_duration", 0 }, { "oil_increase", false } };
     applyEffectDefaults(made, gearEffectDefaults());
     return made;
   }();
@@ -242,7 +240,9 @@ void keepRecordRoom(size_t records) {
   while (n < wanted) held[n++] = shared(new Value(usualRecord()));
   // And for each new record the members that its first refresh and its first showing add.
   for (size_t i = 0; i < made && shelf->members.size() < RecordShelf::MEMBERS; ++i) {
-    Members added { {"chaos_duration", Value(0)}, {"display_duration", Value(0)}, {"oil_increase", Value(false)} };
+    Members added { { "chaos_duration", Value(0) },
+                    { "display_duration", Value(0) },
+                    { "oil_increase", Value(false) } };
     while (!added.empty()) keepMember(added.extract(added.begin()));
   }
 }

@@ -11,23 +11,83 @@ namespace dw {
 namespace {
 
 constexpr std::string_view kHealMarkers[] = {
-    "BloodfeedMC", "BloodlustMC", "HealMC", "DamageAbsorption", "DamageToHp", "LiquidationArmor",
+  "BloodfeedMC", "BloodlustMC", "HealMC", "DamageAbsorption", "DamageToHp", "LiquidationArmor",
 };
 
 constexpr std::string_view kBuffTexts[] = {
-    "HPRecover+HP", "CPConsumeHP+HP", "AbsorbHP+HP", "AbsorbCP+CP", "AbosrbSP+", "RewindCooldown", "DrainSP+", "SP+",
-    "InstaRecoverHP+HP", "InstaRecoverCP+CP", "RecoverCP+CP", "CP+", "HP+", "HP+HP", "CP+CP", "Charge+", "ChargedCP",
-    "Regeneration", "Rejuvenation", "Catalytic", "Peace", "Heal+", "Combustion", "Purify", "GenjutsuCooldown",
-    "Drain+HP", "CPDrain+", "HPDrain+", "Restoration", "Restore", "Restore+", "Parasite+", "PeaceCP+",
-    "StubbornRecoverCP+", "InstaRecoverCP+", "ReduceCD", "DisperseAll", "Recovery", "Convert+HP", "RecoveredHP+HP",
-    "RecoveredCP+CP",
+  "HPRecover+HP",
+  "CPConsumeHP+HP",
+  "AbsorbHP+HP",
+  "AbsorbCP+CP",
+  "AbosrbSP+",
+  "RewindCooldown",
+  "DrainSP+",
+  "SP+",
+  "InstaRecoverHP+HP",
+  "InstaRecoverCP+CP",
+  "RecoverCP+CP",
+  "CP+",
+  "HP+",
+  "HP+HP",
+  "CP+CP",
+  "Charge+",
+  "ChargedCP",
+  "Regeneration",
+  "Rejuvenation",
+  "Catalytic",
+  "Peace",
+  "Heal+",
+  "Combustion",
+  "Purify",
+  "GenjutsuCooldown",
+  "Drain+HP",
+  "CPDrain+",
+  "HPDrain+",
+  "Restoration",
+  "Restore",
+  "Restore+",
+  "Parasite+",
+  "PeaceCP+",
+  "StubbornRecoverCP+",
+  "InstaRecoverCP+",
+  "ReduceCD",
+  "DisperseAll",
+  "Recovery",
+  "Convert+HP",
+  "RecoveredHP+HP",
+  "RecoveredCP+CP",
 };
 
 constexpr std::string_view kDebuffTexts[] = {
-    "Ez", "AddCooldown", "InstantKill-HP", "AbosrbHP-HP", "DrainSP-", "SP-", "CP-", "HP-", "ReactiveForceHP-",
-    "+CPCost", "Lock", "Drain-HP", "Drain-CP", "Wind+CD", "Fire+CD", "Lightning+CD", "Earth+CD", "Water+CD",
-    "CPDrain-", "HPDrain-", "TaijutsuHP-", "Parasite-", "InstantReduceCP-", "Reduce", "CosmicFlame-HP", "FlamingHP-",
-    "FlamingCP-", "StealBuff", "FastForward:-HP",
+  "Ez",
+  "AddCooldown",
+  "InstantKill-HP",
+  "AbosrbHP-HP",
+  "DrainSP-",
+  "SP-",
+  "CP-",
+  "HP-",
+  "ReactiveForceHP-",
+  "+CPCost",
+  "Lock",
+  "Drain-HP",
+  "Drain-CP",
+  "Wind+CD",
+  "Fire+CD",
+  "Lightning+CD",
+  "Earth+CD",
+  "Water+CD",
+  "CPDrain-",
+  "HPDrain-",
+  "TaijutsuHP-",
+  "Parasite-",
+  "InstantReduceCP-",
+  "Reduce",
+  "CosmicFlame-HP",
+  "FlamingHP-",
+  "FlamingCP-",
+  "StealBuff",
+  "FastForward:-HP",
 };
 
 // Calls back with every word of the text split at blanks; a text without a blank is one word. Stops when told.
@@ -126,8 +186,10 @@ std::optional<uint32_t> Effects::textColorFor(std::string_view text) {
   head.assign(key, 0, key.find('+'));
   std::optional<uint32_t> color;
   const auto& buffs = getAllBuffsEffectNames();
-  if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(head)) color = BUFF_TEXT_COLOR;
-  else if (getAllDebuffsEffectNames().contains(key) || listed(kDebuffTexts, key)) color = DEBUFF_TEXT_COLOR;
+  if (buffs.contains(key) || listed(kBuffTexts, key) || buffs.contains(head))
+    color = BUFF_TEXT_COLOR;
+  else if (getAllDebuffsEffectNames().contains(key) || listed(kDebuffTexts, key))
+    color = DEBUFF_TEXT_COLOR;
   if (key.size() > KEY_ROOM) return color;
   Known* slot = nullptr;
   if (knownCount < KNOWN_KEYS) {

@@ -15,18 +15,21 @@ using platform::Value;
 namespace {
 
 constexpr std::array<std::string_view, 22> kIncreasingDebuffs = {
-    "oblivion",       "add_cooldown",    "bleeding",    "pet_bleeding", "ultra_bleeding",  "chill",
-    "vulnerable",     "pet_vulnerable",  "expose_defence", "wind_faint", "water_faint",   "fire_faint",
-    "earth_faint",    "lightning_faint", "thunder_faint", "cp_cost",    "bloodlust",       "boss_enraged",
-    "boss_fury",      "labyrinth_rage",  "slug_sage",   "theft"};
+  "oblivion",    "add_cooldown",    "bleeding",       "pet_bleeding", "ultra_bleeding", "chill",
+  "vulnerable",  "pet_vulnerable",  "expose_defence", "wind_faint",   "water_faint",    "fire_faint",
+  "earth_faint", "lightning_faint", "thunder_faint",  "cp_cost",      "bloodlust",      "boss_enraged",
+  "boss_fury",   "labyrinth_rage",  "slug_sage",      "theft"
+};
 
 constexpr std::array<std::string_view, 14> kReducingBuffs = {
-    "ocean_atmosphere",      "pet_ocean_atmosphere", "reduce_cd",       "rapid_cooldown",
-    "pet_reduce_cd",         "reduce_wind_cd",       "cooldown_rewind", "reduce_cp_consumption",
-    "reduce_attacker_cp",    "dec_cp_attacker",      "reduce_hp_attacker", "instant_reduce_hp_attacker",
-    "slow_attacker",         "venom_spread"};
+  "ocean_atmosphere",   "pet_ocean_atmosphere", "reduce_cd",          "rapid_cooldown",
+  "pet_reduce_cd",      "reduce_wind_cd",       "cooldown_rewind",    "reduce_cp_consumption",
+  "reduce_attacker_cp", "dec_cp_attacker",      "reduce_hp_attacker", "instant_reduce_hp_attacker",
+  "slow_attacker",      "venom_spread"
+};
 
-constexpr std::array<std::string_view, 3> kCpShields = {"cp_shield", "pet_cp_shield", "cp_shield_and_increase_purify"};
+constexpr std::array<std::string_view, 3> kCpShields = { "cp_shield", "pet_cp_shield",
+                                                         "cp_shield_and_increase_purify" };
 
 // The first of the keys whose value is neither null nor absent.
 const Value* firstPresent(const Value& record, std::initializer_list<std::string_view> keys) {
@@ -49,14 +52,15 @@ const EffectEntry* entryFor(std::string_view id, bool isDebuff) {
 int32_t shownDuration(const Value& record) {
   const int32_t shown = platform::toInt(platform::at(record, "shown_duration"));
   if (shown > 0) return shown;
-  if (record.is_object() && record.contains("display_duration")) return platform::toInt(platform::at(record, "display_duration"));
+  if (record.is_object() && record.contains("display_duration"))
+    return platform::toInt(platform::at(record, "display_duration"));
   return platform::toInt(platform::at(record, "duration"));
 }
 
 }  // namespace
 
 Value EffectTooltipRow::toValue() const {
-  return Value{{"kind", kind}, {"icon", icon}, {"text", text}, {"turns", turns}, {"locked", locked}};
+  return Value { { "kind", kind }, { "icon", icon }, { "text", text }, { "turns", turns }, { "locked", locked } };
 }
 
 EffectTooltipRow EffectTooltipRow::fromValue(const Value& v) {
@@ -79,7 +83,7 @@ Value EffectTooltipData::toValue() const {
   out["maxSp"] = maxSp;
   if (stats) {
     Value grid = Value::array();
-    for (const auto& [name, value] : *stats) grid.push_back(Value::array({name, value}));
+    for (const auto& [name, value] : *stats) grid.push_back(Value::array({ name, value }));
     out["stats"] = std::move(grid);
   } else {
     out["stats"] = nullptr;
@@ -102,8 +106,8 @@ EffectTooltipData EffectTooltipData::fromValue(const Value& v) {
   if (grid.is_array()) {
     data.stats.emplace();
     for (const Value& pair : grid)
-      data.stats->emplace_back(platform::toString(platform::at(pair, size_t{0})),
-                               platform::toString(platform::at(pair, size_t{1})));
+      data.stats->emplace_back(platform::toString(platform::at(pair, size_t { 0 })),
+                               platform::toString(platform::at(pair, size_t { 1 })));
   }
   const Value& rows = platform::at(v, "rows");
   if (rows.is_array())
@@ -165,7 +169,7 @@ std::string EffectTooltipView::amountOf(const Value& record, bool isDebuff) {
     return " 1 CP = " + platform::numberToString(ratio) + " HP";
   }
 
-  const Value* present = firstPresent(record, {"amount", "amount_hp", "amount_cp"});
+  const Value* present = firstPresent(record, { "amount", "amount_hp", "amount_cp" });
   if (!present) return {};
   double amount = platform::toNumber(*present);
   // Unreadable amounts show nothing rather than "NaN".
@@ -173,8 +177,8 @@ std::string EffectTooltipView::amountOf(const Value& record, bool isDebuff) {
 
   const std::string calcType = platform::getString(record, "calc_type");
   const bool isCpCost = id == "cp_cost";
-  const bool percent = isCpCost ? (calcType != "number" && calcType != "flat")
-                                : (calcType == "percent" || calcType == "added_percent");
+  const bool percent =
+      isCpCost ? (calcType != "number" && calcType != "flat") : (calcType == "percent" || calcType == "added_percent");
   if (isCpCost) amount = std::trunc(amount);
 
   char sign;
@@ -211,14 +215,14 @@ EffectTooltipData EffectTooltipView::forUnit(Combatant* unit, bool withStats) {
     data.maxSp = health->getMaxSP();
   }
   if (withStats) {
-    data.stats = std::vector<std::pair<std::string, std::string>>{
-        {"Agility", statText(unit->getAgility())},
-        {"Critical", statText(unit->getCriticalChance()) + "%"},
-        {"Dodge", statText(unit->getDodgeRate()) + "%"},
-        {"Purify", statText(unit->getPurify()) + "%"},
-        {"Accuracy", statText(unit->getAccuracy()) + "%"},
-        {"Combustion", statText(unit->getCombustionChance()) + "%"},
-        {"Reactive Force", statText(unit->getReactiveForce()) + "%"},
+    data.stats = std::vector<std::pair<std::string, std::string>> {
+      { "Agility", statText(unit->getAgility()) },
+      { "Critical", statText(unit->getCriticalChance()) + "%" },
+      { "Dodge", statText(unit->getDodgeRate()) + "%" },
+      { "Purify", statText(unit->getPurify()) + "%" },
+      { "Accuracy", statText(unit->getAccuracy()) + "%" },
+      { "Combustion", statText(unit->getCombustionChance()) + "%" },
+      { "Reactive Force", statText(unit->getReactiveForce()) + "%" },
     };
   }
   const auto add = [&](const EffectList& list, bool isDebuff) {

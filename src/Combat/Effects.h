@@ -45,7 +45,7 @@ std::string_view countdownText(EffectCountdown type);
 enum class EffectKind : uint8_t { None, Buff, Debuff };
 
 struct EffectEntry {
-  std::string_view effect;       // the id
+  std::string_view effect;  // the id
   std::string_view effect_name;  // shown on floating texts, tooltip rows and debug pills; may be empty
   EffectCountdown duration_deduct;
   EffectKind kind;
@@ -191,10 +191,10 @@ class Effects {
   // Turn-start ticks:
   static bool doesEffectDecreaseHealth(std::string_view id);  // HP loss (`inquisitor`, a buff, is one)
   static bool doesEffectIncreaseHealth(std::string_view id);  // HP gain
-  static bool doesEffectDecreaseCP(std::string_view id);      // CP loss
-  static bool doesEffectIncreaseCP(std::string_view id);      // CP gain
-  static bool doesEffectDecreaseSP(std::string_view id);      // SP loss; also cuts maximum SP when added
-  static bool doesEffectIncreaseSP(std::string_view id);      // SP gain
+  static bool doesEffectDecreaseCP(std::string_view id);  // CP loss
+  static bool doesEffectIncreaseCP(std::string_view id);  // CP gain
+  static bool doesEffectDecreaseSP(std::string_view id);  // SP loss; also cuts maximum SP when added
+  static bool doesEffectIncreaseSP(std::string_view id);  // SP gain
   // Maximum changes when the effect is added:
   static bool doesEffectIncreaseMaxHealth(std::string_view id);
   static bool doesEffectIncreaseMaxCP(std::string_view id);

@@ -7,11 +7,11 @@
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
+#include "Combat/EffectRecordShelf.h"
 #include "Combat/Effects.h"
 #include "Combat/EffectsIncoming.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
-#include "Combat/EffectRecordShelf.h"
 #include "Combat/UnitBattle.h"
 #include "com/utils/NumberUtil.h"
 #include "platform/value/ValueText.h"
@@ -51,21 +51,49 @@ struct Immunity {
 
 int32_t EffectsManager::actionSeq = 0;
 
-const std::array<std::string_view, 27> EffectsManager::RESIST_EXEMPT_INSTANT = {
-    "instant_reduce_hp", "instant_reduce_cp", "insta_reduce_max_hp", "insta_reduce_max_cp", "insta_reduce_max_hpcp",
-    "insta_consume_all_cp", "instant_reduce_ss", "instant_drain_sp", "toad_fire", "plague", "insta_drain_hp",
-    "drain_hp_with_attack", "current_hp_drain", "hp_drain", "pet_hp_drain", "current_cp_drain",
-    "drain_cp_with_attack", "cp_drain", "drain_cp_stun", "drain_cp_injury", "pet_cp_drain", "pet_sp_drain",
-    "drain_HpCp", "pet_drain_HpCp", "absorb_hp_to_sp", "instant_kill", "kill_instant_under"};
+const std::array<std::string_view, 27> EffectsManager::RESIST_EXEMPT_INSTANT = { "instant_reduce_hp",
+                                                                                 "instant_reduce_cp",
+                                                                                 "insta_reduce_max_hp",
+                                                                                 "insta_reduce_max_cp",
+                                                                                 "insta_reduce_max_hpcp",
+                                                                                 "insta_consume_all_cp",
+                                                                                 "instant_reduce_ss",
+                                                                                 "instant_drain_sp",
+                                                                                 "toad_fire",
+                                                                                 "plague",
+                                                                                 "insta_drain_hp",
+                                                                                 "drain_hp_with_attack",
+                                                                                 "current_hp_drain",
+                                                                                 "hp_drain",
+                                                                                 "pet_hp_drain",
+                                                                                 "current_cp_drain",
+                                                                                 "drain_cp_with_attack",
+                                                                                 "cp_drain",
+                                                                                 "drain_cp_stun",
+                                                                                 "drain_cp_injury",
+                                                                                 "pet_cp_drain",
+                                                                                 "pet_sp_drain",
+                                                                                 "drain_HpCp",
+                                                                                 "pet_drain_HpCp",
+                                                                                 "absorb_hp_to_sp",
+                                                                                 "instant_kill",
+                                                                                 "kill_instant_under" };
 
 const std::array<EffectsManager::StatusResist, 5> EffectsManager::STATUS_RESISTS = { {
-    {"chaos_resist_chance", "Chaos Resisted", {"chaos", "pet_chaos", "inflict_chaos"}, {}},
-    {"burn_resist_chance", "Burn Resisted",
-     {"burn", "pet_burn", "fire_wall_burn", "burning", "ultra_burning", "inflict_burn", "inflict_burning"}, {}},
-    {"blaze_resist_chance", "Blaze Resisted", {"blaze", "inflict_blaze"}, {}},
-    {"stun_resist_chance", "Stun Resisted", {"stun", "pet_stun", "inflict_stun"}, {"stun_resistance", "stun_resistion"}},
-    {"slow_resist_chance", "Slow Resisted", {"slow", "slow_oil", "pet_slow", "inflict_slow"},
-     {"slow_resistance", "slow_resistion"}},
+    { "chaos_resist_chance", "Chaos Resisted", { "chaos", "pet_chaos", "inflict_chaos" }, {} },
+    { "burn_resist_chance",
+      "Burn Resisted",
+      { "burn", "pet_burn", "fire_wall_burn", "burning", "ultra_burning", "inflict_burn", "inflict_burning" },
+      {} },
+    { "blaze_resist_chance", "Blaze Resisted", { "blaze", "inflict_blaze" }, {} },
+    { "stun_resist_chance",
+      "Stun Resisted",
+      { "stun", "pet_stun", "inflict_stun" },
+      { "stun_resistance", "stun_resistion" } },
+    { "slow_resist_chance",
+      "Slow Resisted",
+      { "slow", "slow_oil", "pet_slow", "inflict_slow" },
+      { "slow_resistance", "slow_resistion" } },
 } };
 
 std::shared_ptr<Combatant> EffectsManager::unitFor(const std::shared_ptr<Combatant>& given) const {
@@ -75,9 +103,14 @@ std::shared_ptr<Combatant> EffectsManager::unitFor(const std::shared_ptr<Combata
 void EffectsManager::addEffect(std::string_view kind, std::string_view id, std::string_view name, int32_t amount,
                                std::string_view calcType, int32_t duration, int32_t chance,
                                std::string_view countdown) {
-  Value record { {"effect", id},       {"effect_name", name}, {"amount", amount},
-                 {"calc_type", calcType}, {"duration", duration}, {"chance", chance},
-                 {"duration_deduct", countdown}, {"type", kind} };
+  Value record { { "effect", id },
+                 { "effect_name", name },
+                 { "amount", amount },
+                 { "calc_type", calcType },
+                 { "duration", duration },
+                 { "chance", chance },
+                 { "duration_deduct", countdown },
+                 { "type", kind } };
   if (kind == "Buff") {
     addBuff(record);
   } else {
@@ -140,13 +173,17 @@ bool EffectsManager::replaceEffect(const EffectList& list, const Value& incoming
 
     RecordMemberWriter r(*stored);
     r.put("amount", amount ? *amount : none);
-    if (amountCp) r.put("amount_cp", *amountCp);
-    else r.erase("amount_cp");
+    if (amountCp)
+      r.put("amount_cp", *amountCp);
+    else
+      r.erase("amount_cp");
     r.put("calc_type", calcType ? *calcType : none);
     r.put("chaos_duration", chaosDuration ? *chaosDuration : Value(0));
     r.put("display_duration", Value(duration));
-    if (displayName) r.put("display_name", *displayName);
-    else r.erase("display_name");
+    if (displayName)
+      r.put("display_name", *displayName);
+    else
+      r.erase("display_name");
     r.put("duration", Value(exact ? duration : duration + 1));
     r.put("no_disperse", Value(disperse));
     r.put("oil_increase", oilIncrease ? *oilIncrease : Value(false));
@@ -164,9 +201,11 @@ std::string EffectsManager::titanCopyOf(const Value& record) {
 
 std::vector<std::string> EffectsManager::getTitanCopySkills() const {
   std::vector<std::string> skills;
-  for (const EffectList* list : {&dataBuff_, &dataDebuff_}) {
+  for (const EffectList* list : { &dataBuff_, &dataDebuff_ }) {
     for (const auto& record : *list) {
-      if (!record || !platform::textIs(*record, "effect", "titan_mode") || platform::getNumber(*record, "duration") <= 0) continue;
+      if (!record || !platform::textIs(*record, "effect", "titan_mode") ||
+          platform::getNumber(*record, "duration") <= 0)
+        continue;
       const std::string skill = titanCopyOf(*record);
       if (std::find(skills.begin(), skills.end(), skill) == skills.end()) skills.push_back(skill);
     }
@@ -187,8 +226,8 @@ void EffectsManager::labLine(std::string_view kind, const Value& record) const {
   if (name.empty()) name = idOf(record);
   PositionLabLog::logEvent(PositionLabLog::unitTag(user_team, user_number),
                            std::string(kind) + name + " (" +
-                               platform::toString(Value(platform::getNumber(record, "duration"))) + "t, amt=" +
-                               platform::toString(Value(platform::getNumber(record, "amount"))) + ")");
+                               platform::toString(Value(platform::getNumber(record, "duration"))) +
+                               "t, amt=" + platform::toString(Value(platform::getNumber(record, "amount"))) + ")");
 }
 
 // --- buffs --------------------------------------------------------------------------------------------------------
@@ -213,7 +252,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   const EffectIdCopy idCopy(record);
   const std::string_view id = idCopy;
   if (hadEffect("unyielding")) return say(*unit, "Buff Resisted");
-  if (hadEffect("negate") && !in(id, {"sensation", "purify", "debuff_clear"})) return say(*unit, "Buff Negated");
+  if (hadEffect("negate") && !in(id, { "sensation", "purify", "debuff_clear" })) return say(*unit, "Buff Negated");
   if (id == "titan_mode" && hasTitanCopy(titanCopyOf(record))) return;
   if ((id == "emberstep_demonic" || id == "overload") && hadEffect(id)) return;
   if (id == "defer") deferred_heal_block = platform::getInt(record, "heal_block_turns");
@@ -241,7 +280,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   if (auto* health = unit->health_manager.get()) {
     raiseMaxima(id, kept, *health);
     // The caller's record tells the CP raise in its `amount`, as it always has; the stored one keeps its own.
-    if (incoming.own() && in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"}) &&
+    if (incoming.own() && in(id, { "self_love", "wider", "domain_expansion", "max_cp_up" }) &&
         platform::getNumber(kept, "amount_cp") > 0)
       incoming.write()["amount"] = platform::at(kept, "amount_cp");
   }
@@ -252,7 +291,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
 
 void EffectsManager::raiseMaxima(std::string_view id, const Value& record, HealthManager& health) {
   const std::string calc = platform::getString(record, "calc_type");
-  if (in(id, {"slug_sage", "self_love", "domain_expansion"})) {
+  if (in(id, { "slug_sage", "self_love", "domain_expansion" })) {
     const double given = platform::getNumber(record, "amount_hp") > 0 ? platform::getNumber(record, "amount_hp")
                                                                       : platform::getNumber(record, "amount");
     int32_t raise = platform::toInt(given);
@@ -262,12 +301,12 @@ void EffectsManager::raiseMaxima(std::string_view id, const Value& record, Healt
     health.current_hp = platform::toInt(static_cast<double>(health.current_hp) + raise);
     health.updateHealthBar();
   }
-  if (in(id, {"self_love", "wider", "domain_expansion", "max_cp_up"})) {
+  if (in(id, { "self_love", "wider", "domain_expansion", "max_cp_up" })) {
     health.effectAddMaxCP[std::string(id)].original = health.max_cp;
     const bool ownCp = platform::getNumber(record, "amount_cp") > 0;
     const double amount = platform::getNumber(record, ownCp ? "amount_cp" : "amount");
-    const int32_t raise = calc == "percent" ? platform::toInt(std::floor(health.current_cp * amount / 100))
-                                            : platform::toInt(amount);
+    const int32_t raise =
+        calc == "percent" ? platform::toInt(std::floor(health.current_cp * amount / 100)) : platform::toInt(amount);
     health.effectAddMaxCP[std::string(id)].change = raise;
     health.max_cp = platform::toInt(static_cast<double>(health.max_cp) + raise);
     health.current_cp = platform::toInt(static_cast<double>(health.current_cp) + raise);
@@ -339,19 +378,25 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
     putRecordText(record, "effect_name", named->effect_name);
   }
   if (id == "cosmic_flame" && !dataDebuff_.empty()) {
-    Value injury { {"effect", "internal_injury"}, {"effect_name", "Internal Injury"}, {"duration", 3}, {"amount", 0},
-                   {"calc_type", ""}, {"chance", 100} };
+    Value injury { { "effect", "internal_injury" },
+                   { "effect_name", "Internal Injury" },
+                   { "duration", 3 },
+                   { "amount", 0 },
+                   { "calc_type", "" },
+                   { "chance", 100 } };
     addDebuff(injury, unit);
   }
   if (auto text = immunityOf(*unit, id)) return say(*unit, *text);
   if (id == "parasite" && battle) {
     if (auto attacker = battle->getAttacker()) {
       Value& record = incoming.write();
-      record["from_team"] = attacker->effects_manager ? attacker->effects_manager->user_team : attacker->getPlayerTeam();
+      record["from_team"] =
+          attacker->effects_manager ? attacker->effects_manager->user_team : attacker->getPlayerTeam();
       record["from_number"] = attacker->getPlayerNumber();
     }
   }
-  if (in(id, {"poison", "inflict_poison", "pet_poison", "ultra_poison", "poison_attacker", "attacker_ultra_poison"}) &&
+  if (in(id,
+         { "poison", "inflict_poison", "pet_poison", "ultra_poison", "poison_attacker", "attacker_ultra_poison" }) &&
       battle) {
     if (auto attacker = battle->getAttacker(); attacker && attacker->effects_manager) {
       attacker->effects_manager->getChanceToInflictChaosByTalent(unit);
@@ -377,12 +422,13 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
 
 std::optional<std::string> EffectsManager::immunityOf(Combatant& unit, std::string_view id) {
   static const Immunity kImmunities[] = {
-      {{"burn", "inflict_burn", "pet_burn", "fire_wall_burn", "hemorrhage", "burning", "ultra_burning"}, "Burn Immune"},
-      {{"bleeding", "inflict_bleeding", "pet_bleeding", "attacker_bleeding", "pet_attacker_bleeding",
-        "bleeding_attacker"},
-       "Bleeding Immune"},
-      {{"poison", "inflict_poison", "pet_poison", "ultra_poison"}, "Poison Immune"},
-      {{"internal_injury", "hanyaoni", "suffocate"}, "Internal Injury Immune"},
+    { { "burn", "inflict_burn", "pet_burn", "fire_wall_burn", "hemorrhage", "burning", "ultra_burning" },
+      "Burn Immune" },
+    { { "bleeding", "inflict_bleeding", "pet_bleeding", "attacker_bleeding", "pet_attacker_bleeding",
+        "bleeding_attacker" },
+      "Bleeding Immune" },
+    { { "poison", "inflict_poison", "pet_poison", "ultra_poison" }, "Poison Immune" },
+    { { "internal_injury", "hanyaoni", "suffocate" }, "Internal Injury Immune" },
   };
   for (size_t family = 0; family < std::size(kImmunities); ++family) {
     if (!in(id, kImmunities[family].ids)) continue;
@@ -440,9 +486,10 @@ void EffectsManager::cutMaxima(std::string_view id, const Value& record, Combata
     cpCut.original = health.original_max_cp;
     int32_t newHp = unit.character_manager->recalculateHP();
     int32_t newCp = unit.character_manager->recalculateCP();
-    for (const char* raised : {"domain_expansion", "self_love", "slug_sage"}) newHp += health.effectAddMaxHP[raised].change;
+    for (const char* raised : { "domain_expansion", "self_love", "slug_sage" })
+      newHp += health.effectAddMaxHP[raised].change;
     newHp -= health.effectDecreaseMaxHP["unwell"].change;
-    for (const char* raised : {"domain_expansion", "self_love", "wider", "max_cp_up"}) {
+    for (const char* raised : { "domain_expansion", "self_love", "wider", "max_cp_up" }) {
       newCp += health.effectAddMaxCP[raised].change;
     }
     hpCut.change = health.original_max_hp - newHp;
@@ -488,7 +535,8 @@ void EffectsManager::cutMaxima(std::string_view id, const Value& record, Combata
 void EffectsManager::handleAddBuffDuration(const Value& record) {
   const int32_t roll = battleRoll();
   if (!platform::has(record, "chance") || platform::getNumber(record, "chance") < roll) return;
-  for (auto& r : getActiveBuff("")) (*r)["duration"] = platform::getInt(*r, "duration") + platform::getInt(record, "amount");
+  for (auto& r : getActiveBuff(""))
+    (*r)["duration"] = platform::getInt(*r, "duration") + platform::getInt(record, "amount");
 }
 
 void EffectsManager::handleAddDebuffDuration(const Value& record) {
@@ -503,7 +551,8 @@ void EffectsManager::handleAddDebuffDuration(const Value& record) {
 
 bool EffectsManager::rollDebuffRebound(Combatant& target, Incoming& incoming) {
   if (platform::has(incoming.read(), "debuff_rebounded")) return false;
-  const int32_t chance = platform::toInt(platform::roundHalfUp(sumPassiveStatFor(&target, "debuff_rebound_chance", "number")));
+  const int32_t chance =
+      platform::toInt(platform::roundHalfUp(sumPassiveStatFor(&target, "debuff_rebound_chance", "number")));
   if (chance <= 0) return false;
   auto battle = UnitBattle::current();
   auto attacker = battle ? battle->getAttacker() : nullptr;
@@ -517,7 +566,8 @@ bool EffectsManager::rollDebuffRebound(Combatant& target, Incoming& incoming) {
 }
 
 bool EffectsManager::rollDebuffResist(Combatant& target) {
-  const int32_t chance = platform::toInt(platform::roundHalfUp(sumPassiveStatFor(&target, "debuff_resist_chance", "number")));
+  const int32_t chance =
+      platform::toInt(platform::roundHalfUp(sumPassiveStatFor(&target, "debuff_resist_chance", "number")));
   return chance > 0 && chance >= battleRoll();
 }
 
@@ -554,7 +604,8 @@ void EffectsManager::getDebuffResistByTalent() {
   if (!passiveTalentOn(unit.get(), "skill_1110")) return;
   unit->debuff_resist = false;
   const int32_t roll = battleRoll();
-  if (platform::getNumber(talentLevel(unit.get(), "skill_1110"), "resist_debuff_chance") >= roll) unit->debuff_resist = true;
+  if (platform::getNumber(talentLevel(unit.get(), "skill_1110"), "resist_debuff_chance") >= roll)
+    unit->debuff_resist = true;
 }
 
 int32_t EffectsManager::getResistPoisonPrcByTalent() const {
@@ -579,7 +630,8 @@ bool EffectsManager::checkReboundEffects() {
   auto unit = getCurrentModel();
   if (!unit || !unit->isCharacter()) return false;
   double chance = 0;
-  if (passiveTalentOn(unit.get(), "skill_1019")) chance += platform::getNumber(talentLevel(unit.get(), "skill_1019"), "chance");
+  if (passiveTalentOn(unit.get(), "skill_1019"))
+    chance += platform::getNumber(talentLevel(unit.get(), "skill_1019"), "chance");
   chance += platform::roundHalfUp(sumPassiveStatFor(unit.get(), "genjutsu_rebound_chance", "number"));
   if (chance <= 0) return false;
   chance = std::min(chance, 100.0);
@@ -598,11 +650,13 @@ void EffectsManager::getChanceToInflictChaosByTalent(const std::shared_ptr<Comba
   const Value& row = engine.talentLevel(holder.get(), "skill_1101");
   if (platform::getNumber(row, "chance") < battleRoll()) return;
   if (target && target->effects_manager) {
-    Value chaos { {"effect", "chaos"}, {"add_in_array", true}, {"duration_deduct", "immediately"},
-                  {"duration", platform::at(row, "chaos_duration")} };
+    Value chaos { { "effect", "chaos" },
+                  { "add_in_array", true },
+                  { "duration_deduct", "immediately" },
+                  { "duration", platform::at(row, "chaos_duration") } };
     target->effects_manager->addDebuff(chaos, target);
   }
-  holder->ultimate_string = {true, platform::getInt(row, "hp_recover")};
+  holder->ultimate_string = { true, platform::getInt(row, "hp_recover") };
 }
 
 // --- landed-effect recoveries and "random_s16" --------------------------------------------------------------------
@@ -623,9 +677,9 @@ void EffectsManager::checkRandomS16(const Value& record, const std::shared_ptr<C
     }
     return;
   }
-  static const char* kPicks[] = {"stun", "barrier", "chaos"};
+  static const char* kPicks[] = { "stun", "barrier", "chaos" };
   const int32_t pick = std::clamp(static_cast<int32_t>(std::floor(battleFraction() * 3)), 0, 2);
-  Value lock { {"effect", kPicks[pick]}, {"duration", platform::at(record, "amount")} };
+  Value lock { { "effect", kPicks[pick] }, { "duration", platform::at(record, "amount") } };
   addDebuff(lock, unit);
 }
 
@@ -656,9 +710,9 @@ void EffectsManager::onDebuffLanded(Combatant& unit) {
   debuffRecoverySeq = actionSeq;
   if (!unit.health_manager) return;
   HealthManager& health = *unit.health_manager;
-  const int32_t hp = sumGearRecovery({"recover_hp_debuff", "recover_hp_cp_debuff"}, health.max_hp, "amount");
+  const int32_t hp = sumGearRecovery({ "recover_hp_debuff", "recover_hp_cp_debuff" }, health.max_hp, "amount");
   if (hp > 0) health.addHealth(hp, "Debuff HP +");
-  const int32_t cp = sumGearRecovery({"recover_cp_debuff", "recover_hp_cp_debuff"}, health.max_cp, "amount_cp");
+  const int32_t cp = sumGearRecovery({ "recover_cp_debuff", "recover_hp_cp_debuff" }, health.max_cp, "amount_cp");
   if (cp > 0) health.addCP(cp, "Debuff CP +");
 }
 
@@ -666,7 +720,7 @@ void EffectsManager::checkAddHealthAfterGotBuff() {
   if (has_added_health_from_buff) return;
   auto unit = getCurrentModel();
   const int32_t max = unit && unit->health_manager ? unit->health_manager->max_hp : 0;
-  const int32_t hp = sumGearRecovery({"recover_hp_buff", "recover_hp_cp_buff"}, max, "amount");
+  const int32_t hp = sumGearRecovery({ "recover_hp_buff", "recover_hp_cp_buff" }, max, "amount");
   has_added_health_from_buff = true;
   if (hp > 0) unit->health_manager->addHealth(hp, "Buff HP +");
 }
@@ -675,7 +729,7 @@ void EffectsManager::checkAddCPAfterGotBuff() {
   if (has_added_cp_from_buff) return;
   auto unit = getCurrentModel();
   const int32_t max = unit && unit->health_manager ? unit->health_manager->max_cp : 0;
-  const int32_t cp = sumGearRecovery({"recover_cp_buff", "recover_hp_cp_buff"}, max, "amount_cp");
+  const int32_t cp = sumGearRecovery({ "recover_cp_buff", "recover_hp_cp_buff" }, max, "amount_cp");
   has_added_cp_from_buff = true;
   if (cp > 0) unit->health_manager->addCP(cp, "Buff CP +");
 }

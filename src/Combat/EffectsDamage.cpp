@@ -80,7 +80,7 @@ int32_t EffectsManager::calculateCriticalDamage(int32_t damage) {
   int32_t flat = 0;
   auto activeAmount = [&](std::string_view id) { return hadEffect(id) ? num(*getEffect(id), "amount") : 0.0; };
   if (const double cut = activeAmount("decrease_critical_damage"); cut != 0) percent = platform::toInt(percent - cut);
-  for (const std::string_view id : {"critical_buff_n_received_stun", "pet_mortal"}) {
+  for (const std::string_view id : { "critical_buff_n_received_stun", "pet_mortal" }) {
     if (const double raise = activeAmount(id); raise != 0) percent = platform::toInt(percent + raise);
   }
   if (const CharacterManager* record = characterRecord(attacker.get())) {
@@ -107,7 +107,8 @@ int32_t EffectsManager::decreaseDamage(int32_t damage, Combatant* defender) {
   int32_t d = minusAtLeastZero(damage, terms.additive);
   // The passive percentages cut once, by their capped sum.
   int32_t sum = 0;
-  for (const double percent : terms.multiplicative) sum = platform::toInt(static_cast<double>(sum) + std::trunc(percent));
+  for (const double percent : terms.multiplicative)
+    sum = platform::toInt(static_cast<double>(sum) + std::trunc(percent));
   sum = std::min(sum, PASSIVE_DAMAGE_REDUCTION_CAP);
   if (sum > 0) d = cutBy(d, sum);
 
@@ -138,8 +139,7 @@ int32_t EffectsManager::addElementalDamage(int32_t damage, int32_t skillType, co
     case 7:
       if (id == "ene_2102") return damage / 2;
       break;
-    default:
-      break;
+    default: break;
   }
   return damage;
 }

@@ -153,8 +153,10 @@ void EffectsManager::reviveTeammates(const Value& effect) {
     health.addCP(platform::toInt(std::floor(health.getMaxCP() * share / 100)), "Revived CP +");
     health.resetSPOnRevive();
     health.play_dead_animation = health.played_dead_animation = false;
-    if (mate->isCharacter()) mate->playAnimation("standby");
-    else mate->standByFrameEnd();
+    if (mate->isCharacter())
+      mate->playAnimation("standby");
+    else
+      mate->standByFrameEnd();
   }
 }
 
@@ -179,7 +181,8 @@ bool EffectsManager::checkForShedding() {
     return false;
   const Value& row = senjutsuLevel(unit.get(), "skill_3107");
   const HealthManager& health = *unit->health_manager;
-  const int32_t share = health.max_sp > 0 ? platform::toInt(static_cast<double>(health.current_sp) / health.max_sp * 100) : 0;
+  const int32_t share =
+      health.max_sp > 0 ? platform::toInt(static_cast<double>(health.current_sp) / health.max_sp * 100) : 0;
   if (share <= platform::getNumber(row, "sp_req") && !hadEffect("sage_mode")) return false;
   return platform::getNumber(row, "trigger_chance") >= BattleVars::roll();
 }
@@ -199,9 +202,8 @@ void EffectsManager::handlingTransform(int32_t damage) {
   if (!unit || !unit->health_manager || !hadEffect("transform")) return;
   const EffectRecord record = getEffect("transform");
   const double amount = platform::getNumber(*record, "amount");
-  const int32_t loss = platform::getString(*record, "calc_type") == "percent"
-                           ? platform::toInt(damage * amount / 100)
-                           : platform::toInt(amount);
+  const int32_t loss = platform::getString(*record, "calc_type") == "percent" ? platform::toInt(damage * amount / 100)
+                                                                              : platform::toInt(amount);
   if (loss > 0) unit->health_manager->reduceCP(loss, "Transform -");
 }
 

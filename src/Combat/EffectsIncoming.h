@@ -34,7 +34,8 @@ struct EffectsManager::Incoming {
   bool own() const { return m_hand == Hand::Own; }
   bool lent() const { return m_hand == Hand::Lent; }
   EffectRecord store() {
-    return m_hand == Hand::Ours ? EffectsManager::storeEffect(std::move(*m_record)) : EffectsManager::cloneEffect(*m_read);
+    return m_hand == Hand::Ours ? EffectsManager::storeEffect(std::move(*m_record))
+                                : EffectsManager::cloneEffect(*m_read);
   }
   // After store(): the record whose fields stand for the one given (the stored one where that was moved).
   const platform::Value& kept(const EffectRecord& stored) const { return m_hand == Hand::Ours ? *stored : *m_read; }

@@ -145,7 +145,8 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
   if (PositionLabLog::open()) {
     const double amount = platform::getNumber(record, "amount");
     PositionLabLog::logEvent(PositionLabLog::unitTag(user_team, user_number),
-                             "INSTANT " + platform::getString(record, "effect") + (amount != 0 ? " amt=" + platform::toString(Value(amount)) : ""));
+                             "INSTANT " + platform::getString(record, "effect") +
+                                 (amount != 0 ? " amt=" + platform::toString(Value(amount)) : ""));
   }
   auto battle = UnitBattle::current();
   auto attacker = battle ? battle->getAttacker() : nullptr;
@@ -165,7 +166,8 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
   };
 
   if (id == "steal_buff" || id == "absorb_buff") {
-    const std::shared_ptr<Combatant> victim = (attacker && attacker.get() == &unit) ? defender : unit.shared_from_this();
+    const std::shared_ptr<Combatant> victim =
+        (attacker && attacker.get() == &unit) ? defender : unit.shared_from_this();
     const int32_t limit = id == "absorb_buff" ? (platform::has(record, "amount") ? turns : 1) : INT32_MAX;
     if (stealBuffsFrom(attacker, victim, limit) > 0 && attacker->health_manager)
       attacker->health_manager->createDisplay("Steal Buff");
@@ -193,12 +195,12 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
     }
   } else if (id == "add_cooldown" || (id == "add_cooldown_player" && unit.isCharacter())) {
     unit.viceRapidCooldown(turns + 1, "Cooldown + ");
-  } else if (in(id, {"random_add_cooldown", "pet_random_add_cooldown", "oblivion"})) {
+  } else if (in(id, { "random_add_cooldown", "pet_random_add_cooldown", "oblivion" })) {
     unit.randomOblivion(turns, id == "oblivion" ? "Oblivion" : "Add Cooldown");
-  } else if (in(id, {"increase_wind_cd", "increase_fire_cd", "increase_lightning_cd", "increase_earth_cd",
-                     "increase_water_cd"})) {
+  } else if (in(id, { "increase_wind_cd", "increase_fire_cd", "increase_lightning_cd", "increase_earth_cd",
+                      "increase_water_cd" })) {
     if (unit.isCharacter()) unit.increaseSkillTypeCds(turns, checkIncreaseElementCooldown(id));
-  } else if (in(id, {"reduce_cd", "rapid_cooldown", "attack_reduce_gen_cooldown"})) {
+  } else if (in(id, { "reduce_cd", "rapid_cooldown", "attack_reduce_gen_cooldown" })) {
     if (unit.isCharacter()) {
       if (id == "attack_reduce_gen_cooldown") {
         unit.rapidGenjutusuCooldown(turns);
@@ -214,9 +216,9 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
     if (unit.isCharacter()) unit.setCooldownFromEffect(turns, "Add Cooldown");
   } else if (id == "set_single_cooldown") {
     if (unit.isCharacter()) unit.setSingleCooldownFromEffect(turns, "Add Cooldown");
-  } else if (in(id, {"instant_reduce_hp", "insta_reduce_max_hp"})) {
+  } else if (in(id, { "instant_reduce_hp", "insta_reduce_max_hp" })) {
     health->reduceHpFromDebuff(record, "Reduce HP -");
-  } else if (in(id, {"instant_reduce_cp", "insta_reduce_max_cp", "drain_cp_injury"})) {
+  } else if (in(id, { "instant_reduce_cp", "insta_reduce_max_cp", "drain_cp_injury" })) {
     talentHeal(attacker.get());
     health->reduceCPFromDebuff(record, "Reduce CP -");
   } else if (id == "insta_reduce_max_hpcp") {
@@ -242,17 +244,17 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
     health->reduceCP(health->max_cp, "CP -");
   } else if (id == "instant_reduce_ss") {
     reduceSPFromEffect(unit, record);
-  } else if (in(id, {"insta_drain_hp", "drain_hp_with_attack", "current_hp_drain", "hp_drain", "pet_hp_drain"})) {
+  } else if (in(id, { "insta_drain_hp", "drain_hp_with_attack", "current_hp_drain", "hp_drain", "pet_hp_drain" })) {
     if (Combatant* taker = takerOf()) {
       talentHeal(taker);
       drainHP(unit, *taker, record);
     }
-  } else if (in(id, {"current_cp_drain", "drain_cp_with_attack", "cp_drain", "drain_cp_stun", "pet_cp_drain"})) {
+  } else if (in(id, { "current_cp_drain", "drain_cp_with_attack", "cp_drain", "drain_cp_stun", "pet_cp_drain" })) {
     if (Combatant* taker = takerOf()) {
       talentHeal(taker);
       drainCP(unit, *taker, record);
     }
-  } else if (in(id, {"drain_HpCp", "pet_drain_HpCp"})) {
+  } else if (in(id, { "drain_HpCp", "pet_drain_HpCp" })) {
     if (Combatant* taker = takerOf()) {
       talentHeal(taker);
       drainHP(unit, *taker, record);
@@ -268,11 +270,12 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
     health->amount_shield = turns;
     health->createDisplay((id == "shield" ? "Shield: " : "Shield of Senju: ") + std::to_string(turns));
     refreshBuffDebuffIcons();
-  } else if (in(id, {"heal", "pet_heal", "kira_kuin"})) {
+  } else if (in(id, { "heal", "pet_heal", "kira_kuin" })) {
     int32_t heal = percent ? floorInt(health->max_hp * amount / 100) : turns;
-    if (hadEffect("plus_extra_hp")) heal += floorInt(heal * platform::getNumber(*getEffect("plus_extra_hp"), "amount") / 100);
+    if (hadEffect("plus_extra_hp"))
+      heal += floorInt(heal * platform::getNumber(*getEffect("plus_extra_hp"), "amount") / 100);
     health->addHealth(heal, "HealMC ");
-  } else if (in(id, {"recover_hp_cp", "hpcp_up"})) {
+  } else if (in(id, { "recover_hp_cp", "hpcp_up" })) {
     if (platform::has(record, "checkSageMode") && engine->hadEffect("sage_mode")) {
       Value& raised = incoming.write();
       raised["amount"] = platform::getNumber(raised, "amount") + 15;
@@ -316,7 +319,7 @@ void EffectsManager::handleInstantEffect(Incoming& incoming, Combatant& unit) {
     engine->checkAddCPAfterGotBuff();
   } else if (id == "pet_flame_eater") {
     if (engine->hadEffect("burn") || engine->hadEffect("pet_burn")) {
-      for (const char* burn : {"burn", "pet_burn"}) {
+      for (const char* burn : { "burn", "pet_burn" }) {
         auto r = engine->getEffect(burn);
         if (platform::has(*r, "duration")) (*r)["duration"] = 0;
       }

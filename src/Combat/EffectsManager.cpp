@@ -1,23 +1,23 @@
 #include "Combat/EffectsManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "Combat/Combatant.h"
-#include "Storage/data/Field.h"
-#include "Combat/HealthManager.h"
 #include "Combat/BattleRoll.h"
 #include "Combat/CharacterManager.h"
+#include "Combat/Combatant.h"
 #include "Combat/EffectFields.h"
 #include "Combat/EffectRecordShelf.h"
 #include "Combat/Effects.h"
+#include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "Storage/data/Field.h"
 #include "platform/value/ValueText.h"
 
 namespace dw {
@@ -32,53 +32,63 @@ struct Family {
   std::span<const std::string_view> debuffs;
 };
 
-constexpr std::string_view kAccuracyBuffs[] = {"aqua_regia", "increase_accuracy", "unyielding", "invincible",
-                                               "attention", "pet_attention", "toad_attention", "lightning_armor",
-                                               "pet_lightning_armor", "plus_accuracy", "solar_might",
-                                               "accuracy_increase"};
-constexpr std::string_view kAccuracyDebuffs[] = {"darkness", "pet_darkness", "blind", "pet_blind",
-                                                 "accuracy_decrease", "decrease_accuracy"};
-constexpr std::string_view kDodgeBuffs[] = {"invincible", "pet_energize", "energize", "reflexes", "flexible",
-                                            "pet_flexible", "plus_flexible", "peace", "overwhelm", "meditation",
-                                            "evade", "dodge_up_below_hp", "dodge_increase", "increase_dodge"};
-constexpr std::string_view kDodgeDebuffs[] = {"silhouette", "darkness", "pet_darkness", "disorient",
-                                              "pet_disorient", "disorient_2", "pet_numb", "numb", "conduction",
-                                              "pet_conduction", "dark_curse", "embrace", "dodge_decrease",
-                                              "decrease_dodge"};
-constexpr std::string_view kCpCostingBuffs[] = {"reduce_cp_consumption", "excitation", "pet_ocean_atmosphere",
-                                                "ocean_atmosphere", "boundless"};
-constexpr std::string_view kCpCostingDebuffs[] = {"cp_cost", "transform"};
-constexpr std::string_view kCriticalBuffs[] = {"pet_energize", "energize", "concentration", "pet_concentration",
-                                               "plus_critical", "toad_concentration", "lightning_armor",
-                                               "pet_lightning_armor", "pet_frenzy", "crit_up_below_hp",
-                                               "critical_buff_n_received_stun", "critical_increase",
-                                               "increase_critical"};
-constexpr std::string_view kCriticalDebuffs[] = {"isolate", "pet_disorient", "disorient", "disorient_2",
-                                                 "dark_curse", "decrease_critical_chance", "distract",
-                                                 "pet_distract", "critical_decrease", "decrease_critical"};
-constexpr std::string_view kCombustionBuffs[] = {"pet_energize", "energize", "plus_combustion"};
-constexpr std::string_view kCombustionDebuffs[] = {"pet_disorient", "disorient_2", "disorient",
-                                                   "decrease_combustion_chance"};
-constexpr std::string_view kPurifyBuffs[] = {"aqua_regia", "pet_energize", "energize", "plus_purify",
-                                             "purify_increase", "increase_purify"};
-constexpr std::string_view kPurifyDebuffs[] = {"pet_disorient", "disorient", "disorient_2", "decrease_purify_active",
-                                               "embrace", "muddy", "pet_muddy", "clarify"};
-constexpr std::string_view kReactiveBuffs[] = {"reactive_force", "plus_reactive"};
-constexpr std::string_view kReactiveDebuffs[] = {"decrease_reactive_chance", "disorient", "disorient_2",
-                                                 "pet_disorient", "weak_body"};
-constexpr std::string_view kAgilityBuffs[] = {"increase_agility", "agility_increase", "overwhelm", "inquisitor"};
-constexpr std::string_view kAgilityDebuffs[] = {"slow", "pet_slow", "slow_oil", "soul_chain", "agility_decrease",
-                                                "decrease_agility"};
+constexpr std::string_view kAccuracyBuffs[] = { "aqua_regia",     "increase_accuracy", "unyielding",
+                                                "invincible",     "attention",         "pet_attention",
+                                                "toad_attention", "lightning_armor",   "pet_lightning_armor",
+                                                "plus_accuracy",  "solar_might",       "accuracy_increase" };
+constexpr std::string_view kAccuracyDebuffs[] = { "darkness",  "pet_darkness",      "blind",
+                                                  "pet_blind", "accuracy_decrease", "decrease_accuracy" };
+constexpr std::string_view kDodgeBuffs[] = { "invincible",     "pet_energize",  "energize",      "reflexes",
+                                             "flexible",       "pet_flexible",  "plus_flexible", "peace",
+                                             "overwhelm",      "meditation",    "evade",         "dodge_up_below_hp",
+                                             "dodge_increase", "increase_dodge" };
+constexpr std::string_view kDodgeDebuffs[] = { "silhouette",     "darkness",       "pet_darkness", "disorient",
+                                               "pet_disorient",  "disorient_2",    "pet_numb",     "numb",
+                                               "conduction",     "pet_conduction", "dark_curse",   "embrace",
+                                               "dodge_decrease", "decrease_dodge" };
+constexpr std::string_view kCpCostingBuffs[] = { "reduce_cp_consumption", "excitation", "pet_ocean_atmosphere",
+                                                 "ocean_atmosphere", "boundless" };
+constexpr std::string_view kCpCostingDebuffs[] = { "cp_cost", "transform" };
+constexpr std::string_view kCriticalBuffs[] = { "pet_energize",
+                                                "energize",
+                                                "concentration",
+                                                "pet_concentration",
+                                                "plus_critical",
+                                                "toad_concentration",
+                                                "lightning_armor",
+                                                "pet_lightning_armor",
+                                                "pet_frenzy",
+                                                "crit_up_below_hp",
+                                                "critical_buff_n_received_stun",
+                                                "critical_increase",
+                                                "increase_critical" };
+constexpr std::string_view kCriticalDebuffs[] = { "isolate",          "pet_disorient", "disorient",
+                                                  "disorient_2",      "dark_curse",    "decrease_critical_chance",
+                                                  "distract",         "pet_distract",  "critical_decrease",
+                                                  "decrease_critical" };
+constexpr std::string_view kCombustionBuffs[] = { "pet_energize", "energize", "plus_combustion" };
+constexpr std::string_view kCombustionDebuffs[] = { "pet_disorient", "disorient_2", "disorient",
+                                                    "decrease_combustion_chance" };
+constexpr std::string_view kPurifyBuffs[] = { "aqua_regia",  "pet_energize",    "energize",
+                                              "plus_purify", "purify_increase", "increase_purify" };
+constexpr std::string_view kPurifyDebuffs[] = { "pet_disorient", "disorient", "disorient_2", "decrease_purify_active",
+                                                "embrace",       "muddy",     "pet_muddy",   "clarify" };
+constexpr std::string_view kReactiveBuffs[] = { "reactive_force", "plus_reactive" };
+constexpr std::string_view kReactiveDebuffs[] = { "decrease_reactive_chance", "disorient", "disorient_2",
+                                                  "pet_disorient", "weak_body" };
+constexpr std::string_view kAgilityBuffs[] = { "increase_agility", "agility_increase", "overwhelm", "inquisitor" };
+constexpr std::string_view kAgilityDebuffs[] = { "slow",       "pet_slow",         "slow_oil",
+                                                 "soul_chain", "agility_decrease", "decrease_agility" };
 
 constexpr std::array<Family, 8> kFamilies { {
-    {"accuracy", kAccuracyBuffs, kAccuracyDebuffs},
-    {"dodge", kDodgeBuffs, kDodgeDebuffs},
-    {"cp_costing", kCpCostingBuffs, kCpCostingDebuffs},
-    {"critical", kCriticalBuffs, kCriticalDebuffs},
-    {"combustion", kCombustionBuffs, kCombustionDebuffs},
-    {"purify", kPurifyBuffs, kPurifyDebuffs},
-    {"reactive", kReactiveBuffs, kReactiveDebuffs},
-    {"agility", kAgilityBuffs, kAgilityDebuffs},
+    { "accuracy", kAccuracyBuffs, kAccuracyDebuffs },
+    { "dodge", kDodgeBuffs, kDodgeDebuffs },
+    { "cp_costing", kCpCostingBuffs, kCpCostingDebuffs },
+    { "critical", kCriticalBuffs, kCriticalDebuffs },
+    { "combustion", kCombustionBuffs, kCombustionDebuffs },
+    { "purify", kPurifyBuffs, kPurifyDebuffs },
+    { "reactive", kReactiveBuffs, kReactiveDebuffs },
+    { "agility", kAgilityBuffs, kAgilityDebuffs },
 } };
 
 const Family* familyOf(std::string_view name) {
@@ -280,7 +290,7 @@ bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(
 const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
   if (!indexStale_) return index_;
   index_.clear();
-  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
+  for (const auto* list : { &dataBuff_, &dataDebuff_ }) {
     for (const auto& record : *list)
       if (record) index_.push_back({ recordKey(*record), record });
     if (list == &dataBuff_) indexedBuffs_ = index_.size();
@@ -423,7 +433,7 @@ void EffectsManager::removeEffect(std::string_view id) {
   thread_local EffectList spare;
   EffectList kept = std::exchange(spare, {});
   kept.clear();
-  for (const auto* list : {&dataBuff_, &dataDebuff_}) {
+  for (const auto* list : { &dataBuff_, &dataDebuff_ }) {
     for (const auto& record : *list)
       if (!isId(record, id)) kept.push_back(record);
   }
@@ -477,21 +487,21 @@ const CharacterManager* recordOf(const Combatant* unit) {
 std::string idBeforeColon(std::string_view id) { return std::string(id.substr(0, id.find(':'))); }
 
 constexpr std::string_view kGearRaise[][4] = {
-    {"dodge", "increase_dodge", "dodge_increase", ""},
-    {"accuracy", "increase_accuracy", "accuracy_increase", "aqua_regia"},
-    {"critical", "increase_critical", "critical_increase", ""},
-    {"purify", "increase_purify", "purify_increase", "aqua_regia"},
-    {"combustion", "increase_combustion", "combustion_increase", ""},
-    {"cp_costing", "reduce_cp_cost", "", ""},
+  { "dodge", "increase_dodge", "dodge_increase", "" },
+  { "accuracy", "increase_accuracy", "accuracy_increase", "aqua_regia" },
+  { "critical", "increase_critical", "critical_increase", "" },
+  { "purify", "increase_purify", "purify_increase", "aqua_regia" },
+  { "combustion", "increase_combustion", "combustion_increase", "" },
+  { "cp_costing", "reduce_cp_cost", "", "" },
 };
 constexpr std::string_view kGearLower[][3] = {
-    {"dodge", "decrease_dodge", "dodge_decrease"},
-    {"accuracy", "decrease_accuracy", "accuracy_decrease"},
-    {"critical", "decrease_critical", "critical_decrease"},
-    {"agility", "decrease_agility", "agility_decrease"},
-    {"purify", "decrease_purify", "purify_decrease"},
-    {"combustion", "decrease_combustion", "combustion_decrease"},
-    {"reactive_force", "decrease_reactive", "reactive_decrease"},
+  { "dodge", "decrease_dodge", "dodge_decrease" },
+  { "accuracy", "decrease_accuracy", "accuracy_decrease" },
+  { "critical", "decrease_critical", "critical_decrease" },
+  { "agility", "decrease_agility", "agility_decrease" },
+  { "purify", "decrease_purify", "purify_decrease" },
+  { "combustion", "decrease_combustion", "combustion_decrease" },
+  { "reactive_force", "decrease_reactive", "reactive_decrease" },
 };
 
 // The gear effect ids of a family, held in place: a stat asks for them on every hit.
@@ -510,11 +520,12 @@ GearIds gearIds(std::string_view family, bool raising) {
   GearIds ids;
   if (raising) {
     if (family == "agility") {
-      for (const std::string_view id : {"increase_agility", "agility_increase", "overwhelm", "inquisitor"}) ids.add(id);
+      for (const std::string_view id : { "increase_agility", "agility_increase", "overwhelm", "inquisitor" })
+        ids.add(id);
       return ids;
     }
     if (family == "reactive_force") {
-      for (const std::string_view id : {"increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect"})
+      for (const std::string_view id : { "increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect" })
         ids.add(id);
       return ids;
     }
@@ -574,7 +585,8 @@ bool EffectsManager::passiveRowInScope(const Value& row) const {
   const double element = platform::getNumber(row, "element");
   if (element > 0) {
     if (explicitScope) {
-      const double type = platform::toNumber(SkillLibrary::getSkillInfo(idBeforeColon(_passiveScopeSkill))->skill_type.toValue());
+      const double type =
+          platform::toNumber(SkillLibrary::getSkillInfo(idBeforeColon(_passiveScopeSkill))->skill_type.toValue());
       if (type != element) return false;
     } else if (!battle || battle->attackType() != "skill" || battle->skillUsedType() != element) {
       return false;
@@ -661,7 +673,7 @@ Value EffectsManager::getActivateDeathTrigger() const {
   if (battle && battle->isGenericRevived(user_team == "player" ? "player" : "enemy", user_number)) {
     return Value::object();
   }
-  for (const bool talents : {true, false}) {
+  for (const bool talents : { true, false }) {
     const std::string_view list = talents ? record->getTalentSkillsString() : record->getSenjutsuSkillsString();
     for (const auto& [id, level] : EffectsManager::skillEntries(list)) {
       const Value row = talents ? TalentSkillLevel::getCopy(id, Field(std::string_view(level)))
@@ -712,8 +724,8 @@ int32_t EffectsManager::getCpReductionBySenjutsu() const {
   auto unit = getCurrentModel();
   const CharacterManager* record = recordOf(unit.get());
   if (!record || !record->hasSenjutsuSkill("skill_3101")) return 0;
-  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3101"),
-                                                                   "reduce_cp_cost")));
+  return platform::toInt(
+      platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3101"), "reduce_cp_cost")));
 }
 
 int32_t EffectsManager::getUseChanceToUseSkillWithoutCP() const {
@@ -778,7 +790,8 @@ const Value& EffectsManager::getAllCharacterSetEffects() {
   if (record) {
     if (!itemsOff) {
       if (!weaponOff) {
-        made->push_back(applyWeaponEfficiency(unit.get(), gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue())));
+        made->push_back(
+            applyWeaponEfficiency(unit.get(), gearRows(WeaponBuffs::getCopy(record->getWeapon())->toValue())));
       }
       made->push_back(gearRows(BackItemBuffs::getCopy(record->getBackItem())->toValue()));
       made->push_back(gearRows(AccessoryBuffs::getCopy(record->getAccessory())->toValue()));
@@ -868,7 +881,8 @@ void EffectsManager::calculateKnowledgeOfTime(int32_t damage) {
   auto unit = getCurrentModel();
   if (!unit || !hadEffect("fast_forward")) return;
   unit->knowledge_of_time.is_active = true;
-  unit->knowledge_of_time.stored_damage = platform::toInt(static_cast<double>(unit->knowledge_of_time.stored_damage) + damage);
+  unit->knowledge_of_time.stored_damage =
+      platform::toInt(static_cast<double>(unit->knowledge_of_time.stored_damage) + damage);
 }
 
 void EffectsManager::resetKnowledgeOfTime() {
@@ -923,7 +937,7 @@ int32_t EffectsManager::getIncreaseMaxCPBySenjutsu(int32_t cp) {
 double EffectsManager::getIncreaseMaxCPByTalent() {
   auto unit = getCurrentModel();
   double value = 0;
-  for (const char* id : {"skill_1010", "skill_1061", "skill_100001"}) {
+  for (const char* id : { "skill_1010", "skill_1061", "skill_100001" }) {
     if (passiveTalentOn(unit.get(), id)) value = platform::getNumber(talentLevel(unit.get(), id), "increase_max_cp");
   }
   return value;

@@ -219,13 +219,13 @@ class EffectsManager : public BattleStatEffects {
   struct TalentRoll {
     double chance { 0 }, amount { 0 }, duration { 0 };
   };
-  TalentRoll getChanceToRecoverPercentHPCP() const;         // chance, amount
+  TalentRoll getChanceToRecoverPercentHPCP() const;  // chance, amount
   TalentRoll getCaptureChanceFromSilhouette() const;
-  TalentRoll getWeakenEnemyChanceByAttack() const;          // chance, amount, duration
-  TalentRoll getFreezeEnemyChanceByAttack() const;          // chance, duration
-  TalentRoll getRecoverHPAfterDealingDmgByTalent() const;   // chance_to_recover, amount_recover_hp
+  TalentRoll getWeakenEnemyChanceByAttack() const;  // chance, amount, duration
+  TalentRoll getFreezeEnemyChanceByAttack() const;  // chance, duration
+  TalentRoll getRecoverHPAfterDealingDmgByTalent() const;  // chance_to_recover, amount_recover_hp
   int32_t getResistStunPrcByTalent() const;
-  TalentRoll getReboundAndReboundAmountChance() const;      // chance_to_rebound, amount_rebound
+  TalentRoll getReboundAndReboundAmountChance() const;  // chance_to_rebound, amount_rebound
   double getReboundAsDamageByTalent() const;
   double getStunChanceAfterReboundByTalent() const;
   int32_t getIgnoreDodgeBySenjutsu() const;
@@ -345,8 +345,8 @@ class EffectsManager : public BattleStatEffects {
   void checkPassiveEffectToActiveAfterBeingHit(const UnitRef& target, int32_t chance, int32_t duration, int32_t amount,
                                                std::string_view calcType, std::string_view effectId,
                                                bool isDebuff = true, bool switchAttDef = false,
-                                               std::string_view name = "", bool passive = false,
-                                               bool ignored = false, bool noDisperse = false);
+                                               std::string_view name = "", bool passive = false, bool ignored = false,
+                                               bool noDisperse = false);
   // On the hit unit's manager: the defender's effects that strike back at the attacker, the attacker's capture
   // talent, and the attacker's theft debuff (its HP cost paid once per action, its gain to every target).
   void checkRandomLock();
@@ -543,7 +543,8 @@ class EffectsManager : public BattleStatEffects {
   int32_t checkForIncreasePurifyFromHPPercentage() const override;
   double getGearAgilityFromMaxHp() override;
 
-  std::shared_ptr<const platform::Value> allSetEffects = std::make_shared<const platform::Value>(platform::Value::array());
+  std::shared_ptr<const platform::Value> allSetEffects =
+      std::make_shared<const platform::Value>(platform::Value::array());
   bool lastDisableWeaponState { false };
   bool lastDisableItemsState { false };
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "Combat/BattleVars.h"
-#include "Combat/Effects.h"
 #include "Combat/EffectFields.h"
+#include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
@@ -25,33 +25,57 @@ namespace {
 
 using Ids = std::span<const std::string_view>;
 
-constexpr std::string_view kAttackerDamageBuffs[] = {
-    "solar_might", "kyubi_cloak", "dodge_damage_bonus", "tolerance", "shukaku_blessing", "rampage", "extreme_mode",
-    "senjutsu_strengthen", "sage_mode", "invincible", "unyielding", "pet_frenzy", "power_up", "inquisitor",
-    "domain_expansion", "strengthen", "strengthen_special", "pet_strengthen", "stealth", "rage",
-    "taijutsu_strengthen", "pet_lightning_armor", "lightning_armor", "power_up_battle", "flame_armor",
-    "boss_enraged", "boss_fury", "labyrinth_rage"};
-constexpr std::string_view kDefenderRage[] = {"rage"};
-constexpr std::string_view kDefenderRaisingDebuffs[] = {"chill", "bleeding", "pet_bleeding", "vulnerable",
-                                                        "pet_vulnerable", "expose_defence"};
+constexpr std::string_view kAttackerDamageBuffs[] = { "solar_might",
+                                                      "kyubi_cloak",
+                                                      "dodge_damage_bonus",
+                                                      "tolerance",
+                                                      "shukaku_blessing",
+                                                      "rampage",
+                                                      "extreme_mode",
+                                                      "senjutsu_strengthen",
+                                                      "sage_mode",
+                                                      "invincible",
+                                                      "unyielding",
+                                                      "pet_frenzy",
+                                                      "power_up",
+                                                      "inquisitor",
+                                                      "domain_expansion",
+                                                      "strengthen",
+                                                      "strengthen_special",
+                                                      "pet_strengthen",
+                                                      "stealth",
+                                                      "rage",
+                                                      "taijutsu_strengthen",
+                                                      "pet_lightning_armor",
+                                                      "lightning_armor",
+                                                      "power_up_battle",
+                                                      "flame_armor",
+                                                      "boss_enraged",
+                                                      "boss_fury",
+                                                      "labyrinth_rage" };
+constexpr std::string_view kDefenderRage[] = { "rage" };
+constexpr std::string_view kDefenderRaisingDebuffs[] = { "chill",      "bleeding",       "pet_bleeding",
+                                                         "vulnerable", "pet_vulnerable", "expose_defence" };
 constexpr std::string_view kDefenderProtectiveBuffs[] = {
-    "emberstep_demonic", "preservation", "tolerance", "wolfram", "invincible", "unyielding", "self_love",
-    "protection", "pet_protection", "stealth", "guard", "pet_guard", "plus_protection"};
-constexpr std::string_view kAttackerWeakening[] = {"weaken_unpurify", "holdback", "infection", "vulnerable",
-                                                   "pet_vulnerable", "weaken", "pet_weaken", "ecstasy",
-                                                   "pet_ecstasy", "dark_curse", "embrace"};
+  "emberstep_demonic", "preservation",   "tolerance", "wolfram", "invincible", "unyielding",     "self_love",
+  "protection",        "pet_protection", "stealth",   "guard",   "pet_guard",  "plus_protection"
+};
+constexpr std::string_view kAttackerWeakening[] = { "weaken_unpurify", "holdback",   "infection",  "vulnerable",
+                                                    "pet_vulnerable",  "weaken",     "pet_weaken", "ecstasy",
+                                                    "pet_ecstasy",     "dark_curse", "embrace" };
 constexpr std::string_view kDefenderProtectiveDebuffs[] = {
-    "preservation", "petrify", "frozen", "chill", "tolerance", "wolfram", "invincible", "unyielding", "self_love",
-    "protection", "pet_protection", "stealth", "guard", "pet_guard", "plus_protection"};
+  "preservation", "petrify",    "frozen",         "chill",   "tolerance", "wolfram",   "invincible",     "unyielding",
+  "self_love",    "protection", "pet_protection", "stealth", "guard",     "pet_guard", "plus_protection"
+};
 
 // The element faints that the current jutsu of a character counts on its defender, by skill type.
 constexpr std::array<std::array<std::string_view, 2>, 6> kElementFaints { {
-    {"", ""},
-    {"wind_faint", ""},
-    {"fire_faint", ""},
-    {"thunder_faint", "lightning_faint"},
-    {"earth_faint", ""},
-    {"water_faint", ""},
+    { "", "" },
+    { "wind_faint", "" },
+    { "fire_faint", "" },
+    { "thunder_faint", "lightning_faint" },
+    { "earth_faint", "" },
+    { "water_faint", "" },
 } };
 
 bool listed(Ids ids, std::string_view id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -84,7 +108,7 @@ void scanFamily(const Combatant* unit, bool buffs, bool debuffs, const EffectIdL
                 EffectsManager::ModifierPair& out, Special&& special) {
   if (!unit || !unit->effects_manager) return;
   const EffectsManager& engine = *unit->effects_manager;
-  for (const EffectList* list : {buffs ? &engine.buffs() : nullptr, debuffs ? &engine.debuffs() : nullptr}) {
+  for (const EffectList* list : { buffs ? &engine.buffs() : nullptr, debuffs ? &engine.debuffs() : nullptr }) {
     if (!list) continue;
     for (const EffectRecord& record : *list) {
       if (!record) continue;
@@ -179,8 +203,8 @@ const EffectsManager::LevelRows& EffectsManager::levelRows(std::string_view list
   LevelRows& cache = slot->second;
   for (auto& [id, level] : skillEntries(list)) {
     const Field key { std::string_view(level) };
-    auto row = talents ? TalentSkillLevel::getTalentSkillLevels(id, key)
-                       : SenjutsuSkillLevel::getSenjutsuSkillLevels(id, key);
+    auto row =
+        talents ? TalentSkillLevel::getTalentSkillLevels(id, key) : SenjutsuSkillLevel::getSenjutsuSkillLevels(id, key);
     if (!row) continue;
     const Value& stats = platform::at(*row, "passive_stats");
     if (stats.is_array()) {
@@ -198,8 +222,8 @@ const EffectsManager::LevelRows& EffectsManager::levelRows(std::string_view list
       for (const Value& effect : effects) {
         if (effect.is_null()) continue;
         const Value& named = platform::at(effect, "effect");
-        const std::string text = named.is_string() || named.is_number() || named.is_boolean() ? platform::toString(named)
-                                                                                               : std::string();
+        const std::string text =
+            named.is_string() || named.is_number() || named.is_boolean() ? platform::toString(named) : std::string();
         const bool seen = std::any_of(cache.firstEffects.begin(), cache.firstEffects.end(),
                                       [&](const auto& known) { return known.first == text; });
         if (!seen) cache.firstEffects.emplace_back(text, &effect);
@@ -403,19 +427,20 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
   auto battle = UnitBattle::current();
   const int32_t type = battle ? battle->skillUsedType() : 0;
   // The attacker's damage buffs.
-  scanFamily(attacker, true, true, kAttackerDamageBuffList, out, [&](std::string_view id, const Value& r, ModifierPair& o) {
-    if (id == "senjutsu_strengthen") {
-      const double sp = attacker->health_manager ? attacker->health_manager->max_sp : 0;
-      addPoints(o, platform::roundHalfUp(sp * num(r, "amount") / 100));
-      return true;
-    }
-    if (id == "extreme_mode") {
-      const int32_t number = battle ? skillNumber(battle->skillUsedId()) : 0;
-      if (type == 6 || (number >= 1000 && number <= 1005)) o.multiplicative.push_back(num(r, "amount"));
-      return true;
-    }
-    return false;
-  });
+  scanFamily(attacker, true, true, kAttackerDamageBuffList, out,
+             [&](std::string_view id, const Value& r, ModifierPair& o) {
+               if (id == "senjutsu_strengthen") {
+                 const double sp = attacker->health_manager ? attacker->health_manager->max_sp : 0;
+                 addPoints(o, platform::roundHalfUp(sp * num(r, "amount") / 100));
+                 return true;
+               }
+               if (id == "extreme_mode") {
+                 const int32_t number = battle ? skillNumber(battle->skillUsedId()) : 0;
+                 if (type == 6 || (number >= 1000 && number <= 1005)) o.multiplicative.push_back(num(r, "amount"));
+                 return true;
+               }
+               return false;
+             });
   // The defender's rage; the attacker's raising debuffs are an empty family.
   scanFamily(defender, true, true, kDefenderRageList, out, kNoSpecial);
   // The defender's raising debuffs, the faints of the current jutsu, then its own gear's exposure.
@@ -425,7 +450,7 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
     if (current && current->isCharacter()) faints = kElementFaints[static_cast<size_t>(type)];
   }
   if (defender && defender->effects_manager) {
-    for (const EffectList* list : {&defender->effects_manager->buffs(), &defender->effects_manager->debuffs()}) {
+    for (const EffectList* list : { &defender->effects_manager->buffs(), &defender->effects_manager->debuffs() }) {
       for (const EffectRecord& record : *list) {
         if (!record) continue;
         const std::string_view id = textOf(*record, "effect");
@@ -454,46 +479,49 @@ void EffectsManager::gearExposeDefence(Combatant* defender, ModifierPair& out) {
 
 void EffectsManager::collectActiveCutting(Combatant* attacker, Combatant* defender, ModifierPair& out) {
   // The attacker's cutting buffs are an empty family. The defender's protective buffs, from its buff list only:
-  scanFamily(defender, true, false, kDefenderProtectiveBuffList, out, [](std::string_view id, const Value& r, ModifierPair& o) {
-    if (id == "stealth") {
-      if (textIs(r, "calc_type", "percent")) {
-        o.multiplicative.push_back(num(r, "amount_protection"));
-      } else {
-        addPoints(o, num(r, "amount_protection"));
-      }
-      return true;
-    }
-    if (id == "plus_protection") {
-      const Value& given = platform::at(r, "new_amount");
-      if (given.is_null()) return true;
-      const double amount = num(r, "new_amount");
-      if (textIs(r, "calc_type", "percent")) {
-        o.multiplicative.push_back(amount);
-      } else {
-        addPoints(o, amount);
-      }
-      return true;
-    }
-    return false;
-  });
+  scanFamily(defender, true, false, kDefenderProtectiveBuffList, out,
+             [](std::string_view id, const Value& r, ModifierPair& o) {
+               if (id == "stealth") {
+                 if (textIs(r, "calc_type", "percent")) {
+                   o.multiplicative.push_back(num(r, "amount_protection"));
+                 } else {
+                   addPoints(o, num(r, "amount_protection"));
+                 }
+                 return true;
+               }
+               if (id == "plus_protection") {
+                 const Value& given = platform::at(r, "new_amount");
+                 if (given.is_null()) return true;
+                 const double amount = num(r, "new_amount");
+                 if (textIs(r, "calc_type", "percent")) {
+                   o.multiplicative.push_back(amount);
+                 } else {
+                   addPoints(o, amount);
+                 }
+                 return true;
+               }
+               return false;
+             });
   // The attacker's weakening effects.
-  scanFamily(attacker, true, true, kAttackerWeakeningList, out, [](std::string_view id, const Value& r, ModifierPair& o) {
-    if (id != "infection") return false;
-    o.multiplicative.push_back(num(r, "amount_reduce"));
-    return true;
-  });
+  scanFamily(attacker, true, true, kAttackerWeakeningList, out,
+             [](std::string_view id, const Value& r, ModifierPair& o) {
+               if (id != "infection") return false;
+               o.multiplicative.push_back(num(r, "amount_reduce"));
+               return true;
+             });
   // The defender's protective debuffs, from its debuff list only.
-  scanFamily(defender, false, true, kDefenderProtectiveDebuffList, out, [](std::string_view id, const Value&, ModifierPair& o) {
-    if (id == "petrify") {
-      o.multiplicative.push_back(100);
-      return true;
-    }
-    if (id == "chill") {
-      o.multiplicative.push_back(80);
-      return true;
-    }
-    return false;
-  });
+  scanFamily(defender, false, true, kDefenderProtectiveDebuffList, out,
+             [](std::string_view id, const Value&, ModifierPair& o) {
+               if (id == "petrify") {
+                 o.multiplicative.push_back(100);
+                 return true;
+               }
+               if (id == "chill") {
+                 o.multiplicative.push_back(80);
+                 return true;
+               }
+               return false;
+             });
 }
 
 }  // namespace dw

@@ -37,34 +37,34 @@ struct GearReaction {
   std::string_view name;
 };
 constexpr GearReaction kGearReactions[] = {
-    {{"concentration_when_attacked", ""}, true, "concentration", false, true, "Concentration"},
-    {{"attacker_chaos", "chaos_attacker"}, false, "chaos", true, false, ""},
-    {{"attacker_restrict", "restrict_attacker"}, false, "restriction", true, false, ""},
-    {{"attacker_petrify", "petrify_attacker"}, false, "petrify", true, false, ""},
-    {{"attacker_fear", "fear_attacker"}, false, "fear", true, false, ""},
-    {{"attacker_stun", "stun_attacker"}, false, "stun", true, false, ""},
-    {{"attacker_freeze", "freeze_attacker"}, false, "frozen", true, true, "Frozen"},
-    {{"attacker_blind", "blind_attacker"}, false, "blind", true, true, "Blind"},
-    {{"attacker_poison", "poison_attacker"}, false, "poison", true, true, "Poison"},
-    {{"attacker_slow", "slow_attacker"}, false, "slow", true, true, "Slow"},
-    {{"attacker_burn", "burn_attacker"}, false, "burn", true, false, "Burn"},
-    {{"attacker_bleeding", "bleeding_attacker"}, false, "bleeding", true, false, "Bleeding"},
-    {{"attacker_numb", "numb_attacker"}, false, "numb", true, false, "Numb"},
-    {{"attacker_weaken", "weaken_attacker"}, false, "weaken", true, false, "Weaken"},
-    {{"attacker_concentration", "concentration_attacker"}, true, "concentration", false, false, "Concentration"},
-    {{"absorb_attacker_hp_present", ""}, true, "insta_drain_hp", true, true, "Drain HP"},
-    {{"absorb_hp_attacker", ""}, true, "insta_drain_hp", true, true, "Absorb HP"},
+  { { "concentration_when_attacked", "" }, true, "concentration", false, true, "Concentration" },
+  { { "attacker_chaos", "chaos_attacker" }, false, "chaos", true, false, "" },
+  { { "attacker_restrict", "restrict_attacker" }, false, "restriction", true, false, "" },
+  { { "attacker_petrify", "petrify_attacker" }, false, "petrify", true, false, "" },
+  { { "attacker_fear", "fear_attacker" }, false, "fear", true, false, "" },
+  { { "attacker_stun", "stun_attacker" }, false, "stun", true, false, "" },
+  { { "attacker_freeze", "freeze_attacker" }, false, "frozen", true, true, "Frozen" },
+  { { "attacker_blind", "blind_attacker" }, false, "blind", true, true, "Blind" },
+  { { "attacker_poison", "poison_attacker" }, false, "poison", true, true, "Poison" },
+  { { "attacker_slow", "slow_attacker" }, false, "slow", true, true, "Slow" },
+  { { "attacker_burn", "burn_attacker" }, false, "burn", true, false, "Burn" },
+  { { "attacker_bleeding", "bleeding_attacker" }, false, "bleeding", true, false, "Bleeding" },
+  { { "attacker_numb", "numb_attacker" }, false, "numb", true, false, "Numb" },
+  { { "attacker_weaken", "weaken_attacker" }, false, "weaken", true, false, "Weaken" },
+  { { "attacker_concentration", "concentration_attacker" }, true, "concentration", false, false, "Concentration" },
+  { { "absorb_attacker_hp_present", "" }, true, "insta_drain_hp", true, true, "Drain HP" },
+  { { "absorb_hp_attacker", "" }, true, "insta_drain_hp", true, true, "Absorb HP" },
 };
 
 // The fields every reactive debuff record of the hit step carries.
 Value reactiveDebuff(std::string_view effect, std::string_view name, std::string_view countdown) {
-  return Value { {"effect", effect},       {"effect_name", name},  {"duration_deduct", countdown},
-                 {"reduce_type", "MAX"},   {"passive", false},     {"type", "Debuff"},
-                 {"target", "enemy"},      {"switch_att_def", false}, {"no_disperse", false} };
+  return Value { { "effect", effect },     { "effect_name", name },     { "duration_deduct", countdown },
+                 { "reduce_type", "MAX" }, { "passive", false },        { "type", "Debuff" },
+                 { "target", "enemy" },    { "switch_att_def", false }, { "no_disperse", false } };
 }
 
 void setAmounts(Value& record, double amount) {
-  for (const char* key : {"amount", "amount_hp", "amount_cp", "amount_prc"}) record[key] = amount;
+  for (const char* key : { "amount", "amount_hp", "amount_cp", "amount_prc" }) record[key] = amount;
 }
 
 void giveDebuff(const std::shared_ptr<Combatant>& unit, Value record) {
@@ -90,16 +90,16 @@ void EffectsManager::checkPassiveEffectToActiveAfterBeingHit(const UnitRef& targ
                                                              bool switchAttDef, std::string_view name, bool passive,
                                                              bool /*ignored*/, bool noDisperse) {
   if (chance < battleRoll() || !target || !target->effects_manager) return;
-  Value record { {"passive", passive},
-                 {"type", isDebuff ? "Debuff" : "Buff"},
-                 {"target", isDebuff ? "enemy" : "player"},
-                 {"effect", effectId},
-                 {"duration", duration},
-                 {"calc_type", calcType},
-                 {"switch_att_def", switchAttDef},
-                 {"effect_name", name},
-                 {"reduce_type", "MAX"},
-                 {"no_disperse", noDisperse} };
+  Value record { { "passive", passive },
+                 { "type", isDebuff ? "Debuff" : "Buff" },
+                 { "target", isDebuff ? "enemy" : "player" },
+                 { "effect", effectId },
+                 { "duration", duration },
+                 { "calc_type", calcType },
+                 { "switch_att_def", switchAttDef },
+                 { "effect_name", name },
+                 { "reduce_type", "MAX" },
+                 { "no_disperse", noDisperse } };
   setAmounts(record, amount);
   record["amount_protection"] = amount;
   if (isDebuff) {
@@ -120,16 +120,16 @@ void EffectsManager::checkRandomLock() {
     if (attacker->health_manager) attacker->health_manager->createDisplay("Resisted");
     return;
   }
-  static constexpr std::string_view kLocks[] = {"stun", "restriction", "meridian_seal", "sleep"};
+  static constexpr std::string_view kLocks[] = { "stun", "restriction", "meridian_seal", "sleep" };
   const std::string_view picked = kLocks[static_cast<size_t>(std::clamp(battleRandomInt(0, 3), 0, 3))];
-  giveDebuff(attacker, Value { {"effect", picked}, {"duration", whole(*lock, "amount")} });
+  giveDebuff(attacker, Value { { "effect", picked }, { "duration", whole(*lock, "amount") } });
 }
 
 void EffectsManager::checkBurnAfterDidDamage() {
   auto attacker = battleAttacker();
   auto defender = battleDefender();
-  for (const auto& [id, field] : {std::pair {"fire_wall", "amount"}, std::pair {"pet_fire_wall", "amount"},
-                                  std::pair {"flame_armor", "amount_prc"}}) {
+  for (const auto& [id, field] : { std::pair { "fire_wall", "amount" }, std::pair { "pet_fire_wall", "amount" },
+                                   std::pair { "flame_armor", "amount_prc" } }) {
     const Value* record = activeOn(defender, id);
     if (!record) continue;
     const double value = num(*record, field);
@@ -148,11 +148,14 @@ void EffectsManager::checkLavaShield() {
   if (!lava) return;
   auto attacker = battleAttacker();
   const double amount = num(*lava, "amount");
-  for (const char* faint : {"fire_faint", "earth_faint"}) {
-    giveDebuff(attacker, Value { {"effect", faint}, {"duration", 2}, {"calc_type", "percent"}, {"amount", amount} });
+  for (const char* faint : { "fire_faint", "earth_faint" }) {
+    giveDebuff(attacker,
+               Value { { "effect", faint }, { "duration", 2 }, { "calc_type", "percent" }, { "amount", amount } });
   }
-  giveDebuff(attacker, Value { {"effect", "numb"}, {"duration", 3}, {"calc_type", "number"},
-                               {"amount", num(*lava, "amount_numb")} });
+  giveDebuff(attacker, Value { { "effect", "numb" },
+                               { "duration", 3 },
+                               { "calc_type", "number" },
+                               { "amount", num(*lava, "amount_numb") } });
 }
 
 void EffectsManager::checkCapture() {
@@ -162,19 +165,21 @@ void EffectsManager::checkCapture() {
   const EffectsManager::TalentRoll capture = attacker->effects_manager->getCaptureChanceFromSilhouette();
   const auto finite = [](double figure) { return std::isfinite(figure) ? figure : 0.0; };
   if (finite(capture.chance) < battleRoll() || hasDebuffResist(defender.get())) return;
-  giveDebuff(defender, Value { {"effect", "capture"}, {"amount", finite(capture.amount)},
-                               {"duration", finite(capture.duration) - 1}, {"calc_type", "percent"} });
+  giveDebuff(defender, Value { { "effect", "capture" },
+                               { "amount", finite(capture.amount) },
+                               { "duration", finite(capture.duration) - 1 },
+                               { "calc_type", "percent" } });
 }
 
 void EffectsManager::checkBleedingAfterDidDamage() {
   auto attacker = battleAttacker();
   auto defender = battleDefender();
-  for (const char* id : {"attacker_bleeding", "pet_attacker_bleeding"}) {
+  for (const char* id : { "attacker_bleeding", "pet_attacker_bleeding" }) {
     const Value* record = activeOn(defender, id);
     if (!record) continue;
     Value bleeding = reactiveDebuff("bleeding", "bleeding", "after_attack");
     bleeding["calc_type"] = "percent";
-    for (const char* key : {"amount", "amount_hp", "amount_cp", "amount_protection", "amount_prc"}) {
+    for (const char* key : { "amount", "amount_hp", "amount_cp", "amount_protection", "amount_prc" }) {
       bleeding[key] = num(*record, key);
     }
     bleeding["duration"] = num(*record, "amount_duration");
@@ -227,7 +232,8 @@ void EffectsManager::checkTheft() {
   if (!theft || !platform::has(*theft, "chance") || num(*theft, "chance") < battleRoll()) return;
   double stolen = num(*theft, "amount");
   HealthManager* attackerHealth = attacker->health_manager.get();
-  if (textIs(*theft, "calc_type", "percent")) stolen = std::floor(stolen * (attackerHealth ? attackerHealth->max_hp : 0) / 100);
+  if (textIs(*theft, "calc_type", "percent"))
+    stolen = std::floor(stolen * (attackerHealth ? attackerHealth->max_hp : 0) / 100);
   // A multi-target attack costs the attacker once; the battle clears the flag after the action.
   if (!attacker->theft_mode) {
     if (attackerHealth) attackerHealth->reduceHealth(stolen, "Theft -");
@@ -247,10 +253,9 @@ void EffectsManager::checkPassiveEffectsAfterBeingHit(const UnitRef& hitUnit, co
   }
   if (hit.hadEffect("attacker_ultra_poison")) {
     const Value& r = *hit.getEffect("attacker_ultra_poison");
-    checkPassiveEffectToActiveAfterBeingHit(attacker, platform::toInt(fieldOr(r, "chance", 100)),
-                                            platform::toInt(fieldOr(r, "amount_duration", 2)), whole(r, "amount"),
-                                            textOf(r, "calc_type"), "ultra_poison", true, false, "Ultra Poison", false,
-                                            false, true);
+    checkPassiveEffectToActiveAfterBeingHit(
+        attacker, platform::toInt(fieldOr(r, "chance", 100)), platform::toInt(fieldOr(r, "amount_duration", 2)),
+        whole(r, "amount"), textOf(r, "calc_type"), "ultra_poison", true, false, "Ultra Poison", false, false, true);
   }
   forEachLevelTrigger(hitUnit.get(), "on_hit_taken", [&](std::string_view, const Value& trigger) {
     const std::string_view effect = textOf(trigger, "effect");
@@ -306,7 +311,8 @@ void EffectsManager::checkInstantDeductAttackerHP() {
   if (!record || !attacker || !attacker->health_manager) return;
   const double amount = num(*record, "amount");
   double loss = amount;
-  if (textIs(*record, "calc_type", "percent")) loss = amount + std::floor(attacker->health_manager->max_hp * amount / 100);
+  if (textIs(*record, "calc_type", "percent"))
+    loss = amount + std::floor(attacker->health_manager->max_hp * amount / 100);
   if (loss > 0) attacker->health_manager->reduceHealth(loss, "Reduce HP -");
 }
 
@@ -319,7 +325,8 @@ void EffectsManager::checkRecoverEnemyHPAfterDidDamage() {
   const Value* feed = activeOn(attacker, "bloodfeed");
   if (!feed) feed = activeOn(attacker, "pet_bloodfeed");
   if (feed) heal += std::floor(total * num(*feed, "amount") / 100);
-  if (const Value* cloak = activeOn(attacker, "kyubi_cloak")) heal += std::floor(total * num(*cloak, "amount_bloodfeed") / 100);
+  if (const Value* cloak = activeOn(attacker, "kyubi_cloak"))
+    heal += std::floor(total * num(*cloak, "amount_bloodfeed") / 100);
   if (heal > 0) attacker->health_manager->addHealth(heal, "BloodfeedMC ");
 }
 
@@ -367,9 +374,8 @@ void EffectsManager::checkRecoverHPAfterCritical(const UnitRef& attacker) {
   const Value* row = firstGearRow(attacker.get(), "recover_hp_after_critical");
   if (!row || !attacker->health_manager) return;
   const double amount = num(*row, "amount");
-  const double heal = textIs(*row, "calc_type", "percent")
-                          ? std::floor(attacker->health_manager->max_hp * amount / 100)
-                          : amount;
+  const double heal =
+      textIs(*row, "calc_type", "percent") ? std::floor(attacker->health_manager->max_hp * amount / 100) : amount;
   attacker->health_manager->addHealth(heal);
 }
 
@@ -389,10 +395,10 @@ void EffectsManager::checkAddHPAfterDodge() {
   double hp = 0, cp = 0, sp = 0;
   forEachGearRow(unit.get(), [&](const Value& row) {
     const std::string_view effect = textOf(row, "effect");
-    double* total = effect == "recover_hp_after_dodge" ? &hp
+    double* total = effect == "recover_hp_after_dodge"                                   ? &hp
                     : effect == "recover_cp_after_dodge" || effect == "dodge_restore_cp" ? &cp
-                    : effect == "recover_sp_after_dodge" ? &sp
-                                                         : nullptr;
+                    : effect == "recover_sp_after_dodge"                                 ? &sp
+                                                                                         : nullptr;
     if (!total) return;
     if (platform::has(row, "chance") && num(row, "chance") < battleRoll()) return;
     const int32_t amount = whole(row, "amount");
@@ -412,16 +418,16 @@ void EffectsManager::checkStrengthenAfterDodgedTheAttack() {
     if (textIs(row, "effect", "dodge_damage_bonus")) decisive = &row;
   });
   if (!decisive) return;
-  addBuff(Value { {"effect", "power_up"},
-                  {"type", "Buff"},
-                  {"target", "self"},
-                  {"effect_name", "Strengthen"},
-                  {"duration_deduct", "after_attack"},
-                  {"amount", num(*decisive, "amount")},
-                  {"duration", num(*decisive, "duration")},
-                  {"calc_type", "percent"},
-                  {"chance", 100},
-                  {"effect_description", "Increase all attack damage by x% for y turns."} },
+  addBuff(Value { { "effect", "power_up" },
+                  { "type", "Buff" },
+                  { "target", "self" },
+                  { "effect_name", "Strengthen" },
+                  { "duration_deduct", "after_attack" },
+                  { "amount", num(*decisive, "amount") },
+                  { "duration", num(*decisive, "duration") },
+                  { "calc_type", "percent" },
+                  { "chance", 100 },
+                  { "effect_description", "Increase all attack damage by x% for y turns." } },
           unit);
 }
 

@@ -23,9 +23,9 @@ const CharacterManager* recordOf(const Combatant* unit) {
 }  // namespace
 
 // One talent's row when the talent is on, else none.
-#define DW_TALENT_ROW(id)                                     \
-  auto unit = getCurrentModel();                              \
-  const bool on = passiveTalentOn(unit.get(), id);            \
+#define DW_TALENT_ROW(id)                          \
+  auto unit = getCurrentModel();                   \
+  const bool on = passiveTalentOn(unit.get(), id); \
   const Value& row = on ? talentLevel(unit.get(), id) : emptyLevelRow();
 
 int32_t EffectsManager::getReduceTaijutsuImprove() const {
@@ -111,7 +111,8 @@ int32_t EffectsManager::getIgnoreDodgeBySenjutsu() const {
   auto unit = getCurrentModel();
   const CharacterManager* record = recordOf(unit.get());
   if (!record || !record->hasSenjutsuSkill("skill_3104")) return 0;
-  return platform::toInt(platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3104"), "ignore_dodge")));
+  return platform::toInt(
+      platform::roundHalfUp(platform::getNumber(senjutsuLevel(unit.get(), "skill_3104"), "ignore_dodge")));
 }
 
 const Value* EffectsManager::getTalentPassiveEffect(const Combatant* unit, std::string_view effectId) const {
@@ -178,8 +179,8 @@ bool EffectsManager::isTaijutsuAttack() const {
   const int32_t number = underscore == std::string::npos ? 0 : platform::parseInt(id.substr(underscore + 1));
   const std::string type = battle->attackType();
   if (type == "talent") {
-    return (number >= 1000 && number <= 1005) || id == "skill_131861" || id == "skill_131871" ||
-           id == "skill_131881" || id == "skill_131891";
+    return (number >= 1000 && number <= 1005) || id == "skill_131861" || id == "skill_131871" || id == "skill_131881" ||
+           id == "skill_131891";
   }
   return battle->skillUsedType() == 6 && (type == "skill" || type == "class_skill" || type == "senjutsu");
 }

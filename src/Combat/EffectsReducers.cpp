@@ -30,8 +30,8 @@ int32_t EffectsManager::checkReduceHealthEffects(const UnitRef& model, int32_t d
   HealthManager* attackerHealth = healthOf(attacker);
   auto amountOf = [&](std::string_view id) { return num(*getEffect(id), "amount"); };
 
-  for (const auto& [id, label] : {std::pair {"damage_absorption", "DamageAbsorption "},
-                                  std::pair {"liquidation_armor", "LiquidationArmor "}}) {
+  for (const auto& [id, label] : { std::pair { "damage_absorption", "DamageAbsorption " },
+                                   std::pair { "liquidation_armor", "LiquidationArmor " } }) {
     if (hpAsDamage || !hadEffect(id)) continue;
     const int32_t absorbed = floored(damage * amountOf(id) / 100);
     damage -= absorbed;
@@ -64,7 +64,7 @@ int32_t EffectsManager::checkReduceHealthEffects(const UnitRef& model, int32_t d
   // Effect shields take the whole hit or nothing, paying floor(damage / amount) CP from one running figure. A
   // shield whose divisor is 0 or less cannot pay: dividing by it would make the hit free.
   int32_t cp = health->current_cp;
-  for (const std::string_view id : {"cp_shield", "pet_cp_shield", "cp_shield_and_increase_purify"}) {
+  for (const std::string_view id : { "cp_shield", "pet_cp_shield", "cp_shield_and_increase_purify" }) {
     if (!hadEffect(id)) continue;
     double divisor = amountOf(id);
     if (divisor <= 0) {
@@ -165,8 +165,8 @@ int32_t EffectsManager::checkAbsorbDamage(const UnitRef& target, int32_t damage)
   const int32_t roll = battleRoll();
   forEachGearRow(unit.get(), [&](const Value& row) {
     if (!textIs(row, "effect", "absorb_damage_to_hp") || num(row, "chance") < roll) return;
-    const int32_t absorbed = textIs(row, "calc_type", "percent") ? floored(damage * num(row, "amount") / 100)
-                                                                  : whole(row, "amount");
+    const int32_t absorbed =
+        textIs(row, "calc_type", "percent") ? floored(damage * num(row, "amount") / 100) : whole(row, "amount");
     if (health) health->addHealth(absorbed, "Absorb HP +");
   });
   return damage;
@@ -205,8 +205,11 @@ void EffectsManager::checkDeferFinish() {
   }
   health->reduceHealth(banked, "Time Distortion -");
   if (deferred_heal_block > 0) {
-    addDebuff(Value { {"effect", "internal_injury"}, {"duration", deferred_heal_block}, {"amount", 0},
-                      {"calc_type", ""}, {"chance", 100} });
+    addDebuff(Value { { "effect", "internal_injury" },
+                      { "duration", deferred_heal_block },
+                      { "amount", 0 },
+                      { "calc_type", "" },
+                      { "chance", 100 } });
   }
   deferred_heal_block = 0;
 }
@@ -218,8 +221,7 @@ void EffectsManager::checkDamageToCP(const UnitRef& target, int32_t damage) {
   forEachGearRow(unit.get(), [&](const Value& row) {
     const std::string_view effect = textOf(row, "effect");
     if ((effect != "absorb_damage_to_cp" && effect != "convert_damage_taken_cp") || num(row, "chance") < roll) return;
-    total += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * damage / 100)
-                                                 : whole(row, "amount");
+    total += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * damage / 100) : whole(row, "amount");
   });
   const PassiveSums stats = sumPassiveStatsFor(target.get(), "damage_taken_to_cp");
   total += std::floor(stats.percent * damage / 100);
@@ -234,8 +236,7 @@ void EffectsManager::checkConsumeCPToHealth(HealthManager& health, int32_t cpCos
   forEachGearRow(unit.get(), [&](const Value& row) {
     const std::string_view effect = textOf(row, "effect");
     if (effect != "cp_consume_to_hp" && effect != "recover_hp_by_cp_cost") return;
-    total += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * cpCost / 100)
-                                                 : whole(row, "amount");
+    total += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * cpCost / 100) : whole(row, "amount");
   });
   const auto [points, percent] = sumPassiveStatsFor(unit.get(), "recover_hp_by_cp_cost");
   if (percent > 0) total += std::floor(percent * cpCost / 100);

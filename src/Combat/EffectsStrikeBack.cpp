@@ -19,9 +19,9 @@ using namespace effectfields;
 
 namespace {
 
-constexpr std::string_view kReactiveBuffs[] = {"reactive_force", "plus_reactive"};
-constexpr std::string_view kReactiveDebuffs[] = {"decrease_reactive_chance", "disorient", "disorient_2",
-                                                 "pet_disorient", "weak_body"};
+constexpr std::string_view kReactiveBuffs[] = { "reactive_force", "plus_reactive" };
+constexpr std::string_view kReactiveDebuffs[] = { "decrease_reactive_chance", "disorient", "disorient_2",
+                                                  "pet_disorient", "weak_body" };
 
 // Adds (sign 1) or takes away (sign -1) the amounts of the running records of the ids, id by id in the order given
 // and records in list order within each id, so the sum is made in the same order whatever the lists hold. Each
@@ -63,7 +63,8 @@ int32_t EffectsManager::getReactiveForceChance(const UnitRef& model) {
       }
     });
     chance = std::trunc(chance);
-    if (record->hasSenjutsuSkill("skill_3204")) chance += num(senjutsuLevel(model.get(), "skill_3204"), "increase_reactive");
+    if (record->hasSenjutsuSkill("skill_3204"))
+      chance += num(senjutsuLevel(model.get(), "skill_3204"), "increase_reactive");
   } else {
     chance = model->getReactiveForce();
   }
@@ -100,16 +101,16 @@ void EffectsManager::checkReboundAfterHPDeduct(int32_t damage) {
   forEachGearRow(unit.get(), [&](const Value& row) {
     if (!textIs(row, "effect", "reflect_damage_taken")) return;
     if (platform::has(row, "chance") && num(row, "chance") < roll) return;
-    reflect += textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * damage / 100)
-                                                   : whole(row, "amount");
+    reflect +=
+        textIs(row, "calc_type", "percent") ? std::floor(num(row, "amount") * damage / 100) : whole(row, "amount");
   });
   if (reflect > 0) attackerHealth->reduceHealth(reflect, "Reflect HP -");
 }
 
 void EffectsManager::activateMeridianKekkai(int32_t cpLoss, std::string_view label, int32_t cpBefore) {
   // The unit's own costs and the named drains never strike back.
-  static constexpr std::string_view kQuiet[] = {"skill",     "talent",     "CP -",   "CP Reduce -",
-                                                "Flaming -", "Suffocate -", "Prison -", "Reduce HP & CP -"};
+  static constexpr std::string_view kQuiet[] = { "skill",     "talent",      "CP -",     "CP Reduce -",
+                                                 "Flaming -", "Suffocate -", "Prison -", "Reduce HP & CP -" };
   if (std::find(std::begin(kQuiet), std::end(kQuiet), label) != std::end(kQuiet)) return;
   auto unit = getCurrentModel();
   if (!unit || !unit->isCharacter()) return;

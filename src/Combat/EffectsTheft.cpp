@@ -40,13 +40,16 @@ bool EffectsManager::checkStealJutsu() {
     show(*caster, "No jutsu to steal");
     return false;
   }
-  const auto index = std::min(static_cast<size_t>(std::floor(battleFraction() * static_cast<double>(candidates.size()))),
-                              candidates.size() - 1);
+  const auto index =
+      std::min(static_cast<size_t>(std::floor(battleFraction() * static_cast<double>(candidates.size()))),
+               candidates.size() - 1);
   const std::string& stolen = candidates[index];
   const int32_t set = whole(senjutsuLevel(caster.get(), "skill_3005"), "setCooldown");
   const int32_t cooldown = set > 0 ? set : 2;
-  if (defender->actions_manager) defender->actions_manager->setCooldown(cooldown + 1, stolen);
-  else show(*defender, "+ Cooldown ");
+  if (defender->actions_manager)
+    defender->actions_manager->setCooldown(cooldown + 1, stolen);
+  else
+    show(*defender, "+ Cooldown ");
   BattleVars::STEAL_JUTSU_ID = stolen;
   return true;
 }
@@ -70,15 +73,15 @@ int32_t EffectsManager::stealBuffsFrom(const UnitRef& thief, const UnitRef& vict
   const EffectList& from = victim->effects_manager->buffs();
   EffectList candidates;
   for (const EffectRecord& record : from) {
-    if (!record || platform::toBoolean(platform::at(*record, "no_disperse")) ||
-        textIs(*record, "effect", "unyielding"))
+    if (!record || platform::toBoolean(platform::at(*record, "no_disperse")) || textIs(*record, "effect", "unyielding"))
       continue;
     candidates.push_back(record);
   }
   int32_t moved = 0;
   while (moved < max && !candidates.empty()) {
-    const auto pick = std::min(static_cast<size_t>(std::floor(battleFraction() * static_cast<double>(candidates.size()))),
-                               candidates.size() - 1);
+    const auto pick =
+        std::min(static_cast<size_t>(std::floor(battleFraction() * static_cast<double>(candidates.size()))),
+                 candidates.size() - 1);
     const EffectRecord record = candidates[pick];
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
     victim->effects_manager->editBuffs(

@@ -68,9 +68,12 @@ void EffectsTooltipButton::split(const Value& records) {
   if (!records.is_array()) return;
   for (const Value& record : records) {
     if (record.is_null()) continue;
-    if (platform::getInt(record, "duration") >= 999) m_passives.push_back(record);
-    else if (platform::getString(record, "type") == "Debuff") m_debuffs.push_back(record);
-    else m_buffs.push_back(record);
+    if (platform::getInt(record, "duration") >= 999)
+      m_passives.push_back(record);
+    else if (platform::getString(record, "type") == "Debuff")
+      m_debuffs.push_back(record);
+    else
+      m_buffs.push_back(record);
   }
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 std::string skillIdOf(const Value& skill) {
   std::string id;
-  if (skill.is_string()) id = skill.get<std::string>();
+  if (skill.is_string())
+    id = skill.get<std::string>();
   else if (skill.is_object())
     id = platform::toString(platform::has(skill, "skill_id") ? platform::at(skill, "skill_id")
                                                              : platform::at(skill, "id"));
@@ -109,8 +110,10 @@ bool EffectsManager::canUseTormentSpiritSkill(const Value& skill, bool showMessa
   const SlotView view { battle, unit->getPlayerTeam(), unit->getPlayerNumber(), tormentRecastNeedsDeath(skill) };
   bool usable = false, alive = false;
   for (int32_t slot : view.candidates()) {
-    if (!view.blocked(slot)) usable = true;
-    else if (view.needsDeath && view.liveOwnSpirit(view.occupant(slot))) alive = true;
+    if (!view.blocked(slot))
+      usable = true;
+    else if (view.needsDeath && view.liveOwnSpirit(view.occupant(slot)))
+      alive = true;
   }
   if (!usable) return refuse(alive ? "Your summons are still alive." : "No room for Torment Spirits.");
   return true;

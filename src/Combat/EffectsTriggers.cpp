@@ -75,11 +75,10 @@ void EffectsManager::checkLowCpTrigger(int32_t currentCP) {
     lowCpFired.insert(key);
     for (const auto& opponent : opponents) {
       if (!opponent->health_manager || opponent->health_manager->getCurrentHP() <= 0) continue;
-      checkPassiveEffectToActiveAfterBeingHit(opponent, platform::toInt(fieldOr(trigger, "chance", 100)),
-                                              platform::toInt(fieldOr(trigger, "duration", 1)), 0, "",
-                                              textOr(trigger, "effect", "stun"), true, false,
-                                              textOr(trigger, "effect_name", "Stun"), false, false,
-                                              platform::toBoolean(platform::at(trigger, "no_disperse")));
+      checkPassiveEffectToActiveAfterBeingHit(
+          opponent, platform::toInt(fieldOr(trigger, "chance", 100)), platform::toInt(fieldOr(trigger, "duration", 1)),
+          0, "", textOr(trigger, "effect", "stun"), true, false, textOr(trigger, "effect_name", "Stun"), false, false,
+          platform::toBoolean(platform::at(trigger, "no_disperse")));
     }
   });
 }
@@ -122,11 +121,10 @@ void EffectsManager::checkWeakenEnemy() {
   if (!unit || !attacker || !attacker->effects_manager) return;
   const TalentRoll weaken = attacker->effects_manager->getWeakenEnemyChanceByAttack();
   if (weaken.chance <= battleRoll()) return;
-  addDebuff(Value { { "effect", "weaken" },
-                    { "type", "Debuff" },
-                    { "duration", weaken.duration },
-                    { "amount", weaken.amount } },
-            unit);
+  addDebuff(
+      Value {
+          { "effect", "weaken" }, { "type", "Debuff" }, { "duration", weaken.duration }, { "amount", weaken.amount } },
+      unit);
 }
 
 void EffectsManager::checkFreezeEnemy() {
@@ -136,8 +134,7 @@ void EffectsManager::checkFreezeEnemy() {
   if (!unit || !attacker || !attacker->effects_manager || !battle) return;
   EffectsManager& theirs = *attacker->effects_manager;
   auto freeze = [&](double duration) {
-    addDebuff(Value { { "effect", "frozen" }, { "type", "Debuff" }, { "duration", duration }, { "amount", 80 } },
-              unit);
+    addDebuff(Value { { "effect", "frozen" }, { "type", "Debuff" }, { "duration", duration }, { "amount", 80 } }, unit);
   };
   const int32_t roll = battleRoll();
   const int32_t type = battle->skillUsedType();
@@ -198,9 +195,8 @@ void EffectsManager::checkRecoverHPAfterAttacked(const UnitRef& model) {
     if (done || !textIs(row, "effect", "recover_hp_when_attacked") || num(row, "chance") < roll) return;
     done = true;
     const double amount = num(row, "amount");
-    const int32_t gain = textIs(row, "calc_type", "percent")
-                             ? rounded(model->health_manager->getMaxHP() * amount / 100)
-                             : platform::toInt(amount);
+    const int32_t gain = textIs(row, "calc_type", "percent") ? rounded(model->health_manager->getMaxHP() * amount / 100)
+                                                             : platform::toInt(amount);
     heal(*model, gain, "Recovered HP +");
   });
 }

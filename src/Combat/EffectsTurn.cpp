@@ -42,8 +42,10 @@ void putFigure(Value& record, std::string_view key, int32_t figure) { putRecordM
 // Writes getString(record, key) into `out`, keeping its room: a text member is copied straight from where it lies.
 void assignText(std::string& out, const Value& record, std::string_view key) {
   const Value& member = platform::at(record, key);
-  if (member.is_string()) out.assign(member.get_ref<const std::string&>());
-  else out.assign(platform::getString(record, key));
+  if (member.is_string())
+    out.assign(member.get_ref<const std::string&>());
+  else
+    out.assign(platform::getString(record, key));
 }
 
 int32_t floorInt(double figure) { return platform::toInt(std::floor(figure)); }
@@ -102,9 +104,9 @@ bool isNumber(const Value& v) { return v.is_number(); }
 
 void EffectsManager::keepTurnRoom() {
   TurnRoom& room = turnRoom();
-  for (EffectList* list : {&room.shown, &room.counted, &room.kept}) makeRoom(*list, RECORDS_ROOM);
+  for (EffectList* list : { &room.shown, &room.counted, &room.kept }) makeRoom(*list, RECORDS_ROOM);
   makeRoom(room.status, RECORDS_ROOM);
-  for (std::string* text : {&room.text, &room.name, &room.label}) makeRoom(*text, TEXT_ROOM);
+  for (std::string* text : { &room.text, &room.name, &room.label }) makeRoom(*text, TEXT_ROOM);
   makeRoom(room.rows, RECORDS_ROOM);
   makeRoom(room.held, RECORDS_ROOM);
 }
@@ -129,7 +131,7 @@ int32_t EffectsManager::increaseOrDecreaseByObject(double base, double total, co
 }
 
 std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const EffectRecord& record,
-                                                                   std::vector<std::string>& statusIds) {
+                                                                    std::vector<std::string>& statusIds) {
   if (!record) return statusIds;
   const Value& r = *record;
   const Value& duration = platform::at(r, "duration");
@@ -165,8 +167,8 @@ std::vector<std::string>& EffectsManager::handleEffectIfImmediately(const Effect
     if (Effects::doesEffectIncreaseHealth(id) && !skipping) hpGain = increaseOrDecreaseByObject(0, maxHp, &r);
     if (Effects::doesEffectDecreaseCP(id)) cpLoss = increaseOrDecreaseByObject(0, maxCp, &r, "amount_cp");
     if (Effects::doesEffectIncreaseCP(id)) {
-      cpGain = increaseOrDecreaseByObject(0, maxCp, &r,
-                                          platform::getNumber(r, "amount_cp") > 0 ? "amount_cp" : "amount");
+      cpGain =
+          increaseOrDecreaseByObject(0, maxCp, &r, platform::getNumber(r, "amount_cp") > 0 ? "amount_cp" : "amount");
     }
     // The SP-loss class names only "vemom_spread", an id that no record carries, so the "venom_spread" buff takes no
     // SP per turn; that is the game's rule as it stands, kept on purpose.
@@ -262,13 +264,12 @@ std::string EffectsManager::showActiveEffects() {
     return std::any_of(status.begin(), status.end(),
                        [&](const std::string& s) { return std::find(ids.begin(), ids.end(), s) != ids.end(); });
   };
-  const bool skipIn = std::any_of(status.begin(), status.end(), [](const std::string& s) {
-    return Effects::doesEffectSkipTurns(s);
-  });
+  const bool skipIn =
+      std::any_of(status.begin(), status.end(), [](const std::string& s) { return Effects::doesEffectSkipTurns(s); });
   if (stunned || skipIn) return "stun";
-  if (has({"chaos", "pet_chaos"})) return "chaos";
-  if (has({"barrier"})) return "barrier";
-  if (has({"meridian_seal", "pet_meridian_seal"})) return "meridian_seal";
+  if (has({ "chaos", "pet_chaos" })) return "chaos";
+  if (has({ "barrier" })) return "barrier";
+  if (has({ "meridian_seal", "pet_meridian_seal" })) return "meridian_seal";
   return status.empty() ? "" : status.back();
 }
 
@@ -319,14 +320,16 @@ void EffectsManager::checkPurifyOnRoundStart() {
 std::string EffectsManager::skipStatusStillActive(const std::string& status) const {
   if (status.empty()) return "";
   auto present = [&](auto test) {
-    for (const EffectList* list : {&dataBuff_, &dataDebuff_}) {
+    for (const EffectList* list : { &dataBuff_, &dataDebuff_ }) {
       for (const auto& record : *list)
         if (record && platform::getNumber(*record, "duration") >= 0 && test(idOf(*record))) return true;
     }
     return false;
   };
-  if (status == "stun" && present([](const std::string& id) { return Effects::doesEffectSkipTurns(id); })) return status;
-  if (status == "chaos" && present([](const std::string& id) { return id == "chaos" || id == "pet_chaos"; })) return status;
+  if (status == "stun" && present([](const std::string& id) { return Effects::doesEffectSkipTurns(id); }))
+    return status;
+  if (status == "chaos" && present([](const std::string& id) { return id == "chaos" || id == "pet_chaos"; }))
+    return status;
   if (status == "barrier" && present([](const std::string& id) { return id == "barrier"; })) return status;
   if (status == "meridian_seal" &&
       present([](const std::string& id) { return id == "meridian_seal" || id == "pet_meridian_seal"; })) {
@@ -367,7 +370,7 @@ void EffectsManager::restoreEndedMaxima() {
     cut.change = 0;
   }
   int32_t cpCuts = 0;
-  for (const char* id : {"decrease_max_cp", "botched"}) {
+  for (const char* id : { "decrease_max_cp", "botched" }) {
     auto found = health->effectDecreaseMaxCP.find(id);
     if (found != health->effectDecreaseMaxCP.end()) cpCuts += found->second.change;
   }
@@ -383,8 +386,8 @@ void EffectsManager::checkDecreaseMaxCPFinish() { restoreEndedMaxima(); }
 
 void EffectsManager::checkIncreaseMaxHPCPFinish() {
   if (hadEffect("self_love") && platform::getNumber(*getEffect("self_love"), "duration") == 1) {
-    addDebuff(Value { {"effect", "stun"}, {"duration", 1}, {"amount", 0} });
-    addDebuff(Value { {"effect", "bleeding"}, {"duration", 1}, {"amount", 100} });
+    addDebuff(Value { { "effect", "stun" }, { "duration", 1 }, { "amount", 0 } });
+    addDebuff(Value { { "effect", "bleeding" }, { "duration", 1 }, { "amount", 100 } });
   }
   restoreEndedMaxima();
 }
@@ -419,14 +422,16 @@ int32_t EffectsManager::checkRecoverHPFromTalent() {
   if (!recordOf(unit.get()) || !unit->health_manager) return 0;
   const HealthManager& h = *unit->health_manager;
   double sum = 0;
-  if (passiveTalentOn(unit.get(), "skill_1045")) sum += platform::getNumber(talentLevel(unit.get(), "skill_1045"), "amount");
+  if (passiveTalentOn(unit.get(), "skill_1045"))
+    sum += platform::getNumber(talentLevel(unit.get(), "skill_1045"), "amount");
   if (passiveTalentOn(unit.get(), "skill_1046")) {
     const Value& row = talentLevel(unit.get(), "skill_1046");
     const double chance = platform::getNumber(row, "chance");
     const double share = h.max_hp > 0 ? platform::cut(static_cast<double>(h.current_hp) / h.max_hp * 100) : 0;
     if (chance > 0 && share < chance) sum += platform::getNumber(row, "amount");
   }
-  if (passiveTalentOn(unit.get(), "skill_1051")) sum += platform::getNumber(talentLevel(unit.get(), "skill_1051"), "amount");
+  if (passiveTalentOn(unit.get(), "skill_1051"))
+    sum += platform::getNumber(talentLevel(unit.get(), "skill_1051"), "amount");
   sum += sumPassiveStatFor(unit.get(), "hp_regen", "number");
   return platform::toInt(platform::roundHalfUp(sum));
 }
@@ -516,10 +521,11 @@ void EffectsManager::checkPassiveEffects() {
       cpGain += recovery(row, maxCp);
     } else if (effect == "hp_cp_recover") {
       hpGain += chanceHeal(row);
-      const double cpAmount = platform::toBoolean(platform::at(row, "amount_cp")) ? platform::getNumber(row, "amount_cp")
-                                                                                 : platform::getNumber(row, "amount");
+      const double cpAmount = platform::toBoolean(platform::at(row, "amount_cp"))
+                                  ? platform::getNumber(row, "amount_cp")
+                                  : platform::getNumber(row, "amount");
       cpGain += platform::getString(row, "calc_type") == "number" ? platform::toInt(cpAmount)
-                                                                   : floorInt(maxCp * cpAmount / 100);
+                                                                  : floorInt(maxCp * cpAmount / 100);
     } else if (effect == "hp_cp_loss_per_turn") {
       hpLoss += recovery(row, maxHp);
       Value cpRow = row;
@@ -534,10 +540,13 @@ void EffectsManager::checkPassiveEffects() {
     } else if (effect == "attribute_change" || effect == "dodge_change") {
       if (hpPercentFloor < platform::getNumber(row, "chance")) {
         const bool crit = effect == "attribute_change";
-        Value buff { {"effect", crit ? "crit_up_below_hp" : "dodge_up_below_hp"},
-                     {"effect_name", crit ? "Increase Crit Chance" : "Increase Dodge Chance"},
-                     {"duration", platform::at(row, "duration")}, {"amount", platform::at(row, "amount")},
-                     {"calc_type", "number"}, {"chance", 100}, {"type", "Buff"} };
+        Value buff { { "effect", crit ? "crit_up_below_hp" : "dodge_up_below_hp" },
+                     { "effect_name", crit ? "Increase Crit Chance" : "Increase Dodge Chance" },
+                     { "duration", platform::at(row, "duration") },
+                     { "amount", platform::at(row, "amount") },
+                     { "calc_type", "number" },
+                     { "chance", 100 },
+                     { "type", "Buff" } };
         addBuff(buff, unit);
       }
     } else if (effect == "power_up_when") {
@@ -550,9 +559,8 @@ void EffectsManager::checkPassiveEffects() {
       }
     } else if (effect == "chance_to_increase_accuracy_per_turn") {
       const Value& given = platform::at(row, "chance");
-      const double chance = given.is_null() || (given.is_string() && given.get<std::string>().empty())
-                                ? 100
-                                : platform::toNumber(given);
+      const double chance =
+          given.is_null() || (given.is_string() && given.get<std::string>().empty()) ? 100 : platform::toNumber(given);
       const int32_t amount = platform::toInt(platform::at(row, "amount"));
       if (battleFraction() * 100 < chance && amount > 0) {
         addEffect("Buff", "attention", "Attention", amount, "number",
@@ -643,7 +651,7 @@ void EffectsManager::purifyPlayer(std::string_view text, std::string_view source
 }
 
 void EffectsManager::wakePlayer() {
-  for (const char* id : {"sleep", "pet_sleep"}) {
+  for (const char* id : { "sleep", "pet_sleep" }) {
     if (hadEffect(id)) (*getEffect(id))["duration"] = 0;
   }
 }

@@ -11,8 +11,8 @@
 #include "Combat/BattleVars.h"
 #include "Combat/EnemyModel.h"
 #include "Managers/Tolvenhart.h"
-#include "com/utils/GF.h"
 #include "Storage/Character.h"
+#include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Timeline.h"
@@ -102,16 +102,16 @@ void EnemyModel::setFrameScript() {
       reports->setActionFinishCB([weak] {
         if (auto self = weak.lock(); self && !self->m_destroyed) self->attackFinish();
       });
-    } catch (const std::exception& e) {
-      Log::warning(this, "setFrameScript", e.what());
-    }
+    } catch (const std::exception& e) { Log::warning(this, "setFrameScript", e.what()); }
   }
   m_scriptsSet = true;
   stopAtStandby();
   if (BattleVars::IDLE_ANIM_ENEMIES) {
     auto range = Tolvenhart::getLabelFrames(body.get(), "standby");
-    if (range) body->gotoAndPlay(range->start);
-    else if (!body->gotoAndPlay("standby")) body->gotoAndPlay(1);
+    if (range)
+      body->gotoAndPlay(range->start);
+    else if (!body->gotoAndPlay("standby"))
+      body->gotoAndPlay(1);
   }
 }
 
@@ -129,15 +129,19 @@ void EnemyModel::clearFrameScript() {
 void EnemyModel::stopAtStandby() {
   auto body = bodyClip();
   if (!body) return;
-  if (auto range = Tolvenhart::getLabelFrames(body.get(), "standby")) body->gotoAndStop(range->start);
-  else if (!body->gotoAndStop("standby")) body->gotoAndStop(1);
+  if (auto range = Tolvenhart::getLabelFrames(body.get(), "standby"))
+    body->gotoAndStop(range->start);
+  else if (!body->gotoAndStop("standby"))
+    body->gotoAndStop(1);
 }
 
 void EnemyModel::playLabel(std::string_view label) {
   auto body = bodyClip();
   if (!body) return;
-  if (auto range = Tolvenhart::getLabelFrames(body.get(), label)) body->gotoAndPlay(range->start);
-  else body->gotoAndPlay(label);  // a missing label is ignored
+  if (auto range = Tolvenhart::getLabelFrames(body.get(), label))
+    body->gotoAndPlay(range->start);
+  else
+    body->gotoAndPlay(label);  // a missing label is ignored
 }
 
 void EnemyModel::startIdleAnimation() {
@@ -165,8 +169,10 @@ void EnemyModel::noteLayout(std::string_view prefix, int32_t slot, std::string_v
   std::copy_n(prefix.data(), length, key);
   const auto end = std::to_chars(key + length, key + sizeof key, slot).ptr;
   const std::string_view slotKey(key, static_cast<size_t>(end - key));
-  if (auto found = layoutLabels.find(slotKey); found != layoutLabels.end()) found->second.assign(label);
-  else layoutLabels.emplace(std::string(slotKey), std::string(label));
+  if (auto found = layoutLabels.find(slotKey); found != layoutLabels.end())
+    found->second.assign(label);
+  else
+    layoutLabels.emplace(std::string(slotKey), std::string(label));
 }
 
 JoinedText<48> EnemyModel::labelKey(std::string_view id, std::string_view label) {
@@ -209,7 +215,8 @@ void EnemyModel::standByFrameEnd() {
   }
   if (auto range = Tolvenhart::getLabelFrames(body.get(), "standby"))
     body->gotoAndPlay(range->start + idlePhaseOffset(range->start, range->end));
-  else if (!body->gotoAndPlay("standby")) body->gotoAndPlay(1);
+  else if (!body->gotoAndPlay("standby"))
+    body->gotoAndPlay(1);
 }
 
 void EnemyModel::playAnimation(std::string_view label) {
@@ -311,8 +318,10 @@ void EnemyModel::attackFinish() {
   if (!b) return;
   // The battle knows which unit attacked; a limb part's end runs on the leader's frame scripts.
   const bool spirit = b->attacker_model ? b->attacker_model->is_torment_spirit : is_torment_spirit;
-  if (spirit) b->tormentSpiritAttacked();
-  else b->enemyAttacked();
+  if (spirit)
+    b->tormentSpiritAttacked();
+  else
+    b->enemyAttacked();
 }
 
 // --- the staff animation timer --------------------------------------------------------------------------------
@@ -329,9 +338,10 @@ void EnemyModel::startAnimTimer(const std::string& label, int first, int last) {
   platform::Runtime* rt = platform::Runtime::current();
   m_animTimer = AnimTimer { label, first, last, first, 0, true, rt ? rt->now() : 0, body, 0 };
   std::weak_ptr<EnemyModel> weak = weakSelf();
-  m_animTimer->listener = body->addEventListener(platform::display::Event::ENTER_FRAME, [weak](platform::display::Event&) {
-    if (auto self = weak.lock(); self && !self->m_destroyed) self->sampleAnimTimer();
-  });
+  m_animTimer->listener =
+      body->addEventListener(platform::display::Event::ENTER_FRAME, [weak](platform::display::Event&) {
+        if (auto self = weak.lock(); self && !self->m_destroyed) self->sampleAnimTimer();
+      });
 }
 
 void EnemyModel::sampleAnimTimer() {
@@ -366,12 +376,12 @@ void EnemyModel::stopAnimTimer(bool report) {
   const int expected = t.last - t.first + 1, played = t.furthest - t.first + 1;
   const int64_t elapsed = (rt ? rt->now() : t.startMs) - t.startMs;
   const auto expectedMs = static_cast<int64_t>(std::llround(expected / rate * 1000));
-  PositionLabLog::logEvent(PositionLabLog::unitTag(player_team, player_number),
-                           t.label + " " + std::to_string(played) + "/" + std::to_string(expected) + "f  " +
-                               std::to_string(elapsed) + "ms (exp " + std::to_string(expectedMs) + "ms)" +
-                               (t.jumps > 0 ? " jumps=" + std::to_string(t.jumps) : std::string()) + "  " +
-                               (played >= expected ? std::string("FULL")
-                                                   : "CUT " + std::to_string(expected - played) + "f"));
+  PositionLabLog::logEvent(
+      PositionLabLog::unitTag(player_team, player_number),
+      t.label + " " + std::to_string(played) + "/" + std::to_string(expected) + "f  " + std::to_string(elapsed) +
+          "ms (exp " + std::to_string(expectedMs) + "ms)" +
+          (t.jumps > 0 ? " jumps=" + std::to_string(t.jumps) : std::string()) + "  " +
+          (played >= expected ? std::string("FULL") : "CUT " + std::to_string(expected - played) + "f"));
 }
 
 void EnemyModel::deadFrame() {

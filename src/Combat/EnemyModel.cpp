@@ -102,8 +102,7 @@ platform::TimerId EnemyModel::schedule(int64_t ms, std::function<void()> callbac
   constexpr auto admit = [](const void* self, platform::TimerId) {
     return !static_cast<const EnemyModel*>(self)->m_destroyed;
   };
-  const platform::TimerId id =
-      b->scheduleTimeout(ms, std::move(callback), platform::TimerGuard { weakSelf(), admit });
+  const platform::TimerId id = b->scheduleTimeout(ms, std::move(callback), platform::TimerGuard { weakSelf(), admit });
   // Only the timers still to come are kept for destroy() to clear.
   platform::Runtime& rt = b->runtime();
   std::erase_if(m_timers, [&rt](platform::TimerId kept) { return !rt.hasTimer(kept); });
@@ -150,7 +149,8 @@ bool EnemyModel::allLimbsDead() {
 std::string EnemyModel::limbDisplayName(const Value& record, std::string_view id, std::string_view part) {
   std::string base;
   const Value& enemyName = platform::at(record, "enemy_name");
-  if (!enemyName.is_null() && platform::toString(enemyName) != "null") base = platform::toString(enemyName);
+  if (!enemyName.is_null() && platform::toString(enemyName) != "null")
+    base = platform::toString(enemyName);
   else if (platform::has(record, "name") && !platform::at(record, "name").is_null())
     base = platform::toString(platform::at(record, "name"));
   if (base.empty() || base == id) return std::string(part);
@@ -393,8 +393,10 @@ void EnemyModel::finishEnemyLoad(bool added) {
       low->setMatrix(bodyClipHolder->matrix().concat(h->matrix()));
       low->addChild(object_mc);
       int index = 1;
-      if (auto bar = b->getChildByName("actionBar")) index = b->getChildIndex(bar.get());
-      else if (auto bg = b->getChildByName("bgHolder")) index = b->getChildIndex(bg.get()) + 1;
+      if (auto bar = b->getChildByName("actionBar"))
+        index = b->getChildIndex(bar.get());
+      else if (auto bg = b->getChildByName("bgHolder"))
+        index = b->getChildIndex(bg.get()) + 1;
       index = std::clamp(index, 1, std::max(1, b->numChildren()));
       b->addChildAt(low, index);
     }
@@ -417,8 +419,10 @@ void EnemyModel::finishEnemyLoad(bool added) {
   const bool player = player_team == "player";
   const int next = player_number + 1;
   schedule(NEXT_SLOT_MS, [player, next] {
-    if (player) BattleManager::loadPlayerTeam(next);
-    else BattleManager::loadEnemyTeam(next);
+    if (player)
+      BattleManager::loadPlayerTeam(next);
+    else
+      BattleManager::loadEnemyTeam(next);
   });
 }
 

@@ -114,7 +114,7 @@ class EnemyModel : public Combatant {
   int32_t torment_death_damage { 0 };
   bool torment_taunt { true };
   int32_t torment_attack_index { 0 };  // strikes since it was configured: plain, stun, bleeding, plain, ...
-  bool torment_attacking { false };    // between its strike's start and end
+  bool torment_attacking { false };  // between its strike's start and end
   bool torment_death_resolved { false };
 
   // --- combatant ------------------------------------------------------------------------------------------------

@@ -33,7 +33,8 @@ void EnemyModel::configureTormentSpirit(const std::shared_ptr<Combatant>& owner,
   torment_level = std::max(1, owner ? owner->getLevel() : 1);
   if (platform::has(effect, "hp_per_level"))
     torment_max_hp = std::max(1, whole(effect, "hp_base") + whole(effect, "hp_per_level") * torment_level);
-  else torment_max_hp = std::max(1, whole(effect, "max_hp"));
+  else
+    torment_max_hp = std::max(1, whole(effect, "max_hp"));
   torment_attack_hp_percent = std::max(0.0, figure(effect, "attack_hp_percent"));
   torment_stun_duration = std::max(1, whole(effect, "stun_duration"));
   torment_bleeding_amount = std::max(0.0, figure(effect, "bleeding_amount"));

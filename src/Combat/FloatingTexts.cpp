@@ -60,9 +60,7 @@ constexpr uint32_t NO_SPARE = UINT32_MAX;
 
 }  // namespace
 
-FloatingTexts* FloatingTexts::liveQueue(uint32_t mark) {
-  return liveQueues().find(mark);
-}
+FloatingTexts* FloatingTexts::liveQueue(uint32_t mark) { return liveQueues().find(mark); }
 
 void FloatingTexts::markAnew() {
   liveQueues().remove(m_mark);
@@ -83,9 +81,7 @@ std::shared_ptr<FloatingTexts> FloatingTexts::create(std::weak_ptr<FloatingTextH
 
 FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Runtime* runtime,
                              platform::Tweener* tweener)
-    : m_host(std::move(host)),
-      m_runtime(runtime ? runtime : platform::Runtime::current()),
-      m_tweener(tweener) {
+    : m_host(std::move(host)), m_runtime(runtime ? runtime : platform::Runtime::current()), m_tweener(tweener) {
   markAnew();
   m_queue.reserve(KEPT_PLACES);
   m_chars.reserve(KEPT_CHARS);
@@ -231,8 +227,10 @@ std::string_view FloatingTexts::storeText(std::string_view text) {
 void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text) {
   if (!holder) return;
   const std::string_view className = Effects::getMcModel(text);
-  if (className == Effects::HEALING_CLIP) queueText(*holder, className, Effects::getNumberFromText(text));
-  else queueText(*holder, className, text);
+  if (className == Effects::HEALING_CLIP)
+    queueText(*holder, className, Effects::getNumberFromText(text));
+  else
+    queueText(*holder, className, text);
 }
 
 void FloatingTexts::queueOver(std::string_view team, int slot, std::string_view text) {
@@ -315,7 +313,7 @@ void FloatingTexts::buffOverlay() {
     platform::TweenOptions options;
     options.ease = platform::ease::linear;
     options.onComplete = takeOff;
-    platform::tweenTo(*tweener, clip, RISE_SECONDS, {{"y", clip->y() - RISE_PX}}, std::move(options));
+    platform::tweenTo(*tweener, clip, RISE_SECONDS, { { "y", clip->y() - RISE_PX } }, std::move(options));
   } else {
     // Without a tween library the text stands still for its time and goes; the timer holds the clip weakly.
     std::weak_ptr<DisplayObject> weakClip = clip;

@@ -12,12 +12,12 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Managers/StatManager.h"
-#include "shell/EventHandler.h"
 #include "Storage/Character.h"
 #include "Storage/data/JoinedText.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "shell/EventHandler.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -361,9 +361,13 @@ void HealthDisplay::useSageMode(Battle& battle, HealthManager& health) {
   BattleTimer::stopTurnTimer();
   auto unit = battle.getUnit(health.player_team, health.player_number);
   if (unit && unit->effects_manager)
-    unit->effects_manager->addBuff(Value { { "effect", "sage_mode" }, { "effect_name", "Sage Mode" },
-                                           { "duration_deduct", "after_attack" }, { "calc_type", "percent" },
-                                           { "is_passive", false }, { "duration", 5 }, { "amount", 5 } },
+    unit->effects_manager->addBuff(Value { { "effect", "sage_mode" },
+                                           { "effect_name", "Sage Mode" },
+                                           { "duration_deduct", "after_attack" },
+                                           { "calc_type", "percent" },
+                                           { "is_passive", false },
+                                           { "duration", 5 },
+                                           { "amount", 5 } },
                                    unit);
   // The unit's own bar: in a co-op raid the local player's bar need not be the first.
   if (auto bar = battle.part(Battle::getActionBarName(health.player_number))) bar->setVisible(false);

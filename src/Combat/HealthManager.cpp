@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "Combat/BattleRoll.h"
 #include "Combat/ChanceModifier.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/UnitBattle.h"
-#include "Combat/BattleRoll.h"
 #include "Storage/Character.h"
 #include "tools/PositionLabLog.h"
 
@@ -57,9 +57,9 @@ void HealthManager::initMaxStatusEffect() {
   effectAddMaxCP.clear();
   effectDecreaseMaxCP.clear();
   effectAddMaxSP.clear();
-  for (const char* id : {"domain_expansion", "self_love", "slug_sage", "max_cp_up"}) effectAddMaxHP[id] = {};
-  for (const char* id : {"disable_weapon_effect", "unwell"}) effectDecreaseMaxHP[id] = {};
-  for (const char* id : {"domain_expansion", "self_love", "wider", "max_cp_up", "slug_sage"}) effectAddMaxCP[id] = {};
+  for (const char* id : { "domain_expansion", "self_love", "slug_sage", "max_cp_up" }) effectAddMaxHP[id] = {};
+  for (const char* id : { "disable_weapon_effect", "unwell" }) effectDecreaseMaxHP[id] = {};
+  for (const char* id : { "domain_expansion", "self_love", "wider", "max_cp_up", "slug_sage" }) effectAddMaxCP[id] = {};
   effectDecreaseMaxCP["disable_weapon_effect"] = {};
   effectAddMaxSP["N/A"] = {};
 }
@@ -161,7 +161,7 @@ bool HealthManager::isProtectedLimbHead() {
 
 int32_t HealthManager::baseCpCost(const Value& skill, Combatant* owner) {
   const Value& base = platform::has(skill, "skill_cp_cost") ? platform::at(skill, "skill_cp_cost")
-                                                             : platform::at(skill, "talent_skill_cp_cost");
+                                                            : platform::at(skill, "talent_skill_cp_cost");
   int32_t cost = platform::toInt(base);
   if (auto* engine = effects(owner)) {
     // The records and gear rows read where they stand, through one kept list (the game thread's; nothing here
@@ -365,7 +365,7 @@ void HealthManager::addHealth(double rawAmount, std::string_view label) {
   auto owner = unit();
   auto* engine = effects(owner.get());
   if (engine) {
-    for (const char* blocker : {"internal_injury", "pet_internal_injury", "hanyaoni", "suffocate", "unyielding"}) {
+    for (const char* blocker : { "internal_injury", "pet_internal_injury", "hanyaoni", "suffocate", "unyielding" }) {
       if (engine->hadEffect(blocker)) return;
     }
   }
@@ -483,8 +483,8 @@ void HealthManager::reduceCPFromDebuff(const Value& record, std::string_view lab
   auto* engine = effects(owner.get());
   if (engine && engine->hadEffect("cannot_reduced_cp")) return;
   if (current_cp < 0) current_cp = 0;
-  double amount = std::max(platform::toInt(platform::at(record, "amount")),
-                           platform::toInt(platform::at(record, "amount_cp")));
+  double amount =
+      std::max(platform::toInt(platform::at(record, "amount")), platform::toInt(platform::at(record, "amount_cp")));
   if (platform::getString(record, "calc_type") == "percent") {
     const double base = platform::getString(record, "reduce_type") == "MAX" ? max_cp : current_cp;
     amount = std::floor(amount * base / 100);
@@ -493,13 +493,16 @@ void HealthManager::reduceCPFromDebuff(const Value& record, std::string_view lab
   if (current_cp - amount < 1 && engine && owner) {
     const std::string effect = platform::getString(record, "effect");
     if (effect == "drain_cp_stun") {
-      engine->addDebuff(Value { {"effect", "stun"}, {"effect_name", "Stun"}, {"duration_deduct", "after_effect"},
-                                {"duration", platform::at(record, "amount_stun")} },
+      engine->addDebuff(Value { { "effect", "stun" },
+                                { "effect_name", "Stun" },
+                                { "duration_deduct", "after_effect" },
+                                { "duration", platform::at(record, "amount_stun") } },
                         owner);
     } else if (effect == "drain_cp_injury") {
-      engine->addDebuff(Value { {"effect", "meridian_injury"}, {"effect_name", "Meridian Injury"},
-                                {"duration_deduct", "after_attack"},
-                                {"duration", platform::at(record, "amount_injury")} },
+      engine->addDebuff(Value { { "effect", "meridian_injury" },
+                                { "effect_name", "Meridian Injury" },
+                                { "duration_deduct", "after_attack" },
+                                { "duration", platform::at(record, "amount_injury") } },
                         owner);
     }
   }
@@ -581,7 +584,8 @@ void HealthManager::applyDeathTriggerExtras(const Value& record) {
 void HealthManager::playDeathTriggerAnimation(const Value& record) {
   auto battle = UnitBattle::current();
   auto owner = unit();
-  const std::string skill = platform::has(record, "skill_id") ? platform::toString(platform::at(record, "skill_id")) : "";
+  const std::string skill =
+      platform::has(record, "skill_id") ? platform::toString(platform::at(record, "skill_id")) : "";
   if (!battle || !owner || skill.empty()) return;
   DeathTrigger* pending = battle->deathTriggerPending();
   if (!pending) {

@@ -76,7 +76,8 @@ void NpcModel::onNpcLoaded(const std::shared_ptr<const platform::movie::Movie>& 
   m_load.reset();
   npc_info = NpcInfo::getCopy(player_identification).toValue();
   m_keptEffects.prepare(platform::at(npc_info, "attacks"));
-  if (const Value& attacks = platform::at(npc_info, "attacks"); attacks.is_array() && readyRoom().capacity() < attacks.size())
+  if (const Value& attacks = platform::at(npc_info, "attacks");
+      attacks.is_array() && readyRoom().capacity() < attacks.size())
     readyRoom().reserve(attacks.size());
   curr_skill_cooldowns.assign(COOLDOWN_SLOTS, 0);
   m_body = std::dynamic_pointer_cast<MovieClip>(movie ? movie->make(player_identification) : nullptr);
@@ -151,14 +152,18 @@ void NpcModel::clearFrameScript() {
 
 void NpcModel::idle() {
   if (!m_body) return;
-  if (!BattleVars::IDLE_ANIM_NPCS) m_body->gotoAndStop("standby");
-  else m_body->gotoAndPlay("standby");
+  if (!BattleVars::IDLE_ANIM_NPCS)
+    m_body->gotoAndStop("standby");
+  else
+    m_body->gotoAndPlay("standby");
 }
 
 void NpcModel::playAnimation(std::string_view label) {
   if (!m_body) return;
-  if (label == "standby") idle();
-  else m_body->gotoAndPlay(label);
+  if (label == "standby")
+    idle();
+  else
+    m_body->gotoAndPlay(label);
 }
 
 void NpcModel::standByFrameEnd() {
@@ -230,8 +235,7 @@ const Value& NpcModel::getAttack(bool countDown) {
     BattleManager::startRun();
   };
   const int32_t index =
-      ready.empty() ? -1
-                    : ready[static_cast<size_t>(BattleVars::randomInt(0, static_cast<int32_t>(ready.size()) - 1))];
+      ready.empty() ? -1 : ready[static_cast<size_t>(BattleVars::randomInt(0, static_cast<int32_t>(ready.size()) - 1))];
   spareReady = std::move(ready);
   if (index < 0) {
     pass();

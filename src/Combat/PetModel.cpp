@@ -173,8 +173,10 @@ const Value& PetModel::getAttack(bool countDown, int32_t tries) {
     const Value& attack = attacks[index];
     m_cooldowns[index] = platform::getInt(attack, "cooldown");
     const bool player = pet_team == "player";
-    if (player) BattleVars::getRandomPlayerTarget();
-    else BattleVars::getRandomEnemyTarget();
+    if (player)
+      BattleVars::getRandomPlayerTarget();
+    else
+      BattleVars::getRandomEnemyTarget();
     const bool sleeping = targetIsSleeping();
     const int32_t target = player ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET;
     auto b = battle();
@@ -260,9 +262,12 @@ Value PetModel::fillPetEffectRouting(const Value& row) {
                                                              : "enemy";
   if (!hasType) {
     const std::string id = platform::getString(row, "effect");
-    if (Effects::all_buffs().contains(id)) out["type"] = "Buff";
-    else if (Effects::all_debuffs().contains(id)) out["type"] = "Debuff";
-    else out["type"] = platform::getString(out, "target") == "enemy" ? "Debuff" : "Buff";
+    if (Effects::all_buffs().contains(id))
+      out["type"] = "Buff";
+    else if (Effects::all_debuffs().contains(id))
+      out["type"] = "Debuff";
+    else
+      out["type"] = platform::getString(out, "target") == "enemy" ? "Debuff" : "Buff";
   }
   return out;
 }

@@ -48,7 +48,7 @@ std::vector<Value> workOut(std::string_view weapon, std::string_view backItem, s
 struct Kept {
   std::array<std::string, 5> ids;  // weapon, back item, accessory, clothing, hairstyle
   bool withWeapon = true;
-  uint64_t generation = 0;         // 0: the slot holds nothing
+  uint64_t generation = 0;  // 0: the slot holds nothing
   SetBonusCalculator::Rows rows;
 };
 
@@ -72,7 +72,7 @@ SetBonusCalculator::Rows SetBonusCalculator::setBonusRows(std::string_view weapo
   static const Rows none = std::make_shared<const std::vector<Value>>();
   if (!SetBuffs::constructed()) return none;
   const uint64_t generation = SetBuffs::generation();
-  const std::array<std::string_view, 5> ids{weapon, backItem, accessory, clothing, hair};
+  const std::array<std::string_view, 5> ids { weapon, backItem, accessory, clothing, hair };
   Kept8& k = kept();
   for (const Kept& slot : k.slots) {
     if (slot.generation != generation || slot.withWeapon != withWeapon) continue;
@@ -85,7 +85,8 @@ SetBonusCalculator::Rows SetBonusCalculator::setBonusRows(std::string_view weapo
   for (size_t i = 0; i < ids.size(); ++i) slot.ids[i].assign(ids[i]);
   slot.withWeapon = withWeapon;
   slot.generation = generation;
-  slot.rows = std::make_shared<const std::vector<Value>>(workOut(weapon, backItem, accessory, clothing, hair, withWeapon));
+  slot.rows =
+      std::make_shared<const std::vector<Value>>(workOut(weapon, backItem, accessory, clothing, hair, withWeapon));
   return slot.rows;
 }
 

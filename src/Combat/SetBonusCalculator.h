@@ -19,8 +19,8 @@ class SetBonusCalculator {
   // few combinations asked are kept and handed out again until the set catalogue changes; they are never written,
   // and a list handed out stays as it was after a rebuild.
   static Rows setBonusRows(std::string_view weapon = {}, std::string_view backItem = {},
-                           std::string_view accessory = {}, std::string_view clothing = {},
-                           std::string_view hair = {}, bool withWeapon = true);
+                           std::string_view accessory = {}, std::string_view clothing = {}, std::string_view hair = {},
+                           bool withWeapon = true);
   // Fresh copies of the same rows.
   static std::vector<platform::Value> getSetBonusEffects(std::string_view weapon = {}, std::string_view backItem = {},
                                                          std::string_view accessory = {},

@@ -6,11 +6,11 @@
 #include <type_traits>
 
 #include "Combat/Battle.h"
-#include "Combat/TurnTrace.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/SkillHandler.h"
+#include "Combat/TurnTrace.h"
 #include "Managers/OutfitManager.h"
 #include "com/utils/GF.h"
 #include "shell/Log.h"
@@ -220,8 +220,8 @@ void FxLayer::onFrame() {
   auto source = m_clip.lock();
   auto h = m_host.lock();
   auto battle = BattleManager::getBattle();
-  const bool gone = !source || !source->stage() || !h || !h->stage() || !stage() || !battle ||
-                    battle->destroyed() || !BattleVars::MATCH_RUNNING;
+  const bool gone = !source || !source->stage() || !h || !h->stage() || !stage() || !battle || battle->destroyed() ||
+                    !BattleVars::MATCH_RUNNING;
   if (gone) {
     rest();
     removeFromParent();
@@ -287,9 +287,12 @@ void Battle::wireFxLayer(const MovieClipPtr& clip) {
 void Battle::startSkillClip(const MovieClipPtr& clip) {
   if (!clip) return;
   SkillClipInterface* api = SkillClipInterface::of(clip.get());
-  if (api && api->playAnimation) api->playAnimation(nullptr);
-  else if (api && api->playAnimationInTarget) api->playAnimationInTarget(nullptr);
-  else playItemAtFrameOne(clip);
+  if (api && api->playAnimation)
+    api->playAnimation(nullptr);
+  else if (api && api->playAnimationInTarget)
+    api->playAnimationInTarget(nullptr);
+  else
+    playItemAtFrameOne(clip);
 }
 
 void Battle::playItemAtFrameOne(const MovieClipPtr& clip) {
@@ -358,8 +361,9 @@ bool admitWatch(const void* battle, platform::TimerId) { return !static_cast<con
 platform::TimerId Battle::watchCast(uint64_t token) {
   // The runtime holds the battle for the call, and gives it only while the battle stands; the callback holds the
   // battle's address and the watch's token, without a heap block (the cast id waits in the cast state).
-  return runtime().setTimeout(CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); },
-                              platform::TimerGuard { weakSelf(), &admitWatch });
+  return runtime().setTimeout(
+      CAST_WATCHDOG_MS, [this, token] { onCastWatchdogExpired(token); },
+      platform::TimerGuard { weakSelf(), &admitWatch });
 }
 
 void Battle::clearCastWatchdog() {
@@ -479,7 +483,8 @@ void Battle::finishCast(const std::string&) {
   restoreCasterVisibility();
   clearCastWatchdog();
   if (holder)
-    if (auto layer = holder->getChild<DisplayObjectContainer>("skillMc")) OutfitManager::removeChildsFromClips(layer.get());
+    if (auto layer = holder->getChild<DisplayObjectContainer>("skillMc"))
+      OutfitManager::removeChildsFromClips(layer.get());
   clearCopySkillMC();
   BattleManager::startRun();
 }

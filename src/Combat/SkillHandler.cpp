@@ -38,9 +38,10 @@ void SkillHandler::handlePosition() {
     m_lockY = skill_mc->y();
     m_positionLocked = true;
     m_lockListener = skill_mc->addEventListener(Event::ENTER_FRAME, onFrame([](SkillHandlerBase& h) {
-      auto& self = static_cast<SkillHandler&>(h);
-      if (self.m_positionLocked && self.skill_mc) self.skill_mc->setPosition(self.m_lockX, self.m_lockY);
-    }));
+                                                  auto& self = static_cast<SkillHandler&>(h);
+                                                  if (self.m_positionLocked && self.skill_mc)
+                                                    self.skill_mc->setPosition(self.m_lockX, self.m_lockY);
+                                                }));
   }
   if (!answers) return;
   // The clip moved: its target anchor is asked for again, so that its own aiming starts from the new place.
@@ -101,8 +102,10 @@ void SkillHandler::handleFlyingObject(const DisplayObjectPtr& object, std::strin
   auto holder = battle->getObjectHolder(getEnemyTeam(), getTarget());
   if (!holder) return;
   const Point aim { holder->x() + FLIGHT_AIM_DX, holder->y() + FLIGHT_AIM_DY };
-  if (type == "target") targetPoint = aim;
-  else point = aim;
+  if (type == "target")
+    targetPoint = aim;
+  else
+    point = aim;
   playFlyingObject(object);
 }
 
@@ -126,7 +129,8 @@ int32_t SkillHandler::lightningCooldownBonus() const {
   for (const Value& group : unit->effects_manager->getAllCharacterSetEffects()) {
     if (!group.is_array()) continue;
     for (const Value& row : group)
-      if (platform::getString(row, "effect") == "reduce_cd_lightning") sum += platform::toInt(platform::at(row, "amount"));
+      if (platform::getString(row, "effect") == "reduce_cd_lightning")
+        sum += platform::toInt(platform::at(row, "amount"));
   }
   return sum > 0 ? sum : 0;
 }

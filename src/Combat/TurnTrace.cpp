@@ -135,8 +135,7 @@ void startStallTimer() {
   t.stallTimer = rt->setInterval(1000, [] {
     try {
       checkStall();
-    } catch (...) {
-    }
+    } catch (...) {}
   });
 }
 
@@ -181,8 +180,7 @@ void TurnTrace::begin() {
     startSink();
     const int port = boundPort();
     mark("BATTLE", std::string("begin  sink=") + (port >= 0 ? "tcp:" + std::to_string(port) : "off"));
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TurnTrace::end() {
@@ -190,8 +188,7 @@ void TurnTrace::end() {
     send("--- battle end ---");
     stopStallTimer();
     detach();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TurnTrace::mark(std::string_view tag, std::string_view text) {
@@ -202,8 +199,7 @@ void TurnTrace::mark(std::string_view tag, std::string_view text) {
     t.stalled = false;
     append(stamp(t.lastMarkMs - t.startMs) + " " + std::string(tag) + ": " + std::string(text));
     redraw();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TurnTrace::fail(std::string_view tag, std::string_view what, std::string_view error) {

@@ -70,8 +70,7 @@ class UnitBattle {
 
   // --- texts and displays -------------------------------------------------------------------------------------
   // Floating text over the holder of that side and slot; kind "Health", "CP" or "".
-  virtual void createDisplay(std::string_view team, int32_t slot, const std::string& text,
-                             std::string_view kind) = 0;
+  virtual void createDisplay(std::string_view team, int32_t slot, const std::string& text, std::string_view kind) = 0;
   // Shows the unit of a freshly filled health manager: carried-over values, name plate, bars, shields.
   virtual void fillPlayerInfo(HealthManager& health) { updateHealthBar(health); }
   // Redraws the bars of the unit whose health manager this is.

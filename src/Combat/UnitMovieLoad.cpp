@@ -33,8 +33,10 @@ UnitMovieLoad::UnitMovieLoad(std::string folder, std::string id, Done done) : m_
         if (alive.expired() || !event.item || event.item->key != m_key) return;
         const std::string bytes = m_queue->takeContent(m_key);
         auto loaded = platform::movie::Movie::load(bytes);
-        if (!loaded.movie) finish(nullptr, "is unreadable: " + loaded.error);
-        else finish(loaded.movie, "");
+        if (!loaded.movie)
+          finish(nullptr, "is unreadable: " + loaded.error);
+        else
+          finish(loaded.movie, "");
       });
   m_error = queue->addListener(platform::LoaderEventKind::Error, [this, alive](const platform::LoaderEvent& event) {
     if (alive.expired() || !event.item || event.item->key != m_key) return;

@@ -9,9 +9,9 @@
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "net/AssetLoaders.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
-#include "platform/display/MovieClip.h"
 #include "platform/movie/Movie.h"
 #include "shell/Log.h"
 
@@ -61,8 +61,7 @@ void paintSkin(DisplayObject& part, double skin) {
 std::string AssetsLoader::getItemPath(std::string_view id) { return SWFLoader::findPath(id) + "/"; }
 
 bool AssetsLoader::isMovieId(std::string_view id) {
-  return !id.empty() &&
-         std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 AssetsLoader::Table* AssetsLoader::tableOf(const platform::LoaderQueue& loader) {
@@ -78,8 +77,7 @@ size_t AssetsLoader::pendingRequests(const platform::LoaderQueue& loader) {
   return table ? table->itemsData.size() : 0;
 }
 
-bool AssetsLoader::addItemToLoader(const LoaderPtr& loader, const std::string& id, HolderPtr holder,
-                                   PartList parts) {
+bool AssetsLoader::addItemToLoader(const LoaderPtr& loader, const std::string& id, HolderPtr holder, PartList parts) {
   return queueRequest(loader, id, Request { id, getItemPath(id), id, holder, std::move(parts) });
 }
 
@@ -160,7 +158,6 @@ void AssetsLoader::releaseLoader(const LoaderPtr& loader) {
   std::erase_if(s_tables, [&](const Table& t) { return t.loader.expired() || t.loader.lock() == loader; });
   loader->clear();
 }
-
 
 // --- figures, icons and whole movies on loaders of their own -------------------------------------------------------
 
@@ -351,9 +348,9 @@ void AssetsLoader::loadOneIcon(const std::string& given, const HolderPtr& parent
     addHover(registry, slot);
     if (!clip) return;
     if (auto txt = clip->getChild<platform::display::TextField>("txt")) txt->setText(p.size() > 1 ? p[1] : "");
-    std::shared_ptr<DisplayObjectContainer> place =
-        iconMc ? deepest(iconMc, { "icon", "iconHolder" }) : sub(slot, "icon") ? sub(sub(slot, "icon"), "iconHolder")
-                                                                               : sub(slot, "iconHolder");
+    std::shared_ptr<DisplayObjectContainer> place = iconMc              ? deepest(iconMc, { "icon", "iconHolder" })
+                                                    : sub(slot, "icon") ? sub(sub(slot, "icon"), "iconHolder")
+                                                                        : sub(slot, "iconHolder");
     if (!place) return;
     GF::removeAllChild(place.get());
     place->addChild(clip);
@@ -391,8 +388,8 @@ void AssetsLoader::loadOneIcon(const std::string& given, const HolderPtr& parent
     amount->setText("x" + std::to_string(folder == "materials/" ? Character::getMaterialAmount(id)
                                                                 : Character::getEssentialAmount(id)));
   const std::vector<std::string> p = idParts(id);
-  if ((p[0] == "essential" || p[0] == "material" || p[0] == "item") && p.size() >= 3 &&
-      !has(id, "item_elite_pass") && !has(id, "item_question_mark")) {
+  if ((p[0] == "essential" || p[0] == "material" || p[0] == "item") && p.size() >= 3 && !has(id, "item_elite_pass") &&
+      !has(id, "item_question_mark")) {
     if (amount && !keepAmount && counted) amount->setText("x" + p[2]);
     id = p[0] + "_" + p[1];
     slot->setProperty("item_id", id);

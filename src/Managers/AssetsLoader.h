@@ -38,11 +38,11 @@ class AssetsLoader {
 
   static inline const PartList weaponParts { "weapon" };
   static inline const PartList backItemParts { "back_item" };
-  static inline const PartList clothingParts { "upper_body",      "lower_body",      "left_upper_arm",
-                                               "left_lower_arm",  "left_hand",       "left_upper_leg",
-                                               "left_lower_leg",  "left_shoe",       "right_upper_arm",
-                                               "right_lower_arm", "right_hand",      "right_upper_leg",
-                                               "right_lower_leg", "right_shoe",      "skirt" };
+  static inline const PartList clothingParts { "upper_body",      "lower_body", "left_upper_arm",
+                                               "left_lower_arm",  "left_hand",  "left_upper_leg",
+                                               "left_lower_leg",  "left_shoe",  "right_upper_arm",
+                                               "right_lower_arm", "right_hand", "right_upper_leg",
+                                               "right_lower_leg", "right_shoe", "skirt" };
   static inline const PartList hairstyleParts { "hair", "back_hair" };
   static inline const PartList faceParts { "face" };
 

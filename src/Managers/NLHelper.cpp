@@ -32,8 +32,8 @@ std::shared_ptr<DisplayObjectContainer> hostOf(const platform::display::DisplayO
 }  // namespace
 
 std::shared_ptr<DisplayObjectContainer> NLHelper::showConfirmation(const platform::display::DisplayObjectPtr& owner,
-                                                                   std::string_view text, Callback onConfirm,
-                                                                   bool html, Callback onClose) {
+                                                                   std::string_view text, Callback onConfirm, bool html,
+                                                                   Callback onClose) {
   auto host = hostOf(owner);
   ShellServices* client = shell();
   if (!host || !client) return nullptr;
@@ -75,7 +75,9 @@ void NLHelper::showIconMcs(DisplayObjectContainer* container, std::string_view p
 }
 
 // Records are values here: a copy never shares anything with what it was copied from.
-platform::Value NLHelper::copyArr(const platform::Value& list) { return list.is_array() ? list : platform::Value::array(); }
+platform::Value NLHelper::copyArr(const platform::Value& list) {
+  return list.is_array() ? list : platform::Value::array();
+}
 platform::Value NLHelper::cloneObject(const platform::Value& record) { return record; }
 platform::Value NLHelper::deepCopy(const platform::Value& record) { return record; }
 

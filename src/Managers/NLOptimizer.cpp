@@ -10,8 +10,7 @@ namespace dw {
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 
-NLOptimizer::NLOptimizer(platform::Runtime* runtime)
-    : m_runtime(runtime ? runtime : platform::Runtime::current()) {}
+NLOptimizer::NLOptimizer(platform::Runtime* runtime) : m_runtime(runtime ? runtime : platform::Runtime::current()) {}
 
 NLOptimizer::~NLOptimizer() { clearAllTimers(); }
 

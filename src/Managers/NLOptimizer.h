@@ -63,12 +63,16 @@ class NLOptimizer {
   // key set to null.
   static void deepCleanup(platform::Value& record);
   template <class T>
-  static void clearArray(std::vector<T>& list) { list.clear(); }
+  static void clearArray(std::vector<T>& list) {
+    list.clear();
+  }
   static void nullifyObject(platform::Value& record);
 
   // A callback for a reply that must not reach the screen after runGC.
   template <class F>
-  auto guard(F f) const { return m_listeners.guard(std::move(f)); }
+  auto guard(F f) const {
+    return m_listeners.guard(std::move(f));
+  }
 
   size_t listenerCount() const { return m_listeners.size(); }
   size_t timerCount() const { return m_timeouts.size() + m_intervals.size(); }

@@ -18,12 +18,11 @@ ListenerList& programList() {
   return list;
 }
 
-
 }  // namespace
 
 ListenerList::EventListenerId Optimizer::addListeners(const ListenerList::TargetPtr& target, std::string_view type,
-                                                      ListenerList::Listener listener, bool useCapture,
-                                                      int priority, bool /*weak*/) {
+                                                      ListenerList::Listener listener, bool useCapture, int priority,
+                                                      bool /*weak*/) {
   return programList().add(target, type, std::move(listener), useCapture, priority);
 }
 

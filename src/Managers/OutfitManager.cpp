@@ -55,7 +55,8 @@ platform::movie::Movie::Result parseOutfit(const std::string& url, std::string b
 
 // The movie parsed from the bytes last read for an item's file, at the address the loader gives it under base:
 // base, folder, id and extension one after another (an item id has no "/" nor scheme). None when it has not loaded.
-std::shared_ptr<platform::movie::Movie> keptOutfit(std::string_view base, std::string_view folder, std::string_view id) {
+std::shared_ptr<platform::movie::Movie> keptOutfit(std::string_view base, std::string_view folder,
+                                                   std::string_view id) {
   constexpr std::string_view extension = AssetsLoader::MOVIE_EXTENSION;
   auto& parsed = parsedOutfits();
   auto it = std::find_if(parsed.begin(), parsed.end(), [&](const ParsedOutfit& p) {
@@ -188,9 +189,7 @@ OutfitManager::~OutfitManager() {
   }
 }
 
-int OutfitManager::currentGender() const {
-  return genderOverride >= 0 ? genderOverride : Character::character_gender;
-}
+int OutfitManager::currentGender() const { return genderOverride >= 0 ? genderOverride : Character::character_gender; }
 
 OutfitManager::Text OutfitManager::forceGender(const Text& id, int gender) {
   if (!id) return std::nullopt;
@@ -238,7 +237,8 @@ void OutfitManager::request(Kind kind, const ContainerPtr& target, const std::st
   const uint64_t serial = ++m_serial;
   // Of two requests of one kind for one target, only the newer may dress it.
   std::erase_if(m_latest, [](const Latest& l) { return l.target.expired(); });
-  auto latest = std::find_if(m_latest.begin(), m_latest.end(), [&](const Latest& l) { return l.target.lock() == target; });
+  auto latest =
+      std::find_if(m_latest.begin(), m_latest.end(), [&](const Latest& l) { return l.target.lock() == target; });
   if (latest == m_latest.end()) latest = m_latest.insert(m_latest.end(), Latest { target, {} });
   latest->serial[kind] = serial;
   if (kind == Logo) m_logoSerial = serial;
@@ -257,8 +257,8 @@ void OutfitManager::request(Kind kind, const ContainerPtr& target, const std::st
     return;
   }
   // Each request brings its own copy of the movie: a part has one parent, so one movie dresses one figure.
-  r.key = "outfit:" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ":" + std::to_string(serial) + ":" + folder +
-          id;
+  r.key =
+      "outfit:" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ":" + std::to_string(serial) + ":" + folder + id;
   platform::LoadOptions options;
   options.key = r.key;
   q->add(folder + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
@@ -300,7 +300,8 @@ bool OutfitManager::isLatest(const Request& r) const {
 
 void OutfitManager::onLoaderEvent(const platform::LoaderEvent& event) {
   if (!event.item || m_destroyed) return;
-  auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const Request& r) { return r.key == event.item->key; });
+  auto it =
+      std::find_if(m_requests.begin(), m_requests.end(), [&](const Request& r) { return r.key == event.item->key; });
   if (it == m_requests.end()) return;
   Request r = std::move(*it);
   m_requests.erase(it);
@@ -354,9 +355,7 @@ void OutfitManager::complete(const Request& r, DisplayObjectContainer& root, con
       case Logo:
       case KINDS: break;
     }
-  } catch (const std::exception& e) {
-    Log::error("OutfitManager", "complete", r.id + ": " + e.what());
-  }
+  } catch (const std::exception& e) { Log::error("OutfitManager", "complete", r.id + ": " + e.what()); }
   if (r.kind == HeadHair) headDone();
 }
 
@@ -414,8 +413,8 @@ void OutfitManager::fillAsPlayer(const ContainerPtr& figure, std::optional<int> 
   m_figure = figure;
   hair_colors = Character::character_color_hair;
   skin_colors = face_colors = Character::character_color_skin;
-  const std::string* ids[] = { &Character::character_weapon, &Character::character_back_item,
-                               &Character::character_set, &Character::character_hair, &Character::character_face };
+  const std::string* ids[] = { &Character::character_weapon, &Character::character_back_item, &Character::character_set,
+                               &Character::character_hair, &Character::character_face };
   const Kind kinds[] = { Weapon, Back, Set, Hair, Face };
   for (size_t i = 0; i < 5; ++i)
     request(kinds[i], figure, "items/", resolveId(gender ? forceGender(*ids[i], *gender) : Text(*ids[i])));
@@ -907,22 +906,23 @@ std::string OutfitManager::posStr(const DisplayObject* clip) {
   try {
     const Point p = stagePosition(*clip);
     return "(" + std::to_string(static_cast<int64_t>(p.x)) + "," + std::to_string(static_cast<int64_t>(p.y)) + ")";
-  } catch (const std::exception&) {
-    return "(err)";
-  }
+  } catch (const std::exception&) { return "(err)"; }
 }
 
 void OutfitManager::traceGauntletBones(DisplayObject& layer, DisplayObjectContainer& figure) {
   auto* clip = dynamic_cast<MovieClip*>(&figure);
   std::string line = "[GBONE] label=" + (clip ? clip->currentLabel() : std::string()) + " charMc=" + posStr(&figure);
-  for (std::string_view name : { "weapon", "throw02Mc", "left_hand", "left_lower_arm", "right_hand", "right_lower_arm" })
+  for (std::string_view name :
+       { "weapon", "throw02Mc", "left_hand", "left_lower_arm", "right_hand", "right_lower_arm" })
     line += " " + std::string(name) + "=" + posStr(figure.getChildByName(name).get());
   line += " | gauntlet=" + posStr(&layer) + " vis=" + (layer.visible() ? "true" : "false");
   for (std::string_view name : { "weapon", "weapon1" }) {
     auto slot = figure.getChildByName(name);
     auto* container = dynamic_cast<DisplayObjectContainer*>(slot.get());
-    line += std::string(name == "weapon" ? " | wVis=" : " w1Vis=") + (slot ? (slot->visible() ? "true" : "false") : "?");
-    line += std::string(name == "weapon" ? " wKids=" : " w1Kids=") + std::to_string(container ? container->numChildren() : -1);
+    line +=
+        std::string(name == "weapon" ? " | wVis=" : " w1Vis=") + (slot ? (slot->visible() ? "true" : "false") : "?");
+    line += std::string(name == "weapon" ? " wKids=" : " w1Kids=") +
+            std::to_string(container ? container->numChildren() : -1);
   }
   Log::debug(line);
 }

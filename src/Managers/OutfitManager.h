@@ -67,9 +67,9 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
 
   // The 14 body parts in body order: the order of the set completion and of set_mc.
   static constexpr std::array<std::string_view, 14> BODY_PARTS {
-    "upper_body",      "lower_body",      "left_upper_arm", "left_lower_arm",  "left_hand",
-    "left_upper_leg",  "left_lower_leg",  "left_shoe",      "right_upper_arm", "right_lower_arm",
-    "right_hand",      "right_upper_leg", "right_lower_leg", "right_shoe",
+    "upper_body",     "lower_body",      "left_upper_arm",  "left_lower_arm",  "left_hand",
+    "left_upper_leg", "left_lower_leg",  "left_shoe",       "right_upper_arm", "right_lower_arm",
+    "right_hand",     "right_upper_leg", "right_lower_leg", "right_shoe",
   };
   // How far below a part findNamedDescendant looks (the root's children are depth 0).
   static constexpr int MAX_HOOK_DEPTH = 6;
@@ -106,9 +106,9 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
 
   // --- fills ------------------------------------------------------------------------------------------------------
   // Colours: "" keeps the manager's previous ones, null the player's own.
-  void fillOutfit(const ContainerPtr& figure, const Text& weapon, const Text& back, const Text& set,
-                  const Text& hair, const Text& face, const Text& hairColors = std::string(),
-                  const Text& skinColors = std::string(), const Text& logoId = std::string());
+  void fillOutfit(const ContainerPtr& figure, const Text& weapon, const Text& back, const Text& set, const Text& hair,
+                  const Text& face, const Text& hairColors = std::string(), const Text& skinColors = std::string(),
+                  const Text& logoId = std::string());
   void fillOutfitSelf(const ContainerPtr& figure);
   // As the player in the given gender (kept for later fills of this manager), without logo.
   void fillOutfitSelfAs(const ContainerPtr& figure, int gender);
@@ -131,8 +131,7 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   static void fitArmLogo(DisplayObject& logo);
 
   // --- hand weapon mount and gauntlet layer -----------------------------------------------------------------------
-  static void mountHandWeapon(const ContainerPtr& figure, const DisplayObjectPtr& weapon,
-                              const DisplayObjectPtr& hand);
+  static void mountHandWeapon(const ContainerPtr& figure, const DisplayObjectPtr& weapon, const DisplayObjectPtr& hand);
   static void syncHandWeapon(DisplayObjectContainer& mount);
   // Makes the part the figure's gauntlet layer: it follows the weapon slot, or the hand once calibrated.
   void setUpGauntlet(const DisplayObjectPtr& layer, const ContainerPtr& figure);
@@ -224,8 +223,7 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   void onHair(DisplayObjectContainer& figure, DisplayObjectContainer& root);
   void onFace(DisplayObjectContainer& figure, DisplayObjectContainer& root);
   void placeHair(DisplayObjectContainer* hairSlot, DisplayObjectContainer* backSlot, DisplayObjectContainer& root,
-                 const std::string& colours, DisplayObjectPtr* hairOut, DisplayObjectPtr* backOut,
-                 bool backNeedsSlot);
+                 const std::string& colours, DisplayObjectPtr* hairOut, DisplayObjectPtr* backOut, bool backNeedsSlot);
   void placeFace(DisplayObjectContainer* slot, DisplayObjectContainer& root, const std::string& skinColors,
                  DisplayObjectPtr* faceOut);
   void onHeadHair(const Request& r, DisplayObjectContainer& head, DisplayObjectContainer& root);

@@ -28,10 +28,30 @@ namespace {
 
 // Children of the clip that destroy() empties.
 constexpr const char* EMPTIED_PARTS[] = {
-  "effectMc",       "fullScreenEffect", "back",           "back_hair",      "head",           "hitAreaMc",
-  "left_hand",      "left_lower_arm",   "left_lower_leg", "left_shoe",      "left_upper_arm", "left_upper_leg",
-  "lower_body",     "right_hand",       "right_lower_arm", "right_lower_leg", "right_shoe",   "right_upper_arm",
-  "right_upper_leg", "shadow",          "skirt",          "throw02Mc",      "upper_body",     "weapon",
+  "effectMc",
+  "fullScreenEffect",
+  "back",
+  "back_hair",
+  "head",
+  "hitAreaMc",
+  "left_hand",
+  "left_lower_arm",
+  "left_lower_leg",
+  "left_shoe",
+  "left_upper_arm",
+  "left_upper_leg",
+  "lower_body",
+  "right_hand",
+  "right_lower_arm",
+  "right_lower_leg",
+  "right_shoe",
+  "right_upper_arm",
+  "right_upper_leg",
+  "shadow",
+  "skirt",
+  "throw02Mc",
+  "upper_body",
+  "weapon",
 };
 
 const Value& path(const Value& v, std::initializer_list<std::string_view> keys) {
@@ -64,15 +84,15 @@ std::optional<double> scaleOf(const Value& fullscreen) {
 }  // namespace
 
 PreviewManager::Outfit PreviewManager::playerOutfit() {
-  return { Character::character_weapon, Character::character_back_item, Character::character_set,
-           Character::character_hair,   Character::character_face,      Character::character_color_hair,
+  return { Character::character_weapon,    Character::character_back_item, Character::character_set,
+           Character::character_hair,      Character::character_face,      Character::character_color_hair,
            Character::character_color_skin };
 }
 
 std::shared_ptr<PreviewManager> PreviewManager::create(main* shell, MovieClipPtr clip, Value record,
                                                        std::optional<Outfit> outfit) {
-  auto player = std::make_shared<PreviewManager>(shell, std::move(clip), std::move(record),
-                                                 outfit ? *outfit : playerOutfit());
+  auto player =
+      std::make_shared<PreviewManager>(shell, std::move(clip), std::move(record), outfit ? *outfit : playerOutfit());
   player->start();
   return player;
 }
@@ -120,18 +140,14 @@ void PreviewManager::bindHelpers() {
     preview_mc->addChild(target);
     m_target = target;
     skill->setTarget(target);
-  } catch (const std::exception& e) {
-    Log::warning("PreviewManager", "setTarget", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("PreviewManager", "setTarget", e.what()); }
   try {
     if (skill->wantsSpecialEffectHolder() && m_main && m_main->loader()) {
       m_effectHolder = std::make_shared<platform::display::Sprite>();
       m_main->loader()->addChild(m_effectHolder);
       skill->setSpecialEffectHolder(m_effectHolder);
     }
-  } catch (const std::exception& e) {
-    Log::warning("PreviewManager", "setSpecialEffectHolder", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("PreviewManager", "setSpecialEffectHolder", e.what()); }
 }
 
 void PreviewManager::fit() {
@@ -144,7 +160,8 @@ void PreviewManager::fit() {
       all = b;
     } else {
       double left = std::min(all->x, b.x), top = std::min(all->y, b.y);
-      double right = std::max(all->x + all->width, b.x + b.width), bottom = std::max(all->y + all->height, b.y + b.height);
+      double right = std::max(all->x + all->width, b.x + b.width),
+             bottom = std::max(all->y + all->height, b.y + b.height);
       all = Rectangle { left, top, right - left, bottom - top };
     }
   }
@@ -171,10 +188,8 @@ void PreviewManager::setSkillActions() {
   for (int i : indices(platform::at(anims, "hit"))) onFrame(i, [](PreviewManager& p) { p.handleHitAnimation(); });
   const Value& fullscreen = platform::at(anims, "fullscreen");
   for (int i : indices(platform::at(fullscreen, "add"))) onFrame(i, [](PreviewManager& p) { p.addFullScreen(); });
-  for (int i : indices(platform::at(fullscreen, "remove")))
-    onFrame(i, [](PreviewManager& p) { p.removeFullScreen(); });
-  for (int i : indices(path(anims, { "splash", "add" })))
-    onFrame(i, [](PreviewManager& p) { p.handleGenderSplash(); });
+  for (int i : indices(platform::at(fullscreen, "remove"))) onFrame(i, [](PreviewManager& p) { p.removeFullScreen(); });
+  for (int i : indices(path(anims, { "splash", "add" }))) onFrame(i, [](PreviewManager& p) { p.handleGenderSplash(); });
   const std::vector<int> clones = indices(platform::at(anims, "bunshin"));
   for (size_t n = 0; n < clones.size(); ++n) {
     const std::string name = "shandow" + std::to_string(n + 1);
@@ -186,9 +201,8 @@ void PreviewManager::setSkillActions() {
       const Value& add = platform::at(effect, "add");
       if (!isIndex(add)) continue;
       const std::string name = platform::getString(effect, "name"), type = platform::getString(effect, "type");
-      onFrame(platform::toInt(add), [name, type](PreviewManager& p) {
-        p.handleFlyingObject(p.preview_mc->getChildByName(name), type);
-      });
+      onFrame(platform::toInt(add),
+              [name, type](PreviewManager& p) { p.handleFlyingObject(p.preview_mc->getChildByName(name), type); });
     }
 }
 

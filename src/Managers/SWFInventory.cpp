@@ -25,41 +25,41 @@ void SWFInventory::load(std::string petId, Done onComplete) {
     fail("not a movie id");
     return;
   }
-  Util::ensureLocal("pets/" + petId + MOVIE_EXTENSION, [petId, fail, onComplete = std::move(onComplete)](
-                                                             const std::string& address) {
-    if (address.empty()) {
-      fail("no address");
-      return;
-    }
-    auto queue = AssetLoaders::loader().createUniqueQueue(1, "pet");
-    if (!queue) {
-      fail("no loader");
-      return;
-    }
-    std::weak_ptr<platform::LoaderQueue> weak = queue;
-    // The queue keeps its listeners, and they keep the queue until it is cleared after the one answer.
-    queue->addListener(platform::LoaderEventKind::ItemComplete,
-                       [queue, petId, fail, onComplete](const platform::LoaderEvent&) {
-                         auto loaded = platform::movie::Movie::load(queue->takeContent("pet"));
-                         queue->clear();
-                         if (!loaded) {
-                           fail(loaded.error);
-                           return;
-                         }
-                         auto space = petClassSpace();
-                         space->addMovie(loaded.movie);
-                         if (onComplete) onComplete(Loaded { petId, loaded.movie, space });
-                       });
-    queue->addListener(platform::LoaderEventKind::Error, [weak, fail](const platform::LoaderEvent& e) {
-      fail(e.item ? e.item->error : std::string("load error"));
-      if (auto q = weak.lock()) q->clear();
-    });
-    platform::LoadOptions options;
-    options.key = "pet";
-    options.localFile = address.rfind("file:", 0) == 0;
-    queue->add(address, options);
-    queue->start();
-  });
+  Util::ensureLocal(
+      "pets/" + petId + MOVIE_EXTENSION, [petId, fail, onComplete = std::move(onComplete)](const std::string& address) {
+        if (address.empty()) {
+          fail("no address");
+          return;
+        }
+        auto queue = AssetLoaders::loader().createUniqueQueue(1, "pet");
+        if (!queue) {
+          fail("no loader");
+          return;
+        }
+        std::weak_ptr<platform::LoaderQueue> weak = queue;
+        // The queue keeps its listeners, and they keep the queue until it is cleared after the one answer.
+        queue->addListener(platform::LoaderEventKind::ItemComplete,
+                           [queue, petId, fail, onComplete](const platform::LoaderEvent&) {
+                             auto loaded = platform::movie::Movie::load(queue->takeContent("pet"));
+                             queue->clear();
+                             if (!loaded) {
+                               fail(loaded.error);
+                               return;
+                             }
+                             auto space = petClassSpace();
+                             space->addMovie(loaded.movie);
+                             if (onComplete) onComplete(Loaded { petId, loaded.movie, space });
+                           });
+        queue->addListener(platform::LoaderEventKind::Error, [weak, fail](const platform::LoaderEvent& e) {
+          fail(e.item ? e.item->error : std::string("load error"));
+          if (auto q = weak.lock()) q->clear();
+        });
+        platform::LoadOptions options;
+        options.key = "pet";
+        options.localFile = address.rfind("file:", 0) == 0;
+        queue->add(address, options);
+        queue->start();
+      });
 }
 
 }  // namespace dw

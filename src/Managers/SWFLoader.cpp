@@ -36,8 +36,10 @@ void placeLibraryClip(const std::shared_ptr<DisplayObjectContainer>& slot,
                       const std::shared_ptr<DisplayObjectContainer>& clip) {
   if (auto skill = slot->getChildByName("skillIcon")) skill->setVisible(false);
   std::shared_ptr<DisplayObjectContainer> place;
-  if (auto icon = child(slot, "icon")) place = child(icon, "iconHolder");
-  else place = child(slot, "iconHolder");
+  if (auto icon = child(slot, "icon"))
+    place = child(icon, "iconHolder");
+  else
+    place = child(slot, "iconHolder");
   if (!place) return;
   GF::removeAllChild(place.get());
   place->addChild(clip);
@@ -117,8 +119,10 @@ void SWFLoader::hideIconMcs(DisplayObjectContainer* container, std::string_view 
     if (!slot) continue;
     slot->setVisible(false);
     if (!clear) continue;
-    if (auto h = child(slot, "iconHolder")) GF::removeAllChild(h.get());
-    else if (auto h2 = child(child(slot, "icon"), "iconHolder")) GF::removeAllChild(h2.get());
+    if (auto h = child(slot, "iconHolder"))
+      GF::removeAllChild(h.get());
+    else if (auto h2 = child(child(slot, "icon"), "iconHolder"))
+      GF::removeAllChild(h2.get());
   }
 }
 

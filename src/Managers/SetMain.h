@@ -25,9 +25,10 @@ class SetMain : public platform::display::MovieClip {
   static constexpr const char* CLASS_NAME = "SetMain";
   // Made in this order, each above the ones before it.
   static constexpr std::array<std::string_view, 16> PARTS {
-    "upper_body",      "lower_body",      "skirt",          "left_upper_arm",  "left_lower_arm", "left_hand",
-    "left_upper_leg",  "left_lower_leg",  "left_shoe",      "right_upper_arm", "right_lower_arm", "right_hand",
-    "right_upper_leg", "right_lower_leg", "right_shoe",     "icon"
+    "upper_body",      "lower_body",      "skirt",           "left_upper_arm",
+    "left_lower_arm",  "left_hand",       "left_upper_leg",  "left_lower_leg",
+    "left_shoe",       "right_upper_arm", "right_lower_arm", "right_hand",
+    "right_upper_leg", "right_lower_leg", "right_shoe",      "icon"
   };
   static constexpr double PICTURE_SCALE = 0.33333333333333;
   enum class Layout { A, B, C };

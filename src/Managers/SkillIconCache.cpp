@@ -19,8 +19,7 @@ std::shared_ptr<BitmapData> crop(const BitmapData& source, int left, int top, in
   if (out->empty()) return nullptr;
   for (int row = 0; row < height; ++row)
     std::memcpy(out->data() + static_cast<size_t>(row) * width,
-                source.data() + static_cast<size_t>(top + row) * source.width() + left,
-                static_cast<size_t>(width) * 4);
+                source.data() + static_cast<size_t>(top + row) * source.width() + left, static_cast<size_t>(width) * 4);
   return out;
 }
 

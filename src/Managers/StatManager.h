@@ -54,9 +54,9 @@ struct EffectGroups {
   std::span<const platform::Value> group(size_t g) const { return rows_[g]; }
 
  private:
-  std::array<std::span<const platform::Value>, COUNT> rows_{};
+  std::array<std::span<const platform::Value>, COUNT> rows_ {};
   std::vector<platform::Value> setRows_;
-  std::array<std::shared_ptr<const void>, COUNT> owners_{};
+  std::array<std::shared_ptr<const void>, COUNT> owners_ {};
 };
 
 // One figure's inputs, all explicit: nothing is read from the player record.
@@ -66,11 +66,11 @@ struct StatRequest {
   int32_t water = 0;
   int32_t wind = 0;
   int32_t lightning = 0;
-  std::string_view talents;   // skill list: "skill_1003:4,skill_1046:2"; "" means none
+  std::string_view talents;  // skill list: "skill_1003:4,skill_1046:2"; "" means none
   std::string_view senjutsu;  // the same form
-  const EffectGroups* gear = nullptr;   // null: no gear rows
-  const StatTables* tables = nullptr;   // null: the game's catalogues
-  bool exactAgility = false;            // agility is not rounded after its passive stage
+  const EffectGroups* gear = nullptr;  // null: no gear rows
+  const StatTables* tables = nullptr;  // null: the game's catalogues
+  bool exactAgility = false;  // agility is not rounded after its passive stage
 
   const StatTables& source() const { return tables ? *tables : StatTables::game(); }
 };
@@ -156,10 +156,14 @@ class StatManager {
   // --- base figures -------------------------------------------------------------------------------------------------
   // Worked out in 64 bits and held at the ends of the 32-bit range: a level or element figure far out of the game's
   // range gives the largest figure, never one wrapped round to a small or negative one.
-  static int32_t getBaseHp(int32_t level, int32_t earth) { return held(60 + 40 * int64_t{ level } + 30 * int64_t{ earth }); }
-  static int32_t getBaseCp(int32_t level, int32_t water) { return held(60 + 40 * int64_t{ level } + 30 * int64_t{ water }); }
-  static int32_t getBaseSp(int32_t level) { return held(1000 + 40 * (int64_t{ level } - 80)); }
-  static int32_t getBaseAgility(int32_t level, int32_t wind) { return held(9 + int64_t{ level } + int64_t{ wind }); }
+  static int32_t getBaseHp(int32_t level, int32_t earth) {
+    return held(60 + 40 * int64_t { level } + 30 * int64_t { earth });
+  }
+  static int32_t getBaseCp(int32_t level, int32_t water) {
+    return held(60 + 40 * int64_t { level } + 30 * int64_t { water });
+  }
+  static int32_t getBaseSp(int32_t level) { return held(1000 + 40 * (int64_t { level } - 80)); }
+  static int32_t getBaseAgility(int32_t level, int32_t wind) { return held(9 + int64_t { level } + int64_t { wind }); }
   static int32_t held(int64_t figure) {
     return static_cast<int32_t>(std::clamp<int64_t>(figure, INT32_MIN, INT32_MAX));
   }

@@ -20,7 +20,7 @@ bool battle_hp_guard = false;
 bool battle_cp_guard = false;
 
 WornGear wornGear(const BattleStatUnit& unit) {
-  return {unit.getWeapon(), unit.getBackItem(), unit.getAccessory(), unit.getClothing(), unit.getHair()};
+  return { unit.getWeapon(), unit.getBackItem(), unit.getAccessory(), unit.getClothing(), unit.getHair() };
 }
 
 bool itemsDisabled(const BattleStatEffects* fx) { return fx && fx->hadEffect("disable_items_effect"); }
@@ -51,9 +51,9 @@ std::vector<const Value*>& scratch() {
 
 struct ChanceSpec {
   StatFigure figure;
-  std::string_view kind;      // kind of buffs and debuffs
+  std::string_view kind;  // kind of buffs and debuffs
   std::string_view statName;  // stat name given to modifyChance
-  bool passivesTest;          // talents and senjutsu are left out while passives are disabled
+  bool passivesTest;  // talents and senjutsu are left out while passives are disabled
 };
 
 int32_t chanceFigure(BattleStatUnit& unit, const ChanceSpec& spec, int32_t water, int32_t wind, int32_t lightning) {
@@ -155,27 +155,27 @@ int32_t StatManager::getCp(BattleStatUnit& unit) {
 int32_t StatManager::getSp(BattleStatUnit& unit) { return std::max(0, getBaseSp(unit.getLevel())); }
 
 int32_t StatManager::getAgility(BattleStatUnit& unit) {
-  return chanceFigure(unit, {StatFigure::agility, "agility", "", true}, 0, unit.getWindAttributes(), 0);
+  return chanceFigure(unit, { StatFigure::agility, "agility", "", true }, 0, unit.getWindAttributes(), 0);
 }
 
 int32_t StatManager::getPurify(BattleStatUnit& unit) {
   const int32_t value =
-      chanceFigure(unit, {StatFigure::purify, "purify", "purify", true}, unit.getWaterAttributes(), 0, 0);
+      chanceFigure(unit, { StatFigure::purify, "purify", "purify", true }, unit.getWaterAttributes(), 0, 0);
   const BattleStatEffects* fx = unit.effects();
   return platform::toInt(static_cast<double>(value) + (fx ? fx->checkForIncreasePurifyFromHPPercentage() : 0));
 }
 
 int32_t StatManager::getCritical(BattleStatUnit& unit) {
-  return chanceFigure(unit, {StatFigure::critical, "critical", "critical", false}, 0, 0,
+  return chanceFigure(unit, { StatFigure::critical, "critical", "critical", false }, 0, 0,
                       unit.getLightningAttributes());
 }
 
 int32_t StatManager::getDodge(BattleStatUnit& unit) {
-  return chanceFigure(unit, {StatFigure::dodge, "dodge", "dodge", false}, 0, unit.getWindAttributes(), 0);
+  return chanceFigure(unit, { StatFigure::dodge, "dodge", "dodge", false }, 0, unit.getWindAttributes(), 0);
 }
 
 int32_t StatManager::getAccuracy(BattleStatUnit& unit) {
-  return chanceFigure(unit, {StatFigure::accuracy, "accuracy", "accuracy", false}, 0, 0, 0);
+  return chanceFigure(unit, { StatFigure::accuracy, "accuracy", "accuracy", false }, 0, 0, 0);
 }
 
 int32_t StatManager::getBlockChance(BattleStatUnit& unit) {
@@ -194,15 +194,15 @@ int32_t StatManager::getBlockChance(BattleStatUnit& unit) {
 }
 
 int32_t StatManager::getIgnoreBlockChance(BattleStatUnit& unit) {
-  return gearChance(unit, {"ignore_block_damage"}, "amount");
+  return gearChance(unit, { "ignore_block_damage" }, "amount");
 }
 
 int32_t StatManager::getConvertChance(BattleStatUnit& unit) {
-  return gearChance(unit, {"convert_fulldmg_to_hp", "convert_damage_taken_hp"}, "chance");
+  return gearChance(unit, { "convert_fulldmg_to_hp", "convert_damage_taken_hp" }, "chance");
 }
 
 int32_t StatManager::getConvertChanceCP(BattleStatUnit& unit) {
-  return gearChance(unit, {"convert_damage_taken_cp"}, "chance");
+  return gearChance(unit, { "convert_damage_taken_cp" }, "chance");
 }
 
 bool StatManager::canCheckWpnEffects(const BattleStatUnit& unit) {

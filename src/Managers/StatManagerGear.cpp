@@ -45,17 +45,17 @@ void applyRow(GearStats& s, const GearSummaryInputs& in, size_t group, const Val
   const std::string_view effect = statrows::text(row, "effect");
   const std::string_view calc = statrows::text(row, "calc_type");
   const bool percent = calc == "percent";
-  if (isOneOf(effect, {"increase_combustion", "combustion_increase"})) {
+  if (isOneOf(effect, { "increase_combustion", "combustion_increase" })) {
     // Each row adds its amount, then that percentage of the new total.
     s.combustion = platform::toInt(s.combustion + platform::cut(amount));
     s.combustion = platform::toInt(s.combustion + platform::roundHalfUp(s.combustion * amount / 100));
-  } else if (isOneOf(effect, {"increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect"})) {
+  } else if (isOneOf(effect, { "increase_reactive", "reactive_increase", "weapon_reactive_force", "reflect" })) {
     s.reactive = platform::toInt(s.reactive + platform::cut(amount));
   } else if (effect == "damage_increase" && percent) {
     s.damageBonus += (100 + s.damageBonus) * amount / 100;  // bonuses multiply
   } else if (effect == "damage_reduce" && percent) {
     s.damageReduce += amount;
-  } else if (isOneOf(effect, {"hp_recover", "recover_hp_every_turn"})) {
+  } else if (isOneOf(effect, { "hp_recover", "recover_hp_every_turn" })) {
     s.hpRegen += recovery(row, amount, in.hp);
   } else if (effect == "hp_cp_recover") {
     s.hpRegen += recovery(row, amount, in.hp);
@@ -69,7 +69,7 @@ void applyRow(GearStats& s, const GearSummaryInputs& in, size_t group, const Val
     s.block += amount;
   } else if (effect == "reduce_cp_consumption" && percent) {
     s.cpCostReduce += amount;
-  } else if (isOneOf(effect, {"cp_shield_weapon", "weapon_cp_shield"})) {
+  } else if (isOneOf(effect, { "cp_shield_weapon", "weapon_cp_shield" })) {
     if (group == EffectGroups::WEAPON) s.cpShield += (100 - s.cpShield) * amount / 100;
   } else if (effect == "reduce_cp_consumption_prc") {
     s.freeSkillChance += number(&row, "chance");
@@ -78,7 +78,7 @@ void applyRow(GearStats& s, const GearSummaryInputs& in, size_t group, const Val
 
 double procAmount(const Value& row, const GearSummaryInputs& in, double amount) {
   const std::string_view effect = statrows::text(row, "effect");
-  if (isOneOf(effect, {"hp_recover", "recover_hp_every_turn"})) return recovery(row, amount, in.hp);
+  if (isOneOf(effect, { "hp_recover", "recover_hp_every_turn" })) return recovery(row, amount, in.hp);
   if (effect == "cp_recover") return recovery(row, amount, in.cp);
   if (effect == "sp_recover") return recovery(row, amount, in.sp);
   return amount;
@@ -86,19 +86,19 @@ double procAmount(const Value& row, const GearSummaryInputs& in, double amount) 
 
 }  // namespace
 
-const std::array<StatManager::ProcLabel, 9> StatManager::PROC_LABEL = {{
-    {"damage_reduce", "to take {a}% less damage"},
-    {"damage_increase", "to deal {a}% more damage"},
-    {"block_damage", "to block the attack"},
-    {"hp_recover", "to recover {a} HP"},
-    {"recover_hp_every_turn", "to recover {a} HP"},
-    {"cp_recover", "to recover {a} CP"},
-    {"sp_recover", "to recover {a} SP"},
-    {"cp_shield_weapon", "to take {a}% of the damage as CP"},
-    {"weapon_cp_shield", "to take {a}% of the damage as CP"},
-}};
+const std::array<StatManager::ProcLabel, 9> StatManager::PROC_LABEL = { {
+    { "damage_reduce", "to take {a}% less damage" },
+    { "damage_increase", "to deal {a}% more damage" },
+    { "block_damage", "to block the attack" },
+    { "hp_recover", "to recover {a} HP" },
+    { "recover_hp_every_turn", "to recover {a} HP" },
+    { "cp_recover", "to recover {a} CP" },
+    { "sp_recover", "to recover {a} SP" },
+    { "cp_shield_weapon", "to take {a}% of the damage as CP" },
+    { "weapon_cp_shield", "to take {a}% of the damage as CP" },
+} };
 
-const std::array<std::string_view, 1> StatManager::SENJUTSU_DAMAGE_READERS = {"skill_3001"};
+const std::array<std::string_view, 1> StatManager::SENJUTSU_DAMAGE_READERS = { "skill_3001" };
 
 const std::string_view* StatManager::procLabel(std::string_view effect) {
   for (const ProcLabel& label : PROC_LABEL)
@@ -120,11 +120,11 @@ GearStats StatManager::getGearStats(const GearSummaryInputs& in) {
     const double amount = platform::toNumber(*amountField);
     if (std::isnan(amount)) return;
     const std::string_view effect = statrows::text(row, "effect");
-    if (group != EffectGroups::SET && isOneOf(effect, {"damage_reduce", "flat_damage_reduce"}) &&
+    if (group != EffectGroups::SET && isOneOf(effect, { "damage_reduce", "flat_damage_reduce" }) &&
         statrows::text(row, "calc_type") == "number") {
       s.damageReduceFlat += amount;  // whatever its chance
     } else if (!alwaysOn(row) && procLabel(effect)) {
-      s.procs.push_back({std::string(effect), procAmount(row, in, amount), number(&row, "chance")});
+      s.procs.push_back({ std::string(effect), procAmount(row, in, amount), number(&row, "chance") });
     } else {
       applyRow(s, in, group, row, amount);
     }
@@ -159,7 +159,7 @@ GearStats StatManager::getGearStats(const GearSummaryInputs& in) {
   double pct = 0;
   double flat = 0;
   forEachRow(gear, [&](size_t, const Value& row) {
-    if (!isOneOf(statrows::text(row, "effect"), {"attacker_critical_damage_bonus", "mortal"})) return;
+    if (!isOneOf(statrows::text(row, "effect"), { "attacker_critical_damage_bonus", "mortal" })) return;
     const std::string_view calc = statrows::text(row, "calc_type");
     if (calc == "percent") pct += std::floor(number(&row, "amount"));
     if (calc == "number") flat += std::floor(number(&row, "amount"));
@@ -207,7 +207,7 @@ double StatManager::talentCriticalDamageByLvl(std::string_view skillId, std::str
 
 std::string StatManager::formatNumber(double value) {
   if (!std::isfinite(value)) return platform::numberToString(value);
-  static constexpr const char* SUFFIX[] = {"", "K", "M", "B"};
+  static constexpr const char* SUFFIX[] = { "", "K", "M", "B" };
   int divisions = 0;
   while (value >= 1000 && divisions < 3) {
     value /= 1000;
@@ -227,9 +227,9 @@ std::string StatManager::formatNumber(const Value& value) {
 // --- the signed-in character ---------------------------------------------------------------------------------------
 
 EffectGroups StatManager::recordGear() {
-  return EffectGroups::build(StatTables::game(), {Character::character_weapon, Character::character_back_item,
-                                                  Character::character_accessory, Character::character_set,
-                                                  Character::character_hair});
+  return EffectGroups::build(
+      StatTables::game(), { Character::character_weapon, Character::character_back_item, Character::character_accessory,
+                            Character::character_set, Character::character_hair });
 }
 
 StatRequest StatManager::recordRequest(const EffectGroups& gear) {
@@ -268,9 +268,7 @@ PassiveSum StatManager::passiveSum(std::string_view fieldName) {
 
 std::vector<Value> StatManager::equippedRows() { return equippedRows(recordGear()); }
 
-int32_t StatManager::gearResist(std::span<const std::string_view> effects) {
-  return gearResist(recordGear(), effects);
-}
+int32_t StatManager::gearResist(std::span<const std::string_view> effects) { return gearResist(recordGear(), effects); }
 
 double StatManager::getCriticalDamageFromTalent() {
   return getCriticalDamageFromTalent(Character::character_talent_skills, StatTables::game());

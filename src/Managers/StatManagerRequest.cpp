@@ -52,18 +52,18 @@ Value StatManager::calculate_stats_with_data(std::string_view statType, int32_t 
     request.water = Character::atrrib_water;
     request.wind = Character::atrrib_wind;
     request.lightning = Character::atrrib_lightning;
-    worn = {Character::character_weapon, Character::character_back_item, Character::character_accessory,
-            Character::character_set, Character::character_hair};
+    worn = { Character::character_weapon, Character::character_back_item, Character::character_accessory,
+             Character::character_set, Character::character_hair };
   } else {
     request.level = level;
     request.earth = earth;
     request.water = water;
     request.wind = wind;
     request.lightning = lightning;
-    worn = {weaponId, backItemId, accessoryId, clothingId, hairId};
+    worn = { weaponId, backItemId, accessoryId, clothingId, hairId };
   }
-  request.talents = temp_talent_skills ? std::string_view(*temp_talent_skills)
-                                       : std::string_view(Character::character_talent_skills);
+  request.talents =
+      temp_talent_skills ? std::string_view(*temp_talent_skills) : std::string_view(Character::character_talent_skills);
   request.senjutsu = temp_senjutsu_skills ? std::string_view(*temp_senjutsu_skills)
                                           : std::string_view(Character::character_senjutsu_skills);
   const EffectGroups gear = EffectGroups::build(StatTables::game(), worn, !worn.weapon.empty());
@@ -79,7 +79,8 @@ double StatManager::agilityExact() {
   double fromHp = 0;
   for (size_t g = 0; g < EffectGroups::COUNT; ++g)
     for (const Value& row : gear.group(g))
-      if (platform::getString(row, "effect") == "agility_from_max_hp") fromHp += platform::toNumber(platform::at(row, "amount"));
+      if (platform::getString(row, "effect") == "agility_from_max_hp")
+        fromHp += platform::toNumber(platform::at(row, "amount"));
   if (fromHp == 0 || std::isnan(fromHp)) return agility;
   request.exactAgility = false;
   return agility + fromHp * figure(StatFigure::hp, request) / 1000;

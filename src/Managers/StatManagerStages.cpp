@@ -26,15 +26,17 @@ struct StatEffects {
 };
 
 const StatEffects* statEffects(StatFigure stat) {
-  static const StatEffects HP{{"max_hp_increase", ""}, {"max_hp_decrease", ""}};
-  static const StatEffects CP{{"max_cp_increase", ""}, {"max_cp_decrease", ""}};
-  static const StatEffects AGILITY{{"agility_increase", "increase_agility"}, {"agility_decrease", "decrease_agility"}};
-  static const StatEffects CRITICAL{{"critical_increase", "increase_critical"},
-                                    {"critical_decrease", "decrease_critical"}};
-  static const StatEffects DODGE{{"dodge_increase", "increase_dodge"}, {"dodge_decrease", "decrease_dodge"}};
-  static const StatEffects PURIFY{{"purify_increase", "increase_purify"}, {"purify_decrease", "decrease_purify"}};
-  static const StatEffects ACCURACY{{"accuracy_increase", "increase_accuracy"},
-                                    {"accuracy_decrease", "decrease_accuracy"}};
+  static const StatEffects HP { { "max_hp_increase", "" }, { "max_hp_decrease", "" } };
+  static const StatEffects CP { { "max_cp_increase", "" }, { "max_cp_decrease", "" } };
+  static const StatEffects AGILITY { { "agility_increase", "increase_agility" },
+                                     { "agility_decrease", "decrease_agility" } };
+  static const StatEffects CRITICAL { { "critical_increase", "increase_critical" },
+                                      { "critical_decrease", "decrease_critical" } };
+  static const StatEffects DODGE { { "dodge_increase", "increase_dodge" }, { "dodge_decrease", "decrease_dodge" } };
+  static const StatEffects PURIFY { { "purify_increase", "increase_purify" },
+                                    { "purify_decrease", "decrease_purify" } };
+  static const StatEffects ACCURACY { { "accuracy_increase", "increase_accuracy" },
+                                      { "accuracy_decrease", "decrease_accuracy" } };
   switch (stat) {
     case StatFigure::hp: return &HP;
     case StatFigure::cp: return &CP;
@@ -84,7 +86,7 @@ void resolve(std::string_view list, bool senjutsu, const StatTables& tables, std
   statrows::forEachEntry(list, [&](const SkillEntry& e) {
     const Value* row = nullptr;
     if (e.hasLevel) row = senjutsu ? tables.senjutsuLevelRow(e.id, e.level) : tables.talentLevelRow(e.id, e.level);
-    out.push_back({e, row});
+    out.push_back({ e, row });
   });
 }
 
@@ -194,10 +196,14 @@ bool calculating_data_cp = false;
 }  // namespace
 
 StatFigure statFigureFromName(std::string_view name) {
-  static constexpr std::pair<std::string_view, StatFigure> NAMES[] = {
-      {"hp", StatFigure::hp},           {"cp", StatFigure::cp},         {"sp", StatFigure::sp},
-      {"agility", StatFigure::agility}, {"critical", StatFigure::critical}, {"dodge", StatFigure::dodge},
-      {"purify", StatFigure::purify},   {"accuracy", StatFigure::accuracy}};
+  static constexpr std::pair<std::string_view, StatFigure> NAMES[] = { { "hp", StatFigure::hp },
+                                                                       { "cp", StatFigure::cp },
+                                                                       { "sp", StatFigure::sp },
+                                                                       { "agility", StatFigure::agility },
+                                                                       { "critical", StatFigure::critical },
+                                                                       { "dodge", StatFigure::dodge },
+                                                                       { "purify", StatFigure::purify },
+                                                                       { "accuracy", StatFigure::accuracy } };
   for (const auto& [n, s] : NAMES)
     if (n == name) return s;
   return StatFigure::none;
@@ -318,7 +324,7 @@ std::string StatManager::oneDecimal(double value) {
 
 double StatManager::getMaximumHPFromTalentAll(double value, const StatRequest& r) {
   // One talent counts, by priority of its id; a chosen row without the figure gives nothing.
-  static constexpr std::string_view PRIORITY[] = {"skill_1003", "skill_1046", "skill_1052"};
+  static constexpr std::string_view PRIORITY[] = { "skill_1003", "skill_1046", "skill_1052" };
   for (std::string_view id : PRIORITY) {
     bool found = false;
     const Value* row = nullptr;
@@ -438,8 +444,8 @@ PassiveSum StatManager::passiveTotals(std::string_view fieldName, std::string_vi
   return sum;
 }
 
-double StatManager::applyPassiveStat(StatFigure stat, double value, std::string_view talents,
-                                     std::string_view senjutsu, const StatTables& tables) {
+double StatManager::applyPassiveStat(StatFigure stat, double value, std::string_view talents, std::string_view senjutsu,
+                                     const StatTables& tables) {
   const std::string_view name = passiveField(stat);
   if (name.empty()) return value;
   return passiveStage(stat, value, passiveTotals(name, talents, senjutsu, tables, true));

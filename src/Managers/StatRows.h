@@ -57,8 +57,8 @@ void forEachEntry(std::string_view list, F&& f) {
   size_t start = 0;
   while (true) {
     const size_t comma = list.find(',', start);
-    const std::string_view entry = list.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                      : comma - start);
+    const std::string_view entry =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     SkillEntry e;
     const size_t colon = entry.find(':');
     if (colon == std::string_view::npos) {

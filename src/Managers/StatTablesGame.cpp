@@ -15,7 +15,7 @@ GearRows rowsOf(std::string_view id) {
   if (!copy || !copy->effects.isArray()) return {};
   const platform::Value& effects = copy->effects.value();
   if (!effects.is_array()) return {};
-  return {effects.template get_ref<const platform::Value::array_t&>(), std::move(copy)};
+  return { effects.template get_ref<const platform::Value::array_t&>(), std::move(copy) };
 }
 
 class GameStatTables final : public StatTables {
@@ -28,7 +28,7 @@ class GameStatTables final : public StatTables {
     SetBonusCalculator::Rows rows = SetBonusCalculator::setBonusRows(gear.weapon, gear.backItem, gear.accessory,
                                                                      gear.clothing, gear.hair, countWeapon);
     const std::span<const platform::Value> view(*rows);
-    return {view, std::move(rows)};
+    return { view, std::move(rows) };
   }
   // The stored rows are read, never changed: the same figures as a copy, without making one.
   const platform::Value* talentLevelRow(std::string_view skillId, std::string_view level) const override {

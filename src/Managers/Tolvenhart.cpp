@@ -32,8 +32,10 @@ namespace {
 std::vector<std::string> splitParts(std::string_view id) {
   std::vector<std::string> parts(1);
   for (char c : id) {
-    if (c == '_') parts.emplace_back();
-    else parts.back() += c;
+    if (c == '_')
+      parts.emplace_back();
+    else
+      parts.back() += c;
   }
   return parts;
 }
@@ -77,9 +79,12 @@ std::string itemLayout(const Field& name, std::string_view kindWord, const Field
 std::string ownedLine(std::string_view kindWord, const ItemRecord& item) {
   const std::string id = item.item_id.toString();
   std::optional<int32_t> count;
-  if (kindWord == "Material") count = Character::getMaterialAmount(id);
-  else if (kindWord == "Essential") count = Character::getEssentialAmount(id);
-  else if (kindWord == "Item") count = Character::getConsumableAmount(id);
+  if (kindWord == "Material")
+    count = Character::getMaterialAmount(id);
+  else if (kindWord == "Essential")
+    count = Character::getEssentialAmount(id);
+  else if (kindWord == "Item")
+    count = Character::getConsumableAmount(id);
   return count ? coloured("#00cc00", "Owned: " + std::to_string(*count)) : std::string();
 }
 
@@ -172,8 +177,10 @@ void Tolvenhart::loadItemIcon(const Holder& holder, std::string_view rewardId, s
       setVisible(rewardIcon, !skillSlot);
       setVisible(icon, !skillSlot);
       if (auto clip = std::dynamic_pointer_cast<MovieClip>(slot)) clip->gotoAndStop(1);
-      if (auto colorType = slot->getChild<MovieClip>("colorType")) colorType->gotoAndStop(1);
-      else GF::stopAll(slot.get());
+      if (auto colorType = slot->getChild<MovieClip>("colorType"))
+        colorType->gotoAndStop(1);
+      else
+        GF::stopAll(slot.get());
       place = childContainer(slot.get(), "iconHolder");
       if (!place) place = slot;
     } else {
@@ -651,7 +658,7 @@ void Tolvenhart::clearEventListener(const DisplayObject& screen) {
 // --- labels, texts and counts -----------------------------------------------------------------------------------
 
 std::optional<Tolvenhart::FrameRange> Tolvenhart::getLabelFrames(const DisplayObject* object,
-                                                                std::optional<std::string_view> label) {
+                                                                 std::optional<std::string_view> label) {
   if (!label || label->empty() || *label == "undefined") return std::nullopt;
   auto* clip = dynamic_cast<const MovieClip*>(object);
   if (!clip) return std::nullopt;

@@ -67,8 +67,8 @@ class main;
 
 // What a tooltip target's `tooltip` holds: the catalogue record of the identifier drawn, or a currency's amount.
 struct IconTooltip {
-  using Data = std::variant<std::monostate, std::string, Library::Ptr, SkillLibrary::Ptr, PetInfo::Ptr,
-                            AnimationLibrary::Ptr>;
+  using Data =
+      std::variant<std::monostate, std::string, Library::Ptr, SkillLibrary::Ptr, PetInfo::Ptr, AnimationLibrary::Ptr>;
   Data data;
 };
 
@@ -97,11 +97,12 @@ class Tolvenhart {
   static constexpr double ICON_FALLBACK_BOX = 120;
   static constexpr int ICON_CONNECTIONS = 6;
   static constexpr int KEY_RANDOM_LENGTH = 10;
-  static constexpr std::string_view RANDOM_ALPHABET =
-      "abcdefghijklmopqrtuvwyzABCDEFGHIJKLMOPQRSTUVWYZ0123456789";
+  static constexpr std::string_view RANDOM_ALPHABET = "abcdefghijklmopqrtuvwyzABCDEFGHIJKLMOPQRSTUVWYZ0123456789";
   static constexpr std::string_view MOVIE_EXTENSION = ".dwm";
   // The built-in clips of the application's art, by currency kind.
-  static constexpr std::string_view CURRENCIES[] = { "tokens", "gold", "tp", "ss", "prestige", "merit", "emblem", "xp" };
+  static constexpr std::string_view CURRENCIES[] = {
+    "tokens", "gold", "tp", "ss", "prestige", "merit", "emblem", "xp"
+  };
   static constexpr double ITEM_TOOLTIP_WIDTH = 350;
   static constexpr double TEXT_TOOLTIP_WIDTH = 300;
 
@@ -195,8 +196,8 @@ class Tolvenhart {
   };
   static std::map<std::string, Request, std::less<>>& itemMaps();
 
-  static void queueRequest(const std::string& folder, const std::string& id, const Holder& holder,
-                           const IconType& type, bool freeze);
+  static void queueRequest(const std::string& folder, const std::string& id, const Holder& holder, const IconType& type,
+                           bool freeze);
   static void ensureLoader();
   static void listen();
   static void onItemProgress(const platform::LoaderEvent& event);

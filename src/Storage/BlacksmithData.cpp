@@ -92,27 +92,27 @@ std::vector<std::string> builtInIds() {
 }
 
 Value recipeOf(const BuiltInRecipe& r) {
-  static constexpr const char* MATERIALS[] = {"material_01", "material_02", "material_03",
-                                              "material_04", "material_05", "material_06"};
+  static constexpr const char* MATERIALS[] = { "material_01", "material_02", "material_03",
+                                               "material_04", "material_05", "material_06" };
   Value materials = Value::array();
   Value quantities = Value::array();
   for (size_t i = 0; i < r.quantities.size() && r.quantities[i]; ++i) {
     materials.push_back(MATERIALS[i]);
     quantities.push_back(r.quantities[i]);  // as text: the screen shows the i-th quantity in the i-th slot
   }
-  return {{"item_materials", std::move(materials)},
-          {"item_mat_price", std::move(quantities)},
-          {"token_price", r.tokens},
-          {"gold_price", r.gold},
-          {"req_weapon", r.requiredWeapon}};
+  return { { "item_materials", std::move(materials) },
+           { "item_mat_price", std::move(quantities) },
+           { "token_price", r.tokens },
+           { "gold_price", r.gold },
+           { "req_weapon", r.requiredWeapon } };
 }
 
 Value emptyRecipe() {
-  return {{"item_materials", nullptr},
-          {"item_mat_price", nullptr},
-          {"token_price", nullptr},
-          {"gold_price", nullptr},
-          {"req_weapon", nullptr}};
+  return { { "item_materials", nullptr },
+           { "item_mat_price", nullptr },
+           { "token_price", nullptr },
+           { "gold_price", nullptr },
+           { "req_weapon", nullptr } };
 }
 
 }  // namespace
@@ -133,12 +133,11 @@ void BlacksmithData::setFromServer(const Value& rows) {
     const Value& requirements = platform::at(row, "requirements");
     const bool hasRequirements = requirements.is_object();
     const Value& reqWeapon = platform::at(row, "req_weapon");
-    Value recipe = {
-        {"item_materials", hasRequirements ? platform::at(requirements, "materials") : Value::array()},
-        {"item_mat_price", hasRequirements ? platform::at(requirements, "qty") : Value::array()},
-        {"token_price", platform::toInt(platform::at(row, "tokens"))},
-        {"gold_price", platform::toInt(platform::at(row, "gold"))},
-        {"req_weapon", reqWeapon.is_null() ? std::string() : platform::toString(reqWeapon)}};
+    Value recipe = { { "item_materials", hasRequirements ? platform::at(requirements, "materials") : Value::array() },
+                     { "item_mat_price", hasRequirements ? platform::at(requirements, "qty") : Value::array() },
+                     { "token_price", platform::toInt(platform::at(row, "tokens")) },
+                     { "gold_price", platform::toInt(platform::at(row, "gold")) },
+                     { "req_weapon", reqWeapon.is_null() ? std::string() : platform::toString(reqWeapon) } };
     recipes[id] = std::move(recipe);  // a later row of the same id replaces the record; the id is listed again
     ids.push_back(std::move(id));
   }

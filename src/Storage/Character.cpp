@@ -46,8 +46,8 @@ const std::string& cosmeticOr(const std::string& cosmetic, const std::string& eq
 constexpr std::array<std::string_view, 5> SQUAD_NAMES = { "assault", "ambush", "medic", "kage", "hq" };
 constexpr std::array<std::string_view, 5> SQUAD_FULL_NAMES = { "Assault Squad", "Ambush Squad", "Medic Squad",
                                                                "Kage Squad", "HQ Squad" };
-constexpr std::array<std::string_view, 8> LEAGUE_NAMES = { "Genin", "Chunin", "Jounin", "ANBU",
-                                                           "Sannin", "Kage", "Sage", "Legend" };
+constexpr std::array<std::string_view, 8> LEAGUE_NAMES = { "Genin",  "Chunin", "Jounin", "ANBU",
+                                                           "Sannin", "Kage",   "Sage",   "Legend" };
 
 template <size_t N>
 std::string nameAt(const std::array<std::string_view, N>& names, int32_t index, std::string_view none) {
@@ -95,15 +95,16 @@ void Character::resetBattleInfo(ShellBattleFlags* shell) {
                       &is_summer_event_2025, &is_summer_special_event, &is_independence_event, &is_halloween_event,
                       &is_thanksgiving_event, &is_thanksgiving_special_event, &is_cny_event, &is_anniversary_event,
                       &is_anniversary_spenemy_event, &is_salus_event, &is_monster_hunter_event, &is_delivery_event,
-                      &is_poseidon_event, &is_confronting_death_event, &is_world_master_games_event,
-                      &is_yinyang_event, &is_kyunoki_event, &is_batarizord_event, &is_worldcup_event }) {
+                      &is_poseidon_event, &is_confronting_death_event, &is_world_master_games_event, &is_yinyang_event,
+                      &is_kyunoki_event, &is_batarizord_event, &is_worldcup_event }) {
     *flag = false;
   }
   clan_id = 0;
   hunting_zone = 0;
   clan_name.reset();
   ext_event_panel.reset();
-  for (std::string* text : { &stage_mode, &hunting_house_boss_id, &ext_event_service, &christmas_boss_id, &battle_code })
+  for (std::string* text :
+       { &stage_mode, &hunting_house_boss_id, &ext_event_service, &christmas_boss_id, &battle_code })
     text->clear();
   hunting_house_boss_num = -1;
   christmas_boss_num = -1;
@@ -111,17 +112,41 @@ void Character::resetBattleInfo(ShellBattleFlags* shell) {
 
   if (!shell) return;
   ShellBattleFlags& s = *shell;
-  for (bool* flag : { &s.is_jounin_exam_stage2, &s.is_jounin_exam_stage3, &s.is_jounin_exam_stage4,
-                      &s.is_jounin_exam_stage5, &s.is_special_jounin_exam_s1c2, &s.is_special_jounin_exam_s2c2,
-                      &s.is_special_jounin_exam_s3c2, &s.is_special_jounin_exam_s4c2, &s.is_special_jounin_exam_s5c2,
-                      &s.is_special_jounin_exam_s6c1, &s.is_special_jounin_exam_s6c2, &s.is_special_jounin_exam_s6c3,
-                      &s.is_ninja_tutor_exam_s1c2, &s.is_ninja_tutor_exam_s2c2, &s.is_ninja_tutor_exam_s3c2,
-                      &s.is_ninja_tutor_exam_s4c2, &s.is_ninja_tutor_exam_s5c2, &s.is_ninja_tutor_exam_s6c1,
-                      &s.is_ninja_tutor_exam_s6c2, &s.is_exam_stage2, &s.is_exam_stage3, &s.is_exam_stage4,
-                      &s.is_exam_stage5, &s.is_grade_s_stage_4, &s.is_grade_s_stage_5, &s.is_special_jounin_exam_s1c1,
-                      &s.is_special_jounin_exam_s2c1, &s.is_special_jounin_exam_s3c1, &s.is_special_jounin_exam_s4c1,
-                      &s.is_special_jounin_exam_s5c1, &s.is_ninja_tutor_exam_s1c1, &s.is_ninja_tutor_exam_s2c1,
-                      &s.is_ninja_tutor_exam_s3c1, &s.is_ninja_tutor_exam_s4c1, &s.is_ninja_tutor_exam_s5c1 }) {
+  for (bool* flag : { &s.is_jounin_exam_stage2,
+                      &s.is_jounin_exam_stage3,
+                      &s.is_jounin_exam_stage4,
+                      &s.is_jounin_exam_stage5,
+                      &s.is_special_jounin_exam_s1c2,
+                      &s.is_special_jounin_exam_s2c2,
+                      &s.is_special_jounin_exam_s3c2,
+                      &s.is_special_jounin_exam_s4c2,
+                      &s.is_special_jounin_exam_s5c2,
+                      &s.is_special_jounin_exam_s6c1,
+                      &s.is_special_jounin_exam_s6c2,
+                      &s.is_special_jounin_exam_s6c3,
+                      &s.is_ninja_tutor_exam_s1c2,
+                      &s.is_ninja_tutor_exam_s2c2,
+                      &s.is_ninja_tutor_exam_s3c2,
+                      &s.is_ninja_tutor_exam_s4c2,
+                      &s.is_ninja_tutor_exam_s5c2,
+                      &s.is_ninja_tutor_exam_s6c1,
+                      &s.is_ninja_tutor_exam_s6c2,
+                      &s.is_exam_stage2,
+                      &s.is_exam_stage3,
+                      &s.is_exam_stage4,
+                      &s.is_exam_stage5,
+                      &s.is_grade_s_stage_4,
+                      &s.is_grade_s_stage_5,
+                      &s.is_special_jounin_exam_s1c1,
+                      &s.is_special_jounin_exam_s2c1,
+                      &s.is_special_jounin_exam_s3c1,
+                      &s.is_special_jounin_exam_s4c1,
+                      &s.is_special_jounin_exam_s5c1,
+                      &s.is_ninja_tutor_exam_s1c1,
+                      &s.is_ninja_tutor_exam_s2c1,
+                      &s.is_ninja_tutor_exam_s3c1,
+                      &s.is_ninja_tutor_exam_s4c1,
+                      &s.is_ninja_tutor_exam_s5c1 }) {
     *flag = false;
   }
   s.exam_enemy = nullptr;
@@ -150,9 +175,9 @@ int32_t Character::getSkillAttributes(std::string_view elementCode) {
 
 bool Character::isAttributesExcedingLevel() {
   int32_t level = intOf(character_lvl);
-  return std::ranges::any_of(std::array { atrrib_wind, atrrib_fire, atrrib_lightning, atrrib_water, atrrib_earth,
-                                          atrrib_free },
-                             [level](int32_t points) { return points > level; });
+  return std::ranges::any_of(
+      std::array { atrrib_wind, atrrib_fire, atrrib_lightning, atrrib_water, atrrib_earth, atrrib_free },
+      [level](int32_t points) { return points > level; });
 }
 
 std::vector<std::string> Character::getEquippedSkillsAsArray(std::optional<std::string_view> list) {

@@ -81,8 +81,7 @@ struct ShellBattleFlags {
   bool firstChapterBattle() const {
     return is_special_jounin_exam_s1c1 || is_special_jounin_exam_s2c1 || is_special_jounin_exam_s3c1 ||
            is_special_jounin_exam_s4c1 || is_special_jounin_exam_s5c1 || is_ninja_tutor_exam_s1c1 ||
-           is_ninja_tutor_exam_s2c1 || is_ninja_tutor_exam_s3c1 || is_ninja_tutor_exam_s4c1 ||
-           is_ninja_tutor_exam_s5c1;
+           is_ninja_tutor_exam_s2c1 || is_ninja_tutor_exam_s3c1 || is_ninja_tutor_exam_s4c1 || is_ninja_tutor_exam_s5c1;
   }
 };
 
@@ -113,9 +112,16 @@ class Character {
   static std::string getSquadFullName(int32_t index);
   static std::string getLeagueFullName(int32_t index);
   // Rank names by rank code 1..9 (index 0 is unused).
-  static constexpr std::string_view RANK_NAMES[10] = {
-    "", "Genin", "Chunin", "Tensai Chunin", "Jounin", "Tensai Jounin", "Special Jounin", "Tensai Special Jounin",
-    "Ninja Tutor", "Senior Ninja Tutor" };
+  static constexpr std::string_view RANK_NAMES[10] = { "",
+                                                       "Genin",
+                                                       "Chunin",
+                                                       "Tensai Chunin",
+                                                       "Jounin",
+                                                       "Tensai Jounin",
+                                                       "Special Jounin",
+                                                       "Tensai Special Jounin",
+                                                       "Ninja Tutor",
+                                                       "Senior Ninja Tutor" };
 
   // --- settings stores -------------------------------------------------------------------------------------------------
   static constexpr const char* CLIENT_SETTINGS_STORE = "vey_client_settings";

@@ -30,7 +30,7 @@ namespace detail {
 void redrawRegisteredHud();
 // The host name of the deployment's web host ("" when none is set).
 std::string webHostName();
-}
+}  // namespace detail
 
 // A balance whose every write asks the registered HUD (if any) to redraw its basic data.
 template <class T>
@@ -80,7 +80,7 @@ struct CharacterFields {
   int32_t welcome_package_status { 0 };
   bool is_new_char { false };
   bool has_notification { false };
-  double server_time { 0 };      // Unix seconds at the character data reply; 0 for no server clock
+  double server_time { 0 };  // Unix seconds at the character data reply; 0 for no server clock
   int32_t server_utc_offset { 0 };  // seconds
   int64_t server_time_at { 0 };  // runtime milliseconds when server_time arrived
 
@@ -258,34 +258,34 @@ struct CharacterFields {
   bool is_hard_mode { false };
 
   // --- event flags: each names the event service that finishes its battle --------------------------------------------
-  bool is_christmas_event { false };            // "ChristmasEvent2025"
-  bool is_valentine_event { false };            // "ValentineEvent2025"
-  bool is_valentine_special_event { false };    // "ValentineEvent2024"
-  bool is_hanami_event { false };               // "HanamiEvent2026"
-  bool is_fortune_event { false };              // "FortuneFestivalEvent"
-  bool is_ramadhan_event { false };             // "RamadhanEvent2025"
-  bool is_easter_event { false };               // "EasterEvent2026"
-  bool is_circus_event { false };               // "ShadowCircusEvent2026"
-  bool is_summer_event { false };               // "SummerEvent2026"
-  bool is_summer_event_2025 { false };          // "SummerEvent2025"
-  bool is_summer_special_event { false };       // "SummerEvent2024"
-  bool is_independence_event { false };         // "IndependenceEvent2025"
-  bool is_halloween_event { false };            // "HalloweenEvent2025"
-  bool is_thanksgiving_event { false };         // "ThanksGivingEvent2025"
-  bool is_thanksgiving_special_event { false }; // "ThanksGivingEvent2023"
-  bool is_cny_event { false };                  // "ChineseNewYear2025"
-  bool is_anniversary_event { false };          // "AnniversaryEvent2026" (boss battle)
+  bool is_christmas_event { false };  // "ChristmasEvent2025"
+  bool is_valentine_event { false };  // "ValentineEvent2025"
+  bool is_valentine_special_event { false };  // "ValentineEvent2024"
+  bool is_hanami_event { false };  // "HanamiEvent2026"
+  bool is_fortune_event { false };  // "FortuneFestivalEvent"
+  bool is_ramadhan_event { false };  // "RamadhanEvent2025"
+  bool is_easter_event { false };  // "EasterEvent2026"
+  bool is_circus_event { false };  // "ShadowCircusEvent2026"
+  bool is_summer_event { false };  // "SummerEvent2026"
+  bool is_summer_event_2025 { false };  // "SummerEvent2025"
+  bool is_summer_special_event { false };  // "SummerEvent2024"
+  bool is_independence_event { false };  // "IndependenceEvent2025"
+  bool is_halloween_event { false };  // "HalloweenEvent2025"
+  bool is_thanksgiving_event { false };  // "ThanksGivingEvent2025"
+  bool is_thanksgiving_special_event { false };  // "ThanksGivingEvent2023"
+  bool is_cny_event { false };  // "ChineseNewYear2025"
+  bool is_anniversary_event { false };  // "AnniversaryEvent2026" (boss battle)
   bool is_anniversary_spenemy_event { false };  // "AnniversaryEvent2026" (special mission)
-  bool is_salus_event { false };                // "SalusEvent2023"
-  bool is_monster_hunter_event { false };       // "MonsterHunterEvent2023"
-  bool is_delivery_event { false };             // "DeliveryEvent2024"
-  bool is_poseidon_event { false };             // "PoseidonEvent2024"
-  bool is_confronting_death_event { false };    // "ConfrontingDeathEvent2025"
-  bool is_world_master_games_event { false };   // "WorldMasterGames2025"
-  bool is_yinyang_event { false };              // "YinYangEvent"
-  bool is_kyunoki_event { false };              // "PhantomKyunokiEvent2026"
-  bool is_batarizord_event { false };           // "SpookyBatarizordEvent2026"
-  bool is_worldcup_event { false };             // "WorldCupEvent2026"
+  bool is_salus_event { false };  // "SalusEvent2023"
+  bool is_monster_hunter_event { false };  // "MonsterHunterEvent2023"
+  bool is_delivery_event { false };  // "DeliveryEvent2024"
+  bool is_poseidon_event { false };  // "PoseidonEvent2024"
+  bool is_confronting_death_event { false };  // "ConfrontingDeathEvent2025"
+  bool is_world_master_games_event { false };  // "WorldMasterGames2025"
+  bool is_yinyang_event { false };  // "YinYangEvent"
+  bool is_kyunoki_event { false };  // "PhantomKyunokiEvent2026"
+  bool is_batarizord_event { false };  // "SpookyBatarizordEvent2026"
+  bool is_worldcup_event { false };  // "WorldCupEvent2026"
 
   // --- options (read at start-up from the settings store) ------------------------------------------------------------
   bool play_items_animation { true };

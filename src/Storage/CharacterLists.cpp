@@ -48,16 +48,26 @@ void Character::addRewards(const platform::Value& rewards) {
     const std::string item = OwnedList::withGender(r.id, character_gender);
     const std::string& k = r.kind;
     // A weapon reward of quantity q adds q at once rather than looping q times: same list, bounded work.
-    if (k == "wpn") OwnedList::addCount(character_weapons, item, asCount(r.quantity));
-    else if (k == "back") OwnedList::addCount(character_back_items, item, asCount(r.quantity));
-    else if (k == "accessory") OwnedList::addCount(character_accessories, item, asCount(r.quantity));
-    else if (k == "set") OwnedList::addCount(character_sets, item, asCount(r.quantity));
-    else if (k == "hair") addHair(item);
-    else if (k == "material") addMaterials(item, asCount(r.quantity));
-    else if (k == "item") addConsumables(item, asCount(r.quantity));
-    else if (k == "essential") addEssentials(item, asCount(r.quantity));
-    else if (k == "skill") updateSkills(item, true);
-    else if (k == "token" || k == "tokens") account_tokens = platform::toInt(account_tokens + r.amount);
+    if (k == "wpn")
+      OwnedList::addCount(character_weapons, item, asCount(r.quantity));
+    else if (k == "back")
+      OwnedList::addCount(character_back_items, item, asCount(r.quantity));
+    else if (k == "accessory")
+      OwnedList::addCount(character_accessories, item, asCount(r.quantity));
+    else if (k == "set")
+      OwnedList::addCount(character_sets, item, asCount(r.quantity));
+    else if (k == "hair")
+      addHair(item);
+    else if (k == "material")
+      addMaterials(item, asCount(r.quantity));
+    else if (k == "item")
+      addConsumables(item, asCount(r.quantity));
+    else if (k == "essential")
+      addEssentials(item, asCount(r.quantity));
+    else if (k == "skill")
+      updateSkills(item, true);
+    else if (k == "token" || k == "tokens")
+      account_tokens = platform::toInt(account_tokens + r.amount);
     else if (k == "gold" || k == "golds") {
       std::string gold = character_gold;
       addToText(gold, r.amount);
@@ -87,12 +97,10 @@ void Character::addRewards(const platform::Value& rewards) {
   // A HUD that cannot redraw keeps its old figures; the record is already up to date.
   try {
     shown->setBasicData();
-  } catch (...) {
-  }
+  } catch (...) {}
   try {
     shown->loadFrame();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 std::vector<std::string> Character::fillRewards(const std::vector<std::string>& ids) {
@@ -113,7 +121,9 @@ void Character::addTimes(void (*operation)(const std::string&), const std::strin
   for (int32_t i = 0; i < times; ++i) operation(id);
 }
 
-void Character::removeWeapon(std::string_view id, int32_t count) { OwnedList::removeCount(character_weapons, id, count); }
+void Character::removeWeapon(std::string_view id, int32_t count) {
+  OwnedList::removeCount(character_weapons, id, count);
+}
 void Character::removeBackItem(std::string_view id, int32_t count) {
   OwnedList::removeCount(character_back_items, id, count);
 }
@@ -128,8 +138,10 @@ void Character::addHair(const std::string& id) { OwnedList::addFront(character_h
 void Character::removeHair(std::string_view id) { OwnedList::removeAll(character_hairs, id); }
 
 void Character::updateSkills(std::string_view id, bool add) {
-  if (add) OwnedList::addFront(character_skills, id);
-  else OwnedList::removeAll(character_skills, id);
+  if (add)
+    OwnedList::addFront(character_skills, id);
+  else
+    OwnedList::removeAll(character_skills, id);
   OwnedList::dropEmpty(character_skills);
 }
 
@@ -180,8 +192,8 @@ bool Character::checkIfItemExists(std::string_view list, std::string_view id) {
 
 bool Character::isItemOwned(std::string_view id) {
   if (hasSkill(id) == 1 || checkIfItemExists(character_hairs, id)) return true;
-  for (const std::string* list : { &character_materials, &character_essentials, &character_sets,
-                                   &character_accessories, &character_back_items, &character_weapons }) {
+  for (const std::string* list : { &character_materials, &character_essentials, &character_sets, &character_accessories,
+                                   &character_back_items, &character_weapons }) {
     if (OwnedList::has(*list, id)) return true;
   }
   // Animations are owned as whole entries: "ani_20" does not make "ani_2" owned. Consumables never count.

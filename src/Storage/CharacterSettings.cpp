@@ -42,9 +42,7 @@ void Character::saveClientSettings() {
     auto settings = localStore->named(CLIENT_SETTINGS_STORE);
     settings.set("auto_battle", auto_battle);
     if (auto flushed = settings.flush(); !flushed) platform::Log::warning("client settings not saved");
-  } catch (const std::exception& e) {
-    platform::Log::warning(std::string("client settings not saved: ") + e.what());
-  }
+  } catch (const std::exception& e) { platform::Log::warning(std::string("client settings not saved: ") + e.what()); }
 }
 
 void Character::syncAutoCfg() {
@@ -61,9 +59,7 @@ void Character::syncAutoCfg() {
         return;
       }
     }
-  } catch (const std::exception&) {
-    auto_cfg = nullptr;
-  }
+  } catch (const std::exception&) { auto_cfg = nullptr; }
 }
 
 }  // namespace dw

@@ -3,23 +3,27 @@
 namespace dw {
 
 const EffectDefaultSet& gearEffectDefaults() {
-  static const EffectDefaultSet set{
-      {"duration", 0},      {"calc_type", "percent"}, {"amount", 0},        {"amount_prc", 0},          {"amount_hp", 0},
-      {"amount_cp", 0},     {"chance", 100},          {"reduce_type", "MAX"}, {"no_disperse", false},
+  static const EffectDefaultSet set {
+    { "duration", 0 },   { "calc_type", "percent" }, { "amount", 0 },
+    { "amount_prc", 0 }, { "amount_hp", 0 },         { "amount_cp", 0 },
+    { "chance", 100 },   { "reduce_type", "MAX" },   { "no_disperse", false },
   };
   return set;
 }
 
 const EffectDefaultSet& levelEffectDefaults() {
-  static const EffectDefaultSet set{
-      {"duration", 0},  {"calc_type", "percent"},     {"amount", 0},           {"amount_prc", 0},        {"amount_hp", 0},
-      {"amount_cp", 0}, {"amount_protection", 0},     {"reduce_type", "MAX"},  {"no_disperse", false},
+  static const EffectDefaultSet set {
+    { "duration", 0 },          { "calc_type", "percent" }, { "amount", 0 },
+    { "amount_prc", 0 },        { "amount_hp", 0 },         { "amount_cp", 0 },
+    { "amount_protection", 0 }, { "reduce_type", "MAX" },   { "no_disperse", false },
   };
   return set;
 }
 
 const EffectDefaultSet& setTierDefaults() {
-  static const EffectDefaultSet set{{"duration", 0}, {"calc_type", "percent"}, {"amount", 0}, {"chance", 100}};
+  static const EffectDefaultSet set {
+    { "duration", 0 }, { "calc_type", "percent" }, { "amount", 0 }, { "chance", 100 }
+  };
   return set;
 }
 

@@ -21,7 +21,7 @@ std::function<EnemyBattleContext()>& contextSource() {
 }
 
 int defaultRandom(int lo, int hi) {
-  static std::mt19937 engine{std::random_device{}()};
+  static std::mt19937 engine { std::random_device {}() };
   return std::uniform_int_distribution<int>(lo, hi)(engine);
 }
 
@@ -36,9 +36,9 @@ struct FixedFormula {
 };
 // Enemies whose figures follow the character's level by formula, whatever their row says.
 constexpr FixedFormula kFixedFormulas[] = {
-    {"ene_81", 20000, 40, 3},    {"ene_82", 21000, 50, 3},  {"ene_83", 22000, 60, 3.5},
-    {"ene_84", 23000, 60, 3},    {"ene_85", 24000, 50, 3},  {"ene_86", 25000, 60, 4},
-    {"ene_106", 26000, 70, 4},   {"ene_120", 27000, 75, 4.5}, {"ene_155", 28000, 80, 5},
+  { "ene_81", 20000, 40, 3 },  { "ene_82", 21000, 50, 3 },    { "ene_83", 22000, 60, 3.5 },
+  { "ene_84", 23000, 60, 3 },  { "ene_85", 24000, 50, 3 },    { "ene_86", 25000, 60, 4 },
+  { "ene_106", 26000, 70, 4 }, { "ene_120", 27000, 75, 4.5 }, { "ene_155", 28000, 80, 5 },
 };
 
 // Multiplies the `dmg` of every attack entry whose `dmg` is above 0.
@@ -59,34 +59,34 @@ void scaleAttacks(Field& attacks, double factor) {
 const RecordSpec<EnemyRecord>& EnemyRecord::spec() {
   using R = EnemyRecord;
   using M = FieldMode;
-  static const RecordSpec<R> s{
-      {"enemy_id", "id", &R::enemy_id, M::Fixed, "null"},
-      {"enemy_name", "name", &R::enemy_name, M::Fixed, "null"},
-      {"enemy_level", "level", &R::enemy_level, M::Fixed, 1},
-      {"description", "description", &R::description, M::Fixed, ""},
-      {"enemy_hp", "hp", &R::enemy_hp, M::Fixed, 0},
-      {"enemy_cp", "cp", &R::enemy_cp, M::Fixed, 0},
-      {"enemy_dodge", "dodge", &R::enemy_dodge, M::Fixed, 0},
-      {"enemy_critical", "critical", &R::enemy_critical, M::Fixed, 0},
-      {"enemy_critical_damage", "critical_damage", &R::enemy_critical_damage, M::Fixed, 0},
-      {"enemy_purify", "purify", &R::enemy_purify, M::Fixed, 0},
-      {"enemy_accuracy", "accuracy", &R::enemy_accuracy, M::Fixed, 0},
-      {"enemy_agility", "agility", &R::enemy_agility, M::Fixed, 0},
-      {"enemy_reactive", "reactive", &R::enemy_reactive, M::Fixed, 0},
-      {"enemy_combustion", "combustion", &R::enemy_combustion, M::Fixed, 0},
-      {"size_x", "size_x", &R::size_x, M::Fixed, 0},
-      {"size_y", "size_y", &R::size_y, M::Fixed, 0},
-      {"anims", "anims", &R::anims, M::Fixed, nullptr},
-      {"combo_skill", "combo_skill", &R::combo_skill, M::Fixed, false},
-      {"priority", "priority", &R::priority, M::Fixed, nullptr},
-      {"enemy_na", "na", &R::enemy_na, M::Optional},
-      {"enemy_event", "event", &R::enemy_event, M::Optional},
-      {"enemy_calculation", "calculation", &R::enemy_calculation, M::Optional},
-      {"enemy_calculation_agility", "calculation_agility", &R::enemy_calculation_agility, M::Optional},
-      {"enemy_level_offset", "level_offset", &R::enemy_level_offset, M::Optional},
-      {"attacks", "attacks", &R::attacks, M::Optional},
-      {"enemy_gimmick", "gimmick", &R::enemy_gimmick, M::Optional},
-      {"enemy_max_hp", "", &R::enemy_max_hp, M::Optional},
+  static const RecordSpec<R> s {
+    { "enemy_id", "id", &R::enemy_id, M::Fixed, "null" },
+    { "enemy_name", "name", &R::enemy_name, M::Fixed, "null" },
+    { "enemy_level", "level", &R::enemy_level, M::Fixed, 1 },
+    { "description", "description", &R::description, M::Fixed, "" },
+    { "enemy_hp", "hp", &R::enemy_hp, M::Fixed, 0 },
+    { "enemy_cp", "cp", &R::enemy_cp, M::Fixed, 0 },
+    { "enemy_dodge", "dodge", &R::enemy_dodge, M::Fixed, 0 },
+    { "enemy_critical", "critical", &R::enemy_critical, M::Fixed, 0 },
+    { "enemy_critical_damage", "critical_damage", &R::enemy_critical_damage, M::Fixed, 0 },
+    { "enemy_purify", "purify", &R::enemy_purify, M::Fixed, 0 },
+    { "enemy_accuracy", "accuracy", &R::enemy_accuracy, M::Fixed, 0 },
+    { "enemy_agility", "agility", &R::enemy_agility, M::Fixed, 0 },
+    { "enemy_reactive", "reactive", &R::enemy_reactive, M::Fixed, 0 },
+    { "enemy_combustion", "combustion", &R::enemy_combustion, M::Fixed, 0 },
+    { "size_x", "size_x", &R::size_x, M::Fixed, 0 },
+    { "size_y", "size_y", &R::size_y, M::Fixed, 0 },
+    { "anims", "anims", &R::anims, M::Fixed, nullptr },
+    { "combo_skill", "combo_skill", &R::combo_skill, M::Fixed, false },
+    { "priority", "priority", &R::priority, M::Fixed, nullptr },
+    { "enemy_na", "na", &R::enemy_na, M::Optional },
+    { "enemy_event", "event", &R::enemy_event, M::Optional },
+    { "enemy_calculation", "calculation", &R::enemy_calculation, M::Optional },
+    { "enemy_calculation_agility", "calculation_agility", &R::enemy_calculation_agility, M::Optional },
+    { "enemy_level_offset", "level_offset", &R::enemy_level_offset, M::Optional },
+    { "attacks", "attacks", &R::attacks, M::Optional },
+    { "enemy_gimmick", "gimmick", &R::enemy_gimmick, M::Optional },
+    { "enemy_max_hp", "", &R::enemy_max_hp, M::Optional },
   };
   return s;
 }
@@ -162,15 +162,15 @@ EnemyRecord EnemyInfo::getCopy(std::string_view id, const EnemyBattleContext& co
   auto scale = [](Field& field, double m) { field = figure(std::floor(field.number() * m)); };
   if (context.hardMode) {
     e.enemy_level = figure(L * 2);
-    for (Field* f : {&e.enemy_hp, &e.enemy_cp, &e.enemy_dodge, &e.enemy_critical, &e.enemy_accuracy, &e.enemy_agility,
-                     &e.enemy_reactive})
+    for (Field* f : { &e.enemy_hp, &e.enemy_cp, &e.enemy_dodge, &e.enemy_critical, &e.enemy_accuracy, &e.enemy_agility,
+                      &e.enemy_reactive })
       scale(*f, 2);
     scaleAttacks(e.attacks, 2);
   }
   if (context.encyclopediaBattle) {
     const double m = context.encyclopediaMultiplier;
     e.enemy_level = figure(std::floor(L * m));
-    for (Field* f : {&e.enemy_hp, &e.enemy_cp, &e.enemy_critical, &e.enemy_agility, &e.enemy_reactive}) scale(*f, m);
+    for (Field* f : { &e.enemy_hp, &e.enemy_cp, &e.enemy_critical, &e.enemy_agility, &e.enemy_reactive }) scale(*f, m);
     scaleAttacks(e.attacks, m);
   }
   e.enemy_max_hp = e.enemy_hp;

@@ -16,8 +16,7 @@ struct EnemyRecord {
       enemy_critical_damage, enemy_purify, enemy_accuracy, enemy_agility, enemy_reactive, enemy_combustion, size_x,
       size_y, anims, combo_skill, priority;
   // Present only when the row has them.
-  Field enemy_na, enemy_event, enemy_calculation, enemy_calculation_agility, enemy_level_offset, attacks,
-      enemy_gimmick;
+  Field enemy_na, enemy_event, enemy_calculation, enemy_calculation_agility, enemy_level_offset, attacks, enemy_gimmick;
   // Set on battle copies.
   Field enemy_max_hp;
 
@@ -27,11 +26,11 @@ struct EnemyRecord {
 
 // What the battle copy reads of the player record.
 struct EnemyBattleContext {
-  int32_t characterLevel = 1;             // Character.character_lvl as a whole number
-  platform::Value missionLevel = 0;       // Character.mission_level as stored
-  bool hardMode = false;                  // Character.is_hard_mode
-  bool encyclopediaBattle = false;        // Character.encyclopedia_battle.battle
-  double encyclopediaMultiplier = 1;      // Character.encyclopedia_battle.multiplier
+  int32_t characterLevel = 1;  // Character.character_lvl as a whole number
+  platform::Value missionLevel = 0;  // Character.mission_level as stored
+  bool hardMode = false;  // Character.is_hard_mode
+  bool encyclopediaBattle = false;  // Character.encyclopedia_battle.battle
+  double encyclopediaMultiplier = 1;  // Character.encyclopedia_battle.multiplier
 };
 
 class EnemyInfo {

@@ -43,8 +43,8 @@ void ForgeData::constructData(const Value& rows) {
     if (id.empty()) continue;
     if (const size_t at = id.find("%s"); at != std::string::npos)
       id.replace(at, 2, std::to_string(Character::character_gender));
-    Value recipe = {{"item_materials", ForgeTable::materialsOf(row)},
-                    {"item_mat_price", ForgeTable::quantitiesOf(row)}};
+    Value recipe = { { "item_materials", ForgeTable::materialsOf(row) },
+                     { "item_mat_price", ForgeTable::quantitiesOf(row) } };
     if (platform::has(row, "end")) recipe["item_mat_end"] = platform::at(row, "end");
     t.put(std::move(id), std::move(recipe));
   }
@@ -56,17 +56,17 @@ std::vector<std::string> ForgeData::getItemByCategory(std::string_view prefix) {
   std::vector<std::pair<int32_t, std::string>> ranked;
   ranked.reserve(ids.size());
   for (std::string& id : ids) ranked.emplace_back(levelOf(id), std::move(id));
-  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  });
+  std::sort(ranked.begin(), ranked.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   ids.clear();
   for (auto& [level, id] : ranked) ids.push_back(std::move(id));
   return ids;
 }
 
 const Value& ForgeData::getForgeItems(std::string_view id) {
-  static const Value EMPTY = {
-      {"item_materials", Value::array()}, {"item_mat_price", Value::array()}, {"item_mat_end", ""}};
+  static const Value EMPTY = { { "item_materials", Value::array() },
+                               { "item_mat_price", Value::array() },
+                               { "item_mat_end", "" } };
   return ForgeTable::of<ForgeData>().get(id, EMPTY);
 }
 

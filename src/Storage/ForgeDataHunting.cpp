@@ -18,9 +18,9 @@ void ForgeDataHunting::constructData(const Value& rows) {
     if (id.empty()) continue;
     // Results without a rank list last.
     const int32_t sort = platform::has(row, "sort") ? platform::toInt(platform::at(row, "sort")) : INT32_MAX;
-    t.put(std::move(id), {{"item_materials", ForgeTable::materialsOf(row)},
-                          {"item_mat_price", ForgeTable::quantitiesOf(row)},
-                          {"item_sort", sort}});
+    t.put(std::move(id), { { "item_materials", ForgeTable::materialsOf(row) },
+                           { "item_mat_price", ForgeTable::quantitiesOf(row) },
+                           { "item_sort", sort } });
   }
 }
 
@@ -35,7 +35,7 @@ std::vector<std::string> ForgeDataHunting::getItemByCategory(std::string_view pr
 }
 
 const Value& ForgeDataHunting::getForgeItems(std::string_view id) {
-  static const Value EMPTY = {{"item_materials", Value::array()}, {"item_mat_price", Value::array()}};
+  static const Value EMPTY = { { "item_materials", Value::array() }, { "item_mat_price", Value::array() } };
   return ForgeTable::of<ForgeDataHunting>().get(id, EMPTY);
 }
 

@@ -13,9 +13,9 @@ Catalogue<GameDataRecord>& table() {
 
 const RecordSpec<GameDataRecord>& GameDataRecord::spec() {
   using R = GameDataRecord;
-  static const RecordSpec<R> s{
-      {"id", "id", &R::id, FieldMode::Fixed, ""},
-      {"data", "data", &R::data, FieldMode::Fixed, Field::emptyObject()},
+  static const RecordSpec<R> s {
+    { "id", "id", &R::id, FieldMode::Fixed, "" },
+    { "data", "data", &R::data, FieldMode::Fixed, Field::emptyObject() },
   };
   return s;
 }

@@ -28,37 +28,37 @@ struct Entry {
 };
 
 const Entry kFiles[] = {
-    {"skills", SkillLibrary::constructData, stages::skills,
-     SkillLibrary::mergeData, SkillLibrary::constructed, SkillLibrary::bytes, SkillLibrary::reset},
-    {"library", Library::constructData, stages::library,
-     Library::mergeData, Library::constructed, Library::bytes, Library::reset},
-    {"enemy", EnemyInfo::constructData, stages::enemy,
-     EnemyInfo::mergeData, EnemyInfo::constructed, EnemyInfo::bytes, EnemyInfo::reset},
-    {"npc", NpcInfo::constructData, stages::npc, nullptr, NpcInfo::constructed, NpcInfo::bytes, NpcInfo::reset},
-    {"pet", PetInfo::constructData, stages::pet,
-     PetInfo::mergeData, PetInfo::constructed, PetInfo::bytes, PetInfo::reset},
-    {"mission", MissionLibrary::constructData, stages::mission,
-     MissionLibrary::mergeData, MissionLibrary::constructed, MissionLibrary::bytes, MissionLibrary::reset},
-    {"gamedata", GameData::constructData, stages::gamedata,
-     nullptr, GameData::constructed, GameData::bytes, GameData::reset},
-    {"talents", TalentSkillLevel::constructData, TalentSkillLevel::stageData,
-     nullptr, TalentSkillLevel::constructed, TalentSkillLevel::bytes, TalentSkillLevel::reset},
-    {"senjutsu", SenjutsuSkillLevel::constructData, SenjutsuSkillLevel::stageData,
-     nullptr, SenjutsuSkillLevel::constructed, SenjutsuSkillLevel::bytes, SenjutsuSkillLevel::reset},
-    {"skill-effect", SkillBuffs::constructData, stages::skillEffect,
-     nullptr, SkillBuffs::constructed, SkillBuffs::bytes, SkillBuffs::reset},
-    {"weapon-effect", WeaponBuffs::constructData, WeaponBuffs::stageData,
-     nullptr, WeaponBuffs::constructed, WeaponBuffs::bytes, WeaponBuffs::reset},
-    {"back_item-effect", BackItemBuffs::constructData, BackItemBuffs::stageData,
-     nullptr, BackItemBuffs::constructed, BackItemBuffs::bytes, BackItemBuffs::reset},
-    {"accessory-effect", AccessoryBuffs::constructData, AccessoryBuffs::stageData,
-     nullptr, AccessoryBuffs::constructed, AccessoryBuffs::bytes, AccessoryBuffs::reset},
-    {"set-effect", SetBuffs::constructData, stages::setEffect,
-     nullptr, SetBuffs::constructed, SetBuffs::bytes, SetBuffs::reset},
-    {"arena-effect", ArenaBuffs::constructData, stages::arenaEffect,
-     nullptr, ArenaBuffs::constructed, ArenaBuffs::bytes, ArenaBuffs::reset},
-    {"animation", AnimationLibrary::constructData, stages::animation,
-     nullptr, AnimationLibrary::constructed, AnimationLibrary::bytes, AnimationLibrary::reset},
+  { "skills", SkillLibrary::constructData, stages::skills, SkillLibrary::mergeData, SkillLibrary::constructed,
+    SkillLibrary::bytes, SkillLibrary::reset },
+  { "library", Library::constructData, stages::library, Library::mergeData, Library::constructed, Library::bytes,
+    Library::reset },
+  { "enemy", EnemyInfo::constructData, stages::enemy, EnemyInfo::mergeData, EnemyInfo::constructed, EnemyInfo::bytes,
+    EnemyInfo::reset },
+  { "npc", NpcInfo::constructData, stages::npc, nullptr, NpcInfo::constructed, NpcInfo::bytes, NpcInfo::reset },
+  { "pet", PetInfo::constructData, stages::pet, PetInfo::mergeData, PetInfo::constructed, PetInfo::bytes,
+    PetInfo::reset },
+  { "mission", MissionLibrary::constructData, stages::mission, MissionLibrary::mergeData, MissionLibrary::constructed,
+    MissionLibrary::bytes, MissionLibrary::reset },
+  { "gamedata", GameData::constructData, stages::gamedata, nullptr, GameData::constructed, GameData::bytes,
+    GameData::reset },
+  { "talents", TalentSkillLevel::constructData, TalentSkillLevel::stageData, nullptr, TalentSkillLevel::constructed,
+    TalentSkillLevel::bytes, TalentSkillLevel::reset },
+  { "senjutsu", SenjutsuSkillLevel::constructData, SenjutsuSkillLevel::stageData, nullptr,
+    SenjutsuSkillLevel::constructed, SenjutsuSkillLevel::bytes, SenjutsuSkillLevel::reset },
+  { "skill-effect", SkillBuffs::constructData, stages::skillEffect, nullptr, SkillBuffs::constructed, SkillBuffs::bytes,
+    SkillBuffs::reset },
+  { "weapon-effect", WeaponBuffs::constructData, WeaponBuffs::stageData, nullptr, WeaponBuffs::constructed,
+    WeaponBuffs::bytes, WeaponBuffs::reset },
+  { "back_item-effect", BackItemBuffs::constructData, BackItemBuffs::stageData, nullptr, BackItemBuffs::constructed,
+    BackItemBuffs::bytes, BackItemBuffs::reset },
+  { "accessory-effect", AccessoryBuffs::constructData, AccessoryBuffs::stageData, nullptr, AccessoryBuffs::constructed,
+    AccessoryBuffs::bytes, AccessoryBuffs::reset },
+  { "set-effect", SetBuffs::constructData, stages::setEffect, nullptr, SetBuffs::constructed, SetBuffs::bytes,
+    SetBuffs::reset },
+  { "arena-effect", ArenaBuffs::constructData, stages::arenaEffect, nullptr, ArenaBuffs::constructed, ArenaBuffs::bytes,
+    ArenaBuffs::reset },
+  { "animation", AnimationLibrary::constructData, stages::animation, nullptr, AnimationLibrary::constructed,
+    AnimationLibrary::bytes, AnimationLibrary::reset },
 };
 
 const Entry* find(std::string_view name) {
@@ -78,7 +78,7 @@ const std::vector<std::string>& GameDataCatalogues::fileNames() {
 }
 
 const std::vector<std::string>& GameDataCatalogues::testRowFiles() {
-  static const std::vector<std::string> names = {"library", "skills", "pet", "enemy", "mission"};
+  static const std::vector<std::string> names = { "library", "skills", "pet", "enemy", "mission" };
   return names;
 }
 

@@ -7,9 +7,9 @@ namespace dw {
 
 const RecordSpec<GearBuffRow>& GearBuffRow::spec() {
   using R = GearBuffRow;
-  static const RecordSpec<R> s{
-      {"id", "id", &R::id},
-      {"effects", "effects", &R::effects},
+  static const RecordSpec<R> s {
+    { "id", "id", &R::id },
+    { "effects", "effects", &R::effects },
   };
   return s;
 }
@@ -26,7 +26,8 @@ GearBuffTable::Ptr GearBuffTable::getCopy(std::string_view id) {
     it = cache_.emplace(std::move(key), std::move(copy)).first;
   }
   GearBuffRow& row = *it->second;
-  if (!row.effects.present() || row.effects.isNull()) row.effects = Field::emptyArray();
+  if (!row.effects.present() || row.effects.isNull())
+    row.effects = Field::emptyArray();
   else if (row.effects.isArray()) {
     // Once for the copy, and again only when its list has changed its length.
     platform::Value& list = row.effects.value();
@@ -53,11 +54,11 @@ std::unordered_map<std::string, ArenaBuffs::Ptr>& arenaCache() {
 
 const RecordSpec<ArenaBuffRow>& ArenaBuffRow::spec() {
   using R = ArenaBuffRow;
-  static const RecordSpec<R> s{
-      {"id", "id", &R::id},
-      {"buff", "buff", &R::buff},
-      {"debuff", "debuff", &R::debuff},
-      {"effects", "", &R::effects, FieldMode::Optional},
+  static const RecordSpec<R> s {
+    { "id", "id", &R::id },
+    { "buff", "buff", &R::buff },
+    { "debuff", "debuff", &R::debuff },
+    { "effects", "", &R::effects, FieldMode::Optional },
   };
   return s;
 }

@@ -45,28 +45,28 @@ class GearBuffTable {
   std::unordered_map<std::string, Ptr> cache_;
 };
 
-#define DW_GEAR_BUFFS(Class, lookupName)                                                        \
-  class Class {                                                                                 \
-   public:                                                                                      \
-    using Ptr = GearBuffTable::Ptr;                                                             \
-    static void constructData(TapeView doc) { table().constructData(doc); }                     \
-    static std::function<void()> stageData(TapeView doc) { return table().stageData(doc); }      \
-    static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); } \
-    static bool constructed() { return table().constructed(); }                                 \
+#define DW_GEAR_BUFFS(Class, lookupName)                                                               \
+  class Class {                                                                                        \
+   public:                                                                                             \
+    using Ptr = GearBuffTable::Ptr;                                                                    \
+    static void constructData(TapeView doc) { table().constructData(doc); }                            \
+    static std::function<void()> stageData(TapeView doc) { return table().stageData(doc); }            \
+    static void constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }      \
+    static bool constructed() { return table().constructed(); }                                        \
     /* The stored row as the file gave it; for a missing id a new row with `id` and `effects` null. */ \
-    static Ptr lookupName(std::string_view id) { return table().lookup(id); }                   \
-    /* The cached copy, with `effects` an empty list for none and defaults given on every call. */ \
-    static Ptr getCopy(std::string_view id) { return table().getCopy(id); }                     \
-    static void clearCached() { table().clearCached(); }                                        \
-    static size_t size() { return table().size(); }                                             \
-    static size_t bytes() { return table().bytes(); }                                           \
-    static void reset() { table().reset(); }                                                    \
-                                                                                                \
-   private:                                                                                     \
-    static GearBuffTable& table() {                                                             \
-      static GearBuffTable t;                                                                   \
-      return t;                                                                                 \
-    }                                                                                           \
+    static Ptr lookupName(std::string_view id) { return table().lookup(id); }                          \
+    /* The cached copy, with `effects` an empty list for none and defaults given on every call. */     \
+    static Ptr getCopy(std::string_view id) { return table().getCopy(id); }                            \
+    static void clearCached() { table().clearCached(); }                                               \
+    static size_t size() { return table().size(); }                                                    \
+    static size_t bytes() { return table().bytes(); }                                                  \
+    static void reset() { table().reset(); }                                                           \
+                                                                                                       \
+   private:                                                                                            \
+    static GearBuffTable& table() {                                                                    \
+      static GearBuffTable t;                                                                          \
+      return t;                                                                                        \
+    }                                                                                                  \
   };
 
 DW_GEAR_BUFFS(WeaponBuffs, getWeaponBuff)

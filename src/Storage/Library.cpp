@@ -13,7 +13,7 @@ namespace {
 
 struct SvHash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
 };
 template <class T>
 using TextMap = std::unordered_map<std::string, T, SvHash, std::equal_to<>>;
@@ -106,32 +106,32 @@ void forEachId(Fn&& fn) {
 const RecordSpec<ItemRecord>& ItemRecord::spec() {
   using R = ItemRecord;
   using M = FieldMode;
-  static const RecordSpec<R> s{
-      {"item_id", "id", &R::item_id, M::Fixed, "null"},
-      {"item_type", "type", &R::item_type, M::Fixed, "null"},
-      {"item_name", "name", &R::item_name, M::Fixed, "null"},
-      {"item_level", "level", &R::item_level, M::Fixed, 0},
-      {"item_description", "description", &R::item_description, M::Fixed, ""},
-      {"item_damage", "damage", &R::item_damage, M::Fixed, 0},
-      {"item_premium", "premium", &R::item_premium, M::Fixed, false},
-      {"item_buyable", "buyable", &R::item_buyable, M::Fixed, false},
-      {"item_sellable", "sellable", &R::item_sellable, M::Fixed, true},
-      {"item_buyable_clan", "buyable_clan", &R::item_buyable_clan, M::Fixed, false},
-      {"item_price_gold", "price_gold", &R::item_price_gold, M::Fixed, 0},
-      {"item_price_tokens", "price_tokens", &R::item_price_tokens, M::Fixed, 0},
-      {"item_price_prestige", "price_prestige", &R::item_price_prestige, M::Fixed, 0},
-      {"item_price_pvp", "price_pvp", &R::item_price_pvp, M::Fixed, 0},
-      {"item_price_merit", "price_merit", &R::item_price_merit, M::Fixed, 0},
-      {"item_price_coop", "price_coop", &R::item_price_coop, M::Fixed, 0},
-      {"item_sell_price", "sell_price", &R::item_sell_price, M::Fixed, 0},
-      {"item_mp", "mp", &R::item_mp, M::Fixed, 0},
-      {"category", "category", &R::category, M::Fixed, ""},
-      {"anims", "anims", &R::anims, M::Fixed, nullptr},
-      {"catalog_hidden", "catalog_hidden", &R::catalog_hidden, M::TrueOnly},
-      {"item_na", "na", &R::item_na, M::Optional},
-      {"item_usable", "usable", &R::item_usable, M::Optional},
-      {"effect", "effect", &R::effect, M::Optional},
-      {"attack_type", "attack_type", &R::attack_type, M::Optional},
+  static const RecordSpec<R> s {
+    { "item_id", "id", &R::item_id, M::Fixed, "null" },
+    { "item_type", "type", &R::item_type, M::Fixed, "null" },
+    { "item_name", "name", &R::item_name, M::Fixed, "null" },
+    { "item_level", "level", &R::item_level, M::Fixed, 0 },
+    { "item_description", "description", &R::item_description, M::Fixed, "" },
+    { "item_damage", "damage", &R::item_damage, M::Fixed, 0 },
+    { "item_premium", "premium", &R::item_premium, M::Fixed, false },
+    { "item_buyable", "buyable", &R::item_buyable, M::Fixed, false },
+    { "item_sellable", "sellable", &R::item_sellable, M::Fixed, true },
+    { "item_buyable_clan", "buyable_clan", &R::item_buyable_clan, M::Fixed, false },
+    { "item_price_gold", "price_gold", &R::item_price_gold, M::Fixed, 0 },
+    { "item_price_tokens", "price_tokens", &R::item_price_tokens, M::Fixed, 0 },
+    { "item_price_prestige", "price_prestige", &R::item_price_prestige, M::Fixed, 0 },
+    { "item_price_pvp", "price_pvp", &R::item_price_pvp, M::Fixed, 0 },
+    { "item_price_merit", "price_merit", &R::item_price_merit, M::Fixed, 0 },
+    { "item_price_coop", "price_coop", &R::item_price_coop, M::Fixed, 0 },
+    { "item_sell_price", "sell_price", &R::item_sell_price, M::Fixed, 0 },
+    { "item_mp", "mp", &R::item_mp, M::Fixed, 0 },
+    { "category", "category", &R::category, M::Fixed, "" },
+    { "anims", "anims", &R::anims, M::Fixed, nullptr },
+    { "catalog_hidden", "catalog_hidden", &R::catalog_hidden, M::TrueOnly },
+    { "item_na", "na", &R::item_na, M::Optional },
+    { "item_usable", "usable", &R::item_usable, M::Optional },
+    { "effect", "effect", &R::effect, M::Optional },
+    { "attack_type", "attack_type", &R::attack_type, M::Optional },
   };
   return s;
 }

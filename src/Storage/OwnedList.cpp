@@ -49,9 +49,7 @@ int firstEntry(const std::vector<std::string>& entries, std::string_view id) {
   return -1;
 }
 
-void putFront(std::string& list, std::string entry) {
-  list = list.empty() ? std::move(entry) : entry + "," + list;
-}
+void putFront(std::string& list, std::string entry) { list = list.empty() ? std::move(entry) : entry + "," + list; }
 
 }  // namespace
 

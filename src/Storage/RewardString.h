@@ -8,7 +8,7 @@
 namespace dw {
 
 struct RewardString {
-  std::string id;    // the text before the first ":"
+  std::string id;  // the text before the first ":"
   std::string kind;  // the id's text before its first "_"
   // The text between the first and second ":" cut to a whole figure; 1 when missing, not a number or below 1.
   double quantity { 1 };

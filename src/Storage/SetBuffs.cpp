@@ -12,12 +12,12 @@ namespace dw {
 
 namespace {
 
-constexpr std::string_view kBuildSlots[] = {"weapon", "back_item", "accessory", "cloth", "hair"};
+constexpr std::string_view kBuildSlots[] = { "weapon", "back_item", "accessory", "cloth", "hair" };
 constexpr const char* kGrey = "<font color=\"#888888\">";
 
 struct SvHash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
 };
 
 struct State {
@@ -85,8 +85,10 @@ void fill(State& s, TapeView doc) {
   s.index.clear();
   s.store = TapePtr(new DataTape);
   TapeView list;
-  if (doc && doc.isObject() && doc.member("sets")) list = doc.member("sets");
-  else if (doc && doc.isArray()) list = doc;
+  if (doc && doc.isObject() && doc.member("sets"))
+    list = doc.member("sets");
+  else if (doc && doc.isArray())
+    list = doc;
   if (list && list.isArray()) {
     list.forEachValue([&](TapeView row) {
       if (!row.isObject()) return;
@@ -180,7 +182,7 @@ std::vector<SetBuffs::Member> SetBuffs::getSetMembers(std::string_view setId) {
     TapeView ids = members.member(slot);
     if (!ids || !ids.isArray()) continue;
     ids.forEachValue([&](TapeView id) {
-      if (!id.isNull()) out.push_back({std::string(slot), Field::fromTape(id, nullptr).toString()});
+      if (!id.isNull()) out.push_back({ std::string(slot), Field::fromTape(id, nullptr).toString() });
     });
   }
   return out;
@@ -266,7 +268,8 @@ size_t SetBuffs::bytes() {
   State& s = state();
   size_t n = s.store ? s.store->bytes() : 0;
   for (const auto& [id, f] : s.sets) n += 64 + id.capacity() + sizeof(Field);
-  for (const auto& [key, id] : s.index) n += 64 + (key.size() > 15 ? key.capacity() + 1 : 0) + (id.size() > 15 ? id.capacity() + 1 : 0);
+  for (const auto& [key, id] : s.index)
+    n += 64 + (key.size() > 15 ? key.capacity() + 1 : 0) + (id.size() > 15 ? id.capacity() + 1 : 0);
   return n;
 }
 

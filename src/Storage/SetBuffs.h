@@ -19,7 +19,7 @@ class SetBuffs {
     bool operator==(const Member&) const = default;
   };
   // Slots as the tooltip and lookups walk them.
-  static constexpr std::string_view DISPLAY_SLOTS[] = {"weapon", "back_item", "cloth", "hair", "accessory"};
+  static constexpr std::string_view DISPLAY_SLOTS[] = { "weapon", "back_item", "cloth", "hair", "accessory" };
 
   static void constructData(TapeView doc);
   static void constructData(const platform::Value& doc);

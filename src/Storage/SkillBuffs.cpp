@@ -24,9 +24,9 @@ platform::Value& defaultedRows(SkillBuffRow& row) {
 
 const RecordSpec<SkillBuffRow>& SkillBuffRow::spec() {
   using R = SkillBuffRow;
-  static const RecordSpec<R> s{
-      {"skill_id", "skill_id", &R::skill_id},
-      {"skill_effect", "skill_effect", &R::skill_effect, FieldMode::Fixed, Field::emptyArray()},
+  static const RecordSpec<R> s {
+    { "skill_id", "skill_id", &R::skill_id },
+    { "skill_effect", "skill_effect", &R::skill_effect, FieldMode::Fixed, Field::emptyArray() },
   };
   return s;
 }
@@ -58,8 +58,8 @@ SkillBuffRow SkillBuffs::getCopy(std::string_view skillId) {
 
 void SkillBuffs::setSkillEffect(std::string_view skillId, const platform::Value& effects) {
   if (skillId.empty()) return;
-  platform::Value row = {{"skill_id", std::string(skillId)},
-                         {"skill_effect", effects.is_null() ? platform::Value::array() : effects}};
+  platform::Value row = { { "skill_id", std::string(skillId) },
+                          { "skill_effect", effects.is_null() ? platform::Value::array() : effects } };
   table().put(std::string(skillId), DocTape(row).view());
 }
 

@@ -66,7 +66,7 @@ std::function<void()> SkillLevelTable::stageData(TapeView doc) {
 }
 
 const RecordSpec<SkillLevelTable::Row>& SkillLevelTable::Row::spec() {
-  static const RecordSpec<Row> s{{"row", "", &Row::row, FieldMode::Optional}};
+  static const RecordSpec<Row> s { { "row", "", &Row::row, FieldMode::Optional } };
   return s;
 }
 

@@ -53,7 +53,9 @@ class TalentSkillLevel {
   static std::shared_ptr<platform::Value> getTalentSkillLevels(std::string_view skillId, const Field& level) {
     return table().lookup(skillId, level);
   }
-  static platform::Value getCopy(std::string_view skillId, const Field& level) { return table().getCopy(skillId, level); }
+  static platform::Value getCopy(std::string_view skillId, const Field& level) {
+    return table().getCopy(skillId, level);
+  }
   // Whether the table has a row for the skill and level (the staff talent laboratory caps levels with it).
   static bool hasLevel(std::string_view skillId, const Field& level) { return table().has(skillId, level); }
   static size_t size() { return table().size(); }
@@ -73,7 +75,9 @@ class SenjutsuSkillLevel {
   static std::shared_ptr<platform::Value> getSenjutsuSkillLevels(std::string_view skillId, const Field& level) {
     return table().lookup(skillId, level);
   }
-  static platform::Value getCopy(std::string_view skillId, const Field& level) { return table().getCopy(skillId, level); }
+  static platform::Value getCopy(std::string_view skillId, const Field& level) {
+    return table().getCopy(skillId, level);
+  }
   // The row's copy, or a display row made from the skill catalogue.
   static platform::Value getDisplayCopy(std::string_view skillId, const Field& level);
   static size_t size() { return table().size(); }

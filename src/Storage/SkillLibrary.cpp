@@ -34,33 +34,33 @@ std::optional<double> numericPart(std::string_view part) {
 const RecordSpec<SkillRecord>& SkillRecord::spec() {
   using R = SkillRecord;
   using M = FieldMode;
-  static const RecordSpec<R> s{
-      {"skill_id", "id", &R::skill_id, M::Fixed, "null"},
-      {"skill_type", "type", &R::skill_type, M::Fixed, "0"},
-      {"skill_name", "name", &R::skill_name, M::Fixed, "null"},
-      {"skill_level", "level", &R::skill_level, M::Fixed, 1},
-      {"skill_description", "description", &R::skill_description, M::Fixed, ""},
-      {"skill_damage", "damage", &R::skill_damage, M::Fixed, 0},
-      {"skill_cp_cost", "cp_cost", &R::skill_cp_cost, M::Fixed, 0},
-      {"skill_cooldown", "cooldown", &R::skill_cooldown, M::Fixed, 0},
-      {"skill_target", "target", &R::skill_target, M::Fixed, "Single"},
-      {"skill_premium", "premium", &R::skill_premium, M::Fixed, false},
-      {"skill_buyable", "buyable", &R::skill_buyable, M::Fixed, false},
-      {"skill_buyable_clan", "buyable_clan", &R::skill_buyable_clan, M::Fixed, false},
-      {"skill_price_gold", "price_gold", &R::skill_price_gold, M::Fixed, 0},
-      {"skill_price_tokens", "price_tokens", &R::skill_price_tokens, M::Fixed, 0},
-      {"skill_hit_chance", "hit_chance", &R::skill_hit_chance, M::Fixed, 0},
-      {"skill_category", "category", &R::skill_category, M::Fixed, 0},
-      {"anims", "anims", &R::anims, M::Fixed, Field::emptyObject()},
-      {"attack_hit_position", "attack_hit_position", &R::attack_hit_position, M::Fixed, ""},
-      {"catalog_hidden", "catalog_hidden", &R::catalog_hidden, M::TrueOnly},
-      {"skill_na", "na", &R::skill_na, M::Optional},
-      {"item_price_pvp", "item_price_pvp", &R::item_price_pvp, M::Optional},
-      {"skill_price_prestige", "price_prestige", &R::skill_price_prestige, M::Optional},
-      {"skill_attack_hit_position", "attack_hit_position", &R::skill_attack_hit_position, M::Optional},
-      {"lock_position", "lock_position", &R::lock_position, M::Optional},
-      {"multi_hit", "multi_hit", &R::multi_hit, M::Optional},
-      {"category", "category", &R::category, M::Optional},
+  static const RecordSpec<R> s {
+    { "skill_id", "id", &R::skill_id, M::Fixed, "null" },
+    { "skill_type", "type", &R::skill_type, M::Fixed, "0" },
+    { "skill_name", "name", &R::skill_name, M::Fixed, "null" },
+    { "skill_level", "level", &R::skill_level, M::Fixed, 1 },
+    { "skill_description", "description", &R::skill_description, M::Fixed, "" },
+    { "skill_damage", "damage", &R::skill_damage, M::Fixed, 0 },
+    { "skill_cp_cost", "cp_cost", &R::skill_cp_cost, M::Fixed, 0 },
+    { "skill_cooldown", "cooldown", &R::skill_cooldown, M::Fixed, 0 },
+    { "skill_target", "target", &R::skill_target, M::Fixed, "Single" },
+    { "skill_premium", "premium", &R::skill_premium, M::Fixed, false },
+    { "skill_buyable", "buyable", &R::skill_buyable, M::Fixed, false },
+    { "skill_buyable_clan", "buyable_clan", &R::skill_buyable_clan, M::Fixed, false },
+    { "skill_price_gold", "price_gold", &R::skill_price_gold, M::Fixed, 0 },
+    { "skill_price_tokens", "price_tokens", &R::skill_price_tokens, M::Fixed, 0 },
+    { "skill_hit_chance", "hit_chance", &R::skill_hit_chance, M::Fixed, 0 },
+    { "skill_category", "category", &R::skill_category, M::Fixed, 0 },
+    { "anims", "anims", &R::anims, M::Fixed, Field::emptyObject() },
+    { "attack_hit_position", "attack_hit_position", &R::attack_hit_position, M::Fixed, "" },
+    { "catalog_hidden", "catalog_hidden", &R::catalog_hidden, M::TrueOnly },
+    { "skill_na", "na", &R::skill_na, M::Optional },
+    { "item_price_pvp", "item_price_pvp", &R::item_price_pvp, M::Optional },
+    { "skill_price_prestige", "price_prestige", &R::skill_price_prestige, M::Optional },
+    { "skill_attack_hit_position", "attack_hit_position", &R::skill_attack_hit_position, M::Optional },
+    { "lock_position", "lock_position", &R::lock_position, M::Optional },
+    { "multi_hit", "multi_hit", &R::multi_hit, M::Optional },
+    { "category", "category", &R::category, M::Optional },
   };
   return s;
 }
@@ -105,7 +105,7 @@ std::vector<std::string> SkillLibrary::getEncyIds(std::string_view type) {
   std::vector<Entry> entries;
   table().forEach([&](std::string_view id, const SkillRecord& r) {
     if (r.skill_type.sameAs(type) && !r.catalog_hidden.isTrue())
-      entries.push_back({r.skill_level.toInt(), lower(r.skill_name.toString()), idNumber(id), std::string(id)});
+      entries.push_back({ r.skill_level.toInt(), lower(r.skill_name.toString()), idNumber(id), std::string(id) });
   });
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.level, a.name, a.number, a.id) < std::tie(b.level, b.name, b.number, b.id);
@@ -117,7 +117,8 @@ std::vector<std::string> SkillLibrary::getEncyIds(std::string_view type) {
 }
 
 std::vector<std::string> SkillLibrary::getSkillByCategory(std::string_view category) {
-  return table().ids([&](const SkillRecord& r) { return r.skill_category.isString() && r.skill_category.text() == category; });
+  return table().ids(
+      [&](const SkillRecord& r) { return r.skill_category.isString() && r.skill_category.text() == category; });
 }
 
 std::vector<std::string> SkillLibrary::getAllIds(std::string_view prefix) {
@@ -171,12 +172,18 @@ bool SkillCatalogue::constructed() const { return SkillLibrary::constructed(); }
 SkillCatalogue::Ptr SkillCatalogue::getSkillInfo(std::string_view id) const { return SkillLibrary::getSkillInfo(id); }
 SkillRecord SkillCatalogue::getCopy(std::string_view id) const { return SkillLibrary::getCopy(id); }
 SkillRecord SkillCatalogue::get(std::string_view id) const { return SkillLibrary::get(id); }
-std::vector<std::string> SkillCatalogue::getSkillIds(std::string_view type) const { return SkillLibrary::getSkillIds(type); }
-std::vector<std::string> SkillCatalogue::getEncyIds(std::string_view type) const { return SkillLibrary::getEncyIds(type); }
+std::vector<std::string> SkillCatalogue::getSkillIds(std::string_view type) const {
+  return SkillLibrary::getSkillIds(type);
+}
+std::vector<std::string> SkillCatalogue::getEncyIds(std::string_view type) const {
+  return SkillLibrary::getEncyIds(type);
+}
 std::vector<std::string> SkillCatalogue::getSkillByCategory(std::string_view category) const {
   return SkillLibrary::getSkillByCategory(category);
 }
-std::vector<std::string> SkillCatalogue::getAllIds(std::string_view prefix) const { return SkillLibrary::getAllIds(prefix); }
+std::vector<std::string> SkillCatalogue::getAllIds(std::string_view prefix) const {
+  return SkillLibrary::getAllIds(prefix);
+}
 int32_t SkillCatalogue::getExtremeHitChance(std::string_view id) const { return SkillLibrary::getExtremeHitChance(id); }
 bool SkillCatalogue::getTrueDamage(std::string_view id) const { return SkillLibrary::getTrueDamage(id); }
 

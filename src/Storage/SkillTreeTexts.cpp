@@ -23,15 +23,22 @@ struct SageMode {
   int token, gold;
 };
 constexpr SageMode kSageModes[] = {
-    {"other", "Other", "Other", 1000000, 0},
-    {"toad", "Toad Sage Mode", "Learned at the marsh shrines, it turns nature energy into crushing, heavy strikes.", 0, 2000000},
-    {"snake", "Snake Sage Mode", "Taught in the cavern temples, it favours venom, speed and strikes that slip past guard.", 0, 2000000},
-    {"slug", "Slug Sage Mode", "Passed down by the forest healers, it mends wounds and wears the foe down slowly.", 3500, 0},
-    {"monkey", "Monkey Sage Mode", "Born on the cliff monasteries, it blends agility with a relentless flurry of blows.", 3500, 0},
-    {"shark", "Shark Sage Mode", "Forged on the storm coasts, it drinks the foe's chakra to feed its own.", 3500, 0},
-    {"wood", "Nature Sage Mode", "Grown from the old groves, it binds the field with roots and restores its user.", 3500, 0},
-    {"kyubi", "Kyubi Sage Mode", "Drawn from a bound fox spirit, it burns with raw power at a price in health.", 3500, 0},
-    {"fire", "Burning Heart Sage Mode", "Kindled in the ember valleys, it turns resolve into searing, spreading flame.", 3500, 0},
+  { "other", "Other", "Other", 1000000, 0 },
+  { "toad", "Toad Sage Mode", "Learned at the marsh shrines, it turns nature energy into crushing, heavy strikes.", 0,
+    2000000 },
+  { "snake", "Snake Sage Mode",
+    "Taught in the cavern temples, it favours venom, speed and strikes that slip past guard.", 0, 2000000 },
+  { "slug", "Slug Sage Mode", "Passed down by the forest healers, it mends wounds and wears the foe down slowly.", 3500,
+    0 },
+  { "monkey", "Monkey Sage Mode", "Born on the cliff monasteries, it blends agility with a relentless flurry of blows.",
+    3500, 0 },
+  { "shark", "Shark Sage Mode", "Forged on the storm coasts, it drinks the foe's chakra to feed its own.", 3500, 0 },
+  { "wood", "Nature Sage Mode", "Grown from the old groves, it binds the field with roots and restores its user.", 3500,
+    0 },
+  { "kyubi", "Kyubi Sage Mode", "Drawn from a bound fox spirit, it burns with raw power at a price in health.", 3500,
+    0 },
+  { "fire", "Burning Heart Sage Mode", "Kindled in the ember valleys, it turns resolve into searing, spreading flame.",
+    3500, 0 },
 };
 
 struct SenjutsuTree {
@@ -42,42 +49,44 @@ struct SenjutsuTree {
   std::array<std::array<int, 2>, 10> links;
 };
 
-constexpr std::array<std::array<int, 2>, 10> kCommonLinks = {{{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 0}, {3, 0}, {5, 0}, {4, 0}, {8, 0}, {9, 0}}};
+constexpr std::array<std::array<int, 2>, 10> kCommonLinks = {
+  { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 0 }, { 2, 0 }, { 3, 0 }, { 5, 0 }, { 4, 0 }, { 8, 0 }, { 9, 0 } }
+};
 
 constexpr SenjutsuTree kTrees[] = {
-    {"other", {"*Still Breath", "*Quiet Mind"}, {}},
-    {"toad",
-     {"Croaking Tide", "Mire Hammer", "Lily Pad Rush", "Bellowing Gale", "*Toadstone Hide", "Swamp Oil Volley",
-      "Great Leap Crash", "Marsh King's Call", "Frog Chorus Seal", "Thousand Pond Deluge"},
-     {{{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 0}, {3, 0}, {3, 0}, {4, 5}, {6, 7}, {8, 9}}}},
-    {"snake",
-     {"Coil Strike", "Shed Skin Feint", "Fang Lattice", "Cavern Venom", "*Scale Ward", "Serpent Dance",
-      "Hundred Coil Bind", "Twin Fang Rain", "Eclipse Hood", "Eight Head Descent"},
-     {{{0, 0}, {0, 0}, {1, 2}, {3, 0}, {3, 0}, {4, 0}, {5, 0}, {4, 5}, {8, 0}, {9, 0}}}},
-    {"slug",
-     {"Salt Mist", "Mending Dew", "Acid Trail", "Split Body Guard", "*Moss Blood", "Corrosive Wave",
-      "Healer's Circle", "Dissolving Embrace", "Grove Rebirth", "Great Slug Flood"},
-     kCommonLinks},
-    {"monkey",
-     {"Staff Whirl", "Cliff Bound Kick", "Iron Tail Sweep", "Mountain Splitter", "*Stone Monkey Body", "Cloud Step Flurry",
-      "Thousand Staff Prison", "Summit Roar", "Banana Leaf Storm", "Heaven Shaking Staff"},
-     kCommonLinks},
-    {"shark",
-     {"Riptide Maw", "Brine Fin Slash", "Chakra Drinker", "Depth Charge Dive", "*Gill Breathing", "Reef Shredder",
-      "Blood Scent Frenzy", "Whirlpool Prison", "Abyssal Jaws", "Storm Sea Devourer"},
-     kCommonLinks},
-    {"wood",
-     {"Root Snare", "Bark Armour", "Seed Barrage", "Thorn Garden", "*Sap Veins", "Living Canopy", "Grove Guardian",
-      "Bloom of Renewal", "Forest Cradle", "World Tree Ascension"},
-     kCommonLinks},
-    {"kyubi",
-     {"Fox Fire Claw", "Tail Lash", "Spirit Cloak", "Howling Flame", "*Bound Spirit Vigour", "Nine Flame Orbs",
-      "Crimson Rampage", "Fox Bomb", "Spirit Chain Break", "Nine Tails Eclipse"},
-     kCommonLinks},
-    {"fire",
-     {"Ember Palm", "Cinder Step", "Heat Haze Veil", "Kiln Breaker", "*Burning Resolve", "Ash Storm",
-      "Phoenix Dive", "Molten Crown", "Valley Inferno", "Heart of the Sun"},
-     kCommonLinks},
+  { "other", { "*Still Breath", "*Quiet Mind" }, {} },
+  { "toad",
+    { "Croaking Tide", "Mire Hammer", "Lily Pad Rush", "Bellowing Gale", "*Toadstone Hide", "Swamp Oil Volley",
+      "Great Leap Crash", "Marsh King's Call", "Frog Chorus Seal", "Thousand Pond Deluge" },
+    { { { 0, 0 }, { 1, 0 }, { 1, 0 }, { 2, 0 }, { 2, 0 }, { 3, 0 }, { 3, 0 }, { 4, 5 }, { 6, 7 }, { 8, 9 } } } },
+  { "snake",
+    { "Coil Strike", "Shed Skin Feint", "Fang Lattice", "Cavern Venom", "*Scale Ward", "Serpent Dance",
+      "Hundred Coil Bind", "Twin Fang Rain", "Eclipse Hood", "Eight Head Descent" },
+    { { { 0, 0 }, { 0, 0 }, { 1, 2 }, { 3, 0 }, { 3, 0 }, { 4, 0 }, { 5, 0 }, { 4, 5 }, { 8, 0 }, { 9, 0 } } } },
+  { "slug",
+    { "Salt Mist", "Mending Dew", "Acid Trail", "Split Body Guard", "*Moss Blood", "Corrosive Wave", "Healer's Circle",
+      "Dissolving Embrace", "Grove Rebirth", "Great Slug Flood" },
+    kCommonLinks },
+  { "monkey",
+    { "Staff Whirl", "Cliff Bound Kick", "Iron Tail Sweep", "Mountain Splitter", "*Stone Monkey Body",
+      "Cloud Step Flurry", "Thousand Staff Prison", "Summit Roar", "Banana Leaf Storm", "Heaven Shaking Staff" },
+    kCommonLinks },
+  { "shark",
+    { "Riptide Maw", "Brine Fin Slash", "Chakra Drinker", "Depth Charge Dive", "*Gill Breathing", "Reef Shredder",
+      "Blood Scent Frenzy", "Whirlpool Prison", "Abyssal Jaws", "Storm Sea Devourer" },
+    kCommonLinks },
+  { "wood",
+    { "Root Snare", "Bark Armour", "Seed Barrage", "Thorn Garden", "*Sap Veins", "Living Canopy", "Grove Guardian",
+      "Bloom of Renewal", "Forest Cradle", "World Tree Ascension" },
+    kCommonLinks },
+  { "kyubi",
+    { "Fox Fire Claw", "Tail Lash", "Spirit Cloak", "Howling Flame", "*Bound Spirit Vigour", "Nine Flame Orbs",
+      "Crimson Rampage", "Fox Bomb", "Spirit Chain Break", "Nine Tails Eclipse" },
+    kCommonLinks },
+  { "fire",
+    { "Ember Palm", "Cinder Step", "Heat Haze Veil", "Kiln Breaker", "*Burning Resolve", "Ash Storm", "Phoenix Dive",
+      "Molten Crown", "Valley Inferno", "Heart of the Sun" },
+    kCommonLinks },
 };
 
 // Skill id of technique n (1 to 10) of a mode.
@@ -88,14 +97,19 @@ std::string senjutsuSkillId(std::string_view mode, int n) {
   if (mode == "slug") return "skill_" + std::to_string(3200 + n);
   if (mode == "wood" && n == 2) return "sen_111511_v2";
   if (mode == "kyubi" && n == 9) return "sen_111381_v2";
-  std::string_view stem = mode == "monkey" ? "sen_8016" : mode == "shark" ? "sen_8014" : mode == "wood" ? "sen_8015"
-                        : mode == "kyubi"  ? "sen_8013" : "sen_8017";
+  std::string_view stem = mode == "monkey"  ? "sen_8016"
+                          : mode == "shark" ? "sen_8014"
+                          : mode == "wood"  ? "sen_8015"
+                          : mode == "kyubi" ? "sen_8013"
+                                            : "sen_8017";
   return std::string(stem) + std::to_string(n - 1) + "1";
 }
 
 std::string describe(std::string_view mode, std::string_view technique, bool passive) {
   std::string m(mode);
-  if (passive) return "(Passive) The " + m + " sage's body holds nature energy, raising the user's strength while this skill is learned.";
+  if (passive)
+    return "(Passive) The " + m +
+           " sage's body holds nature energy, raising the user's strength while this skill is learned.";
   return "A " + m + " sage technique: " + std::string(technique) + " strikes with gathered nature energy.";
 }
 
@@ -145,11 +159,11 @@ SettingEntry SenjutsuInfo::getSenjutsuInfo(std::string_view mode) {
   if (auto entry = settingEntry("senjutsu_info", mode)) return entry;
   for (const auto& m : kSageModes) {
     if (m.mode != mode) continue;
-    return std::make_shared<platform::Value>(platform::Value{{"name", std::string(m.name)},
-                                                             {"description", std::string(m.description)},
-                                                             {"premium", false},
-                                                             {"token", m.token},
-                                                             {"gold", m.gold}});
+    return std::make_shared<platform::Value>(platform::Value { { "name", std::string(m.name) },
+                                                               { "description", std::string(m.description) },
+                                                               { "premium", false },
+                                                               { "token", m.token },
+                                                               { "gold", m.gold } });
   }
   return nullptr;
 }
@@ -178,17 +192,17 @@ size_t SenjutsuSkillDescriptions::builtInCount() {
 }
 
 namespace {
-constexpr int kLevelCosts[10] = {5, 10, 25, 50, 100, 200, 300, 450, 600, 800};
+constexpr int kLevelCosts[10] = { 5, 10, 25, 50, 100, 200, 300, 450, 600, 800 };
 }  // namespace
 
 std::optional<platform::Value> TalentLevelLearnRequirements::getSkillRequirements(int level) {
   if (level < 1 || level > 10) return std::nullopt;
-  return platform::Value{{"tp", kLevelCosts[level - 1]}};
+  return platform::Value { { "tp", kLevelCosts[level - 1] } };
 }
 
 std::optional<platform::Value> SenjutsuLevelLearnRequirements::getSkillRequirements(int level) {
   if (level < 1 || level > 10) return std::nullopt;
-  return platform::Value{{"ss", kLevelCosts[level - 1]}};
+  return platform::Value { { "ss", kLevelCosts[level - 1] } };
 }
 
 std::optional<platform::Value> PetLearnRequirements::getSkillRequirements(int skillNumber) {
@@ -196,14 +210,14 @@ std::optional<platform::Value> PetLearnRequirements::getSkillRequirements(int sk
     int golds, tokens, m1, m2, m3, m4, m5;
   };
   static constexpr Cost kCosts[] = {
-      {10000, 50, 0, 0, 0, 0, 0}, {20000, 80, 5, 0, 0, 0, 0},  {30000, 120, 6, 4, 2, 0, 0},
-      {40000, 150, 8, 6, 4, 0, 0}, {50000, 200, 10, 8, 6, 4, 2},
+    { 10000, 50, 0, 0, 0, 0, 0 },  { 20000, 80, 5, 0, 0, 0, 0 },   { 30000, 120, 6, 4, 2, 0, 0 },
+    { 40000, 150, 8, 6, 4, 0, 0 }, { 50000, 200, 10, 8, 6, 4, 2 },
   };
   if (skillNumber < 2 || skillNumber > 6) return std::nullopt;
   const Cost& c = kCosts[skillNumber - 2];
-  return platform::Value{{"golds", c.golds},       {"tokens", c.tokens},       {"material_01", c.m1},
-                         {"material_02", c.m2},    {"material_03", c.m3},      {"material_04", c.m4},
-                         {"material_05", c.m5}};
+  return platform::Value { { "golds", c.golds },    { "tokens", c.tokens },  { "material_01", c.m1 },
+                           { "material_02", c.m2 }, { "material_03", c.m3 }, { "material_04", c.m4 },
+                           { "material_05", c.m5 } };
 }
 
 }  // namespace dw

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "Managers/AmfManager.h"
-#include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
@@ -14,11 +13,12 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
 #include "platform/zlib/Zlib.h"
+#include "tasks/ProgressSink.h"
 
 namespace dw {
 
-using platform::Log;
 using platform::LoaderEventKind;
+using platform::Log;
 
 namespace {
 
@@ -129,20 +129,18 @@ void StorageLoader::beginRun() {
     };
   };
   m_listeners = {
-      m_queue->addListener(LoaderEventKind::ItemComplete,
-                           guard([](StorageLoader& s, const platform::LoaderEvent& e) {
-                             if (e.item) s.onFileLoaded(e.item->key);
-                           })),
-      m_queue->addListener(LoaderEventKind::Complete,
-                           guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onAllLoaded(); })),
-      m_queue->addListener(LoaderEventKind::Error,
-                           guard([](StorageLoader& s, const platform::LoaderEvent& e) {
-                             std::string text = e.item ? e.item->key + ": " + e.item->error : "download failed";
-                             Log::error("Error occured: " + text);
-                             s.restart("failed: " + text);
-                           })),
-      m_queue->addListener(LoaderEventKind::Progress,
-                           guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onProgress(); })),
+    m_queue->addListener(LoaderEventKind::ItemComplete, guard([](StorageLoader& s, const platform::LoaderEvent& e) {
+                           if (e.item) s.onFileLoaded(e.item->key);
+                         })),
+    m_queue->addListener(LoaderEventKind::Complete,
+                         guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onAllLoaded(); })),
+    m_queue->addListener(LoaderEventKind::Error, guard([](StorageLoader& s, const platform::LoaderEvent& e) {
+                           std::string text = e.item ? e.item->key + ": " + e.item->error : "download failed";
+                           Log::error("Error occured: " + text);
+                           s.restart("failed: " + text);
+                         })),
+    m_queue->addListener(LoaderEventKind::Progress,
+                         guard([](StorageLoader& s, const platform::LoaderEvent&) { s.onProgress(); })),
   };
   if (m_splash) m_splash->startSubProgress();
   m_queue->start();
@@ -341,9 +339,7 @@ void StorageLoader::buildFile(size_t index) {
     } else {
       error = "has no catalogue";
     }
-  } catch (const std::exception& e) {
-    error = std::string("does not build: ") + e.what();
-  }
+  } catch (const std::exception& e) { error = std::string("does not build: ") + e.what(); }
   file = DecodedFile();
   if (!built) {
     restart("failed: " + name + " " + error, true);
@@ -395,7 +391,7 @@ void StorageLoader::finish() {
   status("Game asset succesfully loaded");
   platform::Value sizes = platform::Value::object();
   for (const auto& [name, size] : m_sizes) sizes[name] = size;
-  platform::Value args = platform::Value::array({sizes.dump()});
+  platform::Value args = platform::Value::array({ sizes.dump() });
   if (m_amf) {
     m_amf->service("Analytics.libraries", args);
   } else {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/loader/AssetLoader.h"
 #include "Storage/StorageLoaderDecoder.h"
+#include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Runtime.h"
 #include "tasks/ITask.h"
 

@@ -14,12 +14,12 @@ namespace dw {
 ParsedDocument parseGameDataDocument(std::string_view text, bool secondReaderOnly, bool padded) {
   if (!secondReaderOnly) {
     auto first = DataTape::parse(text, padded);
-    if (first.error.empty()) return {std::move(first.tape), ""};
+    if (first.error.empty()) return { std::move(first.tape), "" };
   }
   std::string error;
   platform::Value doc = platform::parseJson(text, &error);
-  if (doc.is_discarded()) return {TapePtr(), error.empty() ? "not JSON" : error};
-  return {DataTape::fromValue(doc), ""};
+  if (doc.is_discarded()) return { TapePtr(), error.empty() ? "not JSON" : error };
+  return { DataTape::fromValue(doc), "" };
 }
 
 DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, const BuildStage& stage) {
@@ -28,8 +28,8 @@ DecodedFile decodeGameDataFile(std::string body, bool parse, size_t maxText, con
     // Game data packs about 8 to 16 times: a buffer of 24 times the packed size takes nearly every file without
     // growing, and since it is not zero-filled, what the text does not reach costs nothing. The zero bytes past the
     // text let the reader skip a copy.
-    auto inflated = platform::zlib::inflateToBuffer(platform::ByteView(body), body.size() * 24, maxText,
-                                                    DataTape::kPadding);
+    auto inflated =
+        platform::zlib::inflateToBuffer(platform::ByteView(body), body.size() * 24, maxText, DataTape::kPadding);
     // The compressed form goes as soon as the text is out.
     std::string().swap(body);
     if (!inflated) {
@@ -183,7 +183,7 @@ void GameDataDecoder::decode(size_t rank, std::string body, bool parse, Done don
   Pool& pool = Pool::shared();
   {
     std::lock_guard lock(pool.mutex);
-    m_state->jobs.push_back({rank, m_state->generation, std::move(body), parse, std::move(done), std::move(stage)});
+    m_state->jobs.push_back({ rank, m_state->generation, std::move(body), parse, std::move(done), std::move(stage) });
     pool.grow(m_state->workers);
   }
   pool.wake.notify_one();

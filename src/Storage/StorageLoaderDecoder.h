@@ -20,8 +20,8 @@ using BuildStage = std::function<std::function<void()>(TapeView)>;
 
 struct DecodedFile {
   std::function<void()> publish;  // for a file built here: puts its catalogue in place (game thread)
-  TapePtr tape;       // the parsed document, for a file parsed but not built here
-  std::string text;   // the inflated text, for a file that is not parsed here (the web build's item rows)
+  TapePtr tape;  // the parsed document, for a file parsed but not built here
+  std::string text;  // the inflated text, for a file that is not parsed here (the web build's item rows)
   std::string error;  // why the file cannot be built ("does not inflate: ...", "does not parse: ...")
   bool ok() const { return error.empty(); }
 };

@@ -42,9 +42,10 @@ CharacterDelete::CharacterDelete(main& shell, const Value&) : Screen(shell, NAME
 void CharacterDelete::deleteCharacter() {
   auto field = part<TextField>("txt_pass");
   if (field->text().empty()) return shell().showMessage("Please enter a password");
-  Value charId = Character::selected_char >= 0 && static_cast<size_t>(Character::selected_char) < Character::char_ids.size()
-                     ? Character::char_ids[static_cast<size_t>(Character::selected_char)]
-                     : Value(nullptr);
+  Value charId =
+      Character::selected_char >= 0 && static_cast<size_t>(Character::selected_char) < Character::char_ids.size()
+          ? Character::char_ids[static_cast<size_t>(Character::selected_char)]
+          : Value(nullptr);
   Value args = Value::array({ charId, Character::sessionkey, Character::account_username, field->text() });
   field->setText("");
   shell().loading(true);

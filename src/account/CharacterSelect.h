@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "amf/Reply.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -18,7 +19,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
-#include "amf/Reply.h"
 
 namespace dw {
 

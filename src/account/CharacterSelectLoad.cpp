@@ -4,9 +4,9 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/LoginManagerShell.h"
-#include "account/CharacterSelect.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
+#include "account/CharacterSelect.h"
 #include "amf/Reply.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
@@ -41,8 +41,8 @@ Typed<CharacterSelect::Entry> CharacterSelect::readEntry(const Value& raw) {
     for (const char* kind : { "weapons", "back_items", "accessories", "hairstyles", "clothing" })
       slots.get(kind, range::count, 0);
     Figures points = f.in(platform::at(raw, "character_points"));
-    for (const char* element : { "atrrib_wind", "atrrib_fire", "atrrib_lightning", "atrrib_water", "atrrib_earth",
-                                 "atrrib_free" })
+    for (const char* element :
+         { "atrrib_wind", "atrrib_fire", "atrrib_lightning", "atrrib_water", "atrrib_earth", "atrrib_free" })
       points.get(element, range::count, 0);
     out.newsBoard = platform::at(raw, "news_board");
     if (platform::has(raw, "announcements")) out.announcements = Reply(raw).text("announcements");

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "Managers/AmfManager.h"
-#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "amf/amfConnect.h"
 #include "com/utils/GF.h"
+#include "components/OverlayReply.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
@@ -109,7 +109,8 @@ Headquarter::Headquarter(main& shell, const std::shared_ptr<DisplayObject>& movi
   // Without its panel, field and button there is no redeem view at all.
   if (part("panelMC.redeemMc") && part("panelMC.redeemMc.btn_redeemveycode") && part("panelMC.btn_redeem"))
     m_redeemMc = part<DisplayObjectContainer>("panelMC.redeemMc");
-  else if (auto panel = part("panelMC.redeemMc")) panel->setVisible(false);
+  else if (auto panel = part("panelMC.redeemMc"))
+    panel->setVisible(false);
   shell.handleVillageHUDVisibility(false);
   // The panel plays its opening; the screen is set up when the panel's own timeline reaches its 43rd frame.
   m_panel->addFrameScript(SETUP_FRAME - 1, guard([this] { setUp(); }));
@@ -264,7 +265,7 @@ void Headquarter::onConverted(const Value& raw) {
     int64_t tokens;
   };
   const Typed<Balances> got = reply.read([&](Figures& f) {
-    Balances b{ std::nullopt, f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
+    Balances b { std::nullopt, f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
     if (const int64_t gold = f.get("character_gold", range::balance, -1); gold >= 0) b.gold = gold;
     return b;
   });
@@ -331,8 +332,10 @@ void Headquarter::teardown() {
   auto keepAlive = shared_from_this();
   main& m = shell();
   m.handleVillageHUDVisibility(true);
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (m_head) {
     GF::removeAllChild(m_head.get());
     m_head->removeFromParent();

@@ -176,12 +176,13 @@ void LoginManager::clearSavedLoginConfirmation() {
   addChild(popup);
   // The popup's answers make no click sound, so they are not wired through the kit's registry (which plays it);
   // they are guarded as the kit's callbacks are, and go with the popup.
-  if (auto b = popup->btn_close()) b->addEventListener(MouseEvent::CLICK, guard([this](Event&) { closeSavedLoginConfirmation(); }));
+  if (auto b = popup->btn_close())
+    b->addEventListener(MouseEvent::CLICK, guard([this](Event&) { closeSavedLoginConfirmation(); }));
   if (auto b = popup->btn_confirm())
     b->addEventListener(MouseEvent::CLICK, guard([this](Event&) {
-      forgetSavedLogin();
-      closeSavedLoginConfirmation();
-    }));
+                          forgetSavedLogin();
+                          closeSavedLoginConfirmation();
+                        }));
 }
 
 void LoginManager::closeSavedLoginConfirmation() {

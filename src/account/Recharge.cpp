@@ -13,9 +13,9 @@ DW_REGISTER_SCREEN(TrialEmblem::NAME, TrialEmblem);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "emblem", Screen::Object, Screen::REQUIRED },       { "tokens_500", Screen::Object, Screen::REQUIRED },
-  { "tokens_2500", Screen::Object, Screen::REQUIRED },  { "tokens_5000", Screen::Object, Screen::REQUIRED },
-  { "tokens_25000", Screen::Object, Screen::REQUIRED }, { "tokens_50000", Screen::Object, Screen::REQUIRED },
+  { "emblem", Screen::Object, Screen::REQUIRED },           { "tokens_500", Screen::Object, Screen::REQUIRED },
+  { "tokens_2500", Screen::Object, Screen::REQUIRED },      { "tokens_5000", Screen::Object, Screen::REQUIRED },
+  { "tokens_25000", Screen::Object, Screen::REQUIRED },     { "tokens_50000", Screen::Object, Screen::REQUIRED },
   { "btn_RedeemTicket", Screen::Object, Screen::REQUIRED }, { "btn_BonusRecharge", Screen::Object, Screen::REQUIRED },
   { "btn_close", Screen::Object, Screen::REQUIRED },
 };

@@ -173,8 +173,7 @@ RedeemTicket::RedeemTicket(main& shell, const std::shared_ptr<DisplayObject>& mo
   part(p("dbSelectMC"))->setVisible(false);
   overlay(true);
   shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false,
-                             guard([this](const Value&) {
+                             guard([this](const Value& reply) { onData(reply); }), false, guard([this](const Value&) {
                                overlay(false);
                                wireClose();
                                this->shell().showMessage(LOAD_FAILED);
@@ -184,7 +183,9 @@ RedeemTicket::RedeemTicket(main& shell, const std::shared_ptr<DisplayObject>& mo
 RedeemTicket::~RedeemTicket() = default;
 
 std::string RedeemTicket::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void RedeemTicket::setText(std::string_view path, std::string_view text) const { part<TextField>(p(path))->setText(text); }
+void RedeemTicket::setText(std::string_view path, std::string_view text) const {
+  part<TextField>(p(path))->setText(text);
+}
 
 void RedeemTicket::overlay(bool on) {
   if (on == m_overlay) return;
@@ -200,8 +201,10 @@ void RedeemTicket::wireClose() {
 
 void RedeemTicket::refuse(const Value& raw) {
   const Reply reply(raw);
-  if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
 }
 
 void RedeemTicket::onData(const Value& raw) {
@@ -218,7 +221,8 @@ void RedeemTicket::onData(const Value& raw) {
 void RedeemTicket::showList() {
   wire(p("prevBtn"), [this] { pageBy(-1); });
   wire(p("nextBtn"), [this] { pageBy(1); });
-  shell().initButtonOn(events(), part(p("btnConfirm")), [this](platform::display::Event&) { pressSelect(); }, "Select");
+  shell().initButtonOn(
+      events(), part(p("btnConfirm")), [this](platform::display::Event&) { pressSelect(); }, "Select");
   for (int c = 0; c < CARDS; ++c) wire(p("item_" + std::to_string(c)), [this, c] { select(c); });
   wire(p("qtyMC.nextBtn"), [this] { step(1); });
   wire(p("qtyMC.prevBtn"), [this] { step(-1); });
@@ -226,7 +230,8 @@ void RedeemTicket::showList() {
   wire(p("dbSelectMC.btnClose"), [this] { closeColours(); });
   for (int k = 0; k < COLOURS; ++k) wire(p("dbSelectMC.iconMC" + std::to_string(k)), [this, k] { chooseColour(k); });
   for (const char* popup : { "qtyMC.buyBtn", "dbSelectMC.buyBtn" })
-    shell().initButtonOn(events(), part(p(popup)), [this](platform::display::Event&) { confirm(); }, "Exchange");
+    shell().initButtonOn(
+        events(), part(p(popup)), [this](platform::display::Event&) { confirm(); }, "Exchange");
   m_listWired = true;
   drawPage();
   setText("txt_ticket", std::to_string(m_tickets));
@@ -273,8 +278,9 @@ void RedeemTicket::select(int card) {
 }
 
 const RedeemTicket::Exchange* RedeemTicket::chosen() const {
-  return m_selected >= 0 && static_cast<size_t>(m_selected) < m_exchanges.size() ? &m_exchanges[static_cast<size_t>(m_selected)]
-                                                                                 : nullptr;
+  return m_selected >= 0 && static_cast<size_t>(m_selected) < m_exchanges.size()
+             ? &m_exchanges[static_cast<size_t>(m_selected)]
+             : nullptr;
 }
 
 void RedeemTicket::pressSelect() {
@@ -407,7 +413,8 @@ void RedeemTicket::closeColours() {
 void RedeemTicket::confirm() {
   const Exchange* e = chosen();
   if (!e || m_exchanging) return;
-  if (e->code == DRAGON_BALL && m_colour < 0) return shell().showMessage("Please select at least 1 dragon ball package");
+  if (e->code == DRAGON_BALL && m_colour < 0)
+    return shell().showMessage("Please select at least 1 dragon ball package");
   closeConfirmation();
   m_confirmation = std::make_shared<Confirmation>();
   m_confirmation->txt()->setText(confirmText(m_amount, m_cost, m_selectedName));
@@ -427,18 +434,19 @@ void RedeemTicket::exchange() {
   const Exchange* e = chosen();
   if (!e || m_exchanging) return;
   Value choice = nullptr;
-  if (e->code == DRAGON_BALL) choice = m_colourMaterial;
-  else if (!e->pets.empty()) choice = e->pets[m_pet].id;
+  if (e->code == DRAGON_BALL)
+    choice = m_colourMaterial;
+  else if (!e->pets.empty())
+    choice = e->pets[m_pet].id;
   m_exchanging = true;
   overlay(true);
-  shell().amf_manager->service(std::string(EXCHANGE),
-                               Value::array({ Character::char_id, Character::sessionkey, e->code, m_amount, choice }),
-                               guard([this](const Value& reply) { onExchanged(reply); }), false,
-                               guard([this](const Value&) {
-                                 m_exchanging = false;
-                                 overlay(false);
-                                 shell().showMessage(EXCHANGE_FAILED);
-                               }));
+  shell().amf_manager->service(
+      std::string(EXCHANGE), Value::array({ Character::char_id, Character::sessionkey, e->code, m_amount, choice }),
+      guard([this](const Value& reply) { onExchanged(reply); }), false, guard([this](const Value&) {
+        m_exchanging = false;
+        overlay(false);
+        shell().showMessage(EXCHANGE_FAILED);
+      }));
 }
 
 void RedeemTicket::onExchanged(const Value& raw) {
@@ -452,8 +460,10 @@ void RedeemTicket::onExchanged(const Value& raw) {
   if (!got->granted.empty()) Character::addRewards(got->granted);
   for (const auto& [id, count] : got->materials) {
     // A count of 0 takes the material off, so that a spent ticket does not stay in the inventory.
-    if (count > 0) Character::replaceMaterials(id, static_cast<int32_t>(count));
-    else Character::removeMaterials(id, Character::getMaterialAmount(id));
+    if (count > 0)
+      Character::replaceMaterials(id, static_cast<int32_t>(count));
+    else
+      Character::removeMaterials(id, Character::getMaterialAmount(id));
     if (id == TICKET) m_tickets = count;
   }
   Character::account_tokens = static_cast<int32_t>(got->tokens);
@@ -488,8 +498,10 @@ void RedeemTicket::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(part("panelMC").get());
 }
 

@@ -131,28 +131,30 @@ void stopAt(const DisplayObjectPtr& object, int frame) {
 }
 // A label, or frame 1 for an empty one.
 void stopAt(const DisplayObjectPtr& object, std::string_view label) {
-  if (label.empty()) stopAt(object, 1);
-  else GF::gotoLabelSafe(object.get(), label);
+  if (label.empty())
+    stopAt(object, 1);
+  else
+    GF::gotoLabelSafe(object.get(), label);
 }
 void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
 
-bool emptyValue(const std::optional<std::string>& v) {
-  return !v || v->empty() || *v == "0" || *v == "null";
-}
+bool emptyValue(const std::optional<std::string>& v) { return !v || v->empty() || *v == "0" || *v == "null"; }
 // The element frame of an element value: its number + 1, frame 1 for none.
 int elementFrame(std::string_view value) {
   const int n = platform::parseInt(value);
   return n >= 1 && n <= 5 ? n + 1 : 1;
 }
 const std::string& elementOf(int slot) {
-  return slot == 1 ? Character::character_element_1 : slot == 2 ? Character::character_element_2
-                                                                 : Character::character_element_3;
+  return slot == 1   ? Character::character_element_1
+         : slot == 2 ? Character::character_element_2
+                     : Character::character_element_3;
 }
 const std::optional<std::string>& talentOf(int slot) {
-  return slot == 1 ? Character::character_talent_1 : slot == 2 ? Character::character_talent_2
-                                                                : Character::character_talent_3;
+  return slot == 1   ? Character::character_talent_1
+         : slot == 2 ? Character::character_talent_2
+                     : Character::character_talent_3;
 }
 
 }  // namespace
@@ -165,8 +167,8 @@ int ResetScreen::getMaterial(std::string_view list, std::string_view material) {
   size_t start = 0;
   while (start < list.size()) {
     const size_t comma = list.find(',', start);
-    const std::string_view entry = list.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                       : comma - start);
+    const std::string_view entry =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     const size_t colon = entry.find(':');
     if (entry.substr(0, colon) == material)
       return colon == std::string_view::npos ? 0 : platform::toInt(platform::parseNumber(entry.substr(colon + 1)));
@@ -484,15 +486,18 @@ void ResetScreen::buyMaterialRes(const Value& raw) {
   overlay(false);
   Reply reply(raw);
   if (reply.ok()) {
-    if (m_member->kind == Kind::Senjutsu) shell().showMessage(reply.message());
-    else shell().giveMessage(std::to_string(m_quantity) + std::string(BOUGHT));
+    if (m_member->kind == Kind::Senjutsu)
+      shell().showMessage(reply.message());
+    else
+      shell().giveMessage(std::to_string(m_quantity) + std::string(BOUGHT));
     if (m_member->kind == Kind::Element)
       Character::addMaterials(std::string(m_member->material) + ":" + reply.text("gan"));
     else
       Character::addEssentials(std::string(m_member->material) + ":" + std::to_string(m_quantity));
     if (m_member->kind == Kind::Senjutsu) {
       if (!setTokensFrom(raw, "tokens")) shell().showMessage(WRONG_BALANCE);
-    } else Character::account_tokens = Character::account_tokens.get() - m_cost;
+    } else
+      Character::account_tokens = Character::account_tokens.get() - m_cost;
     setText(board(m_member->tokenText), std::to_string(Character::account_tokens.get()));
     loadBasicData();
     m_resetActs = true;
@@ -595,8 +600,10 @@ void ResetScreen::teardown() {
     return;
   }
   m.handleVillageHUDVisibility(true);
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (auto root = art())
     if (auto panel = root->getChildByName("panelMC")) GF::removeAllChild(panel.get());
 }

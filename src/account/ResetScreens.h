@@ -29,14 +29,14 @@ class ResetScreen : public Screen {
     Kind kind;
     std::string_view title, subtitle, description;
     std::string_view buyBoxTitle;  // the screen's title once the buy box opens; empty: unchanged
-    std::string_view material;     // the Seal Gan id
-    bool inEssentials;             // its count is kept in character_essentials (else character_materials)
-    std::string_view tokenText;    // the part that shows the token balance
+    std::string_view material;  // the Seal Gan id
+    bool inEssentials;  // its count is kept in character_essentials (else character_materials)
+    std::string_view tokenText;  // the part that shows the token balance
     std::string_view headerLabel, priceLabel, iconLabel;  // empty: frame 1
     std::string_view resetCall, buyCall;
-    std::string_view notPicked;    // the message of a reset answered with status 0
-    std::string_view resetDone;    // the notice after a reset
-    bool boxesTakeActions;         // an open box takes the actions off the close and reset buttons
+    std::string_view notPicked;  // the message of a reset answered with status 0
+    std::string_view resetDone;  // the notice after a reset
+    bool boxesTakeActions;  // an open box takes the actions off the close and reset buttons
     bool emblemUpsellForLifetime;  // "emblemBtn" opens the upsell for a premium account of lasting membership
   };
   static const Member& member(Kind kind);
@@ -107,10 +107,10 @@ class ResetScreen : public Screen {
   const Member* m_member;
   std::string m_prefix;
   int m_quantity { 1 }, m_cost { GAN_TOKENS };
-  std::vector<std::string> m_pick;   // element values, a talent id or a sage mode
-  std::vector<int> m_pickedSlots;    // the slots picked, "1" to "3"
+  std::vector<std::string> m_pick;  // element values, a talent id or a sage mode
+  std::vector<int> m_pickedSlots;  // the slots picked, "1" to "3"
   int m_selectedTalentIndex { 0 };
-  int m_asked { 0 };                 // the Seal Gan the button that opened the confirmation asked for
+  int m_asked { 0 };  // the Seal Gan the button that opened the confirmation asked for
   bool m_closeActs { true }, m_resetActs { true };
   bool m_overlay { false };
   bool m_closed { false };

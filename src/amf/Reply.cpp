@@ -66,8 +66,8 @@ std::optional<double> Figures::figure(const platform::Value& v, std::string_view
   // A reply's key is named with its kind ("balance (gold)"); a label of Figures::of, which has blanks, is named as
   // it is ("XP reward").
   const bool label = key.find(' ') != std::string_view::npos;
-  const std::string name = key == range.name || label ? std::string(key)
-                                                       : std::string(range.name) + " (" + std::string(key) + ")";
+  const std::string name =
+      key == range.name || label ? std::string(key) : std::string(range.name) + " (" + std::string(key) + ")";
   if (v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty())) {
     if (required) refuse("it has no " + name);
     return std::nullopt;

@@ -42,18 +42,18 @@ namespace range {
 // The largest whole figure a double holds exactly: balances and XP above it cannot be kept or compared.
 inline constexpr double EXACT = 9007199254740991.0;
 // Far above any level the game reaches, and low enough that what the stat formulas make of it fits a 32-bit figure.
-inline constexpr Range level{ "level", 1, 1000 };
-inline constexpr Range xp{ "XP", 0, EXACT };
-inline constexpr Range balance{ "balance", 0, EXACT };
+inline constexpr Range level { "level", 1, 1000 };
+inline constexpr Range xp { "XP", 0, EXACT };
+inline constexpr Range balance { "balance", 0, EXACT };
 // The account's tokens, which the record holds in 32 bits.
-inline constexpr Range tokens{ "token balance", 0, 2147483647 };
+inline constexpr Range tokens { "token balance", 0, 2147483647 };
 // What a reply gives or takes: an XP or gold reward, a price.
-inline constexpr Range amount{ "amount", 0, EXACT };
+inline constexpr Range amount { "amount", 0, EXACT };
 // The number of things a reply counts (mails, friends, requests): a million is more than any screen can list.
-inline constexpr Range count{ "count", 0, 1000000 };
+inline constexpr Range count { "count", 0, 1000000 };
 // A page number or a number of pages (0 for an empty list).
-inline constexpr Range page{ "page", 0, 1000000 };
-inline constexpr Range id{ "id", 0, EXACT };
+inline constexpr Range page { "page", 0, 1000000 };
+inline constexpr Range id { "id", 0, EXACT };
 }  // namespace range
 
 // Reads the figures of one reply, or of one record in it, each with its range. The first figure that does not stand

@@ -53,26 +53,24 @@ void ZendAMFClient::reset() {
 }
 
 void ZendAMFClient::report(ErrorKind kind, std::string text) {
-  if (m_onError) m_onError(ErrorEvent {kind, std::move(text)});
+  if (m_onError) m_onError(ErrorEvent { kind, std::move(text) });
 }
 
 void ZendAMFClient::service(std::string name, Value args, Callback callback) {
-  m_queue.push_back(Call {std::move(name), std::move(args), std::move(callback)});
+  m_queue.push_back(Call { std::move(name), std::move(args), std::move(callback) });
   if (!m_busy) process();
 }
 
 void ZendAMFClient::queuedService(std::string name, Value args, Callback callback) {
   try {
     gather(std::move(name), std::move(args), std::move(callback));
-  } catch (const std::exception& e) {
-    report(ErrorKind::Error, std::string("queuedServie Error:") + e.what());
-  }
+  } catch (const std::exception& e) { report(ErrorKind::Error, std::string("queuedServie Error:") + e.what()); }
 }
 
 void ZendAMFClient::gather(std::string name, Value args, Callback callback) {
   // A later call of the same name takes the place of the one gathered before it.
   const std::string key = name;
-  m_gathered.insert_or_assign(key, Call {std::move(name), std::move(args), std::move(callback)});
+  m_gathered.insert_or_assign(key, Call { std::move(name), std::move(args), std::move(callback) });
   if (m_gateway.empty() || !m_runtime) {
     report(ErrorKind::IoError, "Connection not available");
     return;
@@ -86,9 +84,7 @@ void ZendAMFClient::gather(std::string name, Value args, Callback callback) {
       std::map<std::string, Call> calls = std::move(m_gathered);
       m_gathered.clear();
       for (auto& [name, call] : calls) service(std::move(call.name), std::move(call.args), std::move(call.callback));
-    } catch (const std::exception& e) {
-      report(ErrorKind::Error, std::string("runQueue Error:") + e.what());
-    }
+    } catch (const std::exception& e) { report(ErrorKind::Error, std::string("runQueue Error:") + e.what()); }
   });
 }
 
@@ -118,16 +114,16 @@ void ZendAMFClient::process() {
     process();
   };
   handlers.onStatus = [this](const platform::amf::NetStatus& status) { onStatus(status); };
-  m_connection->call(call.name, {platform::amf::fromValue(call.args)}, std::move(handlers));
+  m_connection->call(call.name, { platform::amf::fromValue(call.args) }, std::move(handlers));
 }
 
 void ZendAMFClient::onStatus(const platform::amf::NetStatus& status) {
-  const bool overloaded = status.description.find("503") != std::string::npos ||
-                          status.description.find("502") != std::string::npos;
+  const bool overloaded =
+      status.description.find("503") != std::string::npos || status.description.find("502") != std::string::npos;
   if (overloaded && m_retryNum < maxRetryNum && m_last) {
     m_busy = false;
     ++m_retryNum;
-    static std::mt19937 random {std::random_device {}()};
+    static std::mt19937 random { std::random_device {}() };
     const int64_t delay = std::uniform_int_distribution<int64_t>(RETRY_MIN_MS, RETRY_MAX_MS)(random);
     m_retryTimer = m_runtime->setTimeout(delay, [this] {
       m_retryTimer = 0;

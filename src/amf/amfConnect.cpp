@@ -108,14 +108,15 @@ void amfConnect::connectAmf() {
   stopTimer(m_slowTimer);
   // A first attempt that keeps the player waiting under the loading overlay says so on it; each retry says so anyway.
   // Calls made behind the player's back (polls) stay quiet.
-  if (m_reconnectAttempt == 0) m_slowTimer = runtime().setTimeout(SLOW_CALL, [weak] {
-    if (auto self = weak.lock()) {
-      self->m_slowTimer = 0;
-      ShellServices* services = shell();
-      if (!self->m_ended && self->sending() && services && services->loadingShown())
-        services->callStatus(std::string(WAITING));
-    }
-  });
+  if (m_reconnectAttempt == 0)
+    m_slowTimer = runtime().setTimeout(SLOW_CALL, [weak] {
+      if (auto self = weak.lock()) {
+        self->m_slowTimer = 0;
+        ShellServices* services = shell();
+        if (!self->m_ended && self->sending() && services && services->loadingShown())
+          services->callStatus(std::string(WAITING));
+      }
+    });
   const uint64_t serial = ++m_attemptSerial;
   auto current = [weak, serial]() -> std::shared_ptr<amfConnect> {
     auto self = weak.lock();

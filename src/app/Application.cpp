@@ -5,12 +5,11 @@
 #include <filesystem>
 #include <optional>
 
+#include "Combat/BattleVars.h"
 #include "StartupNotice.h"
 #include "StartupTasks.h"
-#include "tasks/StartupChain.h"
-#include "TestMovie.h"
-#include "Combat/BattleVars.h"
 #include "Storage/Character.h"
+#include "TestMovie.h"
 #include "net/AssetLoaders.h"
 #include "net/Deployment.h"
 #include "net/DeploymentCoop.h"
@@ -22,6 +21,7 @@
 #include "platform/render/Png.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
+#include "tasks/StartupChain.h"
 #if DW_DEBUG_TOOLS
 #include "staff/StaffTools.h"
 #endif
@@ -68,8 +68,8 @@ Application::Application(Options options) : m_options(std::move(options)) {
   // The one asset loader: the screens get it through the shell's services, the start-up tasks through
   // AssetLoaders.
   // Without a web host there is nothing to load from: the client says so (boot) instead of looking for local files.
-  m_assets = std::make_unique<AssetLoader>(
-      Network::http(), Deployment::webHost().empty() ? std::string() : Deployment::webHost() + "/");
+  m_assets = std::make_unique<AssetLoader>(Network::http(),
+                                           Deployment::webHost().empty() ? std::string() : Deployment::webHost() + "/");
   AssetLoaders::use(m_assets.get());
   auto opened = store::LocalStore::openDefault();
   if (!opened.problem.empty()) platform::Log::warning("local store: " + opened.problem);
@@ -163,7 +163,9 @@ void Application::loadArtLibrary() {
     *done = true;
     const std::string address = queue->items().empty() ? std::string() : queue->items().front()->url;
     auto loaded = failure.empty() ? movie::Movie::load(bytes) : movie::Movie::Result();
-    const std::string why = !failure.empty() ? failure : loaded ? std::string() : "not an art library (" + loaded.error + ")";
+    const std::string why = !failure.empty() ? failure
+                            : loaded         ? std::string()
+                                             : "not an art library (" + loaded.error + ")";
     if (loaded) movie::ClassSpace::applicationSpace()->addMovie(loaded.movie);
     m_runtime->post([this, queue, address, why] {
       queue->clear();
@@ -173,9 +175,8 @@ void Application::loadArtLibrary() {
         showNotice(StartupNotice::noArtTitle(), StartupNotice::noArtDetail(address, why), true);
     });
   };
-  queue->addListener(LoaderEventKind::ItemComplete, [queue, finish](const LoaderEvent& e) {
-    finish(queue->takeContent(e.item->key), "");
-  });
+  queue->addListener(LoaderEventKind::ItemComplete,
+                     [queue, finish](const LoaderEvent& e) { finish(queue->takeContent(e.item->key), ""); });
   queue->addListener(LoaderEventKind::Error, [finish](const LoaderEvent& e) {
     finish("", e.item && !e.item->error.empty() ? e.item->error : "not loaded");
   });
@@ -210,7 +211,7 @@ void Application::makeMain() {
   services.assets = m_assets.get();
   services.renderer = m_renderer.get();
   if (!chainBefore()) chainBefore() = StartupChain::chain();
-  registerStartupTasks({m_sounds.get(), m_renderer.get()});
+  registerStartupTasks({ m_sounds.get(), m_renderer.get() });
   m_main = main::create(std::move(services));
   m_stage->addChild(m_main);
 #if DW_DEBUG_TOOLS
@@ -226,7 +227,8 @@ void Application::makeMain() {
     };
     client.snapshot = [this](const std::string& file) {
       std::filesystem::path path(file);
-      if (path.is_relative() && !m_options.snapshotDir.empty()) path = std::filesystem::path(m_options.snapshotDir) / path;
+      if (path.is_relative() && !m_options.snapshotDir.empty())
+        path = std::filesystem::path(m_options.snapshotDir) / path;
       std::error_code ignored;
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
       const bool saved = saveSnapshot(path.string());
@@ -240,11 +242,8 @@ void Application::makeMain() {
 void Application::playScript() {
   if (!m_script || m_script->state() != ScriptPlayer::State::Running) return;
   switch (m_script->step()) {
-    case ScriptPlayer::State::Running:
-      return;
-    case ScriptPlayer::State::Done:
-      platform::Log::info("script: done");
-      break;
+    case ScriptPlayer::State::Running: return;
+    case ScriptPlayer::State::Done: platform::Log::info("script: done"); break;
     case ScriptPlayer::State::Failed:
       platform::Log::error("script: " + m_script->error());
       m_exitCode = 1;

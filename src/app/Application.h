@@ -19,11 +19,11 @@
 #include "platform/display/Stage.h"
 #include "platform/input/StageInput.h"
 #include "platform/loader/AssetLoader.h"
-#include "platform/store/Credentials.h"
-#include "platform/store/LocalStore.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundManager.h"
+#include "platform/store/Credentials.h"
+#include "platform/store/LocalStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/window/Window.h"
 
@@ -65,7 +65,9 @@ class Application {
   const ScriptPlayer* script() const { return m_script.get(); }
   // Called with the file name as the script wrote it, right after each of the script's pictures was saved, while
   // the stage still shows what the picture holds (the road tests check the texts on it).
-  void setSnapshotObserver(std::function<void(const std::string& file)> observer) { m_snapshotObserver = std::move(observer); }
+  void setSnapshotObserver(std::function<void(const std::string& file)> observer) {
+    m_snapshotObserver = std::move(observer);
+  }
 
  protected:
   // Builds what the stage shows first.

@@ -8,16 +8,16 @@
 namespace dw::app {
 
 struct Options {
-  bool headless { false };          // --headless: no window even where a display exists
-  std::string snapshotPath;         // --snapshot FILE: save the stage as PNG after `frames` frames
-  int frames { 0 };                 // --frames N: frames to run (then the snapshot, if any, and quit); 0: until closed
+  bool headless { false };  // --headless: no window even where a display exists
+  std::string snapshotPath;  // --snapshot FILE: save the stage as PNG after `frames` frames
+  int frames { 0 };  // --frames N: frames to run (then the snapshot, if any, and quit); 0: until closed
   platform::ScaleMode scaleMode { platform::ScaleMode::ExactFit };  // --no-scale
-  int windowWidth { 1280 };         // --size WxH
+  int windowWidth { 1280 };  // --size WxH
   int windowHeight { 720 };
-  std::string server;               // --server URL: the game's web host (AMF gateway and content host)
-  bool testScene { false };         // --test-scene: show the renderer's test movie instead of booting the game
-  std::string scriptPath;           // --script FILE: play the input script, then quit
-  std::string snapshotDir;          // --snapshot-dir DIR: where a script's relative snapshot names go ("": here)
+  std::string server;  // --server URL: the game's web host (AMF gateway and content host)
+  bool testScene { false };  // --test-scene: show the renderer's test movie instead of booting the game
+  std::string scriptPath;  // --script FILE: play the input script, then quit
+  std::string snapshotDir;  // --snapshot-dir DIR: where a script's relative snapshot names go ("": here)
   bool help { false };
 
   // Unknown or malformed arguments give nothing and the reason.

@@ -27,12 +27,24 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-  { "ENTER", key::ENTER, 13 },      { "TAB", key::TAB, 9 },           { "ESCAPE", key::ESCAPE, 27 },
-  { "BACKSPACE", key::BACKSPACE, 8 }, { "SPACE", key::SPACE, 32 },    { "DELETE", key::DELETE, 127 },
-  { "LEFT", key::LEFT, 0 },         { "RIGHT", key::RIGHT, 0 },       { "UP", key::UP, 0 },
-  { "DOWN", key::DOWN, 0 },         { "HOME", key::HOME, 0 },         { "END", key::END, 0 },
-  { "PAGE_UP", key::PAGE_UP, 0 },   { "PAGE_DOWN", key::PAGE_DOWN, 0 }, { "SHIFT", key::SHIFT, 0 },
-  { "MINUS", key::MINUS, '-' },     { "EQUAL", key::EQUAL, '=' },     { "LEFT_BRACKET", key::LEFT_BRACKET, '[' },
+  { "ENTER", key::ENTER, 13 },
+  { "TAB", key::TAB, 9 },
+  { "ESCAPE", key::ESCAPE, 27 },
+  { "BACKSPACE", key::BACKSPACE, 8 },
+  { "SPACE", key::SPACE, 32 },
+  { "DELETE", key::DELETE, 127 },
+  { "LEFT", key::LEFT, 0 },
+  { "RIGHT", key::RIGHT, 0 },
+  { "UP", key::UP, 0 },
+  { "DOWN", key::DOWN, 0 },
+  { "HOME", key::HOME, 0 },
+  { "END", key::END, 0 },
+  { "PAGE_UP", key::PAGE_UP, 0 },
+  { "PAGE_DOWN", key::PAGE_DOWN, 0 },
+  { "SHIFT", key::SHIFT, 0 },
+  { "MINUS", key::MINUS, '-' },
+  { "EQUAL", key::EQUAL, '=' },
+  { "LEFT_BRACKET", key::LEFT_BRACKET, '[' },
   { "RIGHT_BRACKET", key::RIGHT_BRACKET, ']' },
 };
 
@@ -118,7 +130,8 @@ Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
   int lineNumber = 0;
   for (size_t pos = 0; pos <= text.size();) {
     size_t end = text.find('\n', pos);
-    std::string_view line = trimEnd(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    std::string_view line =
+        trimEnd(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
     pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
     ++lineNumber;
     std::string_view rest = line;
@@ -314,8 +327,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
           found = found || (screen->name() == c.target && shownOnStage(*screen));
       return waitUntil(c, found, "wait screen " + c.target);
     }
-    case Kind::WaitPart:
-      return waitUntil(c, findPart(stage, c.target) != nullptr, "wait part " + c.target);
+    case Kind::WaitPart: return waitUntil(c, findPart(stage, c.target) != nullptr, "wait part " + c.target);
     case Kind::WaitText: {
       auto field = std::dynamic_pointer_cast<display::TextField>(findPart(stage, c.target));
       return waitUntil(c, field && field->text().find(c.text) != std::string::npos,
@@ -326,9 +338,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
       if (m_waitStarted < 0) m_waitStarted = now;
       return now - m_waitStarted >= c.ms ? Outcome::Next : Outcome::Wait;
     }
-    case Kind::Timeout:
-      m_timeoutMs = c.ms;
-      return Outcome::Next;
+    case Kind::Timeout: m_timeoutMs = c.ms; return Outcome::Next;
     case Kind::Snapshot:
       if (!m_client.snapshot || !m_client.snapshot(c.target)) return failWith(c, "snapshot: cannot write " + c.target);
       return Outcome::Next;

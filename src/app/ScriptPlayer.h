@@ -26,10 +26,10 @@ struct ScriptCommand {
   Kind kind { Kind::WaitTime };
   int line { 0 };
   std::string target;  // the part path, screen name, snapshot file or key name
-  std::string text;    // typed text, or the text waited for
+  std::string text;  // typed text, or the text waited for
   double x { 0 }, y { 0 };
   bool right { false };  // ClickPart, ClickPoint: the right button, which opens a right-click menu
-  int64_t ms { 0 };    // WaitTime: how long; Timeout: the new time-out of later waits
+  int64_t ms { 0 };  // WaitTime: how long; Timeout: the new time-out of later waits
 };
 
 class ScriptPlayer {

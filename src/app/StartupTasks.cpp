@@ -9,9 +9,8 @@
 namespace dw::app {
 
 void registerStartupTasks(InitTask::Services services) {
-  AppManager::setStartupTask(1, [services](main& shell, platform::display::Stage& stage) {
-    return InitTask::create(shell, stage, services);
-  });
+  AppManager::setStartupTask(
+      1, [services](main& shell, platform::display::Stage& stage) { return InitTask::create(shell, stage, services); });
   AppManager::setStartupTask(3, [](main& shell, platform::display::Stage&) {
     VersionCheckTask::Shell calls;
     calls.getUpdate = [&shell] { shell.getUpdate(); };

@@ -43,8 +43,10 @@ std::shared_ptr<Shape> star(double radius, uint32_t color) {
   g.beginFill(color);
   for (int i = 0; i <= 10; ++i) {
     double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? radius * 0.45 : radius;
-    if (i == 0) g.moveTo(std::cos(a) * r, std::sin(a) * r);
-    else g.lineTo(std::cos(a) * r, std::sin(a) * r);
+    if (i == 0)
+      g.moveTo(std::cos(a) * r, std::sin(a) * r);
+    else
+      g.lineTo(std::cos(a) * r, std::sin(a) * r);
   }
   g.endFill();
   return s;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "Storage/Character.h"
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanStamina.h"
 #include "clan/ClanVillage.h"
-#include "Storage/Character.h"
 #include "net/Clan.h"
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <utility>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
 #include "clan/ClanTable.h"
+#include "net/ClanData.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {

@@ -6,12 +6,12 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/MissionLibrary.h"
 #include "clan/ClanBattle.h"
 #include "clan/ClanBattleResults.h"
 #include "clan/ClanRecruitManual.h"
 #include "clan/ClanVillage.h"
-#include "Storage/Character.h"
-#include "Storage/MissionLibrary.h"
 #include "net/Clan.h"
 #include "net/Network.h"
 #include "platform/display/TextField.h"
@@ -114,8 +114,10 @@ void ClanBattleMode::onQuickRes(const clan::Result& result) {
     return;
   }
   const std::string refused = clan::refusal(result);
-  if (!refused.empty()) shell().getNotice(refused);
-  else shell().getError(Value("Error!"));
+  if (!refused.empty())
+    shell().getNotice(refused);
+  else
+    shell().getError(Value("Error!"));
   close(true);
 }
 

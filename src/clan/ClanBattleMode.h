@@ -19,8 +19,8 @@
 #include <memory>
 #include <string_view>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
+#include "net/ClanData.h"
 
 namespace dw {
 

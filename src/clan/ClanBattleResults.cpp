@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
 #include "clan/ClanBattle.h"
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanVillage.h"
-#include "Storage/Character.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
+#include "net/ClanData.h"
 
 namespace dw {
 

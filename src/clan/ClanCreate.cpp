@@ -75,9 +75,8 @@ void ClanCreate::create() {
   const std::string name = part<TextField>("clan_name")->text();
   if (name.empty()) return shell().getNotice(EMPTY_NAME);
   shell().loading(true);
-  Clan::instance().createClan(name, guard([this](const clan::Result& r, const clan::Error& e) {
-    onCreateClanRes(r, e);
-  }));
+  Clan::instance().createClan(name,
+                              guard([this](const clan::Result& r, const clan::Error& e) { onCreateClanRes(r, e); }));
 }
 
 void ClanCreate::onCreateClanRes(const clan::Result& result, const clan::Error& error) {

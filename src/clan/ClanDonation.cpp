@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "clan/ClanHall.h"
 #include "Storage/Character.h"
+#include "clan/ClanHall.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
@@ -109,8 +109,10 @@ void ClanDonation::donate() {
   if (amount < 1) return shell().getNotice(TOO_LITTLE);
   shell().loading(true);
   auto reply = guard([this, amount](const clan::Result& r, const clan::Error& e) { onDonated(amount, r, e); });
-  if (&m_kind == &GOLDS) Clan::instance().donateGolds(amount, reply);
-  else Clan::instance().donateTokens(amount, reply);
+  if (&m_kind == &GOLDS)
+    Clan::instance().donateGolds(amount, reply);
+  else
+    Clan::instance().donateTokens(amount, reply);
 }
 
 void ClanDonation::onDonated(int64_t amount, const clan::Result& result, const clan::Error& error) {
@@ -120,8 +122,10 @@ void ClanDonation::onDonated(int64_t amount, const clan::Result& result, const c
   if (error) return shell().getError(Value("unknown error"));
   auto hall = alive(m_hall);
   if (!hall) return;
-  if (&m_kind == &GOLDS) Character::character_gold = std::to_string(goldOf(Character::character_gold.get()) - amount);
-  else Character::account_tokens = asTokens(static_cast<int64_t>(Character::account_tokens.get()) - amount);
+  if (&m_kind == &GOLDS)
+    Character::character_gold = std::to_string(goldOf(Character::character_gold.get()) - amount);
+  else
+    Character::account_tokens = asTokens(static_cast<int64_t>(Character::account_tokens.get()) - amount);
   shell().getNotice(m_kind.donated);
   hall->refreshData();
   close();

@@ -5,20 +5,20 @@
 
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "clan/ClanLogoSelection.h"
 #include "clan/ClanMemberRequest.h"
 #include "clan/ClanUpgrade.h"
 #include "clan/ClanVillage.h"
-#include "profile/UI_Friend_Profile.h"
-#include "Storage/Character.h"
+#include "components/LinkMenu.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/Confirmation.h"
 #include "shell/main.h"
-#include "components/LinkMenu.h"
 
 namespace dw {
 
@@ -304,7 +304,8 @@ void ClanHall::setGeneralInfo() {
   wire("generalMC.btn_invite",
        [this] { addChild(std::make_shared<ClanMemberRequest>(shell(), village().get(), *this)); });
   wire("generalMC.btn_gold", [this] { addChild(std::make_shared<ClanDonateGolds>(shell(), village().get(), *this)); });
-  wire("generalMC.btn_token", [this] { addChild(std::make_shared<ClanDonateTokens>(shell(), village().get(), *this)); });
+  wire("generalMC.btn_token",
+       [this] { addChild(std::make_shared<ClanDonateTokens>(shell(), village().get(), *this)); });
   wire("generalMC.btn_quit", [this] { openQuit(); });
   wire("generalMC.btn_manage", [this] { openManagement(); });
 }
@@ -336,15 +337,15 @@ void ClanHall::saveAnnouncement() {
   const std::string text = part<TextField>("announcementMC.announcementTxt")->text();
   shell().loading(true);
   Clan::instance().updateAnnouncement(text, guard([this, text](const clan::Result& r, const clan::Error& e) {
-    shell().loading(false);
-    if (noticeRefusal(r)) return;
-    if (e) return shell().getError(Value("unknown error"));
-    clan_data["announcement"] = text;
-    Character::clan_data["announcement"] = text;
-    part<TextField>("announcementMC.announcementTxt")->setText(text);
-    shell().getNotice(UPDATED);
-    refreshData();
-  }));
+                                        shell().loading(false);
+                                        if (noticeRefusal(r)) return;
+                                        if (e) return shell().getError(Value("unknown error"));
+                                        clan_data["announcement"] = text;
+                                        Character::clan_data["announcement"] = text;
+                                        part<TextField>("announcementMC.announcementTxt")->setText(text);
+                                        shell().getNotice(UPDATED);
+                                        refreshData();
+                                      }));
 }
 
 void ClanHall::publishAnnouncement() {
@@ -447,7 +448,8 @@ void ClanHall::close() {
     if (!season) return shell().showMessage(season.refusal());
     if (clan::has(r, "timestamp")) Character::clan_timestamp = clan::field(r, "timestamp");
     if (clan::has(r, "season")) Character::clan_season = clan::field(r, "season");
-    if (clan::has(r, "open_ended")) Character::clan_season_open_ended = platform::toBoolean(clan::field(r, "open_ended"));
+    if (clan::has(r, "open_ended"))
+      Character::clan_season_open_ended = platform::toBoolean(clan::field(r, "open_ended"));
     loadClanData();
   }));
 }
@@ -613,10 +615,10 @@ void ClanHall::kick() {
         closeConfirmation();
         shell().loading(true);
         Clan::instance().kickMember(charId, guard([this](const clan::Result& r, const clan::Error&) {
-          shell().loading(false);
-          if (noticeRefusal(r)) return;
-          loadClanData();
-        }));
+                                      shell().loading(false);
+                                      if (noticeRefusal(r)) return;
+                                      loadClanData();
+                                    }));
       });
 }
 
@@ -626,8 +628,10 @@ void ClanHall::elder(bool promote) {
   const Value charId = platform::at(*chosen, "char_id");
   shell().loading(true);
   auto reply = guard([this, charId](const clan::Result& r, const clan::Error& e) { onElder(charId, r, e); });
-  if (promote) Clan::instance().promoteElder(charId, reply);
-  else Clan::instance().demoteElder(charId, reply);
+  if (promote)
+    Clan::instance().promoteElder(charId, reply);
+  else
+    Clan::instance().demoteElder(charId, reply);
 }
 
 void ClanHall::onElder(const Value& charId, const clan::Result& result, const clan::Error& error) {
@@ -651,7 +655,8 @@ void ClanHall::openProfile() {
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   if (m_profile)
     if (auto* d = dynamic_cast<Destroyable*>(m_profile.get())) d->destroy();
-  auto profile = std::make_shared<UI_Friend_Profile>(shell(), platform::toString(platform::at(*chosen, "char_id")), true);
+  auto profile =
+      std::make_shared<UI_Friend_Profile>(shell(), platform::toString(platform::at(*chosen, "char_id")), true);
   m_profile = profile;
   shell().loader()->addChild(profile);
 }
@@ -777,15 +782,15 @@ void ClanHall::confirmRename() {
     closeConfirmation();
     shell().loading(true);
     Clan::instance().renameClan(name, guard([this](const clan::Result& r, const clan::Error& e) {
-      shell().loading(false);
-      if (clan::isText(r, "ok")) {
-        shell().showMessage(RENAMED);
-        closeManagement();
-        return setGeneralInfo();
-      }
-      if (noticeRefusal(r)) return;
-      if (e) shell().getError(Value(""));
-    }));
+                                  shell().loading(false);
+                                  if (clan::isText(r, "ok")) {
+                                    shell().showMessage(RENAMED);
+                                    closeManagement();
+                                    return setGeneralInfo();
+                                  }
+                                  if (noticeRefusal(r)) return;
+                                  if (e) shell().getError(Value(""));
+                                }));
   });
 }
 
@@ -823,13 +828,16 @@ void ClanHall::confirmQuit() {
   const bool disband = master();
   if (part<TextField>("quitMC.quitTxt")->text() != (disband ? "DISBAND" : "QUIT"))
     return shell().showMessage(WRONG_WORD);
-  ask(disband ? "Are you sure that you want to disband this clan?" : "Are you sure that you want to quit from your clan?",
+  ask(disband ? "Are you sure that you want to disband this clan?"
+              : "Are you sure that you want to quit from your clan?",
       [this, disband] {
         closeConfirmation();
         shell().loading(true);
         auto reply = guard([this](const clan::Result& r, const clan::Error& e) { onQuit(r, e); });
-        if (disband) Clan::instance().disbandClan(reply);
-        else Clan::instance().quitFromClan(reply);
+        if (disband)
+          Clan::instance().disbandClan(reply);
+        else
+          Clan::instance().quitFromClan(reply);
       });
 }
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
+#include "net/ClanData.h"
 #include "shell/Screen.h"
 
 namespace dw {

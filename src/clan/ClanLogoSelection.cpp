@@ -5,8 +5,8 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
-#include "clan/ClanHall.h"
 #include "Storage/Character.h"
+#include "clan/ClanHall.h"
 #include "net/Clan.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
@@ -217,16 +217,17 @@ void ClanLogoSelection::select() {
   if (!m_master) return;
   const std::string id = pageLogo();
   shell().loading(true);
-  Clan::instance().setClanBanner(Value(id), guard([this, id](const clan::Result& r, const clan::Error&) {
-    shell().loading(false);
-    if (!succeeded(r)) return shell().getNotice(refusalOr(r, UPDATE_FAILED));
-    Character::clan_banner = id;
-    if (auto hall = m_hall.lock(); hall && !hall->destroyed()) hall->refreshClanLogo();
-    if (OutfitManager::bodyLogoOn() && shell().outfit_manager && Character::clan_show_logo)
-      shell().outfit_manager->loadLogo(id);
-    shell().getNotice(UPDATED);
-    close();
-  }));
+  Clan::instance().setClanBanner(
+      Value(id), guard([this, id](const clan::Result& r, const clan::Error&) {
+        shell().loading(false);
+        if (!succeeded(r)) return shell().getNotice(refusalOr(r, UPDATE_FAILED));
+        Character::clan_banner = id;
+        if (auto hall = m_hall.lock(); hall && !hall->destroyed()) hall->refreshClanLogo();
+        if (OutfitManager::bodyLogoOn() && shell().outfit_manager && Character::clan_show_logo)
+          shell().outfit_manager->loadLogo(id);
+        shell().getNotice(UPDATED);
+        close();
+      }));
 }
 
 // --- the show-on-outfit switch -------------------------------------------------------------------------------------
@@ -238,11 +239,15 @@ void ClanLogoSelection::buildSwitch() {
   auto caption = part("lbl_caption"), select = part("btn_select");
   const auto& anchor = m_master ? caption : select;
   auto parent = anchor->parent();
-  if (m_master) m_switch->setPosition(caption->x(), caption->y() + caption->height() + 4);
-  else m_switch->setPosition(select->x(), select->y());
+  if (m_master)
+    m_switch->setPosition(caption->x(), caption->y() + caption->height() + 4);
+  else
+    m_switch->setPosition(select->x(), select->y());
   drawSwitch();
-  if (parent) parent->addChild(m_switch);
-  else art()->addChild(m_switch);
+  if (parent)
+    parent->addChild(m_switch);
+  else
+    art()->addChild(m_switch);
   wire(m_switch, [this] { toggleShow(); });
 }
 
@@ -284,16 +289,17 @@ void ClanLogoSelection::toggleShow() {
   m_switchBusy = true;
   shell().loading(true);
   Clan::instance().setShowLogo(want, guard([this, want](const clan::Result& r, const clan::Error&) {
-    m_switchBusy = false;
-    shell().loading(false);
-    if (!succeeded(r)) return shell().getNotice(refusalOr(r, SWITCH_FAILED));
-    Character::clan_show_logo = want;
-    drawSwitch();
-    if (!shell().outfit_manager) return;
-    if (want && Character::clan_banner && OutfitManager::bodyLogoOn())
-      shell().outfit_manager->loadLogo(Character::clan_banner);
-    else shell().outfit_manager->removeArmLogo();
-  }));
+                                 m_switchBusy = false;
+                                 shell().loading(false);
+                                 if (!succeeded(r)) return shell().getNotice(refusalOr(r, SWITCH_FAILED));
+                                 Character::clan_show_logo = want;
+                                 drawSwitch();
+                                 if (!shell().outfit_manager) return;
+                                 if (want && Character::clan_banner && OutfitManager::bodyLogoOn())
+                                   shell().outfit_manager->loadLogo(Character::clan_banner);
+                                 else
+                                   shell().outfit_manager->removeArmLogo();
+                               }));
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------

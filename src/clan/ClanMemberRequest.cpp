@@ -4,9 +4,9 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
+#include "Storage/Character.h"
 #include "clan/ClanHall.h"
 #include "clan/ClanVillage.h"
-#include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -87,7 +87,8 @@ ClanMemberRequest::ClanMemberRequest(main& shell, ClanVillage* village, ClanHall
     : ClanPopup(shell, NAME, PARTS, village), m_hall(std::dynamic_pointer_cast<ClanHall>(hall.shared_from_this())) {
   if (clan::isMaster(Character::clan_data) || clan::isElder(Character::clan_data))
     wire("btn_accept", [this] { askToAnswer(Answer::Accept); });
-  else part("btn_accept")->setVisible(false);
+  else
+    part("btn_accept")->setVisible(false);
   wire("btn_reject", [this] { askToAnswer(Answer::Reject); });
   wire("btn_rejectAll", [this] { askToAnswer(Answer::RejectAll); });
   wire("btn_close", [this] { close(); });
@@ -174,8 +175,10 @@ void ClanMemberRequest::selectMember(int r) {
 }
 
 void ClanMemberRequest::changePage(int step) {
-  if (step > 0 && m_page < m_pages) ++m_page, displayMembers();
-  else if (step < 0 && m_page > 1) --m_page, displayMembers();
+  if (step > 0 && m_page < m_pages)
+    ++m_page, displayMembers();
+  else if (step < 0 && m_page > 1)
+    --m_page, displayMembers();
   part<TextField>("txt_page")->setText(std::to_string(m_page) + " / " + std::to_string(m_pages));
 }
 
@@ -195,9 +198,12 @@ void ClanMemberRequest::askToAnswer(Answer answer) {
 void ClanMemberRequest::send(Answer answer, const Value& charId) {
   shell().loading(true);
   auto reply = guard([this, answer](const clan::Result& r, const clan::Error& e) { onAnswered(answer, r, e); });
-  if (answer == Answer::Accept) Clan::instance().acceptMember(charId, reply);
-  else if (answer == Answer::Reject) Clan::instance().rejectMember(charId, reply);
-  else Clan::instance().rejectMembers(reply);
+  if (answer == Answer::Accept)
+    Clan::instance().acceptMember(charId, reply);
+  else if (answer == Answer::Reject)
+    Clan::instance().rejectMember(charId, reply);
+  else
+    Clan::instance().rejectMembers(reply);
 }
 
 void ClanMemberRequest::onAnswered(Answer answer, const clan::Result& result, const clan::Error&) {
@@ -297,8 +303,10 @@ void ClanMemberRequest::loadPart(const std::string& id, const std::string& kind)
                                 auto piece = movie->getChildByName(name);
                                 auto holder = part<DisplayObjectContainer>(card("holder." + name));
                                 if (!piece || !holder) return false;
-                                if (replaceAll) GF::removeAllChild(holder.get());
-                                else if (holder->numChildren() > 0) holder->removeChildAt(0);
+                                if (replaceAll)
+                                  GF::removeAllChild(holder.get());
+                                else if (holder->numChildren() > 0)
+                                  holder->removeChildAt(0);
                                 if (name != "face") AssetsLoader::addHairColor(piece.get(), colours);
                                 holder->addChildAt(piece, 0);
                                 return true;

@@ -1,7 +1,7 @@
 #include "clan/ClanPopup.h"
 
-#include "clan/ClanVillage.h"
 #include "Storage/Character.h"
+#include "clan/ClanVillage.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
 #include "shell/main.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "Storage/Character.h"
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanTable.h"
 #include "clan/ClanVillage.h"
-#include "Storage/Character.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

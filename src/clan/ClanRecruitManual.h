@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
+#include "net/ClanData.h"
 
 namespace dw {
 

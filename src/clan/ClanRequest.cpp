@@ -113,19 +113,18 @@ void ClanRequest::onSearch() {
   displayClans();
   shell().showMessage(SEARCHING);
   Clan::instance().searchClansForRequest(std::to_string(id), guard([this](const clan::Result& r, const clan::Error& e) {
-    if (clan::has(r, "clans")) m_table.setAsideOnce();
-    if (!m_table.take(shell(), r)) return;
-    displayClans();
-    if (m_table.empty()) shell().getNotice(NOT_FOUND);
-  }));
+                                           if (clan::has(r, "clans")) m_table.setAsideOnce();
+                                           if (!m_table.take(shell(), r)) return;
+                                           displayClans();
+                                           if (m_table.empty()) shell().getNotice(NOT_FOUND);
+                                         }));
 }
 
 void ClanRequest::onRequest() {
   if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(SELECT_FIRST);
   shell().loading(true);
-  Clan::instance().sendRequestToClan(m_selectedClanId, guard([this](const clan::Result& r, const clan::Error& e) {
-    onRequestRes(r, e);
-  }));
+  Clan::instance().sendRequestToClan(
+      m_selectedClanId, guard([this](const clan::Result& r, const clan::Error& e) { onRequestRes(r, e); }));
 }
 
 void ClanRequest::onRequestRes(const clan::Result& result, const clan::Error&) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/ClanData.h"
 #include "clan/ClanTable.h"
+#include "net/ClanData.h"
 #include "shell/Screen.h"
 
 namespace dw {

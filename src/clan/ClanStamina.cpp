@@ -1,7 +1,7 @@
 #include "clan/ClanStamina.h"
 
-#include "clan/ClanVillage.h"
 #include "Storage/Character.h"
+#include "clan/ClanVillage.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -75,9 +75,8 @@ ClanStamina::ClanStamina(main& shell, ClanVillage& village) : ClanPopup(shell, N
 
 void ClanStamina::updateDisplay() {
   wire("btn_close", [this] { closePopup(); });
-  wire("btn_BuyOnigiri", [this] {
-    addChild(std::make_shared<OnigiriPackages>(shell(), guard([this] { refreshRolls(); })));
-  });
+  wire("btn_BuyOnigiri",
+       [this] { addChild(std::make_shared<OnigiriPackages>(shell(), guard([this] { refreshRolls(); }))); });
   part("btn_restore")->setVisible(false);
   part("btn_upgrade")->setVisible(false);
   const Value member = memberRecord();
@@ -101,8 +100,7 @@ void ClanStamina::updateDisplay() {
   wire("btn_restore", [this, price] {
     ask(restoreQuestion(m_onigiriForm, price), [this] {
       shell().loading(true);
-      Clan::instance().restoreStamina(
-          guard([this](const clan::Result& r, const clan::Error& e) { onRestore(r, e); }));
+      Clan::instance().restoreStamina(guard([this](const clan::Result& r, const clan::Error& e) { onRestore(r, e); }));
     });
   });
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
+#include "net/ClanData.h"
 #include "shell/Screen.h"
 
 namespace dw {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/ClanData.h"
 #include "amf/Reply.h"
+#include "net/ClanData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 

@@ -1,7 +1,7 @@
 #include "clan/ClanUpgrade.h"
 
-#include "clan/ClanVillage.h"
 #include "Storage/Character.h"
+#include "clan/ClanVillage.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -90,9 +90,8 @@ void ClanUpgrade::showInfo(int building, int level) {
 
 void ClanUpgrade::upgrade() {
   shell().loading(true);
-  Clan::instance().upgradeBuilding(upgrading_name, guard([this](const clan::Result& r, const clan::Error& e) {
-    onUpgraded(r, e);
-  }));
+  Clan::instance().upgradeBuilding(upgrading_name,
+                                   guard([this](const clan::Result& r, const clan::Error& e) { onUpgraded(r, e); }));
 }
 
 void ClanUpgrade::onUpgraded(const clan::Result& result, const clan::Error& error) {
@@ -151,9 +150,8 @@ void ClanPrestigeBooster::boost() {
   main* shell = &this->shell();
   std::weak_ptr<ClanVillage> village = this->village();
   // Not guarded by the popup: the tokens are spent whether or not it is still open when the answer comes.
-  Clan::instance().boostPrestige([shell, village](const clan::Result& r, const clan::Error& e) {
-    onBoost(*shell, village, r, e);
-  });
+  Clan::instance().boostPrestige(
+      [shell, village](const clan::Result& r, const clan::Error& e) { onBoost(*shell, village, r, e); });
 }
 
 void ClanPrestigeBooster::onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const clan::Result& result,

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/ClanData.h"
 #include "clan/ClanPopup.h"
+#include "net/ClanData.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Screen.h"
 

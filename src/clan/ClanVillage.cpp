@@ -4,18 +4,18 @@
 
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
+#include "Storage/Character.h"
 #include "clan/ClanBattle.h"
 #include "clan/ClanHall.h"
 #include "clan/ClanStamina.h"
 #include "clan/ClanUpgrade.h"
-#include "Storage/Character.h"
+#include "components/WorldChat.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
-#include "components/WorldChat.h"
 
 namespace dw {
 
@@ -240,9 +240,8 @@ void ClanVillage::updateTimeleft() {
 }
 
 void ClanVillage::requestStamina() {
-  Clan::instance().getStamina(guard([this](const clan::Result& result, const clan::Error& error) {
-    onGetStamina(result, error);
-  }));
+  Clan::instance().getStamina(
+      guard([this](const clan::Result& result, const clan::Error& error) { onGetStamina(result, error); }));
 }
 
 void ClanVillage::onGetStamina(const clan::Result& result, const clan::Error& error) {
@@ -260,9 +259,9 @@ void ClanVillage::onGetStamina(const clan::Result& result, const clan::Error& er
     showStamina();
     cancel(m_timeout);
     m_timeout = shell().runtime().setTimeout(POLL_MS, guard([this] {
-      m_timeout = 0;
-      updateTimeleft();
-    }));
+                                               m_timeout = 0;
+                                               updateTimeleft();
+                                             }));
     return;
   }
   if (clan::has(result, "errorMessage")) {
@@ -289,9 +288,9 @@ void ClanVillage::updateBoosterTimeleft() {
   showCountdown("prestigeBoosterEnd", split(m_boosterTimestamp));
   m_boosterTimestamp -= STEP_SECONDS;
   m_timeoutBooster = shell().runtime().setTimeout(POLL_MS, guard([this] {
-    m_timeoutBooster = 0;
-    updateBoosterTimeleft();
-  }));
+                                                    m_timeoutBooster = 0;
+                                                    updateBoosterTimeleft();
+                                                  }));
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------

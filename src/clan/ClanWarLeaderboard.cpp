@@ -134,8 +134,8 @@ std::shared_ptr<Sprite> ClanWarLeaderboard::arrowCopy(const std::shared_ptr<Disp
   if (!art) return holder;
   const auto box = art->getBounds(art.get());
   if (box.width <= 0 || box.height <= 0) return holder;
-  auto data = std::make_shared<BitmapData>(static_cast<int>(std::ceil(box.width)), static_cast<int>(std::ceil(box.height)),
-                                           true, 0x00000000);
+  auto data = std::make_shared<BitmapData>(static_cast<int>(std::ceil(box.width)),
+                                           static_cast<int>(std::ceil(box.height)), true, 0x00000000);
   platform::display::Matrix m;
   m.tx = -box.x;
   m.ty = -box.y;

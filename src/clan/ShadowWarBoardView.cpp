@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
-#include "clan/ClanWarLeaderboard.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "clan/ClanWarLeaderboard.h"
 #include "com/utils/GF.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -17,6 +16,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -50,8 +50,10 @@ std::vector<std::shared_ptr<BitmapData>> drawFrames(const std::shared_ptr<Displa
   platform::Renderer renderer;
   const int count = labels.empty() ? frames : static_cast<int>(labels.size());
   for (int i = 0; i < count; ++i) {
-    if (labels.empty()) clip->gotoAndStop(i + 1);
-    else clip->gotoAndStop(std::string_view(labels[static_cast<size_t>(i)]));
+    if (labels.empty())
+      clip->gotoAndStop(i + 1);
+    else
+      clip->gotoAndStop(std::string_view(labels[static_cast<size_t>(i)]));
     const auto box = clip->getBounds(clip.get());
     if (box.width <= 0 || box.height <= 0) {
       out.push_back(nullptr);
@@ -91,8 +93,8 @@ std::shared_ptr<TextField> label(std::string_view text, double size, uint32_t co
 }
 
 // The icon of an index in a row's holder, made once and hidden for an index without an icon.
-void showIcon(DisplayObjectContainer& row, const std::string& name, const std::vector<std::shared_ptr<BitmapData>>& icons,
-              int index, double x, double y) {
+void showIcon(DisplayObjectContainer& row, const std::string& name,
+              const std::vector<std::shared_ptr<BitmapData>>& icons, int index, double x, double y) {
   auto icon = row.getChild<Bitmap>(name);
   if (!icon) {
     icon = std::make_shared<Bitmap>(nullptr, true);
@@ -200,8 +202,10 @@ void ShadowWarBoardView::buildTabs() {
       for (int k = 0; k <= 6; ++k) {
         const double a = M_PI / 3 * k;
         const double x = std::cos(a) * size / 2, y = std::sin(a) * size / 2;
-        if (k == 0) hex->graphics().moveTo(x, y);
-        else hex->graphics().lineTo(x, y);
+        if (k == 0)
+          hex->graphics().moveTo(x, y);
+        else
+          hex->graphics().lineTo(x, y);
       }
       tab->addChild(hex);
       auto all = label("ALL", 16, 0xFFFFFF);
@@ -326,9 +330,7 @@ void ShadowWarBoardView::onReply(const Value& raw) {
   drawPage();
 }
 
-int ShadowWarBoardView::pages() const {
-  return std::max(1, static_cast<int>((m_players.size() + ROWS - 1) / ROWS));
-}
+int ShadowWarBoardView::pages() const { return std::max(1, static_cast<int>((m_players.size() + ROWS - 1) / ROWS)); }
 
 std::string ShadowWarBoardView::youText() const {
   return m_position > 0 ? "You: #" + std::to_string(m_position) : "You: Unranked";

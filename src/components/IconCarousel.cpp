@@ -32,8 +32,8 @@ Rectangle IconCarousel::drawnBounds(const DisplayObject& object) {
   const Rectangle bounds = object.getBounds(&object);
   if (!(bounds.width > 0 && bounds.height > 0)) return bounds;
   const double s = std::min(4.0, 256.0 / std::max(bounds.width, bounds.height));
-  BitmapData bitmap(std::max(1, int(std::ceil(bounds.width * s))), std::max(1, int(std::ceil(bounds.height * s))),
-                    true, 0x00000000);
+  BitmapData bitmap(std::max(1, int(std::ceil(bounds.width * s))), std::max(1, int(std::ceil(bounds.height * s))), true,
+                    0x00000000);
   Matrix m;
   m.a = m.d = s;
   m.tx = -bounds.x * s;
@@ -41,7 +41,7 @@ Rectangle IconCarousel::drawnBounds(const DisplayObject& object) {
   platform::drawIntoBitmap(bitmap, object, m, {}, true);
   const Rectangle drawn = platform::opaqueBounds(bitmap);
   if (!(drawn.width > 0 && drawn.height > 0)) return bounds;
-  return {bounds.x + drawn.x / s, bounds.y + drawn.y / s, drawn.width / s, drawn.height / s};
+  return { bounds.x + drawn.x / s, bounds.y + drawn.y / s, drawn.width / s, drawn.height / s };
 }
 
 IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::vector<std::string> names,
@@ -58,7 +58,7 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
   for (const std::string& name : names) {
     if (ObjectPtr btn = resolve(name)) m_members.push_back(build(name, btn, riders));
   }
-  for (const ObjectPtr& arrow : {m_up, m_down}) {
+  for (const ObjectPtr& arrow : { m_up, m_down }) {
     if (!arrow) continue;
     arrow->setScaleX(arrow->scaleX() * ARROW_SCALE);
     arrow->setScaleY(arrow->scaleY() * ARROW_SCALE);
@@ -68,7 +68,7 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
     glow.blurX = glow.blurY = 6;
     glow.strength = 4;
     glow.quality = 2;
-    arrow->setFilters({glow});
+    arrow->setFilters({ glow });
   }
   if (SLOTS_FROM_ART) {
     const std::vector<std::string>& from = anchors.empty() ? names : anchors;
@@ -80,7 +80,7 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
       }
       const Rectangle r = drawnBounds(*anchor);
       const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-      m_slotPoints.push_back(Point {anchor->x() + cx * anchor->scaleX(), anchor->y() + cy * anchor->scaleY()});
+      m_slotPoints.push_back(Point { anchor->x() + cx * anchor->scaleX(), anchor->y() + cy * anchor->scaleY() });
     }
   }
 
@@ -89,11 +89,12 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
                     bool capture) {
     if (!object) return;
     const EventListenerId id = object->on<MouseEvent>(
-        type, [this, alive, handler](MouseEvent& e) {
+        type,
+        [this, alive, handler](MouseEvent& e) {
           if (!alive.expired()) (this->*handler)(e);
         },
         capture);
-    m_listeners.push_back({object, id});
+    m_listeners.push_back({ object, id });
   };
   auto arrow = [&](const ObjectPtr& object, void (IconCarousel::*handler)(MouseEvent&)) {
     if (!m_registry) return listen(object, MouseEvent::CLICK, handler, false);
@@ -215,7 +216,7 @@ void IconCarousel::layout() {
       const double slot = roundHalfUp(s);
       on = on && slot >= 0 && slot < double(m_slotPoints.size()) && m_slotPoints[size_t(slot)].has_value();
       k = on ? 1 : 0;
-      target = on ? *m_slotPoints[size_t(slot)] : Point {m_columnX, m_columnY};
+      target = on ? *m_slotPoints[size_t(slot)] : Point { m_columnX, m_columnY };
     }
     const double alpha = on ? std::min(1.0, a) : 1.0;
     m.btn->setPosition(target.x - m.cx * m.sx * k, target.y - m.cy * m.sy * k);
@@ -272,7 +273,7 @@ void IconCarousel::settleTo(double target) {
     m_tween = 0;
     finish();
   };
-  m_tween = m_tweener->to(seconds, {property}, options);
+  m_tween = m_tweener->to(seconds, { property }, options);
 }
 
 void IconCarousel::finish() {
@@ -290,7 +291,7 @@ bool IconCarousel::overRail(double stageX, double stageY) const {
   return false;
 }
 
-double IconCarousel::hostY(const MouseEvent& e) const { return m_host->globalToLocal({e.stageX, e.stageY}).y; }
+double IconCarousel::hostY(const MouseEvent& e) const { return m_host->globalToLocal({ e.stageX, e.stageY }).y; }
 
 void IconCarousel::onUpClick(MouseEvent&) { stepBy(-1); }
 void IconCarousel::onDownClick(MouseEvent&) { stepBy(1); }

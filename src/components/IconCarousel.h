@@ -31,8 +31,9 @@ class IconCarousel {
   static inline double TWEEN = 0.35;
   static inline double DIM_ALPHA = 0.6;
   static inline double ARROW_SCALE = 1.5;
-  static inline std::map<std::string, double> TUNE = {
-      {"btn_DailyScratch", 1.2}, {"btn_DailyRoulette", 0.92}, {"btn_Mailbox", 0.92}};
+  static inline std::map<std::string, double> TUNE = { { "btn_DailyScratch", 1.2 },
+                                                       { "btn_DailyRoulette", 0.92 },
+                                                       { "btn_Mailbox", 0.92 } };
   static inline bool AUTO_PLACE_ARROWS = true;
   static inline double ARROW_GAP = 84;
   static inline double RIGHT_X = 1830, RIGHT_Y = 340;

@@ -26,13 +26,14 @@ class IconChain {
   struct Arrival {
     int group { 0 }, index { 0 };
     std::string id, tag;  // tag: what the caller asked with the request (a shop's tab)
-    std::string bytes;    // empty when the load failed
+    std::string bytes;  // empty when the load failed
     bool failed { false };
   };
   using Arrived = std::function<void(const Arrival&)>;
 
   // A chain on a queue of its own with the given connections (no asset loader: every request is refused).
-  IconChain(platform::AssetLoader* assets, int connections, std::string name, Arrived arrived, bool keepArrived = false);
+  IconChain(platform::AssetLoader* assets, int connections, std::string name, Arrived arrived,
+            bool keepArrived = false);
   ~IconChain();
   IconChain(const IconChain&) = delete;
   IconChain& operator=(const IconChain&) = delete;

@@ -8,10 +8,11 @@ std::string itemTooltipText(const ItemRecord& record, std::string_view kindPrefi
   struct Kind {
     std::string_view prefix, label;
   };
-  static constexpr Kind KINDS[] = { { "wpn", "Weapon" },           { "back", "Back Item" },   { "set", "Clothes" },
-                                    { "hair", "Hairstyle" },       { "accessory", "Accessories" },
-                                    { "material", "Material" },    { "essential", "Essentials" },
-                                    { "item", "Consumables" } };
+  static constexpr Kind KINDS[] = {
+    { "wpn", "Weapon" },           { "back", "Back Item" },        { "set", "Clothes" },
+    { "hair", "Hairstyle" },       { "accessory", "Accessories" }, { "material", "Material" },
+    { "essential", "Essentials" }, { "item", "Consumables" }
+  };
   const Kind* kind = nullptr;
   for (const Kind& k : KINDS)
     if (k.prefix == kindPrefix) kind = &k;
@@ -19,8 +20,7 @@ std::string itemTooltipText(const ItemRecord& record, std::string_view kindPrefi
   std::string text = record.item_name.toString();
   if (!id.empty()) text += " <font color=\"#aaaaaa\">[" + std::string(id) + "]</font>";
   text += "<br>(" + std::string(kind->label) + ")<br><br>Level " + record.item_level.toString();
-  if (kind->prefix == "wpn")
-    text += "<br><font color=\"#ff0000\">Damage: " + record.item_damage.toString() + "</font>";
+  if (kind->prefix == "wpn") text += "<br><font color=\"#ff0000\">Damage: " + record.item_damage.toString() + "</font>";
   text += "<br><br>" + record.item_description.toString();
   return text;
 }

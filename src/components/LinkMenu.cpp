@@ -1,12 +1,12 @@
 #include "components/LinkMenu.h"
 
 #include "Managers/AmfManager.h"
-#include "net/ClanData.h"
-#include "net/CrewData.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "net/Clan.h"
+#include "net/ClanData.h"
 #include "net/Crew.h"
+#include "net/CrewData.h"
 #include "platform/log/Log.h"
 #include "shell/AppManager.h"
 #include "shell/ScreenRegistry.h"
@@ -209,8 +209,10 @@ void LinkMenu::swOnGetSeason(const Value& raw) {
   Reply reply(raw);
   if (reply.ok()) {
     Character::shadow_war_season = raw;
-    if (reply.flag("active")) m->loadExternalSwfPanel("ArenaVillage", "ArenaVillage");
-    else m->getNotice(NO_ACTIVE_SEASON);
+    if (reply.flag("active"))
+      m->loadExternalSwfPanel("ArenaVillage", "ArenaVillage");
+    else
+      m->getNotice(NO_ACTIVE_SEASON);
     return;
   }
   if (reply.status() && *reply.status() > 1) return m->getNotice(reply.message());

@@ -17,7 +17,8 @@ std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_
 
 }  // namespace
 
-std::shared_ptr<OutfitManager> addPodiumHead(main& shell, const Value& sets, const std::shared_ptr<DisplayObjectContainer>& holder) {
+std::shared_ptr<OutfitManager> addPodiumHead(main& shell, const Value& sets,
+                                             const std::shared_ptr<DisplayObjectContainer>& holder) {
   auto head = shell.makeArt("CharHead");
   if (!head || !holder) return nullptr;
   auto outfit = OutfitManager::create();

@@ -28,9 +28,12 @@ std::array<std::string, 7> PreviewItem::outfitFor(std::string_view id) {
   auto either = [&](std::string_view kind, const std::string& own) {
     return id.find(kind) != std::string_view::npos ? std::string(id) : own;
   };
-  return { either("wpn", Character::character_weapon), either("back", Character::character_back_item),
-           either("set", Character::character_set),    either("hair", Character::character_hair),
-           Character::character_face,                  Character::character_color_hair,
+  return { either("wpn", Character::character_weapon),
+           either("back", Character::character_back_item),
+           either("set", Character::character_set),
+           either("hair", Character::character_hair),
+           Character::character_face,
+           Character::character_color_hair,
            Character::character_color_skin };
 }
 

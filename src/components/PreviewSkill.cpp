@@ -133,15 +133,13 @@ void PreviewSkill::onLoaded(const std::string& bytes) {
 }
 
 std::shared_ptr<MovieClip> PreviewSkill::findClip(const std::shared_ptr<const platform::movie::Movie>& movie,
-                                                   const std::shared_ptr<MovieClip>& root) {
+                                                  const std::shared_ptr<MovieClip>& root) {
   if (!root) return nullptr;
   if (auto named = root->getChild<MovieClip>(m_skillId)) return named;
   if (movie->hasClass(m_skillId)) {
     try {
       if (auto made = std::dynamic_pointer_cast<MovieClip>(movie->make(m_skillId))) return made;
-    } catch (const std::exception& e) {
-      Log::warning(this, "findClip", e.what());
-    }
+    } catch (const std::exception& e) { Log::warning(this, "findClip", e.what()); }
     return std::dynamic_pointer_cast<MovieClip>(GF::getContentChild(root.get(), m_skillId));
   }
   if (root->numChildren() == 1) {
@@ -159,18 +157,14 @@ void PreviewSkill::bindHelpers() {
     target->setVisible(false);
     m_clip->addChild(target);
     skill->setTarget(target);
-  } catch (const std::exception& e) {
-    Log::warning(this, "setTarget", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning(this, "setTarget", e.what()); }
   try {
     if (skill->wantsSpecialEffectHolder() && shell().loader()) {
       m_effectHolder = std::make_shared<Sprite>();
       shell().loader()->addChild(m_effectHolder);
       skill->setSpecialEffectHolder(m_effectHolder);
     }
-  } catch (const std::exception& e) {
-    Log::warning(this, "setSpecialEffectHolder", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning(this, "setSpecialEffectHolder", e.what()); }
 }
 
 void PreviewSkill::recentre() {
@@ -228,9 +222,7 @@ void PreviewSkill::dropQueue() {
   if (!queue) return;
   try {
     queue->clear();
-  } catch (const std::exception& e) {
-    Log::warning(this, "dropQueue", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning(this, "dropQueue", e.what()); }
 }
 
 void PreviewSkill::teardown() {

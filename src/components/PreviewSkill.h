@@ -54,7 +54,7 @@ class PreviewSkill : public Screen {
   void onLoaded(const std::string& bytes);
   void fail();
   std::shared_ptr<platform::display::MovieClip> findClip(const std::shared_ptr<const platform::movie::Movie>& movie,
-                                                          const std::shared_ptr<platform::display::MovieClip>& root);
+                                                         const std::shared_ptr<platform::display::MovieClip>& root);
   void bindHelpers();
   void recentre();
   void stopTimeout();

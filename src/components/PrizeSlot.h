@@ -25,8 +25,8 @@ bool previewable(std::string_view id);
 bool owned(std::string_view id);
 
 struct Prize {
-  std::string id;          // "%s" already replaced
-  std::string amount;      // the amount text ("" hides it)
+  std::string id;  // "%s" already replaced
+  std::string amount;  // the amount text ("" hides it)
   bool ownership { false };  // the ownership rule applies: "Owned" when owned, hidden otherwise
 };
 // Draws the prize into the slot: its icon, its amount, its ownership, and the preview button (wired once per slot

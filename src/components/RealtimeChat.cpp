@@ -337,8 +337,10 @@ void RealtimeChat::removeRow(const std::shared_ptr<DisplayObjectContainer>& row)
     m_profileButtons.erase(it);
   }
   row->removeFromParent();
-  if (!m_rows.empty() && m_rows.front() == row) m_rows.pop_front();
-  else std::erase(m_rows, row);
+  if (!m_rows.empty() && m_rows.front() == row)
+    m_rows.pop_front();
+  else
+    std::erase(m_rows, row);
 }
 
 void RealtimeChat::checkAtBottom() {
@@ -358,8 +360,8 @@ void RealtimeChat::checkProfile(const Value& characterId) {
     Log::warning("RealtimeChat", "no screen " + std::string(FRIEND_PROFILE));
     return;
   }
-  auto profile = ScreenRegistry::instance().make(FRIEND_PROFILE, shell(),
-                                                 Value { { "char_id", characterId }, { "is_sw", true } });
+  auto profile =
+      ScreenRegistry::instance().make(FRIEND_PROFILE, shell(), Value { { "char_id", characterId }, { "is_sw", true } });
   if (!profile) return;
   profile->setName(std::string(FRIEND_PROFILE));
   shell().loader()->addChild(profile);

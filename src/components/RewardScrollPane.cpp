@@ -36,7 +36,9 @@ void emptyHolder(const std::shared_ptr<DisplayObjectContainer>& icon, std::strin
 }  // namespace
 
 RewardScrollPane::RewardScrollPane(IconMaker maker)
-    : m_maker(std::move(maker)), m_scrollPane(std::make_shared<ScrollPane>()), m_content(std::make_shared<Sprite>()),
+    : m_maker(std::move(maker)),
+      m_scrollPane(std::make_shared<ScrollPane>()),
+      m_content(std::make_shared<Sprite>()),
       m_pan(std::make_unique<platform::PanGesture>(m_scrollPane)) {
   // The content follows the pointer: each step of the pan moves the view the other way.
   m_pan->onChanged = [pane = std::weak_ptr<ScrollPane>(m_scrollPane)](platform::PanGesture& g) {

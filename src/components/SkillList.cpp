@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 
@@ -73,11 +73,10 @@ void SkillList::setUp(main& host) {
   m_cellTips.assign(m_layout.cells, {});
   m_slotSkills.assign(m_layout.slots, {});
   m_slotTips.assign(m_layout.slots, {});
-  m_icons = std::make_unique<SkillIconQueue>(
-      host, m_layout.iconConnections, std::string(m_layout.queueName),
-      guard([this](SkillIconQueue::Group g, int index, const std::string& id, const DisplayObjectPtr& icon) {
-        iconDone(g, index, id, icon);
-      }));
+  m_icons =
+      std::make_unique<SkillIconQueue>(host, m_layout.iconConnections, std::string(m_layout.queueName),
+                                       guard([this](SkillIconQueue::Group g, int index, const std::string& id,
+                                                    const DisplayObjectPtr& icon) { iconDone(g, index, id, icon); }));
 }
 
 std::string SkillList::listPart(std::string_view name) const {
@@ -102,8 +101,10 @@ void SkillList::wireListButtons() {
 
 void SkillList::wireTab(const DisplayObjectPtr& target, std::function<void()> click) {
   wire(target, std::move(click));
-  wire(target, [this, target] { skillkit::hover(shell(), target, true); }, MouseEvent::MOUSE_OVER);
-  wire(target, [this, target] { skillkit::hover(shell(), target, false); }, MouseEvent::MOUSE_OUT);
+  wire(
+      target, [this, target] { skillkit::hover(shell(), target, true); }, MouseEvent::MOUSE_OVER);
+  wire(
+      target, [this, target] { skillkit::hover(shell(), target, false); }, MouseEvent::MOUSE_OUT);
 }
 
 // --- pages and search ----------------------------------------------------------------------------------------------
@@ -261,13 +262,19 @@ void SkillList::iconDone(SkillIconQueue::Group group, int index, const std::stri
 void SkillList::hoverWith(const std::shared_ptr<MovieClip>& clip, std::vector<std::string>& tips,
                           const std::vector<std::string>& skills, int index) {
   std::weak_ptr<MovieClip> weak = clip;
-  wire(clip, [this, &tips, &skills, index, weak] {
-    if (tips[index].empty()) tips[index] = tooltipOf(skills[index]);
-    if (auto target = weak.lock()) skillkit::hover(shell(), target, true, &tips[index]);
-  }, MouseEvent::MOUSE_OVER);
-  wire(clip, [this, &tips, index, weak] {
-    if (auto target = weak.lock()) skillkit::hover(shell(), target, false, &tips[index]);
-  }, MouseEvent::MOUSE_OUT);
+  wire(
+      clip,
+      [this, &tips, &skills, index, weak] {
+        if (tips[index].empty()) tips[index] = tooltipOf(skills[index]);
+        if (auto target = weak.lock()) skillkit::hover(shell(), target, true, &tips[index]);
+      },
+      MouseEvent::MOUSE_OVER);
+  wire(
+      clip,
+      [this, &tips, index, weak] {
+        if (auto target = weak.lock()) skillkit::hover(shell(), target, false, &tips[index]);
+      },
+      MouseEvent::MOUSE_OUT);
 }
 
 void SkillList::fillCell(int c, const std::string& id, const DisplayObjectPtr& icon) {

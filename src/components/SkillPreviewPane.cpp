@@ -46,10 +46,10 @@ void SkillPreviewPane::play(const std::string& skillId, std::optional<PreviewMan
   const uint64_t serial = ++m_serial;
   m_waiting = true;
   m_shell.battleLoadSkillSWF(skillId, m_events.guard([this, serial, skillId](const main::MovieLoad& load) {
-                               if (serial != m_serial) return;
-                             m_waiting = false;
-                             complete(skillId, load);
-                             }),
+    if (serial != m_serial) return;
+    m_waiting = false;
+    complete(skillId, load);
+  }),
                              m_events.guard([this, serial](const std::string&) {
                                if (serial != m_serial) return;
                                m_waiting = false;
@@ -64,9 +64,7 @@ void SkillPreviewPane::complete(const std::string& id, const main::MovieLoad& lo
   if (load.movie && load.movie->hasClass(id)) {
     try {
       clip = std::dynamic_pointer_cast<MovieClip>(load.movie->make(id));
-    } catch (const std::exception& e) {
-      Log::warning("SkillPreviewPane", "complete", e.what());
-    }
+    } catch (const std::exception& e) { Log::warning("SkillPreviewPane", "complete", e.what()); }
   }
   if (!clip && load.content) clip = std::dynamic_pointer_cast<MovieClip>(load.content->getChildByName(id));
   auto holder = skillHolder();

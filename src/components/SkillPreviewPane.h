@@ -12,8 +12,8 @@
 // - Of two previews asked for, only the later one shows, whichever movie arrives first.
 // - The owner passes its own listener registry, so nothing of a load arrives after the owner has ended.
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 

@@ -28,7 +28,8 @@ void fillDetail(const DisplayObjectPtr& card, const std::string& id) {
 
 void clearDetail(const DisplayObjectPtr& card) {
   card->setVisible(false);
-  for (auto name : { "txt_name", "txt_level", "txt_cp", "txt_dmg", "txt_cd", "txt_description" }) setText(card, name, "");
+  for (auto name : { "txt_name", "txt_level", "txt_cp", "txt_dmg", "txt_cd", "txt_description" })
+    setText(card, name, "");
   if (auto holder = iconHolder(card)) holder->removeChildren();
 }
 
@@ -37,8 +38,8 @@ void clearCell(EventHandler& events, const std::shared_ptr<platform::display::Mo
   if (holder) holder->removeChildren();
   clip->setVisible(false);
   clip->gotoAndStop(1);
-  for (auto type : { EventHandler::CLICK, platform::display::MouseEvent::MOUSE_OVER,
-                     platform::display::MouseEvent::MOUSE_OUT })
+  for (auto type :
+       { EventHandler::CLICK, platform::display::MouseEvent::MOUSE_OVER, platform::display::MouseEvent::MOUSE_OUT })
     events.removeListener(clip.get(), type);
   if (auto equip = clip->getChildByName("btn_equip_skill")) events.removeListener(equip.get(), EventHandler::CLICK);
 }

@@ -91,8 +91,9 @@ inline std::string skillTooltip(std::string_view id, bool withId) {
   auto info = SkillLibrary::getSkillInfo(id);
   std::string out = text(info->skill_name);
   if (withId) out += " <font color=\"#aaaaaa\">[" + std::string(id) + "]</font>";
-  return out + "\n(Skill)\n\nLevel " + text(info->skill_level) + "\n<font color=\"#ff0000\">Damage: " +
-         text(info->skill_damage) + "</font>\n<font color=\"#0000ff\">CP Cost: " + text(info->skill_cp_cost) +
+  return out + "\n(Skill)\n\nLevel " + text(info->skill_level) +
+         "\n<font color=\"#ff0000\">Damage: " + text(info->skill_damage) +
+         "</font>\n<font color=\"#0000ff\">CP Cost: " + text(info->skill_cp_cost) +
          "</font>\n<font color=\"#ffcc00\">Cooldown: " + text(info->skill_cooldown) + "</font>\n\n" +
          text(info->skill_description);
 }
@@ -100,7 +101,8 @@ inline std::string skillTooltip(std::string_view id, bool withId) {
 // The holder `iconHolder` inside the owner's part of the given name ("iconMC", "iconMC0").
 inline std::shared_ptr<platform::display::DisplayObjectContainer> iconHolder(
     const platform::display::DisplayObjectPtr& owner, std::string_view iconMC = "iconMC") {
-  return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child(child(owner, iconMC), "iconHolder"));
+  return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      child(child(owner, iconMC), "iconHolder"));
 }
 
 // The detail card of a skill: its icon into `iconMC.iconHolder`, `iconType` at the frame of its type (when the card

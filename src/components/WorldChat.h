@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tween/Tweener.h"
 #include "components/RealtimeChat.h"
+#include "platform/tween/Tweener.h"
 
 namespace dw {
 

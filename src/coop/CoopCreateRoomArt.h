@@ -13,9 +13,9 @@ namespace dw {
 class CoopCreateRoomArt {
  public:
   static const std::string_view GEDO_PORTRAIT_PNG;  // 303 x 329
-  static const std::string_view BATTLE_SCORE_PNG;   // 260 x 35
-  static const std::string_view EVENT_BOSS_PNG;     // 320 x 51
-  static const std::string_view HELP_UP_PNG;        // 90 x 102 each
+  static const std::string_view BATTLE_SCORE_PNG;  // 260 x 35
+  static const std::string_view EVENT_BOSS_PNG;  // 320 x 51
+  static const std::string_view HELP_UP_PNG;  // 90 x 102 each
   static const std::string_view HELP_OVER_PNG;
   static const std::string_view HELP_DOWN_PNG;
 

@@ -131,14 +131,14 @@ std::shared_ptr<BitmapData> threeSlice(const std::shared_ptr<BitmapData>& plate,
 }  // namespace
 
 const ColorMatrixFilter CoopCreateRoomLayout::GREY = { { 0.3, 0.59, 0.11, 0, -20,  //
-                                                          0.3, 0.59, 0.11, 0, -20,  //
-                                                          0.3, 0.59, 0.11, 0, -20,  //
-                                                          0, 0, 0, 1, 0 } };
+                                                         0.3, 0.59, 0.11, 0, -20,  //
+                                                         0.3, 0.59, 0.11, 0, -20,  //
+                                                         0,   0,    0,    1, 0 } };
 
 std::map<std::string, CoopCreateRoomLayout::Offset, std::less<>>& CoopCreateRoomLayout::PREVIEW_OFFSET() {
   static std::map<std::string, Offset, std::less<>> table = {
-    { "ene_258", { 16.5, 174.1, 1 } }, { "ene_256", { 58.5, 129.9, 1 } },  { "ene_257", { 285.8, 160, 1 } },
-    { "ene_270", { -26.8, 163.9, 1 } }, { "ene_268", { 100, 130.9, 1 } },  { "ene_269", { 351, 101.4, 1 } },
+    { "ene_258", { 16.5, 174.1, 1 } },  { "ene_256", { 58.5, 129.9, 1 } },  { "ene_257", { 285.8, 160, 1 } },
+    { "ene_270", { -26.8, 163.9, 1 } }, { "ene_268", { 100, 130.9, 1 } },   { "ene_269", { 351, 101.4, 1 } },
     { "ene_274", { 84.3, 173.6, 1 } },  { "ene_276", { 153.6, 116.9, 1 } }, { "ene_275", { 250.7, 115.9, 1 } },
   };
   return table;
@@ -386,8 +386,10 @@ std::shared_ptr<Sprite> CoopCreateRoomLayout::makeRow(const Value& boss, bool& m
   row->addChild(iconHolder);
   centreOn(*icon, row.get(), 34, 31);
   std::string second;
-  if (world) second = enabled ? SEASON_BOSS : NOT_THIS_SEASON;
-  else if (platform::has(boss, "ends_in")) second = "Ends in " + platform::getString(boss, "ends_in");
+  if (world)
+    second = enabled ? SEASON_BOSS : NOT_THIS_SEASON;
+  else if (platform::has(boss, "ends_in"))
+    second = "Ends in " + platform::getString(boss, "ends_in");
   auto name = text(platform::getString(boss, "name"), second.empty() ? 28 : 24, 0x2B1D14);
   name->setName("name");
   name->setFilters({ GlowFilter { 0xFFFFFF, 1, 4, 4, 12, 1 }, GlowFilter { DARK, 1, 3, 3, 6, 1 } });
@@ -568,7 +570,8 @@ void CoopCreateRoomLayout::layOutModes() {
   });
   m_dots = std::make_shared<Shape>();
   m_layer->addChild(m_dots);
-  for (auto [name, x, step] : { std::tuple { "prev_room_mode", 357.0, -1 }, std::tuple { "next_room_mode", 669.0, 1 } }) {
+  for (auto [name, x, step] :
+       { std::tuple { "prev_room_mode", 357.0, -1 }, std::tuple { "next_room_mode", 669.0, 1 } }) {
     auto arrow = artPart(name);
     if (!arrow) continue;
     centreOn(*arrow, m_art.get(), x, MODE_Y);
@@ -638,8 +641,7 @@ void CoopCreateRoomLayout::layOutScoreLine() {
     caption->setPosition(1244, 668 + (96 - caption->height()) / 2);
     m_scoreLine->addChild(caption);
     if (host) {
-      host->setPosition(caption->x() + caption->width() + 6,
-                        caption->y() + caption->height() / 2 - host->height() / 2);
+      host->setPosition(caption->x() + caption->width() + 6, caption->y() + caption->height() / 2 - host->height() / 2);
       m_scoreLine->addChild(host);
       width = host->x() + host->width() - 1244;
     } else {
@@ -877,7 +879,8 @@ void CoopCreateRoomLayout::drawVisibility() {
   g.drawRoundRect(knobX, 4, 116, 36, 36);
   g.endFill();
   m_switch->removeChildren();
-  for (auto [word, centre, on] : { std::tuple { "PUBLIC", 62.0, m_public }, std::tuple { "PRIVATE", 178.0, !m_public } }) {
+  for (auto [word, centre, on] :
+       { std::tuple { "PUBLIC", 62.0, m_public }, std::tuple { "PRIVATE", 178.0, !m_public } }) {
     auto label = text(word, 19, on ? SWITCH_ON : SWITCH_OFF);
     label->setPosition(centre - label->width() / 2, 22 - label->height() / 2);
     m_switch->addChild(label);
@@ -950,9 +953,15 @@ Value CoopCreateRoomLayout::creationRecord() const {
   const std::string typed = password();
   const bool open = m_public || typed.empty();
   const int64_t cost = intOf(platform::at(modeEntry(), "energy_cost"));
-  return Value { { "action", "pveManager" },     { "function", "createRoom" },  { "bossId", m_bossId },
-                 { "fightMode", m_fightMode },    { "petsAllowed", true },       { "publicRoom", open },
-                 { "password", m_public ? "" : typed }, { "hostCostEnergy", cost }, { "joinCostEnergy", cost } };
+  return Value { { "action", "pveManager" },
+                 { "function", "createRoom" },
+                 { "bossId", m_bossId },
+                 { "fightMode", m_fightMode },
+                 { "petsAllowed", true },
+                 { "publicRoom", open },
+                 { "password", m_public ? "" : typed },
+                 { "hostCostEnergy", cost },
+                 { "joinCostEnergy", cost } };
 }
 
 void CoopCreateRoomLayout::create() {
@@ -992,9 +1001,7 @@ void CoopCreateRoomLayout::restoreChoices() {
         m_savedPassword = std::string();
       }
     }
-  } catch (const std::exception& e) {
-    platform::Log::debug(std::string("create-room choices not read: ") + e.what());
-  }
+  } catch (const std::exception& e) { platform::Log::debug(std::string("create-room choices not read: ") + e.what()); }
 }
 
 void CoopCreateRoomLayout::saveChoices() {
@@ -1008,11 +1015,10 @@ void CoopCreateRoomLayout::saveChoices() {
     auto secrets = CredentialStore::current();
     // Only a change reaches the protected storage.
     if (!secrets || !secrets->available() || m_savedPassword == typed) return;
-    const bool done = typed.empty() ? secrets->remove(PASSWORD_SECRET).ok() : secrets->save(PASSWORD_SECRET, typed).ok();
+    const bool done =
+        typed.empty() ? secrets->remove(PASSWORD_SECRET).ok() : secrets->save(PASSWORD_SECRET, typed).ok();
     if (done) m_savedPassword = typed;
-  } catch (const std::exception& e) {
-    platform::Log::debug(std::string("create-room choices not saved: ") + e.what());
-  }
+  } catch (const std::exception& e) { platform::Log::debug(std::string("create-room choices not saved: ") + e.what()); }
 }
 
 // --- closing ------------------------------------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ class CoopCreateRoomLayout {
   static constexpr std::string_view SEASON_BOSS = "Season Boss", NOT_THIS_SEASON = "Not this season";
   static constexpr std::string_view ROOM_PASSWORD = "Room Password";
   static constexpr int PASSWORD_MAX = 12;
-  static constexpr size_t ROWS = 9;        // floor((876 - 274) / 66) rows a tab
+  static constexpr size_t ROWS = 9;  // floor((876 - 274) / 66) rows a tab
   static constexpr size_t ITEM_SLOTS = 6;
   static constexpr double CENTRE_X = 1312;  // the preview's, the name line's and the rewards' centre
   static constexpr uint32_t GOLD = 0xFFD84A, DARK = 0x1A1714;
@@ -63,8 +63,9 @@ class CoopCreateRoomLayout {
   // The shift and scale of each part of a three-part boss in the preview, by enemy id, for the whole run.
   static std::map<std::string, Offset, std::less<>>& PREVIEW_OFFSET();
   // The origins of the three part holders in the three-part group, for the boss's first, second and third id.
-  static constexpr std::array<std::array<double, 2>, 3> TRIO_SLOTS = { { { 35.2, -25.85 }, { 149.75, -148.9 },
-                                                                         { 143.4, 76 } } };
+  static constexpr std::array<std::array<double, 2>, 3> TRIO_SLOTS = {
+    { { 35.2, -25.85 }, { 149.75, -148.9 }, { 143.4, 76 } }
+  };
   // Grey for what is not available or not current: r, g, b each 0.3 r + 0.59 g + 0.11 b - 20, alpha kept.
   static const platform::display::ColorMatrixFilter GREY;
 
@@ -178,8 +179,8 @@ class CoopCreateRoomLayout {
   void hideBossShown();
   void showSelection();
   void showPreview(const Value& boss);
-  void onPartArrived(const std::shared_ptr<platform::display::Sprite>& group, size_t slot,
-                     const DisplayObjectPtr& part, const std::string& id);
+  void onPartArrived(const std::shared_ptr<platform::display::Sprite>& group, size_t slot, const DisplayObjectPtr& part,
+                     const std::string& id);
   std::string modeOf(const Value& boss) const;
   const Value& modeEntry() const;
   bool inTab(const Value& boss, std::string_view tab) const;

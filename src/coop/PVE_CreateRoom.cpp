@@ -7,12 +7,12 @@
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
 #include "Managers/Tolvenhart.h"
-#include "coop/PveNetwork.h"
-#include "coop/CoopCreateRoomArt.h"
-#include "coop/PVE_RoomInfo.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "coop/CoopCreateRoomArt.h"
+#include "coop/PVE_RoomInfo.h"
+#include "coop/PveNetwork.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Timeline.h"
@@ -44,11 +44,10 @@ const std::vector<Screen::Part>& parts() {
   }();
   static const std::vector<Screen::Part> table = [] {
     std::vector<Screen::Part> out = {
-      { "btn_close", Screen::Object },       { "btn_create", Screen::Object },
-      { "host_score_txt", Screen::Text },    { "join_score_txt", Screen::Text },
-      { "prev_room_mode", Screen::Object },  { "next_room_mode", Screen::Object },
-      { "roomModeMc", Screen::Clip },        { "petsModeMc", Screen::Object },
-      { "prev_pet_mode", Screen::Object },   { "next_pet_mode", Screen::Object },
+      { "btn_close", Screen::Object },     { "btn_create", Screen::Object },     { "host_score_txt", Screen::Text },
+      { "join_score_txt", Screen::Text },  { "prev_room_mode", Screen::Object }, { "next_room_mode", Screen::Object },
+      { "roomModeMc", Screen::Clip },      { "petsModeMc", Screen::Object },     { "prev_pet_mode", Screen::Object },
+      { "next_pet_mode", Screen::Object },
     };
     for (const std::string& name : names) out.push_back({ name, Screen::Clip, Screen::REQUIRED });
     return out;
@@ -97,8 +96,10 @@ void toStandby(const DisplayObjectPtr& object) {
   if (!clip) return;
   bool labelled = false;
   for (const auto& label : clip->currentLabels()) labelled = labelled || label.name == "standby";
-  if (labelled) clip->gotoAndStop("standby");
-  else clip->gotoAndStop(1);
+  if (labelled)
+    clip->gotoAndStop("standby");
+  else
+    clip->gotoAndStop(1);
 }
 
 }  // namespace
@@ -115,11 +116,12 @@ Value PVE_CreateRoom::buildData(const Value& options, const std::vector<std::arr
         const std::string m(mode);
         const Value& row = platform::at(platform::at(from, "scoreTable"), m);
         data["difficulties"][m] = {
-          { "energy_cost", wholeOf(f, platform::at(platform::at(from, "energyCosts"), m), "energy cost", ENERGY_COST, 0) },
+          { "energy_cost",
+            wholeOf(f, platform::at(platform::at(from, "energyCosts"), m), "energy cost", ENERGY_COST, 0) },
           { "host_score", wholeOf(f, platform::at(row, "host_score"), "host score", SCORE, 0) },
           { "join_score", wholeOf(f, platform::at(row, "join_score"), "join score", SCORE, 0) },
-          { "reward_mult", realOf(f, platform::at(platform::at(from, "rewardMults"), m), "reward multiplier",
-                                  MULTIPLIER, 1) },
+          { "reward_mult",
+            realOf(f, platform::at(platform::at(from, "rewardMults"), m), "reward multiplier", MULTIPLIER, 1) },
         };
       }
       std::vector<int64_t> active;
@@ -136,7 +138,8 @@ Value PVE_CreateRoom::buildData(const Value& options, const std::vector<std::arr
         const Value& tabEntry = byIndex(tabs, i);
         if (i >= 9 && (tabs.is_null() || !enabled)) continue;
         Value boss { { "id", i },
-                     { "tab", tabs.is_null() || tabEntry.is_null() ? std::string("world") : platform::toString(tabEntry) },
+                     { "tab",
+                       tabs.is_null() || tabEntry.is_null() ? std::string("world") : platform::toString(tabEntry) },
                      { "portrait", i < 8 ? Value(i) : Value() },
                      { "name", PVE_RoomInfo::BOSS_NAMES[i] },
                      { "enabled", enabled } };
@@ -147,8 +150,8 @@ Value PVE_CreateRoom::buildData(const Value& options, const std::vector<std::arr
         boss["swfs"] = swfs;
         boss["xp"] = wholeOf(f, byIndex(platform::at(from, "bossXp"), i), "boss XP", range::amount, 0);
         boss["gold"] = wholeOf(f, byIndex(platform::at(from, "bossGold"), i), "boss gold", range::amount, 0);
-        boss["score_mult"] = realOf(f, byIndex(platform::at(from, "bossMultipliers"), i), "score multiplier",
-                                    MULTIPLIER, 1);
+        boss["score_mult"] =
+            realOf(f, byIndex(platform::at(from, "bossMultipliers"), i), "score multiplier", MULTIPLIER, 1);
         boss["par_turns"] = wholeOf(f, byIndex(platform::at(from, "bossParTurns"), i), "par turns", TURNS, 20);
         Value items = Value::array();
         const Value& rewards = byIndex(platform::at(from, "bossRewards"), i);
@@ -191,15 +194,15 @@ void PVE_CreateRoom::getCreateRoomOptionsResponse(const Value& reply) {
 }
 
 void PVE_CreateRoom::decodeNext(size_t index) {
-  static constexpr std::array<const std::string_view*, 3> PICTURES = {
-    &CoopCreateRoomArt::BATTLE_SCORE_PNG, &CoopCreateRoomArt::GEDO_PORTRAIT_PNG, &CoopCreateRoomArt::EVENT_BOSS_PNG
-  };
+  static constexpr std::array<const std::string_view*, 3> PICTURES = { &CoopCreateRoomArt::BATTLE_SCORE_PNG,
+                                                                       &CoopCreateRoomArt::GEDO_PORTRAIT_PNG,
+                                                                       &CoopCreateRoomArt::EVENT_BOSS_PNG };
   if (index >= PICTURES.size()) return buildLayout();
   // One picture a tick, so that a close in between is seen before the next.
   shell().runtime().setTimeout(0, guard([this, index] {
-    m_pictures[index] = CoopCreateRoomArt::decode(*PICTURES[index]);
-    decodeNext(index + 1);
-  }));
+                                 m_pictures[index] = CoopCreateRoomArt::decode(*PICTURES[index]);
+                                 decodeNext(index + 1);
+                               }));
 }
 
 void PVE_CreateRoom::buildLayout() {
@@ -291,59 +294,59 @@ void PVE_CreateRoom::onQueueItem(const std::string& key, bool failed) {
 void PVE_CreateRoom::loadBoss(const std::string& enemyId, const CoopCreateRoomLayout::Container& holder,
                               double fitWidth, double fitHeight) {
   std::weak_ptr<DisplayObjectContainer> weakHolder = holder;
-  loadEnemy(enemyId, [this, enemyId, weakHolder, fitWidth, fitHeight](
-                         const std::shared_ptr<const platform::movie::Movie>& movie,
-                         const std::shared_ptr<MovieClip>& root) {
-    auto into = weakHolder.lock();
-    if (!into) return;
-    GF::muteArt(root.get());
-    DisplayObjectPtr body;
-    bool posed = false;
-    if (movie->hasClass("StaticFullBody")) body = movie->make("StaticFullBody"), posed = true;
-    if (!body && root) body = root->getChildByName("StaticFullBody"), posed = body != nullptr;
-    if (!body && root) body = root->getChildByName(enemyId);
-    if (!body && movie->hasClass(enemyId)) body = movie->make(enemyId);
-    if (!body && root && root->numChildren() > 0) body = root->getChildAt(0);
-    if (!body) return;
-    if (!posed) toStandby(body);
-    body->removeFromParent();
-    body->setPosition(0, 0);
-    body->setScale(1);
-    stopEvery(body);
-    into->addChild(body);
-    const auto box = body->getBounds(into.get());
-    if (!(box.width > 0) || !(box.height > 0)) return;
-    const double k = std::min({ fitWidth / box.width, fitHeight / box.height, MOST_BODY_SCALE });
-    body->setScale(k);
-    const auto fitted = body->getBounds(into.get());
-    body->setPosition(-(fitted.x + fitted.width / 2), -(fitted.y + fitted.height));
-    animate(body, m_layout && m_layout->previewAnimated(into.get()));
-  });
+  loadEnemy(enemyId,
+            [this, enemyId, weakHolder, fitWidth, fitHeight](const std::shared_ptr<const platform::movie::Movie>& movie,
+                                                             const std::shared_ptr<MovieClip>& root) {
+              auto into = weakHolder.lock();
+              if (!into) return;
+              GF::muteArt(root.get());
+              DisplayObjectPtr body;
+              bool posed = false;
+              if (movie->hasClass("StaticFullBody")) body = movie->make("StaticFullBody"), posed = true;
+              if (!body && root) body = root->getChildByName("StaticFullBody"), posed = body != nullptr;
+              if (!body && root) body = root->getChildByName(enemyId);
+              if (!body && movie->hasClass(enemyId)) body = movie->make(enemyId);
+              if (!body && root && root->numChildren() > 0) body = root->getChildAt(0);
+              if (!body) return;
+              if (!posed) toStandby(body);
+              body->removeFromParent();
+              body->setPosition(0, 0);
+              body->setScale(1);
+              stopEvery(body);
+              into->addChild(body);
+              const auto box = body->getBounds(into.get());
+              if (!(box.width > 0) || !(box.height > 0)) return;
+              const double k = std::min({ fitWidth / box.width, fitHeight / box.height, MOST_BODY_SCALE });
+              body->setScale(k);
+              const auto fitted = body->getBounds(into.get());
+              body->setPosition(-(fitted.x + fitted.width / 2), -(fitted.y + fitted.height));
+              animate(body, m_layout && m_layout->previewAnimated(into.get()));
+            });
 }
 
 void PVE_CreateRoom::loadPart(const std::string& enemyId, const CoopCreateRoomLayout::Container& holder,
                               CoopCreateRoomLayout::PartArrived done) {
   std::weak_ptr<DisplayObjectContainer> weakHolder = holder;
-  loadEnemy(enemyId, [enemyId, weakHolder, done = std::move(done)](
-                         const std::shared_ptr<const platform::movie::Movie>& movie,
-                         const std::shared_ptr<MovieClip>& root) {
-    auto into = weakHolder.lock();
-    if (!into) return;
-    GF::muteArt(root.get());
-    DisplayObjectPtr part = root ? root->getChildByName(enemyId) : nullptr;
-    if (!part && movie->hasClass(enemyId)) part = movie->make(enemyId);
-    if (!part && root && root->numChildren() > 0) part = root->getChildAt(0);
-    if (!part && movie->hasClass("StaticFullBody")) part = movie->make("StaticFullBody");
-    if (!part) return;
-    if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(part))
-      if (auto hit = container->getChildByName("hitAreaMc")) hit->setVisible(false);
-    toStandby(part);
-    part->removeFromParent();
-    part->setPosition(0, 0);
-    stopEvery(part);
-    into->addChild(part);
-    if (done) done(part, enemyId);
-  });
+  loadEnemy(enemyId,
+            [enemyId, weakHolder, done = std::move(done)](const std::shared_ptr<const platform::movie::Movie>& movie,
+                                                          const std::shared_ptr<MovieClip>& root) {
+              auto into = weakHolder.lock();
+              if (!into) return;
+              GF::muteArt(root.get());
+              DisplayObjectPtr part = root ? root->getChildByName(enemyId) : nullptr;
+              if (!part && movie->hasClass(enemyId)) part = movie->make(enemyId);
+              if (!part && root && root->numChildren() > 0) part = root->getChildAt(0);
+              if (!part && movie->hasClass("StaticFullBody")) part = movie->make("StaticFullBody");
+              if (!part) return;
+              if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(part))
+                if (auto hit = container->getChildByName("hitAreaMc")) hit->setVisible(false);
+              toStandby(part);
+              part->removeFromParent();
+              part->setPosition(0, 0);
+              stopEvery(part);
+              into->addChild(part);
+              if (done) done(part, enemyId);
+            });
 }
 
 void PVE_CreateRoom::loadIcon(const std::string& id, const CoopCreateRoomLayout::Container& holder, double size) {

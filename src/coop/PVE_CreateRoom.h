@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "coop/PVE_Menu.h"
 #include "coop/CoopCreateRoomLayout.h"
+#include "coop/PVE_Menu.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 

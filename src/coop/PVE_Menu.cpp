@@ -3,11 +3,11 @@
 #include "Combat/BossTables.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "coop/PveNetwork.h"
-#include "coop/PVE_RoomList.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/HtmlText.h"
+#include "coop/PVE_RoomList.h"
+#include "coop/PveNetwork.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -24,23 +24,12 @@ DW_REGISTER_SCREEN(PVE_Menu::NAME, PVE_Menu);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "title_txt", Screen::Text },
-  { "txt_stamina", Screen::Text },
-  { "bar_stamina", Screen::Object },
-  { "active_players_txt", Screen::Text },
-  { "char_mc", Screen::Holder },
-  { "pvp_chat_input", Screen::Text },
-  { "pvp_chat_outputMC", Screen::Text },
-  { "btn_restore", Screen::Object },
-  { "btn_blacksmith", Screen::Object },
-  { "btn_coopstore", Screen::Object },
-  { "btn_create_room", Screen::Object },
-  { "btn_join_room", Screen::Object },
-  { "btn_room_list", Screen::Object },
-  { "btn_ranking", Screen::Object },
-  { "btn_close", Screen::Object },
-  { "createRoomMC", Screen::Object },
-  { "joinRoomMC", Screen::Object },
+  { "title_txt", Screen::Text },          { "txt_stamina", Screen::Text },       { "bar_stamina", Screen::Object },
+  { "active_players_txt", Screen::Text }, { "char_mc", Screen::Holder },         { "pvp_chat_input", Screen::Text },
+  { "pvp_chat_outputMC", Screen::Text },  { "btn_restore", Screen::Object },     { "btn_blacksmith", Screen::Object },
+  { "btn_coopstore", Screen::Object },    { "btn_create_room", Screen::Object }, { "btn_join_room", Screen::Object },
+  { "btn_room_list", Screen::Object },    { "btn_ranking", Screen::Object },     { "btn_close", Screen::Object },
+  { "createRoomMC", Screen::Object },     { "joinRoomMC", Screen::Object },
 };
 DW_REGISTER_PARTS(PVE_Menu::NAME, PARTS);
 
@@ -71,8 +60,8 @@ PVE_Menu::PVE_Menu(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   // Listeners of the lobby itself, which go with it.
   addEventListener(Event::ADDED_TO_STAGE, guard([this](Event&) { onAddedToStage(); }));
   addEventListener(Event::REMOVED_FROM_STAGE, guard([this](Event&) {
-    if (this->shell().pveMenu.get() == this) this->shell().pveMenu = nullptr;
-  }));
+                     if (this->shell().pveMenu.get() == this) this->shell().pveMenu = nullptr;
+                   }));
 }
 
 void PVE_Menu::onAddedToStage() {
@@ -109,8 +98,7 @@ void PVE_Menu::hideSpareClips() {
 void PVE_Menu::getData() {
   shell().loading(true);
   Value args = Value::array({ "getData", Value::array({ Character::char_id, Character::sessionkey }) });
-  shell().amf_manager->service("PveService.executeService", args,
-                               guard([this](const Value& reply) { onData(reply); }));
+  shell().amf_manager->service("PveService.executeService", args, guard([this](const Value& reply) { onData(reply); }));
 }
 
 void PVE_Menu::onData(const Value& raw) {
@@ -177,9 +165,10 @@ void PVE_Menu::updateGlobalMessages(const Value& message) {
 void PVE_Menu::updateRoomMessages(const Value& message) {
   if (!isActive || !m_roomInfo) return;
   auto* room = dynamic_cast<Screen*>(m_roomInfo.get());
-  auto output = room && room->art() ? std::dynamic_pointer_cast<TextField>(
-                                          room->art()->getChildByPath("detailBox.pvp_room_chat_outputMC"))
-                                    : nullptr;
+  auto output =
+      room && room->art()
+          ? std::dynamic_pointer_cast<TextField>(room->art()->getChildByPath("detailBox.pvp_room_chat_outputMC"))
+          : nullptr;
   if (!output) return;
   const std::string line = HtmlText::allowSimpleMarkup(platform::getString(message, "message"));
   output->setHtmlText(output->text().empty() ? line : output->htmlText() + "\n" + line);
@@ -264,8 +253,10 @@ void PVE_Menu::createRoomResponse(const Value& message) {
 void PVE_Menu::joinRoomResponse(const Value& message) {
   shell().loading(false);
   const Reply reply(message);
-  if (reply.ok()) openRoomInfo(reply["room"]);
-  else shell().getNotice(reply.message());
+  if (reply.ok())
+    openRoomInfo(reply["room"]);
+  else
+    shell().getNotice(reply.message());
 }
 
 void PVE_Menu::updateRoom(const Value& message) {

@@ -40,17 +40,28 @@ const std::vector<Screen::Part>& rankingParts() {
   }();
   static const std::vector<Screen::Part> table = [] {
     std::vector<Screen::Part> out = {
-      { "rank_txt", Screen::Text },    { "points_txt", Screen::Text }, { "daysTxt", Screen::Text },
-      { "hoursTxt", Screen::Text },    { "minutesTxt", Screen::Text }, { "page_txt", Screen::Text },
-      { "sData", Screen::Holder },     { "sData.character_name", Screen::Text },
+      { "rank_txt", Screen::Text },
+      { "points_txt", Screen::Text },
+      { "daysTxt", Screen::Text },
+      { "hoursTxt", Screen::Text },
+      { "minutesTxt", Screen::Text },
+      { "page_txt", Screen::Text },
+      { "sData", Screen::Holder },
+      { "sData.character_name", Screen::Text },
       { "sData.leagueMc", Screen::Clip, Screen::OPTIONAL },
-      { "char_mc", Screen::Holder },   { "btn_prev", Screen::Object }, { "btn_next", Screen::Object },
-      { "btn_rewards", Screen::Object }, { "btn_close", Screen::Object },
+      { "char_mc", Screen::Holder },
+      { "btn_prev", Screen::Object },
+      { "btn_next", Screen::Object },
+      { "btn_rewards", Screen::Object },
+      { "btn_close", Screen::Object },
     };
     for (const std::string& name : names) {
-      if (name.ends_with("leagueMc") || name.ends_with("rankMC")) out.push_back({ name, Screen::Clip, Screen::OPTIONAL });
-      else if (name.find('.') == std::string::npos) out.push_back({ name, Screen::Holder });
-      else out.push_back({ name, Screen::Text });
+      if (name.ends_with("leagueMc") || name.ends_with("rankMC"))
+        out.push_back({ name, Screen::Clip, Screen::OPTIONAL });
+      else if (name.find('.') == std::string::npos)
+        out.push_back({ name, Screen::Holder });
+      else
+        out.push_back({ name, Screen::Text });
     }
     return out;
   }();
@@ -181,7 +192,8 @@ void PVE_Ranking::drawPage() {
     const Entry& e = m_entries[index];
     const int64_t position = static_cast<int64_t>(index) + 1;
     part<TextField>(row(i) + ".rank")->setText("#" + std::to_string(position));
-    if (auto rank = part<MovieClip>(row(i) + ".rankMC")) rank->gotoAndStop(static_cast<int>(std::max<int64_t>(1, e.rank)));
+    if (auto rank = part<MovieClip>(row(i) + ".rankMC"))
+      rank->gotoAndStop(static_cast<int>(std::max<int64_t>(1, e.rank)));
     part<TextField>(row(i) + ".character_name")->setText(e.name);
     part<TextField>(row(i) + ".points")->setText(std::to_string(e.trophies));
     if (auto league = part<MovieClip>(row(i) + ".leagueMc")) league->gotoAndStop(leagueOf(position, e.trophies));
@@ -247,8 +259,10 @@ void PVE_Rewards::onRewards(const Value& raw) {
 void PVE_Rewards::preview(int slot) {
   if (slot >= static_cast<int>(m_rewards.size())) return;
   const std::string& id = m_rewards[static_cast<size_t>(slot)];
-  if (id.find("pet_") != std::string::npos) shell().loadPanel(std::string(PET_PREVIEW), false, id);
-  else shell().showMessage(NO_PREVIEW);
+  if (id.find("pet_") != std::string::npos)
+    shell().loadPanel(std::string(PET_PREVIEW), false, id);
+  else
+    shell().showMessage(NO_PREVIEW);
 }
 
 void PVE_Rewards::teardown() {

@@ -5,10 +5,10 @@
 #include "Combat/BossGimmicks.h"
 #include "Combat/BossTables.h"
 #include "Managers/OutfitManager.h"
-#include "coop/PveNetwork.h"
-#include "coop/CoopCreateRoomArt.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "coop/CoopCreateRoomArt.h"
+#include "coop/PveNetwork.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
@@ -71,8 +71,10 @@ const std::vector<Screen::Part>& parts() {
     };
     for (const std::string& name : names) {
       Screen::Kind kind = Screen::Object;
-      if (name.ends_with("char_name") || name.ends_with("txt_lvl")) kind = Screen::Text;
-      else if (name.ends_with("char_mc")) kind = Screen::Holder;
+      if (name.ends_with("char_name") || name.ends_with("txt_lvl"))
+        kind = Screen::Text;
+      else if (name.ends_with("char_mc"))
+        kind = Screen::Holder;
       else if (name.find('.') == std::string::npos || name.ends_with("noPlayer") || name.ends_with("userInfoMc"))
         kind = Screen::Clip;
       out.push_back({ name, kind, Screen::REQUIRED });
@@ -95,12 +97,12 @@ const std::map<std::string, PVE_RoomInfo::Offset, std::less<>>& PVE_RoomInfo::PR
   // Placed for the room art's preview holders: the limb bosses' one wide body sits lower and smaller, the parts of
   // the three-part bosses stand as they are.
   static const std::map<std::string, Offset, std::less<>> table = {
-    { "ene_501", { 0, 40, 0.6 } },   { "ene_533", { 0, 40, 0.6 } },   { "ene_546", { 0, 40, 0.6 } },
-    { "ene_561", { 0, 40, 0.6 } },   { "ene_570", { 0, 40, 0.6 } },   { "ene_40568", { 0, 40, 0.6 } },
-    { "ene_258", { 0, 0, 1 } },      { "ene_256", { 0, -10, 1.1 } },  { "ene_257", { 0, 0, 1 } },
-    { "ene_270", { 0, 0, 1 } },      { "ene_268", { 0, -10, 1.1 } },  { "ene_269", { 0, 0, 1 } },
-    { "ene_2069", { 0, 0, 1 } },     { "ene_2071", { 0, -10, 1.1 } }, { "ene_2070", { 0, 0, 1 } },
-    { "ene_274", { 0, 0, 1 } },      { "ene_276", { 0, -10, 1.1 } },  { "ene_275", { 0, 0, 1 } },
+    { "ene_501", { 0, 40, 0.6 } }, { "ene_533", { 0, 40, 0.6 } },   { "ene_546", { 0, 40, 0.6 } },
+    { "ene_561", { 0, 40, 0.6 } }, { "ene_570", { 0, 40, 0.6 } },   { "ene_40568", { 0, 40, 0.6 } },
+    { "ene_258", { 0, 0, 1 } },    { "ene_256", { 0, -10, 1.1 } },  { "ene_257", { 0, 0, 1 } },
+    { "ene_270", { 0, 0, 1 } },    { "ene_268", { 0, -10, 1.1 } },  { "ene_269", { 0, 0, 1 } },
+    { "ene_2069", { 0, 0, 1 } },   { "ene_2071", { 0, -10, 1.1 } }, { "ene_2070", { 0, 0, 1 } },
+    { "ene_274", { 0, 0, 1 } },    { "ene_276", { 0, -10, 1.1 } },  { "ene_275", { 0, 0, 1 } },
   };
   return table;
 }
@@ -230,8 +232,8 @@ void PVE_RoomInfo::displayEnemy() {
   if (auto mode = part<MovieClip>("teamB.fightModeMc")) mode->gotoAndStop(platform::getString(m_room, "fightMode"));
   if (m_enemies.empty()) {
     m_enemies = bossRow();
-    const bool oneBody = !m_enemies.empty() &&
-                         (BossTables::isLimbBossSwf(m_enemies[0]) || BossTables::isTripleBossSwf(m_enemies[0]));
+    const bool oneBody =
+        !m_enemies.empty() && (BossTables::isLimbBossSwf(m_enemies[0]) || BossTables::isTripleBossSwf(m_enemies[0]));
     m_enemyToLoad = oneBody ? 1 : static_cast<int>(m_enemies.size());
   }
   if (!m_enemyLoading && m_enemyLoaded < m_enemyToLoad) loadNextEnemy();
@@ -241,20 +243,21 @@ void PVE_RoomInfo::loadNextEnemy() {
   if (m_enemyLoaded >= m_enemyToLoad) return;
   m_enemyLoading = true;
   const std::string id = m_enemies[static_cast<size_t>(m_enemyLoaded)];
-  shell().loadEnemySWF(id, guard([this, id](const main::MovieLoad& load) {
-    DisplayObjectPtr figure;
-    if (load.movie) {
-      for (const char* name : { "StaticFullBody", "StatichuntingHouse" })
-        if (!figure && load.movie->hasClass(name)) figure = load.movie->make(name);
-    }
-    if (!figure && load.content) {
-      for (const std::string& name : { std::string("StaticFullBody"), std::string("StatichuntingHouse"), id })
-        if (!figure) figure = load.content->getChildByName(name);
-      if (!figure && load.content->numChildren() > 0) figure = load.content->getChildAt(0);
-      if (!figure) figure = load.content;
-    }
-    onEnemyLoad(id, figure);
-  }));
+  shell().loadEnemySWF(
+      id, guard([this, id](const main::MovieLoad& load) {
+        DisplayObjectPtr figure;
+        if (load.movie) {
+          for (const char* name : { "StaticFullBody", "StatichuntingHouse" })
+            if (!figure && load.movie->hasClass(name)) figure = load.movie->make(name);
+        }
+        if (!figure && load.content) {
+          for (const std::string& name : { std::string("StaticFullBody"), std::string("StatichuntingHouse"), id })
+            if (!figure) figure = load.content->getChildByName(name);
+          if (!figure && load.content->numChildren() > 0) figure = load.content->getChildAt(0);
+          if (!figure) figure = load.content;
+        }
+        onEnemyLoad(id, figure);
+      }));
 }
 
 void PVE_RoomInfo::onEnemyLoad(const std::string& id, const DisplayObjectPtr& figure) {
@@ -292,8 +295,9 @@ void PVE_RoomInfo::onEnemyLoad(const std::string& id, const DisplayObjectPtr& fi
 
 std::string PVE_RoomInfo::bossTitle() const {
   const int64_t boss = platform::getInt(m_room, "bossId", -1);
-  return boss >= 0 && boss < static_cast<int64_t>(BOSS_NAMES.size()) ? std::string(BOSS_NAMES[static_cast<size_t>(boss)])
-                                                                    : "Boss";
+  return boss >= 0 && boss < static_cast<int64_t>(BOSS_NAMES.size())
+             ? std::string(BOSS_NAMES[static_cast<size_t>(boss)])
+             : "Boss";
 }
 
 void PVE_RoomInfo::addInfoButton() {

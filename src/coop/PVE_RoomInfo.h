@@ -40,8 +40,8 @@ class PVE_RoomInfo : public Screen, public CoopPopup {
   static const std::map<std::string, Offset, std::less<>>& PREVIEW_OFFSET();
   // The create-room popup's boss names by index.
   static constexpr std::array<std::string_view, 10> BOSS_NAMES = {
-    "Kyunoki", "Tootetsu", "Zeus", "Minotaur", "Cerberus", "Griffin", "Wanyudo", "Gashadokuro", "Gedo Mazo",
-    "Harvest Rainbow Turkey"
+    "Kyunoki", "Tootetsu", "Zeus",        "Minotaur",  "Cerberus",
+    "Griffin", "Wanyudo",  "Gashadokuro", "Gedo Mazo", "Harvest Rainbow Turkey"
   };
 
   PVE_RoomInfo(main& shell, const platform::Value& argument = nullptr);

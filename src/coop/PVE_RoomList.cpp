@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "coop/PveNetwork.h"
 #include "amf/Reply.h"
+#include "coop/PveNetwork.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
@@ -38,7 +38,8 @@ const std::vector<Screen::Part>& parts() {
     std::vector<std::string> out;
     for (int s = 0; s < PVE_RoomList::ROOMS_PER_PAGE; ++s) {
       const std::string slot = slotName(s);
-      for (const char* inner : { "", ".lbl_room_name", ".lockMc", ".bossMc", ".fightModeMc" }) out.push_back(slot + inner);
+      for (const char* inner : { "", ".lbl_room_name", ".lockMc", ".bossMc", ".fightModeMc" })
+        out.push_back(slot + inner);
       for (int p = 0; p < PVE_RoomList::PLAYERS_PER_ROOM; ++p) {
         const std::string plate = slot + ".display_right_" + std::to_string(p);
         out.push_back(plate);
@@ -46,15 +47,18 @@ const std::vector<Screen::Part>& parts() {
         out.push_back(plate + ".nameTxt");
       }
     }
-    for (const char* name : { "btn_prev", "btn_next", "btn_refresh", "btn_close", "pageTxt.pageTxt" }) out.push_back(name);
+    for (const char* name : { "btn_prev", "btn_next", "btn_refresh", "btn_close", "pageTxt.pageTxt" })
+      out.push_back(name);
     return out;
   }();
   static const std::vector<Screen::Part> table = [] {
     std::vector<Screen::Part> out;
     for (const std::string& name : names) {
       Screen::Kind kind = Screen::Object;
-      if (name.ends_with("Txt") || name.ends_with("lbl_room_name") || name == "pageTxt.pageTxt") kind = Screen::Text;
-      else if (name.ends_with("Mc") || name.find('.') == std::string::npos) kind = Screen::Clip;
+      if (name.ends_with("Txt") || name.ends_with("lbl_room_name") || name == "pageTxt.pageTxt")
+        kind = Screen::Text;
+      else if (name.ends_with("Mc") || name.find('.') == std::string::npos)
+        kind = Screen::Clip;
       if (name.starts_with("btn_")) kind = Screen::Object;
       out.push_back({ name, kind, Screen::REQUIRED });
     }
@@ -113,8 +117,10 @@ PVE_RoomList::PVE_RoomList(main& shell, const Value&) : Screen(shell, NAME, part
   for (int s = 0; s < ROOMS_PER_PAGE; ++s) {
     const std::string slot = slotName(s);
     wire(slot, [this, s] { joinSlot(s); });
-    wire(slot, [this, slot] { part<MovieClip>(slot)->gotoAndStop(2); }, MouseEvent::ROLL_OVER);
-    wire(slot, [this, slot] { part<MovieClip>(slot)->gotoAndStop(1); }, MouseEvent::ROLL_OUT);
+    wire(
+        slot, [this, slot] { part<MovieClip>(slot)->gotoAndStop(2); }, MouseEvent::ROLL_OVER);
+    wire(
+        slot, [this, slot] { part<MovieClip>(slot)->gotoAndStop(1); }, MouseEvent::ROLL_OUT);
   }
   wire("btn_prev", [this] { page(-1); });
   wire("btn_next", [this] { page(1); });
@@ -151,8 +157,8 @@ void PVE_RoomList::displayRooms(const Value& rooms) {
       if (std::find(FIGHT_MODES.begin(), FIGHT_MODES.end(), r.fightMode) == FIGHT_MODES.end())
         room.refuse("its difficulty \"" + r.fightMode + "\" is none of the five");
       for (const Value& player : room.list("players", PLAYERS_PER_ROOM))
-        r.players.push_back({ platform::getString(player, "characterName"),
-                              room.in(player).get("characterLevel", range::level) });
+        r.players.push_back(
+            { platform::getString(player, "characterName"), room.in(player).get("characterLevel", range::level) });
       if (!f.ok()) break;
       out.push_back(std::move(r));
     }

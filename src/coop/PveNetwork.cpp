@@ -6,11 +6,11 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/BossTables.h"
-#include "coop/PVE_Menu.h"
-#include "coop/PveNetworkMessage.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/HtmlText.h"
+#include "coop/PVE_Menu.h"
+#include "coop/PveNetworkMessage.h"
 #include "net/DeploymentCoop.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
@@ -278,9 +278,7 @@ void PveNetwork::onMessage(const std::string& data) {
     handler(message);
   } catch (const std::exception& e) {
     platform::Log::warning(std::string(LOG_ERROR) + e.what() + " (" + action + ")");
-  } catch (...) {
-    platform::Log::warning(std::string(LOG_ERROR) + "unknown error (" + action + ")");
-  }
+  } catch (...) { platform::Log::warning(std::string(LOG_ERROR) + "unknown error (" + action + ")"); }
 }
 
 void PveNetwork::toBattle(const Value& message, const std::function<void(const Value&)>& play) {
@@ -338,14 +336,17 @@ void PveNetwork::wireHandlers() {
   });
   handle("setAttackResults", [this](const Value& message) {
     toBattle(message, [](const Value& m) {
-      if (!BattleVars::IS_ONLINE_HOST) BattleManager::getBattle()->onlineSetAttackResults(platform::at(m, "attackResults"));
+      if (!BattleVars::IS_ONLINE_HOST)
+        BattleManager::getBattle()->onlineSetAttackResults(platform::at(m, "attackResults"));
     });
   });
   handle("changeTarget", [this](const Value& message) {
     toBattle(message, [](const Value& m) {
       const Typed<int64_t> target = Reply(m).read([](Figures& f) { return f.get("target", SLOT); });
-      if (target) BattleVars::ENEMY_TARGET = static_cast<int32_t>(*target);
-      else debug("changeTarget: " + target.refusal());
+      if (target)
+        BattleVars::ENEMY_TARGET = static_cast<int32_t>(*target);
+      else
+        debug("changeTarget: " + target.refusal());
     });
   });
   for (const char* ignored : { "changeAttackerModel", "meridianKekkai", "syncAfterRoundOnline" })

@@ -61,8 +61,8 @@ Value refuse(std::string* refusal, std::string reason) {
 
 Value PveNetworkMessage::read(std::string_view frame, std::string* refusal) {
   if (frame.size() > MAX_BYTES)
-    return refuse(refusal, "a frame of " + std::to_string(frame.size()) + " bytes (at most " +
-                               std::to_string(MAX_BYTES) + ")");
+    return refuse(refusal,
+                  "a frame of " + std::to_string(frame.size()) + " bytes (at most " + std::to_string(MAX_BYTES) + ")");
   Census census;
   if (!Value::sax_parse(frame.begin(), frame.end(), &census)) return refuse(refusal, census.over);
   Value message = Value::parse(frame.begin(), frame.end(), nullptr, false);

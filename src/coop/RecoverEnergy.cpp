@@ -4,9 +4,9 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "coop/PVE_Menu.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "coop/PVE_Menu.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -24,18 +24,12 @@ constexpr const char* RESTORE_BUTTONS[] = { "restoreEnergyBtn0", "restoreEnergyB
 constexpr const char* RAISE_BUTTONS[] = { "upgradeEnergyBtn0", "upgradeEnergyBtn1" };
 
 constexpr Screen::Part PARTS[] = {
-  { "currentEnergyText", Screen::Text },
-  { "maxEnergyText", Screen::Text },
-  { "iconMc0", Screen::Holder },
-  { "iconMc1", Screen::Holder },
-  { "iconMc2", Screen::Holder },
-  { "iconMc3", Screen::Holder },
-  { "iconMc4", Screen::Holder },
-  { "restoreEnergyBtn0", Screen::Object },
-  { "restoreEnergyBtn1", Screen::Object },
-  { "restoreEnergyBtn2", Screen::Object },
-  { "upgradeEnergyBtn0", Screen::Object },
-  { "upgradeEnergyBtn1", Screen::Object },
+  { "currentEnergyText", Screen::Text },   { "maxEnergyText", Screen::Text },
+  { "iconMc0", Screen::Holder },           { "iconMc1", Screen::Holder },
+  { "iconMc2", Screen::Holder },           { "iconMc3", Screen::Holder },
+  { "iconMc4", Screen::Holder },           { "restoreEnergyBtn0", Screen::Object },
+  { "restoreEnergyBtn1", Screen::Object }, { "restoreEnergyBtn2", Screen::Object },
+  { "upgradeEnergyBtn0", Screen::Object }, { "upgradeEnergyBtn1", Screen::Object },
   { "btn_close", Screen::Object },
 };
 DW_REGISTER_PARTS(RecoverEnergy::NAME, PARTS);
@@ -75,7 +69,8 @@ RecoverEnergy::RecoverEnergy(main& shell, const Value& argument) : Screen(shell,
 void RecoverEnergy::fit() {
   const auto box = art() ? art()->getBounds(art().get()) : platform::display::Rectangle {};
   if (box.width <= 0 || box.height <= 0) return;
-  const double scale = std::min({ MOST_SCALE, main::STAGE_WIDTH * FIT / box.width, main::STAGE_HEIGHT * FIT / box.height });
+  const double scale =
+      std::min({ MOST_SCALE, main::STAGE_WIDTH * FIT / box.width, main::STAGE_HEIGHT * FIT / box.height });
   setScaleX(scale);
   setScaleY(scale);
   setPosition((main::STAGE_WIDTH - box.width * scale) / 2 - box.x * scale,
@@ -96,7 +91,8 @@ void RecoverEnergy::setData(const Value& record) {
     for (const char* id : { "essential_84", "tokens_500" }) m_raise.push_back(cost(id));
     ceiling = PVE_CEILING;
   }
-  part<TextField>("currentEnergyText")->setText("Current Energy: " + std::to_string(energy) + "/" + std::to_string(most));
+  part<TextField>("currentEnergyText")
+      ->setText("Current Energy: " + std::to_string(energy) + "/" + std::to_string(most));
   part<TextField>("maxEnergyText")->setText("Max Energy: " + std::to_string(most));
   std::vector<const Cost*> icons;
   for (const Cost& c : m_restore) icons.push_back(&c);
@@ -135,9 +131,13 @@ void RecoverEnergy::onBought(const Value& raw, const Cost& c) {
     if (reply.has("result")) shell().showMessage(reply.message());
     return;
   }
-  if (c.requirement.starts_with("essential_")) Character::removeEssentials(c.requirement);
-  else if (c.requirement.starts_with("material_")) Character::removeMaterials(c.requirement);
-  else Character::account_tokens = Character::account_tokens - Character::intOf(std::string_view(c.requirement).substr(TOKENS.size()));
+  if (c.requirement.starts_with("essential_"))
+    Character::removeEssentials(c.requirement);
+  else if (c.requirement.starts_with("material_"))
+    Character::removeMaterials(c.requirement);
+  else
+    Character::account_tokens =
+        Character::account_tokens - Character::intOf(std::string_view(c.requirement).substr(TOKENS.size()));
   close(true);
 }
 

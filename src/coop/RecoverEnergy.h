@@ -26,7 +26,7 @@ class RecoverEnergy : public Screen {
 
   struct Cost {
     std::string requirement;  // "essential_64", "tokens_50"
-    std::string shown;        // essentials and materials with "_" and the count held
+    std::string shown;  // essentials and materials with "_" and the count held
   };
 
   RecoverEnergy(main& shell, const platform::Value& argument = nullptr);

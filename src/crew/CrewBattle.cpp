@@ -4,13 +4,13 @@
 
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/GF.h"
 #include "crew/CrewBattleParts.h"
 #include "crew/CrewVillage.h"
 #include "crew/CrewWarData.h"
-#include "Storage/Character.h"
-#include "Storage/GameData.h"
-#include "com/utils/GF.h"
 #include "net/Crew.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -70,8 +70,8 @@ DW_REGISTER_PARTS(CrewBattle::NAME, PARTS);
 
 constexpr const char* IDLE = "idle";
 constexpr const char* SHOW = "show";
-constexpr const char* POPUPS[] = { "popupattackside", "popupattacksideph2", "popupdefendside",
-                                   "popuploading",    "popupResult",        "stamin_panel",
+constexpr const char* POPUPS[] = { "popupattackside", "popupattacksideph2",  "popupdefendside",
+                                   "popuploading",    "popupResult",         "stamin_panel",
                                    "popupRewardHome", "lastpopupRewardHome", "popupMiniGame" };
 
 std::string status(std::string_view path) { return "panelMC.clanStatusMc." + std::string(path); }
@@ -304,7 +304,8 @@ void CrewBattle::onGetStamina(const crew::Result& result, const crew::Error& err
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
   if (clan::has(result, "char")) return;
-  if (clan::has(result, "errorMessage")) return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (clan::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
   if (error) shell().showMessage(STAMINA_FAILED);
 }
 
@@ -323,8 +324,7 @@ void CrewBattle::onCastles(const crew::Result& result, const crew::Error&) {
       if (m_retry) shell().runtime().clearTimer(m_retry);
       m_retry = 0;
       m_castles = *castles;
-      if (Crew::instance().getPhase() == 2 &&
-          (popupShown("popupattacksideph2") || popupShown("popupdefendside"))) {
+      if (Crew::instance().getPhase() == 2 && (popupShown("popupattacksideph2") || popupShown("popupdefendside"))) {
         renderCastleInfo(panel("popupattacksideph2"));
         renderCastleInfo(panel("popupdefendside"));
       }
@@ -362,7 +362,8 @@ void CrewBattle::relabelCastles() {
     part<TextField>(p("name_" + std::to_string(i)))->setText(name);
     for (std::string_view type : { MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK })
       events().removeListener(button.get(), type);
-    wireButton(button, [this, i] { checkBattlePopup(i); }, platform::getString(record, "owner_name"));
+    wireButton(
+        button, [this, i] { checkBattlePopup(i); }, platform::getString(record, "owner_name"));
   }
   m_castlesWired = true;
 }
@@ -404,9 +405,7 @@ void CrewBattle::checkBattlePopup(int index) {
   m_selectedCastle = index;
   switch (route(Crew::instance().getPhase(), castle(index), platform::at(m_crewData, "id"))) {
     case Route::Boss: return openPhaseOneBattle();
-    case Route::Defence:
-      shell().loading(true);
-      return askDefenders();
+    case Route::Defence: shell().loading(true); return askDefenders();
     case Route::Attack: return openPhaseTwoBattle();
     case Route::None: return shell().showMessage(NO_CASTLE);
   }

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
 #include "crew/CrewWarData.h"
-#include "Storage/Character.h"
 #include "net/Crew.h"
 #include "net/ServiceRequest.h"
 #include "platform/display/MovieClip.h"
@@ -66,15 +66,16 @@ void CrewBattle::refreshCastle() {
   if (id.is_null()) return;
   const int index = m_selectedCastle;
   Crew::instance().getCastles(guard([this, index](const crew::Result& r, const crew::Error&) {
-    const Value& list = clan::field(r, "castles");
-    if (!list.is_array() || list.empty() || static_cast<size_t>(index) >= m_castles.size()) return;
-    const Typed<Value> one = crew::readCastles(Value::array({ list[0] }));
-    if (!one) return shell().showMessage(one.refusal());
-    m_castles[static_cast<size_t>(index)] = (*one)[0];
-    if (index != m_selectedCastle) return;
-    renderCastleInfo(panel("popupattacksideph2"));
-    renderCastleInfo(panel("popupdefendside"));
-  }),
+                                const Value& list = clan::field(r, "castles");
+                                if (!list.is_array() || list.empty() || static_cast<size_t>(index) >= m_castles.size())
+                                  return;
+                                const Typed<Value> one = crew::readCastles(Value::array({ list[0] }));
+                                if (!one) return shell().showMessage(one.refusal());
+                                m_castles[static_cast<size_t>(index)] = (*one)[0];
+                                if (index != m_selectedCastle) return;
+                                renderCastleInfo(panel("popupattacksideph2"));
+                                renderCastleInfo(panel("popupdefendside"));
+                              }),
                               platform::toInt(id));
 }
 
@@ -131,9 +132,8 @@ void CrewBattle::sendBattlePhaseTwo() {
   setBoardVisible(true);
   const Value id = platform::at(castle(m_selectedCastle), "id");
   const Value body = Crew::phase2StartBody(id, service::randomText(24), unixSeconds());
-  Crew::instance().startBattle(body, guard([this](const crew::Result& r, const crew::Error& e) {
-    onBattleResult(r, e);
-  }));
+  Crew::instance().startBattle(body,
+                               guard([this](const crew::Result& r, const crew::Error& e) { onBattleResult(r, e); }));
 }
 
 void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& error) {
@@ -180,16 +180,17 @@ void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& e
 
 void CrewBattle::askDefenders() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  Crew::instance().getDefenders(id, guard([this](const crew::Result& r, const crew::Error& e) {
-    onGetDefendData(r, e);
-  }));
+  Crew::instance().getDefenders(id,
+                                guard([this](const crew::Result& r, const crew::Error& e) { onGetDefendData(r, e); }));
 }
 
 void CrewBattle::onGetDefendData(const crew::Result& result, const crew::Error& error) {
   shell().loading(false);
   if (clan::has(result, "errorMessage")) {
-    if (codeOf(result) == 429) shell().showMessage(errorText(result));
-    else shell().getNotice(errorText(result));
+    if (codeOf(result) == 429)
+      shell().showMessage(errorText(result));
+    else
+      shell().getNotice(errorText(result));
     return refreshCastle();
   }
   if (clan::has(result, "statusCode")) {
@@ -267,8 +268,8 @@ void CrewBattle::drawDefenders() {
     if (k >= count) continue;
     const Value& defender = m_defendingData[k];
     row->setVisible(true);
-    setText(row, "nameTxt", "[" + platform::toString(platform::at(defender, "id")) + "] " +
-                                platform::getString(defender, "name"));
+    setText(row, "nameTxt",
+            "[" + platform::toString(platform::at(defender, "id")) + "] " + platform::getString(defender, "name"));
     setText(row, "levelTxt", whole(number(defender, "level")));
     setText(row, "staminaTxt", whole(number(defender, "hp")));
   }
@@ -286,16 +287,16 @@ void CrewBattle::confirmRoleSwitch() {
 void CrewBattle::switchRole() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   Crew::instance().switchRole(id, guard([this](const crew::Result& r, const crew::Error& e) {
-    shell().loading(false);
-    if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
-    if (r && r->is_string() && r->get<std::string>() == "ok") {
-      m_role = m_role == 1 ? 2 : 1;
-      show(panel("popupdefendside"), "AttackerToDefBtn", false);
-      updateRoleIcon();
-      return shell().showMessage(ROLE_CHANGED);
-    }
-    if (e) shell().getNotice("Unable to switch role\n" + *e);
-  }));
+                                shell().loading(false);
+                                if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
+                                if (r && r->is_string() && r->get<std::string>() == "ok") {
+                                  m_role = m_role == 1 ? 2 : 1;
+                                  show(panel("popupdefendside"), "AttackerToDefBtn", false);
+                                  updateRoleIcon();
+                                  return shell().showMessage(ROLE_CHANGED);
+                                }
+                                if (e) shell().getNotice("Unable to switch role\n" + *e);
+                              }));
 }
 
 // --- the wall recovery ---------------------------------------------------------------------------------------------
@@ -303,19 +304,19 @@ void CrewBattle::switchRole() {
 void CrewBattle::getRecoveryData() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   shell().loading(true);
-  Crew::instance().getRecoverLifeBar(
-      id, Crew::recoveryBody(unixSeconds()), guard([this](const crew::Result& r, const crew::Error& e) {
-        shell().loading(false);
-        if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
-        if (clan::has(r, "n")) {
-          const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
-          if (!offer) return shell().getNotice(offer.refusal());
-          Character::account_tokens = static_cast<int32_t>(offer->tokens);
-          initStatusDisplay();
-          return openRecovery(RecoveryView { *offer });
-        }
-        if (e) shell().getError("Unknown erorr");
-      }));
+  Crew::instance().getRecoverLifeBar(id, Crew::recoveryBody(unixSeconds()),
+                                     guard([this](const crew::Result& r, const crew::Error& e) {
+                                       shell().loading(false);
+                                       if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
+                                       if (clan::has(r, "n")) {
+                                         const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
+                                         if (!offer) return shell().getNotice(offer.refusal());
+                                         Character::account_tokens = static_cast<int32_t>(offer->tokens);
+                                         initStatusDisplay();
+                                         return openRecovery(RecoveryView { *offer });
+                                       }
+                                       if (e) shell().getError("Unknown erorr");
+                                     }));
 }
 
 void CrewBattle::openRecovery(const RecoveryView& view) {
@@ -333,8 +334,8 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
     });
   const crew::RecoveryOffer& offer = view.offer;
   if (auto area = recovery->getChildByName("recoverytime"))
-    Tolvenhart::showDynamicTooltip(area, "Claimable every 30 mins to recover " + std::to_string(offer.freeLife) +
-                                             " life bar");
+    Tolvenhart::showDynamicTooltip(
+        area, "Claimable every 30 mins to recover " + std::to_string(offer.freeLife) + " life bar");
   if (auto area = recovery->getChildByName("item"))
     Tolvenhart::showDynamicTooltip(area, "Use Vitality Gourd to recover your life bar. " +
                                              std::to_string(RECOVER_PRICE_GOURD) + " gourd for " +
@@ -351,7 +352,8 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
     if (!b) return;
     events().removeListener(b.get(), EventHandler::CLICK);
     if (enabled) {
-      wireButton(b, [this, name] { recoverWall(name); }, label);
+      wireButton(
+          b, [this, name] { recoverWall(name); }, label);
     } else {
       shell().initButtonDisable(b, {}, label);
     }
@@ -369,21 +371,22 @@ void CrewBattle::recoverWall(std::string_view button) {
   const Value body = Crew::recoverBody(recoveryMethod(button), unixSeconds(), m_recoveryN);
   shell().loading(true);
   Crew::instance().recoverCastle(id, body, guard([this, index](const crew::Result& r, const crew::Error& e) {
-    shell().loading(false);
-    if (clan::has(r, "errorMessage")) {
-      if (codeOf(r) == 429) return shell().showMessage(errorText(r));
-      return shell().getNotice(errorText(r));
-    }
-    if (clan::has(r, "a")) {
-      const Typed<crew::Recovered> done = crew::readRecovered(*r);
-      if (!done) return shell().getNotice(done.refusal());
-      shell().showMessage(RECOVERED);
-      if (static_cast<size_t>(index) < m_castles.size()) m_castles[static_cast<size_t>(index)]["wall_hp"] = done->wall;
-      getRecoveryData();
-      return renderCastleInfo(panel("popupdefendside"));
-    }
-    if (e) shell().getNotice("Unable to recover wall");
-  }));
+                                   shell().loading(false);
+                                   if (clan::has(r, "errorMessage")) {
+                                     if (codeOf(r) == 429) return shell().showMessage(errorText(r));
+                                     return shell().getNotice(errorText(r));
+                                   }
+                                   if (clan::has(r, "a")) {
+                                     const Typed<crew::Recovered> done = crew::readRecovered(*r);
+                                     if (!done) return shell().getNotice(done.refusal());
+                                     shell().showMessage(RECOVERED);
+                                     if (static_cast<size_t>(index) < m_castles.size())
+                                       m_castles[static_cast<size_t>(index)]["wall_hp"] = done->wall;
+                                     getRecoveryData();
+                                     return renderCastleInfo(panel("popupdefendside"));
+                                   }
+                                   if (e) shell().getNotice("Unable to recover wall");
+                                 }));
 }
 
 }  // namespace dw

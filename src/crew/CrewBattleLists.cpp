@@ -1,10 +1,10 @@
 // The crew war screen's read-only views: a castle's reward, the reward lists of both phases, last season's rewards
 // with the castles' final owners, and the minigame popup.
 #include "Managers/Tolvenhart.h"
+#include "com/utils/GF.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
 #include "crew/CrewVillage.h"
-#include "com/utils/GF.h"
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -27,7 +27,8 @@ using crew_parts::setText;
 
 void drawIcon(const std::shared_ptr<DisplayObjectContainer>& holder, const std::string& slot, const Value& id) {
   if (!holder || id.is_null()) return;
-  if (auto target = holder->getChild<DisplayObjectContainer>(slot)) Tolvenhart::loadItemIcon(target, platform::toString(id));
+  if (auto target = holder->getChild<DisplayObjectContainer>(slot))
+    Tolvenhart::loadItemIcon(target, platform::toString(id));
 }
 
 // Empties what an icon slot drew.
@@ -51,7 +52,9 @@ const Value& list(const Value& record, std::string_view key) {
 
 void CrewBattle::openRewardCastle() {
   const int phase = Crew::instance().getPhase();
-  const char* host = phase == 1 ? "popupattackside" : ownCastle(m_selectedCastle) ? "popupdefendside" : "popupattacksideph2";
+  const char* host = phase == 1                    ? "popupattackside"
+                     : ownCastle(m_selectedCastle) ? "popupdefendside"
+                                                   : "popupattacksideph2";
   auto outer = panel(host);
   auto clip = outer ? outer->getChild<MovieClip>("popupReward") : nullptr;
   if (!clip) return;

@@ -6,13 +6,13 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
+#include "Storage/Character.h"
+#include "com/utils/NumberUtil.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
 #include "crew/CrewMiniGame.h"
 #include "crew/CrewVillage.h"
 #include "crew/CrewWarData.h"
-#include "Storage/Character.h"
-#include "com/utils/NumberUtil.h"
 #include "net/Crew.h"
 #include "net/ServiceRequest.h"
 #include "platform/display/MovieClip.h"
@@ -110,7 +110,8 @@ void CrewBattle::openBossDetailPhaseOne() {
   auto view = innerPanel(outer, "bossDetail");
   if (!view) return;
   toLabel(view, "popupWarList", IDLE);
-  if (auto b = view->getChildByName("closeBtn")) wire(b, [this] { toLabel(panel("popupattackside"), "bossDetail", IDLE); });
+  if (auto b = view->getChildByName("closeBtn"))
+    wire(b, [this] { toLabel(panel("popupattackside"), "bossDetail", IDLE); });
   if (auto b = view->getChildByName("attackShowFdListBtn")) wire(b, [this] { openInviteCrewMemberPhaseOne(); });
   auto detail = view->getChild<DisplayObjectContainer>("detailMc");
   if (!detail) return;
@@ -224,11 +225,10 @@ void CrewBattle::startPhaseOneBattle() {
   const Value enemy = ids.is_array() && !ids.empty() ? ids[0] : ids;
   Value friends = Value::array();
   for (int64_t id : m_recruitedFriend) friends.push_back(id);
-  const Value body = Crew::phase1StartBody(service::randomText(22), m_selectedCastle + 1, platform::epochMs(), friends,
-                                           enemy);
-  Crew::instance().startBattle(body, guard([this](const crew::Result& r, const crew::Error& e) {
-    startBattleResponse(r, e);
-  }));
+  const Value body =
+      Crew::phase1StartBody(service::randomText(22), m_selectedCastle + 1, platform::epochMs(), friends, enemy);
+  Crew::instance().startBattle(
+      body, guard([this](const crew::Result& r, const crew::Error& e) { startBattleResponse(r, e); }));
 }
 
 void CrewBattle::startBattleResponse(const crew::Result& result, const crew::Error&) {
@@ -322,7 +322,8 @@ void CrewBattle::drawRanks() {
     const Value& c = m_rankingData[k];
     setText(row, "idTxt", platform::toString(platform::at(c, "id")));
     setText(row, "nameTxt", platform::getString(c, "name"));
-    setText(row, "totalMemberTxt", whole(platform::at(c, "total_members")) + "/" + whole(platform::at(c, "max_members")));
+    setText(row, "totalMemberTxt",
+            whole(platform::at(c, "total_members")) + "/" + whole(platform::at(c, "max_members")));
     setText(row, "reputationTxt", whole(platform::at(c, "boss_killed")));
   }
   setText(view, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
@@ -332,15 +333,15 @@ void CrewBattle::drawRanks() {
 
 void CrewBattle::startMiniGame() {
   shell().loadPanelAssetSwf(MINIGAME_MOVIE, guard([this](const DisplayObjectPtr& root) {
-    if (!root) return shell().showMessage(main::SCREEN_LOAD_FAILED);
-    std::weak_ptr<CrewBattle> weak = std::static_pointer_cast<CrewBattle>(shared_from_this());
-    CrewMiniGame::open(shell(), root, [weak] {
-      if (auto board = weak.lock(); board && !board->destroyed()) {
-        board->initStatusDisplay();
-        board->getMiniGameData();
-      }
-    });
-  }));
+                              if (!root) return shell().showMessage(main::SCREEN_LOAD_FAILED);
+                              std::weak_ptr<CrewBattle> weak = std::static_pointer_cast<CrewBattle>(shared_from_this());
+                              CrewMiniGame::open(shell(), root, [weak] {
+                                if (auto board = weak.lock(); board && !board->destroyed()) {
+                                  board->initStatusDisplay();
+                                  board->getMiniGameData();
+                                }
+                              });
+                            }));
 }
 
 }  // namespace dw

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "clan/ClanTable.h"
-#include "crew/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "clan/ClanTable.h"
 #include "com/utils/GF.h"
+#include "crew/CrewRewardPages.h"
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -121,8 +121,8 @@ CrewCreate::CrewCreate(main& host, const std::shared_ptr<DisplayObject>& movie)
     : Screen(&host, NAME, artOf(movie), PARTS) {
   const auto data = GameData::get("crew");
   const Value tokenPool = data ? platform::at(*data, "token_pool") : Value();
-  m_rewardPages =
-      std::make_unique<CrewRewardPages>(host, part<MovieClip>(p("detailMC")), tokenPool, Crew::instance().getRewardData());
+  m_rewardPages = std::make_unique<CrewRewardPages>(host, part<MovieClip>(p("detailMC")), tokenPool,
+                                                    Crew::instance().getRewardData());
   m_rewardPages->close();
   part<TextField>(p("lbl_create"))->setText("Create Crew");
   part<TextField>(p("lbl_enter"))->setText("Enter Crew Name: ");
@@ -216,22 +216,21 @@ void CrewCreate::select(int r) {
   m_selected = static_cast<int64_t>(platform::toNumber(platform::at(crew, "id")));
   // A row's frame brings its texts anew: the page is drawn again with the choice.
   drawPage();
-  part<TextField>(list("lbl_request_remark"))->setText("Send a request to " + platform::getString(crew, "name") + " crew?");
+  part<TextField>(list("lbl_request_remark"))
+      ->setText("Send a request to " + platform::getString(crew, "name") + " crew?");
 }
 
 void CrewCreate::sendRequest() {
   if (m_selected == -1) return shell().getNotice(SELECT_FIRST);
   shell().loading(true);
-  Crew::instance().sendRequestToCrew(Value(m_selected), guard([this](const crew::Result& r, const crew::Error&) {
-                                       shell().loading(false);
-                                       if (clan::has(r, "data"))
-                                         return shell().getNotice(
-                                             platform::getString(clan::field(r, "data"), "result"));
-                                       if (clan::has(r, "errorMessage"))
-                                         return shell().getNotice("Error: " +
-                                                                  platform::toString(clan::field(r, "errorMessage")));
-                                       shell().getError(Value("unknown error"));
-                                     }));
+  Crew::instance().sendRequestToCrew(
+      Value(m_selected), guard([this](const crew::Result& r, const crew::Error&) {
+        shell().loading(false);
+        if (clan::has(r, "data")) return shell().getNotice(platform::getString(clan::field(r, "data"), "result"));
+        if (clan::has(r, "errorMessage"))
+          return shell().getNotice("Error: " + platform::toString(clan::field(r, "errorMessage")));
+        shell().getError(Value("unknown error"));
+      }));
 }
 
 void CrewCreate::search() {
@@ -244,25 +243,24 @@ void CrewCreate::search() {
   showList(found);
   if (!m_shown.empty()) return;
   shell().loading(true);
-  Crew::instance().searchCrewsForRequest(text, guard([this](const crew::Result& r, const crew::Error& e) {
-                                           shell().loading(false);
-                                           if (e) return shell().getNotice(SEARCH_FAILED);
-                                           const Typed<Value> crews =
-                                               r && r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
-                                           if (!crews) return shell().showMessage(crews.refusal());
-                                           if (crews->empty()) {
-                                             clearSearch();
-                                             if (clan::has(r, "errorMessage"))
-                                               return shell().getNotice(
-                                                   "Error: " + platform::toString(clan::field(r, "errorMessage")));
-                                             return shell().getNotice(NOT_FOUND);
-                                           }
-                                           // The first crew alone, ranked 1 unless the reply ranks it.
-                                           Value crew = (*crews)[0];
-                                           const Value& own = platform::at(clan::field(r, "crews")[0], "ranking");
-                                           crew["ranking"] = own.is_null() ? Value(1) : own;
-                                           showList(Value::array({ crew }));
-                                         }));
+  Crew::instance().searchCrewsForRequest(
+      text, guard([this](const crew::Result& r, const crew::Error& e) {
+        shell().loading(false);
+        if (e) return shell().getNotice(SEARCH_FAILED);
+        const Typed<Value> crews = r && r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
+        if (!crews) return shell().showMessage(crews.refusal());
+        if (crews->empty()) {
+          clearSearch();
+          if (clan::has(r, "errorMessage"))
+            return shell().getNotice("Error: " + platform::toString(clan::field(r, "errorMessage")));
+          return shell().getNotice(NOT_FOUND);
+        }
+        // The first crew alone, ranked 1 unless the reply ranks it.
+        Value crew = (*crews)[0];
+        const Value& own = platform::at(clan::field(r, "crews")[0], "ranking");
+        crew["ranking"] = own.is_null() ? Value(1) : own;
+        showList(Value::array({ crew }));
+      }));
 }
 
 void CrewCreate::clearSearch() {
@@ -329,7 +327,8 @@ void CrewCreate::onCreated(const crew::Result& result, const crew::Error& error)
     }));
     return;
   }
-  if (clan::has(result, "errorMessage")) return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (clan::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
   if (error) shell().getError(Value(""));
 }
 
@@ -345,8 +344,10 @@ void CrewCreate::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (art()) GF::removeAllChild(art().get());
 }
 

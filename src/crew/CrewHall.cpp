@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "clan/ClanDonation.h"
-#include "crew/CrewRewardPages.h"
-#include "crew/CrewVillage.h"
 #include "Storage/Character.h"
+#include "clan/ClanDonation.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
+#include "crew/CrewRewardPages.h"
+#include "crew/CrewVillage.h"
 #include "net/Crew.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -201,8 +201,10 @@ void CrewHall::ask(const std::string& question, std::function<void()> onConfirm,
     closeConfirmation();
     onConfirm();
   });
-  if (onHost) shell().loader()->addChild(m_confirmation);
-  else addChild(m_confirmation);
+  if (onHost)
+    shell().loader()->addChild(m_confirmation);
+  else
+    addChild(m_confirmation);
 }
 
 void CrewHall::closeConfirmation() {
@@ -221,10 +223,14 @@ bool CrewHall::refused(const crew::Result& result, std::string_view prefix) {
 // --- tabs ----------------------------------------------------------------------------------------------------------
 
 void CrewHall::showTab(std::string_view tab) {
-  if (tab == "profile") initProfile();
-  else if (tab == "announcement") initAnnouncement();
-  else if (tab == "member") initMember();
-  else if (tab == "history") initHistory();
+  if (tab == "profile")
+    initProfile();
+  else if (tab == "announcement")
+    initAnnouncement();
+  else if (tab == "member")
+    initMember();
+  else if (tab == "history")
+    initHistory();
 }
 
 void CrewHall::goTo(std::string_view label, std::string_view button) {
@@ -720,9 +726,12 @@ void CrewHall::answer(Answer kind) {
     shell().getNotice(texts.failed);
   });
   shell().loading(true);
-  if (kind == Answer::Accept) Crew::instance().acceptMember(Value(m_selectedRequest), reply);
-  else if (kind == Answer::Reject) Crew::instance().rejectMember(Value(m_selectedRequest), reply);
-  else Crew::instance().rejectMembers(reply);
+  if (kind == Answer::Accept)
+    Crew::instance().acceptMember(Value(m_selectedRequest), reply);
+  else if (kind == Answer::Reject)
+    Crew::instance().rejectMember(Value(m_selectedRequest), reply);
+  else
+    Crew::instance().rejectMembers(reply);
 }
 
 // --- donations -----------------------------------------------------------------------------------------------------
@@ -762,8 +771,10 @@ void CrewHall::donate() {
       const Typed<int64_t> balance =
           Reply(*r).read([&](Figures& f) { return f.get(key, gold ? range::balance : range::tokens); });
       if (!balance) return shell().showMessage(balance.refusal());
-      if (gold) Character::character_gold = std::to_string(*balance);
-      else Character::account_tokens = static_cast<int32_t>(*balance);
+      if (gold)
+        Character::character_gold = std::to_string(*balance);
+      else
+        Character::account_tokens = static_cast<int32_t>(*balance);
       shell().getNotice(gold ? "Golds has been donated!" : "Tokens has been donated!");
       if (auto hud = Character::hud.lock()) hud->setBasicData();
     }
@@ -771,8 +782,10 @@ void CrewHall::donate() {
     idle("donateTokenMc");
     refreshData();
   });
-  if (gold) Crew::instance().donateGolds(Value(amount), reply);
-  else Crew::instance().donateTokens(Value(amount), reply);
+  if (gold)
+    Crew::instance().donateGolds(Value(amount), reply);
+  else
+    Crew::instance().donateTokens(Value(amount), reply);
 }
 
 // --- history and the damage bonus list -----------------------------------------------------------------------------

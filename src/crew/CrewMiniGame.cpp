@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "net/ClanData.h"
-#include "crew/CrewVillage.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
+#include "crew/CrewVillage.h"
+#include "net/ClanData.h"
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -191,11 +191,14 @@ void CrewMiniGame::startGame() {
     setText(inst, "subTxt2", "Click the step \nby following order");
     setText(inst, "subTxt3", "Show the order \nof step");
     setText(inst, "subTxt4", "Click the step \nby following order");
-    wireButton(inst->getChildByName("btnGo"), [this] {
-      clip("popupTutorial")->gotoAndStop(1);
-      Crew::instance().startMiniGame(
-          guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) { onStart(reply); }));
-    }, "Start");
+    wireButton(
+        inst->getChildByName("btnGo"),
+        [this] {
+          clip("popupTutorial")->gotoAndStop(1);
+          Crew::instance().startMiniGame(
+              guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) { onStart(reply); }));
+        },
+        "Start");
   }
   if (auto close = view ? view->getChildByName("btnClose") : nullptr) wire(close, [this] { backToCrewWar(); });
   loadPanelContent();
@@ -210,15 +213,16 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
   part<TextField>(pp("heartBarMC.costTxt"))->setText(std::to_string(HeartFree));
   for (const char* button : { "payPanel.confirmBtn", "heartBarMC.confirmBtn" })
     events().removeListener(part(pp(button)).get(), EventHandler::CLICK);
-  wireButton(part(pp("payPanel.confirmBtn")), [this] { buyTime(); }, "Buy");
-  wireButton(part(pp("heartBarMC.confirmBtn")), [this] { buyHeart(); }, "Buy");
+  wireButton(
+      part(pp("payPanel.confirmBtn")), [this] { buyTime(); }, "Buy");
+  wireButton(
+      part(pp("heartBarMC.confirmBtn")), [this] { buyHeart(); }, "Buy");
   if (m_currStage < 1) return;
   auto b = board();
   const int size = stage().size;
   // The cells clicked right so far in this stage keep their frame when asked.
-  const auto clickedEnd =
-      m_correctStep.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(static_cast<size_t>(m_clickedStep),
-                                                                          m_correctStep.size()));
+  const auto clickedEnd = m_correctStep.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(
+                                                      static_cast<size_t>(m_clickedStep), m_correctStep.size()));
   for (int n = 0; n < size; ++n) {
     auto c = b ? b->getChild<MovieClip>("iconMc_" + std::to_string(n)) : nullptr;
     if (!c) continue;
@@ -233,8 +237,8 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
     c->addFrameScript(0, rest);
     c->addFrameScript(21, rest);
     c->addFrameScript(22, guard([weak] {
-      if (auto self = weak.lock()) self->stop();
-    }));
+                        if (auto self = weak.lock()) self->stop();
+                      }));
     c->addFrameScript(14, guard([this] { showNextStep(); }));
     c->addFrameScript(30, guard([this] { nextStage(); }));
   }
@@ -343,19 +347,22 @@ void CrewMiniGame::nextStage() {
   if (m_currStage >= totalLevel) return finishGame(1);
   auto win = clip("popupWin");
   win->addFrameScript(4, guard([this] {
-    auto view = panelOf(clip("popupWin"));
-    setText(view, "titleTxt", "Stage Clear");
-    setText(view, "stageTxt", "Congratulations!");
-    if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
-    if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
-      events().removeListener(next.get(), EventHandler::CLICK);
-      wireButton(next, [this] {
-        clip("popupWin")->gotoAndPlay("exit");
-        changeStage();
-      }, "Next");
-    }
-    loadPanelContent();
-  }));
+                        auto view = panelOf(clip("popupWin"));
+                        setText(view, "titleTxt", "Stage Clear");
+                        setText(view, "stageTxt", "Congratulations!");
+                        if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
+                        if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
+                          events().removeListener(next.get(), EventHandler::CLICK);
+                          wireButton(
+                              next,
+                              [this] {
+                                clip("popupWin")->gotoAndPlay("exit");
+                                changeStage();
+                              },
+                              "Next");
+                        }
+                        loadPanelContent();
+                      }));
   win->gotoAndPlay("show");
 }
 
@@ -382,16 +389,17 @@ void CrewMiniGame::finishGame(int result) {
 void CrewMiniGame::showLose() {
   auto lose = clip("popupLose");
   lose->addFrameScript(4, guard([this] {
-    auto view = panelOf(clip("popupLose"));
-    setText(view, "titleTxt", "Mission Fail");
-    setText(view, "detailTxt", "Sorry, please try again.");
-    if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
-    if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
-      events().removeListener(quit.get(), EventHandler::CLICK);
-      wireButton(quit, [this] { backToCrewWar(); }, "OK");
-    }
-    loadPanelContent();
-  }));
+                         auto view = panelOf(clip("popupLose"));
+                         setText(view, "titleTxt", "Mission Fail");
+                         setText(view, "detailTxt", "Sorry, please try again.");
+                         if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
+                         if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
+                           events().removeListener(quit.get(), EventHandler::CLICK);
+                           wireButton(
+                               quit, [this] { backToCrewWar(); }, "OK");
+                         }
+                         loadPanelContent();
+                       }));
   lose->gotoAndPlay("show");
 }
 
@@ -402,19 +410,20 @@ void CrewMiniGame::buyTime() {
   shell().loading(true);
   m_countdown->stopTimer();
   Crew::instance().buyMiniGame(1, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-    shell().loading(false);
-    const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
-    const Typed<int64_t> tokens =
-        paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); }) : Typed<int64_t>(0);
-    if (paid && !tokens) shell().showMessage(tokens.refusal());
-    if (paid && tokens) {
-      Character::account_tokens = static_cast<int32_t>(*tokens);
-      m_energyRefillRemainTime += TIME_BOUGHT;
-    }
-    if (!m_isPlayed || m_finished) return;
-    startCountdown(m_energyRefillRemainTime);
-    if (paid && tokens) loadPanelContent(true);
-  }));
+                                 shell().loading(false);
+                                 const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
+                                 const Typed<int64_t> tokens =
+                                     paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); })
+                                          : Typed<int64_t>(0);
+                                 if (paid && !tokens) shell().showMessage(tokens.refusal());
+                                 if (paid && tokens) {
+                                   Character::account_tokens = static_cast<int32_t>(*tokens);
+                                   m_energyRefillRemainTime += TIME_BOUGHT;
+                                 }
+                                 if (!m_isPlayed || m_finished) return;
+                                 startCountdown(m_energyRefillRemainTime);
+                                 if (paid && tokens) loadPanelContent(true);
+                               }));
 }
 
 void CrewMiniGame::buyHeart() {
@@ -423,19 +432,20 @@ void CrewMiniGame::buyHeart() {
   shell().loading(true);
   m_countdown->stopTimer();
   Crew::instance().buyMiniGame(2, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-    shell().loading(false);
-    const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
-    const Typed<int64_t> tokens =
-        paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); }) : Typed<int64_t>(0);
-    if (paid && !tokens) shell().showMessage(tokens.refusal());
-    if (!m_isPlayed || m_finished) return;
-    startCountdown(m_energyRefillRemainTime);
-    if (!paid || !tokens) return;
-    Character::account_tokens = static_cast<int32_t>(*tokens);
-    ++m_heartRemain;
-    updateHeart();
-    loadPanelContent(true);
-  }));
+                                 shell().loading(false);
+                                 const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
+                                 const Typed<int64_t> tokens =
+                                     paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); })
+                                          : Typed<int64_t>(0);
+                                 if (paid && !tokens) shell().showMessage(tokens.refusal());
+                                 if (!m_isPlayed || m_finished) return;
+                                 startCountdown(m_energyRefillRemainTime);
+                                 if (!paid || !tokens) return;
+                                 Character::account_tokens = static_cast<int32_t>(*tokens);
+                                 ++m_heartRemain;
+                                 updateHeart();
+                                 loadPanelContent(true);
+                               }));
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Managers/Tolvenhart.h"
-#include "net/CrewData.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "net/Crew.h"
+#include "net/CrewData.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 

@@ -5,11 +5,11 @@
 
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "clan/ClanVillage.h"
-#include "crew/CrewRewardPages.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "clan/ClanVillage.h"
 #include "com/utils/GF.h"
+#include "crew/CrewRewardPages.h"
 #include "net/Crew.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
@@ -398,7 +398,8 @@ Typed<std::string> CrewVillage::applyRefill(const Value& data) {
                     f.get("restored_stamina", crew::range::stamina, 0), f.get("currency_used", dw::range::count, 0) };
   });
   if (!got) return Typed<std::string>::refused(got.refusal());
-  const std::string gained = "+" + std::to_string(got->restored) + " stamina refilled using " + std::to_string(got->used);
+  const std::string gained =
+      "+" + std::to_string(got->restored) + " stamina refilled using " + std::to_string(got->used);
   if (got->type == 2) {
     Character::replaceMaterials(std::string(GOLDEN_ONIGIRI), static_cast<int32_t>(got->remaining));
     return Typed<std::string>(gained + " Golden Stamina Roll");
@@ -626,8 +627,10 @@ void CrewVillage::teardown() {
   }
   shell().handleVillageHUDVisibility(true);
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (art()) GF::removeAllChild(art().get());
 }
 

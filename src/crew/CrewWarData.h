@@ -29,11 +29,11 @@ Typed<Attack> readAttack(const Value& reply);
 Typed<Value> readDefenders(const Value& list);
 
 struct RecoveryOffer {
-  int64_t freeLife { 0 };   // a: life the free claim restores
-  std::string nextFree;     // f: time until the next free claim, "" when it can be claimed
-  int64_t gourds { 0 };     // g
-  int64_t tokens { 0 };     // t: the player's token balance
-  Value n;                  // what the next recovery's digest carries
+  int64_t freeLife { 0 };  // a: life the free claim restores
+  std::string nextFree;  // f: time until the next free claim, "" when it can be claimed
+  int64_t gourds { 0 };  // g
+  int64_t tokens { 0 };  // t: the player's token balance
+  Value n;  // what the next recovery's digest carries
 };
 Typed<RecoveryOffer> readRecoveryOffer(const Value& reply);
 

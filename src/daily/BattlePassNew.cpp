@@ -106,7 +106,8 @@ std::string num(int64_t n) { return std::to_string(n); }
 
 // The first "%s" of a reward id becomes the character's gender digit.
 std::string gendered(std::string id) {
-  if (const size_t at = id.find("%s"); at != std::string::npos) id.replace(at, 2, std::to_string(Character::character_gender));
+  if (const size_t at = id.find("%s"); at != std::string::npos)
+    id.replace(at, 2, std::to_string(Character::character_gender));
   return id;
 }
 
@@ -124,7 +125,8 @@ bool flagged(std::string_view flags, int64_t index) {
   size_t start = 0;
   while (start <= flags.size()) {
     const size_t comma = flags.find(',', start);
-    const std::string_view flag = flags.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view flag =
+        flags.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     if (at == index) return flag == "1";
     if (comma == std::string_view::npos) return false;
     start = comma + 1;
@@ -236,9 +238,7 @@ bool BattlePassNew::canClaim(const Value& state, int64_t index, bool elite) {
   return platform::toNumber(platform::at(state, "battle_pass_level")) - 1 >= static_cast<double>(index);
 }
 
-int BattlePassNew::pagesOf(size_t levels) {
-  return std::max(1, static_cast<int>((levels + PER_PAGE - 1) / PER_PAGE));
-}
+int BattlePassNew::pagesOf(size_t levels) { return std::max(1, static_cast<int>((levels + PER_PAGE - 1) / PER_PAGE)); }
 
 int64_t BattlePassNew::levelCap(int64_t maxLevel, int64_t level) { return std::max<int64_t>(1, maxLevel - level); }
 
@@ -396,17 +396,19 @@ void BattlePassNew::displayRewards() {
     show(part("iconMc_1" + n), true);
     drawIcon(part("iconMc_1" + n), at < m_elite.size() ? m_elite[at] : std::string());
     for (int row = 0; row < 2; ++row)
-      for (std::string_view label : LEVEL_LABELS)
-        setText(part(std::string(label) + num(row) + n), num(i + 1));
+      for (std::string_view label : LEVEL_LABELS) setText(part(std::string(label) + num(row) + n), num(i + 1));
     show(part("btn_claim_0" + n), canClaim(i, false));
     if (premium) show(part("btn_claim_1" + n), canClaim(i, true));
   }
 }
 
 void BattlePassNew::changePage(int delta) {
-  if (delta < 0 && m_page > 1) --m_page;
-  else if (delta > 0 && m_page < m_maxPage) ++m_page;
-  else return;
+  if (delta < 0 && m_page > 1)
+    --m_page;
+  else if (delta > 0 && m_page < m_maxPage)
+    ++m_page;
+  else
+    return;
   part("btn_prev")->setVisible(m_page > 1);
   part("btn_next")->setVisible(m_page < m_maxPage);
   displayRewards();
@@ -487,8 +489,8 @@ void BattlePassNew::askBuyPass(int tier) {
   static constexpr std::string_view PERKS[] = { "Unlocks the Elite reward track.",
                                                 "Unlocks the Elite reward track + 200 Onigiri.",
                                                 "Unlocks the Elite reward track + 300 Onigiri + instant Max Level." };
-  const std::string text = "Purchase " + std::string(NAMES[tier]) + " Elite Pass for " + price + " Tokens?\n\n" +
-                           std::string(PERKS[tier]);
+  const std::string text =
+      "Purchase " + std::string(NAMES[tier]) + " Elite Pass for " + price + " Tokens?\n\n" + std::string(PERKS[tier]);
   shell().showConfirmation(text, guard([this, tier] { doBuyPass(tier); }));
 }
 
@@ -507,7 +509,8 @@ void BattlePassNew::doBuyPass(int tier) {
         part("buyPassMC")->setVisible(false);
         if (!given(*data, "tokens_remaining").empty()) setTokensFrom(*data, "tokens_remaining");
         if (const std::string bonus = given(*data, "bonus_reward"); !bonus.empty())
-          Character::addMaterials(bonus, static_cast<int32_t>(platform::toInt(platform::at(*data, "bonus_reward_qty"))));
+          Character::addMaterials(bonus,
+                                  static_cast<int32_t>(platform::toInt(platform::at(*data, "bonus_reward_qty"))));
         shell().showMessage("Battle Pass purchased!");
         drawState(*data);
       }));
@@ -515,7 +518,8 @@ void BattlePassNew::doBuyPass(int tier) {
 
 void BattlePassNew::onChangeLevelToBuy(int step) {
   if (m_data.is_null()) return;
-  const int64_t cap = levelCap(platform::toInt(platform::at(m_data, "max_lv")), platform::toInt(platform::at(m_data, "battle_pass_level")));
+  const int64_t cap = levelCap(platform::toInt(platform::at(m_data, "max_lv")),
+                               platform::toInt(platform::at(m_data, "battle_pass_level")));
   m_levelCount = stepLevels(m_levelCount, step, cap);
   setText(part("buyLevelMC.buy_total"), num(m_levelCount));
   setText(part("buyLevelMC.txt_token"), num(m_levelCount * LEVEL_PRICE));
@@ -553,10 +557,10 @@ void BattlePassNew::handleTimer() {
   setText(part("minutesTxt"), num(minutes));
   if (m_tick) shell().runtime().clearTimer(m_tick);
   m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
-    m_tick = 0;
-    m_totalSeconds = std::max<int64_t>(0, m_totalSeconds - TICK_MS / 1000);
-    handleTimer();
-  }));
+                                          m_tick = 0;
+                                          m_totalSeconds = std::max<int64_t>(0, m_totalSeconds - TICK_MS / 1000);
+                                          handleTimer();
+                                        }));
 }
 
 void BattlePassNew::teardown() {

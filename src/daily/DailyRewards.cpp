@@ -22,11 +22,11 @@ DW_REGISTER_SCREEN(DailyRewards::NAME, DailyRewards);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "claim_0", Screen::Object, Screen::REQUIRED },   { "claim_1", Screen::Object, Screen::REQUIRED },
-  { "claim_2", Screen::Object, Screen::REQUIRED },   { "claim_3", Screen::Object, Screen::REQUIRED },
-  { "btnClose", Screen::Object, Screen::REQUIRED },  { "txt_0", Screen::Text, Screen::REQUIRED },
-  { "txt_1", Screen::Text, Screen::REQUIRED },       { "txt_2", Screen::Object, Screen::REQUIRED },
-  { "tokenAni", Screen::Clip, Screen::REQUIRED },    { "xpAni", Screen::Clip, Screen::REQUIRED },
+  { "claim_0", Screen::Object, Screen::REQUIRED },  { "claim_1", Screen::Object, Screen::REQUIRED },
+  { "claim_2", Screen::Object, Screen::REQUIRED },  { "claim_3", Screen::Object, Screen::REQUIRED },
+  { "btnClose", Screen::Object, Screen::REQUIRED }, { "txt_0", Screen::Text, Screen::REQUIRED },
+  { "txt_1", Screen::Text, Screen::REQUIRED },      { "txt_2", Screen::Object, Screen::REQUIRED },
+  { "tokenAni", Screen::Clip, Screen::REQUIRED },   { "xpAni", Screen::Clip, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(DailyRewards::NAME, PARTS);
 
@@ -82,8 +82,10 @@ void DailyRewards::updateDisplay() {
 
 void DailyRewards::failed(const Value& raw) {
   Reply reply(raw);
-  if (reply.status().value_or(0) > 1) shell().getNotice(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1)
+    shell().getNotice(reply.message());
+  else
+    shell().getError(reply.error());
 }
 
 void DailyRewards::onDayState(const Value& raw) {
@@ -101,14 +103,17 @@ void DailyRewards::onDayState(const Value& raw) {
   const bool tokens = reply.flag("tokens"), xp = reply.flag("xp");
   part<TextField>("txt_0")->setText(tokens ? "" : std::string(TOMORROW));
   if (!xp) {
-    if (*timer > 0) startCountdown(*timer);
-    else part<TextField>("txt_1")->setText(TOMORROW);
+    if (*timer > 0)
+      startCountdown(*timer);
+    else
+      part<TextField>("txt_1")->setText(TOMORROW);
   }
   part("claim_0")->setVisible(tokens);
   part("claim_1")->setVisible(xp);
   part("claim_3")->setVisible(xp);
   // The scroll is open while the day's `scroll` is false; true or none keeps it hidden.
-  if (fromLevel80()) part("claim_2")->setVisible(reply.has("scroll") && !reply["scroll"].is_null() && !reply.flag("scroll"));
+  if (fromLevel80())
+    part("claim_2")->setVisible(reply.has("scroll") && !reply["scroll"].is_null() && !reply.flag("scroll"));
   wire("claim_0", [this] { claimTokens(); });
   wire("claim_1", [this] { claimXp(); });
   wire("claim_3", [this] { claimDoubleXp(); });
@@ -212,10 +217,10 @@ void DailyRewards::updateTimeLeft() {
   part<TextField>("txt_1")->setText(timeLeft(m_timestamp));
   if (m_timestamp == 0) return;
   m_timeout = shell().runtime().setTimeout(TICK_MS, guard([this] {
-    m_timeout = 0;
-    m_timestamp -= TICK_SECONDS;
-    updateTimeLeft();
-  }));
+                                             m_timeout = 0;
+                                             m_timestamp -= TICK_SECONDS;
+                                             updateTimeLeft();
+                                           }));
 }
 
 void DailyRewards::teardown() {

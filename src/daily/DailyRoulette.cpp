@@ -18,10 +18,8 @@ DW_REGISTER_SCREEN(DailyRoulette::NAME, DailyRoulette);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "panel", Screen::Holder, Screen::REQUIRED },
-  { "panel.roulette", Screen::Clip, Screen::REQUIRED },
-  { "panel.consecutive", Screen::Clip, Screen::REQUIRED },
-  { "panel.btn_spin", Screen::Object, Screen::REQUIRED },
+  { "panel", Screen::Holder, Screen::REQUIRED },           { "panel.roulette", Screen::Clip, Screen::REQUIRED },
+  { "panel.consecutive", Screen::Clip, Screen::REQUIRED }, { "panel.btn_spin", Screen::Object, Screen::REQUIRED },
   { "panel.btn_close", Screen::Object, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(DailyRoulette::NAME, PARTS);
@@ -124,8 +122,10 @@ void DailyRoulette::onSpin(main& m, const std::weak_ptr<DailyRoulette>& weak, co
     return;
   }
   if (!screen) return;
-  if (reply.is(2)) m.giveMessage("You Can Spin Again Tomorrow!");
-  else m.getNotice("Unknown Error");
+  if (reply.is(2))
+    m.giveMessage("You Can Spin Again Tomorrow!");
+  else
+    m.getNotice("Unknown Error");
   screen->showResult(FAILED_FRAME, 1);
 }
 

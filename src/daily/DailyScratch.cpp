@@ -147,7 +147,9 @@ void DailyScratch::onData(const Value& raw) {
   struct Day {
     int64_t ticket, streak;
   };
-  const auto day = reply.read([](Figures& f) { return Day { f.get("ticket", TICKETS), f.get("consecutive", STREAK, 0) }; });
+  const auto day = reply.read([](Figures& f) {
+    return Day { f.get("ticket", TICKETS), f.get("consecutive", STREAK, 0) };
+  });
   if (!day) {
     shell().showMessage(day.refusal());
     return;

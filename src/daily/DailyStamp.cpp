@@ -56,7 +56,9 @@ constexpr std::string_view UNKNOWN = "Unknown error";
 
 std::string n(int64_t v) { return std::to_string(v); }
 
-bool has(const std::vector<int64_t>& days, int64_t day) { return std::find(days.begin(), days.end(), day) != days.end(); }
+bool has(const std::vector<int64_t>& days, int64_t day) {
+  return std::find(days.begin(), days.end(), day) != days.end();
+}
 
 struct Card {
   std::vector<int64_t> attendances, claimed, prices;
@@ -69,13 +71,13 @@ DailyStamp::DailyStamp(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) {
     clip->addFrameScript(PREPARE_FRAME - 1, guard([this] { loadData(); }));
     clip->addFrameScript(OPENED_FRAME - 1, guard([this] {
-      if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->stop();
-      wire("panel.btnClose", [this] { closePanel(); });
-    }));
+                           if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->stop();
+                           wire("panel.btnClose", [this] { closePanel(); });
+                         }));
     clip->addFrameScript(CLOSED_FRAME - 1, guard([this] {
-      if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->gotoAndStop("idle");
-      destroy();
-    }));
+                           if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->gotoAndStop("idle");
+                           destroy();
+                         }));
   }
 }
 
@@ -130,10 +132,11 @@ void DailyStamp::onData(const Value& raw) {
     for (const Value& item : f.list("items", MILESTONES)) {
       Figures m = f.in(item);
       c.prices.push_back(m.get("price", DAYS_STAMPED));
-      milestones.push_back({ platform::toString(platform::at(item, "id")), platform::toString(platform::at(item, "item")),
-                             c.prices.back() });
+      milestones.push_back({ platform::toString(platform::at(item, "id")),
+                             platform::toString(platform::at(item, "item")), c.prices.back() });
     }
-    for (const Value& flag : f.list("rewards", MILESTONES)) c.claimed.push_back(f.of(flag, "claimed flag", range::count));
+    for (const Value& flag : f.list("rewards", MILESTONES))
+      c.claimed.push_back(f.of(flag, "claimed flag", range::count));
     return c;
   });
   if (!card) {
@@ -224,14 +227,14 @@ void DailyStamp::addMissedHit(int day) {
 
 void DailyStamp::onMissedDayClick(int day) {
   if (m_closing || !m_missedHits.count(day)) return;
-  shell().showConfirmation("Buy the missed stamp for day " + n(day) + " for " + n(m_missedPrice) + " Tokens?",
-                           guard([this, day] {
-                             m_pendingDay = day;
-                             overlay(true);
-                             shell().amf_manager->service(
-                                 "DailyReward.buyMissedDay", Value::array({ Character::char_id, Character::sessionkey, day }),
-                                 guard([this](const Value& reply) { onBought(reply); }));
-                           }));
+  shell().showConfirmation(
+      "Buy the missed stamp for day " + n(day) + " for " + n(m_missedPrice) + " Tokens?", guard([this, day] {
+        m_pendingDay = day;
+        overlay(true);
+        shell().amf_manager->service("DailyReward.buyMissedDay",
+                                     Value::array({ Character::char_id, Character::sessionkey, day }),
+                                     guard([this](const Value& reply) { onBought(reply); }));
+      }));
 }
 
 void DailyStamp::onBought(const Value& raw) {
@@ -267,7 +270,8 @@ void DailyStamp::onBought(const Value& raw) {
 // Every milestone neither claimed nor open whose days are reached opens.
 void DailyStamp::openMilestones() {
   for (size_t i = 0; i < m_costs.size(); ++i) {
-    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))), claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
+    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))),
+         claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
     if (tick->visible() || claim->visible() || m_costs[i] > m_loginCount) continue;
     claim->setVisible(true);
     const int k = static_cast<int>(i);
@@ -302,7 +306,8 @@ void DailyStamp::onClaimed(const Value& raw) {
     return;
   }
   for (size_t i = 0; i < m_costs.size(); ++i) {
-    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))), claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
+    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))),
+         claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
     if (i < flags->size() && (*flags)[i] == 1) {
       tick->setVisible(true);
       claim->setVisible(false);

@@ -5,17 +5,17 @@
 #include <limits>
 
 #include "Managers/AmfManager.h"
-#include "daily/TaskBoardView.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Shape.h"
-#include "platform/render/Renderer.h"
-#include "shell/Dialogue.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "daily/TaskBoardView.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
+#include "shell/Dialogue.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -27,11 +27,11 @@ using platform::display::DisplayObjectContainer;
 using platform::display::DisplayObjectPtr;
 using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 using platform::display::Matrix;
+using platform::display::MovieClip;
 using platform::display::Rectangle;
 using platform::display::Shape;
+using platform::display::TextField;
 
 DW_REGISTER_SCREEN(DailyTask::NAME, DailyTask);
 
@@ -61,10 +61,14 @@ Typed<TaskFigures> readTask(const Value& record) {
 std::string html(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out.push_back(c);
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out.push_back(c);
   }
   return out;
 }
@@ -103,8 +107,9 @@ DailyTask::DailyTask(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
                          m_keys = true;
                          m_stageKeys = stage;
                          m_keyListener = stage->addEventListener(KeyboardEvent::KEY_DOWN, guard([this](Event& e) {
-                           if (auto* key = dynamic_cast<KeyboardEvent*>(&e)) onDebugKey(key->keyCode);
-                         }));
+                                                                   if (auto* key = dynamic_cast<KeyboardEvent*>(&e))
+                                                                     onDebugKey(key->keyCode);
+                                                                 }));
                        }));
   getData(0);
 }
@@ -148,17 +153,17 @@ void DailyTask::getData(int attempt) {
   if (attempt == 0) overlay(true);
   stopTimer(m_dataTimer);
   m_dataTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq, attempt] {
-    if (seq != m_dataSeq) return;
-    m_dataTimer = 0;
-    ++m_dataSeq;  // the try's reply is ignored from now on
-    if (attempt + 1 < DATA_TRIES) {
-      getData(attempt + 1);
-      return;
-    }
-    overlay(false);
-    shell().getError(Value(std::string(LOAD_FAILED)));
-    destroy();
-  }));
+                                               if (seq != m_dataSeq) return;
+                                               m_dataTimer = 0;
+                                               ++m_dataSeq;  // the try's reply is ignored from now on
+                                               if (attempt + 1 < DATA_TRIES) {
+                                                 getData(attempt + 1);
+                                                 return;
+                                               }
+                                               overlay(false);
+                                               shell().getError(Value(std::string(LOAD_FAILED)));
+                                               destroy();
+                                             }));
   shell().amf_manager->service(std::string(GET_DATA), Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this, seq](const Value& reply) {
                                  if (seq != m_dataSeq) return;
@@ -189,8 +194,10 @@ void DailyTask::onData(const Value& raw) {
 void DailyTask::showTaskFrame() {
   m_view.removeAllEventListeners();
   auto clip = std::dynamic_pointer_cast<MovieClip>(art());
-  if (clip && clip->currentFrame() != TASK_FRAME) clip->gotoAndStop(TASK_FRAME);  // entering it draws the view
-  else onShow();
+  if (clip && clip->currentFrame() != TASK_FRAME)
+    clip->gotoAndStop(TASK_FRAME);  // entering it draws the view
+  else
+    onShow();
 }
 
 // --- the task view -------------------------------------------------------------------------------------------------
@@ -223,8 +230,7 @@ void DailyTask::onShow() {
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->stop();
   m_view.removeAllEventListeners();
   const std::string npc = platform::getString(m_task, "npc_text");
-  npcText(
-      !npc.empty() ? npc : html("Complete your daily task and earn rewards, " + Character::character_name + "!"));
+  npcText(!npc.empty() ? npc : html("Complete your daily task and earn rewards, " + Character::character_name + "!"));
   layoutPanel();
   const bool board = platform::getBool(m_task, "board_enabled");
   if (auto title = find("showMc.lbl_dailytask_title")) {
@@ -256,15 +262,20 @@ void DailyTask::onShow() {
   m_view.addListener(find("showMc.btn_infodailytask"), EventHandler::CLICK, guard([this](Event&) { openInfo(); }));
   if (board) {
     drawDailyBar();
-    if (!m_board) buildBoard();
-    else m_board->syncDaily();
+    if (!m_board)
+      buildBoard();
+    else
+      m_board->syncDaily();
   }
 }
 
 void DailyTask::clickClaim() {
-  if (complete()) claimReward();
-  else if (claimed()) shell().getNotice(ALREADY_TODAY);
-  else shell().getNotice(NOT_COMPLETE);
+  if (complete())
+    claimReward();
+  else if (claimed())
+    shell().getNotice(ALREADY_TODAY);
+  else
+    shell().getNotice(NOT_COMPLETE);
 }
 
 void DailyTask::openInfo() {
@@ -289,11 +300,11 @@ void DailyTask::claimReward() {
   overlay(true);
   stopTimer(m_claimTimer);
   m_claimTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq] {
-    if (seq != m_claimSeq) return;
-    m_claimTimer = 0;
-    ++m_claimSeq;  // a claim reply arriving later is ignored
-    verifyDailyClaim();
-  }));
+                                                if (seq != m_claimSeq) return;
+                                                m_claimTimer = 0;
+                                                ++m_claimSeq;  // a claim reply arriving later is ignored
+                                                verifyDailyClaim();
+                                              }));
   shell().amf_manager->service(std::string(CLAIM), Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this, seq](const Value& reply) {
                                  if (seq != m_claimSeq) return;
@@ -330,9 +341,12 @@ void DailyTask::onClaim(const Value& raw) {
   m_pending = raw;
   m_view.removeAllEventListeners();
   int target = GOLD_FRAME;
-  if (type == "item" || type == "tp" || type == "ss") target = ITEM_FRAME;
-  else if (type == "skill") target = SKILL_FRAME;
-  else if (type == "weapon") target = WEAPON_FRAME;
+  if (type == "item" || type == "tp" || type == "ss")
+    target = ITEM_FRAME;
+  else if (type == "skill")
+    target = SKILL_FRAME;
+  else if (type == "weapon")
+    target = WEAPON_FRAME;
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->gotoAndStop(target);
 }
 
@@ -341,13 +355,13 @@ void DailyTask::verifyDailyClaim() {
   const int seq = ++m_claimSeq;
   stopTimer(m_claimTimer);
   m_claimTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq] {
-    if (seq != m_claimSeq) return;
-    m_claimTimer = 0;
-    ++m_claimSeq;
-    overlay(false);
-    shell().getError(Value(std::string(CLAIM_LOST)));
-    destroy();
-  }));
+                                                if (seq != m_claimSeq) return;
+                                                m_claimTimer = 0;
+                                                ++m_claimSeq;
+                                                overlay(false);
+                                                shell().getError(Value(std::string(CLAIM_LOST)));
+                                                destroy();
+                                              }));
   shell().amf_manager->service(std::string(GET_DATA), Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this, seq, before](const Value& reply) {
                                  if (seq != m_claimSeq) return;
@@ -412,9 +426,8 @@ void DailyTask::onReward() {
       return;
     }
   } else {
-    const auto amount = reply.read([&](Figures& f) {
-      return f.get("reward_amount", type == "tokens" ? range::tokens : range::amount, 0);
-    });
+    const auto amount = reply.read(
+        [&](Figures& f) { return f.get("reward_amount", type == "tokens" ? range::tokens : range::amount, 0); });
     const int64_t n = amount ? *amount : 0;
     const std::string a = std::to_string(n);
     const Value& id = reply["reward_id"];
@@ -430,8 +443,8 @@ void DailyTask::onReward() {
       shell().giveReward(1, Value::array({ "xp_" + a }));
     } else if (type == "tokens") {
       text = "+ " + a + " Tokens";
-      const int64_t sum = std::min<int64_t>(int64_t(Character::account_tokens.get()) + n,
-                                            std::numeric_limits<int32_t>::max());
+      const int64_t sum =
+          std::min<int64_t>(int64_t(Character::account_tokens.get()) + n, std::numeric_limits<int32_t>::max());
       Character::account_tokens = static_cast<int32_t>(sum);
     } else if (type == "tp" || type == "ss") {
       state = "item";
@@ -521,9 +534,8 @@ void DailyTask::buildBoard() {
     if (m_dailyBar) m_dailyBar->setVisible(on);
     if (on) npcText(m_dailyLine);
   });
-  callbacks.claimScreen = guard([this](const Value& rewards, std::function<void()> back) {
-    showBoardReward(rewards, std::move(back));
-  });
+  callbacks.claimScreen =
+      guard([this](const Value& rewards, std::function<void()> back) { showBoardReward(rewards, std::move(back)); });
   callbacks.npc = guard([this](const std::string& text) { npcText(html(text)); });
   callbacks.closeHost = guard([this] { destroy(); });
   m_board = std::make_shared<TaskBoardView>(shell(), buttonPicture, book, dailyClaimable, std::move(callbacks));
@@ -581,8 +593,10 @@ void DailyTask::showBoardReward(const Value& rewards, std::function<void()> back
   const int target = kind == "tokens" || kind == "gold" ? GOLD_FRAME : ITEM_FRAME;
   auto clip = std::dynamic_pointer_cast<MovieClip>(art());
   if (!clip) return;
-  if (clip->currentFrame() == target) onReward();
-  else clip->gotoAndStop(target);  // entering it runs the reward display
+  if (clip->currentFrame() == target)
+    onReward();
+  else
+    clip->gotoAndStop(target);  // entering it runs the reward display
 }
 
 void DailyTask::boardReward() {

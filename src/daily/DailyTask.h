@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
@@ -49,7 +49,8 @@ class DailyTask : public Screen {
   static constexpr uint32_t REROLL_KEY = 82;  // R
 
   static constexpr std::string_view LOAD_FAILED = "Could not load the Daily Task. Please try again.";
-  static constexpr std::string_view CLAIM_LOST = "No reply from the server. Reopen the Daily Task to check your reward.";
+  static constexpr std::string_view CLAIM_LOST =
+      "No reply from the server. Reopen the Daily Task to check your reward.";
   static constexpr std::string_view NOT_THROUGH = "The claim did not go through. Please try again.";
   static constexpr std::string_view ALREADY_TODAY = "Already claimed today! Come back tomorrow.";
   static constexpr std::string_view NOT_COMPLETE = "Task not complete yet! Keep going.";
@@ -97,7 +98,7 @@ class DailyTask : public Screen {
   void npcText(std::string_view html) const;
   void teardown() override;
 
-  platform::Value m_task;     // the daily task record, null before the first
+  platform::Value m_task;  // the daily task record, null before the first
   platform::Value m_pending;  // the claim reply being shown, or a board claim's rewards
   bool m_pendingBoard { false };
   int m_dataSeq { 0 }, m_claimSeq { 0 };

@@ -44,8 +44,8 @@ void Package_Welcome::overlay(bool show) {
 }
 
 std::array<std::string, 4> Package_Welcome::outfitOf(const Value& rewards) {
-  std::array<std::string, 4> out { Character::character_weapon, Character::character_back_item, Character::character_set,
-                                   Character::character_hair };
+  std::array<std::string, 4> out { Character::character_weapon, Character::character_back_item,
+                                   Character::character_set, Character::character_hair };
   static constexpr std::string_view KINDS[] = { "wpn_", "back_", "set_", "hair_" };
   if (!rewards.is_array()) return out;
   for (const Value& entry : rewards) {
@@ -67,8 +67,10 @@ void Package_Welcome::onData(const Value& raw) {
   Reply reply(raw);
   if (reply.ok()) {
     const auto rewards = reply.read([](Figures& f) { return f.list("rewards", MOST_REWARDS); });
-    if (rewards) dress(*rewards);
-    else shell().showMessage(rewards.refusal());
+    if (rewards)
+      dress(*rewards);
+    else
+      shell().showMessage(rewards.refusal());
   }
   // The claim is offered whatever the package's answer was.
   part("btn_claim")->setVisible(true);

@@ -12,8 +12,9 @@ namespace {
 struct Currency {
   std::string_view kind, name;
 };
-constexpr std::array<Currency, 5> NAMES = { {
-    { "tokens", "Tokens" }, { "gold", "Gold" }, { "tp", "TP" }, { "ss", "SS" }, { "xp", "XP" } } };
+constexpr std::array<Currency, 5> NAMES = {
+  { { "tokens", "Tokens" }, { "gold", "Gold" }, { "tp", "TP" }, { "ss", "SS" }, { "xp", "XP" } }
+};
 // What the info text's reward names stand for.
 constexpr std::array<Currency, 6> SPEC_NAMES = { {
     { "tokens", "Tokens" },
@@ -102,14 +103,17 @@ std::vector<std::string> TaskBoardView::sumSpecs(const std::vector<std::string>&
   for (const std::string& entry : entries) {
     auto [kind, amount] = splitSpec(entry);
     auto at = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == kind; });
-    if (at == sums.end()) sums.emplace_back(kind, amount);
-    else at->second += amount;
+    if (at == sums.end())
+      sums.emplace_back(kind, amount);
+    else
+      at->second += amount;
   }
   auto rank = [](const std::string& kind) {
     auto at = std::find(SPEC_ORDER.begin(), SPEC_ORDER.end(), kind);
     return static_cast<size_t>(at - SPEC_ORDER.begin());
   };
-  std::stable_sort(sums.begin(), sums.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+  std::stable_sort(sums.begin(), sums.end(),
+                   [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
   std::vector<std::string> out;
   for (const auto& [kind, sum] : sums) out.push_back(kind + ":" + platform::numberToString(sum));
   return out;
@@ -120,7 +124,8 @@ std::optional<std::vector<std::string>> TaskBoardView::parseRewardText(std::stri
   size_t start = 0;
   while (start <= text.size()) {
     size_t cut = text.find(", ", start);
-    const std::string part = trim(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+    const std::string part =
+        trim(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
     // Digits and commas, one blank, a known name.
     const size_t blank = part.find(' ');
     if (blank == std::string::npos || blank == 0) return std::nullopt;
@@ -142,8 +147,10 @@ std::optional<std::vector<std::string>> TaskBoardView::parseRewardText(std::stri
 TaskBoardView::Route TaskBoardView::route(std::string_view taskKey, int level, int rank) {
   const std::string_view kind = taskKey.substr(0, taskKey.find('_'));
   const bool huntingOpen = level >= 20 && rank >= 3;
-  const Route hunting = huntingOpen ? Route { "HuntingHouse", "" } : Route { "", "Hunting House unlocks at Level 20 for Chunin!" };
-  const Route eudemon = level >= 10 ? Route { "EudemonGarden", "" } : Route { "", "Eudemon Garden unlocks at Level 10!" };
+  const Route hunting =
+      huntingOpen ? Route { "HuntingHouse", "" } : Route { "", "Hunting House unlocks at Level 20 for Chunin!" };
+  const Route eudemon =
+      level >= 10 ? Route { "EudemonGarden", "" } : Route { "", "Eudemon Garden unlocks at Level 10!" };
   if (kind == "mission" || kind == "xp" || kind == "kekkai" || kind == "chakra") return { "MissionRoom", "" };
   if (kind == "clanwin" || kind == "clanrep") return { "ClanWar", "" };
   if (kind == "hunting") return hunting;

@@ -54,7 +54,8 @@ class TaskBoardView : public platform::display::Sprite {
   static constexpr size_t MOST_TASKS = 50, MOST_REWARDS = 100;
 
   static constexpr std::string_view LOAD_FAILED = "Could not load the board. Please try again.";
-  static constexpr std::string_view CLAIM_LOST = "No reply from the server. Reopen the Task Board to check your reward.";
+  static constexpr std::string_view CLAIM_LOST =
+      "No reply from the server. Reopen the Task Board to check your reward.";
   static constexpr std::string_view NOT_THROUGH = "The claim did not go through. Please try again.";
 
   using BitmapPtr = std::shared_ptr<platform::display::BitmapData>;
@@ -179,9 +180,9 @@ class TaskBoardView : public platform::display::Sprite {
   bool m_overlayShown { false };
   bool m_destroyed { false };
   std::shared_ptr<platform::display::Sprite> m_body, m_tabs, m_overlay;
-  EventHandler m_events;   // the board's guarded callbacks, and the listeners of what it lends out (claim layers)
-  EventHandler m_drawn;    // the listeners of the body one drawing made, emptied before the next
-  EventHandler m_tabbed;   // the tabs' listeners, emptied when they are drawn again
+  EventHandler m_events;  // the board's guarded callbacks, and the listeners of what it lends out (claim layers)
+  EventHandler m_drawn;  // the listeners of the body one drawing made, emptied before the next
+  EventHandler m_tabbed;  // the tabs' listeners, emptied when they are drawn again
   EventHandler m_informs;  // the info overlay's listeners
 };
 

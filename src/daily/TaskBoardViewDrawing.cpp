@@ -5,16 +5,16 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "daily/TaskBoardView.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "components/LinkMenu.h"
+#include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
 #include "platform/runtime/Clock.h"
 #include "shell/main.h"
-#include "components/LinkMenu.h"
 
 namespace dw {
 
@@ -153,7 +153,10 @@ std::string refusal(const Value& record) {
 
 TaskBoardView::TaskBoardView(main& shell, BitmapPtr buttonPicture, BitmapPtr book, bool dailyClaimable,
                              Callbacks callbacks)
-    : m_shell(shell), m_button(std::move(buttonPicture)), m_book(std::move(book)), m_dailyClaimable(dailyClaimable),
+    : m_shell(shell),
+      m_button(std::move(buttonPicture)),
+      m_book(std::move(book)),
+      m_dailyClaimable(dailyClaimable),
       m_callbacks(std::move(callbacks)) {
   m_epochAtStart = platform::epochMs();
   m_clockAtStart = m_shell.runtime().now();
@@ -213,8 +216,10 @@ void TaskBoardView::fetch(const std::string& tab, bool showErrors, int attempt) 
   timer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([this, tab, showErrors, attempt, seq] {
     if (seq != m_fetchSeq[tab]) return;
     m_fetchTimer[tab] = 0;
-    if (attempt + 1 < FETCH_TRIES) fetch(tab, showErrors, attempt + 1);
-    else if (showErrors) m_shell.getError(Value(std::string(LOAD_FAILED)));
+    if (attempt + 1 < FETCH_TRIES)
+      fetch(tab, showErrors, attempt + 1);
+    else if (showErrors)
+      m_shell.getError(Value(std::string(LOAD_FAILED)));
     // The third try keeps its number: its reply is still taken if it comes.
   }));
   m_shell.amf_manager->service(
@@ -231,8 +236,10 @@ void TaskBoardView::fetch(const std::string& tab, bool showErrors, int attempt) 
           return;
         }
         if (!store(tab, reply)) return;
-        if (showErrors || tab == m_tab) render();
-        else drawTabs();
+        if (showErrors || tab == m_tab)
+          render();
+        else
+          drawTabs();
       }));
 }
 
@@ -401,23 +408,29 @@ void TaskBoardView::drawRow(const Value& row, double y, double h, bool locked) {
     place(swapButton, ROW_W - 86 - 8 - 34, (h - 26) / 2);
     r->addChild(swapButton);
     m_drawn.addListener(swapButton, EventHandler::CLICK, m_events.guard([this, on, slot](Event&) {
-      if (!on) m_shell.getNotice("Emblem perk: swap one weekly task each week.");
-      else swap(slot);
+      if (!on)
+        m_shell.getNotice("Emblem perk: swap one weekly task each week.");
+      else
+        swap(slot);
     }));
     hover(swapButton, m_drawn);
   }
   const std::string key = platform::toString(row["task"]);
   std::shared_ptr<Sprite> action;
   if (claimed) {
-    action = button("Claimed", 86, 32, Look::Claimed, [this] { m_shell.getNotice("Already claimed."); }, m_drawn);
+    action = button(
+        "Claimed", 86, 32, Look::Claimed, [this] { m_shell.getNotice("Already claimed."); }, m_drawn);
   } else if (ready) {
-    action = button("Claim", 86, 32, Look::Plain, [this, slot] { claim(slot); }, m_drawn);
+    action = button(
+        "Claim", 86, 32, Look::Plain, [this, slot] { claim(slot); }, m_drawn);
   } else {
     action = button(
         "Go", 86, 32, Look::Go,
         [this, key] {
-          if (key == "devotion_m") select("Daily");
-          else go(key);
+          if (key == "devotion_m")
+            select("Daily");
+          else
+            go(key);
         },
         m_drawn);
   }
@@ -440,9 +453,10 @@ void TaskBoardView::drawBonus(const Value& b, double y, bool locked) {
   auto title = text("Emblem " + m_tab + " Bonus", 14, GOLD);
   place(title, 12, 4);
   strip->addChild(title);
-  auto state = text(claimed ? std::string("Claimed!")
-                            : "Clear all " + std::to_string(n) + " tasks: " + std::to_string(c) + " / " + std::to_string(n),
-                    11, 0xFFFFFF);
+  auto state =
+      text(claimed ? std::string("Claimed!")
+                   : "Clear all " + std::to_string(n) + " tasks: " + std::to_string(c) + " / " + std::to_string(n),
+           11, 0xFFFFFF);
   place(state, 12, 28);
   strip->addChild(state);
   auto progress = bar(260, 14, static_cast<double>(c) / static_cast<double>(std::max<int64_t>(1, n)), 0xFFB820);
@@ -474,8 +488,10 @@ void TaskBoardView::drawBonus(const Value& b, double y, bool locked) {
   place(picture, -(bounds.x + bounds.width / 2) * scale, -(bounds.y + bounds.height / 2) * scale);
   emblemButton->addChild(picture);
   if (claimed) emblemButton->setAlpha(0.55);
-  if (!ready) emblemButton->setFilters({ tint(0x6A4020, 0.6) });
-  else emblemButton->setFilters({ GlowFilter { GOLD, 1, 10, 10, 2, 1 } });
+  if (!ready)
+    emblemButton->setFilters({ tint(0x6A4020, 0.6) });
+  else
+    emblemButton->setFilters({ GlowFilter { GOLD, 1, 10, 10, 2, 1 } });
   place(emblemButton, ROW_W - 30, 26);
   strip->addChild(emblemButton);
   if (ready) {
@@ -488,10 +504,14 @@ void TaskBoardView::drawBonus(const Value& b, double y, bool locked) {
   }
   m_drawn.addListener(emblemButton, EventHandler::CLICK,
                       m_events.guard([this, claimed, emblem, ready, rewards](Event&) {
-                        if (claimed) m_shell.getNotice("Already claimed.");
-                        else if (!emblem) m_shell.getNotice("Emblem perk: clear every task for " + rewards + ".");
-                        else if (!ready) m_shell.getNotice("Bonus: " + rewards + ". Clear every task first.");
-                        else claim(0);
+                        if (claimed)
+                          m_shell.getNotice("Already claimed.");
+                        else if (!emblem)
+                          m_shell.getNotice("Emblem perk: clear every task for " + rewards + ".");
+                        else if (!ready)
+                          m_shell.getNotice("Bonus: " + rewards + ". Clear every task first.");
+                        else
+                          claim(0);
                       }));
   place(strip, ROW_X, y);
   m_body->addChild(strip);
@@ -625,28 +645,29 @@ void TaskBoardView::verifyClaim(const std::string& tab, int slot, bool existed, 
     endAction();
     m_shell.getError(Value(std::string(CLAIM_LOST)));
   }));
-  m_shell.amf_manager->service(
-      "TaskBoard.getBoard", Value::array({ Character::char_id, Character::sessionkey, periodOf(tab) }),
-      m_events.guard([=, this](const Value& reply) {
-        if (seq != m_actionSeq) return;
-        endAction();
-        if (reply.is_null() || !Reply(reply).ok()) {
-          m_shell.getError(Value(std::string(CLAIM_LOST)));
-          return;
-        }
-        if (!store(tab, reply)) return;
-        bool nowClaimed = false;
-        if (slot == 0) nowClaimed = platform::getBool(platform::at(reply, "bonus"), "claimed");
-        else if (platform::at(reply, "tasks").is_array())
-          for (const Value& row : reply["tasks"])
-            if (whole(row["slot"]) == slot) nowClaimed = platform::getBool(row, "claimed");
-        if (nowClaimed && existed && !wasClaimed) {
-          showClaimed(rewards, tab);
-          return;
-        }
-        render();
-        m_shell.getNotice(NOT_THROUGH);
-      }));
+  m_shell.amf_manager->service("TaskBoard.getBoard",
+                               Value::array({ Character::char_id, Character::sessionkey, periodOf(tab) }),
+                               m_events.guard([=, this](const Value& reply) {
+                                 if (seq != m_actionSeq) return;
+                                 endAction();
+                                 if (reply.is_null() || !Reply(reply).ok()) {
+                                   m_shell.getError(Value(std::string(CLAIM_LOST)));
+                                   return;
+                                 }
+                                 if (!store(tab, reply)) return;
+                                 bool nowClaimed = false;
+                                 if (slot == 0)
+                                   nowClaimed = platform::getBool(platform::at(reply, "bonus"), "claimed");
+                                 else if (platform::at(reply, "tasks").is_array())
+                                   for (const Value& row : reply["tasks"])
+                                     if (whole(row["slot"]) == slot) nowClaimed = platform::getBool(row, "claimed");
+                                 if (nowClaimed && existed && !wasClaimed) {
+                                   showClaimed(rewards, tab);
+                                   return;
+                                 }
+                                 render();
+                                 m_shell.getNotice(NOT_THROUGH);
+                               }));
 }
 
 // Ends the running claim, verification or swap: a reply or time-out of it that comes later does nothing, the pending
@@ -682,27 +703,27 @@ void TaskBoardView::swap(int slot) {
     endAction();
     fetch("Weekly", true);
   }));
-  m_shell.amf_manager->service(
-      "TaskBoard.swap", Value::array({ Character::char_id, Character::sessionkey, slot }),
-      m_events.guard([this, seq](const Value& reply) {
-        if (seq != m_actionSeq) return;
-        endAction();
-        Reply r(reply);
-        if (r.ok() && r.has("board")) {
-          if (!store("Weekly", r["board"])) return;
-          render();
-          m_shell.getNotice("Task swapped.");
-          return;
-        }
-        const std::string error = platform::toString(r.error());
-        m_shell.getNotice(error.empty() ? std::string("Could not swap.") : error);
-      }));
+  m_shell.amf_manager->service("TaskBoard.swap", Value::array({ Character::char_id, Character::sessionkey, slot }),
+                               m_events.guard([this, seq](const Value& reply) {
+                                 if (seq != m_actionSeq) return;
+                                 endAction();
+                                 Reply r(reply);
+                                 if (r.ok() && r.has("board")) {
+                                   if (!store("Weekly", r["board"])) return;
+                                   render();
+                                   m_shell.getNotice("Task swapped.");
+                                   return;
+                                 }
+                                 const std::string error = platform::toString(r.error());
+                                 m_shell.getNotice(error.empty() ? std::string("Could not swap.") : error);
+                               }));
 }
 
 // --- routes --------------------------------------------------------------------------------------------------------
 
 void TaskBoardView::go(std::string_view key) {
-  const Route to = route(key, platform::parseInt(Character::character_lvl), platform::parseInt(Character::character_rank));
+  const Route to =
+      route(key, platform::parseInt(Character::character_lvl), platform::parseInt(Character::character_rank));
   if (!to.notice.empty()) {
     m_shell.getNotice(to.notice);
     return;
@@ -711,8 +732,10 @@ void TaskBoardView::go(std::string_view key) {
     m_shell.getNotice("Play to complete this task - progress is shared by all characters on your account.");
     return;
   }
-  if (to.screen == LinkMenu::ClanWar) LinkMenu::open(LinkMenu::ClanWar);
-  else m_shell.loadExternalSwfPanel(to.screen, to.screen);
+  if (to.screen == LinkMenu::ClanWar)
+    LinkMenu::open(LinkMenu::ClanWar);
+  else
+    m_shell.loadExternalSwfPanel(to.screen, to.screen);
   if (m_callbacks.closeHost) m_callbacks.closeHost();
 }
 
@@ -745,7 +768,8 @@ void TaskBoardView::showInfo(std::string_view infoText) {
     const std::string tab(TABS[i]);
     auto card = std::make_shared<Sprite>();
     card->setName("card_" + tab);
-    card->addChild(tab == "Weekly" ? box(196, 236, 0x281206, 0.8, 8, static_cast<int>(GOLD)) : box(196, 236, 0x281206, 0.8));
+    card->addChild(tab == "Weekly" ? box(196, 236, 0x281206, 0.8, 8, static_cast<int>(GOLD))
+                                   : box(196, 236, 0x281206, 0.8));
     if (m_book) {
       auto book = std::make_shared<Bitmap>(m_book, true);
       book->setScale(28.0 / std::max(1, m_book->width()));
@@ -778,8 +802,10 @@ void TaskBoardView::showInfo(std::string_view infoText) {
           }
           if (names.size() > 2) day = names.front() + "-" + names.back();
           auto parsed = parseRewardText(line.substr(colon + 1));
-          if (!parsed) readable = false;
-          else days.emplace_back(day, *parsed);
+          if (!parsed)
+            readable = false;
+          else
+            days.emplace_back(day, *parsed);
         }
         if (end == std::string::npos) break;
         start = end + 1;
@@ -823,8 +849,8 @@ void TaskBoardView::showInfo(std::string_view infoText) {
         if (sums.size() > 4) sums.resize(4);
         lines.push_back("All tasks together pay");
         for (size_t k = 0; k < sums.size(); k += 2)
-          lines.push_back(label(std::vector<std::string>(sums.begin() + static_cast<long>(k),
-                                                         sums.begin() + static_cast<long>(std::min(sums.size(), k + 2)))));
+          lines.push_back(label(std::vector<std::string>(
+              sums.begin() + static_cast<long>(k), sums.begin() + static_cast<long>(std::min(sums.size(), k + 2)))));
       }
       lines.push_back("Clear all " + std::to_string(n) + ": Emblem bonus");
     }
@@ -839,14 +865,16 @@ void TaskBoardView::showInfo(std::string_view infoText) {
     panel->addChild(card);
   }
   double y = 286;
-  auto counts = text("What counts: missions and XP, Hunting House and Eudemon wins, Clan War wins and reputation, the "
-                     "Kekkai and Chakra Flow, daily tasks (Monthly)",
-                     10, TAB_TEXT);
+  auto counts = text(
+      "What counts: missions and XP, Hunting House and Eudemon wins, Clan War wins and reputation, the "
+      "Kekkai and Chakra Flow, daily tasks (Monthly)",
+      10, TAB_TEXT);
   place(counts, 14, y);
   panel->addChild(counts);
-  auto shared = text("Progress is shared by all characters on your account. Each reward is claimed once per account per "
-                     "day / week / month.",
-                     10, TAB_TEXT);
+  auto shared = text(
+      "Progress is shared by all characters on your account. Each reward is claimed once per account per "
+      "day / week / month.",
+      10, TAB_TEXT);
   place(shared, 14, y + 16);
   panel->addChild(shared);
   std::string perks = "Emblem perks:";
@@ -856,7 +884,8 @@ void TaskBoardView::showInfo(std::string_view infoText) {
     if (!b.is_null() && platform::at(b, "bonus").is_object())
       perks += " - All " + std::to_string(platform::at(b, "tasks").size()) + " " + lower + ": " +
                label(b["bonus"]["rewards"]);
-    else perks += " - Bonus for clearing every " + lower + " task";
+    else
+      perks += " - Bonus for clearing every " + lower + " task";
   }
   perks += " - Swap one weekly task a week";
   auto perkText = text(perks, 10, GOLD);
@@ -904,8 +933,10 @@ std::shared_ptr<Sprite> TaskBoardView::chip(std::string_view entry, double size)
   const std::string id(entry.substr(0, entry.find(':')));
   const std::string kind = id.substr(0, id.find('_'));
   double amount = 0;
-  if (entry.find(':') != std::string_view::npos) amount = platform::parseNumber(entry.substr(entry.find(':') + 1));
-  else if (id.find('_') != std::string::npos) amount = platform::parseNumber(std::string_view(id).substr(id.find('_') + 1));
+  if (entry.find(':') != std::string_view::npos)
+    amount = platform::parseNumber(entry.substr(entry.find(':') + 1));
+  else if (id.find('_') != std::string::npos)
+    amount = platform::parseNumber(std::string_view(id).substr(id.find('_') + 1));
   auto out = std::make_shared<Sprite>();
   out->addChild(icon(currencyName(kind).empty() ? id : kind, size));
   auto count = text("x" + fmt(std::isfinite(amount) ? amount : 0), 14, 0xFFFFFF);
@@ -976,8 +1007,10 @@ std::shared_ptr<Sprite> TaskBoardView::button(const std::string& label, double w
     picture->setScaleX(w / m_button->width());
     picture->setScaleY(h / m_button->height());
   }
-  if (look == Look::Go) picture->setFilters({ greyscale() });
-  else if (look == Look::Claimed) picture->setFilters({ green() });
+  if (look == Look::Go)
+    picture->setFilters({ greyscale() });
+  else if (look == Look::Claimed)
+    picture->setFilters({ green() });
   b->addChild(picture);
   auto t = text(label, h < 34 ? 13 : 16, 0xFFFFFF);
   place(t, (w - t->width()) / 2, (h - t->height()) / 2);

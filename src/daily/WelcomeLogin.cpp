@@ -77,8 +77,10 @@ bool WelcomeLogin::failed(const Value& raw) {
   overlay(false);
   Reply reply(raw);
   if (reply.ok()) return false;
-  if (reply.status().value_or(0) > 1 && !reply.message().empty()) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1 && !reply.message().empty())
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
   return true;
 }
 
@@ -107,8 +109,10 @@ void WelcomeLogin::draw() {
   const Value& rewards = platform::at(m_data, "rewards");
   for (int i = 0; i < DAYS; ++i) {
     part<TextField>("panelMC.day_" + std::to_string(i) + ".dayTxt")->setText("Day " + std::to_string(i + 1));
-    shell().initButtonOn(events(), day(i, "claimBtn"), [this, i](platform::display::Event&) { claim(i); }, "Claim");
-    const Value& record = static_cast<size_t>(i) < rewards.size() ? rewards[static_cast<size_t>(i)] : platform::nullValue();
+    shell().initButtonOn(
+        events(), day(i, "claimBtn"), [this, i](platform::display::Event&) { claim(i); }, "Claim");
+    const Value& record =
+        static_cast<size_t>(i) < rewards.size() ? rewards[static_cast<size_t>(i)] : platform::nullValue();
     showState(i, stateOf(i, platform::toInt(platform::at(record, "c")) == 1, logins));
     const std::string reward = platform::toString(platform::at(record, "r"));
     const size_t colon = reward.find(':');
@@ -152,8 +156,10 @@ void WelcomeLogin::teardown() {
   }
   m_data = nullptr;
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(art().get());
 }
 

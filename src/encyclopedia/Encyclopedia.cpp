@@ -42,7 +42,8 @@ std::string Encyclopedia::screenOf(std::string_view button) {
 }
 
 void Encyclopedia::openPanel(std::string_view button) {
-  if (button == EFFECT_BUTTON) return shell().loadExternalSwfPanel(std::string(EFFECT_SCREEN), std::string(EFFECT_SCREEN));
+  if (button == EFFECT_BUTTON)
+    return shell().loadExternalSwfPanel(std::string(EFFECT_SCREEN), std::string(EFFECT_SCREEN));
   shell().loadPanel(screenOf(button));
 }
 

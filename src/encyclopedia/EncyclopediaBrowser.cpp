@@ -7,9 +7,9 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
@@ -58,7 +58,6 @@ std::shared_ptr<TextField> statusLabel(std::string_view text, double width) {
 }
 
 }  // namespace ency
-
 
 namespace {
 
@@ -133,20 +132,23 @@ void emptyHolder(const DisplayObjectPtr& holder) {
 
 std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Part> own, int attackButtons) {
   std::vector<Part> all(std::begin(FRAME_PARTS), std::end(FRAME_PARTS));
-  all.insert(all.end(), std::begin(ATTACK_PARTS), std::begin(ATTACK_PARTS) + std::clamp(attackButtons, 0, ATTACK_BUTTONS));
+  all.insert(all.end(), std::begin(ATTACK_PARTS),
+             std::begin(ATTACK_PARTS) + std::clamp(attackButtons, 0, ATTACK_BUTTONS));
   all.insert(all.end(), own.begin(), own.end());
   return all;
 }
 
-EncyclopediaBrowser::EncyclopediaBrowser(main& shell, std::string_view name, std::span<const Part> parts,
-                                         Params params, std::vector<std::string> ids)
+EncyclopediaBrowser::EncyclopediaBrowser(main& shell, std::string_view name, std::span<const Part> parts, Params params,
+                                         std::vector<std::string> ids)
     : Screen(shell, name, parts), m_params(params), m_original(ids), m_shown(std::move(ids)) {
   m_tooltip = ToolTip::getInstance();
   // The cell chain and the preview share the chain's queue; each load answers only the request it was made for.
   m_icons = std::make_unique<IconChain>(shell.platformServices().assets, CONNECTIONS, "encyclopedia",
                                         guard([this](const IconChain::Arrival& a) {
-                                          if (a.group == Cells) onChainItem(a.bytes, a.failed);
-                                          else onPreviewItem(a.bytes, a.failed);
+                                          if (a.group == Cells)
+                                            onChainItem(a.bytes, a.failed);
+                                          else
+                                            onPreviewItem(a.bytes, a.failed);
                                         }));
 }
 
@@ -190,8 +192,10 @@ void EncyclopediaBrowser::open() {
     auto c = cell(i);
     c->setMouseChildren(false);
     wire(c, [this, i] { selectEnemy(i); });
-    wire(c, [this, i] { toolTiponOver(i); }, MouseEvent::MOUSE_OVER);
-    wire(c, [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
+    wire(
+        c, [this, i] { toolTiponOver(i); }, MouseEvent::MOUSE_OVER);
+    wire(
+        c, [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
   }
 }
 
@@ -513,8 +517,7 @@ void EncyclopediaBrowser::onPreviewItem(const std::string& bytes, bool failed) {
     clip = std::dynamic_pointer_cast<MovieClip>(root->getChildByName(id));
     if (!clip && m_params.firstClipFallback && root->numChildren() > 0)
       clip = std::dynamic_pointer_cast<MovieClip>(root->getChildAt(0));
-    if (!clip && loaded.movie->hasClass(id))
-      clip = std::dynamic_pointer_cast<MovieClip>(loaded.movie->make(id));
+    if (!clip && loaded.movie->hasClass(id)) clip = std::dynamic_pointer_cast<MovieClip>(loaded.movie->make(id));
   }
   if (!clip) {
     if (!loaded) Log::warning(this, "onPreviewItem", id + " is unreadable: " + loaded.error);
@@ -536,7 +539,8 @@ void EncyclopediaBrowser::showPreview() {
   auto holder = part<DisplayObjectContainer>(std::string("preview.") + std::string(m_params.previewHolder));
   holder->addChild(m_preview->preview_mc);
   m_preview->preview_mc->gotoAndPlay("standby");
-  const size_t count = std::min<size_t>(previewAttackCount(*m_preview->preview_mc, m_previewRow), m_params.attackButtons);
+  const size_t count =
+      std::min<size_t>(previewAttackCount(*m_preview->preview_mc, m_previewRow), m_params.attackButtons);
   for (size_t n = 0; n < count; ++n) {
     auto button = part(std::string("preview.") + std::string(ATTACK_LABELS[n]));
     button->setVisible(true);
@@ -546,10 +550,11 @@ void EncyclopediaBrowser::showPreview() {
                        }),
                        "Skill " + std::to_string(n + 1));
   }
-  for (auto [name, label] : { std::pair { "dodge", "Dodge" }, std::pair { "hit", "Hit" }, std::pair { "dead", "Dead" } }) {
+  for (auto [name, label] :
+       { std::pair { "dodge", "Dodge" }, std::pair { "hit", "Hit" }, std::pair { "dead", "Dead" } }) {
     const std::string_view frame = name;
-    shell().initButton(part(std::string("preview.") + name), guard([this, frame](Event&) { playSkillAnimation(frame); }),
-                       label);
+    shell().initButton(part(std::string("preview.") + name),
+                       guard([this, frame](Event&) { playSkillAnimation(frame); }), label);
   }
 }
 

@@ -76,20 +76,20 @@ class EncyclopediaBrowser : public Screen {
 
   // What differs between the entity browsers.
   struct Params {
-    std::string_view folder;         // "enemy", "npcs": the movies of the cells and the preview
-    std::string_view kind;           // the tooltip's kind word: "Enemy", "Npc"
+    std::string_view folder;  // "enemy", "npcs": the movies of the cells and the preview
+    std::string_view kind;  // the tooltip's kind word: "Enemy", "Npc"
     std::string_view idKey, nameKey, levelKey;  // the row's fields
-    std::string_view nameText;       // the detail pane's name, below `panelMC`
+    std::string_view nameText;  // the detail pane's name, below `panelMC`
     std::string_view pictureHolder;  // the detail pane's picture holder, below `panelMC`
     std::string_view previewHolder;  // the preview's clip holder, below `preview`
-    bool staffIdSuffix { false };    // a staff viewer sees the id in the tooltip
+    bool staffIdSuffix { false };  // a staff viewer sees the id in the tooltip
     bool firstClipFallback { false };  // a movie without a still picture gives its root's first clip, fitted
-    bool needsOwnClip { false };       // a cell's movie must also hold the entity's own body (named by its id)
+    bool needsOwnClip { false };  // a cell's movie must also hold the entity's own body (named by its id)
     int attackButtons { ATTACK_BUTTONS };  // the preview's attack buttons `attack_01` onward
-    bool dropRefused { false };        // an entry whose movie fails leaves the list instead of leaving a gap
-    int emptyQueueAfter { 0 };         // a page change empties the queue once this many movies have loaded
-    bool searchKeepsQueue { false };   // a search or a clear keeps the loaded movies (a pending load is dropped)
-    std::string_view noPreview;        // the toast when the preview movie holds no body ("" for none)
+    bool dropRefused { false };  // an entry whose movie fails leaves the list instead of leaving a gap
+    int emptyQueueAfter { 0 };  // a page change empties the queue once this many movies have loaded
+    bool searchKeepsQueue { false };  // a search or a clear keeps the loaded movies (a pending load is dropped)
+    std::string_view noPreview;  // the toast when the preview movie holds no body ("" for none)
   };
 
   // A loaded cell movie: the movie, its root and the class space it was loaded into.

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "components/SkillScreenKit.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
 
@@ -113,8 +113,10 @@ void EncyclopediaEffect::initButton() {
   for (auto [name, buff] : { std::pair { "btn_buff", true }, std::pair { "btn_debuff", false } }) {
     const std::string path = name;
     wire("panelMC." + path, [this, buff] { changeTab(buff); });
-    wire("panelMC." + path, [this, path] { over(path, true); }, OVER);
-    wire("panelMC." + path, [this, path] { over(path, false); }, OUT);
+    wire(
+        "panelMC." + path, [this, path] { over(path, true); }, OVER);
+    wire(
+        "panelMC." + path, [this, path] { over(path, false); }, OUT);
   }
   wire("panelMC.btn_search", [this] { searchEffect(); });
   wire("panelMC.btn_clearSearch", [this] { clearSearch(); });
@@ -124,8 +126,10 @@ void EncyclopediaEffect::initButton() {
   for (int i = 0; i < CATEGORY_BUTTONS; ++i) {
     const std::string path = "btn_" + std::to_string(i);
     wire("panelMC." + path, [this, i] { changeCategory(i); });
-    wire("panelMC." + path, [this, path] { over(path, true); }, OVER);
-    wire("panelMC." + path, [this, path] { over(path, false); }, OUT);
+    wire(
+        "panelMC." + path, [this, path] { over(path, true); }, OVER);
+    wire(
+        "panelMC." + path, [this, path] { over(path, false); }, OUT);
   }
 }
 
@@ -172,9 +176,12 @@ void EncyclopediaEffect::showPage(std::vector<Value> list) {
 
 std::string EncyclopediaEffect::formatColor(bool buffTab, int index, std::string_view text) {
   std::string_view color = "#cc66ff";
-  if (index == 0) color = buffTab ? "#66ff33" : "#ff3838";
-  else if (index == 1) color = "#ff3838";
-  else if (index == 2) color = "#ff9900";
+  if (index == 0)
+    color = buffTab ? "#66ff33" : "#ff3838";
+  else if (index == 1)
+    color = "#ff3838";
+  else if (index == 2)
+    color = "#ff9900";
   return "<font color=\"" + std::string(color) + "\">" + std::string(text) + "</font>";
 }
 
@@ -259,8 +266,10 @@ void EncyclopediaEffect::clearSearch() {
 }
 
 void EncyclopediaEffect::changePage(bool forward) {
-  if (forward && m_currentPage < m_totalPage) ++m_currentPage;
-  else if (!forward && m_currentPage > 1) --m_currentPage;
+  if (forward && m_currentPage < m_totalPage)
+    ++m_currentPage;
+  else if (!forward && m_currentPage > 1)
+    --m_currentPage;
   showStatusEffect();
 }
 
@@ -280,8 +289,10 @@ void EncyclopediaEffect::teardown() {
   if (m_panel) GF::removeAllChild(m_panel.get());
   m_panel.reset();
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art() && art()->parent() != this)
+    art()->removeFromParent();
 }
 
 }  // namespace dw

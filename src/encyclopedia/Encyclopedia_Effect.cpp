@@ -1,9 +1,9 @@
 #include "encyclopedia/Encyclopedia_Effect.h"
 
-#include "components/SkillScreenKit.h"
-#include "encyclopedia/EncyclopediaEffect.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
+#include "encyclopedia/EncyclopediaEffect.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -31,7 +31,8 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS(Encyclopedia_Effect::NAME, PARTS);
 
 platform::display::GlowFilter glow() {
-  return CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 6 }, { "blurY", 6 } });
+  return CreateFilter::getGlowFilter(
+      Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 6 }, { "blurY", 6 } });
 }
 
 }  // namespace

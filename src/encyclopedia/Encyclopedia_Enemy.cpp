@@ -275,8 +275,8 @@ void Encyclopedia_Enemy::saveBattleOption() {
 
 void Encyclopedia_Enemy::closeOption() {
   for (int i = 0; i < BACKGROUND_CELLS; ++i)
-    if (auto holder =
-            std::dynamic_pointer_cast<DisplayObjectContainer>(part<MovieClip>(stageName(i))->getChildByPath("bgHolder"))) {
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+            part<MovieClip>(stageName(i))->getChildByPath("bgHolder"))) {
       Tolvenhart::clearLoader(*holder);
       GF::removeAllChild(holder.get());
     }

@@ -5,11 +5,11 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "encyclopedia/EncyclopediaBrowser.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/EncyTaggerHook.h"
@@ -74,9 +74,12 @@ struct Tab {
   bool gendered, preview;
 };
 const Tab TAB_INFO[] = {
-  { "weapon", { "wpn" }, false, true },          { "hair", { "hair" }, true, true },
-  { "set", { "set" }, true, true },              { "back", { "back" }, false, true },
-  { "accessories", { "accessory" }, false, false }, { "material", { "item", "material" }, false, false },
+  { "weapon", { "wpn" }, false, true },
+  { "hair", { "hair" }, true, true },
+  { "set", { "set" }, true, true },
+  { "back", { "back" }, false, true },
+  { "accessories", { "accessory" }, false, false },
+  { "material", { "item", "material" }, false, false },
   { "essential", { "essential" }, false, false },
 };
 enum TabIndex { WEAPON = 0, HAIR = 1, SET = 2, BACK = 3 };
@@ -142,7 +145,7 @@ std::string Encyclopedia_Items::folderOf(std::string_view id) {
 
 std::string Encyclopedia_Items::tooltipFor(const std::string& id, const Value& row, bool staff) {
   static const std::pair<std::string_view, std::string_view> LABELS[] = {
-    { "wpn", "Weapon" },           { "back", "Back Item" },     { "set", "Clothes" },
+    { "wpn", "Weapon" },           { "back", "Back Item" },        { "set", "Clothes" },
     { "hair", "Hairstyle" },       { "accessory", "Accessories" }, { "material", "Material" },
     { "essential", "Essentials" }, { "item", "Consumables" },
   };
@@ -169,10 +172,18 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&) : Screen(shell
     auto tab = part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]));
     tab->gotoAndStop(1);
     wire(tab, [this, t] { changeCategory(t); });
-    wire(tab, [this, t] { if (t != m_tab) part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(2); },
-         MouseEvent::MOUSE_OVER);
-    wire(tab, [this, t] { if (t != m_tab) part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(1); },
-         MouseEvent::MOUSE_OUT);
+    wire(
+        tab,
+        [this, t] {
+          if (t != m_tab) part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(2);
+        },
+        MouseEvent::MOUSE_OVER);
+    wire(
+        tab,
+        [this, t] {
+          if (t != m_tab) part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(1);
+        },
+        MouseEvent::MOUSE_OUT);
   }
   wire("panelMC.btn_prev", [this] { changePage(false); });
   wire("panelMC.btn_next", [this] { changePage(true); });
@@ -188,8 +199,10 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&) : Screen(shell
     auto mask = c->getChildByPath("clickMask");
     if (!mask) mask = c;
     wire(mask, [this, i] { loadItem(i); });
-    wire(mask, [this, i] { toolTiponOver(i); }, MouseEvent::MOUSE_OVER);
-    wire(mask, [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
+    wire(
+        mask, [this, i] { toolTiponOver(i); }, MouseEvent::MOUSE_OVER);
+    wire(
+        mask, [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
   }
   // The staff tagger marks items; a player build has none.
   if (EncyTaggerHook::attach) {
@@ -201,8 +214,7 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&) : Screen(shell
     m_outfits = OutfitManager::create();
     m_outfits->fillOutfit(part<DisplayObjectContainer>("panelMC.char_mc"), Character::character_weapon,
                           Character::character_back_item, Character::character_set, Character::character_hair,
-                          Character::character_face, Character::character_color_hair,
-                          Character::character_color_skin);
+                          Character::character_face, Character::character_color_hair, Character::character_color_skin);
   }
   part<TextField>("panelMC.txt_goToPage")->setRestrict("0-9");
   part<TextField>("panelMC.char_name")->setText(Character::character_name);
@@ -337,7 +349,8 @@ void Encyclopedia_Items::finishItemIcon(const platform::LoaderQueue* queue, cons
   ClipPtr root = loaded ? loaded.movie->makeRoot() : nullptr;
   DisplayObjectPtr icon = root ? GF::getContentChild(root.get(), "icon") : nullptr;
   if (!icon) {
-    if (!failed && !loaded) Log::warning(this, "finishItemIcon", m_cellIds[static_cast<size_t>(s)] + ": " + loaded.error);
+    if (!failed && !loaded)
+      Log::warning(this, "finishItemIcon", m_cellIds[static_cast<size_t>(s)] + ": " + loaded.error);
     itemArtStatus(s, NO_ARTWORK);
     return;
   }
@@ -516,8 +529,8 @@ bool Encyclopedia_Items::previewItem(const Loaded& movie) {
   } else if (tab == BACK) {
     mount("back", clipOf("back_item"), m_back);
   } else if (tab == HAIR) {
-    for (auto [name, mountPath, shown] : { std::tuple { "hair", "head.hair", &m_hair },
-                                           std::tuple { "back_hair", "back_hair", &m_backHair } }) {
+    for (auto [name, mountPath, shown] :
+         { std::tuple { "hair", "head.hair", &m_hair }, std::tuple { "back_hair", "back_hair", &m_backHair } }) {
       auto piece = clipOf(name);
       tint(piece, "hair_color_1", hair.first);
       tint(piece, "hair_color_2", hair.second);

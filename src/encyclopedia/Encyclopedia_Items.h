@@ -43,7 +43,7 @@ class Encyclopedia_Items : public Screen {
   static constexpr std::string_view NO_ARTWORK = "No artwork";
   static constexpr std::string_view NO_PREVIEW = "This item has no available preview.";
   static constexpr std::string_view NO_OUTFIT = "This outfit has no complete preview.";
-  static constexpr std::string_view TABS[] = { "mcWeapon", "mcHairstyle", "mcSet", "mcBackItem",
+  static constexpr std::string_view TABS[] = { "mcWeapon",    "mcHairstyle", "mcSet",       "mcBackItem",
                                                "mcAccessory", "mcMaterials", "mcEssentials" };
 
   Encyclopedia_Items(main& shell, const platform::Value& argument);

@@ -1,11 +1,11 @@
 #include "encyclopedia/Encyclopedia_Pets.h"
 
 #include "Storage/GameData.h"
-#include "shell/EncyTaggerHook.h"
 #include "Storage/PetInfo.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/EncyTaggerHook.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -77,8 +77,10 @@ Encyclopedia_Pets::Encyclopedia_Pets(main& shell, const Value&)
   for (int i = 0; i < SKILL_SLOTS; ++i) {
     auto s = slot(i);
     s->setMouseChildren(false);
-    wire(s, [this, i] { slotOver(i, true); }, MouseEvent::MOUSE_OVER);
-    wire(s, [this, i] { slotOver(i, false); }, MouseEvent::MOUSE_OUT);
+    wire(
+        s, [this, i] { slotOver(i, true); }, MouseEvent::MOUSE_OVER);
+    wire(
+        s, [this, i] { slotOver(i, false); }, MouseEvent::MOUSE_OUT);
   }
   open();
 }
@@ -203,8 +205,8 @@ void Encyclopedia_Pets::slotOver(int index, bool in) {
     text = platform::getString(attack, "name") + "\n(Skill)\n";
     const std::string level = platform::getString(attack, "level");
     if (!level.empty()) text += "\nLevel: " + level;
-    text += "\nCooldown: <font color=\"" + std::string(COOLDOWN_COLOR) + "\">" + platform::getString(attack, "cooldown") +
-            "</font>";
+    text += "\nCooldown: <font color=\"" + std::string(COOLDOWN_COLOR) + "\">" +
+            platform::getString(attack, "cooldown") + "</font>";
     text += "\n\n" + platform::getString(attack, "description");
   }
   if (auto stage = shell().stage()) stage->addChild(tip);

@@ -41,7 +41,7 @@ inline constexpr double SCALE = 2;
 // The screens over which the hub stays open, in this order.
 inline constexpr std::array<std::string_view, 5> OVERLAYS = {
   "Panels.Anniversary4th_Package1", "Panels.Anniversary4th_Package2", "Panels.Anniversary4th_SkillTraining",
-  "Panels.Anniversary4th_Ranking", "Panels.Anniversary4th_Rewards",
+  "Panels.Anniversary4th_Ranking",  "Panels.Anniversary4th_Rewards",
 };
 bool isOverlay(std::string_view screen);
 

@@ -66,7 +66,11 @@ const Anniversary4thBattleScreen::Kind Anniversary4thBattleScreen::BOSSES = {
   Anniversary4th_Battle::NAME, false, "energy", "max_energy", "startBattleCapture", "restoreEnergy",
 };
 const Anniversary4thBattleScreen::Kind Anniversary4thBattleScreen::GLOBAL = {
-  Anniversary4th_GlobalBattle::NAME, true, "global_energy", "global_max_energy", "startGlobalBattle",
+  Anniversary4th_GlobalBattle::NAME,
+  true,
+  "global_energy",
+  "global_max_energy",
+  "startGlobalBattle",
   "restoreGlobalEnergy",
 };
 
@@ -180,7 +184,8 @@ void Anniversary4thBattleScreen::startBattleResponse(const Value& raw) {
     } else {
       if (const std::string enemy = reply.text("enemy_id"); !enemy.empty()) s.enemies.push_back(enemy);
       const auto backgrounds = anniversary::texts(f.list("missionBackgrounds", 16));
-      s.background = m_bossIndex >= 0 && static_cast<size_t>(m_bossIndex) < backgrounds.size() ? backgrounds[m_bossIndex] : "";
+      s.background =
+          m_bossIndex >= 0 && static_cast<size_t>(m_bossIndex) < backgrounds.size() ? backgrounds[m_bossIndex] : "";
     }
     if (s.code.empty() || s.enemies.empty() || s.background.empty())
       f.refuse("it names no battle code, enemy or background");
@@ -193,12 +198,15 @@ void Anniversary4thBattleScreen::startBattleResponse(const Value& raw) {
   // The battle takes the place of every screen, this one included: it is kept alive until it has been torn down.
   const auto self = shared_from_this();
   Character::battle_code = start->code;
-  if (m_kind.global) Character::is_anniversary_spenemy_event = true;
-  else Character::is_anniversary_event = true;
+  if (m_kind.global)
+    Character::is_anniversary_spenemy_event = true;
+  else
+    Character::is_anniversary_event = true;
   // The finish call and its digest name the boss fought.
   Character::christmas_boss_id = start->enemies.front();
   Character::christmas_boss_num = m_bossIndex;
-  shell().startFight("EventMatch", { "char_" + platform::toString(Character::char_id) }, start->enemies, start->background);
+  shell().startFight("EventMatch", { "char_" + platform::toString(Character::char_id) }, start->enemies,
+                     start->background);
   // The battle has taken the place of every screen.
   destroy();
 }
@@ -244,7 +252,8 @@ void Anniversary4thBattleScreen::getBattleProgressResponse(const Value& raw) {
     const Value& required = listed ? track->killsRequired[j] : Value();
     const bool claimed = static_cast<size_t>(j) < track->claimStatus.size() && track->claimStatus[j] == 1;
     const bool reached = listed && track->totalKills >= anniversary::whole(required);
-    part<TextField>(indexed("progressMC.krTxt_", j))->setText(listed ? killLabel(required, m_kind.global) + " Kills" : "");
+    part<TextField>(indexed("progressMC.krTxt_", j))
+        ->setText(listed ? killLabel(required, m_kind.global) + " Kills" : "");
     part(indexed("progressMC.btn_claim_", j))->setVisible(reached && !claimed);
     part(indexed("progressMC.tick_", j))->setVisible(claimed);
   }

@@ -42,15 +42,18 @@ const std::vector<std::string>& partNames() {
       out.push_back(n("btn.btnEma_", i));
       out.push_back(n("btn.btnEma_", i, "ema0"));
     }
-    for (const char* name : { "usecard_1", "usecard_2", "usecard_3", "play_coin_1", "play_coin_3", "play_token_20",
-                              "play_token_60", "play_token_100", "btn_coin_rewards", "btn_bonus", "btn_all_rewards",
-                              "btn_history", "btn_Recharge", "openShop1", "openShop2", "btn_close", "txt_tokens",
-                              "txt_platinum_coins", "txt_silver_coins", "txt_gold_coins" })
+    for (const char* name :
+         { "usecard_1",       "usecard_2",     "usecard_3",          "play_coin_1",      "play_coin_3",
+           "play_token_20",   "play_token_60", "play_token_100",     "btn_coin_rewards", "btn_bonus",
+           "btn_all_rewards", "btn_history",   "btn_Recharge",       "openShop1",        "openShop2",
+           "btn_close",       "txt_tokens",    "txt_platinum_coins", "txt_silver_coins", "txt_gold_coins" })
       out.emplace_back(name);
-    for (const auto& [popup, slots] : { std::pair { "bonusMC", COIN_SLOTS }, std::pair { "bonusDrawsMC", DRAW_SLOTS } }) {
+    for (const auto& [popup, slots] :
+         { std::pair { "bonusMC", COIN_SLOTS }, std::pair { "bonusDrawsMC", DRAW_SLOTS } }) {
       const std::string p = std::string(popup) + ".";
       out.push_back(popup);
-      for (const char* child : { "btn_close", "btn_prev", "btn_next", "txt_total", "txt_page" }) out.push_back(p + child);
+      for (const char* child : { "btn_close", "btn_prev", "btn_next", "txt_total", "txt_page" })
+        out.push_back(p + child);
       for (int i = 0; i < slots; ++i) {
         out.push_back(n(p + "iconMc", i));
         out.push_back(n(p + "iconMc", i, "icon.iconHolder"));
@@ -61,7 +64,8 @@ const std::vector<std::string>& partNames() {
         out.push_back(n(p + "mc_tick_", i));
       }
     }
-    for (const char* child : { "rewardListMC", "rewardListMC.btn_close", "rewardListMC.btn_prev", "rewardListMC.btn_next" })
+    for (const char* child :
+         { "rewardListMC", "rewardListMC.btn_close", "rewardListMC.btn_prev", "rewardListMC.btn_next" })
       out.emplace_back(child);
     for (int i = 0; i < GRAND; ++i) out.push_back(n("rewardListMC.iconMC", i));
     for (int i = 0; i < Anniversary4th_Gacha::CATALOGUE_PAGE; ++i) {
@@ -107,23 +111,46 @@ using anniversary4th::idText;
 
 using anniversary4th::setText;
 
-int pagesOf(size_t entries, int size) { return static_cast<int>((entries + static_cast<size_t>(size) - 1) / static_cast<size_t>(size)); }
+int pagesOf(size_t entries, int size) {
+  return static_cast<int>((entries + static_cast<size_t>(size) - 1) / static_cast<size_t>(size));
+}
 
 }  // namespace
 
 // --- the built-in lists -------------------------------------------------------------------------------------------
 
 const std::array<Anniversary4th_Gacha::Milestone, 12> Anniversary4th_Gacha::COIN_TRACK = { {
-  { 10, "essential_108_5" }, { 25, "essential_51_3" }, { 50, "essential_53_3" }, { 100, "essential_25_7" },
-  { 150, "essential_54_5" }, { 200, "essential_57_5" }, { 250, "essential_55_5" }, { 300, "set_1196_" },
-  { 350, "pet_yin_yang_dragon_iii" }, { 400, "back_771" }, { 450, "wpn_1251" }, { 500, "skill_1357" },
+    { 10, "essential_108_5" },
+    { 25, "essential_51_3" },
+    { 50, "essential_53_3" },
+    { 100, "essential_25_7" },
+    { 150, "essential_54_5" },
+    { 200, "essential_57_5" },
+    { 250, "essential_55_5" },
+    { 300, "set_1196_" },
+    { 350, "pet_yin_yang_dragon_iii" },
+    { 400, "back_771" },
+    { 450, "wpn_1251" },
+    { 500, "skill_1357" },
 } };
 
 const std::array<Anniversary4th_Gacha::Milestone, 16> Anniversary4th_Gacha::DRAW_TRACK = { {
-  { 10, "essential_117" }, { 25, "essential_105_15" }, { 50, "essential_107_10" }, { 100, "essential_110_5" },
-  { 150, "essential_51_3" }, { 200, "essential_53_3" }, { 250, "essential_25_7" }, { 300, "essential_24_10" },
-  { 350, "essential_54_5" }, { 400, "essential_57_5" }, { 500, "essential_55_5" }, { 600, "set_1197_" },
-  { 700, "back_769" }, { 800, "wpn_1248" }, { 900, "pet_gold_war_dragon_iv" }, { 1000, "skill_3515" },
+    { 10, "essential_117" },
+    { 25, "essential_105_15" },
+    { 50, "essential_107_10" },
+    { 100, "essential_110_5" },
+    { 150, "essential_51_3" },
+    { 200, "essential_53_3" },
+    { 250, "essential_25_7" },
+    { 300, "essential_24_10" },
+    { 350, "essential_54_5" },
+    { 400, "essential_57_5" },
+    { 500, "essential_55_5" },
+    { 600, "set_1197_" },
+    { 700, "back_769" },
+    { 800, "wpn_1248" },
+    { 900, "pet_gold_war_dragon_iv" },
+    { 1000, "skill_3515" },
 } };
 
 std::string Anniversary4th_Gacha::rewardOf(const Milestone& milestone, int gender) {
@@ -134,22 +161,43 @@ std::string Anniversary4th_Gacha::rewardOf(const Milestone& milestone, int gende
 
 std::vector<std::string> Anniversary4th_Gacha::grandPrizes(int gender) {
   const std::string g = std::to_string(gender);
-  return { "tokens_3000", "essential_07", "wpn_1202", "wpn_722", "wpn_863", "wpn_766", "wpn_767", "wpn_768",
-           "back_423", "back_424", "back_425", "hair_315_" + g, "hair_316_" + g, "hair_317_" + g, "set_692_" + g,
-           "set_693_" + g, "set_694_" + g, "pet_christmas_kyubi", "pet_christmas_hachibi", "pet_winter_nanabi",
-           "skill_3506", "skill_3503", "skill_1358", "skill_318" };
+  return { "tokens_3000",
+           "essential_07",
+           "wpn_1202",
+           "wpn_722",
+           "wpn_863",
+           "wpn_766",
+           "wpn_767",
+           "wpn_768",
+           "back_423",
+           "back_424",
+           "back_425",
+           "hair_315_" + g,
+           "hair_316_" + g,
+           "hair_317_" + g,
+           "set_692_" + g,
+           "set_693_" + g,
+           "set_694_" + g,
+           "pet_christmas_kyubi",
+           "pet_christmas_hachibi",
+           "pet_winter_nanabi",
+           "skill_3506",
+           "skill_3503",
+           "skill_1358",
+           "skill_318" };
 }
 
 std::vector<std::string> Anniversary4th_Gacha::catalogue(int gender) {
   const std::string g = std::to_string(gender);
   std::vector<std::string> out;
   auto run = [&out](std::string_view prefix, int first, int count, std::string_view suffix = "") {
-    for (int k = 0; k < count; ++k) out.push_back(std::string(prefix) + std::to_string(first + k) + std::string(suffix));
+    for (int k = 0; k < count; ++k)
+      out.push_back(std::string(prefix) + std::to_string(first + k) + std::string(suffix));
   };
   run("skill_", 1231, 12);
-  for (const char* pet : { "pet_festival_fox", "pet_festival_owl", "pet_festival_koi", "pet_festival_tanuki",
-                           "pet_festival_crane", "pet_festival_toad", "pet_festival_hawk", "pet_festival_boar",
-                           "pet_festival_cat", "pet_festival_wolf" })
+  for (const char* pet :
+       { "pet_festival_fox", "pet_festival_owl", "pet_festival_koi", "pet_festival_tanuki", "pet_festival_crane",
+         "pet_festival_toad", "pet_festival_hawk", "pet_festival_boar", "pet_festival_cat", "pet_festival_wolf" })
     out.emplace_back(pet);
   // 38 weapons: the festival's blade stands in the list twice.
   run("wpn_", 501, 37);
@@ -184,12 +232,15 @@ Typed<Anniversary4th_Gacha::GachaState> Anniversary4th_Gacha::readGachaState(con
       s.used_material = idText(platform::at(extra, "used_material"));
       s.changed_card = Reply(extra).flag("changed_card");
       s.new_gacha = Reply(extra).flag("new_gacha");
-      if ((s.reduce_coins > 0 || s.changed_card) && s.used_material.empty()) f.refuse("it spends a material it does not name");
+      if ((s.reduce_coins > 0 || s.changed_card) && s.used_material.empty())
+        f.refuse("it spends a material it does not name");
     }
     if (platform::has(reply, "reward") && !platform::at(reply, "reward").is_null()) {
       auto ids = bossevent::rewardIds(platform::at(reply, "reward"));
-      if (!ids || ids->size() > MOST_REWARDS) f.refuse("its reward is no list of ids");
-      else s.reward = std::move(*ids);
+      if (!ids || ids->size() > MOST_REWARDS)
+        f.refuse("its reward is no list of ids");
+      else
+        s.reward = std::move(*ids);
     }
     s.board.play_amount = static_cast<int>(f.get("play_amount", BOX_COUNT, 0));
     s.board.played_amount = static_cast<int>(f.get("played_amount", BOX_COUNT, 0));
@@ -198,7 +249,8 @@ Typed<Anniversary4th_Gacha::GachaState> Anniversary4th_Gacha::readGachaState(con
     const Value& rewards = f.list("rewards", BOXES);
     for (size_t i = 0; i < rewards.size(); ++i) s.board.rewards_got[i] = idText(rewards[i]);
     const Value& status = f.list("box_status", BOXES);
-    for (size_t i = 0; i < status.size(); ++i) s.open[i] = !status[i].is_null() && f.of(status[i], "box status", FLAG) == 1;
+    for (size_t i = 0; i < status.size(); ++i)
+      s.open[i] = !status[i].is_null() && f.of(status[i], "box status", FLAG) == 1;
     return s;
   });
 }
@@ -209,8 +261,8 @@ Anniversary4th_Gacha::Anniversary4th_Gacha(main& host, const Value&) : Anniversa
   m_grand = grandPrizes(Character::character_gender);
   m_catalogue = catalogue(Character::character_gender);
   m_tracks[0] = Track { "bonusMC", COIN_SLOTS, COIN_TRACK, "getCoinData", "claimCoinReward", "coins", "Total Coins: " };
-  m_tracks[1] = Track { "bonusDrawsMC", DRAW_SLOTS, DRAW_TRACK, "getBonusRewardData", "claimBonusReward", "draws",
-                        "Total Draws: " };
+  m_tracks[1] = Track { "bonusDrawsMC",     DRAW_SLOTS, DRAW_TRACK,     "getBonusRewardData",
+                        "claimBonusReward", "draws",    "Total Draws: " };
 }
 
 Anniversary4th_Gacha::~Anniversary4th_Gacha() = default;
@@ -222,7 +274,8 @@ void Anniversary4th_Gacha::setUp() {
     auto prize = part<MovieClip>(n("btn.btnEma_", i));
     prize->setVisible(false);
     prize->gotoAndStop(1);
-    wire(prize, [this, i] { addRewardFrame(i); }, PRIZE_EVENT);
+    wire(
+        prize, [this, i] { addRewardFrame(i); }, PRIZE_EVENT);
     wire(n("card.box", i), [this, i] { selectReward(i); });
   }
   updateDisplay();
@@ -236,7 +289,8 @@ void Anniversary4th_Gacha::setUp() {
     wire(p + "btn_close", [this] { hidePopups(); });
     wire(p + "btn_prev", [this, draws] { pageTrack(draws, -1); });
     wire(p + "btn_next", [this, draws] { pageTrack(draws, 1); });
-    for (int i = 0; i < m_tracks[draws].pageSize; ++i) wire(n(p + "btn_claim_", i), [this, draws, i] { claimMilestone(draws, i); });
+    for (int i = 0; i < m_tracks[draws].pageSize; ++i)
+      wire(n(p + "btn_claim_", i), [this, draws, i] { claimMilestone(draws, i); });
   }
   wire("rewardListMC.btn_close", [this] { hidePopups(); });
   wire("rewardListMC.btn_prev", [this] { pageCatalogue(-1); });
@@ -266,8 +320,10 @@ void Anniversary4th_Gacha::gotGachaData(const Value& reply) {
   if (s.reduce_tokens > 0) lowerTokens(s.reduce_tokens);
   auto spend = [](const std::string& id, int64_t count) {
     const auto c = static_cast<int32_t>(std::min<int64_t>(count, 2147483647));
-    if (id.find("material_") != std::string::npos) Character::removeMaterials(id, c);
-    else Character::removeEssentials(id, c);
+    if (id.find("material_") != std::string::npos)
+      Character::removeMaterials(id, c);
+    else
+      Character::removeEssentials(id, c);
   };
   if (s.reduce_coins > 0) spend(s.used_material, s.reduce_coins);
   if (s.changed_card) spend(s.used_material, 1);
@@ -327,8 +383,10 @@ void Anniversary4th_Gacha::selectReward(int box) {
       call("selectGachaBox", Value::array({ box }), [this](const Value& reply) { gotGachaData(reply); });
     return;
   }
-  if (m_board.ready == 0) shell().showMessage(NO_CARD);
-  else if (m_board.ready == 1) shell().showMessage(NO_METHOD);
+  if (m_board.ready == 0)
+    shell().showMessage(NO_CARD);
+  else if (m_board.ready == 1)
+    shell().showMessage(NO_METHOD);
 }
 
 void Anniversary4th_Gacha::updateDisplay() {
@@ -410,8 +468,10 @@ void Anniversary4th_Gacha::fillTrack(bool draws) {
     setText(part(n(p + "iconMc", i, "amtTxt")), "");
     drawIcon(slot, rewardOf(m, Character::character_gender));
     if (t.count < m.requirement) continue;
-    if (t.claimed[k]) tick->setVisible(true);
-    else claim->setVisible(true);
+    if (t.claimed[k])
+      tick->setVisible(true);
+    else
+      claim->setVisible(true);
   }
   setText(part(p + "txt_page"), std::to_string(t.page) + "/" + std::to_string(t.pages));
 }
@@ -468,7 +528,8 @@ void Anniversary4th_Gacha::gotGachaHistory(const Value& reply) {
   if (!accepted(Reply(reply))) return;
   const auto got = anniversary4th::readWinners(reply);
   if (!got) return shell().showMessage(got.refusal());
-  anniversary4th::showWinners(shell(), [this](const std::string& path) { return part(path); }, *got);
+  anniversary4th::showWinners(
+      shell(), [this](const std::string& path) { return part(path); }, *got);
 }
 
 // --- shared -------------------------------------------------------------------------------------------------------

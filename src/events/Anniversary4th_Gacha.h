@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "amf/Reply.h"
-#include "platform/value/Value.h"
 #include "events/Anniversary4th.h"
+#include "platform/value/Value.h"
 
 namespace dw {
 
@@ -54,7 +54,7 @@ class Anniversary4th_Gacha : public Anniversary4thScreen {
   // The board as the last gacha-state reply left it.
   struct Board {
     int card_type { 0 };  // 0 none, 1 to 3
-    int ready { 0 };      // 0 a card is to be chosen, 1 a draw method; any other value neither
+    int ready { 0 };  // 0 a card is to be chosen, 1 a draw method; any other value neither
     int play_amount { 0 }, played_amount { 0 };
     std::array<std::string, BOXES> rewards_got;  // "" while the box is unopened
     bool pending() const { return play_amount > played_amount; }
@@ -74,15 +74,15 @@ class Anniversary4th_Gacha : public Anniversary4thScreen {
   struct Draw {
     std::string_view button, kind;
     int boxes;
-    int need;      // tokens, or platinum coins
+    int need;  // tokens, or platinum coins
     int argument;  // the token price, or the coin count
   };
   static constexpr std::array<Draw, 5> DRAWS = { {
-    { "play_coin_1", "coins", 1, 1, 1 },
-    { "play_coin_3", "coins", 3, 3, 3 },
-    { "play_token_20", "tokens", 1, 20, 20 },
-    { "play_token_60", "tokens", 3, 60, 60 },
-    { "play_token_100", "tokens", 9, 100, 100 },
+      { "play_coin_1", "coins", 1, 1, 1 },
+      { "play_coin_3", "coins", 3, 3, 3 },
+      { "play_token_20", "tokens", 1, 20, 20 },
+      { "play_token_60", "tokens", 3, 60, 60 },
+      { "play_token_100", "tokens", 9, 100, 100 },
   } };
 
   // The built-in lists, completed with the gender digit.

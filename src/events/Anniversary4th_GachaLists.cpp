@@ -23,7 +23,8 @@ std::string row(int i, std::string_view child = "") {
 
 }  // namespace
 
-std::vector<Screen::Part> requiredParts(const std::vector<std::string>& names, Screen::Kind (*kindOf)(std::string_view)) {
+std::vector<Screen::Part> requiredParts(const std::vector<std::string>& names,
+                                        Screen::Kind (*kindOf)(std::string_view)) {
   std::vector<Screen::Part> out;
   for (const std::string& name : names) out.push_back({ name, kindOf(name), Screen::REQUIRED });
   return out;
@@ -58,8 +59,10 @@ void setDimmed(main& shell, platform::display::DisplayObject& clip, bool dimmed)
   const bool* now = clip.property<bool>("dimmed");
   if ((now && *now) == dimmed) return;
   clip.setProperty("dimmed", dimmed);
-  if (dimmed) shell.disableClip(clip);
-  else shell.enableClip(clip);
+  if (dimmed)
+    shell.disableClip(clip);
+  else
+    shell.enableClip(clip);
 }
 
 Typed<std::vector<Winner>> readWinners(const Value& reply) {

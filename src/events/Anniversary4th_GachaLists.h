@@ -24,7 +24,8 @@ namespace anniversary4th {
 inline constexpr int WINNER_ROWS = 10;
 
 // A table of required parts from their names, which must outlive it, each of the kind kindOf names.
-std::vector<Screen::Part> requiredParts(const std::vector<std::string>& names, Screen::Kind (*kindOf)(std::string_view));
+std::vector<Screen::Part> requiredParts(const std::vector<std::string>& names,
+                                        Screen::Kind (*kindOf)(std::string_view));
 // The text of a part that is a text field; nothing for another part.
 void setText(const platform::display::DisplayObjectPtr& part, std::string_view text);
 

@@ -87,8 +87,10 @@ void Anniversary4th_IceCream::getIceCreamDataResponse(const Value& reply) {
       if (r.rewards.back().empty()) f.refuse("a prize that names nothing");
     }
     const Value& data = platform::at(reply, "data");
-    if (!data.is_object()) f.refuse("it holds no claims left");
-    else r.spins = f.in(data).get("spin_left", range::count);
+    if (!data.is_object())
+      f.refuse("it holds no claims left");
+    else
+      r.spins = f.in(data).get("spin_left", range::count);
     return r;
   });
   if (!got) return shell().showMessage(got.refusal());
@@ -101,18 +103,23 @@ void Anniversary4th_IceCream::getIceCreamDataResponse(const Value& reply) {
   }
   if (!m_hooked) {
     m_hooked = true;
-    wire(MACHINE, [this] { lastFrame(MACHINE); }, "lastFrameCB");
-    wire(MACHINE_2, [this] { lastFrame(MACHINE_2); }, "lastFrameCB2");
+    wire(
+        MACHINE, [this] { lastFrame(MACHINE); }, "lastFrameCB");
+    wire(
+        MACHINE_2, [this] { lastFrame(MACHINE_2); }, "lastFrameCB2");
   }
   // The machine of the account is lit while it has a claim; the other one stays hidden and dimmed.
   const std::string_view shown = machineFor(Character::account_type).machine;
-  for (std::string_view m : { MACHINE, MACHINE_2 }) anniversary4th::setDimmed(shell(), *part(m), m != shown || m_spinsLeft <= 0);
+  for (std::string_view m : { MACHINE, MACHINE_2 })
+    anniversary4th::setDimmed(shell(), *part(m), m != shown || m_spinsLeft <= 0);
   part(shown)->setVisible(true);
 }
 
 void Anniversary4th_IceCream::onMachine(std::string_view machine) {
-  if (m_spinsLeft > 0) spinRequest(machine);
-  else comeBackTomorrow();
+  if (m_spinsLeft > 0)
+    spinRequest(machine);
+  else
+    comeBackTomorrow();
 }
 
 void Anniversary4th_IceCream::spinRequest(std::string_view machine) {

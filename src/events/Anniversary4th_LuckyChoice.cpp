@@ -16,13 +16,13 @@
 
 namespace dw {
 
+using anniversary4th::idText;
 using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::DisplayObjectPtr;
 using platform::display::MovieClip;
 using platform::display::TextField;
-using anniversary4th::idText;
 
 DW_REGISTER_SCREEN(Anniversary4th_LuckyChoice::NAME, Anniversary4th_LuckyChoice);
 
@@ -42,11 +42,24 @@ std::string ball(std::string_view which, std::string_view child = "") {
 
 const std::vector<std::string>& partNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> out = { "txt_tokens", "coinsMc", "play_coin_1", "play_token_20", "btn_Recharge",
-                                     "btn_history", "btn_rewards", "btn_close", std::string(ANIMATION),
-                                     ball(LEFT), ball(LEFT, "questionMarkMc"), ball(LEFT, "iconMc0"), ball(RIGHT),
-                                     ball(RIGHT, "iconMc0"), "rewardListMC", "rewardListMC.btn_prev",
-                                     "rewardListMC.btn_next", "rewardListMC.btn_close" };
+    std::vector<std::string> out = { "txt_tokens",
+                                     "coinsMc",
+                                     "play_coin_1",
+                                     "play_token_20",
+                                     "btn_Recharge",
+                                     "btn_history",
+                                     "btn_rewards",
+                                     "btn_close",
+                                     std::string(ANIMATION),
+                                     ball(LEFT),
+                                     ball(LEFT, "questionMarkMc"),
+                                     ball(LEFT, "iconMc0"),
+                                     ball(RIGHT),
+                                     ball(RIGHT, "iconMc0"),
+                                     "rewardListMC",
+                                     "rewardListMC.btn_prev",
+                                     "rewardListMC.btn_next",
+                                     "rewardListMC.btn_close" };
     for (int i = 1; i <= Anniversary4th_LuckyChoice::COINS; ++i) out.push_back(n("coinsMc.coin_", i));
     for (int i = 0; i < Anniversary4th_LuckyChoice::GRAND_SLOTS; ++i) out.push_back(n("rewardListMC.iconMC", i));
     for (int i = 0; i < Anniversary4th_LuckyChoice::PAGE; ++i) out.push_back(n("rewardListMC.icon", i));
@@ -101,10 +114,14 @@ void Anniversary4th_LuckyChoice::setUp() {
   part("rewardListMC")->setVisible(false);
   // The draw's hooks: frame actions of the animation's art.
   auto animation = part<MovieClip>(ANIMATION);
-  wire(animation, [this] { displayRightHandRewardStart(); }, "displayRightHandRewardStart");
-  wire(animation, [this] { stopRightHandRewardStart(); }, "stopRightHandRewardStart");
-  wire(animation, [this] { stopAndDisplay(); }, "stopAndDisplayLeftHandReward");
-  wire(animation, [this] { stopAndDisplay(); }, "stopAndDisplayRightHandReward");
+  wire(
+      animation, [this] { displayRightHandRewardStart(); }, "displayRightHandRewardStart");
+  wire(
+      animation, [this] { stopRightHandRewardStart(); }, "stopRightHandRewardStart");
+  wire(
+      animation, [this] { stopAndDisplay(); }, "stopAndDisplayLeftHandReward");
+  wire(
+      animation, [this] { stopAndDisplay(); }, "stopAndDisplayRightHandReward");
   toFirstFrames(false);
   call("getLuckyChoiceData", Value::array(), [this](const Value& reply) { getLuckyChoiceDataResponse(reply); });
   wire("rewardListMC.btn_prev", [this] { changeRewardsPage(-1); });
@@ -173,9 +190,12 @@ void Anniversary4th_LuckyChoice::showRewards() {
 }
 
 void Anniversary4th_LuckyChoice::changeRewardsPage(int step) {
-  if (step < 0 && m_currentPage > 1) --m_currentPage;
-  else if (step > 0 && m_totalPages > m_currentPage) ++m_currentPage;
-  else return;
+  if (step < 0 && m_currentPage > 1)
+    --m_currentPage;
+  else if (step > 0 && m_totalPages > m_currentPage)
+    ++m_currentPage;
+  else
+    return;
   showRewards();
 }
 
@@ -252,8 +272,10 @@ void Anniversary4th_LuckyChoice::chooseLuckyBallResponse(const Value& reply) {
     p.right = idText(platform::at(reply, "right_hand_reward"));
     const Value& won = platform::at(reply, "reward_got");
     auto ids = won.is_null() ? std::optional<Value>(Value::array()) : bossevent::rewardIds(won);
-    if (!ids) f.refuse("the prize it grants is no list of ids");
-    else p.reward = std::move(*ids);
+    if (!ids)
+      f.refuse("the prize it grants is no list of ids");
+    else
+      p.reward = std::move(*ids);
     return p;
   });
   if (!got) return shell().showMessage(got.refusal());
@@ -279,8 +301,10 @@ void Anniversary4th_LuckyChoice::resetDraw() {
 void Anniversary4th_LuckyChoice::toFirstFrames(bool playing) {
   for (const std::string& path : { std::string(ANIMATION), ball(LEFT), ball(LEFT, "questionMarkMc"), ball(RIGHT) }) {
     auto clip = part<MovieClip>(path);
-    if (playing) clip->gotoAndPlay(1);
-    else clip->gotoAndStop(1);
+    if (playing)
+      clip->gotoAndPlay(1);
+    else
+      clip->gotoAndStop(1);
   }
 }
 
@@ -301,7 +325,8 @@ void Anniversary4th_LuckyChoice::getLuckyDrawHistoryResponse(const Value& reply)
   if (!accepted(Reply(reply))) return;
   const auto got = anniversary4th::readWinners(reply);
   if (!got) return shell().showMessage(got.refusal());
-  anniversary4th::showWinners(shell(), [this](const std::string& path) { return part(path); }, *got);
+  anniversary4th::showWinners(
+      shell(), [this](const std::string& path) { return part(path); }, *got);
 }
 
 // --- shared -------------------------------------------------------------------------------------------------------

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/value/Value.h"
 #include "events/Anniversary4th.h"
+#include "platform/value/Value.h"
 
 namespace dw {
 

@@ -12,11 +12,11 @@ DW_REGISTER_SCREEN(Anniversary4th_Menu::NAME, Anniversary4th_Menu);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "btn_Battle", Screen::Object, Screen::REQUIRED },      { "btn_GlobalBattle", Screen::Object, Screen::REQUIRED },
-  { "btn_LuckyChoice", Screen::Object, Screen::REQUIRED }, { "btn_IceCream", Screen::Object, Screen::REQUIRED },
-  { "btn_Package1", Screen::Object, Screen::REQUIRED },    { "btn_Package2", Screen::Object, Screen::REQUIRED },
+  { "btn_Battle", Screen::Object, Screen::REQUIRED },       { "btn_GlobalBattle", Screen::Object, Screen::REQUIRED },
+  { "btn_LuckyChoice", Screen::Object, Screen::REQUIRED },  { "btn_IceCream", Screen::Object, Screen::REQUIRED },
+  { "btn_Package1", Screen::Object, Screen::REQUIRED },     { "btn_Package2", Screen::Object, Screen::REQUIRED },
   { "btn_PointRewards", Screen::Object, Screen::REQUIRED }, { "btn_Gacha", Screen::Object, Screen::REQUIRED },
-  { "btn_Sento", Screen::Object, Screen::REQUIRED },       { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "btn_Sento", Screen::Object, Screen::REQUIRED },        { "btn_close", Screen::Object, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(Anniversary4th_Menu::NAME, PARTS);
 

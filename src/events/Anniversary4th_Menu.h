@@ -20,8 +20,8 @@ class Anniversary4th_Menu : public Anniversary4thScreen {
  public:
   static constexpr std::string_view NAME = "Panels.Anniversary4th_Menu";
   static constexpr std::array<std::string_view, 9> BUILDINGS = {
-    "btn_Battle", "btn_GlobalBattle", "btn_LuckyChoice", "btn_IceCream", "btn_Package1",
-    "btn_Package2", "btn_PointRewards", "btn_Gacha", "btn_Sento",
+    "btn_Battle",   "btn_GlobalBattle", "btn_LuckyChoice", "btn_IceCream", "btn_Package1",
+    "btn_Package2", "btn_PointRewards", "btn_Gacha",       "btn_Sento",
   };
   static constexpr std::string_view NOT_OPEN = "This building is not open yet.";
 

@@ -68,7 +68,10 @@ Anniversary4th_Package2::Anniversary4th_Package2(main& host, const Value&)
 
 Anniversary4thPackageScreen::Anniversary4thPackageScreen(main& host, std::string_view name, std::span<const Part> parts,
                                                          int number, int packages, std::string question)
-    : Anniversary4thScreen(host, name, parts), m_number(number), m_packages(packages), m_question(std::move(question)) {}
+    : Anniversary4thScreen(host, name, parts),
+      m_number(number),
+      m_packages(packages),
+      m_question(std::move(question)) {}
 
 void Anniversary4thPackageScreen::setUp() {
   for (int i = 0; i < m_packages; ++i) {
@@ -93,7 +96,8 @@ void Anniversary4thPackageScreen::onBuy(const std::string& button) {
     confirm(m_question, [this] { onBuy(std::string(CONFIRM)); });
     return;
   }
-  call("buyPackage", Value::array({ m_number, m_buyingIndex }), [this](const Value& reply) { buyPackageResponse(reply); });
+  call("buyPackage", Value::array({ m_number, m_buyingIndex }),
+       [this](const Value& reply) { buyPackageResponse(reply); });
 }
 
 void Anniversary4thPackageScreen::buyPackageResponse(const Value& raw) {
@@ -110,7 +114,8 @@ void Anniversary4thPackageScreen::buyPackageResponse(const Value& raw) {
     return;
   }
   part(indexed("btn_buy_", bought->first))->setVisible(false);
-  Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(0, Character::account_tokens.get() - bought->second));
+  Character::account_tokens =
+      static_cast<int32_t>(std::max<int64_t>(0, Character::account_tokens.get() - bought->second));
   grant(reply["rewards"]);
   setTokens(Character::account_tokens.get());
 }
@@ -123,8 +128,8 @@ Anniversary4th_SkillTraining::Anniversary4th_SkillTraining(main& host, const Val
 double Anniversary4th_SkillTraining::premiumPrice(int64_t full) { return static_cast<double>(full) / 2 - 1; }
 
 std::string Anniversary4th_SkillTraining::question(int tier, int64_t price, const std::string& skillName) {
-  return "Are you sure you want to use " + std::to_string(price) + (tier == 0 ? " tokens to buy " : " tokens to upgrade to ") +
-         skillName + "?";
+  return "Are you sure you want to use " + std::to_string(price) +
+         (tier == 0 ? " tokens to buy " : " tokens to upgrade to ") + skillName + "?";
 }
 
 void Anniversary4th_SkillTraining::setUp() {
@@ -137,7 +142,8 @@ void Anniversary4th_SkillTraining::setUp() {
 }
 
 void Anniversary4th_SkillTraining::getData() {
-  call("getSkillTrainingData", Value::array({ 1 }), [this](const Value& reply) { getSkillTrainingDataResponse(reply); });
+  call("getSkillTrainingData", Value::array({ 1 }),
+       [this](const Value& reply) { getSkillTrainingDataResponse(reply); });
 }
 
 void Anniversary4th_SkillTraining::getSkillTrainingDataResponse(const Value& raw) {

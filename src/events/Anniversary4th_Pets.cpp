@@ -66,7 +66,8 @@ std::string numberOf(std::string_view id) {
   const size_t first = id.find('_');
   if (first == std::string_view::npos) return "";
   const size_t second = id.find('_', first + 1);
-  return std::string(id.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
+  return std::string(
+      id.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
 // A slot back to its empty look: frame 1, and the icon the screen added (a sixth child) taken out.
@@ -95,8 +96,14 @@ void Anniversary4th_Pet::resetSlots() {
 void Anniversary4th_Pet::setUp() {
   resetSlots();
   for (int i = 1; i <= SLOTS; ++i) {
-    wire(skill(i), [this, i] { showTip(i); }, platform::display::MouseEvent::ROLL_OVER);
-    wire(skill(i), [this] { if (m_tooltip) m_tooltip->hide(); }, platform::display::MouseEvent::ROLL_OUT);
+    wire(
+        skill(i), [this, i] { showTip(i); }, platform::display::MouseEvent::ROLL_OVER);
+    wire(
+        skill(i),
+        [this] {
+          if (m_tooltip) m_tooltip->hide();
+        },
+        platform::display::MouseEvent::ROLL_OUT);
   }
   m_tooltip = ToolTip::getInstance();
   if (m_tooltip) {
@@ -172,12 +179,13 @@ Anniversary4th_Pets::Anniversary4th_Pets(main& host, const Value&)
 std::array<std::string, 6> Anniversary4th_Pets::idsOf(int page, int gender) {
   const Pack& p = PACKS[static_cast<size_t>(page)];
   const std::string g = "_" + std::to_string(gender);
-  return { std::string(p.weapon), std::string(p.back), std::string(p.accessory), std::string(p.hair) + g,
-           std::string(p.set) + g, std::string(p.pet) };
+  return { std::string(p.weapon),   std::string(p.back),    std::string(p.accessory),
+           std::string(p.hair) + g, std::string(p.set) + g, std::string(p.pet) };
 }
 
 int64_t Anniversary4th_Pets::priceOf(int page) const {
-  if (m_packs && static_cast<size_t>(page) < m_packs->size() && (*m_packs)[page].price > 0) return (*m_packs)[page].price;
+  if (m_packs && static_cast<size_t>(page) < m_packs->size() && (*m_packs)[page].price > 0)
+    return (*m_packs)[page].price;
   return Character::account_type == 0 ? FREE_PRICE : PREMIUM_PRICE;
 }
 
@@ -261,7 +269,8 @@ void Anniversary4th_Pets::drawItemsAndPet() {
   part<DisplayObjectContainer>("pet_mc")->removeChildren();
   m_petShown.clear();
   const uint64_t request = ++m_petRequest;
-  SWFInventory::load(ids[5], guard([this, request](const SWFInventory::Loaded& loaded) { onPetMovie(request, loaded); }));
+  SWFInventory::load(ids[5],
+                     guard([this, request](const SWFInventory::Loaded& loaded) { onPetMovie(request, loaded); }));
 }
 
 void Anniversary4th_Pets::onPetMovie(uint64_t request, const SWFInventory::Loaded& loaded) {
@@ -333,8 +342,10 @@ void Anniversary4th_Pets::buyPackResponse(const Value& raw) {
   Value added = Value::array();
   for (const std::string& id : ids) added.push_back(id);
   Character::addRewards(added);
-  if (*balance >= 0) setTokens(*balance);
-  else lowerTokens(priceOf(m_page));
+  if (*balance >= 0)
+    setTokens(*balance);
+  else
+    lowerTokens(priceOf(m_page));
   getData();
 }
 

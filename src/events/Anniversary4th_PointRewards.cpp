@@ -83,10 +83,13 @@ void Anniversary4th_PointRewards::fillRewards() {
     if (!m_iconsLoaded) SWFLoader::loadItems(m_rewards[i], part<DisplayObjectContainer>(slot(i)), "iconMc");
     part<TextField>(slot(i, "tokenTxt"))->setText(std::to_string(tokens_requirement[i]));
     auto button = part(slot(i, "btn_confirm"));
-    const bool open = points >= tokens_requirement[i] && static_cast<size_t>(i) < m_claimStatus.size() &&
-                      m_claimStatus[i] == "0";
+    const bool open =
+        points >= tokens_requirement[i] && static_cast<size_t>(i) < m_claimStatus.size() && m_claimStatus[i] == "0";
     button->setVisible(open);
-    if (open) wire(button, [this, button] { onClaimRequest(static_cast<int>(anniversary::whole(Value(button->parent()->name().substr(7))))); });
+    if (open)
+      wire(button, [this, button] {
+        onClaimRequest(static_cast<int>(anniversary::whole(Value(button->parent()->name().substr(7)))));
+      });
   }
   m_iconsLoaded = true;
 }

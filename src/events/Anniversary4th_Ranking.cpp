@@ -55,7 +55,7 @@ constexpr Range SECONDS { "time left", -range::EXACT, range::EXACT };
 
 std::string serviceOf(const Value& argument) {
   return argument.is_string() && !argument.get<std::string>().empty() ? argument.get<std::string>()
-                                                                        : std::string(anniv4th::SERVICE);
+                                                                      : std::string(anniv4th::SERVICE);
 }
 
 std::string row(int i, std::string_view child) { return "rData_" + std::to_string(i) + "." + std::string(child); }
@@ -144,9 +144,8 @@ void Anniversary4th_Ranking::dressTopPlayer(const Value& first) {
   if (!m_outfit) m_outfit = OutfitManager::create(false);
   m_face = "face_01_" + fieldOf(set, 2);
   m_outfit->fillOutfit(part<DisplayObjectContainer>("char_mc"), anniversary::textAt(first, "weapon"),
-                       anniversary::textAt(first, "back_item"), set, anniversary::textAt(first, "hairstyle"),
-                       m_face, anniversary::textAt(first, "hair_color"),
-                       anniversary::textAt(first, "skin_color"));
+                       anniversary::textAt(first, "back_item"), set, anniversary::textAt(first, "hairstyle"), m_face,
+                       anniversary::textAt(first, "hair_color"), anniversary::textAt(first, "skin_color"));
 }
 
 void Anniversary4th_Ranking::hideRanking() {
@@ -183,12 +182,14 @@ void Anniversary4th_Ranking::updateTimeleft() {
   part<TextField>("minutesTxt")->setText(shown.minutes);
   m_timeleft -= TICK_SECONDS;
   m_tick = shell().runtime().setTimeout(TICK_SECONDS * 1000, guard([this] {
-                                           m_tick = 0;
-                                           updateTimeleft();
-                                         }));
+                                          m_tick = 0;
+                                          updateTimeleft();
+                                        }));
 }
 
-void Anniversary4th_Ranking::onRewards() { shell().loadPanel(std::string(Anniversary4th_Rewards::NAME), false, service()); }
+void Anniversary4th_Ranking::onRewards() {
+  shell().loadPanel(std::string(Anniversary4th_Rewards::NAME), false, service());
+}
 
 void Anniversary4th_Ranking::teardown() {
   if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));

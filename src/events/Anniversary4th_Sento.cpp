@@ -55,7 +55,8 @@ constexpr Range SECONDS { "time left", -range::EXACT, range::EXACT };
 constexpr Range AVAILABLE { "availability", 0, range::EXACT };
 
 std::string slot(int i, std::string_view child = "") {
-  return "petSentoMc.panelMC.pet_selectInnerFrame" + std::to_string(i) + (child.empty() ? "" : "." + std::string(child));
+  return "petSentoMc.panelMC.pet_selectInnerFrame" + std::to_string(i) +
+         (child.empty() ? "" : "." + std::string(child));
 }
 
 }  // namespace
@@ -151,8 +152,10 @@ void Anniversary4th_Sento::redraw() {
   }
   for (const auto& [button, free] : { std::pair { "ninjaSentoMc.btn_free", m_record->ninjaFree },
                                       std::pair { "petSentoMc.btn_free", m_record->petFree } }) {
-    if (free) shell().enableButton(*part(button));
-    else shell().disableButton(*part(button));
+    if (free)
+      shell().enableButton(*part(button));
+    else
+      shell().disableButton(*part(button));
   }
   part<TextField>("ninjaSentoMc.freeTimeTxt")->setText("00:00:00");
   part<TextField>("ninjaSentoMc.tokenTimeTxt")->setText("00:00:00");
@@ -203,8 +206,10 @@ void Anniversary4th_Sento::petsReply(const Value& raw) {
       }
       return out;
     });
-    if (pets) m_pets = *pets;
-    else shell().showMessage(pets.refusal());
+    if (pets)
+      m_pets = *pets;
+    else
+      shell().showMessage(pets.refusal());
   } else {
     shell().showMessage(reply.message());
   }
@@ -229,8 +234,10 @@ void Anniversary4th_Sento::drawPicker() {
     part<TextField>(slot(i, "requiredMp"))->setText("-");
     const bool selectable = pet.level < level;
     part(slot(i, "tick_1"))->setVisible(selectable);
-    if (selectable) shell().enableClip(*box);
-    else shell().disableClip(*box);
+    if (selectable)
+      shell().enableClip(*box);
+    else
+      shell().disableClip(*box);
     box->setProperty("selectable", selectable);
     auto icon = part<DisplayObjectContainer>(slot(i, "iconMc0"));
     if (const std::string* shown = icon->property<std::string>("petIcon"); !shown || *shown != pet.swf) {

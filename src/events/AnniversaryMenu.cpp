@@ -5,13 +5,13 @@
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
+#include "components/SkillPreviewPane.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -21,13 +21,13 @@
 
 namespace dw {
 
+using anniversary::numbered;
+using anniversary::p;
 using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 using platform::display::TextField;
-using anniversary::p;
-using anniversary::numbered;
 
 DW_REGISTER_FEATURE(AnniversaryMenu::NAME, AnniversaryMenu);
 
@@ -124,9 +124,9 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS(AnniversaryMenu::NAME, PARTS);
 
 // The ten parts that "hide all" hides.
-constexpr std::string_view ALL_PARTS[] = { "wishingTreeMC", "spendingMC", "milestoneMC", "rewardListMC",
-                                           "specialBossDetailMc", "bossDetailMc", "previewMC", "previewItemMC",
-                                           "minigameCoverMC", "menuMC" };
+constexpr std::string_view ALL_PARTS[] = { "wishingTreeMC",       "spendingMC",   "milestoneMC", "rewardListMC",
+                                           "specialBossDetailMc", "bossDetailMc", "previewMC",   "previewItemMC",
+                                           "minigameCoverMC",     "menuMC" };
 constexpr size_t MOST_ENTRIES = 100;
 
 Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
@@ -161,9 +161,12 @@ void AnniversaryMenu::readRecord() {
   if (const Value& bosses = platform::at(data, "bosses"); bosses.is_object())
     for (const auto& item : bosses.items()) {
       const Value& block = item.value();
-      m_bosses[item.key()] = { anniversary::texts(platform::at(block, "id")),      anniversary::textAt(block, "name"),
-                        anniversary::textAt(block, "gold"),                 anniversary::textAt(block, "xp"),
-                        anniversary::textAt(block, "background"),           anniversary::texts(platform::at(block, "rewards")) };
+      m_bosses[item.key()] = { anniversary::texts(platform::at(block, "id")),
+                               anniversary::textAt(block, "name"),
+                               anniversary::textAt(block, "gold"),
+                               anniversary::textAt(block, "xp"),
+                               anniversary::textAt(block, "background"),
+                               anniversary::texts(platform::at(block, "rewards")) };
     }
   for (const std::string& id : anniversary::texts(platform::at(data, "minigame")))
     m_minigameIds.push_back(bossevent::gendered(id));
@@ -283,7 +286,8 @@ void AnniversaryMenu::openBossDetail() {
 
 void AnniversaryMenu::openSpecialDetail() {
   const auto boss = m_bosses.find(SPECIAL_BOSS);
-  if (boss == m_bosses.end()) return shell().showMessage("The event's special boss could not be read. Nothing was changed.");
+  if (boss == m_bosses.end())
+    return shell().showMessage("The event's special boss could not be read. Nothing was changed.");
   hideAll();
   m_selected = std::string(SPECIAL_BOSS);
   part(p("specialBossDetailMc"))->setVisible(true);
@@ -330,8 +334,10 @@ void AnniversaryMenu::confirmRefill() {
 void AnniversaryMenu::onRefilled(bool minigame, const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
-  if (minigame) m_minigameEnergy = *energy;
-  else m_battle->energy = *energy;
+  if (minigame)
+    m_minigameEnergy = *energy;
+  else
+    m_battle->energy = *energy;
   Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
   writeTokens();
   refreshHud();
@@ -350,10 +356,9 @@ void AnniversaryMenu::startBattle() {
   const std::string stats = bossevent::enemyStatsText(key);
   const std::string hash = bossevent::startHash(charId, key, stats, agility);
   overlay(true);
-  shell().amf_manager->service(
-      std::string(SERVICE) + (key == SPECIAL_BOSS ? ".startSpecialMission" : ".startBattle"),
-      Value::array({ Character::char_id, key, agility, stats, hash, Character::sessionkey }),
-      guard([this](const Value& reply) { onStart(reply); }));
+  shell().amf_manager->service(std::string(SERVICE) + (key == SPECIAL_BOSS ? ".startSpecialMission" : ".startBattle"),
+                               Value::array({ Character::char_id, key, agility, stats, hash, Character::sessionkey }),
+                               guard([this](const Value& reply) { onStart(reply); }));
 }
 
 void AnniversaryMenu::onStart(const Value& raw) {
@@ -430,8 +435,10 @@ void AnniversaryMenu::claimMilestone(int index) {
                                  const auto reward = reply.read([](Figures& f) {
                                    Value ids = Value::array();
                                    for (const Value& id : f.list("reward", MOST_ENTRIES))
-                                     if (id.is_string()) ids.push_back(id);
-                                     else f.refuse("a reward that is no id");
+                                     if (id.is_string())
+                                       ids.push_back(id);
+                                     else
+                                       f.refuse("a reward that is no id");
                                    return ids;
                                  });
                                  if (!reward) return shell().showMessage(reward.refusal());
@@ -445,7 +452,8 @@ void AnniversaryMenu::claimMilestone(int index) {
 void AnniversaryMenu::closeMilestones() {
   part(p("milestoneMC"))->setVisible(false);
   showMenu();
-  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(p("milestoneMC.reward_" + std::to_string(i) + ".iconMc")));
+  for (int i = 0; i < MILESTONES; ++i)
+    bossevent::emptyPrize(part(p("milestoneMC.reward_" + std::to_string(i) + ".iconMc")));
 }
 
 // --- the reward preview list -----------------------------------------------------------------------------------

@@ -8,10 +8,10 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::TextField;
 using anniversary::numbered;
 using anniversary::p;
+using platform::Value;
+using platform::display::TextField;
 
 namespace {
 constexpr size_t MOST_ENTRIES = 100;
@@ -36,7 +36,8 @@ void AnniversaryMenu::closeWishingTree() {
 
 void AnniversaryMenu::wish() {
   overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".wish", Value::array({ Character::char_id, Character::sessionkey }),
+  shell().amf_manager->service(std::string(SERVICE) + ".wish",
+                               Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this](const Value& reply) { onWish(reply); }));
 }
 
@@ -97,7 +98,8 @@ void AnniversaryMenu::onSpending(const Value& raw) {
   }
   const auto state = reply.read([](Figures& f) {
     Spending s { f.get("spent", range::amount), {} };
-    for (const Value& entry : f.list("rewards", MOST_ENTRIES)) s.claimed.push_back(f.of(entry, "claim flag", range::count) == 1);
+    for (const Value& entry : f.list("rewards", MOST_ENTRIES))
+      s.claimed.push_back(f.of(entry, "claim flag", range::count) == 1);
     return s;
   });
   if (!state) {
@@ -124,8 +126,11 @@ void AnniversaryMenu::drawSpending() {
     const bool claimable = m_spending->spent >= row.requirement && !claimed;
     part<TextField>(p(tier + ".tokenTxt"))->setText(std::to_string(row.requirement));
     auto button = part(p(tier + ".claimBtn"));
-    if (claimable) wireButton(button, [this, i] { claimTier(i); }, "Claim");
-    else shell().initButtonDisable(button, {}, "Claim");
+    if (claimable)
+      wireButton(
+          button, [this, i] { claimTier(i); }, "Claim");
+    else
+      shell().initButtonDisable(button, {}, "Claim");
     part(p(tier + ".IconMc.lockMC"))->setVisible(!claimable && !claimed);
     part(p(tier + ".IconMc.tickMC"))->setVisible(claimed);
     bossevent::drawPrize(shell(), events(), part(p(tier + ".IconMc")),
@@ -138,10 +143,10 @@ void AnniversaryMenu::claimTier(int index) {
   if (m_claiming || !m_spending || m_spending->claimed[static_cast<size_t>(index)]) return;
   m_claiming = true;
   // The tier is named by its requirement.
-  shell().amf_manager->service(
-      std::string(SERVICE) + ".claimSpendingRewards",
-      Value::array({ Character::char_id, Character::sessionkey, m_spendingRows[static_cast<size_t>(index)].requirement }),
-      guard([this, index](const Value& reply) { onTierClaimed(index, reply); }));
+  shell().amf_manager->service(std::string(SERVICE) + ".claimSpendingRewards",
+                               Value::array({ Character::char_id, Character::sessionkey,
+                                              m_spendingRows[static_cast<size_t>(index)].requirement }),
+                               guard([this, index](const Value& reply) { onTierClaimed(index, reply); }));
 }
 
 void AnniversaryMenu::onTierClaimed(int index, const Value& raw) {

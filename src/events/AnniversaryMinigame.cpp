@@ -170,8 +170,12 @@ AnniversaryMinigame::AnniversaryMinigame(main& shell, const std::shared_ptr<Disp
   // The sounds stand on their first frame and return there at their end.
   part<MovieClip>(p("rightSound"))->gotoAndStop(1);
   part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
-  part<MovieClip>(p("rightSound"))->addFrameScript(RIGHT_SOUND_END - 1, guard([this] { part<MovieClip>(p("rightSound"))->gotoAndStop(1); }));
-  part<MovieClip>(p("wrongSound"))->addFrameScript(WRONG_SOUND_END - 1, guard([this] { part<MovieClip>(p("wrongSound"))->gotoAndStop(1); }));
+  part<MovieClip>(p("rightSound"))->addFrameScript(RIGHT_SOUND_END - 1, guard([this] {
+                                                     part<MovieClip>(p("rightSound"))->gotoAndStop(1);
+                                                   }));
+  part<MovieClip>(p("wrongSound"))->addFrameScript(WRONG_SOUND_END - 1, guard([this] {
+                                                     part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
+                                                   }));
   panel->play();
 }
 
@@ -196,8 +200,11 @@ void AnniversaryMinigame::showInstructions() {
   auto close = part(p("instruction_mc.closeBtn"));
   next->setVisible(m_onStart);
   close->setVisible(!m_onStart);
-  if (m_onStart) wireButton(next, [this] { startQuiz(); }, "Start");
-  else wire(close, [this] { part<MovieClip>(p("instruction_mc"))->gotoAndStop("idle"); });
+  if (m_onStart)
+    wireButton(
+        next, [this] { startQuiz(); }, "Start");
+  else
+    wire(close, [this] { part<MovieClip>(p("instruction_mc"))->gotoAndStop("idle"); });
 }
 
 void AnniversaryMinigame::startQuiz() {
@@ -238,10 +245,18 @@ void AnniversaryMinigame::beginQuestion() {
   m_answering = true;
   for (int c = 0; c < 3; ++c) {
     auto option = part<MovieClip>(choice(c));
-    wire(option, [this, c] { if (m_answering) part<MovieClip>(choice(c))->gotoAndStop("over"); },
-         platform::display::MouseEvent::MOUSE_OVER);
-    wire(option, [this, c] { if (m_answering) part<MovieClip>(choice(c))->gotoAndStop("idle"); },
-         platform::display::MouseEvent::MOUSE_OUT);
+    wire(
+        option,
+        [this, c] {
+          if (m_answering) part<MovieClip>(choice(c))->gotoAndStop("over");
+        },
+        platform::display::MouseEvent::MOUSE_OVER);
+    wire(
+        option,
+        [this, c] {
+          if (m_answering) part<MovieClip>(choice(c))->gotoAndStop("idle");
+        },
+        platform::display::MouseEvent::MOUSE_OUT);
     wire(option, [this, c] { pick(c); });
   }
   m_secondsLeft = quiz::QUESTION_SECONDS;
@@ -315,9 +330,9 @@ void AnniversaryMinigame::endQuestion(int picked) {
     drawHearts();
   }
   m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
-    m_pauseTimer = 0;
-    afterPause();
-  }));
+                                                m_pauseTimer = 0;
+                                                afterPause();
+                                              }));
 }
 
 void AnniversaryMinigame::afterPause() {
@@ -334,18 +349,19 @@ void AnniversaryMinigame::win() {
   panel->gotoAndStop("success");
   auto success = std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("successMc"));
   if (!success) return send("win");
-  success->addFrameScript(TITLE_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
-    auto clip = weak.lock();
-    auto title = clip ? std::dynamic_pointer_cast<TextField>(clip->getChildByName("lbl_success_title")) : nullptr;
-    if (title) title->setText("Mission Success!");
-  }));
+  success->addFrameScript(
+      TITLE_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
+        auto clip = weak.lock();
+        auto title = clip ? std::dynamic_pointer_cast<TextField>(clip->getChildByName("lbl_success_title")) : nullptr;
+        if (title) title->setText("Mission Success!");
+      }));
   success->addFrameScript(SUCCESS_END_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
-    if (auto clip = weak.lock()) clip->stop();
-    m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
-      m_pauseTimer = 0;
-      send("win");
-    }));
-  }));
+                            if (auto clip = weak.lock()) clip->stop();
+                            m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
+                                                                          m_pauseTimer = 0;
+                                                                          send("win");
+                                                                        }));
+                          }));
   success->gotoAndPlay(1);
 }
 
@@ -354,8 +370,8 @@ void AnniversaryMinigame::send(const std::string& outcome) {
   m_sent = true;
   stopTimers();
   shell().loading(true);
-  const std::string hash = quiz::resultHash(Character::textOf(Character::char_id), Character::sessionkey, outcome,
-                                            Character::battle_code);
+  const std::string hash =
+      quiz::resultHash(Character::textOf(Character::char_id), Character::sessionkey, outcome, Character::battle_code);
   shell().amf_manager->service(std::string(FINISH),
                                Value::array({ Character::char_id, Character::sessionkey, outcome, hash }),
                                guard([this](const Value& reply) { onFinished(reply); }));
@@ -368,11 +384,14 @@ void AnniversaryMinigame::onFinished(const Value& raw) {
     const auto rewards = reply.read([](Figures& f) {
       Value ids = Value::array();
       for (const Value& id : f.list("rewards", 100))
-        if (id.is_string()) ids.push_back(id);
-        else f.refuse("a reward that is no id");
+        if (id.is_string())
+          ids.push_back(id);
+        else
+          f.refuse("a reward that is no id");
       return ids;
     });
-    if (!rewards) shell().showMessage(rewards.refusal());
+    if (!rewards)
+      shell().showMessage(rewards.refusal());
     else if (!rewards->empty()) {
       Character::addRewards(*rewards);
       shell().giveReward(1, *rewards);

@@ -8,8 +8,8 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "events/BossEvent.h"
 #include "com/utils/GF.h"
+#include "events/BossEvent.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -76,29 +76,32 @@ AnniversarySento::AnniversarySento(main& host, const std::shared_ptr<DisplayObje
   part(p("patpat"))->setVisible(false);
   part(p("patpat.panel.popupSelectPet"))->setVisible(false);
   overlay(true);
-  host.amf_manager->service(std::string(SERVICE) + ".getSento", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& raw) {
-                               overlay(false);
-                               if (accepted(raw)) {
-                                 const Reply reply(raw);
-                                 const bool timed = !reply["timestamp"].is_null() && reply.text("timestamp") != "";
-                                 const auto baths = reply.read([timed](Figures& f) {
-                                   Baths b { f.get("ninja", range::count, 0) == 1, f.get("pet", range::count, 0) == 1, {} };
-                                   if (timed) b.secondsLeft = f.get("timestamp", range::amount);
-                                   return b;
-                                 });
-                                 if (baths) m_baths = *baths;
-                                 else shell().showMessage(baths.refusal());
-                               }
-                               // Whatever the reply, the screen works: the baths open and the close is there.
-                               restartCountdown();
-                               wire(p("btnClose"), [this] { destroy(); });
-                               wire(p("manBtn"), [this] { openNinja(); });
-                               wire(p("petBtn"), [this] { openPet(); });
-                               for (const char* more : { "getMoreBtn", "popupRewardList.panel.getMoreBtn", "patpat.panel.getMoreBtn" })
-                                 wire(p(more), [this] { shell().loadPanel("Panels.Recharge"); });
-                               part<TextField>(p("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-                             }));
+  host.amf_manager->service(
+      std::string(SERVICE) + ".getSento", Value::array({ Character::char_id, Character::sessionkey }),
+      guard([this](const Value& raw) {
+        overlay(false);
+        if (accepted(raw)) {
+          const Reply reply(raw);
+          const bool timed = !reply["timestamp"].is_null() && reply.text("timestamp") != "";
+          const auto baths = reply.read([timed](Figures& f) {
+            Baths b { f.get("ninja", range::count, 0) == 1, f.get("pet", range::count, 0) == 1, {} };
+            if (timed) b.secondsLeft = f.get("timestamp", range::amount);
+            return b;
+          });
+          if (baths)
+            m_baths = *baths;
+          else
+            shell().showMessage(baths.refusal());
+        }
+        // Whatever the reply, the screen works: the baths open and the close is there.
+        restartCountdown();
+        wire(p("btnClose"), [this] { destroy(); });
+        wire(p("manBtn"), [this] { openNinja(); });
+        wire(p("petBtn"), [this] { openPet(); });
+        for (const char* more : { "getMoreBtn", "popupRewardList.panel.getMoreBtn", "patpat.panel.getMoreBtn" })
+          wire(p(more), [this] { shell().loadPanel("Panels.Recharge"); });
+        part<TextField>(p("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+      }));
 }
 
 AnniversarySento::~AnniversarySento() = default;
@@ -109,7 +112,9 @@ std::string AnniversarySento::timeText(int64_t seconds) {
   return std::to_string(days) + ":" + std::to_string(hours) + ":" + std::to_string(minutes);
 }
 
-int AnniversarySento::pageCount(size_t pets) { return std::max(1, static_cast<int>((pets + PETS_A_PAGE - 1) / PETS_A_PAGE)); }
+int AnniversarySento::pageCount(size_t pets) {
+  return std::max(1, static_cast<int>((pets + PETS_A_PAGE - 1) / PETS_A_PAGE));
+}
 
 void AnniversarySento::overlay(bool show) {
   if (m_overlay == show) return;
@@ -120,8 +125,10 @@ void AnniversarySento::overlay(bool show) {
 bool AnniversarySento::accepted(const Value& raw) {
   const Reply reply(raw);
   if (reply.ok()) return true;
-  if (reply.status() && *reply.status() > 1) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status() && *reply.status() > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
   return false;
 }
 
@@ -137,9 +144,9 @@ void AnniversarySento::updateTimeLeft() {
   if (!m_baths || !m_baths->secondsLeft) return;
   part<TextField>(p("popupRewardList.panel.timeTxt"))->setText(timeText(*m_baths->secondsLeft));
   m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
-    m_tick = 0;
-    updateTimeLeft();
-  }));
+                                          m_tick = 0;
+                                          updateTimeLeft();
+                                        }));
   m_baths->secondsLeft = std::max<int64_t>(0, *m_baths->secondsLeft - TICK_SECONDS);
 }
 
@@ -156,20 +163,20 @@ void AnniversarySento::openNinja() {
 
 void AnniversarySento::claimNinja() {
   overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".claimNinjaSento",
-                               Value::array({ Character::char_id, Character::sessionkey }), guard([this](const Value& raw) {
-                                 overlay(false);
-                                 if (!accepted(raw)) return;
-                                 const auto remaining = Reply(raw).read(
-                                     [](Figures& f) { return f.get("remaining", range::amount); });
-                                 if (!remaining) return shell().showMessage(remaining.refusal());
-                                 shell().showMessage("Double XP & Gold Claimed for 1 Hour");
-                                 if (!m_baths) m_baths = Baths {};
-                                 m_baths->ninja = true;
-                                 m_baths->secondsLeft = *remaining;
-                                 part(p("popupRewardList.panel.combine_btn_mc"))->setVisible(false);
-                                 restartCountdown();
-                               }));
+  shell().amf_manager->service(
+      std::string(SERVICE) + ".claimNinjaSento", Value::array({ Character::char_id, Character::sessionkey }),
+      guard([this](const Value& raw) {
+        overlay(false);
+        if (!accepted(raw)) return;
+        const auto remaining = Reply(raw).read([](Figures& f) { return f.get("remaining", range::amount); });
+        if (!remaining) return shell().showMessage(remaining.refusal());
+        shell().showMessage("Double XP & Gold Claimed for 1 Hour");
+        if (!m_baths) m_baths = Baths {};
+        m_baths->ninja = true;
+        m_baths->secondsLeft = *remaining;
+        part(p("popupRewardList.panel.combine_btn_mc"))->setVisible(false);
+        restartCountdown();
+      }));
 }
 
 // --- the pet bath ----------------------------------------------------------------------------------------------
@@ -180,8 +187,12 @@ void AnniversarySento::openPet() {
   part<TextField>(p("patpat.panel.xpTxt"))->setText("");
   part(p("patpat.panel.combine_btn_mc"))->setVisible(!(m_baths && m_baths->pet));
   m_slotOpensList = true;
-  wire(p("patpat.panel.iconMc_0"), [this] { if (m_slotOpensList) openList(); });
-  wire(p("patpat.panel.petcar"), [this] { if (m_slotOpensList) openList(); });
+  wire(p("patpat.panel.iconMc_0"), [this] {
+    if (m_slotOpensList) openList();
+  });
+  wire(p("patpat.panel.petcar"), [this] {
+    if (m_slotOpensList) openList();
+  });
   wire(p("patpat.panel.combine_btn_mc"), [this] { claimPet(); });
   wire(p("patpat.panel.btnClose"), [this] { closePet(); });
 }
@@ -200,18 +211,17 @@ void AnniversarySento::claimPet() {
   if (!m_chosen) return shell().getNotice("Please select pet first.");
   const Pet pet = *m_chosen;
   overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".claimPetSento",
-                               Value::array({ Character::char_id, Character::sessionkey, pet.id }),
-                               guard([this, pet](const Value& raw) {
-                                 overlay(false);
-                                 if (!accepted(raw)) return;
-                                 const auto gained = Reply(raw).read(
-                                     [](Figures& f) { return f.get("gained_xp", range::xp); });
-                                 if (!gained) return shell().showMessage(gained.refusal());
-                                 shell().showMessage(std::to_string(*gained) + " " + pet.name + " Pet XP Claimed");
-                                 shell().giveReward(1, Value::array({ "xp_" + std::to_string(*gained) }));
-                                 part(p("patpat.panel.petcar"))->setVisible(false);
-                               }));
+  shell().amf_manager->service(
+      std::string(SERVICE) + ".claimPetSento", Value::array({ Character::char_id, Character::sessionkey, pet.id }),
+      guard([this, pet](const Value& raw) {
+        overlay(false);
+        if (!accepted(raw)) return;
+        const auto gained = Reply(raw).read([](Figures& f) { return f.get("gained_xp", range::xp); });
+        if (!gained) return shell().showMessage(gained.refusal());
+        shell().showMessage(std::to_string(*gained) + " " + pet.name + " Pet XP Claimed");
+        shell().giveReward(1, Value::array({ "xp_" + std::to_string(*gained) }));
+        part(p("patpat.panel.petcar"))->setVisible(false);
+      }));
 }
 
 // --- the pet list ----------------------------------------------------------------------------------------------
@@ -231,7 +241,8 @@ void AnniversarySento::openList() {
   for (int k = 0; k < PETS_A_PAGE; ++k) wire(slot(k), [this, k] { choose(k); });
   overlay(true);
   shell().amf_manager->service(
-      "PetService.executeService", Value::array({ "getPets", Value::array({ Character::char_id, Character::sessionkey }) }),
+      "PetService.executeService",
+      Value::array({ "getPets", Value::array({ Character::char_id, Character::sessionkey }) }),
       guard([this](const Value& raw) {
         overlay(false);
         if (accepted(raw)) {
@@ -246,8 +257,10 @@ void AnniversarySento::openList() {
             return out;
           });
           // A list that cannot be used changes nothing: the one received before stays.
-          if (!pets) shell().showMessage(pets.refusal());
-          else m_pets = *pets;
+          if (!pets)
+            shell().showMessage(pets.refusal());
+          else
+            m_pets = *pets;
         }
         drawPage();
       }));
@@ -269,8 +282,9 @@ void AnniversarySento::drawPage() {
     const Pet& pet = (*m_pets)[at];
     part<TextField>(slot(k, "pet_name"))->setText(pet.name);
     part<TextField>(slot(k, "current_lvl"))->setText(std::to_string(pet.level));
-    part<TextField>(slot(k, "xpTxt"))->setText(
-        std::to_string(pet.xp) + "/" + std::to_string(StatManager::calculate_pet_xp(static_cast<int32_t>(pet.level))));
+    part<TextField>(slot(k, "xpTxt"))
+        ->setText(std::to_string(pet.xp) + "/" +
+                  std::to_string(StatManager::calculate_pet_xp(static_cast<int32_t>(pet.level))));
     Tolvenhart::loadItemIcon(holder, pet.swf, "icon");
   }
   part<TextField>(list("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(pages));

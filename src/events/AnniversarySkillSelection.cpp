@@ -4,12 +4,12 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -32,9 +32,12 @@ std::string inPanel(std::string_view name) { return std::string(PANEL) + std::st
 const std::vector<Screen::Part>& partsTable() {
   static skillkit::PartsTable table = [] {
     skillkit::PartsTable t;
-    for (int i = 0; i < AnniversarySkillSelection::CELLS; ++i) t.add(inPanel("item_" + std::to_string(i)), Screen::Clip);
-    for (int i = 0; i < AnniversarySkillSelection::SLOTS; ++i) t.add(inPanel("skill_" + std::to_string(i)), Screen::Clip);
-    for (const char* tab : { "btn_buff", "btn_debuff", "btn_offense", "btn_defense" }) t.add(inPanel(tab), Screen::Clip);
+    for (int i = 0; i < AnniversarySkillSelection::CELLS; ++i)
+      t.add(inPanel("item_" + std::to_string(i)), Screen::Clip);
+    for (int i = 0; i < AnniversarySkillSelection::SLOTS; ++i)
+      t.add(inPanel("skill_" + std::to_string(i)), Screen::Clip);
+    for (const char* tab : { "btn_buff", "btn_debuff", "btn_offense", "btn_defense" })
+      t.add(inPanel(tab), Screen::Clip);
     for (const char* text : { "txt_search", "txt_page", "txt_timer" }) t.add(inPanel(text), Screen::Text);
     t.add(inPanel("skillInfoMC"), Screen::Holder);
     t.add(inPanel("btn_clear"), Screen::Holder);
@@ -54,7 +57,8 @@ using skillkit::split;
 // --- opening -------------------------------------------------------------------------------------------------------
 
 AnniversarySkillSelection::AnniversarySkillSelection(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), partsTable(), pickerLayout(PANEL, "anniversarySkills")) {
+    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), partsTable(),
+                     pickerLayout(PANEL, "anniversarySkills")) {
   part(inPanel("skillInfoMC"))->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
   shell().loading(true);
@@ -97,7 +101,8 @@ void AnniversarySkillSelection::jutsusReply(const Value& raw) {
 
 void AnniversarySkillSelection::wireButtons() {
   wire(inPanel("btn_close"), [this] { closePanel(); });
-  shell().initButtonOn(events(), part(inPanel("btn_clear")), [this](Event&) { removeAllEquippedSkill(); }, "Reset");
+  shell().initButtonOn(
+      events(), part(inPanel("btn_clear")), [this](Event&) { removeAllEquippedSkill(); }, "Reset");
   wireListButtons();
   wireTypeTabs();
 }
@@ -120,14 +125,13 @@ void AnniversarySkillSelection::closePanel() {
   m_saving = true;
   shell().loading(true);
   const std::string list = join(equippedSkill());
-  shell().amf()->service("CharacterService.equipSkillSet",
-                         Value::array({ Character::char_id, Character::sessionkey, list }),
-                         guard([this, list](const Value& reply) { equipResponse(reply, list); }), false,
-                         guard([this](const Value&) {
-                           m_saving = false;
-                           shell().loading(false);
-                           shell().showMessage(UNKNOWN_ERROR);
-                         }));
+  shell().amf()->service(
+      "CharacterService.equipSkillSet", Value::array({ Character::char_id, Character::sessionkey, list }),
+      guard([this, list](const Value& reply) { equipResponse(reply, list); }), false, guard([this](const Value&) {
+        m_saving = false;
+        shell().loading(false);
+        shell().showMessage(UNKNOWN_ERROR);
+      }));
 }
 
 void AnniversarySkillSelection::equipResponse(const Value& raw, const std::string& list) {

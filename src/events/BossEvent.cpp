@@ -11,8 +11,6 @@
 #include "Managers/REVAD.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
-#include "components/PreviewItem.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
@@ -20,6 +18,8 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
+#include "components/PreviewItem.h"
+#include "components/SkillPreviewPane.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -135,16 +135,17 @@ void sendStart(main& shell, std::string_view service, const std::string& bossKey
   const double agility = platform::toNumber(StatManager::calculate_stats_with_data("agility"));
   const std::string stats = enemyStatsText(bossKey);
   const std::string hash = startHash(Character::textOf(Character::char_id), bossKey, stats, agility);
-  shell.amf_manager->service(std::string(service) + ".startBattle",
-                             platform::Value::array({ Character::char_id, bossKey, agility, stats, hash, Character::sessionkey }),
-                             std::move(onReply));
+  shell.amf_manager->service(
+      std::string(service) + ".startBattle",
+      platform::Value::array({ Character::char_id, bossKey, agility, stats, hash, Character::sessionkey }),
+      std::move(onReply));
 }
 
 std::string acceptedCode(main& shell, const platform::Value& raw) {
   const Reply reply(raw);
   const std::string code = reply.ok() ? reply.text("code") : std::string();
-  if (code.empty() || !startReplyHolds(Character::christmas_boss_id, code, Character::textOf(Character::char_id),
-                                       reply.text("hash"))) {
+  if (code.empty() ||
+      !startReplyHolds(Character::christmas_boss_id, code, Character::textOf(Character::char_id), reply.text("hash"))) {
     shell.showMessage(refusalText(reply));
     return {};
   }
@@ -223,8 +224,10 @@ Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key) {
   return reply.read([key](Figures& f) {
     platform::Value ids = platform::Value::array();
     for (const platform::Value& id : f.list(key, MOST))
-      if (id.is_string()) ids.push_back(id);
-      else f.refuse("a reward that is no id");
+      if (id.is_string())
+        ids.push_back(id);
+      else
+        f.refuse("a reward that is no id");
     return ids;
   });
 }
@@ -352,8 +355,10 @@ void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art,
     Tolvenhart::clearLoader(*art);
     Tolvenhart::clearEventListener(*art);
   }
-  if (shell.extContent == art) shell.removeExternalSwfPanel();
-  else if (art) art->removeFromParent();
+  if (shell.extContent == art)
+    shell.removeExternalSwfPanel();
+  else if (art)
+    art->removeFromParent();
   GF::removeAllChild(panel.get());
 }
 

@@ -49,7 +49,7 @@ enum class StartDigest { Sha256, Revad, RevadBattle };
 struct StartRow {
   std::string_view service;
   StartDigest digest;
-  bool* flag;        // the record's flag of the event's battles
+  bool* flag;  // the record's flag of the event's battles
   bool checksReply;  // false: the reply's hash is not compared (a run whose battles the shell launches)
 };
 // The rows, in the order the battle engine tests their flags when a battle ends.
@@ -59,7 +59,7 @@ const StartRow* startRow(std::string_view service);
 std::string digestBy(StartDigest kind, std::string_view text);
 
 struct StartRequest {
-  platform::Value args;     // in the order the call takes them
+  platform::Value args;  // in the order the call takes them
   std::string digestInput;  // the text the digest was made of
 };
 // The start request for the boss by the record as it stands (char_id, the character's stats).

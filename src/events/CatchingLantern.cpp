@@ -16,8 +16,8 @@
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Timeline.h"
 #include "platform/display/TextField.h"
+#include "platform/display/Timeline.h"
 #include "platform/tween/DisplayTween.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/main.h"
@@ -220,9 +220,10 @@ double CatchingLantern::currentFallDuration() const {
 void CatchingLantern::scheduleNextSpawn() {
   if (!m_playing || !tweener()) return;
   m_spawnCall = tweener()->delayedCall(currentSpawnDelay(), guard([this] {
-    m_spawnCall = 0;
-    spawnObject();
-  }), this);
+                                         m_spawnCall = 0;
+                                         spawnObject();
+                                       }),
+                                       this);
 }
 
 void CatchingLantern::spawnObject() {
@@ -250,7 +251,8 @@ void CatchingLantern::spawnObject() {
       options.onComplete = guard([this, weak] {
         if (auto o = weak.lock()) onObjectMissed(o);
       });
-      object->fall = platform::tweenTo(*t, object->clip, currentFallDuration(), { { "y", FALL_TO } }, std::move(options));
+      object->fall =
+          platform::tweenTo(*t, object->clip, currentFallDuration(), { { "y", FALL_TO } }, std::move(options));
     }
   }
   scheduleNextSpawn();
@@ -268,8 +270,10 @@ CatchingLantern::Object CatchingLantern::makeObject(int cat) {
     bool labelled = false;
     for (const auto& l : made->currentLabels())
       if (l.name == kind) labelled = true;
-    if (labelled) made->gotoAndStop(kind);
-    else made->gotoAndStop(randomFrame(*made, draw()));
+    if (labelled)
+      made->gotoAndStop(kind);
+    else
+      made->gotoAndStop(randomFrame(*made, draw()));
   } else {
     made->gotoAndStop(randomFrame(*made, draw()));
   }
@@ -346,9 +350,10 @@ void CatchingLantern::applyDebuff(const Object& object) {
       if (m_spawnCall) t->kill(m_spawnCall);
       m_spawnCall = 0;
       m_endCall = t->delayedCall(INSTAKILL_END_S, guard([this] {
-        m_endCall = 0;
-        endGame();
-      }), this);
+                                   m_endCall = 0;
+                                   endGame();
+                                 }),
+                                 this);
     }
   } else if (object->effect == LBL_YOKAI_VENOM) {
     popObject(object, false);
@@ -551,8 +556,10 @@ void CatchingLantern::removeAllBuffIcons() {
 }
 
 void CatchingLantern::spawnFloatingScore(double x, double y, int64_t points) {
-  if (points >= 0) spawnFloatingText(x, y, "+" + std::to_string(points), COLOR_SCORE_PLUS);
-  else spawnFloatingText(x, y, std::to_string(points), COLOR_SCORE_MINUS);
+  if (points >= 0)
+    spawnFloatingText(x, y, "+" + std::to_string(points), COLOR_SCORE_PLUS);
+  else
+    spawnFloatingText(x, y, std::to_string(points), COLOR_SCORE_MINUS);
 }
 
 void CatchingLantern::spawnFloatingText(double x, double y, const std::string& text, uint32_t colour) {
@@ -568,7 +575,8 @@ void CatchingLantern::spawnFloatingText(double x, double y, const std::string& t
   field->setDefaultTextFormat(format);
   field->setAutoSize(platform::display::TextField::AutoSize::Left);
   field->setText(text);
-  field->setFilters({ CreateFilter::getGlowFilter(Value { { "color", 0 }, { "strength", 400 }, { "blurX", 2 }, { "blurY", 2 } }) });
+  field->setFilters(
+      { CreateFilter::getGlowFilter(Value { { "color", 0 }, { "strength", 400 }, { "blurX", 2 }, { "blurY", 2 } }) });
   field->setX(x - field->width() / 2);
   field->setY(y - 30);
   m_fxLayer->addChild(field);

@@ -136,7 +136,9 @@ class CatchingLantern : public Screen {
   double currentFallDuration() const;
   double currentYokaiChance() const;
   // The buff icons shown (slowdown, double points, venom), null where none is.
-  std::array<platform::display::DisplayObjectPtr, 3> buffIcons() const { return { m_slowIcon, m_doubleIcon, m_venomIcon }; }
+  std::array<platform::display::DisplayObjectPtr, 3> buffIcons() const {
+    return { m_slowIcon, m_doubleIcon, m_venomIcon };
+  }
 
  private:
   using Object = std::shared_ptr<Falling>;

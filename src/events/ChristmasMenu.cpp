@@ -4,12 +4,12 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "events/PetFrenzy.h"
@@ -100,7 +100,7 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(ChristmasMenu::NAME, PARTS);
 
-constexpr std::string_view OVERLAYS[] = { "milestoneMC", "rewardListMC", "bossDetailMc", "bossDetailMc.content",
+constexpr std::string_view OVERLAYS[] = { "milestoneMC", "rewardListMC", "bossDetailMc",   "bossDetailMc.content",
                                           "previewMC",   "newYearMC",    "minigameCoverMC" };
 constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
 constexpr int PREVIEW_ICONS = 4;
@@ -139,15 +139,19 @@ void ChristmasMenu::readRecord() {
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
   m_bosses = bossevent::bossRows(data);
-  for (const std::string& id : recordTexts(platform::at(data, "new_year"))) m_newYear.push_back(bossevent::gendered(id));
-  for (const std::string& id : recordTexts(platform::at(data, "minigame"))) m_minigameIds.push_back(bossevent::gendered(id));
+  for (const std::string& id : recordTexts(platform::at(data, "new_year")))
+    m_newYear.push_back(bossevent::gendered(id));
+  for (const std::string& id : recordTexts(platform::at(data, "minigame")))
+    m_minigameIds.push_back(bossevent::gendered(id));
   m_milestones = bossevent::milestoneRows(data);
 }
 
-void ChristmasMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership) {
+void ChristmasMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
+                             bool ownership) {
   auto slot = part(path);
   slot->setVisible(true);
-  bossevent::drawPrize(shell(), events(), slot, { id, amount, ownership }, [this](const std::string& shown) { preview(shown); });
+  bossevent::drawPrize(shell(), events(), slot, { id, amount, ownership },
+                       [this](const std::string& shown) { preview(shown); });
   // Only skills are previewed here.
   part(path + ".btn_preview")->setVisible(isSkill(id));
 }
@@ -221,8 +225,10 @@ void ChristmasMenu::refill(Energy energy) {
   ask(std::string(SERVICE) + method, Value::array(), [this, energy](const Reply& reply) {
     const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
     if (!got) return shell().showMessage(got.refusal());
-    if (energy == Energy::Minigame) minigameResponse["energy"] = *got;
-    else m_energy = *got;
+    if (energy == Energy::Minigame)
+      minigameResponse["energy"] = *got;
+    else
+      m_energy = *got;
     Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
     writeTokens();
     refreshHud();
@@ -403,8 +409,10 @@ void ChristmasMenu::drawCover() {
   drawMinigameHearts();
   for (int k = 0; k < 2; ++k) {
     const std::string slot = p("minigameCoverMC.iconMc_" + std::to_string(k));
-    if (static_cast<size_t>(k) < m_minigameIds.size()) drawSlot(slot, m_minigameIds[static_cast<size_t>(k)], "", true);
-    else part(slot)->setVisible(false);
+    if (static_cast<size_t>(k) < m_minigameIds.size())
+      drawSlot(slot, m_minigameIds[static_cast<size_t>(k)], "", true);
+    else
+      part(slot)->setVisible(false);
   }
 }
 
@@ -414,7 +422,8 @@ void ChristmasMenu::startMinigame() {
 
 void ChristmasMenu::onMinigameStart(const Reply& reply) {
   const std::string code = reply.text("code");
-  if (code.empty()) return shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");
+  if (code.empty())
+    return shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");
   closeGame();
   Character::battle_code = code;
   auto self = std::static_pointer_cast<ChristmasMenu>(shared_from_this());
@@ -453,8 +462,10 @@ void ChristmasMenu::openRewardList() {
     for (int k = 0; k < PREVIEW_ICONS; ++k) {
       const std::string slot = p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k));
       part(slot + ".btn_preview")->setVisible(false);
-      if (static_cast<size_t>(k) < ids.size()) drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
-      else part(slot)->setVisible(false);
+      if (static_cast<size_t>(k) < ids.size())
+        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
+      else
+        part(slot)->setVisible(false);
     }
   }
 }
@@ -487,8 +498,10 @@ void ChristmasMenu::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   GF::removeAllChild(part("panelMC").get());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_bosses.clear();
   m_milestones.clear();
   minigameResponse = Value::object();

@@ -176,12 +176,13 @@ void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(cons
                                       std::function<void()> answered) {
   Value all = Value::array({ Character::char_id, Character::sessionkey });
   for (const Value& v : args) all.push_back(v);
-  shell().amf_manager->service(std::string(m_service) + ".claimBonusRewards", std::move(all),
-                               guard([this, claimed = std::move(claimed), answered = std::move(answered)](const Value& raw) {
-                                 if (answered) answered();
-                                 const auto rewards = bossevent::claimedRewards(shell(), raw);
-                                 if (rewards) claimed(*rewards);
-                               }));
+  shell().amf_manager->service(
+      std::string(m_service) + ".claimBonusRewards", std::move(all),
+      guard([this, claimed = std::move(claimed), answered = std::move(answered)](const Value& raw) {
+        if (answered) answered();
+        const auto rewards = bossevent::claimedRewards(shell(), raw);
+        if (rewards) claimed(*rewards);
+      }));
 }
 
 void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {

@@ -61,8 +61,10 @@ ConfrontingDeathDialogue::ConfrontingDeathDialogue(main& shell, const std::share
     : Screen(&shell, NAME, artOf(root), PARTS), m_scene(std::move(scene)) {
   const auto record = GameData::get(RECORD);
   const Value& lines = record ? platform::at(platform::at(*record, "dialogues"), m_scene) : Value();
-  if (lines.is_array()) m_lines = lines;
-  else Log::warning(this, "ConfrontingDeathDialogue", "no lines for " + m_scene + ": the scene ends at once");
+  if (lines.is_array())
+    m_lines = lines;
+  else
+    Log::warning(this, "ConfrontingDeathDialogue", "no lines for " + m_scene + ": the scene ends at once");
 }
 
 ConfrontingDeathDialogue::~ConfrontingDeathDialogue() = default;
@@ -108,7 +110,8 @@ void ConfrontingDeathDialogue::showLine() {
   silent->setColorTransform(portraitColour(DIMMED));
   part<TextField>("panelMC.dialogueTxt")->setText(text(line, "dialogue"));
   const Value& place = platform::at(line, "scene");
-  if (place.is_number()) part<MovieClip>("panelMC.bg")->gotoAndStop(static_cast<int>(platform::toNumber(place)));
+  if (place.is_number())
+    part<MovieClip>("panelMC.bg")->gotoAndStop(static_cast<int>(platform::toNumber(place)));
   else if (place.is_string() && !place.get<std::string>().empty())
     part<MovieClip>("panelMC.bg")->gotoAndStop(place.get<std::string>());
 }

@@ -647,8 +647,10 @@ void DivineTree::onMilestones(const Value& raw) {
     Got g;
     g.harvests = f.get("milestone", range::count);
     for (const Value& flag : f.list("rewards", MILESTONES)) {
-      if (flag.is_boolean()) g.claimed.push_back(flag.get<bool>());
-      else g.claimed.push_back(f.of(flag, "claimed flag", Range { "claimed flag", 0, 1 }) == 1);
+      if (flag.is_boolean())
+        g.claimed.push_back(flag.get<bool>());
+      else
+        g.claimed.push_back(f.of(flag, "claimed flag", Range { "claimed flag", 0, 1 }) == 1);
     }
     return g;
   });

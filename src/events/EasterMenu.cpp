@@ -92,8 +92,8 @@ Screen::Art easterArtOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
 constexpr PackageEventMenu::Names EASTER_NAMES = { EasterMenu::SERVICE, EasterMenu::RECORD, EasterMenu::THEME,
-                                                   "getMilestones", "claimMilestone", "getPackageData", "buyPackage",
-                                                   "Total Battles: " };
+                                                   "getMilestones",     "claimMilestone",   "getPackageData",
+                                                   "buyPackage",        "Total Battles: " };
 
 }  // namespace
 
@@ -105,7 +105,8 @@ EasterMenu::EasterMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   m_escape->addListener(part("panelMC"), [this] { destroy(); });
   hidePanels();
   overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getData", Value::array({ Character::char_id, Character::sessionkey }),
+  shell.amf_manager->service(std::string(SERVICE) + ".getData",
+                             Value::array({ Character::char_id, Character::sessionkey }),
                              guard([this](const Value& reply) { onOpening(reply); }));
 }
 
@@ -139,7 +140,8 @@ void EasterMenu::onOpening(const Value& raw) {
   m_escape->addListener(part(path("storyMC")), [this] { closeStory(); });
   m_escape->addListener(part(path("previewItemMC")), [this] { closeItemPreview(); });
   m_escape->addListener(part(path("previewMC")), [this] { closeSkillPreview(); });
-  for (int egg = 0; egg < EGGS; ++egg) wire(path("menuMC.eggs.egg_" + std::to_string(egg)), [this, egg] { clickEgg(egg); });
+  for (int egg = 0; egg < EGGS; ++egg)
+    wire(path("menuMC.eggs.egg_" + std::to_string(egg)), [this, egg] { clickEgg(egg); });
 }
 
 void EasterMenu::hidePanels() {
@@ -219,7 +221,8 @@ void EasterMenu::drawBoss() {
     part<TextField>(slot + ".ownedTxt")->setText("");
   }
   // Exactly one marker shows: the selected boss's.
-  for (int n = 0; n < BOSSES; ++n) part(path("battleMC.boss_" + std::to_string(n) + ".selected"))->setVisible(n == m_selected);
+  for (int n = 0; n < BOSSES; ++n)
+    part(path("battleMC.boss_" + std::to_string(n) + ".selected"))->setVisible(n == m_selected);
 }
 
 void EasterMenu::closeBattle() {

@@ -4,13 +4,13 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
+#include "components/SkillPreviewPane.h"
 #include "events/EventMenu.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
@@ -29,13 +29,13 @@ using platform::display::TextField;
 
 namespace {
 // The pages beside the menu.
-constexpr std::string_view CIRCUS_PAGES[] = { "battleMC", "milestoneMC", "rewardListMC", "trainingMC", "previewItemMC",
-                                              "previewMC" };
+constexpr std::string_view CIRCUS_PAGES[] = { "battleMC",   "milestoneMC",   "rewardListMC",
+                                              "trainingMC", "previewItemMC", "previewMC" };
 }  // namespace
 
 const EventBossMenu::Member ShadowCircusMenu::MEMBER = {
-  ShadowCircusMenu::NAME, "ShadowCircusEvent2026", "circus2026", "getBattleData", "getBonusRewards",
-  "claimBonusRewards", "default", CIRCUS_PAGES,
+  ShadowCircusMenu::NAME, "ShadowCircusEvent2026", "circus2026", "getBattleData",
+  "getBonusRewards",      "claimBonusRewards",     "default",    CIRCUS_PAGES,
 };
 
 DW_REGISTER_FEATURE(ShadowCircusMenu::NAME, ShadowCircusMenu);
@@ -188,7 +188,8 @@ void EventBossMenu::writeTokens() {
 }
 
 std::string EventBossMenu::listSlot(int row, int cell) const {
-  return p("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(cell)) + std::string(m_member.cellSlot);
+  return p("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(cell)) +
+         std::string(m_member.cellSlot);
 }
 
 void EventBossMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
@@ -246,7 +247,9 @@ void ShadowCircusMenu::initPages() {
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
 }
 
-void EventBossMenu::refillQuestion() { confirm(std::string(REFILL_QUESTION), [this] { refillAmf(); }); }
+void EventBossMenu::refillQuestion() {
+  confirm(std::string(REFILL_QUESTION), [this] { refillAmf(); });
+}
 
 void EventBossMenu::hidePanels() {
   for (std::string_view name : m_member.pages) page(name)->setVisible(false);
@@ -277,7 +280,8 @@ void EventBossMenu::openBossBattle() {
   });
   if (m_member.namesBosses)
     for (int i = 0; i < BOSSES; ++i)
-      part<TextField>(p("battleMC.enemy_" + std::to_string(i) + ".txt_name"))->setText(m_bosses[static_cast<size_t>(i)].bossName);
+      part<TextField>(p("battleMC.enemy_" + std::to_string(i) + ".txt_name"))
+          ->setText(m_bosses[static_cast<size_t>(i)].bossName);
   updateBossUI();
   page("battleMC.enemy_0")->setFilters({ m_glow });
   for (int i = 0; i < BOSSES; ++i) wire(p("battleMC.enemy_" + std::to_string(i)), [this, i] { selectBoss(i); });
@@ -370,12 +374,13 @@ void EventBossMenu::openMilestoneRewards(const Value& raw) {
   part<TextField>(p("milestoneMC.txt_draws"))->setText("Battles: " + std::to_string(state->battles));
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string button = p("milestoneMC.reward_" + std::to_string(i) + ".btn_claim");
-    const bool claimable = !state->claimed[static_cast<size_t>(i)] &&
-                           state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
+    const bool claimable =
+        !state->claimed[static_cast<size_t>(i)] && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
     part(button)->setVisible(claimable);
     if (claimable) wire(button, [this, i] { onClaimBonusRequest(i); });
     if (m_member.milestoneLocks)
-      page("milestoneMC.reward_" + std::to_string(i) + ".lockMc")->setVisible(!claimable && !state->claimed[static_cast<size_t>(i)]);
+      page("milestoneMC.reward_" + std::to_string(i) + ".lockMc")
+          ->setVisible(!claimable && !state->claimed[static_cast<size_t>(i)]);
   }
 }
 
@@ -413,7 +418,8 @@ void EventBossMenu::openRewardList() {
       const std::string slot = listSlot(r, k);
       part(slot)->setVisible(false);
       part<TextField>(slot + ".amountTxt")->setText("");
-      if (static_cast<size_t>(k) < ids.size()) drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
+      if (static_cast<size_t>(k) < ids.size())
+        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
     }
   }
 }
@@ -567,7 +573,8 @@ Typed<GamesData> readGamesData(const Reply& reply) {
                                           recordText(b, "background"), recordText(b, "gold"), recordText(b, "xp") };
         const Value& levels = platform::at(b, "levels");
         if (levels.is_array())
-          for (size_t k = 0; k < 2 && k < levels.size(); ++k) boss.levels[k] = f.in(b).of(levels[k], "level offset", LEVEL_OFFSET);
+          for (size_t k = 0; k < 2 && k < levels.size(); ++k)
+            boss.levels[k] = f.in(b).of(levels[k], "level offset", LEVEL_OFFSET);
         boss.rewards = recordTexts(platform::at(b, "rewards"));
         d.bosses.push_back(std::move(boss));
       }
@@ -575,8 +582,8 @@ Typed<GamesData> readGamesData(const Reply& reply) {
     if (milestones.is_array())
       for (const Value& m : f.list("milestones", MOST_ROWS)) {
         Figures mf = f.in(m);
-        d.milestones.push_back({ recordText(m, "id"), mf.get("requirement", range::count, 0),
-                                 mf.get("quantity", range::count, 0) });
+        d.milestones.push_back(
+            { recordText(m, "id"), mf.get("requirement", range::count, 0), mf.get("quantity", range::count, 0) });
       }
     return d;
   });
@@ -607,7 +614,8 @@ WorldMasterGamesMenu::WorldMasterGamesMenu(main& shell, const std::shared_ptr<Di
   hidePanels();
   wire(p("menuMC.btnClose"), [this] { destroy(); });
   overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getData", Value::array({ Character::char_id, Character::sessionkey }),
+  shell.amf_manager->service(std::string(SERVICE) + ".getData",
+                             Value::array({ Character::char_id, Character::sessionkey }),
                              guard([this](const Value& reply) { onGetEventData(reply); }));
 }
 
@@ -627,7 +635,8 @@ void WorldMasterGamesMenu::onGetEventData(const Value& raw) {
 
 void WorldMasterGamesMenu::hidePanels() {
   for (const char* name : { "bossMC", "milestoneMC", "rewardListMC" }) page(name)->setVisible(false);
-  if (auto minigame = part<DisplayObjectContainer>("panelMC")->getChildByPath("minigameMC")) minigame->setVisible(false);
+  if (auto minigame = part<DisplayObjectContainer>("panelMC")->getChildByPath("minigameMC"))
+    minigame->setVisible(false);
 }
 
 void WorldMasterGamesMenu::initUI() {
@@ -678,7 +687,9 @@ void WorldMasterGamesMenu::renderBoss(int card) {
   }
   box->setVisible(true);
   const Boss& boss = m_bosses[static_cast<size_t>(card)];
-  auto at = [&](std::string_view path) { return std::dynamic_pointer_cast<DisplayObjectContainer>(box)->getChildByPath(path); };
+  auto at = [&](std::string_view path) {
+    return std::dynamic_pointer_cast<DisplayObjectContainer>(box)->getChildByPath(path);
+  };
   auto write = [&](std::string_view path, const std::string& text) {
     if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) field->setText(text);
   };
@@ -728,25 +739,25 @@ void WorldMasterGamesMenu::closeBossBattle() {
 void WorldMasterGamesMenu::refillAmf() {
   overlay(true);
   const int64_t cost = m_refillCost;
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, cost](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!got) return shell().showMessage(got.refusal());
-                                 m_energy = *got;
-                                 Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(cost);
-                                 part<TextField>(p("bossMC.tokenMC.tokenTxt"))
-                                     ->setText(std::to_string(Character::account_tokens.get()));
-                                 refreshHud();
-                                 updateEnergy();
-                               }));
+  shell().amf_manager->service(
+      std::string(SERVICE) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
+      guard([this, cost](const Value& raw) {
+        overlay(false);
+        const Reply reply(raw);
+        if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!got) return shell().showMessage(got.refusal());
+        m_energy = *got;
+        Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(cost);
+        part<TextField>(p("bossMC.tokenMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+        refreshHud();
+        updateEnergy();
+      }));
 }
 
 void WorldMasterGamesMenu::startBattle(int card) {
-  if (card < 0 || static_cast<size_t>(card) >= m_bosses.size() || m_bosses[static_cast<size_t>(card)].id.empty()) return;
+  if (card < 0 || static_cast<size_t>(card) >= m_bosses.size() || m_bosses[static_cast<size_t>(card)].id.empty())
+    return;
   m_selected = card;
   overlay(true);
   bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), m_bosses[static_cast<size_t>(card)].id.front(), 0,
@@ -757,9 +768,7 @@ void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
   overlay(false);
   const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
   const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) {
-    return shell().showMessage(startRefusal(raw, answer));
-  }
+  if (!answer.accepted()) { return shell().showMessage(startRefusal(raw, answer)); }
   auto keep = shared_from_this();
   const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
   bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.id);
@@ -794,12 +803,14 @@ void WorldMasterGamesMenu::onMilestones(const Value& raw) {
   if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
   const auto battles = reply.read([](Figures& f) { return f.get("milestone", range::count); });
   if (!battles) return shell().showMessage(battles.refusal());
-  if (auto draws = std::dynamic_pointer_cast<TextField>(part<DisplayObjectContainer>(p("milestoneMC"))->getChildByPath("txt_draws")))
+  if (auto draws = std::dynamic_pointer_cast<TextField>(
+          part<DisplayObjectContainer>(p("milestoneMC"))->getChildByPath("txt_draws")))
     draws->setText("Battles: " + std::to_string(*battles));
   const Value& flags = reply["rewards"];
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
     // A flag the reply lacks counts as unclaimed.
-    const bool claimed = flags.is_array() && static_cast<size_t>(i) < flags.size() && platform::toBoolean(flags[static_cast<size_t>(i)]);
+    const bool claimed =
+        flags.is_array() && static_cast<size_t>(i) < flags.size() && platform::toBoolean(flags[static_cast<size_t>(i)]);
     const bool claimable = !claimed && *battles >= m_milestones[static_cast<size_t>(i)].requirement;
     const std::string button = p("milestoneMC.IconMc_" + std::to_string(i) + ".btn_claim");
     part(button)->setVisible(claimable);
@@ -823,7 +834,8 @@ void WorldMasterGamesMenu::onClaimMilestone(int index) {
 }
 
 void WorldMasterGamesMenu::closeMilestone() {
-  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(p("milestoneMC.IconMc_" + std::to_string(i) + ".IconMc")));
+  for (int i = 0; i < MILESTONES; ++i)
+    bossevent::emptyPrize(part(p("milestoneMC.IconMc_" + std::to_string(i) + ".IconMc")));
   closePage("milestoneMC");
 }
 
@@ -846,7 +858,8 @@ void WorldMasterGamesMenu::openRewardList() {
 }
 
 void WorldMasterGamesMenu::closeRewardList() {
-  for (int i = 0; i < LIST_SLOTS; ++i) bossevent::emptyPrize(part(p("rewardListMC.IconMc_" + std::to_string(i) + ".icon")));
+  for (int i = 0; i < LIST_SLOTS; ++i)
+    bossevent::emptyPrize(part(p("rewardListMC.IconMc_" + std::to_string(i) + ".icon")));
   closePage("rewardListMC");
 }
 

@@ -89,7 +89,8 @@ class EventBossMenu : public EventBossScreen {
   static constexpr int BOSSES = 2, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6;
   static constexpr std::string_view LIST_KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill", "pet" };
   static constexpr std::string_view REFILL_QUESTION = "Are you sure to refill full energy for 50 tokens?";
-  static constexpr std::string_view UNREADABLE = "The event's bosses and milestones could not be read. Nothing was changed.";
+  static constexpr std::string_view UNREADABLE =
+      "The event's bosses and milestones could not be read. Nothing was changed.";
 
   struct Boss {
     std::vector<std::string> bossId;  // the enemy team; the first is the boss named to the server

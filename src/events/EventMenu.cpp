@@ -101,8 +101,18 @@ EventMenu::EventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     auto button = part(p(TABS[t].button));
     part<TextField>(p(std::string(TABS[t].button) + ".txt"))->setText(TABS[t].label);
     wire(button, [this, t] { selectTab(t); });
-    wire(button, [button] { if (frameOf(button) != SELECTED) toFrame(button, HOVERED); }, MouseEvent::ROLL_OVER);
-    wire(button, [button] { if (frameOf(button) != SELECTED) toFrame(button, NORMAL); }, MouseEvent::ROLL_OUT);
+    wire(
+        button,
+        [button] {
+          if (frameOf(button) != SELECTED) toFrame(button, HOVERED);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        button,
+        [button] {
+          if (frameOf(button) != SELECTED) toFrame(button, NORMAL);
+        },
+        MouseEvent::ROLL_OUT);
   }
   for (const char* view : { "seasonalDetailMC", "mainFeatureMC" }) {
     wire(p(std::string(view) + ".pageMC.btn_prev"), [this] { page(false); });
@@ -114,7 +124,8 @@ EventMenu::EventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   for (int k = 0; k < GRID_SLOTS; ++k) {
     // Wired once: a slot opens whatever entry the page shown ties it to.
     shell.initButtonOn(events(), part(slot(k)), [this, k](platform::display::Event&) {
-      if (m_slotEntry[static_cast<size_t>(k)] >= 0) openEventPanel(static_cast<size_t>(m_slotEntry[static_cast<size_t>(k)]));
+      if (m_slotEntry[static_cast<size_t>(k)] >= 0)
+        openEventPanel(static_cast<size_t>(m_slotEntry[static_cast<size_t>(k)]));
     });
   }
   // A tab this menu does not know (the record's default is "seasonal") reads as the first.
@@ -154,8 +165,10 @@ void EventMenu::render() {
   m_totalPage = std::max<long>(1, (n + t.pageSize - 1) / t.pageSize);
   const bool seasonal = t.pageSize == 1;
   part("panelMC.mainFeatureMC")->setVisible(!seasonal);
-  if (seasonal) drawSeasonal();
-  else drawGrid();
+  if (seasonal)
+    drawSeasonal();
+  else
+    drawGrid();
   part<TextField>(p("txt_title"))->setText(t.label);
   writePageText();
 }
@@ -166,7 +179,8 @@ void EventMenu::drawSeasonal() {
   const Value& entries = list();
   const long index = static_cast<long>(Character::event_current_page) - 1;
   // A page past the list (the catalogue shrank since it was remembered, or it is empty) shows no entry.
-  const bool shown = index >= 0 && index < static_cast<long>(entries.size()) && entries[static_cast<size_t>(index)].is_object();
+  const bool shown =
+      index >= 0 && index < static_cast<long>(entries.size()) && entries[static_cast<size_t>(index)].is_object();
   m_seasonalEntry = shown ? index : -1;
   const Value empty = Value::object();
   const Value& entry = shown ? entries[static_cast<size_t>(index)] : empty;
@@ -227,17 +241,19 @@ void EventMenu::openEventPanel(size_t index) {
   main& m = shell();
   const bool inside = platform::at(entry, "inside").is_boolean() && platform::at(entry, "inside").get<bool>();
   const std::string screen = inside ? "Panels." + panel : panel;
-  const bool known = plainName(panel) && (inside ? m.screenClassExists(screen)
-                                                 : FeatureRegistry::instance().has(featureClassName(panel)) ||
-                                                       m.screenClassExists(panel));
+  const bool known = plainName(panel) &&
+                     (inside ? m.screenClassExists(screen)
+                             : FeatureRegistry::instance().has(featureClassName(panel)) || m.screenClassExists(panel));
   if (!known) {
     Log::warning(this, "openEventPanel", "no screen for the entry's panel " + panel);
     m.showMessage(NOT_AVAILABLE);
     return;
   }
   auto keep = shared_from_this();
-  if (inside) m.loadPanel(screen);
-  else m.loadExternalSwfPanel(panel, panel);
+  if (inside)
+    m.loadPanel(screen);
+  else
+    m.loadExternalSwfPanel(panel, panel);
   destroy();
 }
 
@@ -245,8 +261,10 @@ void EventMenu::teardown() {
   auto keepAlive = shared_from_this();
   m_catalogue = nullptr;
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(part("panelMC").get());
 }
 

@@ -59,7 +59,6 @@ std::string item(int i) { return p("contentMC.Item_" + std::to_string(i)); }
 std::string row(int i, std::string_view part) { return item(i) + "." + std::string(part); }
 std::string box(int i, std::string_view part) { return p("box" + std::to_string(i) + "." + std::string(part)); }
 
-
 }  // namespace
 
 DW_REGISTER_FEATURE(EventTraining::HALLOWEEN.name, HalloweenTraining);
@@ -129,7 +128,8 @@ void EventTraining::readRecord() {
   for (const Value& entry : rows) {
     Offer o { bossevent::recordText(entry, "id"), bossevent::recordText(entry, "name") };
     const Value& price = platform::at(entry, "price");
-    for (size_t k = 0; k < 2; ++k) o.skillPrice[k] = price.is_array() && price.size() > k ? bossevent::recordWhole(price[k]) : 0;
+    for (size_t k = 0; k < 2; ++k)
+      o.skillPrice[k] = price.is_array() && price.size() > k ? bossevent::recordWhole(price[k]) : 0;
     m_offers.push_back(std::move(o));
   }
 }
@@ -155,8 +155,10 @@ void EventTraining::overlay(bool show) {
 // --- drawing ---------------------------------------------------------------------------------------------------
 
 void EventTraining::draw() {
-  if (m_member.layout == Layout::Rows) drawRows();
-  else drawBoxes();
+  if (m_member.layout == Layout::Rows)
+    drawRows();
+  else
+    drawBoxes();
 }
 
 void EventTraining::drawRows() {

@@ -1,12 +1,12 @@
 #include "events/FeastOfGratitudeMenu.h"
 
 #include "Managers/AmfManager.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
+#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -95,7 +95,7 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(FeastOfGratitudeMenu::NAME, PARTS);
 
-constexpr std::string_view FEAST_OVERLAYS[] = { "milestoneMC", "rewardListMC", "packageMC",
+constexpr std::string_view FEAST_OVERLAYS[] = { "milestoneMC",  "rewardListMC",         "packageMC",
                                                 "bossDetailMc", "bossDetailMc.content", "previewMC" };
 constexpr std::string_view FEAST_PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
 
@@ -110,8 +110,8 @@ FeastOfGratitudeMenu::FeastOfGratitudeMenu(main& shell, const std::shared_ptr<Di
   hideOverlays();
   part(feastPath("previewMC.skillMc"))->setScaleX(1.5);
   part(feastPath("previewMC.skillMc"))->setScaleY(1.5);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>(feastPath("previewMC")),
-                                                      "btn_close", "btn_replay");
+  m_skillPreview = std::make_unique<SkillPreviewPane>(
+      shell, events(), part<DisplayObjectContainer>(feastPath("previewMC")), "btn_close", "btn_replay");
   open(feastPath("menuMC.btn_close"));
 }
 
@@ -142,7 +142,8 @@ void FeastOfGratitudeMenu::drawSlot(const std::string& path, const std::string& 
                                     bool ownership) {
   auto slot = part(path);
   slot->setVisible(true);
-  bossevent::drawPrize(shell(), events(), slot, { id, amount, ownership }, [this](const std::string& shown) { preview(shown); });
+  bossevent::drawPrize(shell(), events(), slot, { id, amount, ownership },
+                       [this](const std::string& shown) { preview(shown); });
   // Only skills are previewed here.
   part(path + ".btn_preview")->setVisible(feastSkill(id));
 }
@@ -250,7 +251,8 @@ void FeastOfGratitudeMenu::openMilestones() {
 }
 
 void FeastOfGratitudeMenu::onMilestones(const bossevent::BattleMilestones& state) {
-  part<TextField>(feastPath("milestoneMC.txt_draws"))->setText("You've Battles " + std::to_string(state.battles) + " times !");
+  part<TextField>(feastPath("milestoneMC.txt_draws"))
+      ->setText("You've Battles " + std::to_string(state.battles) + " times !");
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
     const bool claimed = state.claimed[static_cast<size_t>(i)];
@@ -282,7 +284,8 @@ void FeastOfGratitudeMenu::closeMilestones() {
 // --- the event package -----------------------------------------------------------------------------------------
 
 void FeastOfGratitudeMenu::fetchPackage() {
-  shell().amf_manager->service(std::string(SERVICE) + ".getPackage", Value::array({ Character::char_id, Character::sessionkey }),
+  shell().amf_manager->service(std::string(SERVICE) + ".getPackage",
+                               Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this](const Value& raw) {
                                  // Any reply opens the package; a refused one draws it as not bought.
                                  const Reply reply(raw);
@@ -298,8 +301,10 @@ void FeastOfGratitudeMenu::openPackage(bool bought) {
   part<TextField>(feastPath("packageMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
   for (int i = 0; i < PACKAGE_ICONS; ++i) {
     const std::string slot = feastPath("packageMC.iconMC_" + std::to_string(i));
-    if (static_cast<size_t>(i) < m_package.rewards.size()) drawSlot(slot, m_package.rewards[static_cast<size_t>(i)], "", true);
-    else part(slot)->setVisible(false);
+    if (static_cast<size_t>(i) < m_package.rewards.size())
+      drawSlot(slot, m_package.rewards[static_cast<size_t>(i)], "", true);
+    else
+      part(slot)->setVisible(false);
   }
   const std::string price = "packageMC.priceMC.";
   const bool premium = Character::account_type >= 1;
@@ -323,7 +328,8 @@ void FeastOfGratitudeMenu::buy(int64_t price) {
   if (m_buying) return;
   m_buying = true;
   overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".buyPackage", Value::array({ Character::char_id, Character::sessionkey }),
+  shell().amf_manager->service(std::string(SERVICE) + ".buyPackage",
+                               Value::array({ Character::char_id, Character::sessionkey }),
                                guard([this, price](const Value& raw) {
                                  m_buying = false;
                                  overlay(false);
@@ -375,8 +381,13 @@ void FeastOfGratitudeMenu::preview(const std::string& id) {
   m_outfit.reset();
   if (m_packageShown && m_package.rewards.size() >= 4) {
     const auto& r = m_package.rewards;
-    m_outfit = PreviewManager::Outfit { r[3], r[2], r[1], r[0], Character::character_face,
-                                        Character::character_color_hair, Character::character_color_skin };
+    m_outfit = PreviewManager::Outfit { r[3],
+                                        r[2],
+                                        r[1],
+                                        r[0],
+                                        Character::character_face,
+                                        Character::character_color_hair,
+                                        Character::character_color_skin };
   }
   m_skillPreview->play(id, m_outfit);
 }

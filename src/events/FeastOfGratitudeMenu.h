@@ -52,7 +52,7 @@ class FeastOfGratitudeMenu : public ClassicEventMenu {
   struct Package {
     std::string name;
     std::array<int64_t, 2> price { 0, 0 };  // a free account's, a premium account's
-    std::vector<std::string> rewards;       // "%s" replaced; the first four: hair, set, back item, weapon
+    std::vector<std::string> rewards;  // "%s" replaced; the first four: hair, set, back item, weapon
   };
   FeastOfGratitudeMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~FeastOfGratitudeMenu() override;

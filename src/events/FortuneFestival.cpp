@@ -5,12 +5,12 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/SkillPreviewPane.h"
 #include "events/EmbeddedScreen.h"
 #include "events/GachaMachine.h"
 #include "events/SlotMachineEvent.h"
@@ -109,14 +109,15 @@ FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject
                                    bossevent::recordWhole(platform::at(row, "quantity")) });
   }
   host.handleVillageHUDVisibility(false);
-  for (const char* page : { "spendingMC", "previewMC", "previewItemMC", "gambaMC", "gachaMC", "bossMC", "trainingMC",
-                            "milestoneMC" })
+  for (const char* page :
+       { "spendingMC", "previewMC", "previewItemMC", "gambaMC", "gachaMC", "bossMC", "trainingMC", "milestoneMC" })
     show(at(page), false);
   placeTokenBar(TOKENBAR_MENU_X, TOKENBAR_MENU_Y);
   refreshTokens();
   if (auto bar = at("tokenBar")) {
     if (auto b = childOf(bar, "buyTokens")) wire(b, [this] { shell().loadPanel("Panels.Recharge"); });
-    if (auto b = childOf(bar, "buyGold")) wire(b, [this] { shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
+    if (auto b = childOf(bar, "buyGold"))
+      wire(b, [this] { shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
   }
   wire(at("btnClose"), [this] { closePanel(); });
   wire(at("btn_FFbattle"), [this] { openBattle(); });
@@ -197,7 +198,8 @@ void FortuneFestival::openBattle() {
     setText(childOf(slot, "ownedTxt"), "");
     if (!has) continue;
     const Value& entry = rewards[static_cast<size_t>(i)];
-    const std::string rewardId = bossevent::gendered(entry.is_string() ? entry.get<std::string>() : bossevent::recordText(entry, "id"));
+    const std::string rewardId =
+        bossevent::gendered(entry.is_string() ? entry.get<std::string>() : bossevent::recordText(entry, "id"));
     std::string amount;
     if (entry.is_object() && platform::has(entry, "chance")) {
       // A chance the record cannot hold (not a number, or outside 0 to 100) shows none.
@@ -319,7 +321,8 @@ void FortuneFestival::onMilestoneClaimed(int index, const Value& raw) {
 void FortuneFestival::closeMilestone() {
   show(at("milestoneMC"), false);
   show(at("bossMC"), true);
-  for (int i = 0; i < MILESTONE_SLOTS; ++i) bossevent::emptyPrize(at("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
+  for (int i = 0; i < MILESTONE_SLOTS; ++i)
+    bossevent::emptyPrize(at("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
   m_milestoneResponse.reset();
 }
 
@@ -381,7 +384,8 @@ void FortuneFestival::onGetTrainingData(const Value& raw) {
     for (const Value& row : f.list("training", MOST_ENTRIES)) {
       Training t { bossevent::recordText(row, "id"), bossevent::recordText(row, "name") };
       const Value& price = platform::at(row, "price");
-      if (!price.is_array() || price.size() < 2) f.refuse("a training skill without its two prices");
+      if (!price.is_array() || price.size() < 2)
+        f.refuse("a training skill without its two prices");
       else
         for (size_t k = 0; k < 2; ++k) t.price[k] = f.of(price[k], "price", range::tokens);
       rows.push_back(std::move(t));
@@ -432,11 +436,12 @@ void FortuneFestival::confirmBuyTraining(int index) {
   if (Character::hasSkill(t.id) > 0) return;
   const int64_t price = t.price[Character::account_type == 0 ? 0 : 1];
   shell().showConfirmation("Learn " + t.name + " for " + std::to_string(price) + " tokens?", guard([this, index] {
-    overlay(true);
-    shell().amf_manager->service(std::string(EVENT_SERVICE) + ".buySkill",
+                             overlay(true);
+                             shell().amf_manager->service(
+                                 std::string(EVENT_SERVICE) + ".buySkill",
                                  Value::array({ Character::char_id, Character::sessionkey, index }),
                                  guard([this](const Value& reply) { onTrainingBought(reply); }));
-  }));
+                           }));
 }
 
 void FortuneFestival::onTrainingBought(const Value& raw) {
@@ -509,8 +514,11 @@ void FortuneFestival::initSpendingUI() {
     const bool claimable = !claimed && m_spendingResponse->spent >= r.rewardReq;
     setText(at(slot + ".tokenTxt"), std::to_string(r.rewardReq));
     auto button = at(slot + ".claimBtn");
-    if (claimable) shell().initButtonOn(events(), button, [this, i](platform::display::Event&) { claimSpending(i); }, "Claim");
-    else shell().initButtonDisable(button, {}, "Claim");
+    if (claimable)
+      shell().initButtonOn(
+          events(), button, [this, i](platform::display::Event&) { claimSpending(i); }, "Claim");
+    else
+      shell().initButtonDisable(button, {}, "Claim");
     show(at(slot + ".IconMc.lockMC"), !claimable && !claimed);
     show(at(slot + ".IconMc.tickMC"), claimed);
     bossevent::drawPrize(shell(), events(), at(slot + ".IconMc"),
@@ -545,7 +553,8 @@ void FortuneFestival::onSpendingClaimed(int index, const Value& raw) {
 void FortuneFestival::closeSpending() {
   show(at("spendingMC"), false);
   setMenuVisible(true);
-  for (int i = 0; i < SPENDING_SLOTS; ++i) bossevent::emptyPrize(at("spendingMC.IconMc_" + std::to_string(i) + ".IconMc"));
+  for (int i = 0; i < SPENDING_SLOTS; ++i)
+    bossevent::emptyPrize(at("spendingMC.IconMc_" + std::to_string(i) + ".IconMc"));
   m_spendingResponse.reset();
 }
 

@@ -6,12 +6,12 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/EmbeddedScreen.h"
 #include "platform/display/MovieClip.h"
@@ -30,48 +30,180 @@ using platform::display::MovieClip;
 using platform::display::TextField;
 
 const GachaMachine::Member GachaMachine::CHRISTMAS = {
-  "ChristmasGacha", "ChristmasEvent2025", "christmas2025", "material_2231", "winter", "Lucky Draw",
-  { 20, 50, 100 }, 8, 6, Previews::Skills, 1.5, false,
+  "ChristmasGacha",
+  "ChristmasEvent2025",
+  "christmas2025",
+  "material_2231",
+  "winter",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  8,
+  6,
+  Previews::Skills,
+  1.5,
+  false,
 };
 const GachaMachine::Member GachaMachine::ANNIVERSARY = {
-  "AnniversaryGacha", "AnniversaryEvent2026", "anniv2026", "material_2236", "anniversary", "Lucky Draw",
-  { 20, 50, 100 }, 8, 7, Previews::SkillsAndOutfits, 1.3, false,
+  "AnniversaryGacha",
+  "AnniversaryEvent2026",
+  "anniv2026",
+  "material_2236",
+  "anniversary",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  8,
+  7,
+  Previews::SkillsAndOutfits,
+  1.3,
+  false,
 };
 const GachaMachine::Member GachaMachine::DAILY = {
-  "DailyGacha", "ChristmasEvent2021", "", "material_874", "moyai", "Daily Lucky Draw",
-  { 50, 100, 250 }, 10, 10, Previews::None, 1, true,
+  "DailyGacha", "ChristmasEvent2021", "", "material_874", "moyai", "Daily Lucky Draw", { 50, 100, 250 }, 10,
+  10,           Previews::None,       1,  true,
 };
 const GachaMachine::Member GachaMachine::DRAGON = {
-  "DragonGacha", "DragonHuntEvent", "dragon_gacha", "material_773", "", "Dragon Gacha Draw",
-  { 25, 50, 250 }, 12, 7, Previews::None, 1, false, false, false, false, false, Shape::Compact,
+  "DragonGacha",
+  "DragonHuntEvent",
+  "dragon_gacha",
+  "material_773",
+  "",
+  "Dragon Gacha Draw",
+  { 25, 50, 250 },
+  12,
+  7,
+  Previews::None,
+  1,
+  false,
+  false,
+  false,
+  false,
+  false,
+  Shape::Compact,
 };
 
 const GachaMachine::Member GachaMachine::HALLOWEEN = {
-  "HalloweenGacha", "HalloweenEvent2025", "halloween2025", "material_2215", "halloween", "Lucky Draw",
-  { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, false, false,
+  "HalloweenGacha",
+  "HalloweenEvent2025",
+  "halloween2025",
+  "material_2215",
+  "halloween",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  10,
+  10,
+  Previews::None,
+  1,
+  false,
+  true,
+  true,
+  false,
+  false,
 };
 const GachaMachine::Member GachaMachine::SUMMER_2025 = {
-  "SummerGacha2025", "SummerEvent2025", "summer2025", "material_2195", "summer", "Lucky Draw",
-  { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
+  "SummerGacha2025",
+  "SummerEvent2025",
+  "summer2025",
+  "material_2195",
+  "summer",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  10,
+  10,
+  Previews::None,
+  1,
+  false,
+  true,
+  true,
+  true,
+  true,
 };
 const GachaMachine::Member GachaMachine::SUMMER_2026 = {
-  "SummerGacha", "SummerEvent2026", "summer2026", "material_2267", "summer", "Lucky Draw",
-  { 20, 50, 100 }, 8, 5, Previews::Shell, 1, false, false, false, false, false, Shape::Machine, {}, "", false, true, true,
+  "SummerGacha",
+  "SummerEvent2026",
+  "summer2026",
+  "material_2267",
+  "summer",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  8,
+  5,
+  Previews::Shell,
+  1,
+  false,
+  false,
+  false,
+  false,
+  false,
+  Shape::Machine,
+  {},
+  "",
+  false,
+  true,
+  true,
 };
 const GachaMachine::Member GachaMachine::INDEPENDENCE = {
-  "IndependenceGacha", "IndependenceEvent2025", "independence2025", "material_2197", "independence", "Lucky Draw",
-  { 20, 50, 100 }, 10, 10, Previews::None, 1, false, true, true, true, true,
+  "IndependenceGacha",
+  "IndependenceEvent2025",
+  "independence2025",
+  "material_2197",
+  "independence",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  10,
+  10,
+  Previews::None,
+  1,
+  false,
+  true,
+  true,
+  true,
+  true,
 };
 
 const GachaMachine::Member GachaMachine::EASTER = {
-  "EasterGacha", "EasterEvent2026", "easter2026", "material_2250", "easter", "Lucky Draw",
-  { 20, 50, 100 }, 8, 7, Previews::SkillsAndOutfits, 1.3, false, false, false, false, false, Shape::Machine,
-  { "getGachaData", "playGacha", "getBonusMilestones", "claimBonusMilestone", "getPersonalHistory", "getGlobalHistory" },
-  "", true, true,
+  "EasterGacha",
+  "EasterEvent2026",
+  "easter2026",
+  "material_2250",
+  "easter",
+  "Lucky Draw",
+  { 20, 50, 100 },
+  8,
+  7,
+  Previews::SkillsAndOutfits,
+  1.3,
+  false,
+  false,
+  false,
+  false,
+  false,
+  Shape::Machine,
+  { "getGachaData", "playGacha", "getBonusMilestones", "claimBonusMilestone", "getPersonalHistory",
+    "getGlobalHistory" },
+  "",
+  true,
+  true,
 };
 const GachaMachine::Member GachaMachine::FORTUNE = {
-  "FortuneFestivalGacha", "FortuneFestivalEvent", "", "material_999", "anniversary", "Daily Lucky Draw",
-  { 50, 100, 250 }, 10, 10, Previews::None, 1, true, false, false, false, false, Shape::Machine, {}, "moyai",
+  "FortuneFestivalGacha",
+  "FortuneFestivalEvent",
+  "",
+  "material_999",
+  "anniversary",
+  "Daily Lucky Draw",
+  { 50, 100, 250 },
+  10,
+  10,
+  Previews::None,
+  1,
+  true,
+  false,
+  false,
+  false,
+  false,
+  Shape::Machine,
+  {},
+  "moyai",
 };
 
 namespace {
@@ -82,7 +214,8 @@ class ChristmasGacha : public GachaMachine {
 };
 class AnniversaryGacha : public GachaMachine {
  public:
-  AnniversaryGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, ANNIVERSARY) {}
+  AnniversaryGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
+      : GachaMachine(shell, movie, ANNIVERSARY) {}
 };
 class DailyGacha : public GachaMachine {
  public:
@@ -108,7 +241,8 @@ class EasterGacha : public GachaMachine {
 // Opened as a panel movie of its own; the festival hub embeds the machine instead (GachaMachine::embed).
 class FortuneFestivalGacha : public GachaMachine {
  public:
-  FortuneFestivalGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, FORTUNE) {}
+  FortuneFestivalGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
+      : GachaMachine(shell, movie, FORTUNE) {}
 };
 class SummerGacha : public GachaMachine {
  public:
@@ -220,7 +354,8 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
       inner(std::string(b) + ".txt", Screen::Text);
     }
     for (const char* b : { "getMoreBtn", "historyBtn", "btnClose" }) inner(b, Screen::Object);
-    for (int i = 0; i < 3; ++i) inner("List_" + std::to_string(i) + ".btn_change_icon" + std::to_string(i), Screen::Object);
+    for (int i = 0; i < 3; ++i)
+      inner("List_" + std::to_string(i) + ".btn_change_icon" + std::to_string(i), Screen::Object);
     inner("popUpGetReward", Screen::Clip);
     inner("popUpGetReward.bg", Screen::Object);
     inner("popUpGetReward.panelMC", Screen::Clip);
@@ -233,7 +368,8 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
     inner(list + "btnClose", Screen::Object);
     for (int tier = 0; tier < 3; ++tier) {
       for (int k = 0; k < m.tierPage; ++k) slot(list + "IconMc" + std::to_string(tier) + "_" + std::to_string(k));
-      for (const char* b : { "PrevBtn", "NextBtn" }) inner(list + "rank" + std::to_string(tier + 1) + b, Screen::Object);
+      for (const char* b : { "PrevBtn", "NextBtn" })
+        inner(list + "rank" + std::to_string(tier + 1) + b, Screen::Object);
     }
     inner("popupWorldHistoryMC", Screen::Holder);
     const std::string history = "popupWorldHistoryMC.panelMC.";
@@ -271,7 +407,8 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
   for (const char* b : { "prevBtn_1", "nextBtn_1", "prevBtn_2", "nextBtn_2" }) add(list + b, Screen::Object);
   for (int k = 0; k < TOP_SLOTS; ++k) prize(list + "IconMc0_" + std::to_string(k), previews);
   for (int tier = 1; tier <= 2; ++tier)
-    for (int k = 0; k < m.tierPage; ++k) prize(list + "IconMc" + std::to_string(tier) + "_" + std::to_string(k), previews);
+    for (int k = 0; k < m.tierPage; ++k)
+      prize(list + "IconMc" + std::to_string(tier) + "_" + std::to_string(k), previews);
   add("bonusMC", Screen::Holder);
   add("bonusMC.btn_close", Screen::Object);
   add("bonusMC.txt_draws", Screen::Text);
@@ -330,9 +467,7 @@ std::string GachaMachine::history(std::string_view part) const {
   if (compact()) return path(part.empty() ? "popupWorldHistoryMC" : "popupWorldHistoryMC.panelMC." + std::string(part));
   return path(part.empty() ? "historyMC" : "historyMC." + std::string(part));
 }
-std::string GachaMachine::historyRow(int row) const {
-  return (compact() ? "item_" : "history_") + std::to_string(row);
-}
+std::string GachaMachine::historyRow(int row) const { return (compact() ? "item_" : "history_") + std::to_string(row); }
 std::string GachaMachine::milestone(int index, std::string_view part) const {
   const std::string n = std::to_string(index);
   if (m_member.milestoneClips) return path("bonusMC.reward_" + n + "." + std::string(part));
@@ -357,12 +492,15 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
     overlay(true);
   }
   if (compact()) shell.handleVillageHUDVisibility(false);
-  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
-                                    : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
+  const Value args = m_member.daily
+                         ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
+                         : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
   shell.amf_manager->service(call(m_member.calls.data, m_member.daily ? "getData" : "getGachaData"), args,
                              guard([this](const Value& reply) { onData(reply); }));
-  if (compact()) initCompact();
-  else initMachine();
+  if (compact())
+    initCompact();
+  else
+    initMachine();
 }
 
 void GachaMachine::initMachine() {
@@ -408,8 +546,10 @@ void GachaMachine::initMachine() {
   // The machine's two actions: the 89th frame shows the prizes (the daily draw sends its call there), the 96th
   // returns it to idle.
   machine->addFrameScript(REVEAL_FRAME, guard([this] {
-                            if (callsAtMachine()) sendDraw();
-                            else reveal();
+                            if (callsAtMachine())
+                              sendDraw();
+                            else
+                              reveal();
                           }));
   machine->addFrameScript(IDLE_FRAME, guard([this] { stopMachine(); }));
   if (m_member.escape) {
@@ -444,11 +584,11 @@ void GachaMachine::initCompact() {
   wire(path("popUpGetReward.bg"), [this] { closePrizes(); });
   part<TextField>(path("titleTxt"))->setText(m_member.title);
   part<TextField>(path("dateTxt"))->setText(SUBTITLE_COMPACT);
-  shell.initButtonOn(events(), part(path("getMoreBtn")), [this](platform::display::Event&) {
-    this->shell().loadPanel("Panels.Recharge");
-  }, "Get More");
-  shell.initButtonOn(events(), part(path("historyBtn")), [this](platform::display::Event&) { openHistory(false); },
-                     "Global History");
+  shell.initButtonOn(
+      events(), part(path("getMoreBtn")),
+      [this](platform::display::Event&) { this->shell().loadPanel("Panels.Recharge"); }, "Get More");
+  shell.initButtonOn(
+      events(), part(path("historyBtn")), [this](platform::display::Event&) { openHistory(false); }, "Global History");
   for (int i = 0; i < 3; ++i)
     wire(path("List_" + std::to_string(i) + ".btn_change_icon" + std::to_string(i)), [this] { showPrizeList(); });
   lockDraws(false);
@@ -489,8 +629,10 @@ void GachaMachine::overlay(bool show) {
 
 void GachaMachine::refusal(const Value& raw, bool unknownErrorText) {
   const Reply reply(raw);
-  if (reply.status().value_or(0) > 1) shell().showMessage(unknownErrorText ? bossevent::refusalText(reply) : reply.message());
-  else shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1)
+    shell().showMessage(unknownErrorText ? bossevent::refusalText(reply) : reply.message());
+  else
+    shell().getError(reply.error());
 }
 
 void GachaMachine::writeBalances(std::optional<int64_t> coins) {
@@ -503,8 +645,10 @@ void GachaMachine::refreshHud() {
 }
 
 void GachaMachine::onData(const Value& raw) {
-  if (m_member.daily) shell().loading(false);
-  else overlay(false);
+  if (m_member.daily)
+    shell().loading(false);
+  else
+    overlay(false);
   if (compact() && Reply(raw).status().value_or(0) > 1) {
     // A refused opening closes the compact screen (the village and the HUD come back).
     shell().showMessage(bossevent::refusalText(Reply(raw)));
@@ -524,8 +668,11 @@ void GachaMachine::lockDraws(bool locked) {
   for (size_t i = 0; i < buttons.size(); ++i) {
     auto b = part(button(buttons[i].name));
     const std::string label = std::to_string(buttons[i].price);
-    if (locked) shell().initButtonDisable(b, {}, label);
-    else shell().initButtonOn(events(), b, [this, i](platform::display::Event&) { pressDraw(i); }, label);
+    if (locked)
+      shell().initButtonDisable(b, {}, label);
+    else
+      shell().initButtonOn(
+          events(), b, [this, i](platform::display::Event&) { pressDraw(i); }, label);
   }
 }
 
@@ -584,8 +731,10 @@ void GachaMachine::onDraw(const Value& raw) {
     return shell().showMessage(got.refusal());
   }
   const DrawButton b = drawButtons(m_member)[*index];
-  if (b.tokens) Character::account_tokens = Character::account_tokens.get() - b.price;
-  else Character::removeMaterials(m_member.coin, b.quantity);
+  if (b.tokens)
+    Character::account_tokens = Character::account_tokens.get() - b.price;
+  else
+    Character::removeMaterials(m_member.coin, b.quantity);
   Character::addRewards(got->rewards);
   writeBalances(got->coins);
   if (compact()) {
@@ -597,8 +746,10 @@ void GachaMachine::onDraw(const Value& raw) {
     return;
   }
   m_toReveal.push_back(got->rewards);
-  if (m_skip) reveal();
-  else part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
+  if (m_skip)
+    reveal();
+  else
+    part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
 }
 
 void GachaMachine::reveal() {
@@ -620,7 +771,9 @@ void GachaMachine::showPrizes(const Value& rewards) {
     auto slot = part(path("popUpGetReward.panelMC.IconMC" + std::to_string(k)));
     const bool has = k < m_popupSlots && static_cast<size_t>(k) < rewards.size();
     slot->setVisible(has);
-    if (has) bossevent::drawPrize(shell(), events(), slot, { rewards[static_cast<size_t>(k)].get<std::string>(), "", false }, {});
+    if (has)
+      bossevent::drawPrize(shell(), events(), slot, { rewards[static_cast<size_t>(k)].get<std::string>(), "", false },
+                           {});
   }
   popup->gotoAndPlay(1);
 }
@@ -647,10 +800,12 @@ void GachaMachine::toggleSkip() {
 
 void GachaMachine::openMilestones() {
   overlay(true);
-  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
-                                    : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
-  shell().amf_manager->service(call(m_member.calls.milestones, m_member.daily ? "getBonusRewards" : "getBonusGachaRewards"),
-                               args, guard([this](const Value& reply) { onMilestones(reply); }));
+  const Value args = m_member.daily
+                         ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
+                         : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
+  shell().amf_manager->service(
+      call(m_member.calls.milestones, m_member.daily ? "getBonusRewards" : "getBonusGachaRewards"), args,
+      guard([this](const Value& reply) { onMilestones(reply); }));
 }
 
 void GachaMachine::onMilestones(const Value& raw) {
@@ -683,7 +838,8 @@ void GachaMachine::onMilestones(const Value& raw) {
   } else {
     // The record names the milestones; the reply says which are claimed. One the reply does not speak of is shown
     // without its claim button.
-    for (size_t i = 0; i < m_milestones.size(); ++i) m_milestones[i].claimed = i >= got->rows.size() || got->rows[i].claimed;
+    for (size_t i = 0; i < m_milestones.size(); ++i)
+      m_milestones[i].claimed = i >= got->rows.size() || got->rows[i].claimed;
   }
   part(path("bonusMC"))->setVisible(true);
   drawMilestones();
@@ -735,8 +891,10 @@ void GachaMachine::onClaimed(const Value& raw) {
   });
   if (!got) return shell().showMessage(got.refusal());
   const bool closes = m_member.daily || m_member.claimCloses;
-  if (closes) closeMilestones();
-  else openMilestones();
+  if (closes)
+    closeMilestones();
+  else
+    openMilestones();
   Character::addRewards(*got);
   refreshHud();
   shell().giveReward(1, *got, m_member.claimTheme.empty() ? m_member.theme : m_member.claimTheme);
@@ -794,7 +952,8 @@ void GachaMachine::drawTier(size_t tier) {
     const size_t i = !paged(tier) ? static_cast<size_t>(k) : static_cast<size_t>((t.page - 1) * slots + k);
     slot->setVisible(i < t.ids.size());
     if (i >= t.ids.size()) continue;
-    bossevent::drawPrize(shell(), events(), slot, { t.ids[i], "", true }, [this](const std::string& id) { preview(id); });
+    bossevent::drawPrize(shell(), events(), slot, { t.ids[i], "", true },
+                         [this](const std::string& id) { preview(id); });
     if (m_member.previews == Previews::None) continue;
     if (auto b = part(prizeList("IconMc" + std::to_string(tier) + "_" + std::to_string(k) + ".btn_preview")))
       b->setVisible(previewsItems() ? bossevent::previewable(t.ids[i]) : t.ids[i].find("skill_") != std::string::npos);
@@ -812,8 +971,10 @@ void GachaMachine::drawPageButtons() {
 void GachaMachine::pageTier(size_t tier, bool next) {
   Tier& t = m_tiers[tier];
   const int was = t.page;
-  if (next && t.page < t.pages) ++t.page;
-  else if (!next && t.page > 1) --t.page;
+  if (next && t.page < t.pages)
+    ++t.page;
+  else if (!next && t.page > 1)
+    --t.page;
   if (t.page != was) drawTier(tier);
   drawPageButtons();
 }
@@ -823,7 +984,8 @@ void GachaMachine::closePrizeList() {
   for (size_t t = 0; t < 3; ++t) {
     m_tiers[t].page = 1;
     const int slots = slotsOf(t);
-    for (int k = 0; k < slots; ++k) bossevent::emptyPrize(part(prizeList("IconMc" + std::to_string(t) + "_" + std::to_string(k))));
+    for (int k = 0; k < slots; ++k)
+      bossevent::emptyPrize(part(prizeList("IconMc" + std::to_string(t) + "_" + std::to_string(k))));
   }
 }
 
@@ -831,7 +993,8 @@ void GachaMachine::closePrizeList() {
 
 void GachaMachine::openHistory(bool personal) {
   // The compact kind names its history only once it stands.
-  if (!compact()) part<TextField>(history("titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
+  if (!compact())
+    part<TextField>(history("titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
   overlay(true);
   shell().amf_manager->service(personal ? call(m_member.calls.personal, "getPersonalGachaHistory")
                                         : call(m_member.calls.global, "getGlobalGachaHistory"),
@@ -872,7 +1035,8 @@ void GachaMachine::drawHistory() {
     if (!has) continue;
     const Value& e = m_history[i];
     part<TextField>(history(row + ".rankTxt"))->setText(std::to_string(i + 1));
-    part<TextField>(history(row + ".nameTxt"))->setText("[" + shown(platform::at(e, "id")) + "] " + shown(platform::at(e, "name")));
+    part<TextField>(history(row + ".nameTxt"))
+        ->setText("[" + shown(platform::at(e, "id")) + "] " + shown(platform::at(e, "name")));
     part<TextField>(history(row + ".levelTxt"))->setText(shown(platform::at(e, "level")));
     part<TextField>(history(row + ".detailTxt"))
         ->setText(shown(platform::at(e, "obtained_at")) + " | Draw " + shown(platform::at(e, "spin")) + "x");
@@ -898,8 +1062,10 @@ void GachaMachine::drawHistory() {
 }
 
 void GachaMachine::pageHistory(bool next) {
-  if (next && m_historyPage < m_historyPages) ++m_historyPage;
-  else if (!next && m_historyPage > 1) --m_historyPage;
+  if (next && m_historyPage < m_historyPages)
+    ++m_historyPage;
+  else if (!next && m_historyPage > 1)
+    --m_historyPage;
   drawHistory();
 }
 
@@ -926,8 +1092,10 @@ void GachaMachine::preview(const std::string& id) {
 }
 
 void GachaMachine::closeSkillPreview() {
-  if (m_skillPreview) m_skillPreview->close();
-  else part(path("previewMC"))->setVisible(false);
+  if (m_skillPreview)
+    m_skillPreview->close();
+  else
+    part(path("previewMC"))->setVisible(false);
 }
 
 void GachaMachine::closeItemPreview() {

@@ -76,21 +76,21 @@ class GachaMachine : public Screen {
   struct Member {
     std::string_view name, service;
     std::string_view record;  // the game-data record of its tiers and milestones ("" when the server sends them)
-    std::string_view coin;    // the gacha coin's material id
-    std::string_view theme;   // of the reward popup
+    std::string_view coin;  // the gacha coin's material id
+    std::string_view theme;  // of the reward popup
     std::string_view title;
     std::array<int, 3> tokenPrices;
-    int tierPage;             // slots a page of the middle and common tiers
+    int tierPage;  // slots a page of the middle and common tiers
     int historyRows;
     Previews previews;
     double skillScale;
-    bool daily;               // the daily lucky draw's ways (see above)
+    bool daily;  // the daily lucky draw's ways (see above)
     // Ways of the seasonal event machines (HalloweenGacha, SummerGacha2025, IndependenceGacha); the daily draw has
     // the first three as part of its own.
-    bool nestedList { false };     // the prize list's parts lie in popupPrizeListMC.panelMC
+    bool nestedList { false };  // the prize list's parts lie in popupPrizeListMC.panelMC
     bool callAtMachine { false };  // the draw call leaves at the machine's 89th frame, the prizes show at its reply
-    bool buttonPanel { false };    // the draw and list buttons lie in btnPanelMc, the list buttons labelled
-    bool claimCloses { false };    // a milestone claim closes the milestones and leaves the coin count as it is
+    bool buttonPanel { false };  // the draw and list buttons lie in btnPanelMc, the list buttons labelled
+    bool claimCloses { false };  // a milestone claim closes the milestones and leaves the coin count as it is
     Shape shape { Shape::Machine };
     // A member's own call names where they are not the core's (empty: the core's name).
     struct Calls {
@@ -136,7 +136,8 @@ class GachaMachine : public Screen {
   // The machine built on a clip of a host screen's art (its parts under the clip's panelMC): the screen takes the
   // clip's place among its parent's children. With `onClosed` set the host gets control back when the machine
   // closes: the village and HUD stay hidden and the clip stays in the host's art.
-  static std::shared_ptr<GachaMachine> embed(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& clip,
+  static std::shared_ptr<GachaMachine> embed(main& shell,
+                                             const std::shared_ptr<platform::display::DisplayObjectContainer>& clip,
                                              const Member& member);
   std::function<void()> onClosed;
   // The host leaves without the machine's close steps: no popup, HUD, callback or removal, only the machine's own
@@ -166,20 +167,20 @@ class GachaMachine : public Screen {
     bool claimed { false };
   };
 
-  std::string path(std::string_view part) const;        // under panelMC
-  std::string button(std::string_view part) const;      // a draw or list button
-  std::string prizeList(std::string_view part) const;   // a part of the prize list
-  std::string history(std::string_view part) const;     // a part of the history ("" the popup)
-  std::string historyRow(int row) const;                // a history row, under history()
+  std::string path(std::string_view part) const;  // under panelMC
+  std::string button(std::string_view part) const;  // a draw or list button
+  std::string prizeList(std::string_view part) const;  // a part of the prize list
+  std::string history(std::string_view part) const;  // a part of the history ("" the popup)
+  std::string historyRow(int row) const;  // a history row, under history()
   bool compact() const { return m_member.shape == Shape::Compact; }
   // Whether a slot's preview button shows for items as well as skills.
   bool previewsItems() const {
     return m_member.previews == Previews::SkillsAndOutfits || m_member.previews == Previews::Shell;
   }
   std::string milestone(int index, std::string_view part) const;  // "iconMc", "txt_draw" or "btn_claim"
-  int slotsOf(size_t tier) const;                       // a tier's slots a page
+  int slotsOf(size_t tier) const;  // a tier's slots a page
   bool paged(size_t tier) const;
-  std::string pageButton(size_t tier, bool next) const; // under prizeList()
+  std::string pageButton(size_t tier, bool next) const;  // under prizeList()
   void initMachine();
   void initCompact();
   void readRecord();
@@ -230,7 +231,7 @@ class GachaMachine : public Screen {
   bool m_drawsLocked { false };
   bool m_drawsHeld { false };  // an accepted draw keeps them off until the machine is back at idle
   bool m_detached { false };
-  std::optional<size_t> m_pendingDraw;   // the draw button whose call is out or waits for the 89th frame
+  std::optional<size_t> m_pendingDraw;  // the draw button whose call is out or waits for the 89th frame
   bool m_callSent { false };
   platform::TimerId m_fallback { 0 };
   // The prizes of accepted draws still to be shown: each draw's own popup, in order, at the machine's 89th frame.

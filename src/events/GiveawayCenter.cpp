@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -104,8 +104,10 @@ std::vector<std::string> prizesOf(Figures& f, const Value& list) {
     return prizes;
   }
   for (const Value& v : list) {
-    if (!v.is_string()) f.refuse("a prize that is no reward id");
-    else prizes.push_back(v.get<std::string>());
+    if (!v.is_string())
+      f.refuse("a prize that is no reward id");
+    else
+      prizes.push_back(v.get<std::string>());
   }
   return prizes;
 }

@@ -91,9 +91,9 @@ constexpr std::string_view HANAMI_PANELS[] = { "battleMC",  "milestoneMC", "rewa
 Screen::Art hanamiArtOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
-constexpr PackageEventMenu::Names HANAMI_NAMES = { HanamiMenu::SERVICE, HanamiMenu::RECORD, HanamiMenu::THEME,
-                                                   "getBonusRewards", "claimBonusRewards", "getPackage", "buyItem",
-                                                   "Battles: " };
+constexpr PackageEventMenu::Names HANAMI_NAMES = { HanamiMenu::SERVICE, HanamiMenu::RECORD,  HanamiMenu::THEME,
+                                                   "getBonusRewards",   "claimBonusRewards", "getPackage",
+                                                   "buyItem",           "Battles: " };
 
 }  // namespace
 
@@ -162,8 +162,10 @@ void HanamiMenu::openBattle() {
 void HanamiMenu::markBosses() {
   for (int i = 0; i < BOSSES; ++i) {
     auto button = part<MovieClip>(path("battleMC.boss_" + std::to_string(i)));
-    if (i == m_selected) button->gotoAndStop("selected");
-    else button->gotoAndStop(i == 2 && m_locked ? "locked" : "idle");
+    if (i == m_selected)
+      button->gotoAndStop("selected");
+    else
+      button->gotoAndStop(i == 2 && m_locked ? "locked" : "idle");
   }
 }
 

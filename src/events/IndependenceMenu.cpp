@@ -171,15 +171,22 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
     wireButton(
         part(p(name)),
         [this, name, rewardSlot] {
-          if (name == "battleBtn") openBattleMenu();
-          else if (name == "milestoneBtn") openMilestones();
-          else if (name == "spendingBtn") openOver("IndependenceSpending");
-          else if (name == "gachaBtn") openOver("IndependenceGacha");
-          else if (name == "leaderboardBtn") openOver("Leaderboard");
-          else if (name == "materialMarketBtn") shell().loadPanel("Panels.MaterialMarket");
+          if (name == "battleBtn")
+            openBattleMenu();
+          else if (name == "milestoneBtn")
+            openMilestones();
+          else if (name == "spendingBtn")
+            openOver("IndependenceSpending");
+          else if (name == "gachaBtn")
+            openOver("IndependenceGacha");
+          else if (name == "leaderboardBtn")
+            openOver("Leaderboard");
+          else if (name == "materialMarketBtn")
+            shell().loadPanel("Panels.MaterialMarket");
           else if (name == "rewardListBtn")
             openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"), rewardSlot);
-          else openGlobal();
+          else
+            openGlobal();
         },
         b.label);
   }

@@ -61,7 +61,8 @@ std::vector<JusticeBadge::Row> JusticeBadge::readRows() {
   for (const Value& r : list) {
     if (rows.size() == ROWS) break;
     const double price = platform::toNumber(platform::at(r, "requirement"));
-    rows.push_back({ shown(platform::at(r, "id")), std::isfinite(price) && price > 0 ? static_cast<int64_t>(price) : 0 });
+    rows.push_back(
+        { shown(platform::at(r, "id")), std::isfinite(price) && price > 0 ? static_cast<int64_t>(price) : 0 });
   }
   return rows;
 }
@@ -84,9 +85,9 @@ JusticeBadge::JusticeBadge(main& shell, const std::shared_ptr<DisplayObject>& mo
     : Screen(&shell, NAME, artOf(movie), PARTS), m_rows(readRows()) {
   wire(p("closeBtn"), [this] { destroy(); });
   overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getEventData", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false,
-                             guard([this](const Value&) {
+  shell.amf_manager->service(std::string(SERVICE) + ".getEventData",
+                             Value::array({ Character::char_id, Character::sessionkey }),
+                             guard([this](const Value& reply) { onData(reply); }), false, guard([this](const Value&) {
                                overlay(false);
                                this->shell().showMessage(LOAD_FAILED);
                                draw();
@@ -96,7 +97,9 @@ JusticeBadge::JusticeBadge(main& shell, const std::shared_ptr<DisplayObject>& mo
 JusticeBadge::~JusticeBadge() = default;
 
 std::string JusticeBadge::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void JusticeBadge::setText(std::string_view path, std::string_view text) const { part<TextField>(p(path))->setText(text); }
+void JusticeBadge::setText(std::string_view path, std::string_view text) const {
+  part<TextField>(p(path))->setText(text);
+}
 
 void JusticeBadge::overlay(bool on) {
   if (on == m_overlay) return;
@@ -144,8 +147,11 @@ void JusticeBadge::draw() {
     const int64_t price = has ? m_rows[static_cast<size_t>(i)].requirement : 0;
     setText("priceTxt_" + n, has ? "x" + std::to_string(price) : "");
     auto button = part(p("exchangeBtn_" + n));
-    if (has && m_owned >= price) shell().initButtonOn(events(), button, [this, i](platform::display::Event&) { confirm(i); }, "Exchange");
-    else shell().initButtonDisable(button, {}, "Exchange");
+    if (has && m_owned >= price)
+      shell().initButtonOn(
+          events(), button, [this, i](platform::display::Event&) { confirm(i); }, "Exchange");
+    else
+      shell().initButtonDisable(button, {}, "Exchange");
     if (!has) {
       setText("rewardTxt_" + n, "");
       continue;
@@ -185,14 +191,13 @@ void JusticeBadge::exchange() {
   closeConfirmation();
   if (m_overlay || m_selected < 0) return;
   overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".exchange",
-                               Value::array({ Character::char_id, Character::sessionkey,
-                                              m_rows[static_cast<size_t>(m_selected)].requirement }),
-                               guard([this](const Value& reply) { onExchanged(reply); }), false,
-                               guard([this](const Value&) {
-                                 overlay(false);
-                                 shell().showMessage(EXCHANGE_FAILED);
-                               }));
+  shell().amf_manager->service(
+      std::string(SERVICE) + ".exchange",
+      Value::array({ Character::char_id, Character::sessionkey, m_rows[static_cast<size_t>(m_selected)].requirement }),
+      guard([this](const Value& reply) { onExchanged(reply); }), false, guard([this](const Value&) {
+        overlay(false);
+        shell().showMessage(EXCHANGE_FAILED);
+      }));
 }
 
 void JusticeBadge::onExchanged(const Value& raw) {
@@ -246,8 +251,10 @@ void JusticeBadge::teardown() {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(part("panelMC").get());
 }
 

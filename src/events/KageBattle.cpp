@@ -112,9 +112,7 @@ bool KageBattle::canFight(const kage::State& state, int i) {
   return k && k->enabled.value_or(true) && !k->lineups.empty();
 }
 
-double KageBattle::targetHeight(size_t n) {
-  return ENEMY_HEIGHT / std::max(1.0, 0.35 * static_cast<double>(n) + 0.65);
-}
+double KageBattle::targetHeight(size_t n) { return ENEMY_HEIGHT / std::max(1.0, 0.35 * static_cast<double>(n) + 0.65); }
 
 DisplayObjectPtr KageBattle::enemyArt(const DisplayObjectPtr& root, std::string_view enemyId,
                                       const platform::movie::Movie* movie) {
@@ -173,7 +171,8 @@ KageBattle::KageBattle(main& host, const std::shared_ptr<DisplayObject>& movie)
     m_queue->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
                            if (!e.item) return;
                            for (const auto& [key, asked] : m_asked)
-                             if (key == e.item->key) platform::Log::debug("[KAGE] enemy " + asked.id + " failed to load");
+                             if (key == e.item->key)
+                               platform::Log::debug("[KAGE] enemy " + asked.id + " failed to load");
                          }));
   }
   host.handleVillageHUDVisibility(false);
@@ -187,8 +186,9 @@ DisplayObjectPtr KageBattle::picker(int i) const {
 // --- opening -----------------------------------------------------------------------------------------------------------
 
 void KageBattle::getData() {
-  send("getData", Value::array({ Character::char_id, Character::sessionkey }),
-       [this](const Value& reply) { onData(reply); }, [this] { back(); });
+  send(
+      "getData", Value::array({ Character::char_id, Character::sessionkey }),
+      [this](const Value& reply) { onData(reply); }, [this] { back(); });
 }
 
 void KageBattle::onData(const Value& raw) {
@@ -270,8 +270,10 @@ void KageBattle::drawPickers() {
     }
     button->setScale(picked ? 1.17 : 1);
     button->setAlpha(picked ? 1 : 0.8);
-    if (picked) button->setFilters({ goldGlow(0.9, 24, 2) });
-    else button->setFilters({});
+    if (picked)
+      button->setFilters({ goldGlow(0.9, 24, 2) });
+    else
+      button->setFilters({});
     if (auto name = std::dynamic_pointer_cast<TextField>(button->getChildByName("name")))
       name->setTextColor(picked ? PICKED_NAME_COLOR : NAME_COLOR);
   }
@@ -343,11 +345,15 @@ void KageBattle::draw() {
   setText(m_panel, "tokenTxt", s.tokens ? std::to_string(*s.tokens) : std::string());
   drawSlots();
   drawPickers();
-  kage::button(shell(), events(), part("panelMC.btn_battle"), [this] { battle(); },
-               s.stamina >= std::max<int64_t>(1, s.battle_cost) && m_lineup >= 0);
-  kage::button(shell(), events(), part("panelMC.btn_refill"), [this] { askRefill(); }, s.stamina < full);
-  kage::button(shell(), events(), part("panelMC.btn_tokens"), [this] { shell().loadPanel("Panels.Recharge"); }, true);
-  kage::button(shell(), events(), part("panelMC.btn_close"), [this] { back(); }, true);
+  kage::button(
+      shell(), events(), part("panelMC.btn_battle"), [this] { battle(); },
+      s.stamina >= std::max<int64_t>(1, s.battle_cost) && m_lineup >= 0);
+  kage::button(
+      shell(), events(), part("panelMC.btn_refill"), [this] { askRefill(); }, s.stamina < full);
+  kage::button(
+      shell(), events(), part("panelMC.btn_tokens"), [this] { shell().loadPanel("Panels.Recharge"); }, true);
+  kage::button(
+      shell(), events(), part("panelMC.btn_close"), [this] { back(); }, true);
 }
 
 void KageBattle::drawSlots() {
@@ -365,8 +371,10 @@ void KageBattle::drawSlots() {
     if (id.empty()) continue;
     icon(child(box, "holder"), id);
     setText(box, "txt", "x" + std::to_string(s.owned[static_cast<size_t>(e)]));
-    if (picked && e == pickedEssence) box->setFilters({ goldGlow(1, 18, 3) });
-    else box->setFilters({});
+    if (picked && e == pickedEssence)
+      box->setFilters({ goldGlow(1, 18, 3) });
+    else
+      box->setFilters({});
   }
 }
 

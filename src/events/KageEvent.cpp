@@ -38,9 +38,8 @@ void counts(Figures& f, const Value& list, std::string_view label, std::array<in
   for (size_t i = 0; i < list.size() && i < N; ++i) out[i] = f.of(list[i], label, range::count);
 }
 
-constexpr int PREREQ[MISSIONS][2] = { { -1, -1 }, { 0, -1 }, { 0, -1 }, { 1, 2 },   { 3, -1 },
-                                      { 3, -1 },  { 4, 5 },  { 6, -1 }, { 6, -1 },  { 7, 8 },
-                                      { 9, -1 },  { 9, -1 }, { 10, 11 }, { 12, -1 } };
+constexpr int PREREQ[MISSIONS][2] = { { -1, -1 }, { 0, -1 }, { 0, -1 }, { 1, 2 },  { 3, -1 }, { 3, -1 },  { 4, 5 },
+                                      { 6, -1 },  { 6, -1 }, { 7, 8 },  { 9, -1 }, { 9, -1 }, { 10, 11 }, { 12, -1 } };
 constexpr int PREREQ_COUNT[MISSIONS] = { 0, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1 };
 
 }  // namespace

@@ -28,7 +28,9 @@ constexpr Screen::Part ART_PARTS[] = {
 };
 DW_REGISTER_PARTS(KageMenu::NAME, ART_PARTS);
 
-std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) { return std::dynamic_pointer_cast<MovieClip>(object); }
+std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<MovieClip>(object);
+}
 
 std::vector<std::string_view> popupNames() {
   std::vector<std::string_view> names(std::begin(KageMenu::PLANS), std::end(KageMenu::PLANS));
@@ -38,8 +40,7 @@ std::vector<std::string_view> popupNames() {
 
 }  // namespace
 
-KageMenu::KageMenu(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : KageScreen(host, NAME, movie) {
+KageMenu::KageMenu(main& host, const std::shared_ptr<DisplayObject>& movie) : KageScreen(host, NAME, movie) {
   if (auto root = clipOf(m_root)) root->stop();
   m_outer = child(m_root, "panel");
   if (auto outer = clipOf(m_outer)) outer->gotoAndStop(REST_OUTER);
@@ -67,8 +68,9 @@ DisplayObjectPtr KageMenu::treePanel() const {
 // --- calls -----------------------------------------------------------------------------------------------------------
 
 void KageMenu::getData() {
-  send("getData", Value::array({ Character::char_id, Character::sessionkey }),
-       [this](const Value& reply) { onData(reply); }, [this] { close(); });
+  send(
+      "getData", Value::array({ Character::char_id, Character::sessionkey }),
+      [this](const Value& reply) { onData(reply); }, [this] { close(); });
 }
 
 void KageMenu::onData(const Value& raw) {
@@ -106,8 +108,9 @@ void KageMenu::drawMenu() {
     const bool followedOne = m_state->kage == i;
     const bool enabled = followedOne || (static_cast<size_t>(i) < m_state->kages.size() &&
                                          m_state->kages[static_cast<size_t>(i)].enabled.value_or(false));
-    kage::button(shell(), events(), list, [this, i] { openPlan(i); }, enabled,
-                 followedOne ? std::string_view(" (Following)") : std::string_view());
+    kage::button(
+        shell(), events(), list, [this, i] { openPlan(i); }, enabled,
+        followedOne ? std::string_view(" (Following)") : std::string_view());
   }
 }
 
@@ -124,7 +127,8 @@ void KageMenu::openPlan(int i) {
   kage::rewind(*inner);
   kage::english(inner);
   kage::english(child(inner, "nothing"));
-  const kage::Kage* k = static_cast<size_t>(i) < m_state->kages.size() ? &m_state->kages[static_cast<size_t>(i)] : nullptr;
+  const kage::Kage* k =
+      static_cast<size_t>(i) < m_state->kages.size() ? &m_state->kages[static_cast<size_t>(i)] : nullptr;
   for (int s = 0; s < kage::SKILLS; ++s) {
     auto holder = child(inner, "skillIcon_" + std::to_string(s));
     if (!holder) continue;
@@ -134,9 +138,12 @@ void KageMenu::openPlan(int i) {
   }
   if (auto ticket = child(inner, "ticket_" + std::to_string(i + 1) + "Btn")) {
     ticket->setVisible(m_state->kage < 0);
-    kage::button(shell(), events(), ticket, [this] { askFollow(); }, k && k->enabled.value_or(false), "Follow");
+    kage::button(
+        shell(), events(), ticket, [this] { askFollow(); }, k && k->enabled.value_or(false), "Follow");
   }
-  if (auto close = child(inner, "btnClose")) kage::button(shell(), events(), close, [this] { closePlan(); }, true);
+  if (auto close = child(inner, "btnClose"))
+    kage::button(
+        shell(), events(), close, [this] { closePlan(); }, true);
 }
 
 void KageMenu::closePlan() {
@@ -147,8 +154,9 @@ void KageMenu::closePlan() {
 
 void KageMenu::askFollow() {
   if (!m_state || m_openPlan < 0) return;
-  const kage::Kage* k =
-      static_cast<size_t>(m_openPlan) < m_state->kages.size() ? &m_state->kages[static_cast<size_t>(m_openPlan)] : nullptr;
+  const kage::Kage* k = static_cast<size_t>(m_openPlan) < m_state->kages.size()
+                            ? &m_state->kages[static_cast<size_t>(m_openPlan)]
+                            : nullptr;
   const std::string name = k && !k->name.empty() ? k->name : "this Kage";
   confirm("Follow " + name + "?\nYou can follow only ONE Kage, and this cannot be changed.", [this] { follow(); });
 }
@@ -185,7 +193,9 @@ void KageMenu::showTree() {
   if (auto reward = child(inner, "popUpGetReward")) reward->setVisible(false);
   setText(inner, "requireTxt", "Requirements");
   setText(inner, "waringTxt", "Win battles to collect Kage Essence, then claim each mission in order.");
-  if (auto close = child(inner, "btnClose")) kage::button(shell(), events(), close, [this] { this->close(); }, true);
+  if (auto close = child(inner, "btnClose"))
+    kage::button(
+        shell(), events(), close, [this] { this->close(); }, true);
   m_selected = -1;
   drawTree();
 }
@@ -195,7 +205,8 @@ void KageMenu::drawTree() {
   if (!inner) return;
   const kage::State& s = *m_state;
   const kage::Kage& k = *s.followed();
-  kage::button(shell(), events(), child(inner, "battlebtn"), [this] { battle(); }, true, "Battle");
+  kage::button(
+      shell(), events(), child(inner, "battlebtn"), [this] { battle(); }, true, "Battle");
   for (int e = 0; e < kage::ESSENCES; ++e) {
     auto have = child(inner, "haveItem" + std::to_string(e));
     if (!have) continue;
@@ -216,7 +227,8 @@ void KageMenu::drawTree() {
     if (auto mission = child(inner, "mission_" + std::to_string(m))) {
       mission->setVisible(!s.claimed[at]);
       if (!s.claimed[at])
-        kage::button(shell(), events(), mission, [this, m] { select(m); }, kage::unlocked(m, s.claimed), "View");
+        kage::button(
+            shell(), events(), mission, [this, m] { select(m); }, kage::unlocked(m, s.claimed), "View");
     }
   }
   drawRequirements();
@@ -227,9 +239,9 @@ void KageMenu::drawRequirements() {
   if (!inner) return;
   const kage::State& s = *m_state;
   const kage::Kage& k = *s.followed();
-  const kage::Mission* m =
-      m_selected >= 0 && static_cast<size_t>(m_selected) < k.missions.size() ? &k.missions[static_cast<size_t>(m_selected)]
-                                                                              : nullptr;
+  const kage::Mission* m = m_selected >= 0 && static_cast<size_t>(m_selected) < k.missions.size()
+                               ? &k.missions[static_cast<size_t>(m_selected)]
+                               : nullptr;
   for (int e = 0; e < kage::ESSENCES; ++e) {
     auto slot = child(inner, "rewardItem" + std::to_string(e));
     if (!slot) continue;
@@ -241,8 +253,8 @@ void KageMenu::drawRequirements() {
     icon(child(slot, "holder"), s.essences[at]);
     setText(slot, "txt", std::to_string(s.owned[at]) + "/" + std::to_string(need));
   }
-  kage::button(shell(), events(), child(inner, "missionclaim"), [this] { claim(); }, kage::claimable(s, m_selected),
-               "Claim");
+  kage::button(
+      shell(), events(), child(inner, "missionclaim"), [this] { claim(); }, kage::claimable(s, m_selected), "Claim");
 }
 
 void KageMenu::select(int mission) {

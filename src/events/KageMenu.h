@@ -30,7 +30,8 @@ class KageMenu : public KageScreen {
   static constexpr std::string_view NAME = "KageMenu";
   static constexpr int REST_OUTER = 15, REST_PLAN = 16, REST_TREE = 25;
   static constexpr double MAX_SCALE = 1.4;
-  static constexpr std::string_view PLANS[kage::KAGES] = { "yellowplan", "raikplan", "redplan", "blueplan", "greenplan" };
+  static constexpr std::string_view PLANS[kage::KAGES] = { "yellowplan", "raikplan", "redplan", "blueplan",
+                                                           "greenplan" };
   static constexpr std::string_view TREES[kage::KAGES] = { "yellowrealplan", "raikrealplan", "redrealplan",
                                                            "bluerealplan", "greenrealplan" };
   // Set by the event's other screens just before they reopen the menu: it then shows the tree of a complete path.

@@ -32,7 +32,9 @@ constexpr Screen::Part ART_PARTS[] = {
 };
 DW_REGISTER_PARTS(KageSkillPackage::NAME, ART_PARTS);
 
-std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) { return std::dynamic_pointer_cast<MovieClip>(object); }
+std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<MovieClip>(object);
+}
 
 void show(const DisplayObjectPtr& part, bool shown) {
   if (part) part->setVisible(shown);
@@ -84,8 +86,9 @@ KageSkillPackage::KageSkillPackage(main& host, const std::shared_ptr<DisplayObje
 }
 
 void KageSkillPackage::getData() {
-  send("getData", Value::array({ Character::char_id, Character::sessionkey }),
-       [this](const Value& reply) { onData(reply); }, [this] { close(); });
+  send(
+      "getData", Value::array({ Character::char_id, Character::sessionkey }),
+      [this](const Value& reply) { onData(reply); }, [this] { close(); });
 }
 
 void KageSkillPackage::onData(const Value& raw) {
@@ -132,17 +135,20 @@ void KageSkillPackage::draw() {
   const bool open = s.owns_base || shop.base.empty();
   for (auto [name, index] : { std::pair { "buyBtn_free", 0 }, std::pair { "buyBtn_emb", 1 } }) {
     auto buyButton = child(box, name);
-    kage::button(shell(), events(), buyButton, [this] { askBuy(); }, open && s.price_index == index);
+    kage::button(
+        shell(), events(), buyButton, [this] { askBuy(); }, open && s.price_index == index);
     setText(child(buyButton, "buyBtn_1"), "txt", "Buy");
   }
   auto emblem = child(box, "getEmblemBtn");
   show(emblem, s.price_index == 0);
-  kage::button(shell(), events(), emblem, [this] { topUp(); }, true, "Get Emblem");
+  kage::button(
+      shell(), events(), emblem, [this] { topUp(); }, true, "Get Emblem");
   auto discount = child(m_panel, "discount");
   show(discount, s.price_index == 0);
   setText(discount, "emblemTxt_0", "Emblem User\nprivilege");
   setText(discount, "emblemTxt_1", "");
-  kage::button(shell(), events(), child(discount, "emblemBtn"), [this] { topUp(); }, true);
+  kage::button(
+      shell(), events(), child(discount, "emblemBtn"), [this] { topUp(); }, true);
   const bool both = shop.essences > 0 && boxShown;
   show(child(m_panel, "aand"), both);
   for (int e = 0; e < kage::ESSENCES; ++e) {
@@ -157,9 +163,12 @@ void KageSkillPackage::draw() {
     icon(child(need, "holder"), id);
     setText(need, "txt", std::to_string(shop.essences));
   }
-  kage::button(shell(), events(), child(m_panel, "MaterialsMarket"), [this] { missions(); }, true, "Kage Missions");
-  kage::button(shell(), events(), child(m_panel, "getMoreBtn"), [this] { topUp(); }, true);
-  kage::button(shell(), events(), child(m_panel, "btnClose"), [this] { close(); }, true);
+  kage::button(
+      shell(), events(), child(m_panel, "MaterialsMarket"), [this] { missions(); }, true, "Kage Missions");
+  kage::button(
+      shell(), events(), child(m_panel, "getMoreBtn"), [this] { topUp(); }, true);
+  kage::button(
+      shell(), events(), child(m_panel, "btnClose"), [this] { close(); }, true);
 }
 
 void KageSkillPackage::askBuy() {

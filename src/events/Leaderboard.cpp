@@ -6,7 +6,6 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
@@ -14,6 +13,7 @@
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -117,8 +117,18 @@ Leaderboard::Leaderboard(main& shell, const std::shared_ptr<DisplayObject>& movi
     auto tab = part(p("tab" + std::to_string(t)));
     tab->setVisible(false);
     wire(tab, [this, t] { selectTab(t); });
-    wire(tab, [tab] { if (frameOf(tab) != SELECTED) toFrame(tab, HOVERED); }, MouseEvent::ROLL_OVER);
-    wire(tab, [tab] { if (frameOf(tab) != SELECTED) toFrame(tab, NORMAL); }, MouseEvent::ROLL_OUT);
+    wire(
+        tab,
+        [tab] {
+          if (frameOf(tab) != SELECTED) toFrame(tab, HOVERED);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        tab,
+        [tab] {
+          if (frameOf(tab) != SELECTED) toFrame(tab, NORMAL);
+        },
+        MouseEvent::ROLL_OUT);
   }
   for (int r = 0; r < ROWS; ++r) {
     part(row(r))->setVisible(false);
@@ -157,8 +167,10 @@ void Leaderboard::onData(const Value& raw) {
   shell().loading(false);
   const Reply reply(raw);
   if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) shell().showMessage(bossevent::refusalText(reply));
-    else shell().getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(bossevent::refusalText(reply));
+    else
+      shell().getError(reply.error());
     return destroy();
   }
   struct Board {
@@ -174,8 +186,10 @@ void Leaderboard::onData(const Value& raw) {
                             static_cast<int>(one.get("rank", RANK, 0)), platform::at(e, "sets") });
     }
     for (const Value& c : f.list("categories", MOST_CATEGORIES)) {
-      if (!c.is_array() || c.size() < 2) f.refuse("a tab that is no pair of id and label");
-      else b.tabs.emplace_back(c[0], shown(c[1]));
+      if (!c.is_array() || c.size() < 2)
+        f.refuse("a tab that is no pair of id and label");
+      else
+        b.tabs.emplace_back(c[0], shown(c[1]));
     }
     return b;
   });
@@ -202,7 +216,8 @@ void Leaderboard::drawTabs() {
     toFrame(tab, t == m_target ? SELECTED : NORMAL);
     const bool shownTab = static_cast<size_t>(t) < m_tabs.size();
     tab->setVisible(shownTab);
-    if (shownTab) part<TextField>(p("tab" + std::to_string(t) + ".txt"))->setText(m_tabs[static_cast<size_t>(t)].second);
+    if (shownTab)
+      part<TextField>(p("tab" + std::to_string(t) + ".txt"))->setText(m_tabs[static_cast<size_t>(t)].second);
   }
 }
 
@@ -218,7 +233,8 @@ void Leaderboard::drawRow(int r, size_t index) {
   m_rowEntry[static_cast<size_t>(r)] = static_cast<long>(index);
   part(row(r))->setVisible(true);
   // The colouring escapes the name: another player's name is text, never markup.
-  part<TextField>(row(r, "nameTxt"))->setHtmlText(Character::colorifyText(e.charId, e.name, part<TextField>(row(r, "nameTxt"))));
+  part<TextField>(row(r, "nameTxt"))
+      ->setHtmlText(Character::colorifyText(e.charId, e.name, part<TextField>(row(r, "nameTxt"))));
   part<TextField>(row(r, "killTxt"))->setText(e.kill);
   part<TextField>(row(r, "rankTxt"))->setText(std::to_string(index + 1));
   toFrame(part(row(r, "charRankMc")), std::max(1, e.rank));
@@ -233,7 +249,8 @@ void Leaderboard::drawPodium() {
       continue;
     }
     drawRow(k, static_cast<size_t>(k));
-    auto outfit = addPodiumHead(shell(), m_entries[static_cast<size_t>(k)].sets, part<DisplayObjectContainer>(row(k, "headHolder")));
+    auto outfit = addPodiumHead(shell(), m_entries[static_cast<size_t>(k)].sets,
+                                part<DisplayObjectContainer>(row(k, "headHolder")));
     if (outfit) m_heads.push_back(std::move(outfit));
   }
 }
@@ -243,8 +260,10 @@ void Leaderboard::drawList() {
   for (int s = PODIUM; s < ROWS; ++s) {
     const size_t i = static_cast<size_t>(s + (m_page - 1) * LIST_ROWS);
     m_rowEntry[static_cast<size_t>(s)] = -1;
-    if (i < m_entries.size()) drawRow(s, i);
-    else part(row(s))->setVisible(false);
+    if (i < m_entries.size())
+      drawRow(s, i);
+    else
+      part(row(s))->setVisible(false);
   }
   part<TextField>(p("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
@@ -263,7 +282,8 @@ void Leaderboard::page(bool next) {
 void Leaderboard::openProfile(int r) {
   const long index = m_rowEntry[static_cast<size_t>(r)];
   if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
-  auto profile = std::make_shared<UI_Friend_Profile>(shell(), shown(m_entries[static_cast<size_t>(index)].charId), true);
+  auto profile =
+      std::make_shared<UI_Friend_Profile>(shell(), shown(m_entries[static_cast<size_t>(index)].charId), true);
   shell().loader()->addChild(profile);
 }
 
@@ -280,7 +300,8 @@ void Leaderboard::openRewards() {
       auto slot = part(icon(r, j));
       slot->setVisible(false);
       part(icon(r, j) + ".amountTxt")->setVisible(false);
-      if (!list.is_array() || static_cast<size_t>(j) >= list.size() || !list[static_cast<size_t>(j)].is_string()) continue;
+      if (!list.is_array() || static_cast<size_t>(j) >= list.size() || !list[static_cast<size_t>(j)].is_string())
+        continue;
       const std::string id = bossevent::gendered(list[static_cast<size_t>(j)].get<std::string>());
       Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(slot), id);
       slot->setVisible(true);
@@ -309,8 +330,10 @@ void Leaderboard::teardown() {
   if (m_overlay) shell().loading(false);
   m_overlay = false;
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   closeRewards();
   emptyHeads();
   if (art()) {

@@ -53,8 +53,7 @@ MonsterHunter::MonsterHunter(main& shell, const std::shared_ptr<DisplayObject>& 
   // The close is there from the start: a refused first state call still leaves the way back.
   wire(p("btnClose"), [this] { destroy(); });
   overlay(true);
-  shell.amf_manager->service(std::string(STATE_CALL),
-                             Value::array({ Character::char_id, Character::sessionkey }),
+  shell.amf_manager->service(std::string(STATE_CALL), Value::array({ Character::char_id, Character::sessionkey }),
                              guard([this](const Value& reply) { onState(reply); }));
 }
 
@@ -70,8 +69,10 @@ void MonsterHunter::overlay(bool show) {
 bool MonsterHunter::refused(const Value& raw) {
   const Reply reply(raw);
   if (reply.ok()) return false;
-  if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
   return true;
 }
 
@@ -85,7 +86,8 @@ void MonsterHunter::onState(const Value& raw) {
   const auto state = Reply(raw).read([](Figures& f) { return State { f.get("energy", range::count), "" }; });
   if (!state) return shell().showMessage(state.refusal());
   m_bossId = Reply(raw).text("boss_id");
-  if (m_bossId.empty()) return shell().showMessage("The server's reply could not be used (it names no boss). Nothing was changed.");
+  if (m_bossId.empty())
+    return shell().showMessage("The server's reply could not be used (it names no boss). Nothing was changed.");
   shell().handleVillageHUDVisibility(false);
   wire(p("convertBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
   wire(p("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
@@ -146,10 +148,13 @@ void MonsterHunter::teardown() {
   main& m = shell();
   m.handleVillageHUDVisibility(true);
   if (art()) Tolvenhart::clearLoader(*art());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (art()) Tolvenhart::clearEventListener(*art());
-  for (int i = 0; i < REWARD_SLOTS; ++i) GF::removeAllChild(part(p("rewardItem" + std::to_string(i) + ".iconHolder")).get());
+  for (int i = 0; i < REWARD_SLOTS; ++i)
+    GF::removeAllChild(part(p("rewardItem" + std::to_string(i) + ".iconHolder")).get());
   GF::removeAllChild(part(p("enemyHolder")).get());
   GF::removeAllChild(art().get());
 }

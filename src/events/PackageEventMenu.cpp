@@ -2,11 +2,11 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "components/SkillPreviewPane.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -119,7 +119,9 @@ void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& 
 
 // --- the energy ------------------------------------------------------------------------------------------------
 
-void PackageEventMenu::drawHearts() { bossevent::drawHearts(part(path("battleMC")), "heart_", HEARTS, m_energy.value_or(0)); }
+void PackageEventMenu::drawHearts() {
+  bossevent::drawHearts(part(path("battleMC")), "heart_", HEARTS, m_energy.value_or(0));
+}
 
 void PackageEventMenu::confirmRefill() {
   confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", [this] { refill(); });
@@ -127,21 +129,20 @@ void PackageEventMenu::confirmRefill() {
 
 void PackageEventMenu::refill() {
   overlay(true);
-  shell().amf_manager->service(std::string(m_names.service) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!got) return shell().showMessage(got.refusal());
-                                 m_energy = *got;
-                                 Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-                                 part<TextField>(path("battleMC.tokenTxt"))
-                                     ->setText(std::to_string(Character::account_tokens.get()));
-                                 refreshHud();
-                                 drawHearts();
-                               }));
+  shell().amf_manager->service(
+      std::string(m_names.service) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
+      guard([this](const Value& raw) {
+        overlay(false);
+        const Reply reply(raw);
+        if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!got) return shell().showMessage(got.refusal());
+        m_energy = *got;
+        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+        part<TextField>(path("battleMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+        refreshHud();
+        drawHearts();
+      }));
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------
@@ -190,11 +191,12 @@ void PackageEventMenu::onMilestones(const Value& raw) {
   if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
   const auto state = bossevent::battleMilestones(reply, MILESTONES);
   if (!state) return shell().showMessage(state.refusal());
-  part<TextField>(path("milestoneMC.txt_draws"))->setText(std::string(m_names.battlesLabel) + std::to_string(state->battles));
+  part<TextField>(path("milestoneMC.txt_draws"))
+      ->setText(std::string(m_names.battlesLabel) + std::to_string(state->battles));
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string button = path("milestoneMC.reward_" + std::to_string(i) + ".btn_claim");
-    const bool claimable = !state->claimed[static_cast<size_t>(i)] &&
-                           state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
+    const bool claimable =
+        !state->claimed[static_cast<size_t>(i)] && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
     part(button)->setVisible(claimable);
     if (claimable) wire(button, [this, i] { claim(i); });
   }
@@ -270,7 +272,8 @@ void PackageEventMenu::drawPackage() {
     bossevent::emptyPrize(part(slot));
     if (static_cast<size_t>(i) < m_package.rewards.size())
       drawSlot(slot, withDigit(m_package.rewards[static_cast<size_t>(i)], gender), "", true);
-    else part(slot)->setVisible(false);
+    else
+      part(slot)->setVisible(false);
   }
   // The package on one figure of each gender digit: its weapon, back item, set and hair, the face of that digit and
   // the character's own colours.

@@ -41,14 +41,14 @@ class PackageEventMenu : public Screen {
   struct Package {
     std::string name;
     std::array<int64_t, 2> price { 0, 0 };  // a free account's, any other's
-    std::vector<std::string> rewards;       // as the record holds them ("%s" kept): hair, set, back, weapon, ...
+    std::vector<std::string> rewards;  // as the record holds them ("%s" kept): hair, set, back, weapon, ...
   };
   // The calls and texts of a menu.
   struct Names {
     std::string_view service, record, theme;
-    std::string_view milestones, claim;     // the track's calls
-    std::string_view package, buy;          // the package's calls
-    std::string_view battlesLabel;          // before the battle count of the track
+    std::string_view milestones, claim;  // the track's calls
+    std::string_view package, buy;  // the package's calls
+    std::string_view battlesLabel;  // before the battle count of the track
   };
 
   // The outfit a package figure of the gender digit wears: weapon, back item, set and hair, "%s" replaced by the

@@ -71,7 +71,9 @@ struct Result {
 
 // The finish reply's figures, read once; a reply whose figures do not stand is refused as a whole.
 Typed<Result> readResult(const Reply& reply) {
-  return reply.read([](Figures& f) { return Result { f.get("current_energy", range::count), f.list("rewards", MOST_REWARDS) }; });
+  return reply.read([](Figures& f) {
+    return Result { f.get("current_energy", range::count), f.list("rewards", MOST_REWARDS) };
+  });
 }
 
 void refreshHud(main& shell) {
@@ -130,10 +132,10 @@ void PetFrenzy::startChain() {
   if (m_won || destroyed()) return;
   const int64_t delay = CHAIN_DELAY_MS + static_cast<int64_t>(std::floor(random01() * CHAIN_SPREAD_MS));
   platform::Runtime::current()->setTimeout(delay, guard([this] {
-    if (m_won) return;
-    spawn();
-    startChain();
-  }));
+                                             if (m_won) return;
+                                             spawn();
+                                             startChain();
+                                           }));
 }
 
 bool PetFrenzy::spawn() {
@@ -180,8 +182,8 @@ void PetFrenzy::hookSlime(const std::shared_ptr<MovieClip>& slime, int colour) {
     });
   if (const int die = lastFrameOf(slime, "die"); die >= 0)
     slime->addFrameScript(die, guard([this, weak] {
-      if (auto s = weak.lock()) death(s);
-    }));
+                            if (auto s = weak.lock()) death(s);
+                          }));
   slime->addFrameScript(0, [weak, colour] {
     auto s = weak.lock();
     if (auto body = child(s, "body")) body->gotoAndStop(colour);
@@ -201,12 +203,18 @@ void PetFrenzy::hookSlime(const std::shared_ptr<MovieClip>& slime, int colour) {
     loop("phew", "idle");
   }
   if (auto body = child(slime, "body")) {
-    wire(body, [weakEyes = std::weak_ptr<MovieClip>(eyes)] {
-      if (auto e = weakEyes.lock()) e->gotoAndPlay("oh");
-    }, platform::display::MouseEvent::MOUSE_OVER);
-    wire(body, [weakEyes = std::weak_ptr<MovieClip>(eyes)] {
-      if (auto e = weakEyes.lock()) e->gotoAndPlay("phew");
-    }, platform::display::MouseEvent::MOUSE_OUT);
+    wire(
+        body,
+        [weakEyes = std::weak_ptr<MovieClip>(eyes)] {
+          if (auto e = weakEyes.lock()) e->gotoAndPlay("oh");
+        },
+        platform::display::MouseEvent::MOUSE_OVER);
+    wire(
+        body,
+        [weakEyes = std::weak_ptr<MovieClip>(eyes)] {
+          if (auto e = weakEyes.lock()) e->gotoAndPlay("phew");
+        },
+        platform::display::MouseEvent::MOUSE_OUT);
     wire(body, [this, weak, colour] {
       if (auto s = weak.lock()) pop(s, colour);
     });
@@ -267,7 +275,8 @@ void PetFrenzy::sendResult() {
   std::weak_ptr<PetFrenzy> self = std::static_pointer_cast<PetFrenzy>(shared_from_this());
   std::weak_ptr<MinigameHost> host = m_host;
   main* shellPtr = &sh;
-  sh.amf_manager->service(std::string(FINISH), Value::array({ Character::char_id, Character::sessionkey, m_score, digest }),
+  sh.amf_manager->service(std::string(FINISH),
+                          Value::array({ Character::char_id, Character::sessionkey, m_score, digest }),
                           [self, host, shellPtr](const Value& raw) {
                             if (auto game = self.lock(); game && !game->destroyed()) return game->onResult(raw);
                             shellPtr->loading(false);
@@ -296,7 +305,8 @@ void PetFrenzy::onResult(const Value& raw) {
   part("panelMC.winPopupMC")->setVisible(true);
   if (auto host = m_host.lock()) host->minigameResponse["energy"] = result->energy;
   std::string rank(getRank());
-  std::transform(rank.begin(), rank.end(), rank.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(rank.begin(), rank.end(), rank.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   part<MovieClip>("panelMC.winPopupMC.rankMC")->gotoAndStop(rank);
   part<TextField>("panelMC.winPopupMC.scoreTxt")->setText(std::to_string(m_score));
   wire("panelMC.winPopupMC.btn_claim", [this] { closePanel(); });

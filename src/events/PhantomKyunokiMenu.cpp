@@ -5,13 +5,13 @@
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
+#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -172,7 +172,8 @@ void PhantomKyunokiMenu::onState(const Value& raw) {
   if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
   const auto state = reply.read([](Figures& f) {
     State s { f.get("energy", range::count), f.get("total_kills", range::count) };
-    for (const Value& entry : f.list("milestone_data", MOST_ENTRIES)) s.claimed.push_back(platform::getBool(entry, "claimed"));
+    for (const Value& entry : f.list("milestone_data", MOST_ENTRIES))
+      s.claimed.push_back(platform::getBool(entry, "claimed"));
     return s;
   });
   if (!state) return shell().showMessage(state.refusal());
@@ -228,20 +229,20 @@ void PhantomKyunokiMenu::confirmRefill() {
 
 void PhantomKyunokiMenu::refill() {
   overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".refillEnergy",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-                                 if (!energy) return shell().showMessage(energy.refusal());
-                                 m_state->energy = *energy;
-                                 Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-                                 writeTokens();
-                                 refreshHud();
-                                 drawHearts();
-                               }));
+  shell().amf_manager->service(
+      std::string(SERVICE) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
+      guard([this](const Value& raw) {
+        overlay(false);
+        const Reply reply(raw);
+        if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        m_state->energy = *energy;
+        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+        writeTokens();
+        refreshHud();
+        drawHearts();
+      }));
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------
@@ -341,7 +342,8 @@ void PhantomKyunokiMenu::drawTraining() {
     if (rowArt) rowArt->setVisible(shown);
     if (!shown) continue;
     const Training& t = m_training[static_cast<size_t>(row)];
-    bossevent::drawPrize(shell(), events(), part(p(base + ".iconMC")), { t.id }, [this](const std::string& id) { preview(id); });
+    bossevent::drawPrize(shell(), events(), part(p(base + ".iconMC")), { t.id },
+                         [this](const std::string& id) { preview(id); });
     const bool has = Character::hasSkill(t.id) > 0;
     auto ownedText = part<TextField>(p(base + ".iconMC.ownedTxt"));
     ownedText->setText(has ? "Owned" : "");
@@ -362,14 +364,13 @@ void PhantomKyunokiMenu::confirmBuy(int row) {
   if (static_cast<size_t>(row) >= m_training.size()) return;
   const Training& t = m_training[static_cast<size_t>(row)];
   const int64_t price = t.price[Character::priceIndex() == 0 ? 0 : 1];
-  shell().showConfirmation("Confirm buying " + t.name + " for " + std::to_string(price) + " tokens?",
-                           guard([this, row, price] {
-                             overlay(true);
-                             shell().amf_manager->service(
-                                 std::string(SERVICE) + ".buyPackage",
-                                 Value::array({ Character::char_id, Character::sessionkey }),
-                                 guard([this, row, price](const Value& reply) { onBought(row, price, reply); }));
-                           }));
+  shell().showConfirmation(
+      "Confirm buying " + t.name + " for " + std::to_string(price) + " tokens?", guard([this, row, price] {
+        overlay(true);
+        shell().amf_manager->service(std::string(SERVICE) + ".buyPackage",
+                                     Value::array({ Character::char_id, Character::sessionkey }),
+                                     guard([this, row, price](const Value& reply) { onBought(row, price, reply); }));
+      }));
 }
 
 void PhantomKyunokiMenu::onBought(int row, int64_t price, const Value& raw) {

@@ -33,7 +33,8 @@ double SlotReel::landingScroll(int stripIndex, int row) {
 }
 
 SlotReel::SlotReel(std::span<const int> strip, std::shared_ptr<const BitmapData> sheet, int cols, int rows)
-    : m_strip(strip.begin(), strip.end()), m_cells(std::make_shared<Sprite>()),
+    : m_strip(strip.begin(), strip.end()),
+      m_cells(std::make_shared<Sprite>()),
       m_windowMask(std::make_shared<Shape>()) {
   setMouseChildren(false);
   setMouseEnabled(false);
@@ -250,8 +251,8 @@ SlotMachine::~SlotMachine() {
   for (auto& reel : m_reels) reel->destroy();
 }
 
-std::shared_ptr<SlotMachine> SlotMachine::create(const std::shared_ptr<DisplayObjectContainer>& panel,
-                                                 bool drawChrome, std::string& error) {
+std::shared_ptr<SlotMachine> SlotMachine::create(const std::shared_ptr<DisplayObjectContainer>& panel, bool drawChrome,
+                                                 std::string& error) {
   if (!panel || !panel->getChildByName("sheetMC")) {
     error = NO_SHEET;
     return nullptr;
@@ -322,14 +323,15 @@ void SlotMachine::drawChrome() {
       if (auto machine = std::static_pointer_cast<SlotMachine>(self.lock())) then(*machine);
     };
   };
-  m_spinButton->addEventListener(MouseEvent::MOUSE_DOWN, button([](SlotMachine& m) { m.m_spinButton->setScale(0.96); }));
+  m_spinButton->addEventListener(MouseEvent::MOUSE_DOWN,
+                                 button([](SlotMachine& m) { m.m_spinButton->setScale(0.96); }));
   m_spinButton->addEventListener(MouseEvent::MOUSE_UP, button([](SlotMachine& m) { m.m_spinButton->setScale(1); }));
   m_spinButton->addEventListener(MouseEvent::ROLL_OUT, button([](SlotMachine& m) { m.m_spinButton->setScale(1); }));
   m_spinButton->addEventListener(MouseEvent::CLICK, button([](SlotMachine& m) {
-    if (m.busy() || !m.onSpinRequest) return;
-    auto request = m.onSpinRequest;
-    request();
-  }));
+                                   if (m.busy() || !m.onSpinRequest) return;
+                                   auto request = m.onSpinRequest;
+                                   request();
+                                 }));
 
   TextFormat status;
   status.font = "Arial";

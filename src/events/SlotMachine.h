@@ -99,8 +99,18 @@ class SlotReel : public platform::display::Sprite {
 class SlotMachine : public platform::display::Sprite {
  public:
   enum Symbol {
-    SYM_ACCESSORY = 0, SYM_BACKITEM, SYM_CHIP, SYM_DUMMY, SYM_GOLD, SYM_JUTSU,
-    SYM_SET, SYM_TOKEN, SYM_TP, SYM_XP, SYM_SS, SYM_WEAPON,
+    SYM_ACCESSORY = 0,
+    SYM_BACKITEM,
+    SYM_CHIP,
+    SYM_DUMMY,
+    SYM_GOLD,
+    SYM_JUTSU,
+    SYM_SET,
+    SYM_TOKEN,
+    SYM_TP,
+    SYM_XP,
+    SYM_SS,
+    SYM_WEAPON,
   };
   static constexpr int SYMBOLS = 12;
   static constexpr int REELS = 5;
@@ -112,35 +122,35 @@ class SlotMachine : public platform::display::Sprite {
     const char* label;
   };
   static constexpr std::array<Payout, SYMBOLS> PAYOUTS { {
-    { "item", 0, 0, 1, "Accessory" },
-    { "item", 0, 0, 1, "Back Item" },
-    { "chips", 3, 10, 25, "Fortune Token" },
-    { "none", 0, 0, 0, "-" },
-    { "gold", 5000, 25000, 100000, "Gold" },
-    { "item", 0, 0, 1, "Jutsu" },
-    { "item", 0, 0, 1, "Set" },
-    { "tokens", 50, 100, 1200, "Tokens" },
-    { "tp", 20, 50, 250, "TP" },
-    { "xp_pct", 10, 30, 100, "XP" },
-    { "ss", 20, 50, 250, "SS" },
-    { "item", 0, 0, 1, "Weapon" },
+      { "item", 0, 0, 1, "Accessory" },
+      { "item", 0, 0, 1, "Back Item" },
+      { "chips", 3, 10, 25, "Fortune Token" },
+      { "none", 0, 0, 0, "-" },
+      { "gold", 5000, 25000, 100000, "Gold" },
+      { "item", 0, 0, 1, "Jutsu" },
+      { "item", 0, 0, 1, "Set" },
+      { "tokens", 50, 100, 1200, "Tokens" },
+      { "tp", 20, 50, 250, "TP" },
+      { "xp_pct", 10, 30, 100, "XP" },
+      { "ss", 20, 50, 250, "SS" },
+      { "item", 0, 0, 1, "Weapon" },
   } };
   static constexpr std::array<int, 5> ITEM_SYMS { SYM_ACCESSORY, SYM_BACKITEM, SYM_JUTSU, SYM_SET, SYM_WEAPON };
   static constexpr std::array<int, 5> FULL_ROW_ONLY = ITEM_SYMS;
   static constexpr std::array<int, 6> CURRENCY_SYMS { SYM_GOLD, SYM_TOKEN, SYM_TP, SYM_XP, SYM_SS, SYM_CHIP };
   static constexpr std::array<std::array<int, STRIP_SIZE>, REELS> STRIPS { {
-    { 3, 1, 11, 4, 3, 10, 9, 5, 3, 8, 0, 7, 3, 2, 6 },
-    { 3, 2, 6, 5, 3, 8, 11, 7, 3, 10, 1, 0, 3, 4, 9 },
-    { 3, 8, 9, 2, 3, 11, 5, 7, 3, 6, 4, 1, 3, 10, 0 },
-    { 3, 6, 5, 7, 3, 9, 1, 10, 3, 8, 2, 11, 3, 4, 0 },
-    { 3, 11, 8, 7, 3, 6, 5, 0, 3, 10, 4, 1, 3, 2, 9 },
+      { 3, 1, 11, 4, 3, 10, 9, 5, 3, 8, 0, 7, 3, 2, 6 },
+      { 3, 2, 6, 5, 3, 8, 11, 7, 3, 10, 1, 0, 3, 4, 9 },
+      { 3, 8, 9, 2, 3, 11, 5, 7, 3, 6, 4, 1, 3, 10, 0 },
+      { 3, 6, 5, 7, 3, 9, 1, 10, 3, 8, 2, 11, 3, 4, 0 },
+      { 3, 11, 8, 7, 3, 6, 5, 0, 3, 10, 4, 1, 3, 2, 9 },
   } };
   // The row on each reel, reel 0 first: the middle, top and bottom rows, and the V.
   static constexpr std::array<std::array<int, REELS>, 4> PAYLINES { {
-    { 1, 1, 1, 1, 1 },
-    { 0, 0, 0, 0, 0 },
-    { 2, 2, 2, 2, 2 },
-    { 0, 1, 2, 1, 0 },
+      { 1, 1, 1, 1, 1 },
+      { 0, 0, 0, 0, 0 },
+      { 2, 2, 2, 2, 2 },
+      { 0, 1, 2, 1, 0 },
   } };
   static constexpr std::array<double, REELS> REEL_X { 357.5, 658.5, 961.5, 1266.5, 1564 };
   static constexpr double WINDOW_Y = 231;

@@ -31,11 +31,8 @@ namespace {
 
 // What the placeholder movies must bring (the hub's gambaMC and GAMBA); the screen takes its buttons as optional.
 constexpr Screen::Part SLOT_PARTS[] = {
-  { "panelMC", Screen::Holder },
-  { "panelMC.sheetMC", Screen::Object },
-  { "panelMC.spinBtn", Screen::Object },
-  { "panelMC.btnClose", Screen::Object },
-  { "panelMC.button", Screen::Object },
+  { "panelMC", Screen::Holder },          { "panelMC.sheetMC", Screen::Object }, { "panelMC.spinBtn", Screen::Object },
+  { "panelMC.btnClose", Screen::Object }, { "panelMC.button", Screen::Object },
 };
 DW_REGISTER_PARTS(SlotMachineEvent::MOVIE, SLOT_PARTS);
 
@@ -124,9 +121,12 @@ std::string SlotMachineEvent::rewardId(int symbol, int run) {
 std::string SlotMachineEvent::percent(double fraction) {
   const double p = std::isfinite(fraction) ? fraction * 100 : 0;
   char text[32];
-  if (p >= 10) std::snprintf(text, sizeof text, "%.0f%%", p);
-  else if (p >= 1) std::snprintf(text, sizeof text, "%.1f%%", p);
-  else std::snprintf(text, sizeof text, "%.2f%%", p);
+  if (p >= 10)
+    std::snprintf(text, sizeof text, "%.0f%%", p);
+  else if (p >= 1)
+    std::snprintf(text, sizeof text, "%.1f%%", p);
+  else
+    std::snprintf(text, sizeof text, "%.2f%%", p);
   return text;
 }
 
@@ -149,7 +149,8 @@ std::vector<std::string> SlotMachineEvent::winIds(const Value& win) {
       if (id.is_string() && !id.get<std::string>().empty()) out.push_back(id.get<std::string>());
     return out;
   }
-  if (const Value& id = platform::at(win, "id"); id.is_string() && !id.get<std::string>().empty()) return { id.get<std::string>() };
+  if (const Value& id = platform::at(win, "id"); id.is_string() && !id.get<std::string>().empty())
+    return { id.get<std::string>() };
   const std::string derived = rewardId(static_cast<int>(platform::toNumber(platform::at(win, "symbol"))),
                                        static_cast<int>(platform::toNumber(platform::at(win, "run"))));
   if (!derived.empty()) out.push_back(derived);
@@ -173,14 +174,17 @@ SlotMachineEvent::SlotMachineEvent(main& host, const std::shared_ptr<DisplayObje
   if (art()) art()->setCacheAsBitmap(false);
   std::string error;
   m_slots = SlotMachine::create(m_panel, false, error);
-  if (!m_slots) host.getNotice(error);
-  else m_slots->onSpinRequest = [this] { spin(); };
+  if (!m_slots)
+    host.getNotice(error);
+  else
+    m_slots->onSpinRequest = [this] { spin(); };
   m_status = label("", 26, PARCHMENT);
   m_status->setName("statusTxt");
   m_status->setY(1000);
   m_panel->addChild(m_status);
-  const std::pair<const char*, std::function<void()>> buttons[] = {
-    { "spinBtn", [this] { spin(); } }, { "btnClose", [this] { destroy(); } }, { "button", [this] { toggleHelp(); } } };
+  const std::pair<const char*, std::function<void()>> buttons[] = { { "spinBtn", [this] { spin(); } },
+                                                                    { "btnClose", [this] { destroy(); } },
+                                                                    { "button", [this] { toggleHelp(); } } };
   for (const auto& [name, action] : buttons) {
     auto button = m_panel->getChildByName(name);
     if (!button || !button->isInteractive()) continue;
@@ -193,7 +197,8 @@ SlotMachineEvent::SlotMachineEvent(main& host, const std::shared_ptr<DisplayObje
 
 SlotMachineEvent::~SlotMachineEvent() = default;
 
-std::shared_ptr<SlotMachineEvent> SlotMachineEvent::embed(main& shell, const std::shared_ptr<DisplayObjectContainer>& clip) {
+std::shared_ptr<SlotMachineEvent> SlotMachineEvent::embed(main& shell,
+                                                          const std::shared_ptr<DisplayObjectContainer>& clip) {
   return clip ? embedScreen<SlotMachineEvent>(clip, shell, clip) : nullptr;
 }
 
@@ -211,13 +216,13 @@ void SlotMachineEvent::spin() {
   if (!m_slots || m_slots->busy() || m_paying) return;
   m_paying = true;
   setStatus("...");
-  shell().amf_manager->service(
-      "FortuneFestivalEvent.spinSlot", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& reply) { onSpin(reply); }), false, guard([this](const Value&) {
-        // The call failed: nothing was played, and the button answers again.
-        m_paying = false;
-        setStatus(SPIN_FAILED);
-      }));
+  shell().amf_manager->service("FortuneFestivalEvent.spinSlot",
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onSpin(reply); }), false, guard([this](const Value&) {
+                                 // The call failed: nothing was played, and the button answers again.
+                                 m_paying = false;
+                                 setStatus(SPIN_FAILED);
+                               }));
 }
 
 void SlotMachineEvent::onSpin(const Value& raw) {
@@ -229,8 +234,12 @@ void SlotMachineEvent::onSpin(const Value& raw) {
   }
   // Every figure the reply brings, read once: a reply that cannot stand changes nothing.
   const auto balances = reply.read([](Figures& f) {
-    for (const auto& [key, range] : { std::pair { "xp", range::xp }, { "level", range::level }, { "tokens", range::tokens },
-                                      { "gold", range::balance }, { "tp", range::balance }, { "ss", range::balance } })
+    for (const auto& [key, range] : { std::pair { "xp", range::xp },
+                                      { "level", range::level },
+                                      { "tokens", range::tokens },
+                                      { "gold", range::balance },
+                                      { "tp", range::balance },
+                                      { "ss", range::balance } })
       f.get(key, range, 0);
     for (const Value& win : f.list("wins", MOST_WINS)) {
       Figures w = f.in(win);
@@ -260,9 +269,9 @@ void SlotMachineEvent::onSpin(const Value& raw) {
   m_slots->spin();
   const SlotMachine::Board result = *stops;
   m_showTimer = shell().runtime().setTimeout(SHOW_RESULT_MS, guard([this, result] {
-    m_showTimer = 0;
-    if (m_slots) m_slots->showResult(result, guard([this] { settle(); }));
-  }));
+                                               m_showTimer = 0;
+                                               if (m_slots) m_slots->showResult(result, guard([this] { settle(); }));
+                                             }));
 }
 
 void SlotMachineEvent::applyBalances(const Value& reply) {
@@ -368,8 +377,9 @@ void SlotMachineEvent::buildHelp() {
     return field;
   };
   line("REWARDS", 36, GOLD, 50);
-  const int64_t cost = platform::has(r, "spin_cost") ? static_cast<int64_t>(platform::toNumber(platform::at(r, "spin_cost")))
-                                                     : SlotMachine::SPIN_COST_TOKENS;
+  const int64_t cost = platform::has(r, "spin_cost")
+                           ? static_cast<int64_t>(platform::toNumber(platform::at(r, "spin_cost")))
+                           : SlotMachine::SPIN_COST_TOKENS;
   line("Spin costs " + std::to_string(cost) + " tokens.   Line up 5 of a kind for gear.", 20, PARCHMENT, 34);
   const Value& gear = platform::at(r, "gear");
   const size_t pieces = gear.is_array() ? std::min(gear.size(), MOST_GEAR) : 0;
@@ -391,7 +401,8 @@ void SlotMachineEvent::buildHelp() {
   if (pity > 0) {
     const double raw = platform::toNumber(platform::at(r, "pity_progress"));
     const int64_t progress = std::min<int64_t>(std::isfinite(raw) ? static_cast<int64_t>(raw) : 0, pity);
-    heading += "        |        Pity " + std::to_string(progress) + " / " + std::to_string(pity) + " spins  -  guarantees gear";
+    heading += "        |        Pity " + std::to_string(progress) + " / " + std::to_string(pity) +
+               " spins  -  guarantees gear";
   }
   line(heading, 20, GOLD, 38);
   if (pieces == 0) {
@@ -413,7 +424,8 @@ void SlotMachineEvent::buildHelp() {
       card->setX(SHEET_W / 2 - rowWidth / 2 + static_cast<double>(i) * (CARD_W + CARD_GAP));
       card->setY(y);
       const double box = ids.size() > 1 ? 104 : 150;
-      const double iconsWidth = static_cast<double>(ids.size()) * box + static_cast<double>(ids.empty() ? 0 : ids.size() - 1) * 10;
+      const double iconsWidth =
+          static_cast<double>(ids.size()) * box + static_cast<double>(ids.empty() ? 0 : ids.size() - 1) * 10;
       for (size_t k = 0; k < ids.size(); ++k) {
         auto holder = std::make_shared<MovieClip>();
         holder->setX(CARD_W / 2 - iconsWidth / 2 + static_cast<double>(k) * (box + 10));
@@ -457,7 +469,8 @@ void SlotMachineEvent::buildHelp() {
   }
   line("CURRENCY  -  pays on 3 / 4 / 5 in a row", 20, GOLD, 32);
   const double columns[] = { 520, 700, 860, 1020 };
-  auto row = [&](const std::string& name, const std::string& a, const std::string& b, const std::string& c, uint32_t colour) {
+  auto row = [&](const std::string& name, const std::string& a, const std::string& b, const std::string& c,
+                 uint32_t colour) {
     const std::string texts[] = { name, a, b, c };
     for (size_t k = 0; k < 4; ++k) {
       auto field = label(texts[k], 18, colour);
@@ -482,13 +495,16 @@ void SlotMachineEvent::buildHelp() {
   if (m_labTxt) {
     // Keys pressed anywhere on the stage act on the picked icon while the sheet is open.
     std::shared_ptr<platform::display::EventDispatcher> stage;
-    if (auto* on = m_panel->stage()) stage = on->shared_from_this();
-    else stage = shell().stage();
+    if (auto* on = m_panel->stage())
+      stage = on->shared_from_this();
+    else
+      stage = shell().stage();
     if (stage) {
       m_labStage = stage;
       m_labKeys = stage->addEventListener(KeyboardEvent::KEY_DOWN, guard([this](Event& e) {
-        if (auto* key = dynamic_cast<KeyboardEvent*>(&e)) labKey(key->keyCode, key->shiftKey);
-      }));
+                                            if (auto* key = dynamic_cast<KeyboardEvent*>(&e))
+                                              labKey(key->keyCode, key->shiftKey);
+                                          }));
     }
   }
 }
@@ -547,13 +563,18 @@ void SlotMachineEvent::labKey(uint32_t keyCode, bool shift) {
   LabIcon& icon = *m_labSel;
   const double size = shift ? 0.1 : 0.02, step = shift ? 10 : 1;
   switch (keyCode) {
-    case 187: case 107: icon.scale += size; break;
-    case 189: case 109: icon.scale = std::max(0.05, icon.scale - size); break;
+    case 187:
+    case 107: icon.scale += size; break;
+    case 189:
+    case 109: icon.scale = std::max(0.05, icon.scale - size); break;
     case 37: icon.nudgeX -= step; break;
     case 39: icon.nudgeX += step; break;
     case 38: icon.nudgeY -= step; break;
     case 40: icon.nudgeY += step; break;
-    case 82: icon.scale = 1; icon.nudgeX = icon.nudgeY = 0; break;
+    case 82:
+      icon.scale = 1;
+      icon.nudgeX = icon.nudgeY = 0;
+      break;
     case 80: return labCopyAll();
     default: return;
   }
@@ -567,17 +588,18 @@ void SlotMachineEvent::labCopyAll() {
   std::string all, shown;
   for (const auto& icon : m_labHolders) {
     std::string prefix = icon->id;
-    if (const Scale s = scaleOf(icon->id); !s.prefix.empty()) prefix = std::string(s.prefix);
-    else if (const size_t bar = icon->id.find('_'); bar != std::string::npos) prefix = icon->id.substr(0, bar + 1);
-    const std::string row = "\"" + prefix + "\": " + twoDecimals(icon->scale) + ",   // nudge [" + offset(icon->nudgeX) +
-                            ", " + offset(icon->nudgeY) + "]  " + icon->id;
+    if (const Scale s = scaleOf(icon->id); !s.prefix.empty())
+      prefix = std::string(s.prefix);
+    else if (const size_t bar = icon->id.find('_'); bar != std::string::npos)
+      prefix = icon->id.substr(0, bar + 1);
+    const std::string row = "\"" + prefix + "\": " + twoDecimals(icon->scale) + ",   // nudge [" +
+                            offset(icon->nudgeX) + ", " + offset(icon->nudgeY) + "]  " + icon->id;
     all += row + "\n";
     shown += (shown.empty() ? "" : "    ") + row;
   }
   platform::Clipboard::current().setText(all);
   m_labTxt->setText("COPIED TO CLIPBOARD:  " + shown);
 }
-
 
 void SlotMachineEvent::closeHelp() {
   if (auto stage = m_labStage.lock(); stage && m_labKeys) stage->removeEventListener(m_labKeys);
@@ -615,8 +637,10 @@ void SlotMachineEvent::teardown() {
     onTokens = nullptr;
     return closed();
   }
-  if (shell().extContent == art()) shell().removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (shell().extContent == art())
+    shell().removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
 }
 
 }  // namespace dw

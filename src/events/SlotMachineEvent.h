@@ -67,8 +67,8 @@ class SlotMachineEvent : public Screen {
   SlotMachineEvent(main& shell, const std::shared_ptr<platform::display::DisplayObject>& content);
   ~SlotMachineEvent() override;
   // The screen on a clip of a host's art, standing where the clip stood.
-  static std::shared_ptr<SlotMachineEvent> embed(main& shell,
-                                                 const std::shared_ptr<platform::display::DisplayObjectContainer>& clip);
+  static std::shared_ptr<SlotMachineEvent> embed(
+      main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& clip);
 
   std::function<void()> onClosed;
   std::function<void()> onTokens;

@@ -104,7 +104,8 @@ SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : EventCallScreen(&shell, NAME, artOf(movie), PARTS) {
   readRecord();
   m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
-  m_glow = CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
+  m_glow = CreateFilter::getGlowFilter(
+      Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
   shell.handleVillageHUDVisibility(false);
   // The close is there from the start, and the screen's own Escape entry from the opening reply on, whatever it
   // says: a refused opening still leaves the way back to the village.
@@ -167,7 +168,8 @@ void SummerMenu::onOpening(const Reply& reply) {
   wire(p("menuMC.btn_gacha"), [this] { openOver("SummerGacha"); });
   wire(p("menuMC.btn_minigame"), [this] { openMinigame(); });
   wire(p("battleMC.heartBtn"), [this] {
-    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", [this] { refillAmf(); });
+    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
+            [this] { refillAmf(); });
   });
   m_escape->addListener(panel("battleMC"), [this] { closePanel("battleMC"); });
   m_escape->addListener(panel("milestoneMC"), [this] { closeMilestones(); });
@@ -225,10 +227,13 @@ void SummerMenu::confirm(const std::string& text, std::function<void()> onConfir
 
 // --- the two energies ------------------------------------------------------------------------------------------
 
-void SummerMenu::drawBattleHearts() { bossevent::drawHearts(panel("battleMC"), "heart_", HEARTS, m_energy.value_or(0)); }
+void SummerMenu::drawBattleHearts() {
+  bossevent::drawHearts(panel("battleMC"), "heart_", HEARTS, m_energy.value_or(0));
+}
 
 void SummerMenu::drawMinigameHearts() {
-  bossevent::drawHearts(panel("minigameCoverMC"), "heart_", HEARTS, recordWhole(platform::at(minigameResponse, "energy")));
+  bossevent::drawHearts(panel("minigameCoverMC"), "heart_", HEARTS,
+                        recordWhole(platform::at(minigameResponse, "energy")));
 }
 
 void SummerMenu::writeTokens() {
@@ -331,8 +336,8 @@ void SummerMenu::onMilestones(const Reply& reply) {
   part<TextField>(p("milestoneMC.txt_draws"))->setText("Battles: " + std::to_string(state->battles));
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string button = p("milestoneMC.reward_" + std::to_string(i) + ".btn_claim");
-    const bool claimable = !state->claimed[static_cast<size_t>(i)] &&
-                           state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
+    const bool claimable =
+        !state->claimed[static_cast<size_t>(i)] && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
     part(button)->setVisible(claimable);
     if (claimable) wire(button, [this, i] { claim(i); });
   }
@@ -373,7 +378,8 @@ void SummerMenu::openRewardList() {
       const std::string slot = p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k));
       part(slot)->setVisible(false);
       part<TextField>(slot + ".amountTxt")->setText("");
-      if (static_cast<size_t>(k) < ids.size()) drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
+      if (static_cast<size_t>(k) < ids.size())
+        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
     }
   }
 }
@@ -470,7 +476,8 @@ void SummerMenu::openCover() {
   });
   wire(p("minigameCoverMC.tutorialMC.btn_close"), [this] { panel("minigameCoverMC.tutorialMC")->setVisible(false); });
   wire(p("minigameCoverMC.heartBtn"), [this] {
-    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", [this] { refillAmf(); });
+    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
+            [this] { refillAmf(); });
   });
   wire(p("minigameCoverMC.btn_start"), [this] { startMinigame(); });
   wire(p("minigameCoverMC.btn_tutorial"), [this] { panel("minigameCoverMC.tutorialMC")->setVisible(true); });
@@ -492,7 +499,8 @@ void SummerMenu::onMinigameStart(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   const std::string code = reply.text("battle_code");
-  if (code.empty()) return shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");
+  if (code.empty())
+    return shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");
   closeGame();
   minigameResponse["energy"] = *energy;
   Character::battle_code = code;
@@ -535,8 +543,10 @@ void SummerMenu::teardown() {
   m_escape.reset();
   closeGame();
   GF::removeAllChild(part("panelMC").get());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_bosses.clear();
   m_skills.clear();
   m_milestones.clear();

@@ -50,8 +50,8 @@ class SummerMenu : public EventCallScreen, public MinigameHost {
   static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 3, HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 4, PRIZES = 4, TRAINING_ROWS = 3;
   // The sub-panels in the order of their Escape entries (the screen's own comes first).
-  static constexpr std::string_view PANELS[] = { "battleMC", "milestoneMC", "rewardListMC",
-                                                 "trainingMC", "storyMC", "minigameCoverMC" };
+  static constexpr std::string_view PANELS[] = { "battleMC",   "milestoneMC", "rewardListMC",
+                                                 "trainingMC", "storyMC",     "minigameCoverMC" };
 
   struct Boss {
     std::vector<std::string> ids;

@@ -16,7 +16,7 @@ using platform::display::DisplayObject;
 
 namespace {
 // The pages beside the menu.
-constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC",       "milestoneMC",    "rewardListMC",  "trainingMC",
+constexpr std::string_view WORLD_CUP_PAGES[] = { "battleMC",       "milestoneMC",    "rewardListMC",   "trainingMC",
                                                  "votingPeriodMC", "countryListMC",  "betPrizeListMC", "bettingMC",
                                                  "minigameMC",     "minigameCoverMC" };
 }  // namespace

@@ -2,13 +2,13 @@
 // finish with its digest.
 #include <utility>
 
-#include "events/WorldCupMenu.h"
 #include "Managers/AmfManager.h"
 #include "Managers/REVAD.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/NumberUtil.h"
+#include "events/WorldCupMenu.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
@@ -93,7 +93,8 @@ void WorldCupMenu::startMinigame() {
   // One start at a time, and none while a game runs.
   if (m_minigameCall || m_clock) return;
   m_minigameCall = true;
-  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onStartMinigame(reply); },
+  ask(
+      std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onStartMinigame(reply); },
       [this] { m_minigameCall = false; });
 }
 
@@ -114,7 +115,8 @@ void WorldCupMenu::initMinigame() {
   for (int lane = 0; lane < LANES; ++lane) wire(game(LANE_TABLE[lane].button), [this, lane] { onShoot(lane); });
   part<TextField>(game("time_left_txt"))->setText(std::to_string(GAME_SECONDS));
   // The star marks start dimmed in every game, whatever the game before lit.
-  for (const char* star : { "s2_0", "s2_1", "s3_0", "s3_1", "s3_2" }) page(std::string("minigameMC.") + star)->setFilters(shell().dimFilter);
+  for (const char* star : { "s2_0", "s2_1", "s3_0", "s3_1", "s3_2" })
+    page(std::string("minigameMC.") + star)->setFilters(shell().dimFilter);
   page("minigameMC.goal_mc")->setVisible(false);
   part<MovieClip>(game("gk_mc"))->gotoAndPlay(1);
   page("minigameMC.large_ball_mc")->setVisible(true);
@@ -153,9 +155,9 @@ void WorldCupMenu::onShoot(int lane) {
   keeperClip->setX(LANE_TABLE[keeper].keeperX);
   keeperClip->setY(LANE_TABLE[keeper].keeperY);
   m_reset = shell().runtime().setTimeout(RESET_MS, guard([this] {
-    m_reset = 0;
-    resetGame();
-  }));
+                                           m_reset = 0;
+                                           resetGame();
+                                         }));
 }
 
 void WorldCupMenu::drawCount() {
@@ -182,7 +184,8 @@ void WorldCupMenu::onMinigameFinished() {
   overlay(true);
   m_minigameCall = true;
   const std::string code = Character::battle_code;
-  const std::string digest = REVAD::hash(minigameDigestInput(Character::textOf(Character::char_id), m_count.score, code));
+  const std::string digest =
+      REVAD::hash(minigameDigestInput(Character::textOf(Character::char_id), m_count.score, code));
   shell().amf_manager->service(std::string(SERVICE) + ".finishMiniGame",
                                Value::array({ Character::char_id, Character::sessionkey, m_count.score, digest, code }),
                                guard([this](const Value& raw) { onFinishReply(raw); }));

@@ -2,11 +2,11 @@
 // country list, the match predictions by stage and the prediction prizes.
 #include <algorithm>
 
-#include "events/WorldCupMenu.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "events/WorldCupMenu.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Timeline.h"
@@ -37,9 +37,12 @@ bool hasLabel(const MovieClip& clip, std::string_view label) {
 void showFlag(const DisplayObjectPtr& flags, std::string_view country, bool nullFrame) {
   auto clip = std::dynamic_pointer_cast<MovieClip>(flags);
   if (!clip) return;
-  if (!country.empty() && hasLabel(*clip, country)) clip->gotoAndStop(country);
-  else if (nullFrame && hasLabel(*clip, "null")) clip->gotoAndStop("null");
-  else clip->gotoAndStop(1);
+  if (!country.empty() && hasLabel(*clip, country))
+    clip->gotoAndStop(country);
+  else if (nullFrame && hasLabel(*clip, "null"))
+    clip->gotoAndStop("null");
+  else
+    clip->gotoAndStop(1);
 }
 
 // A score as it is shown: a text as it stands, a figure in its range, a missing one "0".
@@ -74,7 +77,8 @@ void WorldCupMenu::initPredictions() {
 
 void WorldCupMenu::betChampionConfirmation() {
   if (m_selectedChampion.empty() || m_selectedRunnerUp.empty()) return shell().showMessage(std::string(BOTH_SIDES));
-  shell().showConfirmation(CHAMPION_QUESTION, guard([this, champion = m_selectedChampion, runnerUp = m_selectedRunnerUp] {
+  shell().showConfirmation(CHAMPION_QUESTION,
+                           guard([this, champion = m_selectedChampion, runnerUp = m_selectedRunnerUp] {
                              betChampionAmf(champion, runnerUp);
                            }));
 }
@@ -241,8 +245,9 @@ void WorldCupMenu::onMatchData(std::vector<Match> matches) {
   m_betPage = 1;
   m_betPages = pagesOf(m_stageMatches.size(), MATCHES_PER_PAGE);
   for (int k = 0; k < STAGES; ++k)
-    wireButton(part(p("bettingMC.stage_" + std::to_string(k))), [this, k] { changeStage(k); },
-               STAGE_LABELS[static_cast<size_t>(k)]);
+    wireButton(
+        part(p("bettingMC.stage_" + std::to_string(k))), [this, k] { changeStage(k); },
+        STAGE_LABELS[static_cast<size_t>(k)]);
   renderMatchBet();
 }
 

@@ -40,7 +40,7 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS(ArenaPreset::NAME, PARTS);
 
 const std::string ROW_NAMES[ArenaPreset::ROWS] = { "panelMC.preset_0", "panelMC.preset_1", "panelMC.preset_2",
-                                              "panelMC.preset_3" };
+                                                   "panelMC.preset_3" };
 
 Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
@@ -112,8 +112,10 @@ void ArenaPreset::usePreset(int row) {
 void ArenaPreset::onUsed(const Value& raw) {
   shell().loading(false);
   const Reply reply(raw);
-  if (reply.ok()) PresetData::preset_id_used = m_using;
-  else loadout::showFailure(shell(), reply);
+  if (reply.ok())
+    PresetData::preset_id_used = m_using;
+  else
+    loadout::showFailure(shell(), reply);
   initUI();
 }
 
@@ -143,8 +145,10 @@ void ArenaPreset::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
 }
 
 }  // namespace dw

@@ -23,9 +23,9 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using loadout::child;
 using loadout::lower;
+using platform::Value;
 
 DW_REGISTER_LOADOUT_PAGE(PetInventory::NAME, PetInventory);
 
@@ -137,12 +137,18 @@ PetInventory::PetInventory(main& shell, const std::shared_ptr<MovieClip>& clip,
     s->setMouseChildren(false);
     std::weak_ptr<MovieClip> weak = s;
     wire(s, [this, i] { selectSlot(i, true); });
-    wire(s, [this, i, weak] {
-      if (auto c = weak.lock(); c && i != selectedSlot) c->gotoAndStop(2);
-    }, OVER);
-    wire(s, [this, i, weak] {
-      if (auto c = weak.lock(); c && i != selectedSlot) c->gotoAndStop(1);
-    }, OUT);
+    wire(
+        s,
+        [this, i, weak] {
+          if (auto c = weak.lock(); c && i != selectedSlot) c->gotoAndStop(2);
+        },
+        OVER);
+    wire(
+        s,
+        [this, i, weak] {
+          if (auto c = weak.lock(); c && i != selectedSlot) c->gotoAndStop(1);
+        },
+        OUT);
   }
   wire("btn_prev", [this] { changePage(false); });
   wire("btn_next", [this] { changePage(true); });
@@ -414,7 +420,8 @@ void PetInventory::releasePet() {
   shell().showConfirmation("Are you sure want to delete " + name + "?", guard([this, pet, name] {
                              m_releasing = name;
                              m_selected = pet;
-                             send(PET_SERVICE, Value::array({ Character::char_id, Character::sessionkey, pet["pet_id"] }),
+                             send(PET_SERVICE,
+                                  Value::array({ Character::char_id, Character::sessionkey, pet["pet_id"] }),
                                   &PetInventory::onReleased, true, "releasePet");
                            }));
 }

@@ -22,8 +22,8 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using loadout::brightness;
+using platform::Value;
 
 namespace {
 
@@ -46,10 +46,14 @@ void PetInventory::wireSkillButtons() {
     auto button = skillButton(p);
     button->setMouseChildren(false);
     wire(button, [this, p] { clickSkill(p); });
-    wire(button, [this, p] { showSkillTooltip(p); }, OVER);
-    wire(button, [this] {
-      if (m_tooltip) m_tooltip->hide();
-    }, OUT);
+    wire(
+        button, [this, p] { showSkillTooltip(p); }, OVER);
+    wire(
+        button,
+        [this] {
+          if (m_tooltip) m_tooltip->hide();
+        },
+        OUT);
   }
   wire("confMC.btn_learn_1", [this] { learnSkill("mc1"); });
   wire("confMC.btn_learn_2", [this] { learnSkill("mc2"); });
@@ -134,8 +138,8 @@ std::string PetInventory::skillTooltipText(int position) const {
   const SkillButton& state = m_skills[static_cast<size_t>(position - 1)];
   if (!state.data) return "";
   const SkillData& d = *state.data;
-  std::string text = d.name + "<br>(Skill)<br><br>Level: " + d.level + "<br><font color=\"#ffcc00\">Cooldown: " +
-                     d.cooldown + "</font><br><br>" + d.description;
+  std::string text = d.name + "<br>(Skill)<br><br>Level: " + d.level +
+                     "<br><font color=\"#ffcc00\">Cooldown: " + d.cooldown + "</font><br><br>" + d.description;
   const int index = position - 1;
   const std::vector<std::string> flags = flagsOf(m_learnedFlags);
   const bool learned = static_cast<size_t>(index) < flags.size() && flags[static_cast<size_t>(index)] == "1";
@@ -234,16 +238,14 @@ void PetInventory::openLearnDialog(int position) {
     tokens->setText(platform::getString(m_learnCost, "tokens"));
 }
 
-void PetInventory::closeLearnDialog() {
-  part("confMC")->setVisible(false);
-}
+void PetInventory::closeLearnDialog() { part("confMC")->setVisible(false); }
 
 void PetInventory::learnSkill(std::string_view method) {
   if (!m_selected.is_object() || m_learnPosition < 2) return;
   m_learnMethod = std::string(method);
   send(PET_SERVICE,
-       Value::array({ Character::char_id, Character::sessionkey, m_selected["pet_id"], m_learnPosition,
-                      std::string(method) }),
+       Value::array(
+           { Character::char_id, Character::sessionkey, m_selected["pet_id"], m_learnPosition, std::string(method) }),
        &PetInventory::onLearned, true, "learnSkill");
 }
 
@@ -252,7 +254,8 @@ void PetInventory::onLearned(const Value& raw) {
   const Reply reply(raw);
   if (reply.ok()) {
     if (m_learnMethod == "mc1") {
-      const double gold = platform::parseNumber(Character::character_gold.get()) - platform::getNumber(m_learnCost, "golds");
+      const double gold =
+          platform::parseNumber(Character::character_gold.get()) - platform::getNumber(m_learnCost, "golds");
       Character::character_gold = platform::numberToString(gold);
       for (const char* material : MATERIALS)
         if (const int n = platform::getInt(m_learnCost, material); n > 0) Character::removeMaterials(material, n);

@@ -5,14 +5,14 @@
 #include <unordered_set>
 
 #include "Managers/PreviewManager.h"
-#include "components/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
+#include "components/SkillPreviewPane.h"
+#include "components/SkillScreenKit.h"
 #include "gear/PresetData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -54,7 +54,9 @@ using skillkit::join;
 using skillkit::split;
 
 std::string& elementField(int k) {
-  return k == 0 ? Character::character_element_1 : k == 1 ? Character::character_element_2 : Character::character_element_3;
+  return k == 0   ? Character::character_element_1
+         : k == 1 ? Character::character_element_2
+                  : Character::character_element_3;
 }
 
 std::string_view elementName(int element) {
@@ -66,7 +68,8 @@ std::string_view elementName(int element) {
 
 // --- opening -------------------------------------------------------------------------------------------------------
 
-SkillInventory::SkillInventory(main& host, const std::shared_ptr<MovieClip>& page, const std::shared_ptr<DisplayObject>&)
+SkillInventory::SkillInventory(main& host, const std::shared_ptr<MovieClip>& page,
+                               const std::shared_ptr<DisplayObject>&)
     : LoadoutPlace(page),
       SkillList(&host, NAME, page, partsTable(), ownedSkills(CELLS, ICON_CONNECTIONS, "presetSkills")) {
   restorePlace(page);
@@ -183,7 +186,6 @@ void SkillInventory::skillUnavailable(const std::string& id) {
   for (auto& list : m_lists) list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 
-
 void SkillInventory::detailChanged() { part("btn_preview")->setVisible(selectedSkill().has_value()); }
 
 // --- the reset screen and closing ----------------------------------------------------------------------------------
@@ -254,8 +256,10 @@ void SkillInventory::addDefenseSetupButton() {
   for (int i = 0; i < 32; ++i) {
     const double angle = i * M_PI / 16, radius = (i / 2) % 2 == 0 ? h * 0.3 : h * 0.2;
     const double x = cx + std::cos(angle) * radius, y = cy + std::sin(angle) * radius;
-    if (i == 0) g.moveTo(x, y);
-    else g.lineTo(x, y);
+    if (i == 0)
+      g.moveTo(x, y);
+    else
+      g.lineTo(x, y);
   }
   g.endFill();
   g.beginFill(0x8a5a2a);
@@ -278,8 +282,8 @@ void SkillInventory::addDefenseSetupButton() {
   label->setY((h - fontSize * 1.4) / 2);
   label->setSelectable(false);
   label->setMouseEnabled(false);
-  label->setFilters({ CreateFilter::getGlowFilter(Value { { "color", 0x000000 }, { "blurX", 2 }, { "blurY", 2 },
-                                                          { "strength", 2 } }) });
+  label->setFilters({ CreateFilter::getGlowFilter(
+      Value { { "color", 0x000000 }, { "blurX", 2 }, { "blurY", 2 }, { "strength", 2 } }) });
   button->addChild(label);
   button->setX(left);
   button->setY(p.y + p.height / 2 - h / 2);
@@ -316,8 +320,10 @@ void SkillInventory::openDefenseSetup() {
   Character::defense_setup_request = request;
   std::weak_ptr<SkillInventory> self = std::static_pointer_cast<SkillInventory>(shared_from_this());
   DefenseSetupRequest::onSaved = [self](const Value& setup) {
-    if (auto page = self.lock()) page->onDefenseSetupSaved(setup);
-    else if (Value* edited = editedPreset()) (*edited)["ai"] = setup;
+    if (auto page = self.lock())
+      page->onDefenseSetupSaved(setup);
+    else if (Value* edited = editedPreset())
+      (*edited)["ai"] = setup;
   };
   DefenseSetupRequest::onClose = [self] {
     if (auto page = self.lock()) page->onDefenseSetupClosed();

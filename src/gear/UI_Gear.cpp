@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "components/ItemTooltip.h"
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/GearSlots.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/utils/GF.h"
+#include "components/GearSlots.h"
+#include "components/ItemTooltip.h"
 #include "components/LoadoutKit.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Event.h"
@@ -171,18 +171,19 @@ std::string UI_Gear::sortTooltip(int index) {
 
 const std::array<UI_Gear::TabInfo, 10>& UI_Gear::tabs() const {
   static const std::array<TabInfo, 10> table { {
-    { "mcWeapon", "weapon", &UI_Gear::weaponArray, &Character::character_weapon, &Character::character_weapons, "wpn" },
-    { "mcSet", "set", &UI_Gear::setArray, &Character::character_set, &Character::character_sets, "set" },
-    { "mcBackItem", "back", &UI_Gear::backArray, &Character::character_back_item, &Character::character_back_items,
-      "back" },
-    { "mcAccessory", "accessory", &UI_Gear::accArray, &Character::character_accessory,
-      &Character::character_accessories, "accessory" },
-    { "mcEssentials", "essential", &UI_Gear::essentialArray, nullptr, &Character::character_essentials, "essential" },
-    { "mcMaterials", "material", &UI_Gear::materialArray, nullptr, &Character::character_materials, "material" },
-    { "mcItems", "consumable", &UI_Gear::consumableArray, nullptr, &Character::character_consumables, "consumable" },
-    { "mcHairstyle", "hair", &UI_Gear::hairArray, &Character::character_hair, &Character::character_hairs, "hair" },
-    { "mcColor", "", nullptr, nullptr, nullptr, "" },
-    { "mcFavorite", "favorite", &UI_Gear::favoriteArray, nullptr, nullptr, "" },
+      { "mcWeapon", "weapon", &UI_Gear::weaponArray, &Character::character_weapon, &Character::character_weapons,
+        "wpn" },
+      { "mcSet", "set", &UI_Gear::setArray, &Character::character_set, &Character::character_sets, "set" },
+      { "mcBackItem", "back", &UI_Gear::backArray, &Character::character_back_item, &Character::character_back_items,
+        "back" },
+      { "mcAccessory", "accessory", &UI_Gear::accArray, &Character::character_accessory,
+        &Character::character_accessories, "accessory" },
+      { "mcEssentials", "essential", &UI_Gear::essentialArray, nullptr, &Character::character_essentials, "essential" },
+      { "mcMaterials", "material", &UI_Gear::materialArray, nullptr, &Character::character_materials, "material" },
+      { "mcItems", "consumable", &UI_Gear::consumableArray, nullptr, &Character::character_consumables, "consumable" },
+      { "mcHairstyle", "hair", &UI_Gear::hairArray, &Character::character_hair, &Character::character_hairs, "hair" },
+      { "mcColor", "", nullptr, nullptr, nullptr, "" },
+      { "mcFavorite", "favorite", &UI_Gear::favoriteArray, nullptr, nullptr, "" },
   } };
   return table;
 }
@@ -219,14 +220,14 @@ UI_Gear::UI_Gear(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   m_tooltip = ToolTip::getInstance();
   if (auto* assets = shell.platformServices().assets) {
     m_loaderSwf = assets->createUniqueQueue(LOADER_CONNECTIONS, "gear");
-    m_completeToken = m_loaderSwf->addListener(platform::LoaderEventKind::ItemComplete,
-                                               guard([this](const platform::LoaderEvent& e) {
-                                                 if (e.item) onIconLoaded(e.item->key, false, false);
-                                               }));
-    m_errorToken = m_loaderSwf->addListener(platform::LoaderEventKind::Error,
-                                            guard([this](const platform::LoaderEvent& e) {
-                                              if (e.item) onIconLoaded(e.item->key, true, missingMovie(*e.item));
-                                            }));
+    m_completeToken =
+        m_loaderSwf->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
+                                   if (e.item) onIconLoaded(e.item->key, false, false);
+                                 }));
+    m_errorToken =
+        m_loaderSwf->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
+                                   if (e.item) onIconLoaded(e.item->key, true, missingMovie(*e.item));
+                                 }));
   }
   for (const TabInfo& tab : tabs()) {
     if (!tab.list) continue;
@@ -259,7 +260,8 @@ UI_Gear::UI_Gear(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
 }
 
 size_t UI_Gear::pendingItemLoads() const {
-  return static_cast<size_t>(std::count_if(m_pending.begin(), m_pending.end(), [](const auto& p) { return !p.second.icon; }));
+  return static_cast<size_t>(
+      std::count_if(m_pending.begin(), m_pending.end(), [](const auto& p) { return !p.second.icon; }));
 }
 
 UI_Gear::~UI_Gear() {
@@ -294,12 +296,18 @@ void UI_Gear::positionFavoriteTab() {
 
 void UI_Gear::wireHover(const std::shared_ptr<MovieClip>& clip) {
   std::weak_ptr<MovieClip> weak = clip;
-  wire(clip, [weak] {
-    if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-  }, OVER);
-  wire(clip, [weak] {
-    if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-  }, OUT);
+  wire(
+      clip,
+      [weak] {
+        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
+      },
+      OVER);
+  wire(
+      clip,
+      [weak] {
+        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
+      },
+      OUT);
 }
 
 void UI_Gear::initButton() {
@@ -377,9 +385,7 @@ void UI_Gear::setTotalPage() {
   totalPage = std::max((length + PAGE_SIZE - 1) / PAGE_SIZE, 1);
 }
 
-void UI_Gear::clampCurrentPage() {
-  currentPage = std::max(std::min(currentPage, totalPage), 1);
-}
+void UI_Gear::clampCurrentPage() { currentPage = std::max(std::min(currentPage, totalPage), 1); }
 
 void UI_Gear::changePage(bool next) {
   if (isLoading) return;
@@ -490,8 +496,10 @@ void UI_Gear::onIconLoaded(const std::string& key, bool failed, bool missing) {
   std::shared_ptr<platform::movie::Movie> movie;
   if (!failed) {
     auto loaded = platform::movie::Movie::load(bytes);
-    if (loaded) movie = loaded.movie;
-    else Log::warning(this, "onIconLoaded", pending.id + " is unreadable: " + loaded.error);
+    if (loaded)
+      movie = loaded.movie;
+    else
+      Log::warning(this, "onIconLoaded", pending.id + " is unreadable: " + loaded.error);
   }
   if (!pending.icon) {
     if (!movie) return;  // a preview or equip whose movie cannot be had shows nothing
@@ -572,8 +580,8 @@ void UI_Gear::drawSlot(const std::string& entry, DisplayObjectPtr icon, const st
     auto use = child(s, "btn_use");
     show(use, true);
     if (use)
-      use->setProperty("metaData", Value { { "usable_item", id }, { "item_info", record->toValue() },
-                                           { "owned_qty", quantity } });
+      use->setProperty("metaData",
+                       Value { { "usable_item", id }, { "item_info", record->toValue() }, { "owned_qty", quantity } });
     wireSlot(use, [this, id, record, quantity] { useItem(id, record, quantity); });
   }
   updateFavoriteButtons(s, id, stackable);
@@ -595,24 +603,33 @@ void UI_Gear::drawSlot(const std::string& entry, DisplayObjectPtr icon, const st
     if (auto sell = child<MovieClip>(s, "btn_sell")) {
       sell->setVisible(true);
       sell->gotoAndStop(1);
-      if (auto price = sell->getChild<TextField>("txt_price")) price->setText(std::to_string(record->item_sell_price.toInt()));
+      if (auto price = sell->getChild<TextField>("txt_price"))
+        price->setText(std::to_string(record->item_sell_price.toInt()));
       sell->setProperty("metaData", Value { { "item_info", record->toValue() }, { "owned_qty", quantity } });
       wireSlot(sell, [this, record, quantity] { openSellConfirmation(record, quantity); });
       std::weak_ptr<MovieClip> weak = sell;
-      wireSlot(sell, [weak] {
-        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-      }, OVER);
-      wireSlot(sell, [weak] {
-        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-      }, OUT);
+      wireSlot(
+          sell,
+          [weak] {
+            if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
+          },
+          OVER);
+      wireSlot(
+          sell,
+          [weak] {
+            if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
+          },
+          OUT);
     }
   }
   m_slots[slotIndex] = SlotData { record, prefixOf(id), id, std::nullopt };
   if (equipButton) equipButton->setProperty("metaData", Value { { "id", id } });
   const int index = itemCount;
   auto mask = child(s, "clickmask");
-  wireSlot(mask, [this, index] { toolTiponOver(index); }, OVER);
-  wireSlot(mask, [this, index] { toolTiponOut(index); }, OUT);
+  wireSlot(
+      mask, [this, index] { toolTiponOver(index); }, OVER);
+  wireSlot(
+      mask, [this, index] { toolTiponOut(index); }, OUT);
   if (!stackable) {
     wireSlot(mask, [this, id] { loadItem(id, false); });
     wireSlot(equipButton, [this, id] { loadItem(id, true); });

@@ -55,9 +55,9 @@ class UI_Gear : public Screen {
   static constexpr int PAGE_SIZE = 10;
   static constexpr int LOADER_CONNECTIONS = 10;
   static constexpr double DIM = 0.7;  // a locked or empty slot shows at 70 % brightness
-  static constexpr std::array<std::string_view, 10> tabButton { "mcWeapon",    "mcSet",       "mcBackItem",
+  static constexpr std::array<std::string_view, 10> tabButton { "mcWeapon",    "mcSet",        "mcBackItem",
                                                                 "mcAccessory", "mcEssentials", "mcMaterials",
-                                                                "mcItems",     "mcHairstyle", "mcColor",
+                                                                "mcItems",     "mcHairstyle",  "mcColor",
                                                                 "mcFavorite" };
   static constexpr int COLOR_TAB = 8, FAVORITE_TAB = 9;
   static constexpr std::array<std::string_view, 7> sortListArray { "Default", "Clan",     "Shadow War", "Crew",
@@ -182,7 +182,7 @@ class UI_Gear : public Screen {
     std::string_view indicator;
     std::vector<std::string> UI_Gear::*list;
     std::string* equipped;  // null: nothing is marked equipped in the tab
-    std::string* owned;     // the Character owned list; null for the favourites tab
+    std::string* owned;  // the Character owned list; null for the favourites tab
     std::string_view filterKind;
   };
   const std::array<TabInfo, 10>& tabs() const;

@@ -5,11 +5,11 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "gear/UI_Gear.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/widgets/ColorPicker.h"
 #include "shell/ToolTip.h"
@@ -272,9 +272,12 @@ void UI_Gear::openColorTab() {
       auto control = picker(panel, index);
       std::weak_ptr<platform::ColorPicker> weak = control;
       const int which = panel * 2 + index;
-      wire(control, [this, weak, which] {
-        if (auto c = weak.lock()) colorChange(which, c->selectedColor());
-      }, platform::display::Event::CHANGE);
+      wire(
+          control,
+          [this, weak, which] {
+            if (auto c = weak.lock()) colorChange(which, c->selectedColor());
+          },
+          platform::display::Event::CHANGE);
     }
   wire("colorMC0.resetColor", [this] { resetHairColor(); });
   wire("colorMC1.resetColor", [this] { resetSkinColor(); });
@@ -363,12 +366,12 @@ void UI_Gear::closePanel() {
   if (m_closing) return;
   m_closing = true;
   shell().loading(true);
-  shell().amf()->service("CharacterService.equipSet",
-                         Value::array({ Character::char_id, Character::sessionkey, Character::character_weapon,
-                                        Character::character_back_item, Character::character_set,
-                                        Character::character_accessory, Character::character_hair,
-                                        Character::character_color_hair, Character::character_color_skin }),
-                         guard([this](const Value& reply) { equipResponse(reply); }));
+  shell().amf()->service(
+      "CharacterService.equipSet",
+      Value::array({ Character::char_id, Character::sessionkey, Character::character_weapon,
+                     Character::character_back_item, Character::character_set, Character::character_accessory,
+                     Character::character_hair, Character::character_color_hair, Character::character_color_skin }),
+      guard([this](const Value& reply) { equipResponse(reply); }));
 }
 
 void UI_Gear::equipResponse(const Value& raw) {

@@ -5,10 +5,10 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
+#include "gear/UI_Gear.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -126,8 +126,8 @@ void UI_Gear::updateFavoriteButtons(const std::shared_ptr<MovieClip>& s, const s
   add->setProperty("metaData", Value { { "id", id } });
   remove->setProperty("metaData", Value { { "id", id } });
   if (stackable) return hideFavoriteButtons(s);
-  const bool favourite = tabIndicator == "favorite" ||
-                         std::find(favoriteArray.begin(), favoriteArray.end(), id) != favoriteArray.end();
+  const bool favourite =
+      tabIndicator == "favorite" || std::find(favoriteArray.begin(), favoriteArray.end(), id) != favoriteArray.end();
   add->setVisible(!favourite);
   remove->setVisible(favourite);
   // The remove button acts on every tab where it shows, not only in the favourites tab.

@@ -10,15 +10,15 @@
 // `btn_close`, `btn_confirm`).
 #include <algorithm>
 
-#include "components/ItemTooltip.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "components/ItemTooltip.h"
+#include "gear/UI_Gear.h"
 #include "platform/display/Stage.h"
 #include "shell/Confirmation.h"
 #include "shell/ToolTip.h"
@@ -286,8 +286,10 @@ void UI_Gear::removeConfirmation() {
 bool UI_Gear::presetReplyOk(const Value& raw) {
   Reply reply(raw);
   if (reply.ok()) return true;
-  if (reply.status() && *reply.status() > 1) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status() && *reply.status() > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
   return false;
 }
 

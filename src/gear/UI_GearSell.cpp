@@ -5,10 +5,10 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
+#include "gear/UI_Gear.h"
 #include "shell/Confirmation.h"
 #include "shell/ItemBuyConfirmation.h"
 #include "shell/main.h"
@@ -29,14 +29,22 @@ void setText(const std::shared_ptr<TextField>& field, const std::string& text) {
 // The owned list of an item's kind loses the quantity (a hair leaves whole).
 void removeOwned(const std::string& id, int quantity) {
   const std::string prefix = prefixOf(id);
-  if (prefix == "wpn") Character::removeWeapon(id, quantity);
-  else if (prefix == "set") Character::removeSet(id, quantity);
-  else if (prefix == "accessory") Character::removeAccesory(id, quantity);
-  else if (prefix == "hair") Character::removeHair(id);
-  else if (prefix == "back") Character::removeBackItem(id, quantity);
-  else if (prefix == "material") Character::removeMaterials(id, quantity);
-  else if (prefix == "essential") Character::removeEssentials(id, quantity);
-  else if (prefix == "item") Character::removeConsumables(id, quantity);
+  if (prefix == "wpn")
+    Character::removeWeapon(id, quantity);
+  else if (prefix == "set")
+    Character::removeSet(id, quantity);
+  else if (prefix == "accessory")
+    Character::removeAccesory(id, quantity);
+  else if (prefix == "hair")
+    Character::removeHair(id);
+  else if (prefix == "back")
+    Character::removeBackItem(id, quantity);
+  else if (prefix == "material")
+    Character::removeMaterials(id, quantity);
+  else if (prefix == "essential")
+    Character::removeEssentials(id, quantity);
+  else if (prefix == "item")
+    Character::removeConsumables(id, quantity);
 }
 
 // Every text in the popup whose text names the price, down to three levels below it, is hidden.
@@ -106,10 +114,14 @@ void UI_Gear::openSellConfirmation(const Library::Ptr& record, int owned) {
 void UI_Gear::onChangeQuantity(std::string_view button) {
   const int limit = useMode ? sellMaxQuantity : SELL_LIMIT;
   int q = sellQuantity;
-  if (button == "btn_prev") q = std::max(q - 1, 1);
-  else if (button == "btn_prev_10") q = !useMode && q > 10 ? q - 10 : 1;
-  else if (button == "btn_next") q = q < limit ? q + 1 : q;
-  else if (button == "btn_next_10") q = useMode ? limit : (q < SELL_LIMIT ? q + 10 : q);
+  if (button == "btn_prev")
+    q = std::max(q - 1, 1);
+  else if (button == "btn_prev_10")
+    q = !useMode && q > 10 ? q - 10 : 1;
+  else if (button == "btn_next")
+    q = q < limit ? q + 1 : q;
+  else if (button == "btn_next_10")
+    q = useMode ? limit : (q < SELL_LIMIT ? q + 10 : q);
   sellQuantity = std::max(std::min({ q, limit, sellMaxQuantity }), 1);
   showQuantity();
 }
@@ -248,9 +260,12 @@ void UI_Gear::onUseItem(const Value& raw) {
   const int used = reply.integer("used");
   const int spent = used > 0 ? used : 1;
   const std::string prefix = prefixOf(usableItem);
-  if (prefix == "material") Character::removeMaterials(usableItem, spent);
-  else if (prefix == "essential") Character::removeEssentials(usableItem, spent);
-  else Character::removeConsumables(usableItem, spent);
+  if (prefix == "material")
+    Character::removeMaterials(usableItem, spent);
+  else if (prefix == "essential")
+    Character::removeEssentials(usableItem, spent);
+  else
+    Character::removeConsumables(usableItem, spent);
   for (std::string_view kind : { "material", "essential", "consumable" })
     if (const TabInfo* tab = tabOf(kind)) this->*tab->list = sortItems(ownedEntries(*tab->owned));
   refreshShownList();

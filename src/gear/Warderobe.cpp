@@ -49,8 +49,10 @@ void Warderobe::teardown() {
   // The shell holds this controller as its external screen's; letting go of it must not end it mid-way.
   auto keepAlive = shared_from_this();
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
 }
 
 }  // namespace dw

@@ -6,13 +6,13 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/GearSlots.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "gear/ArenaPreset.h"
+#include "components/GearSlots.h"
 #include "components/LoadoutKit.h"
+#include "gear/ArenaPreset.h"
 #include "gear/PresetData.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
@@ -26,11 +26,11 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using loadout::brightness;
 using loadout::child;
 using loadout::lower;
 using loadout::show;
+using platform::Value;
 
 DW_REGISTER_LOADOUT_PAGE(Wardrobe::NAME, Wardrobe);
 
@@ -38,8 +38,8 @@ namespace {
 
 // The shared parts, then the preset's pet figure and skill button.
 constexpr auto PARTS = gear::slotsThen<9>(Wardrobe::gridThen({
-  { "pet_mc", Screen::Holder, Screen::REQUIRED },
-  { "btn_skill", Screen::Object, Screen::REQUIRED },
+    { "pet_mc", Screen::Holder, Screen::REQUIRED },
+    { "btn_skill", Screen::Object, Screen::REQUIRED },
 }));
 DW_REGISTER_PARTS(Wardrobe::ART, PARTS);
 
@@ -85,11 +85,11 @@ std::string_view kindLabel(std::string_view prefix) {
 
 const std::array<Wardrobe::Tab, 5>& Wardrobe::tabs() {
   static const std::array<Tab, 5> table { {
-    { "mcHairstyle", "hair", &Wardrobe::hairArray, &Character::character_hairs },
-    { "mcSet", "set", &Wardrobe::setArray, &Character::character_sets },
-    { "mcBackItem", "back", &Wardrobe::backArray, &Character::character_back_items },
-    { "mcWeapon", "weapon", &Wardrobe::weaponArray, &Character::character_weapons },
-    { "mcAccessory", "accessories", &Wardrobe::accArray, &Character::character_accessories },
+      { "mcHairstyle", "hair", &Wardrobe::hairArray, &Character::character_hairs },
+      { "mcSet", "set", &Wardrobe::setArray, &Character::character_sets },
+      { "mcBackItem", "back", &Wardrobe::backArray, &Character::character_back_items },
+      { "mcWeapon", "weapon", &Wardrobe::weaponArray, &Character::character_weapons },
+      { "mcAccessory", "accessories", &Wardrobe::accArray, &Character::character_accessories },
   } };
   return table;
 }
@@ -289,9 +289,7 @@ void Wardrobe::changeCategory(int index) {
   showPage();
 }
 
-void Wardrobe::setTotalPage() {
-  totalPage = (static_cast<int>(selectedCategory.size()) + PAGE_SIZE - 1) / PAGE_SIZE;
-}
+void Wardrobe::setTotalPage() { totalPage = (static_cast<int>(selectedCategory.size()) + PAGE_SIZE - 1) / PAGE_SIZE; }
 
 void Wardrobe::updatePageNumber() {
   part<TextField>("txt_page")->setText(std::to_string(currentPage) + "/" + std::to_string(totalPage));
@@ -306,9 +304,12 @@ void Wardrobe::showPage() {
 
 void Wardrobe::changePage(bool forward) {
   if (isLoading) return;
-  if (forward && currentPage < totalPage) ++currentPage;
-  else if (!forward && currentPage > 1) --currentPage;
-  else return;
+  if (forward && currentPage < totalPage)
+    ++currentPage;
+  else if (!forward && currentPage > 1)
+    --currentPage;
+  else
+    return;
   resetIconHolder();
   updatePageNumber();
   if (m_queue && m_queue->itemsLoaded() >= QUEUE_LIMIT) m_queue->removeAll();
@@ -385,8 +386,8 @@ void Wardrobe::loadSwf() {
     return;
   }
   isLoading = true;
-  const std::string id =
-      OwnedList::withGender(OwnedList::entryId(selectedCategory[static_cast<size_t>(itemIndex)]), Character::character_gender);
+  const std::string id = OwnedList::withGender(OwnedList::entryId(selectedCategory[static_cast<size_t>(itemIndex)]),
+                                               Character::character_gender);
   // An id that names no movie file never reaches a path.
   if (!m_queue || !AssetsLoader::isMovieId(id)) return onItemLoadError();
   platform::LoadOptions options;
@@ -472,10 +473,14 @@ void Wardrobe::completeIcon(const std::shared_ptr<platform::movie::Movie>& movie
   }
   const int index = itemCount;
   auto mask = child(c, "clickmask");
-  wireCell(mask, [this, index] { toolTiponOver(index); }, OVER);
-  wireCell(mask, [this, index] { toolTiponOut(index); }, OUT);
-  wireCell(mask, [this, index] { previewItem(index); }, CLICK);
-  wireCell(equip, [this, index] { equipItem(index); }, CLICK);
+  wireCell(
+      mask, [this, index] { toolTiponOver(index); }, OVER);
+  wireCell(
+      mask, [this, index] { toolTiponOut(index); }, OUT);
+  wireCell(
+      mask, [this, index] { previewItem(index); }, CLICK);
+  wireCell(
+      equip, [this, index] { equipItem(index); }, CLICK);
   next();
 }
 

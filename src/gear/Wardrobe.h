@@ -57,7 +57,7 @@ class Wardrobe : private LoadoutPlace, public Screen {
   static constexpr int PAGE_SIZE = 9;
   static constexpr int LOADER_CONNECTIONS = 10;
   static constexpr size_t QUEUE_LIMIT = 40;  // loaded movies the queue may hold before a page change empties it
-  static constexpr double DIM = -0.3;        // brightness of a locked or loading cell
+  static constexpr double DIM = -0.3;  // brightness of a locked or loading cell
   static constexpr double PET_SCALE = 1.4;
   static constexpr std::array<std::string_view, 6> tabButton { "mcHairstyle", "mcSet",       "mcBackItem",
                                                                "mcWeapon",    "mcAccessory", "mcPet" };
@@ -66,12 +66,27 @@ class Wardrobe : private LoadoutPlace, public Screen {
   // The parts of the grid, the tabs, the figure and the texts and buttons both wardrobes have (the cells lead each
   // table; a cell's own parts are read from the cell).
   static constexpr std::array<Part, 21> GRID_PARTS { {
-    { "char_mc", Holder },         { "mcHairstyle", Clip }, { "mcSet", Clip },          { "mcBackItem", Clip },
-    { "mcWeapon", Clip },          { "mcAccessory", Clip }, { "mcPet", Clip },          { "mcPet.rewardIcon.iconHolder", Holder },
-    { "txt_title", Text },         { "txt_presetName", Text }, { "txt_page", Text },    { "txt_search", Text },
-    { "txt_goToPage", Text },      { "btn_close", Object }, { "btn_save", Object },     { "btn_use", Object },
-    { "btn_prev", Object },        { "btn_next", Object },  { "btn_to_page", Object },  { "btn_search", Object },
-    { "btn_clearSearch", Object },
+      { "char_mc", Holder },
+      { "mcHairstyle", Clip },
+      { "mcSet", Clip },
+      { "mcBackItem", Clip },
+      { "mcWeapon", Clip },
+      { "mcAccessory", Clip },
+      { "mcPet", Clip },
+      { "mcPet.rewardIcon.iconHolder", Holder },
+      { "txt_title", Text },
+      { "txt_presetName", Text },
+      { "txt_page", Text },
+      { "txt_search", Text },
+      { "txt_goToPage", Text },
+      { "btn_close", Object },
+      { "btn_save", Object },
+      { "btn_use", Object },
+      { "btn_prev", Object },
+      { "btn_next", Object },
+      { "btn_to_page", Object },
+      { "btn_search", Object },
+      { "btn_clearSearch", Object },
   } };
   // GRID_PARTS followed by a wardrobe's own.
   template <size_t N>
@@ -200,7 +215,7 @@ class Wardrobe : private LoadoutPlace, public Screen {
   std::shared_ptr<ToolTip> m_tooltip;
   std::shared_ptr<platform::LoaderQueue> m_queue;
   std::map<std::string, uint64_t> m_pending;  // loader key -> the page load it belongs to
-  uint64_t m_chain { 0 };                     // the page load whose movies still count
+  uint64_t m_chain { 0 };  // the page load whose movies still count
   uint64_t m_requests { 0 };
   std::shared_ptr<OutfitManager> m_outfits;
   struct Cell {

@@ -75,9 +75,7 @@ platform::Result<void> ClientProcess::start(const platform::Bytes& program, cons
   ::close(fd);
   int error = 0;
   ssize_t n;
-  do {
-    n = ::read(report[0], &error, sizeof error);
-  } while (n < 0 && errno == EINTR);
+  do { n = ::read(report[0], &error, sizeof error); } while (n < 0 && errno == EINTR);
   ::close(report[0]);
   if (n > 0) {
     int status = 0;
@@ -92,9 +90,7 @@ int ClientProcess::wait() {
   if (m_pid <= 0) return -1;
   int status = 0;
   pid_t r;
-  do {
-    r = ::waitpid(m_pid, &status, 0);
-  } while (r < 0 && errno == EINTR);
+  do { r = ::waitpid(m_pid, &status, 0); } while (r < 0 && errno == EINTR);
   m_pid = -1;
   if (r < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -77,7 +77,7 @@ class Updater {
     std::string webHost;  // origin of every address followed, "https://host[:port]"
     std::string manifestUrl;  // empty: webHost + "/launcher/manifest.json"
     bool allowLoopbackHttp = false;
-    std::filesystem::path appFolder;    // packed program and its description
+    std::filesystem::path appFolder;  // packed program and its description
     std::filesystem::path cacheFolder;  // the "client-update" folder itself
     uint64_t maxDownloadBytes = uint64_t(1) << 30;
   };

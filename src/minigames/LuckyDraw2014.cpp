@@ -62,7 +62,9 @@ void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
 
-std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) { return std::dynamic_pointer_cast<MovieClip>(object); }
+std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<MovieClip>(object);
+}
 
 // The screen's clip: the root's `panelMC`, else its first child.
 DisplayObjectPtr artIn(const std::shared_ptr<DisplayObject>& movie) {
@@ -89,8 +91,8 @@ DisplayObjectPtr panelIn(const DisplayObjectPtr& art) {
 
 struct LuckyDraw2014::Parts {
   DisplayObjectPtr art, panel;
-  DisplayObjectPtr btnClose, titleTxt, descTxt1, descTxt2, rewardMc, cbtMc, fullMaskMc, dayTxtMc, extraSpinMc,
-      pickerMc, rouletteMc, spinBtn, greenBoardMc;
+  DisplayObjectPtr btnClose, titleTxt, descTxt1, descTxt2, rewardMc, cbtMc, fullMaskMc, dayTxtMc, extraSpinMc, pickerMc,
+      rouletteMc, spinBtn, greenBoardMc;
 };
 
 int LuckyDraw2014::multiplier(int day) { return std::clamp((day + 1) / 2, 1, MAX_MULTIPLIER); }
@@ -112,8 +114,9 @@ LuckyDraw2014::LuckyDraw2014(main& host, const std::shared_ptr<DisplayObject>& m
   Parts& p = *m_parts;
   p.art = artIn(movie);
   if (!p.art) {
-    host.getNotice("Lucky Draw art is missing panelMC \xE2\x80\x94 the swfpanel on the server is not the CONVERTED "
-                   "Popup_LuckyDraw_2014.dwm.");
+    host.getNotice(
+        "Lucky Draw art is missing panelMC \xE2\x80\x94 the swfpanel on the server is not the CONVERTED "
+        "Popup_LuckyDraw_2014.dwm.");
     m_closed = true;
     host.removeExternalSwfPanel();
     return;
@@ -126,11 +129,18 @@ LuckyDraw2014::LuckyDraw2014(main& host, const std::shared_ptr<DisplayObject>& m
     return;
   }
   GF::stopAll(p.art.get());
-  for (auto [slot, name] : { std::pair { &p.btnClose, "btnClose" }, { &p.titleTxt, "titleTxt" },
-                             { &p.descTxt1, "descTxt1" }, { &p.descTxt2, "descTxt2" }, { &p.rewardMc, "rewardMc" },
-                             { &p.cbtMc, "cbtMc" }, { &p.fullMaskMc, "fullMaskMc" }, { &p.dayTxtMc, "dayTxtMc" },
-                             { &p.extraSpinMc, "extraSpinMc" }, { &p.pickerMc, "pickerMc" },
-                             { &p.rouletteMc, "rouletteMc" }, { &p.spinBtn, "spinBtn" },
+  for (auto [slot, name] : { std::pair { &p.btnClose, "btnClose" },
+                             { &p.titleTxt, "titleTxt" },
+                             { &p.descTxt1, "descTxt1" },
+                             { &p.descTxt2, "descTxt2" },
+                             { &p.rewardMc, "rewardMc" },
+                             { &p.cbtMc, "cbtMc" },
+                             { &p.fullMaskMc, "fullMaskMc" },
+                             { &p.dayTxtMc, "dayTxtMc" },
+                             { &p.extraSpinMc, "extraSpinMc" },
+                             { &p.pickerMc, "pickerMc" },
+                             { &p.rouletteMc, "rouletteMc" },
+                             { &p.spinBtn, "spinBtn" },
                              { &p.greenBoardMc, "greenBoardMc" } })
     *slot = childOf(p.panel, name);
   setUp();
@@ -275,9 +285,9 @@ void LuckyDraw2014::spin() {
   m_spinActive = true;
   m_spinStartMs = shell().runtime().now();
   if (!m_frameListener) m_frameListener = shell().runtime().addFrameListener(guard([this] { step(); }));
-  shell().amf_manager->service(
-      "DailyRoulette.spin", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& reply) { onSpin(reply); }), false, guard([this](const Value&) { fail(); }));
+  shell().amf_manager->service("DailyRoulette.spin", Value::array({ Character::char_id, Character::sessionkey }),
+                               guard([this](const Value& reply) { onSpin(reply); }), false,
+                               guard([this](const Value&) { fail(); }));
 }
 
 void LuckyDraw2014::step() {

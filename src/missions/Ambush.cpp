@@ -22,10 +22,8 @@ namespace {
 
 // The run on the movie's root: its bar, background, figure holder and ambush notice are panelMC's children.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.runBar", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.bg", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.charMc", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC", Screen::Clip, Screen::REQUIRED },          { "panelMC.runBar", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.bg", Screen::Clip, Screen::OPTIONAL },       { "panelMC.charMc", Screen::Clip, Screen::OPTIONAL },
   { "panelMC.ambushMc", Screen::Clip, Screen::OPTIONAL },
 };
 
@@ -93,7 +91,8 @@ void Ambush::resume() {
   if (characterMC) characterMC->playRun();
   if (auto bg = clipOf("bg")) bg->play();
   m_running = true;
-  wire(panelMC, [this] { step(); }, Event::ENTER_FRAME);
+  wire(
+      panelMC, [this] { step(); }, Event::ENTER_FRAME);
 }
 
 void Ambush::pause() {

@@ -51,7 +51,8 @@ class Ambush : public ExamStage {
   std::shared_ptr<CharacterModel> characterMC;
 
  private:
-  Ambush(main& shell, const std::shared_ptr<platform::display::MovieClip>& root, std::shared_ptr<CharacterModel> figure);
+  Ambush(main& shell, const std::shared_ptr<platform::display::MovieClip>& root,
+         std::shared_ptr<CharacterModel> figure);
   void start();
   std::shared_ptr<platform::display::MovieClip> clipOf(const char* name) const;
 

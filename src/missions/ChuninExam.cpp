@@ -23,8 +23,7 @@ const ExamBoard::Exam& ChuninExam::exam() {
         { "Stage III - Arena",
           "The third exam is to finish a 1vs1 battle you will fight with other ninja candidates. Note: No teammates "
           "can go inside the Tower with you!" },
-        { "Stage IV - Team Battle",
-          "Team cooperation is very important. The final exam is to test your teamwork." },
+        { "Stage IV - Team Battle", "Team cooperation is very important. The final exam is to test your teamwork." },
         { "Stage V - Finale",
           "Help Shin and Genzu to defeat Kojima and save Ken. Note: No teammates can go inside with you!" },
     } },

@@ -64,7 +64,8 @@ void CustomMissionRunner::start() {
   auto shell = m_main.lock();
   if (!shell) return;
   shell->loading(true);
-  shell->amf()->service("CustomMission.getData", Value::array({ Character::char_id, Character::sessionkey, m_missionId }),
+  shell->amf()->service("CustomMission.getData",
+                        Value::array({ Character::char_id, Character::sessionkey, m_missionId }),
                         guarded(&CustomMissionRunner::onGetData));
 }
 
@@ -105,12 +106,13 @@ void CustomMissionRunner::showDialogueSequence(Value entries, std::function<void
   if (platform::at(entry, "character").is_null() || portrait.empty()) portrait = "shin";
   const Value& text = platform::at(entry, "text");
   std::weak_ptr<CustomMissionRunner> self = weak_from_this();
-  shell->showDialogue({ text.is_null() ? std::string() : platform::toString(text) },
-                      [self, entries, then, index] {
-                        if (auto runner = self.lock(); runner && !runner->m_ended)
-                          runner->showDialogueSequence(entries, then, index + 1);
-                      },
-                      portrait);
+  shell->showDialogue(
+      { text.is_null() ? std::string() : platform::toString(text) },
+      [self, entries, then, index] {
+        if (auto runner = self.lock(); runner && !runner->m_ended)
+          runner->showDialogueSequence(entries, then, index + 1);
+      },
+      portrait);
 }
 
 void CustomMissionRunner::startCurrentBattle() {
@@ -168,7 +170,8 @@ void CustomMissionRunner::onBattleStarted(const Value& raw) {
   Character::mission_id = m_missionId;
   Character::battle_code = "custom_" + m_missionId + "_" + std::to_string(m_currentBattleIndex);
   shell->combat = shell->loadPanel("Combat.Battle", true);
-  BattleManager::init(std::dynamic_pointer_cast<Battle>(shell->combat), shell.get(), BattleVars::MISSION_MATCH, background);
+  BattleManager::init(std::dynamic_pointer_cast<Battle>(shell->combat), shell.get(), BattleVars::MISSION_MATCH,
+                      background);
   // After the set-up, which empties the table, and before any enemy joins.
   BattleVars::CUSTOM_ENEMY_OVERRIDES = enemyOverrides(stage);
   BattleManager::addPlayerToTeam("player", "char_" + platform::toString(Character::char_id));
@@ -184,10 +187,10 @@ void CustomMissionRunner::onBattleComplete() {
   auto shell = m_main.lock();
   if (!shell || m_ended) return;
   shell->loading(true);
-  shell->amf()->service("CustomMission.finishBattle",
-                        Value::array({ Character::char_id, Character::sessionkey, m_missionId, m_currentBattleIndex,
-                                       m_currentToken }),
-                        guarded(&CustomMissionRunner::onBattleFinished));
+  shell->amf()->service(
+      "CustomMission.finishBattle",
+      Value::array({ Character::char_id, Character::sessionkey, m_missionId, m_currentBattleIndex, m_currentToken }),
+      guarded(&CustomMissionRunner::onBattleFinished));
 }
 
 void CustomMissionRunner::onBattleFinished(const Value& raw) {
@@ -210,8 +213,10 @@ void CustomMissionRunner::onBattleFinished(const Value& raw) {
   const std::string xp = std::to_string(reply.integer("xp"));
   const std::string gold = std::to_string(reply.integer("gold"));
   const bool levelUp = reply.flag("level_up");
-  if (reply.has("level") && !reply["level"].is_null()) Character::character_lvl = std::to_string(reply.integer("level"));
-  if (reply.has("xp_curr") && !reply["xp_curr"].is_null()) Character::character_xp = std::to_string(reply.integer("xp_curr"));
+  if (reply.has("level") && !reply["level"].is_null())
+    Character::character_lvl = std::to_string(reply.integer("level"));
+  if (reply.has("xp_curr") && !reply["xp_curr"].is_null())
+    Character::character_xp = std::to_string(reply.integer("xp_curr"));
   if (reply.integer("tp") > 0)
     Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + reply.integer("tp"));
   if (reply.integer("ss") > 0) Character::character_ss += reply.integer("ss");

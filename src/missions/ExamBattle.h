@@ -20,7 +20,7 @@ struct ExamBattle {
   std::string mission_id;
   std::optional<int> level;  // the record's mission level; left as it is when empty
   std::string battle_code;
-  std::string background;    // a movie of mission/
+  std::string background;  // a movie of mission/
   std::string part { "BattleBG" };
   std::vector<std::string> enemies;
   bool hideMap { true };

@@ -62,7 +62,9 @@ ExamBoard::ExamBoard(main& shell, std::string_view name, Art art, const Exam& ex
   panelMC = part<MovieClip>("panelMC");
 }
 
-std::string ExamBoard::call(std::string_view method) const { return std::string(m_exam.service) + "." + std::string(method); }
+std::string ExamBoard::call(std::string_view method) const {
+  return std::string(m_exam.service) + "." + std::string(method);
+}
 
 std::shared_ptr<MovieClip> ExamBoard::stageClip(int stage) const {
   if (stage < 1 || stage > STAGES) return nullptr;
@@ -114,8 +116,10 @@ void ExamBoard::fill() {
     if (auto tick = clip->getChildByName("tickMC")) tick->setVisible(status == PASSED);
     if (status != PASSED) passed = false;
     clip->setUseHandCursor(true);
-    wire(clip, [this, stage] { pointStage(stage, true); }, MouseEvent::MOUSE_OVER);
-    wire(clip, [this, stage] { pointStage(stage, false); }, MouseEvent::MOUSE_OUT);
+    wire(
+        clip, [this, stage] { pointStage(stage, true); }, MouseEvent::MOUSE_OVER);
+    wire(
+        clip, [this, stage] { pointStage(stage, false); }, MouseEvent::MOUSE_OUT);
     wire(clip, [this, stage] { pickStage(stage); });
   }
   // Only the first record says whether the promotion was claimed.
@@ -177,8 +181,10 @@ void ExamBoard::onStart(const Value& raw, int stage) {
     close();
     return;
   }
-  if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
 }
 
 // --- the promotion -------------------------------------------------------------------------------------------------
@@ -196,9 +202,12 @@ void ExamBoard::claimPromotion() {
 void ExamBoard::onPromoted(const Value& raw) {
   shell().loading(false);
   Reply reply(raw);
-  if (reply.ok()) promote(reply["rewards"]);
-  else if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-  else shell().getError(reply.error());
+  if (reply.ok())
+    promote(reply["rewards"]);
+  else if (reply.status().value_or(0) > 1)
+    shell().showMessage(reply.message());
+  else
+    shell().getError(reply.error());
 }
 
 // A fault instead of a reply: the overlay comes down and the board stays as it was.

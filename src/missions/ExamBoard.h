@@ -40,9 +40,9 @@ class ExamBoard : public Screen {
     const char* message;
   };
   struct Exam {
-    std::string_view service;      // the calls are service + ".getData", ".startStage" and promoteCall
+    std::string_view service;  // the calls are service + ".getData", ".startStage" and promoteCall
     std::string_view promoteCall;  // "promoteToJounin"
-    int serverStageOffset;         // board stage n is server stage n + offset
+    int serverStageOffset;  // board stage n is server stage n + offset
     std::array<StageText, STAGES> texts;
   };
 

@@ -52,68 +52,146 @@ void start(main& shell, const ChapterBattle& row) {
 }  // namespace
 
 void startSpecialJouninS1C2Battle1(main& shell) {
-  start(shell, { CONTINUE_S1C2, &main::is_special_jounin_exam_s1c2, "special_jounin_s1c2_1", "jounin_s1c2_1",
-                 "mission_205", "BattleBG", { "ene_145" }, true });
+  start(shell, { CONTINUE_S1C2,
+                 &main::is_special_jounin_exam_s1c2,
+                 "special_jounin_s1c2_1",
+                 "jounin_s1c2_1",
+                 "mission_205",
+                 "BattleBG",
+                 { "ene_145" },
+                 true });
 }
 
 void startSpecialJouninS1C2Battle2(main& shell) {
-  start(shell, { CONTINUE_S1C2, &main::is_special_jounin_exam_s1c2, "special_jounin_s1c2_2", "jounin_s1c2_2",
-                 "mission_205", "BattleBG2", { "ene_144", "ene_145" }, true });
+  start(shell, { CONTINUE_S1C2,
+                 &main::is_special_jounin_exam_s1c2,
+                 "special_jounin_s1c2_2",
+                 "jounin_s1c2_2",
+                 "mission_205",
+                 "BattleBG2",
+                 { "ene_144", "ene_145" },
+                 true });
 }
 
 void startSpecialJouninS1C2Battle3(main& shell) {
-  start(shell, { CONTINUE_S1C2, &main::is_special_jounin_exam_s1c2, "special_jounin_s1c2_3", "jounin_s1c2_3",
-                 "mission_205", "BattleBG3", { "ene_184", "ene_186", "ene_187" }, true });
+  start(shell, { CONTINUE_S1C2,
+                 &main::is_special_jounin_exam_s1c2,
+                 "special_jounin_s1c2_3",
+                 "jounin_s1c2_3",
+                 "mission_205",
+                 "BattleBG3",
+                 { "ene_184", "ene_186", "ene_187" },
+                 true });
 }
 
 void startSpecialJouninS2C2Battle1(main& shell) {
-  start(shell, { CONTINUE_S2C2, &main::is_special_jounin_exam_s2c2, "special_jounin_s2c2_1", "jounin_s2c2_1",
-                 "mission_206", "BattleBG", { "ene_145", "ene_144" }, true });
+  start(shell, { CONTINUE_S2C2,
+                 &main::is_special_jounin_exam_s2c2,
+                 "special_jounin_s2c2_1",
+                 "jounin_s2c2_1",
+                 "mission_206",
+                 "BattleBG",
+                 { "ene_145", "ene_144" },
+                 true });
 }
 
 void startSpecialJouninS2C2Battle2(main& shell) {
-  start(shell, { CONTINUE_S2C2, &main::is_special_jounin_exam_s2c2, "special_jounin_s2c2_2", "jounin_s2c2_2",
-                 "mission_206", "BattleBG", { "ene_144", "ene_145" }, true });
+  start(shell, { CONTINUE_S2C2,
+                 &main::is_special_jounin_exam_s2c2,
+                 "special_jounin_s2c2_2",
+                 "jounin_s2c2_2",
+                 "mission_206",
+                 "BattleBG",
+                 { "ene_144", "ene_145" },
+                 true });
 }
 
 void startSpecialJouninS2C2Battle3(main& shell) {
-  start(shell, { CONTINUE_S2C2, &main::is_special_jounin_exam_s2c2, "special_jounin_s2c2_3", "jounin_s2c2_3",
-                 "mission_206", "BattleBG", { "ene_183", "ene_144", "ene_145" }, true });
+  start(shell, { CONTINUE_S2C2,
+                 &main::is_special_jounin_exam_s2c2,
+                 "special_jounin_s2c2_3",
+                 "jounin_s2c2_3",
+                 "mission_206",
+                 "BattleBG",
+                 { "ene_183", "ene_144", "ene_145" },
+                 true });
 }
 
 void startSpecialJouninS3C2Battle1(main& shell) {
-  start(shell, { CONTINUE_S3C2, &main::is_special_jounin_exam_s3c2, "special_jounin_s3c2_1", "jounin_s3c2_1",
-                 "mission_207", "BattleBG", { "ene_144", "ene_145" }, true });
+  start(shell, { CONTINUE_S3C2,
+                 &main::is_special_jounin_exam_s3c2,
+                 "special_jounin_s3c2_1",
+                 "jounin_s3c2_1",
+                 "mission_207",
+                 "BattleBG",
+                 { "ene_144", "ene_145" },
+                 true });
 }
 
 void startSpecialJouninS3C2Battle2(main& shell) {
-  start(shell, { CONTINUE_S3C2, &main::is_special_jounin_exam_s3c2, "special_jounin_s3c2_2", "jounin_s3c2_2",
-                 "mission_207", "BattleBG2", { "ene_185" }, true });
+  start(shell, { CONTINUE_S3C2,
+                 &main::is_special_jounin_exam_s3c2,
+                 "special_jounin_s3c2_2",
+                 "jounin_s3c2_2",
+                 "mission_207",
+                 "BattleBG2",
+                 { "ene_185" },
+                 true });
 }
 
 void startSpecialJouninS4C2Battle1(main& shell) {
-  start(shell, { FINISH, &main::is_special_jounin_exam_s4c2, "special_jounin_s4c2_1", "jounin_s4c2_1", "mission_208",
-                 "BattleBG", { "ene_181" }, false });
+  start(shell, { FINISH,
+                 &main::is_special_jounin_exam_s4c2,
+                 "special_jounin_s4c2_1",
+                 "jounin_s4c2_1",
+                 "mission_208",
+                 "BattleBG",
+                 { "ene_181" },
+                 false });
 }
 
 void startSpecialJouninS5C2Battle1(main& shell) {
-  start(shell, { FINISH, &main::is_special_jounin_exam_s5c2, "special_jounin_s5c2_1", "jounin_s5c2_1", "mission_209",
-                 "BattleBG", { "ene_182" }, false });
+  start(shell, { FINISH,
+                 &main::is_special_jounin_exam_s5c2,
+                 "special_jounin_s5c2_1",
+                 "jounin_s5c2_1",
+                 "mission_209",
+                 "BattleBG",
+                 { "ene_182" },
+                 false });
 }
 
 void startSpecialJouninS6C1Battle1(main& shell) {
-  start(shell, { FINISH, &main::is_special_jounin_exam_s6c1, "special_jounin_s6c1_1", "jounin_s6c1_1", "mission_210",
-                 "BattleBG", { "ene_180" }, true });
+  start(shell, { FINISH,
+                 &main::is_special_jounin_exam_s6c1,
+                 "special_jounin_s6c1_1",
+                 "jounin_s6c1_1",
+                 "mission_210",
+                 "BattleBG",
+                 { "ene_180" },
+                 true });
 }
 
 void startSpecialJouninS6C2Battle1(main& shell) {
-  start(shell, { FINISH, &main::is_special_jounin_exam_s6c2, "special_jounin_s6c2_1", "jounin_s6c2_1", "mission_211",
-                 "BattleBG", { "ene_188" }, true });
+  start(shell, { FINISH,
+                 &main::is_special_jounin_exam_s6c2,
+                 "special_jounin_s6c2_1",
+                 "jounin_s6c2_1",
+                 "mission_211",
+                 "BattleBG",
+                 { "ene_188" },
+                 true });
 }
 
 void startSpecialJouninS6C3Battle1(main& shell) {
-  start(shell, { FINISH, &main::is_special_jounin_exam_s6c3, "special_jounin_s6c3_1", "jounin_s6c3_1", "mission_212",
-                 "BattleBG", { "ene_189" }, true });
+  start(shell, { FINISH,
+                 &main::is_special_jounin_exam_s6c3,
+                 "special_jounin_s6c3_1",
+                 "jounin_s6c3_1",
+                 "mission_212",
+                 "BattleBG",
+                 { "ene_189" },
+                 true });
 }
 
 void finishSpecialJouninExam(main& shell) {

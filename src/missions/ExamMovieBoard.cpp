@@ -23,19 +23,17 @@ void ExamMovieBoard::requestStart(const std::string& call, platform::Value args,
                                   std::function<void()> onFault) {
   if (!shell().canStartExamStage()) return;
   shell().loading(true);
-  shell().amf_manager->service(
-      call, std::move(args),
-      guard([this, open = std::move(open)](const platform::Value& raw) {
-        shell().loading(false);
-        Reply reply(raw);
-        if (!reply.ok()) {
-          shell().showMessage(reply.message());
-          return;
-        }
-        open();
-        destroy();
-      }),
-      false, guard([onFault = std::move(onFault)](const platform::Value&) { onFault(); }));
+  shell().amf_manager->service(call, std::move(args), guard([this, open = std::move(open)](const platform::Value& raw) {
+                                 shell().loading(false);
+                                 Reply reply(raw);
+                                 if (!reply.ok()) {
+                                   shell().showMessage(reply.message());
+                                   return;
+                                 }
+                                 open();
+                                 destroy();
+                               }),
+                               false, guard([onFault = std::move(onFault)](const platform::Value&) { onFault(); }));
 }
 
 DisplayObjectPtr ExamMovieBoard::objectAt(const std::string& path) const { return panelMC->getChildByPath(path); }
@@ -53,8 +51,10 @@ void ExamMovieBoard::setVisible(const std::string& path, bool visible) const {
 }
 
 void ExamMovieBoard::setText(const std::string& path, std::string_view text) const {
-  if (auto field = textAt(path)) field->setText(std::string(text));
-  else if (auto inner = textAt(path + ".txt")) inner->setText(std::string(text));
+  if (auto field = textAt(path))
+    field->setText(std::string(text));
+  else if (auto inner = textAt(path + ".txt"))
+    inner->setText(std::string(text));
 }
 
 }  // namespace dw

@@ -54,6 +54,6 @@ class ExamMovieBoard : public Screen {
 }  // namespace dw
 
 // Registers a board as the external screen of its name, with the boards' parts table under that name.
-#define DW_REGISTER_EXAM_BOARD(Class)          \
-  DW_REGISTER_FEATURE(Class::NAME, Class);     \
+#define DW_REGISTER_EXAM_BOARD(Class)      \
+  DW_REGISTER_FEATURE(Class::NAME, Class); \
   DW_REGISTER_PARTS(Class::NAME, ::dw::ExamMovieBoard::PARTS)

@@ -23,8 +23,10 @@ platform::TimerId ExamStage::every(int64_t ms, std::function<void()> f) {
   auto id = std::make_shared<platform::TimerId>(0);
   platform::Runtime* rt = &shell().runtime();
   *id = rt->setInterval(ms, [running = waiting(), f = std::move(f), id, rt] {
-    if (running()) f();
-    else rt->clearTimer(*id);
+    if (running())
+      f();
+    else
+      rt->clearTimer(*id);
   });
   m_timers.push_back(*id);
   return *id;

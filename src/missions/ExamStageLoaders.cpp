@@ -35,7 +35,7 @@ constexpr const char* MOVIE_CONTROLLER_NAME = "JOUNIN_STAGE";
 struct StageRow {
   std::string_view name;
   std::string_view movie;  // in mission/; "" for a stage without a movie
-  int stage, chapter;      // the compiled controller's key; chapter 0 for a movie controller
+  int stage, chapter;  // the compiled controller's key; chapter 0 for a movie controller
 };
 
 // The chunin stages 3 to 5 are chains of dialogue and battles with no movie of their own.
@@ -56,18 +56,34 @@ constexpr std::array<StageRow, 5> JOUNIN_STAGES = { {
 } };
 
 constexpr std::array<StageRow, 13> SPECIAL_JOUNIN_STAGES = { {
-    { "stage1c1", "mission_200", 1, 1 }, { "stage1c2", "mission_205", 1, 2 }, { "stage2c1", "mission_202", 2, 1 },
-    { "stage2c2", "mission_206", 2, 2 }, { "stage3c1", "mission_203", 3, 1 }, { "stage3c2", "mission_207", 3, 2 },
-    { "stage4c1", "mission_204", 4, 1 }, { "stage4c2", "mission_208", 4, 2 }, { "stage5c1", "mission_201", 5, 1 },
-    { "stage5c2", "mission_209", 5, 2 }, { "stage6c1", "mission_210", 6, 1 }, { "stage6c2", "mission_211", 6, 2 },
+    { "stage1c1", "mission_200", 1, 1 },
+    { "stage1c2", "mission_205", 1, 2 },
+    { "stage2c1", "mission_202", 2, 1 },
+    { "stage2c2", "mission_206", 2, 2 },
+    { "stage3c1", "mission_203", 3, 1 },
+    { "stage3c2", "mission_207", 3, 2 },
+    { "stage4c1", "mission_204", 4, 1 },
+    { "stage4c2", "mission_208", 4, 2 },
+    { "stage5c1", "mission_201", 5, 1 },
+    { "stage5c2", "mission_209", 5, 2 },
+    { "stage6c1", "mission_210", 6, 1 },
+    { "stage6c2", "mission_211", 6, 2 },
     { "stage6c3", "mission_212", 6, 3 },
 } };
 
 constexpr std::array<StageRow, 12> NINJA_TUTOR_STAGES = { {
-    { "stage1c1", "mission_250", 1, 1 }, { "stage1c2", "mission_259", 1, 2 }, { "stage2c1", "mission_249", 2, 1 },
-    { "stage2c2", "mission_260", 2, 2 }, { "stage3c1", "mission_248", 3, 1 }, { "stage3c2", "mission_261", 3, 2 },
-    { "stage4c1", "mission_247", 4, 1 }, { "stage4c2", "mission_262", 4, 2 }, { "stage5c1", "mission_251", 5, 1 },
-    { "stage5c2", "mission_263", 5, 2 }, { "stage6c1", "mission_264", 6, 1 }, { "stage6c2", "mission_265", 6, 2 },
+    { "stage1c1", "mission_250", 1, 1 },
+    { "stage1c2", "mission_259", 1, 2 },
+    { "stage2c1", "mission_249", 2, 1 },
+    { "stage2c2", "mission_260", 2, 2 },
+    { "stage3c1", "mission_248", 3, 1 },
+    { "stage3c2", "mission_261", 3, 2 },
+    { "stage4c1", "mission_247", 4, 1 },
+    { "stage4c2", "mission_262", 4, 2 },
+    { "stage5c1", "mission_251", 5, 1 },
+    { "stage5c2", "mission_263", 5, 2 },
+    { "stage6c1", "mission_264", 6, 1 },
+    { "stage6c2", "mission_265", 6, 2 },
 } };
 
 template <size_t N>
@@ -193,12 +209,12 @@ void loadStageMovie(main& shell, const std::string& path, bool emptyQueue, Loade
         }
         loaded(*shellNow, movie.movie);
       });
-  tokens->error = queue->addListener(platform::LoaderEventKind::Error,
-                                     [key, finish, fail](const platform::LoaderEvent& e) {
-                                       if (!e.item || e.item->key != key) return;
-                                       finish();
-                                       fail(e.item->error.empty() ? "did not load" : e.item->error);
-                                     });
+  tokens->error =
+      queue->addListener(platform::LoaderEventKind::Error, [key, finish, fail](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != key) return;
+        finish();
+        fail(e.item->error.empty() ? "did not load" : e.item->error);
+      });
   platform::LoadOptions options;
   options.key = key;
   queue->add(path + std::string(MOVIE_EXTENSION), options);
@@ -292,7 +308,9 @@ bool loadChapterStage(main& shell, const std::array<StageRow, N>& table, std::st
   const StageRow* row = rowOf(table, stage);
   ExamStageClass controller;
   const bool fromTable = row && hasCompiledController(stage);
-  if (row) controller = fromTable ? compiled(row->stage, row->chapter) : ExamManager::getStageClass(movieClassName(row->movie));
+  if (row)
+    controller =
+        fromTable ? compiled(row->stage, row->chapter) : ExamManager::getStageClass(movieClassName(row->movie));
   if (!controller.compiled()) {
     Log::warning("loadStage", std::string(stage) + " has no controller");
     shell.showMessage(main::STAGE_NOT_AVAILABLE);

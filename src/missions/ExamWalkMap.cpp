@@ -104,7 +104,8 @@ bool ExamWalkMap::touches(const std::string& part) const {
   auto walker = char_mc();
   auto area = m_map->getChildByPath(part);
   if (!walker || !area || !area->visible()) return false;
-  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(area); container && container->numChildren() == 0)
+  if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(area);
+      container && container->numChildren() == 0)
     return false;
   if (walker->numChildren() == 0) return false;
   return walker->hitTestObject(*area);

@@ -34,10 +34,10 @@ class WalkMapStage : public ExamStage {
   // The parts table of a stage whose maps are the pictures `Map_1` to `Map_10` of its movie's `panelMC`: each map
   // optional, a stage uses the ones it has.
   static constexpr Part MAP_PARTS[] = {
-    { "panelMC", Clip, REQUIRED },         { "panelMC.Map_1", Clip, OPTIONAL }, { "panelMC.Map_2", Clip, OPTIONAL },
-    { "panelMC.Map_3", Clip, OPTIONAL },   { "panelMC.Map_4", Clip, OPTIONAL }, { "panelMC.Map_5", Clip, OPTIONAL },
-    { "panelMC.Map_6", Clip, OPTIONAL },   { "panelMC.Map_7", Clip, OPTIONAL }, { "panelMC.Map_8", Clip, OPTIONAL },
-    { "panelMC.Map_9", Clip, OPTIONAL },   { "panelMC.Map_10", Clip, OPTIONAL },
+    { "panelMC", Clip, REQUIRED },       { "panelMC.Map_1", Clip, OPTIONAL },  { "panelMC.Map_2", Clip, OPTIONAL },
+    { "panelMC.Map_3", Clip, OPTIONAL }, { "panelMC.Map_4", Clip, OPTIONAL },  { "panelMC.Map_5", Clip, OPTIONAL },
+    { "panelMC.Map_6", Clip, OPTIONAL }, { "panelMC.Map_7", Clip, OPTIONAL },  { "panelMC.Map_8", Clip, OPTIONAL },
+    { "panelMC.Map_9", Clip, OPTIONAL }, { "panelMC.Map_10", Clip, OPTIONAL },
   };
 
   using ExamStage::ExamStage;

@@ -13,24 +13,23 @@ using platform::display::MovieClip;
 DW_REGISTER_EXAM_STAGE(Mission_277::NAME, Mission_277);
 DW_REGISTER_EXAM_STAGE(Mission_278::NAME, Mission_278);
 
-
 const GradeSHunt::Layout& GradeSHunt::stage4() {
   // The gates fix the order: 1, 2, 3 (Map_6, off Map_3), 4 (Map_7, through Map_4), 5, 6 (on Map_4 once 5 has
   // fallen), 7.
-  static const Layout layout { 4,
-                               { "ene_453", "ene_451", "ene_454", "ene_452", "ene_454", "ene_453", "ene_454" },
-                               {
-                                   { 1, { { "enemy_mc", 1, 0 } }, { { "link_1", 2, { 1 } } } },
-                                   { 2, { { "enemy_mc", 2, 0 } }, { { "link_1", 3, { 2 } }, { "link_2", 1, {} } } },
-                                   { 3, {}, { { "link_1", 4, { 3 } }, { "link_2", 2, {} }, { "link_3", 6, {} } } },
-                                   { 6, { { "enemy_mc", 3, 0 } }, { { "link_1", 3, {} } } },
-                                   { 4,
-                                     { { "enemy_mc", 6, 5 } },
-                                     { { "link_1", 8, { 6 } }, { "link_2", 3, {} }, { "link_3", 7, {} } } },
-                                   { 7, { { "enemy_mc", 4, 0 } }, { { "link_2", 5, { 4 } }, { "link_1", 4, {} } } },
-                                   { 5, { { "enemy_mc", 5, 0 } }, { { "link_2", 7, {} } } },
-                                   { 8, { { "enemy_mc", 7, 0 } }, { { "link_2", 4, {} } } },
-                               } };
+  static const Layout layout {
+    4,
+    { "ene_453", "ene_451", "ene_454", "ene_452", "ene_454", "ene_453", "ene_454" },
+    {
+        { 1, { { "enemy_mc", 1, 0 } }, { { "link_1", 2, { 1 } } } },
+        { 2, { { "enemy_mc", 2, 0 } }, { { "link_1", 3, { 2 } }, { "link_2", 1, {} } } },
+        { 3, {}, { { "link_1", 4, { 3 } }, { "link_2", 2, {} }, { "link_3", 6, {} } } },
+        { 6, { { "enemy_mc", 3, 0 } }, { { "link_1", 3, {} } } },
+        { 4, { { "enemy_mc", 6, 5 } }, { { "link_1", 8, { 6 } }, { "link_2", 3, {} }, { "link_3", 7, {} } } },
+        { 7, { { "enemy_mc", 4, 0 } }, { { "link_2", 5, { 4 } }, { "link_1", 4, {} } } },
+        { 5, { { "enemy_mc", 5, 0 } }, { { "link_2", 7, {} } } },
+        { 8, { { "enemy_mc", 7, 0 } }, { { "link_2", 4, {} } } },
+    }
+  };
   return layout;
 }
 
@@ -59,7 +58,8 @@ std::shared_ptr<Mission_278> Mission_278::make(main& shell, const std::shared_pt
 }
 
 GradeSHunt::GradeSHunt(main& shell, const std::shared_ptr<MovieClip>& root, const Layout& layout)
-    : WalkMapStage(shell, layout.stage == 4 ? Mission_277::NAME : Mission_278::NAME, root, MAP_PARTS), m_layout(&layout) {
+    : WalkMapStage(shell, layout.stage == 4 ? Mission_277::NAME : Mission_278::NAME, root, MAP_PARTS),
+      m_layout(&layout) {
   panelMC = part<MovieClip>("panelMC");
   player_mc = shell.createPlayerMc();
 }
@@ -106,8 +106,10 @@ void GradeSHunt::touchEnemy(ExamWalkMap& on, const EnemyPlace& place) {
   on.stopWalk();
   const int n = place.enemy;
   if (n != battles()) GF::removeAllChild(on.holder(place.holder).get());
-  if (m_layout->stage == 4) shell().startStage4GradeSBattle(n);
-  else shell().startStage5GradeSBattle(n);
+  if (m_layout->stage == 4)
+    shell().startStage4GradeSBattle(n);
+  else
+    shell().startStage5GradeSBattle(n);
 }
 
 void GradeSHunt::getMapEnemies(const std::shared_ptr<DisplayObjectContainer>& holder, int n) {

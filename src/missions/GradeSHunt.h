@@ -41,7 +41,7 @@ class GradeSHunt : public WalkMapStage {
   struct Layout {
     int stage;
     std::vector<const char*> pictures;  // the picture id of enemy n at n - 1
-    std::vector<MapRow> maps;           // the first is where the stage starts
+    std::vector<MapRow> maps;  // the first is where the stage starts
   };
   static const Layout& stage4();
   static const Layout& stage5();

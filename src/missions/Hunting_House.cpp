@@ -20,8 +20,8 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using board::textOf;
+using platform::Value;
 
 DW_REGISTER_SCREEN(Hunting_House::NAME, Hunting_House);
 
@@ -72,29 +72,78 @@ void brightness(DisplayObject& object, bool darkened) {
 
 Hunting_House::Boss Hunting_House::loadBossData(int num) {
   static const std::array<Boss, BOSSES> bosses = { {
-    { { "ene_81" }, "Ginkotsu", "mission_21", "10", 4, { "wpn_121", "material_01", "material_02" }, 4000, 1491,
-      "A bone-white fox haunts the old quarry.\nIt feeds on the fear of lost travellers." },
-    { { "ene_82" }, "Shikigami Yanki", "mission_22", "20", 4,
-      { "wpn_123", "material_01", "material_02", "material_03" }, 5000, 4078,
-      "A paper servant whose master died long ago. It still guards the shrine gate." },
-    { { "ene_83" }, "Gedo Sessho Seki", "mission_83", "25", 3,
-      { "wpn_152", "material_01", "material_02", "material_03" }, 6000, 6745,
-      "The killing stone woke in the marsh.\nIts breath withers the reeds for a mile around." },
-    { { "ene_84", "ene_85" }, "Tengu", "mission_84", "30", 3,
-      { "wpn_120", "wpn_122", "material_01", "material_02", "material_03", "material_04" }, 7000, 10602,
-      "Two mountain goblins rule the cedar pass. They fight as one and laugh as one." },
-    { { "ene_86" }, "Byakko", "mission_86", "40", 2,
-      { "wpn_124", "material_01", "material_02", "material_03", "material_04", "material_05" }, 14000, 17834,
-      "The white tiger of the west descends with the first snow.\nNo hunter has seen it twice." },
-    { { "ene_106" }, "Ape King", "mission_106", "50", 2,
-      { "wpn_276", "material_01", "material_02", "material_03", "material_04", "material_05" }, 20000, 48750,
-      "The lord of the jungle ruins throws boulders like pebbles. His court watches from the trees." },
-    { { "ene_120" }, "Battle Turtle", "mission_120", "55", 2,
-      { "wpn_330", "material_01", "material_02", "material_03", "material_04", "material_05" }, 25000, 58152,
-      "An island walks the bay at low tide.\nIts shell has turned every blade so far." },
-    { { "ene_155" }, "Soul General Mutoh", "mission_155", "60", 1,
-      { "wpn_786", "material_03", "material_04", "material_05" }, 30000, 68225,
-      "A general who would not stay dead leads his phantom army again.\nHe asks every challenger for a name." },
+      { { "ene_81" },
+        "Ginkotsu",
+        "mission_21",
+        "10",
+        4,
+        { "wpn_121", "material_01", "material_02" },
+        4000,
+        1491,
+        "A bone-white fox haunts the old quarry.\nIt feeds on the fear of lost travellers." },
+      { { "ene_82" },
+        "Shikigami Yanki",
+        "mission_22",
+        "20",
+        4,
+        { "wpn_123", "material_01", "material_02", "material_03" },
+        5000,
+        4078,
+        "A paper servant whose master died long ago. It still guards the shrine gate." },
+      { { "ene_83" },
+        "Gedo Sessho Seki",
+        "mission_83",
+        "25",
+        3,
+        { "wpn_152", "material_01", "material_02", "material_03" },
+        6000,
+        6745,
+        "The killing stone woke in the marsh.\nIts breath withers the reeds for a mile around." },
+      { { "ene_84", "ene_85" },
+        "Tengu",
+        "mission_84",
+        "30",
+        3,
+        { "wpn_120", "wpn_122", "material_01", "material_02", "material_03", "material_04" },
+        7000,
+        10602,
+        "Two mountain goblins rule the cedar pass. They fight as one and laugh as one." },
+      { { "ene_86" },
+        "Byakko",
+        "mission_86",
+        "40",
+        2,
+        { "wpn_124", "material_01", "material_02", "material_03", "material_04", "material_05" },
+        14000,
+        17834,
+        "The white tiger of the west descends with the first snow.\nNo hunter has seen it twice." },
+      { { "ene_106" },
+        "Ape King",
+        "mission_106",
+        "50",
+        2,
+        { "wpn_276", "material_01", "material_02", "material_03", "material_04", "material_05" },
+        20000,
+        48750,
+        "The lord of the jungle ruins throws boulders like pebbles. His court watches from the trees." },
+      { { "ene_120" },
+        "Battle Turtle",
+        "mission_120",
+        "55",
+        2,
+        { "wpn_330", "material_01", "material_02", "material_03", "material_04", "material_05" },
+        25000,
+        58152,
+        "An island walks the bay at low tide.\nIts shell has turned every blade so far." },
+      { { "ene_155" },
+        "Soul General Mutoh",
+        "mission_155",
+        "60",
+        1,
+        { "wpn_786", "material_03", "material_04", "material_05" },
+        30000,
+        68225,
+        "A general who would not stay dead leads his phantom army again.\nHe asks every challenger for a name." },
   } };
   if (num < 0 || num >= BOSSES) return {};
   return bosses[static_cast<size_t>(num)];
@@ -147,7 +196,7 @@ void Hunting_House::dataResponse(const Value& reply) {
 // A boss the list has no entry for counts no hunts left.
 int Hunting_House::huntsLeft(int boss) const {
   return boss >= 0 && boss < static_cast<int>(m_hunts.size()) ? platform::parseInt(m_hunts[static_cast<size_t>(boss)])
-                                                                : 0;
+                                                              : 0;
 }
 
 // --- the rows ------------------------------------------------------------------------------------------------------
@@ -182,10 +231,18 @@ void Hunting_House::loadBasicData(int first) {
     brightness(*row, !open || huntsLeft(b) <= 0);
     if (!open || !mask) continue;
     std::weak_ptr<MovieClip> weak = row;
-    wire(mask, [weak] { if (auto r = weak.lock(); r && r->currentFrame() != 3) r->gotoAndStop(2); },
-         MouseEvent::ROLL_OVER);
-    wire(mask, [weak] { if (auto r = weak.lock(); r && r->currentFrame() != 3) r->gotoAndStop(1); },
-         MouseEvent::ROLL_OUT);
+    wire(
+        mask,
+        [weak] {
+          if (auto r = weak.lock(); r && r->currentFrame() != 3) r->gotoAndStop(2);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        mask,
+        [weak] {
+          if (auto r = weak.lock(); r && r->currentFrame() != 3) r->gotoAndStop(1);
+        },
+        MouseEvent::ROLL_OUT);
     wire(mask, [this, k] { bossClick(k); });
   }
   selectBoss(first);
@@ -228,14 +285,18 @@ void Hunting_House::selectBoss(int b) {
     if (!slot) continue;
     const std::string drop = boss.rewards[k];
     slot->setVisible(true);
-    wire(slot, [this, drop] {
-      if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-      m_tooltip->setFollowMouse(true);
-      m_tooltip->fixedWidth(350);
-      m_tooltip->multiLine(true);
-      m_tooltip->show(dropTooltip(drop));
-    }, MouseEvent::ROLL_OVER);
-    wire(slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
+    wire(
+        slot,
+        [this, drop] {
+          if (auto stage = shell().stage()) stage->addChild(m_tooltip);
+          m_tooltip->setFollowMouse(true);
+          m_tooltip->fixedWidth(350);
+          m_tooltip->multiLine(true);
+          m_tooltip->show(dropTooltip(drop));
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
     Tolvenhart::loadIconSWF(kindOf(drop) == "wpn" ? "items" : "materials", drop, slot);
   }
   for (size_t j = 0; j < boss.id.size() && j < 2; ++j)

@@ -37,9 +37,9 @@ void MissionPuzzle::loadMovie(std::string_view file, Loaded loaded) {
   // The hold ends once the outcome has reached the puzzle; the caller of finish keeps the load itself alive.
   const std::function<void(Load&, const std::shared_ptr<Movie>&, const std::string&)> finish =
       [outcome](Load& self, const std::shared_ptr<Movie>& movie, const std::string& why) {
-    const auto hold = std::exchange(self.hold, nullptr);
-    outcome(movie, why);
-  };
+        const auto hold = std::exchange(self.hold, nullptr);
+        outcome(movie, why);
+      };
   auto* assets = shell().platformServices().assets;
   Util::ensureLocal(file, [weak, finish, assets, tag = m_tag](const std::string& address) {
     auto self = weak.lock();
@@ -87,9 +87,9 @@ void MissionPuzzle::overlay(bool show) {
 void MissionPuzzle::later(int64_t ms, std::function<void()> f) {
   if (m_timer) shell().runtime().clearTimer(std::exchange(m_timer, 0));
   m_timer = shell().runtime().setTimeout(ms, guard([this, f = std::move(f)] {
-    m_timer = 0;
-    f();
-  }));
+                                           m_timer = 0;
+                                           f();
+                                         }));
 }
 
 void MissionPuzzle::leave() {

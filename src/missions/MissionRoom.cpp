@@ -11,8 +11,8 @@
 #include "Storage/MissionLibrary.h"
 #include "Storage/NpcInfo.h"
 #include "amf/Reply.h"
-#include "missions/BoardValues.h"
 #include "com/utils/GF.h"
+#include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
@@ -64,8 +64,7 @@ Value MissionRoom::catalogueRecord(const std::string& id) {
   if (!row) return nullptr;
   Value raw = row->toValue();
   Value record = Value::object();
-  for (const char* key : { "msn_id", "msn_name", "msn_level", "msn_description", "msn_grade", "msn_premium",
-                           "msn_bg" })
+  for (const char* key : { "msn_id", "msn_name", "msn_level", "msn_description", "msn_grade", "msn_premium", "msn_bg" })
     record[key] = platform::at(raw, key);
   record["msn_id"] = id;
   Value enemies = platform::at(raw, "msn_enemy");
@@ -98,10 +97,13 @@ Value MissionRoom::catalogueRecord(const std::string& id) {
 
 const std::vector<MissionRoom::Grade>& MissionRoom::grades() {
   static const std::vector<Grade> table = {
-    { "c", "btnGrade_c", "story", "Grade C Mission" },     { "b", "btnGrade_b", "story", "Grade B Mission" },
-    { "a", "btnGrade_a", "story", "Grade A Mission" },     { "s", "btnGrade_s", "story", "Grade S Mission" },
+    { "c", "btnGrade_c", "story", "Grade C Mission" },
+    { "b", "btnGrade_b", "story", "Grade B Mission" },
+    { "a", "btnGrade_a", "story", "Grade A Mission" },
+    { "s", "btnGrade_s", "story", "Grade S Mission" },
     { "special", "btnGrade_special", "other", "Special Events" },
-    { "daily", "btnGrade_daily", "other", "Daily Mission" }, { "tp", "btnGrade_tp", "other", "TP Training" },
+    { "daily", "btnGrade_daily", "other", "Daily Mission" },
+    { "tp", "btnGrade_tp", "other", "TP Training" },
     { "ss", "btnGrade_ss", "other", "SS Training" },
   };
   return table;
@@ -115,9 +117,13 @@ MissionRoom::MissionRoom(main& shell, const std::shared_ptr<DisplayObject>& movi
 
   if (auto mp = panel()) {
     mp->addFrameScript(0, guard([this] { onGradeList(); }));
-    mp->addFrameScript(3, guard([this] { if (auto p = panel()) p->stop(); }));
+    mp->addFrameScript(3, guard([this] {
+                         if (auto p = panel()) p->stop();
+                       }));
     mp->addFrameScript(12, guard([this] { onMissionList(); }));
-    mp->addFrameScript(16, guard([this] { if (auto p = panel()) p->stop(); }));
+    mp->addFrameScript(16, guard([this] {
+                         if (auto p = panel()) p->stop();
+                       }));
   }
   setFrame(clipAt("missionPanel.story").get(), "select");
   setFrame(clipAt("missionPanel.other").get(), "unselect");
@@ -145,7 +151,8 @@ MissionRoom::MissionRoom(main& shell, const std::shared_ptr<DisplayObject>& movi
     remove->setVisible(!Character::character_recruit_ids.empty());
     if (remove->visible()) wire(remove, [this] { removeRecruitedSquad(); });
   }
-  if (auto tokens = textAt("tokenTxt")) tokens->setText(std::to_string(static_cast<int32_t>(Character::account_tokens)));
+  if (auto tokens = textAt("tokenTxt"))
+    tokens->setText(std::to_string(static_cast<int32_t>(Character::account_tokens)));
   if (auto more = m_panelMC->getChildByPath("getMoreBtn"))
     shell.initButtonOn(events(), more, [&shell](Event&) { shell.loadPanel("Panels.Recharge"); });
 }
@@ -258,10 +265,10 @@ void MissionRoom::onMissionRoomData(const Value& raw) {
 void MissionRoom::onCustomMissionsLoaded(const Value& raw) {
   Reply reply(raw);
   if (!reply.ok() || !reply["missions"].is_object()) return;
-  const std::pair<const char*, const char*> groups[] = { { "c", "c" },         { "b", "b" },
-                                                         { "a", "a" },         { "daily", "daily" },
-                                                         { "special", "special" }, { "exam", "daily" },
-                                                         { "event", "special" } };
+  const std::pair<const char*, const char*> groups[] = {
+    { "c", "c" },        { "b", "b" },          { "a", "a" }, { "daily", "daily" }, { "special", "special" },
+    { "exam", "daily" }, { "event", "special" }
+  };
   const Value& missions = reply["missions"];
   for (const auto& [group, key] : groups) {
     const Value& entries = platform::at(missions, group);
@@ -311,8 +318,10 @@ void MissionRoom::initButton() {
     if (!clip) continue;
     const std::string name = tab;
     wire(clip, [this, name] { changeTab(name); });
-    wire(clip, [this, name] { setFrame(clipAt("missionPanel." + name + ".btn").get(), 2); }, MouseEvent::ROLL_OVER);
-    wire(clip, [this, name] { setFrame(clipAt("missionPanel." + name + ".btn").get(), 1); }, MouseEvent::ROLL_OUT);
+    wire(
+        clip, [this, name] { setFrame(clipAt("missionPanel." + name + ".btn").get(), 2); }, MouseEvent::ROLL_OVER);
+    wire(
+        clip, [this, name] { setFrame(clipAt("missionPanel." + name + ".btn").get(), 1); }, MouseEvent::ROLL_OUT);
   }
   for (const Grade& g : grades()) {
     if (g.key == "special") continue;
@@ -326,8 +335,18 @@ void MissionRoom::initButton() {
     std::weak_ptr<MovieClip> weak = button;
     const std::string key = g.key;
     wire(button, [this, key] { changeCategory(key); });
-    wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
-    wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+    wire(
+        button,
+        [weak] {
+          if (auto b = weak.lock()) b->gotoAndStop("mover");
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        button,
+        [weak] {
+          if (auto b = weak.lock()) b->gotoAndStop("enable");
+        },
+        MouseEvent::ROLL_OUT);
   }
   wireSpecialTab();
 }
@@ -344,8 +363,18 @@ void MissionRoom::wireSpecialTab() {
   button->gotoAndStop(1);
   std::weak_ptr<MovieClip> weak = button;
   wire(button, [this] { changeCategory("special"); });
-  wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
-  wire(button, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+  wire(
+      button,
+      [weak] {
+        if (auto b = weak.lock()) b->gotoAndStop("mover");
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      button,
+      [weak] {
+        if (auto b = weak.lock()) b->gotoAndStop("enable");
+      },
+      MouseEvent::ROLL_OUT);
   m_specialTabWired = true;
 }
 
@@ -394,8 +423,18 @@ void MissionRoom::onGradeSMission() {
     setVisible("missionPanel.gradeSList.eightymission_0.newMc", true);
     std::weak_ptr<MovieClip> weak = first;
     wire(first, [this] { openGradeSPanel(); });
-    wire(first, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
-    wire(first, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+    wire(
+        first,
+        [weak] {
+          if (auto b = weak.lock()) b->gotoAndStop("mover");
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        first,
+        [weak] {
+          if (auto b = weak.lock()) b->gotoAndStop("enable");
+        },
+        MouseEvent::ROLL_OUT);
   }
   if (auto back = m_panelMC->getChildByPath("missionPanel.gradeSList.backBtn"))
     wire(back, [this] { backToSelectCategory(); });
@@ -449,8 +488,18 @@ void MissionRoom::onMissionList() {
         if (index < ids.size()) openDetail(ids[index]);
       }
     });
-    wire(tile, [weak] { if (auto b = weak.lock()) b->gotoAndStop("mover"); }, MouseEvent::ROLL_OVER);
-    wire(tile, [weak] { if (auto b = weak.lock()) b->gotoAndStop("enable"); }, MouseEvent::ROLL_OUT);
+    wire(
+        tile,
+        [weak] {
+          if (auto b = weak.lock()) b->gotoAndStop("mover");
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        tile,
+        [weak] {
+          if (auto b = weak.lock()) b->gotoAndStop("enable");
+        },
+        MouseEvent::ROLL_OUT);
   }
   m_totalPage = std::max(static_cast<int>((ids.size() + TILES - 1) / TILES), 1);
   if (auto page = textAt(listMc + "pageTxt"))
@@ -478,8 +527,8 @@ void MissionRoom::applyMissionTileState(MovieClip* tile, const Value& record) {
   const bool premium = truthy(platform::at(record, "msn_premium"));
   if (auto lock = std::dynamic_pointer_cast<MovieClip>(tile->getChildByName("lockMc")))
     lock->gotoAndStop(locked ? 2 : premium ? 3 : 1);
-  const bool completed = truthy(platform::at(record, "msn_custom")) &&
-                         truthy(platform::at(record, "msn_completed_today"));
+  const bool completed =
+      truthy(platform::at(record, "msn_custom")) && truthy(platform::at(record, "msn_completed_today"));
   setMissionDimmed(*tile, locked || (premium && Character::account_type == 0) || completed || isDailyExhausted(id));
 }
 
@@ -577,9 +626,9 @@ void MissionRoom::initRecruitUI() {
   if (id.find("char_") != std::string::npos) {
     drawCharacterSlot(slot, id);
     m_recruitTimer = shell().runtime().setTimeout(SLOT_DELAY_MS, guard([this] {
-      m_recruitTimer = 0;
-      initRecruitUI();
-    }));
+                                                    m_recruitTimer = 0;
+                                                    initRecruitUI();
+                                                  }));
   } else {
     drawNpcSlot(slot, id);
     initRecruitUI();
@@ -714,8 +763,10 @@ void MissionRoom::teardown() {
   auto keepAlive = shared_from_this();
   main& m = shell();
   m.handleVillageHUDVisibility(true);
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (m_recruitTimer) m.runtime().clearTimer(m_recruitTimer);
   for (auto& outfit : m_outfits)
     if (outfit) outfit->destroy();

@@ -1,6 +1,7 @@
 // Accepting a mission on the board: the start checks, then the start of its kind. A battle mission asks the server
 // for a battle code and hands the teams to the battle screen in the mission mode; the battle owns the flow from
 // there and returns to the village when its reward closes.
+#include "missions/MissionStart.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -13,7 +14,6 @@
 #include "amf/amfConnect.h"
 #include "missions/BoardValues.h"
 #include "missions/MissionRoom.h"
-#include "missions/MissionStart.h"
 #include "missions/SteamMachine.h"
 #include "missions/TPKekkai.h"
 #include "platform/log/Log.h"
@@ -70,9 +70,9 @@ MissionStart::Arguments MissionStart::battleArguments(const Value& enemies, cons
 }
 
 std::string MissionStart::playerAgility() {
-  return textOf(StatManager::calculate_stats_with_data(
-      "agility", platform::parseInt(Character::character_lvl), Character::atrrib_earth, Character::atrrib_water,
-      Character::atrrib_wind, Character::atrrib_lightning));
+  return textOf(StatManager::calculate_stats_with_data("agility", platform::parseInt(Character::character_lvl),
+                                                       Character::atrrib_earth, Character::atrrib_water,
+                                                       Character::atrrib_wind, Character::atrrib_lightning));
 }
 
 std::string MissionStart::refusalText(const Value& reply) {
@@ -101,8 +101,10 @@ void MissionRoom::startMission() {
     const std::string qarv = textOf(platform::at(mission, "msn_qarv"));
     main& m = shell();
     destroy();
-    if (qarv.empty()) m.startCustomMission(id);
-    else m.startQarv2016Mission(qarv, id);
+    if (qarv.empty())
+      m.startCustomMission(id);
+    else
+      m.startQarv2016Mission(qarv, id);
     return;
   }
   if (id == MissionStart::KEKKAI_ID) {
@@ -174,8 +176,10 @@ void MissionRoom::onStartKekkaiAmf(const Value& raw) {
   m.loading(false);
   const Reply reply(raw);
   if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) m.showMessage(reply.message());
-    else m.getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      m.showMessage(reply.message());
+    else
+      m.getError(reply.error());
     return;
   }
   auto keep = shared_from_this();

@@ -56,11 +56,13 @@ constexpr Screen::Part PARTS[] = {
 };
 
 // The portrait of each story page before the test.
-constexpr const char* OPENING_SPEAKERS[] = { "yudai", "yudai", "mizukage", "kazekage", "raikage",
-                                              "tsuchikage", "yudai", "shin", "shin" };
+constexpr const char* OPENING_SPEAKERS[] = { "yudai",      "yudai", "mizukage", "kazekage", "raikage",
+                                             "tsuchikage", "yudai", "shin",     "shin" };
 constexpr size_t PASS_LINE = 9, FAIL_LINE = 10;
 
-std::string roundText(int level) { return "Skill: " + std::to_string(level) + " / " + std::to_string(Mission_132::LEVELS); }
+std::string roundText(int level) {
+  return "Skill: " + std::to_string(level) + " / " + std::to_string(Mission_132::LEVELS);
+}
 
 }  // namespace
 
@@ -72,14 +74,15 @@ std::shared_ptr<Mission_132> Mission_132::make(main& shell, const std::shared_pt
   return stage;
 }
 
-Mission_132::Mission_132(main& shell, std::shared_ptr<MovieClip> root) : ExamStage(shell, NAME, std::move(root), PARTS) {
+Mission_132::Mission_132(main& shell, std::shared_ptr<MovieClip> root)
+    : ExamStage(shell, NAME, std::move(root), PARTS) {
   dimFilter = CreateFilter::getSaturationFilter(0);
   panelMC = part<MovieClip>("panelMC");
   // The start panel and the seal buttons take the hand cursor only while they take clicks (setButtonEnabled).
   wire("panelMC.mc_Result", [this] { clickStart(); });
   for (int k = 1; k <= SEALS; ++k) wire(clipOf("btn_" + std::to_string(k)), [this, k] { clickSeal(k); });
-  for (const std::string name : { "mc_Result", "btn_1", "btn_2", "btn_3", "btn_4", "btn_5", "btn_6", "btn_7", "btn_8",
-                                  "btn_9", "btn_10" })
+  for (const std::string name :
+       { "mc_Result", "btn_1", "btn_2", "btn_3", "btn_4", "btn_5", "btn_6", "btn_7", "btn_8", "btn_9", "btn_10" })
     if (auto clip = clipOf(name)) clip->setButtonMode(false);
   for (int k = 1; k <= SEALS; ++k)
     if (auto button = clipOf("btn_" + std::to_string(k))) button->gotoAndStop(BUTTON_BLANK);
@@ -94,11 +97,16 @@ std::shared_ptr<MovieClip> Mission_132::clipOf(const std::string& name) const {
 void Mission_132::dialogue(size_t line) {
   const bool opening = line < std::size(OPENING_SPEAKERS);
   shell().showDialogue({ langFile.textArr[line] }, guard([this, line, opening] {
-    if (opening && line + 1 < std::size(OPENING_SPEAKERS)) dialogue(line + 1);
-    else if (opening) showTestScreen();
-    else if (line == PASS_LINE) finish();
-    else backToVillage();
-  }), opening ? OPENING_SPEAKERS[line] : "shin");
+                         if (opening && line + 1 < std::size(OPENING_SPEAKERS))
+                           dialogue(line + 1);
+                         else if (opening)
+                           showTestScreen();
+                         else if (line == PASS_LINE)
+                           finish();
+                         else
+                           backToVillage();
+                       }),
+                       opening ? OPENING_SPEAKERS[line] : "shin");
 }
 
 void Mission_132::showTestScreen() {
@@ -120,7 +128,8 @@ void Mission_132::prepareQuestion() {
   for (const Question& q : questionTable())
     if (q.lv == currentQuestionNumber) questionPool.push_back(&q);
   if (questionPool.empty()) return;
-  curQuestion = questionPool[static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(questionPool.size()) - 1))];
+  curQuestion =
+      questionPool[static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(questionPool.size()) - 1))];
   answers = curQuestion->c;
   m_entering = false;
   if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_START);
@@ -224,15 +233,18 @@ void Mission_132::clickSeal(int k) {
   m_taken[static_cast<size_t>(k)] = true;
   setButtonEnabled(button, false, true);
   for (size_t i = 0; i < userAnswers.size(); ++i)
-    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(userAnswers[i]);
+    if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i))))
+      slot->gotoAndStop(userAnswers[i]);
   if (userAnswers.size() == answers.size()) checkAnswers();
 }
 
 void Mission_132::checkAnswers() {
   m_entering = false;
   win = userAnswers == answers;
-  if (win) onRight();
-  else onWrong();
+  if (win)
+    onRight();
+  else
+    onWrong();
 }
 
 void Mission_132::onRight() {
@@ -286,28 +298,66 @@ const std::vector<Mission_132::Question>& Mission_132::questionTable() {
       std::vector<int> c;
     };
     const std::vector<Row> rows = {
-      { 1, "13", { 3, 9 } }, { 1, "16", { 2, 4 } }, { 1, "10", { 7, 1 } }, { 1, "20", { 8, 5 } }, { 1, "01", { 9, 6 } },
-      { 1, "38", { 5, 10 } }, { 1, "12", { 6, 3 } }, { 1, "34", { 1, 7 } }, { 1, "09", { 5, 3 } }, { 1, "24", { 10, 4 } },
-      { 2, "06", { 8, 2 } }, { 2, "17", { 6, 9 } }, { 2, "28", { 10, 6 } }, { 2, "11", { 7, 3 } }, { 2, "14", { 5, 4 } },
-      { 2, "25", { 9, 7 } }, { 2, "07", { 3, 8 } }, { 2, "31", { 8, 4 } }, { 2, "22", { 4, 10 } }, { 2, "33", { 7, 5 } },
-      { 3, "29", { 3, 4, 7, 9 } }, { 3, "30", { 3, 7, 2, 10 } }, { 3, "19", { 1, 10, 2, 8 } },
-      { 3, "18", { 5, 7, 8, 1 } }, { 3, "05", { 8, 4, 3, 9 } }, { 3, "15", { 10, 4, 9, 5 } },
-      { 3, "32", { 7, 1, 8, 3 } }, { 3, "44", { 3, 7, 2, 1 } }, { 3, "23", { 5, 10, 6, 2 } },
+      { 1, "13", { 3, 9 } },
+      { 1, "16", { 2, 4 } },
+      { 1, "10", { 7, 1 } },
+      { 1, "20", { 8, 5 } },
+      { 1, "01", { 9, 6 } },
+      { 1, "38", { 5, 10 } },
+      { 1, "12", { 6, 3 } },
+      { 1, "34", { 1, 7 } },
+      { 1, "09", { 5, 3 } },
+      { 1, "24", { 10, 4 } },
+      { 2, "06", { 8, 2 } },
+      { 2, "17", { 6, 9 } },
+      { 2, "28", { 10, 6 } },
+      { 2, "11", { 7, 3 } },
+      { 2, "14", { 5, 4 } },
+      { 2, "25", { 9, 7 } },
+      { 2, "07", { 3, 8 } },
+      { 2, "31", { 8, 4 } },
+      { 2, "22", { 4, 10 } },
+      { 2, "33", { 7, 5 } },
+      { 3, "29", { 3, 4, 7, 9 } },
+      { 3, "30", { 3, 7, 2, 10 } },
+      { 3, "19", { 1, 10, 2, 8 } },
+      { 3, "18", { 5, 7, 8, 1 } },
+      { 3, "05", { 8, 4, 3, 9 } },
+      { 3, "15", { 10, 4, 9, 5 } },
+      { 3, "32", { 7, 1, 8, 3 } },
+      { 3, "44", { 3, 7, 2, 1 } },
+      { 3, "23", { 5, 10, 6, 2 } },
       { 3, "25", { 6, 7, 9, 2 } },
-      { 4, "45", { 1, 8, 4, 6, 2, 3 } }, { 4, "46", { 4, 3, 10, 7, 2, 5 } }, { 4, "21", { 10, 3, 9, 6, 2, 4 } },
-      { 4, "47", { 4, 6, 10, 8, 9, 3 } }, { 4, "27", { 7, 3, 8, 4, 5, 2 } }, { 4, "49", { 3, 10, 2, 7, 6, 4 } },
-      { 4, "48", { 10, 5, 4, 6, 3, 9 } }, { 4, "50", { 4, 6, 9, 1, 10, 5 } }, { 4, "40", { 9, 7, 10, 3, 8, 2 } },
+      { 4, "45", { 1, 8, 4, 6, 2, 3 } },
+      { 4, "46", { 4, 3, 10, 7, 2, 5 } },
+      { 4, "21", { 10, 3, 9, 6, 2, 4 } },
+      { 4, "47", { 4, 6, 10, 8, 9, 3 } },
+      { 4, "27", { 7, 3, 8, 4, 5, 2 } },
+      { 4, "49", { 3, 10, 2, 7, 6, 4 } },
+      { 4, "48", { 10, 5, 4, 6, 3, 9 } },
+      { 4, "50", { 4, 6, 9, 1, 10, 5 } },
+      { 4, "40", { 9, 7, 10, 3, 8, 2 } },
       { 4, "51", { 2, 6, 5, 1, 10, 3 } },
-      { 5, "52", { 2, 5, 7, 8, 4, 1, 6, 3 } }, { 5, "67", { 3, 7, 6, 10, 2, 1, 8, 5 } },
-      { 5, "53", { 9, 5, 6, 8, 10, 3, 2, 4 } }, { 5, "70", { 8, 5, 7, 9, 4, 1, 3, 10 } },
-      { 5, "54", { 5, 8, 6, 9, 4, 1, 10, 2 } }, { 5, "71", { 2, 9, 6, 8, 10, 3, 4, 5 } },
-      { 5, "55", { 2, 4, 6, 5, 10, 3, 8, 7 } }, { 5, "72", { 3, 5, 10, 9, 4, 1, 2, 6 } },
-      { 5, "56", { 3, 1, 7, 9, 6, 8, 4, 10 } }, { 5, "73", { 7, 4, 6, 1, 10, 3, 5, 9 } },
-      { 6, "74", { 8, 9, 7, 2, 5, 6, 3, 4, 10, 1 } }, { 6, "65", { 5, 10, 4, 7, 8, 2, 1, 3, 6, 9 } },
-      { 6, "75", { 9, 10, 6, 2, 4, 3, 1, 5, 7, 8 } }, { 6, "66", { 7, 4, 1, 5, 2, 9, 3, 6, 8, 10 } },
-      { 6, "76", { 10, 7, 5, 3, 4, 8, 2, 6, 9, 1 } }, { 6, "63", { 8, 6, 7, 3, 9, 2, 1, 4, 5, 10 } },
-      { 6, "77", { 4, 1, 7, 9, 8, 5, 2, 3, 6, 10 } }, { 6, "64", { 5, 6, 2, 7, 10, 3, 4, 8, 9, 1 } },
-      { 6, "78", { 1, 8, 3, 2, 7, 5, 4, 6, 10, 9 } }, { 6, "69", { 1, 5, 6, 10, 8, 7, 3, 2, 4, 9 } },
+      { 5, "52", { 2, 5, 7, 8, 4, 1, 6, 3 } },
+      { 5, "67", { 3, 7, 6, 10, 2, 1, 8, 5 } },
+      { 5, "53", { 9, 5, 6, 8, 10, 3, 2, 4 } },
+      { 5, "70", { 8, 5, 7, 9, 4, 1, 3, 10 } },
+      { 5, "54", { 5, 8, 6, 9, 4, 1, 10, 2 } },
+      { 5, "71", { 2, 9, 6, 8, 10, 3, 4, 5 } },
+      { 5, "55", { 2, 4, 6, 5, 10, 3, 8, 7 } },
+      { 5, "72", { 3, 5, 10, 9, 4, 1, 2, 6 } },
+      { 5, "56", { 3, 1, 7, 9, 6, 8, 4, 10 } },
+      { 5, "73", { 7, 4, 6, 1, 10, 3, 5, 9 } },
+      { 6, "74", { 8, 9, 7, 2, 5, 6, 3, 4, 10, 1 } },
+      { 6, "65", { 5, 10, 4, 7, 8, 2, 1, 3, 6, 9 } },
+      { 6, "75", { 9, 10, 6, 2, 4, 3, 1, 5, 7, 8 } },
+      { 6, "66", { 7, 4, 1, 5, 2, 9, 3, 6, 8, 10 } },
+      { 6, "76", { 10, 7, 5, 3, 4, 8, 2, 6, 9, 1 } },
+      { 6, "63", { 8, 6, 7, 3, 9, 2, 1, 4, 5, 10 } },
+      { 6, "77", { 4, 1, 7, 9, 8, 5, 2, 3, 6, 10 } },
+      { 6, "64", { 5, 6, 2, 7, 10, 3, 4, 8, 9, 1 } },
+      { 6, "78", { 1, 8, 3, 2, 7, 5, 4, 6, 10, 9 } },
+      { 6, "69", { 1, 5, 6, 10, 8, 7, 3, 2, 4, 9 } },
     };
     std::vector<Question> out;
     for (const Row& r : rows) out.push_back(Question { r.lv, r.c, r.skill });

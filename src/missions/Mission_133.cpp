@@ -28,7 +28,8 @@ std::shared_ptr<Mission_133> Mission_133::make(main& shell, const std::shared_pt
   return stage;
 }
 
-Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root) : WalkMapStage(shell, NAME, root, MAP_PARTS) {
+Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root)
+    : WalkMapStage(shell, NAME, root, MAP_PARTS) {
   panelMC = part<MovieClip>("panelMC");
   player_mc = shell.createPlayerMc();
   for (int n = 1; n <= FLOORS; ++n) {
@@ -41,7 +42,8 @@ Mission_133::Mission_133(main& shell, const std::shared_ptr<MovieClip>& root) : 
 void Mission_133::begin() {
   auto self = std::static_pointer_cast<Mission_133>(shared_from_this());
   for (int n = 1; n <= FLOORS; ++n)
-    m_floors[static_cast<size_t>(n - 1)] = ExamWalkMap::create(shell(), m_pictures[static_cast<size_t>(n - 1)], self, WALK);
+    m_floors[static_cast<size_t>(n - 1)] =
+        ExamWalkMap::create(shell(), m_pictures[static_cast<size_t>(n - 1)], self, WALK);
   for (int n = 1; n <= FLOORS; ++n) wireFloor(n);
   showDialogue();
   m_floors[0]->initMap();
@@ -109,8 +111,10 @@ void Mission_133::wireFloor(int n) {
 
 void Mission_133::touchEnemy(ExamWalkMap& on, int floor) {
   on.stopWalk();
-  if (floor == FLOORS) shell().startJouninStage2(FLOORS - 1, "char_" + platform::toString(Character::char_id));
-  else shell().startJouninStage2(floor - 1);
+  if (floor == FLOORS)
+    shell().startJouninStage2(FLOORS - 1, "char_" + platform::toString(Character::char_id));
+  else
+    shell().startJouninStage2(floor - 1);
 }
 
 void Mission_133::getMap2Enemies(const std::shared_ptr<DisplayObjectContainer>& holder) {

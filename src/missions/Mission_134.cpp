@@ -30,12 +30,9 @@ namespace {
 
 // The main map, the four side maps and the puzzle panel on the movie's root.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.Kekkai", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.Map_7", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC", Screen::Clip, Screen::REQUIRED },       { "panelMC.Kekkai", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_1", Screen::Clip, Screen::OPTIONAL }, { "panelMC.Map_3", Screen::Clip, Screen::OPTIONAL },
+  { "panelMC.Map_5", Screen::Clip, Screen::OPTIONAL }, { "panelMC.Map_7", Screen::Clip, Screen::OPTIONAL },
   { "panelMC.Map_9", Screen::Clip, Screen::OPTIONAL },
 };
 
@@ -59,8 +56,8 @@ void Mission_134::begin() {
   auto self = std::static_pointer_cast<Mission_134>(shared_from_this());
   classMap1 = ExamWalkMap::create(shell(), part<MovieClip>("panelMC.Map_1"), self, MAIN_WALK);
   for (size_t i = 0; i < SIDES.size(); ++i) {
-    m_sideMaps[i] = ExamWalkMap::create(shell(), part<MovieClip>("panelMC.Map_" + std::to_string(SIDES[i].map)), self,
-                                        SIDE_WALK);
+    m_sideMaps[i] =
+        ExamWalkMap::create(shell(), part<MovieClip>("panelMC.Map_" + std::to_string(SIDES[i].map)), self, SIDE_WALK);
     m_spots[i] = std::make_shared<Spot>(guard([this, i] { showSpot(i); }));
   }
   hideMaps();
@@ -112,21 +109,23 @@ void Mission_134::wireSideMap(size_t side) {
     updateSeals();
     showSpot(side);
   });
-  m_sideMaps[side]->addTrigger(guard([this, side, back = std::string("linkAreaMc"), spot = std::string("npcMc")](ExamWalkMap& on) {
-    if (on.touches(back)) {
-      on.moveTo(classMap1);
-      return;
-    }
-    // A hidden spot never counts as touched.
-    if (on.touches(spot)) {
-      on.stopWalk();
-      openKekkai(side);
-    }
-  }));
+  m_sideMaps[side]->addTrigger(
+      guard([this, side, back = std::string("linkAreaMc"), spot = std::string("npcMc")](ExamWalkMap& on) {
+        if (on.touches(back)) {
+          on.moveTo(classMap1);
+          return;
+        }
+        // A hidden spot never counts as touched.
+        if (on.touches(spot)) {
+          on.stopWalk();
+          openKekkai(side);
+        }
+      }));
 }
 
 void Mission_134::showSpot(size_t side) {
-  if (auto spot = m_sideMaps[side]->map_mc()->getChildByName("npcMc")) spot->setVisible(total_seals == SIDES[side].seals);
+  if (auto spot = m_sideMaps[side]->map_mc()->getChildByName("npcMc"))
+    spot->setVisible(total_seals == SIDES[side].seals);
 }
 
 void Mission_134::openKekkai(size_t side) {

@@ -40,10 +40,9 @@ class Mission_134 : public WalkMapStage, public KekkaiStage {
     int seals;
     int level;
   };
-  static constexpr std::array<Side, 4> SIDES { { { 3, "link_4", 0, 1 },
-                                                 { 5, "link_3", 1, 2 },
-                                                 { 9, "link_1", 3, 4 },
-                                                 { 7, "link_2", 2, 3 } } };
+  static constexpr std::array<Side, 4> SIDES {
+    { { 3, "link_4", 0, 1 }, { 5, "link_3", 1, 2 }, { 9, "link_1", 3, 4 }, { 7, "link_2", 2, 3 } }
+  };
 
   static std::shared_ptr<Mission_134> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
 

@@ -135,7 +135,8 @@ void Mission_134_NM::init(main& shell, std::shared_ptr<MovieClip> panel, std::we
   for (int j = 1; j <= SLOTS; ++j) {
     auto& cached = m_slots[static_cast<size_t>(j - 1)];
     if (!cached) cached = clip("rune" + std::to_string(j - 1));
-    if (!cached && row) cached = std::dynamic_pointer_cast<MovieClip>(row->getChildByName("rune" + std::to_string(j - 1)));
+    if (!cached && row)
+      cached = std::dynamic_pointer_cast<MovieClip>(row->getChildByName("rune" + std::to_string(j - 1)));
     // The row holds exactly the pattern's slots.
     if (cached) cached->removeFromParent();
   }
@@ -199,8 +200,10 @@ void Mission_134_NM::refreshHighlight() {
   for (int j = 1; j <= length(); ++j)
     if (auto s = slot(j))
       if (auto highlight = s->getChild<MovieClip>("highlightMc")) {
-        if (j == curPos) highlight->gotoAndPlay("show");
-        else highlight->gotoAndStop("idle");
+        if (j == curPos)
+          highlight->gotoAndPlay("show");
+        else
+          highlight->gotoAndStop("idle");
       }
 }
 
@@ -240,8 +243,10 @@ void Mission_134_NM::check() {
   const Score counts = score(generatedPattern, guess);
   showHistory(n, guess, counts);
   m_paused = true;
-  if (counts.green == length()) solved();
-  else failed(n);
+  if (counts.green == length())
+    solved();
+  else
+    failed(n);
 }
 
 void Mission_134_NM::showHistory(size_t row, const std::vector<int>& guess, Score counts) {
@@ -282,9 +287,12 @@ void Mission_134_NM::failed(size_t guesses) {
   auto stage = m_stage.lock();
   if (!shell || !stage) return;
   std::weak_ptr<KekkaiStage> weakStage = stage;
-  shell->showDialogue({ stage->storyLine(FAIL_LINE) }, [weakStage] {
-    if (auto s = weakStage.lock()) s->endStage();
-  }, "shin");
+  shell->showDialogue(
+      { stage->storyLine(FAIL_LINE) },
+      [weakStage] {
+        if (auto s = weakStage.lock()) s->endStage();
+      },
+      "shin");
 }
 
 }  // namespace dw

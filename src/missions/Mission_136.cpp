@@ -104,7 +104,8 @@ std::shared_ptr<Mission_136> Mission_136::make(main& shell, const std::shared_pt
   return stage;
 }
 
-Mission_136::Mission_136(main& shell, std::shared_ptr<MovieClip> root) : WalkMapStage(shell, NAME, std::move(root), PARTS) {
+Mission_136::Mission_136(main& shell, std::shared_ptr<MovieClip> root)
+    : WalkMapStage(shell, NAME, std::move(root), PARTS) {
   cert_mc = part<MovieClip>("panelMC");
   cert_mc->gotoAndStop(1);
   cert_mc->setVisible(false);

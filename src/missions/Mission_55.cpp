@@ -57,10 +57,7 @@ const std::vector<Mission_55_MC::Question>& Mission_55_MC::bank() {
       { "Only attack with your weapon", "Attack, use a jutsu, charge, use an item or run", "Only run away",
         "Nothing until your teammates have acted", "Change your hairstyle" },
       2 },
-    { "Which of these is a kind of technique?",
-      0,
-      { "Ninjutsu", "Gold", "Tokens", "Prestige", "Experience" },
-      3 },
+    { "Which of these is a kind of technique?", 0, { "Ninjutsu", "Gold", "Tokens", "Prestige", "Experience" }, 3 },
     { "How do your friends come along on a mission?",
       1,
       { "You send them a mail", "You recruit them before the mission starts", "You leave your clan",
@@ -118,7 +115,9 @@ void Mission_55::setText(const std::string& path, const std::string& text) const
   if (auto field = std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath(path))) field->setText(text);
 }
 
-void Mission_55::onClick(const std::string& path, std::function<void()> f) { wire(panelMC->getChildByPath(path), std::move(f)); }
+void Mission_55::onClick(const std::string& path, std::function<void()> f) {
+  wire(panelMC->getChildByPath(path), std::move(f));
+}
 
 void Mission_55::showWelcome() {
   panelMC->stop();
@@ -194,8 +193,10 @@ void Mission_55::showResults() {
 
 void Mission_55::clickOk() {
   if (panelMC->currentFrame() != RESULT_FRAME + 1) return;
-  if (pass) finish();
-  else backToVillage();
+  if (pass)
+    finish();
+  else
+    backToVillage();
 }
 
 void Mission_55::finish() {

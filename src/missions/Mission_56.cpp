@@ -31,7 +31,8 @@ std::shared_ptr<Mission_56> Mission_56::make(main& shell, const std::shared_ptr<
   return stage;
 }
 
-Mission_56::Mission_56(main& shell, std::shared_ptr<MovieClip> root) : WalkMapStage(shell, NAME, std::move(root), MAP_PARTS) {
+Mission_56::Mission_56(main& shell, std::shared_ptr<MovieClip> root)
+    : WalkMapStage(shell, NAME, std::move(root), MAP_PARTS) {
   panelMC = part<MovieClip>("panelMC");
   map_1 = part<MovieClip>("panelMC.Map_1");
   map_5 = part<MovieClip>("panelMC.Map_5");
@@ -93,9 +94,12 @@ void Mission_56::onMap1(ExamWalkMap& on) {
 void Mission_56::onMap6(ExamWalkMap& on) {
   auto walker = on.char_mc();
   if (!walker) return;
-  if (walker->x() < 200) on.moveTo(classMap1);
-  else if (walker->x() > 1550) on.moveTo(classMap9);
-  else if (walker->y() < 300) on.moveTo(classMap5);
+  if (walker->x() < 200)
+    on.moveTo(classMap1);
+  else if (walker->x() > 1550)
+    on.moveTo(classMap9);
+  else if (walker->y() < 300)
+    on.moveTo(classMap5);
 }
 
 void Mission_56::onMap9(ExamWalkMap& on) {
@@ -129,8 +133,10 @@ void Mission_56::onMap10(ExamWalkMap& on) {
   if (!walker) return;
   if (walker->x() > 600) {
     on.stopWalk();
-    if (total_scrolls == SCROLLS) say(PASS_LINE, EXAMINER, [this] { finish(); });
-    else say(REFUSAL_LINE, EXAMINER, {});
+    if (total_scrolls == SCROLLS)
+      say(PASS_LINE, EXAMINER, [this] { finish(); });
+    else
+      say(REFUSAL_LINE, EXAMINER, {});
   } else if (walker->x() < 120) {
     on.moveTo(classMap5);
   }

@@ -19,7 +19,8 @@ Mission_57::Mission_57(main& shell) : ChuninBattleStage(shell, NAME) {}
 void Mission_57::begin() { boxThenBout(0, 4, 0); }
 
 void Mission_57::boxThenBout(size_t first, size_t last, int bout) {
-  chain(langFile.textArr, { { first, last, SPEAKER } }, [this, bout] { ChuninExamFlow::startStage3Battle(shell(), bout); });
+  chain(langFile.textArr, { { first, last, SPEAKER } },
+        [this, bout] { ChuninExamFlow::startStage3Battle(shell(), bout); });
 }
 
 void Mission_57::showDialogue2() { boxThenBout(5, 5, 1); }

@@ -146,14 +146,14 @@ void Mission_59::showCertificate() {
     m_loading = false;
     onCertificateLoaded(bytes);
   });
-  m_certificateToken = queue->addListener(platform::LoaderEventKind::ItemComplete,
-                                          [done, key](const platform::LoaderEvent& e) mutable {
-                                            if (e.item && e.item->key == key) done(true);
-                                          });
-  m_certificateError = queue->addListener(platform::LoaderEventKind::Error,
-                                          [done, key](const platform::LoaderEvent& e) mutable {
-                                            if (e.item && e.item->key == key) done(false);
-                                          });
+  m_certificateToken =
+      queue->addListener(platform::LoaderEventKind::ItemComplete, [done, key](const platform::LoaderEvent& e) mutable {
+        if (e.item && e.item->key == key) done(true);
+      });
+  m_certificateError =
+      queue->addListener(platform::LoaderEventKind::Error, [done, key](const platform::LoaderEvent& e) mutable {
+        if (e.item && e.item->key == key) done(false);
+      });
   platform::LoadOptions options;
   options.key = key;
   queue->add(std::string(CERTIFICATE_MOVIE) + ".dwm", options);

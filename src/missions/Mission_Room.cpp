@@ -26,8 +26,8 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using board::textOf;
+using platform::Value;
 
 DW_REGISTER_SCREEN(Mission_Room::NAME, Mission_Room);
 
@@ -80,10 +80,11 @@ bool Mission_Room::gradeEnabled(int grade) const {
 Value Mission_Room::missionRecord(int number) {
   const std::string id = "msn_" + std::to_string(number);
   if (auto row = MissionLibrary::getMissionInfo(id)) return row->toValue();
-  return Value { { "msn_id", "null" },         { "msn_name", "null" },      { "msn_description", "null" },
-                 { "msn_enemy", Value::array() }, { "msn_level", 1 },        { "msn_premium", false },
-                 { "msn_bg", "null" },           { "msn_reward_xp", 0 },     { "msn_reward_gold", 0 },
-                 { "msn_reward_tp", 0 },         { "msn_reward_ss", 0 } };
+  return Value {
+    { "msn_id", "null" },     { "msn_name", "null" },   { "msn_description", "null" }, { "msn_enemy", Value::array() },
+    { "msn_level", 1 },       { "msn_premium", false }, { "msn_bg", "null" },          { "msn_reward_xp", 0 },
+    { "msn_reward_gold", 0 }, { "msn_reward_tp", 0 },   { "msn_reward_ss", 0 }
+  };
 }
 
 // --- the grade view ------------------------------------------------------------------------------------------------
@@ -108,10 +109,18 @@ void Mission_Room::loadBasicData() {
     button->gotoAndStop(1);
     mask->setMouseEnabled(true);
     std::weak_ptr<MovieClip> weak = button;
-    wire(mask, [weak] { if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2); },
-         MouseEvent::ROLL_OVER);
-    wire(mask, [weak] { if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1); },
-         MouseEvent::ROLL_OUT);
+    wire(
+        mask,
+        [weak] {
+          if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        mask,
+        [weak] {
+          if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
+        },
+        MouseEvent::ROLL_OUT);
     wire(mask, [this, name] { selectCategory(platform::parseInt(name.substr(name.rfind('_') + 1))); });
     if (!gradeEnabled(n)) {
       button->gotoAndStop(3);
@@ -158,7 +167,8 @@ void Mission_Room::drawCard() {
       badge->gotoAndStop(fallback);
     }
   }
-  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("char_0.holder")); holder && shell().outfit_manager)
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("char_0.holder"));
+      holder && shell().outfit_manager)
     shell().outfit_manager->fillHead(holder, Character::character_hair, Character::character_face,
                                      Character::character_color_hair, Character::character_color_skin);
   for (const char* card : { "char_1", "char_2" }) {
@@ -166,8 +176,8 @@ void Mission_Room::drawCard() {
     if (auto holder = at(c + ".holder")) holder->setVisible(false);
     if (auto lvl = at(c + ".lvlMC")) lvl->setVisible(false);
     setText(c + ".txt_name", "None");
-    for (const char* badge : { "rankMC", "emblemMC", "talent_1", "talent_2", "talent_3", "element_1", "element_2",
-                               "element_3" })
+    for (const char* badge :
+         { "rankMC", "emblemMC", "talent_1", "talent_2", "talent_3", "element_1", "element_2", "element_3" })
       frameOf(clipAt(c + "." + badge), 1);
     if (auto object = at(c)) object->setVisible(false);
   }
@@ -201,7 +211,11 @@ void Mission_Room::loadMissionCategory(int grade) {
   getMissionInfo(g->offset + 1);
   m_selectedRow = "msn_0";
 
-  m_totalItems = static_cast<int>((grade == 0 ? grade_c : grade == 1 ? grade_b : grade == 2 ? grade_a : grade_daily).size());
+  m_totalItems = static_cast<int>((grade == 0   ? grade_c
+                                   : grade == 1 ? grade_b
+                                   : grade == 2 ? grade_a
+                                                : grade_daily)
+                                      .size());
   m_totalPage = (m_totalItems + ROWS - 1) / ROWS;
   m_page = 1;
   loadItems(1);
@@ -223,10 +237,18 @@ void Mission_Room::loadItems(int page) {
     row->setVisible(true);
     std::weak_ptr<MovieClip> weak = row;
     if (auto mask = at(name + ".clickmask")) {
-      wire(mask, [weak] { if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2); },
-           MouseEvent::ROLL_OVER);
-      wire(mask, [weak] { if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1); },
-           MouseEvent::ROLL_OUT);
+      wire(
+          mask,
+          [weak] {
+            if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
+          },
+          MouseEvent::ROLL_OVER);
+      wire(
+          mask,
+          [weak] {
+            if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
+          },
+          MouseEvent::ROLL_OUT);
       wire(mask, [this, r] { selectMission(r); });
     }
     setText(name + ".txt_name", textOf(platform::at(mission, "msn_name")));
@@ -293,14 +315,14 @@ void Mission_Room::startFight() {
   const int needed = asInt(platform::at(mission, "msn_level"));
   Character::mission_level = needed;
   if (level() < needed) return;
-  const std::string agility = textOf(StatManager::calculate_stats_with_data(
-      "agility", level(), Character::atrrib_earth, Character::atrrib_water, Character::atrrib_wind,
-      Character::atrrib_lightning));
+  const std::string agility = textOf(
+      StatManager::calculate_stats_with_data("agility", level(), Character::atrrib_earth, Character::atrrib_water,
+                                             Character::atrrib_wind, Character::atrrib_lightning));
   const MissionStart::Arguments args = MissionStart::battleArguments(platform::at(mission, "msn_enemy"), agility);
   shell().loading(true);
   shell().amf_manager->service("BattleSystem.startMission",
-                               Value::array({ Character::char_id, Character::mission_id, args.enemyIds,
-                                              args.enemyStats, args.agility, args.digest, Character::sessionkey }),
+                               Value::array({ Character::char_id, Character::mission_id, args.enemyIds, args.enemyStats,
+                                              args.agility, args.digest, Character::sessionkey }),
                                guard([this](const Value& reply) { onStartMissionAmf(reply); }), false,
                                guard([this](const Value& fault) {
                                  shell().loading(false);

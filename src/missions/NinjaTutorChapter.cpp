@@ -52,8 +52,7 @@ NinjaTutorChapter::NinjaTutorChapter(main& shell, const std::shared_ptr<MovieCli
                                      std::vector<std::string> lines)
     : WalkMapStage(shell, script.name, root, PARTS), textArr(std::move(lines)), m_script(&script) {
   panelMC = part<MovieClip>("panelMC");
-  for (const char* key : script.portraits)
-    m_npcs.emplace_back(key, root ? root->getChildByName(key) : nullptr);
+  for (const char* key : script.portraits) m_npcs.emplace_back(key, root ? root->getChildByName(key) : nullptr);
   player_mc = shell.createPlayerMc();
   for (size_t n = 1; n <= script.maps.size(); ++n) {
     auto picture = panelMC->getChild<MovieClip>("Map_" + std::to_string(n));
@@ -81,7 +80,9 @@ int NinjaTutorChapter::mapNumber() const {
   return 0;
 }
 
-bool NinjaTutorChapter::enemyKilled(int n) const { return n >= 1 && n <= MAX_FLAGS && m_killed[static_cast<size_t>(n - 1)]; }
+bool NinjaTutorChapter::enemyKilled(int n) const {
+  return n >= 1 && n <= MAX_FLAGS && m_killed[static_cast<size_t>(n - 1)];
+}
 
 bool NinjaTutorChapter::exitOpen(const ChapterMap& map) const {
   for (int n = 1; n <= map.exitNeeds; ++n)
@@ -164,9 +165,10 @@ void NinjaTutorChapter::showFailDialog() {
 void NinjaTutorChapter::finishStage() {
   if (ended()) return;
   // A fault instead of a reply leaves the chapter as it is behind the error display, as a refusal does.
-  reportExamStageReply(shell(), FINISH_CALL,
-                       Value::array({ Character::char_id, Character::sessionkey, script().finishNumber, Value::array() }),
-                       waiting(), guard([this](const Value& reply) { onFinishStageRes(reply); }));
+  reportExamStageReply(
+      shell(), FINISH_CALL,
+      Value::array({ Character::char_id, Character::sessionkey, script().finishNumber, Value::array() }), waiting(),
+      guard([this](const Value& reply) { onFinishStageRes(reply); }));
 }
 
 void NinjaTutorChapter::onFinishStageRes(const Value& reply) {

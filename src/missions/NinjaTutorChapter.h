@@ -51,21 +51,21 @@ struct ChapterScript {
   // map, the second started by the chain after the first (battle1_cleared); one battle.
   enum class Progress { KillFlags, TwoBattles, OneBattle };
 
-  const char* name;      // the controller, Mission_259 ...
-  const char* chapter;   // S1C2 ...: the continue step is "continueNinjaTutorExam" + chapter
-  int finishNumber;      // the chapter's number in the finish call
+  const char* name;  // the controller, Mission_259 ...
+  const char* chapter;  // S1C2 ...: the continue step is "continueNinjaTutorExam" + chapter
+  int finishNumber;  // the chapter's number in the finish call
   std::vector<const char*> portraits;
   std::vector<const char*> figures;  // the enemy of each figure, by number from 1
   std::vector<ChapterMap> maps;
   Progress progress;
-  bool goMarker;         // the maps' marker clip goMc (where a picture has it) stops at frame 1 on entry
+  bool goMarker;  // the maps' marker clip goMc (where a picture has it) stops at frame 1 on entry
   ChapterChain opening, afterFirstBattle, closing, fail;
   // The battles, as the shell starts them.
   bool ShellBattleFlags::*flag;
   const char* missionPrefix;  // mission_id is the prefix followed by the battle's number
-  const char* codePrefix;     // so is battle_code
-  const char* background;     // a movie of mission/
-  bool numberedBackground;    // its part is "BattleBG" followed by the battle's number, else "BattleBG"
+  const char* codePrefix;  // so is battle_code
+  const char* background;  // a movie of mission/
+  bool numberedBackground;  // its part is "BattleBG" followed by the battle's number, else "BattleBG"
   // The enemies of battle n (entry n, from 1); a chapter with one entry fights it whatever the number.
   std::vector<std::vector<const char*>> battleEnemies;
 
@@ -78,8 +78,8 @@ class NinjaTutorChapter : public WalkMapStage {
   static constexpr int MAX_FLAGS = 5;
 
   // Made by the chapters' make (the start runs initMap once the controller is owned).
-  NinjaTutorChapter(main& shell, const std::shared_ptr<platform::display::MovieClip>& root,
-                    const ChapterScript& script, std::vector<std::string> lines);
+  NinjaTutorChapter(main& shell, const std::shared_ptr<platform::display::MovieClip>& root, const ChapterScript& script,
+                    std::vector<std::string> lines);
 
   const ChapterScript& script() const { return *m_script; }
   std::shared_ptr<platform::display::MovieClip> panelMC;
@@ -150,12 +150,12 @@ void continueNinjaTutorExam(main& shell, const ChapterScript& chapter);
 
 // The chapter controllers, one class per chapter, each named after its movie's mission (Mission_259 runs
 // mission/mission_259) and playing its own SCRIPT (NinjaTutorChapters.cpp).
-#define DW_NINJA_TUTOR_CHAPTER(Class)                                                                          \
-  class Class final : public NinjaTutorChapter {                                                               \
-   public:                                                                                                     \
-    static const ChapterScript SCRIPT;                                                                         \
+#define DW_NINJA_TUTOR_CHAPTER(Class)                                                                           \
+  class Class final : public NinjaTutorChapter {                                                                \
+   public:                                                                                                      \
+    static const ChapterScript SCRIPT;                                                                          \
     static std::shared_ptr<Class> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root); \
-    using NinjaTutorChapter::NinjaTutorChapter;                                                                \
+    using NinjaTutorChapter::NinjaTutorChapter;                                                                 \
   }
 
 DW_NINJA_TUTOR_CHAPTER(Mission_259);  // stage 1 chapter 2

@@ -22,10 +22,16 @@ constexpr int SCROLL_HEAD = 223, SCROLL_BADGE = 227, SCROLL_END = 245;
 constexpr double HEAD_SCALE = 3;
 constexpr int STATUS_LOCKED = 0, STATUS_COMPLETED = 2;
 
-const char* const HIDDEN_AT_SET_UP[] = { "panel.newRewardMc", "panel.finishAni",  "panel.rewardBtn2",
-                                         "panel.btnClaim",    "panel.btnClaimGlowMc", "panel.stageMc.maskMC",
-                                         "panel.stageMc.titleMC.dateTxt", "panel.stageMc.titleMC.tabMC",
-                                         "panel.rightPanel",  "panel.timerMC" };
+const char* const HIDDEN_AT_SET_UP[] = { "panel.newRewardMc",
+                                         "panel.finishAni",
+                                         "panel.rewardBtn2",
+                                         "panel.btnClaim",
+                                         "panel.btnClaimGlowMc",
+                                         "panel.stageMc.maskMC",
+                                         "panel.stageMc.titleMC.dateTxt",
+                                         "panel.stageMc.titleMC.tabMC",
+                                         "panel.rightPanel",
+                                         "panel.timerMC" };
 constexpr const char* SHEET_CLIP = "panel.rightPanel.tabMc";
 constexpr const char* SHEET = "panel.rightPanel.tabMc.";
 
@@ -80,7 +86,8 @@ NinjaTutorExam::NinjaTutorExam(main& shell, const std::shared_ptr<DisplayObject>
     : ExamMovieBoard(shell, NAME, movie) {
   shell.amf_manager->service("NinjaTutorExam.getData", Value::array({ Character::char_id, Character::sessionkey }),
                              guard([this](const Value& reply) { onData(reply); }));
-  onBoardFrames(BOARD, [this] { onOpening(); }, [this] { onInteractive(); });
+  onBoardFrames(
+      BOARD, [this] { onOpening(); }, [this] { onInteractive(); });
 }
 
 int NinjaTutorExam::status(int index) const {
@@ -99,7 +106,8 @@ void NinjaTutorExam::onOpening() {
                             guard([this, stage] { fillTile(stage); }));
     strip->addFrameScript(STRIP_END - 1, guard([this] { onStripEnd(); }));
   }
-  wireButton(panelMC->getChildByPath("panel.rewardBtn"), [this] { showRewardPreview(true); }, "Rewards");
+  wireButton(
+      panelMC->getChildByPath("panel.rewardBtn"), [this] { showRewardPreview(true); }, "Rewards");
 }
 
 void NinjaTutorExam::fillTile(int stage) {
@@ -128,8 +136,10 @@ void NinjaTutorExam::onInteractive() {
 void NinjaTutorExam::onData(const Value& raw) {
   Reply reply(raw);
   if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-    else shell().getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(reply.message());
+    else
+      shell().getError(reply.error());
     return;
   }
   const Value& data = reply["data"];
@@ -166,8 +176,10 @@ void NinjaTutorExam::wireTiles() {
       tile->setUseHandCursor(false);
       continue;
     }
-    wire(tile, [this, stage] { pointTile(stage, true); }, MouseEvent::MOUSE_OVER);
-    wire(tile, [this, stage] { pointTile(stage, false); }, MouseEvent::MOUSE_OUT);
+    wire(
+        tile, [this, stage] { pointTile(stage, true); }, MouseEvent::MOUSE_OVER);
+    wire(
+        tile, [this, stage] { pointTile(stage, false); }, MouseEvent::MOUSE_OUT);
     wire(tile, [this, stage] { tileClicked(stage); });
   }
 }
@@ -208,7 +220,8 @@ void NinjaTutorExam::sheetCommon(int index) {
   setText(std::string(SHEET) + "titleTxt", chapter.title);
   setText(std::string(SHEET) + "msgTxt", chapter.story);
   setText(std::string(SHEET) + "lvMC.txt", LEVEL_BADGE);
-  wireButton(panelMC->getChildByPath(std::string(SHEET) + "btnClaim"), [this] { startChapter(); }, "Start");
+  wireButton(
+      panelMC->getChildByPath(std::string(SHEET) + "btnClaim"), [this] { startChapter(); }, "Start");
 }
 
 void NinjaTutorExam::showChapter1(int stage) {
@@ -268,28 +281,31 @@ void NinjaTutorExam::playPassedScroll() {
   auto scroll = clipAt("panel.finishAni");
   if (!scroll) return;
   scroll->addFrameScript(SCROLL_HEAD - 1, guard([this] {
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(panelMC->getChildByPath("panel.finishAni.iconHolder"))) {
-      GF::removeAllChild(holder.get());
-      if (auto head = shell().getPlayerHead()) {
-        head->setScaleX(head->scaleX() * HEAD_SCALE);
-        head->setScaleY(head->scaleY() * HEAD_SCALE);
-        holder->addChild(head);
-      }
-    }
-    setText("panel.finishAni.titleTxt", "Senior Ninja Tutor Exam");
-    setText("panel.finishAni.nameTxt", "Name:");
-    setText("panel.finishAni.nameField", Character::character_name);
-    setText("panel.finishAni.rankTxt", "Rank:");
-    setText("panel.finishAni.classTxt", "Class:");
-    setVisible("panel.finishAni.classTxt", false);
-  }));
+                           if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+                                   panelMC->getChildByPath("panel.finishAni.iconHolder"))) {
+                             GF::removeAllChild(holder.get());
+                             if (auto head = shell().getPlayerHead()) {
+                               head->setScaleX(head->scaleX() * HEAD_SCALE);
+                               head->setScaleY(head->scaleY() * HEAD_SCALE);
+                               holder->addChild(head);
+                             }
+                           }
+                           setText("panel.finishAni.titleTxt", "Senior Ninja Tutor Exam");
+                           setText("panel.finishAni.nameTxt", "Name:");
+                           setText("panel.finishAni.nameField", Character::character_name);
+                           setText("panel.finishAni.rankTxt", "Rank:");
+                           setText("panel.finishAni.classTxt", "Class:");
+                           setVisible("panel.finishAni.classTxt", false);
+                         }));
   scroll->addFrameScript(SCROLL_BADGE - 1, guard([this] {
-    if (auto badge = clipAt("panel.finishAni.badgeMC")) badge->gotoAndStop("genius");
-  }));
+                           if (auto badge = clipAt("panel.finishAni.badgeMC")) badge->gotoAndStop("genius");
+                         }));
   scroll->addFrameScript(SCROLL_END - 1, guard([this] {
-    if (auto s = clipAt("panel.finishAni")) s->stop();
-    wireButton(panelMC->getChildByPath("panel.finishAni.btnGo"), [this] { confirmPromotion(); }, "Confirm");
-  }));
+                           if (auto s = clipAt("panel.finishAni")) s->stop();
+                           wireButton(
+                               panelMC->getChildByPath("panel.finishAni.btnGo"), [this] { confirmPromotion(); },
+                               "Confirm");
+                         }));
   scroll->setVisible(true);
   scroll->gotoAndPlay(1);
 }
@@ -304,8 +320,10 @@ void NinjaTutorExam::confirmPromotion() {
 void NinjaTutorExam::onPromoted(const Value& raw) {
   Reply reply(raw);
   if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-    else shell().getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(reply.message());
+    else
+      shell().getError(reply.error());
     return;
   }
   const Value& rewards = reply["rewards"];

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "missions/ExamMovieBoard.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "missions/ExamMovieBoard.h"
 #include "platform/value/Value.h"
 
 namespace dw {
@@ -33,7 +33,7 @@ class NinjaTutorExam : public ExamMovieBoard {
     const char* sheetFrame;
     const char* title;
     const char* stageName;  // what the shell's loadNinjaTutorStage opens
-    int finish;             // the number the chapter reports when it is passed
+    int finish;  // the number the chapter reports when it is passed
     const char* story;
   };
   static const std::array<Chapter, CHAPTERS>& chapters();

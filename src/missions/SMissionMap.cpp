@@ -8,6 +8,7 @@
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/NumberUtil.h"
@@ -18,13 +19,12 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
-#include "Storage/CharacterFields.h"
 
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using board::textOf;
+using platform::Value;
 
 DW_REGISTER_FEATURE(SMissionMap::NAME, SMissionMap);
 
@@ -64,8 +64,10 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
 // A refusal shows the server's text, any other failure the error screen; true when the reply succeeded.
 bool succeeded(main& shell, const Reply& reply) {
   if (reply.ok()) return true;
-  if (reply.status() && *reply.status() > 1) shell.showMessage(reply.message());
-  else shell.getError(reply.error());
+  if (reply.status() && *reply.status() > 1)
+    shell.showMessage(reply.message());
+  else
+    shell.getError(reply.error());
   return false;
 }
 
@@ -103,14 +105,18 @@ SMissionMap::SMissionMap(main& shell, const std::shared_ptr<DisplayObject>& movi
     timeline->addFrameScript(popup.hold - 1, guard([this] { holdPopups(); }));
     for (int idle : popup.idle)
       if (idle > 0) timeline->addFrameScript(idle - 1, guard([this] { idlePopups(); }));
-    if (name == "popupTreasure") timeline->addFrameScript(popup.fill - 1, guard([this] { fillMissionPopup(); }));
-    else if (name == "energyBuyPopup") timeline->addFrameScript(popup.fill - 1, guard([this] { fillRefillPopup(); }));
-    else timeline->addFrameScript(popup.fill - 1, guard([this] { fillPurchasePopup(); }));
+    if (name == "popupTreasure")
+      timeline->addFrameScript(popup.fill - 1, guard([this] { fillMissionPopup(); }));
+    else if (name == "energyBuyPopup")
+      timeline->addFrameScript(popup.fill - 1, guard([this] { fillRefillPopup(); }));
+    else
+      timeline->addFrameScript(popup.fill - 1, guard([this] { fillPurchasePopup(); }));
     timeline->gotoAndStop(1);
   }
 
   shell.loading(true);
-  shell.amf_manager->service("BattleSystem.getMissionSData", Value::array({ Character::char_id, Character::sessionkey }),
+  shell.amf_manager->service("BattleSystem.getMissionSData",
+                             Value::array({ Character::char_id, Character::sessionkey }),
                              guard([this](const Value& reply) { onMissionSData(reply); }));
 
   for (const char* name : { "energyBtn", "convertBtn", "getMoreBtn" })
@@ -214,7 +220,8 @@ void SMissionMap::fillMissionPopup() {
   setText(std::string(MISSION) + "detailxptxt", textOf(platform::at(rewards, "xp")));
   setText(std::string(MISSION) + "teammembertxt", std::to_string(Character::character_recruit_ids.size()) + "/2");
   setText(std::string(MISSION) + "goBattleBtn.txt2", "-" + std::to_string(energyUsage[index % STAGES]));
-  wireButton(at(std::string(MISSION) + "goBattleBtn"), [this] { startMission(); }, "Battle");
+  wireButton(
+      at(std::string(MISSION) + "goBattleBtn"), [this] { startMission(); }, "Battle");
   wireButton(at(std::string(MISSION) + "btnClose"), [this] { clip("popupTreasure")->gotoAndPlay("exit"); });
 }
 
@@ -234,9 +241,8 @@ void SMissionMap::startMission() {
       MissionStart::battleArguments(platform::at(record, "msn_enemy"), MissionStart::playerAgility());
   m.loading(true);
   m.amf_manager->service("BattleSystem.startMission",
-                         Value::array({ Character::char_id, Character::mission_id, args.enemyIds,
-                                        args.enemyStats, args.agility, args.digest, Character::sessionkey,
-                                        m_selectedStage + 1 }),
+                         Value::array({ Character::char_id, Character::mission_id, args.enemyIds, args.enemyStats,
+                                        args.agility, args.digest, Character::sessionkey, m_selectedStage + 1 }),
                          guard([this](const Value& reply) { onStartMission(reply); }));
 }
 
@@ -299,10 +305,14 @@ void SMissionMap::beginStage(int stage) {
 // --- refills ---------------------------------------------------------------------------------------------------------
 
 void SMissionMap::fillRefillPopup() {
-  wireButton(at(std::string(REFILL) + "useRefillAllBtn"), [this] { useRefill(true); }, "USE");
-  wireButton(at(std::string(REFILL) + "useRefillFiveBtn"), [this] { useRefill(false); }, "USE");
-  wireButton(at(std::string(REFILL) + "buyFullBtn"), [this] { onButton("buyFullBtn"); }, "50");
-  wireButton(at(std::string(REFILL) + "buyFiveBtn"), [this] { onButton("buyFiveBtn"); }, "15");
+  wireButton(
+      at(std::string(REFILL) + "useRefillAllBtn"), [this] { useRefill(true); }, "USE");
+  wireButton(
+      at(std::string(REFILL) + "useRefillFiveBtn"), [this] { useRefill(false); }, "USE");
+  wireButton(
+      at(std::string(REFILL) + "buyFullBtn"), [this] { onButton("buyFullBtn"); }, "50");
+  wireButton(
+      at(std::string(REFILL) + "buyFiveBtn"), [this] { onButton("buyFiveBtn"); }, "15");
   showOwned(Reply(m_response)["materials"]);
   wireButton(at(std::string(REFILL) + "btnClose"), [this] { clip("energyBuyPopup")->gotoAndPlay("exit"); });
 }
@@ -338,7 +348,8 @@ void SMissionMap::fillPurchasePopup() {
   if (auto icon = m_panelMC->getChildByPath(std::string(PURCHASE) + "fullIcon")) icon->setVisible(full);
   if (auto icon = m_panelMC->getChildByPath(std::string(PURCHASE) + "fiveIcon")) icon->setVisible(!full);
   m_price = full ? FULL_PRICE : SMALL_PRICE;
-  wireButton(at(std::string(PURCHASE) + "buyBtn"), [this] { buy(); }, "Buy");
+  wireButton(
+      at(std::string(PURCHASE) + "buyBtn"), [this] { buy(); }, "Buy");
   showAmount();
   wireButton(at(std::string(PURCHASE) + "btnNextPage"), [this] { changeAmount(1); });
   wireButton(at(std::string(PURCHASE) + "btnPrevPage"), [this] { changeAmount(-1); });
@@ -390,8 +401,10 @@ void SMissionMap::teardown() {
   auto keep = shared_from_this();
   main& m = shell();
   m.handleVillageHUDVisibility(true);
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   for (const Popup& popup : popups())
     if (auto timeline = clip(popup.name)) timeline->clearFrameScripts();
   m_gradeS.clear();

@@ -59,8 +59,8 @@ class SMissionMap : public Screen {
   // the purchase popup from PURCHASE_CLOSE.
   struct Popup {
     const char* name;
-    int fill;                 // the contents are written
-    int hold;                 // every popup stops where it stands
+    int fill;  // the contents are written
+    int hold;  // every popup stops where it stands
     std::array<int, 2> idle;  // every popup goes back to frame 1 (0: no second one)
   };
   static constexpr int PURCHASE_CLOSE = 18;

@@ -80,12 +80,12 @@ void SpecialJouninChapter::playStory(const Story& story, std::function<void()> t
   if (!clip || ended()) return;
   std::weak_ptr<MovieClip> weakClip = clip;
   clip->addFrameScript(story.to - 1, guard([weakClip, then] {
-    auto played = weakClip.lock();
-    if (!played) return;
-    played->stop();
-    played->setVisible(false);
-    if (then) then();
-  }));
+                         auto played = weakClip.lock();
+                         if (!played) return;
+                         played->stop();
+                         played->setVisible(false);
+                         if (then) then();
+                       }));
   clip->setVisible(true);
   clip->gotoAndPlay(story.from);
 }
@@ -100,8 +100,10 @@ void SpecialJouninChapter::runChain(std::vector<Step> steps, std::function<void(
   auto next = guard([this, steps = std::move(steps), done = std::move(done), at]() mutable {
     runChain(std::move(steps), std::move(done), at + 1);
   });
-  if (step.story.clip) playStory(step.story, std::move(next));
-  else showLine(step.line, std::move(next));
+  if (step.story.clip)
+    playStory(step.story, std::move(next));
+  else
+    showLine(step.line, std::move(next));
 }
 
 void SpecialJouninChapter::finishStage() {

@@ -44,8 +44,8 @@ class SpecialJouninChapter : public WalkMapStage {
   struct Info {
     const char* name;
     int examStage;
-    std::vector<std::string> maps;          // the map pictures of `panelMC`; the first is entered first
-    std::vector<const char*> storyClips;    // parts of the movie beside `panelMC`
+    std::vector<std::string> maps;  // the map pictures of `panelMC`; the first is entered first
+    std::vector<const char*> storyClips;  // parts of the movie beside `panelMC`
     Line fail;
   };
 

@@ -40,10 +40,14 @@ constexpr const char* SCROLL = "panel.finishAni";
 constexpr const char* SELECTION = "panel.finishAni.classSelectionMC";
 constexpr const char* CHOICE = "panel.finishAni.classSelectionMC.panelMC";
 constexpr const char* REWARD = "panel.rewardAni";
-const char* const HIDDEN_AT_SET_UP[] = { "panel.rewardAni",          "panel.finishAni",
-                                         "panel.helpPanel",          "panel.stageMc.maskMC",
-                                         "panel.timerMC",            "panel.stageMc.titleMC.dateTxt",
-                                         "panel.stageMc.titleMC.tabMC", "panel.rightPanel" };
+const char* const HIDDEN_AT_SET_UP[] = { "panel.rewardAni",
+                                         "panel.finishAni",
+                                         "panel.helpPanel",
+                                         "panel.stageMc.maskMC",
+                                         "panel.timerMC",
+                                         "panel.stageMc.titleMC.dateTxt",
+                                         "panel.stageMc.titleMC.tabMC",
+                                         "panel.rightPanel" };
 
 std::string buttonPath(int stage) { return std::string(MAP) + ".stage" + std::to_string(stage); }
 std::string tabPath(int tab) { return std::string(PANEL) + "tab" + std::to_string(tab); }
@@ -102,14 +106,16 @@ SpecialJouninExam::SpecialJouninExam(main& shell, const std::shared_ptr<DisplayO
     // The queue is emptied and let go in teardown, so its listeners never outlive the board.
     loader->addListener(platform::LoaderEventKind::ItemComplete,
                         [this](const platform::LoaderEvent& e) { onSkillLoaded(e, false); });
-    loader->addListener(platform::LoaderEventKind::Error, [this](const platform::LoaderEvent& e) { onSkillLoaded(e, true); });
+    loader->addListener(platform::LoaderEventKind::Error,
+                        [this](const platform::LoaderEvent& e) { onSkillLoaded(e, true); });
   }
   panelMC->gotoAndStop(1);
   shell.loading(true);
   shell.amf_manager->service("SpecialJouninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
                              guard([this](const Value& reply) { onShow(reply); }), false,
                              guard([this](const Value&) { onFault(); }));
-  onBoardFrames(BOARD, [this] { setUp(); }, [this] { panelMC->stop(); });
+  onBoardFrames(
+      BOARD, [this] { setUp(); }, [this] { panelMC->stop(); });
 }
 
 int SpecialJouninExam::status(int index) const {
@@ -177,8 +183,10 @@ void SpecialJouninExam::stageFrame27() {
     setVisible(buttonPath(stage) + ".tickMC", false);
     button->setButtonMode(true);
     button->setUseHandCursor(true);
-    wire(button, [this, stage] { mouseOver(stage); }, MouseEvent::MOUSE_OVER);
-    wire(button, [this, stage] { mouseOut(stage); }, MouseEvent::MOUSE_OUT);
+    wire(
+        button, [this, stage] { mouseOver(stage); }, MouseEvent::MOUSE_OVER);
+    wire(
+        button, [this, stage] { mouseOut(stage); }, MouseEvent::MOUSE_OUT);
     wire(button, [this, stage] { mouseClick(stage); });
   }
   setVisible(std::string(PANEL) + "btnClaim", true);
@@ -256,9 +264,12 @@ void SpecialJouninExam::tabClicked(int tab) {
   for (int index = s.first; index < s.first + s.count; ++index) {
     if (tabOf(index) != tab) continue;
     if (index == curr_chapter || tabLocked(index)) return;
-    if (chapters()[static_cast<size_t>(index)].chapter == 1) setRightPanel("stage" + std::to_string(curr_stage));
-    else if (chapters()[static_cast<size_t>(index)].chapter == 2) setRightPanel2();
-    else setRightPanel3();
+    if (chapters()[static_cast<size_t>(index)].chapter == 1)
+      setRightPanel("stage" + std::to_string(curr_stage));
+    else if (chapters()[static_cast<size_t>(index)].chapter == 2)
+      setRightPanel2();
+    else
+      setRightPanel3();
     return;
   }
 }
@@ -376,8 +387,10 @@ void SpecialJouninExam::onSelectClass() {
     if (!button) continue;
     button->gotoAndStop(1);
     wire(button, [this, n] { changeClass(n); });
-    wire(button, [this, n] { mouseOverClassBtn(n); }, MouseEvent::MOUSE_OVER);
-    wire(button, [this, n] { mouseOutClassBtn(n); }, MouseEvent::MOUSE_OUT);
+    wire(
+        button, [this, n] { mouseOverClassBtn(n); }, MouseEvent::MOUSE_OVER);
+    wire(
+        button, [this, n] { mouseOutClassBtn(n); }, MouseEvent::MOUSE_OUT);
     setText(path + ".classTitle", CLASSES[static_cast<size_t>(n - 1)].name);
     setVisible(path + ".highlightMC", false);
   }
@@ -393,8 +406,10 @@ void SpecialJouninExam::changeClass(int classNumber) {
     if (!button) continue;
     setVisible(classButtonPath(n) + ".highlightMC", n == classNumber);
     // The chosen button takes no more clicks; the others take them again.
-    if (n == classNumber) events().removeListener(button.get(), MouseEvent::CLICK);
-    else wire(button, [this, n] { changeClass(n); });
+    if (n == classNumber)
+      events().removeListener(button.get(), MouseEvent::CLICK);
+    else
+      wire(button, [this, n] { changeClass(n); });
   }
   if (m_confirmEnabled) return;
   m_confirmEnabled = true;
@@ -477,7 +492,8 @@ void SpecialJouninExam::onSkillLoaded(const platform::LoaderEvent& event, bool f
   GF::removeAllChild(holder.get());
   icon->removeFromParent();
   holder->addChild(icon);
-  if (auto frame = std::dynamic_pointer_cast<MovieClip>(tooltip->getChildByPath("iconMC"))) frame->gotoAndStop("enable");
+  if (auto frame = std::dynamic_pointer_cast<MovieClip>(tooltip->getChildByPath("iconMC")))
+    frame->gotoAndStop("enable");
 }
 
 // --- confirming and the reward ---------------------------------------------------------------------------------------
@@ -503,7 +519,8 @@ void SpecialJouninExam::closeConfirmation() {
 void SpecialJouninExam::continueExamScroll() {
   closeConfirmation();
   setVisible(SELECTION, false);
-  if (auto emblem = clipAt(std::string(SCROLL) + ".iconMC")) emblem->gotoAndStop("class" + std::to_string(selected_class));
+  if (auto emblem = clipAt(std::string(SCROLL) + ".iconMC"))
+    emblem->gotoAndStop("class" + std::to_string(selected_class));
   if (auto scroll = clipAt(SCROLL)) scroll->play();
 }
 
@@ -554,9 +571,9 @@ void SpecialJouninExam::sendAmfReward() {
   std::weak_ptr<SpecialJouninExam> weak = std::static_pointer_cast<SpecialJouninExam>(shared_from_this());
   const std::string promoted = *promoted_class;
   const std::string gender = std::to_string(Character::character_gender);
-  shell().amf_manager->service("SpecialJouninExam.promoteToSpecialJounin",
-                               Value::array({ Character::sessionkey, Character::char_id, promoted }),
-                               [weak, promoted, gender](const Value& reply) { amfRewardRes(weak, reply, promoted, gender); });
+  shell().amf_manager->service(
+      "SpecialJouninExam.promoteToSpecialJounin", Value::array({ Character::sessionkey, Character::char_id, promoted }),
+      [weak, promoted, gender](const Value& reply) { amfRewardRes(weak, reply, promoted, gender); });
 }
 
 void SpecialJouninExam::amfRewardRes(const std::weak_ptr<SpecialJouninExam>& weak, const Value& raw,
@@ -564,7 +581,8 @@ void SpecialJouninExam::amfRewardRes(const std::weak_ptr<SpecialJouninExam>& wea
   Reply reply(raw);
   if (reply.ok()) {
     const Value& rewards = reply["rewards"];
-    const bool granted = rewards.is_array() ? !rewards.empty() : !rewards.is_null() && !platform::toString(rewards).empty();
+    const bool granted =
+        rewards.is_array() ? !rewards.empty() : !rewards.is_null() && !platform::toString(rewards).empty();
     if (!granted) return;
     Character::updateSkills(PROMOTION_SKILL, true);
     Character::addSet(std::string(PROMOTION_SET) + gender);
@@ -575,8 +593,10 @@ void SpecialJouninExam::amfRewardRes(const std::weak_ptr<SpecialJouninExam>& wea
   auto board = weak.lock();
   if (!board || board->destroyed()) return;
   board->reward_sent = false;
-  if (reply.status().value_or(0) > 1) board->shell().showMessage(reply.message());
-  else board->shell().getError(reply.error());
+  if (reply.status().value_or(0) > 1)
+    board->shell().showMessage(reply.message());
+  else
+    board->shell().getError(reply.error());
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------------

@@ -45,10 +45,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/MovieClip.h"
-#include "platform/loader/AssetLoader.h"
-#include "platform/display/TextField.h"
 #include "missions/ExamMovieBoard.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 
 namespace dw {
@@ -64,9 +64,9 @@ class SpecialJouninExam : public ExamMovieBoard {
   static constexpr const char* LEVEL_TEXT = "60";
 
   struct Chapter {
-    int stage;               // 1 to 6
-    int chapter;             // 1 to 3, its place in the stage
-    const char* stageName;   // what the shell's loadSpecialJouninStage opens
+    int stage;  // 1 to 6
+    int chapter;  // 1 to 3, its place in the stage
+    const char* stageName;  // what the shell's loadSpecialJouninStage opens
     const char* panelLabel;  // the chapter panel's frame
     const char* title;
     const char* synopsis;

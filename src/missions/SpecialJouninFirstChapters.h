@@ -28,21 +28,21 @@ struct FirstChapterBattle {
 // Opens the battle; after a won one the shell hands the chapter back through "finishSpecialJouninExam".
 void startSpecialJouninFirstChapterBattle(main& shell, const FirstChapterBattle& battle);
 
-#define DW_FIRST_CHAPTER(Class)                                                                              \
-  class Class : public OneBattleChapterOf<Class##_Language> {                                                \
-   public:                                                                                                   \
-    static constexpr const char* NAME = #Class;                                                              \
-    static const Script SCRIPT;                                                                              \
-    static const FirstChapterBattle BATTLE;                                                                  \
+#define DW_FIRST_CHAPTER(Class)                                                                                 \
+  class Class : public OneBattleChapterOf<Class##_Language> {                                                   \
+   public:                                                                                                      \
+    static constexpr const char* NAME = #Class;                                                                 \
+    static const Script SCRIPT;                                                                                 \
+    static const FirstChapterBattle BATTLE;                                                                     \
     static std::shared_ptr<Class> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& art) { \
-      std::shared_ptr<Class> chapter(new Class(shell, art));                                                 \
-      chapter->begin();                                                                                      \
-      return chapter;                                                                                        \
-    }                                                                                                        \
-                                                                                                             \
-   private:                                                                                                  \
-    Class(main& shell, const std::shared_ptr<platform::display::MovieClip>& art)                             \
-        : OneBattleChapterOf<Class##_Language>(shell, art, SCRIPT) {}                                        \
+      std::shared_ptr<Class> chapter(new Class(shell, art));                                                    \
+      chapter->begin();                                                                                         \
+      return chapter;                                                                                           \
+    }                                                                                                           \
+                                                                                                                \
+   private:                                                                                                     \
+    Class(main& shell, const std::shared_ptr<platform::display::MovieClip>& art)                                \
+        : OneBattleChapterOf<Class##_Language>(shell, art, SCRIPT) {}                                           \
   }
 
 DW_FIRST_CHAPTER(Mission_200);  // stage 1

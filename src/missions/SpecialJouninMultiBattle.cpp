@@ -34,9 +34,7 @@ void MultiBattleChapter::showFinalDialog() {
 
 void MultiBattleChapter::goTo(ExamWalkMap& from, const std::string& picture) { from.moveTo(classMap(picture)); }
 
-void MultiBattleChapter::empty(ExamWalkMap& on, const std::string& part) {
-  GF::removeAllChild(on.holder(part).get());
-}
+void MultiBattleChapter::empty(ExamWalkMap& on, const std::string& part) { GF::removeAllChild(on.holder(part).get()); }
 
 void MultiBattleChapter::hide(ExamWalkMap& on, const std::string& part) {
   if (auto clip = on.map_mc()->getChildByName(part)) clip->setVisible(false);

@@ -49,8 +49,8 @@ const OneBattleChapter::Script Mission_211::SCRIPT {
 
 const OneBattleChapter::Script Mission_212::SCRIPT {
   { NAME, 23, { "Map_1" }, { "storyMC1", "storyMC2" }, { 13, "yudai" } },
-  { line(0, "vadarrage"), line(1, "yudai"), line(2, "yudai"), line(3, "npc_class"), line(4, "maeda"),
-    line(5, "attack"), line(6, "health"), line(7, "perceive"), line(8, "yudai") },
+  { line(0, "vadarrage"), line(1, "yudai"), line(2, "yudai"), line(3, "npc_class"), line(4, "maeda"), line(5, "attack"),
+    line(6, "health"), line(7, "perceive"), line(8, "yudai") },
   { story("storyMC1", 2, 121) },
   startSpecialJouninS6C3Battle1,
   { line(10, "yudai"), line(11, "vadarnomask"), story("storyMC2", 1, 490), line(12, "yudai") },

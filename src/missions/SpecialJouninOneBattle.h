@@ -23,7 +23,7 @@ class OneBattleChapter : public SpecialJouninChapter {
   struct Script {
     Info info;
     std::vector<Step> opening;  // over the map
-    std::vector<Step> touch;    // after the character is touched, before the battle
+    std::vector<Step> touch;  // after the character is touched, before the battle
     void (*battle)(main&);
     std::vector<Step> closing;  // after the won battle, before the report
   };
@@ -53,20 +53,20 @@ class OneBattleChapterOf : public OneBattleChapter {
   using OneBattleChapter::OneBattleChapter;
 };
 
-#define DW_ONE_BATTLE_CHAPTER(Class)                                                                        \
-  class Class : public OneBattleChapterOf<Class##_Language> {                                               \
-   public:                                                                                                  \
-    static constexpr const char* NAME = #Class;                                                             \
-    static const Script SCRIPT;                                                                             \
+#define DW_ONE_BATTLE_CHAPTER(Class)                                                                             \
+  class Class : public OneBattleChapterOf<Class##_Language> {                                                    \
+   public:                                                                                                       \
+    static constexpr const char* NAME = #Class;                                                                  \
+    static const Script SCRIPT;                                                                                  \
     static std::shared_ptr<Class> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root) { \
-      std::shared_ptr<Class> chapter(new Class(shell, root));                                               \
-      chapter->begin();                                                                                     \
-      return chapter;                                                                                       \
-    }                                                                                                       \
-                                                                                                            \
-   private:                                                                                                 \
-    Class(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)                           \
-        : OneBattleChapterOf<Class##_Language>(shell, root, SCRIPT) {}                                      \
+      std::shared_ptr<Class> chapter(new Class(shell, root));                                                    \
+      chapter->begin();                                                                                          \
+      return chapter;                                                                                            \
+    }                                                                                                            \
+                                                                                                                 \
+   private:                                                                                                      \
+    Class(main& shell, const std::shared_ptr<platform::display::MovieClip>& root)                                \
+        : OneBattleChapterOf<Class##_Language>(shell, root, SCRIPT) {}                                           \
   }
 
 DW_ONE_BATTLE_CHAPTER(Mission_208);

@@ -6,18 +6,18 @@
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
-#include "Storage/CharacterFields.h"
 
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using board::textOf;
+using platform::Value;
 
 DW_REGISTER_FEATURE(SpinMission::NAME, SpinMission);
 
@@ -156,8 +156,10 @@ void SpinMission::spin() {
                                Value::array({ Character::char_id, Character::sessionkey }),
                                [weak, self = this](const Value& reply) {
                                  auto alive = weak.lock();
-                                 if (alive && !self->destroyed()) self->onSpinReply(reply);
-                                 else if (Reply(reply).ok()) Character::addRewards(Value(Reply(reply).text("reward")));
+                                 if (alive && !self->destroyed())
+                                   self->onSpinReply(reply);
+                                 else if (Reply(reply).ok())
+                                   Character::addRewards(Value(Reply(reply).text("reward")));
                                });
 }
 
@@ -166,8 +168,10 @@ void SpinMission::onSpinReply(const Value& raw) {
   main& m = shell();
   if (!reply.ok()) {
     m_itemGet.reset();
-    if (reply.status() && *reply.status() > 1) m.showMessage(reply.message());
-    else m.getError(reply.error());
+    if (reply.status() && *reply.status() > 1)
+      m.showMessage(reply.message());
+    else
+      m.getError(reply.error());
     return;
   }
   const std::string prize = reply.text("reward");
@@ -181,7 +185,8 @@ void SpinMission::onSpinReply(const Value& raw) {
     return;
   }
   m_itemGet = prize;
-  m_timeArray = schedule(target, random ? random : [] { return NumberUtil::getRandom(); });
+  m_timeArray = schedule(
+      target, random ? random : [] { return NumberUtil::getRandom(); });
   m_nextDelay = 0;
   m_loopPosition = -1;
   tick();
@@ -231,8 +236,10 @@ void SpinMission::teardown() {
   // A prize whose light was still running is the player's all the same.
   if (m_itemGet) grant(*m_itemGet);
   m_itemGet.reset();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_panelMC->clearFrameScripts();
   m_rewardsArray.clear();
   m_rewardsQty.clear();

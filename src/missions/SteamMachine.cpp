@@ -25,7 +25,9 @@ constexpr Range ROTATION { "rotation", 0, 3 };
 constexpr Range SS { "SS balance", 0, 2147483647 };
 constexpr const char* EXTRAS[] = { "payPanel", "Token", "stepAddMC", "changePanel", "pose_1", "pose_2", "infoMC" };
 
-std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) { return std::dynamic_pointer_cast<MovieClip>(object); }
+std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<MovieClip>(object);
+}
 void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto field = std::dynamic_pointer_cast<TextField>(object)) field->setText(text);
 }
@@ -146,15 +148,18 @@ void SteamMachine::onLoaded(const std::shared_ptr<MovieClip>& panel) {
 void SteamMachine::wireHooks() {
   using Hook = void (SteamMachine::*)(MovieClip*);
   const std::pair<const char*, Hook> hooks[] = {
-    { "onIntro", &SteamMachine::onIntro },       { "onReady", &SteamMachine::onReady },
-    { "onCount", &SteamMachine::onCount },       { "onExam", &SteamMachine::onExam },
-    { "onWinInit", &SteamMachine::onWinInit },   { "onCheckResult", &SteamMachine::onCheckResult },
-    { "onBombEffectEnd", &SteamMachine::onBombEffectEnd }, { "onLoseInit", &SteamMachine::onLoseInit },
+    { "onIntro", &SteamMachine::onIntro },
+    { "onReady", &SteamMachine::onReady },
+    { "onCount", &SteamMachine::onCount },
+    { "onExam", &SteamMachine::onExam },
+    { "onWinInit", &SteamMachine::onWinInit },
+    { "onCheckResult", &SteamMachine::onCheckResult },
+    { "onBombEffectEnd", &SteamMachine::onBombEffectEnd },
+    { "onLoseInit", &SteamMachine::onLoseInit },
   };
   for (const auto& [name, hook] : hooks)
-    events().addListener(m_panel, name, [this, hook](Event& e) {
-      (this->*hook)(dynamic_cast<MovieClip*>(e.targetObject()));
-    });
+    events().addListener(m_panel, name,
+                         [this, hook](Event& e) { (this->*hook)(dynamic_cast<MovieClip*>(e.targetObject())); });
   events().addListener(m_panel, "checkWinOrLose", [this](Event&) { checkWinOrLose(); });
   events().addListener(m_panel, "gotoCount", [this](Event&) { gotoCount(); });
 }
@@ -195,8 +200,10 @@ void SteamMachine::onStart(const Value& raw) {
   overlay(false);
   const Reply reply(raw);
   if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-    else shell().showMessage("Error: " + reply.text("error"));
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(reply.message());
+    else
+      shell().showMessage("Error: " + reply.text("error"));
     return leave();
   }
   const auto tile = clipOf(in(holderName(0)));
@@ -285,8 +292,10 @@ void SteamMachine::onFinish(const Value& raw) {
   overlay(false);
   const Reply reply(raw);
   if (!reply.ok() || reply.text("result") != "win") {
-    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-    else if (reply.is(0)) shell().getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(reply.message());
+    else if (reply.is(0))
+      shell().getError(reply.error());
     return lose();
   }
   struct Win {
@@ -335,7 +344,9 @@ void SteamMachine::onLoseInit(MovieClip* clip) {
   if (!clip) return;
   setText(clip->getChildByPath("titleTxt"), LOSE_TITLE);
   setText(clip->getChildByPath("detailTxt"), LOSE_DETAIL);
-  if (auto quit = clip->getChildByPath("btnQuit")) wireButton(quit, [this] { leave(); }, "Exit");
+  if (auto quit = clip->getChildByPath("btnQuit"))
+    wireButton(
+        quit, [this] { leave(); }, "Exit");
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------

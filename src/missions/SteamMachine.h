@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "amf/Reply.h"
+#include "missions/MissionPuzzle.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "missions/MissionPuzzle.h"
 
 namespace dw {
 

@@ -27,7 +27,9 @@ constexpr Range COUNT { "rune count", 0, TPKekkai::MOST_RUNES };
 constexpr std::string_view MOVIE_FILE = "mission/mission_134.dwm";
 constexpr const char* EXAMINER = "shin";
 
-std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) { return std::dynamic_pointer_cast<MovieClip>(object); }
+std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
+  return std::dynamic_pointer_cast<MovieClip>(object);
+}
 void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto field = std::dynamic_pointer_cast<TextField>(object)) field->setText(text);
 }
@@ -125,7 +127,9 @@ void TPKekkai::onLoaded(const std::shared_ptr<MovieClip>& root) {
     button->setVisible(n <= m_seal.colours);
     wire(button, [this, n] { chooseRune(n); });
   }
-  wire(in("clearBtn"), [this] { if (!m_busy) clearRow(); });
+  wire(in("clearBtn"), [this] {
+    if (!m_busy) clearRow();
+  });
   resetRow();
   art()->addChild(root);
   host.loadSwfPanel(shared_from_this());
@@ -158,8 +162,10 @@ void TPKekkai::armPress(bool ready) {
   frameOf(press, ready ? 2 : 1);
   if (ready == m_pressArmed) return;
   m_pressArmed = ready;
-  if (ready) wire(press, [this] { sendGuess(); });
-  else events().removeListener(press.get(), EventHandler::CLICK);
+  if (ready)
+    wire(press, [this] { sendGuess(); });
+  else
+    events().removeListener(press.get(), EventHandler::CLICK);
 }
 
 void TPKekkai::chooseRune(int rune) {
@@ -203,9 +209,12 @@ void TPKekkai::onGuess(const Value& raw) {
     return std::pair { f.get("green", COUNT, 0), f.get("yellow", COUNT, 0) };
   });
   if (!reply.ok() || !counts) {
-    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-    else if (reply.ok()) shell().showMessage(counts.refusal());
-    else shell().getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(reply.message());
+    else if (reply.ok())
+      shell().showMessage(counts.refusal());
+    else
+      shell().getError(reply.error());
     return armPress(true);
   }
   ++m_guessCount;
@@ -228,7 +237,8 @@ void TPKekkai::onGuess(const Value& raw) {
     if (reply.has("level")) Character::character_lvl = reply.text("level");
     const std::string gain = reply.text("tp_gain", "0");
     later(SHOW_MS, [this, gain] {
-      shell().showDialogue({ "The kekkai is unsealed! You earned " + gain + " TP." }, guard([this] { leave(); }), EXAMINER);
+      shell().showDialogue({ "The kekkai is unsealed! You earned " + gain + " TP." }, guard([this] { leave(); }),
+                           EXAMINER);
     });
     return;
   }

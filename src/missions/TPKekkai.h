@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "missions/MissionPuzzle.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "missions/MissionPuzzle.h"
 
 namespace dw {
 

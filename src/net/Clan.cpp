@@ -17,9 +17,7 @@ PathPart seg(const Value& v) { return PathPart::segment(v); }
 
 }  // namespace
 
-Clan::Clan() : OneInstance("Cannot create double instance of clan") {
-  m_headers = service::fixedHeaders();
-}
+Clan::Clan() : OneInstance("Cannot create double instance of clan") { m_headers = service::fixedHeaders(); }
 
 std::string Clan::baseAddress() { return Deployment::webAddress("/clan"); }
 

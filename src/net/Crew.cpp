@@ -17,9 +17,7 @@ PathPart seg(const Value& v) { return PathPart::segment(v); }
 
 }  // namespace
 
-Crew::Crew() : OneInstance("Cannot create double instance of crew") {
-  m_headers = service::fixedHeaders();
-}
+Crew::Crew() : OneInstance("Cannot create double instance of crew") { m_headers = service::fixedHeaders(); }
 
 std::string Crew::baseAddress() { return Deployment::webAddress("/crew"); }
 
@@ -212,12 +210,9 @@ Value Crew::recoverBody(int r, int64_t seconds, const Value& lastRecovery) {
 
 Value Crew::phase1StartBody(const std::string& b, const Value& castle, int64_t ms, const Value& teammates,
                             const Value& boss) {
-  return { { "b", b },
-           { "c", castle },
-           { "t", ms },
-           { "f", teammates },
-           { "e", boss },
-           { "h", service::checkValue({ Character::char_id, b, ms, castle, boss }) } };
+  return { { "b", b },    { "c", castle },
+           { "t", ms },   { "f", teammates },
+           { "e", boss }, { "h", service::checkValue({ Character::char_id, b, ms, castle, boss }) } };
 }
 
 Value Crew::phase2StartBody(const Value& castleId, const std::string& b, int64_t seconds) {
@@ -235,12 +230,9 @@ Value Crew::phase1FinishBody(const Value& encodedResult, const Value& acceptedTe
   if (acceptedTeammates.is_array()) {
     for (const Value& id : acceptedTeammates) units.push_back("char_" + platform::toString(id));
   }
-  return { { "b", b },
-           { "c", c },
-           { "t", t },
-           { "s", encodedResult },
-           { "f", units },
-           { "h", service::checkValue({ Character::char_id, b, t, c, encodedResult }) } };
+  return { { "b", b },     { "c", c },
+           { "t", t },     { "s", encodedResult },
+           { "f", units }, { "h", service::checkValue({ Character::char_id, b, t, c, encodedResult }) } };
 }
 
 Value Crew::miniGameFinishBody(const Value& startReply, const Value& result, int64_t ms) {
@@ -262,9 +254,7 @@ void Crew::removeUI(const std::string& key) {
     screen->destroy();
   } catch (const std::exception& e) {
     platform::Log::warning("crew: closing screen " + key + " failed: " + e.what());
-  } catch (...) {
-    platform::Log::warning("crew: closing screen " + key + " failed");
-  }
+  } catch (...) { platform::Log::warning("crew: closing screen " + key + " failed"); }
 }
 
 void Crew::destroy() {

@@ -130,8 +130,8 @@ std::string HttpCache::amf(std::string_view callName, std::string_view sessionKe
   std::string signature;
   const std::string& key = Deployment::signingKey();
   if (!key.empty() && !sessionKey.empty()) {
-    std::string message = "AMF\n" + std::string(callName) + "\n" + std::to_string(counter) + "\n" +
-                          std::string(sessionKey);
+    std::string message =
+        "AMF\n" + std::string(callName) + "\n" + std::to_string(counter) + "\n" + std::string(sessionKey);
     signature = digest(key, message);
   }
   return std::to_string(counter) + "." + idle() + "." + signature;

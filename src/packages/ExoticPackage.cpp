@@ -87,8 +87,10 @@ void ExoticPackage::teardown() {
   m_keep.reset();
   if (art()) art()->removeEventListener(m_removed);
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(part("panelMC").get());
 }
 

@@ -5,7 +5,6 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
@@ -14,6 +13,7 @@
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
 #include "components/RewardScrollPane.h"
+#include "components/SkillPreviewPane.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
@@ -42,8 +42,8 @@ class ShowcaseMember : public PackageShowcase {
 using ElementalArsPackage = ShowcaseMember<PackageShowcase::ELEMENTAL_ARS>;
 using TaixiouMountainPackage = ShowcaseMember<PackageShowcase::TAIXIOU_MOUNTAIN>;
 
-constexpr std::string_view CONTENT[] = { "mcHairstyle", "mcSet",      "mcBackItem",  "mcWeapon",
-                                         "mcAccessory", "mcPet",      "mcAnimation" };
+constexpr std::string_view CONTENT[] = { "mcHairstyle", "mcSet", "mcBackItem", "mcWeapon",
+                                         "mcAccessory", "mcPet", "mcAnimation" };
 constexpr std::string_view SKILL_SLOTS[] = { "mcSkill0", "mcSkill1", "mcSkill2" };
 
 // clang-format off
@@ -250,9 +250,10 @@ std::string PackageShowcase::hoverText(const Package& package) {
 // --- opening ----------------------------------------------------------------------------------------------------
 
 PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
-    : Screen(&shell, member.name, artOf(movie), member.taixiou ? std::span<const Part>(TAIXIOU_PARTS)
-                                                                : std::span<const Part>(ELEMENTAL_PARTS)),
-      m_member(member), m_gender(Character::character_gender) {
+    : Screen(&shell, member.name, artOf(movie),
+             member.taixiou ? std::span<const Part>(TAIXIOU_PARTS) : std::span<const Part>(ELEMENTAL_PARTS)),
+      m_member(member),
+      m_gender(Character::character_gender) {
   const auto read = readEntry(Character::event_data, member.code);
   if (!read || !*read) {
     if (!read) Log::warning(this, "PackageShowcase", read.refusal());
@@ -289,7 +290,8 @@ PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObjec
   wire(p("btn_close"), [this] { destroy(); });
   for (int k = 0; k < SETS; ++k) wire(p("btn_set_" + std::to_string(k)), [this, k] { chooseSet(k); });
   wire(p("genderChange"), [this] { flipGender(); });
-  wireButton(part(p("btn_buy")), [] { GF::openTopUp(); }, MERCHANT);
+  wireButton(
+      part(p("btn_buy")), [] { GF::openTopUp(); }, MERCHANT);
   for (int k = 0; k < SKILLS; ++k) wire(p(SKILL_SLOTS[k]), [this, k] { previewSkill(k); });
   wire(p("mcPet"), [this] { previewPet(); });
   wire(p("mcAnimation"), [this] { previewFigure(false); });
@@ -298,19 +300,25 @@ PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObjec
   wire(p("previewPet.exitBtn"), [this] { closePreview(); });
   for (int a = 1; a <= PET_ATTACKS; ++a) {
     const std::string label = "attack_0" + std::to_string(a);
-    wireButton(part(p("previewPet." + label)), [this, label, a] { playPet(label, a); }, "Skill " + std::to_string(a));
+    wireButton(
+        part(p("previewPet." + label)), [this, label, a] { playPet(label, a); }, "Skill " + std::to_string(a));
   }
-  wireButton(part(p("previewPet.dodge")), [this] { playPet("dodge", 0); }, "Dodge");
-  wireButton(part(p("previewPet.hit")), [this] { playPet("hit", 0); }, "Hit");
-  wireButton(part(p("previewPet.dead")), [this] { playPet("dead", 0); }, "Dead");
+  wireButton(
+      part(p("previewPet.dodge")), [this] { playPet("dodge", 0); }, "Dodge");
+  wireButton(
+      part(p("previewPet.hit")), [this] { playPet("hit", 0); }, "Hit");
+  wireButton(
+      part(p("previewPet.dead")), [this] { playPet("dead", 0); }, "Dead");
   wire(p("previewIdle.exitBtn"), [this] {
     part(p("previewIdle"))->setVisible(false);
     part<MovieClip>(p("previewIdle.char_mc"))->gotoAndStop(1);
   });
   if (m_member.taixiou) {
     part(p("previewIdle.replayBtn"))->setVisible(false);
-    wireButton(part(p("previewIdle.standbyBtn")), [this] { playIdle(m_idleStandby); }, "Standby");
-    wireButton(part(p("previewIdle.attackBtn")), [this] { playIdle(m_idleAttack); }, "Attack");
+    wireButton(
+        part(p("previewIdle.standbyBtn")), [this] { playIdle(m_idleStandby); }, "Standby");
+    wireButton(
+        part(p("previewIdle.attackBtn")), [this] { playIdle(m_idleAttack); }, "Attack");
   } else {
     wire(p("previewIdle.replayBtn"), [this] { playIdle(m_idleLabel); });
   }
@@ -417,7 +425,7 @@ void PackageShowcase::dress() {
   m_figureOutfit->fillOutfit(figure, s.weapon, s.back, s.set, s.hair, "face_01_" + std::to_string(m_gender),
                              "null|null", "null|null");
   const std::pair<std::string_view, const std::optional<std::string>*> pieces[] = {
-    { "mcHairstyle", &s.hair }, { "mcSet", &s.set }, { "mcBackItem", &s.back }, { "mcWeapon", &s.weapon },
+    { "mcHairstyle", &s.hair },      { "mcSet", &s.set }, { "mcBackItem", &s.back }, { "mcWeapon", &s.weapon },
     { "mcAccessory", &s.accessory },
   };
   for (const auto& [slot, id] : pieces) {
@@ -608,8 +616,10 @@ void PackageShowcase::teardown() {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_packages.clear();
   m_entry.reset();
   GF::removeAllChild(part("panelMC").get());

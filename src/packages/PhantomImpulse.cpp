@@ -55,9 +55,7 @@ std::string PhantomImpulse::confirmText(int package) {
          std::to_string(PRICES[package == 1 ? 1 : 0]) + " Tokens ?";
 }
 
-int PhantomImpulse::packageOf(std::string_view button) {
-  return button.empty() ? -1 : (button.back() - '0') - 1;
-}
+int PhantomImpulse::packageOf(std::string_view button) { return button.empty() ? -1 : (button.back() - '0') - 1; }
 
 PhantomImpulse::PhantomImpulse(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   setScale(scaleX() / 2);

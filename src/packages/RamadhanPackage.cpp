@@ -2,11 +2,11 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
+#include "components/SkillPreviewPane.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Confirmation.h"
@@ -76,7 +76,9 @@ Value listOf(const std::vector<std::string>& ids) {
   for (const std::string& id : ids) list.push_back(id);
   return list;
 }
-std::string failure(const Reply& r) { return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN); }
+std::string failure(const Reply& r) {
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+}
 
 }  // namespace
 
@@ -254,8 +256,10 @@ void RamadhanPackage::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   if (m_package) m.handleVillageHUDVisibility(true);
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_package.reset();
   GF::removeAllChild(part("panelMC").get());
 }

@@ -56,7 +56,9 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
 }
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::string card(int c) { return "item_" + std::to_string(c); }
-std::string failure(const Reply& r) { return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN); }
+std::string failure(const Reply& r) {
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+}
 
 }  // namespace
 
@@ -161,8 +163,9 @@ void SpecialDeals::drawPage() {
     part<TextField>(p(card(c) + ".nameTxt"))->setText(deal.name);
     part<TextField>(p(card(c) + ".endTxt"))->setText(deal.end);
     // The card's button buys the deal the card shows at the time of the click.
-    wireButton(part(p(card(c) + ".buyBtn")), [this, c] { confirm(static_cast<size_t>((m_page - 1) * CARDS + c)); },
-               std::to_string(deal.price));
+    wireButton(
+        part(p(card(c) + ".buyBtn")), [this, c] { confirm(static_cast<size_t>((m_page - 1) * CARDS + c)); },
+        std::to_string(deal.price));
     RewardScrollPane::Settings settings;
     settings.rewards = deal.items;
     settings.item_per_line = 2;
@@ -208,13 +211,12 @@ void SpecialDeals::closeConfirmation() {
 void SpecialDeals::buy(size_t deal) {
   closeConfirmation();
   m_buying = true;
-  shell().amf_manager->service(std::string(BUY),
-                               Value::array({ Character::char_id, Character::sessionkey, m_deals[deal].id }),
-                               guard([this, deal](const Value& reply) { onBought(deal, reply); }), false,
-                               guard([this](const Value&) {
-                                 m_buying = false;
-                                 shell().showMessage(BUY_FAILED);
-                               }));
+  shell().amf_manager->service(
+      std::string(BUY), Value::array({ Character::char_id, Character::sessionkey, m_deals[deal].id }),
+      guard([this, deal](const Value& reply) { onBought(deal, reply); }), false, guard([this](const Value&) {
+        m_buying = false;
+        shell().showMessage(BUY_FAILED);
+      }));
 }
 
 void SpecialDeals::onBought(size_t deal, const Value& reply) {
@@ -247,8 +249,10 @@ void SpecialDeals::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   // The emptied movie leaves the host too.
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_deals.clear();
   GF::removeAllChild(part("panelMC").get());
 }

@@ -95,8 +95,8 @@ bool SpecialOffer::pictureAddressAllowed(std::string_view url) {
   // Plain http only from this machine, where the local server runs.
   const std::string_view rest = std::string_view(low).substr(7);
   const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-  const std::string_view name = host.starts_with("[") ? host.substr(0, host.find(']') + 1)
-                                                      : host.substr(0, host.find(':'));
+  const std::string_view name =
+      host.starts_with("[") ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
   return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
 }
 
@@ -194,9 +194,9 @@ void SpecialOffer::arrived(const platform::LoaderEvent& e, bool failed) {
   std::shared_ptr<platform::display::BitmapData> picture;
   if (!failed) {
     const std::string bytes = m_loader->takeContent(url);
-    picture = platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() },
-                                         PICTURE_PIXELS)
-                  .bitmap;
+    picture =
+        platform::movie::decodePng({ reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() }, PICTURE_PIXELS)
+            .bitmap;
   }
   m_loader->remove(url);
   m_pictures[url] = picture;
@@ -226,8 +226,8 @@ void SpecialOffer::place(const std::shared_ptr<platform::display::BitmapData>& p
     shell().showMessage(PICTURE_FAILED);
   }
   if (!offer.title.empty()) part<TextField>(p("txt_title"))->setText(offer.title);
-  wireButton(part(p("btn_buy")), [] { platform::Browser::current().open(Deployment::webAddress("/profile")); },
-             offer.price);
+  wireButton(
+      part(p("btn_buy")), [] { platform::Browser::current().open(Deployment::webAddress("/profile")); }, offer.price);
 }
 
 void SpecialOffer::turn(int by) {
@@ -260,8 +260,10 @@ void SpecialOffer::teardown() {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_offers.clear();
   GF::removeAllChild(part("panelMC").get());
 }

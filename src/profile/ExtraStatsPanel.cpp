@@ -29,9 +29,9 @@ namespace {
 
 constexpr const char* TABS[] = { "Stats", "Gear", "Passives" };
 constexpr const char* FILTERS[] = { "Owned", "All" };
-constexpr std::pair<std::string_view, std::string_view> SLOT_ART[] = {
-  { "Weapon", "StatsSlotWeapon" }, { "Back Item", "StatsSlotBack" }, { "Accessory", "StatsSlotAccessory" }
-};
+constexpr std::pair<std::string_view, std::string_view> SLOT_ART[] = { { "Weapon", "StatsSlotWeapon" },
+                                                                       { "Back Item", "StatsSlotBack" },
+                                                                       { "Accessory", "StatsSlotAccessory" } };
 constexpr double FRAME_W = 1011, FRAME_H = 608, SWIRL_W = 737, SWIRL_H = 362, SIZE_SLACK = 6;
 
 std::shared_ptr<Shape> roundRect(double x, double y, double w, double h, double corner, uint32_t color, double alpha,
@@ -76,7 +76,11 @@ std::shared_ptr<ExtraStatsPanel> ExtraStatsPanel::create(std::vector<StatSection
 ExtraStatsPanel::ExtraStatsPanel(std::vector<StatSection> stats, std::vector<StatGearEntry> gear,
                                  std::vector<StatPassiveEntry> passives, StatIconLoader icons,
                                  std::shared_ptr<const platform::movie::ClassSpace> art)
-    : Screen(nullptr, NAME, nullptr), m_stats(std::move(stats)), m_gear(std::move(gear)), m_passives(std::move(passives)), m_icons(std::move(icons)),
+    : Screen(nullptr, NAME, nullptr),
+      m_stats(std::move(stats)),
+      m_gear(std::move(gear)),
+      m_passives(std::move(passives)),
+      m_icons(std::move(icons)),
       m_art(art ? std::move(art) : platform::movie::ClassSpace::applicationSpace()),
       m_embedded(platform::EmbeddedFonts::has(FONT)) {}
 

@@ -50,10 +50,8 @@ class ExtraStatsPanel : public Screen {
   static inline bool showAll = false;
 
   // The borrowed art comes from the application's classes unless another class space is given.
-  static std::shared_ptr<ExtraStatsPanel> create(std::vector<StatSection> stats,
-                                                 std::vector<StatGearEntry> gear = {},
-                                                 std::vector<StatPassiveEntry> passives = {},
-                                                 StatIconLoader icons = {},
+  static std::shared_ptr<ExtraStatsPanel> create(std::vector<StatSection> stats, std::vector<StatGearEntry> gear = {},
+                                                 std::vector<StatPassiveEntry> passives = {}, StatIconLoader icons = {},
                                                  std::shared_ptr<const platform::movie::ClassSpace> art = nullptr);
   ExtraStatsPanel(std::vector<StatSection> stats, std::vector<StatGearEntry> gear,
                   std::vector<StatPassiveEntry> passives, StatIconLoader icons,
@@ -98,10 +96,9 @@ class ExtraStatsPanel : public Screen {
   };
   void init();
   std::shared_ptr<platform::display::DisplayObjectContainer> makeArt(std::string_view className) const;
-  std::shared_ptr<platform::display::TextField> label(std::string_view text, double size, uint32_t color,
-                                                      bool title, double width = 0, bool wrap = false,
-                                                      platform::display::TextAlign align =
-                                                          platform::display::TextAlign::Left) const;
+  std::shared_ptr<platform::display::TextField> label(
+      std::string_view text, double size, uint32_t color, bool title, double width = 0, bool wrap = false,
+      platform::display::TextAlign align = platform::display::TextAlign::Left) const;
   std::shared_ptr<platform::display::Sprite> clickable(std::string_view text, double size);
   void addFrame();
   void addSwirl(double x, double y, double scale, double alpha);
@@ -113,8 +110,7 @@ class ExtraStatsPanel : public Screen {
   std::shared_ptr<platform::display::Sprite> passiveBlock(const StatPassiveEntry& entry, double colW);
   static double limitOf(const std::vector<double>& heights, int columns, bool gear);
   static int columnsFor(const std::vector<double>& heights, double limit);
-  void place(const std::vector<std::shared_ptr<platform::display::Sprite>>& blocks, int tab, int columns,
-             double limit);
+  void place(const std::vector<std::shared_ptr<platform::display::Sprite>>& blocks, int tab, int columns, double limit);
   double scaleFor(int tab, int columns);
 
   std::vector<StatSection> m_stats;

@@ -84,8 +84,10 @@ void Rename::closePurchase() {
 }
 
 void Rename::changeAmount(int delta) {
-  if (delta > 0) m_amount += delta;
-  else if (m_amount > 1) m_amount = std::max(1, m_amount + delta);
+  if (delta > 0)
+    m_amount += delta;
+  else if (m_amount > 1)
+    m_amount = std::max(1, m_amount + delta);
   showAmount();
 }
 

@@ -37,33 +37,60 @@ DW_REGISTER_SCREEN(UI_Friend_Profile::NAME, UI_Friend_Profile);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "btn_close", Screen::Object },          { "btn_detail", Screen::Object },
-  { "btn_unfriend", Screen::Object },       { "btn_AddFriend", Screen::Object },
-  { "profileTitle", Screen::Text },         { "txt_name", Screen::Text },
-  { "txt_id", Screen::Text },               { "txt_lvl", Screen::Text },
-  { "txt_xp", Screen::Text },               { "xpBar", Screen::Object },
-  { "txt_wind", Screen::Text },             { "txt_fire", Screen::Text },
-  { "txt_lightning", Screen::Text },        { "txt_water", Screen::Text },
-  { "txt_earth", Screen::Text },            { "txt_hp", Screen::Text },
-  { "txt_cp", Screen::Text },               { "txt_agility", Screen::Text },
-  { "txt_crit", Screen::Text },             { "txt_dodge", Screen::Text },
-  { "txt_purify", Screen::Text },           { "txt_accuracy", Screen::Text },
-  { "rankMC", Screen::Clip },               { "emblemMC", Screen::Clip },
-  { "element_1", Screen::Clip },            { "element_2", Screen::Clip },
-  { "element_3", Screen::Clip },            { "talent_1", Screen::Clip },
-  { "talent_2", Screen::Clip },             { "talent_3", Screen::Clip },
-  { "classMC", Screen::Clip },              { "classMC.changeClassBtn", Screen::Object },
-  { "char_mc", Screen::Holder },            { "clanLogoHolder", Screen::Holder },
-  { "bgSkill", Screen::Object },            { "skill_1", Screen::Holder },
-  { "skill_2", Screen::Holder },            { "skill_3", Screen::Holder },
-  { "skill_4", Screen::Holder },            { "skill_5", Screen::Holder },
-  { "skill_6", Screen::Holder },            { "skill_7", Screen::Holder },
-  { "skill_8", Screen::Holder },            { "detailMC", Screen::Holder },
-  { "detailMC.nicknameTxt", Screen::Text }, { "detailMC.item0", Screen::Holder },
-  { "detailMC.item1", Screen::Holder },     { "detailMC.item2", Screen::Holder },
-  { "detailMC.item3", Screen::Holder },     { "detailMC.item4", Screen::Holder },
-  { "detailMC.item5", Screen::Holder },     { "detailMC.petTxt", Screen::Text },
-  { "detailMC.petMc.charMc", Screen::Holder }, { "detailMC.char_mc", Screen::Holder },
+  { "btn_close", Screen::Object },
+  { "btn_detail", Screen::Object },
+  { "btn_unfriend", Screen::Object },
+  { "btn_AddFriend", Screen::Object },
+  { "profileTitle", Screen::Text },
+  { "txt_name", Screen::Text },
+  { "txt_id", Screen::Text },
+  { "txt_lvl", Screen::Text },
+  { "txt_xp", Screen::Text },
+  { "xpBar", Screen::Object },
+  { "txt_wind", Screen::Text },
+  { "txt_fire", Screen::Text },
+  { "txt_lightning", Screen::Text },
+  { "txt_water", Screen::Text },
+  { "txt_earth", Screen::Text },
+  { "txt_hp", Screen::Text },
+  { "txt_cp", Screen::Text },
+  { "txt_agility", Screen::Text },
+  { "txt_crit", Screen::Text },
+  { "txt_dodge", Screen::Text },
+  { "txt_purify", Screen::Text },
+  { "txt_accuracy", Screen::Text },
+  { "rankMC", Screen::Clip },
+  { "emblemMC", Screen::Clip },
+  { "element_1", Screen::Clip },
+  { "element_2", Screen::Clip },
+  { "element_3", Screen::Clip },
+  { "talent_1", Screen::Clip },
+  { "talent_2", Screen::Clip },
+  { "talent_3", Screen::Clip },
+  { "classMC", Screen::Clip },
+  { "classMC.changeClassBtn", Screen::Object },
+  { "char_mc", Screen::Holder },
+  { "clanLogoHolder", Screen::Holder },
+  { "bgSkill", Screen::Object },
+  { "skill_1", Screen::Holder },
+  { "skill_2", Screen::Holder },
+  { "skill_3", Screen::Holder },
+  { "skill_4", Screen::Holder },
+  { "skill_5", Screen::Holder },
+  { "skill_6", Screen::Holder },
+  { "skill_7", Screen::Holder },
+  { "skill_8", Screen::Holder },
+  { "detailMC", Screen::Holder },
+  { "detailMC.nicknameTxt", Screen::Text },
+  { "detailMC.item0", Screen::Holder },
+  { "detailMC.item1", Screen::Holder },
+  { "detailMC.item2", Screen::Holder },
+  { "detailMC.item3", Screen::Holder },
+  { "detailMC.item4", Screen::Holder },
+  { "detailMC.item5", Screen::Holder },
+  { "detailMC.petTxt", Screen::Text },
+  { "detailMC.petMc.charMc", Screen::Holder },
+  { "detailMC.char_mc", Screen::Holder },
   { "detailMC.closeBtn", Screen::Object },
 };
 DW_REGISTER_PARTS(UI_Friend_Profile::NAME, PARTS);
@@ -96,10 +123,13 @@ std::string itemTooltip(const ItemRecord& item) {
   const std::string name = fieldText(item.item_name), level = fieldText(item.item_level),
                     description = fieldText(item.item_description);
   if (kind == "wpn")
-    return name + "\n(Weapon)\n" + "\nLevel " + level + "\n<font color=\"#ff0000\">Damage: " +
-           fieldText(item.item_damage) + "</font>\n\n" + description;
-  const char* label = kind == "back" ? "Back Item" : kind == "set" ? "Clothes" : kind == "hair" ? "Hairstyle"
-                                                   : kind == "accessory" ? "Accessory" : nullptr;
+    return name + "\n(Weapon)\n" + "\nLevel " + level +
+           "\n<font color=\"#ff0000\">Damage: " + fieldText(item.item_damage) + "</font>\n\n" + description;
+  const char* label = kind == "back"        ? "Back Item"
+                      : kind == "set"       ? "Clothes"
+                      : kind == "hair"      ? "Hairstyle"
+                      : kind == "accessory" ? "Accessory"
+                                            : nullptr;
   if (!label) return "";
   return name + "\n(" + label + ")\n" + "\nLevel " + level + "\n\n" + description;
 }
@@ -256,23 +286,23 @@ void UI_Friend_Profile::showBanner() {
   assets->add(address, options);
   std::weak_ptr<platform::LoaderQueue> weak = assets;
   m_bannerQueue = assets;
-  m_bannerListener = assets->addListener(platform::LoaderEventKind::Complete,
-                               guard([this, weak, holder, tip](const platform::LoaderEvent&) {
-                                 auto queue = weak.lock();
-                                 if (!queue || !queue->hasItem(BANNER_KEY)) return;
-                                 queue->removeListener(m_bannerListener);
-                                 m_bannerListener = 0;
-                                 const std::string bytes = queue->takeContent(BANNER_KEY);
-                                 queue->remove(BANNER_KEY);
-                                 auto picture = platform::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-                                 if (!picture) return;
-                                 auto bitmap = std::make_shared<platform::display::Bitmap>(
-                                     std::make_shared<platform::display::BitmapData>(std::move(*picture)), true);
-                                 bitmap->setScale(0.5);
-                                 holder->addChild(bitmap);
-                                 m_banner = bitmap;
-                                 Tolvenhart::showDynamicTooltip(holder, tip);
-                               }));
+  m_bannerListener = assets->addListener(
+      platform::LoaderEventKind::Complete, guard([this, weak, holder, tip](const platform::LoaderEvent&) {
+        auto queue = weak.lock();
+        if (!queue || !queue->hasItem(BANNER_KEY)) return;
+        queue->removeListener(m_bannerListener);
+        m_bannerListener = 0;
+        const std::string bytes = queue->takeContent(BANNER_KEY);
+        queue->remove(BANNER_KEY);
+        auto picture = platform::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (!picture) return;
+        auto bitmap = std::make_shared<platform::display::Bitmap>(
+            std::make_shared<platform::display::BitmapData>(std::move(*picture)), true);
+        bitmap->setScale(0.5);
+        holder->addChild(bitmap);
+        m_banner = bitmap;
+        Tolvenhart::showDynamicTooltip(holder, tip);
+      }));
   assets->start();
 }
 
@@ -320,8 +350,10 @@ void UI_Friend_Profile::fillSkills() {
     if (!skill || !skill->skill_id.present() || skill->skill_id.isNull() || skill->skill_id.sameAs("null")) break;
     auto slot = part<DisplayObjectContainer>("skill_" + std::to_string(n));
     m_tips.emplace_back(slot, beforeUnderscore(ids[n - 1]) == "skill" ? skillTooltip(*skill) : "");
-    wire(slot, [this, slot] { tooltipOnHover(slot); }, MouseEvent::ROLL_OVER);
-    wire(slot, [this] { tooltipOnOut(); }, MouseEvent::ROLL_OUT);
+    wire(
+        slot, [this, slot] { tooltipOnHover(slot); }, MouseEvent::ROLL_OVER);
+    wire(
+        slot, [this] { tooltipOnOut(); }, MouseEvent::ROLL_OUT);
     Tolvenhart::loadIconSWF("skills", ids[n - 1], slot);
   }
 }
@@ -363,8 +395,10 @@ void UI_Friend_Profile::openDetail() {
     Tolvenhart::loadIconSWF("items", id, holder ? holder : cell, IconType("icon"));
     const Library::Ptr item = Library::getItemInfo(id);
     m_tips.emplace_back(cell, item ? itemTooltip(*item) : "");
-    wire(cell, [this, cell] { tooltipOnHover(cell); }, MouseEvent::ROLL_OVER);
-    wire(cell, [this] { tooltipOnOut(); }, MouseEvent::ROLL_OUT);
+    wire(
+        cell, [this, cell] { tooltipOnHover(cell); }, MouseEvent::ROLL_OVER);
+    wire(
+        cell, [this] { tooltipOnOut(); }, MouseEvent::ROLL_OUT);
   }
   auto petCell = part<DisplayObjectContainer>("detailMC.item5");
   const Value& swf = platform::at(m_pet, "pet_swf");
@@ -383,8 +417,10 @@ void UI_Friend_Profile::openDetail() {
     m_tips.emplace_back(petCell, HtmlText::escape(text(m_pet, "pet_name")) + "\n(Pet)\n" + "\nLevel " +
                                      text(m_pet, "pet_level") + "\n\n" +
                                      (pet ? fieldText(pet->description) : std::string()));
-    wire(petCell, [this, petCell] { tooltipOnHover(petCell); }, MouseEvent::ROLL_OVER);
-    wire(petCell, [this] { tooltipOnOut(); }, MouseEvent::ROLL_OUT);
+    wire(
+        petCell, [this, petCell] { tooltipOnHover(petCell); }, MouseEvent::ROLL_OVER);
+    wire(
+        petCell, [this] { tooltipOnOut(); }, MouseEvent::ROLL_OUT);
   }
   dressFigure(part<DisplayObjectContainer>("detailMC.char_mc"));
   wire("detailMC.closeBtn", [this] { closeDetail(); });
@@ -393,7 +429,8 @@ void UI_Friend_Profile::openDetail() {
 void UI_Friend_Profile::closeDetail() {
   part("detailMC")->setVisible(false);
   for (int i = 0; i <= 5; ++i)
-    if (auto holder = part<DisplayObjectContainer>("detailMC.item" + std::to_string(i))->getChild<DisplayObjectContainer>("iconHolder"))
+    if (auto holder = part<DisplayObjectContainer>("detailMC.item" + std::to_string(i))
+                          ->getChild<DisplayObjectContainer>("iconHolder"))
       holder->removeChildren();
   part<DisplayObjectContainer>("detailMC.petMc.charMc")->removeChildren();
 }
@@ -419,7 +456,8 @@ void UI_Friend_Profile::tooltipOnOut() { ToolTip::getInstance()->hide(); }
 // --- friends -------------------------------------------------------------------------------------------------------
 
 void UI_Friend_Profile::sendFriendRequest() {
-  shell().amf()->service("FriendService.addFriend", Value::array({ Character::char_id, Character::sessionkey, m_charId }),
+  shell().amf()->service("FriendService.addFriend",
+                         Value::array({ Character::char_id, Character::sessionkey, m_charId }),
                          guard([this](const Value& raw) {
                            const Reply reply(raw);
                            if (reply.status() && *reply.status() >= 1) return shell().showMessage(reply.message());
@@ -471,7 +509,8 @@ void UI_Friend_Profile::teardown() {
   if (m_confirmation) m_confirmation->destroy();
   m_confirmation = nullptr;
   for (int i = 1; i <= SKILL_SLOTS; ++i)
-    if (auto holder = part<DisplayObjectContainer>("skill_" + std::to_string(i))->getChild<DisplayObjectContainer>("iconHolder"))
+    if (auto holder =
+            part<DisplayObjectContainer>("skill_" + std::to_string(i))->getChild<DisplayObjectContainer>("iconHolder"))
       holder->removeChildren();
   Tolvenhart::clearDynamicTooltip(part("clanLogoHolder"));
   Tolvenhart::clearLoader(*this);

@@ -7,13 +7,13 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "profile/ExtraStatsPanel.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "profile/ExtraStatsPanel.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
@@ -30,26 +30,63 @@ DW_REGISTER_SCREEN(UI_Profile::NAME, UI_Profile);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "add_wind", Screen::Object },      { "add_fire", Screen::Object },      { "add_lightning", Screen::Object },
-  { "add_water", Screen::Object },     { "add_earth", Screen::Object },     { "sub_wind", Screen::Object },
-  { "sub_fire", Screen::Object },      { "sub_lightning", Screen::Object }, { "sub_water", Screen::Object },
-  { "sub_earth", Screen::Object },     { "maxWind", Screen::Object },       { "maxFire", Screen::Object },
-  { "maxLightning", Screen::Object },  { "maxWater", Screen::Object },      { "maxEarth", Screen::Object },
-  { "windDesc", Screen::Object },      { "fireDesc", Screen::Object },      { "lightningDesc", Screen::Object },
-  { "waterDesc", Screen::Object },     { "earthDesc", Screen::Object },     { "txt_wind", Screen::Text },
-  { "txt_fire", Screen::Text },        { "txt_lightning", Screen::Text },   { "txt_water", Screen::Text },
-  { "txt_earth", Screen::Text },       { "txt_free", Screen::Text },        { "btn_reset", Screen::Object },
-  { "btn_close", Screen::Object },     { "btn_rename", Screen::Object },    { "btn_help", Screen::Object },
-  { "btn_extraStats", Screen::Object, Screen::OPTIONAL },                   { "btn_viewAsFriend", Screen::Object },
-  { "btn_Animation_Shop", Screen::Object },                                 { "txt_hp", Screen::Text },
-  { "txt_cp", Screen::Text },          { "txt_agility", Screen::Text },     { "txt_crit", Screen::Text },
-  { "txt_dodge", Screen::Text },       { "txt_purify", Screen::Text },      { "txt_accuracy", Screen::Text },
-  { "txt_name", Screen::Text },        { "txt_id", Screen::Text },          { "txt_lvl", Screen::Text },
-  { "txt_xp", Screen::Text },          { "xpBar", Screen::Object },         { "emblemMC", Screen::Clip },
-  { "rankMC", Screen::Clip },          { "element_1", Screen::Clip },       { "element_2", Screen::Clip },
-  { "element_3", Screen::Clip },       { "talent_1", Screen::Clip },        { "talent_2", Screen::Clip },
-  { "talent_3", Screen::Clip },        { "classMC", Screen::Clip },         { "classMC.changeClassBtn", Screen::Clip },
-  { "char_mc", Screen::Holder },       { "clanLogoHolder", Screen::Holder },
+  { "add_wind", Screen::Object },
+  { "add_fire", Screen::Object },
+  { "add_lightning", Screen::Object },
+  { "add_water", Screen::Object },
+  { "add_earth", Screen::Object },
+  { "sub_wind", Screen::Object },
+  { "sub_fire", Screen::Object },
+  { "sub_lightning", Screen::Object },
+  { "sub_water", Screen::Object },
+  { "sub_earth", Screen::Object },
+  { "maxWind", Screen::Object },
+  { "maxFire", Screen::Object },
+  { "maxLightning", Screen::Object },
+  { "maxWater", Screen::Object },
+  { "maxEarth", Screen::Object },
+  { "windDesc", Screen::Object },
+  { "fireDesc", Screen::Object },
+  { "lightningDesc", Screen::Object },
+  { "waterDesc", Screen::Object },
+  { "earthDesc", Screen::Object },
+  { "txt_wind", Screen::Text },
+  { "txt_fire", Screen::Text },
+  { "txt_lightning", Screen::Text },
+  { "txt_water", Screen::Text },
+  { "txt_earth", Screen::Text },
+  { "txt_free", Screen::Text },
+  { "btn_reset", Screen::Object },
+  { "btn_close", Screen::Object },
+  { "btn_rename", Screen::Object },
+  { "btn_help", Screen::Object },
+  { "btn_extraStats", Screen::Object, Screen::OPTIONAL },
+  { "btn_viewAsFriend", Screen::Object },
+  { "btn_Animation_Shop", Screen::Object },
+  { "txt_hp", Screen::Text },
+  { "txt_cp", Screen::Text },
+  { "txt_agility", Screen::Text },
+  { "txt_crit", Screen::Text },
+  { "txt_dodge", Screen::Text },
+  { "txt_purify", Screen::Text },
+  { "txt_accuracy", Screen::Text },
+  { "txt_name", Screen::Text },
+  { "txt_id", Screen::Text },
+  { "txt_lvl", Screen::Text },
+  { "txt_xp", Screen::Text },
+  { "xpBar", Screen::Object },
+  { "emblemMC", Screen::Clip },
+  { "rankMC", Screen::Clip },
+  { "element_1", Screen::Clip },
+  { "element_2", Screen::Clip },
+  { "element_3", Screen::Clip },
+  { "talent_1", Screen::Clip },
+  { "talent_2", Screen::Clip },
+  { "talent_3", Screen::Clip },
+  { "classMC", Screen::Clip },
+  { "classMC.changeClassBtn", Screen::Clip },
+  { "char_mc", Screen::Holder },
+  { "clanLogoHolder", Screen::Holder },
 };
 DW_REGISTER_PARTS(UI_Profile::NAME, PARTS);
 
@@ -133,8 +170,8 @@ void UI_Profile::getBasicData() {
   showClassBadge();
 
   const Value& id = Character::char_id;
-  Screen::part<TextField>("txt_name")->setHtmlText(
-      Character::colorifyText(id, Character::character_name, Screen::part<TextField>("txt_name")));
+  Screen::part<TextField>("txt_name")
+      ->setHtmlText(Character::colorifyText(id, Character::character_name, Screen::part<TextField>("txt_name")));
   Screen::part<TextField>("txt_lvl")->setText("Lv. " + Character::character_lvl);
   Screen::part<TextField>("txt_id")->setText(std::string(ID_PREFIX) + platform::toString(id));
   const int32_t xp = platform::parseInt(Character::character_xp);
@@ -197,9 +234,10 @@ void UI_Profile::showClassBadge() {
   const bool active = hasClass || (level() >= 80 && rank() >= 8);
   badge->gotoAndStop(hasClass ? std::string_view(*Character::character_class) : std::string_view("classNull"));
   if (active) {
-    shell().initButtonOn(events(), button, [this](platform::display::Event&) {
-      shell().loadExternalSwfPanel("SpecialClassChange", "SpecialClassChange");
-    }, "Change");
+    shell().initButtonOn(
+        events(), button,
+        [this](platform::display::Event&) { shell().loadExternalSwfPanel("SpecialClassChange", "SpecialClassChange"); },
+        "Change");
   } else {
     button->gotoAndStop(1);
     if (auto label = std::dynamic_pointer_cast<TextField>(button->getChildByName("txt"))) label->setText("Change");
@@ -318,11 +356,11 @@ void UI_Profile::sendPoints(std::function<void()> next) {
                                     Character::atrrib_fire, Character::atrrib_lightning, Character::atrrib_water,
                                     Character::atrrib_earth, Character::atrrib_free });
   shell().amf()->service("CharacterService.setPoints", args, guard([this, next](const Value& raw) {
-    shell().loading(false);
-    const Reply reply(raw);
-    if (!reply.ok()) shell().getError(reply.error());
-    next();
-  }));
+                           shell().loading(false);
+                           const Reply reply(raw);
+                           if (!reply.ok()) shell().getError(reply.error());
+                           next();
+                         }));
 }
 
 void UI_Profile::savePoints() {

@@ -72,7 +72,8 @@ class UI_Profile : public Screen {
   static std::vector<StatGearEntry> buildStatGear();
   static std::vector<StatPassiveEntry> buildStatPassives();
   // Item ids ("wpn_", "back_", "accessory_") get the item icon, any other id the skill movie's icon.
-  static void loadStatIcon(const std::string& id, const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  static void loadStatIcon(const std::string& id,
+                           const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
 
  private:
   void getBasicData();

@@ -9,10 +9,10 @@
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
 #include "Managers/Tolvenhart.h"
-#include "profile/UI_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLevelTables.h"
+#include "profile/UI_Profile.h"
 
 namespace dw {
 
@@ -124,7 +124,9 @@ OwnedSkill senjutsu(std::string_view id) {
 }
 
 // A row owned by a test value: a number other than 0.
-StatRow statRow(std::string label, double test, std::string value) { return { std::move(label), std::move(value), test != 0 }; }
+StatRow statRow(std::string label, double test, std::string value) {
+  return { std::move(label), std::move(value), test != 0 };
+}
 StatRow always(std::string label, std::string value) { return { std::move(label), std::move(value), true }; }
 StatRow chanceRow(std::string label, double chance) {
   return { std::move(label), sp(std::min(chance, 100.0)), chance != 0 };
@@ -174,9 +176,9 @@ Scan scanRows(double maxHp) {
       if (statrows::has(&row, "chance") && num(row, "chance") >= 100) {
         (percent ? s.absorbPct : s.absorbFlat) += amount;
       } else {
-        s.onHit.push_back(always(percent ? "Recover " + pct(amount) + "% of damage taken as CP"
-                                         : "Recover " + pct(amount) + " as CP",
-                                 sp(num(row, "chance"))));
+        s.onHit.push_back(
+            always(percent ? "Recover " + pct(amount) + "% of damage taken as CP" : "Recover " + pct(amount) + " as CP",
+                   sp(num(row, "chance"))));
       }
     } else if (isOneOf(effect, { "charge_cp_bonus", "increase_cp_charge" })) {
       s.chargeCp += amount;
@@ -234,19 +236,18 @@ std::vector<StatSection> UI_Profile::buildStatSections() {
 
   std::vector<StatRow> offense;
   offense.push_back(always("Critical Chance", sp(stat("critical"))));
-  offense.push_back(always("Critical Damage", sp(g.critDamage) + (g.critDamageFlat > 0
-                                                                      ? " +" + platform::numberToString(g.critDamageFlat)
-                                                                      : "")));
+  offense.push_back(
+      always("Critical Damage",
+             sp(g.critDamage) + (g.critDamageFlat > 0 ? " +" + platform::numberToString(g.critDamageFlat) : "")));
   offense.push_back(always("Accuracy", sp(stat("accuracy"))));
   offense.push_back(always("Damage Bonus", "+" + sp(g.damageBonus)));
   offense.push_back(statRow("Flat Damage Bonus", s.flatDamage, "+" + pct(s.flatDamage)));
   offense.push_back(comboRow("Passive Damage", "damage", ""));
   {
     const PassiveSum taijutsu = StatManager::passiveSum("taijutsu_damage");
-    const double part = ((1 + talent("skill_1001")["amount_increase"] / 100) *
-                             (1 + platform::roundHalfUp(taijutsu.pct) / 100) -
-                         1) *
-                        100;
+    const double part =
+        ((1 + talent("skill_1001")["amount_increase"] / 100) * (1 + platform::roundHalfUp(taijutsu.pct) / 100) - 1) *
+        100;
     offense.push_back(comboValue("Taijutsu Damage", part, taijutsu.flat, ""));
   }
   const double weapon = StatManager::passiveSum("weapon_damage").pct;
@@ -262,8 +263,8 @@ std::vector<StatSection> UI_Profile::buildStatSections() {
   }
   offense.push_back(statRow("Combustion Chance", g.combustion, sp(g.combustion)));
   const double cut = (1 - s.cpFactor) * 100;
-  offense.push_back(statRow("CP Cost Reduction", cut + s.cpCut,
-                            sp(cut) + (s.cpCut > 0 ? " -" + pct(s.cpCut) + " CP" : "")));
+  offense.push_back(
+      statRow("CP Cost Reduction", cut + s.cpCut, sp(cut) + (s.cpCut > 0 ? " -" + pct(s.cpCut) + " CP" : "")));
   const double cooldown = s3101["cooldown_decrease"];
   offense.push_back(statRow("First Cooldown Cut", cooldown, "-" + whole(cooldown) + " turn"));
   offense.push_back(chanceRow("Free Jutsu Chance", anyChance(s.freeJutsu)));
@@ -272,8 +273,8 @@ std::vector<StatSection> UI_Profile::buildStatSections() {
   {
     const double freeze = both("freeze_chance");
     const int32_t turns = std::max(1, platform::toInt(platform::roundHalfUp(both("freeze_duration"))));
-    offense.push_back(statRow("Freeze Chance", freeze,
-                              sp(std::min(freeze, 100.0)) + " / " + std::to_string(turns) + " turn"));
+    offense.push_back(
+        statRow("Freeze Chance", freeze, sp(std::min(freeze, 100.0)) + " / " + std::to_string(turns) + " turn"));
   }
   out.push_back({ "Offense", std::move(offense) });
 
@@ -305,8 +306,8 @@ std::vector<StatSection> UI_Profile::buildStatSections() {
   {
     const PassiveSum hp = StatManager::passiveSum("hp_regen");
     const PassiveSum cp = StatManager::passiveSum("cp_regen");
-    recovery.push_back(always("HP Regen", whole(g.hpRegen + t1045["amount"] + talent("skill_1051")["amount"] +
-                                                hp.flat + std::floor(hp.pct * maxHp / 100)) +
+    recovery.push_back(always("HP Regen", whole(g.hpRegen + t1045["amount"] + talent("skill_1051")["amount"] + hp.flat +
+                                                std::floor(hp.pct * maxHp / 100)) +
                                               " / turn"));
     recovery.push_back(always("CP Regen", whole(g.cpRegen + cp.flat + std::floor(cp.pct * maxCp / 100)) + " / turn"));
   }
@@ -335,8 +336,10 @@ std::vector<StatSection> UI_Profile::buildStatSections() {
   {
     const PassiveSum hp = StatManager::passiveSum("cast_heal_hp");
     const PassiveSum cp = StatManager::passiveSum("cast_heal_cp");
-    recovery.push_back(statRow("HP on Cast", hp.flat + hp.pct, "+" + whole(hp.flat + std::floor(hp.pct * maxHp / 100))));
-    recovery.push_back(statRow("CP on Cast", cp.flat + cp.pct, "+" + whole(cp.flat + std::floor(cp.pct * maxCp / 100))));
+    recovery.push_back(
+        statRow("HP on Cast", hp.flat + hp.pct, "+" + whole(hp.flat + std::floor(hp.pct * maxHp / 100))));
+    recovery.push_back(
+        statRow("CP on Cast", cp.flat + cp.pct, "+" + whole(cp.flat + std::floor(cp.pct * maxCp / 100))));
   }
   out.push_back({ "Recovery", std::move(recovery) });
 
@@ -359,10 +362,11 @@ std::vector<StatSection> UI_Profile::buildStatSections() {
           chanceRow("Slow Resist", both("slow_resist_chance") + StatManager::gearResist(SLOW)) } });
 
   auto element = [](std::string label, int32_t points) { return statRow(std::move(label), points, "+" + sp(points)); };
-  out.push_back({ "Element Bonus",
-                  { element("Wind Jutsu", Character::atrrib_wind), element("Fire Jutsu", Character::atrrib_fire),
-                    element("Thunder Jutsu", Character::atrrib_lightning),
-                    element("Water Jutsu", Character::atrrib_water), element("Earth Jutsu", Character::atrrib_earth) } });
+  out.push_back(
+      { "Element Bonus",
+        { element("Wind Jutsu", Character::atrrib_wind), element("Fire Jutsu", Character::atrrib_fire),
+          element("Thunder Jutsu", Character::atrrib_lightning), element("Water Jutsu", Character::atrrib_water),
+          element("Earth Jutsu", Character::atrrib_earth) } });
   out.push_back({ "On Hit", std::move(s.onHit) });
   out.push_back({ "On Attack", std::move(s.onAttack) });
   return out;
@@ -380,8 +384,7 @@ std::vector<StatGearEntry> UI_Profile::buildStatGear() {
     std::string level = "Lv " + std::to_string(item->item_level.toInt());
     if (std::string_view(slot) == "Weapon") level += "   Damage " + std::to_string(item->item_damage.toInt());
     const bool described = item->item_description.present() && !item->item_description.isNull();
-    out.push_back({ *id, slot, item->item_name.toString(), level,
-                    described ? item->item_description.toString() : "" });
+    out.push_back({ *id, slot, item->item_name.toString(), level, described ? item->item_description.toString() : "" });
   }
   return out;
 }

@@ -4,13 +4,13 @@
 
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "pvp/battle/CharacterManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "pvp/InviteNotices.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPBattleManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
-#include "pvp/InviteNotices.h"
 
 namespace dw {
 

@@ -7,7 +7,6 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "pvp/battle/CharacterManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/MovieClip.h"
@@ -16,6 +15,7 @@
 #include "pvp/PvP.h"
 #include "pvp/PvPWardrobe.h"
 #include "pvp/SkillSelection.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -153,8 +153,10 @@ void BattleRoom::activate() {
     show(std::string(slot) + ".noPlayer", false);
     show(std::string(slot) + ".char_mc", true);
   }
-  if (m_room.host && m_lobby->character) setupHost();
-  else setupGuest();
+  if (m_room.host && m_lobby->character)
+    setupHost();
+  else
+    setupGuest();
   if (matchmaking()) startCountdown();
   m_leaveArmed = false;
   drawInvite();
@@ -176,8 +178,10 @@ void BattleRoom::wireControls() {
   });
   wire("roomInfoMC.btn_ready", [this] {
     if (!m_lobby || matchmaking()) return;
-    if (tournament()) tournamentReady();
-    else ready();
+    if (tournament())
+      tournamentReady();
+    else
+      ready();
   });
   wire("teamB_0.userInfoMc.btn_kick", [this] {
     if (m_lobby && m_room.host && !matchmaking()) kick();
@@ -564,7 +568,8 @@ void BattleRoom::countdownTick() {
   --m_count;
   show("roomInfoMC.startCountdown", true);
   if (skillSelection && !skillSelection->destroyed())
-    if (auto timer = skillSelection->part<TextField>("txt_timer")) timer->setText(std::to_string(std::max(m_count, 0)) + "s");
+    if (auto timer = skillSelection->part<TextField>("txt_timer"))
+      timer->setText(std::to_string(std::max(m_count, 0)) + "s");
   if (m_art->visible() && m_count <= 0) {
     runtime.clearTimer(m_countTimer);
     m_countTimer = 0;

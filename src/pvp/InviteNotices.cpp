@@ -86,7 +86,8 @@ void InviteNotices::show(const Value& key, const Value& inviter, const std::stri
   slot.key = key;
   if (auto txt = std::dynamic_pointer_cast<TextField>(slot.panel->getChildByName("txt")))
     txt->setText(noticeText(inviter, subject));
-  const double lifetime = seconds.is_number() && platform::toNumber(seconds) > 0 ? platform::toNumber(seconds) : SECONDS;
+  const double lifetime =
+      seconds.is_number() && platform::toNumber(seconds) > 0 ? platform::toNumber(seconds) : SECONDS;
 
   slot.panel->setPosition(m_restX + SLIDE, m_slots[m_stack.size()].y);
   slot.panel->setAlpha(0);

@@ -25,7 +25,7 @@ class EventHandler;
 class InviteNotices {
  public:
   static constexpr double SECONDS = 30;  // the default lifetime of a notice
-  static constexpr double SLIDE = 60;    // how far right of its rest a notice enters from and leaves to
+  static constexpr double SLIDE = 60;  // how far right of its rest a notice enters from and leaves to
   static constexpr double SLIDE_IN = 0.3, SLIDE_OUT = 0.25;
 
   using Panel = std::shared_ptr<platform::display::DisplayObjectContainer>;

@@ -127,7 +127,8 @@ void InvitePopup::onLobbyList(const Value& payload) {
       Row row;
       row.id = f.of(id, "player id", range::id);
       row.name = textOf(platform::at(entry, "name"));
-      if (!platform::at(entry, "level").is_null()) row.level = f.of(platform::at(entry, "level"), "level", range::level);
+      if (!platform::at(entry, "level").is_null())
+        row.level = f.of(platform::at(entry, "level"), "level", range::level);
       const Value& sets = platform::at(entry, "sets");
       if (sets.is_object() && !platform::at(sets, "hairstyle").is_null()) row.sets = sets;
       statuses.emplace_back(row.id, textOf(platform::at(entry, "status")));

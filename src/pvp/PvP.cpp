@@ -8,20 +8,20 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
-#include "pvp/battle/CharacterManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "pvp/BattleHistory.h"
 #include "pvp/BattleRoom.h"
+#include "pvp/InviteNotices.h"
 #include "pvp/LiveMatches.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPLobby.h"
 #include "pvp/RoomPanels.h"
 #include "pvp/TournamentPanel.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/TextScrollPane.h"
 #include "shell/main.h"
-#include "pvp/InviteNotices.h"
 
 namespace dw {
 
@@ -268,8 +268,10 @@ void PvP::subscribe() {
   });
   on(pvp::event::CONFIG, [this](const Value& record) {
     const std::string base = platform::getString(record, "replayBaseUrl");
-    if (base.empty()) m_replayBaseUrl.reset();
-    else m_replayBaseUrl = base;
+    if (base.empty())
+      m_replayBaseUrl.reset();
+    else
+      m_replayBaseUrl = base;
   });
   on(pvp::event::ROOM_INVITED, [this](const Value& record) { onInvited(record); });
 }

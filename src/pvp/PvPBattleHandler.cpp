@@ -56,8 +56,10 @@ void PvPBattleHandler::destroyGear() {
   auto bag = std::exchange(m_gear, nullptr);
   if (!bag) return;
   if (m_gearListener) bag->removeEventListener(std::exchange(m_gearListener, 0));
-  if (auto* screen = dynamic_cast<Destroyable*>(bag.get())) screen->destroy();
-  else bag->removeFromParent();
+  if (auto* screen = dynamic_cast<Destroyable*>(bag.get()))
+    screen->destroy();
+  else
+    bag->removeFromParent();
 }
 
 platform::display::DisplayObjectPtr PvPBattleHandler::handleOpenGear(bool ownTurn, const OpenBag& open) {

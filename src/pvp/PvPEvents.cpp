@@ -74,7 +74,8 @@ Typed<Fighter> readFighter(const Value& record) {
       const std::string n = std::to_string(i + 1);
       if (elements.is_array())
         out.elements[i] = platform::at(elements, i).is_null() ? 0 : f.of(elements[i], "element", ranges::element);
-      else out.elements[i] = f.get("element_" + n, ranges::element, 0);
+      else
+        out.elements[i] = f.get("element_" + n, ranges::element, 0);
       out.talents[i] = optionalId(talents.is_array() ? platform::at(talents, i) : platform::at(record, "talent_" + n));
     }
     out.specialClass = optionalId(platform::at(record, "special_class"));

@@ -6,12 +6,12 @@
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
-#include "pvp/battle/CharacterManager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPEvents.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
 

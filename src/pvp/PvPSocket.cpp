@@ -63,9 +63,7 @@ void PvPSocket::disconnect() {
   if (!m_socket) return;
   try {
     m_socket->disconnect();
-  } catch (const std::exception& e) {
-    platform::Log::warning(std::string("disconnect: ") + e.what());
-  }
+  } catch (const std::exception& e) { platform::Log::warning(std::string("disconnect: ") + e.what()); }
 }
 
 void PvPSocket::attachCore() {
@@ -78,8 +76,10 @@ void PvPSocket::attachCore() {
     if (auto self = weak.lock()) self->handleDisconnect(reason);
   };
   m_socket->onError = [](const std::string& description) {
-    if (description.empty()) platform::Log::warning("PvP socket error");
-    else platform::Log::warning("PvP socket error: " + description);
+    if (description.empty())
+      platform::Log::warning("PvP socket error");
+    else
+      platform::Log::warning("PvP socket error: " + description);
   };
   m_coreAttached = true;
 }
@@ -209,9 +209,7 @@ void PvPSocket::destroy() {
     socket->offAll();
     try {
       socket->disconnect();
-    } catch (const std::exception& e) {
-      platform::Log::warning(std::string("destroy: ") + e.what());
-    }
+    } catch (const std::exception& e) { platform::Log::warning(std::string("destroy: ") + e.what()); }
     if (m_runtime) platform::SocketIo::removeManager(*m_runtime, address());
   }
   setReplay(nullptr);

@@ -33,7 +33,8 @@ std::shared_ptr<MovieClip> artOf(main& shell) {
 
 PvPWardrobe::PvPWardrobe(main& shell, Emit emit)
     : Wardrobe(shell, NAME, artOf(shell), PARTS, "pvpwardrobe"),
-      equippedGear(std::make_shared<Value>(Value::object())), m_emit(std::move(emit)) {
+      equippedGear(std::make_shared<Value>(Value::object())),
+      m_emit(std::move(emit)) {
   keepsWornClips = false;
   m_escape = std::make_unique<EscapeKeyManager>(art());
   m_escape->addListener(art(), guard([this] { closePanel(); }));
@@ -61,11 +62,11 @@ void PvPWardrobe::wear(int tab, const std::string& id) {
 }
 
 std::vector<std::string> PvPWardrobe::sortItems(const std::vector<std::string>& entries, const Value& gear) {
-  return wornFirst(entries,
-                   { platform::getString(gear, "hair"), platform::getString(gear, "set"),
-                     platform::getString(gear, "back_item"), platform::getString(gear, "weapon"),
-                     platform::getString(gear, "accessory") },
-                   false);
+  return wornFirst(
+      entries,
+      { platform::getString(gear, "hair"), platform::getString(gear, "set"), platform::getString(gear, "back_item"),
+        platform::getString(gear, "weapon"), platform::getString(gear, "accessory") },
+      false);
 }
 
 std::vector<std::string> PvPWardrobe::sortList(const std::vector<std::string>& entries) const {

@@ -6,9 +6,9 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "pvp/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "pvp/LeagueScreens.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -182,8 +182,10 @@ void PvpHallOfFame::updateSeasonPageButton() {
 
 void PvpHallOfFame::changeSeason(std::string_view button) {
   if (m_seasons.empty()) return;
-  if (button == "btn_prev" && m_index < static_cast<int>(m_seasons.size()) - 1) ++m_index;
-  else if (button == "btn_next" && m_index > 0) --m_index;
+  if (button == "btn_prev" && m_index < static_cast<int>(m_seasons.size()) - 1)
+    ++m_index;
+  else if (button == "btn_next" && m_index > 0)
+    --m_index;
   updateSeasonPageButton();
   renderCharacters();
   updateSeasonText();

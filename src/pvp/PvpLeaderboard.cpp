@@ -6,14 +6,14 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/PodiumHead.h"
-#include "pvp/LeagueScreens.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "profile/UI_Friend_Profile.h"
+#include "pvp/LeagueScreens.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -188,7 +188,8 @@ void PvpLeaderboard::upperRank() {
       continue;
     }
     drawRow(k, static_cast<size_t>(k));
-    auto outfit = addPodiumHead(shell(), m_rows[static_cast<size_t>(k)].sets, part<DisplayObjectContainer>(row(k, "headHolder")));
+    auto outfit =
+        addPodiumHead(shell(), m_rows[static_cast<size_t>(k)].sets, part<DisplayObjectContainer>(row(k, "headHolder")));
     if (outfit) m_heads.push_back(std::move(outfit));
   }
 }

@@ -11,17 +11,17 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "shops/BaseShop.h"
-#include "pvp/LeagueScreens.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
+#include "pvp/LeagueScreens.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "shops/BaseShop.h"
 
 namespace dw {
 
@@ -128,8 +128,9 @@ PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& 
   m_escape->addListener(panel, guard([this] { closePanel(); }));
   m_tooltip = ToolTip::getInstance();
   // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
-  m_icons = std::make_unique<IconChain>(shell.platformServices().assets, QUEUE_CONNECTIONS, "pvpLeagueShop",
-                                        [this](const IconChain::Arrival& a) { arrived(a); }, true);
+  m_icons = std::make_unique<IconChain>(
+      shell.platformServices().assets, QUEUE_CONNECTIONS, "pvpLeagueShop",
+      [this](const IconChain::Arrival& a) { arrived(a); }, true);
   // What the shop found is what it gives back when it closes.
   if (auto village = shell.keptScreen("Panels.Village")) m_villageWasVisible = village->visible();
   if (shell.HUD) m_hudWasVisible = shell.HUD->visible();
@@ -276,10 +277,14 @@ void PvpLeagueShop::resetRecursiveProperty() {
 void PvpLeagueShop::changeCategory(std::string_view name) {
   if (m_loading) return;
   std::string indicator;
-  if (name == "mcWeapon") indicator = "weapon";
-  else if (name == "mcBackItem") indicator = "back";
-  else if (name == "mcSkill") indicator = "skill";
-  else return;
+  if (name == "mcWeapon")
+    indicator = "weapon";
+  else if (name == "mcBackItem")
+    indicator = "back";
+  else if (name == "mcSkill")
+    indicator = "skill";
+  else
+    return;
   for (std::string_view t : tabButton) part<MovieClip>("panelMC." + std::string(t))->gotoAndStop(t == name ? 3 : 1);
   m_tab = std::string(name);
   m_tabIndicator = indicator;
@@ -289,9 +294,12 @@ void PvpLeagueShop::changeCategory(std::string_view name) {
 
 void PvpLeagueShop::changePage(std::string_view button) {
   if (m_loading) return;
-  if (button == "btn_next" && m_pages > m_page) ++m_page;
-  else if (button == "btn_prev" && m_page > 1) --m_page;
-  else return;
+  if (button == "btn_next" && m_pages > m_page)
+    ++m_page;
+  else if (button == "btn_prev" && m_page > 1)
+    --m_page;
+  else
+    return;
   resetIconHolder();
   resetRecursiveProperty();
   updatePageNumber();
@@ -327,8 +335,9 @@ void PvpLeagueShop::resetIconHolder() {
 
 void PvpLeagueShop::loadSwf() {
   const auto& list = selectedCategory();
-  m_loading = m_icons && m_icons->next(BaseShop::Tiles, m_itemIndex, m_itemCount, m_itemLoading,
-                                        [&list](int i) { return list[static_cast<size_t>(i)].code; }, BaseShop::movieOf);
+  m_loading = m_icons && m_icons->next(
+                             BaseShop::Tiles, m_itemIndex, m_itemCount, m_itemLoading,
+                             [&list](int i) { return list[static_cast<size_t>(i)].code; }, BaseShop::movieOf);
 }
 
 void PvpLeagueShop::arrived(const IconChain::Arrival& arrival) {
@@ -443,8 +452,8 @@ void PvpLeagueShop::toolTiponOut(int n) {
 void PvpLeagueShop::loadItem(int n) {
   const auto& entry = m_slots[static_cast<size_t>(n)].entry;
   if (!entry || !m_icons) return;
-  m_icons->request(BaseShop::Previews, n, entry->code, "items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION),
-                   m_tab);
+  m_icons->request(BaseShop::Previews, n, entry->code,
+                   "items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION), m_tab);
 }
 
 void PvpLeagueShop::previewItem(const std::string& bytes, const std::string& tab) {
@@ -461,8 +470,10 @@ void PvpLeagueShop::previewItem(const std::string& bytes, const std::string& tab
     tried = piece;
     place->addChild(piece);
   };
-  if (tab == "mcWeapon") put("weapon", m_previewWeapon, "weapon");
-  else if (tab == "mcBackItem") put("back", m_previewBack, "back_item");
+  if (tab == "mcWeapon")
+    put("weapon", m_previewWeapon, "weapon");
+  else if (tab == "mcBackItem")
+    put("back", m_previewBack, "back_item");
 }
 
 // --- buying --------------------------------------------------------------------------------------------------------

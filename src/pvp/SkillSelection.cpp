@@ -1,9 +1,9 @@
 #include "pvp/SkillSelection.h"
 
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvP.h"
 #include "shell/main.h"
@@ -56,7 +56,8 @@ void SkillSelection::setSkillList(const Value& list) {
   m_ready = true;
   showRecords(list);
   wire("btn_close", [this] { closePanel(); });
-  shell().initButtonOn(events(), part("btn_clear"), [this](Event&) { removeAllEquippedSkill(); }, "Reset");
+  shell().initButtonOn(
+      events(), part("btn_clear"), [this](Event&) { removeAllEquippedSkill(); }, "Reset");
   wireListButtons();
   wireTypeTabs();
   part("timerMc")->setVisible(m_matchmaking);

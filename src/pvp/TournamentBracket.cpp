@@ -41,8 +41,8 @@ void TournamentPanel::lines(const std::vector<std::pair<double, double>>& path) 
   m_scene->addChild(s);
 }
 
-void TournamentPanel::slotBox(double x, double y, double w, double h, double font, const tn::Match* m,
-                              int64_t player, bool sideA) {
+void TournamentPanel::slotBox(double x, double y, double w, double h, double font, const tn::Match* m, int64_t player,
+                              bool sideA) {
   const tn::SideState st = m ? tn::stateOf(*m, player) : tn::SideState::None;
   uint32_t border = 0x6EBEC8, fill = NAVY, nameColour = WHITE, labelColour = WHITE;
   double borderWidth = 1;
@@ -60,8 +60,7 @@ void TournamentPanel::slotBox(double x, double y, double w, double h, double fon
       label = w >= 150 ? "DEFEAT" : "LOST";
       words = true;
       break;
-    case tn::SideState::None:
-      break;
+    case tn::SideState::None: break;
   }
   box(x, y, w, h, fill, 0.95, border, 10, 0, borderWidth);
   double nameX = x + 6;
@@ -173,8 +172,8 @@ void TournamentPanel::champTick() {
   shear.tx = c < 0.45 ? -120 + 450 * c / 0.45 : -120;
   m_shine->setMatrix(shear);
   const double p = 0.5 + 0.5 * std::sin(ms / 420.0);
-  m_champ->setFilters({ GlowFilter { .color = 0xFFD040, .alpha = 0.45 + 0.4 * p, .blurX = 14 + 10 * p,
-                                     .blurY = 14 + 10 * p, .strength = 2 } });
+  m_champ->setFilters({ GlowFilter {
+      .color = 0xFFD040, .alpha = 0.45 + 0.4 * p, .blurX = 14 + 10 * p, .blurY = 14 + 10 * p, .strength = 2 } });
 }
 
 void TournamentPanel::bracketView() {

@@ -46,8 +46,8 @@ std::shared_ptr<TextField> field(std::string_view text, double size, uint32_t co
   t->setMouseEnabled(false);
   t->setText(text);
   if (outline >= 0)
-    t->setFilters({ GlowFilter { .color = static_cast<uint32_t>(outline), .alpha = 1, .blurX = 4, .blurY = 4,
-                                 .strength = 12 } });
+    t->setFilters(
+        { GlowFilter { .color = static_cast<uint32_t>(outline), .alpha = 1, .blurX = 4, .blurY = 4, .strength = 12 } });
   return t;
 }
 
@@ -175,8 +175,10 @@ TournamentPanel::SpritePtr TournamentPanel::box(double x, double y, double w, do
   auto& g = s->graphics();
   if (line >= 0) g.lineStyle(lineWidth, static_cast<uint32_t>(line), 1);
   g.beginFill(fill, alpha);
-  if (radius > 0) g.drawRoundRect(0, 0, w, h, radius * 2);
-  else g.drawRect(0, 0, w, h);
+  if (radius > 0)
+    g.drawRoundRect(0, 0, w, h, radius * 2);
+  else
+    g.drawRect(0, 0, w, h);
   g.endFill();
   s->setPosition(x, y);
   s->setMouseEnabled(false);
@@ -285,7 +287,8 @@ bool TournamentPanel::putHead(const tn::Player* p, double x, double y, double si
     std::string key = std::to_string(p->id) + "|" + p->hairstyle + "|" + face + "|" + hairColor + "|" + skinColor +
                       "|" + platform::numberToString(size);
     key += "#" + std::to_string(m_headUses[key]++);
-    if (auto it = m_headCache.find(key); it != m_headCache.end()) clip = it->second.clip;
+    if (auto it = m_headCache.find(key); it != m_headCache.end())
+      clip = it->second.clip;
     else {
       clip = shell().makeArt("CharHead");
       if (!clip) return false;
@@ -381,12 +384,12 @@ void TournamentPanel::flash(std::string_view text) {
   // A newer toast keeps its own full time.
   if (m_toastTimer) runtime.clearTimer(m_toastTimer);
   m_toastTimer = runtime.setTimeout(TOAST_MS, guard([this] {
-    m_toastTimer = 0;
-    m_toast->removeChildren();
-    m_toastField.reset();
-    m_toastShowing = false;
-    afterHide();
-  }));
+                                      m_toastTimer = 0;
+                                      m_toast->removeChildren();
+                                      m_toastField.reset();
+                                      m_toastShowing = false;
+                                      afterHide();
+                                    }));
 }
 
 std::string TournamentPanel::toastText() const {

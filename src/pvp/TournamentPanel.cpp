@@ -1,15 +1,14 @@
 // The tournament panel's life with the lobby, the state it keeps and the flow between its views and popups.
 #include "pvp/TournamentPanel.h"
 
-
 #include "Managers/OutfitManager.h"
-#include "pvp/battle/CharacterManager.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Png.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPReplayPlayer.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -38,7 +37,9 @@ std::shared_ptr<Sprite> layerNamed(const char* name) {
 // --- life with the lobby -------------------------------------------------------------------------------------------
 
 TournamentPanel::TournamentPanel(PvP& lobby)
-    : Screen(&lobby.getMain(), NAME, layerNamed("tournamentPanel")), m_lobby(&lobby), m_socket(PvPSocket::getInstance()) {
+    : Screen(&lobby.getMain(), NAME, layerNamed("tournamentPanel")),
+      m_lobby(&lobby),
+      m_socket(PvPSocket::getInstance()) {
   m_root = std::static_pointer_cast<Sprite>(art());
   m_scene = layerNamed("scene");
   m_overlay = layerNamed("overlay");
@@ -56,9 +57,8 @@ TournamentPanel::TournamentPanel(PvP& lobby)
   auto* assets = shell().platformServices().assets;
   if (!assets) return;
   m_queue = assets->createUniqueQueue(CONNECTIONS, "tournament");
-  m_queue->addListener(platform::LoaderEventKind::Complete, guard([this](const platform::LoaderEvent&) {
-    imagesArrived();
-  }));
+  m_queue->addListener(platform::LoaderEventKind::Complete,
+                       guard([this](const platform::LoaderEvent&) { imagesArrived(); }));
   for (const char* name : IMAGES) m_queue->add(std::string(FOLDER) + name + ".png", { .key = name, .maxTries = 2 });
   m_queue->start();
 }
@@ -189,13 +189,17 @@ void TournamentPanel::onState(const Value& record) {
     if (fromCreate && s.isCreator) codePopup();
     return;
   }
-  if (m_view == "players" || m_view == "prize" || m_view == "bracket") scheduleRedraw();
-  else if (m_view.empty() && first && s.isPlayer) openHome();
+  if (m_view == "players" || m_view == "prize" || m_view == "bracket")
+    scheduleRedraw();
+  else if (m_view.empty() && first && s.isPlayer)
+    openHome();
 
   if (m_popup == Popup::Match) {
     const tn::Match* m = s.match(m_popupMatch);
-    if (m) matchPopup(*m);
-    else closePopup();
+    if (m)
+      matchPopup(*m);
+    else
+      closePopup();
   }
   checkReady();
 
@@ -239,11 +243,16 @@ void TournamentPanel::redraw() {
   m_redrawPending = false;
   m_lastRedraw = shell().runtime().now();
   if (destroyed()) return;
-  if (m_view == "join") joinView();
-  else if (m_view == "create") createView();
-  else if ((m_view == "players" || m_view == "prize") && m_state && !m_state->none) panelView();
-  else if (m_view == "bracket" && m_state && !m_state->none) bracketView();
-  else return;
+  if (m_view == "join")
+    joinView();
+  else if (m_view == "create")
+    createView();
+  else if ((m_view == "players" || m_view == "prize") && m_state && !m_state->none)
+    panelView();
+  else if (m_view == "bracket" && m_state && !m_state->none)
+    bracketView();
+  else
+    return;
   ++m_redraws;
 }
 
@@ -258,10 +267,12 @@ void TournamentPanel::scheduleRedraw() {
   if (m_redrawPending) return;
   m_redrawPending = true;
   m_redrawTimer = runtime.setTimeout(m_lastRedraw + REDRAW_MS - now, guard([this] {
-    m_redrawTimer = 0;
-    if (m_view == "players" || m_view == "prize" || m_view == "bracket") redraw();
-    else m_redrawPending = false;
-  }));
+                                       m_redrawTimer = 0;
+                                       if (m_view == "players" || m_view == "prize" || m_view == "bracket")
+                                         redraw();
+                                       else
+                                         m_redrawPending = false;
+                                     }));
 }
 
 void TournamentPanel::closeView() {
@@ -318,19 +329,17 @@ void TournamentPanel::playReplay(int64_t battleId) {
     return;
   }
   if (m_replayDownload) PvPReplayPlayer::cancelDownload(std::exchange(m_replayDownload, 0));
-  m_replayDownload = PvPReplayPlayer::download(
-      *url,
-      guard([this](platform::Bytes bytes) {
-        m_replayDownload = 0;
-        Typed<PvPReplayPlayer::Record> record = PvPReplayPlayer::decode(std::move(bytes));
-        if (!record) return flash(record.refusal());
-        closeView();
-        m_lobby->startReplay(*record);
-      }),
-      guard([this] {
-        m_replayDownload = 0;
-        flash(NO_REPLAY);
-      }));
+  m_replayDownload = PvPReplayPlayer::download(*url, guard([this](platform::Bytes bytes) {
+    m_replayDownload = 0;
+    Typed<PvPReplayPlayer::Record> record = PvPReplayPlayer::decode(std::move(bytes));
+    if (!record) return flash(record.refusal());
+    closeView();
+    m_lobby->startReplay(*record);
+  }),
+                                               guard([this] {
+                                                 m_replayDownload = 0;
+                                                 flash(NO_REPLAY);
+                                               }));
 }
 
 // --- the per-frame tick --------------------------------------------------------------------------------------------

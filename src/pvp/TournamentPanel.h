@@ -53,10 +53,30 @@ class TournamentPanel : public Screen {
                             LATE = 0xFF6E5A, NAVY = 0x2C2C40, WHITE = 0xFFFFFF, OUTLINE = 0x0A0E1E;
   static constexpr int64_t NO_STROKE = -1;
   static constexpr const char* IMAGES[] = {
-    "frame_noarrows", "wide_window", "popup_window", "green_button", "btn_close",    "head_holder",
-    "vs",             "eye",         "trophy",       "trophy_silver", "trophy_bronze", "medal_kunai",
-    "laurel",         "ribbon",      "crown",        "step_left",     "step_right",    "plate_timer",
-    "plate_count",    "plate_row",   "plate_row_s",  "plate_ready",   "plate_not_ready", "plate_winner",
+    "frame_noarrows",
+    "wide_window",
+    "popup_window",
+    "green_button",
+    "btn_close",
+    "head_holder",
+    "vs",
+    "eye",
+    "trophy",
+    "trophy_silver",
+    "trophy_bronze",
+    "medal_kunai",
+    "laurel",
+    "ribbon",
+    "crown",
+    "step_left",
+    "step_right",
+    "plate_timer",
+    "plate_count",
+    "plate_row",
+    "plate_row_s",
+    "plate_ready",
+    "plate_not_ready",
+    "plate_winner",
     "plate_defeat",
   };
 
@@ -141,8 +161,8 @@ class TournamentPanel : public Screen {
   TextFieldPtr ctxt(std::string_view text, double x, double y, double size, uint32_t color = WHITE,
                     int64_t outline = OUTLINE, int layerIndex = 0);
   // A bitmap of the image at (x, y) and scale; null without the image.
-  std::shared_ptr<platform::display::DisplayObject> image(const std::string& name, double x, double y,
-                                                          double scale = 1, int layerIndex = 0);
+  std::shared_ptr<platform::display::DisplayObject> image(const std::string& name, double x, double y, double scale = 1,
+                                                          int layerIndex = 0);
   SpritePtr nine(const std::string& image, double w, double h, double border = 12);
   SpritePtr button(const std::string& name, std::string_view caption, double x, double y, double w, double h,
                    double size, std::function<void()> action, bool red = false, bool selected = false,

@@ -330,7 +330,8 @@ std::string countText(const State& s) {
 std::string joinCode(std::string_view typed) {
   std::string out;
   for (char c : typed)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -378,8 +379,7 @@ std::optional<int64_t> parseServerNow(std::string_view t) {
 
 std::string dateLabel(int64_t ms) {
   static const char* WEEKDAYS[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-  static const char* MONTHS[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+  static const char* MONTHS[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
   const int64_t days = floorDiv(ms, DAY_MS);
   const Civil c = civilFromDays(days);
   const int64_t weekday = ((days % 7) + 7 + 4) % 7;  // 1970-01-01 was a Thursday
@@ -418,8 +418,8 @@ void Form::stepTime(int direction) {
 }
 
 Value Form::payload() const {
-  return Value { { "name", name },        { "size", size },         { "starts_at", startsAtText(start) },
-                 { "match_bo", bo },      { "longer_bo", longBo },  { "longer_from", from },
+  return Value { { "name", name },     { "size", size },        { "starts_at", startsAtText(start) },
+                 { "match_bo", bo },   { "longer_bo", longBo }, { "longer_from", from },
                  { "third_bo", third } };
 }
 

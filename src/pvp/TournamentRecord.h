@@ -37,7 +37,7 @@ struct Match {
   int64_t round { 0 }, slot { 0 };
   std::string label;
   int64_t a { 0 }, b { 0 };  // 0: not decided yet
-  std::string status;        // "live", "done", "bye", "ready", anything else: waiting
+  std::string status;  // "live", "done", "bye", "ready", anything else: waiting
   int64_t winner { 0 };
   int64_t aWins { 0 }, bWins { 0 }, bestOf { 1 };
   std::vector<Game> games;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pvp/battle/CharacterManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -11,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "pvp/PvP.h"
 #include "pvp/TournamentPanel.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -116,11 +116,21 @@ void TournamentPanel::createView() {
   };
   const auto n = [](int64_t v) { return std::to_string(v); };
   const std::vector<Row> rows = {
-    { "size", "Bracket Size", { { "8", "8 Players" }, { "16", "16 Players" }, { "32", "32 Players" }, { "64", "64 Players" } }, n(form.size) },
-    { "format", "Format", { { "single", "1v1" }, { "2v2", "2v2 (Coming Soon)" }, { "3v3", "3v3 (Coming Soon)" } }, "single" },
+    { "size",
+      "Bracket Size",
+      { { "8", "8 Players" }, { "16", "16 Players" }, { "32", "32 Players" }, { "64", "64 Players" } },
+      n(form.size) },
+    { "format",
+      "Format",
+      { { "single", "1v1" }, { "2v2", "2v2 (Coming Soon)" }, { "3v3", "3v3 (Coming Soon)" } },
+      "single" },
     { "bo", "Matches", { { "1", "Bo1" }, { "3", "Bo3" }, { "5", "Bo5" } }, n(form.bo) },
     { "longBo", "Longer Series", { { "0", "Off" }, { "3", "Bo3" }, { "5", "Bo5" }, { "7", "Bo7" } }, n(form.longBo) },
-    { "from", "Starting From", { { "qf", "Quarter-Finals" }, { "sf", "Semi-Finals" }, { "final", "Final" } }, form.from, form.longBo != 0 },
+    { "from",
+      "Starting From",
+      { { "qf", "Quarter-Finals" }, { "sf", "Semi-Finals" }, { "final", "Final" } },
+      form.from,
+      form.longBo != 0 },
     { "third", "3rd Place Match", { { "0", "Off" }, { "3", "Bo3" }, { "5", "Bo5" } }, n(form.third) },
   };
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -135,16 +145,22 @@ void TournamentPanel::createView() {
       const double w = format ? (i == 0 ? 250 : 200) : 154;
       const bool selected = row.active && o.value == row.selected;
       std::function<void()> action;
-      if (soon) action = [this, o] { flash(o.value + " tournaments are coming soon"); };
+      if (soon)
+        action = [this, o] { flash(o.value + " tournaments are coming soon"); };
       else if (row.active && !format) {
         const std::string key = row.key, value = o.value;
         action = [this, key, value] {
           if (!m_form) return;
-          if (key == "size") m_form->size = std::stoll(value);
-          else if (key == "bo") m_form->bo = std::stoll(value);
-          else if (key == "longBo") m_form->longBo = std::stoll(value);
-          else if (key == "from") m_form->from = value;
-          else if (key == "third") m_form->third = std::stoll(value);
+          if (key == "size")
+            m_form->size = std::stoll(value);
+          else if (key == "bo")
+            m_form->bo = std::stoll(value);
+          else if (key == "longBo")
+            m_form->longBo = std::stoll(value);
+          else if (key == "from")
+            m_form->from = value;
+          else if (key == "third")
+            m_form->third = std::stoll(value);
           redraw();
         };
       }
@@ -186,25 +202,29 @@ void TournamentPanel::panelView() {
     image("plate_count", 1160, 245, k);
     txt(tn::countText(s), 1160 + plate->width() * k / 2, 271, 19, GREEN, 'c')->setName("tn_count");
   }
-  const std::pair<const char*, const char*> tabs[] = { { "players", "Players" }, { "bracket", "Bracket" },
+  const std::pair<const char*, const char*> tabs[] = { { "players", "Players" },
+                                                       { "bracket", "Bracket" },
                                                        { "prize", "Prize Pool" } };
   double x = 490;
   for (const auto& [key, caption] : tabs) {
     const std::string k = key;
-    button(std::string("tn_tab_") + key, caption, x, 245, 200, 52, 26,
-           [this, k] {
-             if (k == "bracket") {
-               if (m_state && m_state->status == "open") return flash(NOT_DRAWN);
-               return setView("bracket");
-             }
-             setView(k);
-           },
-           false, m_tab == k);
+    button(
+        std::string("tn_tab_") + key, caption, x, 245, 200, 52, 26,
+        [this, k] {
+          if (k == "bracket") {
+            if (m_state && m_state->status == "open") return flash(NOT_DRAWN);
+            return setView("bracket");
+          }
+          setView(k);
+        },
+        false, m_tab == k);
     x += 222;
   }
   bottomButtons(s);
-  if (m_tab == "prize") prizeBody(s);
-  else playersBody(s);
+  if (m_tab == "prize")
+    prizeBody(s);
+  else
+    playersBody(s);
   tick();
 }
 
@@ -226,13 +246,16 @@ void TournamentPanel::bottomButtons(const tn::State& s) {
     return B { "Go to Match", [this, id] { goToMatch(id); }, false };
   };
   const B cancel { "Cancel Tournament", [this] { confirmCancel(); }, true };
-  if (s.status == "finished") buttons.push_back({ "Leave Tournament", [this] { emit("Tournament.leave"); }, true });
+  if (s.status == "finished")
+    buttons.push_back({ "Leave Tournament", [this] { emit("Tournament.leave"); }, true });
   else if (s.isCreator && s.status == "open") {
     buttons.push_back({ "Start Tournament", [this] { confirmStart(); }, false });
     buttons.push_back(cancel);
   } else if (s.status == "running") {
-    if (rejoin) buttons.push_back(rejoinB());
-    else if (due) buttons.push_back(dueB());
+    if (rejoin)
+      buttons.push_back(rejoinB());
+    else if (due)
+      buttons.push_back(dueB());
     if (s.isCreator) buttons.push_back(cancel);
   }
   for (size_t i = 0; i < buttons.size(); ++i) {
@@ -264,7 +287,8 @@ void TournamentPanel::playersBody(const tn::State& s) {
   }
   for (int64_t i = 0; i < s.max; ++i) {
     const tn::SlotPlace p = tn::slotPlace(i, s.max);
-    const tn::Player* player = i < static_cast<int64_t>(s.players.size()) ? &s.players[static_cast<size_t>(i)] : nullptr;
+    const tn::Player* player =
+        i < static_cast<int64_t>(s.players.size()) ? &s.players[static_cast<size_t>(i)] : nullptr;
     const double mid = p.y + p.height / 2;
     auto plate = nine(p.tall ? "plate_row" : "plate_row_s", p.width, p.height, p.tall ? 14 : 8);
     plate->setPosition(p.x, p.y);
@@ -288,8 +312,10 @@ void TournamentPanel::playersBody(const tn::State& s) {
       txt("Open slot", nameX, mid, p.tall ? 16 : 13, 0x9FB0BC);
       continue;
     }
-    if (p.tall) txt(tn::fit(player->name, 17, 134), nameX, p.y + 19, 17);
-    else txt(tn::fit(player->name, 14, 138), nameX, mid, 14);
+    if (p.tall)
+      txt(tn::fit(player->name, 17, 134), nameX, p.y + 19, 17);
+    else
+      txt(tn::fit(player->name, 14, 138), nameX, mid, 14);
     const double dotX = p.tall ? nameX + 5 : p.x + 198, dotY = p.tall ? p.y + 39 : mid;
     auto dot = std::make_shared<Sprite>();
     dot->graphics().lineStyle(1, OUTLINE, 1);
@@ -302,8 +328,12 @@ void TournamentPanel::playersBody(const tn::State& s) {
       const double k = p.tall ? 0.27 : 0.17;
       if (const auto& x = m_images["btn_close"]) {
         const int64_t id = player->id;
-        closeButton("tn_kick_" + std::to_string(i), p.x + 228 - x->width() * k, mid - x->height() * k / 2,
-                    [this, id] { emit("Tournament.kick", Value { { "character_id", id } }); }, k);
+        closeButton(
+            "tn_kick_" + std::to_string(i), p.x + 228 - x->width() * k, mid - x->height() * k / 2,
+            [this, id] {
+              emit("Tournament.kick", Value { { "character_id", id } });
+            },
+            k);
       }
     }
   }
@@ -351,7 +381,8 @@ void TournamentPanel::codePopup() {
   if (!m_state) return;
   const Frame f = popupFrame();
   m_popup = Popup::Created;
-  closeButton("tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
+  closeButton(
+      "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
   ctxt("Tournament Created", f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1);
   ctxt(tn::fit(m_state->name, 28, 640), f.cx, f.oy + 130, 28, GOLD, OUTLINE, 1);
   ctxt("Tournament Code", f.cx, f.oy + 210, 24, WHITE, OUTLINE, 1);
@@ -361,44 +392,52 @@ void TournamentPanel::codePopup() {
   wire(std::static_pointer_cast<DisplayObject>(codeBox), [this] { copyCode(); });
   if (auto code = ctxt(m_state->code, f.cx, f.oy + 285, 56, FIELD_TEXT, NO_STROKE, 1)) code->setName("tn_popupCode");
   ctxt("Click the code to copy it, then share it so players can join.", f.cx, f.oy + 365, 20, GREY_BLUE, OUTLINE, 1);
-  button("tn_ok", "OK", f.cx - 120, f.oy + 410, 240, 66, 30, [this] { closePopup(); }, false, false, 1);
+  button(
+      "tn_ok", "OK", f.cx - 120, f.oy + 410, 240, 66, 30, [this] { closePopup(); }, false, false, 1);
 }
 
 void TournamentPanel::confirmStart() {
   if (!m_state) return;
   const Frame f = popupFrame();
   m_popup = Popup::ConfirmStart;
-  closeButton("tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
+  closeButton(
+      "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
   ctxt("Start Tournament", f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1);
   ctxt(tn::fit("Start \"" + m_state->name + "\" now?", 28, 680), f.cx, f.oy + 150, 28, GOLD, OUTLINE, 1);
   ctxt("This will start the tournament early, before its start time.", f.cx, f.oy + 215, 20, WHITE, OUTLINE, 1);
   ctxt("The bracket is drawn now and no one else can join.", f.cx, f.oy + 250, 20, RED_ORANGE, OUTLINE, 1);
-  button("tn_no", "Not Yet", f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, true, false, 1);
-  button("tn_yes", "Yes, Start It", f.cx + 20, f.oy + 320, 240, 66, 26,
-         [this] {
-           closePopup();
-           emit("Tournament.startNow");
-         },
-         false, false, 1);
+  button(
+      "tn_no", "Not Yet", f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, true, false, 1);
+  button(
+      "tn_yes", "Yes, Start It", f.cx + 20, f.oy + 320, 240, 66, 26,
+      [this] {
+        closePopup();
+        emit("Tournament.startNow");
+      },
+      false, false, 1);
 }
 
 void TournamentPanel::confirmCancel() {
   if (!m_state) return;
   const Frame f = popupFrame();
   m_popup = Popup::ConfirmCancel;
-  closeButton("tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
+  closeButton(
+      "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
   ctxt("Cancel Tournament", f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1);
   ctxt(tn::fit("Cancel \"" + m_state->name + "\"?", 28, 680), f.cx, f.oy + 150, 28, GOLD, OUTLINE, 1);
   ctxt("THIS CANNOT BE UNDONE.", f.cx, f.oy + 205, 22, RED_ORANGE, OUTLINE, 1);
   ctxt("EVERY PLAYER WILL BE REMOVED FROM THE TOURNAMENT.", f.cx, f.oy + 238, 20, WHITE, OUTLINE, 1);
-  if (m_state->status != "open") ctxt("Matches in progress stop counting.", f.cx, f.oy + 272, 18, GREY_BLUE, OUTLINE, 1);
-  button("tn_no", "Keep It", f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, false, false, 1);
-  button("tn_yes", "Yes, Cancel It", f.cx + 20, f.oy + 320, 240, 66, 26,
-         [this] {
-           closePopup();
-           emit("Tournament.cancel");
-         },
-         true, false, 1);
+  if (m_state->status != "open")
+    ctxt("Matches in progress stop counting.", f.cx, f.oy + 272, 18, GREY_BLUE, OUTLINE, 1);
+  button(
+      "tn_no", "Keep It", f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, false, false, 1);
+  button(
+      "tn_yes", "Yes, Cancel It", f.cx + 20, f.oy + 320, 240, 66, 26,
+      [this] {
+        closePopup();
+        emit("Tournament.cancel");
+      },
+      true, false, 1);
 }
 
 void TournamentPanel::popupSide(const tn::Match& m, bool sideA, const Frame& f) {
@@ -416,7 +455,8 @@ void TournamentPanel::popupSide(const tn::Match& m, bool sideA, const Frame& f) 
   }
   const bool done = m.status == "done";
   if (done && m.winner == id && id != 0)
-    if (const auto& crown = m_images["crown"]) image("crown", x - crown->width() * 0.95 / 2, f.oy + 114 - crown->height() * 0.95, 0.95, 1);
+    if (const auto& crown = m_images["crown"])
+      image("crown", x - crown->width() * 0.95 / 2, f.oy + 114 - crown->height() * 0.95, 0.95, 1);
   bool plate = false;
   if (m.readyCheck && m.a && m.b) {
     statusPlate((sideA ? m.readyA : m.readyB) ? "plate_ready" : "plate_not_ready", x, f.oy + 335);
@@ -428,8 +468,7 @@ void TournamentPanel::popupSide(const tn::Match& m, bool sideA, const Frame& f) 
   }
   const uint32_t colour = done && id ? (m.winner == id ? GOLD : RED_ORANGE) : WHITE;
   ctxt(id ? tn::fit(s.nameOf(id), 28, 230) : std::string("TBD"), x, f.oy + 290, 28, colour, OUTLINE, 1);
-  if (p && p->seed)
-    ctxt("Seed " + std::to_string(*p->seed), x, f.oy + (plate ? 374 : 328), 18, GREY_BLUE, OUTLINE, 1);
+  if (p && p->seed) ctxt("Seed " + std::to_string(*p->seed), x, f.oy + (plate ? 374 : 328), 18, GREY_BLUE, OUTLINE, 1);
 }
 
 void TournamentPanel::matchPopup(const tn::Match& m) {
@@ -439,7 +478,8 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
   const Frame f = popupFrame();
   m_popup = Popup::Match;
   m_popupMatch = m.id;
-  closeButton("tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
+  closeButton(
+      "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
   std::string heading = m.label;
   if (m.main() && m.round < s.rounds) heading += " " + std::to_string(m.slot + 1);
   if (auto t = ctxt(heading, f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1)) t->setName("tn_popupTitle");
@@ -452,11 +492,15 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
   box(f.cx - 130, f.oy + 300, 260, 38, 0x0A0A0E, 0.9, NO_STROKE, 19, 1);
   std::string strip;
   const std::string bo = "Bo" + std::to_string(m.bestOf);
-  if (m.status == "live") strip = bo + "  |  Game " + std::to_string(m.games.size() + 1) + " live";
-  else if (m.status == "done") strip = bo + "  |  Finished";
+  if (m.status == "live")
+    strip = bo + "  |  Game " + std::to_string(m.games.size() + 1) + " live";
+  else if (m.status == "done")
+    strip = bo + "  |  Finished";
   else if (m.readyCheck)
-    strip = "Ready check  |  " + tn::clock(tn::secondsLeft(m.readyLeft, m_receivedAt, shell().runtime().now())) + " left";
-  else strip = bo + "  |  Waiting";
+    strip =
+        "Ready check  |  " + tn::clock(tn::secondsLeft(m.readyLeft, m_receivedAt, shell().runtime().now())) + " left";
+  else
+    strip = bo + "  |  Waiting";
   ctxt(strip, f.cx, f.oy + 319, 18, GREEN, NO_STROKE, 1)->setName("tn_popupStrip");
 
   const bool watch = s.isCreator && m.status == "live";
@@ -491,17 +535,21 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
     };
     label("Game " + std::to_string(g.n), f.ox + 82, 22, GOLD);
     std::string how = tn::fit(s.nameOf(g.winner), 22, 230) + " won";
-    if (g.reason == "walkover") how += " (walkover)";
-    else if (g.reason == "roll") how += " (neither player was ready)";
-    else if (g.reason == "left") how += " (left)";
+    if (g.reason == "walkover")
+      how += " (walkover)";
+    else if (g.reason == "roll")
+      how += " (neither player was ready)";
+    else if (g.reason == "left")
+      how += " (left)";
     label(how, f.ox + 190, 20, WHITE);
     if (replays && g.battleId > 0) {
       const int64_t battle = g.battleId;
-      auto b = button("tn_replay_" + std::to_string(g.n), "Replay", f.ox + f.W - 202, 6, 130, 42, 20,
-                      [this, battle] {
-                        if (!m_drag.dragging) playReplay(battle);
-                      },
-                      false, false, 1);
+      auto b = button(
+          "tn_replay_" + std::to_string(g.n), "Replay", f.ox + f.W - 202, 6, 130, 42, 20,
+          [this, battle] {
+            if (!m_drag.dragging) playReplay(battle);
+          },
+          false, false, 1);
       m_overlay->removeChild(b);
       row->addChild(b);
     }
@@ -541,12 +589,13 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
   }
   if (watch) {
     const int64_t id = m.id;
-    button("tn_watch", "Watch Live", f.cx - 150, f.oy + 590, 300, 66, 30,
-           [this, id] {
-             closeView();
-             emit("Tournament.watch", Value { { "match_id", id } });
-           },
-           false, false, 1);
+    button(
+        "tn_watch", "Watch Live", f.cx - 150, f.oy + 590, 300, 66, 30,
+        [this, id] {
+          closeView();
+          emit("Tournament.watch", Value { { "match_id", id } });
+        },
+        false, false, 1);
     image("eye", f.cx + 170, f.oy + 612, 0.34, 1);
     txt(std::to_string(m.spectators), f.cx + 212, f.oy + 623, 22, WHITE, 'l', OUTLINE, 1);
     ctxt("Watching another match switches to it.", f.cx, f.oy + 676, 17, GREY_BLUE, OUTLINE, 1);
@@ -572,16 +621,17 @@ void TournamentPanel::readyView(const tn::Match& m) {
   m_popup = Popup::Ready;
   m_readyShown = m.id;
   const int64_t id = m.id;
-  closeButton("tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k,
-              [this, id] {
-                m_dismissedReady.insert(id);
-                clearOverlay();
-                flash(DISMISSED);
-              },
-              f.k, 1);
+  closeButton(
+      "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k,
+      [this, id] {
+        m_dismissedReady.insert(id);
+        clearOverlay();
+        flash(DISMISSED);
+      },
+      f.k, 1);
   ctxt("Match Ready", f.cx, f.oy + 34, 36, WHITE, OUTLINE, 1);
-  ctxt(tn::fit("Your " + m.label + " match vs " + opponent + " is ready", 26, 700), f.cx, f.oy + 108, 26, GOLD,
-       OUTLINE, 1)
+  ctxt(tn::fit("Your " + m.label + " match vs " + opponent + " is ready", 26, 700), f.cx, f.oy + 108, 26, GOLD, OUTLINE,
+       1)
       ->setName("tn_readyLine");
   const std::string ownName = m_lobby->character ? m_lobby->character->getName() : s.nameOf(mine);
   for (bool own : { true, false }) {
@@ -602,14 +652,19 @@ void TournamentPanel::readyView(const tn::Match& m) {
   m_readyCountdown->setName("tn_readyCountdown");
   m_readyX = f.cx;
   std::string note;
-  if (m.expired) note = "Time is up: rolling for the winner.";
-  else if (meReady && otherReady) note = "Both ready - opening the room";
-  else if (meReady) note = "Waiting for " + opponent + "...";
-  else note = "Press Ready before the timer ends, or " + opponent + " can win by walkover.";
+  if (m.expired)
+    note = "Time is up: rolling for the winner.";
+  else if (meReady && otherReady)
+    note = "Both ready - opening the room";
+  else if (meReady)
+    note = "Waiting for " + opponent + "...";
+  else
+    note = "Press Ready before the timer ends, or " + opponent + " can win by walkover.";
   ctxt(tn::fit(note, 18, 700), f.cx, f.oy + 440, 18, GREY_BLUE, OUTLINE, 1)->setName("tn_readyNote");
-  auto ready = button("tn_ready", "Ready", f.cx - 150, f.oy + 480, 300, 70, 34,
-                      meReady ? std::function<void()>() : [this, id] { emit("Tournament.ready", Value { { "match_id", id } }); },
-                      false, false, 1);
+  auto ready = button(
+      "tn_ready", "Ready", f.cx - 150, f.oy + 480, 300, 70, 34,
+      meReady ? std::function<void()>() : [this, id] { emit("Tournament.ready", Value { { "match_id", id } }); }, false,
+      false, 1);
   if (meReady) ready->setAlpha(0.5);
   tick();
 }

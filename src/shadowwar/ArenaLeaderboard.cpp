@@ -5,13 +5,13 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "shadowwar/ArenaVillage.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "profile/UI_Friend_Profile.h"
+#include "shadowwar/ArenaVillage.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -166,8 +166,10 @@ void ArenaLeaderboard::drawEffect() {
                                ? ArenaVillage::squadEffectText(m_squads[static_cast<size_t>(m_slot)].squad)
                                : std::string();
   // A squad without a row in the effect catalogue has no effect to describe.
-  if (text.empty()) desc->setText("");
-  else desc->setHtmlText(text);
+  if (text.empty())
+    desc->setText("");
+  else
+    desc->setHtmlText(text);
 }
 
 void ArenaLeaderboard::drawPage() {
@@ -213,8 +215,10 @@ void ArenaLeaderboard::teardown() {
   if (art()) Tolvenhart::clearEventListener(*art());
   m_squads.clear();
   m_players.clear();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 
@@ -226,8 +230,10 @@ ArenaLeague::ArenaLeague(main& shell, const std::shared_ptr<DisplayObject>& movi
 void ArenaLeague::teardown() {
   auto keepAlive = shared_from_this();
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 

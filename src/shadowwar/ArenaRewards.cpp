@@ -127,8 +127,8 @@ void ArenaRewards::getRewardData() {
   shell().loading(true);
   platform::HttpRequest request;
   request.url = Deployment::webAddress(REWARD_API);
-  m_request = Network::http().send(std::move(request),
-                                   guard([this](platform::HttpResponse& response) { onLoaded(response); }));
+  m_request =
+      Network::http().send(std::move(request), guard([this](platform::HttpResponse& response) { onLoaded(response); }));
 }
 
 void ArenaRewards::onLoaded(const platform::HttpResponse& response) {
@@ -137,8 +137,8 @@ void ArenaRewards::onLoaded(const platform::HttpResponse& response) {
   m_overlay = false;
   if (!response.ok()) {
     // A document that cannot be had closes the screen without a word; the home is still beneath.
-    Log::warning(this, "onLoaded", "the reward document did not come: " + std::to_string(response.status) + " " +
-                                       response.errorText);
+    Log::warning(this, "onLoaded",
+                 "the reward document did not come: " + std::to_string(response.status) + " " + response.errorText);
     return closePanel();
   }
   std::string error;
@@ -153,7 +153,8 @@ void ArenaRewards::onLoaded(const platform::HttpResponse& response) {
 
 void ArenaRewards::initUI(const Value& data) {
   part<TextField>("panelMC.titleTxt")
-      ->setText("Season " + platform::toString(platform::at(platform::at(Character::shadow_war_season, "season"), "num")) +
+      ->setText("Season " +
+                platform::toString(platform::at(platform::at(Character::shadow_war_season, "season"), "num")) +
                 " Shadow War Rewards");
   part("panelMC.leagueMC")->setVisible(false);
   for (int i = 0; i < LEAGUE_ROWS; ++i)
@@ -192,7 +193,8 @@ void ArenaRewards::loadLeagueRewards(const Value& rewards) {
   auto popup = part<DisplayObjectContainer>("panelMC.leagueMC");
   int i = 0;
   for (const auto& [key, list] : rewards.items()) {
-    if (i < LEAGUE_ROWS) part<MovieClip>("panelMC.leagueMC.league" + std::to_string(i))->gotoAndStop(i + FIRST_LEAGUE_FRAME);
+    if (i < LEAGUE_ROWS)
+      part<MovieClip>("panelMC.leagueMC.league" + std::to_string(i))->gotoAndStop(i + FIRST_LEAGUE_FRAME);
     ++i;
     if (auto group = popup->getChild<DisplayObjectContainer>(key)) drawGroup(*group, list);
   }
@@ -214,8 +216,10 @@ void ArenaRewards::teardown() {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 

@@ -105,8 +105,8 @@ const std::string OVERALL = "panelMC.detailMC.overallStatsMC.";
 // A percentage may be sent above 100 or below 0 (its bar is bounded); anything beyond this is no percentage.
 constexpr Range PERCENT { "percentage", -1000000, 1000000, false };
 constexpr size_t MOST_SEASONS = 1000;
-constexpr const char* OVERALL_COUNTS[] = { "seasons_played", "total_battles", "total_attacks", "total_attack_wins",
-                                           "total_defends", "total_defend_wins" };
+constexpr const char* OVERALL_COUNTS[] = { "seasons_played",    "total_battles", "total_attacks",
+                                           "total_attack_wins", "total_defends", "total_defend_wins" };
 constexpr const char* OVERALL_RATES[] = { "overall_attack_win_rate", "overall_defend_win_rate", "overall_win_rate",
                                           "best_season_win_rate", "worst_season_win_rate" };
 constexpr const char* SEASON_COUNTS[] = { "total_battles", "attacks", "attack_win", "defends", "defend_win" };
@@ -156,8 +156,7 @@ void ArenaStatistic::getData() {
   m_overlay = true;
   shell().loading(true);
   shell().amf_manager->service(
-      std::string(SERVICE),
-      Value::array({ "getProfile", Value::array({ Character::char_id, Character::sessionkey }) }),
+      std::string(SERVICE), Value::array({ "getProfile", Value::array({ Character::char_id, Character::sessionkey }) }),
       guard([this](const Value& reply) { getDataResponse(reply); }));
 }
 
@@ -284,8 +283,10 @@ void ArenaStatistic::renderSeasonalStats() {
   search->setRestrict("0-9");
   search->setText(PLACEHOLDER);
   search->setTextColor(PLACEHOLDER_COLOUR);
-  wire(search, [this] { onFocusIn(); }, FocusEvent::FOCUS_IN);
-  wire(search, [this] { onFocusOut(); }, FocusEvent::FOCUS_OUT);
+  wire(
+      search, [this] { onFocusIn(); }, FocusEvent::FOCUS_IN);
+  wire(
+      search, [this] { onFocusOut(); }, FocusEvent::FOCUS_OUT);
   wire(SEASONAL + "btn_search", [this] { onSearch(); });
   wire(SEASONAL + "btn_prev", [this] { changeSeason(1); });
   wire(SEASONAL + "btn_next", [this] { changeSeason(-1); });
@@ -354,7 +355,9 @@ void ArenaStatistic::onSearch() {
 }
 
 void ArenaStatistic::renderOverallStats() {
-  auto set = [&](const char* field, const char* key) { part<TextField>(OVERALL + field)->setText(asSent(m_overall, key)); };
+  auto set = [&](const char* field, const char* key) {
+    part<TextField>(OVERALL + field)->setText(asSent(m_overall, key));
+  };
   auto rate = [&](const char* field, const char* bar, const char* key) {
     percent(OVERALL + field, OVERALL + bar, platform::at(m_overall, key));
   };
@@ -392,8 +395,10 @@ void ArenaStatistic::teardown() {
   m_outfit.reset();
   m_seasonal.clear();
   m_overall = nullptr;
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 

@@ -9,19 +9,19 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "clan/ClanWarLeaderboard.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "Storage/GearBuffs.h"
 #include "amf/Reply.h"
+#include "clan/ClanWarLeaderboard.h"
 #include "com/utils/GF.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/NumberUtil.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/store/LocalStore.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -116,8 +116,8 @@ constexpr std::string_view CARD_PARTS[] = { "seasonTxt", "seasonDateTxt", "squad
 DW_REGISTER_PARTS(ArenaVillage::NAME, PARTS);
 
 constexpr ArenaVillage::SquadButton SQUAD_BUTTONS[] = {
-  { "btn_AssaultSquad", 0, "Assault Squad" },     { "btn_AmbushSquad", 1, "Ambush Squad" },
-  { "btn_MedicGuardSquad", 2, "Medic Guard" },    { "btn_KageGuardSquad", 3, "Kage Guard Squad" },
+  { "btn_AssaultSquad", 0, "Assault Squad" },  { "btn_AmbushSquad", 1, "Ambush Squad" },
+  { "btn_MedicGuardSquad", 2, "Medic Guard" }, { "btn_KageGuardSquad", 3, "Kage Guard Squad" },
   { "btn_HqGuardSquad", 4, "HQ Guard" },
 };
 
@@ -528,9 +528,9 @@ void ArenaVillage::closeBattlePopup() {
 // --- the paid refresh and refill -------------------------------------------------------------------------------
 
 void ArenaVillage::refreshEnemyConfirmation() {
-  shell().showConfirmation("Are you sure that you want to refresh the enemy for " + std::to_string(REFRESH_PRICE) +
-                               " tokens?",
-                           guard([this] { refreshEnemy(); }));
+  shell().showConfirmation(
+      "Are you sure that you want to refresh the enemy for " + std::to_string(REFRESH_PRICE) + " tokens?",
+      guard([this] { refreshEnemy(); }));
 }
 
 void ArenaVillage::refreshEnemy() { send("refreshEnemies", Value::array(), &ArenaVillage::onEnemyRefreshed); }
@@ -547,9 +547,9 @@ void ArenaVillage::onEnemyRefreshed(const Value& raw) {
 }
 
 void ArenaVillage::refillEnergyConfirmation() {
-  shell().showConfirmation("Are you sure that you want to refill the energy for " + std::to_string(REFILL_PRICE) +
-                               " tokens?",
-                           guard([this] { refillEnergy(); }));
+  shell().showConfirmation(
+      "Are you sure that you want to refill the energy for " + std::to_string(REFILL_PRICE) + " tokens?",
+      guard([this] { refillEnergy(); }));
 }
 
 void ArenaVillage::refillEnergy() { send("refillEnergy", Value::array(), &ArenaVillage::onEnergyRefilled); }
@@ -584,15 +584,16 @@ void ArenaVillage::onBattleStarted(const Value& raw) {
   const Enemy e = m_enemies[static_cast<size_t>(std::clamp(m_pageEnemy, 1, m_totalEnemy) - 1)];
   Character::is_squad_war = true;
   const std::vector<int>& squads = m_status->squads;
-  Character::shadow_war_battle_data = Value { { "ranks", Value::array({ standing(squads, m_status->squad),
-                                                                         standing(squads, e.squad) }) },
-                                              { "player", m_status->squad },
-                                              { "enemy", e.squad },
-                                              { "rank_1", squads.empty() ? Value() : Value(squads.front()) } };
+  Character::shadow_war_battle_data =
+      Value { { "ranks", Value::array({ standing(squads, m_status->squad), standing(squads, e.squad) }) },
+              { "player", m_status->squad },
+              { "enemy", e.squad },
+              { "rank_1", squads.empty() ? Value() : Value(squads.front()) } };
   Character::battle_code = code;
   std::string background;
   if (!m_missionIds.empty()) {
-    background = m_missionIds[static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(m_missionIds.size()) - 1))];
+    background =
+        m_missionIds[static_cast<size_t>(NumberUtil::randomInt(0, static_cast<int32_t>(m_missionIds.size()) - 1))];
   }
   auto keep = shared_from_this();
   main& m = shell();
@@ -617,8 +618,10 @@ void ArenaVillage::openSquadInfo(std::string_view button) {
   showSquad(part(p("leaderboardMC.squadMc")), b->squad);
   auto desc = part<TextField>(p("leaderboardMC.txt_battlefield_desc"));
   // A squad without a row in the catalogue has no effect to describe.
-  if (const std::string text = squadEffectText(b->squad); !text.empty()) desc->setHtmlText(text);
-  else desc->setText("");
+  if (const std::string text = squadEffectText(b->squad); !text.empty())
+    desc->setHtmlText(text);
+  else
+    desc->setText("");
   // An unlisted squad has no standing: the number of the squad shown before would be another squad's.
   const int place = m_status ? standing(m_status->squads, b->squad) : 0;
   part<TextField>(p("leaderboardMC.rankMc.numberTxt"))->setText(place > 0 ? std::to_string(place) : "-");
@@ -677,7 +680,8 @@ void ArenaVillage::showLeaderboard() {
 }
 
 void ArenaVillage::updatePageText() {
-  part<TextField>(p("leaderboardMC.txt_page"))->setText(std::to_string(m_pageBoard) + "/" + std::to_string(m_totalBoard));
+  part<TextField>(p("leaderboardMC.txt_page"))
+      ->setText(std::to_string(m_pageBoard) + "/" + std::to_string(m_totalBoard));
 }
 
 void ArenaVillage::changePageLeaderboard(int step) {
@@ -781,8 +785,10 @@ void ArenaVillage::teardown() {
   m_board.clear();
   m_status.reset();
   // The home takes its own movie off the stage: the host's current external screen may be one opened from the menu.
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(part("panelMC").get());
   m_keep.reset();
 }

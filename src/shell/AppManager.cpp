@@ -18,8 +18,10 @@ using platform::WindowBounds;
 namespace {
 
 // The event images' task asks the shell for its loader and its remote-call manager.
-const bool imageDownloadRegistered = AppManager::setStartupTask(
-    6, [](dw::main& shell, platform::display::Stage&) -> std::shared_ptr<ITask> { return ImageDownloadTask::create(shell); });
+const bool imageDownloadRegistered =
+    AppManager::setStartupTask(6, [](dw::main& shell, platform::display::Stage&) -> std::shared_ptr<ITask> {
+      return ImageDownloadTask::create(shell);
+    });
 
 }  // namespace
 
@@ -72,10 +74,9 @@ void AppManager::run(Chain chain) {
   if (ScreenRegistry::instance().has(SPLASH_ART))
     splash = std::dynamic_pointer_cast<ProgressSink>(ScreenRegistry::instance().make(SPLASH_ART, main, nullptr));
   if (!splash) Log::error(this, "run", "no splash screen");
-  m_runner = TaskRunner::create(main.loader(), std::move(splash), std::move(slots),
-                                [this, alive] {
-                                  if (!alive.expired()) main.loadPanel("Managers.LoginManager");
-                                });
+  m_runner = TaskRunner::create(main.loader(), std::move(splash), std::move(slots), [this, alive] {
+    if (!alive.expired()) main.loadPanel("Managers.LoginManager");
+  });
   m_runner->run();
 }
 
@@ -95,8 +96,9 @@ void AppManager::restoreWindow() {
       // A value that is no number a window could take (text, infinity, beyond the pixel range) counts as absent.
       auto coordinate = [&saved](const char* key) {
         double v = platform::toNumber(saved.value(key, platform::Value()));
-        return std::isfinite(v) && std::abs(v) <= std::numeric_limits<int>::max() ? v
-                                                                                   : platform::toNumber(platform::Value());
+        return std::isfinite(v) && std::abs(v) <= std::numeric_limits<int>::max()
+                   ? v
+                   : platform::toNumber(platform::Value());
       };
       double x = coordinate("x"), y = coordinate("y"), w = coordinate("w"), h = coordinate("h");
       WindowBounds wanted { static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h) };
@@ -107,9 +109,7 @@ void AppManager::restoreWindow() {
       }
       if (w >= MIN_WINDOW_WIDTH && h >= MIN_WINDOW_HEIGHT && onScreen) window.setBounds(wanted);
       if (saved.is_object() && platform::toBoolean(saved.value("max", platform::Value()))) window.maximize();
-    } catch (const std::exception& e) {
-      Log::warning(this, "restoreWindow", e.what());
-    }
+    } catch (const std::exception& e) { Log::warning(this, "restoreWindow", e.what()); }
   }
   window.onChange = [] {
     if (!s_instance) return;
@@ -143,9 +143,7 @@ void AppManager::saveWindow() {
       local->set(WINDOW_STORE, "h", b.height);
     }
     if (auto flushed = local->flush(WINDOW_STORE); !flushed) Log::warning(this, "saveWindow", "not saved");
-  } catch (const std::exception& e) {
-    Log::warning(this, "saveWindow", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning(this, "saveWindow", e.what()); }
 }
 
 WindowAdapter::WindowAdapter(platform::Window& window) : m_window(window) {

@@ -12,8 +12,8 @@ std::string twoDigits(int64_t n) { return n < 10 ? "0" + std::to_string(n) : std
 
 }  // namespace
 
-CooldownManager::CooldownManager(std::shared_ptr<platform::display::DisplayObjectContainer> holder,
-                                 int32_t secondsLeft, std::vector<std::string> modes, platform::Runtime* runtime)
+CooldownManager::CooldownManager(std::shared_ptr<platform::display::DisplayObjectContainer> holder, int32_t secondsLeft,
+                                 std::vector<std::string> modes, platform::Runtime* runtime)
     : m_holder(std::move(holder)),
       m_secondsLeft(secondsLeft),
       m_modes(std::move(modes)),
@@ -33,14 +33,16 @@ void CooldownManager::cooldown() {
   if (!m_active || m_secondsLeft <= 0) return;
   --m_secondsLeft;
   formatTime();
-  if (m_runtime) m_next = m_runtime->setTimeout(STEP_MS, [this] {
-    m_next = 0;
-    cooldown();
-  });
+  if (m_runtime)
+    m_next = m_runtime->setTimeout(STEP_MS, [this] {
+      m_next = 0;
+      cooldown();
+    });
 }
 
 bool CooldownManager::shows(char unit) const {
-  return std::any_of(m_modes.begin(), m_modes.end(), [unit](const std::string& m) { return m.size() == 1 && m[0] == unit; });
+  return std::any_of(m_modes.begin(), m_modes.end(),
+                     [unit](const std::string& m) { return m.size() == 1 && m[0] == unit; });
 }
 
 void CooldownManager::formatTime() {

@@ -19,11 +19,10 @@ class Dialogue : public Screen {
  public:
   static constexpr std::string_view NAME = "Dialogue";
   static constexpr std::array<std::string_view, 35> PORTRAITS = {
-    "aniki",     "genzu",      "kara",       "kara2",     "ken",        "kojima",  "notshin1",
-    "raiga",     "shin",       "yudai",      "kazekage",  "raikage",    "mizukage", "tsuchikage",
-    "chiyo",     "kyotaro",    "mudo",       "npc_class", "darkninja",  "genan",   "blackops",
-    "maeda",     "perceive",   "attack",     "akazosu",   "butterfly",  "kuken",   "panda",
-    "bull",      "health",     "vadarnomask", "vadarrage", "monMc",     "pain1",   "empty",
+    "aniki",     "genzu",    "kara",     "kara2",       "ken",        "kojima", "notshin1", "raiga",     "shin",
+    "yudai",     "kazekage", "raikage",  "mizukage",    "tsuchikage", "chiyo",  "kyotaro",  "mudo",      "npc_class",
+    "darkninja", "genan",    "blackops", "maeda",       "perceive",   "attack", "akazosu",  "butterfly", "kuken",
+    "panda",     "bull",     "health",   "vadarnomask", "vadarrage",  "monMc",  "pain1",    "empty",
   };
 
   // Hides every portrait and shows the one of that name; any other name (the empty text too) shows none.

@@ -48,7 +48,9 @@ class EventHandler : public platform::display::EventDispatcher, public ListenerR
 
   // A callback for a reply or a timer the screen starts: it does nothing after removeAllEventListeners.
   template <class F>
-  auto guard(F f) const { return m_list.guard(std::move(f)); }
+  auto guard(F f) const {
+    return m_list.guard(std::move(f));
+  }
 
   bool has(const EventDispatcher* target, std::string_view type) const { return m_list.has(target, type); }
   size_t size() const { return m_list.size(); }

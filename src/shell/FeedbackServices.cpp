@@ -78,12 +78,10 @@ void FeedbackServices::showConfirmation(std::string_view text, std::function<voi
   confirmation = popup;
   if (auto field = popup->txt()) field->setText(text);
   std::weak_ptr<Confirmation> weak = popup;
-  m_registry.addListener(popup->btn_confirm(), MouseEvent::CLICK, [this, weak, onConfirm](auto&) {
-    answer(weak.lock(), onConfirm);
-  });
-  m_registry.addListener(popup->btn_close(), MouseEvent::CLICK, [this, weak, onClose](auto&) {
-    answer(weak.lock(), onClose);
-  });
+  m_registry.addListener(popup->btn_confirm(), MouseEvent::CLICK,
+                         [this, weak, onConfirm](auto&) { answer(weak.lock(), onConfirm); });
+  m_registry.addListener(popup->btn_close(), MouseEvent::CLICK,
+                         [this, weak, onClose](auto&) { answer(weak.lock(), onClose); });
   if (m_layers.host) m_layers.host->addChild(popup);
 }
 

@@ -85,7 +85,8 @@ void GetPromotion::pictureLoaded(const std::shared_ptr<platform::LoaderItem>& it
   if (!m_banner.contains("action")) return;
   if (platform::getString(m_banner, "action") == "open:link")
     events().addListener(holder, MouseEvent::CLICK, [this](Event& e) { openLink(e); });
-  else events().addListener(holder, MouseEvent::CLICK, [this](Event& e) { openMenu(e); });
+  else
+    events().addListener(holder, MouseEvent::CLICK, [this](Event& e) { openMenu(e); });
 }
 
 void GetPromotion::openLink(Event&) {

@@ -160,8 +160,10 @@ void GetReward::show(int kind, const std::vector<std::string>& rewards, std::str
     part<TextField>("txt_title")->setText(title && !title->empty() ? *title : "Congratulations !");
     part<TextField>("txt_description")->setText(text && !text->empty() ? *text : defaultText);
   };
-  if (kind == 1) setTexts("You got");
-  else if (kind == 2) setTexts("You learned");
+  if (kind == 1)
+    setTexts("You got");
+  else if (kind == 2)
+    setTexts("You learned");
 
   for (const char* closer : { "btn_confirm", "btn_close", "bg" }) wire(closer, [this] { destroy(); });
 }

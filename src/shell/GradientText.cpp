@@ -1,10 +1,10 @@
 #include "shell/GradientText.h"
 
 #include "Storage/Character.h"
+#include "com/utils/HtmlText.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/Tweener.h"
-#include "com/utils/HtmlText.h"
 #include "platform/value/Value.h"
 
 namespace dw {
@@ -16,8 +16,10 @@ GradientText::Style GradientText::styleFor(std::optional<std::string_view> key) 
     const platform::Value& entry = platform::at(Character::rgb_data, *key);
     if (platform::has(entry, "colors")) {
       const platform::Value& speed = platform::at(entry, "speed");
-      if (speed == "slow") style.seconds = 6;
-      else if (speed == "fast") style.seconds = 1.5;
+      if (speed == "slow")
+        style.seconds = 6;
+      else if (speed == "fast")
+        style.seconds = 1.5;
       style.right = platform::at(entry, "direction") == "right";
       colors = platform::at(entry, "colors");
     }
@@ -86,10 +88,10 @@ void step(const std::shared_ptr<Sweep>& sweep) {
   options.onComplete = [weak] {
     if (auto s = weak.lock()) step(s);
   };
-  sweep->tween = tweener->to(sweep->seconds,
-                             { platform::TweenProperty { "x", [band] { return band->x(); },
-                                                         [band](double v) { band->setX(v); }, to, from } },
-                             std::move(options));
+  sweep->tween = tweener->to(
+      sweep->seconds,
+      { platform::TweenProperty { "x", [band] { return band->x(); }, [band](double v) { band->setX(v); }, to, from } },
+      std::move(options));
 }
 
 void destroy(Sweep& sweep) {

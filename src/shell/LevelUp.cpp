@@ -14,8 +14,8 @@ DW_REGISTER_SCREEN(LevelUp::NAME, LevelUp);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "txt_lvl", Screen::Text, Screen::REQUIRED },     { "txt_hp", Screen::Text, Screen::REQUIRED },
-  { "txt_cp", Screen::Text, Screen::REQUIRED },      { "txt_agility", Screen::Text, Screen::REQUIRED },
+  { "txt_lvl", Screen::Text, Screen::REQUIRED },       { "txt_hp", Screen::Text, Screen::REQUIRED },
+  { "txt_cp", Screen::Text, Screen::REQUIRED },        { "txt_agility", Screen::Text, Screen::REQUIRED },
   { "btn_confirm", Screen::Object, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(LevelUp::NAME, PARTS);
@@ -23,7 +23,8 @@ DW_REGISTER_PARTS(LevelUp::NAME, PARTS);
 }  // namespace
 
 LevelUp::LevelUp(main& shell, const platform::Value&)
-    : Screen(shell, NAME, PARTS), m_clip(std::dynamic_pointer_cast<MovieClip>(art())),
+    : Screen(shell, NAME, PARTS),
+      m_clip(std::dynamic_pointer_cast<MovieClip>(art())),
       m_stats(std::make_unique<StatManager>(this)) {
   setWidth(2100);
   setHeight(1080);

@@ -63,8 +63,8 @@ ListenerList::EventListenerId ListenerList::add(const TargetPtr& target, std::st
   if (!target || !listener) return 0;
   if (target->hasEventListener(type)) return 0;
   auto runs = guard(std::move(listener));
-  EventListenerId id = target->addEventListener(type, [runs](platform::display::Event& e) mutable { runs(e); },
-                                                useCapture, priority);
+  EventListenerId id = target->addEventListener(
+      type, [runs](platform::display::Event& e) mutable { runs(e); }, useCapture, priority);
   EventDispatcher& t = *target;
   // Entries of targets that are gone (a popup dropped with its host, never answered) are swept now and then, so a
   // long-lived registry does not grow with them; the sweep waits until the list has doubled, so adding stays cheap.

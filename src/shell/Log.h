@@ -11,17 +11,27 @@ class Log {
   Log() = delete;
 
   template <class... Values>
-  static void info(const Values&... values) { write("INFO", values...); }
+  static void info(const Values&... values) {
+    write("INFO", values...);
+  }
   template <class... Values>
-  static void warning(const Values&... values) { write("WARNING", values...); }
+  static void warning(const Values&... values) {
+    write("WARNING", values...);
+  }
   template <class... Values>
-  static void error(const Values&... values) { write("ERROR", values...); }
+  static void error(const Values&... values) {
+    write("ERROR", values...);
+  }
   template <class... Values>
-  static void debug(const Values&... values) { write("DEBUG", values...); }
+  static void debug(const Values&... values) {
+    write("DEBUG", values...);
+  }
 
  private:
   template <class... Values>
-  static void write(std::string_view level, const Values&...) { discard(level); }
+  static void write(std::string_view level, const Values&...) {
+    discard(level);
+  }
   static void discard(std::string_view level);
 };
 

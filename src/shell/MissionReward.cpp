@@ -6,10 +6,10 @@
 #include "Managers/Optimizer.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "net/Clan.h"
-#include "net/Crew.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "net/Clan.h"
+#include "net/Crew.h"
 #include "platform/display/TextField.h"
 #include "shell/GetReward.h"
 #include "shell/Log.h"
@@ -19,7 +19,6 @@ namespace dw {
 
 using namespace platform::display;
 using platform::Value;
-
 
 namespace {
 
@@ -63,9 +62,7 @@ template <class F>
 void ignoringFailure(std::string_view step, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    Log::warning("MissionReward", "closePop", std::string(step) + ": " + e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("MissionReward", "closePop", std::string(step) + ": " + e.what()); }
 }
 
 }  // namespace
@@ -84,9 +81,15 @@ MissionReward::Entry MissionReward::classify(std::string_view entry) {
     Entry::Kind kind;
   };
   constexpr Kind KINDS[] = {
-    { "material_", Entry::Material }, { "essential_", Entry::Essential }, { "pet_", Entry::Pet },
-    { "item_", Entry::Consumable },   { "set_", Entry::Set },             { "back_", Entry::Back },
-    { "accessory_", Entry::Accessory }, { "acc_", Entry::Accessory },     { "hair_", Entry::Hair },
+    { "material_", Entry::Material },
+    { "essential_", Entry::Essential },
+    { "pet_", Entry::Pet },
+    { "item_", Entry::Consumable },
+    { "set_", Entry::Set },
+    { "back_", Entry::Back },
+    { "accessory_", Entry::Accessory },
+    { "acc_", Entry::Accessory },
+    { "hair_", Entry::Hair },
     { "wpn_", Entry::Weapon },
   };
   for (const Kind& k : KINDS)
@@ -114,8 +117,8 @@ MissionReward::MissionReward(main& shell, const std::string& xp, const std::stri
     : Screen(shell, NAME, PARTS), m_extras(rewards::readBattleExtras(reply)) {
   part<TextField>("txt_xp")->setText(xp);
   part<TextField>("txt_gold")->setText(gold);
-  for (std::string_view hidden : { "txt_trophy", "leagueIcon", "txt_merit", "meritIcon", "txt_dmg", "dmgIcon",
-                                   "txt_bp", "bpIcon", "scoreIcon" })
+  for (std::string_view hidden :
+       { "txt_trophy", "leagueIcon", "txt_merit", "meritIcon", "txt_dmg", "dmgIcon", "txt_bp", "bpIcon", "scoreIcon" })
     if (auto p = part(hidden)) p->setVisible(false);
   showTrophies();
   wire("btn_claim", [this] { closePop(); });
@@ -155,8 +158,10 @@ void MissionReward::showTrophies() {
 void MissionReward::applyItems(const Value& items) {
   if (items.is_string()) {
     const std::string& status = items.get_ref<const std::string&>();
-    if (status == "Lost") part<TextField>("battleStatus")->setText("You've died !");
-    else if (status == "Run") part<TextField>("battleStatus")->setText("You ran away !");
+    if (status == "Lost")
+      part<TextField>("battleStatus")->setText("You've died !");
+    else if (status == "Run")
+      part<TextField>("battleStatus")->setText("You ran away !");
   }
   for (int i = 0; i < SLOTS; ++i) slot(i)->setVisible(false);
   if (!items.is_array()) return;
@@ -166,12 +171,17 @@ void MissionReward::applyItems(const Value& items) {
     const Entry entry = classify(text);
     switch (entry.kind) {
       case Entry::Currency:
-        if (has(text, "tp_")) Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + entry.amount);
-        else if (has(text, "ss_")) Character::character_ss += entry.amount;
-        else if (has(text, "tokens_")) Character::account_tokens = Character::account_tokens.get() + entry.amount;
+        if (has(text, "tp_"))
+          Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + entry.amount);
+        else if (has(text, "ss_"))
+          Character::character_ss += entry.amount;
+        else if (has(text, "tokens_"))
+          Character::account_tokens = Character::account_tokens.get() + entry.amount;
         else if (has(text, "gold_"))
-          Character::character_gold = std::to_string(platform::parseInt(Character::character_gold.get()) + entry.amount);
-        else Character::character_xp = std::to_string(platform::parseInt(Character::character_xp) + entry.amount);
+          Character::character_gold =
+              std::to_string(platform::parseInt(Character::character_gold.get()) + entry.amount);
+        else
+          Character::character_xp = std::to_string(platform::parseInt(Character::character_xp) + entry.amount);
         break;
       case Entry::Weapon: Character::addWeapon(entry.id); break;
       case Entry::Set: Character::addSet(entry.id); break;
@@ -179,16 +189,22 @@ void MissionReward::applyItems(const Value& items) {
       case Entry::Accessory: Character::addAccessory(entry.id); break;
       case Entry::Hair: Character::addHair(entry.id); break;
       case Entry::Material:
-        if (entry.id == text) Character::addMaterials(entry.id);
-        else Character::addMaterials(entry.id, entry.amount);
+        if (entry.id == text)
+          Character::addMaterials(entry.id);
+        else
+          Character::addMaterials(entry.id, entry.amount);
         break;
       case Entry::Consumable:
-        if (entry.id == text) Character::addConsumables(entry.id);
-        else Character::addConsumables(entry.id, entry.amount);
+        if (entry.id == text)
+          Character::addConsumables(entry.id);
+        else
+          Character::addConsumables(entry.id, entry.amount);
         break;
       case Entry::Essential:
-        if (entry.id == text) Character::addEssentials(entry.id);
-        else Character::addEssentials(entry.id, entry.amount);
+        if (entry.id == text)
+          Character::addEssentials(entry.id);
+        else
+          Character::addEssentials(entry.id, entry.amount);
         break;
       case Entry::Pet: break;  // pets come to the record from the server's pet list
     }
@@ -227,8 +243,10 @@ void MissionReward::showBattlePass() {
     line->setMouseEnabled(false);
     line->setText("+" + amount + " XP");
     auto gold = part<TextField>("txt_gold");
-    if (gold->parent()) line->setPosition(gold->x(), gold->y() + gold->height() + 8);
-    else line->setPosition(20, 10);
+    if (gold->parent())
+      line->setPosition(gold->x(), gold->y() + gold->height() + 8);
+    else
+      line->setPosition(20, 10);
     addChild(line);
   });
 }

@@ -28,9 +28,9 @@ class MissionReward : public Screen {
   struct Entry {
     enum Kind { Currency, Weapon, Set, Back, Accessory, Hair, Material, Consumable, Essential, Pet };
     Kind kind { Weapon };
-    std::string id;          // what the record's list operation takes
+    std::string id;  // what the record's list operation takes
     int32_t amount { 1 };
-    std::string iconId;      // what the slot's icon shows
+    std::string iconId;  // what the slot's icon shows
     std::string amountText;  // the slot's amount text
   };
   static Entry classify(std::string_view entry);

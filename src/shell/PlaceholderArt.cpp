@@ -31,11 +31,20 @@ const std::vector<Surface>& surfaces() {
     { "Popup_msg", 98, {}, { { "txt_msg", Kind::Text } } },
     { "Panels.GetNotice", 1, {}, { { "bg", Kind::Clip }, { "txt_msg", Kind::Text }, { "btn_close", Kind::Clip } } },
     { "Panels.Update", 1, {}, { { "btn_site", Kind::Clip } } },
-    { "Panels.GetPromotion", 1, {},
-      { { "bg", Kind::Clip }, { "loadingTxt", Kind::Text }, { "imageHolder", Kind::Clip },
-        { "titleTxt", Kind::Text }, { "btn_close", Kind::Clip } } },
-    { "Confirmation", 1, {},
-      { { "txtMc", Kind::Clip }, { "txtMc.txt", Kind::Text }, { "btn_confirm", Kind::Clip },
+    { "Panels.GetPromotion",
+      1,
+      {},
+      { { "bg", Kind::Clip },
+        { "loadingTxt", Kind::Text },
+        { "imageHolder", Kind::Clip },
+        { "titleTxt", Kind::Text },
+        { "btn_close", Kind::Clip } } },
+    { "Confirmation",
+      1,
+      {},
+      { { "txtMc", Kind::Clip },
+        { "txtMc.txt", Kind::Text },
+        { "btn_confirm", Kind::Clip },
         { "btn_close", Kind::Clip } } },
     { "LoadingMC", 1, {}, { { "bg", Kind::Clip }, { "logo", Kind::Clip } } },
   };
@@ -68,8 +77,10 @@ std::shared_ptr<MovieClip> bare(std::string_view className) {
         path = path.substr(dot + 1);
       }
       DisplayObjectPtr part;
-      if (p.kind == Kind::Text) part = std::make_shared<TextField>();
-      else part = framesClip(1);
+      if (p.kind == Kind::Text)
+        part = std::make_shared<TextField>();
+      else
+        part = framesClip(1);
       part->setName(std::string(path));
       parent->addChild(part);
     }
@@ -80,7 +91,8 @@ std::shared_ptr<MovieClip> bare(std::string_view className) {
 
 std::shared_ptr<MovieClip> art(std::string_view className) {
   ShellServices* services = shell();
-  auto made = services ? services->makeArt(className) : platform::movie::ClassSpace::applicationSpace()->make(className);
+  auto made =
+      services ? services->makeArt(className) : platform::movie::ClassSpace::applicationSpace()->make(className);
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(made)) return clip;
   return bare(className);
 }

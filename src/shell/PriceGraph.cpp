@@ -97,8 +97,10 @@ void PriceGraph::drawGraph() {
   line.lineStyle(LINE_THICKNESS, LINE_COLOR);
   for (size_t i = 0; i < m_values.size(); ++i) {
     Point p = samplePoint(i);
-    if (i == 0) line.moveTo(p.x, p.y);
-    else line.lineTo(p.x, p.y);
+    if (i == 0)
+      line.moveTo(p.x, p.y);
+    else
+      line.lineTo(p.x, p.y);
   }
 
   // The points' listeners reach the graph only while it lives.

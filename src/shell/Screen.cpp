@@ -25,8 +25,10 @@ bool isKind(const DisplayObjectPtr& object, Screen::Kind kind) {
 // Stands in for a missing required part: of its kind, on no display list, so nothing of it is ever seen.
 DisplayObjectPtr standIn(Screen::Kind kind, std::string_view path) {
   DisplayObjectPtr made;
-  if (kind == Screen::Text) made = std::make_shared<TextField>();
-  else made = std::make_shared<MovieClip>();
+  if (kind == Screen::Text)
+    made = std::make_shared<TextField>();
+  else
+    made = std::make_shared<MovieClip>();
   size_t dot = path.rfind('.');
   made->setName(std::string(dot == std::string_view::npos ? path : path.substr(dot + 1)));
   return made;
@@ -90,9 +92,10 @@ EventListenerId Screen::wire(const DisplayObjectPtr& target, std::function<void(
 
 void Screen::wireButton(const DisplayObjectPtr& target, std::function<void()> handler, std::string_view label) {
   if (!target || !m_main) return;
-  m_main->initButtonOn(m_events, target, handler ? main::ButtonHandler([handler = std::move(handler)](Event&) { handler(); })
-                                                 : main::ButtonHandler {},
-                       label);
+  m_main->initButtonOn(
+      m_events, target,
+      handler ? main::ButtonHandler([handler = std::move(handler)](Event&) { handler(); }) : main::ButtonHandler {},
+      label);
 }
 
 namespace {

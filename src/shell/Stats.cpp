@@ -67,13 +67,15 @@ void Stats::setFrameRate(double rate) {
 // --- the menu ------------------------------------------------------------------------------------------------------
 
 void Stats::onSelect() {
-  if (m_showing) hideStats();
-  else showStats();
+  if (m_showing)
+    hideStats();
+  else
+    showStats();
 }
 
 void Stats::clearSharedObject() {
-  auto store = m_target->platformServices().store ? m_target->platformServices().store
-                                                   : platform::store::LocalStore::current();
+  auto store =
+      m_target->platformServices().store ? m_target->platformServices().store : platform::store::LocalStore::current();
   if (!store) return;
   store->clear(SETTINGS_STORE);
   if (auto written = store->flush(SETTINGS_STORE); !written) Log::warning(this, "clearSharedObject", written.error());

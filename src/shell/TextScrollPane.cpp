@@ -134,8 +134,10 @@ TextScrollPane::Split TextScrollPane::splitLinks(std::string_view html) {
     while (true) {
       size_t p = begin;
       while (p > consumed && space(html[p - 1])) --p;
-      if (p >= consumed + 3 && styleTagAt(html, p - 3, false) == 3) begin = p - 3;
-      else break;
+      if (p >= consumed + 3 && styleTagAt(html, p - 3, false) == 3)
+        begin = p - 3;
+      else
+        break;
     }
     // The closing run (each maybe preceded by blanks) right after it.
     size_t end = close + 4;
@@ -162,7 +164,8 @@ TextScrollPane::Split TextScrollPane::splitLinks(std::string_view html) {
         if (p < style->size() && (*style)[p] == ':') {
           ++p;
           size_t stop = style->find(';', p);
-          link.color = colorOf(trimmed(std::string_view(*style).substr(p, stop == std::string::npos ? stop : stop - p)));
+          link.color =
+              colorOf(trimmed(std::string_view(*style).substr(p, stop == std::string::npos ? stop : stop - p)));
         }
       }
     }
@@ -179,8 +182,8 @@ TextScrollPane::Split TextScrollPane::splitLinks(std::string_view html) {
 
 uint32_t TextScrollPane::colorOf(std::string_view value) {
   static const std::map<std::string, uint32_t, std::less<>> NAMED = {
-    { "blue", 0x3399FF },   { "red", 0xFF3333 },  { "green", 0x33FF33 },  { "yellow", 0xFFFF00 }, { "white", 0xFFFFFF },
-    { "cyan", 0x00FFFF },   { "orange", 0xFF9900 }, { "purple", 0x9933FF }, { "pink", 0xFF66CC },
+    { "blue", 0x3399FF }, { "red", 0xFF3333 },    { "green", 0x33FF33 },  { "yellow", 0xFFFF00 }, { "white", 0xFFFFFF },
+    { "cyan", 0x00FFFF }, { "orange", 0xFF9900 }, { "purple", 0x9933FF }, { "pink", 0xFF66CC },
   };
   const std::string v = lowered(value);
   if (auto it = NAMED.find(v); it != NAMED.end()) return it->second;
@@ -248,8 +251,8 @@ void TextScrollPane::updatePane(const Value& data) {
   const double textWidth = number("text_width", DEFAULT_TEXT_WIDTH);
   const double height = number("height", DEFAULT_HEIGHT);
   const double x = number("x", 0), y = number("y", 0);
-  const uint32_t color = present("font_color") ? platform::toUint(platform::toNumber(m_data["font_color"])) & 0xFFFFFF
-                                               : DEFAULT_COLOR;
+  const uint32_t color =
+      present("font_color") ? platform::toUint(platform::toNumber(m_data["font_color"])) & 0xFFFFFF : DEFAULT_COLOR;
   const TextAlign align = alignOf(text("align", "left"));
   const auto policy = platform::ScrollPane::policyFromWord(text("scroll_visible", "off"));
   const Value& widthValue = platform::at(m_data, "width");

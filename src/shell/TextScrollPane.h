@@ -28,7 +28,7 @@ class TextScrollPane {
   // One link taken out of the text.
   struct Link {
     std::string address;  // the href, "event:" cut off; "" when there is none
-    std::string text;     // the inner text without tags
+    std::string text;  // the inner text without tags
     bool bold { false }, italic { false };
     std::optional<uint32_t> color;  // from the anchor's style, when it names one
   };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/Shape.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/tween/DisplayTween.h"
@@ -248,7 +248,8 @@ void ToolTip::fade(double to, double seconds) {
 
 void ToolTip::cancelFade() {
   // By target, not by id: the tween library may have been replaced since the fade began.
-  if (platform::Tweener* tweener = platform::Tweener::shared()) tweener->killTweensOf(static_cast<const DisplayObject*>(this));
+  if (platform::Tweener* tweener = platform::Tweener::shared())
+    tweener->killTweensOf(static_cast<const DisplayObject*>(this));
 }
 
 }  // namespace dw

@@ -18,8 +18,8 @@ using namespace platform::display;
 namespace {
 
 // Key codes of the staff keys.
-constexpr uint32_t KEY_F1 = 112, KEY_F2 = 113, KEY_F3 = 114, KEY_F4 = 115, KEY_F5 = 116, KEY_F6 = 117,
-                   KEY_F7 = 118, KEY_F8 = 119, KEY_F9 = 120, KEY_F12 = 123;
+constexpr uint32_t KEY_F1 = 112, KEY_F2 = 113, KEY_F3 = 114, KEY_F4 = 115, KEY_F5 = 116, KEY_F6 = 117, KEY_F7 = 118,
+                   KEY_F8 = 119, KEY_F9 = 120, KEY_F12 = 123;
 constexpr int STAFF_ACCOUNT = 99;
 
 std::string trim(std::string_view text) {
@@ -79,9 +79,8 @@ void main::boot() {
       [](Event& e) {
         if (auto* shell = dynamic_cast<main*>(dw::shell())) shell->toolTiponOut(&e);
       });
-  m_stageListeners.push_back(st->on<KeyboardEvent>(KeyboardEvent::KEY_DOWN, [this](KeyboardEvent& e) {
-    onGlobalAdminKey(e);
-  }));
+  m_stageListeners.push_back(
+      st->on<KeyboardEvent>(KeyboardEvent::KEY_DOWN, [this](KeyboardEvent& e) { onGlobalAdminKey(e); }));
   m_stageListeners.push_back(st->addEventListener(Event::FULLSCREEN, [this](Event&) { onFullScreenChange(); }));
   m_stageListeners.push_back(st->addEventListener(Event::RESIZE, [this](Event&) { placeVersionLabel(); }));
   updateVersionLabel(std::string());
@@ -138,8 +137,10 @@ void main::setFullScreen(bool on) {
 std::string main::displayQuality() const { return m_platform.renderer ? m_platform.renderer->quality() : m_quality; }
 
 void main::setDisplayQuality(std::string_view quality) {
-  if (m_platform.renderer) m_platform.renderer->setQuality(quality);
-  else m_quality = std::string(quality);
+  if (m_platform.renderer)
+    m_platform.renderer->setQuality(quality);
+  else
+    m_quality = std::string(quality);
 }
 
 // --- version label -----------------------------------------------------------------------------------------------
@@ -195,9 +196,7 @@ void main::onGlobalAdminKey(KeyboardEvent& event) {
     if (!tool) return;
     try {
       tool();
-    } catch (const std::exception& e) {
-      getNotice(std::string(prefix) + e.what());
-    }
+    } catch (const std::exception& e) { getNotice(std::string(prefix) + e.what()); }
   };
   if (staff && staffTools.onLayoutKey) {
     bool used = false;
@@ -213,8 +212,7 @@ void main::onGlobalAdminKey(KeyboardEvent& event) {
   if (key == KEY_F9) run("F9 talent lab error: ", staffTools.toggleTalentLab);
   if (key == KEY_F12) run("F12 FPS debug error: ", staffTools.toggleFpsDebug);
   if (key == KEY_F1) run("F1 QARV mission test error: ", staffTools.showQarvTests);
-  if (key == KEY_F2)
-    run("F2 slot machine test error: ", [this] { loadExternalSwfPanel("SlotMachineEvent", "GAMBA"); });
+  if (key == KEY_F2) run("F2 slot machine test error: ", [this] { loadExternalSwfPanel("SlotMachineEvent", "GAMBA"); });
   if (key == KEY_F3) run("F3 battle perf bisect error: ", staffTools.cycleBattlePerf);
   if (key == KEY_F4) run("F4 combat inspector error: ", staffTools.toggleCombatInspector);
 #else

@@ -91,15 +91,15 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   static constexpr int REWARD_SLOTS = 10;
   static constexpr std::array<std::string_view, 2> THEMED_BGM_TRACKS = { "anniv", "battle" };
   static constexpr uint64_t SKILL_BYTE_CACHE_MAX = SkillByteCache::MAX;
-  static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSSES = { "Minotaur", "Cerberus", "Griffin",
-                                                                          "Wanyudo", "Gashadokuro" };
-  static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSS_IDS = { "ene_501", "ene_533", "ene_546",
-                                                                            "ene_561", "ene_570" };
+  static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSSES = { "Minotaur", "Cerberus", "Griffin", "Wanyudo",
+                                                                          "Gashadokuro" };
+  static constexpr std::array<std::string_view, 5> TRIPLE_TEST_BOSS_IDS = { "ene_501", "ene_533", "ene_546", "ene_561",
+                                                                            "ene_570" };
   static constexpr std::string_view DEBUG_PANEL_NAME = "MyPanel";
   static constexpr double STAGE_WIDTH = 1920, STAGE_HEIGHT = 1080;
   static constexpr uint32_t STAGE_COLOR = 0x666666;
   // The seven loader queues made at start-up, 10 connections each; "panels" is also `panelLoader`.
-  static constexpr std::array<std::string_view, 7> START_QUEUES = { "panels", "assets", "combat", "skills",
+  static constexpr std::array<std::string_view, 7> START_QUEUES = { "panels",  "assets",       "combat", "skills",
                                                                     "talents", "specialclass", "etc" };
   static constexpr int QUEUE_CONNECTIONS = 10;
   static constexpr int TEMP_QUEUE_CONNECTIONS = 12;
@@ -176,8 +176,9 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
 
   // Puts a screen class under a name for this shell only, ahead of the registry (tests use their own screens).
   using ScreenFactory = std::function<DisplayObjectPtr(main&, const platform::Value&)>;
-  void setScreenClass(std::string name, ScreenFactory factory) { m_screenClasses[std::move(name)] = std::move(factory); }
-
+  void setScreenClass(std::string name, ScreenFactory factory) {
+    m_screenClasses[std::move(name)] = std::move(factory);
+  }
 
   // --- unit and skill movies (main_loaders.cpp) -----------------------------------------------------------------
   // A movie as its waiting caller gets it: the movie, its main timeline, and the class space that makes its
@@ -280,7 +281,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
                               const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
   // From a loaded enemy movie (loadEnemySWF): its class named exam_enemy, looping its stand-by label, into holder,
   // then the loading overlay taken down. A movie without that class places nothing (main_movie_screens.cpp).
-  void onEnemySWFLoaded(const MovieLoad& load, const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
+  void onEnemySWFLoaded(const MovieLoad& load,
+                        const std::shared_ptr<platform::display::DisplayObjectContainer>& holder);
   // Movie screens of swfpanels/ run by the compiled controller of the movie's name (DW_REGISTER_FEATURE), made with
   // the art before it is shown: pvp_panel (its root, kept as a bitmap) becomes the host's only content, as an
   // external screen; ValentineKekkaiGame (the movie's class of that name; its controller makes the player's figure
@@ -586,8 +588,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   std::shared_ptr<OutfitManager> outfit_manager;
   platform::display::FilterList dimFilter;
   // running screens (null when absent)
-  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, exam_stage, confirmation,
-      GetNotice;
+  DisplayObjectPtr HUD, combat, pveMenu, man_pan, village2, village2Content, exam_stage, confirmation, GetNotice;
   std::shared_ptr<class CustomMissionRunner> customMissionRunner;
   std::shared_ptr<class QarvMission> qarvMission;
   // screen host state

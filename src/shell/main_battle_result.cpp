@@ -55,8 +55,10 @@ void main::returnAfterBattle() {
     { Character::is_squad_war, [this] { loadExternalSwfPanel("ArenaVillage", "ArenaVillage"); } },
     { Character::is_crew_war,
       [this] {
-        if (openCrewWar) openCrewWar(*this);
-        else Log::warning(this, "returnAfterBattle", "no crew village to return to");
+        if (openCrewWar)
+          openCrewWar(*this);
+        else
+          Log::warning(this, "returnAfterBattle", "no crew village to return to");
       } },
     { Character::is_kojima_tower_return, [this] { loadExternalSwfPanel("KojimaTower", "KojimaTower"); } },
     { Character::is_kyunoki_event, [this] { loadExternalSwfPanel("PhantomKyunokiMenu", "PhantomKyunokiMenu"); } },

@@ -26,8 +26,8 @@ namespace {
 FeedbackServices& services(main& shell) {
   if (!shell.feedback) {
     auto self = std::static_pointer_cast<platform::display::DisplayObjectContainer>(shell.shared_from_this());
-    shell.feedback = std::make_shared<FeedbackServices>(FeedbackServices::Layers { shell.loader(), self, &shell.loaderMC },
-                                                        *shell.eventHandler);
+    shell.feedback = std::make_shared<FeedbackServices>(
+        FeedbackServices::Layers { shell.loader(), self, &shell.loaderMC }, *shell.eventHandler);
   }
   return *shell.feedback;
 }
@@ -52,13 +52,17 @@ void toFrame(DisplayObject* object, int frame) {
 // A button's dimmed state is written on every cooldown refresh of a bar: values already there take the new ones in
 // the room they have, and filters already as wanted are left as they are.
 void keepFilters(DisplayObject& object, const std::string& name, const FilterList& filters) {
-  if (FilterList* kept = object.property<FilterList>(name)) *kept = filters;
-  else object.setProperty(name, filters);
+  if (FilterList* kept = object.property<FilterList>(name))
+    *kept = filters;
+  else
+    object.setProperty(name, filters);
 }
 
 void keepFlag(DisplayObject& object, const std::string& name, bool on) {
-  if (bool* kept = object.property<bool>(name)) *kept = on;
-  else object.setProperty(name, on);
+  if (bool* kept = object.property<bool>(name))
+    *kept = on;
+  else
+    object.setProperty(name, on);
 }
 
 void showFilters(DisplayObject& object, const FilterList& filters) {
@@ -89,10 +93,14 @@ void main::loading(bool show) { services(*this).loading(show); }
 bool main::loadingShown() { return services(*this).loadingOverlay() != nullptr; }
 void main::callStatus(const std::optional<std::string>& text) {
   FeedbackServices& s = services(*this);
-  if (const auto& overlay = s.loadingOverlay()) overlay->setStatus(text);
-  else if (text) s.showMessage(*text);
+  if (const auto& overlay = s.loadingOverlay())
+    overlay->setStatus(text);
+  else if (text)
+    s.showMessage(*text);
 }
-void main::showOnTop(const std::shared_ptr<platform::display::DisplayObject>& notice) { services(*this).showOnTop(notice); }
+void main::showOnTop(const std::shared_ptr<platform::display::DisplayObject>& notice) {
+  services(*this).showOnTop(notice);
+}
 void main::showInOverlaySlot(DisplayObjectPtr screen) { services(*this).showInOverlaySlot(std::move(screen)); }
 
 void main::initButton(const DisplayObjectPtr& button, ButtonHandler onClick, std::string_view label) {
@@ -205,8 +213,10 @@ void main::modifyButton(const DisplayObjectPtr& button, NLOptimizer& registry, s
 std::string main::setAmountAndReturnItemIdIfNeeded(const std::string& id, DisplayObject* slot) {
   std::vector<std::string> parts(1);
   for (char c : id) {
-    if (c == '_') parts.emplace_back();
-    else parts.back() += c;
+    if (c == '_')
+      parts.emplace_back();
+    else
+      parts.back() += c;
   }
   static constexpr std::string_view whole[] = { "set", "hair", "pet", "wpn", "back" };
   const bool kept = std::find(std::begin(whole), std::end(whole), parts[0]) != std::end(whole);

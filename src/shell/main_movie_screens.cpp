@@ -23,9 +23,7 @@ constexpr std::string_view KEKKAI_GAME = "ValentineKekkaiGame";
 
 bool hasController(std::string_view name) { return FeatureRegistry::instance().has(featureClassName(name)); }
 
-std::string moviePath(std::string_view name) {
-  return "swfpanels/" + std::string(name) + std::string(MOVIE_EXTENSION);
-}
+std::string moviePath(std::string_view name) { return "swfpanels/" + std::string(name) + std::string(MOVIE_EXTENSION); }
 
 }  // namespace
 
@@ -40,7 +38,7 @@ void main::checkIfExamEnemyLoaded(std::string_view enemyId, const std::shared_pt
 void main::onEnemySWFLoaded(const MovieLoad& load, const std::shared_ptr<DisplayObjectContainer>& holder) {
   const std::string enemyId = exam_enemy.is_string() ? exam_enemy.get<std::string>() : std::string();
   auto body = load.classSpace && !enemyId.empty() ? std::dynamic_pointer_cast<MovieClip>(load.classSpace->make(enemyId))
-                                                   : nullptr;
+                                                  : nullptr;
   if (body && holder) {
     Tolvenhart::addStandByFrameScript(body);
     holder->addChild(body);
@@ -87,31 +85,30 @@ bool main::loadPvpPanel() {
       m->showMessage(SCREEN_LOAD_FAILED);
     }
   };
-  tokens->complete = queue->addListener(platform::LoaderEventKind::ItemComplete,
-                                        [self, key, finish, fail](const platform::LoaderEvent& e) {
-                                          if (!e.item || e.item->key != key) return;
-                                          auto loaded = Movie::load(finish(true));
-                                          auto m = self.lock();
-                                          if (!m) return;
-                                          auto root = loaded ? loaded.movie->makeRoot() : nullptr;
-                                          if (!root) {
-                                            fail("unreadable movie: " + loaded.error);
-                                            return;
-                                          }
-                                          root->setCacheAsBitmap(true);
-                                          // The controller wires the art before it is shown.
-                                          m->extClassLoaded =
-                                              FeatureRegistry::instance().make(featureClassName(PVP_PANEL), *m, root);
-                                          m->extSwfPanel = std::string(PVP_PANEL);
-                                          m->extContent = root;
-                                          m->loadSwfPanel(root);
-                                        });
-  tokens->error = queue->addListener(platform::LoaderEventKind::Error,
-                                     [key, finish, fail](const platform::LoaderEvent& e) {
-                                       if (!e.item || e.item->key != key) return;
-                                       finish(false);
-                                       fail(e.item->error.empty() ? "did not load" : e.item->error);
-                                     });
+  tokens->complete = queue->addListener(
+      platform::LoaderEventKind::ItemComplete, [self, key, finish, fail](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != key) return;
+        auto loaded = Movie::load(finish(true));
+        auto m = self.lock();
+        if (!m) return;
+        auto root = loaded ? loaded.movie->makeRoot() : nullptr;
+        if (!root) {
+          fail("unreadable movie: " + loaded.error);
+          return;
+        }
+        root->setCacheAsBitmap(true);
+        // The controller wires the art before it is shown.
+        m->extClassLoaded = FeatureRegistry::instance().make(featureClassName(PVP_PANEL), *m, root);
+        m->extSwfPanel = std::string(PVP_PANEL);
+        m->extContent = root;
+        m->loadSwfPanel(root);
+      });
+  tokens->error =
+      queue->addListener(platform::LoaderEventKind::Error, [key, finish, fail](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != key) return;
+        finish(false);
+        fail(e.item->error.empty() ? "did not load" : e.item->error);
+      });
   platform::LoadOptions options;
   options.key = key;
   queue->add(moviePath(PVP_PANEL), options);

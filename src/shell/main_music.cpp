@@ -33,8 +33,10 @@ void main::startBgm(std::string_view track) {
     if (id != track) watchBgmThemeLoad(id, std::string(track));
     sounds->load(id, Util::url("sounds/" + id + ".mp3"), MUSIC_GROUP);
   }
-  if (id == "battle" || !sounds->isStarted(id)) sounds->play(id, BGM_VOLUME, true);
-  else sounds->resume(id);
+  if (id == "battle" || !sounds->isStarted(id))
+    sounds->play(id, BGM_VOLUME, true);
+  else
+    sounds->resume(id);
 }
 
 void main::stopAllBgm() {

@@ -28,9 +28,12 @@ void promote(main& shell, const Value& rewards, const Promotion& promotion) {
   Character::character_rank = promotion.rank;
   std::vector<std::string> shown;
   for (const std::string& entry : entries) {
-    if (has(entry, "wpn_")) Character::addWeapon(entry);
-    else if (has(entry, "set_")) Character::addSet(entry);
-    else if (has(entry, "skill_")) Character::updateSkills(entry);
+    if (has(entry, "wpn_"))
+      Character::addWeapon(entry);
+    else if (has(entry, "set_"))
+      Character::addSet(entry);
+    else if (has(entry, "skill_"))
+      Character::updateSkills(entry);
     else if (has(entry, "material_")) {
       if (promotion.addsMaterials) Character::addMaterials(entry);
     } else if (has(entry, "tokens_")) {

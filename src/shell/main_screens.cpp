@@ -140,14 +140,13 @@ void main::silenceOutgoingLoaderChildren() {
 }
 
 bool main::isExamStageBattle() const {
-  return is_exam_stage2 || is_exam_stage3 || is_jounin_exam_stage2 || is_jounin_exam_stage3 ||
-         is_jounin_exam_stage5 || is_special_jounin_exam_s1c2 || is_special_jounin_exam_s2c2 ||
-         is_special_jounin_exam_s3c2 || is_special_jounin_exam_s4c2 || is_special_jounin_exam_s5c2 ||
-         is_special_jounin_exam_s6c1 || is_special_jounin_exam_s6c2 || is_special_jounin_exam_s6c3 ||
-         is_ninja_tutor_exam_s1c2 || is_ninja_tutor_exam_s2c2 || is_ninja_tutor_exam_s3c2 ||
-         is_ninja_tutor_exam_s4c2 || is_ninja_tutor_exam_s5c2 || is_ninja_tutor_exam_s6c1 ||
-         is_ninja_tutor_exam_s6c2 || is_ambush_battle || is_grade_s_stage_4 || is_grade_s_stage_5 ||
-         firstChapterBattle();
+  return is_exam_stage2 || is_exam_stage3 || is_jounin_exam_stage2 || is_jounin_exam_stage3 || is_jounin_exam_stage5 ||
+         is_special_jounin_exam_s1c2 || is_special_jounin_exam_s2c2 || is_special_jounin_exam_s3c2 ||
+         is_special_jounin_exam_s4c2 || is_special_jounin_exam_s5c2 || is_special_jounin_exam_s6c1 ||
+         is_special_jounin_exam_s6c2 || is_special_jounin_exam_s6c3 || is_ninja_tutor_exam_s1c2 ||
+         is_ninja_tutor_exam_s2c2 || is_ninja_tutor_exam_s3c2 || is_ninja_tutor_exam_s4c2 || is_ninja_tutor_exam_s5c2 ||
+         is_ninja_tutor_exam_s6c1 || is_ninja_tutor_exam_s6c2 || is_ambush_battle || is_grade_s_stage_4 ||
+         is_grade_s_stage_5 || firstChapterBattle();
 }
 
 bool main::openBattle() {
@@ -160,8 +159,8 @@ bool main::openBattle() {
     destroyScreen(combat);
     combat = nullptr;
   }
-  Character::teammate_controllable = !Character::is_clan_war && (!Character::character_recruit_ids.empty() ||
-                                                                 !Character::temp_recruit_ids.empty());
+  Character::teammate_controllable =
+      !Character::is_clan_war && (!Character::character_recruit_ids.empty() || !Character::temp_recruit_ids.empty());
   if (is_jounin_exam_stage4 || is_jounin_exam_stage5) Character::teammate_controllable = true;
   if (is_exam_stage5) Character::temp_recruit_ids = { "npc_1", "npc_2" };
   if (Character::is_independence_event) Character::temp_recruit_ids = { "npc_107" };

@@ -33,14 +33,14 @@ std::string main::getTooltipTextForItem(std::string_view id) {
   if (has(id, "tp")) return "(Talent Points) " + secondField(id);
   if (has(id, "skill_")) {
     auto s = SkillLibrary::getSkillInfo(id);
-    return s->skill_name.toString() + "\n(Skill)\n" + "\nLevel " + s->skill_level.toString() + "\nDamage: " +
-           s->skill_damage.toString() + "\nCP Cost: " + s->skill_cp_cost.toString() + "\nCooldown: " +
-           s->skill_cooldown.toString() + "\n\n" + s->skill_description.toString();
+    return s->skill_name.toString() + "\n(Skill)\n" + "\nLevel " + s->skill_level.toString() +
+           "\nDamage: " + s->skill_damage.toString() + "\nCP Cost: " + s->skill_cp_cost.toString() +
+           "\nCooldown: " + s->skill_cooldown.toString() + "\n\n" + s->skill_description.toString();
   }
   if (has(id, "wpn_")) {
     auto i = Library::getItemInfo(id);
-    return i->item_name.toString() + "\n(Weapon)\n" + "\nLevel " + i->item_level.toString() + "\nDamage : " +
-           i->item_damage.toString() + "\n\n" + i->item_description.toString();
+    return i->item_name.toString() + "\n(Weapon)\n" + "\nLevel " + i->item_level.toString() +
+           "\nDamage : " + i->item_damage.toString() + "\n\n" + i->item_description.toString();
   }
   if (has(id, "pet_")) {
     auto p = PetInfo::getPetStats(id);

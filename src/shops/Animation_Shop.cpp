@@ -6,12 +6,12 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/OverlayReply.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Timeline.h"
 #include "shell/Confirmation.h"
@@ -229,8 +229,10 @@ void Animation_Shop::onTabButtonClick(const std::string& kind) {
 }
 
 void Animation_Shop::changePage(int step) {
-  if (step > 0 && m_currentPage < m_totalPage) ++m_currentPage;
-  else if (step < 0 && m_currentPage > 1) --m_currentPage;
+  if (step > 0 && m_currentPage < m_totalPage)
+    ++m_currentPage;
+  else if (step < 0 && m_currentPage > 1)
+    --m_currentPage;
   else {
     showPageText();
     return;
@@ -253,8 +255,10 @@ void Animation_Shop::renderAnimationList() {
     if (auto pose = std::dynamic_pointer_cast<MovieClip>(child(cell, "pose"))) {
       const std::string label = record->label.toString();
       const std::string shown = label.empty() ? "attack_01" : label;
-      if (hasLabel(*pose, shown)) pose->gotoAndStop(std::string_view(shown));
-      else pose->gotoAndStop(1);
+      if (hasLabel(*pose, shown))
+        pose->gotoAndStop(std::string_view(shown));
+      else
+        pose->gotoAndStop(1);
     }
     Tolvenhart::showDynamicTooltip(child(cell, "clickmask"), record->name.toString());
     if (truthy(record->premium)) show(child(cell, "emblemMC"), true);
@@ -408,8 +412,10 @@ void Animation_Shop::equipResponse(const Value& raw, const Record& record, const
 
 // The headquarters converts tokens to gold; tokens come from the top-up screen. The shop stays open beneath.
 void Animation_Shop::openRecharge(bool gold) {
-  if (gold) shell().loadExternalSwfPanel("Headquarter", "Headquarter");
-  else shell().loadPanel("Panels.Recharge");
+  if (gold)
+    shell().loadExternalSwfPanel("Headquarter", "Headquarter");
+  else
+    shell().loadPanel("Panels.Recharge");
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "shops/BaseShop.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,14 +8,15 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/OverlayReply.h"
-#include "components/ItemTooltip.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/ItemTooltip.h"
+#include "components/LinkMenu.h"
+#include "components/OverlayReply.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
@@ -24,7 +24,6 @@
 #include "shell/ItemBuyConfirmation.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
-#include "components/LinkMenu.h"
 
 namespace dw {
 
@@ -43,9 +42,14 @@ struct TabInfo {
   std::string_view button, indicator, key;
 };
 constexpr TabInfo TABS[] = {
-  { "mcWeapon", "weapon", "weapons" },   { "mcSet", "set", "sets" },          { "mcBackItem", "back", "backs" },
-  { "mcAccessory", "accessory", "accs" }, { "mcHairstyle", "hair", "hairs" }, { "mcItems", "consumable", "items" },
-  { "mcEssentials", "essential", "essentials" }, { "mcSkill", "skill", "skills" },
+  { "mcWeapon", "weapon", "weapons" },
+  { "mcSet", "set", "sets" },
+  { "mcBackItem", "back", "backs" },
+  { "mcAccessory", "accessory", "accs" },
+  { "mcHairstyle", "hair", "hairs" },
+  { "mcItems", "consumable", "items" },
+  { "mcEssentials", "essential", "essentials" },
+  { "mcSkill", "skill", "skills" },
 };
 const TabInfo* tabInfo(std::string_view button) {
   for (const TabInfo& t : TABS)
@@ -55,8 +59,8 @@ const TabInfo* tabInfo(std::string_view button) {
 
 constexpr std::string_view STANDARD_BUTTONS[] = { "btn_buy_token", "btn_buy_gold", "btn_buy_pvp", "btn_buy_prestige",
                                                   "btn_buy_merit" };
-constexpr std::string_view PRICE_FIELDS[] = { "item_price_gold",  "item_price_tokens", "item_price_prestige",
-                                              "item_price_pvp",   "item_price_merit",  "item_price_coop",
+constexpr std::string_view PRICE_FIELDS[] = { "item_price_gold",    "item_price_tokens", "item_price_prestige",
+                                              "item_price_pvp",     "item_price_merit",  "item_price_coop",
                                               "item_price_referral" };
 
 std::string kindOf(std::string_view id) { return std::string(id.substr(0, id.find('_'))); }
@@ -275,8 +279,9 @@ bool BaseShop::movieIdOk(std::string_view id) { return AssetsLoader::isMovieId(i
 
 std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
   if (kind == "skill") {
-    return item.item_name + "<br>(Skill)<br><br>Level " + item.item_level + "<br><font color=\"#ff0000\">Damage: " +
-           item.item_damage + "</font><br><font color=\"#0000ff\">CP Cost: " + item.skill_cp_cost +
+    return item.item_name + "<br>(Skill)<br><br>Level " + item.item_level +
+           "<br><font color=\"#ff0000\">Damage: " + item.item_damage +
+           "</font><br><font color=\"#0000ff\">CP Cost: " + item.skill_cp_cost +
            "</font><br><font color=\"#ffcc00\">Cooldown: " + item.skill_cooldown + "</font><br><br>" +
            item.item_description;
   }
@@ -288,9 +293,12 @@ std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
   std::string text = itemTooltipText(record, kind, "");
   if (text.empty()) return text;
   int32_t owned = -1;
-  if (kind == "material") owned = Character::getMaterialAmount(item.item_id);
-  else if (kind == "essential") owned = Character::getEssentialAmount(item.item_id);
-  else if (kind == "item") owned = Character::getConsumableAmount(item.item_id);
+  if (kind == "material")
+    owned = Character::getMaterialAmount(item.item_id);
+  else if (kind == "essential")
+    owned = Character::getEssentialAmount(item.item_id);
+  else if (kind == "item")
+    owned = Character::getConsumableAmount(item.item_id);
   if (owned >= 0) {
     // The owned line stands between the level lines and the description.
     const size_t tail = std::string("<br><br>").size() + item.item_description.size();
@@ -305,8 +313,9 @@ std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
 BaseShop::BaseShop(main& shell, std::string_view name) : Screen(shell, name, SHOP_PARTS), m_name(name) {
   m_tooltip = ToolTip::getInstance();
   // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
-  m_icons = std::make_unique<IconChain>(shell.platformServices().assets, QUEUE_CONNECTIONS, "shop",
-                                        [this](const IconChain::Arrival& a) { arrived(a); }, true);
+  m_icons = std::make_unique<IconChain>(
+      shell.platformServices().assets, QUEUE_CONNECTIONS, "shop", [this](const IconChain::Arrival& a) { arrived(a); },
+      true);
   shell.handleVillageHUDVisibility(false);
   m_open = true;
 }
@@ -380,12 +389,18 @@ void BaseShop::packTabs() {
 }
 
 void BaseShop::wireHover(const DisplayObjectPtr& target) {
-  wire(target, [target] {
-    if (frameOf(target) != 3) stopAt(target, 2);
-  }, MouseEvent::ROLL_OVER);
-  wire(target, [target] {
-    if (frameOf(target) != 3) stopAt(target, 1);
-  }, MouseEvent::ROLL_OUT);
+  wire(
+      target,
+      [target] {
+        if (frameOf(target) != 3) stopAt(target, 2);
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      target,
+      [target] {
+        if (frameOf(target) != 3) stopAt(target, 1);
+      },
+      MouseEvent::ROLL_OUT);
 }
 
 void BaseShop::initButton() {
@@ -429,8 +444,8 @@ void BaseShop::initUI() {
 }
 
 int BaseShop::pagesOf(size_t entries) const {
-  return std::max(1, static_cast<int>((entries + static_cast<size_t>(itemPerPage_) - 1) /
-                                      static_cast<size_t>(itemPerPage_)));
+  return std::max(
+      1, static_cast<int>((entries + static_cast<size_t>(itemPerPage_) - 1) / static_cast<size_t>(itemPerPage_)));
 }
 
 void BaseShop::showPage(bool flush) {
@@ -469,9 +484,12 @@ void BaseShop::changeCategory(std::string_view name) {
 
 void BaseShop::changePage(bool next) {
   if (!m_open || isLoading_) return;
-  if (next && totalPage_ > currentPage_) ++currentPage_;
-  else if (!next && currentPage_ > 1) --currentPage_;
-  else return;
+  if (next && totalPage_ > currentPage_)
+    ++currentPage_;
+  else if (!next && currentPage_ > 1)
+    --currentPage_;
+  else
+    return;
   showPage(true);
 }
 
@@ -521,8 +539,9 @@ void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
 void BaseShop::loadSwf() {
   if (!m_open) return;
   const auto& ids = selectedCategory();
-  isLoading_ = m_icons && m_icons->next(Tiles, itemIndex, itemCount, itemLoading,
-                                         [&ids](int i) { return ids[static_cast<size_t>(i)]; }, movieOf);
+  isLoading_ = m_icons && m_icons->next(
+                              Tiles, itemIndex, itemCount, itemLoading,
+                              [&ids](int i) { return ids[static_cast<size_t>(i)]; }, movieOf);
 }
 
 std::string BaseShop::movieOf(const std::string& id) {
@@ -577,8 +596,10 @@ void BaseShop::completeIcon(const std::string& bytes) {
       into.push_back(p);
     }
   };
-  if (selectedTab_ == "mcWeapon") keep(itemEquipMC, "weapon");
-  else if (selectedTab_ == "mcBackItem") keep(itemEquipMC, "back_item");
+  if (selectedTab_ == "mcWeapon")
+    keep(itemEquipMC, "weapon");
+  else if (selectedTab_ == "mcBackItem")
+    keep(itemEquipMC, "back_item");
   else if (selectedTab_ == "mcHairstyle") {
     keep(itemEquipMC, "hair");
     keep(backHairMC, "back_hair");
@@ -595,8 +616,10 @@ void BaseShop::completeIcon(const std::string& bytes) {
   state.id = id;
   state.record = record;
   if (auto mask = t->getChildByName("clickMask")) {
-    wire(mask, [this, n] { toolTiponOver(n); }, MouseEvent::ROLL_OVER);
-    wire(mask, [this, n] { toolTiponOut(n); }, MouseEvent::ROLL_OUT);
+    wire(
+        mask, [this, n] { toolTiponOver(n); }, MouseEvent::ROLL_OVER);
+    wire(
+        mask, [this, n] { toolTiponOut(n); }, MouseEvent::ROLL_OUT);
     const std::string kind = kindOf(id);
     // Materials, essentials and consumables have no preview.
     if (kind != "material" && kind != "essential" && kind != "item" && !record->skill)
@@ -604,7 +627,8 @@ void BaseShop::completeIcon(const std::string& bytes) {
   }
   // The buy button by the price rule.
   for (const MaterialShop& row : MATERIAL_SHOPS) show(t, row.button, false);
-  const auto rule = priceRule(m_shopType, *record, [&](std::string_view name) { return t->getChildByName(name) != nullptr; });
+  const auto rule =
+      priceRule(m_shopType, *record, [&](std::string_view name) { return t->getChildByName(name) != nullptr; });
   if (rule) {
     record->buy_price = rule->price;
     record->buy_type = rule->buyType;
@@ -799,9 +823,8 @@ void BaseShop::buyItemAmf() {
   const int quantity = buyQuantity_;
   shell().loading(true);
   const Value args = Value::array({ Character::char_id, Character::sessionkey, item->item_id, quantity, m_shopType });
-  auto done = overlayReply(shell(), guard([this, item, quantity](const Value& reply) {
-    buyResponse(reply, item, quantity);
-  }));
+  auto done =
+      overlayReply(shell(), guard([this, item, quantity](const Value& reply) { buyResponse(reply, item, quantity); }));
   shell().amf()->service(std::string(BUY_CALL), args, done);
 }
 
@@ -812,15 +835,20 @@ void BaseShop::buyResponse(const Value& raw, const std::shared_ptr<Item>& item, 
     const double total = quantity * item->buy_price;
     auto lowered = [total](double balance) { return balance - total; };
     auto clamp32 = [](double v) {
-      return static_cast<int32_t>(std::clamp(v, double(std::numeric_limits<int32_t>::min()),
-                                              double(std::numeric_limits<int32_t>::max())));
+      return static_cast<int32_t>(
+          std::clamp(v, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
     };
     const std::string& type = item->buy_type;
-    if (type == "gold") Character::character_gold = figureText(lowered(platform::parseNumber(Character::character_gold.get())));
-    else if (type == "prestige") Character::character_prestige = figureText(lowered(platform::parseNumber(Character::character_prestige)));
-    else if (type == "token") Character::account_tokens = clamp32(lowered(Character::account_tokens.get()));
-    else if (type == "pvp") Character::character_pvp_point = clamp32(lowered(Character::character_pvp_point));
-    else if (type == "merit") Character::character_merit = clamp32(lowered(Character::character_merit));
+    if (type == "gold")
+      Character::character_gold = figureText(lowered(platform::parseNumber(Character::character_gold.get())));
+    else if (type == "prestige")
+      Character::character_prestige = figureText(lowered(platform::parseNumber(Character::character_prestige)));
+    else if (type == "token")
+      Character::account_tokens = clamp32(lowered(Character::account_tokens.get()));
+    else if (type == "pvp")
+      Character::character_pvp_point = clamp32(lowered(Character::character_pvp_point));
+    else if (type == "merit")
+      Character::character_merit = clamp32(lowered(Character::character_merit));
     else if (const MaterialShop* row = materialShop(m_shopType); row && type == row->buyType)
       Character::addMaterials(row->material, -clamp32(total));
     Character::addRewards(Value(item->item_id + ":" + std::to_string(quantity)));
@@ -862,7 +890,8 @@ void BaseShop::teardown() {
   }
   onCloseConfItem();
   resetIconHolder();
-  for (DisplayObjectPtr* p : { &tempWeaponMC, &tempBackItemMC, &tempHairMC, &tempBackHairMC, &tempSkirtMC }) release(*p);
+  for (DisplayObjectPtr* p : { &tempWeaponMC, &tempBackItemMC, &tempHairMC, &tempBackHairMC, &tempSkirtMC })
+    release(*p);
   for (auto& p : tempSetArray) release(p);
   tempSetArray.clear();
   for (auto& outfit : outfits)
@@ -879,8 +908,8 @@ void BaseShop::teardown() {
     Tolvenhart::clearEventListener(*art());
   }
   OutfitManager::clearStaticMc();
-  for (auto* l : { &weaponArray, &backArray, &accArray, &setArray, &hairArray, &essentialArray, &consumableArray,
-                   &skillArray })
+  for (auto* l :
+       { &weaponArray, &backArray, &accArray, &setArray, &hairArray, &essentialArray, &consumableArray, &skillArray })
     l->clear();
   currentPage_ = totalPage_ = 1;
   buyQuantity_ = 1;

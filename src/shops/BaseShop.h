@@ -25,14 +25,14 @@
 //   quantity that "Buy" sends (1 again); a reply that cannot be read changes nothing and says so.
 // - Closing cancels only the shop's own icon requests and tooltips.
 #include <array>
-#include <functional>
-#include <utility>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Storage/Library.h"
@@ -56,12 +56,13 @@ class BaseShop : public Screen {
   static constexpr double TOOLTIP_WIDTH = 350;
   static constexpr int QUEUE_CONNECTIONS = 10;
 
-  static constexpr std::array<std::string_view, 8> tabButton = { "mcWeapon", "mcSet",   "mcBackItem",   "mcAccessory",
-                                                                  "mcHairstyle", "mcItems", "mcEssentials", "mcSkill" };
+  static constexpr std::array<std::string_view, 8> tabButton = { "mcWeapon",     "mcSet",       "mcBackItem",
+                                                                 "mcAccessory",  "mcHairstyle", "mcItems",
+                                                                 "mcEssentials", "mcSkill" };
   static constexpr std::array<std::string_view, 14> bodyArray = {
-    "upper_body",      "lower_body",      "left_upper_arm", "left_lower_arm",  "left_hand",
-    "left_upper_leg",  "left_lower_leg",  "left_shoe",      "right_upper_arm", "right_lower_arm",
-    "right_hand",      "right_upper_leg", "right_lower_leg", "right_shoe",
+    "upper_body",     "lower_body",      "left_upper_arm",  "left_lower_arm",  "left_hand",
+    "left_upper_leg", "left_lower_leg",  "left_shoe",       "right_upper_arm", "right_lower_arm",
+    "right_hand",     "right_upper_leg", "right_lower_leg", "right_shoe",
   };
 
   // A shop whose currency is a material: its count in the player's materials is the balance.
@@ -69,8 +70,8 @@ class BaseShop : public Screen {
     std::string_view key, material, priceKey, buyType, button;
   };
   static constexpr std::array<MaterialShop, 2> MATERIAL_SHOPS = { {
-    { "coop", "material_3000", "item_price_coop", "cooperativetoken", "btn_buy_coop" },
-    { "referral", "material_3001", "item_price_referral", "referraltoken", "btn_buy_referral" },
+      { "coop", "material_3000", "item_price_coop", "cooperativetoken", "btn_buy_coop" },
+      { "referral", "material_3001", "item_price_referral", "referraltoken", "btn_buy_referral" },
   } };
   static const MaterialShop* materialShop(std::string_view shopKey);
 

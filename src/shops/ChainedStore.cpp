@@ -102,7 +102,9 @@ Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
-std::string resultOr(const Reply& r) { return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN); }
+std::string resultOr(const Reply& r) {
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+}
 void hudRedraw(main& shell) {
   if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
 }
@@ -198,8 +200,7 @@ void ChainedStore::load() {
   ++m_loads;
   overlay(true);
   shell().amf_manager->service(call("getPackageData"), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onDraw(reply); }), false,
-                               guard([this](const Value&) {
+                               guard([this](const Value& reply) { onDraw(reply); }), false, guard([this](const Value&) {
                                  overlay(false);
                                  shell().showMessage(LOAD_FAILED);
                                  destroy();
@@ -289,13 +290,18 @@ void ChainedStore::drawOffers() {
       const std::string container = slot + "skill.buyBtn_" + std::to_string(column);
       part(p(container))->setVisible(true);
       auto button = part(p(container + ".buyBtn_1"));
-      if (looks[i].buyable) wireButton(button, [this, i, column] { confirmBuy(i, column); }, "Buy");
-      else shell().initButtonDisable(button, {}, "Buy");
+      if (looks[i].buyable)
+        wireButton(
+            button, [this, i, column] { confirmBuy(i, column); }, "Buy");
+      else
+        shell().initButtonDisable(button, {}, "Buy");
     }
     part(p(slot + "tick"))->setVisible(looks[i].held);
     auto emblem = part(p(slot + "skill.getEmblemBtn"));
     emblem->setVisible(!premium && !looks[i].held);
-    if (!premium) wireButton(emblem, [this] { shell().loadPanel("Panels.Recharge"); }, "GET EMBLEM");
+    if (!premium)
+      wireButton(
+          emblem, [this] { shell().loadPanel("Panels.Recharge"); }, "GET EMBLEM");
     part(p(slot + "skill.buyBtn_1"))->setVisible(!looks[i].held && !premium);
     part(p(slot + "skill.buyBtn_2"))->setVisible(!looks[i].held && premium);
     Tolvenhart::loadItemIcon(icon, offer.code);
@@ -326,13 +332,13 @@ void ChainedStore::buy(size_t offer, int column) {
   closeConfirmation();
   if (m_buying) return;
   m_buying = true;
-  shell().amf_manager->service(
-      call("buyPackage"), Value::array({ Character::char_id, Character::sessionkey, m_draw->offers[offer].code }),
-      guard([this, offer, column](const Value& reply) { onBought(offer, column, reply); }), false,
-      guard([this](const Value&) {
-        m_buying = false;
-        shell().showMessage(CALL_FAILED);
-      }));
+  shell().amf_manager->service(call("buyPackage"),
+                               Value::array({ Character::char_id, Character::sessionkey, m_draw->offers[offer].code }),
+                               guard([this, offer, column](const Value& reply) { onBought(offer, column, reply); }),
+                               false, guard([this](const Value&) {
+                                 m_buying = false;
+                                 shell().showMessage(CALL_FAILED);
+                               }));
 }
 
 void ChainedStore::onBought(size_t offer, int column, const Value& reply) {
@@ -363,8 +369,7 @@ void ChainedStore::onBought(size_t offer, int column, const Value& reply) {
 void ChainedStore::openList() {
   overlay(true);
   shell().amf_manager->service(call("getAllPackagesList"), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onList(reply); }), false,
-                               guard([this](const Value&) {
+                               guard([this](const Value& reply) { onList(reply); }), false, guard([this](const Value&) {
                                  overlay(false);
                                  shell().showMessage(CALL_FAILED);
                                }));
@@ -463,14 +468,14 @@ void ChainedStore::step() {
   part<TextField>(p("leftminTxt"))->setText(std::to_string(minutes));
   if (*m_seconds <= 0) return;
   m_timer = shell().runtime().setTimeout(STEP_MS, guard([this] {
-    m_timer = 0;
-    *m_seconds -= STEP_MS / 1000;
-    if (*m_seconds > 0) return step();
-    *m_seconds = 0;
-    step();
-    // Counted down to 0 on this screen: the next draw is asked for once.
-    if (!std::exchange(m_reloadedAtZero, true)) load();
-  }));
+                                           m_timer = 0;
+                                           *m_seconds -= STEP_MS / 1000;
+                                           if (*m_seconds > 0) return step();
+                                           *m_seconds = 0;
+                                           step();
+                                           // Counted down to 0 on this screen: the next draw is asked for once.
+                                           if (!std::exchange(m_reloadedAtZero, true)) load();
+                                         }));
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------
@@ -486,8 +491,10 @@ void ChainedStore::teardown() {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_draw.reset();
   m_list.clear();
   GF::removeAllChild(part("panelMC").get());

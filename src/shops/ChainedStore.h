@@ -38,13 +38,18 @@ class ChainedStore : public Screen {
     std::string_view name, service, closedText, listTitle, ownedEnding, refreshQuestion;
     bool market;  // offers are skills: names from the skill catalogue, the chain held by owned skills
   };
-  static constexpr Member ITEM_STORE { "ItemStore", "ItemStore",
-                                       "Item Store is currently closed, please come back later.", "Item Store",
-                                       " Items Owned", "Are you sure that you want to refresh the items for ", false };
-  static constexpr Member LIMITED_STORE { "LimitedStore", "MysteriousMarket",
+  static constexpr Member ITEM_STORE {
+    "ItemStore",  "ItemStore",    "Item Store is currently closed, please come back later.",
+    "Item Store", " Items Owned", "Are you sure that you want to refresh the items for ",
+    false
+  };
+  static constexpr Member LIMITED_STORE { "LimitedStore",
+                                          "MysteriousMarket",
                                           "Mysterious Market is currently closed, please come back later.",
-                                          "Limited Store Skills", " Skills Owned",
-                                          "Are you sure that you want to refresh the skill for ", true };
+                                          "Limited Store Skills",
+                                          " Skills Owned",
+                                          "Are you sure that you want to refresh the skill for ",
+                                          true };
   static constexpr int MOST_OFFERS = 4, LIST_SLOTS = 15;
   static constexpr int64_t STEP_MS = 10000;
   static constexpr std::string_view LOAD_FAILED = "The store could not be loaded. Please try again.";

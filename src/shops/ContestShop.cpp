@@ -111,8 +111,10 @@ ContestShop::ContestShop(main& shell, const std::shared_ptr<DisplayObject>& movi
   part<MovieClip>(p("mcBackItem"))->gotoAndStop(1);
   for (const auto& [tab, weapons] : { std::pair { "mcWeapon", true }, std::pair { "mcBackItem", false } }) {
     wire(p(tab), [this, weapons = weapons] { selectTab(weapons); });
-    wire(p(tab), [this, tab = tab] { hover(tab, true); }, MouseEvent::MOUSE_OVER);
-    wire(p(tab), [this, tab = tab] { hover(tab, false); }, MouseEvent::MOUSE_OUT);
+    wire(
+        p(tab), [this, tab = tab] { hover(tab, true); }, MouseEvent::MOUSE_OVER);
+    wire(
+        p(tab), [this, tab = tab] { hover(tab, false); }, MouseEvent::MOUSE_OUT);
   }
   wire(p("btn_prev"), [this] { pageBy(-1); });
   wire(p("btn_next"), [this] { pageBy(1); });
@@ -127,7 +129,9 @@ ContestShop::ContestShop(main& shell, const std::shared_ptr<DisplayObject>& movi
 ContestShop::~ContestShop() = default;
 
 std::string ContestShop::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void ContestShop::setText(std::string_view path, std::string_view text) const { part<TextField>(p(path))->setText(text); }
+void ContestShop::setText(std::string_view path, std::string_view text) const {
+  part<TextField>(p(path))->setText(text);
+}
 
 void ContestShop::onData(const Value& reply) {
   // Whatever the answer, the page is drawn: a refused list leaves both lists empty.
@@ -171,7 +175,8 @@ void ContestShop::drawPage() {
     auto active = part(p(item + (price.gold ? ".goldMC.goldBuy" : ".tokenMC.tokenBuy")));
     auto idle = part(p(item + (price.gold ? ".tokenMC.tokenBuy" : ".goldMC.goldBuy")));
     shell().initButtonDisable(idle, {}, "Buy");
-    shell().initButtonOn(events(), active, [this, s](platform::display::Event&) { confirm(s); }, "Buy");
+    shell().initButtonOn(
+        events(), active, [this, s](platform::display::Event&) { confirm(s); }, "Buy");
     if (Character::isItemOwned(id)) {
       setText(item + ".ownedTxt", "Owned");
       part(p(item + ".ownedTxt"))->setVisible(true);
@@ -234,12 +239,16 @@ void ContestShop::onBought(const Value& raw) {
   }
   shell().showMessage(reply.message());
   const std::string kind = m_item.substr(0, m_item.find('_'));
-  if (kind == "wpn") Character::addWeapon(m_item);
-  else if (kind == "back") Character::addBack(m_item);
+  if (kind == "wpn")
+    Character::addWeapon(m_item);
+  else if (kind == "back")
+    Character::addBack(m_item);
   if (m_price.gold) {
-    Character::character_gold = std::to_string(whole(platform::parseNumber(Character::character_gold.get())) - m_price.amount);
+    Character::character_gold =
+        std::to_string(whole(platform::parseNumber(Character::character_gold.get())) - m_price.amount);
   } else {
-    Character::account_tokens = static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_price.amount);
+    Character::account_tokens =
+        static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_price.amount);
   }
   shell().giveReward(1, Value::array({ m_item }));
   hudRedraw(shell());
@@ -253,13 +262,16 @@ void ContestShop::teardown() {
   main& m = shell();
   m.handleVillageHUDVisibility(true);
   closeConfirmation();
-  for (int s = 0; s < SLOTS; ++s) GF::removeAllChild(part<DisplayObjectContainer>(p(slot(s) + ".rewardIcon.iconHolder")).get());
+  for (int s = 0; s < SLOTS; ++s)
+    GF::removeAllChild(part<DisplayObjectContainer>(p(slot(s) + ".rewardIcon.iconHolder")).get());
   if (art()) {
     Tolvenhart::clearLoader(*art());
     Tolvenhart::clearEventListener(*art());
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_weaponIds.clear();
   m_backIds.clear();
   GF::removeAllChild(part("panelMC").get());

@@ -55,7 +55,9 @@ constexpr Range BALANCE { "balance", 0, 2147483647 };
 constexpr size_t MOST_ITEMS = 1000;
 constexpr std::string_view UNKNOWN = "Unknown Error";
 
-std::string resultOr(const Reply& r) { return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN); }
+std::string resultOr(const Reply& r) {
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+}
 std::string slot(std::string_view part, size_t i) { return std::string(part) + std::to_string(i); }
 
 }  // namespace
@@ -74,15 +76,16 @@ Typed<ExchangeShop::List> ExchangeShop::readList(const Value& reply, bool referr
         break;
       }
       Figures in = f.in(raw);
-      out.items.push_back({ in.get("id", range::id), in.get("price", PRICE), platform::at(raw, "item").get<std::string>() });
+      out.items.push_back(
+          { in.get("id", range::id), in.get("price", PRICE), platform::at(raw, "item").get<std::string>() });
     }
     return out;
   });
 }
 
 ExchangeShop::ExchangeShop(main& shell, const Member& member)
-    : Screen(shell, member.name, member.referral ? std::span<const Part>(REFERRAL_PARTS)
-                                                 : std::span<const Part>(FRIENDSHIP_PARTS)),
+    : Screen(shell, member.name,
+             member.referral ? std::span<const Part>(REFERRAL_PARTS) : std::span<const Part>(FRIENDSHIP_PARTS)),
       m_member(member) {
   wire("btn_close", [this] { destroy(); });
   overlay(true);
@@ -140,7 +143,8 @@ void ExchangeShop::initUI() {
     }
   } else {
     wire("btn_get_kunai", [this] { destroy(); });
-    wireButton(part("banner"), [this] { destroy(); }, "Challenge Friend");
+    wireButton(
+        part("banner"), [this] { destroy(); }, "Challenge Friend");
     Tolvenhart::showDynamicTooltip(part("btn_get_kunai"), m_member.sideTooltip);
     Tolvenhart::showDynamicTooltip(part("banner"), m_member.sideTooltip);
   }
@@ -157,7 +161,8 @@ void ExchangeShop::initUI() {
     } else if (i >= filled) {
       continue;  // left as drawn
     }
-    wireButton(button, [this, i] { confirm(i); }, std::to_string(m_entries[i].price));
+    wireButton(
+        button, [this, i] { confirm(i); }, std::to_string(m_entries[i].price));
     for (const char* text : { "amtTxt", "ownedTxt" })
       if (auto field = icon->getChildByName(text)) field->setVisible(false);
     Tolvenhart::loadItemIcon(icon, m_entries[i].item);
@@ -196,14 +201,13 @@ void ExchangeShop::buy() {
   if (!m_selected || m_buying) return;
   m_buying = true;
   overlay(true);
-  shell().amf_manager->service(std::string(m_member.buyCall),
-                               Value::array({ Character::char_id, Character::sessionkey, *m_selected }),
-                               guard([this](const Value& reply) { onBought(reply); }), false,
-                               guard([this](const Value&) {
-                                 m_buying = false;
-                                 overlay(false);
-                                 shell().showMessage(CALL_FAILED);
-                               }));
+  shell().amf_manager->service(
+      std::string(m_member.buyCall), Value::array({ Character::char_id, Character::sessionkey, *m_selected }),
+      guard([this](const Value& reply) { onBought(reply); }), false, guard([this](const Value&) {
+        m_buying = false;
+        overlay(false);
+        shell().showMessage(CALL_FAILED);
+      }));
 }
 
 void ExchangeShop::onBought(const Value& reply) {
@@ -212,15 +216,16 @@ void ExchangeShop::onBought(const Value& reply) {
   Reply r(reply);
   if (!r.ok()) return shell().showMessage(resultOr(r));
   const auto rewards = rewards::readRewards(reply, "reward");
-  const auto balance = Reply(reply).read([&](Figures& f) {
-    return f.get(m_member.referral ? "credits" : "kunai", BALANCE, -1);
-  });
+  const auto balance =
+      Reply(reply).read([&](Figures& f) { return f.get(m_member.referral ? "credits" : "kunai", BALANCE, -1); });
   if (!rewards) return shell().showMessage(rewards.refusal());
   if (!balance) return shell().showMessage(balance.refusal());
   Character::addRewards(*rewards);
   if (*balance >= 0) {
-    if (m_member.referral) Character::account_referral_credits = static_cast<int32_t>(*balance);
-    else Character::replaceMaterials(KUNAI, static_cast<int32_t>(*balance));
+    if (m_member.referral)
+      Character::account_referral_credits = static_cast<int32_t>(*balance);
+    else
+      Character::replaceMaterials(KUNAI, static_cast<int32_t>(*balance));
   }
   shell().giveReward(1, *rewards);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();

@@ -31,10 +31,15 @@ class ExchangeShop : public Screen {
     std::string_view name, listCall, buyCall, confirmText, sideTooltip;
     bool referral;
   };
-  static constexpr Member FRIENDSHIP { "Panels.Friendship_Shop", "FriendService.getItems", "FriendService.buyItem",
+  static constexpr Member FRIENDSHIP { "Panels.Friendship_Shop",
+                                       "FriendService.getItems",
+                                       "FriendService.buyItem",
                                        "Are you sure want to exchange this reward?",
-                                       "Receive a 'Friendship Kunai' After Winning Challenge Friends!", false };
-  static constexpr Member REFERRAL { "Panels.ReferralShop", "ReferralShop.getData", "ReferralShop.buyItem",
+                                       "Receive a 'Friendship Kunai' After Winning Challenge Friends!",
+                                       false };
+  static constexpr Member REFERRAL { "Panels.ReferralShop",
+                                     "ReferralShop.getData",
+                                     "ReferralShop.buyItem",
                                      "Spend Referral Credits on this reward?",
                                      "Earn a Referral Credit for every friend who signs up with your link and reaches "
                                      "the qualifying level.",

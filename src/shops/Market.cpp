@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "components/OverlayReply.h"
 #include "Storage/Character.h"
+#include "components/OverlayReply.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -46,7 +46,7 @@ std::string text(const Value& record, std::string_view key) {
 // A record of lists by category key: each a list of at most `most` entries; a missing record is empty.
 template <class Entry, class ReadOne>
 std::map<std::string, std::vector<Entry>, std::less<>> byCategory(Figures& f, const Value& raw, std::string_view key,
-                                                                size_t most, ReadOne one) {
+                                                                  size_t most, ReadOne one) {
   std::map<std::string, std::vector<Entry>, std::less<>> out;
   const Value& lists = platform::at(raw, key);
   if (lists.is_null()) return out;
@@ -118,9 +118,10 @@ Typed<MarketReply> read(const Value& raw) {
     for (const Value& trade : f.list("tradesData", MOST_LISTINGS)) r.tradesData.push_back(listingOf(f, trade));
     r.marketListings = byCategory<Listing>(f, raw, "marketListings", MOST_LISTINGS, listingOf);
     for (const Value& e : f.list("marketHistory", MOST_HISTORY))
-      r.marketHistory.push_back({ text(e, "ownerName"), text(e, "itemPrice"), text(e, "itemId"), text(e, "transactionId"),
-                                  text(e, "transactionDate") });
-    for (const Value& v : f.list("data", MOST_POINTS)) r.data.push_back(static_cast<double>(f.of(v, "chart price", price)));
+      r.marketHistory.push_back({ text(e, "ownerName"), text(e, "itemPrice"), text(e, "itemId"),
+                                  text(e, "transactionId"), text(e, "transactionDate") });
+    for (const Value& v : f.list("data", MOST_POINTS))
+      r.data.push_back(static_cast<double>(f.of(v, "chart price", price)));
     for (const Value& d : f.list("dateValues", MOST_POINTS)) r.dateValues.push_back(platform::toString(d));
     r.minPrice = optionalReal(f, raw, "minPrice", chartPrice);
     r.midPrice = optionalReal(f, raw, "midPrice", chartPrice);
@@ -148,12 +149,18 @@ Value arguments(std::string_view sub, std::span<const Value> rest) {
 
 void removeFromRecord(std::string_view id) {
   const auto starts = [id](std::string_view prefix) { return id.substr(0, prefix.size()) == prefix; };
-  if (starts("wpn_")) Character::removeWeapon(id, 1);
-  else if (starts("back_")) Character::removeBackItem(id, 1);
-  else if (starts("accessory_")) Character::removeAccesory(id, 1);
-  else if (starts("set_")) Character::removeSet(id, 1);
-  else if (starts("hair_")) Character::removeHair(id);
-  else if (starts("skill_")) Character::updateSkills(id, false);
+  if (starts("wpn_"))
+    Character::removeWeapon(id, 1);
+  else if (starts("back_"))
+    Character::removeBackItem(id, 1);
+  else if (starts("accessory_"))
+    Character::removeAccesory(id, 1);
+  else if (starts("set_"))
+    Character::removeSet(id, 1);
+  else if (starts("hair_"))
+    Character::removeHair(id);
+  else if (starts("skill_"))
+    Character::updateSkills(id, false);
 }
 
 }  // namespace market

@@ -40,8 +40,9 @@ struct Category {
   std::string_view button, listKey;
 };
 inline constexpr Category CATEGORIES[] = {
-  { "mcWeapon", "WeaponList" },       { "mcSet", "SetList" },   { "mcBackItem", "BackItemList" },
-  { "mcAccessory", "AccessoryList" }, { "mcHairstyle", "HairstyleList" }, { "mcPet", "PetList" },
+  { "mcWeapon", "WeaponList" },       { "mcSet", "SetList" },
+  { "mcBackItem", "BackItemList" },   { "mcAccessory", "AccessoryList" },
+  { "mcHairstyle", "HairstyleList" }, { "mcPet", "PetList" },
   { "mcSkill", "SkillList" },
 };
 const Category* categoryOf(std::string_view button);
@@ -114,9 +115,9 @@ class MarketScreen : public Screen {
  protected:
   MarketScreen(main& shell, std::string_view name, std::span<const Part> parts);
   struct Options {
-    bool rewards = true;                        // false for the price chart
+    bool rewards = true;  // false for the price chart
     std::function<void(const platform::Value&)> offer;  // status 2 (the entry popup)
-    std::function<void()> failed;               // after any other status was told
+    std::function<void()> failed;  // after any other status was told
   };
   void send(std::string_view sub, std::vector<platform::Value> rest, Done done, Options options);
   void send(std::string_view sub, std::vector<platform::Value> rest, Done done) {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "shops/MarketMain.h"
 #include "Storage/Character.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
+#include "shops/MarketMain.h"
 
 namespace dw {
 
@@ -38,14 +38,18 @@ void write(const std::shared_ptr<TextField>& f, std::string_view text) {
 
 }  // namespace
 
-const ConversionPopup::Direction MarketConversionTokenMcoin::DIRECTION = {
-  MarketConversionTokenMcoin::NAME, "tokenConvertRate", "convertTokens",
-  "Tokens convert amount should be positive !", MarketConversion::NAME, true
-};
-const ConversionPopup::Direction MarketConversion::DIRECTION = {
-  MarketConversion::NAME, "convertRate", "convertMarketCoins",
-  "Market Coins convert amount should be positive !", MarketConversionTokenMcoin::NAME, false
-};
+const ConversionPopup::Direction MarketConversionTokenMcoin::DIRECTION = { MarketConversionTokenMcoin::NAME,
+                                                                           "tokenConvertRate",
+                                                                           "convertTokens",
+                                                                           "Tokens convert amount should be positive !",
+                                                                           MarketConversion::NAME,
+                                                                           true };
+const ConversionPopup::Direction MarketConversion::DIRECTION = { MarketConversion::NAME,
+                                                                 "convertRate",
+                                                                 "convertMarketCoins",
+                                                                 "Market Coins convert amount should be positive !",
+                                                                 MarketConversionTokenMcoin::NAME,
+                                                                 false };
 
 MarketConversionTokenMcoin::MarketConversionTokenMcoin(main& shell, const Value&) : ConversionPopup(shell, DIRECTION) {}
 MarketConversion::MarketConversion(main& shell, const Value&) : ConversionPopup(shell, DIRECTION) {}
@@ -65,7 +69,8 @@ std::shared_ptr<TextField> ConversionPopup::field(std::initializer_list<std::str
 
 ConversionPopup::ConversionPopup(main& shell, const Direction& direction)
     : MarketScreen(shell, direction.name, PARTS), m_direction(direction), m_marketMain(MarketMain::current(shell)) {
-  m_in = direction.tokensIn ? field({ "input_tokens", "input_market_coins" }) : field({ "input_market_coins", "input_tokens" });
+  m_in = direction.tokensIn ? field({ "input_tokens", "input_market_coins" })
+                            : field({ "input_market_coins", "input_tokens" });
   m_out = direction.tokensIn ? field({ "output_market_coins", "output_tokens" })
                              : field({ "output_tokens", "output_market_coins" });
   m_coins = field({ "bt_market_coins", "txt_market_coins" });
@@ -74,7 +79,8 @@ ConversionPopup::ConversionPopup(main& shell, const Direction& direction)
     m_in->setType(platform::display::TextField::Type::Input);
     m_in->setSelectable(true);
     m_in->setRestrict("0-9");
-    wire(m_in, [this] { onTyped(); }, platform::display::Event::CHANGE);
+    wire(
+        m_in, [this] { onTyped(); }, platform::display::Event::CHANGE);
   }
   if (m_out) {
     m_out->setType(platform::display::TextField::Type::Dynamic);
@@ -103,8 +109,8 @@ void ConversionPopup::onData(const market::MarketReply& reply) {
       Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - m_lastAmount);
       m_lastAmount = 0;
     } else if (!m_direction.tokensIn && reply.extra.addTokens) {
-      Character::account_tokens = static_cast<int32_t>(
-          std::min<int64_t>(2147483647, Character::account_tokens.get() + *reply.extra.addTokens));
+      Character::account_tokens =
+          static_cast<int32_t>(std::min<int64_t>(2147483647, Character::account_tokens.get() + *reply.extra.addTokens));
     }
     tell(reply);
   }

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "shops/Market.h"
 #include "platform/display/TextField.h"
+#include "shops/Market.h"
 
 namespace dw {
 

@@ -25,7 +25,8 @@ using platform::display::TextField;
 namespace {
 
 std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -36,14 +37,17 @@ platform::Runtime* runtime() { return platform::Runtime::current(); }
 std::pair<std::string, std::string> MarketGrid::nameAndDescription(const std::string& id, std::string_view button) {
   if (button == "mcSkill") {
     const auto row = SkillLibrary::getSkillInfo(id);
-    return row ? std::pair { row->skill_name.toString(), row->skill_description.toString() } : std::pair<std::string, std::string> {};
+    return row ? std::pair { row->skill_name.toString(), row->skill_description.toString() }
+               : std::pair<std::string, std::string> {};
   }
   if (button == "mcPet") {
     const auto row = PetInfo::getPetStats(id);
-    return row ? std::pair { row->pet_name.toString(), row->description.toString() } : std::pair<std::string, std::string> {};
+    return row ? std::pair { row->pet_name.toString(), row->description.toString() }
+               : std::pair<std::string, std::string> {};
   }
   const auto row = Library::getItemInfo(id);
-  return row ? std::pair { row->item_name.toString(), row->item_description.toString() } : std::pair<std::string, std::string> {};
+  return row ? std::pair { row->item_name.toString(), row->item_description.toString() }
+             : std::pair<std::string, std::string> {};
 }
 
 MarketGrid::MarketGrid(main& shell, std::string_view name, std::span<const Part> parts, int pageSize)
@@ -58,8 +62,10 @@ std::shared_ptr<DisplayObjectContainer> MarketGrid::slot(int n) const {
 void MarketGrid::setUpGrid() {
   for (const char* lock : { "lock_mc", "lock_mc1" })
     if (auto clip = part(lock)) clip->setVisible(false);
-  wire("txt_search", [this] { onSearchChange(); }, Event::CHANGE);
-  wire("txt_goto_page", [this] { onGotoPage(); }, Event::CHANGE);
+  wire(
+      "txt_search", [this] { onSearchChange(); }, Event::CHANGE);
+  wire(
+      "txt_goto_page", [this] { onGotoPage(); }, Event::CHANGE);
   for (const market::Category& c : market::CATEGORIES)
     if (auto b = button(c.button)) b->gotoAndStop(1);
   hideSlots();
@@ -69,8 +75,10 @@ void MarketGrid::setUpGrid() {
   for (int i = 0; i < m_pageSize; ++i) {
     auto target = art() ? art()->getChildByName(hoverTarget(i)) : nullptr;
     if (!target) continue;
-    wire(target, [this, i] { hoverSlot(i, true); }, MouseEvent::ROLL_OVER);
-    wire(target, [this, i] { hoverSlot(i, false); }, MouseEvent::ROLL_OUT);
+    wire(
+        target, [this, i] { hoverSlot(i, true); }, MouseEvent::ROLL_OVER);
+    wire(
+        target, [this, i] { hoverSlot(i, false); }, MouseEvent::ROLL_OUT);
   }
 }
 
@@ -98,12 +106,18 @@ void MarketGrid::firstReply(const market::MarketReply& reply, std::string_view w
       // A button keeps the handlers it got on an earlier reply (the first listener of a kind stays).
       const std::string name(c.button);
       wire(b, [this, name] { clickCategory(name); });
-      wire(b, [this, name] {
-        if (name != m_category) button(name)->gotoAndStop(2);
-      }, MouseEvent::ROLL_OVER);
-      wire(b, [this, name] {
-        if (name != m_category) button(name)->gotoAndStop(1);
-      }, MouseEvent::ROLL_OUT);
+      wire(
+          b,
+          [this, name] {
+            if (name != m_category) button(name)->gotoAndStop(2);
+          },
+          MouseEvent::ROLL_OVER);
+      wire(
+          b,
+          [this, name] {
+            if (name != m_category) button(name)->gotoAndStop(1);
+          },
+          MouseEvent::ROLL_OUT);
     }
     m_noneAvailable = candidate.empty();
     if (first && !wanted.empty()) m_category = std::string(wanted);
@@ -145,7 +159,8 @@ void MarketGrid::fill() {
     showSlot(i, index);
   }
   startCheck(CHECK_FIRST_MS);
-  m_totalPages = static_cast<int>((m_currItems.size() + static_cast<size_t>(m_pageSize) - 1) / static_cast<size_t>(m_pageSize));
+  m_totalPages =
+      static_cast<int>((m_currItems.size() + static_cast<size_t>(m_pageSize) - 1) / static_cast<size_t>(m_pageSize));
   part<TextField>("txt_page")->setText(std::to_string(m_currPage) + "/" + std::to_string(m_totalPages));
   if (auto b = button(m_category)) b->gotoAndStop(3);
 }
@@ -160,7 +175,8 @@ void MarketGrid::loadIcon(int i, const std::string& id) {
   auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByName("icon"));
   auto skillIcon = std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByName("skillIcon"));
   for (const auto& holder : { icon, skillIcon })
-    if (auto inner = holder ? std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("iconHolder")) : nullptr)
+    if (auto inner =
+            holder ? std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("iconHolder")) : nullptr)
       GF::removeAllChild(inner.get());
   if (icon) icon->setVisible(!skill);
   if (skillIcon) skillIcon->setVisible(skill);
@@ -173,9 +189,9 @@ void MarketGrid::startCheck(int delayMs) {
   if (!rt) return;
   if (m_checkTimer) rt->clearTimer(m_checkTimer);
   m_checkTimer = rt->setTimeout(delayMs, guard([this] {
-    m_checkTimer = 0;
-    checkLoaded();
-  }));
+                                  m_checkTimer = 0;
+                                  checkLoaded();
+                                }));
 }
 
 // Every shown slot has its icon, or no icon is on its way to it any more (a movie that failed counts as come).
@@ -206,9 +222,12 @@ void MarketGrid::clickCategory(std::string_view name) {
 }
 
 void MarketGrid::changePage(bool next) {
-  if (next && m_totalPages > m_currPage) ++m_currPage;
-  else if (!next && m_currPage > 1) --m_currPage;
-  else return;
+  if (next && m_totalPages > m_currPage)
+    ++m_currPage;
+  else if (!next && m_currPage > 1)
+    --m_currPage;
+  else
+    return;
   fill();
 }
 

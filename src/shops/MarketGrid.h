@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shops/Market.h"
 #include "platform/runtime/Runtime.h"
+#include "shops/Market.h"
 
 namespace dw {
 

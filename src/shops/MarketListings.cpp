@@ -29,7 +29,8 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS(MarketListings::NAME, PARTS);
 
 void write(const std::shared_ptr<DisplayObjectContainer>& row, std::string_view name, std::string_view text) {
-  if (auto field = row ? std::dynamic_pointer_cast<TextField>(row->getChildByName(name)) : nullptr) field->setText(text);
+  if (auto field = row ? std::dynamic_pointer_cast<TextField>(row->getChildByName(name)) : nullptr)
+    field->setText(text);
 }
 
 }  // namespace
@@ -42,10 +43,14 @@ void MarketListings::sortListings(std::vector<market::Listing>& listings, std::s
   };
   const auto seconds = [](const market::Listing& l) { return l.secondsLeft; };
   const auto price = [](const market::Listing& l) { return l.itemPrice; };
-  if (sortMethod == "oldest") by(seconds, true);
-  else if (sortMethod == "cheapest") by(price, true);
-  else if (sortMethod == "expensive") by(price, false);
-  else by(seconds, false);
+  if (sortMethod == "oldest")
+    by(seconds, true);
+  else if (sortMethod == "cheapest")
+    by(price, true);
+  else if (sortMethod == "expensive")
+    by(price, false);
+  else
+    by(seconds, false);
 }
 
 MarketListings::MarketListings(main& shell, const Value&) : MarketGrid(shell, NAME, PARTS, ROWS) {
@@ -127,8 +132,9 @@ void MarketListings::claim(int i) {
   if (index >= m_shown.size()) return;
   NLHelper::product_id = m_shown[index].transId;
   shell().showConfirmation(CONFIRM, guard([this] {
-    send("tradeItem", { Value(NLHelper::product_id) }, [this](const market::MarketReply& reply) { onData(reply); });
-  }));
+                             send("tradeItem", { Value(NLHelper::product_id) },
+                                  [this](const market::MarketReply& reply) { onData(reply); });
+                           }));
 }
 
 void MarketListings::release() {

@@ -67,7 +67,8 @@ std::shared_ptr<MarketMain> MarketMain::current(main& shell) {
   return found;
 }
 
-MarketMain::PriceCheck MarketMain::checkPrice(std::string_view typed, const market::PriceRule& rule, double feePercent) {
+MarketMain::PriceCheck MarketMain::checkPrice(std::string_view typed, const market::PriceRule& rule,
+                                              double feePercent) {
   PriceCheck c;
   const double v = platform::parseNumber(std::string(typed));
   c.price = std::isfinite(v) ? static_cast<int64_t>(std::trunc(std::clamp(v, -1e15, 1e15))) : 0;
@@ -81,8 +82,8 @@ MarketMain::MarketMain(main& shell, const Value&) : MarketScreen(shell, NAME, PA
   // The tool row closes up over the hidden second upgrade button.
   if (auto second = part("btn_upgrade_2")) {
     second->setVisible(false);
-    const char* row[] = { "btn_MarketConversion", "btn_MarketTradableItems", "btn_MarketHistory", "btn_MyMarketListings",
-                          "btn_upgrade_2" };
+    const char* row[] = { "btn_MarketConversion", "btn_MarketTradableItems", "btn_MarketHistory",
+                          "btn_MyMarketListings", "btn_upgrade_2" };
     for (int i = 0; i < 4; ++i) part(row[i])->setX(part(row[i + 1])->x());
   }
   if (auto recharge = part("btn_Recharge")) recharge->setVisible(false);
@@ -102,7 +103,8 @@ MarketMain::MarketMain(main& shell, const Value&) : MarketScreen(shell, NAME, PA
   wire("btn_publish_listing", [this] { createListing(0); });
   wire("btn_upgrade_1", [this] { open("Popups.EmblemUpgrade"); });
   wire("btn_close", [this] { destroy(); });
-  wire("txt_price_mc", [this] { onPriceChange(); }, platform::display::Event::CHANGE);
+  wire(
+      "txt_price_mc", [this] { onPriceChange(); }, platform::display::Event::CHANGE);
   getData();
 }
 
@@ -223,8 +225,9 @@ MarketCharts::MarketCharts(main& shell, const Value& itemId)
   Options options;
   options.rewards = false;
   options.failed = [this] { showIcon(); };
-  send("getMarketPriceChart", { Value(m_itemId) }, [this](const market::MarketReply& reply) { onChart(reply); },
-       std::move(options));
+  send(
+      "getMarketPriceChart", { Value(m_itemId) }, [this](const market::MarketReply& reply) { onChart(reply); },
+      std::move(options));
 }
 
 void MarketCharts::showIcon() {

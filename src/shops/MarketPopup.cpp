@@ -13,7 +13,7 @@ DW_REGISTER_SCREEN(MarketPopup::NAME, MarketPopup);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "bg", Screen::Object, Screen::REQUIRED },          { "btn_TradeItem", Screen::Object, Screen::REQUIRED },
+  { "bg", Screen::Object, Screen::REQUIRED },           { "btn_TradeItem", Screen::Object, Screen::REQUIRED },
   { "btn_Listings", Screen::Object, Screen::REQUIRED }, { "btn_History", Screen::Object, Screen::REQUIRED },
   { "btn_close", Screen::Object, Screen::REQUIRED },
 };
@@ -34,7 +34,8 @@ void MarketPopup::check(std::string_view sub) {
   Options options;
   options.offer = [this](const Value& raw) { onOffer(raw); };
   options.failed = [this] { destroy(); };
-  send(sub, {}, [this](const market::MarketReply& reply) { onReply(reply); }, std::move(options));
+  send(
+      sub, {}, [this](const market::MarketReply& reply) { onReply(reply); }, std::move(options));
 }
 
 void MarketPopup::onReply(const market::MarketReply& reply) {
@@ -48,7 +49,8 @@ void MarketPopup::onReply(const market::MarketReply& reply) {
 }
 
 void MarketPopup::onOffer(const Value& raw) {
-  shell().showConfirmation(Reply(raw).message(), guard([this] { check("unlockMarket"); }), guard([this] { destroy(); }));
+  shell().showConfirmation(Reply(raw).message(), guard([this] { check("unlockMarket"); }),
+                           guard([this] { destroy(); }));
 }
 
 void MarketPopup::showButtons() {

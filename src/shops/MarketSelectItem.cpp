@@ -1,10 +1,10 @@
 #include "shops/MarketSelectItem.h"
 
 #include "Managers/AmfManager.h"
-#include "shops/MarketMain.h"
-#include "components/OverlayReply.h"
 #include "Storage/Character.h"
+#include "components/OverlayReply.h"
 #include "shell/main.h"
+#include "shops/MarketMain.h"
 
 namespace dw {
 
@@ -51,9 +51,8 @@ MarketSelectItem::MarketSelectItem(main& shell, const Value&)
   setUpGrid();
   for (int i = 0; i < PAGE; ++i)
     if (auto select = art()->getChildByName("select" + std::to_string(i))) wire(select, [this, i] { pick(i); });
-  wire("btn_MarketTradableItems", [this] {
-    this->shell().loadPanel(std::string(MarketTradableItems::NAME), false, Value(category()));
-  });
+  wire("btn_MarketTradableItems",
+       [this] { this->shell().loadPanel(std::string(MarketTradableItems::NAME), false, Value(category())); });
   shell.loading(true);
   auto done = overlayReply(shell, guard([this](const Value& reply) { onPets(reply); }));
   shell.amf()->service(std::string(market::PETS_CALL),

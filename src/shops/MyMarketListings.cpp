@@ -18,23 +18,29 @@ DW_REGISTER_SCREEN(MarketHistory::NAME, MarketHistory);
 namespace {
 
 constexpr Screen::Part OWN_PARTS[] = {
-  { "btn_close", Screen::Object, Screen::REQUIRED },   { "btn_upgrade_1", Screen::Object, Screen::REQUIRED },
-  { "btn_upgrade_2", Screen::Object, Screen::OPTIONAL }, { "txt_listings", Screen::Text, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "btn_upgrade_1", Screen::Object, Screen::REQUIRED },
+  { "btn_upgrade_2", Screen::Object, Screen::OPTIONAL },
+  { "txt_listings", Screen::Text, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(MyMarketListings::NAME, OWN_PARTS);
 
 constexpr Screen::Part HISTORY_PARTS[] = {
-  { "btn_close", Screen::Object, Screen::REQUIRED }, { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },  { "txt_page", Screen::Text, Screen::REQUIRED },
+  { "btn_close", Screen::Object, Screen::REQUIRED },
+  { "btn_prev", Screen::Object, Screen::REQUIRED },
+  { "btn_next", Screen::Object, Screen::REQUIRED },
+  { "txt_page", Screen::Text, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(MarketHistory::NAME, HISTORY_PARTS);
 
 std::shared_ptr<DisplayObjectContainer> rowOf(const Screen& s, int i) {
-  return s.art() ? std::dynamic_pointer_cast<DisplayObjectContainer>(s.art()->getChildByName("list" + std::to_string(i)))
-                 : nullptr;
+  return s.art()
+             ? std::dynamic_pointer_cast<DisplayObjectContainer>(s.art()->getChildByName("list" + std::to_string(i)))
+             : nullptr;
 }
 void write(const std::shared_ptr<DisplayObjectContainer>& row, std::string_view name, std::string_view text) {
-  if (auto field = row ? std::dynamic_pointer_cast<TextField>(row->getChildByName(name)) : nullptr) field->setText(text);
+  if (auto field = row ? std::dynamic_pointer_cast<TextField>(row->getChildByName(name)) : nullptr)
+    field->setText(text);
 }
 void icon(const std::shared_ptr<DisplayObjectContainer>& row, const std::string& id) {
   auto slot = row ? std::dynamic_pointer_cast<DisplayObjectContainer>(row->getChildByName("iconMc0")) : nullptr;
@@ -74,7 +80,8 @@ void MyMarketListings::onData(const market::MarketReply& reply) {
     write(row, "txt_owner", l.ownerName);
     write(row, "txt_mc", std::to_string(l.itemPrice));
     const int32_t seconds = static_cast<int32_t>(std::min<int64_t>(l.secondsLeft, 2147483647));
-    m_cooldownManagers.push_back(std::make_unique<CooldownManager>(row, seconds, std::vector<std::string> { "H", "M" }));
+    m_cooldownManagers.push_back(
+        std::make_unique<CooldownManager>(row, seconds, std::vector<std::string> { "H", "M" }));
     icon(row, l.itemId);
   }
 }
@@ -99,9 +106,12 @@ MarketHistory::MarketHistory(main& shell, const Value&) : MarketScreen(shell, NA
 }
 
 void MarketHistory::changePage(bool next) {
-  if (next && m_totalPages > m_currPage) ++m_currPage;
-  else if (!next && m_currPage > 1) --m_currPage;
-  else return;
+  if (next && m_totalPages > m_currPage)
+    ++m_currPage;
+  else if (!next && m_currPage > 1)
+    --m_currPage;
+  else
+    return;
   draw();
 }
 

@@ -7,12 +7,12 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/OverlayReply.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/OverlayReply.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
@@ -349,8 +349,10 @@ void StyleShop::onSelectSlot(int n) {
   m_selectedKind = m_tab;
   setText(part<TextField>("txt_npc"), nameOf(m_selectedItem, id));
   // Previews do not add up: a hair goes with the displayed set, a set with the displayed hair.
-  if (m_tab == "set") renderOutfit(id, Character::displayHair());
-  else renderOutfit(Character::displaySet(), id);
+  if (m_tab == "set")
+    renderOutfit(id, Character::displayHair());
+  else
+    renderOutfit(Character::displaySet(), id);
 }
 
 // --- the preview body ------------------------------------------------------------------------------------------------
@@ -509,8 +511,10 @@ void StyleShop::teardown() {
   m.handleVillageHUDVisibility(true);
   if (m_escape) m_escape->destroy();
   m_escape.reset();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   if (m_outfit) m_outfit->destroy();
   m_outfit = nullptr;
   if (art()) {

@@ -9,9 +9,9 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
-#include "components/SkillScreenKit.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
@@ -85,23 +85,24 @@ Academy::Academy(main& host, const Value&) : Screen(host, NAME, partsTable()) {
   part("preview")->setVisible(false);
   m_assets = shell().getLoader("assets");
   if (m_assets) {
-    m_completeToken = m_assets->addListener(platform::LoaderEventKind::ItemComplete,
-                                            guard([this](const platform::LoaderEvent& e) {
-                                              if (!e.item || e.item->key != m_waitingKey) return;
-                                              std::string bytes = m_assets->takeContent(m_waitingKey);
-                                              m_assets->remove(m_waitingKey);
-                                              m_waitingKey.clear();
-                                              completeIcon(bytes);
-                                            }));
-    m_errorToken = m_assets->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
-                                           if (!e.item || e.item->key != m_waitingKey || !e.item->failed()) return;
-                                           // A skill whose movie cannot be had is skipped: the page goes on.
-                                           platform::Log::warning("Academy: skill movie unavailable: " + e.item->path);
-                                           m_assets->remove(m_waitingKey);
-                                           m_waitingKey.clear();
-                                           ++m_next;
-                                           loadNext();
-                                         }));
+    m_completeToken =
+        m_assets->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
+                                if (!e.item || e.item->key != m_waitingKey) return;
+                                std::string bytes = m_assets->takeContent(m_waitingKey);
+                                m_assets->remove(m_waitingKey);
+                                m_waitingKey.clear();
+                                completeIcon(bytes);
+                              }));
+    m_errorToken =
+        m_assets->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
+                                if (!e.item || e.item->key != m_waitingKey || !e.item->failed()) return;
+                                // A skill whose movie cannot be had is skipped: the page goes on.
+                                platform::Log::warning("Academy: skill movie unavailable: " + e.item->path);
+                                m_assets->remove(m_waitingKey);
+                                m_waitingKey.clear();
+                                ++m_next;
+                                loadNext();
+                              }));
   }
   for (int s = 0; s < SLOTS; ++s) {
     slot(s)->setVisible(false);
@@ -114,8 +115,10 @@ Academy::Academy(main& host, const Value&) : Screen(host, NAME, partsTable()) {
   wire("btn_prev", [this] { changeListNum(false); });
   writeBalances();
   auto hovers = [this](const DisplayObjectPtr& target) {
-    wire(target, [this, target] { hover(target, true); }, MouseEvent::MOUSE_OVER);
-    wire(target, [this, target] { hover(target, false); }, MouseEvent::MOUSE_OUT);
+    wire(
+        target, [this, target] { hover(target, true); }, MouseEvent::MOUSE_OVER);
+    wire(
+        target, [this, target] { hover(target, false); }, MouseEvent::MOUSE_OUT);
   };
   for (int t = 0; t < TABS; ++t) {
     tab(t)->gotoAndStop(1);
@@ -258,8 +261,10 @@ void Academy::completeIcon(const std::string& bytes) {
   if (emblem) {
     const bool premium = info->skill_premium.toBoolean();
     emblem->setVisible(premium);
-    if (premium) wire(emblem, [this] { shell().loadPanel("Popups.EmblemUpgrade"); });
-    else events().removeListener(emblem.get(), EventHandler::CLICK);
+    if (premium)
+      wire(emblem, [this] { shell().loadPanel("Popups.EmblemUpgrade"); });
+    else
+      events().removeListener(emblem.get(), EventHandler::CLICK);
   }
   setText(clip, "txt_name", text(info->skill_name));
   setText(clip, "txt_level", text(info->skill_level));
@@ -307,8 +312,10 @@ void Academy::openSkillInfo(int s) {
   if (auto learn = box->getChildByName("btn_learn")) {
     const bool owned = hasSkill(m_selected) > 0;
     learn->setVisible(!owned);
-    if (owned) events().removeListener(learn.get(), EventHandler::CLICK);
-    else wire(learn, [this] { learnSkill(); });
+    if (owned)
+      events().removeListener(learn.get(), EventHandler::CLICK);
+    else
+      wire(learn, [this] { learnSkill(); });
   }
   showPrice(box->getChildByName("priceMC"), *info);
 }
@@ -339,8 +346,8 @@ void Academy::buyResponse(const Value& raw) {
         int64_t gold, tokens;
       };
       const Typed<Balances> balances = Reply(data).read([](Figures& f) {
-        return Balances{ f.get("character_gold", range::balance),
-                         f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
+        return Balances { f.get("character_gold", range::balance),
+                          f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
       });
       if (!balances) return shell().getNotice(balances.refusal());
       m_rememberedPage = m_page;

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "components/SkillPreviewPane.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
-#include "components/SkillPreviewPane.h"
 #include "shell/Screen.h"
 
 namespace dw {

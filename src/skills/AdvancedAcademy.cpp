@@ -6,10 +6,10 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "components/SkillScreenKit.h"
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -50,7 +50,9 @@ std::shared_ptr<DisplayObjectContainer> holderIn(const DisplayObjectPtr& owner, 
   return skillkit::iconHolder(owner, iconMC);
 }
 std::string& elementField(int k) {
-  return k == 0 ? Character::character_element_1 : k == 1 ? Character::character_element_2 : Character::character_element_3;
+  return k == 0   ? Character::character_element_1
+         : k == 1 ? Character::character_element_2
+                  : Character::character_element_3;
 }
 
 }  // namespace
@@ -65,11 +67,11 @@ AdvancedAcademy::AdvancedAcademy(main& host, const Value&) : Screen(host, NAME, 
   hideSkills();
   shell().loading(true);
   shell().amf()->service("AdvanceAcademy.getChains", Value::array({ Character::char_id, Character::sessionkey }),
-                       guard([this](const Value& reply) { onChainsLoaded(reply); }),
-                       false, guard([this](const Value&) {
-                         // A call that failed for good: no chains, and the screen stays usable.
-                         onChainsLoaded(nullptr);
-                       }));
+                         guard([this](const Value& reply) { onChainsLoaded(reply); }), false,
+                         guard([this](const Value&) {
+                           // A call that failed for good: no chains, and the screen stays usable.
+                           onChainsLoaded(nullptr);
+                         }));
 }
 
 void AdvancedAcademy::displayCharacterStats() {
@@ -133,8 +135,10 @@ void AdvancedAcademy::hover(const DisplayObjectPtr& target, bool over) {
 void AdvancedAcademy::handleElementButtons() {
   for (int k = 0; k < 3; ++k) part("element_mc" + std::to_string(k))->setVisible(false);
   auto hovers = [this](const DisplayObjectPtr& target) {
-    wire(target, [this, target] { hover(target, true); }, MouseEvent::MOUSE_OVER);
-    wire(target, [this, target] { hover(target, false); }, MouseEvent::MOUSE_OUT);
+    wire(
+        target, [this, target] { hover(target, true); }, MouseEvent::MOUSE_OVER);
+    wire(
+        target, [this, target] { hover(target, false); }, MouseEvent::MOUSE_OUT);
   };
   for (int k = 0; k < 3; ++k) {
     const int element = platform::parseInt(elementField(k));
@@ -222,15 +226,19 @@ void AdvancedAcademy::showSkills(int e) {
     clip->setVisible(true);
     m_cards[i] = c;
     std::weak_ptr<MovieClip> weak = clip;
-    wire(clip, [this, index, weak] {
-      auto tip = ToolTip::getInstance();
-      shell().stage()->addChild(tip);
-      tip->setFollowMouse(true);
-      tip->fixedWidth(350);
-      tip->multiLine(true);
-      tip->show(cardTooltip(index));
-    }, MouseEvent::MOUSE_OVER);
-    wire(clip, [] { ToolTip::getInstance()->hide(); }, MouseEvent::MOUSE_OUT);
+    wire(
+        clip,
+        [this, index, weak] {
+          auto tip = ToolTip::getInstance();
+          shell().stage()->addChild(tip);
+          tip->setFollowMouse(true);
+          tip->fixedWidth(350);
+          tip->multiLine(true);
+          tip->show(cardTooltip(index));
+        },
+        MouseEvent::MOUSE_OVER);
+    wire(
+        clip, [] { ToolTip::getInstance()->hide(); }, MouseEvent::MOUSE_OUT);
   }
 }
 
@@ -238,9 +246,9 @@ std::string AdvancedAcademy::cardTooltip(int i) const {
   const auto& c = card(i);
   if (!c) return {};
   auto info = SkillLibrary::getSkillInfo(c->current);
-  std::string text = str(info->skill_name) + "\n(Skill)\n" + "\nLevel " + str(info->skill_level) + "\nDamage: " +
-                     str(info->skill_damage) + "\nCP Cost: " + str(info->skill_cp_cost) + "\nCooldown: " +
-                     str(info->skill_cooldown) + "\n\n" + str(info->skill_description);
+  std::string text = str(info->skill_name) + "\n(Skill)\n" + "\nLevel " + str(info->skill_level) +
+                     "\nDamage: " + str(info->skill_damage) + "\nCP Cost: " + str(info->skill_cp_cost) +
+                     "\nCooldown: " + str(info->skill_cooldown) + "\n\n" + str(info->skill_description);
   if (c->baseNotOwned) text += "\n\nPlease obtain the base skill first.";
   return text;
 }
@@ -268,8 +276,9 @@ void AdvancedAcademy::onSkillCardClick(int i) {
   const auto& c = card(i);
   if (!c) return;
   if (c->baseNotOwned) {
-    return shell().showMessage("Please obtain the base skill first: " +
-                               str(SkillLibrary::getSkillInfo(c->current)->skill_name) + "\n(Available in the Academy)");
+    return shell().showMessage(
+        "Please obtain the base skill first: " + str(SkillLibrary::getSkillInfo(c->current)->skill_name) +
+        "\n(Available in the Academy)");
   }
   if (c->maxed) return;
   onUpgradeSkill(i);
@@ -341,10 +350,14 @@ void AdvancedAcademy::onUpgradeResponse(const Value& raw) {
     auto* m = asClip(child(part("element_mc" + std::to_string(b)), "element"));
     return m && m->currentFrame() == 3;
   };
-  if (selected(0)) kind = platform::parseInt(Character::character_element_1);
-  else if (selected(1)) kind = platform::parseInt(Character::character_element_2);
-  else if (selected(2)) kind = platform::parseInt(Character::character_element_3);
-  else if (part<MovieClip>("element_mc3")->currentFrame() == 3) kind = 6;
+  if (selected(0))
+    kind = platform::parseInt(Character::character_element_1);
+  else if (selected(1))
+    kind = platform::parseInt(Character::character_element_2);
+  else if (selected(2))
+    kind = platform::parseInt(Character::character_element_3);
+  else if (part<MovieClip>("element_mc3")->currentFrame() == 3)
+    kind = 6;
   showSkills(kind);
 }
 

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "com/utils/CreateFilter.h"
+#include "components/SkillScreenKit.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
 #include "shell/main.h"
@@ -168,8 +168,10 @@ void AutoBattlePanel::toggleOff(int s) {
   m_picked = m_picked == s ? -1 : m_picked;
   const std::string& id = m_order[s];
   auto it = std::find(m_off.begin(), m_off.end(), id);
-  if (it == m_off.end()) m_off.push_back(id);
-  else m_off.erase(it);
+  if (it == m_off.end())
+    m_off.push_back(id);
+  else
+    m_off.erase(it);
   draw();
 }
 
@@ -196,8 +198,8 @@ void AutoBattlePanel::save() {
   Value off = Value::array({});
   for (const auto& id : m_off) off.push_back(id);
   const std::string set = skills();
-  Value preset { { "skills", set },     { "order", order }, { "off", off }, { "sage", m_sage },
-                 { "cls", m_class },    { "hp", hp },       { "fallback", m_fallback } };
+  Value preset { { "skills", set }, { "order", order },        { "off", off }, { "sage", m_sage }, { "cls", m_class },
+                 { "hp", hp },      { "fallback", m_fallback } };
   try {
     auto store = Character::localStore->named(Character::AUTO_BATTLE_STORE);
     Value entry = store.get(storeKey());

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "skills/SageModeText.h"
 #include "platform/display/DisplayObject.h"
 #include "shell/Screen.h"
+#include "skills/SageModeText.h"
 
 namespace dw::sage {
 

@@ -180,8 +180,8 @@ void ScrollOfWisdom::draw() {
     if (own) {
       for (const char* shown : { "IconMc", "NumMc", "claimBtn" }) panel(tab(n, shown))->setVisible(true);
       panel(tab(n, "lockTxt"))->setVisible(false);
-      shell().initButtonOn(events(), panel(tab(n, "claimBtn")), [this, n](platform::display::Event&) { confirmClaim(n); },
-                           "Learn");
+      shell().initButtonOn(
+          events(), panel(tab(n, "claimBtn")), [this, n](platform::display::Event&) { confirmClaim(n); }, "Learn");
     }
     if (allOwned(n)) {
       panel(tab(n, "tickIcon"))->setVisible(true);
@@ -196,10 +196,11 @@ void ScrollOfWisdom::draw() {
 void ScrollOfWisdom::confirmClaim(int element) {
   m_element = element;
   main& m = shell();
-  m.initButtonOn(events(), panel("popupConfirmMc.panel.btnClose"),
-                 [this](platform::display::Event&) { panel("popupConfirmMc")->setVisible(false); }, "Cancel");
-  m.initButtonOn(events(), panel("popupConfirmMc.panel.okMc"), [this](platform::display::Event&) { claim(); },
-                 "Confirm");
+  m.initButtonOn(
+      events(), panel("popupConfirmMc.panel.btnClose"),
+      [this](platform::display::Event&) { panel("popupConfirmMc")->setVisible(false); }, "Cancel");
+  m.initButtonOn(
+      events(), panel("popupConfirmMc.panel.okMc"), [this](platform::display::Event&) { claim(); }, "Confirm");
   panel("popupConfirmMc")->setVisible(true);
 }
 
@@ -298,8 +299,10 @@ void ScrollOfWisdom::teardown() {
   for (auto& list : m_lists) list.clear();
   if (art()) Tolvenhart::clearLoader(*art());
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   GF::removeAllChild(part("panelMC").get());
 }
 

@@ -60,8 +60,8 @@ class ScrollOfWisdom : public Screen {
   std::array<std::vector<std::string>, 5> m_lists;
   int m_scrolls { 0 };
   bool m_drawn { false };
-  int m_element { 0 };       // the tab whose Learn opened the confirmation
-  int m_helpElement { 0 };   // the tab whose list the help shows
+  int m_element { 0 };  // the tab whose Learn opened the confirmation
+  int m_helpElement { 0 };  // the tab whose list the help shows
   int m_page { 1 }, m_pageCount { 1 };
   bool m_overlay { false };
 };

@@ -10,12 +10,12 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "skills/SageScreen.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "shell/AppManager.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "skills/SageScreen.h"
 
 namespace dw {
 
@@ -191,7 +191,8 @@ void SenjutsuProfile::hover(std::string_view path, std::function<void()> onOver)
   auto target = at(path);
   if (!target) return;
   wire(target, std::move(onOver), MouseEvent::ROLL_OVER);
-  wire(target, [this] { hideTip(); }, MouseEvent::ROLL_OUT);
+  wire(
+      target, [this] { hideTip(); }, MouseEvent::ROLL_OUT);
 }
 
 void SenjutsuProfile::getSenjutsuFromAmf() {
@@ -257,7 +258,7 @@ void SenjutsuProfile::getBasicData() {
 }
 
 std::optional<SenjutsuProfile::Entry> SenjutsuProfile::getCurrentSkillInfo(std::string_view skillId,
-                                                                         std::string_view m) const {
+                                                                           std::string_view m) const {
   for (const Entry& e : m_senjutsuSkills)
     if (e.id == skillId && e.type == m) return e;
   return std::nullopt;
@@ -284,10 +285,13 @@ void SenjutsuProfile::initBasicUpgradeUI() {
   if (auto at = title.find(" Mode"); at != std::string::npos) title.erase(at, 5);
   setText("panelMC.txtTitle", title);
   setText("panelMC.txtSs", std::to_string(Character::character_ss));
-  button("panelMC.btnConvert", [this] { buySageScroll(); }, "Boost SS");
-  button("panelMC.btnTraining", [this] { shell().loadExternalSwfPanel("MissionRoom", "MissionRoom"); }, "SS Training");
-  button("panelMC.btnReset", [this] { leaveFor([](main& s) { s.loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }); },
-         "Reset");
+  button(
+      "panelMC.btnConvert", [this] { buySageScroll(); }, "Boost SS");
+  button(
+      "panelMC.btnTraining", [this] { shell().loadExternalSwfPanel("MissionRoom", "MissionRoom"); }, "SS Training");
+  button(
+      "panelMC.btnReset",
+      [this] { leaveFor([](main& s) { s.loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }); }, "Reset");
   button("panelMC.btnClose", [this] { closePanel(); });
   setText("panelMC.txtTreeName", treeName(own));
   setText("panelMC.txtTreeDesc", treeDescription(own));
@@ -347,8 +351,13 @@ void SenjutsuProfile::loadSkillTree() {
       auto levelRow = SenjutsuSkillLevel::getSenjutsuSkillLevels(id, Field(learned->level));
       // Without a row at the learned level the slot tells what the description row knows.
       const Value shown = levelRow ? *levelRow : *row;
-      tip = { true, field(shown, "name"), field(shown, "description"), std::to_string(learned->level),
-              field(shown, "damage"), field(shown, "sp_cost"), field(shown, "cooldown") };
+      tip = { true,
+              field(shown, "name"),
+              field(shown, "description"),
+              std::to_string(learned->level),
+              field(shown, "damage"),
+              field(shown, "sp_cost"),
+              field(shown, "cooldown") };
     } else {
       tip = { false, field(*row, "name"), field(*row, "description") };
     }
@@ -368,8 +377,10 @@ void SenjutsuProfile::showNewLevelInfo(int slot) {
   m_upgradeCurrent = m_tree[slot].level;
   stopAt("panelMC.upgradeSenjutsuMc", "upgrade");
   const std::string p = "panelMC.upgradeSenjutsuMc.panelMC.";
-  button(p + "btnUpgrade", [this] { upgradeConfirmation(); }, "Upgrade");
-  button(p + "btnTrainMax", [this] { setMaxTrue(); }, "Upgrade Max");
+  button(
+      p + "btnUpgrade", [this] { upgradeConfirmation(); }, "Upgrade");
+  button(
+      p + "btnTrainMax", [this] { setMaxTrue(); }, "Upgrade Max");
   button(p + "btnClose", [this] { closeUpgradePanel(); });
   setUpgradeInfo();
 }
@@ -413,13 +424,14 @@ void SenjutsuProfile::setUpgradeInfo() {
 
 void SenjutsuProfile::setMaxTrue() {
   m_isMax = !m_isMax;
-  button("panelMC.upgradeSenjutsuMc.panelMC.btnTrainMax", [this] { setMaxTrue(); }, m_isMax ? "Normal" : "Upgrade Max");
+  button(
+      "panelMC.upgradeSenjutsuMc.panelMC.btnTrainMax", [this] { setMaxTrue(); }, m_isMax ? "Normal" : "Upgrade Max");
   setUpgradeInfo();
 }
 
 void SenjutsuProfile::closeUpgradePanel() {
-  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
-          at("panelMC.upgradeSenjutsuMc.panelMC.skill_icon.holder")))
+  if (auto holder =
+          std::dynamic_pointer_cast<DisplayObjectContainer>(at("panelMC.upgradeSenjutsuMc.panelMC.skill_icon.holder")))
     GF::removeAllChild(holder.get());
   m_isMax = false;
   stopAt("panelMC.upgradeSenjutsuMc", "idle");
@@ -431,7 +443,8 @@ void SenjutsuProfile::showFullLevelInfo(int slot) {
   const std::string& id = m_tree[slot].skillId;
   if (auto icon = clipAt(p + "skill_icon")) {
     icon->gotoAndStop("enable");
-    if (auto holder = icon->getChild<DisplayObjectContainer>("holder")) Tolvenhart::loadIconSWF("skills", id, holder, "with_holder");
+    if (auto holder = icon->getChild<DisplayObjectContainer>("holder"))
+      Tolvenhart::loadIconSWF("skills", id, holder, "with_holder");
   }
   button(p + "btnClose", [this] { closeUpgradePanel(); });
   auto row = SenjutsuSkillLevel::getSenjutsuSkillLevels(id, Field(MAX_LEVEL));
@@ -512,7 +525,8 @@ void SenjutsuProfile::buySageScroll() {
     setText(card + ".tokenTxt", std::to_string(sageScrollShop[i].tokens));
     wire(at(card), [this, i] { selectPackage(i); });
   }
-  button(p + "convertBtn", [this] { convertConfirmation(); }, "Convert");
+  button(
+      p + "convertBtn", [this] { convertConfirmation(); }, "Convert");
   button(p + "btnClose", [this] {
     for (int i = 0; i < static_cast<int>(sageScrollShop.size()); ++i)
       stopAt("panelMC.getSsMc.panelMC.p" + std::to_string(i) + ".highlight", "idle");
@@ -535,8 +549,8 @@ void SenjutsuProfile::convertConfirmation() {
   const std::string box = "panelMC.getSsMc.confirmBox";
   stopAt(box, "show");
   setVisible(box + ".okBtn", false);
-  setText(box + ".displayTxt", "Are you sure want to buy " + std::to_string(pack.ss) + " SS for " +
-                                   std::to_string(pack.tokens) + " tokens");
+  setText(box + ".displayTxt",
+          "Are you sure want to buy " + std::to_string(pack.ss) + " SS for " + std::to_string(pack.tokens) + " tokens");
   button(box + ".noBtn", [this, box] {
     setText(box + ".displayTxt", "");
     stopAt(box, "idle");
@@ -557,24 +571,24 @@ void SenjutsuProfile::buyPackage() {
     m_overlay = false;
     m_buySent = false;
   };
-  shell().amf_manager->service(
-      std::string(BUY_PACKAGE), std::move(args), guard([this, done, index](const Value& reply) {
-        done();
-        Reply r(reply);
-        if (r.ok()) {
-          stopAt("panelMC.getSsMc.confirmBox", "idle");
-          Character::account_tokens = Character::account_tokens - sageScrollShop[index].tokens;
-          Character::character_ss = r.integer("ss");
-          redrawBalances();
-          setText("panelMC.txtSs", std::to_string(Character::character_ss));
-          shell().showMessage(r.message());
-        } else if (r.status() && *r.status() > 1) {
-          shell().showMessage(r.message());
-        } else {
-          shell().getError(r.error());
-        }
-      }),
-      false, guard([done](const Value&) { done(); }));
+  shell().amf_manager->service(std::string(BUY_PACKAGE), std::move(args),
+                               guard([this, done, index](const Value& reply) {
+                                 done();
+                                 Reply r(reply);
+                                 if (r.ok()) {
+                                   stopAt("panelMC.getSsMc.confirmBox", "idle");
+                                   Character::account_tokens = Character::account_tokens - sageScrollShop[index].tokens;
+                                   Character::character_ss = r.integer("ss");
+                                   redrawBalances();
+                                   setText("panelMC.txtSs", std::to_string(Character::character_ss));
+                                   shell().showMessage(r.message());
+                                 } else if (r.status() && *r.status() > 1) {
+                                   shell().showMessage(r.message());
+                                 } else {
+                                   shell().getError(r.error());
+                                 }
+                               }),
+                               false, guard([done](const Value&) { done(); }));
 }
 
 void SenjutsuProfile::redrawBalances() {
@@ -586,8 +600,9 @@ void SenjutsuProfile::redrawBalances() {
 
 void SenjutsuProfile::setEquipModeButton() {
   if (auto box = clipAt("confirmBox")) box->gotoAndStop(1);
-  button("btnReset", [this] { leaveFor([](main& s) { s.loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }); },
-         "Reset");
+  button(
+      "btnReset", [this] { leaveFor([](main& s) { s.loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }); },
+      "Reset");
   for (std::string_view tabName : { "Toad", "Snake", "Slug", "Other" }) {
     const std::string tab = "tag" + std::string(tabName);
     wire(at(tab), [this, tab] { changeCategory(tab); });
@@ -600,7 +615,8 @@ void SenjutsuProfile::setEquipModeButton() {
   button("btnClose", [this] { closePanel(); });
   button("btnNextPage", [this] { changePage(1); });
   button("btnPrevPage", [this] { changePage(-1); });
-  for (int p = 0; p < EQUIP_SLOTS; ++p) button("btnClearSkill_" + std::to_string(p), [this, p] { removeEquippedSkill(p); });
+  for (int p = 0; p < EQUIP_SLOTS; ++p)
+    button("btnClearSkill_" + std::to_string(p), [this, p] { removeEquippedSkill(p); });
 
   const std::string own = mode();
   const std::string M = capitalised(own);
@@ -653,7 +669,8 @@ void SenjutsuProfile::initEquipUI() {
   const int level = platform::parseInt(Character::character_lvl);
   m_equipLimit = checkEquipableSlot(level);
   for (int p = 0; p < EQUIP_SLOTS; ++p) stopAt("skill_" + std::to_string(p), "enable");
-  for (int p = std::max(0, firstDisabledSlot(level)); p < EQUIP_SLOTS; ++p) stopAt("skill_" + std::to_string(p), "disable");
+  for (int p = std::max(0, firstDisabledSlot(level)); p < EQUIP_SLOTS; ++p)
+    stopAt("skill_" + std::to_string(p), "disable");
   if (own.empty()) {
     stopAt("tagBackgroundMc", "other");
     m_selectedCategorySkill = &m_senjutsuOther;
@@ -687,8 +704,8 @@ int SenjutsuProfile::treePosition(const Entry& entry) const {
 Value SenjutsuProfile::cardRow(const Entry& entry) const {
   const int k = treePosition(entry);
   if (k > 0)
-    if (auto row = SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions(
-            "senjutsu_" + m_selectedCategoryType + "_skill_" + std::to_string(k)))
+    if (auto row = SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions("senjutsu_" + m_selectedCategoryType +
+                                                                           "_skill_" + std::to_string(k)))
       return *row;
   return nullptr;
 }
@@ -717,8 +734,13 @@ void SenjutsuProfile::loadSenjutsuSkill(bool reloadIcons) {
         GF::removeAllChild(holder.get());
         Tolvenhart::loadIconSWF("skills", entry.id, holder, "with_holder");
       }
-    m_cardTips[i] = { true, field(levelRow, "name"), field(levelRow, "description"), std::to_string(entry.level),
-                      field(levelRow, "damage"), field(levelRow, "sp_cost"), field(levelRow, "cooldown") };
+    m_cardTips[i] = { true,
+                      field(levelRow, "name"),
+                      field(levelRow, "description"),
+                      std::to_string(entry.level),
+                      field(levelRow, "damage"),
+                      field(levelRow, "sp_cost"),
+                      field(levelRow, "cooldown") };
     const bool equipped = std::find(m_equipped.begin(), m_equipped.end(), entry.id) != m_equipped.end();
     if (passive(levelRow)) {
       setVisible(card + ".btnEquip", false);
@@ -730,7 +752,8 @@ void SenjutsuProfile::loadSenjutsuSkill(bool reloadIcons) {
       setText(card + ".txtSkillEquipped", "Equipped");
     } else {
       setVisible(card + ".btnEquip", true);
-      button(card + ".btnEquip", [this, i] { equipSkill(i); }, "Equip");
+      button(
+          card + ".btnEquip", [this, i] { equipSkill(i); }, "Equip");
       setVisible(card + ".txtSkillEquipped", false);
     }
     wire(at(card), [this, i] { showRightInfo(i); });
@@ -867,9 +890,9 @@ void SenjutsuProfile::showTip(const Tip& tip) {
   m_tooltip->multiLine(true);
   std::string text;
   if (tip.learned) {
-    text = "<b>" + tip.name + "</b>\n(Senjutsu Skill)\n\nLevel: " + tip.level + "\n<font color='#ff0000'>Damage: " +
-           tip.damage + "</font>\n<font color='#ff5300'>SP Cost: " + tip.sp + "</font>\n<font color='#666666'>Cooldown: " +
-           tip.cooldown + "</font>\n\n" + tip.description;
+    text = "<b>" + tip.name + "</b>\n(Senjutsu Skill)\n\nLevel: " + tip.level +
+           "\n<font color='#ff0000'>Damage: " + tip.damage + "</font>\n<font color='#ff5300'>SP Cost: " + tip.sp +
+           "</font>\n<font color='#666666'>Cooldown: " + tip.cooldown + "</font>\n\n" + tip.description;
   } else {
     text = "<b>" + tip.name + "</b>\n\n" + tip.description;
   }
@@ -891,8 +914,10 @@ void SenjutsuProfile::teardown() {
     m_tooltip->destroy();
   }
   m.handleVillageHUDVisibility(true);
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art() && art()->parent() != this)
+    art()->removeFromParent();
   if (art()) Tolvenhart::clearLoader(*art());
   m_currentPage = m_totalPage = 1;
   m_selectedCategorySkill = nullptr;

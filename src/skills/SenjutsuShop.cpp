@@ -9,9 +9,6 @@
 #include "Storage/SkillTreeTexts.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "skills/SageScreen.h"
-#include "skills/SenjutsuProfile.h"
-#include "skills/SenjutsuShopPictures.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -21,6 +18,9 @@
 #include "shell/Log.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "skills/SageScreen.h"
+#include "skills/SenjutsuProfile.h"
+#include "skills/SenjutsuShopPictures.h"
 
 namespace dw {
 
@@ -73,7 +73,7 @@ const std::vector<std::string>& builtInSkills(std::string_view type) {
       return ids;
     };
     std::vector<std::pair<std::string_view, std::vector<std::string>>> all = {
-      { "toad", numbered(3000) },   { "snake", numbered(3100) },  { "slug", numbered(3200) },
+      { "toad", numbered(3000) },   { "snake", numbered(3100) },   { "slug", numbered(3200) },
       { "shark", sen("sen_8014") }, { "monkey", sen("sen_8016") }, { "wood", sen("sen_8015") },
       { "kyubi", sen("sen_8013") }, { "fire", sen("sen_8017") },
     };
@@ -94,7 +94,8 @@ struct Column {
   std::string_view head, description, price, have;
 };
 constexpr Column PAGES[3][4] = {
-  { { "Toad Sage Mode", "Toad Elder art. Focuses on strength & melee power.", "- 2,000,000 Gold", "1 of the Sage Mode only" },
+  { { "Toad Sage Mode", "Toad Elder art. Focuses on strength & melee power.", "- 2,000,000 Gold",
+      "1 of the Sage Mode only" },
     { "Snake Sage Mode", "Snake God art. Focuses on Ninjutsu & skill mastery.", "- 2,000,000 Gold",
       "1 of the Sage Mode only" },
     { "Slug Sage Mode", "Great Slug art. Focuses on Vitality & healing.", "- 3,500 Tokens", "1 of the Sage Mode only" },
@@ -271,7 +272,8 @@ void SenjutsuShop::onShowTutorial() {
   wire(m_prevBtn, [this] { onTutPrev(); });
   wire(m_nextBtn, [this] { onTutNext(); });
   button("btnClose", [this] { closePanel(); });
-  button("btnEnter", [this] { onShowSelectSenjutsu(); }, "Enter");
+  button(
+      "btnEnter", [this] { onShowSelectSenjutsu(); }, "Enter");
   renderTutorialPage();
 }
 
@@ -298,8 +300,10 @@ std::shared_ptr<Shape> SenjutsuShop::buildSingleColTableShape() const {
   Graphics& g = shape->graphics();
   auto box = [&](uint32_t colour, double x0, double y0, double x1, double y1, double corner = 0) {
     g.beginFill(colour);
-    if (corner > 0) g.drawRoundRect(x0, y0, x1 - x0, y1 - y0, corner);
-    else g.drawRect(x0, y0, x1 - x0, y1 - y0);
+    if (corner > 0)
+      g.drawRoundRect(x0, y0, x1 - x0, y1 - y0, corner);
+    else
+      g.drawRect(x0, y0, x1 - x0, y1 - y0);
     g.endFill();
   };
   box(0x221100, 130.4, 160.05, 894.45, 425.55, 16);
@@ -325,7 +329,8 @@ std::shared_ptr<Sprite> SenjutsuShop::createCustomIconSprite(std::string_view ba
   auto bytes = decodeBase64(base64);
   // Only a PNG is drawn: its signature first, then the decoder.
   static constexpr uint8_t SIGNATURE[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
-  if (!bytes || bytes->size() < sizeof(SIGNATURE) || !std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), bytes->begin()))
+  if (!bytes || bytes->size() < sizeof(SIGNATURE) ||
+      !std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), bytes->begin()))
     return holder;
   auto decoded = platform::decodePng(*bytes);
   if (!decoded || decoded->width() <= 0 || decoded->height() <= 0) return holder;
@@ -469,7 +474,8 @@ void SenjutsuShop::showPickerPage(int page) {
       marker->setVisible(type == learned);
       if (type == learned) marker->gotoAndStop("show");
     }
-    button("btn" + Type, [this, type] { selectSenjutsuMode(type); }, SenjutsuInfo::displayName(type));
+    button(
+        "btn" + Type, [this, type] { selectSenjutsuMode(type); }, SenjutsuInfo::displayName(type));
   }
   setVisible("btn_prev", page >= 1);
   setVisible("btn_next", (page + 1) * PICKER_PER_PAGE < static_cast<int>(senjutsuTypes.size()));
@@ -504,12 +510,13 @@ void SenjutsuShop::initSenjutsuUI(const std::string& type) {
     const std::string& learned = *Character::character_senjutsu;
     setVisible("txtLearnedDesc", true);
     setVisible("btnLearn" + Type, false);
-    setText("txtLearnedDesc", learned == type ? std::string("Learned")
-                                              : "Learned (" + SenjutsuInfo::displayName(learned) + ")");
+    setText("txtLearnedDesc",
+            learned == type ? std::string("Learned") : "Learned (" + SenjutsuInfo::displayName(learned) + ")");
   } else {
     setVisible("txtLearnedDesc", false);
     setVisible("btnLearn" + Type, true);
-    button("btnLearn" + Type, [this] { learnSenjutsuConfirmation(); }, "Learn");
+    button(
+        "btnLearn" + Type, [this] { learnSenjutsuConfirmation(); }, "Learn");
   }
   setText("txtTitle", SenjutsuInfo::displayName(type));
   setText("txtSs", std::to_string(Character::character_ss));
@@ -520,7 +527,8 @@ void SenjutsuShop::initSenjutsuUI(const std::string& type) {
   setText("txtRequestDesc", REQUIREMENT);
   button("btnClose", [this] { closeSkillTree(); });
   button("getMoreBtn2", [this] { shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
-  button("btnReset", [this] { shell().loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }, "Reset");
+  button(
+      "btnReset", [this] { shell().loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }, "Reset");
   loadSenjutsuSkillTree();
 }
 
@@ -539,18 +547,24 @@ void SenjutsuShop::loadSenjutsuSkillTree() {
         Tolvenhart::loadIconSWF("skills", m_selectedSkillArray[i], holder, "with_holder");
     }
     m_toolTipInfoHolder[i] = std::make_pair(sage::field(*row, "name"), sage::field(*row, "description"));
-    wire(clip, [this, i] {
-      const auto& tip = m_toolTipInfoHolder[i];
-      if (!tip || !m_tooltip) return;
-      if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-      m_tooltip->setFollowMouse(true);
-      m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-      m_tooltip->multiLine(true);
-      m_tooltip->show("<b>" + tip->first + "</b>\n\n" + tip->second);
-    }, MouseEvent::ROLL_OVER);
-    wire(clip, [this] {
-      if (m_tooltip) m_tooltip->hide();
-    }, MouseEvent::ROLL_OUT);
+    wire(
+        clip,
+        [this, i] {
+          const auto& tip = m_toolTipInfoHolder[i];
+          if (!tip || !m_tooltip) return;
+          if (auto stage = shell().stage()) stage->addChild(m_tooltip);
+          m_tooltip->setFollowMouse(true);
+          m_tooltip->fixedWidth(TOOLTIP_WIDTH);
+          m_tooltip->multiLine(true);
+          m_tooltip->show("<b>" + tip->first + "</b>\n\n" + tip->second);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        clip,
+        [this] {
+          if (m_tooltip) m_tooltip->hide();
+        },
+        MouseEvent::ROLL_OUT);
   }
 }
 
@@ -642,8 +656,10 @@ void SenjutsuShop::teardown() {
     m_tooltip->destroy();
     m_tooltip.reset();
   }
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art() && art()->parent() != this)
+    art()->removeFromParent();
   if (art()) Tolvenhart::clearLoader(*art());
   m_selectedSenjutsu.clear();
   m_selectedSkillArray.clear();

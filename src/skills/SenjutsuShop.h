@@ -39,8 +39,8 @@ class SenjutsuShop : public Screen {
   static constexpr std::string_view NAME = "SenjutsuShop";
   static constexpr int PICKER_PER_PAGE = 3, TUTORIAL_PAGES = 3, TREE_SIZE = 10;
   static constexpr double TOOLTIP_WIDTH = 350, PICTURE_W = 86, PICTURE_H = 52, NAV_W = 178, NAV_H = 36;
-  static constexpr std::array<std::string_view, 8> senjutsuTypes = { "toad", "snake", "slug", "shark",
-                                                                      "monkey", "wood", "kyubi", "fire" };
+  static constexpr std::array<std::string_view, 8> senjutsuTypes = { "toad",   "snake", "slug",  "shark",
+                                                                     "monkey", "wood",  "kyubi", "fire" };
   static constexpr std::array<std::string_view, 8> RELEASED_TYPES = senjutsuTypes;
   // The types that have an embedded picture, in the order of the picture layer.
   static constexpr std::array<std::string_view, 5> PICTURE_TYPES = { "shark", "monkey", "wood", "kyubi", "fire" };

@@ -9,12 +9,12 @@
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
 #include "com/utils/GF.h"
-#include "skills/SageScreen.h"
-#include "skills/SenjutsuProfile.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/main.h"
+#include "skills/SageScreen.h"
+#include "skills/SenjutsuProfile.h"
 
 namespace dw {
 
@@ -143,7 +143,8 @@ void SenjutsuSkillShop::drawSlots() {
     if (entry >= m_skills.size()) continue;
     const std::string& id = m_skills[entry];
     setVisible(slot, true);
-    for (const char* p : { ".iconMC.ownedTxt", ".iconMC.amountTxt", ".iconMC.btn_preview" }) setVisible(slot + p, false);
+    for (const char* p : { ".iconMC.ownedTxt", ".iconMC.amountTxt", ".iconMC.btn_preview" })
+      setVisible(slot + p, false);
     if (isOwned(id)) {
       setVisible(slot + ".iconMC.ownedTxt", true);
       setText(slot + ".iconMC.ownedTxt", "Owned");
@@ -238,8 +239,10 @@ void SenjutsuSkillShop::teardown() {
   overlay(false);
   m.handleVillageHUDVisibility(true);
   m_escape.reset();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art() && art()->parent() != this)
+    art()->removeFromParent();
   if (art()) Tolvenhart::clearLoader(*art());
   m_skills.clear();
   m_owned.clear();

@@ -125,8 +125,8 @@ std::string SpecialClassChange::priceSentence(int emblemPrice, int freePrice) {
 
 SpecialClassChange::SpecialClassChange(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(&shell, NAME, artOf(movie), PARTS) {
-  m_tooltip = std::dynamic_pointer_cast<MovieClip>(
-      platform::movie::ClassSpace::applicationSpace()->make(TOOLTIP_CLASS));
+  m_tooltip =
+      std::dynamic_pointer_cast<MovieClip>(platform::movie::ClassSpace::applicationSpace()->make(TOOLTIP_CLASS));
   if (m_tooltip) {
     m_tooltip->gotoAndStop(1);
     m_tooltip->setScale(0.8);
@@ -339,10 +339,10 @@ void SpecialClassChange::pay() {
   }
   const int type = m_picked;
   overlay(true);
-  shell().amf_manager->service(
-      "CharacterService.changeSpecialClass",
-      Value::array({ Character::char_id, Character::sessionkey, std::string(CLASSES[static_cast<size_t>(type - 1)].skill) }),
-      guard([this, type](const Value& reply) { onChanged(reply, type); }));
+  shell().amf_manager->service("CharacterService.changeSpecialClass",
+                               Value::array({ Character::char_id, Character::sessionkey,
+                                              std::string(CLASSES[static_cast<size_t>(type - 1)].skill) }),
+                               guard([this, type](const Value& reply) { onChanged(reply, type); }));
 }
 
 void SpecialClassChange::onChanged(const Value& raw, int type) {
@@ -376,8 +376,10 @@ void SpecialClassChange::teardown() {
   }
   if (art()) Tolvenhart::clearLoader(*art());
   main& m = shell();
-  if (m.extContent == art()) m.removeExternalSwfPanel();
-  else if (art()) art()->removeFromParent();
+  if (m.extContent == art())
+    m.removeExternalSwfPanel();
+  else if (art())
+    art()->removeFromParent();
   m_tooltip.reset();
   if (auto outer = part("panelMC")) GF::removeAllChild(outer.get());
 }

@@ -1,7 +1,6 @@
 #include "skills/TalentPanel.h"
 
 #include "Managers/Tolvenhart.h"
-#include "skills/TalentPopups.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
@@ -11,6 +10,7 @@
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "skills/TalentPopups.h"
 
 namespace dw {
 
@@ -27,18 +27,12 @@ DW_REGISTER_SCREEN(TalentPanel::NAME, TalentPanel);
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "BloodlineMC", Screen::Clip, Screen::REQUIRED },
-  { "SecretMC_1", Screen::Clip, Screen::REQUIRED },
-  { "SecretMC_2", Screen::Clip, Screen::REQUIRED },
-  { "yourBPTxt", Screen::Text, Screen::REQUIRED },
-  { "btnBPMission", Screen::Clip, Screen::REQUIRED },
-  { "btnConvertBP", Screen::Clip, Screen::REQUIRED },
-  { "btnReset", Screen::Clip, Screen::REQUIRED },
-  { "btnExit", Screen::Clip, Screen::REQUIRED },
-  { "confirmBox", Screen::Clip, Screen::REQUIRED },
-  { "lvl_up_mc", Screen::Clip, Screen::REQUIRED },
-  { "boost_mc", Screen::Clip, Screen::REQUIRED },
-  { "skill_info_mc", Screen::Clip, Screen::REQUIRED },
+  { "BloodlineMC", Screen::Clip, Screen::REQUIRED },  { "SecretMC_1", Screen::Clip, Screen::REQUIRED },
+  { "SecretMC_2", Screen::Clip, Screen::REQUIRED },   { "yourBPTxt", Screen::Text, Screen::REQUIRED },
+  { "btnBPMission", Screen::Clip, Screen::REQUIRED }, { "btnConvertBP", Screen::Clip, Screen::REQUIRED },
+  { "btnReset", Screen::Clip, Screen::REQUIRED },     { "btnExit", Screen::Clip, Screen::REQUIRED },
+  { "confirmBox", Screen::Clip, Screen::REQUIRED },   { "lvl_up_mc", Screen::Clip, Screen::REQUIRED },
+  { "boost_mc", Screen::Clip, Screen::REQUIRED },     { "skill_info_mc", Screen::Clip, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(TalentPanel::NAME, PARTS);
 
@@ -64,8 +58,9 @@ std::optional<std::string> linkedSkill(const Value& row, std::string_view field)
 }
 
 std::optional<std::string>& talentField(int field) {
-  return field == 1 ? Character::character_talent_1
-                    : field == 2 ? Character::character_talent_2 : Character::character_talent_3;
+  return field == 1   ? Character::character_talent_1
+         : field == 2 ? Character::character_talent_2
+                      : Character::character_talent_3;
 }
 
 void redrawHud(main& shell) {
@@ -186,10 +181,8 @@ void TalentPanel::onOpened(const Value& reply) {
                  }),
                  "TP Training");
   m.initButtonOn(events(), part("btnConvertBP"), guard([this](Event&) { openBoost(); }), "Boost TP");
-  m.initButtonOn(events(), part("btnReset"), guard([this](Event&) {
-                   leaveFor([](main& s) { s.loadPanel("Panels.ResetTalent"); });
-                 }),
-                 "Reset");
+  m.initButtonOn(events(), part("btnReset"),
+                 guard([this](Event&) { leaveFor([](main& s) { s.loadPanel("Panels.ResetTalent"); }); }), "Reset");
   m.initButtonOn(events(), part("btnExit"), guard([this](Event&) { closeThis(); }));
   setTexts();
   buildAreas();
@@ -216,9 +209,8 @@ void TalentPanel::buildAreas() {
     }
     auto clip = area(i);
     clip->gotoAndStop(1);
-    shell().initButtonOn(events(), clip->getChildByName("btnDiscover"), guard([this](Event&) {
-                           leaveFor([](main& s) { s.loadPanel("Panels.TalentShop"); });
-                         }),
+    shell().initButtonOn(events(), clip->getChildByName("btnDiscover"),
+                         guard([this](Event&) { leaveFor([](main& s) { s.loadPanel("Panels.TalentShop"); }); }),
                          "Discover");
   }
   m_confirmBox->gotoAndStop(1);
@@ -246,15 +238,14 @@ void TalentPanel::whenSlotsReady(size_t index, const std::string& label) {
       Event::ENTER_FRAME);
 }
 
-void TalentPanel::stopWaiting(size_t index) {
-  events().removeListener(area(index).get(), Event::ENTER_FRAME);
-}
+void TalentPanel::stopWaiting(size_t index) { events().removeListener(area(index).get(), Event::ENTER_FRAME); }
 
 void TalentPanel::fillArea(size_t index) {
   const Area& a = AREAS[index];
   const std::string talent = talentOf(index).value_or("");
   auto clip = area(index);
-  if (auto info = TalentInfo::getTalentInfos(talent)) setText(*clip, a.titlePart, platform::getString(*info, "talent_name"));
+  if (auto info = TalentInfo::getTalentInfos(talent))
+    setText(*clip, a.titlePart, platform::getString(*info, "talent_name"));
   for (int n = 1; n <= a.slots; ++n) fillSlot(index, n, talent);
 }
 
@@ -328,8 +319,10 @@ void TalentPanel::fillSlot(size_t index, int n, const std::string& talent) {
     }
     tip = { platform::getString(*row, "talent_skill_name"), platform::getString(*row, "talent_skill_description"), 0 };
   }
-  wire(slot, [this, index, n] { showTooltip(index, n); }, MouseEvent::ROLL_OVER);
-  wire(slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
+  wire(
+      slot, [this, index, n] { showTooltip(index, n); }, MouseEvent::ROLL_OVER);
+  wire(
+      slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
 }
 
 void TalentPanel::showTooltip(size_t index, int n) {

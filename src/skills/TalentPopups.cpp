@@ -1,7 +1,6 @@
 #include "skills/TalentPopups.h"
 
 #include "Managers/Tolvenhart.h"
-#include "skills/TalentPanel.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
@@ -9,6 +8,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
+#include "skills/TalentPanel.h"
 
 namespace dw {
 
@@ -131,8 +131,10 @@ void TalentLvlUP::init(TalentPanel& panel) {
   m_panel = &panel;
   m_isMax = false;
   main& m = shell();
-  m.initButtonOn(events(), part("btnTrain"), [this](Event&) { onTrainAMF(); }, "Upgrade");
-  m.initButtonOn(events(), part("btnTrainMax"), [this](Event&) { setMaxTrue(); }, "Upgrade Max");
+  m.initButtonOn(
+      events(), part("btnTrain"), [this](Event&) { onTrainAMF(); }, "Upgrade");
+  m.initButtonOn(
+      events(), part("btnTrainMax"), [this](Event&) { setMaxTrue(); }, "Upgrade Max");
   m.initButtonOn(events(), part("btnClose"), [this](Event&) { setVisible(false); });
   part<MovieClip>("skill_icon")->gotoAndStop("enable");
   part<MovieClip>("skill_icon.typeSkill")->gotoAndStop(1);
@@ -229,7 +231,8 @@ TalentBoost::TalentBoost(main& shell, Art art) : Screen(&shell, NAME, std::move(
 void TalentBoost::init(TalentPanel& panel) {
   m_panel = &panel;
   main& m = shell();
-  m.initButtonOn(events(), part("convertBtn"), [this](Event&) { boostTP(); }, "Boost TP");
+  m.initButtonOn(
+      events(), part("convertBtn"), [this](Event&) { boostTP(); }, "Boost TP");
   m.initButtonOn(events(), part("btnClose"), [this](Event&) { close(); });
   setTexts();
   clearChoice();
@@ -267,9 +270,9 @@ void TalentBoost::boostTP() {
   const bool* enabled = part("convertBtn")->property<bool>("is_enabled");
   if (!m_panel || !enabled || !*enabled || m_selected < 0) return;
   const Package& p = PACKAGES[static_cast<size_t>(m_selected)];
-  m_panel->showConfirmationBox("Are you sure that you want to boost " + std::to_string(p.tp) + "TP For " +
-                                   std::to_string(p.tokens) + "Token",
-                               guard([this] { onBoostTPAMF(); }));
+  m_panel->showConfirmationBox(
+      "Are you sure that you want to boost " + std::to_string(p.tp) + "TP For " + std::to_string(p.tokens) + "Token",
+      guard([this] { onBoostTPAMF(); }));
 }
 
 void TalentBoost::onBoostTPAMF() {
@@ -316,8 +319,8 @@ void TalentSkillInfo::setInfo(const std::string& skillId, const std::string& key
   auto [name, description] = describe(key);
   part<TextField>("skillNameTxt")->setText(name);
   part<TextField>("skillDescTxt")->setText(description);
-  const auto top = TalentLvlUP::figuresOf(skillId, TalentPanel::MAX_LEVEL)
-                       .value_or(TalentFigures { "0", "0", "0", "", false });
+  const auto top =
+      TalentLvlUP::figuresOf(skillId, TalentPanel::MAX_LEVEL).value_or(TalentFigures { "0", "0", "0", "", false });
   part<TextField>("nextDamageTxt")->setText(top.damage);
   part<TextField>("nextCPTxt")->setText(top.cp);
   part<TextField>("nextCDTxt")->setText(top.cooldown);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Managers/Tolvenhart.h"
-#include "skills/TalentPanel.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillTreeTexts.h"
@@ -15,6 +14,7 @@
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
+#include "skills/TalentPanel.h"
 
 namespace dw {
 
@@ -39,24 +39,15 @@ constexpr Screen::Part ENTRANCE_PARTS[] = {
 DW_REGISTER_PARTS(TalentShop::NAME, ENTRANCE_PARTS);
 
 constexpr Screen::Part POPUP_PARTS[] = {
-  { "btnClose", Screen::Clip, Screen::REQUIRED },
-  { "btn_Headquarter", Screen::Clip, Screen::REQUIRED },
-  { "getMoreBtn", Screen::Clip, Screen::REQUIRED },
-  { "btnNextPage", Screen::Clip, Screen::REQUIRED },
-  { "btnPrevPage", Screen::Clip, Screen::REQUIRED },
-  { "pageTxt", Screen::Text, Screen::REQUIRED },
-  { "goldTxt", Screen::Text, Screen::REQUIRED },
-  { "tokenTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "skill_0", Screen::Clip, Screen::REQUIRED },
-  { "skill_1", Screen::Clip, Screen::REQUIRED },
-  { "skill_2", Screen::Clip, Screen::REQUIRED },
-  { "skill_3", Screen::Clip, Screen::REQUIRED },
-  { "treeMC", Screen::Clip, Screen::REQUIRED },
-  { "treeDescMC", Screen::Clip, Screen::REQUIRED },
-  { "treePriceMC", Screen::Clip, Screen::REQUIRED },
-  { "emblemMC", Screen::Clip, Screen::REQUIRED },
-  { "btnDiscover", Screen::Clip, Screen::REQUIRED },
+  { "btnClose", Screen::Clip, Screen::REQUIRED },    { "btn_Headquarter", Screen::Clip, Screen::REQUIRED },
+  { "getMoreBtn", Screen::Clip, Screen::REQUIRED },  { "btnNextPage", Screen::Clip, Screen::REQUIRED },
+  { "btnPrevPage", Screen::Clip, Screen::REQUIRED }, { "pageTxt", Screen::Text, Screen::REQUIRED },
+  { "goldTxt", Screen::Text, Screen::REQUIRED },     { "tokenTxt", Screen::Text, Screen::REQUIRED },
+  { "panelMC", Screen::Clip, Screen::REQUIRED },     { "skill_0", Screen::Clip, Screen::REQUIRED },
+  { "skill_1", Screen::Clip, Screen::REQUIRED },     { "skill_2", Screen::Clip, Screen::REQUIRED },
+  { "skill_3", Screen::Clip, Screen::REQUIRED },     { "treeMC", Screen::Clip, Screen::REQUIRED },
+  { "treeDescMC", Screen::Clip, Screen::REQUIRED },  { "treePriceMC", Screen::Clip, Screen::REQUIRED },
+  { "emblemMC", Screen::Clip, Screen::REQUIRED },    { "btnDiscover", Screen::Clip, Screen::REQUIRED },
   { "btnLearnPad", Screen::Clip, Screen::REQUIRED },
 };
 DW_REGISTER_PARTS(TalentsShow::NAME, POPUP_PARTS);
@@ -107,7 +98,8 @@ TalentShop::TalentShop(main& shell, const Value&) : Screen(shell, NAME, ENTRANCE
   m_popup->setName("show_mc");
   holder->addChildAt(m_popup, index);
 
-  shell.initButtonOn(events(), part("btnEnter"), [this](Event&) { openTalentShop(); }, "Go");
+  shell.initButtonOn(
+      events(), part("btnEnter"), [this](Event&) { openTalentShop(); }, "Go");
   shell.initButtonOn(events(), part("btnExit"), [this](Event&) { closeThis(); });
   m_popup->setVisible(false);
   shell.handleVillageHUDVisibility(false);
@@ -168,9 +160,11 @@ void TalentsShow::open(bool extreme) {
   auto tabs = part<MovieClip>("panelMC");
   tabs->gotoAndStop(extreme ? "BL" : "SE");
   if (extreme)
-    shell().initButtonOn(events(), tabs->getChildByName("btnSecret"), [this](Event&) { initSecret(); }, "Secret");
+    shell().initButtonOn(
+        events(), tabs->getChildByName("btnSecret"), [this](Event&) { initSecret(); }, "Secret");
   else
-    shell().initButtonOn(events(), tabs->getChildByName("btnBloodline"), [this](Event&) { init(); }, "Extreme");
+    shell().initButtonOn(
+        events(), tabs->getChildByName("btnBloodline"), [this](Event&) { init(); }, "Extreme");
   m_selected = 0;
   drawPage();
   setTexts();
@@ -210,9 +204,9 @@ void TalentsShow::drawPage() {
       TalentLogoFix::apply(*logo, family.id);
       holder->addChild(logo);
     }
-    const bool owned = m_extreme ? Character::character_talent_1 == family.id
-                                 : Character::character_talent_2 == family.id ||
-                                       Character::character_talent_3 == family.id;
+    const bool owned = m_extreme
+                           ? Character::character_talent_1 == family.id
+                           : Character::character_talent_2 == family.id || Character::character_talent_3 == family.id;
     if (auto block = card->getChildByName("iconBlock")) block->setVisible(owned);
     toFrame(card->getChildByName("emblemMC"), platform::getBool(row, "is_emblem") ? "show" : "idle");
     setText(*card, "nameTxt", platform::getString(row, "talent_name"));
@@ -234,15 +228,17 @@ void TalentsShow::fillTree(const Family& family) {
   for (int k = 0; k < family.skills; ++k) {
     auto slot = tree->getChild<MovieClip>("skill_" + std::to_string(k));
     if (!slot) continue;
-    auto row = TalentSkillDescriptions::getTalentSkillDescriptions("talent_" + family.id + "_skill_" +
-                                                                   std::to_string(k + 1));
+    auto row =
+        TalentSkillDescriptions::getTalentSkillDescriptions("talent_" + family.id + "_skill_" + std::to_string(k + 1));
     const Value& r = row ? *row : platform::nullValue();
     m_infoHolder[static_cast<size_t>(k)] = { platform::getString(r, "talent_skill_name"),
                                              platform::getString(r, "talent_skill_description") };
     slot->gotoAndStop("enable");
     toFrame(slot->getChildByName("typeIcon"), m_extreme ? 1 : 2);
-    wire(slot, [this, k] { showTreeTooltip(k); }, MouseEvent::ROLL_OVER);
-    wire(slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
+    wire(
+        slot, [this, k] { showTreeTooltip(k); }, MouseEvent::ROLL_OVER);
+    wire(
+        slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
     auto holder = slot->getChild<DisplayObjectContainer>("holder");
     if (!holder) continue;
     holder->removeChildren();
@@ -261,8 +257,9 @@ void TalentsShow::fillTalentInfo(const Family& family) {
   setText(*desc, "treeDescTxt", platform::getString(row, "talent_description"));
   auto price = part<MovieClip>("treePriceMC");
   price->gotoAndStop(look);
-  const char* requirement = m_extreme ? "Lv. 40 or Above"
-                            : isSet(Character::character_talent_2) ? "Lv. 60 or Above" : "Lv. 50 or Above";
+  const char* requirement = m_extreme                              ? "Lv. 40 or Above"
+                            : isSet(Character::character_talent_2) ? "Lv. 60 or Above"
+                                                                   : "Lv. 50 or Above";
   setText(*price, "treePriceTxt", requirement);
   toFrame(price->getChildByName("priceIcon"), "gold");
   toFrame(price->getChildByName("priceIcon1"), "token");
@@ -279,8 +276,7 @@ std::optional<std::string> TalentsShow::learnPadText(bool extreme, std::string_v
     if (level() < MIN_LEVEL_EXTREME) return "Must Lv.40";
     return std::nullopt;
   }
-  if ((isSet(first) && *first == familyId) || (isSet(second) && *second == familyId) ||
-      (isSet(first) && isSet(second)))
+  if ((isSet(first) && *first == familyId) || (isSet(second) && *second == familyId) || (isSet(first) && isSet(second)))
     return "Learned";
   if (!isSet(first)) return level() < MIN_LEVEL_SECRET_1 ? std::optional<std::string>("Must Lv.50") : std::nullopt;
   if (rank() < SPECIAL_JOUNIN) return "Must Sp.Jounin";
@@ -303,8 +299,11 @@ void TalentsShow::addButtonListeners() {
   // An empty list has no family to discover.
   auto pad = family ? learnPadText(m_extreme, family->id) : std::optional<std::string>("");
   discover->setVisible(!pad);
-  if (!pad) m.initButtonOn(events(), discover, [this](Event&) { discoverTalent(); }, "Discover");
-  else if (!pad->empty()) setText(*part<MovieClip>("btnLearnPad"), "txt", *pad);
+  if (!pad)
+    m.initButtonOn(
+        events(), discover, [this](Event&) { discoverTalent(); }, "Discover");
+  else if (!pad->empty())
+    setText(*part<MovieClip>("btnLearnPad"), "txt", *pad);
 }
 
 void TalentsShow::changePage(std::string_view button) {
@@ -369,8 +368,7 @@ void TalentsShow::onTalentDiscovered(const Value& raw) {
     int64_t tokens, gold;
   };
   const Typed<Balances> balances = reply.read([](Figures& f) {
-    return Balances{ f.get("tokens", range::tokens, Character::account_tokens.get()),
-                     f.get("golds", range::balance) };
+    return Balances { f.get("tokens", range::tokens, Character::account_tokens.get()), f.get("golds", range::balance) };
   });
   if (!balances) return shell().showMessage(balances.refusal());
   switch (reply.integer("newt")) {

@@ -7,12 +7,12 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
+#include "components/SkillScreenKit.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -66,17 +66,20 @@ int elementIndex(std::string_view element) {
 }
 
 constexpr std::string_view ELEMENT_NAMES[] = { "Wind", "Fire", "Lightning", "Earth", "Water" };
-constexpr std::string_view TAB_TOOLTIPS[] = { "Taijutsu", "Genjutsu", "Clan", "Shadow War",
+constexpr std::string_view TAB_TOOLTIPS[] = { "Taijutsu", "Genjutsu",    "Clan",     "Shadow War",
                                               "Package",  "Leaderboard", "Spending", "Crew" };
 
 std::string& elementField(int k) {
-  return k == 0 ? Character::character_element_1 : k == 1 ? Character::character_element_2 : Character::character_element_3;
+  return k == 0   ? Character::character_element_1
+         : k == 1 ? Character::character_element_2
+                  : Character::character_element_3;
 }
 
 MovieClip* asClip(const DisplayObjectPtr& object) { return skillkit::clip(object); }
 
 GlowFilter highlight() {
-  return CreateFilter::getGlowFilter(Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 } });
+  return CreateFilter::getGlowFilter(
+      Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 } });
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ UI_Skillset::UI_Skillset(main& host, const Value&)
   // The presets come without an overlay.
   shell().loading(false);
   shell().amf()->service("CharacterService.getSkillSets", Value::array({ Character::char_id, Character::sessionkey }),
-                       guard([this](const Value& reply) { getSkillSetsResponse(reply); }));
+                         guard([this](const Value& reply) { getSkillSetsResponse(reply); }));
   m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
   setOwnedSkillsArray();
   setElementCategory();
@@ -189,8 +192,10 @@ void UI_Skillset::addAutoButton() {
   for (int i = 0; i < 32; ++i) {
     double angle = i * M_PI / 16, radius = (i % 4 == 0 || i % 4 == 1) ? 12.5 : 8.5;
     double x = std::cos(angle) * radius, y = std::sin(angle) * radius;
-    if (i == 0) g.moveTo(x, y);
-    else g.lineTo(x, y);
+    if (i == 0)
+      g.moveTo(x, y);
+    else
+      g.lineTo(x, y);
   }
   g.endFill();
   g.beginFill(0x2f6fd6);
@@ -209,24 +214,35 @@ void UI_Skillset::addAutoButton() {
     }
   };
   wire(button, [this] { openAutoBattle(); });
-  wire(button, [this, glow] {
-    glow(true);
-    auto tip = ToolTip::getInstance();
-    shell().stage()->addChild(tip);
-    tip->setFollowMouse(true);
-    tip->fixedWidth(350);
-    tip->multiLine(true);
-    tip->show("Auto Battle Settings\n\nManage your Auto Battle skill sequence, and set which preset is used "
-              "automatically in each content (PvE, Events, Clan War, Crew).");
-  }, MouseEvent::MOUSE_OVER);
-  wire(button, [glow] {
-    glow(false);
-    ToolTip::getInstance()->hide();
-  }, MouseEvent::MOUSE_OUT);
-  wire(button, [weak] {
-    if (auto b = weak.lock()) b->setScale(0.9);
-  }, MouseEvent::MOUSE_DOWN);
-  wire(button, [glow] { glow(true); }, MouseEvent::MOUSE_UP);
+  wire(
+      button,
+      [this, glow] {
+        glow(true);
+        auto tip = ToolTip::getInstance();
+        shell().stage()->addChild(tip);
+        tip->setFollowMouse(true);
+        tip->fixedWidth(350);
+        tip->multiLine(true);
+        tip->show(
+            "Auto Battle Settings\n\nManage your Auto Battle skill sequence, and set which preset is used "
+            "automatically in each content (PvE, Events, Clan War, Crew).");
+      },
+      MouseEvent::MOUSE_OVER);
+  wire(
+      button,
+      [glow] {
+        glow(false);
+        ToolTip::getInstance()->hide();
+      },
+      MouseEvent::MOUSE_OUT);
+  wire(
+      button,
+      [weak] {
+        if (auto b = weak.lock()) b->setScale(0.9);
+      },
+      MouseEvent::MOUSE_DOWN);
+  wire(
+      button, [glow] { glow(true); }, MouseEvent::MOUSE_UP);
   placeAutoButton();
 }
 
@@ -309,9 +325,7 @@ bool UI_Skillset::presetSelected() const {
   return m_presetChosen && m_selectedPreset >= 1 && m_selectedPreset <= static_cast<int>(m_presets.size());
 }
 
-bool UI_Skillset::presetDirty() const {
-  return presetSelected() && m_presets[m_selectedPreset - 1].skills != joined();
-}
+bool UI_Skillset::presetDirty() const { return presetSelected() && m_presets[m_selectedPreset - 1].skills != joined(); }
 
 int UI_Skillset::presetPrice() const {
   if (m_presets.empty()) return 0;
@@ -365,21 +379,21 @@ void UI_Skillset::changePreset(int t) {
 void UI_Skillset::savePresetThen(int t) {
   shell().loading(true);
   const std::string list = joined();
-  shell().amf()->service("CharacterService.saveSkillSet",
-                         Value::array({ Character::char_id, Character::sessionkey,
-                                        m_presets[m_selectedPreset - 1].id, list }),
-                         guard([this, t](const Value& raw) {
-                           shell().loading(false);
-                           Reply reply(raw);
-                           if (!reply.ok()) {
-                             std::string message = reply.message();
-                             return shell().showMessage(message.empty() ? "Preset could not be saved" : message);
-                           }
-                           setPresets(reply["skillsets"]);
-                           showPresetButtons();
-                           switchToPreset(t);
-                         }),
-                         false, overlayOff());
+  shell().amf()->service(
+      "CharacterService.saveSkillSet",
+      Value::array({ Character::char_id, Character::sessionkey, m_presets[m_selectedPreset - 1].id, list }),
+      guard([this, t](const Value& raw) {
+        shell().loading(false);
+        Reply reply(raw);
+        if (!reply.ok()) {
+          std::string message = reply.message();
+          return shell().showMessage(message.empty() ? "Preset could not be saved" : message);
+        }
+        setPresets(reply["skillsets"]);
+        showPresetButtons();
+        switchToPreset(t);
+      }),
+      false, overlayOff());
 }
 
 void UI_Skillset::switchToPreset(int t) {
@@ -398,28 +412,28 @@ void UI_Skillset::savePreset() {
   if (!presetSelected()) return;
   shell().loading(true);
   const std::string list = joined();
-  shell().amf()->service("CharacterService.saveSkillSet",
-                         Value::array({ Character::char_id, Character::sessionkey,
-                                        m_presets[m_selectedPreset - 1].id, list }),
-                         guard([this, list](const Value& raw) {
-                           shell().loading(false);
-                           Reply reply(raw);
-                           if (reply.ok()) {
-                             setPresets(reply["skillsets"]);
-                             showPresetButtons();
-                             Character::character_equipped_skills = list;
-                             Character::character_skill_set = list;
-                             Character::syncAutoCfg();
-                             shell().showMessage("Preset has been saved");
-                           } else if (reply.has("result") && !reply.message().empty()) {
-                             shell().showMessage(reply.message());
-                           } else {
-                             shell().getError(reply.error());
-                             return destroy();
-                           }
-                           redrawSetAndCells();
-                         }),
-                         false, overlayOff());
+  shell().amf()->service(
+      "CharacterService.saveSkillSet",
+      Value::array({ Character::char_id, Character::sessionkey, m_presets[m_selectedPreset - 1].id, list }),
+      guard([this, list](const Value& raw) {
+        shell().loading(false);
+        Reply reply(raw);
+        if (reply.ok()) {
+          setPresets(reply["skillsets"]);
+          showPresetButtons();
+          Character::character_equipped_skills = list;
+          Character::character_skill_set = list;
+          Character::syncAutoCfg();
+          shell().showMessage("Preset has been saved");
+        } else if (reply.has("result") && !reply.message().empty()) {
+          shell().showMessage(reply.message());
+        } else {
+          shell().getError(reply.error());
+          return destroy();
+        }
+        redrawSetAndCells();
+      }),
+      false, overlayOff());
 }
 
 void UI_Skillset::buyConfirmation() {
@@ -467,10 +481,10 @@ void UI_Skillset::closePanel() {
   const std::string list = joined();
   auto handler = guard([this](const Value& reply) { equipResponse(reply); });
   if (presetSelected()) {
-    shell().amf()->service("CharacterService.saveSkillSet",
-                           Value::array({ Character::char_id, Character::sessionkey,
-                                          m_presets[m_selectedPreset - 1].id, list }),
-                           handler, false, overlayOff());
+    shell().amf()->service(
+        "CharacterService.saveSkillSet",
+        Value::array({ Character::char_id, Character::sessionkey, m_presets[m_selectedPreset - 1].id, list }), handler,
+        false, overlayOff());
   } else {
     shell().amf()->service("CharacterService.equipSkillSet",
                            Value::array({ Character::char_id, Character::sessionkey, list }), handler, false,

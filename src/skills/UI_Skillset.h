@@ -42,7 +42,7 @@ class UI_Skillset : public SkillList {
   static constexpr std::string_view EMPTY_SET = "Equipped skill cannot empty";
   // The names of the 13 categories, in the order of their lists.
   static constexpr std::array<std::string_view, CATEGORIES> CATEGORY_NAMES = {
-    "wind", "fire", "thunder", "earth", "water", "taijutsu", "genjutsu",
+    "wind", "fire",      "thunder", "earth",       "water",    "taijutsu", "genjutsu",
     "clan", "shadowwar", "package", "leaderboard", "spending", "crew",
   };
 

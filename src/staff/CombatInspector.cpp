@@ -126,8 +126,10 @@ void classify(const DisplayObjectPtr& object, const FrameMap& previous, Scan& sc
   if (auto* clip = dynamic_cast<MovieClip*>(&o)) {
     ++scan.containers;
     if (clip->totalFrames() > 1) {
-      if (animating(object, previous, &scan.frames)) ++scan.animating;
-      else ++scan.standing;
+      if (animating(object, previous, &scan.frames))
+        ++scan.animating;
+      else
+        ++scan.standing;
     } else {
       ++scan.oneFrame;
     }
@@ -166,9 +168,7 @@ void walk(const DisplayObjectContainer& root, Visit&& visit) {
       if (!child) continue;
       visit(child);
       if (auto* inner = dynamic_cast<DisplayObjectContainer*>(child.get())) walk(*inner, visit);
-    } catch (const std::exception&) {
-      continue;
-    }
+    } catch (const std::exception&) { continue; }
   }
 }
 
@@ -200,9 +200,7 @@ std::string holderLine(const DisplayObjectContainer* holderBox, const DisplayObj
         if (!o->filters().empty()) ++filtered;
       });
     play = anim > 0 ? "Y" : "N";
-  } catch (const std::exception&) {
-    play = "-";
-  }
+  } catch (const std::exception&) { play = "-"; }
   return "  " + name + " vis=" + (holder.visible() ? "Y" : "N") + " play=" + play + " f=" + frame + " " + label +
          " cache=" + cache + " kids=" + std::to_string(kids) + " anim=" + std::to_string(anim) +
          " filt=" + std::to_string(filtered);
@@ -257,20 +255,20 @@ void runScan(Inspector& in) {
   walk(*root, [&](const DisplayObjectPtr& o) { classify(o, in.previous, scan); });
   const size_t objects = scan.containers + scan.shapes + scan.bitmaps + scan.texts + scan.others;
   const std::string quality = stage ? shell->displayQuality() : "?";
-  std::string report =
-      "COMBAT INSPECTOR (F4)   mem " + fixed(static_cast<double>(platform::device::memoryInUse()) / 1048576, 1) +
-      " MB   objs " + std::to_string(objects) + "   q " + quality + "\n" + "  types: cont " +
-      std::to_string(scan.containers) + "  shape " + std::to_string(scan.shapes) + "  bmp " +
-      std::to_string(scan.bitmaps) + "  text " + std::to_string(scan.texts) + "  other " +
-      std::to_string(scan.others) + "\n" + "  clips: ANIMATING " + std::to_string(scan.animating) + "   stopped " +
-      std::to_string(scan.standing) + "   1-frame " + std::to_string(scan.oneFrame) + "\n" +
-      "RENDER HOTSPOTS  (filters/blend recompute per frame; cache thrashes if animated)\n" + "  filters:  " +
-      std::to_string(scan.filters.total) + scan.filters.written() + "\n" + "  blend!=norm: " +
-      std::to_string(scan.blends.total) + scan.blends.written() + "\n" + "  cacheAsBitmap: " +
-      std::to_string(scan.cached.total) + scan.cached.written() + "\n" + "  large(>=half stage): " +
-      std::to_string(scan.large.total) + scan.large.written() + "\n" +
-      "PARTICIPANTS  (play/f/label = idle-anim state; cache=Y+anim>0 = thrash)\n" +
-      participantLines(*root, in.previous);
+  std::string report = "COMBAT INSPECTOR (F4)   mem " +
+                       fixed(static_cast<double>(platform::device::memoryInUse()) / 1048576, 1) + " MB   objs " +
+                       std::to_string(objects) + "   q " + quality + "\n" + "  types: cont " +
+                       std::to_string(scan.containers) + "  shape " + std::to_string(scan.shapes) + "  bmp " +
+                       std::to_string(scan.bitmaps) + "  text " + std::to_string(scan.texts) + "  other " +
+                       std::to_string(scan.others) + "\n" + "  clips: ANIMATING " + std::to_string(scan.animating) +
+                       "   stopped " + std::to_string(scan.standing) + "   1-frame " + std::to_string(scan.oneFrame) +
+                       "\n" + "RENDER HOTSPOTS  (filters/blend recompute per frame; cache thrashes if animated)\n" +
+                       "  filters:  " + std::to_string(scan.filters.total) + scan.filters.written() + "\n" +
+                       "  blend!=norm: " + std::to_string(scan.blends.total) + scan.blends.written() + "\n" +
+                       "  cacheAsBitmap: " + std::to_string(scan.cached.total) + scan.cached.written() + "\n" +
+                       "  large(>=half stage): " + std::to_string(scan.large.total) + scan.large.written() + "\n" +
+                       "PARTICIPANTS  (play/f/label = idle-anim state; cache=Y+anim>0 = thrash)\n" +
+                       participantLines(*root, in.previous);
   in.previous = std::move(scan.frames);
   in.text->setText(report);
   platform::Log::debug("[COMBAT_INSPECTOR]\n" + report);
@@ -285,9 +283,7 @@ void onFrame() {
   in.lastReport = now;
   try {
     runScan(in);
-  } catch (const std::exception& e) {
-    in.text->setText(std::string("COMBAT INSPECTOR error: ") + e.what());
-  }
+  } catch (const std::exception& e) { in.text->setText(std::string("COMBAT INSPECTOR error: ") + e.what()); }
 }
 
 }  // namespace

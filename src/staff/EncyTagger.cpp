@@ -63,9 +63,7 @@ void EncyTagger::attach(main& shell, const std::shared_ptr<DisplayObjectContaine
     auto overlay = std::make_shared<EncyTagger>(shell, screen, category, std::move(id));
     overlay->build();
     activeOverlay() = overlay;
-  } catch (const std::exception& e) {
-    Log::warning("EncyTagger", "attach", e.what());
-  }
+  } catch (const std::exception& e) { Log::warning("EncyTagger", "attach", e.what()); }
 }
 
 void EncyTagger::detach() {
@@ -91,7 +89,8 @@ void EncyTagger::build() {
   m_frameListener = panel->addEventListener(Event::ENTER_FRAME, [weak](Event&) {
     if (auto self = weak.lock()) self->onFrame();
   });
-  if (panel->stage()) listenForKeys();
+  if (panel->stage())
+    listenForKeys();
   else
     m_addedListener = panel->addEventListener(Event::ADDED_TO_STAGE, [weak](Event&) {
       if (auto self = weak.lock()) self->listenForKeys();
@@ -177,8 +176,10 @@ void EncyTagger::onLoadResponse(const Value& raw) {
     const auto got = reply.read([](Figures& f) {
       std::vector<std::string> ids;
       for (const Value& id : f.list("ids", MOST_TAGS)) {
-        if (id.is_string() || id.is_number()) ids.push_back(textOf(id));
-        else f.refuse("a marked id is neither a text nor a number");
+        if (id.is_string() || id.is_number())
+          ids.push_back(textOf(id));
+        else
+          f.refuse("a marked id is neither a text nor a number");
       }
       return ids;
     });
@@ -196,9 +197,7 @@ void EncyTagger::onFrame() {
   std::string id;
   try {
     if (m_idFn) id = m_idFn();
-  } catch (const std::exception&) {
-    id.clear();
-  }
+  } catch (const std::exception&) { id.clear(); }
   if (id == m_currentId) return;
   m_currentId = id;
   refresh();
@@ -247,8 +246,10 @@ void EncyTagger::onToggleResponse(const Value& raw) {
     });
     if (got && !got->id.empty()) {
       // The reply names the entry it flipped, whatever is selected now.
-      if (got->tagged) m_tags[got->id] = true;
-      else m_tags.erase(got->id);
+      if (got->tagged)
+        m_tags[got->id] = true;
+      else
+        m_tags.erase(got->id);
       m_count = static_cast<int>(got->count);
     } else {
       Log::warning("EncyTagger", "onToggleResponse", got ? "the reply names no entry" : got.refusal());
@@ -260,8 +261,10 @@ void EncyTagger::onToggleResponse(const Value& raw) {
 void EncyTagger::refresh() {
   if (!m_idTxt) return;
   const bool tagged = isTagged(m_currentId);
-  if (m_currentId.empty()) m_idTxt->setText(m_category + ":  (select an entry)");
-  else m_idTxt->setText(m_category + ":  " + m_currentId + (tagged ? "   [TAGGED]" : ""));
+  if (m_currentId.empty())
+    m_idTxt->setText(m_category + ":  (select an entry)");
+  else
+    m_idTxt->setText(m_category + ":  " + m_currentId + (tagged ? "   [TAGGED]" : ""));
   m_btnTxt->setText(tagged ? "UNTAG (T)" : "TAG  (T)");
   m_countTxt->setText("tagged in " + m_category + ": " + std::to_string(m_count));
 }

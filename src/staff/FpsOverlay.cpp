@@ -1,6 +1,5 @@
 #include "staff/FpsOverlay.h"
 
-
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/window/Device.h"
@@ -113,8 +112,10 @@ bool FpsOverlay::onKey(uint32_t keyCode) {
 }
 
 void FpsOverlay::toggle(main& shell) {
-  if (isVisible()) hide();
-  else show(shell);
+  if (isVisible())
+    hide();
+  else
+    show(shell);
 }
 
 void FpsOverlay::show(main& shell) {

@@ -33,12 +33,15 @@ using platform::display::Sprite;
 namespace {
 
 constexpr uint32_t KEY_LEFT = 37, KEY_RIGHT = 39;
-constexpr const char* BODY_PARTS[] = { "upper_body", "lower_body", "left_hand", "right_hand", "left_shoe", "right_shoe" };
+constexpr const char* BODY_PARTS[] = {
+  "upper_body", "lower_body", "left_hand", "right_hand", "left_shoe", "right_shoe"
+};
 constexpr const char* ENEMY_CLASSES[] = { "StaticFullBody", "StatichuntingHouse", "PetStaticFullBody", "enemy_head" };
 
 std::string lowered(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -174,31 +177,29 @@ void MovieInspector::previewSwfPanel(std::string name) {
     }
   };
   const std::string key = options.key, label = name + MOVIE_EXTENSION;
-  tokens->complete = queue->addListener(platform::LoaderEventKind::ItemComplete,
-                                        [weak, weakQueue, stop, key, label](const platform::LoaderEvent& e) {
-                                          if (!e.item || e.item->key != key) return;
-                                          auto q = weakQueue.lock();
-                                          const std::string bytes = q ? q->takeContent(key) : std::string();
-                                          stop();
-                                          if (q) q->remove(key);
-                                          auto self = weak.lock();
-                                          if (!self) return;
-                                          auto loaded = platform::movie::Movie::load(bytes);
-                                          if (!loaded) return self->notice("[debug] could not read the selected file");
-                                          auto space = platform::movie::ClassSpace::childOf(
-                                              platform::movie::ClassSpace::applicationSpace());
-                                          space->addMovie(loaded.movie);
-                                          self->showDebugPanelContent(loaded.movie->makeRoot(), label, loaded.movie);
-                                        });
-  tokens->error = queue->addListener(platform::LoaderEventKind::Error,
-                                     [weak, weakQueue, stop, key, path](const platform::LoaderEvent& e) {
-                                       if (!e.item || e.item->key != key) return;
-                                       stop();
-                                       if (auto q = weakQueue.lock()) q->remove(key);
-                                       if (auto self = weak.lock())
-                                         self->notice("[debug] FAILED to load " + path +
-                                                      " \xE2\x80\x94 wrong name or not deployed?");
-                                     });
+  tokens->complete = queue->addListener(
+      platform::LoaderEventKind::ItemComplete, [weak, weakQueue, stop, key, label](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != key) return;
+        auto q = weakQueue.lock();
+        const std::string bytes = q ? q->takeContent(key) : std::string();
+        stop();
+        if (q) q->remove(key);
+        auto self = weak.lock();
+        if (!self) return;
+        auto loaded = platform::movie::Movie::load(bytes);
+        if (!loaded) return self->notice("[debug] could not read the selected file");
+        auto space = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
+        space->addMovie(loaded.movie);
+        self->showDebugPanelContent(loaded.movie->makeRoot(), label, loaded.movie);
+      });
+  tokens->error = queue->addListener(
+      platform::LoaderEventKind::Error, [weak, weakQueue, stop, key, path](const platform::LoaderEvent& e) {
+        if (!e.item || e.item->key != key) return;
+        stop();
+        if (auto q = weakQueue.lock()) q->remove(key);
+        if (auto self = weak.lock())
+          self->notice("[debug] FAILED to load " + path + " \xE2\x80\x94 wrong name or not deployed?");
+      });
   options.maxTries = 1;
   queue->add(path, options);
   queue->start();
@@ -219,9 +220,12 @@ void MovieInspector::showDebugPanelContent(const DisplayObjectPtr& content, cons
   m_overlay->addChild(content);
   std::weak_ptr<MovieInspector> weak = weak_from_this();
   const double width = stage ? stage->stageWidth() : main::STAGE_WIDTH;
-  m_overlay->addChild(staff::makeTestButton("CLOSE \xE2\x9C\x95", width - 190, 20, 170, 50, [weak] {
-    if (auto self = weak.lock()) self->closeDebugPanel();
-  }, 0x6A1F1F));
+  m_overlay->addChild(staff::makeTestButton(
+      "CLOSE \xE2\x9C\x95", width - 190, 20, 170, 50,
+      [weak] {
+        if (auto self = weak.lock()) self->closeDebugPanel();
+      },
+      0x6A1F1F));
   if (m_files.size() > 1) {
     addDebugNavChip(label);
     if (stage)
@@ -238,9 +242,10 @@ void MovieInspector::showDebugPanelContent(const DisplayObjectPtr& content, cons
 }
 
 void MovieInspector::addDebugNavChip(const std::string& label) {
-  m_navChip = staff::makeTestLabel("\xE2\x97\x80 " + std::to_string(m_index + 1) + "/" + std::to_string(m_files.size()) +
-                                       " \xE2\x96\xB6   " + label + "   (\xE2\x86\x90/\xE2\x86\x92 to browse)",
-                                   20, 0xF2C46D, true, 900);
+  m_navChip =
+      staff::makeTestLabel("\xE2\x97\x80 " + std::to_string(m_index + 1) + "/" + std::to_string(m_files.size()) +
+                               " \xE2\x96\xB6   " + label + "   (\xE2\x86\x90/\xE2\x86\x92 to browse)",
+                           20, 0xF2C46D, true, 900);
   m_navChip->setX(20);
   m_navChip->setY(20);
   m_overlay->addChild(m_navChip);
@@ -248,8 +253,10 @@ void MovieInspector::addDebugNavChip(const std::string& label) {
 
 void MovieInspector::onDebugNavKey(uint32_t keyCode) {
   if (!m_overlay || m_files.size() < 2) return;
-  if (keyCode == KEY_LEFT) loadDebugFileAt(m_index - 1);
-  else if (keyCode == KEY_RIGHT) loadDebugFileAt(m_index + 1);
+  if (keyCode == KEY_LEFT)
+    loadDebugFileAt(m_index - 1);
+  else if (keyCode == KEY_RIGHT)
+    loadDebugFileAt(m_index + 1);
 }
 
 // --- the tree dump -------------------------------------------------------------------------------------------------
@@ -290,7 +297,8 @@ void MovieInspector::checkAssetCompat(const DisplayObjectPtr& content, const std
   const Kind* kind = kindOf(asset);
   if (!kind) {
     if (root->getChildByName("panelMC"))
-      showCompatBanner("\xE2\x9C\x93 PANEL ART OK", "panelMC found on root \xE2\x80\x94 usable with loadExternalSwfPanel");
+      showCompatBanner("\xE2\x9C\x93 PANEL ART OK",
+                       "panelMC found on root \xE2\x80\x94 usable with loadExternalSwfPanel");
     else
       showCompatBanner("? UNKNOWN ASSET TYPE",
                        "no filename prefix match \xE2\x80\x94 check the trace dump (instance tree) manually");
@@ -373,8 +381,12 @@ void MovieInspector::showCompatBanner(const std::string& title, const std::strin
   m_overlay->addChild(m_banner);
 }
 
-std::string MovieInspector::bannerTitle() const { return m_bannerTitle && m_banner && m_banner->parent() ? m_bannerTitle->text() : ""; }
-std::string MovieInspector::bannerDetail() const { return m_bannerDetail && m_banner && m_banner->parent() ? m_bannerDetail->text() : ""; }
+std::string MovieInspector::bannerTitle() const {
+  return m_bannerTitle && m_banner && m_banner->parent() ? m_bannerTitle->text() : "";
+}
+std::string MovieInspector::bannerDetail() const {
+  return m_bannerDetail && m_banner && m_banner->parent() ? m_bannerDetail->text() : "";
+}
 
 // --- centring ------------------------------------------------------------------------------------------------------
 
@@ -463,9 +475,12 @@ void MovieInspector::updateReadout() {
   std::string text = m_animClip->name() + "   frame " + std::to_string(m_animClip->currentFrame()) + "/" +
                      std::to_string(m_animClip->totalFrames());
   if (const std::string label = m_animClip->currentFrameLabel(); !label.empty()) text += "   label=" + label;
-  if (m_animClip->totalFrames() <= 1) text += "   (single frame \xE2\x80\x94 no timeline animation)";
-  else if (m_animClip->currentLabels().empty()) text += "   (no labels \xE2\x80\x94 use Play / Frame step)";
-  else text += "   \xE2\x80\x94 click a label to play that animation";
+  if (m_animClip->totalFrames() <= 1)
+    text += "   (single frame \xE2\x80\x94 no timeline animation)";
+  else if (m_animClip->currentLabels().empty())
+    text += "   (no labels \xE2\x80\x94 use Play / Frame step)";
+  else
+    text += "   \xE2\x80\x94 click a label to play that animation";
   m_readout->setText(text);
 }
 

@@ -60,7 +60,7 @@ class MovieInspector : public std::enable_shared_from_this<MovieInspector> {
   void buildAnimControls(const platform::display::DisplayObjectPtr& content);
   void onDebugAnimFrame();
   static std::shared_ptr<platform::display::MovieClip> findAnimClip(const platform::display::DisplayObjectPtr& node,
-                                                                     int best);
+                                                                    int best);
   void rebuildAnimStrip();
   void debugAnimStep(int delta);
   void debugAnimPlayLabel(const std::string& label);

@@ -13,10 +13,10 @@
 #include "Combat/Combatant.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
+#include "Combat/base/SkillHandlerBase.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
-#include "Combat/base/SkillHandlerBase.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/Movie.h"
@@ -150,8 +150,9 @@ void PositionLab::buildPanel() {
   panel->addChild(key);
   wire(
       title, [this] { startDrag(); }, MouseEvent::MOUSE_DOWN);
-  addButton(*panel, "EFFECTS EDITOR", WIDTH - 232, 5, 132, 24, labkit::BUTTON, [this] { toggleEffectEditor(); })
-      ->setName(std::string("fxEditor"));
+  addButton(*panel, "EFFECTS EDITOR", WIDTH - 232, 5, 132, 24, labkit::BUTTON, [this] {
+    toggleEffectEditor();
+  })->setName(std::string("fxEditor"));
   addButton(*panel, "CLOSE", WIDTH - 92, 5, 80, 24, labkit::RED, [this] {
     try {
       toggleSkillPositionLab(shell());
@@ -694,7 +695,8 @@ void PositionLab::placeClip(const std::shared_ptr<MovieClip>& clip) {
   m_currentClip = clip;
   if (clip->getChildByName("fullScreenEffect"))
     setStatus("fsStatus", "fullScreenEffect PRESENT \u2014 AUTO-SCAN to find add/remove frames", GREEN_TEXT);
-  else setStatus("fsStatus", "no fullScreenEffect child on this skill", GREY_TEXT);
+  else
+    setStatus("fsStatus", "no fullScreenEffect child on this skill", GREY_TEXT);
   refreshListLine();
   m_atkHolder = atk;
   m_defHolder = def;
@@ -770,8 +772,10 @@ void PositionLab::repositionAndReplay() {
   if (m_currentClip) {
     m_currentClip->setX(m_curX);
     m_currentClip->setY(0);
-    if (m_isSkillBase && m_lockEnabled) attachLabLock();
-    else detachLabLock();
+    if (m_isSkillBase && m_lockEnabled)
+      attachLabLock();
+    else
+      detachLabLock();
     m_currentClip->gotoAndPlay(1);
   }
   updateReadout();

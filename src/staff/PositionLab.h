@@ -122,7 +122,7 @@ class PositionLab : public Screen {
     std::string source { "none" };  // "talents.json", "senjutsu.json", "skill-effect.json" or "none"
     int level { 0 };
     std::shared_ptr<platform::Value> entry;  // the live talent or senjutsu level record
-    platform::Value record;                  // the skill effect record {skill_id, skill_effect}
+    platform::Value record;  // the skill effect record {skill_id, skill_effect}
     bool known { false };
     bool leveled() const { return source == "talents.json" || source == "senjutsu.json"; }
   };

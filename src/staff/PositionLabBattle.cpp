@@ -40,10 +40,14 @@ std::string escaped(std::string_view line) {
   std::string out;
   out.reserve(line.size());
   for (char c : line) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -115,9 +119,12 @@ void PositionLab::onListEnemyAttacks() {
     std::string line = " " + std::to_string(i) + " " + platform::getString(a, "animation") + " " +
                        (name.empty() ? std::string("?") : name) + " dmg=" + numberText(platform::at(a, "dmg")) +
                        " cd=" + numberText(platform::at(a, "cooldown"));
-    if (platform::toBoolean(platform::at(a, "is_self_skill"))) line += " SELF";
-    else if (platform::toBoolean(platform::at(a, "multi_hit"))) line += " all";
-    else line += " one";
+    if (platform::toBoolean(platform::at(a, "is_self_skill")))
+      line += " SELF";
+    else if (platform::toBoolean(platform::at(a, "multi_hit")))
+      line += " all";
+    else
+      line += " one";
     const Value& effects = platform::at(a, "effects");
     if (effects.is_array() && !effects.empty()) {
       std::string ids;
@@ -226,8 +233,10 @@ bool PositionLab::boostEnemyGauge() {
 // --- the dummy target ---------------------------------------------------------------------------------------------
 
 void PositionLab::toggleDummy() {
-  if (m_dummyOn) dummyDisable();
-  else dummyEnable();
+  if (m_dummyOn)
+    dummyDisable();
+  else
+    dummyEnable();
 }
 
 void PositionLab::dummyEnable() {

@@ -38,8 +38,8 @@ constexpr size_t SEARCH_SHOWN = 12;
 // An effect row's amount in the server's series: far beyond any the game data holds, either way.
 constexpr Range EFFECT_AMOUNT { "effect amount", -1000000000, 1000000000 };
 
-constexpr std::string_view EDITED[] = { "effect", "effect_name", "target", "type",
-                                        "calc_type", "amount", "duration", "chance" };
+constexpr std::string_view EDITED[] = { "effect",    "effect_name", "target",   "type",
+                                        "calc_type", "amount",      "duration", "chance" };
 constexpr std::string_view DESCRIBED[] = { "effect", "effect_name", "target",    "type",     "calc_type",
                                            "amount", "amount_cp",   "amount_hp", "duration", "chance" };
 constexpr std::string_view CALC_MODES[] = { "", "number", "percent", "added_percent" };
@@ -172,8 +172,10 @@ void PositionLab::toggleEffectEditor() {
   if (auto middle = control("middleColumn")) middle->setVisible(!open);
   paintToggle("fxEditor", open, open ? "BACK TO CARDS" : "EFFECTS EDITOR");
   if (!open) return;
-  if (const std::string id = currentSkillId(); !id.empty()) loadEffectRowsIfChanged(id);
-  else showEffectRow();
+  if (const std::string id = currentSkillId(); !id.empty())
+    loadEffectRowsIfChanged(id);
+  else
+    showEffectRow();
   // The catalogue is asked for once the editor is first shown, and again after a reply that brought none.
   if (!m_fxCatalogLoaded && !m_fxCatalogAsked) fetchEffectCatalog();
 }
@@ -211,7 +213,9 @@ void PositionLab::buildEffectEditor(Sprite& panel) {
   arrow("fxRowPrev", labkit::Arrow::Left, 124, 66, [this] { stepEffectRow(-1); });
   arrow("fxRowNext", labkit::Arrow::Right, 158, 66, [this] { stepEffectRow(1); });
   addButton(*card, "+ ADD", 194, 66, 56, 22, labkit::GREEN, [this] { onFxAddRow(); })->setName(std::string("fxAdd"));
-  addButton(*card, "DELETE", 254, 66, 56, 22, labkit::RED, [this] { onFxDeleteRow(); })->setName(std::string("fxDelete"));
+  addButton(*card, "DELETE", 254, 66, 56, 22, labkit::RED, [this] {
+    onFxDeleteRow();
+  })->setName(std::string("fxDelete"));
 
   put(labkit::label("KEY:", 36, 20), 10, 98);
   put(labkit::input("fxKeyInput", "", 186, 22), 46, 96);
@@ -234,8 +238,9 @@ void PositionLab::buildEffectEditor(Sprite& panel) {
   toggle("fxCalc", "none", 230, 284, 80, [this] { onFxCycleCalc(); });
   put(labkit::box("fxRaw", "", W - 20, 200), 10, 314);
 
-  addButton(*card, "APPLY LIVE", 10, 522, 190, 30, labkit::GREEN, [this] { onFxApplyLive(); })
-      ->setName(std::string("fxApply"));
+  addButton(*card, "APPLY LIVE", 10, 522, 190, 30, labkit::GREEN, [this] {
+    onFxApplyLive();
+  })->setName(std::string("fxApply"));
   addButton(*card, "RELOAD", 206, 522, 104, 30, labkit::BUTTON, [this] { onFxReload(); });
   put(named(labkit::label("", W - 20, 34, GREY_TEXT), "fxStatus"), 10, 558);
 
@@ -266,8 +271,9 @@ void PositionLab::loadEffectRows(const std::string& id) {
   EffectSource found = resolveEffectSource(id);
   m_fxRows = found.effects.is_array() ? found.effects : Value::array();
   m_fxIndex = 0;
-  std::string label = id + "\n" + found.source + (found.level > 0 ? "  (level " + std::to_string(found.level) + ")" : "") +
-                      "  \u00b7  " + std::to_string(m_fxRows.size()) + " row(s)";
+  std::string label = id + "\n" + found.source +
+                      (found.level > 0 ? "  (level " + std::to_string(found.level) + ")" : "") + "  \u00b7  " +
+                      std::to_string(m_fxRows.size()) + " row(s)";
   if (!found.known) label += "  \u00b7  NO ENTRY YET";
   setText("fxSource", label);
   m_fxSeries.clear();
@@ -288,8 +294,8 @@ Value* PositionLab::currentRow() {
 
 void PositionLab::showEffectRow() {
   const size_t count = m_fxRows.size();
-  setText("fxRowLabel", count == 0 ? std::string("no rows")
-                                   : "row " + std::to_string(m_fxIndex + 1) + " / " + std::to_string(count));
+  setText("fxRowLabel",
+          count == 0 ? std::string("no rows") : "row " + std::to_string(m_fxIndex + 1) + " / " + std::to_string(count));
   const Value* row = currentRow();
   if (!row) {
     setText("fxKeyInput", "");
@@ -307,7 +313,8 @@ void PositionLab::showEffectRow() {
   setText("fxChanceInput", fieldText(*row, "chance", "100"));
   const bool self = platform::getString(*row, "target") == "self";
   const bool buff = platform::getString(*row, "type") == "Buff";
-  if (auto b = control<Sprite>("fxTarget")) labkit::repaint(*b, labkit::BUTTON, self ? "TARGET: self" : "TARGET: enemy");
+  if (auto b = control<Sprite>("fxTarget"))
+    labkit::repaint(*b, labkit::BUTTON, self ? "TARGET: self" : "TARGET: enemy");
   if (auto b = control<Sprite>("fxType")) labkit::repaint(*b, labkit::BUTTON, buff ? "TYPE: Buff" : "TYPE: Debuff");
   const std::string calc = platform::getString(*row, "calc_type");
   if (auto b = control<Sprite>("fxCalc")) labkit::repaint(*b, labkit::BUTTON, calc.empty() ? "none" : calc);
@@ -358,8 +365,8 @@ void PositionLab::describeCurrentKey() {
     setText("fxInfo", key + "\n! not in the effect catalog \u2014 the engine will silently ignore an unknown name");
     return;
   }
-  setText("fxInfo", entry->group + " \u00b7 " + entry->name + "\n" + entry->desc + "\nuses: " +
-                        (entry->duration ? "duration " : "") + (entry->amount ? "amount " : "") +
+  setText("fxInfo", entry->group + " \u00b7 " + entry->name + "\n" + entry->desc +
+                        "\nuses: " + (entry->duration ? "duration " : "") + (entry->amount ? "amount " : "") +
                         (entry->calcType ? "calc_type" : ""));
 }
 
@@ -417,7 +424,8 @@ void PositionLab::onFxCycleCalc() {
   if (!row) return;
   const std::string current = platform::getString(*row, "calc_type");
   auto at = std::find(std::begin(CALC_MODES), std::end(CALC_MODES), current);
-  const std::string_view next = at == std::end(CALC_MODES) || at + 1 == std::end(CALC_MODES) ? CALC_MODES[0] : *(at + 1);
+  const std::string_view next =
+      at == std::end(CALC_MODES) || at + 1 == std::end(CALC_MODES) ? CALC_MODES[0] : *(at + 1);
   (*row)["calc_type"] = std::string(next);
   if (auto b = control<Sprite>("fxCalc")) labkit::repaint(*b, labkit::BUTTON, next.empty() ? "none" : next);
   refreshRawView();
@@ -429,15 +437,14 @@ void PositionLab::fetchEffectCatalog() {
   auto* calls = shell().amf();
   if (!calls) return;
   m_fxCatalogAsked = true;
-  calls->service(
-      "SkillLab.getEffectCatalog", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& raw) { onCatalogReply(raw); }), false, guard([this](const Value& fault) {
-        m_fxCatalogAsked = false;
-        setStatus("fxStatus",
-                  "effect catalog failed: " + amfConnect::faultText(fault) +
-                      " \u2014 free text still works; open the editor again to retry",
-                  RED_TEXT);
-      }));
+  calls->service("SkillLab.getEffectCatalog", Value::array({ Character::char_id, Character::sessionkey }),
+                 guard([this](const Value& raw) { onCatalogReply(raw); }), false, guard([this](const Value& fault) {
+                   m_fxCatalogAsked = false;
+                   setStatus("fxStatus",
+                             "effect catalog failed: " + amfConnect::faultText(fault) +
+                                 " \u2014 free text still works; open the editor again to retry",
+                             RED_TEXT);
+                 }));
 }
 
 void PositionLab::onCatalogReply(const Value& raw) {
@@ -510,8 +517,8 @@ void PositionLab::stepEffectKey(int step) {
   setText("fxKeyInput", key);
   if (const CatalogueEntry* entry = catalogueEntry(key)) {
     const std::string name = textOf("fxNameInput");
-    const bool catalogueName = std::any_of(m_fxCatalog.begin(), m_fxCatalog.end(),
-                                           [&](const CatalogueEntry& e) { return e.name == name; });
+    const bool catalogueName =
+        std::any_of(m_fxCatalog.begin(), m_fxCatalog.end(), [&](const CatalogueEntry& e) { return e.name == name; });
     if (trimmedText(name).empty() || catalogueName) setText("fxNameInput", entry->name);
   }
   commitEffectRow();
@@ -525,8 +532,7 @@ void PositionLab::fetchLeveledSeries(const std::string& id) {
   if (!calls) return;
   calls->service(
       "SkillLab.getLeveledEffects", Value::array({ Character::char_id, Character::sessionkey, id }),
-      guard([this, id](const Value& raw) { onSeriesReply(id, raw); }), false,
-      guard([this, id](const Value& fault) {
+      guard([this, id](const Value& raw) { onSeriesReply(id, raw); }), false, guard([this, id](const Value& fault) {
         if (!m_fxSource || m_fxSource->id != id) return;
         setStatus("fxStatus", "level series failed: " + amfConnect::faultText(fault) + " \u2014 RELOAD to ask again",
                   RED_TEXT);
@@ -549,8 +555,8 @@ void PositionLab::onSeriesReply(const std::string& id, const Value& raw) {
     if (!reply["series"].is_array()) f.refuse("it holds no series");
     for (const Value& e : f.list("series", MOST_SERIES)) {
       Figures entry = f.in(e);
-      series.push_back({ platform::getString(e, "mode"), entry.get("l1", EFFECT_AMOUNT),
-                         entry.get("l10", EFFECT_AMOUNT) });
+      series.push_back(
+          { platform::getString(e, "mode"), entry.get("l1", EFFECT_AMOUNT), entry.get("l10", EFFECT_AMOUNT) });
     }
     return series;
   });

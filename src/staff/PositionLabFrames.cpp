@@ -124,8 +124,10 @@ void PositionLab::onAutoScanFullscreen() {
       if (!first) first = frame;
       last = frame;
     }
-    if (playing) clip.gotoAndPlay(before);
-    else clip.gotoAndStop(before);
+    if (playing)
+      clip.gotoAndPlay(before);
+    else
+      clip.gotoAndStop(before);
     if (!first) {
       setStatus("fsStatus",
                 "no fullScreenEffect on any of " + std::to_string(total) +
@@ -171,7 +173,8 @@ void PositionLab::applyLocalVisuals() {
     anims["hit"] = hits;
     if (m_fsEnabled)
       anims["fullscreen"] = Value { { "add", intInput("addInput") - 1 }, { "remove", intInput("remInput") - 1 } };
-    else anims.erase("fullscreen");
+    else
+      anims.erase("fullscreen");
     record->anims = Field::fromValue(anims);
     record->lock_position = Field(m_lockEnabled);
     record->multi_hit = Field(m_multiHitEnabled);

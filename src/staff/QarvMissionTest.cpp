@@ -48,8 +48,10 @@ std::function<void()> QarvMissionTest::pickDebugQarvMission(std::string stage, s
     self->closeDebugQarvMissions();
     main& shell = *self->m_main;
     shell.getNotice("Loading QARV " + label + " ...");
-    if (ninjaTutor) shell.loadNinjaTutorStage(stage);
-    else shell.loadSpecialJouninStage(stage);
+    if (ninjaTutor)
+      shell.loadNinjaTutorStage(stage);
+    else
+      shell.loadSpecialJouninStage(stage);
   };
 }
 
@@ -85,9 +87,7 @@ void QarvMissionTest::destroyOpenQarvMission() {
   }
   try {
     open->destroy();
-  } catch (const std::exception& e) {
-    shell.getNotice(std::string("Destroy failed: ") + e.what());
-  }
+  } catch (const std::exception& e) { shell.getNotice(std::string("Destroy failed: ") + e.what()); }
   shell.qarvMission = nullptr;
 }
 
@@ -141,7 +141,8 @@ void QarvMissionTest::buildDebugQarvMissionsUI() {
   caption("174 walkable 2016 missions installed - 52 multi-map (Map_N) + 122 single-map.", 16, 0xCCCCCC, false, 28);
   caption("46 = Choose the Right Target (kill the 2 dummies to drop the boss aura). 6, 133, 56 = maps.", 16, 0xCCCCCC,
           false, 40);
-  panel->addChild(makeTestButton("CLOSE", 20, y, 160, BUTTON_H, act(&QarvMissionTest::closeDebugQarvMissions), 0x7A2A2A));
+  panel->addChild(
+      makeTestButton("CLOSE", 20, y, 160, BUTTON_H, act(&QarvMissionTest::closeDebugQarvMissions), 0x7A2A2A));
   panel->addChild(makeTestButton("DESTROY OPEN MISSION", 200, y, 300, BUTTON_H,
                                  act(&QarvMissionTest::destroyOpenQarvMission), 0x7A2A2A));
   y += BUTTON_H + 20;
@@ -150,8 +151,10 @@ void QarvMissionTest::buildDebugQarvMissionsUI() {
   debugQarvOverlay = panel;
   // Above the screen host, so that the screen it shows stays beneath.
   if (auto host = m_main->loader()) {
-    if (auto* parent = host->parent()) parent->addChild(panel);
-    else host->addChild(panel);
+    if (auto* parent = host->parent())
+      parent->addChild(panel);
+    else
+      host->addChild(panel);
   }
 }
 

@@ -35,7 +35,7 @@ class QarvMissionTest : public std::enable_shared_from_this<QarvMissionTest> {
   };
   struct MissionButton {
     const char* caption;
-    const char* id;     // the community mission started
+    const char* id;  // the community mission started
     const char* label;  // named in the notice
   };
   static constexpr MissionButton ORIGINALS_ROW[] = {

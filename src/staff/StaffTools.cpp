@@ -75,25 +75,19 @@ bool onStaffHudKey(main& shell, uint32_t keyCode) {
   if (keyCode == KEY_F11) {
     try {
       staff::TripleBossTest::of(shell)->openTripleBossTest();
-    } catch (const std::exception& e) {
-      shell.getNotice(std::string("F11 triple-boss test error: ") + e.what());
-    }
+    } catch (const std::exception& e) { shell.getNotice(std::string("F11 triple-boss test error: ") + e.what()); }
     return true;
   }
   if (keyCode == KEY_F9) {
     try {
       staff::openTutorialDebug(shell);
-    } catch (const std::exception& e) {
-      shell.getNotice(std::string("F9 tutorial dialogue test error: ") + e.what());
-    }
+    } catch (const std::exception& e) { shell.getNotice(std::string("F9 tutorial dialogue test error: ") + e.what()); }
     return true;
   }
   if (keyCode != KEY_F10) return false;
   try {
     MovieInspector::of(shell)->browseForPanel();
-  } catch (const std::exception& e) {
-    shell.getNotice(std::string("F10 movie inspector error: ") + e.what());
-  }
+  } catch (const std::exception& e) { shell.getNotice(std::string("F10 movie inspector error: ") + e.what()); }
   return true;
 }
 

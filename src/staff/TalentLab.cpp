@@ -199,8 +199,10 @@ bool TalentLab::onKey(uint32_t keyCode) {
 }
 
 void TalentLab::toggle(main& shell) {
-  if (isVisible()) hide();
-  else show(shell);
+  if (isVisible())
+    hide();
+  else
+    show(shell);
 }
 
 void TalentLab::show(main& shell) {

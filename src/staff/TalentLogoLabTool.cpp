@@ -87,17 +87,14 @@ void drawReadout() {
     const std::string& id = TalentLogoLab::currentId();
     auto at = std::find(list.begin(), list.end(), id);
     const size_t position = at == list.end() ? 0 : static_cast<size_t>(at - list.begin()) + 1;
-    g_lab.text->setText("TALENT LOGO LAB [" + TalentLogoLab::table() + "]  slot " +
-                        std::to_string(TalentLogoLab::index() + 1) + "/" +
-                        std::to_string(TalentLogoLab::attached().size()) + "   talent " + std::to_string(position) +
-                        "/" + std::to_string(list.size()) + "  id=" + id +
-                        "\n[ ]=prev/next TALENT  TAB=slot  arrows=move  +/-=scale  Q/E=rotate  R=reset  P=print  A=auto(" +
-                        onOff(g_lab.autoMode) + ")  F=pixelfit(" + onOff(TalentLogoFix::PIXEL_FIT) + ")\n" +
-                        TalentLogoLab::line());
+    g_lab.text->setText(
+        "TALENT LOGO LAB [" + TalentLogoLab::table() + "]  slot " + std::to_string(TalentLogoLab::index() + 1) + "/" +
+        std::to_string(TalentLogoLab::attached().size()) + "   talent " + std::to_string(position) + "/" +
+        std::to_string(list.size()) + "  id=" + id +
+        "\n[ ]=prev/next TALENT  TAB=slot  arrows=move  +/-=scale  Q/E=rotate  R=reset  P=print  A=auto(" +
+        onOff(g_lab.autoMode) + ")  F=pixelfit(" + onOff(TalentLogoFix::PIXEL_FIT) + ")\n" + TalentLogoLab::line());
     trace("readout " + TalentLogoLab::table() + " slot " + std::to_string(TalentLogoLab::index() + 1) + " id=" + id);
-  } catch (const std::exception& e) {
-    trace(std::string("readout failed: ") + e.what());
-  }
+  } catch (const std::exception& e) { trace(std::string("readout failed: ") + e.what()); }
 }
 
 void hookStage(const std::shared_ptr<Stage>& stage) {

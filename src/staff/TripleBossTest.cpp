@@ -97,7 +97,8 @@ void TripleBossTest::buildTripleTestUI() {
     x += 172;
   }
   y += 56;
-  panel->addChild(makeTestButton("START 3-LIMB BATTLE", 20, y, 380, 50, act(&TripleBossTest::tripleTestStart), 0x2E7D32));
+  panel->addChild(
+      makeTestButton("START 3-LIMB BATTLE", 20, y, 380, 50, act(&TripleBossTest::tripleTestStart), 0x2E7D32));
   panel->addChild(makeTestButton("CLOSE", 420, y, 160, 50, act(&TripleBossTest::closeTripleBossTest), 0x7A2A2A));
   y += 66;
   tripleTestStatus = makeTestInput("", 860, HEIGHT - y - 20, true);
@@ -112,8 +113,10 @@ void TripleBossTest::buildTripleTestUI() {
   place(tripleTestStatus, 20, 0);
   tripleTestOverlay = panel;
   if (auto host = m_main->loader()) {
-    if (auto* parent = host->parent()) parent->addChild(panel);
-    else host->addChild(panel);
+    if (auto* parent = host->parent())
+      parent->addChild(panel);
+    else
+      host->addChild(panel);
   }
   tripleTestLog("Ready. Load a test enemy.json (or use stats already in memory).");
   tripleTestLog("The enemy's movie must be in the client's folder enemy/ under the enemy id.");
@@ -139,7 +142,8 @@ void TripleBossTest::tripleTestLog(std::string_view line) {
 void TripleBossTest::pickTripleTestBoss(const Boss& boss) {
   if (tripleTestIdInput) tripleTestIdInput->setText(boss.id);
   tripleTestLog(std::string(boss.button) + " -> " + boss.id +
-                (EnemyInfo::hasEntry(boss.id) ? "  (live enemy.json data present)" : "  (NO DATA \u2014 load a test json first)"));
+                (EnemyInfo::hasEntry(boss.id) ? "  (live enemy.json data present)"
+                                              : "  (NO DATA \u2014 load a test json first)"));
 }
 
 void TripleBossTest::tripleTestBrowseJson() {
@@ -152,13 +156,16 @@ void TripleBossTest::tripleTestBrowseJson() {
                                                  self->tripleTestJsonRef = files.front().path;
                                                  self->tripleTestLog("Loading " + files.front().name + " ...");
                                                  auto* rt = platform::Runtime::current();
-                                                 if (!rt) return self->tripleTestLog("Could not read the selected file.");
+                                                 if (!rt)
+                                                   return self->tripleTestLog("Could not read the selected file.");
                                                  platform::readLocalFile(*rt, files.front().path,
                                                                          [weak](platform::Result<std::string> read) {
                                                                            auto test = weak.lock();
                                                                            if (!test) return;
-                                                                           if (!read) test->onTripleTestJsonError(read.error());
-                                                                           else test->onTripleTestJsonRead(*read);
+                                                                           if (!read)
+                                                                             test->onTripleTestJsonError(read.error());
+                                                                           else
+                                                                             test->onTripleTestJsonRead(*read);
                                                                          });
                                                });
   if (!opened) tripleTestLog("Browse error: no file dialog could open");
@@ -174,8 +181,10 @@ void TripleBossTest::onTripleTestJsonRead(const std::string& bytes) {
     return;
   }
   if (!doc.is_array()) {
-    if (doc.is_object() && doc.contains("enemies")) doc = doc["enemies"];
-    else doc = Value::array({ doc });
+    if (doc.is_object() && doc.contains("enemies"))
+      doc = doc["enemies"];
+    else
+      doc = Value::array({ doc });
   }
   if (!doc.is_array()) doc = Value::array({ doc });
   const int count = EnemyInfo::injectTestData(doc);

@@ -22,8 +22,10 @@ class TripleBossTest : public std::enable_shared_from_this<TripleBossTest> {
     const char* button;
     const char* id;
   };
-  static constexpr Boss TRIPLE_TEST_BOSSES[] = { { "Minotaur", "ene_501" },   { "Cerberus", "ene_533" },
-                                                 { "Griffin", "ene_546" },    { "Wanyudo", "ene_561" },
+  static constexpr Boss TRIPLE_TEST_BOSSES[] = { { "Minotaur", "ene_501" },
+                                                 { "Cerberus", "ene_533" },
+                                                 { "Griffin", "ene_546" },
+                                                 { "Wanyudo", "ene_561" },
                                                  { "Gashadokuro", "ene_570" } };
   static constexpr double WIDTH = 900, HEIGHT = 860;
 

@@ -31,14 +31,15 @@ void TutorialDebugPanel::build() {
     object->setY(y);
     addChild(object);
   };
-  auto button = [this](const std::string& caption, double x, double y, double w, double h, std::function<void()> onClick,
-                       uint32_t colour = 0xFFFFFF) {
+  auto button = [this](const std::string& caption, double x, double y, double w, double h,
+                       std::function<void()> onClick, uint32_t colour = 0xFFFFFF) {
     auto made = makeTestButton(caption, x, y, w, h, {}, colour);
     wire(made, std::move(onClick));
     addChild(made);
   };
   place(makeTestLabel("Tutorial Dialogue Debug", 16, 0xFFD36B, true, 340), 12, 8);
-  button("X", W - 40, 8, 30, 28, [this] { close(); }, 0x7A2A2A);
+  button(
+      "X", W - 40, 8, 30, 28, [this] { close(); }, 0x7A2A2A);
   place(makeTestLabel("NPC:", 14, 0xFFFFFF, false, 50), 12, 48);
   button("\u25C0", 64, 46, 36, 28, [this] { step(-1); });
   m_npcLabel = makeTestLabel(std::string(npc()), 14, 0xFFFFFF, true, 150);
@@ -51,9 +52,11 @@ void TutorialDebugPanel::build() {
       "Are you ready for your first battle?",
       W - 24, 140, true);
   place(m_input, 12, 112);
-  button("Show Dialogue", 12, H - 44, W - 24, 34, [this] { showDialogue(); }, 0x2E7D32);
+  button(
+      "Show Dialogue", 12, H - 44, W - 24, 34, [this] { showDialogue(); }, 0x2E7D32);
   // A press anywhere on the panel drags it, until the button comes up anywhere on the stage.
-  wire(shared_from_this(), [this] { startDragging(); }, MouseEvent::MOUSE_DOWN);
+  wire(
+      shared_from_this(), [this] { startDragging(); }, MouseEvent::MOUSE_DOWN);
 }
 
 void TutorialDebugPanel::startDragging() {

@@ -78,8 +78,10 @@ void TaskRunner::finish() {
       }
     self->m_slots.clear();
   };
-  if (runtime) runtime->setTimeout(FINISH_DELAY, done);
-  else done();
+  if (runtime)
+    runtime->setTimeout(FINISH_DELAY, done);
+  else
+    done();
 }
 
 }  // namespace dw

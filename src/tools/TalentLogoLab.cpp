@@ -60,8 +60,10 @@ void TalentLogoLab::attach(const DisplayObjectPtr& logo, const std::string& tale
     return !held || !held->parent();
   });
   auto at = std::find_if(r.slots.begin(), r.slots.end(), [&](const Attached& a) { return a.logo.lock() == logo; });
-  if (at == r.slots.end()) at = r.slots.insert(r.slots.end(), Attached { logo, talentId, table });
-  else at->table = table;
+  if (at == r.slots.end())
+    at = r.slots.insert(r.slots.end(), Attached { logo, talentId, table });
+  else
+    at->table = table;
   r.current = logo;
   r.currentId = talentId;
   r.index = static_cast<int>(at - r.slots.begin());
@@ -84,8 +86,8 @@ std::string TalentLogoLab::fitLine(const DisplayObject& logo, const std::string&
   platform::display::Matrix m = logo.matrix();
   if (auto* box = dynamic_cast<const DisplayObjectContainer*>(&logo); box && box->numChildren() == 1)
     if (auto child = box->getChildAt(0)) m = child->matrix().concat(m);
-  return "PANEL." + table + "   \"" + talentId + "\":[" + number(m.a, 4) + "," + number(m.b, 4) + "," +
-         number(m.c, 4) + "," + number(m.d, 4) + "," + number(m.tx * 20, 0) + "," + number(m.ty * 20, 0) + "],";
+  return "PANEL." + table + "   \"" + talentId + "\":[" + number(m.a, 4) + "," + number(m.b, 4) + "," + number(m.c, 4) +
+         "," + number(m.d, 4) + "," + number(m.tx * 20, 0) + "," + number(m.ty * 20, 0) + "],";
 }
 
 std::string TalentLogoLab::line() {

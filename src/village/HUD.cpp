@@ -9,16 +9,16 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "platform/log/Log.h"
 #include "com/utils/GF.h"
 #include "components/IconCarousel.h"
+#include "components/LinkMenu.h"
 #include "platform/display/NineSlice.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Timeline.h"
+#include "platform/log/Log.h"
 #include "shell/main.h"
-#include "components/LinkMenu.h"
 
 namespace dw {
 
@@ -373,8 +373,10 @@ void HUD::wireFeatureButtons() {
       case Opens::Nothing: break;
     }
     if (!open) continue;
-    if (b.opens == Opens::ClipPanel) wireClipButton(name, std::move(open));
-    else wire(b.part, std::move(open));
+    if (b.opens == Opens::ClipPanel)
+      wireClipButton(name, std::move(open));
+    else
+      wire(b.part, std::move(open));
   }
 }
 
@@ -470,7 +472,8 @@ void HUD::onMailPoll(const Value& raw) {
     int64_t latest, match;
   };
   const Typed<Poll> poll = reply.read([&](Figures& f) {
-    return Poll{ f.get("latest_mail_id", range::id, 0), f.in(reply["tournament_ready"]).get("match_id", range::id, 0) };
+    return Poll { f.get("latest_mail_id", range::id, 0),
+                  f.in(reply["tournament_ready"]).get("match_id", range::id, 0) };
   });
   if (!poll) {
     // A poll runs every few seconds unasked: a reply it cannot use is logged and changes nothing.

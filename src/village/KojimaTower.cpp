@@ -236,8 +236,10 @@ void KojimaTower::onStart(const Value& raw) {
   if (raw.is_null()) return;
   Reply reply(raw);
   if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) shell().showMessage(reply.message());
-    else shell().getError(reply.error());
+    if (reply.status().value_or(0) > 1)
+      shell().showMessage(reply.message());
+    else
+      shell().getError(reply.error());
     return;
   }
   // Every enemy record's figures must stand before any of them is taken.
@@ -249,7 +251,8 @@ void KojimaTower::onStart(const Value& raw) {
       stats.get("hp", ENEMY_HP, 1);
       for (const char* key : { "cp", "agility" }) stats.get(key, ENEMY_WHOLE, 0);
       stats.get("level", range::level, 1);
-      for (const char* key : { "accuracy", "dodge", "critical", "purify", "reactive", "combustion", "size_x", "size_y" })
+      for (const char* key :
+           { "accuracy", "dodge", "critical", "purify", "reactive", "combustion", "size_x", "size_y" })
         stats.real(key, ENEMY_RATE, 0);
     }
     return &list;

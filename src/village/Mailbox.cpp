@@ -107,8 +107,8 @@ std::vector<Mailbox::RewardEntry> Mailbox::rewardEntries(std::string_view reward
   size_t start = 0;
   while (start <= rewards.size() && static_cast<int>(out.size()) < REWARD_SLOTS) {
     const size_t comma = rewards.find(',', start);
-    const std::string_view entry = rewards.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                          : comma - start);
+    const std::string_view entry =
+        rewards.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     const size_t colon = entry.find(':');
     RewardEntry e;
     e.id = std::string(entry.substr(0, colon));
@@ -408,7 +408,8 @@ void Mailbox::claimAllResponse(const Value& raw) {
   Reply reply(raw);
   if (reply.ok()) {
     const Value& rewards = reply["rewards"];
-    const bool granted = !rewards.is_null() && platform::toString(rewards) != "" && !(rewards.is_array() && rewards.empty());
+    const bool granted =
+        !rewards.is_null() && platform::toString(rewards) != "" && !(rewards.is_array() && rewards.empty());
     if (granted) {
       applyRewards(rewards);
       shell().giveReward(1, rewards);

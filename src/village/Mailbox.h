@@ -43,8 +43,7 @@ class Mailbox : public Screen {
   static constexpr std::string_view OWNED = "Owned";
 
   // Mail kinds.
-  static constexpr int FRIEND_REQUEST = 2, INVITATION = 3, REWARDS_SHOWN = 4, REWARDS_TO_CLAIM = 5,
-                       INVITATION_2 = 6;
+  static constexpr int FRIEND_REQUEST = 2, INVITATION = 3, REWARDS_SHOWN = 4, REWARDS_TO_CLAIM = 5, INVITATION_2 = 6;
 
   struct Mail {
     platform::Value key;  // the mail's id as the server sent it, sent back in every call about it
@@ -86,8 +85,7 @@ class Mailbox : public Screen {
 
  private:
   using Args = std::vector<platform::Value>;
-  void send(std::string_view command, bool withMail, void (Mailbox::*onReply)(const platform::Value&),
-            bool overlay);
+  void send(std::string_view command, bool withMail, void (Mailbox::*onReply)(const platform::Value&), bool overlay);
   void overlay(bool show);
   void showFrame(int frame);
   void wireRows();

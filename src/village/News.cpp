@@ -133,9 +133,12 @@ void fillOutline(Graphics& g, const std::string& outline, double square) {
   auto Y = [&](double y) { return dy + y * scale; };
   g.beginFill(0xFFFFFF);
   for (const Op& op : ops) {
-    if (op.kind == 'M') g.moveTo(X(op.v[0]), Y(op.v[1]));
-    else if (op.kind == 'L') g.lineTo(X(op.v[0]), Y(op.v[1]));
-    else if (op.kind == 'Q') g.curveTo(X(op.v[0]), Y(op.v[1]), X(op.v[2]), Y(op.v[3]));
+    if (op.kind == 'M')
+      g.moveTo(X(op.v[0]), Y(op.v[1]));
+    else if (op.kind == 'L')
+      g.lineTo(X(op.v[0]), Y(op.v[1]));
+    else if (op.kind == 'Q')
+      g.curveTo(X(op.v[0]), Y(op.v[1]), X(op.v[2]), Y(op.v[3]));
   }
   g.endFill();
 }
@@ -158,9 +161,12 @@ uint32_t News::colourOf(const Value& text, uint32_t fallback) {
   for (size_t i = 1; i < 7; ++i) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else return 0;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return 0;
     value = value * 16 + static_cast<uint32_t>(digit);
   }
   return value;
@@ -229,7 +235,8 @@ void News::showBoard(const Value& board) {
   // Listeners of the board's own on the stage, where others listen too.
   if (auto stage = shell().stage()) {
     m_stage = stage;
-    m_stageListeners.push_back(stage->addEventListener(MouseEvent::MOUSE_MOVE, guard([this](Event&) { onMouseMove(); })));
+    m_stageListeners.push_back(
+        stage->addEventListener(MouseEvent::MOUSE_MOVE, guard([this](Event&) { onMouseMove(); })));
     m_stageListeners.push_back(stage->addEventListener(MouseEvent::MOUSE_UP, guard([this](Event&) { m_drag = 0; })));
   }
   if (m_dots.size() >= 2) restartTimer();
@@ -293,8 +300,10 @@ void News::buildCarousel(const Value& banners) {
     wire(dot, [this, i] { goTo(i); });
   }
   paintDots();
-  wire(m_carousel, [this] { stopTimer(); }, MouseEvent::ROLL_OVER);
-  wire(m_carousel, [this] { restartTimer(); }, MouseEvent::ROLL_OUT);
+  wire(
+      m_carousel, [this] { stopTimer(); }, MouseEvent::ROLL_OVER);
+  wire(
+      m_carousel, [this] { restartTimer(); }, MouseEvent::ROLL_OUT);
 }
 
 std::shared_ptr<Sprite> News::buildSlide(int record) {
@@ -356,8 +365,10 @@ void News::addLogo(Sprite& slide, const std::string& icon, uint32_t colour) {
   auto logo = std::make_shared<Shape>();
   logo->setName("logo");
   Graphics& g = logo->graphics();
-  if (icon == "discord") fillOutline(g, DISCORD_OUTLINE, LOGO);
-  else if (icon == "facebook") fillOutline(g, FACEBOOK_OUTLINE, LOGO);
+  if (icon == "discord")
+    fillOutline(g, DISCORD_OUTLINE, LOGO);
+  else if (icon == "facebook")
+    fillOutline(g, FACEBOOK_OUTLINE, LOGO);
   else if (icon == "news") {
     roundRect(g, 0, 0, LOGO, LOGO, 22, 0xFFFFFF, 0.18);
     g.lineStyle(3, 0xFFFFFF, 0.8);
@@ -503,9 +514,18 @@ std::shared_ptr<Sprite> News::linkButton(int record, const Value& b) {
   const std::string url = textOf(b, "url");
   wire(button, [this, record, url] { openLink(record, url); });
   std::weak_ptr<Sprite> weak = button;
-  wire(button, [weak] { if (auto s = weak.lock()) s->setFilters({ GlowFilter { GOLD, 0.8, 12, 12, 2, 1 } }); },
-       MouseEvent::ROLL_OVER);
-  wire(button, [weak] { if (auto s = weak.lock()) s->setFilters({}); }, MouseEvent::ROLL_OUT);
+  wire(
+      button,
+      [weak] {
+        if (auto s = weak.lock()) s->setFilters({ GlowFilter { GOLD, 0.8, 12, 12, 2, 1 } });
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      button,
+      [weak] {
+        if (auto s = weak.lock()) s->setFilters({});
+      },
+      MouseEvent::ROLL_OUT);
   return button;
 }
 
@@ -558,10 +578,9 @@ void News::claim(int record, const std::string& id) {
   const Value& slide = slideRecord(record);
   if (truthy(slide, "claimed") || (!truthy(slide, "liked") && hasLink(slide))) return;
   m_claiming = true;
-  shell().amf_manager->service(
-      "NewsBoard.claim", Value::array({ Character::char_id, Character::sessionkey, id }),
-      guard([this, record](const Value& reply) { claimReply(record, reply); }), false,
-      guard([this](const Value&) { m_claiming = false; }));
+  shell().amf_manager->service("NewsBoard.claim", Value::array({ Character::char_id, Character::sessionkey, id }),
+                               guard([this, record](const Value& reply) { claimReply(record, reply); }), false,
+                               guard([this](const Value&) { m_claiming = false; }));
 }
 
 void News::claimReply(int record, const Value& reply) {
@@ -627,15 +646,17 @@ void News::buildTabs() {
   m_thumb->setX(BOX_W - 20);
   m_box->addChild(m_thumb);
 
-  wire(m_thumb, [this] {
-    m_drag = 1;
-  }, MouseEvent::MOUSE_DOWN);
-  wire(m_box, [this] {
-    if (m_drag == 1) return;  // the thumb's press reaches the box too
-    m_drag = 2;
-    m_pressY = shell().stage()->stageMouseY();
-    m_pressScroll = m_scrollY;
-  }, MouseEvent::MOUSE_DOWN);
+  wire(
+      m_thumb, [this] { m_drag = 1; }, MouseEvent::MOUSE_DOWN);
+  wire(
+      m_box,
+      [this] {
+        if (m_drag == 1) return;  // the thumb's press reaches the box too
+        m_drag = 2;
+        m_pressY = shell().stage()->stageMouseY();
+        m_pressScroll = m_scrollY;
+      },
+      MouseEvent::MOUSE_DOWN);
   events().addListener(m_box, MouseEvent::MOUSE_WHEEL, [this](Event& e) {
     if (auto* wheel = dynamic_cast<MouseEvent*>(&e)) scrollTo(m_scrollY - 30 * wheel->delta);
   });

@@ -31,9 +31,9 @@ class News : public Screen {
   static constexpr std::string_view NAME = "Panels.News";
   static constexpr double CAR_W = 1478, CAR_H = 180, TAB_DY = 200, BOX_DY = 244, BOX_W = 1078, BOX_H = 476;
   static constexpr const char* FONT = "Franklin Gothic Demi";
-  static constexpr double TRACK = BOX_H - 24;          // the scroll track's length
-  static constexpr double CONTENT_W = BOX_W - 70;      // the width texts wrap at
-  static constexpr double VISIBLE_H = BOX_H - 36;      // what the box shows of its content
+  static constexpr double TRACK = BOX_H - 24;  // the scroll track's length
+  static constexpr double CONTENT_W = BOX_W - 70;  // the width texts wrap at
+  static constexpr double VISIBLE_H = BOX_H - 36;  // what the box shows of its content
   static constexpr uint32_t GOLD = 0xF2C46D;
 
   News(main& shell, const platform::Value& board = nullptr);

@@ -4,10 +4,10 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "components/SkillScreenKit.h"
 #include "net/Deployment.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -31,7 +31,8 @@ const std::vector<Screen::Part>& partsTable() {
     t.add("panelMC.tab0", Screen::Clip);
     t.add("panelMC.tab1", Screen::Clip);
     t.addNumbered("panelMC.npcMC", Recruit::SLOTS, Screen::Holder);
-    for (const char* name : { "panelMC.btn_prev", "panelMC.btn_next", "panelMC.btn_close" }) t.add(name, Screen::Object);
+    for (const char* name : { "panelMC.btn_prev", "panelMC.btn_next", "panelMC.btn_close" })
+      t.add(name, Screen::Object);
     t.add("panelMC.txt_page", Screen::Text);
     return t;
   }();
@@ -76,14 +77,17 @@ Recruit::Recruit(main& host, const std::shared_ptr<DisplayObject>& movie)
       button->gotoAndStop(frame);
       skillkit::setText(button, "txt", platform::getString(m_npcs[static_cast<size_t>(index)], "tab_name"));
     };
-    wire(name, [hover] { hover(2); }, MouseEvent::ROLL_OVER);
-    wire(name, [hover] { hover(1); }, MouseEvent::ROLL_OUT);
+    wire(
+        name, [hover] { hover(2); }, MouseEvent::ROLL_OVER);
+    wire(
+        name, [hover] { hover(1); }, MouseEvent::ROLL_OUT);
   }
   wire("panelMC.btn_close", [this] { closePanel(); });
   wire("panelMC.btn_prev", [this] { changePage(-1); });
   wire("panelMC.btn_next", [this] { changePage(1); });
   for (int i = 0; i < SLOTS; ++i)
-    if (auto button = child(part("panelMC.npcMC" + std::to_string(i)), "btn_recruit")) wire(button, [this, i] { recruit(i); });
+    if (auto button = child(part("panelMC.npcMC" + std::to_string(i)), "btn_recruit"))
+      wire(button, [this, i] { recruit(i); });
   selectTab(0);
 }
 
@@ -110,7 +114,8 @@ void Recruit::draw() {
   for (int i = 0; i < SLOTS; ++i) {
     auto slot = part("panelMC.npcMC" + std::to_string(i));
     const size_t index = static_cast<size_t>(i + (m_page - 1) * SLOTS);
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder"))) holder->removeChildren();
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder")))
+      holder->removeChildren();
     if (index >= m_list.size()) {
       slot->setVisible(false);
       continue;
@@ -127,8 +132,10 @@ void Recruit::draw() {
     if (auto* c = clip(price)) {
       const bool gold = paidInGold(offer);
       c->gotoAndStop(gold ? 1 : 2);
-      if (gold) skillkit::setText(price, "txt_gold", std::to_string(number(offer, "price_gold")));
-      else skillkit::setText(price, "txt_token", std::to_string(number(offer, "price_token")));
+      if (gold)
+        skillkit::setText(price, "txt_gold", std::to_string(number(offer, "price_gold")));
+      else
+        skillkit::setText(price, "txt_token", std::to_string(number(offer, "price_token")));
     }
   }
   m_totalPage = static_cast<int>((m_list.size() + SLOTS - 1) / SLOTS);
@@ -192,7 +199,8 @@ void Recruit::closePanel() {
 
 void Recruit::teardown() {
   for (int i = 0; i < SLOTS; ++i)
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(part("panelMC.npcMC" + std::to_string(i)), "holder")))
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+            child(part("panelMC.npcMC" + std::to_string(i)), "holder")))
       holder->removeChildren();
   shell().removeExternalSwfPanel();
   m_npcs = m_list = Value();

@@ -5,14 +5,14 @@
 
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
-#include "skills/SenjutsuProfile.h"
+#include "components/LinkMenu.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
-#include "components/LinkMenu.h"
+#include "skills/SenjutsuProfile.h"
 
 namespace dw {
 
@@ -89,7 +89,8 @@ std::vector<ScrollMenu::Menu> makeMenus() {
     { "Popups.Scroll_Academy",
       false,
       false,
-      { panel("btn_Academy", "Academy"), panel("btn_AdvancedAcademy", "AdvancedAcademy"),
+      { panel("btn_Academy", "Academy"),
+        panel("btn_AdvancedAcademy", "AdvancedAcademy"),
         { "btn_TrainingGrounds", Opens::TrainingBattle, {}, true } } },
     { "Popups.Scroll_Battle",
       false,
@@ -247,25 +248,23 @@ void ScrollMenu::loadSageProfile(std::string mode) {
   if (!m_assets) m_assets = shell().getLoader("assets");
   if (!m_assets) return shell().showMessage(PROFILE_UNAVAILABLE);
   if (!m_profileComplete) {
-    m_profileComplete = m_assets->addListener(platform::LoaderEventKind::ItemComplete,
-                                              guard([this](const platform::LoaderEvent& e) {
-                                                if (!e.item || e.item->key != m_profileKey) return;
-                                                auto loaded = platform::movie::Movie::load(
-                                                    m_assets->takeContent(m_profileKey));
-                                                m_assets->remove(m_profileKey);
-                                                m_profileKey.clear();
-                                                if (!loaded) return shell().showMessage(PROFILE_UNAVAILABLE);
-                                                SenjutsuProfile::openWithMovie(shell(), loaded.movie->makeRoot(),
-                                                                               m_profileMode);
-                                                closePanel();
-                                              }));
-    m_profileError = m_assets->addListener(platform::LoaderEventKind::Error,
-                                           guard([this](const platform::LoaderEvent& e) {
-                                             if (!e.item || e.item->key != m_profileKey || !e.item->failed()) return;
-                                             m_assets->remove(m_profileKey);
-                                             m_profileKey.clear();
-                                             shell().showMessage(PROFILE_UNAVAILABLE);
-                                           }));
+    m_profileComplete =
+        m_assets->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
+                                if (!e.item || e.item->key != m_profileKey) return;
+                                auto loaded = platform::movie::Movie::load(m_assets->takeContent(m_profileKey));
+                                m_assets->remove(m_profileKey);
+                                m_profileKey.clear();
+                                if (!loaded) return shell().showMessage(PROFILE_UNAVAILABLE);
+                                SenjutsuProfile::openWithMovie(shell(), loaded.movie->makeRoot(), m_profileMode);
+                                closePanel();
+                              }));
+    m_profileError =
+        m_assets->addListener(platform::LoaderEventKind::Error, guard([this](const platform::LoaderEvent& e) {
+                                if (!e.item || e.item->key != m_profileKey || !e.item->failed()) return;
+                                m_assets->remove(m_profileKey);
+                                m_profileKey.clear();
+                                shell().showMessage(PROFILE_UNAVAILABLE);
+                              }));
   }
   // A second press while the movie is on its way asks for it again in its latest mode.
   m_profileMode = std::move(mode);

@@ -80,7 +80,7 @@ class ScrollMenu : public Screen {
   void press(const Button& button);
   void closePanel() { destroy(); }
 
- static constexpr std::string_view PROFILE_UNAVAILABLE = "The sage mode profile could not be loaded.";
+  static constexpr std::string_view PROFILE_UNAVAILABLE = "The sage mode profile could not be loaded.";
   // The sage-mode profile's movie is on its way in the shared "assets" queue.
   bool profileLoading() const { return !m_profileKey.empty(); }
 

@@ -9,13 +9,12 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "components/SkillScreenKit.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/TalentLogoFix.h"
+#include "components/SkillScreenKit.h"
 #include "net/Deployment.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
@@ -24,6 +23,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/log/Log.h"
 #include "platform/render/Png.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
 
@@ -57,10 +57,10 @@ const std::vector<Screen::Part>& partsTable() {
     for (const char* name : { "panelMC.btn_close", "panelMC.btn_Friendship_Shop" }) t.add(name, Screen::Object);
     for (std::string_view tab : Social::TABS) t.add("panelMC.btn_" + std::string(tab), Screen::Clip);
     const std::string list = LIST;
-    for (const char* name : { "btn_prev", "btn_next", "allowMC", "btn_removeRecruit", "searchBtn", "clearSearch",
-                              "btn_unfriend", "btn_AddFriend", "btn_cancel", "btn_unfriendAll", "btn_unfriendSelected",
-                              "tick", "overlay", "confirmationMc", "confirmationMc.btn_confirm",
-                              "confirmationMc.btn_close", "allowHint" })
+    for (const char* name :
+         { "btn_prev", "btn_next", "allowMC", "btn_removeRecruit", "searchBtn", "clearSearch", "btn_unfriend",
+           "btn_AddFriend", "btn_cancel", "btn_unfriendAll", "btn_unfriendSelected", "tick", "overlay",
+           "confirmationMc", "confirmationMc.btn_confirm", "confirmationMc.btn_close", "allowHint" })
       t.add(list + "." + name, Screen::Object);
     t.add(list + ".keepMC", Screen::Object, Screen::OPTIONAL);
     t.add(list + ".keepHint", Screen::Object, Screen::OPTIONAL);
@@ -176,10 +176,18 @@ Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
   for (std::string_view tab : TABS) {
     const std::string button = "panelMC.btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
-    wire(button, [this, button] { if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 2); },
-         MouseEvent::ROLL_OVER);
-    wire(button, [this, button] { if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 1); },
-         MouseEvent::ROLL_OUT);
+    wire(
+        button,
+        [this, button] {
+          if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 2);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        button,
+        [this, button] {
+          if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 1);
+        },
+        MouseEvent::ROLL_OUT);
   }
   for (const char* list : { LIST, REQUESTS, RECOMMENDS }) {
     wire(at(list, "btn_prev"), [this] { prevPage(); });
@@ -238,15 +246,15 @@ void Social::call(const std::string& name, std::vector<Value> more, std::functio
   for (Value& v : more) args.push_back(std::move(v));
   shell().loading(true);
   shell().amf()->service(name, std::move(args), guard([this, onOk = std::move(onOk)](const Value& raw) {
-    shell().loading(false);
-    Reply reply(raw);
-    if (!reply.ok()) {
-      const std::string text = reply.message();
-      shell().showMessage(text.empty() ? "Unknown Error" : text);
-      return;
-    }
-    onOk(raw);
-  }));
+                           shell().loading(false);
+                           Reply reply(raw);
+                           if (!reply.ok()) {
+                             const std::string text = reply.message();
+                             shell().showMessage(text.empty() ? "Unknown Error" : text);
+                             return;
+                           }
+                           onOk(raw);
+                         }));
 }
 
 void Social::sendList(int page) {
@@ -309,7 +317,8 @@ void Social::drawEntry(const DisplayObjectPtr& slot, const Value& entry) {
   drawHead(slot, sets);
   if (auto name = field(slot, "txt_name"))
     name->setHtmlText(Character::colorifyText(platform::at(entry, "id"), platform::getString(who, "name"), name));
-  if (auto level = field(slot, "txt_lvl")) level->setText("Lv. " + std::to_string(platform::toInt(platform::at(who, "level"))));
+  if (auto level = field(slot, "txt_lvl"))
+    level->setText("Lv. " + std::to_string(platform::toInt(platform::at(who, "level"))));
   showFrame(child(slot, "rankMC"), platform::toInt(platform::at(who, "rank")));
   showFrame(child(slot, "emblemMC"), platform::toInt(platform::at(entry, "account_type")) + 1);
 }
@@ -518,9 +527,7 @@ void Social::enterSelectMode() {
   m_selectMode = true;
   part(at(LIST, "tick"))->setVisible(false);
   wire(at(LIST, "btn_unfriendSelected"), [this] { removeSelected(); });
-  wire(at(LIST, "btn_unfriendAll"), [this] {
-    part(at(LIST, "confirmationMc"))->setVisible(true);
-  });
+  wire(at(LIST, "btn_unfriendAll"), [this] { part(at(LIST, "confirmationMc"))->setVisible(true); });
   wire(at(LIST, "btn_cancel"), [this] { cancelSelect(); });
   wire(at(LIST, "tick"), [this] { toggleAll(); });
   reloadFriends();
@@ -635,15 +642,16 @@ void Social::drawCard(const Value& card) {
   const int account = platform::toInt(platform::at(card, "account_type"));
   drawHead(content, sets);
   if (auto name = field(content, "txt_name"))
-    name->setHtmlText(Character::colorifyText(platform::at(data, "character_id"),
-                                              platform::getString(data, "character_name"), name));
+    name->setHtmlText(
+        Character::colorifyText(platform::at(data, "character_id"), platform::getString(data, "character_name"), name));
   if (auto level = field(content, "txt_lvl"))
     level->setText("Lv. " + std::to_string(platform::toInt(platform::at(data, "character_level"))));
   showFrame(child(content, "rankMC"), platform::toInt(platform::at(data, "character_rank")));
   showFrame(child(content, "emblemMC"), account + 1);
   for (int e = 1; e <= 3; ++e) {
     const int element = platform::toInt(platform::at(data, "character_element_" + std::to_string(e)));
-    showFrame(child(content, "element_" + std::to_string(e)), e == 3 && (element == 0 || account == 0) ? 1 : element + 1);
+    showFrame(child(content, "element_" + std::to_string(e)),
+              e == 3 && (element == 0 || account == 0) ? 1 : element + 1);
   }
   drawTalents(content, data);
   const Value& senjutsu = platform::at(data, "character_senjutsu");
@@ -704,13 +712,13 @@ void Social::loadBanner(const DisplayObjectPtr& content, const Value& clan) {
     platform::Log::warning("friends: clan banner not loaded from " + address);
     return;
   }
-  const std::string tip = "[" + platform::toString(platform::at(clan, "id")) + "] " +
-                          HtmlText::escape(platform::getString(clan, "name"));
+  const std::string tip =
+      "[" + platform::toString(platform::at(clan, "id")) + "] " + HtmlText::escape(platform::getString(clan, "name"));
   platform::LoadOptions options;
   options.key = std::string(BANNER_KEY);
   m_queue->add(address, options);
-  m_bannerListener =
-      m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this, holder, tip](const platform::LoaderEvent& e) {
+  m_bannerListener = m_queue->addListener(
+      platform::LoaderEventKind::ItemComplete, guard([this, holder, tip](const platform::LoaderEvent& e) {
         if (!e.item || e.item->key != BANNER_KEY) return;
         const std::string bytes = m_queue->takeContent(BANNER_KEY);
         auto picture = platform::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()));

@@ -86,8 +86,9 @@ constexpr std::string_view TOOLTIPS[][2] = {
 constexpr const char* SLIDER = "audioMC.soundMc.volume.slider";
 constexpr const char* SOUND_BUTTON = "audioMC.soundMc.btnToggleSound";
 // The seven loader queues emptied when the screen closes outside a battle, in this order.
-constexpr std::string_view CLOSE_QUEUES[] = { "combat", "assets", "skills", "specialclass", "talents", "panels",
-                                              "etc" };
+constexpr std::string_view CLOSE_QUEUES[] = {
+  "combat", "assets", "skills", "specialclass", "talents", "panels", "etc"
+};
 
 std::string fpsName(int fps) { return std::to_string(fps); }
 std::string idleName(int n) { return "graphicsMC.radio_idle_" + std::to_string(n); }
@@ -115,9 +116,9 @@ UI_Option::UI_Option(main& shell, const Value& argument) : Screen(shell, NAME, P
     setOnBattle();
     btn_change->setVisible(false);
   }
-  m_store.emplace((shell.platformServices().store ? shell.platformServices().store
-                                                  : platform::store::LocalStore::current())
-                      ->named(STORE));
+  m_store.emplace(
+      (shell.platformServices().store ? shell.platformServices().store : platform::store::LocalStore::current())
+          ->named(STORE));
   m_resEnabled = !Character::web && desktopPlatform();
 
   part("btn_download")->setVisible(PatchTask::isNativeMobile());
@@ -145,10 +146,18 @@ UI_Option::UI_Option(main& shell, const Value& argument) : Screen(shell, NAME, P
   for (std::string_view tab : TAB_LIST) {
     const std::string button = "btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
-    wire(button, [this, button] { if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(2); },
-         MouseEvent::ROLL_OVER);
-    wire(button, [this, button] { if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(1); },
-         MouseEvent::ROLL_OUT);
+    wire(
+        button,
+        [this, button] {
+          if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(2);
+        },
+        MouseEvent::ROLL_OVER);
+    wire(
+        button,
+        [this, button] {
+          if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(1);
+        },
+        MouseEvent::ROLL_OUT);
   }
   wireToggles();
   wireVolume();
@@ -223,8 +232,10 @@ template <class List, class Name>
 void UI_Option::showDot(const List& list, std::string_view prefix, Name chosen) {
   for (const auto& entry : list) {
     std::string name;
-    if constexpr (std::is_same_v<Name, int>) name = fpsName(entry);
-    else name = std::string(entry);
+    if constexpr (std::is_same_v<Name, int>)
+      name = fpsName(entry);
+    else
+      name = std::string(entry);
     auto radio = part<DisplayObjectContainer>(std::string(prefix) + name);
     if (auto dot = radio->getChildByName("dot")) dot->setVisible(entry == chosen);
   }
@@ -295,8 +306,10 @@ void UI_Option::toggleBgm() {
   const bool on = !platform::toBoolean(m_store->get("option_enable_bgm"));
   m_store->set("option_enable_bgm", on);
   shell().bgm_enabled = on;
-  if (on) shell().startBgm(m_onBattle ? "battle" : "anniv");
-  else shell().stopAllBgm();
+  if (on)
+    shell().startBgm(m_onBattle ? "battle" : "anniv");
+  else
+    shell().stopAllBgm();
   setToggle("audioMC.toggle_bgm", frameLabel("audioMC.toggle_bgm") == "off");
 }
 
@@ -322,12 +335,15 @@ void UI_Option::wireVolume() {
     applySlider();
   });
   wire(SOUND_BUTTON, [this] { toggleSound(); });
-  wire("audioMC.soundMc.volume", [this] {
-    auto slider = part<Sprite>(SLIDER);
-    if (!slider) return;
-    m_dragging = true;
-    slider->startDrag(false, Rectangle { m_left, slider->y(), m_travel, 0 });
-  }, MouseEvent::MOUSE_DOWN);
+  wire(
+      "audioMC.soundMc.volume",
+      [this] {
+        auto slider = part<Sprite>(SLIDER);
+        if (!slider) return;
+        m_dragging = true;
+        slider->startDrag(false, Rectangle { m_left, slider->y(), m_travel, 0 });
+      },
+      MouseEvent::MOUSE_DOWN);
   listenOnStage(MouseEvent::MOUSE_UP, [this] {
     if (!m_dragging) return;
     m_dragging = false;
@@ -453,7 +469,8 @@ void UI_Option::writeSettings() {
     m_store->set("option_intel_animation", Character::intel_class_animation);
     m_store->set("option_senjutsu_animation", Character::senjutsu_animation);
     m_store->set("option_battle_tooltip", Character::battle_tooltip);
-    m_store->set("option_enable_sfx", s ? s->groupEnabled("sfx") : platform::toBoolean(m_store->get("option_enable_sfx")));
+    m_store->set("option_enable_sfx",
+                 s ? s->groupEnabled("sfx") : platform::toBoolean(m_store->get("option_enable_sfx")));
     m_store->set("option_idle_anim", FpsDebug::idlePreset());
     if (m_resEnabled) m_store->set("option_render_scale", m_renderScale);
     if (auto flushed = m_store->flush(); !flushed) platform::Log::warning("options not saved: " + flushed.error());

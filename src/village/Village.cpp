@@ -4,16 +4,16 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "skills/TalentShop.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "components/LinkMenu.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
-#include "components/LinkMenu.h"
+#include "skills/TalentShop.h"
 
 namespace dw {
 
@@ -112,10 +112,10 @@ void Village::build() {
 
   // Only the buildings take the pointer.
   std::set<const DisplayObject*> buttons;
-  for (const char* name : { "btn_MissionRoom", "btn_Recruit", "btn_Headquarter", "btn_TalentShop",
-                            "btn_Encyclopedia", "btn_Scroll_Shop", "btn_Scroll_Academy", "btn_Scroll_Battle",
-                            "btn_Scroll_Hunting", "btn_Scroll_Arena", "btn_Scroll_Pet", "btn_Scroll_Senjutsu",
-                            "btn_Cooperative", "clanBtn", "btnCrew", "btn_Market", "btn_Village2" })
+  for (const char* name :
+       { "btn_MissionRoom", "btn_Recruit", "btn_Headquarter", "btn_TalentShop", "btn_Encyclopedia", "btn_Scroll_Shop",
+         "btn_Scroll_Academy", "btn_Scroll_Battle", "btn_Scroll_Hunting", "btn_Scroll_Arena", "btn_Scroll_Pet",
+         "btn_Scroll_Senjutsu", "btn_Cooperative", "clanBtn", "btnCrew", "btn_Market", "btn_Village2" })
     if (auto p = part(name)) buttons.insert(p.get());
   if (art())
     for (const DisplayObjectPtr& child : art()->children())

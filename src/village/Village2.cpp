@@ -132,19 +132,23 @@ void Village2::fit() {
 
 void Village2::writeSeason() {
   if (!part("panelMC.seasonMC")) return;
-  for (auto [name, label, value] : { std::tuple { "panelMC.seasonMC.seasonTxt", "Clan S", &Character::clan_season_number },
-                                     std::tuple { "panelMC.seasonMC.seasonCrewTxt", "Crew S", &Character::crew_season_number },
-                                     std::tuple { "panelMC.seasonMC.seasonSwTxt", "SW S", &Character::sw_season_number } })
+  for (auto [name, label, value] :
+       { std::tuple { "panelMC.seasonMC.seasonTxt", "Clan S", &Character::clan_season_number },
+         std::tuple { "panelMC.seasonMC.seasonCrewTxt", "Crew S", &Character::crew_season_number },
+         std::tuple { "panelMC.seasonMC.seasonSwTxt", "SW S", &Character::sw_season_number } })
     if (auto text = part<TextField>(name))
       text->setText(std::string(label) + (value->is_null() ? std::string() : platform::toString(*value)));
 }
 
 void Village2::wireRoutes() {
   for (const Route& route : ROUTES)
-    if (auto button = childOf(m_panel, route.button)) wireButton(button, [this, &route] { follow(route); }, route.label);
+    if (auto button = childOf(m_panel, route.button))
+      wireButton(
+          button, [this, &route] { follow(route); }, route.label);
   for (const Soon& soon : SOON)
     if (auto button = childOf(m_panel, soon.button))
-      wireButton(button, [this] { shell().getNotice(COMING_SOON); }, soon.label);
+      wireButton(
+          button, [this] { shell().getNotice(COMING_SOON); }, soon.label);
 }
 
 void Village2::narrowTree() {
@@ -174,8 +178,7 @@ void Village2::onShown() {
       host.HUD->setVisible(true);
     }
   sweep();
-  if (!m_sweepTimer)
-    m_sweepTimer = host.runtime().setInterval(SWEEP_MS, guard([this] { sweep(); }));
+  if (!m_sweepTimer) m_sweepTimer = host.runtime().setInterval(SWEEP_MS, guard([this] { sweep(); }));
   host.village2Content = m_root;
 }
 

@@ -19,9 +19,8 @@ class Cooldowns : public ActionBar {
     movies["skill_1059"] = skillMovie("skill_1059");
     Value equipped = sets({ "skill_1", "skill_2", "skill_3" });
     equipped["senjutsu_skills"] = Value::array({ "skill_3001" });
-    lead = character(equipped,
-                     Value { { "char_talent_skills", "skill_1010:1,skill_1059:1,skill_1013:1" },
-                             { "char_senjutsu_skills", "skill_3001:1" } });
+    lead = character(equipped, Value { { "char_talent_skills", "skill_1010:1,skill_1059:1,skill_1013:1" },
+                                       { "char_senjutsu_skills", "skill_3001:1" } });
     loadAll();
     ASSERT_TRUE(bar().all_loaded);
     ASSERT_EQ(bar().character_skills_mc.size(), 3u);
@@ -46,14 +45,16 @@ class Cooldowns : public ActionBar {
   // The counters of jutsu, talents and senjutsu, in that order.
   std::vector<int32_t> counters(const ActionsManager& of) {
     std::vector<int32_t> out;
-    for (const auto* list : { &of.character_skills_mc, &of.character_talent_skills_mc, &of.character_senjutsu_skills_mc })
+    for (const auto* list :
+         { &of.character_skills_mc, &of.character_talent_skills_mc, &of.character_senjutsu_skills_mc })
       for (const auto& handler : *list)
         if (handler) out.push_back(handler->getCurrentCooldown());
     return out;
   }
   void setCounters(const std::vector<int32_t>& values) {
     size_t i = 0;
-    for (auto* list : { &bar().character_skills_mc, &bar().character_talent_skills_mc, &bar().character_senjutsu_skills_mc })
+    for (auto* list :
+         { &bar().character_skills_mc, &bar().character_talent_skills_mc, &bar().character_senjutsu_skills_mc })
       for (auto& handler : *list)
         if (handler && i < values.size()) handler->setCurrentCooldown(values[i++]);
   }
@@ -115,8 +116,8 @@ TEST_F(Cooldowns, ALockedTalentStaysDimmedWithItsPassiveIcons) {
 }
 
 TEST_F(Cooldowns, AUnitWithoutABarCountsDownItsTalentsToo) {
-  auto enemy = character(sets({ "skill_1" }), Value { { "char_talent_skills", "skill_1010:1" } }, 0, Value::object(),
-                         "enemy");
+  auto enemy =
+      character(sets({ "skill_1" }), Value { { "char_talent_skills", "skill_1010:1" } }, 0, Value::object(), "enemy");
   loadAll();
   auto& other = *enemy->actions_manager;
   ASSERT_FALSE(other.hasBar());
@@ -138,29 +139,49 @@ TEST_F(Cooldowns, EffectsChangeTheCountersByTheirRules) {
     std::function<void(ActionsManager&)> change;
     std::vector<int32_t> after;
   } cases[] = {
-    { "set_all_cooldown 2", { 0, 0, 0, 0, 0, 0 }, [](ActionsManager& b) { b.setCooldownFromEffect(2, "Add Cooldown"); },
+    { "set_all_cooldown 2",
+      { 0, 0, 0, 0, 0, 0 },
+      [](ActionsManager& b) { b.setCooldownFromEffect(2, "Add Cooldown"); },
       { 3, 3, 3, 3, 3, 3 } },
-    { "rewind 5, jutsu only", { 2, 4, 9, 2, 2, 2 }, [](ActionsManager& b) { b.rewindCooldown(5); },
+    { "rewind 5, jutsu only",
+      { 2, 4, 9, 2, 2, 2 },
+      [](ActionsManager& b) { b.rewindCooldown(5); },
       { 0, 0, 4, 2, 2, 2 } },
-    { "rewind 1, jutsu and talents", { 2, 0, 1, 2, 1, 2 }, [](ActionsManager& b) { b.rewindCooldown(1, true, true); },
+    { "rewind 1, jutsu and talents",
+      { 2, 0, 1, 2, 1, 2 },
+      [](ActionsManager& b) { b.rewindCooldown(1, true, true); },
       { 1, 0, 0, 1, 0, 2 } },
-    { "random reduction with every jutsu ready", { 0, 0, 0, 2, 2, 2 },
-      [](ActionsManager& b) { b.reduceRandomSkillCoolDown(1); }, { 0, 0, 0, 2, 2, 2 } },
-    { "random reduction of the one cooling down", { 0, 3, 0, 0, 0, 0 },
+    { "random reduction with every jutsu ready",
+      { 0, 0, 0, 2, 2, 2 },
+      [](ActionsManager& b) { b.reduceRandomSkillCoolDown(1); },
+      { 0, 0, 0, 2, 2, 2 } },
+    { "random reduction of the one cooling down",
+      { 0, 3, 0, 0, 0, 0 },
       [](ActionsManager& b) {
         // Enough tries to find it whatever the draws.
-        for (int i = 0; i < 20 && b.character_skills_mc[1]->getCurrentCooldown() == 3; ++i) b.reduceRandomSkillCoolDown(2);
+        for (int i = 0; i < 20 && b.character_skills_mc[1]->getCurrentCooldown() == 3; ++i)
+          b.reduceRandomSkillCoolDown(2);
       },
       { 0, 1, 0, 0, 0, 0 } },
-    { "Wind jutsu lowered", { 2, 2, 2, 2, 2, 2 }, [](ActionsManager& b) { b.reduceElementSkillsCD(1, 1); },
+    { "Wind jutsu lowered",
+      { 2, 2, 2, 2, 2, 2 },
+      [](ActionsManager& b) { b.reduceElementSkillsCD(1, 1); },
       { 1, 2, 2, 2, 2, 2 } },
-    { "no element, no change", { 2, 2, 2, 2, 2, 2 }, [](ActionsManager& b) { b.reduceElementSkillsCD(1, 0); },
+    { "no element, no change",
+      { 2, 2, 2, 2, 2, 2 },
+      [](ActionsManager& b) { b.reduceElementSkillsCD(1, 0); },
       { 2, 2, 2, 2, 2, 2 } },
-    { "Fire jutsu lengthened", { 0, 0, 0, 0, 0, 0 }, [](ActionsManager& b) { b.increaseSkillTypeCds(2, 2); },
+    { "Fire jutsu lengthened",
+      { 0, 0, 0, 0, 0, 0 },
+      [](ActionsManager& b) { b.increaseSkillTypeCds(2, 2); },
       { 0, 2, 0, 0, 0, 0 } },
-    { "every jutsu lengthened", { 1, 0, 0, 0, 0, 0 }, [](ActionsManager& b) { b.viceRapidCooldown(3, "Cooldown + "); },
+    { "every jutsu lengthened",
+      { 1, 0, 0, 0, 0, 0 },
+      [](ActionsManager& b) { b.viceRapidCooldown(3, "Cooldown + "); },
       { 4, 3, 3, 0, 0, 0 } },
-    { "one jutsu by id", { 0, 0, 0, 0, 0, 0 }, [](ActionsManager& b) { b.setCooldown(3, "skill_2"); },
+    { "one jutsu by id",
+      { 0, 0, 0, 0, 0, 0 },
+      [](ActionsManager& b) { b.setCooldown(3, "skill_2"); },
       { 0, 3, 0, 0, 0, 0 } },
   };
   for (const Case& c : cases) {

@@ -44,7 +44,9 @@ class BarUnit : public FieldUnit {
 // A skill movie of our format: the clip exported under the skill id (six frames), and an icon.
 inline std::string skillMovie(const std::string& id, bool withClip = true) {
   Value symbols = Value::array();
-  if (withClip) symbols.push_back(Value { { "type", "clip" }, { "class", id }, { "frames", Value::array({ Value { { "repeat", 6 } } }) } });
+  if (withClip)
+    symbols.push_back(
+        Value { { "type", "clip" }, { "class", id }, { "frames", Value::array({ Value { { "repeat", 6 } } }) } });
   symbols.push_back(Value { { "type", "clip" }, { "class", "icon" } });
   return Value { { "format", "dwmovie" }, { "version", 1 }, { "symbols", symbols } }.dump();
 }
@@ -91,8 +93,8 @@ class ActionBar : public BattleTest {
       {"id":"skill_3002:1","name":"Sage Body","cooldown":0,"sp_cost":0}
     ])"));
     for (const char* id : { "skill_1", "skill_2", "skill_3", "skill_4", "skill_4003", "skill_4000", "skill_1010",
-                            "skill_1011", "skill_1012", "skill_1013", "skill_1023", "skill_1029", "skill_1005", "skill_1018", "skill_3001",
-                            "skill_3002" })
+                            "skill_1011", "skill_1012", "skill_1013", "skill_1023", "skill_1029", "skill_1005",
+                            "skill_1018", "skill_3001", "skill_3002" })
       movies[id] = skillMovie(id);
     movies["skill_broken"] = skillMovie("skill_broken", false);
     ActionsManager::loadSkillMovie = [this](const std::string& id, ActionsManager::SkillMovieDone done) {

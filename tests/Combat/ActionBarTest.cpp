@@ -84,8 +84,8 @@ TEST_F(ActionBar, BlankTalentEntriesComeBeforeASecretTalent) {
 }
 
 TEST_F(ActionBar, AUnitThePlayerDoesNotControlLoadsItsSkillsWithoutTouchingABar) {
-  auto enemy = character(sets({ "skill_1" }), Value { { "char_talent_skills", "skill_1010:1" } }, 0, Value::object(),
-                         "enemy");
+  auto enemy =
+      character(sets({ "skill_1" }), Value { { "char_talent_skills", "skill_1010:1" } }, 0, Value::object(), "enemy");
   loadAll();
   auto& bar = *enemy->actions_manager;
   EXPECT_TRUE(bar.all_loaded);
@@ -219,8 +219,10 @@ TEST_F(BasicActions, CodeFallsBackWithoutMessagesAndEndsInADodgeAtWorst) {
     sent.clear();
     // In a co-op raid every action that goes ahead is announced by its kind, so the announcement names it.
     BattleVars::IS_ONLINE_PVE = true;
-    if (c.weapon) unit->actions_manager->onWeaponAttack(nullptr, true);
-    else unit->actions_manager->onChargeUsed(nullptr, true);
+    if (c.weapon)
+      unit->actions_manager->onWeaponAttack(nullptr, true);
+    else
+      unit->actions_manager->onChargeUsed(nullptr, true);
     BattleVars::IS_ONLINE_PVE = false;
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(platform::getString(sent[0], "actionType"), c.result);

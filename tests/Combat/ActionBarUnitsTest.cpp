@@ -5,8 +5,8 @@
 
 #include "Combat/ActionsManager.h"
 #include "Combat/SkillHandler.h"
-#include "support/UnitsBattleFixture.h"
 #include "Storage/SkillLibrary.h"
+#include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
 namespace {
@@ -58,8 +58,7 @@ TEST_F(UnitBars, AComputerControlledCharacterCastsFromItsBarAndItsCooldownCounts
       cooldownAtItsTurns.push_back(unit->actions_manager->character_skills_mc[0]->getCurrentCooldown());
     // Our own character passes its turns.
     if (unit->getPlayerTeam() == "player" && unit->actions_manager)
-      if (auto b = BattleManager::getBattle())
-        b->scheduleTimeout(0, [unit] { unit->actions_manager->onDodgeTurn(); });
+      if (auto b = BattleManager::getBattle()) b->scheduleTimeout(0, [unit] { unit->actions_manager->onDodgeTurn(); });
   };
   BattleManager::startBattle();
   ASSERT_TRUE(waitFor([&] { return character("enemy", 0) && character("enemy", 0)->isActionsManagerLoaded(); }));

@@ -79,7 +79,8 @@ TEST_F(SkillUse, EachUseRuleRefusesAClickWithItsMessageAndSpendsNothing) {
     { "bl_3", [](SkillUse&) { BattleVars::CHARACTER_REVIVED[0] = true; },
       "Died once, cannot use Eye of Mirror for this battle.." },
     { "bl_0", under("unyielding"), "Cannot use any skill, under Unyielding Effect" },
-    { "bl_1", [](SkillUse& t) { t.battle->character_team_players = { t.lead }; }, "Cannot Revive, Teammates not found!" },
+    { "bl_1", [](SkillUse& t) { t.battle->character_team_players = { t.lead }; },
+      "Cannot Revive, Teammates not found!" },
     { "bl_1", [](SkillUse&) {}, "A teammate needs to die in order to use this skill!" },
     { "bl_1",
       [](SkillUse& t) {
@@ -128,7 +129,8 @@ TEST_F(SkillUse, AJutsuCastFromTheBarHitsOnItsHitFrameAndEndsTheTurn) {
   EXPECT_TRUE(takeMessages().empty());
   EXPECT_TRUE(calls.empty());
   runtime.advance(2000);
-  EXPECT_EQ(calls, (std::vector<std::string> { "playHitAnimation player 0 skill_1", "skillAttackFinished player 0 skill_1" }));
+  EXPECT_EQ(calls,
+            (std::vector<std::string> { "playHitAnimation player 0 skill_1", "skillAttackFinished player 0 skill_1" }));
   EXPECT_EQ(bar().character_skills_mc[0]->getCurrentCooldown(), 3) << "the cooldown started with the clip";
 }
 

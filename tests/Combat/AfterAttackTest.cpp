@@ -16,9 +16,10 @@ class AfterAttack : public BattleTest {
     scripts["char_1"] = { .agility = 100 };
     scripts["char_2"] = { .agility = 90 };
     scripts["char_3"] = { .agility = 20 };
-    battle = openBattle("MISSION", withTeammate ? std::vector<std::string> { "char_1", "char_3" }
-                                                : std::vector<std::string> { "char_1" },
-                        { "char_2" });
+    battle = openBattle(
+        "MISSION",
+        withTeammate ? std::vector<std::string> { "char_1", "char_3" } : std::vector<std::string> { "char_1" },
+        { "char_2" });
     battle->onFollowUpCast = [this](const std::string& skill) {
       const auto caster = battle->attacker_model;
       journal.note(
@@ -43,16 +44,17 @@ class AfterAttack : public BattleTest {
     battle->weaponAttackFinish();
   }
   static void give(FieldUnit& unit, const std::string& effect) {
-    unit.effects_manager->pushBuff(
-        makeEffectRecord({ { "effect", effect }, { "duration", 5 }, { "type", "Buff" } }));
+    unit.effects_manager->pushBuff(makeEffectRecord({ { "effect", effect }, { "duration", 5 }, { "type", "Buff" } }));
   }
   // The times of the journal lines after the strike, relative to it.
   std::vector<std::string> afterStrike() {
     std::vector<std::string> out;
     int64_t start = -1;
     for (size_t i = 0; i < journal.lines.size(); ++i) {
-      if (journal.lines[i] == "struck") start = journal.times[i];
-      else if (start >= 0) out.push_back(std::to_string(journal.times[i] - start) + " " + journal.lines[i]);
+      if (journal.lines[i] == "struck")
+        start = journal.times[i];
+      else if (start >= 0)
+        out.push_back(std::to_string(journal.times[i] - start) + " " + journal.lines[i]);
     }
     return out;
   }
@@ -246,8 +248,9 @@ class CoopChain : public AfterAttack {
     AfterAttack::TearDown();
   }
   static platform::Value action(const std::string& type, const std::string& skill, int slot) {
-    return { { "actionType", type }, { "skillId", skill }, { "target", 0 }, { "actorTeam", "player" },
-             { "actorSlot", slot } };
+    return {
+      { "actionType", type }, { "skillId", skill }, { "target", 0 }, { "actorTeam", "player" }, { "actorSlot", slot }
+    };
   }
   // The teammate in slot 1 strikes under Titan mode: its own client casts the Titan follow-up, this one waits.
   void teammateStrikesUnderTitan() {

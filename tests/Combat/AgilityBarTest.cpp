@@ -1,7 +1,7 @@
 // The agility bar: the passes that pick each actor, the win and loss test, and the headless battle that it drives
 // turn after turn.
-#include "support/BattleFixture.h"
 #include "shell/BattleClips.h"
+#include "support/BattleFixture.h"
 
 namespace dw::test {
 namespace {
@@ -50,18 +50,35 @@ TEST_F(AgilityBar, PassesPickTheActorsInProportionToAgility) {
     std::vector<double> tieRanks;  // empty: as drawn
     std::vector<Turn> turns;
   } cases[] = {
-    { "100 and 60: steps 20 and 12", { { "player_0", 100 }, { "enemy_0", 60 } }, {}, {},
+    { "100 and 60: steps 20 and 12",
+      { { "player_0", 100 }, { "enemy_0", 60 } },
+      {},
+      {},
       { { "player_0", 30 }, { "enemy_0", 20 }, { "player_0", 10 } } },
-    { "below 60 the steps are the agilities", { { "player_0", 50 }, { "enemy_0", 30 } }, {}, {},
+    { "below 60 the steps are the agilities",
+      { { "player_0", 50 }, { "enemy_0", 30 } },
+      {},
+      {},
       { { "player_0", 12 }, { "enemy_0", 8 }, { "player_0", 4 } } },
-    { "130 and 100: steps 21.7 and 16.7", { { "player_0", 130 }, { "enemy_0", 100 } }, {}, {},
+    { "130 and 100: steps 21.7 and 16.7",
+      { { "player_0", 130 }, { "enemy_0", 100 } },
+      {},
+      {},
       { { "player_0", 28 }, { "enemy_0", 8 } } },
     { "a tie goes to the greater tie rank, the other acts one pass later",
-      { { "enemy_0", 60 }, { "player_0", 60 } }, {}, { 0.2, 0.9 },
+      { { "enemy_0", 60 }, { "player_0", 60 } },
+      {},
+      { 0.2, 0.9 },
       { { "player_0", 30 }, { "enemy_0", 1 }, { "player_0", 29 } } },
-    { "a dead unit never acts", { { "enemy_0", 100 }, { "player_0", 50 } }, { "enemy_0" }, {},
+    { "a dead unit never acts",
+      { { "enemy_0", 100 }, { "player_0", 50 } },
+      { "enemy_0" },
+      {},
       { { "player_0", 60 }, { "player_0", 60 } } },
-    { "pets run beside their masters", { { "player_0", 40 }, { "player_pet_0", 60 } }, {}, {},
+    { "pets run beside their masters",
+      { { "player_0", 40 }, { "player_pet_0", 60 } },
+      {},
+      {},
       { { "player_pet_0", 30 }, { "player_0", 16 } } },
   };
   for (const Case& c : cases) {
@@ -123,10 +140,22 @@ TEST_F(AgilityBar, WinAndLossTestAndTheTargetMovingOffTheDead) {
     { "every enemy dead", { "player_0", "enemy_0", "enemy_1" }, { "enemy_0", "enemy_1" }, {}, false, 1, "WON", -1 },
     { "only torment spirits", { "player_0", "enemy_0" }, { "enemy_0" }, { "enemy_0" }, false, 0, "", 0 },
     { "jounin: enemy 0 dead wins", { "player_0", "enemy_0", "enemy_1" }, { "enemy_0" }, {}, true, 0, "WON", 1 },
-    { "target dead: the next living after it", { "player_0", "enemy_0", "enemy_1", "enemy_2" }, { "enemy_1" }, {},
-      false, 1, "", 2 },
-    { "target dead: the first living", { "player_0", "enemy_0", "enemy_1", "enemy_2" }, { "enemy_2" }, {}, false, 2,
-      "", 0 },
+    { "target dead: the next living after it",
+      { "player_0", "enemy_0", "enemy_1", "enemy_2" },
+      { "enemy_1" },
+      {},
+      false,
+      1,
+      "",
+      2 },
+    { "target dead: the first living",
+      { "player_0", "enemy_0", "enemy_1", "enemy_2" },
+      { "enemy_2" },
+      {},
+      false,
+      2,
+      "",
+      0 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,7 +206,7 @@ TEST_F(AgilityBar, AHeadlessBattleOpensTurnsInOrderAndEndsWhenTheEnemiesFall) {
   runtime.advance(20000);
 
   EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0", "turn player 1", "turn player 0",
-                                                                 "turn enemy 0", "turn player 0" }));
+                                                                "turn enemy 0", "turn player 0" }));
   EXPECT_EQ(unit("npc_2")->attacks, 1);
   EXPECT_EQ(unit("ene_1")->attacks, 1);
   EXPECT_EQ(unit("ene_2")->attacks, 0);

@@ -125,10 +125,10 @@ TEST_F(AutoBattle, ThePresetOrderIsWalkedAsARing) {
     int32_t cp;
     const char* done;
   } turns[] = {
-    { { 0, 2 }, 500, "weapon" },   // the first entry cools down: the next one
+    { { 0, 2 }, 500, "weapon" },  // the first entry cools down: the next one
     { { 0, 0 }, 500, "skill:1" },  // the walk goes round to the first entry again
-    { { 0, 0 }, 500, "weapon" },   // and on from behind it
-    { { 0, 0 }, 100, "charge" },   // too little chakra for the first entry: a charge...
+    { { 0, 0 }, 500, "weapon" },  // and on from behind it
+    { { 0, 0 }, 100, "charge" },  // too little chakra for the first entry: a charge...
     { { 0, 0 }, 500, "skill:1" },  // ...and the same entry first next turn
   };
   for (const Turn& t : turns) {
@@ -168,12 +168,12 @@ TEST_F(AutoBattle, TheMedicalClassIsWantedBelowThePresetsShare) {
     int32_t hp;
     bool wanted;
   } cases[] = {
-    { R"({"cls":true,"hp":50})", 1470, true },   // 49 %
+    { R"({"cls":true,"hp":50})", 1470, true },  // 49 %
     { R"({"cls":true,"hp":50})", 1500, false },  // 50 %
-    { R"({"cls":true})", 2070, true },           // 69 %, the usual share of 70
+    { R"({"cls":true})", 2070, true },  // 69 %, the usual share of 70
     { R"({"cls":false,"hp":50})", 100, false },  // switched off
-    { R"({"sensor":true,"hp":50})", 100, true }, // the older switch
-    { "null", 2100, false },                     // no preset: the computer's rule, 70 %
+    { R"({"sensor":true,"hp":50})", 100, true },  // the older switch
+    { "null", 2100, false },  // no preset: the computer's rule, 70 %
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.config) + " at " + std::to_string(c.hp));
@@ -217,8 +217,8 @@ TEST_F(AutoBattle, EachTalentIsTestedAtItsOwnRowsCost) {
     unit->health_manager->current_cp = c.cp;
     std::vector<std::string> picked;
     for (const ActionsManager::AutoEntry& entry : bar.autoPools().talent)
-      picked.push_back(platform::getString(bar.getTalentSkillsMC()[static_cast<size_t>(entry.idx)]->skill_info,
-                                           "skill_id"));
+      picked.push_back(
+          platform::getString(bar.getTalentSkillsMC()[static_cast<size_t>(entry.idx)]->skill_info, "skill_id"));
     EXPECT_EQ(picked, c.picked);
     EXPECT_EQ(bar.autoBrokeIds(), c.broke);
   }
@@ -245,9 +245,9 @@ TEST_F(AutoBattle, WhoseBarIsThePlayers) {
     const char* team;
     bool mine;
   } cases[] = {
-    { false, 0, false, 0, "player", true },  { false, 0, false, 1, "player", false },
-    { false, 0, true, 2, "player", true },   { false, 0, true, 0, "enemy", false },
-    { true, 1, true, 0, "player", false },   { true, 1, false, 1, "player", true },
+    { false, 0, false, 0, "player", true }, { false, 0, false, 1, "player", false },
+    { false, 0, true, 2, "player", true },  { false, 0, true, 0, "enemy", false },
+    { true, 1, true, 0, "player", false },  { true, 1, false, 1, "player", true },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.team) + " " + std::to_string(c.slot) + (c.coop ? " co-op" : ""));

@@ -2,10 +2,10 @@
 // an enemy, the screens opened over the battle and the keyboard, and the element stages of jounin stage 4.
 #include "ActionBarFixture.h"
 
-#include "shell/Notices.h"
-#include "village/UI_Option.h"
 #include "platform/display/Filters.h"
 #include "platform/store/LocalStore.h"
+#include "shell/Notices.h"
+#include "village/UI_Option.h"
 
 namespace dw::test {
 namespace {

@@ -29,14 +29,14 @@ class EffectTooltips : public BattleTest {
   // The lead and an ally on the player side, one enemy; the bodies given are placed as they are.
   void field(DisplayObjectPtr leadBody = nullptr) {
     battle = openBattle("MISSION", {}, {});
-    const std::tuple<std::string, int, UnitKind> placed[] = {
-      { "player", 0, UnitKind::Character }, { "player", 1, UnitKind::Character }, { "enemy", 0, UnitKind::Enemy }
-    };
+    const std::tuple<std::string, int, UnitKind> placed[] = { { "player", 0, UnitKind::Character },
+                                                              { "player", 1, UnitKind::Character },
+                                                              { "enemy", 0, UnitKind::Enemy } };
     for (const auto& [team, slot, kind] : placed) {
       auto unit = std::make_shared<FieldUnit>(kind, team, slot, team + std::to_string(slot));
       units.push_back(unit);
-      DisplayObjectPtr body = team == "player" && slot == 0 && leadBody ? leadBody
-                                                                         : std::make_shared<platform::display::Sprite>();
+      DisplayObjectPtr body =
+          team == "player" && slot == 0 && leadBody ? leadBody : std::make_shared<platform::display::Sprite>();
       battle->placeUnit(team, slot, unit, body);
       (team == "player" ? battle->character_team_players : battle->enemy_team_players).push_back(unit);
     }
@@ -74,7 +74,7 @@ TEST_F(EffectTooltips, TheLeadAloneCarriesTheSevenLiveStats) {
   EXPECT_EQ(data.maxSp, 100);
   ASSERT_TRUE(data.stats);
   const std::vector<std::pair<std::string, std::string>> stats {
-    { "Agility", "41.3" }, { "Critical", "12%" },   { "Dodge", "7%" },         { "Purify", "3%" },
+    { "Agility", "41.3" }, { "Critical", "12%" },  { "Dodge", "7%" },          { "Purify", "3%" },
     { "Accuracy", "90%" }, { "Combustion", "5%" }, { "Reactive Force", "0%" },
   };
   EXPECT_EQ(*data.stats, stats);
@@ -119,9 +119,8 @@ TEST_F(EffectTooltips, EffectsAreListedBuffsFirstForTheirDisplayDuration) {
       makeEffectRecord({ { "effect", "poison" }, { "effect_name", "Poison" }, { "duration", 2 } }));
   enemy->effects_manager->pushBuff(
       makeEffectRecord({ { "effect", "strengthen" }, { "effect_name", "Power" }, { "duration", 1 } }));
-  enemy->effects_manager->pushBuff(
-      makeEffectRecord({ { "effect", "protection" }, { "effect_name", "Guard" }, { "display_duration", 0 },
-                         { "duration", 4 } }));
+  enemy->effects_manager->pushBuff(makeEffectRecord(
+      { { "effect", "protection" }, { "effect_name", "Guard" }, { "display_duration", 0 }, { "duration", 4 } }));
   enemy->effects_manager->pushBuff(
       makeEffectRecord({ { "effect", "dodge_up" }, { "effect_name", "Swift" }, { "duration", 3 } }));
   enemy->die();
@@ -160,8 +159,8 @@ TEST_F(EffectTooltips, TheInfoButtonsShowTheLiveRecordWhileThePointerRests) {
   const double tall = EffectTooltipView::panelHeight();
   // The panel follows the battle while the pointer rests: debuffs arrive and their rows are drawn.
   for (const char* id : { "poison", "bleeding", "burn" })
-    at("player", 0)->effects_manager->pushDebuff(
-        makeEffectRecord({ { "effect", id }, { "effect_name", id }, { "duration", 2 } }));
+    at("player", 0)
+        ->effects_manager->pushDebuff(makeEffectRecord({ { "effect", id }, { "effect_name", id }, { "duration", 2 } }));
   runtime.advance(EffectTooltipView::REFRESH_MS + 10);
   EXPECT_GT(EffectTooltipView::panelHeight(), tall);
   mouse(info, MouseEvent::ROLL_OUT);
@@ -190,7 +189,8 @@ TEST_F(EffectTooltips, StillLimbsAreCachedAndAnimatedOnesNever) {
   arm->addChild(inner);
   auto weapon = std::make_shared<platform::display::Sprite>();
   weapon->setName("weapon");
-  for (const DisplayObjectPtr& limb : std::initializer_list<DisplayObjectPtr> { head, arm, weapon }) body->addChild(limb);
+  for (const DisplayObjectPtr& limb : std::initializer_list<DisplayObjectPtr> { head, arm, weapon })
+    body->addChild(limb);
 
   BattleVars::CACHE_CHARACTER_PARTS = false;
   field(body);

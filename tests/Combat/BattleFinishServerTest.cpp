@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "FinishRecord.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleVars.h"
+#include "FinishRecord.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"

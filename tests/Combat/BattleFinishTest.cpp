@@ -3,20 +3,20 @@
 // result popup and its failures, the loss, the per-battle reset and the teardown that cancels everything.
 #include <gtest/gtest.h>
 
-#include "support/BattleFixture.h"
-#include "FinishRecord.h"
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleTimer.h"
+#include "FinishRecord.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
+#include "missions/GradeSRun.h"
 #include "net/Deployment.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ErrorManager.h"
 #include "shell/MissionReward.h"
-#include "missions/GradeSRun.h"
+#include "support/BattleFixture.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw::test {
 namespace {
@@ -38,7 +38,6 @@ std::vector<std::shared_ptr<T>> findAll(const platform::display::DisplayObjectPt
     }
   return out;
 }
-
 
 class FinishRequests : public ::testing::Test {
  protected:
@@ -352,7 +351,8 @@ TEST_F(BattleEnd, AFinishReplyWithAFigureOutOfRangeChangesNothingAndSaysSo) {
     { "reward -1e308",
       Value { { "status", 1 }, { "xp", 340 }, { "result", Value::array({ -1e308, -1e308, Value::array() }) } },
       "XP reward -1e+308 is not between" },
-    { "gold reward x42", Value { { "status", 1 }, { "xp", 340 }, { "result", Value::array({ "1", "x42", Value::array() }) } },
+    { "gold reward x42",
+      Value { { "status", 1 }, { "xp", 340 }, { "result", Value::array({ "1", "x42", Value::array() }) } },
       "gold reward \"x42\" is not a figure" },
   };
   for (const Case& c : cases) {
@@ -379,21 +379,24 @@ TEST_F(BattleEnd, AFinishReplyWithAFigureOutOfRangeChangesNothingAndSaysSo) {
 // one empties the carried status and reports the run with its stage as the finish call's last argument.
 TEST_F(BattleEnd, AGradeSRunsLastBattleReportsItsStageAndTheChainedOnesCarryTheTeam) {
   std::vector<std::string> steps;
-  for (const char* name : { "startGradeSBattle", "continueAmbushBattle", "continueStage4GradeS", "continueStage5GradeS" })
+  for (const char* name :
+       { "startGradeSBattle", "continueAmbushBattle", "continueStage4GradeS", "continueStage5GradeS" })
     shell->battleChains[name] = [&steps, name](int) { steps.push_back(name); };
   struct Case {
     int stage, counter;
     bool ambush;
     const char* step;  // nullptr: the finish call
   } cases[] = {
-    { 2, 0, false, "startGradeSBattle" },  { 2, 2, false, nullptr },
-    { 3, 0, true, "continueAmbushBattle" }, { 3, 0, false, nullptr },
+    { 2, 0, false, "startGradeSBattle" },    { 2, 2, false, nullptr },
+    { 3, 0, true, "continueAmbushBattle" },  { 3, 0, false, nullptr },
     { 4, 6, false, "continueStage4GradeS" }, { 4, 7, false, nullptr },
     { 5, 3, false, "continueStage5GradeS" }, { 5, 4, false, nullptr },
   };
-  gateway.answerWith("BattleSystem.finishMission",
-                     Value { { "status", 1 }, { "xp", "100" }, { "level", "10" }, { "level_up", false },
-                             { "result", Value::array({ "0", "0", Value::array() }) } });
+  gateway.answerWith("BattleSystem.finishMission", Value { { "status", 1 },
+                                                           { "xp", "100" },
+                                                           { "level", "10" },
+                                                           { "level_up", false },
+                                                           { "result", Value::array({ "0", "0", Value::array() }) } });
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stage) + "/" + std::to_string(c.counter) + (c.ambush ? " ambush" : ""));
     steps.clear();
@@ -457,7 +460,10 @@ TEST_F(BattleEnd, AConfrontingDeathRunFinishesOnlyItsSecondBattle) {
   std::vector<int> steps;
   shell->battleChains["loadConfrontingDeathDialogue"] = [&steps](int step) { steps.push_back(step); };
   gateway.answerWith("ConfrontingDeathEvent2025.finishBattle",
-                     Value { { "status", 1 }, { "xp", "100" }, { "level", "10" }, { "level_up", false },
+                     Value { { "status", 1 },
+                             { "xp", "100" },
+                             { "level", "10" },
+                             { "level_up", false },
                              { "result", Value::array({ "0", "0", Value::array() }) } });
   struct Case {
     int counter;
@@ -571,9 +577,12 @@ TEST_F(BattleEnd, AChuninExamBattleHandsItsWinToItsStageStepAndItsLossToTheLossS
     b->endBattle(c.won);
     runtime.advance(1300);
     EXPECT_EQ(steps, c.steps);
-    if (c.won) EXPECT_EQ(platform::toString(shell->exam_enemy), c.enemyAfter);
-    else EXPECT_EQ(popup()->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
-    EXPECT_FALSE(shell->is_exam_stage3 || shell->is_exam_stage4 || shell->is_exam_stage5) << "the flags end with the battle";
+    if (c.won)
+      EXPECT_EQ(platform::toString(shell->exam_enemy), c.enemyAfter);
+    else
+      EXPECT_EQ(popup()->part<platform::display::TextField>("battleStatus")->text(), "You've died !");
+    EXPECT_FALSE(shell->is_exam_stage3 || shell->is_exam_stage4 || shell->is_exam_stage5)
+        << "the flags end with the battle";
     EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "an exam battle is never reported";
     b->destroy();
   }
@@ -775,7 +784,9 @@ TEST_F(BattleEnd, ATutorialBattleThatCannotLoadLeavesTheNewCharacterInTheVillage
 // The co-op server ends a raid: a win is settled by the raid's own finish call, whose score goes on the reward screen
 // as the season score and its gain; a run and a loss open the reward screen at once; a second end changes nothing.
 TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
-  const Value won { { "won", true }, { "bossId", 3 }, { "fightMode", "hard" }, { "isHost", true }, { "turnCount", 12 } };
+  const Value won {
+    { "won", true }, { "bossId", 3 }, { "fightMode", "hard" }, { "isHost", true }, { "turnCount", 12 }
+  };
   const Value result = Value::array({ "240", "150", Value::array({ "material_01" }) });
   struct Case {
     const char* name;
@@ -785,12 +796,25 @@ TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
     const char* score;  // "" when no score line shows
   } cases[] = {
     { "won with a score", won,
-      Value { { "status", 1 }, { "xp", "340" }, { "level", "10" }, { "result", result }, { "score_total", "1200" },
-              { "score", { { "final_score", 150 }, { "base_score", 100 }, { "turn_bonus", 30 }, { "party_bonus", 20 },
-                           { "party_pct", 10 }, { "party_size", 3 } } } },
+      Value { { "status", 1 },
+              { "xp", "340" },
+              { "level", "10" },
+              { "result", result },
+              { "score_total", "1200" },
+              { "score",
+                { { "final_score", 150 },
+                  { "base_score", 100 },
+                  { "turn_bonus", 30 },
+                  { "party_bonus", 20 },
+                  { "party_pct", 10 },
+                  { "party_size", 3 } } } },
       "", "1200 (+150)" },
     { "won with no gain", won,
-      Value { { "status", 1 }, { "xp", "340" }, { "result", result }, { "score_total", 80 }, { "score", { { "final_score", 0 } } } },
+      Value { { "status", 1 },
+              { "xp", "340" },
+              { "result", result },
+              { "score_total", 80 },
+              { "score", { { "final_score", 0 } } } },
       "", "80 (+0)" },
     { "won without a score", won, Value { { "status", 1 }, { "xp", "340" }, { "result", result } }, "", "" },
     { "ran away", Value { { "won", false }, { "reason", "run" } }, nullptr, "You ran away !", "" },
@@ -813,8 +837,10 @@ TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
                 Value::array({ 70001, "sk", 3, "hard", true, 12 }));
     auto shown = popup();
     ASSERT_TRUE(shown);
-    if (*c.status) EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), c.status);
-    else EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
+    if (*c.status)
+      EXPECT_EQ(shown->part<platform::display::TextField>("battleStatus")->text(), c.status);
+    else
+      EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
     auto trophy = shown->part<platform::display::TextField>("txt_trophy");
     EXPECT_EQ(trophy->visible(), *c.score != 0);
     if (*c.score) EXPECT_EQ(trophy->text(), c.score);
@@ -845,9 +871,11 @@ TEST_F(BattleEnd, ARaidsFinishWithoutAResultOrWithABadScore) {
   }
   auto b = mission();
   BattleVars::IS_ONLINE_PVE = true;
-  gateway.answerWith("PveService.finishPveBattle",
-                     Value { { "status", 1 }, { "xp", "340" }, { "result", Value::array({ "240", "150", Value::array() }) },
-                             { "score_total", "lots" }, { "score", { { "final_score", 5 } } } });
+  gateway.answerWith("PveService.finishPveBattle", Value { { "status", 1 },
+                                                           { "xp", "340" },
+                                                           { "result", Value::array({ "240", "150", Value::array() }) },
+                                                           { "score_total", "lots" },
+                                                           { "score", { { "final_score", 5 } } } });
   b->onlinePveBattleEnd(won);
   runtime.advance(100);
   EXPECT_FALSE(popup());

@@ -3,17 +3,17 @@
 // down while an item's steps are still to come.
 #include "support/BattleFixture.h"
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleAnimationEvent.h"
+#include "Combat/Battle_UI_Gear.h"
 #include "Combat/CharacterManager.h"
 #include "Managers/AmfManager.h"
-#include "Combat/Battle_UI_Gear.h"
 #include "Storage/SkillLevelTables.h"
 #include "amf/amfConnect.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Messages.h"
 #include "shell/MissionReward.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw::test {
 namespace {

@@ -36,7 +36,7 @@ TEST_F(BattleRolls, EveryChanceIsTheChanceAgainstAFreshRoll) {
   struct Case {
     const char* what;
     std::function<bool()> roll;  // makes the roll and gives its outcome
-    int chance;                  // the chance the outcome must follow
+    int chance;  // the chance the outcome must follow
   } cases[] = {
     { "dodge 30 against accuracy 10",
       [&] {
@@ -52,7 +52,8 @@ TEST_F(BattleRolls, EveryChanceIsTheChanceAgainstAFreshRoll) {
         return defender->IS_DODGED;
       },
       -20 },
-    { "the dodge of a hit", [&] {
+    { "the dodge of a hit",
+      [&] {
         defender->dodge = 45, attacker->accuracy = 5;
         return BattleVars::getCalculateDodge(*defender, *attacker, "skill_1");
       },
@@ -96,8 +97,18 @@ TEST_F(BattleRolls, EveryChanceIsTheChanceAgainstAFreshRoll) {
         return BattleVars::IS_COMBUSTION;
       },
       35 },
-    { "purify 0", [&] { attacker->purify = 0; return BattleVars::checkPurify(*attacker); }, 0 },
-    { "purify 100", [&] { attacker->purify = 100; return BattleVars::checkPurify(*attacker); }, 100 },
+    { "purify 0",
+      [&] {
+        attacker->purify = 0;
+        return BattleVars::checkPurify(*attacker);
+      },
+      0 },
+    { "purify 100",
+      [&] {
+        attacker->purify = 100;
+        return BattleVars::checkPurify(*attacker);
+      },
+      100 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +160,7 @@ TEST_F(BattleRolls, RandomTargetsPreferTheAwakeAndPassOverTheDead) {
   struct Case {
     const char* what;
     std::vector<std::string> asleep, dead;  // player-side slots as "0", "1", "2"
-    std::vector<int> allowed;               // the slots ENEMY_TARGET may become; empty: left as it was
+    std::vector<int> allowed;  // the slots ENEMY_TARGET may become; empty: left as it was
   } cases[] = {
     { "all awake", {}, {}, { 0, 1, 2 } },
     { "one awake", { "0", "2" }, {}, { 1 } },

@@ -18,8 +18,10 @@ std::vector<std::string> noticeTexts(main& shell) {
   std::vector<std::string> out;
   std::function<void(const DisplayObjectContainer&)> walk = [&](const DisplayObjectContainer& parent) {
     for (const auto& child : parent.children()) {
-      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child)) out.push_back(notice->txt_msg()->text());
-      else if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) walk(*container);
+      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child))
+        out.push_back(notice->txt_msg()->text());
+      else if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(child))
+        walk(*container);
     }
   };
   walk(shell);
@@ -31,8 +33,8 @@ TEST_F(BattleTest, EveryModeSetsUpTheStateItNeeds) {
     const char* mode;
     bool autoBattle;
   } cases[] = {
-    { "FRIENDLY", true }, { "MISSION", true }, { "EVENT", true }, { "CLAN", false }, { "CREW", true },
-    { "EXAM", true }, { "ARENA", false }, { "DRAGONHUNT", true }, { "TEST", true }, { "SHADOWWAR", false },
+    { "FRIENDLY", true }, { "MISSION", true }, { "EVENT", true },      { "CLAN", false }, { "CREW", true },
+    { "EXAM", true },     { "ARENA", false },  { "DRAGONHUNT", true }, { "TEST", true },  { "SHADOWWAR", false },
   };
   Character::auto_battle = true;
   for (const Case& c : cases) {
@@ -96,18 +98,38 @@ TEST_F(BattleTest, RecruitsJoinThePlayerSideByTheModeAndTheEventFlags) {
   } cases[] = {
     { "own recruits", "MISSION", {}, { "char_7", "char_8" }, {}, {}, { "char_1", "char_7", "char_8" } },
     { "temporary allies first", "MISSION", { "npc_3" }, { "char_7" }, {}, {}, { "char_1", "npc_3" } },
-    { "the side's limit drops the surplus", "MISSION", {}, { "char_7", "char_8" }, { "char_5" }, {},
+    { "the side's limit drops the surplus",
+      "MISSION",
+      {},
+      { "char_7", "char_8" },
+      { "char_5" },
+      {},
       { "char_1", "char_5", "char_7" } },
     { "crew: only the invited", "CREW", {}, { "char_7" }, {}, {}, { "char_1" } },
     { "crew with invited members", "CREW", { "char_9" }, { "char_7" }, {}, {}, { "char_1", "char_9" } },
-    { "independence: the event's ally, then the first recruit", "EVENT", { "npc_107" }, { "char_7", "char_8" }, {},
-      [](main&) { Character::is_independence_event = true; }, { "char_1", "npc_107", "char_7" } },
-    { "clan war", "CLAN", {}, { "char_7" }, { "char_20", "char_21" }, [](main&) { Character::is_clan_war = true; },
+    { "independence: the event's ally, then the first recruit",
+      "EVENT",
+      { "npc_107" },
+      { "char_7", "char_8" },
+      {},
+      [](main&) { Character::is_independence_event = true; },
+      { "char_1", "npc_107", "char_7" } },
+    { "clan war",
+      "CLAN",
+      {},
+      { "char_7" },
+      { "char_20", "char_21" },
+      [](main&) { Character::is_clan_war = true; },
       { "char_1", "char_20", "char_21" } },
     { "ramadhan", "EVENT", {}, { "char_7" }, {}, [](main&) { Character::is_ramadhan_event = true; }, { "char_1" } },
     { "hanami", "EVENT", {}, { "char_7" }, {}, [](main&) { Character::is_hanami_event = true; }, { "char_1" } },
     { "exam stage 3", "EXAM", {}, { "char_7" }, {}, [](main& m) { m.is_exam_stage3 = true; }, { "char_1" } },
-    { "jounin exam stage 2", "EXAM", {}, { "char_7" }, {}, [](main& m) { m.is_jounin_exam_stage2 = true; },
+    { "jounin exam stage 2",
+      "EXAM",
+      {},
+      { "char_7" },
+      {},
+      [](main& m) { m.is_jounin_exam_stage2 = true; },
       { "char_1" } },
     { "shadow war", "SHADOWWAR", {}, { "char_7" }, {}, {}, { "char_1" } },
   };
@@ -154,9 +176,9 @@ TEST_F(BattleTest, TeamsLoadOneUnitAtATimeAndTheBarStartsOnceBothAreIn) {
   EXPECT_TRUE(shell->feedback->loadingOverlay()) << "the loading overlay is up during the load";
   runtime.advance(5000);
 
-  EXPECT_EQ(linesStarting("made "), (std::vector<std::string> { "made player 0 char_1", "made player 1 npc_2",
-                                                                 "made player 2 ene_98", "made enemy 0 ene_1",
-                                                                 "made enemy 1 npc_4" }));
+  EXPECT_EQ(linesStarting("made "),
+            (std::vector<std::string> { "made player 0 char_1", "made player 1 npc_2", "made player 2 ene_98",
+                                        "made enemy 0 ene_1", "made enemy 1 npc_4" }));
   // Each unit is made only once the one before it has handed the chain on.
   std::vector<int64_t> made;
   for (size_t i = 0; i < journal.lines.size(); ++i)
@@ -191,8 +213,11 @@ TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
   };
   const Case loaded[] = { { "player", 0, battle->character_team_players[0] },
                           { "player", 1, battle->character_team_players[1] },
-                          { "enemy", 0, first }, { "enemy", 1, second },
-                          { "enemy", 2, nullptr }, { "player_pet", 0, nullptr }, { "nobody", 0, nullptr } };
+                          { "enemy", 0, first },
+                          { "enemy", 1, second },
+                          { "enemy", 2, nullptr },
+                          { "player_pet", 0, nullptr },
+                          { "nobody", 0, nullptr } };
   for (int pass = 0; pass < 2; ++pass)  // asked again: the same answers
     for (const Case& c : loaded) EXPECT_EQ(battle->getUnit(c.team, c.slot), c.unit) << c.team << " " << c.slot;
 
@@ -218,8 +243,8 @@ TEST_F(BattleTest, AHolderIsThePartNamedForItsSideAndSlot) {
     const char* team;
     int slot;
     const char* part;  // null: none
-  } cases[] = { { "player", 0, "charMc_0" },       { "enemy", 2, "enemyMc_2" },  { "player_pet", 1, "charPetMc_1" },
-                { "enemy_pet", 0, "enemyPetMc_0" }, { "nobody", 0, nullptr },     { "enemy", 7, nullptr },
+  } cases[] = { { "player", 0, "charMc_0" },        { "enemy", 2, "enemyMc_2" }, { "player_pet", 1, "charPetMc_1" },
+                { "enemy_pet", 0, "enemyPetMc_0" }, { "nobody", 0, nullptr },    { "enemy", 7, nullptr },
                 { "enemy", -1, nullptr },           { "Enemy", 0, nullptr } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.team) + " " + std::to_string(c.slot));
@@ -361,9 +386,9 @@ TEST_F(BattleTest, TheStartingStateHidesTheInterfaceAndFillsTheTexts) {
     Character::character_recruit_ids = c.own;
     auto battle = openBattle("MISSION", {}, {});
     BattleManager::hideEverything();
-    for (const char* part : { "char_hpcp", "atbBar", "btn_UI_Gear", "sushiMc", "actionBar", "actionBar1",
-                              "actionBar2", "actionBar.enemyMcInfo_0", "atk_turnTimerTxt", "totalDamageHint",
-                              "charMc_0", "enemyMc_1", "charPetMc_2", "enemyPetMc_0", "scrollDisplayMc_1" })
+    for (const char* part : { "char_hpcp", "atbBar", "btn_UI_Gear", "sushiMc", "actionBar", "actionBar1", "actionBar2",
+                              "actionBar.enemyMcInfo_0", "atk_turnTimerTxt", "totalDamageHint", "charMc_0", "enemyMc_1",
+                              "charPetMc_2", "enemyPetMc_0", "scrollDisplayMc_1" })
       EXPECT_FALSE(battle->part(part)->visible()) << part;
     EXPECT_EQ(battle->part("char_hpcp.spBar")->visible(), c.sageRow);
     EXPECT_EQ(battle->part("actionBar.btn_senjutsu")->visible(), c.sageRow);
@@ -467,7 +492,8 @@ TEST_F(CoopChat, LinesAreSentAtMostEveryThreeSecondsAndShownOnlyAsTheyComeBack) 
   EXPECT_EQ(battle->coopChat->parent(), shell->loader().get()) << "above the battle screen in the host";
   typeAndPress("hello");
   ASSERT_EQ(sent.size(), 1u) << "the first line of a battle always goes";
-  EXPECT_EQ(sent[0], platform::Value::parse(R"({"action":"pveManager","function":"sendRoomMessage","message":"hello"})"));
+  EXPECT_EQ(sent[0],
+            platform::Value::parse(R"({"action":"pveManager","function":"sendRoomMessage","message":"hello"})"));
   EXPECT_EQ(battle->coopChatIn->text(), "");
   EXPECT_EQ(battle->coopChatOut->text(), "") << "the typed line is not shown by itself";
 

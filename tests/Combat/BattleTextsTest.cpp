@@ -1,9 +1,9 @@
 // The battle's floating texts: what the units and the battle say rises through the screen's one queue, in the
 // battle art's text clips, and only the battle's own teardown stops it.
-#include "support/BattleFixture.h"
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/TextField.h"
+#include "support/BattleFixture.h"
 
 #include <set>
 
@@ -20,8 +20,9 @@ class BattleTexts : public BattleTest {
     battle = openBattle("MISSION", {}, {});
     ASSERT_TRUE(battle);
     BattleManager::startBattle();
-    for (const auto& [team, slot, kind] : {std::tuple{"player", 0, UnitKind::Character}, {"enemy", 0, UnitKind::Enemy},
-                                           {"enemy", 1, UnitKind::Enemy}}) {
+    for (const auto& [team, slot, kind] : { std::tuple { "player", 0, UnitKind::Character },
+                                            { "enemy", 0, UnitKind::Enemy },
+                                            { "enemy", 1, UnitKind::Enemy } }) {
       auto unit = std::make_shared<FieldUnit>(kind, team, slot, team + std::to_string(slot));
       units.push_back(unit);
       battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
@@ -39,7 +40,7 @@ class BattleTexts : public BattleTest {
         if (!txt || m_seenClips.contains(child.get())) continue;
         m_seenClips.insert(child.get());
         m_seen.push_back(txt->text());
-        m_places.push_back({child->x(), child->y()});
+        m_places.push_back({ child->x(), child->y() });
       }
     }
   }
@@ -77,8 +78,11 @@ TEST_F(BattleTexts, TheDebugSwitchGivesAHolderItsStripOfEffectPills) {
   auto enemy = std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", 0));
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder("enemy", 0));
   auto& effects = *enemy->effects_manager;
-  effects.pushDebuff(makeEffectRecord(
-      {{"effect", "pet_burn"}, {"effect_name", "Burn"}, {"duration", 3}, {"display_duration", 2}, {"type", "Debuff"}}));
+  effects.pushDebuff(makeEffectRecord({ { "effect", "pet_burn" },
+                                        { "effect_name", "Burn" },
+                                        { "duration", 3 },
+                                        { "display_duration", 2 },
+                                        { "type", "Debuff" } }));
   effects.refreshBuffDebuffIcons();
   EXPECT_FALSE(holder->getChildByName(BattleUnitLink::PILLS_NAME));  // switch off: none
   BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY = true;

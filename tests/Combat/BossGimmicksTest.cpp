@@ -68,7 +68,8 @@ class BossRules : public EnemyBattleTest {
   std::shared_ptr<FieldUnit> player;
 };
 
-constexpr const char* kAttack = R"("attacks":[{"dmg":0.5,"animation":"attack_01","posType":"melee_1","anims":{"hit":[80]}}])";
+constexpr const char* kAttack =
+    R"("attacks":[{"dmg":0.5,"animation":"attack_01","posType":"melee_1","anims":{"hit":[80]}}])";
 
 std::string row(const std::string& id, const std::string& gimmick) {
   return R"({"id":")" + id + R"(","name":"Part )" + id + R"(","level":10,"hp":300,"agility":1,)" + kAttack +
@@ -84,27 +85,28 @@ TEST_F(BossRules, ARawOnlyBossRefusesPercentEffectsAndExecutes) {
     const char* effect;
     const char* calc;
     bool lands;
-  } cases[] = { { "poison", "percent", false }, { "poison", "number", true }, { "burn", "", false },
-                { "instant_kill", "number", false }, { "weaken", "percent", true } };
+  } cases[] = { { "poison", "percent", false },
+                { "poison", "number", true },
+                { "burn", "", false },
+                { "instant_kill", "number", false },
+                { "weaken", "percent", true } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.effect) + " " + c.calc);
     boss->effects_manager->clearAllEffect();
     const int before = shown("Immune");
-    Value record { { "effect", c.effect }, { "type", "Debuff" }, { "calc_type", c.calc }, { "duration", 2 },
-                   { "amount", 5 }, { "chance", 100 } };
+    Value record { { "effect", c.effect }, { "type", "Debuff" }, { "calc_type", c.calc },
+                   { "duration", 2 },      { "amount", 5 },      { "chance", 100 } };
     boss->effects_manager->addDebuff(record, boss);
     EXPECT_EQ(shown("Immune") - before, c.lands ? 0 : 1);
-    if (std::string(c.effect) != "instant_kill") {
-      EXPECT_EQ(boss->effects_manager->hadEffect(c.effect), c.lands);
-    }
+    if (std::string(c.effect) != "instant_kill") { EXPECT_EQ(boss->effects_manager->hadEffect(c.effect), c.lands); }
   }
   EXPECT_GT(boss->health_manager->getCurrentHP(), 0) << "the execute never landed";
   EXPECT_EQ(Battle::handleReduceHpAsDamage("skill_88", boss), 0) << "a reduce-HP-as-damage skill adds nothing";
 }
 
 TEST_F(BossRules, AShieldedBossTakesNothingWhileAnotherPartLives) {
-  open(("[" + row("ene_11", R"({"shielded_by_parts":true,"message":"Break the pillars!"})") + "," +
-        row("ene_12", "") + "]")
+  open(("[" + row("ene_11", R"({"shielded_by_parts":true,"message":"Break the pillars!"})") + "," + row("ene_12", "") +
+        "]")
            .c_str(),
        { "ene_11", "ene_12" });
   health(0, 1000, 1000);
@@ -123,8 +125,7 @@ TEST_F(BossRules, AShieldedBossTakesNothingWhileAnotherPartLives) {
 }
 
 TEST_F(BossRules, EveryHitStacksWheelFlameAndHealsTheVampire) {
-  open(("[" + row("ene_13", R"({"vampire_heal":5,"stack_burn":{"amount":3,"max":10}})") + "]").c_str(),
-       { "ene_13" });
+  open(("[" + row("ene_13", R"({"vampire_heal":5,"stack_burn":{"amount":3,"max":10}})") + "]").c_str(), { "ene_13" });
   health(0, 10000, 20000);
   enemyHits(0, 100);
   const Value* flame = wheelFlame();
@@ -152,13 +153,13 @@ TEST_F(BossRules, NoStackForTheUnyieldingTheDodgingOrTheFallen) {
     const char* what;
     std::function<void(BossRules&)> arrange;
   } cases[] = {
-      { "unyielding",
-        [](BossRules& t) {
-          t.player->effects_manager->pushBuff(
-              makeEffectRecord({ { "effect", "unyielding" }, { "type", "Buff" }, { "duration", 2 } }));
-        } },
-      { "dodged", [](BossRules& t) { t.player->IS_DODGED = true; } },
-      { "died from the hit", [](BossRules& t) { t.player->health_manager->current_hp = 0; } },
+    { "unyielding",
+      [](BossRules& t) {
+        t.player->effects_manager->pushBuff(
+            makeEffectRecord({ { "effect", "unyielding" }, { "type", "Buff" }, { "duration", 2 } }));
+      } },
+    { "dodged", [](BossRules& t) { t.player->IS_DODGED = true; } },
+    { "died from the hit", [](BossRules& t) { t.player->health_manager->current_hp = 0; } },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,17 +184,17 @@ TEST_F(BossRules, ARecordMadeAgainAfterItsListDroppedItStartsFresh) {
   const EffectList& debuffs = engine.debuffs();
   const auto drop = [&] { engine.editDebuffs([](EffectList& list) { list.clear(); }); };
   const auto flame = [](int32_t stacks) {
-    return Value { { "effect", "wheel_flame" },       { "type", "Debuff" },
-                   { "calc_type", "percent" },        { "amount", 3 * stacks },
-                   { "chance", 100 },                 { "duration_deduct", "immediately" },
-                   { "no_disperse", true },           { "duration", 3 },
-                   { "effect_name", "Wheel Flame x" + std::to_string(stacks) } };
+    return Value {
+      { "effect", "wheel_flame" }, { "type", "Debuff" }, { "calc_type", "percent" },
+      { "amount", 3 * stacks },    { "chance", 100 },    { "duration_deduct", "immediately" },
+      { "no_disperse", true },     { "duration", 3 },    { "effect_name", "Wheel Flame x" + std::to_string(stacks) }
+    };
   };
   BossGimmicks::afterEnemyHits(*part(0), { player }, 100);
   BossGimmicks::afterEnemyHits(*part(0), { player }, 100);
   ASSERT_EQ(debuffs.size(), 1u);
   const EffectRecord held = debuffs[0];  // as a snapshot would hold it
-  (*held)["turn_marked"] = 4;            // a member the engine wrote
+  (*held)["turn_marked"] = 4;  // a member the engine wrote
   const Value heldAs = *held;
   drop();
   BossGimmicks::afterEnemyHits(*part(0), { player }, 100);
@@ -207,10 +208,15 @@ TEST_F(BossRules, ARecordMadeAgainAfterItsListDroppedItStartsFresh) {
   BossGimmicks::setBuff(*player, BossGimmicks::FURY, 25, "Grief");
   ASSERT_EQ(engine.buffs().size(), 1u);
   EXPECT_EQ(engine.buffs()[0].get(), dropped) << "the dropped record's room serves again";
-  EXPECT_EQ(*engine.buffs()[0],
-            (Value { { "effect", "boss_fury" }, { "type", "Buff" }, { "calc_type", "percent" }, { "chance", 100 },
-                     { "duration", 99 }, { "duration_deduct", "never" }, { "no_disperse", true }, { "amount", 25 },
-                     { "effect_name", "Grief" } }));
+  EXPECT_EQ(*engine.buffs()[0], (Value { { "effect", "boss_fury" },
+                                         { "type", "Buff" },
+                                         { "calc_type", "percent" },
+                                         { "chance", 100 },
+                                         { "duration", 99 },
+                                         { "duration_deduct", "never" },
+                                         { "no_disperse", true },
+                                         { "amount", 25 },
+                                         { "effect_name", "Grief" } }));
 }
 
 TEST_F(BossRules, PartsDriftingApartAreEnraged) {
@@ -234,8 +240,7 @@ TEST_F(BossRules, PartsDriftingApartAreEnraged) {
 }
 
 TEST_F(BossRules, RageGrowsBelowHalfTheCombinedHealth) {
-  open(("[" + row("ene_10", R"({"low_hp_rage":{}})") + "," + row("ene_11", "") + "]").c_str(),
-       { "ene_10", "ene_11" });
+  open(("[" + row("ene_10", R"({"low_hp_rage":{}})") + "," + row("ene_11", "") + "]").c_str(), { "ene_10", "ene_11" });
   health(0, 500, 1000);
   health(1, 500, 1000);
   BossGimmicks::beforeEnemyAttack(*part(0));
@@ -260,8 +265,9 @@ TEST_F(BossRules, APartsDeathGivesTheOthersTheirFury) {
 }
 
 TEST_F(BossRules, OnACoopGuestTheRulesChangeNothingButRefusalsStand) {
-  open(("[" + row("ene_15", R"({"raw_only":true,"vampire_heal":5,"stack_burn":{},"low_hp_rage":{},)"
-                                R"("part_death_buff":{"amount":25}})") +
+  open(("[" +
+        row("ene_15", R"({"raw_only":true,"vampire_heal":5,"stack_burn":{},"low_hp_rage":{},)"
+                      R"("part_death_buff":{"amount":25}})") +
         "," + row("ene_14", "") + "]")
            .c_str(),
        { "ene_15", "ene_14" });
@@ -301,13 +307,13 @@ TEST(BossGimmickText, LinesAndDescription) {
     std::vector<std::string> ids;
     std::string text;
   } cases[] = {
-      { { "ene_1", "ene_1", "", "ene_3", "ene_404" },
-        "- Heals 5% of its max HP every time it hits. Internal Injury stops it.<br><br>" },
-      { { "ene_1", "ene_2" },
-        "<font color='#FFD84A'>Ember</font><br>- Heals 5% of its max HP every time it hits. Internal Injury stops "
-        "it.<br><br><font color='#FFD84A'>Stone</font><br>- Only raw damage hurts it: % HP effects (burn, poison, % "
-        "drains, HP-as-damage, executes) are Immune.<br><br>" },
-      { { "ene_3" }, "No special mechanics." },
+    { { "ene_1", "ene_1", "", "ene_3", "ene_404" },
+      "- Heals 5% of its max HP every time it hits. Internal Injury stops it.<br><br>" },
+    { { "ene_1", "ene_2" },
+      "<font color='#FFD84A'>Ember</font><br>- Heals 5% of its max HP every time it hits. Internal Injury stops "
+      "it.<br><br><font color='#FFD84A'>Stone</font><br>- Only raw damage hurts it: % HP effects (burn, poison, % "
+      "drains, HP-as-damage, executes) are Immune.<br><br>" },
+    { { "ene_3" }, "No special mechanics." },
   };
   for (const Case& c : cases) EXPECT_EQ(BossGimmicks::describe(c.ids), c.text);
   EnemyInfo::reset();

@@ -19,13 +19,13 @@ TEST(BuffDebuffDisplay, LabelsNameTheEffectAndItsTurns) {
     const char* label;
   };
   const Case cases[] = {
-      {R"({"effect":"pet_burn","effect_name":"Burn","duration":3,"display_duration":2})", "Burn (Pet) (2)"},
-      {R"({"effect":"covid","effect_name":"Covid","duration":3})", "Virus (3)"},
-      {R"({"effect":"burn","effect_name":"Burn","duration":"3"})", "Burn"},  // not a number: no turns
-      {R"({"effect":"burn","effect_name":"Burn"})", "Burn"},
-      {R"({"effect":"kira_kuin","duration":1})", "kira_kuin (1)"},  // no name: the id
-      {R"({"effect":"strengthen","effect_name":"","display_name":"Iron Will","duration":2})", "Iron Will (2)"},
-      {R"({"effect":"rampage","effect_name":"Rampage","duration":999,"display_duration":0})", "Rampage (0)"},
+    { R"({"effect":"pet_burn","effect_name":"Burn","duration":3,"display_duration":2})", "Burn (Pet) (2)" },
+    { R"({"effect":"covid","effect_name":"Covid","duration":3})", "Virus (3)" },
+    { R"({"effect":"burn","effect_name":"Burn","duration":"3"})", "Burn" },  // not a number: no turns
+    { R"({"effect":"burn","effect_name":"Burn"})", "Burn" },
+    { R"({"effect":"kira_kuin","duration":1})", "kira_kuin (1)" },  // no name: the id
+    { R"({"effect":"strengthen","effect_name":"","display_name":"Iron Will","duration":2})", "Iron Will (2)" },
+    { R"({"effect":"rampage","effect_name":"Rampage","duration":999,"display_duration":0})", "Rampage (0)" },
   };
   for (const Case& c : cases) EXPECT_EQ(BuffDebuffDisplay::labelFor(Value::parse(c.record)), c.label) << c.record;
 }
@@ -48,7 +48,7 @@ std::vector<Pill> pillsOf(const BuffDebuffDisplay& strip) {
     EXPECT_EQ(text->x(), BuffDebuffDisplay::MARGIN);
     EXPECT_EQ(text->textColor(), 0xFFFFFFu);
     EXPECT_EQ(g.commands()[1].v[2], text->textWidth() + 14);  // the label's width and both margins, plus 4
-    out.push_back({text->text(), pill->x(), pill->y(), g.commands()[1].v[2], g.fills()[0].color});
+    out.push_back({ text->text(), pill->x(), pill->y(), g.commands()[1].v[2], g.fills()[0].color });
   }
   return out;
 }
@@ -56,10 +56,10 @@ std::vector<Pill> pillsOf(const BuffDebuffDisplay& strip) {
 TEST(BuffDebuffDisplay, PillsRunLeftToRightAndWrapAtTheStripsWidth) {
   std::vector<Value> buffs, debuffs;
   for (int i = 0; i < 6; ++i)
-    buffs.push_back(Value::parse(R"({"effect":"strengthen","effect_name":"Strengthen","duration":)" +
-                                 std::to_string(i + 1) + "}"));
+    buffs.push_back(
+        Value::parse(R"({"effect":"strengthen","effect_name":"Strengthen","duration":)" + std::to_string(i + 1) + "}"));
   debuffs.push_back(Value::parse(R"({"effect":"burn","effect_name":"Burn","duration":2})"));
-  std::vector<const Value*> buffPtrs, debuffPtrs = {nullptr, &debuffs[0]};
+  std::vector<const Value*> buffPtrs, debuffPtrs = { nullptr, &debuffs[0] };
   for (const Value& v : buffs) buffPtrs.push_back(&v);
   BuffDebuffDisplay strip;
   EXPECT_FALSE(strip.mouseEnabled());
@@ -88,7 +88,7 @@ TEST(BuffDebuffDisplay, PillsRunLeftToRightAndWrapAtTheStripsWidth) {
 
   // A single pill wider than the strip stays on the first row; a refresh replaces every pill.
   const Value wide = Value::parse(R"({"effect":"x","effect_name":")" + std::string(120, 'W') + R"("})");
-  const Value* one[] = {&wide};
+  const Value* one[] = { &wide };
   strip.refresh({}, one);
   const auto after = pillsOf(strip);
   ASSERT_EQ(after.size(), 1u);

@@ -116,8 +116,9 @@ TEST_F(Capture, TheHintShowsOnlyInHuntsAndNewYearBattlesAndGoesAtTheNextRun) {
   struct Case {
     const char* mode;
     bool newYear, shown;
-  } cases[] = { { "DRAGONHUNT", false, true }, { "MISSION", true, true }, { "MISSION", false, false },
-                { "EVENT", false, false } };
+  } cases[] = {
+    { "DRAGONHUNT", false, true }, { "MISSION", true, true }, { "MISSION", false, false }, { "EVENT", false, false }
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + (c.newYear ? " new year" : ""));
     scripts["char_1"] = { .agility = 100 };

@@ -15,20 +15,27 @@ TEST(CharacterManagerTest, RecordLists) {
     Value inventory;
     std::vector<std::string> skills, senjutsu, talents;
   } cases[] = {
-      {{{"skills", "  skill_1 , skill_2,skill_3  "}, {"senjutsu_skills", "skill_3001"}},
-       {{"char_talent_skills", "skill_1003:3,skill_1003:5"}},
-       {"skill_1", "skill_2", "skill_3"}, {"skill_3001"}, {"skill_1003:3", "skill_1003:5"}},
-      {{{"skills", "   "}, {"senjutsu_skills", ""}}, {{"char_talent_skills", ""}}, {}, {""}, {}},
-      {{{"skills", Value::array({"a", "b"})}, {"senjutsu_skills", "x,y"}}, Value::object(), {"a", "b"}, {"x", "y"}, {}},
-      {Value::object(), Value::object(), {}, {}, {}},
+    { { { "skills", "  skill_1 , skill_2,skill_3  " }, { "senjutsu_skills", "skill_3001" } },
+      { { "char_talent_skills", "skill_1003:3,skill_1003:5" } },
+      { "skill_1", "skill_2", "skill_3" },
+      { "skill_3001" },
+      { "skill_1003:3", "skill_1003:5" } },
+    { { { "skills", "   " }, { "senjutsu_skills", "" } }, { { "char_talent_skills", "" } }, {}, { "" }, {} },
+    { { { "skills", Value::array({ "a", "b" }) }, { "senjutsu_skills", "x,y" } },
+      Value::object(),
+      { "a", "b" },
+      { "x", "y" },
+      {} },
+    { Value::object(), Value::object(), {}, {}, {} },
   };
   for (const auto& c : cases) {
-    CharacterManager manager(Value { {"character_sets", c.sets}, {"character_inventory", c.inventory} });
+    CharacterManager manager(Value { { "character_sets", c.sets }, { "character_inventory", c.inventory } });
     EXPECT_EQ(manager.getEquippedSkills(), c.skills) << c.sets.dump();
     EXPECT_EQ(manager.getEquippedSenjutsuSkills(), c.senjutsu) << c.sets.dump();
     EXPECT_EQ(manager.getTalentsSkills(), c.talents) << c.inventory.dump();
   }
-  CharacterManager levels(Value { {"character_inventory", {{"char_talent_skills", "skill_1003:3,skill_1003:5,skill_9"}}} });
+  CharacterManager levels(
+      Value { { "character_inventory", { { "char_talent_skills", "skill_1003:3,skill_1003:5,skill_9" } } } });
   EXPECT_EQ(levels.getTalentLevel("skill_1003"), 5) << "a later entry wins";
   EXPECT_TRUE(levels.hasTalentSkill("skill_9"));
   EXPECT_EQ(levels.getTalentLevel("skill_9"), 0);
@@ -38,14 +45,26 @@ TEST(CharacterManagerTest, RecordLists) {
 
 TEST(CharacterManagerTest, BattleInfoFromARecord) {
   const Value record {
-      {"char_id", 42},
-      {"character_data", {{"character_id", 42}, {"character_name", "Rin"}, {"character_level", 30},
-                          {"character_rank", 3}, {"character_xp", 900}, {"character_class", "skill_4001"}}},
-      {"character_sets", {{"weapon", "wpn_1"}, {"back_item", "back_item_00"}, {"accessory", "accessory_00"},
-                          {"clothing", "set_1_0"}, {"hairstyle", "hair_1_0"}, {"face", "face_1"},
-                          {"hair_color", "0|0"}, {"skin_color", "1|1"}, {"skills", "skill_1,skill_2"}}},
-      {"character_points", {{"atrrib_water", 10}, {"atrrib_wind", 10}}},
-      {"character_inventory", {{"char_talent_skills", "skill_1003:1"}, {"char_senjutsu_skills", ""}}},
+    { "char_id", 42 },
+    { "character_data",
+      { { "character_id", 42 },
+        { "character_name", "Rin" },
+        { "character_level", 30 },
+        { "character_rank", 3 },
+        { "character_xp", 900 },
+        { "character_class", "skill_4001" } } },
+    { "character_sets",
+      { { "weapon", "wpn_1" },
+        { "back_item", "back_item_00" },
+        { "accessory", "accessory_00" },
+        { "clothing", "set_1_0" },
+        { "hairstyle", "hair_1_0" },
+        { "face", "face_1" },
+        { "hair_color", "0|0" },
+        { "skin_color", "1|1" },
+        { "skills", "skill_1,skill_2" } } },
+    { "character_points", { { "atrrib_water", 10 }, { "atrrib_wind", 10 } } },
+    { "character_inventory", { { "char_talent_skills", "skill_1003:1" }, { "char_senjutsu_skills", "" } } },
   };
   struct Case {
     int32_t slot;
@@ -54,9 +73,9 @@ TEST(CharacterManagerTest, BattleInfoFromARecord) {
     Value wantClass;
     const char* talents;
   } cases[] = {
-      {1, "player", false, "skill_4001", "skill_1003:1"},
-      {0, "player", true, "skill_4003", "skill_1:1"},
-      {0, "enemy", true, "skill_4001", "skill_1003:1"},
+    { 1, "player", false, "skill_4001", "skill_1003:1" },
+    { 0, "player", true, "skill_4003", "skill_1:1" },
+    { 0, "enemy", true, "skill_4001", "skill_1003:1" },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -94,12 +113,12 @@ TEST(CharacterManagerTest, TheChaptersOfSeveralBattlesFightOnlyTheirLastWithTheT
     const char* mission;
     Value wantClass;
   } cases[] = {
-      {&ShellBattleFlags::is_special_jounin_exam_s1c2, "special_jounin_s1c2_2", "skill_4000"},
-      {&ShellBattleFlags::is_special_jounin_exam_s1c2, "special_jounin_s1c2_3", "skill_4002"},
-      {&ShellBattleFlags::is_special_jounin_exam_s2c2, "special_jounin_s2c2_1", "skill_4000"},
-      {&ShellBattleFlags::is_special_jounin_exam_s2c2, "special_jounin_s2c2_3", "skill_4004"},
-      {&ShellBattleFlags::is_special_jounin_exam_s3c2, "special_jounin_s3c2_1", "skill_4000"},
-      {&ShellBattleFlags::is_special_jounin_exam_s3c2, "special_jounin_s3c2_2", "skill_4001"},
+    { &ShellBattleFlags::is_special_jounin_exam_s1c2, "special_jounin_s1c2_2", "skill_4000" },
+    { &ShellBattleFlags::is_special_jounin_exam_s1c2, "special_jounin_s1c2_3", "skill_4002" },
+    { &ShellBattleFlags::is_special_jounin_exam_s2c2, "special_jounin_s2c2_1", "skill_4000" },
+    { &ShellBattleFlags::is_special_jounin_exam_s2c2, "special_jounin_s2c2_3", "skill_4004" },
+    { &ShellBattleFlags::is_special_jounin_exam_s3c2, "special_jounin_s3c2_1", "skill_4000" },
+    { &ShellBattleFlags::is_special_jounin_exam_s3c2, "special_jounin_s3c2_2", "skill_4001" },
   };
   for (const auto& c : cases) {
     ShellBattleFlags flags;
@@ -117,8 +136,10 @@ TEST(CharacterManagerTest, ContractKindsAndAttackerTypes) {
     Kind kind;
     const char* type;
     const char* managerTeam;
-  } cases[] = {{Kind::Character, "CHARACTER", "player"}, {Kind::Npc, "NPC", "player"},
-               {Kind::Enemy, "ENEMY", "player"}, {Kind::Pet, "PET", "player_pet"}};
+  } cases[] = { { Kind::Character, "CHARACTER", "player" },
+                { Kind::Npc, "NPC", "player" },
+                { Kind::Enemy, "ENEMY", "player" },
+                { Kind::Pet, "PET", "player_pet" } };
   for (const auto& c : cases) {
     auto unit = b->add(c.kind, "player", 2, "unit");
     EXPECT_EQ(attackerTypeOf(*unit), c.type);
@@ -126,7 +147,7 @@ TEST(CharacterManagerTest, ContractKindsAndAttackerTypes) {
     EXPECT_EQ(unit->health_manager->player_team, c.managerTeam);
     EXPECT_EQ(unit->effects_manager->user_team, c.managerTeam);
     EXPECT_EQ(unit->checkBlockDamage(), 0);
-    unit->attack_result = {120, Value::array({Value { {"effect", "burn"} }}), true, false};
+    unit->attack_result = { 120, Value::array({ Value { { "effect", "burn" } } }), true, false };
     EXPECT_EQ(unit->getAttackResults(), Value::parse(R"([120,[{"effect":"burn"}],true,false])"));
   }
 }
@@ -134,7 +155,8 @@ TEST(CharacterManagerTest, ContractKindsAndAttackerTypes) {
 // The player's own unit reads the character's talent and senjutsu lists; once its unit is gone, the manager reads
 // its record like any other unit's.
 TEST(CharacterManagerTest, TheOwnUnitsListsAreTheCharactersOnlyWhileTheUnitLives) {
-  const Value record { {"character_inventory", {{"char_talent_skills", "skill_1003:1"}, {"char_senjutsu_skills", "skill_3001"}}} };
+  const Value record { { "character_inventory",
+                         { { "char_talent_skills", "skill_1003:1" }, { "char_senjutsu_skills", "skill_3001" } } } };
   Character::character_talent_skills = "skill_1:1";
   Character::character_senjutsu_skills = "skill_3002";
   std::shared_ptr<CharacterManager> manager;

@@ -261,7 +261,8 @@ class CharacterDressTest : public CharacterModelTest {
   // Ours, a recruit and an enemy player, each with an outfit of its own, on the field.
   std::vector<std::shared_ptr<CharacterModel>> threeFighters() {
     OutfitManager::clearStaticMc();
-    records = { { OWN_ID, record(OWN_ID, 20, "wpn_02") }, { 80003, record(80003, 20, "wpn_05") },
+    records = { { OWN_ID, record(OWN_ID, 20, "wpn_02") },
+                { 80003, record(80003, 20, "wpn_05") },
                 { 80002, record(80002, 20) } };
     records[80003]["character_sets"]["hairstyle"] = "hair_05_1";
     records[80003]["character_sets"]["clothing"] = "set_01_1";
@@ -297,10 +298,12 @@ TEST_F(CharacterDressTest, OursARecruitAndAnEnemyPlayerWearTheirRecordsOutfits) 
   // The agility bar's head wears the record's hair and face too.
   auto head = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(units[1]->getHead());
   ASSERT_TRUE(head);
-  EXPECT_TRUE(waitFor([&] {
-    auto hair = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(head->getChildByName("hair"));
-    return hair && hair->numChildren() > 0 && placedBy(OutfitManager::hair_mc, hair->getChildAt(0));
-  }, 10000));
+  EXPECT_TRUE(waitFor(
+      [&] {
+        auto hair = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(head->getChildByName("hair"));
+        return hair && hair->numChildren() > 0 && placedBy(OutfitManager::hair_mc, hair->getChildAt(0));
+      },
+      10000));
 }
 
 // With the stick-figure setting the bodies keep their plain stand-ins and fight all the same.

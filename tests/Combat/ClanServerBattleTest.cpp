@@ -27,7 +27,8 @@ class ClanServer : public ActionBar {
     loadAll();
     lead->actions_manager->setActionBarVisible(false);
     for (int slot : { 0, 1 }) {
-      auto defender = std::make_shared<FieldUnit>(UnitKind::Character, "enemy", slot, "char_8000" + std::to_string(slot + 1));
+      auto defender =
+          std::make_shared<FieldUnit>(UnitKind::Character, "enemy", slot, "char_8000" + std::to_string(slot + 1));
       defender->health_manager->max_hp = 1000;
       defender->health_manager->max_cp = 300;
       units.push_back(defender);
@@ -50,11 +51,14 @@ class ClanServer : public ActionBar {
   }
   platform::Value startReply() {
     std::optional<platform::Value> reply;
-    Clan::instance().startManualAttack(31, Value::array({}), [&](const std::optional<Value>& r, const auto&) { reply = r; });
+    Clan::instance().startManualAttack(31, Value::array({}),
+                                       [&](const std::optional<Value>& r, const auto&) { reply = r; });
     EXPECT_TRUE(arrive([&] { return reply.has_value(); }));
     return reply.value_or(nullptr);
   }
-  std::shared_ptr<FieldUnit> defender(int slot) { return std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", slot)); }
+  std::shared_ptr<FieldUnit> defender(int slot) {
+    return std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", slot));
+  }
   bool barShown() { return battle->part("actionBar")->visible(); }
   std::vector<std::string> notices() {
     std::vector<std::string> out;

@@ -36,8 +36,8 @@ class ClassSkills : public ActionBar {
     equipped["senjutsu_skills"] = Value::array({ "skill_3001" });
     Value inventory { { "char_senjutsu_skills", "skill_3001:1" } };
     if (!talents.empty()) inventory["char_talent_skills"] = talents;
-    auto unit = character(equipped, inventory, slot,
-                          Value { { "character_class", klass }, { "character_rank", rank } });
+    auto unit =
+        character(equipped, inventory, slot, Value { { "character_class", klass }, { "character_rank", rank } });
     loadAll();
     EXPECT_TRUE(unit->actions_manager->all_loaded);
     return unit;
@@ -67,8 +67,10 @@ class ClassSkills : public ActionBar {
   }
   void press(uint32_t code, const std::shared_ptr<platform::display::DisplayObject>& from = nullptr) {
     KeyboardEvent key(std::string(KeyboardEvent::KEY_DOWN), code);
-    if (from) from->dispatchEvent(key);
-    else stage->dispatchEvent(key);
+    if (from)
+      from->dispatchEvent(key);
+    else
+      stage->dispatchEvent(key);
   }
   std::shared_ptr<platform::display::DisplayObject> clipInSkillLayer(const std::string& holder) {
     auto h = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->part(holder));
@@ -197,11 +199,11 @@ TEST_F(ClassSkills, TheShadowWarSquadEffectGoesByTheStandings) {
     const char* debuff;
     bool applied;
   } cases[] = {
-    { 3, 1, 3, "kage_might", "", true },   // the enemy's squad leads: the leader's buff
+    { 3, 1, 3, "kage_might", "", true },  // the enemy's squad leads: the leader's buff
     { 1, 2, 3, "", "kage_burden", true },  // the player's squad leads: the leader's debuff
-    { 2, 3, 3, "", "", true },             // neither leads: nothing, and done
-    { 0, 0, 3, "", "", false },            // neither listed: nothing, tried again next turn
-    { 3, 1, 2, "", "", false },            // the leading row lacks its effect: an error, tried again
+    { 2, 3, 3, "", "", true },  // neither leads: nothing, and done
+    { 0, 0, 3, "", "", false },  // neither listed: nothing, tried again next turn
+    { 3, 1, 2, "", "", false },  // the leading row lacks its effect: an error, tried again
   };
   auto unit = lead("");
   ActionsManager& bar = *unit->actions_manager;
@@ -209,9 +211,10 @@ TEST_F(ClassSkills, TheShadowWarSquadEffectGoesByTheStandings) {
     SCOPED_TRACE(std::to_string(c.playerPlace) + " vs " + std::to_string(c.enemyPlace));
     unit->effects_manager->editBuffs([](EffectList& buffs) { buffs.clear(); });
     unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
-    Character::shadow_war_battle_data =
-        Value { { "ranks", Value::array({ c.playerPlace, c.enemyPlace }) }, { "player", 0 }, { "enemy", 1 },
-                { "rank_1", c.leader } };
+    Character::shadow_war_battle_data = Value { { "ranks", Value::array({ c.playerPlace, c.enemyPlace }) },
+                                                { "player", 0 },
+                                                { "enemy", 1 },
+                                                { "rank_1", c.leader } };
     bar.checkEffectForShadowWar();
     EXPECT_EQ(unit->effects_manager->hadEffect("kage_might"), std::string(c.buff) == "kage_might");
     EXPECT_EQ(unit->effects_manager->hadEffect("kage_burden"), std::string(c.debuff) == "kage_burden");

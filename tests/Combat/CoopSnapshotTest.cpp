@@ -33,8 +33,10 @@ class CoopSnapshot : public BattleTest {
     auto& unit = *(std::string(team) == "player" ? engine.character_team_players : engine.enemy_team_players)[0];
     auto stored = makeEffectRecord(std::move(record));
     const bool debuff = platform::getString(*stored, "type") == "Debuff";
-    if (debuff) unit.effects_manager->pushDebuff(stored);
-    else unit.effects_manager->pushBuff(stored);
+    if (debuff)
+      unit.effects_manager->pushDebuff(stored);
+    else
+      unit.effects_manager->pushBuff(stored);
     return stored;
   }
   static Combatant& player(Battle& engine) { return *engine.character_team_players[0]; }

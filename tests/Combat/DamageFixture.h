@@ -19,12 +19,17 @@ struct Look {
 
 inline platform::Value recordOf(const Look& look) {
   platform::Value record {
-      {"char_id", 7},
-      {"character_data", {{"character_id", 7}, {"character_level", 60}}},
-      {"character_points", {{"atrrib_fire", look.fire}, {"atrrib_wind", look.wind}, {"atrrib_lightning", look.lightning}, {"atrrib_earth", look.earth}}},
-      {"character_sets", {{"weapon", look.weapon}, {"back_item", ""}, {"accessory", look.accessory}}},
-      {"character_inventory", {{"char_talent_skills", look.talents}, {"char_senjutsu_skills", look.senjutsu}}}};
-  if (look.trainingHall >= 0) record["clan"] = platform::Value { {"training_hall", look.trainingHall} };
+    { "char_id", 7 },
+    { "character_data", { { "character_id", 7 }, { "character_level", 60 } } },
+    { "character_points",
+      { { "atrrib_fire", look.fire },
+        { "atrrib_wind", look.wind },
+        { "atrrib_lightning", look.lightning },
+        { "atrrib_earth", look.earth } } },
+    { "character_sets", { { "weapon", look.weapon }, { "back_item", "" }, { "accessory", look.accessory } } },
+    { "character_inventory", { { "char_talent_skills", look.talents }, { "char_senjutsu_skills", look.senjutsu } } }
+  };
+  if (look.trainingHall >= 0) record["clan"] = platform::Value { { "training_hall", look.trainingHall } };
   return record;
 }
 
@@ -48,7 +53,7 @@ struct Scene {
 };
 
 inline EffectRecord give(TestUnit& unit, const std::string& id, const std::string& calc, double amount, bool debuff,
-                  int32_t duration = 2) {
+                         int32_t duration = 2) {
   EffectRecord record = unit.give(id, duration, amount, debuff);
   (*record)["calc_type"] = calc;
   return record;

@@ -14,7 +14,8 @@ Value characterRecord(const std::string& talents, const std::string& senjutsu = 
   return Value { { "char_id", 7 },
                  { "character_data", { { "character_id", 7 }, { "character_level", 60 } } },
                  { "character_sets", { { "weapon", "" } } },
-                 { "character_inventory", { { "char_talent_skills", talents }, { "char_senjutsu_skills", senjutsu } } } };
+                 { "character_inventory",
+                   { { "char_talent_skills", talents }, { "char_senjutsu_skills", senjutsu } } } };
 }
 
 class DeathPrevention : public ::testing::Test {
@@ -45,17 +46,17 @@ TEST_F(DeathPrevention, TheThreeQueries) {
     const char* triggerSkill;  // "" when there is no death trigger
     double triggerDamage;
   } cases[] = {
-      {"neither talent and no death row", Kind::Character, "skill_1240:1", "", false, false, "", 0},
-      {"both talents", Kind::Character, "skill_1050:1,skill_1023:1", "", true, true, "", 0},
-      {"an NPC with the same list", Kind::Npc, "skill_1050:1,skill_1023:1,skill_1300:1", "", false, false, "", 0},
-      {"a pet with the same list", Kind::Pet, "skill_1050:1,skill_1023:1,skill_1300:1", "", false, false, "", 0},
-      {"no damage on the trigger: the row's talent damage, and the talent's id", Kind::Character, "skill_1300:1", "",
-       false, false, "skill_1300", 12},
-      {"the trigger's own damage and skill id stay", Kind::Character, "skill_1302:1", "", false, false, "skill_9000",
-       2},
-      {"a talent's trigger wins over a senjutsu's", Kind::Character, "skill_1300:1", "skill_3400:1", false, false,
-       "skill_1300", 12},
-      {"a senjutsu's trigger alone", Kind::Character, "", "skill_3400:1", false, false, "skill_3400", 0},
+    { "neither talent and no death row", Kind::Character, "skill_1240:1", "", false, false, "", 0 },
+    { "both talents", Kind::Character, "skill_1050:1,skill_1023:1", "", true, true, "", 0 },
+    { "an NPC with the same list", Kind::Npc, "skill_1050:1,skill_1023:1,skill_1300:1", "", false, false, "", 0 },
+    { "a pet with the same list", Kind::Pet, "skill_1050:1,skill_1023:1,skill_1300:1", "", false, false, "", 0 },
+    { "no damage on the trigger: the row's talent damage, and the talent's id", Kind::Character, "skill_1300:1", "",
+      false, false, "skill_1300", 12 },
+    { "the trigger's own damage and skill id stay", Kind::Character, "skill_1302:1", "", false, false, "skill_9000",
+      2 },
+    { "a talent's trigger wins over a senjutsu's", Kind::Character, "skill_1300:1", "skill_3400:1", false, false,
+      "skill_1300", 12 },
+    { "a senjutsu's trigger alone", Kind::Character, "", "skill_3400:1", false, false, "skill_3400", 0 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +91,7 @@ TEST_F(DeathPrevention, FlagsAndDisabledPassives) {
     unit->record(characterRecord("skill_1301:1"));
     unit->fill(1000, 100);
     unit->health_manager->reduceHealth(2000);
-    EXPECT_EQ(b->deaths, (std::vector<std::string> {"CHAR player1"}));
+    EXPECT_EQ(b->deaths, (std::vector<std::string> { "CHAR player1" }));
     EXPECT_FALSE(b->pending.has_value());
   }
   {  // dying under "disable_passives" keeps every answer empty while the unit lies dead
@@ -104,7 +105,7 @@ TEST_F(DeathPrevention, FlagsAndDisabledPassives) {
     EXPECT_TRUE(unit->effects_manager->getActivateUnyielding().empty());
     EXPECT_TRUE(unit->effects_manager->getActivateEOMRevive().empty());
     EXPECT_TRUE(unit->effects_manager->getActivateDeathTrigger().empty());
-    EXPECT_EQ(b->deaths, (std::vector<std::string> {"CHAR player1"}));
+    EXPECT_EQ(b->deaths, (std::vector<std::string> { "CHAR player1" }));
   }
   {  // the generic-revive flag of the side and slot ends the death trigger
     BattleScope b;

@@ -14,8 +14,8 @@ TEST_F(DeferTurnStart, TheBankIsPaidWithItsHealBlockOnceTheBuffHasEnded) {
   battle->enemy_team_players.push_back(enemy);
   battle->linkUnits();
   auto& engine = *enemy->effects_manager;
-  EffectRecord defer = makeEffectRecord({ { "effect", "defer" }, { "duration", 5 }, { "amount", 50 },
-                                          { "calc_type", "number" }, { "type", "Buff" } });
+  EffectRecord defer = makeEffectRecord(
+      { { "effect", "defer" }, { "duration", 5 }, { "amount", 50 }, { "calc_type", "number" }, { "type", "Buff" } });
   engine.pushBuff(defer);
   EXPECT_EQ(engine.bankDeferredDamage(80), 30);
   engine.deferred_heal_block = 2;

@@ -23,13 +23,19 @@ TEST(EffectIcons, LookupFindsPairsAndFallsBackByKind) {
     std::pair<std::string, std::string> pair;
   };
   const Case cases[] = {
-      {"stat", "Agility", {"wingboot", ""}},        {"buff", "Lava Shield", {"shield", "flame"}},
-      {"debuff", "Burn", {"flame", ""}},             {"debuff", "add_cooldown", {"pennant_up", "hourglass"}},
-      {"debuff", "Covid", {"virus", ""}},            {"buff", "Debuff Clear", {"broom", ""}},
-      {"buff", "Nothing Like It", {"up", ""}},       {"debuff", "Nothing Like It", {"down", ""}},
-      {"stat", "Luck", {"up", ""}},                  {"other", "Burn", {"up", ""}},
-      // Keyed as a buff only: on a debuff row it falls back.
-      {"buff", "Slug Sage", {"bubble", "heart"}},    {"debuff", "Slug Sage", {"down", ""}},
+    { "stat", "Agility", { "wingboot", "" } },
+    { "buff", "Lava Shield", { "shield", "flame" } },
+    { "debuff", "Burn", { "flame", "" } },
+    { "debuff", "add_cooldown", { "pennant_up", "hourglass" } },
+    { "debuff", "Covid", { "virus", "" } },
+    { "buff", "Debuff Clear", { "broom", "" } },
+    { "buff", "Nothing Like It", { "up", "" } },
+    { "debuff", "Nothing Like It", { "down", "" } },
+    { "stat", "Luck", { "up", "" } },
+    { "other", "Burn", { "up", "" } },
+    // Keyed as a buff only: on a debuff row it falls back.
+    { "buff", "Slug Sage", { "bubble", "heart" } },
+    { "debuff", "Slug Sage", { "down", "" } },
   };
   for (const Case& c : cases) EXPECT_EQ(EffectIcons::lookup(c.kind, c.name), c.pair) << c.kind << "|" << c.name;
 }
@@ -46,11 +52,11 @@ TEST(EffectIcons, EveryKeyNamesDrawnGlyphsAndEveryMarkHasAPlace) {
     EXPECT_TRUE(EffectIcons::hasGlyph(mark)) << key;
     EXPECT_TRUE(main == "ban" || mark == "ban" || EffectIcons::isHolder(main) || EffectIcons::isHolder(mark)) << key;
   }
-  EXPECT_EQ(perKind, (std::map<std::string, int>{{"stat", 7}, {"buff", 104}, {"debuff", 106}}));
+  EXPECT_EQ(perKind, (std::map<std::string, int> { { "stat", 7 }, { "buff", 104 }, { "debuff", 106 } }));
 }
 
 TEST(EffectIcons, DiscOutlineFollowsTheSize) {
-  const std::pair<double, double> cases[] = {{18, 1}, {48, 2}, {12, 1}};
+  const std::pair<double, double> cases[] = { { 18, 1 }, { 48, 2 }, { 12, 1 } };
   for (const auto& [size, width] : cases) {
     auto chip = EffectIcons::chip("buff", "Shield", size);
     const auto& commands = chip->graphics().commands();
@@ -77,14 +83,18 @@ TEST(EffectIcons, ColoursOfDiscsGlyphsAndCarvedDetails) {
     uint32_t rgb;
   };
   const Case cases[] = {
-      {"buff", "Nothing", 48, 10, EffectIcons::CHIP_BUFF},     {"buff", "Nothing", 48, 52, EffectIcons::WHITE},
-      {"debuff", "Nothing", 48, 10, EffectIcons::CHIP_DEBUFF}, {"debuff", "Nothing", 48, 44, EffectIcons::WHITE},
-      {"stat", "Luck", 48, 10, EffectIcons::CHIP_STAT},        {"other", "Luck", 48, 10, EffectIcons::CHIP_BUFF},
-      // Poison: a white skull with eye sockets in the disc colour.
-      {"debuff", "Poison", 48, 33, EffectIcons::WHITE},        {"debuff", "Poison", 40, 43, EffectIcons::CHIP_DEBUFF},
-      // Ultra Bleeding: a drop holding a disc-coloured skull whose eye sockets are white.
-      {"debuff", "Ultra Bleeding", 47, 48, EffectIcons::CHIP_DEBUFF},
-      {"debuff", "Ultra Bleeding", 44, 51, EffectIcons::WHITE},
+    { "buff", "Nothing", 48, 10, EffectIcons::CHIP_BUFF },
+    { "buff", "Nothing", 48, 52, EffectIcons::WHITE },
+    { "debuff", "Nothing", 48, 10, EffectIcons::CHIP_DEBUFF },
+    { "debuff", "Nothing", 48, 44, EffectIcons::WHITE },
+    { "stat", "Luck", 48, 10, EffectIcons::CHIP_STAT },
+    { "other", "Luck", 48, 10, EffectIcons::CHIP_BUFF },
+    // Poison: a white skull with eye sockets in the disc colour.
+    { "debuff", "Poison", 48, 33, EffectIcons::WHITE },
+    { "debuff", "Poison", 40, 43, EffectIcons::CHIP_DEBUFF },
+    // Ultra Bleeding: a drop holding a disc-coloured skull whose eye sockets are white.
+    { "debuff", "Ultra Bleeding", 47, 48, EffectIcons::CHIP_DEBUFF },
+    { "debuff", "Ultra Bleeding", 44, 51, EffectIcons::WHITE },
   };
   platform::Renderer renderer;
   for (const Case& c : cases) {
@@ -93,8 +103,7 @@ TEST(EffectIcons, ColoursOfDiscsGlyphsAndCarvedDetails) {
     stage->setColor(0x000000);
     stage->addChild(EffectIcons::chip(c.kind, c.name, 96));
     const BitmapData picture = renderer.renderStage(*stage);
-    EXPECT_EQ(picture.getPixel32(c.x, c.y) & 0xFFFFFF, c.rgb) << c.kind << "|" << c.name << " at " << c.x << ","
-                                                               << c.y;
+    EXPECT_EQ(picture.getPixel32(c.x, c.y) & 0xFFFFFF, c.rgb) << c.kind << "|" << c.name << " at " << c.x << "," << c.y;
   }
 }
 

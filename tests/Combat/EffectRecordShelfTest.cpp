@@ -12,16 +12,25 @@ using platform::Value;
 // Records of several shapes: the usual stored effect, texts where another has figures, nested rows, lists, a
 // record with fewer and one with more members than the one before it.
 const Value kShapes[] = {
-    Value { {"effect", "burn"}, {"effect_name", "Burn"}, {"duration", 3}, {"amount", 4.0}, {"calc_type", "percent"},
-            {"type", "Debuff"}, {"no_disperse", false} },
-    Value { {"effect", 12}, {"effect_name", 5.5}, {"duration", "3"}, {"amount", nullptr} },
-    Value { {"effect", "titan_mode"}, {"copy_skill", "skill_1022"},
-            {"rows", { {"a", 1}, {"b", {{"deep", "a text longer than the room a short one has"}}} }},
-            {"list", Value::array({1, "two", Value::array({3})})} },
-    Value::object(),
-    Value { {"effect", "a very long effect identifier indeed"}, {"zz_last", true}, {"aa_first", -1},
-            {"effect_name", "A Name Longer Than Sixteen"}, {"mm", Value::object()} },
-    Value { {"effect", "stun"}, {"rows", 3}, {"list", {{"now", "an object"}}} },
+  Value { { "effect", "burn" },
+          { "effect_name", "Burn" },
+          { "duration", 3 },
+          { "amount", 4.0 },
+          { "calc_type", "percent" },
+          { "type", "Debuff" },
+          { "no_disperse", false } },
+  Value { { "effect", 12 }, { "effect_name", 5.5 }, { "duration", "3" }, { "amount", nullptr } },
+  Value { { "effect", "titan_mode" },
+          { "copy_skill", "skill_1022" },
+          { "rows", { { "a", 1 }, { "b", { { "deep", "a text longer than the room a short one has" } } } } },
+          { "list", Value::array({ 1, "two", Value::array({ 3 }) }) } },
+  Value::object(),
+  Value { { "effect", "a very long effect identifier indeed" },
+          { "zz_last", true },
+          { "aa_first", -1 },
+          { "effect_name", "A Name Longer Than Sixteen" },
+          { "mm", Value::object() } },
+  Value { { "effect", "stun" }, { "rows", 3 }, { "list", { { "now", "an object" } } } },
 };
 
 // Every record written into the room of any other holds exactly what a plain copy holds, and the record it came
@@ -42,7 +51,7 @@ TEST(EffectRecordShelfTest, ACopyIntoKeptRoomHoldsWhatAPlainCopyHolds) {
     }
   }
   // Records that are not objects are copied as they are.
-  EXPECT_EQ(*keptRecordCopy(Value::array({1, 2})), Value::array({1, 2}));
+  EXPECT_EQ(*keptRecordCopy(Value::array({ 1, 2 })), Value::array({ 1, 2 }));
   EXPECT_EQ(*keptRecordCopy(Value("text")), Value("text"));
 }
 
@@ -56,16 +65,16 @@ TEST(EffectRecordShelfTest, AWrittenMemberIsWhatAnIndexedWriteGives) {
     const char* key;
     Value value;
   } cases[] = {
-      {kShapes[0], "effect_name", "Burning Longer Than Sixteen"},
-      {kShapes[0], "duration", 7},
-      {kShapes[0], "duration", "7"},
-      {kShapes[0], "effect_name", 3},
-      {kShapes[0], "display_duration", 2},
-      {kShapes[0], "chaos_duration", Value { {"rows", 1} }},
-      {kShapes[2], "rows", Value { {"a", 2} }},
-      {kShapes[2], "list", Value::array()},
-      {Value(), "effect", "burn"},
-      {Value::object(), "zz_last", false},
+    { kShapes[0], "effect_name", "Burning Longer Than Sixteen" },
+    { kShapes[0], "duration", 7 },
+    { kShapes[0], "duration", "7" },
+    { kShapes[0], "effect_name", 3 },
+    { kShapes[0], "display_duration", 2 },
+    { kShapes[0], "chaos_duration", Value { { "rows", 1 } } },
+    { kShapes[2], "rows", Value { { "a", 2 } } },
+    { kShapes[2], "list", Value::array() },
+    { Value(), "effect", "burn" },
+    { Value::object(), "zz_last", false },
   };
   for (const Case& c : cases) {
     Value expected = c.record;

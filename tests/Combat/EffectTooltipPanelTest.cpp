@@ -104,8 +104,10 @@ TEST_F(EffectTooltipPanelTest, LayoutGrowsWithBarsStatsAndRows) {
     }
     d.rows = c.rows;
     EffectTooltipView::show(stage, d);
-    if (c.width > 0) EXPECT_EQ(EffectTooltipView::panelWidth(), c.width);
-    else EXPECT_GT(EffectTooltipView::panelWidth(), 300);
+    if (c.width > 0)
+      EXPECT_EQ(EffectTooltipView::panelWidth(), c.width);
+    else
+      EXPECT_GT(EffectTooltipView::panelWidth(), 300);
     EXPECT_EQ(EffectTooltipView::panelHeight(), c.height);
     EXPECT_EQ(shows("No active effects"), c.rows.empty());
     EXPECT_EQ(EffectTooltipView::panel()->scaleX(), EffectTooltipView::SCALE);

@@ -18,10 +18,11 @@ namespace {
 using platform::Value;
 
 Value effectsCharacter(const std::string& talents, const std::string& weapon = "") {
-  return Value { {"char_id", 7},
-                 {"character_data", {{"character_id", 7}, {"character_level", 60}}},
-                 {"character_sets", {{"weapon", weapon}, {"back_item", "back_item_00"}, {"accessory", "accessory_00"}}},
-                 {"character_inventory", {{"char_talent_skills", talents}, {"char_senjutsu_skills", ""}}} };
+  return Value { { "char_id", 7 },
+                 { "character_data", { { "character_id", 7 }, { "character_level", 60 } } },
+                 { "character_sets",
+                   { { "weapon", weapon }, { "back_item", "back_item_00" }, { "accessory", "accessory_00" } } },
+                 { "character_inventory", { { "char_talent_skills", talents }, { "char_senjutsu_skills", "" } } } };
 }
 
 std::shared_ptr<TestUnit> enemy(BattleScope& b, int32_t slot = 0) {
@@ -54,25 +55,25 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
     int32_t refreshed;
     const char* name;
   } cases[] = {
-      {"power_up", false, Value::object(), 3, 3, "Strengthen"},
-      {"burn", true, Value::object(), 2, 3, "Burn"},
-      {"stun", true, Value::object(), 2, 2, "Stun"},
-      {"rampage", false, Value::object(), 2, 3, "Rampage"},
-      {"power_up", false, {{"passive", true}}, 3, 2, "Strengthen"},
-      {"unknown_effect", false, Value::object(), 3, 3, ""},
+    { "power_up", false, Value::object(), 3, 3, "Strengthen" },
+    { "burn", true, Value::object(), 2, 3, "Burn" },
+    { "stun", true, Value::object(), 2, 2, "Stun" },
+    { "rampage", false, Value::object(), 2, 3, "Rampage" },
+    { "power_up", false, { { "passive", true } }, 3, 2, "Strengthen" },
+    { "unknown_effect", false, Value::object(), 3, 3, "" },
   };
   for (const auto& c : cases) {
     BattleScope b;
     auto unit = enemy(b);
     auto& engine = *unit->effects_manager;
-    Value first { {"effect", c.id}, {"duration", 2}, {"amount", 10}, {"effect_name", ""} };
+    Value first { { "effect", c.id }, { "duration", 2 }, { "amount", 10 }, { "effect_name", "" } };
     c.debuff ? engine.addDebuff(first) : engine.addBuff(first);
     const EffectList& list = c.debuff ? engine.debuffs() : engine.buffs();
     ASSERT_EQ(list.size(), 1u) << c.id;
     EXPECT_EQ(platform::getInt(*list[0], "duration"), c.stored) << c.id;
     EXPECT_EQ(platform::getInt(*list[0], "display_duration"), 2) << c.id;
     EXPECT_EQ(platform::getString(*list[0], "effect_name"), c.name) << c.id;
-    Value again { {"effect", c.id}, {"duration", 2}, {"amount", 20} };
+    Value again { { "effect", c.id }, { "duration", 2 }, { "amount", 20 } };
     again.update(c.second);
     c.debuff ? engine.addDebuff(again) : engine.addBuff(again);
     ASSERT_EQ(list.size(), 1u) << c.id << ": a second application never stacks";
@@ -84,11 +85,11 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
     BattleScope b;
     auto unit = enemy(b);
     auto& engine = *unit->effects_manager;
-    engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 2}, {"copy_skill", "skill_1"} });
-    engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 2}, {"copy_skill", "skill_2"} });
-    engine.addBuff(Value { {"effect", "titan_mode"}, {"duration", 5}, {"copy_skill", "skill_1"} });
+    engine.addBuff(Value { { "effect", "titan_mode" }, { "duration", 2 }, { "copy_skill", "skill_1" } });
+    engine.addBuff(Value { { "effect", "titan_mode" }, { "duration", 2 }, { "copy_skill", "skill_2" } });
+    engine.addBuff(Value { { "effect", "titan_mode" }, { "duration", 5 }, { "copy_skill", "skill_1" } });
     EXPECT_EQ(engine.buffs().size(), 2u);
-    EXPECT_EQ(engine.getTitanCopySkills(), (std::vector<std::string> {"skill_1", "skill_2"}));
+    EXPECT_EQ(engine.getTitanCopySkills(), (std::vector<std::string> { "skill_1", "skill_2" }));
     EXPECT_EQ(platform::getInt(*engine.buffs()[0], "duration"), 3);
   }
 }
@@ -100,27 +101,53 @@ TEST(EffectsManagerTest, ARefreshLeavesTheOtherMembersAlone) {
     bool itself;  // the second application hands in the stored record
     Value refreshed;
   } cases[] = {
-      {"a new record",
-       false,
-       { {"effect", "burn"}, {"effect_name", "Burn"}, {"duration", 2}, {"display_duration", 1}, {"amount", 20},
-         {"calc_type", nullptr}, {"no_disperse", false}, {"chaos_duration", 0}, {"oil_increase", false},
-         {"amount_hp", 4}, {"extra", "kept"}, {"zz_last", 1} }},
-      {"the stored record itself",
-       true,
-       { {"effect", "burn"}, {"effect_name", "Burn"}, {"duration", 3}, {"display_duration", 2}, {"amount", 10},
-         {"display_name", "Hot"}, {"calc_type", nullptr}, {"no_disperse", false}, {"chaos_duration", 0},
-         {"oil_increase", false}, {"amount_hp", 4}, {"extra", "kept"}, {"zz_last", 1} }},
+    { "a new record",
+      false,
+      { { "effect", "burn" },
+        { "effect_name", "Burn" },
+        { "duration", 2 },
+        { "display_duration", 1 },
+        { "amount", 20 },
+        { "calc_type", nullptr },
+        { "no_disperse", false },
+        { "chaos_duration", 0 },
+        { "oil_increase", false },
+        { "amount_hp", 4 },
+        { "extra", "kept" },
+        { "zz_last", 1 } } },
+    { "the stored record itself",
+      true,
+      { { "effect", "burn" },
+        { "effect_name", "Burn" },
+        { "duration", 3 },
+        { "display_duration", 2 },
+        { "amount", 10 },
+        { "display_name", "Hot" },
+        { "calc_type", nullptr },
+        { "no_disperse", false },
+        { "chaos_duration", 0 },
+        { "oil_increase", false },
+        { "amount_hp", 4 },
+        { "extra", "kept" },
+        { "zz_last", 1 } } },
   };
   for (const auto& c : cases) {
     BattleScope b;
     auto unit = enemy(b);
     auto& engine = *unit->effects_manager;
-    engine.addDebuff(Value { {"effect", "burn"}, {"duration", 2}, {"amount", 10}, {"amount_hp", 4},
-                             {"display_name", "Hot"}, {"extra", "kept"}, {"zz_last", 1} });
+    engine.addDebuff(Value { { "effect", "burn" },
+                             { "duration", 2 },
+                             { "amount", 10 },
+                             { "amount_hp", 4 },
+                             { "display_name", "Hot" },
+                             { "extra", "kept" },
+                             { "zz_last", 1 } });
     ASSERT_EQ(engine.debuffs().size(), 1u) << c.what;
     Value& stored = *engine.debuffs()[0];
-    if (c.itself) engine.addDebuff(stored);
-    else engine.addDebuff(Value { {"effect", "burn"}, {"duration", 1}, {"amount", 20} });
+    if (c.itself)
+      engine.addDebuff(stored);
+    else
+      engine.addDebuff(Value { { "effect", "burn" }, { "duration", 1 }, { "amount", 20 } });
     ASSERT_EQ(engine.debuffs().size(), 1u) << c.what;
     EXPECT_EQ(stored, c.refreshed) << c.what << ": " << stored.dump();
   }
@@ -133,18 +160,18 @@ TEST(EffectsManagerTest, ActiveEffectsAnswersSeveralIdsInOneWalk) {
   unit->give("stun", 2, 0, true);
   unit->give("power_up", 0);  // listed, but run out
   unit->give("burn", 1, 0, true);
-  engine.pushBuff(makeEffectRecord(Value { {"effect", 7}, {"duration", 1} }));
+  engine.pushBuff(makeEffectRecord(Value { { "effect", 7 }, { "duration", 1 } }));
   engine.pushBuff(nullptr);
   struct Case {
     std::initializer_list<std::string_view> ids;
     uint32_t active;
   } cases[] = {
-      {{"stun"}, 1},
-      {{"power_up", "stun"}, 2},
-      {{"burn", "missing", "stun"}, 5},
-      {{"7"}, 1},  // an id that is not text is compared as its text
-      {{"missing", "power_up"}, 0},
-      {{}, 0},
+    { { "stun" }, 1 },
+    { { "power_up", "stun" }, 2 },
+    { { "burn", "missing", "stun" }, 5 },
+    { { "7" }, 1 },  // an id that is not text is compared as its text
+    { { "missing", "power_up" }, 0 },
+    { {}, 0 },
   };
   for (const auto& c : cases) {
     EXPECT_EQ(engine.activeEffects(c.ids), c.active) << c.ids.size();
@@ -165,37 +192,45 @@ TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
   auto unit = enemy(b);
   auto& engine = *unit->effects_manager;
   auto record = [](const char* id, const char* type) {
-    return makeEffectRecord(Value { {"effect", id}, {"duration", 2}, {"type", type} });
+    return makeEffectRecord(Value { { "effect", id }, { "duration", 2 }, { "type", type } });
   };
   struct Step {
     const char* what;
     std::function<void()> change;
     std::vector<std::pair<const char*, bool>> active;
   } steps[] = {
-      {"pushed", [&] { engine.pushBuff(record("power_up", "Buff")); }, {{"power_up", true}}},
-      {"erased by an edit", [&] { engine.editBuffs([](EffectList& l) { l.clear(); }); }, {{"power_up", false}}},
-      {"applied", [&] { engine.addDebuff(Value { {"effect", "burn"}, {"duration", 2}, {"amount", 5} }); },
-       {{"burn", true}}},
-      {"turns run out through a shared reader", [&] { (*engine.getEffect("burn"))["duration"] = 0; },
-       {{"burn", false}}},
-      {"turns given back", [&] { (*engine.debuffs()[0])["duration"] = 1; }, {{"burn", true}}},
-      {"removed", [&] { engine.removeEffect("burn"); }, {{"burn", false}}},
-      {"sorted anew",
-       [&] {
-         engine.pushDebuff(record("stun", "Debuff"));
-         engine.rebuildLists({ record("power_up", "Buff") });
-       },
-       {{"stun", false}, {"power_up", true}}},
-      {"purified", [&] { engine.pushDebuff(record("poison", "Debuff")); engine.purifyPlayer(); },
-       {{"poison", false}, {"power_up", true}}},
-      {"cleared", [&] { engine.clearAllEffect(); }, {{"power_up", false}}},
-      {"sorted anew from one of its own lists",
-       [&] {
-         engine.pushBuff(record("power_up", "Buff"));
-         engine.pushDebuff(record("stun", "Debuff"));
-         engine.rebuildLists(engine.debuffs());
-       },
-       {{"stun", true}, {"power_up", false}}},
+    { "pushed", [&] { engine.pushBuff(record("power_up", "Buff")); }, { { "power_up", true } } },
+    { "erased by an edit", [&] { engine.editBuffs([](EffectList& l) { l.clear(); }); }, { { "power_up", false } } },
+    { "applied",
+      [&] {
+        engine.addDebuff(Value { { "effect", "burn" }, { "duration", 2 }, { "amount", 5 } });
+      },
+      { { "burn", true } } },
+    { "turns run out through a shared reader",
+      [&] { (*engine.getEffect("burn"))["duration"] = 0; },
+      { { "burn", false } } },
+    { "turns given back", [&] { (*engine.debuffs()[0])["duration"] = 1; }, { { "burn", true } } },
+    { "removed", [&] { engine.removeEffect("burn"); }, { { "burn", false } } },
+    { "sorted anew",
+      [&] {
+        engine.pushDebuff(record("stun", "Debuff"));
+        engine.rebuildLists({ record("power_up", "Buff") });
+      },
+      { { "stun", false }, { "power_up", true } } },
+    { "purified",
+      [&] {
+        engine.pushDebuff(record("poison", "Debuff"));
+        engine.purifyPlayer();
+      },
+      { { "poison", false }, { "power_up", true } } },
+    { "cleared", [&] { engine.clearAllEffect(); }, { { "power_up", false } } },
+    { "sorted anew from one of its own lists",
+      [&] {
+        engine.pushBuff(record("power_up", "Buff"));
+        engine.pushDebuff(record("stun", "Debuff"));
+        engine.rebuildLists(engine.debuffs());
+      },
+      { { "stun", true }, { "power_up", false } } },
   };
   for (const auto& step : steps) {
     step.change();
@@ -219,28 +254,28 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
     {"id":"skill_1201:1","passive_stats":[{"field":"debuff_resist_chance","calc":"number","amount":100}]},
     {"id":"skill_1202:1","passive_stats":[{"field":"stun_resist_chance","calc":"number","amount":10},
                                           {"field":"stun_resist_chance","calc":"percent","amount":5}]}])"));
-  WeaponBuffs::constructData(Value::parse(
-      R"([{"id":"wpn_stun","effects":[{"effect":"stun_resistance","amount":0,"chance":20}]}])"));
+  WeaponBuffs::constructData(
+      Value::parse(R"([{"id":"wpn_stun","effects":[{"effect":"stun_resistance","amount":0,"chance":20}]}])"));
   struct Case {
     const char* talents;
     const char* weapon;
     const char* guard;  // an effect already on the target
     bool crystal;
     const char* debuff;
-    const char* text;      // over the target
-    bool stays;            // the debuff is stored on the target
-    bool onAttacker;       // the debuff went to the attacker
+    const char* text;  // over the target
+    bool stays;  // the debuff is stored on the target
+    bool onAttacker;  // the debuff went to the attacker
   } cases[] = {
-      {"", "", "unyielding", false, "burn", "player1 Debuff Resisted", false, false},
-      {"", "", "debuff_resist", false, "instant_reduce_hp", "player1 Reduce HP -100 HP", false, false},
-      {"", "", "", true, "burn", "player1 Crystal Resisted", false, false},
-      {"", "", "", true, "time_stop", "player1 Time Stop", true, false},
-      {"", "", "bless", false, "burn", "player1 Debuff Resisted", false, false},
-      {"skill_1200:1", "", "", false, "blind", "player1 Debuff Reversed", false, true},
-      {"skill_1201:1", "", "", false, "blind", "player1 Debuff Resisted", false, false},
-      {"", "", "poison_protection", false, "poison", "player1 Poison Immune", false, false},
-      {"", "", "bleeding_protection", false, "bleeding", "player1 Bleeding Immune", false, false},
-      {"", "", "", false, "blind", "player1 Blind", true, false},
+    { "", "", "unyielding", false, "burn", "player1 Debuff Resisted", false, false },
+    { "", "", "debuff_resist", false, "instant_reduce_hp", "player1 Reduce HP -100 HP", false, false },
+    { "", "", "", true, "burn", "player1 Crystal Resisted", false, false },
+    { "", "", "", true, "time_stop", "player1 Time Stop", true, false },
+    { "", "", "bless", false, "burn", "player1 Debuff Resisted", false, false },
+    { "skill_1200:1", "", "", false, "blind", "player1 Debuff Reversed", false, true },
+    { "skill_1201:1", "", "", false, "blind", "player1 Debuff Resisted", false, false },
+    { "", "", "poison_protection", false, "poison", "player1 Poison Immune", false, false },
+    { "", "", "bleeding_protection", false, "bleeding", "player1 Bleeding Immune", false, false },
+    { "", "", "", false, "blind", "player1 Blind", true, false },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -249,7 +284,7 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
     b->attacker = attacker;
     target->debuff_resist = c.crystal;
     if (*c.guard) target->give(c.guard);
-    Value record { {"effect", c.debuff}, {"duration", 2}, {"amount", 100}, {"calc_type", "number"} };
+    Value record { { "effect", c.debuff }, { "duration", 2 }, { "amount", 100 }, { "calc_type", "number" } };
     target->effects_manager->addDebuff(record);
     EXPECT_NE(std::find(b->texts.begin(), b->texts.end(), c.text), b->texts.end())
         << c.debuff << " " << c.guard << c.talents << ": " << (b->texts.empty() ? "" : b->texts.front());
@@ -261,17 +296,17 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
     auto target = character(b, "skill_1200:1", "", 1);
     auto attacker = character(b, "skill_1200:1", "", 2);
     b->attacker = attacker;
-    target->effects_manager->addDebuff(Value { {"effect", "blind"}, {"duration", 2} });
+    target->effects_manager->addDebuff(Value { { "effect", "blind" }, { "duration", 2 } });
     EXPECT_EQ(stored(attacker->effects_manager->debuffs(), "blind") != nullptr, true);
     EXPECT_EQ(stored(target->effects_manager->debuffs(), "blind"), nullptr);
   }
   {  // the status resistance sums number and percent passives and the gear rows, rolled on a seeded generator
-    for (uint32_t seed : {1u, 7u, 99u, 12345u}) {
+    for (uint32_t seed : { 1u, 7u, 99u, 12345u }) {
       BattleScope b;
       auto target = character(b, "skill_1202:1", "wpn_stun");
       PM_PRNG rolls(seed), mirror(seed);
       BattleRollSource source(rolls);
-      target->effects_manager->addDebuff(Value { {"effect", "inflict_stun"}, {"duration", 1} });
+      target->effects_manager->addDebuff(Value { { "effect", "inflict_stun" }, { "duration", 1 } });
       const bool resisted = 35 >= NumberUtil::getRandomInt(mirror);
       EXPECT_EQ(!b->texts.empty() && b->texts.front() == "player1 Stun Resisted", resisted) << seed;
     }
@@ -286,8 +321,11 @@ TEST(EffectsManagerTest, MaximaRaisedAndCutAndGivenBack) {
   auto& h = *unit->health_manager;
   auto& engine = *unit->effects_manager;
   h.current_cp = 200;
-  engine.addBuff(Value { {"effect", "domain_expansion"}, {"duration", 2}, {"amount", 20}, {"calc_type", "percent"},
-                         {"background_id", "bg_9"} });
+  engine.addBuff(Value { { "effect", "domain_expansion" },
+                         { "duration", 2 },
+                         { "amount", 20 },
+                         { "calc_type", "percent" },
+                         { "background_id", "bg_9" } });
   EXPECT_EQ(h.max_hp, 1200);
   EXPECT_EQ(h.current_hp, 1200);
   EXPECT_EQ(h.max_cp, 540);
@@ -295,11 +333,13 @@ TEST(EffectsManagerTest, MaximaRaisedAndCutAndGivenBack) {
   EXPECT_EQ(b->background, "enemy_0 bg_9");
 
   // a number cut sets the maximum to the amount, but never raises it
-  engine.addDebuff(Value { {"effect", "decrease_max_cp"}, {"duration", 2}, {"amount", 300}, {"calc_type", "number"} });
+  engine.addDebuff(
+      Value { { "effect", "decrease_max_cp" }, { "duration", 2 }, { "amount", 300 }, { "calc_type", "number" } });
   EXPECT_EQ(h.max_cp, 300);
-  engine.addDebuff(Value { {"effect", "botched"}, {"duration", 1}, {"amount", 900}, {"calc_type", "number"} });
+  engine.addDebuff(Value { { "effect", "botched" }, { "duration", 1 }, { "amount", 900 }, { "calc_type", "number" } });
   EXPECT_EQ(h.max_cp, 300) << "a cut above the maximum cuts nothing";
-  engine.addDebuff(Value { {"effect", "meridian_cut_off"}, {"duration", 1}, {"amount", 50}, {"calc_type", "percent"} });
+  engine.addDebuff(
+      Value { { "effect", "meridian_cut_off" }, { "duration", 1 }, { "amount", 50 }, { "calc_type", "percent" } });
   EXPECT_EQ(h.max_cp, 150);
 
   // each cut comes back when its own record ends
@@ -325,18 +365,35 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
     bool debuff;
     Value record;
     const char* writtenName;  // the catalogue name the caller's own record is given
-    int32_t callersAmount;    // the caller's record's amount afterwards
+    int32_t callersAmount;  // the caller's record's amount afterwards
   } cases[] = {
-      {false, {{"effect", "power_up"}, {"duration", 2}, {"amount", 10}, {"display_name", "Battle Cry"}}, "Strengthen",
-       10},
-      {false, {{"effect", "max_cp_up"}, {"duration", 2}, {"amount", 10}, {"amount_cp", 40}, {"calc_type", "number"}},
-       nullptr, 40},
-      {false, {{"effect", "domain_expansion"}, {"duration", 1}, {"amount", 20}, {"calc_type", "percent"},
-               {"background_id", "bg_9"}}, nullptr, 20},
-      {true, {{"effect", "burn"}, {"duration", 2}, {"amount", 5}}, "Burn", 5},
-      {true, {{"effect", "stun"}, {"duration", 1}, {"amount", 0}}, "Stun", 0},
-      {true, {{"effect", "meridian_cut_off"}, {"duration", 1}, {"amount", 50}, {"calc_type", "percent"}}, nullptr, 50},
-      {true, {{"effect", "ultra_burning_im"}, {"duration", 2}, {"amount", 7}, {"amount_prc", 5}}, nullptr, 7},
+    { false,
+      { { "effect", "power_up" }, { "duration", 2 }, { "amount", 10 }, { "display_name", "Battle Cry" } },
+      "Strengthen",
+      10 },
+    { false,
+      { { "effect", "max_cp_up" },
+        { "duration", 2 },
+        { "amount", 10 },
+        { "amount_cp", 40 },
+        { "calc_type", "number" } },
+      nullptr,
+      40 },
+    { false,
+      { { "effect", "domain_expansion" },
+        { "duration", 1 },
+        { "amount", 20 },
+        { "calc_type", "percent" },
+        { "background_id", "bg_9" } },
+      nullptr,
+      20 },
+    { true, { { "effect", "burn" }, { "duration", 2 }, { "amount", 5 } }, "Burn", 5 },
+    { true, { { "effect", "stun" }, { "duration", 1 }, { "amount", 0 } }, "Stun", 0 },
+    { true,
+      { { "effect", "meridian_cut_off" }, { "duration", 1 }, { "amount", 50 }, { "calc_type", "percent" } },
+      nullptr,
+      50 },
+    { true, { { "effect", "ultra_burning_im" }, { "duration", 2 }, { "amount", 7 }, { "amount_prc", 5 } }, nullptr, 7 },
   };
   enum class Route { Own, HandedOver, Lent };
   struct Landed {
@@ -355,10 +412,14 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
       if (time) again["duration"] = 3;
       const Value& lent = again;
       const std::string before = again.dump();
-      if (route == Route::HandedOver) c.debuff ? engine.addDebuff(Value(again)) : engine.addBuff(Value(again));
-      else if (route == Route::Lent) c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
-      else if (time) c.debuff ? engine.addDebuff(again) : engine.addBuff(again);
-      else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
+      if (route == Route::HandedOver)
+        c.debuff ? engine.addDebuff(Value(again)) : engine.addBuff(Value(again));
+      else if (route == Route::Lent)
+        c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
+      else if (time)
+        c.debuff ? engine.addDebuff(again) : engine.addBuff(again);
+      else
+        c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
       if (route == Route::Lent) EXPECT_EQ(again.dump(), before) << "a lent record is left as it was";
     }
     std::string buffs, debuffs, texts;
@@ -385,14 +446,15 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
       EXPECT_EQ(other.texts, copied.texts) << id << how;
       EXPECT_EQ(other.background, copied.background) << id << how;
       EXPECT_EQ(std::tie(other.maxHp, other.maxCp, other.hp, other.cp),
-                std::tie(copied.maxHp, copied.maxCp, copied.hp, copied.cp)) << id << how;
+                std::tie(copied.maxHp, copied.maxCp, copied.hp, copied.cp))
+          << id << how;
     }
   }
   // The raise of maximum CP takes amount_cp while the stored record keeps its own amount.
   BattleScope b;
   auto unit = enemy(b);
-  unit->effects_manager->addBuff(Value { {"effect", "max_cp_up"}, {"duration", 2}, {"amount", 10}, {"amount_cp", 40},
-                                         {"calc_type", "number"} });
+  unit->effects_manager->addBuff(Value {
+      { "effect", "max_cp_up" }, { "duration", 2 }, { "amount", 10 }, { "amount_cp", 40 }, { "calc_type", "number" } });
   EXPECT_EQ(unit->health_manager->max_cp, 540);
   const Value* kept = stored(unit->effects_manager->buffs(), "max_cp_up");
   ASSERT_NE(kept, nullptr);
@@ -407,15 +469,26 @@ TEST(EffectsManagerTest, InstantRecordsActAsTheCallersCopyWouldWhetherOwnHandedO
   struct Case {
     bool debuff;
     Value record;
-    const char* field;   // the field the handler writes into the caller's own record, if any
-    Value written;       // and its value there afterwards
+    const char* field;  // the field the handler writes into the caller's own record, if any
+    Value written;  // and its value there afterwards
   } cases[] = {
-      {false, {{"effect", "recover_hp_cp"}, {"amount", 10}, {"calc_type", "percent"}, {"checkSageMode", true}},
-       "amount", 25.0},
-      {false, {{"effect", "heal"}, {"amount", 10}, {"calc_type", "percent"}}, nullptr, nullptr},
-      {true, {{"effect", "toad_fire"}, {"amount", 5}, {"calc_type", "percent"}, {"oil_increase", 30}}, "amount", 30},
-      {false, {{"effect", "pet_flame_eater"}, {"amount", 8}, {"calc_type", "percent"}}, "new_amount_percent", true},
-      {false, {{"effect", "pet_ocean_atmosphere"}, {"duration", 2}, {"amount", 4}}, "effect", "ocean_atmosphere"},
+    { false,
+      { { "effect", "recover_hp_cp" }, { "amount", 10 }, { "calc_type", "percent" }, { "checkSageMode", true } },
+      "amount",
+      25.0 },
+    { false, { { "effect", "heal" }, { "amount", 10 }, { "calc_type", "percent" } }, nullptr, nullptr },
+    { true,
+      { { "effect", "toad_fire" }, { "amount", 5 }, { "calc_type", "percent" }, { "oil_increase", 30 } },
+      "amount",
+      30 },
+    { false,
+      { { "effect", "pet_flame_eater" }, { "amount", 8 }, { "calc_type", "percent" } },
+      "new_amount_percent",
+      true },
+    { false,
+      { { "effect", "pet_ocean_atmosphere" }, { "duration", 2 }, { "amount", 4 } },
+      "effect",
+      "ocean_atmosphere" },
   };
   enum class Route { Own, HandedOver, Lent };
   struct Landed {
@@ -432,9 +505,12 @@ TEST(EffectsManagerTest, InstantRecordsActAsTheCallersCopyWouldWhetherOwnHandedO
     unit->health_manager->current_cp = 200;
     auto& engine = *unit->effects_manager;
     const Value& lent = c.record;
-    if (route == Route::HandedOver) c.debuff ? engine.addDebuff(Value(c.record)) : engine.addBuff(Value(c.record));
-    else if (route == Route::Lent) c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
-    else c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
+    if (route == Route::HandedOver)
+      c.debuff ? engine.addDebuff(Value(c.record)) : engine.addBuff(Value(c.record));
+    else if (route == Route::Lent)
+      c.debuff ? engine.addDebuff(lent) : engine.addBuff(lent);
+    else
+      c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
     std::string buffs, debuffs, texts;
     for (const auto& r : engine.buffs()) buffs += r->dump();
     for (const auto& r : engine.debuffs()) debuffs += r->dump();
@@ -446,8 +522,10 @@ TEST(EffectsManagerTest, InstantRecordsActAsTheCallersCopyWouldWhetherOwnHandedO
     Value own = c.record;
     const Landed copied = land(c, Route::Own, own);
     EXPECT_TRUE(copied.hp != 400 || copied.cp != 200 || !copied.texts.empty()) << id << " acts";
-    if (c.field) EXPECT_EQ(platform::at(own, c.field), c.written) << id << ": written into the caller's own";
-    else EXPECT_EQ(own, c.record) << id;
+    if (c.field)
+      EXPECT_EQ(platform::at(own, c.field), c.written) << id << ": written into the caller's own";
+    else
+      EXPECT_EQ(own, c.record) << id;
     for (const Route route : { Route::HandedOver, Route::Lent }) {
       Value unused;
       const Value before = c.record;
@@ -466,30 +544,46 @@ TEST(EffectsManagerTest, ARefreshWritesTheNewFieldsIntoTheStoredRecord) {
   BattleScope b;
   auto unit = enemy(b);
   auto& engine = *unit->effects_manager;
-  engine.addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 10}, {"calc_type", "number"},
-                         {"display_name", "Battle Cry"}, {"amount_cp", 3}, {"chaos_duration", 2}, {"oil_increase", true} });
+  engine.addBuff(Value { { "effect", "power_up" },
+                         { "duration", 2 },
+                         { "amount", 10 },
+                         { "calc_type", "number" },
+                         { "display_name", "Battle Cry" },
+                         { "amount_cp", 3 },
+                         { "chaos_duration", 2 },
+                         { "oil_increase", true } });
   ASSERT_EQ(engine.buffs().size(), 1u);
   const Value* kept = engine.buffs()[0].get();
   struct Case {
     Value refresh;
     const char* fields;  // the stored record's refreshed fields afterwards
   } cases[] = {
-      {{{"effect", "power_up"}, {"duration", 4}, {"amount", 25}, {"calc_type", "percent"},
-        {"display_name", "A Much Longer Battle Cry Name"}, {"amount_cp", 8}, {"no_disperse", 1}},
-       R"({"amount":25,"amount_cp":8,"calc_type":"percent","chaos_duration":0,"display_duration":4,
-           "display_name":"A Much Longer Battle Cry Name","duration":5,"no_disperse":true,"oil_increase":false})"},
-      {{{"effect", "power_up"}, {"duration", 1}, {"amount", "7"}, {"calc_type", nullptr}, {"passive", true},
-        {"chaos_duration", 3}, {"oil_increase", 5}},
-       R"({"amount":"7","calc_type":null,"chaos_duration":3,"display_duration":1,"duration":1,"no_disperse":false,
-           "oil_increase":5})"},
+    { { { "effect", "power_up" },
+        { "duration", 4 },
+        { "amount", 25 },
+        { "calc_type", "percent" },
+        { "display_name", "A Much Longer Battle Cry Name" },
+        { "amount_cp", 8 },
+        { "no_disperse", 1 } },
+      R"({"amount":25,"amount_cp":8,"calc_type":"percent","chaos_duration":0,"display_duration":4,
+           "display_name":"A Much Longer Battle Cry Name","duration":5,"no_disperse":true,"oil_increase":false})" },
+    { { { "effect", "power_up" },
+        { "duration", 1 },
+        { "amount", "7" },
+        { "calc_type", nullptr },
+        { "passive", true },
+        { "chaos_duration", 3 },
+        { "oil_increase", 5 } },
+      R"({"amount":"7","calc_type":null,"chaos_duration":3,"display_duration":1,"duration":1,"no_disperse":false,
+           "oil_increase":5})" },
   };
   for (const auto& c : cases) {
     engine.addBuff(c.refresh);
     ASSERT_EQ(engine.buffs().size(), 1u);
     EXPECT_EQ(engine.buffs()[0].get(), kept) << "refreshed in place";
     Value fields = Value::object();
-    for (const char* key : {"amount", "amount_cp", "calc_type", "chaos_duration", "display_duration", "display_name",
-                            "duration", "no_disperse", "oil_increase"})
+    for (const char* key : { "amount", "amount_cp", "calc_type", "chaos_duration", "display_duration", "display_name",
+                             "duration", "no_disperse", "oil_increase" })
       if (platform::has(*kept, key)) fields[key] = (*kept)[key];
     EXPECT_EQ(fields, Value::parse(c.fields)) << c.refresh.dump();
   }
@@ -500,13 +594,13 @@ TEST(EffectsManagerTest, UltraBurningCountsRunningDebuffs) {
     int32_t running;
     const char* becomes;
     int32_t amount;
-  } cases[] = {{3, "ultra_burning", 15}, {0, "burn", 7}};
+  } cases[] = { { 3, "ultra_burning", 15 }, { 0, "burn", 7 } };
   for (const auto& c : cases) {
     BattleScope b;
     auto unit = enemy(b);
     for (int32_t i = 0; i < c.running; ++i) unit->give("blind_" + std::to_string(i), 2, 0, true);
-    unit->effects_manager->addDebuff(Value { {"effect", "ultra_burning_im"}, {"duration", 2}, {"amount", 7},
-                                             {"amount_prc", 5} });
+    unit->effects_manager->addDebuff(
+        Value { { "effect", "ultra_burning_im" }, { "duration", 2 }, { "amount", 7 }, { "amount_prc", 5 } });
     const Value* landed = stored(unit->effects_manager->debuffs(), c.becomes);
     ASSERT_NE(landed, nullptr) << c.becomes;
     EXPECT_EQ(platform::getInt(*landed, "amount"), c.amount);
@@ -527,22 +621,33 @@ TEST(EffectsManagerTest, AFirstShowingAddsOnlyTheTurnsShown) {
   BattleScope b;
   auto unit = enemy(b);
   auto& engine = *unit->effects_manager;
-  keptRecordCopy(Value { {"aa_first", 1}, {"a_member_longer_than_sixteen", "text"}, {"duration_deduct", "x"} }).reset();
+  keptRecordCopy(Value { { "aa_first", 1 }, { "a_member_longer_than_sixteen", "text" }, { "duration_deduct", "x" } })
+      .reset();
   keptRecordCopy(Value::object()).reset();
   struct Case {
     bool buff;
     Value record;
     Value gained;
   } cases[] = {
-      {false,
-       { {"effect", "wheel_flame"}, {"effect_name", "Wheel Flame x3"}, {"duration", 3}, {"amount", 9.0},
-         {"calc_type", "percent"}, {"duration_deduct", "immediately"}, {"type", "Debuff"} },
-       { {"display_duration", 3} }},
-      {true,
-       { {"effect", "boss_enraged"}, {"effect_name", "Enraged"}, {"duration", 99}, {"duration_deduct", "never"} },
-       { {"display_duration", 99} }},
-      {true, { {"effect", "power_up"}, {"effect_name", "Strengthen"}, {"duration", 3} }, { {"display_duration", 2} }},
-      {false, { {"effect", "blind"}, {"effect_name", "Blind"} }, { {"duration", 0}, {"display_duration", 0} }},
+    { false,
+      { { "effect", "wheel_flame" },
+        { "effect_name", "Wheel Flame x3" },
+        { "duration", 3 },
+        { "amount", 9.0 },
+        { "calc_type", "percent" },
+        { "duration_deduct", "immediately" },
+        { "type", "Debuff" } },
+      { { "display_duration", 3 } } },
+    { true,
+      { { "effect", "boss_enraged" },
+        { "effect_name", "Enraged" },
+        { "duration", 99 },
+        { "duration_deduct", "never" } },
+      { { "display_duration", 99 } } },
+    { true,
+      { { "effect", "power_up" }, { "effect_name", "Strengthen" }, { "duration", 3 } },
+      { { "display_duration", 2 } } },
+    { false, { { "effect", "blind" }, { "effect_name", "Blind" } }, { { "duration", 0 }, { "display_duration", 0 } } },
   };
   std::vector<EffectRecord> pushed;
   for (const Case& c : cases) {
@@ -561,18 +666,18 @@ TEST(EffectsManagerTest, TurnStartTicksAndExpiresByCountdownType) {
   BattleScope b;
   auto unit = enemy(b);
   auto& engine = *unit->effects_manager;
-  engine.addDebuff(Value { {"effect", "burn"}, {"duration", 2}, {"amount", 5}, {"calc_type", "percent"} });
-  engine.addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 30} });
-  engine.addBuff(Value { {"effect", "rampage"}, {"duration", 1}, {"amount", 1} });
+  engine.addDebuff(Value { { "effect", "burn" }, { "duration", 2 }, { "amount", 5 }, { "calc_type", "percent" } });
+  engine.addBuff(Value { { "effect", "power_up" }, { "duration", 2 }, { "amount", 30 } });
+  engine.addBuff(Value { { "effect", "rampage" }, { "duration", 1 }, { "amount", 1 } });
   b->texts.clear();
   struct Turn {
     int32_t hp;
     std::vector<std::string> texts;
     bool burn, power, rampage;  // still listed after the turn start
   } turns[] = {
-      {950, {"enemy0 Strengthen 2", "enemy0 Rampage"}, true, true, true},
-      {900, {"enemy0 Strengthen 1", "enemy0 Rampage"}, true, true, true},
-      {900, {"enemy0 Rampage"}, false, false, true},
+    { 950, { "enemy0 Strengthen 2", "enemy0 Rampage" }, true, true, true },
+    { 900, { "enemy0 Strengthen 1", "enemy0 Rampage" }, true, true, true },
+    { 900, { "enemy0 Rampage" }, false, false, true },
   };
   int n = 0;
   for (const auto& t : turns) {
@@ -592,8 +697,8 @@ TEST(EffectsManagerTest, TurnStartTicksAndExpiresByCountdownType) {
   {  // a stun of one turn costs exactly the next turn
     BattleScope b2;
     auto stunned = enemy(b2);
-    stunned->effects_manager->addDebuff(Value { {"effect", "stun"}, {"duration", 1} });
-    stunned->effects_manager->addDebuff(Value { {"effect", "tease"}, {"duration", 3} });
+    stunned->effects_manager->addDebuff(Value { { "effect", "stun" }, { "duration", 1 } });
+    stunned->effects_manager->addDebuff(Value { { "effect", "tease" }, { "duration", 3 } });
     EXPECT_EQ(turnStart(*stunned), "stun");
     EXPECT_EQ(turnStart(*stunned), "tease");
     stunned->effects_manager->removeEffect("tease");
@@ -604,8 +709,8 @@ TEST(EffectsManagerTest, TurnStartTicksAndExpiresByCountdownType) {
 
 TEST(EffectsManagerTest, PerRecordTickAmounts) {
   EXPECT_EQ(EffectsManager::increaseOrDecreaseByObject(7, 250, nullptr), 7);
-  const Value percent { {"calc_type", "percent"}, {"amount", 10} };
-  const Value number { {"calc_type", "number"}, {"amount", 10.9} };
+  const Value percent { { "calc_type", "percent" }, { "amount", 10 } };
+  const Value number { { "calc_type", "number" }, { "amount", 10.9 } };
   EXPECT_EQ(EffectsManager::increaseOrDecreaseByObject(7, 250, &percent), 32);
   EXPECT_EQ(EffectsManager::increaseOrDecreaseByObject(7, 250, &number), 17);
   struct Case {
@@ -614,18 +719,36 @@ TEST(EffectsManagerTest, PerRecordTickAmounts) {
     int32_t hp, cp;
     int32_t sp = 50;
   } cases[] = {
-      {{{"effect", "venom_spread"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 50},
-      {{{"effect", "reduce_ss"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 40},
-      {{{"effect", "sp_regen"}, {"calc_type", "number"}, {"amount", 10}}, false, 1000, 500, 60},
-      {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, false, 950, 500},
-      {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}}, true, 1000, 500},
-      {{{"effect", "burn"}, {"effect_name", "Burn"}, {"calc_type", "percent"}, {"amount", 5}, {"duration", 0}}, false,
-       1000, 500},
-      {{{"effect", "cp_burn"}, {"calc_type", "number"}, {"amount_cp", 30}}, true, 1000, 470},
-      {{{"effect", "infection"}, {"calc_type", "number"}, {"amount_reduce", 50}}, false, 1000, 500},
-      {{{"effect", "restoration"}, {"calc_type", "number"}, {"amount", 10}, {"amount_cp", 0}}, false, 900, 410},
-      {{{"effect", "restoration"}, {"calc_type", "number"}, {"amount", 10}, {"amount_cp", 25}}, false, 900, 425},
-      {{{"effect", "regeneration"}, {"calc_type", "number"}, {"amount", 40}}, true, 900, 400},
+    { { { "effect", "venom_spread" }, { "calc_type", "number" }, { "amount", 10 } }, false, 1000, 500, 50 },
+    { { { "effect", "reduce_ss" }, { "calc_type", "number" }, { "amount", 10 } }, false, 1000, 500, 40 },
+    { { { "effect", "sp_regen" }, { "calc_type", "number" }, { "amount", 10 } }, false, 1000, 500, 60 },
+    { { { "effect", "burn" }, { "effect_name", "Burn" }, { "calc_type", "percent" }, { "amount", 5 } },
+      false,
+      950,
+      500 },
+    { { { "effect", "burn" }, { "effect_name", "Burn" }, { "calc_type", "percent" }, { "amount", 5 } },
+      true,
+      1000,
+      500 },
+    { { { "effect", "burn" },
+        { "effect_name", "Burn" },
+        { "calc_type", "percent" },
+        { "amount", 5 },
+        { "duration", 0 } },
+      false,
+      1000,
+      500 },
+    { { { "effect", "cp_burn" }, { "calc_type", "number" }, { "amount_cp", 30 } }, true, 1000, 470 },
+    { { { "effect", "infection" }, { "calc_type", "number" }, { "amount_reduce", 50 } }, false, 1000, 500 },
+    { { { "effect", "restoration" }, { "calc_type", "number" }, { "amount", 10 }, { "amount_cp", 0 } },
+      false,
+      900,
+      410 },
+    { { { "effect", "restoration" }, { "calc_type", "number" }, { "amount", 10 }, { "amount_cp", 25 } },
+      false,
+      900,
+      425 },
+    { { { "effect", "regeneration" }, { "calc_type", "number" }, { "amount", 40 } }, true, 900, 400 },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -664,8 +787,12 @@ TEST(EffectsManagerTest, AParasiteFeedsItsSourceAShareOfTheVictimsMaximumOrCurre
     source->fill(2000, 500);
     source->health_manager->current_hp = 900;
     b->attacker = victim;
-    auto record = makeEffectRecord({ { "effect", "parasite" }, { "calc_type", "percent" }, { "amount", 20 },
-                                     { "reduce_type", c.reduceType }, { "from_team", "player" }, { "from_number", 1 },
+    auto record = makeEffectRecord({ { "effect", "parasite" },
+                                     { "calc_type", "percent" },
+                                     { "amount", 20 },
+                                     { "reduce_type", c.reduceType },
+                                     { "from_team", "player" },
+                                     { "from_number", 1 },
                                      { "duration", 2 } });
     std::vector<std::string> status;
     victim->effects_manager->handleEffectIfImmediately(record, status);
@@ -681,30 +808,96 @@ TEST(EffectsManagerTest, InstantEffects) {
   struct Case {
     Value record;
     int32_t hpBefore;
-    int32_t hp, cp, sp;    // the target's after (from 400 CP and 90 SP)
+    int32_t hp, cp, sp;  // the target's after (from 400 CP and 90 SP)
     int32_t attackerHp, attackerCp, attackerSp;
-    const char* stored;    // a debuff that the effect stores instead, or ""
+    const char* stored;  // a debuff that the effect stores instead, or ""
   } cases[] = {
-      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 300, 300, 400, 90, 900, 100, 0, ""},
-      {{{"effect", "kill_instant_under"}, {"amount", 30}}, 299, 0, 400, 90, 900, 100, 0, ""},
-      {{{"effect", "current_hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 240, 400, 90, 960, 100, 0, ""},
-      {{{"effect", "hp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 100, 400, 90, 1100, 100, 0, ""},
-      {{{"effect", "hp_drain"}, {"amount", 20}, {"reduce_type", "CURRENT"}}, 300, 240, 400, 90, 960, 100, 0, ""},
-      {{{"effect", "current_cp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 300, 300, 90, 900, 200, 0, ""},
-      {{{"effect", "cp_drain"}, {"amount", 20}, {"reduce_type", "MAX"}}, 300, 300, 300, 90, 900, 200, 0, ""},
-      {{{"effect", "cp_drain"}, {"amount", 20}, {"reduce_type", "CURRENT"}}, 300, 300, 320, 90, 900, 180, 0, ""},
-      {{{"effect", "instant_reduce_hp"}, {"amount", 20}, {"calc_type", "percent"}, {"reduce_type", "MAX"}}, 300, 100,
-       400, 90, 900, 100, 0, ""},
-      {{{"effect", "instant_reduce_hp"}, {"amount", 20}, {"calc_type", "percent"}, {"reduce_type", "CURRENT"}}, 300,
-       240, 400, 90, 900, 100, 0, ""},
-      {{{"effect", "instant_drain_sp"}, {"amount", 50}}, 300, 300, 400, 45, 900, 100, 22, ""},
-      {{{"effect", "instant_cp_recover"}, {"effect_name", "Attack Recover CP"}, {"amount", 30},
-        {"calc_type", "percent"}}, 300, 300, 400, 90, 900, 100, 0, ""},
-      {{{"effect", "instant_cp_recover"}, {"effect_name", "Attack Recover CP"}, {"amount", 30},
-        {"calc_type", "number"}}, 300, 300, 430, 90, 900, 100, 0, ""},
-      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 499, 499, 400, 90, 900, 100, 0, "locked"},
-      {{{"effect", "lock"}, {"duration", 2}, {"amount", 10}}, 500, 500, 400, 90, 900, 100, 0, "weaken"},
-      {{{"effect", "sacrifice_self_health"}}, 300, 1, 400, 90, 900, 100, 0, ""},
+    { { { "effect", "kill_instant_under" }, { "amount", 30 } }, 300, 300, 400, 90, 900, 100, 0, "" },
+    { { { "effect", "kill_instant_under" }, { "amount", 30 } }, 299, 0, 400, 90, 900, 100, 0, "" },
+    { { { "effect", "current_hp_drain" }, { "amount", 20 }, { "reduce_type", "MAX" } },
+      300,
+      240,
+      400,
+      90,
+      960,
+      100,
+      0,
+      "" },
+    { { { "effect", "hp_drain" }, { "amount", 20 }, { "reduce_type", "MAX" } }, 300, 100, 400, 90, 1100, 100, 0, "" },
+    { { { "effect", "hp_drain" }, { "amount", 20 }, { "reduce_type", "CURRENT" } },
+      300,
+      240,
+      400,
+      90,
+      960,
+      100,
+      0,
+      "" },
+    { { { "effect", "current_cp_drain" }, { "amount", 20 }, { "reduce_type", "MAX" } },
+      300,
+      300,
+      300,
+      90,
+      900,
+      200,
+      0,
+      "" },
+    { { { "effect", "cp_drain" }, { "amount", 20 }, { "reduce_type", "MAX" } }, 300, 300, 300, 90, 900, 200, 0, "" },
+    { { { "effect", "cp_drain" }, { "amount", 20 }, { "reduce_type", "CURRENT" } },
+      300,
+      300,
+      320,
+      90,
+      900,
+      180,
+      0,
+      "" },
+    { { { "effect", "instant_reduce_hp" }, { "amount", 20 }, { "calc_type", "percent" }, { "reduce_type", "MAX" } },
+      300,
+      100,
+      400,
+      90,
+      900,
+      100,
+      0,
+      "" },
+    { { { "effect", "instant_reduce_hp" }, { "amount", 20 }, { "calc_type", "percent" }, { "reduce_type", "CURRENT" } },
+      300,
+      240,
+      400,
+      90,
+      900,
+      100,
+      0,
+      "" },
+    { { { "effect", "instant_drain_sp" }, { "amount", 50 } }, 300, 300, 400, 45, 900, 100, 22, "" },
+    { { { "effect", "instant_cp_recover" },
+        { "effect_name", "Attack Recover CP" },
+        { "amount", 30 },
+        { "calc_type", "percent" } },
+      300,
+      300,
+      400,
+      90,
+      900,
+      100,
+      0,
+      "" },
+    { { { "effect", "instant_cp_recover" },
+        { "effect_name", "Attack Recover CP" },
+        { "amount", 30 },
+        { "calc_type", "number" } },
+      300,
+      300,
+      430,
+      90,
+      900,
+      100,
+      0,
+      "" },
+    { { { "effect", "lock" }, { "duration", 2 }, { "amount", 10 } }, 499, 499, 400, 90, 900, 100, 0, "locked" },
+    { { { "effect", "lock" }, { "duration", 2 }, { "amount", 10 } }, 500, 500, 400, 90, 900, 100, 0, "weaken" },
+    { { { "effect", "sacrifice_self_health" } }, 300, 1, 400, 90, 900, 100, 0, "" },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -737,7 +930,7 @@ TEST(EffectsManagerTest, InstantEffects) {
     BattleScope b;
     auto unit = enemy(b);
     unit->health_manager->amount_shield = 500;
-    unit->effects_manager->addBuff(Value { {"effect", "shield"}, {"amount", 80} });
+    unit->effects_manager->addBuff(Value { { "effect", "shield" }, { "amount", 80 } });
     EXPECT_EQ(unit->health_manager->amount_shield, 80);
     EXPECT_TRUE(unit->effects_manager->buffs().empty());
   }
@@ -747,7 +940,7 @@ TEST(EffectsManagerTest, InstantEffects) {
     unit->fill(2000, 0);
     unit->health_manager->current_hp = 100;
     unit->give("plus_extra_hp", 2, 50);
-    unit->effects_manager->addBuff(Value { {"effect", "heal"}, {"amount", 10}, {"calc_type", "percent"} });
+    unit->effects_manager->addBuff(Value { { "effect", "heal" }, { "amount", 10 }, { "calc_type", "percent" } });
     EXPECT_EQ(unit->health_manager->current_hp, 400);
   }
 }
@@ -760,20 +953,20 @@ TEST(EffectsManagerTest, SkillUseRules) {
     bool allowed;
     const char* message;
   } cases[] = {
-      {{"restriction", "meridian_seal"}, 1, true, false, "Cannot use that while restricted."},
-      {{"restriction"}, 6, true, true, ""},
-      {{"ecstasy"}, 6, true, true, ""},
-      {{"meridian_seal"}, 6, true, false, "Cannot use that while under Meridian Seal."},
-      {{"snake_mark"}, 11, true, false, "Cannot use that while under Snake Mark."},
-      {{}, 11, true, true, ""},
-      {{"barrier"}, 3, false, false, ""},
+    { { "restriction", "meridian_seal" }, 1, true, false, "Cannot use that while restricted." },
+    { { "restriction" }, 6, true, true, "" },
+    { { "ecstasy" }, 6, true, true, "" },
+    { { "meridian_seal" }, 6, true, false, "Cannot use that while under Meridian Seal." },
+    { { "snake_mark" }, 11, true, false, "Cannot use that while under Snake Mark." },
+    { {}, 11, true, true, "" },
+    { { "barrier" }, 3, false, false, "" },
   };
   for (const auto& c : cases) {
     BattleScope b;
     auto unit = character(b, "");
     for (const char* e : c.effects) unit->give(e, 2, 0, true);
-    const bool allowed = unit->effects_manager->canPlayerUseSkill("player", 1, Value { {"skill_type", c.skillType} },
-                                                                  c.clicked);
+    const bool allowed =
+        unit->effects_manager->canPlayerUseSkill("player", 1, Value { { "skill_type", c.skillType } }, c.clicked);
     EXPECT_EQ(allowed, c.allowed) << c.skillType;
     EXPECT_EQ(b->messages.empty() ? "" : b->messages.front(), c.message);
   }
@@ -796,11 +989,11 @@ TEST(EffectsManagerTest, ASheetStatTakesFlatAndPercentStatsOfTalentsAndSenjutsu)
     bool passivesOff;
     double stat;
   } cases[] = {
-      {"dodge", false, (50 + 4 + 6) * 1.3},
-      {"accuracy", false, 50 * 1.5},
-      {"critical", false, 53},
-      {"combustion", false, 50},
-      {"dodge", true, 50},
+    { "dodge", false, (50 + 4 + 6) * 1.3 },
+    { "accuracy", false, 50 * 1.5 },
+    { "critical", false, 53 },
+    { "combustion", false, 50 },
+    { "dodge", true, 50 },
   };
   for (const Case& c : cases) {
     BattleScope b;
@@ -849,8 +1042,9 @@ TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
     int32_t skillType;
     const char* skill;
     double damage;
-  } scopes[] = {{"skill", 3, "skill_1", 5}, {"talent", 3, "skill_1", 0}, {"skill", 1, "skill_9", 7},
-                {"weapon", 0, "", 0}};
+  } scopes[] = {
+    { "skill", 3, "skill_1", 5 }, { "talent", 3, "skill_1", 0 }, { "skill", 1, "skill_9", 7 }, { "weapon", 0, "", 0 }
+  };
   for (const auto& s : scopes) {
     b->attack_type = s.attackType;
     b->skill_type = s.skillType;
@@ -895,9 +1089,9 @@ TEST(EffectsManagerTest, PerTurnGearAndPassives) {
     int32_t hpAfter;
     bool strengthened;
   } cases[] = {
-      {"wpn_loss", 40, 40, 1, false},
-      {"wpn_power", 50, 100, 50, false},
-      {"wpn_power", 49, 100, 49, true},
+    { "wpn_loss", 40, 40, 1, false },
+    { "wpn_power", 50, 100, 50, false },
+    { "wpn_power", 49, 100, 49, true },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -966,7 +1160,7 @@ TEST(EffectsManagerTest, TalentGearAndScopeQueries) {
   struct Cast {
     const char* skill;
     int32_t hpGained, cpGained;
-  } casts[] = {{"skill_30", 20, 50}, {"skill_40", 0, 50}};
+  } casts[] = { { "skill_30", 20, 50 }, { "skill_40", 0, 50 } };
   for (const auto& c : casts) {
     unit->fill(1000, 500);
     unit->health_manager->current_hp = 500;
@@ -981,9 +1175,12 @@ TEST(EffectsManagerTest, TalentGearAndScopeQueries) {
     const char* skill;
     int32_t type;
     bool taijutsu;
-  } attacks[] = {{"talent", "skill_1003:2", 9, true}, {"talent", "skill_131871", 9, true},
-                 {"talent", "skill_1006", 9, false}, {"skill", "skill_5", 6, true},
-                 {"weapon", "", 6, false}, {"senjutsu", "skill_3001", 6, true}};
+  } attacks[] = { { "talent", "skill_1003:2", 9, true },
+                  { "talent", "skill_131871", 9, true },
+                  { "talent", "skill_1006", 9, false },
+                  { "skill", "skill_5", 6, true },
+                  { "weapon", "", 6, false },
+                  { "senjutsu", "skill_3001", 6, true } };
   for (const auto& a : attacks) {
     b->attack_type = a.attackType;
     b->skill_id = a.skill;
@@ -1005,8 +1202,8 @@ TEST(EffectsManagerTest, OneUnitsTeardownLeavesTheOthersTexts) {
   auto staying = enemy(b, 1);
   gone->effects_manager->destroy();
   gone->health_manager->destroy();
-  staying->effects_manager->addBuff(Value { {"effect", "power_up"}, {"duration", 2}, {"amount", 10} });
-  EXPECT_EQ(b->texts, (std::vector<std::string> {"enemy1 Strengthen"}));
+  staying->effects_manager->addBuff(Value { { "effect", "power_up" }, { "duration", 2 }, { "amount", 10 } });
+  EXPECT_EQ(b->texts, (std::vector<std::string> { "enemy1 Strengthen" }));
   EXPECT_TRUE(gone->effects_manager->buffs().empty());
   EXPECT_TRUE(gone->effects_manager->getActiveBuff("").empty());
 }

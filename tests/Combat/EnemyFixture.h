@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "support/BattleFixture.h"
 #include "Combat/BossTables.h"
 #include "Combat/EnemyModel.h"
 #include "Storage/EnemyInfo.h"
 #include "platform/display/MovieClip.h"
+#include "support/BattleFixture.h"
 
 namespace dw::test {
 

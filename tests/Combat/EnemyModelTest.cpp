@@ -272,11 +272,12 @@ TEST_F(EnemyChoice, ARaidTurnPlaysTheServersEnemyActionOnceAndABadOneNotAtAll) {
   EXPECT_TRUE(BattleVars::IS_CRITICAL);
   EXPECT_TRUE(battle->_serverEnemyActions.is_null()) << "used once";
 
-  for (const Value& bad : { Value { { "attackIndex", "x" }, { "damage", 0 }, { "crit", true } },
-                            Value { { "attackIndex", 1 }, { "targetPlayerSlot", 5 }, { "damage", 0 }, { "crit", true } },
-                            Value { { "attackIndex", 1 }, { "damage", -3 }, { "crit", true } },
-                            Value { { "attackIndex", 1 }, { "damage", 0 }, { "crit", "yes" } },
-                            Value { { "damage", 0 }, { "crit", true } } }) {
+  for (const Value& bad :
+       { Value { { "attackIndex", "x" }, { "damage", 0 }, { "crit", true } },
+         Value { { "attackIndex", 1 }, { "targetPlayerSlot", 5 }, { "damage", 0 }, { "crit", true } },
+         Value { { "attackIndex", 1 }, { "damage", -3 }, { "crit", true } },
+         Value { { "attackIndex", 1 }, { "damage", 0 }, { "crit", "yes" } },
+         Value { { "damage", 0 }, { "crit", true } } }) {
     SCOPED_TRACE(bad.dump());
     BattleVars::IS_CRITICAL = false;
     battle->_serverEnemyActions = bad;
@@ -411,14 +412,12 @@ TEST_F(EnemyBattleTest, EveryAttackEndsExactlyOnceOnTheVirtualClock) {
     // The first attack's end (and hit), and one end for every attack that started (but one still under way).
     ASSERT_FALSE(ends.empty());
     EXPECT_EQ(ends.size() + (foe->attackInProgress() ? 1 : 0), foe->trace.starts.size());
-    if (!c.ends.empty()) EXPECT_EQ(ends[0], c.ends[0]);
-    else EXPECT_LT(ends[0], EnemyModel::ATTACK_WATCHDOG_MS) << "the frame script, before any check";
-    if (!c.hits.empty()) {
-      EXPECT_EQ(hits[0], c.hits[0]);
-    }
-    if (c.pushFrames) {
-      EXPECT_EQ(extendsAtEnd, c.extends);
-    }
+    if (!c.ends.empty())
+      EXPECT_EQ(ends[0], c.ends[0]);
+    else
+      EXPECT_LT(ends[0], EnemyModel::ATTACK_WATCHDOG_MS) << "the frame script, before any check";
+    if (!c.hits.empty()) { EXPECT_EQ(hits[0], c.hits[0]); }
+    if (c.pushFrames) { EXPECT_EQ(extendsAtEnd, c.extends); }
   }
 }
 

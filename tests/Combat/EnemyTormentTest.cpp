@@ -142,9 +142,7 @@ TEST_F(TormentTest, StrikesCycleThroughPlainStunAndBleedingAndEndOnce) {
     EXPECT_EQ(made->getAttackResult().damage, 80) << "20% of 400";
     const Value& effects = made->getAttackResult().effects;
     EXPECT_EQ(effects.empty() ? "" : platform::getString(effects[0], "effect"), kinds[i]);
-    if (kinds[i] == "stun") {
-      EXPECT_EQ(platform::getInt(effects[0], "duration"), 2);
-    }
+    if (kinds[i] == "stun") { EXPECT_EQ(platform::getInt(effects[0], "duration"), 2); }
     play(EnemyModel::ATTACK_WATCHDOG_MS * 2);
     EXPECT_FALSE(made->torment_attacking);
     EXPECT_TRUE(made->attackFinished());

@@ -23,7 +23,7 @@ using namespace platform::display;
 class FakeBattle : public FloatingTextHost {
  public:
   FakeBattle() {
-    for (const char* team : {"player", "enemy", "player_pet", "enemy_pet"})
+    for (const char* team : { "player", "enemy", "player_pet", "enemy_pet" })
       for (int slot = 0; slot < 3; ++slot) {
         auto holder = std::make_shared<Sprite>();
         holder->setPosition(100.0 * slot + (std::string(team).starts_with("enemy") ? 1000 : 0),
@@ -74,21 +74,21 @@ class FloatingTextsTest : public ::testing::Test {
     for (const auto& child : battle->layer->children()) {
       auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
       auto txt = clip->getChild<TextField>("txt");
-      out.push_back({clip->name(), txt->text(), clip->x(), clip->y(), txt->textColor(), clip->visible()});
+      out.push_back({ clip->name(), txt->text(), clip->x(), clip->y(), txt->textColor(), clip->visible() });
     }
     return out;
   }
 
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
-  platform::Runtime runtime{clock};
-  platform::Tweener tweener{runtime};
+  platform::Runtime runtime { clock };
+  platform::Tweener tweener { runtime };
   std::shared_ptr<FakeBattle> battle = std::make_shared<FakeBattle>();
   std::shared_ptr<FloatingTexts> texts = FloatingTexts::create(battle, &runtime, &tweener);
 };
 
 TEST_F(FloatingTextsTest, ABurstAppearsOneTextEveryPaceSpreadOverTheUnitThenRisesAndLeaves) {
   // "player" slot 1 stands at (100, 500): texts start at (220, 400).
-  for (const char* text : {"- 120 HP", "Burn 2", "Strengthen 3"}) texts->showEffectInfo("player", 1, text);
+  for (const char* text : { "- 120 HP", "Burn 2", "Strengthen 3" }) texts->showEffectInfo("player", 1, text);
   EXPECT_EQ(texts->buff_overlay().size(), 3u);
   runtime.advance(199);
   EXPECT_TRUE(shown().empty());
@@ -97,11 +97,11 @@ TEST_F(FloatingTextsTest, ABurstAppearsOneTextEveryPaceSpreadOverTheUnitThenRise
     std::vector<double> ys;
   };
   const Step steps[] = {
-      {200, {325}},                          // raised 25 px for each of the three waiting
-      {400, {325 - 200 * 0.2 / 1.5, 350}},   // the first has risen for 200 ms
-      {600, {325 - 200 * 0.4 / 1.5, 350 - 200 * 0.2 / 1.5, 375}},
-      {1700, {350 - 200 * 1.3 / 1.5, 375 - 200 * 1.1 / 1.5}},  // the first has gone after its 1.5 s
-      {2100, {}},
+    { 200, { 325 } },  // raised 25 px for each of the three waiting
+    { 400, { 325 - 200 * 0.2 / 1.5, 350 } },  // the first has risen for 200 ms
+    { 600, { 325 - 200 * 0.4 / 1.5, 350 - 200 * 0.2 / 1.5, 375 } },
+    { 1700, { 350 - 200 * 1.3 / 1.5, 375 - 200 * 1.1 / 1.5 } },  // the first has gone after its 1.5 s
+    { 2100, {} },
   };
   int64_t now = 199;
   for (const Step& s : steps) {
@@ -125,13 +125,13 @@ TEST_F(FloatingTextsTest, HealTextsShowTheirAmountInTheHealClip) {
     const char* shows;
   };
   const Case cases[] = {
-      {"HealMC 150", "healing", "150"},
-      {"BloodfeedMC 20 HP", "healing", "20"},
-      {"LiquidationArmor", "healing", "0"},    // no amount
-      {"HealMC  150", "healing", ""},          // the empty word between two blanks reads as 0
-      {"DamageToHp -35", "healing", "-35"},
-      {"HealMC150", "damagedeal", "HealMC150"},  // not a word of its own
-      {"Charge + 40 CP", "damagedeal", "Charge + 40 CP"},
+    { "HealMC 150", "healing", "150" },
+    { "BloodfeedMC 20 HP", "healing", "20" },
+    { "LiquidationArmor", "healing", "0" },  // no amount
+    { "HealMC  150", "healing", "" },  // the empty word between two blanks reads as 0
+    { "DamageToHp -35", "healing", "-35" },
+    { "HealMC150", "damagedeal", "HealMC150" },  // not a word of its own
+    { "Charge + 40 CP", "damagedeal", "Charge + 40 CP" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -155,11 +155,9 @@ TEST_F(FloatingTextsTest, WhileAPetActsTextsForItsSideRiseOverThePet) {
     const char* holder;
   };
   const Case cases[] = {
-      {"PET", "player", true, "player_pet_1"},
-      {"PET", "player", false, "player_1"},
-      {"PET", "enemy_pet", true, "enemy_pet_1"},  // already a pet side
-      {"ENEMY", "player", true, "player_1"},
-      {"", "enemy", true, "enemy_1"},
+    { "PET", "player", true, "player_pet_1" },   { "PET", "player", false, "player_1" },
+    { "PET", "enemy_pet", true, "enemy_pet_1" },  // already a pet side
+    { "ENEMY", "player", true, "player_1" },     { "", "enemy", true, "enemy_1" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attacker) + " " + c.team);
@@ -186,12 +184,12 @@ TEST_F(FloatingTextsTest, AddedEffectsShowTheirOwnNameElseTheCatalogueNameElseTh
     const char* shows;
   };
   const Case cases[] = {
-      {R"({"effect":"pet_burn"})", "Burn"},  // no " (Pet)" and no renames here
-      {R"({"effect":"covid"})", "Covid"},
-      {R"({"effect":"pet_burn","display_name":"Hellfire"})", "Hellfire"},
-      {R"({"effect":"pet_burn","display_name":""})", "Burn"},
-      {R"({"effect":"kira_kuin"})", "kira_kuin"},
-      {R"({"effect":"debuff_clear_next_turn"})", ""},
+    { R"({"effect":"pet_burn"})", "Burn" },  // no " (Pet)" and no renames here
+    { R"({"effect":"covid"})", "Covid" },
+    { R"({"effect":"pet_burn","display_name":"Hellfire"})", "Hellfire" },
+    { R"({"effect":"pet_burn","display_name":""})", "Burn" },
+    { R"({"effect":"kira_kuin"})", "kira_kuin" },
+    { R"({"effect":"debuff_clear_next_turn"})", "" },
   };
   for (const Case& c : cases) texts->showEffectAdded("enemy", 2, Value::parse(c.record));
   ASSERT_EQ(texts->buff_overlay().size(), std::size(cases));
@@ -205,28 +203,28 @@ TEST(FloatingTextColours, KeysOfNamesAndTextsPickGreenOrRed) {
     std::optional<uint32_t> color;
   };
   const Case cases[] = {
-      {"Strengthen 2", G},
-      {"Burn 2", R},
-      {"Purify", G},
-      {"Resisted", std::nullopt},
-      {"150", G},  // the empty buff name: a bare amount
-      {"+ 50 HP", G},
-      {"- 120 HP", std::nullopt},
-      {"Illuminated Chakra Mode 3", G},
-      {"Toad Spirit: Attention 2", G},
-      {"Reduce HP 1", R},
-      {"Conefinement!", R},
-      {"Wind + 2 CD", R},
-      {"HP + 30 HP", G},
-      {"Regeneration+ 10", G},  // a buff name before the first "+"
-      {"Burn+", std::nullopt},  // not after a debuff's name
-      {"Burn-", R},
-      {"Burn Immune", std::nullopt},
-      {"FastForward: -300 HP", R},
-      {"Dodge", std::nullopt},
-      {"strengthen 2", std::nullopt},  // letter case matters
-      {"Strength\ten\n 2", G},         // any white space goes
-      {"Illuminated Chakra Mode + a text of more letters than any key kept", G},  // a long key, never kept
+    { "Strengthen 2", G },
+    { "Burn 2", R },
+    { "Purify", G },
+    { "Resisted", std::nullopt },
+    { "150", G },  // the empty buff name: a bare amount
+    { "+ 50 HP", G },
+    { "- 120 HP", std::nullopt },
+    { "Illuminated Chakra Mode 3", G },
+    { "Toad Spirit: Attention 2", G },
+    { "Reduce HP 1", R },
+    { "Conefinement!", R },
+    { "Wind + 2 CD", R },
+    { "HP + 30 HP", G },
+    { "Regeneration+ 10", G },  // a buff name before the first "+"
+    { "Burn+", std::nullopt },  // not after a debuff's name
+    { "Burn-", R },
+    { "Burn Immune", std::nullopt },
+    { "FastForward: -300 HP", R },
+    { "Dodge", std::nullopt },
+    { "strengthen 2", std::nullopt },  // letter case matters
+    { "Strength\ten\n 2", G },  // any white space goes
+    { "Illuminated Chakra Mode + a text of more letters than any key kept", G },  // a long key, never kept
   };
   // Asked again, after enough other texts that the latest keys known have all changed, the colours are the same.
   std::vector<std::string> others;
@@ -248,10 +246,10 @@ TEST_F(FloatingTextsTest, AnEffectsNameIsColouredByItsTypeAndAgainWhenItAppears)
     uint32_t appeared;
   };
   const Case cases[] = {
-      {R"({"effect":"burn","type":"Buff"})", 0x00FF00, 0xFF0000},  // the name's colour wins where it matches
-      {R"({"effect":"x","effect_name":"Lucky Charm","type":"Debuff"})", 0xFF0000, 0xFF0000},
-      {R"({"effect":"x","effect_name":"Lucky Charm"})", std::nullopt, 0xFFFF00},  // the clip's own colour
-      {R"({"effect":"strengthen","effect_name":"","type":"Debuff"})", 0xFF0000, 0x00FF00},
+    { R"({"effect":"burn","type":"Buff"})", 0x00FF00, 0xFF0000 },  // the name's colour wins where it matches
+    { R"({"effect":"x","effect_name":"Lucky Charm","type":"Debuff"})", 0xFF0000, 0xFF0000 },
+    { R"({"effect":"x","effect_name":"Lucky Charm"})", std::nullopt, 0xFFFF00 },  // the clip's own colour
+    { R"({"effect":"strengthen","effect_name":"","type":"Debuff"})", 0xFF0000, 0x00FF00 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -327,7 +325,7 @@ TEST_F(FloatingTextsTest, TheInterfaceSwitchIsReadWhenATextAppears) {
 
 TEST_F(FloatingTextsTest, OnlyTheOwnersStopDropsWaitingTextsAndRisingOnesFinish) {
   for (int unit = 0; unit < 3; ++unit) texts->init();  // every unit's engine starts it: still one pace
-  for (const char* text : {"A", "B", "C", "D"}) texts->showEffectInfo("enemy", 0, text);
+  for (const char* text : { "A", "B", "C", "D" }) texts->showEffectInfo("enemy", 0, text);
   runtime.advance(FloatingTexts::PACE_MS);
   EXPECT_EQ(shown().size(), 1u);
   EXPECT_EQ(texts->buff_overlay().size(), 3u);
@@ -355,7 +353,7 @@ TEST_F(FloatingTextsTest, TextsQueuedWhileOthersWaitAppearInTheOrderQueuedWithTh
   // Bursts that arrive while earlier texts still wait, so that the waiting line moves in its room and grows.
   struct Step {
     std::vector<std::string> queue;  // queued over "enemy" 0, whose texts start at y 400
-    int paces;                        // then the clock runs that many paces
+    int paces;  // then the clock runs that many paces
     std::vector<std::string> waiting;
   };
   const Step steps[] = {
@@ -407,8 +405,8 @@ TEST_F(FloatingTextsTest, LongBurstsKeepEveryWaitingTextWhole) {
   auto waitingAreTheRest = [&] {
     std::vector<std::string> waiting;
     for (const auto& item : texts->buff_overlay()) waiting.emplace_back(item.text);
-    EXPECT_EQ(waiting, std::vector<std::string>(queued.begin() + static_cast<std::ptrdiff_t>(appeared.size()),
-                                                 queued.end()));
+    EXPECT_EQ(waiting,
+              std::vector<std::string>(queued.begin() + static_cast<std::ptrdiff_t>(appeared.size()), queued.end()));
   };
   queue(150);
   pace(100);

@@ -76,8 +76,10 @@ TEST_F(FollowUps, FallenCharactersReviveOrStandOnceAsTheirTalentsSay) {
     const bool eom = std::string(c.talent).rfind("skill_1023", 0) == 0;
     auto& revived = fallen->getPlayerTeam() == "player" ? BattleVars::CHARACTER_REVIVED : BattleVars::ENEMY_REVIVED;
     if (c.usedBefore) {
-      if (eom) revived[0] = true;
-      else fallen->unyielding_mode = true;
+      if (eom)
+        revived[0] = true;
+      else
+        fallen->unyielding_mode = true;
     }
     fallen->health_manager->current_hp = 0;
     const size_t before = journal.lines.size();
@@ -185,10 +187,11 @@ TEST_F(FollowUps, TitanCopiesFollowInTheirOrderEachOnce) {
   openDuel();
   auto caster = unit("char_1");
   Library::constructData(Value::parse(R"([{"id":"wpn_1","type":"wpn","damage":40}])"));
-  caster->character_manager = std::make_shared<CharacterManager>(
-      Value { { "character_sets", Value { { "weapon", "wpn_1" } } } });
+  caster->character_manager =
+      std::make_shared<CharacterManager>(Value { { "character_sets", Value { { "weapon", "wpn_1" } } } });
   caster->character_manager->setModel(caster);
-  for (const char* copy : { "skill_A", "skill_B", "skill_1022" }) give(*caster, "titan_mode", { { "copy_skill", copy } });
+  for (const char* copy : { "skill_A", "skill_B", "skill_1022" })
+    give(*caster, "titan_mode", { { "copy_skill", copy } });
   battle->attacker_model = caster;
   battle->defender_model = unit("char_2");
   struct Case {
@@ -247,9 +250,9 @@ TEST_F(FollowUps, EmberstepNeedsAStrikeOfThisBattleAndOverloadAnyAction) {
 TEST_F(FollowUps, AFollowUpsBaseDamageIsTheFirstDamageOfTheCastersLevelRowElseTheSkills) {
   openDuel();
   auto caster = unit("char_1");
-  caster->character_manager = std::make_shared<CharacterManager>(Value { { "character_inventory",
-      Value { { "char_talent_skills", "skill_1101:2,skill_1102:1,skill_1103:1,skill_1106:1" },
-              { "char_senjutsu_skills", "skill_3101:1" } } } });
+  caster->character_manager = std::make_shared<CharacterManager>(Value {
+      { "character_inventory", Value { { "char_talent_skills", "skill_1101:2,skill_1102:1,skill_1103:1,skill_1106:1" },
+                                       { "char_senjutsu_skills", "skill_3101:1" } } } });
   caster->character_manager->setModel(caster);
   battle->attacker_model = caster;
   TalentSkillLevel::constructData(Value::parse(R"([
@@ -266,16 +269,14 @@ TEST_F(FollowUps, AFollowUpsBaseDamageIsTheFirstDamageOfTheCastersLevelRowElseTh
     const char* skill;
     int32_t damage;
   } cases[] = {
-      { "talent", "skill_1101", 13 },    // the first damage field, rounded up
-      { "talent", "skill_1102", 7 },     // a figure given as text
-      { "talent", "skill_1103", 10 },    // a null field is passed over
-      { "talent", "skill_1106", 0 },     // a level row without damage is not made up from the skill
-      { "talent", "skill_1104", 22 },    // no level row: the skill's damage
-      { "senjutsu", "skill_3101", 33 },
-      { "senjutsu", "skill_3102", 44 },
-      { "skill", "skill_1101", 0 },      // a jutsu reads no level row, and its damage is null
-      { "skill", "skill_1104", 22 },
-      { "skill", "skill_404", 0 },       // a skill the catalogue does not have
+    { "talent", "skill_1101", 13 },  // the first damage field, rounded up
+    { "talent", "skill_1102", 7 },  // a figure given as text
+    { "talent", "skill_1103", 10 },  // a null field is passed over
+    { "talent", "skill_1106", 0 },  // a level row without damage is not made up from the skill
+    { "talent", "skill_1104", 22 },  // no level row: the skill's damage
+    { "senjutsu", "skill_3101", 33 }, { "senjutsu", "skill_3102", 44 },
+    { "skill", "skill_1101", 0 },  // a jutsu reads no level row, and its damage is null
+    { "skill", "skill_1104", 22 },    { "skill", "skill_404", 0 },  // a skill the catalogue does not have
   };
   for (const Case& c : cases) {
     BattleVars::ATTACK_TYPE = c.type;
@@ -291,8 +292,8 @@ class LoadedFollowUps : public FollowUps {
   void SetUp() override {
     FollowUps::SetUp();
     stage->addChild(shell);
-    SkillLibrary::constructData(Value::parse(
-        R"([{"id":"skill_2113","name":"Overload Cannon","type":"1","damage":10,"anims":{"hit":[3]}}])"));
+    SkillLibrary::constructData(
+        Value::parse(R"([{"id":"skill_2113","name":"Overload Cannon","type":"1","damage":10,"anims":{"hit":[3]}}])"));
     ActionsManager::loadSkillMovie = [this](const std::string& id, ActionsManager::SkillMovieDone done) {
       requested.push_back(id);
       auto movie = platform::movie::Movie::load(skillMovie(id, id != "skill_missing"));
@@ -390,7 +391,8 @@ TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
     { "given the skill type its copy was given", [](Value& row) { row["skill_type"] = nullptr; } },
     { "its own skill type taken away", [](Value& row) { row.erase("skill_type"); },
       [](Value& row) { row["skill_type"] = 7; } },
-    { "the table filled again", [](Value&) {
+    { "the table filled again",
+      [](Value&) {
         TalentSkillLevel::constructData(Value::parse(
             R"([{"id":"skill_1023:1","talent_skill_name":"Eye of Mirror","effects":[{"effect":"heal"}]}])"));
       } },

@@ -67,12 +67,12 @@ TEST_F(HealthDisplays, EachRecordShapeHasItsNamePlate) {
     { "player", UnitKind::Character,
       R"({"character_level":12,"character_name":"Rin","character_rank":3,"character_id":7,"character_hp":900})",
       "charMc_0.nameTxt", "Lv.12 Rin" },
-    { "player", UnitKind::Pet, R"({"pet_level":4,"pet_name":"Kiba","pet_hp":300,"pet_cp":50})",
-      "charPetMc_0.txtmc", "Lv.4 Kiba" },
-    { "enemy", UnitKind::Enemy, R"({"enemy_level":20,"enemy_name":"Bandit","enemy_hp":1500})",
-      "enemyMc_0.nameTxt", "Lv.20 Bandit" },
-    { "player", UnitKind::Npc, R"({"npc_level":9,"npc_name":"Guard","npc_rank":2,"npc_hp":400})",
-      "charMc_0.nameTxt", "Lv.9 Guard" },
+    { "player", UnitKind::Pet, R"({"pet_level":4,"pet_name":"Kiba","pet_hp":300,"pet_cp":50})", "charPetMc_0.txtmc",
+      "Lv.4 Kiba" },
+    { "enemy", UnitKind::Enemy, R"({"enemy_level":20,"enemy_name":"Bandit","enemy_hp":1500})", "enemyMc_0.nameTxt",
+      "Lv.20 Bandit" },
+    { "player", UnitKind::Npc, R"({"npc_level":9,"npc_name":"Guard","npc_rank":2,"npc_hp":400})", "charMc_0.nameTxt",
+      "Lv.9 Guard" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plate);
@@ -120,9 +120,7 @@ TEST_F(HealthDisplays, TheShieldOverlayCoversItsShareOfTheWholeBarEvenWhenTheBar
     auto overlay = kept("enemyMc_0", "_shieldBar");
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->visible(), c.shown);
-    if (c.shown) {
-      EXPECT_NEAR(overlay->width(), fullWidth * c.share, 0.01);
-    }
+    if (c.shown) { EXPECT_NEAR(overlay->width(), fullWidth * c.share, 0.01); }
   }
   // One overlay, made once and reused.
   EXPECT_EQ(kept("enemyMc_0", "_shieldBar"), kept("enemyMc_0", "_shieldBar"));
@@ -212,9 +210,15 @@ TEST_F(HealthDisplays, CarriedValuesReplaceTheFreshOnesAndACarriedDeathPlaysAtOn
   auto first = place("player", 0, UnitKind::Character);
   auto second = place("player", 1, UnitKind::Character);
   shell->remainingStatus = {
-    Value { { "remaining_hp", 250.7 }, { "remaining_cp", 30 }, { "remaining_sp", 5 }, { "remaining_eom", true },
+    Value { { "remaining_hp", 250.7 },
+            { "remaining_cp", 30 },
+            { "remaining_sp", 5 },
+            { "remaining_eom", true },
             { "remaining_unyielding", true } },
-    Value { { "remaining_hp", 0 }, { "remaining_cp", 0 }, { "remaining_sp", 0 }, { "remaining_eom", false },
+    Value { { "remaining_hp", 0 },
+            { "remaining_cp", 0 },
+            { "remaining_sp", 0 },
+            { "remaining_eom", false },
             { "remaining_unyielding", false } },
   };
   const Value record = Value::parse(R"({"character_level":3,"character_name":"C","character_hp":600,

@@ -14,11 +14,12 @@ using platform::Value;
 // A character record owning the talents and senjutsu of the list texts, wearing the weapon.
 Value healthCharacter(const std::string& talents, const std::string& senjutsu = "", const std::string& weapon = "",
                       int32_t water = 0) {
-  return Value { {"char_id", 7},
-                 {"character_data", {{"character_id", 7}, {"character_level", 60}}},
-                 {"character_sets", {{"weapon", weapon}}},
-                 {"character_points", {{"atrrib_water", water}}},
-                 {"character_inventory", {{"char_talent_skills", talents}, {"char_senjutsu_skills", senjutsu}}} };
+  return Value { { "char_id", 7 },
+                 { "character_data", { { "character_id", 7 }, { "character_level", 60 } } },
+                 { "character_sets", { { "weapon", weapon } } },
+                 { "character_points", { { "atrrib_water", water } } },
+                 { "character_inventory",
+                   { { "char_talent_skills", talents }, { "char_senjutsu_skills", senjutsu } } } };
 }
 
 // Units that are not the player's own slot read their talents from their record.
@@ -37,12 +38,12 @@ TEST(HealthManagerTest, PinnedHpValues) {
     int32_t hp;
     int32_t maxHp;
   } cases[] = {
-      {"ene_9001", "TEST", false, -50, HealthManager::TRAINING_DUMMY_HP, HealthManager::TRAINING_DUMMY_HP},
-      {"ene_9001", "MISSION", false, 500, 1, 1000},
-      {"ene_2086", "MISSION", false, -3, 1, 1000},
-      {"ene_1", "MISSION", true, -3, 1, 1000},
-      {"ene_1", "MISSION", true, 20, 20, 1000},
-      {"ene_1", "MISSION", false, -3, -3, 1000},
+    { "ene_9001", "TEST", false, -50, HealthManager::TRAINING_DUMMY_HP, HealthManager::TRAINING_DUMMY_HP },
+    { "ene_9001", "MISSION", false, 500, 1, 1000 },
+    { "ene_2086", "MISSION", false, -3, 1, 1000 },
+    { "ene_1", "MISSION", true, -3, 1, 1000 },
+    { "ene_1", "MISSION", true, 20, 20, 1000 },
+    { "ene_1", "MISSION", false, -3, -3, 1000 },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -63,10 +64,10 @@ TEST(HealthManagerTest, LimbHeadKeepsOneHpWhileAnotherPartLives) {
     bool othersAlive;
     int32_t hpAfter;
   } cases[] = {
-      {"enemy", 1, true, 1},
-      {"enemy", 1, false, 0},
-      {"enemy", 0, true, 0},
-      {"player", 1, true, 0},
+    { "enemy", 1, true, 1 },
+    { "enemy", 1, false, 0 },
+    { "enemy", 0, true, 0 },
+    { "player", 1, true, 0 },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -91,12 +92,12 @@ TEST(HealthManagerTest, SkillCpCost) {
     bool ignoreFree;
     int32_t cost;
   } cases[] = {
-      {{{"skill_cp_cost", 40}}, "excitation", false, false, 0},
-      {{{"skill_cp_cost", 40}}, "excitation", false, true, 40},
-      {{{"skill_cp_cost", 30}}, "", true, false, 23},
-      {{{"skill_cp_cost", 30}, {"talent_skill_cp_cost", 90}}, "", false, false, 30},
-      {{{"talent_skill_cp_cost", 90.7}}, "", false, false, 90},
-      {{{"skill_cp_cost", -5}}, "", false, false, 0},
+    { { { "skill_cp_cost", 40 } }, "excitation", false, false, 0 },
+    { { { "skill_cp_cost", 40 } }, "excitation", false, true, 40 },
+    { { { "skill_cp_cost", 30 } }, "", true, false, 23 },
+    { { { "skill_cp_cost", 30 }, { "talent_skill_cp_cost", 90 } }, "", false, false, 30 },
+    { { { "talent_skill_cp_cost", 90.7 } }, "", false, false, 90 },
+    { { { "skill_cp_cost", -5 } }, "", false, false, 0 },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -118,10 +119,10 @@ TEST(HealthManagerTest, ChargeGainsAndItsReverse) {
     int32_t cpAfter;
     const char* text;
   } cases[] = {
-      {"", "", 25, "Charge", 250, "player1 Charge + 250 CP"},
-      {"skill_1010:1", "", 25, "Charge", 270, "player1 Charge + 270 CP"},
-      {"skill_1010:1", "", 5, "Weapon", 50, "player1 + 50 CP"},
-      {"", "reverse_charge", 5, "Weapon", 50, "player1 + 50 CP"},
+    { "", "", 25, "Charge", 250, "player1 Charge + 250 CP" },
+    { "skill_1010:1", "", 25, "Charge", 270, "player1 Charge + 270 CP" },
+    { "skill_1010:1", "", 5, "Weapon", 50, "player1 + 50 CP" },
+    { "", "reverse_charge", 5, "Weapon", 50, "player1 + 50 CP" },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -164,11 +165,11 @@ TEST(HealthManagerTest, PlainHitsAgainstTheShield) {
     int32_t shieldAfter;
     const char* text;
   } cases[] = {
-      {"-", 300, 1000, 200, "enemy0 Shield: 200"},
-      {"-", 500, 1000, 0, "enemy0 -0 HP"},
-      {"-", 700, 800, 0, "enemy0 -200 HP"},
-      {"-", -700, 800, 0, "enemy0 -200 HP"},
-      {"Burn -", 300, 700, 500, "enemy0 Burn -300 HP"},
+    { "-", 300, 1000, 200, "enemy0 Shield: 200" },
+    { "-", 500, 1000, 0, "enemy0 -0 HP" },
+    { "-", 700, 800, 0, "enemy0 -200 HP" },
+    { "-", -700, 800, 0, "enemy0 -200 HP" },
+    { "Burn -", 300, 700, 500, "enemy0 Burn -300 HP" },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -192,7 +193,7 @@ TEST(HealthManagerTest, HitsThatTakeNoHp) {
     unit->health_manager->reduceHealth(100);
     unit->health_manager->reduceHealth(50);
     EXPECT_EQ(unit->health_manager->current_hp, 1000);
-    EXPECT_EQ(b->texts, (std::vector<std::string> {"enemy0 Stored damage: 100", "enemy0 Stored damage: 150"}));
+    EXPECT_EQ(b->texts, (std::vector<std::string> { "enemy0 Stored damage: 100", "enemy0 Stored damage: 150" }));
     unit->effects_manager->resetKnowledgeOfTime();
     EXPECT_EQ(unit->health_manager->current_hp, 1000) << "two turns left: kept";
     (*record)["duration"] = 1;
@@ -231,10 +232,10 @@ TEST(HealthManagerTest, DeathsAreQueuedByKind) {
     const char* team;
     const char* queued;
   } cases[] = {
-      {Kind::Enemy, "enemy", "ENEMY&NPC enemy0"},
-      {Kind::Npc, "player", "ENEMY&NPC player0"},
-      {Kind::Pet, "player", "PET player_pet0"},
-      {Kind::Character, "player", "CHAR player0"},
+    { Kind::Enemy, "enemy", "ENEMY&NPC enemy0" },
+    { Kind::Npc, "player", "ENEMY&NPC player0" },
+    { Kind::Pet, "player", "PET player_pet0" },
+    { Kind::Character, "player", "CHAR player0" },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -246,13 +247,11 @@ TEST(HealthManagerTest, DeathsAreQueuedByKind) {
     auto pet = c.kind == Kind::Character ? b->add(Kind::Pet, "player", 0, "pet_1") : nullptr;
     if (pet) pet->fill(80, 0);
     unit->health_manager->reduceHealth(150);
-    EXPECT_EQ(b->deaths, (std::vector<std::string> {c.queued}));
+    EXPECT_EQ(b->deaths, (std::vector<std::string> { c.queued }));
     EXPECT_TRUE(unit->effects_manager->debuffs().empty()) << "death clears the effects";
     EXPECT_TRUE(unit->effects_manager->passives_off_at_death);
     EXPECT_TRUE(unit->health_manager->play_dead_animation);
-    if (pet) {
-      EXPECT_EQ(pet->health_manager->current_hp, 0) << "the character's pet falls with it";
-    }
+    if (pet) { EXPECT_EQ(pet->health_manager->current_hp, 0) << "the character's pet falls with it"; }
     unit->health_manager->reduceHealth(10);
     EXPECT_EQ(b->deaths.size(), 1u) << "a death is queued once";
   }
@@ -268,13 +267,13 @@ TEST(HealthManagerTest, Healing) {
     int32_t hpAfter;
     const char* text;
   } cases[] = {
-      {"HP +", "", 0, 0, 100, 0, ""},
-      {"Revived HP +", "", 0, 0, 100, 100, "player1 Revived HP +100 HP"},
-      {"Revived HP +", "unyielding", 0, 0, 100, 0, ""},
-      {"Absorb HP +", "", 500, 0, 45, 522, "player1 Absorb HP +22 HP"},
-      {"HP +", "", 970, 10, 100, 1000, "player1 HP +110 HP"},
-      {"HP +", "internal_injury", 500, 0, 100, 500, ""},
-      {"HP +", "reverse_healing", 500, 0, -100, 400, "player1 Reverse Healing -100 HP"},
+    { "HP +", "", 0, 0, 100, 0, "" },
+    { "Revived HP +", "", 0, 0, 100, 100, "player1 Revived HP +100 HP" },
+    { "Revived HP +", "unyielding", 0, 0, 100, 0, "" },
+    { "Absorb HP +", "", 500, 0, 45, 522, "player1 Absorb HP +22 HP" },
+    { "HP +", "", 970, 10, 100, 1000, "player1 HP +110 HP" },
+    { "HP +", "internal_injury", 500, 0, 100, 500, "" },
+    { "HP +", "reverse_healing", 500, 0, -100, 400, "player1 Reverse Healing -100 HP" },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -296,8 +295,8 @@ TEST(HealthManagerTest, SpGains) {
     int32_t gained;
     size_t texts;
   } cases[] = {
-      {"turn", 0, 11, 0}, {"attacked", 35, 11, 0}, {"attacked", -35, 0, 0},
-      {"SP +", 7, 7, 0},  {"Recover SP +", -20, 20, 1},
+    { "turn", 0, 11, 0 }, { "attacked", 35, 11, 0 },      { "attacked", -35, 0, 0 },
+    { "SP +", 7, 7, 0 },  { "Recover SP +", -20, 20, 1 },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -325,10 +324,10 @@ TEST(HealthManagerTest, CastCostsAndGearReductions) {
     int32_t cpAfter;
     std::vector<std::string> texts;
   } cases[] = {
-      {"wpn_pct", "", "skill", 420, {"player1 - 80 CP"}},
-      {"wpn_num", "", "talent", 500, {"player1 - 0 CP"}},
-      {"wpn_pct", "", "CP -", 400, {"player1 CP -100 CP"}},
-      {"", "skill_1099:1", "skill", 500, {"player1 No Chakra Cost", "player1 - 0 CP"}},
+    { "wpn_pct", "", "skill", 420, { "player1 - 80 CP" } },
+    { "wpn_num", "", "talent", 500, { "player1 - 0 CP" } },
+    { "wpn_pct", "", "CP -", 400, { "player1 CP -100 CP" } },
+    { "", "skill_1099:1", "skill", 500, { "player1 No Chakra Cost", "player1 - 0 CP" } },
   };
   for (const auto& c : cases) {
     BattleScope b;
@@ -360,12 +359,12 @@ TEST(HealthManagerTest, RevivesAndDeathTriggers) {
     unit->health_manager->current_cp = 0;
     unit->health_manager->current_sp = 60;
     unit->health_manager->play_dead_animation = true;
-    unit->health_manager->applyGenericRevive({{"calc", "percent"}, {"recover_hp", 30}, {"recover_cp", 20}});
+    unit->health_manager->applyGenericRevive({ { "calc", "percent" }, { "recover_hp", 30 }, { "recover_cp", 20 } });
     EXPECT_EQ(unit->health_manager->current_hp, 300);
     EXPECT_EQ(unit->health_manager->current_cp, 100);
     EXPECT_EQ(unit->health_manager->current_sp, 0);
     EXPECT_FALSE(unit->health_manager->play_dead_animation);
-    EXPECT_EQ(b->texts, (std::vector<std::string> {"enemy2 Revived CP +100 CP", "enemy2 Revived!"}));
+    EXPECT_EQ(b->texts, (std::vector<std::string> { "enemy2 Revived CP +100 CP", "enemy2 Revived!" }));
     EXPECT_EQ(b->player_target, 2) << "a revived enemy becomes the target when there is none";
     EXPECT_TRUE(b->genericRevived["enemy"]);
   }
@@ -384,7 +383,7 @@ TEST(HealthManagerTest, RevivesAndDeathTriggers) {
     EXPECT_EQ(b->pending->skill_id, "skill_1200");
     EXPECT_TRUE(b->pending->revive.has_value());
     EXPECT_TRUE(b->armed);
-    EXPECT_EQ(b->lockedTalents, (std::vector<std::string> {"skill_1200"}));
+    EXPECT_EQ(b->lockedTalents, (std::vector<std::string> { "skill_1200" }));
     EXPECT_TRUE(unit->effects_manager->getActivateDeathTrigger().empty()) << "once per battle";
     TalentSkillLevel::reset();
   }
@@ -405,7 +404,7 @@ TEST(HealthManagerTest, UnyieldingSavesOnce) {
   EXPECT_TRUE(unit->unyielding_mode);
   unit->health_manager->reduceHealth(10);
   EXPECT_FALSE(unit->health_manager->checkActivateUnyielding());
-  EXPECT_EQ(unit->animations, (std::vector<std::string> {"dead"}));
+  EXPECT_EQ(unit->animations, (std::vector<std::string> { "dead" }));
   TalentSkillLevel::reset();
 }
 
@@ -416,11 +415,19 @@ TEST(HealthManagerTest, CpDrainFromARecord) {
     int32_t cpAfter;
     bool stunned = false;
   } cases[] = {
-      {{{"effect", "drain_cp_stun"}, {"amount", 40}, {"calc_type", "number"}, {"amount_stun", 2}}, 70, 30, true},
-      {{{"effect", "drain_cp_stun"}, {"amount", 40}, {"calc_type", "number"}, {"amount_stun", 2}}, 100, 60, false},
-      {{{"effect", "reduce_cp"}, {"amount", 10}, {"amount_cp", 40}, {"calc_type", "number"}}, 70, 30},
-      {{{"effect", "reduce_cp"}, {"amount", 10}, {"calc_type", "percent"}, {"reduce_type", "MAX"}}, 70, 20},
-      {{{"effect", "reduce_cp"}, {"amount", 10}, {"calc_type", "percent"}, {"reduce_type", "CURRENT"}}, 70, 63},
+    { { { "effect", "drain_cp_stun" }, { "amount", 40 }, { "calc_type", "number" }, { "amount_stun", 2 } },
+      70,
+      30,
+      true },
+    { { { "effect", "drain_cp_stun" }, { "amount", 40 }, { "calc_type", "number" }, { "amount_stun", 2 } },
+      100,
+      60,
+      false },
+    { { { "effect", "reduce_cp" }, { "amount", 10 }, { "amount_cp", 40 }, { "calc_type", "number" } }, 70, 30 },
+    { { { "effect", "reduce_cp" }, { "amount", 10 }, { "calc_type", "percent" }, { "reduce_type", "MAX" } }, 70, 20 },
+    { { { "effect", "reduce_cp" }, { "amount", 10 }, { "calc_type", "percent" }, { "reduce_type", "CURRENT" } },
+      70,
+      63 },
   };
   for (const auto& c : cases) {
     BattleScope b;

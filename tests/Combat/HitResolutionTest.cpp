@@ -46,8 +46,10 @@ class Hits : public BattleTest {
   static EffectRecord give(FieldUnit& unit, const std::string& effect, bool debuff, double amount = 0) {
     auto record = makeEffectRecord(
         { { "effect", effect }, { "duration", 2 }, { "amount", amount }, { "type", debuff ? "Debuff" : "Buff" } });
-    if (debuff) unit.effects_manager->pushDebuff(record);
-    else unit.effects_manager->pushBuff(record);
+    if (debuff)
+      unit.effects_manager->pushDebuff(record);
+    else
+      unit.effects_manager->pushBuff(record);
     return record;
   }
   bool textQueued(const std::string& text) {
@@ -222,8 +224,8 @@ TEST_F(Hits, TheDamageStepRunsTheTriggersOfItsEffects) {
       [](Hits&) { BattleVars::SKILL_USED_ID = "skill_3009"; }, 850, 200, nullptr },
     { "a transform costs the hit unit 10 percent of the damage as CP", "", "",
       [](Hits& t) { (*give(*t.target(), "transform", true, 10))["calc_type"] = "percent"; }, 900, 190, nullptr },
-    { "the weaken talent on a wind skill", "skill_1030:1", "", [](Hits&) { BattleVars::SKILL_USED_TYPE = 1; }, 900,
-      200, [](Hits& t) { EXPECT_TRUE(t.target()->effects_manager->hadEffect("weaken")); } },
+    { "the weaken talent on a wind skill", "skill_1030:1", "", [](Hits&) { BattleVars::SKILL_USED_TYPE = 1; }, 900, 200,
+      [](Hits& t) { EXPECT_TRUE(t.target()->effects_manager->hadEffect("weaken")); } },
     { "no weaken on a fire skill", "skill_1030:1", "", [](Hits&) { BattleVars::SKILL_USED_TYPE = 2; }, 900, 200,
       [](Hits& t) { EXPECT_FALSE(t.target()->effects_manager->hadEffect("weaken")); } },
     { "a weapon attacker's buff-theft talent takes the target's buff", "skill_1250:1", "",
@@ -259,7 +261,7 @@ TEST_F(Hits, ADeathTriggersStrikeReleasesItsParkedDamageInsteadOfAHit) {
   SkillLibrary::constructData(platform::Value::parse(R"([{"id":"skill_50","type":"1","damage":300}])"));
   std::vector<std::string> released;
   battle->skillOperations["resolveDeathTriggerDamage"] = [&](const std::string& team, int32_t slot,
-                                                              const std::string& id) {
+                                                             const std::string& id) {
     released.push_back(team + std::to_string(slot) + " " + id);
   };
   BattleVars::PLAYER_TARGET = 0;
@@ -330,8 +332,7 @@ TEST_F(Hits, APercentOfHpSkillTakesItsShareFromEveryTargetOfTheHit) {
 TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
   SkillLibrary::constructData(platform::Value::parse(R"([{"id":"skill_1022","type":"3","damage":100}])"));
   const auto store = [](const std::string& effects) {
-    SkillBuffs::constructData(
-        platform::Value::parse(R"([{"skill_id":"skill_1022","skill_effect":)" + effects + "}]"));
+    SkillBuffs::constructData(platform::Value::parse(R"([{"skill_id":"skill_1022","skill_effect":)" + effects + "}]"));
   };
   const std::string both =
       R"([{"effect":"burn","target":"enemy","amount":20},{"effect":"strengthen","target":"self","amount":10}])";
@@ -352,19 +353,24 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
   const Case cases[] = {
     { "first hit", both, none, { "burn enemy 20", "strengthen self 10" } },
     { "the same rows again", "", none, { "burn enemy 20", "strengthen self 10" } },
-    { "heavy voltage adds a stun to a lightning hit", "",
+    { "heavy voltage adds a stun to a lightning hit",
+      "",
       [](Hits& t) { give(*t.attacker(), "heavy_voltage", false, 2); },
       { "burn enemy 20", "strengthen self 10", "stun enemy 0" } },
-    { "the stun stays with its hit", "", [](Hits& t) { t.attacker()->effects_manager->clearAllEffect(); },
+    { "the stun stays with its hit",
+      "",
+      [](Hits& t) { t.attacker()->effects_manager->clearAllEffect(); },
       { "burn enemy 20", "strengthen self 10" } },
-    { "a titan follow-up drops the caster's rows", "",
+    { "a titan follow-up drops the caster's rows",
+      "",
       [](Hits& t) {
         BattleVars::JUST_USED_TITAN = true;
         BattleVars::TITAN_COPY_SKILL = "skill_1022";
         give(*t.attacker(), "titan_mode", false);
       },
       { "burn enemy 20" } },
-    { "the next hit has them again", "",
+    { "the next hit has them again",
+      "",
       [](Hits& t) {
         BattleVars::JUST_USED_TITAN = false;
         t.attacker()->effects_manager->clearAllEffect();
@@ -372,12 +378,13 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
       { "burn enemy 20", "strengthen self 10" } },
     { "a figure that became a fraction",
       R"([{"effect":"burn","target":"enemy","amount":20.0},{"effect":"strengthen","target":"self","amount":10}])",
-      none, { "burn enemy 20.0", "strengthen self 10" } },
+      none,
+      { "burn enemy 20.0", "strengthen self 10" } },
     { "other rows", R"([{"effect":"poison","target":"enemy","amount":3}])", none, { "poison enemy 3" } },
     { "no rows", "null", none, {} },
   };
   BattleVars::PLAYER_TARGET = 0;
-  AttackEffects held;            // the first hit's rows, held while the stored rows are replaced
+  AttackEffects held;  // the first hit's rows, held while the stored rows are replaced
   platform::Value heldAsCarried;  // a copy of them as that hit carried them
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -392,7 +399,8 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
     }
   }
   // One row replaced on its own: the next hit carries it, and what an earlier hit holds stays as it was.
-  SkillBuffs::setSkillEffect("skill_1022", platform::Value::parse(R"([{"effect":"poison","target":"enemy","amount":4}])"));
+  SkillBuffs::setSkillEffect("skill_1022",
+                             platform::Value::parse(R"([{"effect":"poison","target":"enemy","amount":4}])"));
   battle->playHitAnimation("player", 0, "skill_1022");
   EXPECT_EQ(carriedBy(attacker()->attack_result.effects), std::vector<std::string> { "poison enemy 4" });
   EXPECT_EQ(carriedBy(held), (std::vector<std::string> { "burn enemy 20", "strengthen self 10" }));

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "Combat/HealthManager.h"
+#include "DamageFixture.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
-#include "DamageFixture.h"
 
 namespace dw::test {
 namespace {
@@ -86,42 +86,55 @@ TEST(HitTriggersTest, ReactiveDebuffsOnTheAttacker) {
     };
   };
   const Case cases[] = {
-      {"fire wall 0 and flame armor 20: only the flame armor burns",
-       [&](Scene& s) {
-         on("fire_wall", 0)(s);
-         on("flame_armor", 0, {{"amount_prc", 20}, {"amount_duration", 2}})(s);
-       },
-       [](EffectsManager& e) { e.checkBurnAfterDidDamage(); }, {"fire_wall_burn"}},
-      {"lava shield: fire faint, earth faint, numb", on("lava_shield", 10, {{"amount_numb", 5}}),
-       [](EffectsManager& e) { e.checkLavaShield(); }, {"fire_faint", "earth_faint", "numb"}},
-      {"two bleeding sources: one record, refreshed",
-       [&](Scene& s) {
-         on("attacker_bleeding", 5, {{"amount_duration", 2}})(s);
-         on("pet_attacker_bleeding", 8, {{"amount_duration", 2}})(s);
-       },
-       [](EffectsManager& e) { e.checkBleedingAfterDidDamage(); }, {"bleeding"}},
-      {"supercharged: a stun", on("critical_buff_n_received_stun", 20),
-       [](EffectsManager& e) { e.checkStunAfterDidDamage(); }, {"stun"}},
-      {"disorient without a chance always lands", on("attacker_disorient", 10, {{"amount_duration", 2}}),
-       [](EffectsManager& e) { e.checkDisorientAttacker(); }, {"disorient_2"}},
-      {"slow with chance 0 never lands", on("slow_attacker", 10, {{"amount_duration", 2}, {"chance", 0}}),
-       [](EffectsManager& e) { e.checkSlowAttacker(); }, {}},
-      {"random lock: one of the four locks", on("random_debuff", 2),
-       [](EffectsManager& e) { e.checkRandomLock(); }, {"lock"}},
-      {"random lock against debuff resist: resisted",
-       [&](Scene& s) {
-         on("random_debuff", 2)(s);
-         give(*s.attacker, "debuff_resist", "number", 0, false);
-       },
-       [](EffectsManager& e) { e.checkRandomLock(); }, {}},
-      {"capture without the talent: never", nullptr, [](EffectsManager& e) { e.checkCapture(); }, {}},
+    { "fire wall 0 and flame armor 20: only the flame armor burns",
+      [&](Scene& s) {
+        on("fire_wall", 0)(s);
+        on("flame_armor", 0, { { "amount_prc", 20 }, { "amount_duration", 2 } })(s);
+      },
+      [](EffectsManager& e) { e.checkBurnAfterDidDamage(); },
+      { "fire_wall_burn" } },
+    { "lava shield: fire faint, earth faint, numb",
+      on("lava_shield", 10, { { "amount_numb", 5 } }),
+      [](EffectsManager& e) { e.checkLavaShield(); },
+      { "fire_faint", "earth_faint", "numb" } },
+    { "two bleeding sources: one record, refreshed",
+      [&](Scene& s) {
+        on("attacker_bleeding", 5, { { "amount_duration", 2 } })(s);
+        on("pet_attacker_bleeding", 8, { { "amount_duration", 2 } })(s);
+      },
+      [](EffectsManager& e) { e.checkBleedingAfterDidDamage(); },
+      { "bleeding" } },
+    { "supercharged: a stun",
+      on("critical_buff_n_received_stun", 20),
+      [](EffectsManager& e) { e.checkStunAfterDidDamage(); },
+      { "stun" } },
+    { "disorient without a chance always lands",
+      on("attacker_disorient", 10, { { "amount_duration", 2 } }),
+      [](EffectsManager& e) { e.checkDisorientAttacker(); },
+      { "disorient_2" } },
+    { "slow with chance 0 never lands",
+      on("slow_attacker", 10, { { "amount_duration", 2 }, { "chance", 0 } }),
+      [](EffectsManager& e) { e.checkSlowAttacker(); },
+      {} },
+    { "random lock: one of the four locks",
+      on("random_debuff", 2),
+      [](EffectsManager& e) { e.checkRandomLock(); },
+      { "lock" } },
+    { "random lock against debuff resist: resisted",
+      [&](Scene& s) {
+        on("random_debuff", 2)(s);
+        give(*s.attacker, "debuff_resist", "number", 0, false);
+      },
+      [](EffectsManager& e) { e.checkRandomLock(); },
+      {} },
+    { "capture without the talent: never", nullptr, [](EffectsManager& e) { e.checkCapture(); }, {} },
   };
   for (const Case& c : cases) {
     Scene s(&kPlain, nullptr);
     if (c.setUp) c.setUp(s);
     c.step(*s.defender->effects_manager);
     std::vector<std::string> ids = debuffIds(*s.attacker);
-    if (c.given == std::vector<std::string> {"lock"}) {
+    if (c.given == std::vector<std::string> { "lock" }) {
       ASSERT_EQ(ids.size(), 1u) << c.what;
       EXPECT_TRUE(ids[0] == "stun" || ids[0] == "restriction" || ids[0] == "meridian_seal" || ids[0] == "sleep")
           << ids[0];
@@ -132,7 +145,7 @@ TEST(HitTriggersTest, ReactiveDebuffsOnTheAttacker) {
   }
   {  // the flame armor burn carries the armor's figures; the second bleeding refreshed the first
     Scene s(&kPlain, nullptr);
-    give(*s.defender, "flame_armor", "percent", 0, false)->update({{"amount_prc", 20}, {"amount_duration", 2}});
+    give(*s.defender, "flame_armor", "percent", 0, false)->update({ { "amount_prc", 20 }, { "amount_duration", 2 } });
     s.defender->effects_manager->checkBurnAfterDidDamage();
     EXPECT_EQ(platform::getInt(*debuffOf(*s.attacker, "fire_wall_burn"), "amount"), 20);
     EXPECT_EQ(platform::getInt(*debuffOf(*s.attacker, "fire_wall_burn"), "amount_protection"), 20);
@@ -149,7 +162,7 @@ TEST(HitTriggersTest, ReactiveDebuffsOnTheAttacker) {
 
 TEST(HitTriggersTest, TheftCostsTheAttackerOnceAndFeedsEveryTarget) {
   Scene s(nullptr, nullptr);
-  give(*s.attacker, "theft", "percent", 10, true)->update({{"chance", 100}});
+  give(*s.attacker, "theft", "percent", 10, true)->update({ { "chance", 100 } });
   std::vector<std::shared_ptr<TestUnit>> targets { s.defender, s.b->add(Kind::Enemy, "enemy", 1, "ene_2"),
                                                    s.b->add(Kind::Enemy, "enemy", 2, "ene_3") };
   for (auto& target : targets) {
@@ -180,10 +193,10 @@ TEST(HitTriggersTest, AfterBeingHitPassivesOfACharacter) {
     int32_t roll;
     bool stunned;
   } cases[] = {
-      {"stun_attacker without a chance always stuns", &kPlain, "stun_attacker", 100, true},
-      {"an enemy that is hit has no such passives", nullptr, "stun_attacker", 1, false},
-      {"a gear row of chance 30 against a roll of 31", &stunGear, "", 31, false},
-      {"a gear row of chance 30 against a roll of 30", &stunGear, "", 30, true},
+    { "stun_attacker without a chance always stuns", &kPlain, "stun_attacker", 100, true },
+    { "an enemy that is hit has no such passives", nullptr, "stun_attacker", 1, false },
+    { "a gear row of chance 30 against a roll of 31", &stunGear, "", 31, false },
+    { "a gear row of chance 30 against a roll of 30", &stunGear, "", 30, true },
   };
   for (const auto& c : cases) {
     Scene s(&kPlain, c.hit);
@@ -204,25 +217,30 @@ TEST(HitTriggersTest, DamageTakenHooksRunOnlyWhenAPlainHitLowersHP) {
     int32_t attackerCp;  // from 400
   };
   const Case cases[] = {
-      {"bloodfeed 20 behind an HP shield of 300 heals from 1000", [](Scene& s) {
-         give(*s.attacker, "bloodfeed", "percent", 20, false);
-         s.defender->health_manager->amount_shield = 300;
-       }, 1000, "-", 1200, 400},
-      {"pet bloodfeed 20 alone", [](Scene& s) { give(*s.attacker, "pet_bloodfeed", "percent", 20, false); }, 500, "-",
-       1100, 400},
-      {"an HP shield that takes the whole hit runs no hook", [](Scene& s) {
-         give(*s.attacker, "bloodfeed", "percent", 20, false);
-         s.defender->health_manager->amount_shield = 3000;
-       }, 1000, "-", 1000, 400},
-      {"a burn runs no hook", [](Scene& s) { give(*s.attacker, "bloodfeed", "percent", 20, false); }, 500, "Burn -",
-       1000, 400},
-      {"instant reduce attacker HP 10 percent", [](Scene& s) {
-         give(*s.defender, "instant_reduce_hp_attacker", "percent", 10, false);
-       }, 100, "-", 790, 400},
-      {"reduce attacker CP and the attacker's own conduction", [](Scene& s) {
-         give(*s.defender, "reduce_attacker_cp", "percent", 0, false)->update({{"amount_cp", 10}});
-         give(*s.attacker, "conduction", "percent", 0, true)->update({{"amount_cp", 5}});
-       }, 100, "-", 1000, 340},
+    { "bloodfeed 20 behind an HP shield of 300 heals from 1000",
+      [](Scene& s) {
+        give(*s.attacker, "bloodfeed", "percent", 20, false);
+        s.defender->health_manager->amount_shield = 300;
+      },
+      1000, "-", 1200, 400 },
+    { "pet bloodfeed 20 alone", [](Scene& s) { give(*s.attacker, "pet_bloodfeed", "percent", 20, false); }, 500, "-",
+      1100, 400 },
+    { "an HP shield that takes the whole hit runs no hook",
+      [](Scene& s) {
+        give(*s.attacker, "bloodfeed", "percent", 20, false);
+        s.defender->health_manager->amount_shield = 3000;
+      },
+      1000, "-", 1000, 400 },
+    { "a burn runs no hook", [](Scene& s) { give(*s.attacker, "bloodfeed", "percent", 20, false); }, 500, "Burn -",
+      1000, 400 },
+    { "instant reduce attacker HP 10 percent",
+      [](Scene& s) { give(*s.defender, "instant_reduce_hp_attacker", "percent", 10, false); }, 100, "-", 790, 400 },
+    { "reduce attacker CP and the attacker's own conduction",
+      [](Scene& s) {
+        give(*s.defender, "reduce_attacker_cp", "percent", 0, false)->update({ { "amount_cp", 10 } });
+        give(*s.attacker, "conduction", "percent", 0, true)->update({ { "amount_cp", 5 } });
+      },
+      100, "-", 1000, 340 },
   };
   for (const Case& c : cases) {
     Scene s(nullptr, nullptr);
@@ -244,7 +262,7 @@ TEST(HitTriggersTest, DamageTakenHooksRunOnlyWhenAPlainHitLowersHP) {
     EXPECT_EQ(s.attacker->health_manager->current_hp, 1050);
   }
   {  // wind cooldowns shrink for a character defender only
-    for (const Look* look : {&kPlain, static_cast<const Look*>(nullptr)}) {
+    for (const Look* look : { &kPlain, static_cast<const Look*>(nullptr) }) {
       Scene s(nullptr, look);
       give(*s.defender, "reduce_wind_cd", "number", 2, false);
       s.defender->health_manager->reduceHealth(100, "-");
@@ -297,7 +315,9 @@ TEST(HitTriggersTest, ChargeIsLoweredByTheActiveDecreaseChargeRecord) {
     const char* effect;
     double amount;
     int32_t cp;  // after charging from 100 of 400
-  } cases[] = {{"", 0, 200}, {"decrease_charge", 40, 160}, {"increase_charge_master", 20, 220}, {"reverse_charge", 0, 0}};
+  } cases[] = {
+    { "", 0, 200 }, { "decrease_charge", 40, 160 }, { "increase_charge_master", 20, 220 }, { "reverse_charge", 0, 0 }
+  };
   for (const auto& c : cases) {
     Scene s(nullptr, nullptr);
     s.defender->health_manager->current_cp = 100;
@@ -318,17 +338,21 @@ TEST(HitTriggersTest, StrikeBackAfterTheHit) {
   };
   const Look reflector { .accessory = "acc_reflect" };
   const Case cases[] = {
-      {"reactive chance 25 against a roll of 25: nothing",
-       [](Scene& s) { give(*s.defender, "reactive_force", "number", 25, false); }, 25, 101, 0},
-      {"reactive chance 25 against a roll of 24: 30 percent of 101",
-       [](Scene& s) { give(*s.defender, "reactive_force", "number", 25, false); }, 24, 101, 30},
-      {"the buff's own amount_reactive", [](Scene& s) {
-         give(*s.defender, "reactive_force", "number", 25, false)->update({{"amount_reactive", 50}});
-       }, 1, 100, 50},
-      {"a disorient lowers the chance", [](Scene& s) {
-         give(*s.defender, "reactive_force", "number", 25, false);
-         give(*s.defender, "disorient", "number", 20, true);
-       }, 10, 100, 0},
+    { "reactive chance 25 against a roll of 25: nothing",
+      [](Scene& s) { give(*s.defender, "reactive_force", "number", 25, false); }, 25, 101, 0 },
+    { "reactive chance 25 against a roll of 24: 30 percent of 101",
+      [](Scene& s) { give(*s.defender, "reactive_force", "number", 25, false); }, 24, 101, 30 },
+    { "the buff's own amount_reactive",
+      [](Scene& s) {
+        give(*s.defender, "reactive_force", "number", 25, false)->update({ { "amount_reactive", 50 } });
+      },
+      1, 100, 50 },
+    { "a disorient lowers the chance",
+      [](Scene& s) {
+        give(*s.defender, "reactive_force", "number", 25, false);
+        give(*s.defender, "disorient", "number", 20, true);
+      },
+      10, 100, 0 },
   };
   for (const Case& c : cases) {
     Scene s(nullptr, nullptr);
@@ -343,7 +367,7 @@ TEST(HitTriggersTest, StrikeBackAfterTheHit) {
     EXPECT_EQ(s.defender->effects_manager->getReactiveForceChance(s.defender), 5);
   }
   {  // on those 5: running reactive buffs add and lowering debuffs take away; a record run out, a debuff of a buff's
-     // id and other ids count nothing. Past the usual length of a list the records still count.
+    // id and other ids count nothing. Past the usual length of a list the records still count.
     const Look earth { .earth = 13 };
     for (const int32_t others : { 0, 70 }) {
       Scene s(nullptr, &earth);
@@ -378,10 +402,10 @@ TEST(HitTriggersTest, MeridianKekkaiAfterACpLoss) {
     bool resist;
     int32_t attackerLoss;
   } cases[] = {
-      {"500 asked of 200 CP at 50 percent: 100", "Drain CP -", 500, false, 100},
-      {"a CP shield's payment strikes back", "Snow CP Shield -", 100, false, 50},
-      {"a plain CP loss never does", "CP -", 500, false, 0},
-      {"an attacker with debuff resist is spared", "Drain CP -", 500, true, 0},
+    { "500 asked of 200 CP at 50 percent: 100", "Drain CP -", 500, false, 100 },
+    { "a CP shield's payment strikes back", "Snow CP Shield -", 100, false, 50 },
+    { "a plain CP loss never does", "CP -", 500, false, 0 },
+    { "an attacker with debuff resist is spared", "Drain CP -", 500, true, 0 },
   };
   for (const auto& c : cases) {
     Scene s(nullptr, &kekkai);

@@ -38,8 +38,10 @@ class HuntCapture : public LoginRoadTest {
         if (!u || !b) return;
         b->placeUnit(side, slot, u, std::make_shared<platform::display::Sprite>());
         b->scheduleTimeout(100, [side, slot] {
-          if (side == "player") BattleManager::loadPlayerTeam(slot + 1);
-          else BattleManager::loadEnemyTeam(slot + 1);
+          if (side == "player")
+            BattleManager::loadPlayerTeam(slot + 1);
+          else
+            BattleManager::loadEnemyTeam(slot + 1);
         });
       });
       return std::static_pointer_cast<Combatant>(unit);
@@ -141,11 +143,10 @@ TEST_F(HuntCapture, ABossBeatenIntoTheRangeIsScannedCapturedAndReportedToTheServ
   BattleManager::startBattle();
 
   ASSERT_TRUE(advanceUntil([&] { return battle->art()->getChildByPath("sushiMc")->visible(); }, 5000));
-  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(battle->art()->getChildByPath("sushiMc.txt_hp"))
-                ->text(),
-            "245/1000");
-  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(
-                battle->art()->getChildByPath("sushiMc.txt_hp_prc"))
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<platform::display::TextField>(battle->art()->getChildByPath("sushiMc.txt_hp"))->text(),
+      "245/1000");
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(battle->art()->getChildByPath("sushiMc.txt_hp_prc"))
                 ->text(),
             "25%");
   runtime.advance(600);

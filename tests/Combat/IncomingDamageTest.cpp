@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "Combat/HealthManager.h"
+#include "DamageFixture.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
-#include "DamageFixture.h"
 
 namespace dw::test {
 namespace {
@@ -35,8 +35,8 @@ struct Case {
   const Look* defender;
   std::function<void(Scene&)> setUp;
   int32_t hit;
-  int32_t hpLoss;          // of the defender
-  int32_t cpLoss;          // of the defender
+  int32_t hpLoss;  // of the defender
+  int32_t cpLoss;  // of the defender
   int32_t attackerHpLoss;
 };
 
@@ -50,67 +50,67 @@ TEST(IncomingDamageTest, ReducersAndShieldsOnAPlainHit) {
     return [=](Scene& s) { give(*s.defender, id, "percent", amount, false); };
   };
   const Case cases[] = {
-      {"nothing in the way", nullptr, nullptr, 100, 100, 0, 0},
-      {"absorption 30: heals 30, takes 70", nullptr, effect("damage_absorption", 30), 100, 40, 0, 0},
-      {"liquidation armor 50", nullptr, effect("liquidation_armor", 50), 100, 0, 0, 0},
-      {"a torment spirit's hit passes everything", nullptr,
-       [](Scene& s) {
-         BattleVars::CAN_NOT_DODGE = true;
-         give(*s.defender, "damage_absorption", "percent", 30, false);
-         give(*s.defender, "cp_shield", "number", 2, false);
-         give(*s.defender, "rage", "percent", 10, false);
-       },
-       100, 100, 0, 0},
-      {"serene mind throws the hit back", nullptr, effect("pet_serene_mind", 0), 100, 0, 0, 100},
-      {"absorption 100 ends the stage before serene mind", nullptr,
-       [](Scene& s) {
-         give(*s.defender, "damage_absorption", "percent", 100, false);
-         give(*s.defender, "pet_serene_mind", "percent", 0, false);
-       },
-       100, -100, 0, 0},
-      {"breakthrough 40", nullptr, effect("breakthrough", 40), 100, 60, 0, 40},
-      {"rage hurts the attacker and the unit still takes it", nullptr, effect("rage", 10), 100, 100, 0, 100},
-      {"venom spread 10: the attacker loses a tenth of its own maximum", nullptr,
-       [](Scene& s) {
-         give(*s.defender, "venom_spread", "percent", 10, false);
-         s.defender->health_manager->max_hp = 5000;  // not the attacker's 2000
-       },
-       100, 100, 0, 200},
-      {"CP shield 2 on 101 costs 50 and takes all", nullptr, effect("cp_shield", 2), 101, 0, 50, 0},
-      {"CP shield 2 with 49 CP takes nothing", nullptr,
-       [](Scene& s) {
-         give(*s.defender, "cp_shield", "number", 2, false);
-         s.defender->health_manager->current_cp = 49;
-       },
-       101, 101, 0, 0},
-      {"CP shield 2 with exactly the 50 CP it costs takes all", nullptr,
-       [](Scene& s) {
-         give(*s.defender, "cp_shield", "number", 2, false);
-         s.defender->health_manager->current_cp = 50;
-       },
-       101, 0, 50, 0},
-      {"a CP shield with divisor 0 cannot pay", nullptr, effect("cp_shield", 0), 101, 101, 0, 0},
-      {"a CP shield with a negative divisor cannot pay", nullptr, effect("pet_cp_shield", -4), 100, 100, 0, 0},
-      {"pet CP shield 4 on 100 costs 25", nullptr, effect("pet_cp_shield", 4), 100, 0, 25, 0},
-      {"the purify shield without an amount divides by 2", nullptr, effect("cp_shield_and_increase_purify", 0), 100, 0,
-       50, 0},
-      {"talent shield 50 at 2 CP each with 30 CP absorbs 15", &snow,
-       [](Scene& s) { s.defender->health_manager->current_cp = 30; }, 100, 85, 30, 0},
-      {"talent shield off while passives are disabled", &snow,
-       [](Scene& s) { give(*s.defender, "disable_passives", "number", 0, true); }, 100, 100, 0, 0},
-      {"gear shield 7 percent at 1.5 CP each costs 11", &chakra, nullptr, 100, 93, 11, 0},
-      {"weapon shield 40 with 10 CP: absorbs 40, charged 20", &weapon,
-       [](Scene& s) { s.defender->health_manager->current_cp = 10; }, 100, 60, 10, 0},
-      {"a weapon shield with amount_cp 0 cannot pay", &freeWeapon, nullptr, 100, 100, 0, 0},
-      {"a weapon shield is off with the weapon's effects", &weapon,
-       [](Scene& s) { give(*s.defender, "disable_weapon_effect", "number", 0, true); }, 100, 100, 0, 0},
-      {"a hit that reduces HP as damage skips the shields", nullptr,
-       [](Scene& s) {
-         BattleVars::REDUCED_HP_AS_DAMAGE = true;
-         give(*s.defender, "cp_shield", "number", 2, false);
-         give(*s.defender, "damage_absorption", "percent", 30, false);
-       },
-       100, 100, 0, 0},
+    { "nothing in the way", nullptr, nullptr, 100, 100, 0, 0 },
+    { "absorption 30: heals 30, takes 70", nullptr, effect("damage_absorption", 30), 100, 40, 0, 0 },
+    { "liquidation armor 50", nullptr, effect("liquidation_armor", 50), 100, 0, 0, 0 },
+    { "a torment spirit's hit passes everything", nullptr,
+      [](Scene& s) {
+        BattleVars::CAN_NOT_DODGE = true;
+        give(*s.defender, "damage_absorption", "percent", 30, false);
+        give(*s.defender, "cp_shield", "number", 2, false);
+        give(*s.defender, "rage", "percent", 10, false);
+      },
+      100, 100, 0, 0 },
+    { "serene mind throws the hit back", nullptr, effect("pet_serene_mind", 0), 100, 0, 0, 100 },
+    { "absorption 100 ends the stage before serene mind", nullptr,
+      [](Scene& s) {
+        give(*s.defender, "damage_absorption", "percent", 100, false);
+        give(*s.defender, "pet_serene_mind", "percent", 0, false);
+      },
+      100, -100, 0, 0 },
+    { "breakthrough 40", nullptr, effect("breakthrough", 40), 100, 60, 0, 40 },
+    { "rage hurts the attacker and the unit still takes it", nullptr, effect("rage", 10), 100, 100, 0, 100 },
+    { "venom spread 10: the attacker loses a tenth of its own maximum", nullptr,
+      [](Scene& s) {
+        give(*s.defender, "venom_spread", "percent", 10, false);
+        s.defender->health_manager->max_hp = 5000;  // not the attacker's 2000
+      },
+      100, 100, 0, 200 },
+    { "CP shield 2 on 101 costs 50 and takes all", nullptr, effect("cp_shield", 2), 101, 0, 50, 0 },
+    { "CP shield 2 with 49 CP takes nothing", nullptr,
+      [](Scene& s) {
+        give(*s.defender, "cp_shield", "number", 2, false);
+        s.defender->health_manager->current_cp = 49;
+      },
+      101, 101, 0, 0 },
+    { "CP shield 2 with exactly the 50 CP it costs takes all", nullptr,
+      [](Scene& s) {
+        give(*s.defender, "cp_shield", "number", 2, false);
+        s.defender->health_manager->current_cp = 50;
+      },
+      101, 0, 50, 0 },
+    { "a CP shield with divisor 0 cannot pay", nullptr, effect("cp_shield", 0), 101, 101, 0, 0 },
+    { "a CP shield with a negative divisor cannot pay", nullptr, effect("pet_cp_shield", -4), 100, 100, 0, 0 },
+    { "pet CP shield 4 on 100 costs 25", nullptr, effect("pet_cp_shield", 4), 100, 0, 25, 0 },
+    { "the purify shield without an amount divides by 2", nullptr, effect("cp_shield_and_increase_purify", 0), 100, 0,
+      50, 0 },
+    { "talent shield 50 at 2 CP each with 30 CP absorbs 15", &snow,
+      [](Scene& s) { s.defender->health_manager->current_cp = 30; }, 100, 85, 30, 0 },
+    { "talent shield off while passives are disabled", &snow,
+      [](Scene& s) { give(*s.defender, "disable_passives", "number", 0, true); }, 100, 100, 0, 0 },
+    { "gear shield 7 percent at 1.5 CP each costs 11", &chakra, nullptr, 100, 93, 11, 0 },
+    { "weapon shield 40 with 10 CP: absorbs 40, charged 20", &weapon,
+      [](Scene& s) { s.defender->health_manager->current_cp = 10; }, 100, 60, 10, 0 },
+    { "a weapon shield with amount_cp 0 cannot pay", &freeWeapon, nullptr, 100, 100, 0, 0 },
+    { "a weapon shield is off with the weapon's effects", &weapon,
+      [](Scene& s) { give(*s.defender, "disable_weapon_effect", "number", 0, true); }, 100, 100, 0, 0 },
+    { "a hit that reduces HP as damage skips the shields", nullptr,
+      [](Scene& s) {
+        BattleVars::REDUCED_HP_AS_DAMAGE = true;
+        give(*s.defender, "cp_shield", "number", 2, false);
+        give(*s.defender, "damage_absorption", "percent", 30, false);
+      },
+      100, 100, 0, 0 },
   };
   for (const Case& c : cases) {
     Scene s(nullptr, c.defender);
@@ -168,7 +168,9 @@ TEST(IncomingDamageTest, DeferCaps) {
     const char* calc;
     double amount;
     int32_t left;  // of a hit of 700 on a unit of max HP 4000
-  } cases[] = {{"percent", 0, 700}, {"number", 500, 200}, {"flat", 500.9, 200}, {"percent", 10, 300}, {"", 10, 300}};
+  } cases[] = {
+    { "percent", 0, 700 }, { "number", 500, 200 }, { "flat", 500.9, 200 }, { "percent", 10, 300 }, { "", 10, 300 }
+  };
   for (const auto& c : cases) {
     Scene s(nullptr, nullptr);
     s.defender->fill(4000, 400);

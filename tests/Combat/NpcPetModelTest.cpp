@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Combat/EnemyModel.h"
-#include "support/UnitsBattleFixture.h"
 #include "Combat/base/PetModelBase.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
 
@@ -174,14 +174,17 @@ TEST_F(NpcPetModelTest, APetAttackRidesOnItsOwnRowsOrNone) {
     Value rows;
     Value wanted;
   } cases[] = {
-      {Value::array(), Value::array()},
-      {Value::array({Value {{"effect", "stun"}, {"duration", 1}}}),
-       Value::array({Value {{"effect", "stun"}, {"duration", 1}, {"target", "enemy"}, {"type", "Debuff"}}})},
-      {Value(), Value::array()},
+    { Value::array(), Value::array() },
+    { Value::array({ Value { { "effect", "stun" }, { "duration", 1 } } }),
+      Value::array(
+          { Value { { "effect", "stun" }, { "duration", 1 }, { "target", "enemy" }, { "type", "Debuff" } } }) },
+    { Value(), Value::array() },
   };
   for (const Case& c : cases) {
-    if (c.rows.is_null()) attack.erase("effects");
-    else attack["effects"] = c.rows;
+    if (c.rows.is_null())
+      attack.erase("effects");
+    else
+      attack["effects"] = c.rows;
     pet->cooldowns()[0] = 0;
     ASSERT_FALSE(pet->getAttack(true, 0).is_null()) << c.rows.dump();
     EXPECT_EQ(pet->getAttackResult().effects.value(), c.wanted) << c.rows.dump();
@@ -317,11 +320,9 @@ TEST_P(NoPetTest, ACharacterWithoutAPetFightsAlone) {
   ASSERT_TRUE(own);
   EXPECT_FALSE(own->pet_model);
   EXPECT_FALSE(screen->getUnit("player_pet", 0));
-  auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
-      screen->getObjectHolder("player_pet", 0));
-  if (holder) {
-    EXPECT_FALSE(holder->visible() && holder->numChildren() > 0) << "nothing is drawn in the pet holder";
-  }
+  auto holder =
+      std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(screen->getObjectHolder("player_pet", 0));
+  if (holder) { EXPECT_FALSE(holder->visible() && holder->numChildren() > 0) << "nothing is drawn in the pet holder"; }
 }
 
 INSTANTIATE_TEST_SUITE_P(PetGroups, NoPetTest,

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Combat/HealthManager.h"
+#include "DamageFixture.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
-#include "DamageFixture.h"
 
 namespace dw::test {
 namespace {
@@ -72,14 +72,22 @@ TEST_F(ReactionTriggers, TheScanGathersTalentsThenSenjutsuWithTheirSkillIds) {
     const char* blocker;
     std::vector<std::string> skillIds;
   } cases[] = {
-      {"talents in list order, then senjutsu; an own skill_id stays",
-       {.talents = "skill_1203:1,skill_1201:1", .senjutsu = "skill_3301:1"}, false, "",
-       {"own_key", "skill_1201", "skill_3301"}},
-      {"a row without the key adds nothing; a text without a comma is one entry",
-       {.talents = "skill_1240:1", .senjutsu = "skill_3301:1"}, false, "", {"skill_3301"}},
-      {"passives switched off by disable_passive_talent", {.talents = "skill_1201:1"}, false,
-       "disable_passive_talent", {}},
-      {"an enemy has none", {}, true, "", {}},
+    { "talents in list order, then senjutsu; an own skill_id stays",
+      { .talents = "skill_1203:1,skill_1201:1", .senjutsu = "skill_3301:1" },
+      false,
+      "",
+      { "own_key", "skill_1201", "skill_3301" } },
+    { "a row without the key adds nothing; a text without a comma is one entry",
+      { .talents = "skill_1240:1", .senjutsu = "skill_3301:1" },
+      false,
+      "",
+      { "skill_3301" } },
+    { "passives switched off by disable_passive_talent",
+      { .talents = "skill_1201:1" },
+      false,
+      "disable_passive_talent",
+      {} },
+    { "an enemy has none", {}, true, "", {} },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,7 +102,7 @@ TEST_F(ReactionTriggers, TheScanGathersTalentsThenSenjutsuWithTheirSkillIds) {
 
 TEST_F(ReactionTriggers, AHitCharacterFiresItsOnHitTakenTriggers) {
   const Look attackerLook {};
-  const Look defenderLook {.talents = "skill_1201:1,skill_1202:1,skill_1203:1", .senjutsu = "skill_3301:1"};
+  const Look defenderLook { .talents = "skill_1201:1,skill_1202:1,skill_1203:1", .senjutsu = "skill_3301:1" };
   Scene s(&attackerLook, &defenderLook);
   s.defender->effects_manager->checkPassiveEffectsAfterBeingHit(s.defender, s.attacker);
 
@@ -103,7 +111,7 @@ TEST_F(ReactionTriggers, AHitCharacterFiresItsOnHitTakenTriggers) {
   EXPECT_EQ(platform::getInt(*bless, "amount"), 15);
   EXPECT_EQ(platform::getString(*bless, "calc_type"), "percent");
 
-  EXPECT_EQ(ids(s.attacker->effects_manager->debuffs()), (std::vector<std::string> {"burn", "slow"}))
+  EXPECT_EQ(ids(s.attacker->effects_manager->debuffs()), (std::vector<std::string> { "burn", "slow" }))
       << "other targets: debuffs on the attacker, in scan order; the empty effect is skipped";
   const Value* burn = find(s.attacker->effects_manager->debuffs(), "burn");
   ASSERT_NE(burn, nullptr);
@@ -112,7 +120,7 @@ TEST_F(ReactionTriggers, AHitCharacterFiresItsOnHitTakenTriggers) {
 }
 
 TEST_F(ReactionTriggers, LowCpTriggersFireOnceEachBelowTheirThreshold) {
-  const Look look {.talents = "skill_1210:1,skill_1211:1,skill_1212:1,skill_1213:1"};
+  const Look look { .talents = "skill_1210:1,skill_1211:1,skill_1212:1,skill_1213:1" };
   Scene s(&look, nullptr);
   auto second = s.b->add(Kind::Enemy, "enemy", 1, "ene_2");
   auto dead = s.b->add(Kind::Enemy, "enemy", 2, "ene_3");
@@ -138,7 +146,8 @@ TEST_F(ReactionTriggers, LowCpTriggersFireOnceEachBelowTheirThreshold) {
   EXPECT_FALSE(stuns(*s.defender)) << "the same trigger never fires twice in a battle";
   EXPECT_TRUE(s.defender->effects_manager->hadEffect("fear")) << "another talent's trigger still fires below 200";
   health.reduceCP(150, "Drain -");
-  EXPECT_EQ(s.attacker->effects_manager->lowCpFired, (std::set<std::string, std::less<>> {"skill_1210", "skill_1211"}))
+  EXPECT_EQ(s.attacker->effects_manager->lowCpFired,
+            (std::set<std::string, std::less<>> { "skill_1210", "skill_1211" }))
       << "no threshold and a threshold of 0 never fire, even at 0 CP";
 }
 
@@ -149,15 +158,15 @@ TEST_F(ReactionTriggers, LowCpTriggersOfSenjutsuAndTheirLimits) {
     const char* blocker;
     bool fires;
   } cases[] = {
-      {"a senjutsu trigger of a character", Kind::Character, "", true},
-      {"passives off", Kind::Character, "disable_passives", false},
-      {"an NPC never", Kind::Npc, "", false},
+    { "a senjutsu trigger of a character", Kind::Character, "", true },
+    { "passives off", Kind::Character, "disable_passives", false },
+    { "an NPC never", Kind::Npc, "", false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BattleScope b;
     auto unit = b->add(c.kind, "enemy", 0, "unit");
-    unit->record(recordOf({.senjutsu = "skill_3302:1"}));
+    unit->record(recordOf({ .senjutsu = "skill_3302:1" }));
     unit->fill(1000, 400);
     auto opponent = b->add(Kind::Enemy, "player", 0, "foe");
     opponent->fill(1000, 100);
@@ -173,14 +182,14 @@ TEST_F(ReactionTriggers, BlindAndNumbTalent) {
     int32_t roll;
     std::vector<std::string> given;
   } cases[] = {
-      {"skill_1220:1", 50, {"blind", "numb"}},
-      {"skill_1220:1", 51, {}},
-      {"skill_1221:1", 1, {}},  // no amount: nothing
-      {"", 1, {}},
+    { "skill_1220:1", 50, { "blind", "numb" } },
+    { "skill_1220:1", 51, {} },
+    { "skill_1221:1", 1, {} },  // no amount: nothing
+    { "", 1, {} },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.talents) + " roll " + std::to_string(c.roll));
-    const Look look {.talents = c.talents};
+    const Look look { .talents = c.talents };
     Scene s(nullptr, &look);
     FirstRoll roll(c.roll);
     s.defender->effects_manager->checkBlindAttackerPassive(s.defender, s.attacker);
@@ -196,17 +205,15 @@ TEST_F(ReactionTriggers, WolframRaisesItsBuffAfterABigEnoughHit) {
   struct Case {
     int32_t roll, damage;
     bool buff;
-  } cases[] = {{60, 501, true}, {61, 501, false}, {60, 500, false}};
+  } cases[] = { { 60, 501, true }, { 61, 501, false }, { 60, 500, false } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.roll) + " " + std::to_string(c.damage));
-    const Look look {.talents = "skill_1107:1"};
+    const Look look { .talents = "skill_1107:1" };
     Scene s(nullptr, &look);
     FirstRoll roll(c.roll);
     s.defender->effects_manager->calculateChanceFromTalent_Wolfram(c.damage);
     ASSERT_EQ(s.defender->effects_manager->hadEffect("wolfram"), c.buff);
-    if (c.buff) {
-      EXPECT_EQ(platform::getInt(*s.defender->effects_manager->getEffect("wolfram"), "amount"), 25);
-    }
+    if (c.buff) { EXPECT_EQ(platform::getInt(*s.defender->effects_manager->getEffect("wolfram"), "amount"), 25); }
   }
 }
 
@@ -218,21 +225,23 @@ TEST_F(ReactionTriggers, WeakenAndFreezeOfTheAttacker) {
     bool weaken;
     int32_t frozenTurns;  // 0: not frozen
   } cases[] = {
-      {"weaken needs the chance above the roll", "skill_1030:1", 1, 40, false, 0},
-      {"weaken below the chance", "skill_1030:1", 3, 39, true, 0},
-      {"water freeze by talent at the chance", "skill_1042:1,skill_1230:1", 5, 40, false, 3},
-      {"above it falls through to the passive chance", "skill_1042:1,skill_1230:1", 5, 41, false, 2},
-      {"a fire skill has no talent freeze", "skill_1042:1", 2, 1, false, 0},
+    { "weaken needs the chance above the roll", "skill_1030:1", 1, 40, false, 0 },
+    { "weaken below the chance", "skill_1030:1", 3, 39, true, 0 },
+    { "water freeze by talent at the chance", "skill_1042:1,skill_1230:1", 5, 40, false, 3 },
+    { "above it falls through to the passive chance", "skill_1042:1,skill_1230:1", 5, 41, false, 2 },
+    { "a fire skill has no talent freeze", "skill_1042:1", 2, 1, false, 0 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Look look {.talents = c.talents};
+    const Look look { .talents = c.talents };
     Scene s(&look, nullptr);
     s.b->skill_type = c.skillType;
     FirstRoll roll(c.roll);
     auto& engine = *s.defender->effects_manager;
-    if (c.skillType == 1 || c.skillType == 3) engine.checkWeakenEnemy();
-    else engine.checkFreezeEnemy();
+    if (c.skillType == 1 || c.skillType == 3)
+      engine.checkWeakenEnemy();
+    else
+      engine.checkFreezeEnemy();
     EXPECT_EQ(engine.hadEffect("weaken"), c.weaken);
     EXPECT_EQ(engine.hadEffect("frozen"), c.frozenTurns > 0);
     if (c.frozenTurns > 0) {
@@ -250,11 +259,14 @@ TEST_F(ReactionTriggers, TheAttackerHealsFromTheDamageItDealt) {
     int32_t roll;
     int32_t healed;
   } cases[] = {
-      {"talent and gear both at a roll of 29", {.weapon = "wpn_feed", .talents = "skill_1025:1"}, "weapon", 29, 150},
-      {"the talent needs the chance above the roll", {.weapon = "wpn_feed", .talents = "skill_1025:1"}, "weapon", 30,
-       100},
-      {"the gear row only on weapon attacks", {.weapon = "wpn_feed", .talents = "skill_1025:1"}, "skill", 29, 50},
-      {"lifesteal: 10 percent plus 4.5 rounded", {.talents = "skill_1241:1"}, "skill", 100, 55},
+    { "talent and gear both at a roll of 29", { .weapon = "wpn_feed", .talents = "skill_1025:1" }, "weapon", 29, 150 },
+    { "the talent needs the chance above the roll",
+      { .weapon = "wpn_feed", .talents = "skill_1025:1" },
+      "weapon",
+      30,
+      100 },
+    { "the gear row only on weapon attacks", { .weapon = "wpn_feed", .talents = "skill_1025:1" }, "skill", 29, 50 },
+    { "lifesteal: 10 percent plus 4.5 rounded", { .talents = "skill_1241:1" }, "skill", 100, 55 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -273,13 +285,13 @@ TEST_F(ReactionTriggers, TheReboundTalentThrowsAShareOfTheHitBackAtTheAttacker) 
     const char* talents;
     int32_t lost;
   } cases[] = {
-      {"a chance above every roll throws back a quarter of 400", "skill_1015:1", 100},
-      {"a chance of 0 never does", "skill_1015:2", 0},
-      {"without the talent nothing comes back", "", 0},
+    { "a chance above every roll throws back a quarter of 400", "skill_1015:1", 100 },
+    { "a chance of 0 never does", "skill_1015:2", 0 },
+    { "without the talent nothing comes back", "", 0 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Look hit {.talents = c.talents};
+    const Look hit { .talents = c.talents };
     Scene s(nullptr, &hit);
     s.defender->effects_manager->checkReboundAfterHPDeduct(400);
     EXPECT_EQ(s.attacker->health_manager->getCurrentHP(), 2000 - c.lost);
@@ -287,8 +299,8 @@ TEST_F(ReactionTriggers, TheReboundTalentThrowsAShareOfTheHitBackAtTheAttacker) 
 }
 
 TEST_F(ReactionTriggers, APlainHitRunsTheDealtDamageHooks) {
-  const Look attacker {.talents = "skill_1240:1,skill_1241:1"};
-  const Look defender {.weapon = "wpn_heal"};
+  const Look attacker { .talents = "skill_1240:1,skill_1241:1" };
+  const Look defender { .weapon = "wpn_heal" };
   Scene s(&attacker, &defender);
   s.attacker->health_manager->current_hp = 1000;
   s.attacker->health_manager->current_cp = 100;

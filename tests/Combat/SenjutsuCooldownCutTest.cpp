@@ -27,9 +27,9 @@ TEST_F(SenjutsuCooldownCutTest, ThePassiveOnTheBarCutsEachSkillOnce) {
     const char* passive;  // on the action bar, or none
     int32_t firstCut;
   } cases[] = {
-      { "enemy", nullptr, 0 },
-      { "enemy", "skill_3102", 0 },  // another passive gives no cut
-      { "player", "skill_3101", 2 },
+    { "enemy", nullptr, 0 },
+    { "enemy", "skill_3102", 0 },  // another passive gives no cut
+    { "player", "skill_3101", 2 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.team) + " " + (c.passive ? c.passive : "none"));

@@ -61,10 +61,12 @@ TEST_F(SkillCast, APlaceholderSkillLandsItsHitsOnTheirFramesAndItsEndHandsTheTur
   auto clip = skillArt("skill_3");
   ASSERT_TRUE(clip);
   const int last = clip->totalFrames() - 1;
-  auto handler = SkillHandler::create(
-      clip, "player", 0,
-      Value { { "skill_id", "skill_3" }, { "skill_type", 2 }, { "cooldown", 2 },
-              { "attack_hit_position", "range_1" }, { "anims", { { "position", 3 }, { "hit", { 20, last } } } } });
+  auto handler = SkillHandler::create(clip, "player", 0,
+                                      Value { { "skill_id", "skill_3" },
+                                              { "skill_type", 2 },
+                                              { "cooldown", 2 },
+                                              { "attack_hit_position", "range_1" },
+                                              { "anims", { { "position", 3 }, { "hit", { 20, last } } } } });
   std::vector<std::string> calls;
   battle->skillOperations["playHitAnimation"] = [&](const std::string& team, int slot, const std::string& id) {
     calls.push_back("hit " + team + " " + std::to_string(slot) + " " + id + " on frame " +
@@ -82,7 +84,7 @@ TEST_F(SkillCast, APlaceholderSkillLandsItsHitsOnTheirFramesAndItsEndHandsTheTur
 
   runtime.advance(40 * 25 * 2);  // every frame of the clip, twice over
   EXPECT_EQ(calls, (std::vector<std::string> { "hit player 0 skill_3 on frame 20",
-                                                "hit player 0 skill_3 on frame " + std::to_string(last) }));
+                                               "hit player 0 skill_3 on frame " + std::to_string(last) }));
   EXPECT_EQ(handler->getCurrentCooldown(), 2);
   EXPECT_TRUE(bodyIn(caster)->visible()) << "the caster shows again";
   EXPECT_EQ(skillLayerIn(caster)->numChildren(), 0) << "the skill layer is emptied";
@@ -113,9 +115,7 @@ void SkillCast::expectWatchdogFinish(bool scripted) {
   EXPECT_EQ(linesStarting("turn "), (std::vector<std::string> { "turn player 0", "turn enemy 0" }));
   EXPECT_TRUE(bodyIn(holder(battle, "player"))->visible());
   EXPECT_FALSE(clip->isPlaying()) << "stopped, so a late end cannot finish the turn again";
-  if (scripted) {
-    EXPECT_EQ(clip->currentFrame(), 2) << "the nudge";
-  }
+  if (scripted) { EXPECT_EQ(clip->currentFrame(), 2) << "the nudge"; }
   runtime.advance(120000);
   EXPECT_EQ(linesStarting("turn ").size(), 2u);
 }
@@ -224,8 +224,12 @@ TEST_F(SkillCast, TheEffectLayerOfACastStandsWhereItsClipStandsEveryFrame) {
   const auto expectOverClip = [&](const char* when) {
     SCOPED_TRACE(when);
     const auto want = clip->concatenatedMatrix(), got = layer->concatenatedMatrix();
-    for (auto [a, b] : { std::pair { want.a, got.a }, { want.b, got.b }, { want.c, got.c }, { want.d, got.d },
-                         { want.tx, got.tx }, { want.ty, got.ty } })
+    for (auto [a, b] : { std::pair { want.a, got.a },
+                         { want.b, got.b },
+                         { want.c, got.c },
+                         { want.d, got.d },
+                         { want.tx, got.tx },
+                         { want.ty, got.ty } })
       EXPECT_NEAR(a, b, 1e-6);
   };
   expectOverClip("handed");
@@ -329,8 +333,8 @@ TEST_F(SkillCast, LightningGearShortensALightningJutsusCooldownButNeverBelowOne)
     std::vector<int> amounts;
     int expected;
   } cases[] = {
-    { 3, 5, { 1, 1 }, 3 }, { 3, 5, { 4, 5 }, 1 }, { "3", 1, { 2 }, 1 }, { 3, 0, { 2 }, 0 },
-    { 2, 5, { 1, 1 }, 5 }, { "secret", 5, { 1, 1 }, 5 }, { 3, 5, { -3 }, 5 }, { 3, 4, {}, 4 },
+    { 3, 5, { 1, 1 }, 3 }, { 3, 5, { 4, 5 }, 1 },        { "3", 1, { 2 }, 1 }, { 3, 0, { 2 }, 0 },
+    { 2, 5, { 1, 1 }, 5 }, { "secret", 5, { 1, 1 }, 5 }, { 3, 5, { -3 }, 5 },  { 3, 4, {}, 4 },
   };
   auto battle = battleOnPlayersTurn();
   auto unit = battle->getUnit("player", 0);
@@ -356,8 +360,8 @@ TEST_F(SkillCast, TheEndOfTheDeathTriggerAnimationReleasesItsDamageOnceBeforeThe
     };
   BattleVars::DEATH_TRIGGER_ANIM_ID = "skill_7";
   auto clip = skillArt("skill_7");
-  auto h = SkillHandler::create(clip, "enemy", 0,
-                                Value { { "skill_id", "skill_7" }, { "skill_type", 10 }, { "anims", { { "hit", { 30 } } } } });
+  auto h = SkillHandler::create(
+      clip, "enemy", 0, Value { { "skill_id", "skill_7" }, { "skill_type", 10 }, { "anims", { { "hit", { 30 } } } } });
   battle->playTheSkillAnimation(clip, holder(battle, "player"), holder(battle, "enemy"));
   runtime.advance(4000);
   EXPECT_EQ(calls, (std::vector<std::string> { "hitBySpecialSkill enemy 0 skill_7 anim 'skill_7'",

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Combat/BattleVars.h"
-#include "Storage/Character.h"
 #include "Combat/SkillHandler.h"
 #include "Combat/base/SkillHandlerBase.h"
+#include "Storage/Character.h"
 #include "platform/display/Filters.h"
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Runtime.h"
@@ -43,17 +43,23 @@ std::shared_ptr<MovieClip> skillClip(int frames, const std::vector<std::pair<int
   const Value doc = {
     { "format", "dwmovie" },
     { "version", 1 },
-    { "symbols", Value::array({
-        { { "type", "clip" }, { "class", "skill_t" }, { "frames", timeline } },
-        { { "type", "clip" }, { "frames", Value::array({ Value::object(), Value::object(), Value::object() }) } },
-        { { "type", "clip" },
-          { "frames", Value::array({ { { "children", Value::array({ { { "symbol", 4 }, { "name", "glow" },
-                                                                       { "filters", Value::array({ { { "type", "glow" }, { "quality", 3 } } }) } } }) } } }) } },
-        { { "type", "clip" },
-          { "frames", Value::array({ { { "children", Value::array({ { { "symbol", 4 }, { "name", "splash_0" } },
-                                                                       { { "symbol", 4 }, { "name", "splash_1" } } }) } } }) } },
-        { { "type", "shape" }, { "draw", Value::array({ Value::array({ "drawRect", 0, 0, 10, 10 }) }) } },
-    }) },
+    { "symbols",
+      Value::array({
+          { { "type", "clip" }, { "class", "skill_t" }, { "frames", timeline } },
+          { { "type", "clip" }, { "frames", Value::array({ Value::object(), Value::object(), Value::object() }) } },
+          { { "type", "clip" },
+            { "frames",
+              Value::array({ { { "children",
+                                 Value::array({ { { "symbol", 4 },
+                                                  { "name", "glow" },
+                                                  { "filters", Value::array({ { { "type", "glow" },
+                                                                                { "quality", 3 } } }) } } }) } } }) } },
+          { { "type", "clip" },
+            { "frames",
+              Value::array({ { { "children", Value::array({ { { "symbol", 4 }, { "name", "splash_0" } },
+                                                            { { "symbol", 4 }, { "name", "splash_1" } } }) } } }) } },
+          { { "type", "shape" }, { "draw", Value::array({ Value::array({ "drawRect", 0, 0, 10, 10 }) }) } },
+      }) },
   };
   static std::vector<std::shared_ptr<platform::movie::Movie>> keep;  // the symbols a clip is made of
   auto loaded = platform::movie::Movie::load(std::string_view(doc.dump()));
@@ -108,18 +114,27 @@ TEST_F(SkillHandlerTest, FrameActionsRunInTheirOrderWhenTheyShareAFrame) {
     Value anims;
     std::vector<std::string> expected;
   } cases[] = {
-    { "position on the third frame by default", { { "hit", { 4 } } },
+    { "position on the third frame by default",
+      { { "hit", { 4 } } },
       { "1:cooldown", "2:position", "4:hit", "9:end", "9:fullscreen-" } },
-    { "position 1: cooldown, then position", { { "position", 1 }, { "hit", { 5 } } },
+    { "position 1: cooldown, then position",
+      { { "position", 1 }, { "hit", { 5 } } },
       { "1:cooldown", "1:position", "5:hit", "9:end", "9:fullscreen-" } },
-    { "a hit on the last frame still ends the cast", { { "position", 3 }, { "hit", { 6, 9 } } },
+    { "a hit on the last frame still ends the cast",
+      { { "position", 3 }, { "hit", { 6, 9 } } },
       { "1:cooldown", "3:position", "6:hit", "9:hit", "9:end", "9:fullscreen-" } },
-    { "a hit on frame 1 keeps the cooldown", { { "position", 1 }, { "hit", { 1 } } },
+    { "a hit on frame 1 keeps the cooldown",
+      { { "position", 1 }, { "hit", { 1 } } },
       { "1:cooldown", "1:position", "1:hit", "9:end", "9:fullscreen-" } },
-    { "position, hit, full screen and clone on one frame", { { "position", 4 }, { "hit", { 4 } },
-        { "fullscreen", { { "add", 4 }, { "remove", 8 } } }, { "bunshin", { 4 } } },
-      { "1:cooldown", "4:position", "4:hit", "4:fullscreen+", "4:bunshin", "8:fullscreen-", "9:end", "9:fullscreen-" } },
-    { "a hit beyond the last frame is left out", { { "hit", { 3, 40 } } },
+    { "position, hit, full screen and clone on one frame",
+      { { "position", 4 },
+        { "hit", { 4 } },
+        { "fullscreen", { { "add", 4 }, { "remove", 8 } } },
+        { "bunshin", { 4 } } },
+      { "1:cooldown", "4:position", "4:hit", "4:fullscreen+", "4:bunshin", "8:fullscreen-", "9:end",
+        "9:fullscreen-" } },
+    { "a hit beyond the last frame is left out",
+      { { "hit", { 3, 40 } } },
       { "1:cooldown", "2:position", "3:hit", "9:end", "9:fullscreen-" } },
   };
   for (const Case& c : cases) {
@@ -146,9 +161,9 @@ TEST_F(SkillHandlerTest, TheRecordSetsScaleTypeAndCooldownAndTheCooldownStartsOn
   player->skill_mc->advanceFrame();
   EXPECT_EQ(player->getCurrentCooldown(), 3);
 
-  auto talent = SkillHandler::create(skillClip(6), "enemy", 1,
-                                     Value { { "type", nullptr }, { "talent_type", "secret" }, { "skill_cooldown", 4 },
-                                             { "cooldown", 9 } });
+  auto talent = SkillHandler::create(
+      skillClip(6), "enemy", 1,
+      Value { { "type", nullptr }, { "talent_type", "secret" }, { "skill_cooldown", 4 }, { "cooldown", 9 } });
   EXPECT_DOUBLE_EQ(talent->skill_mc->scaleX(), BattleVars::SKILL_SCALE);
   EXPECT_EQ(talent->skill_info["skill_type"], "secret");
   EXPECT_EQ(talent->skill_info["skill_cooldown"], 4);
@@ -166,9 +181,9 @@ TEST_F(SkillHandlerTest, ALockedPositionHoldsAClipThatAcceptsAnchorsWhileItsHand
     SCOPED_TRACE(c.what);
     auto clip = skillClip(8);
     if (c.answers) SkillClipInterface::on(*clip).setTarget = [](const auto&) {};
-    auto h = SkillHandler::create(clip, "player", 0,
-                                  Value { { "skill_id", "skill_t" }, { "lock_position", true },
-                                          { "attack_hit_position", "meele_1" } });
+    auto h = SkillHandler::create(
+        clip, "player", 0,
+        Value { { "skill_id", "skill_t" }, { "lock_position", true }, { "attack_hit_position", "meele_1" } });
     auto step = [&] {
       clip->advanceFrame();
       platform::display::Event entered { std::string(platform::display::Event::ENTER_FRAME) };
@@ -219,8 +234,8 @@ TEST_F(SkillHandlerTest, AttackPositionsMoveTheClipByPositionAndSlots) {
   }
   // The counter strikes stand at a fixed place.
   BattleVars::PLAYER_TARGET = 2;
-  auto counter = SkillHandler::create(skillClip(6, {}, "skill_7038"), "player", 1,
-                                      Value { { "attack_hit_position", "range_1" } });
+  auto counter =
+      SkillHandler::create(skillClip(6, {}, "skill_7038"), "player", 1, Value { { "attack_hit_position", "range_1" } });
   counter->handlePosition();
   EXPECT_DOUBLE_EQ(counter->skill_mc->x(), 490);
   EXPECT_DOUBLE_EQ(counter->skill_mc->y(), 160);

@@ -3,9 +3,9 @@
 // refused hit says so; without the flag, or once both Kappa are down, the boss takes its damage.
 #include "support/BattleFixture.h"
 
-#include "support/FeedbackFixture.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw::test {
 namespace {

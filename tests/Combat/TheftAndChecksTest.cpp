@@ -4,10 +4,10 @@
 
 #include "Combat/ActionsManager.h"
 #include "Combat/SkillHandler.h"
+#include "DamageFixture.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
-#include "DamageFixture.h"
 
 namespace dw::test {
 namespace {
@@ -45,8 +45,8 @@ class Theft : public ::testing::Test {
 
 // Gives the unit a computer-run action bar holding jutsu buttons with these cooldowns.
 void bar(TestUnit& unit, const std::vector<std::pair<std::string, int32_t>>& buttons) {
-  unit.actions_manager = std::make_shared<ActionsManager>(unit.getPlayerTeam(), unit.getPlayerNumber(),
-                                                          unit.shared_from_this());
+  unit.actions_manager =
+      std::make_shared<ActionsManager>(unit.getPlayerTeam(), unit.getPlayerNumber(), unit.shared_from_this());
   for (const auto& [id, cooldown] : buttons) {
     auto handler = SkillHandler::create(nullptr, unit.getPlayerTeam(), unit.getPlayerNumber(),
                                         Value { { "skill_id", id }, { "skill_type", 1 } });
@@ -68,13 +68,13 @@ TEST_F(Theft, CopyingAJutsu) {
     int32_t roll;
     bool copies;
   } cases[] = {
-      { "the talent's 60 at a roll of 60", "skill_1018:1", nullptr, 60, true },
-      { "and not at 61", "skill_1018:1", nullptr, 61, false },
-      { "60 and 50 are capped at 100 and always copy", "skill_1018:1,skill_1260:1", nullptr, 100, true },
-      { "never under a lock", "skill_1018:1,skill_1260:1", [](Scene& s) { s.defender->give("stun", 2, 0, true); },
-        1, false },
-      { "never after its talent revive", "skill_1018:1,skill_1260:1",
-        [](Scene&) { BattleVars::ENEMY_REVIVED[0] = true; }, 1, false },
+    { "the talent's 60 at a roll of 60", "skill_1018:1", nullptr, 60, true },
+    { "and not at 61", "skill_1018:1", nullptr, 61, false },
+    { "60 and 50 are capped at 100 and always copy", "skill_1018:1,skill_1260:1", nullptr, 100, true },
+    { "never under a lock", "skill_1018:1,skill_1260:1", [](Scene& s) { s.defender->give("stun", 2, 0, true); }, 1,
+      false },
+    { "never after its talent revive", "skill_1018:1,skill_1260:1", [](Scene&) { BattleVars::ENEMY_REVIVED[0] = true; },
+      1, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,26 +92,57 @@ TEST_F(Theft, StealingAJutsu) {
     const char* what;
     const char* senjutsu;
     std::function<void(Scene&)> arrange;
-    std::string stolen;                 // "" when nothing is stolen
+    std::string stolen;  // "" when nothing is stolen
     std::vector<int32_t> cooldownsAfter;  // of the defender's buttons
-    const char* text;                   // shown over the defender ("enemy0 ...") or the caster ("player1 ...")
+    const char* text;  // shown over the defender ("enemy0 ...") or the caster ("player1 ...")
   } cases[] = {
-      { "one ready jutsu of the bar; 2 + 1 turns without setCooldown", "skill_3005:1",
-        [](Scene& s) { bar(*s.defender, { { "skill_10", 2 }, { "skill_11", 0 } }); }, "skill_11", { 2, 3 }, nullptr },
-      { "the level's setCooldown of 4 adds 5", "skill_3005:2",
-        [](Scene& s) { bar(*s.defender, { { "skill_10", 0 } }); }, "skill_10", { 5 }, nullptr },
-      { "every jutsu cooling down", "skill_3005:1",
-        [](Scene& s) { bar(*s.defender, { { "skill_10", 1 }, { "skill_11", 2 } }); }, "", { 1, 2 },
-        "player1 No jutsu to steal" },
-      { "no buttons: an equipped skill", "skill_3005:1", [](Scene& s) { bar(*s.defender, {}); }, "skill_11", {},
-        nullptr },
-      { "an unyielding defender resists", "skill_3005:1",
-        [](Scene& s) {
-          bar(*s.defender, { { "skill_10", 0 } });
-          s.defender->give("unyielding");
-        },
-        "", { 0 }, "enemy0 Resisted" },
-      { "without the senjutsu", "", [](Scene& s) { bar(*s.defender, { { "skill_10", 0 } }); }, "", { 0 }, nullptr },
+    { "one ready jutsu of the bar; 2 + 1 turns without setCooldown",
+      "skill_3005:1",
+      [](Scene& s) {
+        bar(*s.defender, { { "skill_10", 2 }, { "skill_11", 0 } });
+      },
+      "skill_11",
+      { 2, 3 },
+      nullptr },
+    { "the level's setCooldown of 4 adds 5",
+      "skill_3005:2",
+      [](Scene& s) {
+        bar(*s.defender, { { "skill_10", 0 } });
+      },
+      "skill_10",
+      { 5 },
+      nullptr },
+    { "every jutsu cooling down",
+      "skill_3005:1",
+      [](Scene& s) {
+        bar(*s.defender, { { "skill_10", 1 }, { "skill_11", 2 } });
+      },
+      "",
+      { 1, 2 },
+      "player1 No jutsu to steal" },
+    { "no buttons: an equipped skill",
+      "skill_3005:1",
+      [](Scene& s) { bar(*s.defender, {}); },
+      "skill_11",
+      {},
+      nullptr },
+    { "an unyielding defender resists",
+      "skill_3005:1",
+      [](Scene& s) {
+        bar(*s.defender, { { "skill_10", 0 } });
+        s.defender->give("unyielding");
+      },
+      "",
+      { 0 },
+      "enemy0 Resisted" },
+    { "without the senjutsu",
+      "",
+      [](Scene& s) {
+        bar(*s.defender, { { "skill_10", 0 } });
+      },
+      "",
+      { 0 },
+      nullptr },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,9 +158,7 @@ TEST_F(Theft, StealingAJutsu) {
     for (const auto& handler : s.defender->actions_manager->character_skills_mc)
       after.push_back(handler->getCurrentCooldown());
     EXPECT_EQ(after, c.cooldownsAfter);
-    if (c.text) {
-      EXPECT_NE(std::find(s.b->texts.begin(), s.b->texts.end(), c.text), s.b->texts.end()) << c.text;
-    }
+    if (c.text) { EXPECT_NE(std::find(s.b->texts.begin(), s.b->texts.end(), c.text), s.b->texts.end()) << c.text; }
   }
 }
 
@@ -183,9 +212,9 @@ TEST_F(Theft, HitSideChecksAndTheItemBonus) {
   Scene enemy(nullptr, nullptr);
   EXPECT_EQ(enemy.defender->effects_manager->increaseRecoverByEffects(100, "hp"), 100);
 
-  const std::pair<const char*, int32_t> elements[] = { { "increase_wind_cd", 1 },  { "increase_fire_cd", 2 },
+  const std::pair<const char*, int32_t> elements[] = { { "increase_wind_cd", 1 },      { "increase_fire_cd", 2 },
                                                        { "increase_lightning_cd", 3 }, { "increase_earth_cd", 4 },
-                                                       { "increase_water_cd", 5 }, { "increase_cd", 0 } };
+                                                       { "increase_water_cd", 5 },     { "increase_cd", 0 } };
   for (const auto& [id, type] : elements) EXPECT_EQ(EffectsManager::checkIncreaseElementCooldown(id), type) << id;
 }
 
@@ -248,9 +277,11 @@ TEST_F(Theft, SheddingAHit) {
     bool sageMode;
     int32_t roll;
     bool sheds;
-  } cases[] = { { "skill_3107:1", 60, false, 40, true }, { "skill_3107:1", 60, false, 41, false },
+  } cases[] = { { "skill_3107:1", 60, false, 40, true },
+                { "skill_3107:1", 60, false, 41, false },
                 { "skill_3107:1", 50, false, 1, false },  // the share must be above sp_req
-                { "skill_3107:1", 10, true, 40, true },   { "", 100, true, 1, false } };
+                { "skill_3107:1", 10, true, 40, true },
+                { "", 100, true, 1, false } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.senjutsu) + " sp " + std::to_string(c.sp) + " roll " + std::to_string(c.roll));
     const Look look { .senjutsu = c.senjutsu };
@@ -291,8 +322,8 @@ TEST_F(Theft, ReviveOfTeammates) {
     EXPECT_FALSE(fallen->health_manager->play_dead_animation || fallen->health_manager->played_dead_animation);
     EXPECT_EQ(fallen->effects_manager->hadEffect("poison"), !c.purified);
     EXPECT_EQ(standing->health_manager->getCurrentHP(), 700) << "the living are left alone";
-    const auto& flags = std::string(c.side) == "player" ? BattleVars::CHARACTER_TEAM_REVIVED
-                                                        : BattleVars::ENEMY_TEAM_REVIVED;
+    const auto& flags =
+        std::string(c.side) == "player" ? BattleVars::CHARACTER_TEAM_REVIVED : BattleVars::ENEMY_TEAM_REVIVED;
     EXPECT_TRUE(flags[0]);
   }
 }

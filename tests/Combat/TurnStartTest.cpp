@@ -29,8 +29,8 @@ class TurnStart : public BattleTest {
 TEST_F(TurnStart, ASkipTurnEffectTakesWholeTurnsAndCountsItselfDown) {
   field({ { "player", 0, UnitKind::Character }, { "enemy", 0, UnitKind::Enemy } });
   auto enemy = at("enemy", 0);
-  EffectRecord skip = makeEffectRecord({ { "effect", "skip_turn" }, { "duration", 2 }, { "chance", 100 },
-                                         { "type", "Debuff" } });
+  EffectRecord skip =
+      makeEffectRecord({ { "effect", "skip_turn" }, { "duration", 2 }, { "chance", 100 }, { "type", "Debuff" } });
   enemy->effects_manager->pushDebuff(skip);
   for (int turn = 1; turn <= 3; ++turn) {
     battle->setupViewForAmbush("enemy", 0);
@@ -45,12 +45,18 @@ TEST_F(TurnStart, TheStatusWordDecidesWhatTheTurnBecomes) {
     UnitKind kind;
     int attacks, chaos, teases;
   } cases[] = {
-    { "stun", UnitKind::Enemy, 0, 0, 0 },           { "sleep", UnitKind::Npc, 0, 0, 0 },
-    { "chaos", UnitKind::Enemy, 0, 1, 0 },          { "barrier", UnitKind::Enemy, 0, 1, 0 },
-    { "chaos", UnitKind::Character, 0, 1, 0 },      { "tease", UnitKind::Enemy, 0, 0, 0 },
-    { "tease", UnitKind::Character, 0, 0, 1 },      { "restriction", UnitKind::Character, 1, 0, 0 },
-    { "meridian_seal", UnitKind::Character, 1, 0, 0 }, { "restriction", UnitKind::Enemy, 0, 0, 0 },
-    { "toxic_tooth", UnitKind::Enemy, 0, 0, 0 },    { "poison", UnitKind::Enemy, 1, 0, 0 },
+    { "stun", UnitKind::Enemy, 0, 0, 0 },
+    { "sleep", UnitKind::Npc, 0, 0, 0 },
+    { "chaos", UnitKind::Enemy, 0, 1, 0 },
+    { "barrier", UnitKind::Enemy, 0, 1, 0 },
+    { "chaos", UnitKind::Character, 0, 1, 0 },
+    { "tease", UnitKind::Enemy, 0, 0, 0 },
+    { "tease", UnitKind::Character, 0, 0, 1 },
+    { "restriction", UnitKind::Character, 1, 0, 0 },
+    { "meridian_seal", UnitKind::Character, 1, 0, 0 },
+    { "restriction", UnitKind::Enemy, 0, 0, 0 },
+    { "toxic_tooth", UnitKind::Enemy, 0, 0, 0 },
+    { "poison", UnitKind::Enemy, 1, 0, 0 },
     { "", UnitKind::Enemy, 1, 0, 0 },
   };
   for (const Case& c : cases) {
@@ -141,7 +147,9 @@ TEST_F(TurnStart, TeammatesArePlayedByThePlayerOnlyWhenControllable) {
     bool controllable;
     UnitKind kind;
     bool players;
-  } cases[] = { { false, UnitKind::Character, false }, { true, UnitKind::Character, true }, { true, UnitKind::Npc, false } };
+  } cases[] = { { false, UnitKind::Character, false },
+                { true, UnitKind::Character, true },
+                { true, UnitKind::Npc, false } };
   for (const Case& c : cases) {
     units.clear();
     field({ { "player", 0, UnitKind::Character }, { "player", 1, c.kind }, { "enemy", 0, UnitKind::Enemy } });
@@ -167,14 +175,26 @@ TEST_F(TurnStart, DisperseRecordsThinTheTargetsBuffsByTheirRules) {
     std::vector<std::string> buffsLeft, debuffsLeft;
     std::string caption;  // "" when none shows
   } cases[] = {
-    { R"({"effect":"disperse"})", { "power_up", "sage_mode", "unyielding", "kept" }, {},
-      { "sage_mode", "unyielding", "kept" }, {}, "Disperse" },
-    { R"({"effect":"disperse_all"})", { "power_up", "sage_mode", "unyielding", "kept" }, {}, { "unyielding", "kept" },
-      {}, "Disperse All" },
+    { R"({"effect":"disperse"})",
+      { "power_up", "sage_mode", "unyielding", "kept" },
+      {},
+      { "sage_mode", "unyielding", "kept" },
+      {},
+      "Disperse" },
+    { R"({"effect":"disperse_all"})",
+      { "power_up", "sage_mode", "unyielding", "kept" },
+      {},
+      { "unyielding", "kept" },
+      {},
+      "Disperse All" },
     { R"({"effect":"disperse"})", {}, {}, {}, {}, "Disperse" },
     { R"({"effect":"disperse"})", { "sage_mode" }, {}, { "sage_mode" }, {}, "Resisted" },
     { R"({"effect":"disperse","chance":0})", { "power_up" }, {}, { "power_up" }, {}, "" },
-    { R"({"effect":"single_disperse_all"})", { "sage_mode" }, { "poison" }, { "sage_mode" }, {},
+    { R"({"effect":"single_disperse_all"})",
+      { "sage_mode" },
+      { "poison" },
+      { "sage_mode" },
+      {},
       "Single Disperse All" },
     { R"({"effect":"single_disperse_all"})", {}, { "fast_forward" }, {}, { "fast_forward" }, "Single Disperse All" },
   };
@@ -222,7 +242,8 @@ TEST_F(TurnStart, TheLastTargetRollsItsParryAtTheNextTurnStart) {
     bool actorIsCharacter;
     bool parried;
   } cases[] = {
-    { "block 100", 100, 0, false, true },      { "block 0 never parries", 0, 0, false, false },
+    { "block 100", 100, 0, false, true },
+    { "block 0 never parries", 0, 0, false, false },
     { "strictly above the roll", 100, 1, true, false },  // 99: parried unless the roll is 99 or 100
     { "a character ignores part of it", 100, 100, true, false },
   };

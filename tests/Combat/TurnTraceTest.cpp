@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "support/BattleFixture.h"
 #include "Combat/TurnTrace.h"
 #include "platform/net/tcp/LineServer.h"
+#include "support/BattleFixture.h"
 #include "support/LinePeer.h"
 
 namespace dw::test {

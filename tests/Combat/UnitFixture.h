@@ -19,7 +19,8 @@ enum class Kind { Character, Npc, Enemy, Pet };
 
 class TestUnit : public Combatant {
  public:
-  TestUnit(Kind kind, std::string team, int32_t slot, std::string id) : kind_(kind), team_(std::move(team)), slot_(slot) {
+  TestUnit(Kind kind, std::string team, int32_t slot, std::string id)
+      : kind_(kind), team_(std::move(team)), slot_(slot) {
     player_identification = std::move(id);
     const std::string managerTeam = kind == Kind::Pet ? team_ + "_pet" : team_;
     health_manager = std::make_shared<HealthManager>(managerTeam, slot);
@@ -53,10 +54,14 @@ class TestUnit : public Combatant {
   }
   // Adds an active record straight to a list, as the battle may.
   EffectRecord give(const std::string& effect, int32_t duration = 2, double amount = 0, bool debuff = false) {
-    auto record = makeEffectRecord({{"effect", effect}, {"duration", duration}, {"amount", amount},
-                                    {"type", debuff ? "Debuff" : "Buff"}});
-    if (debuff) effects_manager->pushDebuff(record);
-    else effects_manager->pushBuff(record);
+    auto record = makeEffectRecord({ { "effect", effect },
+                                     { "duration", duration },
+                                     { "amount", amount },
+                                     { "type", debuff ? "Debuff" : "Buff" } });
+    if (debuff)
+      effects_manager->pushDebuff(record);
+    else
+      effects_manager->pushBuff(record);
     return record;
   }
 
@@ -73,11 +78,11 @@ class TestBattle : public UnitBattle {
  public:
   std::shared_ptr<TestUnit> add(Kind kind, const std::string& team, int32_t slot, const std::string& id) {
     auto unit = std::make_shared<TestUnit>(kind, team, slot, id);
-    units[{kind == Kind::Pet ? team + "_pet" : team, slot}] = unit;
+    units[{ kind == Kind::Pet ? team + "_pet" : team, slot }] = unit;
     return unit;
   }
   std::shared_ptr<TestUnit> unit(const std::string& team, int32_t slot) {
-    auto found = units.find({team, slot});
+    auto found = units.find({ team, slot });
     return found == units.end() ? nullptr : found->second;
   }
 

@@ -44,9 +44,8 @@ TEST_F(UnitsBattle, CharacterPetAndNpcFightEnemiesToTheEnd) {
       if (auto b = weak.lock()) b->scheduleTimeout(0, [unit] { unit->getAttack(); });
   };
   BattleManager::startBattle();
-  ASSERT_TRUE(waitFor([&] {
-    return screen->getUnit("player_pet", 0) && screen->getUnit("player", 1) && screen->getUnit("enemy", 1);
-  }));
+  ASSERT_TRUE(waitFor(
+      [&] { return screen->getUnit("player_pet", 0) && screen->getUnit("player", 1) && screen->getUnit("enemy", 1); }));
   auto own = character("player", 0);
   ASSERT_TRUE(own) << "our character is placed";
   auto pet = std::dynamic_pointer_cast<PetModel>(screen->getUnit("player_pet", 0));

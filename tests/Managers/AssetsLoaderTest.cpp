@@ -32,7 +32,9 @@ class MovieText {
                   { "draw", Json::array({ Json::array({ "beginFill", colour, 1 }),
                                           Json::array({ "drawRect", 0, 0, 10, 10 }), Json::array({ "endFill" }) }) } });
   }
-  int clip(Json children) { return push({ { "type", "clip" }, { "frames", Json::array({ { { "children", children } } }) } }); }
+  int clip(Json children) {
+    return push({ { "type", "clip" }, { "frames", Json::array({ { { "children", children } } }) } });
+  }
   static Json child(int symbol, const std::string& name = "", Json extra = Json::object()) {
     Json c = { { "symbol", symbol } };
     if (!name.empty()) c["name"] = name;
@@ -101,8 +103,9 @@ class AssetsLoaderTest : public ::testing::Test {
     int body = m.clip({ MovieText::child(skin, "skin_color"), MovieText::child(cloth) });
     int hand = m.clip({ MovieText::child(skin, "skin_color") });
     write("items/" + id + ".dwm",
-          m.document({ MovieText::child(body, "upper_body", { { "x", 30 }, { "y", -4 }, { "rotation", 120 }, { "scale", 2 } }),
-                       MovieText::child(hand, "left_hand") }));
+          m.document(
+              { MovieText::child(body, "upper_body", { { "x", 30 }, { "y", -4 }, { "rotation", 120 }, { "scale", 2 } }),
+                MovieText::child(hand, "left_hand") }));
   }
   void writeHeadMovies() {
     MovieText hair;
@@ -113,7 +116,8 @@ class AssetsLoaderTest : public ::testing::Test {
     write("items/hair_a.dwm", hair.document({ MovieText::child(front, "hair"), MovieText::child(back, "back_hair") }));
     MovieText face;
     int skin = face.square(0x808080);
-    write("items/face_a.dwm", face.document({ MovieText::child(face.clip({ MovieText::child(skin, "skin_color") }), "face") }));
+    write("items/face_a.dwm",
+          face.document({ MovieText::child(face.clip({ MovieText::child(skin, "skin_color") }), "face") }));
     MovieText back_item;
     write("items/back_a.dwm", back_item.document({ MovieText::child(back_item.clip(Json::array()), "back_item") }));
   }
@@ -124,7 +128,8 @@ class AssetsLoaderTest : public ::testing::Test {
       complete = true;
       AssetsLoader::displayCharacter(*queue);
     });
-    queue->addListener(platform::LoaderEventKind::Error, [queue](const platform::LoaderEvent&) { queue->removeFailedItems(); });
+    queue->addListener(platform::LoaderEventKind::Error,
+                       [queue](const platform::LoaderEvent&) { queue->removeFailedItems(); });
     queue->start();
     ASSERT_TRUE(runtime.runUntil([&] { return complete; }, 10000));
   }
@@ -145,11 +150,14 @@ TEST_F(AssetsLoaderTest, PartsGoIntoTheirHoldersResetAndColoured) {
   auto plain = figure("null|255", -1);
   auto queue = assets.createUniqueQueue(5, "preview");
   std::string name = queue->name();
-  for (auto [id, parts] : { std::pair { "set_a", AssetsLoader::clothingParts }, { "hair_a", AssetsLoader::hairstyleParts },
-                            { "face_a", AssetsLoader::faceParts }, { "back_a", AssetsLoader::backItemParts },
+  for (auto [id, parts] : { std::pair { "set_a", AssetsLoader::clothingParts },
+                            { "hair_a", AssetsLoader::hairstyleParts },
+                            { "face_a", AssetsLoader::faceParts },
+                            { "back_a", AssetsLoader::backItemParts },
                             { "wpn_missing", AssetsLoader::weaponParts } })
     ASSERT_TRUE(AssetsLoader::addItemToLoader(queue, id, dressed, parts));
-  for (auto [id, parts] : { std::pair { "set_b", AssetsLoader::clothingParts }, { "hair_a", AssetsLoader::hairstyleParts } })
+  for (auto [id, parts] :
+       { std::pair { "set_b", AssetsLoader::clothingParts }, { "hair_a", AssetsLoader::hairstyleParts } })
     ASSERT_TRUE(AssetsLoader::addItemToLoader(queue, id == std::string("hair_a") ? "hair_01" : id, plain, parts))
         << "one request per id and loader: the second figure's hair comes from a copy";
   std::filesystem::copy_file(folder.path() / "items/hair_a.dwm", folder.path() / "items/hair_01.dwm",
@@ -200,8 +208,12 @@ TEST_F(AssetsLoaderTest, ColourStrings) {
     std::string text;
     std::optional<uint32_t> first, second;
   } cases[] = {
-    { "16711680|255", 0xFF0000, 0x0000FF }, { "null|255", std::nullopt, 255 }, { "null|null", std::nullopt, std::nullopt },
-    { "0x00ff00|7", 0x00FF00, 7 },          { "123", 123, 0 },                  { "abc|", 0, 0 },
+    { "16711680|255", 0xFF0000, 0x0000FF },
+    { "null|255", std::nullopt, 255 },
+    { "null|null", std::nullopt, std::nullopt },
+    { "0x00ff00|7", 0x00FF00, 7 },
+    { "123", 123, 0 },
+    { "abc|", 0, 0 },
     { "-1|16777217", 0xFFFFFF, 1 },  // the low 24 bits
   };
   for (const Case& c : cases) {
@@ -233,10 +245,18 @@ TEST_F(AssetsLoaderTest, FoldersByKindAndIdsThatAreNotFileNames) {
   struct Case {
     std::string id, folder;
   } cases[] = {
-    { "skill_12", "skills/" },  { "pet_skill_1", "pets/" }, { "essential_3", "essentials/" },
-    { "material_69", "materials/" }, { "item_7", "consumables/" }, { "back_pet_2", "items/" },
-    { "wpn_05", "items/" },     { "hair_03_1", "items/" }, { "ene_9", "enemy/" },
-    { "npc_4", "npcs/" },        { "mission_2", "mission/" }, { "whatever", "items/" },
+    { "skill_12", "skills/" },
+    { "pet_skill_1", "pets/" },
+    { "essential_3", "essentials/" },
+    { "material_69", "materials/" },
+    { "item_7", "consumables/" },
+    { "back_pet_2", "items/" },
+    { "wpn_05", "items/" },
+    { "hair_03_1", "items/" },
+    { "ene_9", "enemy/" },
+    { "npc_4", "npcs/" },
+    { "mission_2", "mission/" },
+    { "whatever", "items/" },
   };
   for (const Case& c : cases) EXPECT_EQ(AssetsLoader::getItemPath(c.id), c.folder) << c.id;
 

@@ -67,8 +67,9 @@ TEST_F(BattleGear, MaximumHpLeavesOutDisabledGearAndSetRows) {
     int32_t hp;
   };
   // The set's 1000 HP never counts in the battle figure.
-  for (const Case& c : {Case{"", 1175}, Case{"disable_weapon_effect", 1075}, Case{"disable_items_effect", 1000}}) {
-    fx.active = {c.debuff};
+  for (const Case& c :
+       { Case { "", 1175 }, Case { "disable_weapon_effect", 1075 }, Case { "disable_items_effect", 1000 } }) {
+    fx.active = { c.debuff };
     EXPECT_EQ(StatManager::recalculateHp(unit), c.hp) << c.debuff;
   }
   unit.loaded = false;  // no gear stage before the action bar has loaded
@@ -82,7 +83,7 @@ TEST_F(BattleGear, MaximumCpCountsPassivesAndGearBeforeTheBarHasLoaded) {
   unit.senjutsu = "skill_3001:1";
   unit.loaded = false;
   EXPECT_EQ(StatManager::getCp(unit), 1210);  // 1100 after the passive, +10 % from the back item
-  fx.active = {"disable_items_effect"};
+  fx.active = { "disable_items_effect" };
   EXPECT_EQ(StatManager::getCp(unit), 1100);
 }
 
@@ -92,9 +93,9 @@ TEST_F(BattleGear, AgilityOfATeammateWhoseWeaponIsDisabled) {
   unit.talents = "skill_1003:1";
   // 100 + 10 % = 110; weapon +10; set of weapon, back item and clothing: +5, +7.
   EXPECT_EQ(StatManager::getAgility(unit), 132);
-  fx.active = {"disable_weapon_effect"};
+  fx.active = { "disable_weapon_effect" };
   EXPECT_EQ(StatManager::getAgility(unit), 115);  // no weapon row; two pieces left: +5
-  fx.active = {"disable_items_effect"};
+  fx.active = { "disable_items_effect" };
   EXPECT_EQ(StatManager::getAgility(unit), 110);
 }
 
@@ -109,7 +110,7 @@ TEST_F(BattleGear, DisabledPassivesCountOnlyInPurifyAndAgility) {
     int32_t hp;
   };
   auto figures = [&] {
-    return Figures{StatManager::getAgility(unit), StatManager::getCritical(unit), StatManager::getHp(unit)};
+    return Figures { StatManager::getAgility(unit), StatManager::getCritical(unit), StatManager::getHp(unit) };
   };
   const Figures on = figures();
   EXPECT_EQ(on.agility, 110);

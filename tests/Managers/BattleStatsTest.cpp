@@ -38,7 +38,7 @@ TEST_F(BattleStats, ClanWarShareOfMaximumHpAndCp) {
     int32_t hp;
     int32_t cp;
   };
-  const Case cases[] = {{true, true, 2256, 1833}, {false, true, 1410, 1410}, {true, false, 1410, 1410}};
+  const Case cases[] = { { true, true, 2256, 1833 }, { false, true, 1410, 1410 }, { true, false, 1410, 1410 } };
   for (const Case& c : cases) {
     Character::is_clan_war = c.clanWar;
     FakeCombatant u = unit;
@@ -87,10 +87,10 @@ TEST_F(BattleStats, SpIsTheBaseOfTheLevel) {
 
 TEST_F(BattleStats, ChanceFiguresTakeTheirBuffsThenDebuffs) {
   unit.level = 50;
-  unit.wind = 41;       // agility 100, dodge 21.4
-  unit.water = 31;      // purify 12.4
-  unit.lightning = 3;   // critical 6.2
-  unit.earth = 99;      // counts in none of them
+  unit.wind = 41;  // agility 100, dodge 21.4
+  unit.water = 31;  // purify 12.4
+  unit.lightning = 3;  // critical 6.2
+  unit.earth = 99;  // counts in none of them
   fx.buffs["agility"] = Value::parse(R"([{"effect":"increase_agility","calc_type":"percent","amount":20}])");
   fx.debuffs["agility"] = Value::parse(R"([{"effect":"slow","calc_type":"percent","amount":30}])");
   fx.buffs["purify"] = Value::parse(R"([{"effect":"increase_purify","amount":10,"calc_type":"percent"}])");
@@ -133,7 +133,7 @@ TEST_F(BattleStats, BlockAndConversionChancesFromTheGearRows) {
     int32_t current;
     int32_t block;
   };
-  for (const Case c : {Case{299, 65}, Case{300, 15}}) {
+  for (const Case c : { Case { 299, 65 }, Case { 300, 15 } }) {
     health.current = c.current;
     EXPECT_EQ(StatManager::getBlockChance(unit), c.block) << c.current;
   }
@@ -144,9 +144,9 @@ TEST_F(BattleStats, BlockAndConversionChancesFromTheGearRows) {
 
 TEST_F(BattleStats, WeaponRowsCountUnlessADebuffDisablesThem) {
   EXPECT_TRUE(StatManager::canCheckWpnEffects(unit));
-  fx.active = {"disable_weapon_effect"};
+  fx.active = { "disable_weapon_effect" };
   EXPECT_FALSE(StatManager::canCheckWpnEffects(unit));
-  fx.active = {"disable_items_effect"};
+  fx.active = { "disable_items_effect" };
   EXPECT_FALSE(StatManager::canCheckWpnEffects(unit));
   unit.fx = nullptr;
   EXPECT_TRUE(StatManager::canCheckWpnEffects(unit));

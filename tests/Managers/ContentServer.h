@@ -26,7 +26,7 @@ class ContentServer {
  private:
   struct File {
     std::string body;
-    int delayMs;    // every answer
+    int delayMs;  // every answer
     int slowFirst;  // the first answer only, when delayMs is 0
   };
   LoopbackHttpServer m_server { [this](const LoopbackHttpServer::Request& r) {

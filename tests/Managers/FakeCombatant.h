@@ -18,7 +18,7 @@ class FakeEffects : public BattleStatEffects {
   std::function<int32_t(int32_t)> senjutsuHp = [](int32_t) { return 0; };
   std::function<int32_t(int32_t)> senjutsuCp = [](int32_t) { return 0; };
   double talentCpPercent = 0;
-  std::map<std::string, platform::Value, std::less<>> buffs;    // kind -> array of records
+  std::map<std::string, platform::Value, std::less<>> buffs;  // kind -> array of records
   std::map<std::string, platform::Value, std::less<>> debuffs;  // kind -> array of records
   int32_t purifyFromCp = 0;
   double gearAgility = 0;

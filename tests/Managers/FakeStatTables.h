@@ -20,14 +20,14 @@ class FakeStatTables : public StatTables {
   mutable int setTallies = 0;
   mutable bool lastCountedWeapon = true;
 
-  GearRows weaponRows(std::string_view id) const override { return {rows(weapons_, id), nullptr}; }
-  GearRows backItemRows(std::string_view id) const override { return {rows(backItems_, id), nullptr}; }
-  GearRows accessoryRows(std::string_view id) const override { return {rows(accessories_, id), nullptr}; }
+  GearRows weaponRows(std::string_view id) const override { return { rows(weapons_, id), nullptr }; }
+  GearRows backItemRows(std::string_view id) const override { return { rows(backItems_, id), nullptr }; }
+  GearRows accessoryRows(std::string_view id) const override { return { rows(accessories_, id), nullptr }; }
   GearRows setRows(const WornGear&, bool countWeapon) const override {
     ++setTallies;
     lastCountedWeapon = countWeapon;
     if (!sets_.is_array()) return {};
-    return {sets_.get_ref<const platform::Value::array_t&>(), nullptr};
+    return { sets_.get_ref<const platform::Value::array_t&>(), nullptr };
   }
   const platform::Value* talentLevelRow(std::string_view id, std::string_view level) const override {
     return row(talents_, id, level);

@@ -17,7 +17,7 @@ class GearSummary : public ::testing::Test {
     tables.weapon("w", weapon);
     tables.backItem("b", back);
     tables.sets(sets);
-    gear = EffectGroups::build(tables, {"w", "b"});
+    gear = EffectGroups::build(tables, { "w", "b" });
     in.gear = &gear;
     in.tables = &tables;
     return StatManager::getGearStats(in);
@@ -29,8 +29,8 @@ class GearSummary : public ::testing::Test {
 
 TEST_F(GearSummary, NothingWornGivesTheStartValues) {
   const GearStats s = summary("[]");
-  for (double v : {s.damageBonus, s.damageReduce, s.damageReduceFlat, s.hpRegen, s.cpRegen, s.spRegen, s.block,
-                   s.cpCostReduce, s.freeSkillChance, s.cpShield, s.critDamageFlat})
+  for (double v : { s.damageBonus, s.damageReduce, s.damageReduceFlat, s.hpRegen, s.cpRegen, s.spRegen, s.block,
+                    s.cpCostReduce, s.freeSkillChance, s.cpShield, s.critDamageFlat })
     EXPECT_EQ(v, 0);
   EXPECT_TRUE(s.procs.empty());
   EXPECT_EQ(s.combustion, 0);
@@ -83,8 +83,9 @@ TEST_F(GearSummary, ChanceRowsBecomeProcs) {
     double amount;
     double chance;
   };
-  const Proc expected[] = {{"damage_reduce", 20, 30}, {"hp_recover", 200, 50}, {"cp_recover", 7, 99},
-                           {"damage_reduce", 5, 40}};  // a set row is no flat reduction
+  const Proc expected[] = {
+    { "damage_reduce", 20, 30 }, { "hp_recover", 200, 50 }, { "cp_recover", 7, 99 }, { "damage_reduce", 5, 40 }
+  };  // a set row is no flat reduction
   for (size_t i = 0; i < s.procs.size(); ++i) {
     EXPECT_EQ(s.procs[i].effect, expected[i].effect);
     EXPECT_EQ(s.procs[i].amount, expected[i].amount);
@@ -131,8 +132,8 @@ TEST_F(GearSummary, DamageReductionIsCappedAndCriticalDamageAddsUp) {
                                   {"effect":"mortal","amount":10.7,"calc_type":"percent"},
                                   {"effect":"attacker_critical_damage_bonus","amount":30.9,"calc_type":"number"},
                                   {"effect":"mortal","amount":99}])");
-  EXPECT_EQ(s.damageReduce, 75);       // 40 + 50, capped
-  EXPECT_EQ(s.damageReduceFlat, 6);    // round(2.6 + 3.4)
+  EXPECT_EQ(s.damageReduce, 75);  // 40 + 50, capped
+  EXPECT_EQ(s.damageReduceFlat, 6);  // round(2.6 + 3.4)
   EXPECT_EQ(s.critDamage, 150 + 8 + 20);  // 10 + 5 + 4.5 = 19.5, rounded up
   EXPECT_EQ(s.critDamageFlat, 50);
 }
@@ -152,7 +153,7 @@ TEST_F(GearSummary, PassiveSumsAndResistances) {
   summary(R"([{"effect":"stun_resistance","amount":10.8},{"effect":"stun_resistion","amount":0,"chance":25.5},
               {"effect":"slow_resistance","amount":40}])",
           "[null]", R"([{"effect":"stun_resistance","amount":-1,"chance":5}])");
-  static constexpr std::string_view STUN[] = {"stun_resistance", "stun_resistion"};
+  static constexpr std::string_view STUN[] = { "stun_resistance", "stun_resistion" };
   EXPECT_EQ(StatManager::gearResist(gear, STUN), 40);
   EXPECT_EQ(StatManager::equippedRows(gear).size(), 4u);  // the null row is left out
 }
@@ -162,9 +163,8 @@ TEST(StatNumbers, ShortNumberText) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{999, "999"},     {12.5, "12.5"},  {1500, "1.5K"},     {1000, "1K"},
-                        {1999, "1.9K"},   {1250000, "1.2M"}, {3e9, "3B"},      {5e12, "5000B"},
-                        {-5000, "-5000"}, {0, "0"}};
+  const Case cases[] = { { 999, "999" },      { 12.5, "12.5" }, { 1500, "1.5K" },  { 1000, "1K" },     { 1999, "1.9K" },
+                         { 1250000, "1.2M" }, { 3e9, "3B" },    { 5e12, "5000B" }, { -5000, "-5000" }, { 0, "0" } };
   for (const Case& c : cases) EXPECT_EQ(StatManager::formatNumber(c.value), c.text) << c.value;
   EXPECT_EQ(StatManager::formatNumber(Value("abc")), "abc");
   EXPECT_EQ(StatManager::formatNumber(Value(2500)), "2.5K");

@@ -94,7 +94,9 @@ class IconHubTest : public ::testing::Test, public GameHarness {
   // Runs until every queued icon movie arrived or failed and was placed or dropped.
   bool settle() {
     return runtime.runUntil(
-        [] { return !Tolvenhart::loader || Tolvenhart::loader->itemsTotal() == 0 || Tolvenhart::pendingRequests() == 0; },
+        [] {
+          return !Tolvenhart::loader || Tolvenhart::loader->itemsTotal() == 0 || Tolvenhart::pendingRequests() == 0;
+        },
         5000);
   }
   // The paths queued on the icon loader, in order.

@@ -16,20 +16,22 @@ TEST(LoginCrypt, IvTextIsFilledByPkcs5AndTheResultIsBase64OfTheCiphertext) {
     std::string iv;
     platform::Bytes vector;
   } cases[] = {
-    { "1234567890123456", platform::Bytes(std::string_view("1234567890123456").begin(),
-                                          std::string_view("1234567890123456").end()) },
-    { "1402957321", [] {
+    { "1234567890123456",
+      platform::Bytes(std::string_view("1234567890123456").begin(), std::string_view("1234567890123456").end()) },
+    { "1402957321",
+      [] {
         std::string_view text = "1402957321";
         platform::Bytes v(text.begin(), text.end());
         v.insert(v.end(), 6, 6);
         return v;
       }() },
     // A text of a large number runs past one block: its first 16 bytes are the vector.
-    { "1.2345678901234568e+21", platform::Bytes(std::string_view("1.23456789012345").begin(),
-                                                std::string_view("1.23456789012345").end()) },
+    { "1.2345678901234568e+21",
+      platform::Bytes(std::string_view("1.23456789012345").begin(), std::string_view("1.23456789012345").end()) },
   };
   for (const Case& c : cases) {
-    for (std::string text : { std::string(), std::string("shadowleaf"), std::string("p\xC3\xA4ss w\xC3\xB6rd 16 bytes+") }) {
+    for (std::string text :
+         { std::string(), std::string("shadowleaf"), std::string("p\xC3\xA4ss w\xC3\xB6rd 16 bytes+") }) {
       auto sealed = Crypt::encrypt(text, key, c.iv);
       ASSERT_TRUE(sealed) << sealed.error();
       auto expected = crypto::aes128CbcEncrypt(key, c.vector, text);

@@ -41,7 +41,8 @@ TEST_F(ModelLoaderTest, SeveralIdsFillNumberedSlotsEachFromItsOwnLoader) {
   for (auto id : { "wpn_1", "wpn_2", "wpn_3" }) icon(std::string("items/") + id);
   auto parent = row("icon", 3);
   AssetsLoader::loadIcons({ "wpn_1", "wpn_2", "wpn_3" }, parent, "icon");
-  ASSERT_TRUE(until([&] { return iconsIn(parent, "icon0") + iconsIn(parent, "icon1") + iconsIn(parent, "icon2") == 3; }));
+  ASSERT_TRUE(
+      until([&] { return iconsIn(parent, "icon0") + iconsIn(parent, "icon1") + iconsIn(parent, "icon2") == 3; }));
   for (auto slot : { "icon0", "icon1", "icon2" }) EXPECT_TRUE(parent->getChildByName(slot)->visible()) << slot;
   EXPECT_EQ(*parent->getChildByName("icon2")->property<std::string>("item_id"), "wpn_3");
 
@@ -85,7 +86,8 @@ TEST_F(ModelLoaderTest, OwnedCountsAndPetsAreNeverCurrencies) {
   auto none = amountField(parent->getChild<MovieClip>("icon0"));
   auto four = amountField(parent->getChild<MovieClip>("icon1"));
   AssetsLoader::loadIcons({ "material_2", "material_3", "pet_gold_1" }, parent, "icon", nullptr, true);
-  ASSERT_TRUE(until([&] { return iconsIn(parent, "icon0") + iconsIn(parent, "icon1") + iconsIn(parent, "icon2") == 3; }));
+  ASSERT_TRUE(
+      until([&] { return iconsIn(parent, "icon0") + iconsIn(parent, "icon1") + iconsIn(parent, "icon2") == 3; }));
   EXPECT_EQ(none->text(), "x0");
   EXPECT_EQ(four->text(), "x" + std::to_string(Character::getMaterialAmount("material_3")));
   EXPECT_EQ(content.requests("pets/pet_gold_1.dwm"), 1) << "a pet id loads its movie";
@@ -121,7 +123,9 @@ TEST_F(ModelLoaderTest, TheFigureIsDressedFromTheRecordOrThePreview) {
   EXPECT_EQ(*figure->property<std::string>(AssetsLoader::HAIR_COLOR_FIELD), "1|2");
   EXPECT_EQ(*figure->property<double>(AssetsLoader::SKIN_COLOR_FIELD), 0);
   AssetsLoader::loadCharacter(figure, "preview");
-  ASSERT_TRUE(until([&] { return content.requests("items/wpn_8.dwm") == 1 && AssetsLoader::pendingRequests(*AssetsLoader::charLoader) == 0; }));
+  ASSERT_TRUE(until([&] {
+    return content.requests("items/wpn_8.dwm") == 1 && AssetsLoader::pendingRequests(*AssetsLoader::charLoader) == 0;
+  }));
   EXPECT_EQ(content.requests("items/wpn_7.dwm"), 1) << "the preview has its own weapon";
 }
 

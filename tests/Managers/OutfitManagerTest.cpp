@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Managers/OutfitManager.h"
 #include "Managers/SetMain.h"
@@ -125,7 +125,8 @@ TEST_F(OutfitManagerTest, DressesAFigureAndRedressesItWithoutLeftovers) {
   m->fillOutfit(f, "wpn_06", "back_01", "set_01_%s", "hair_03_%s", "face_01_%s", "0x3355ff|0xffcc00",
                 "0xc08060|0xe0b090", "logo_01");
   settle(m);
-  for (std::string_view part : OutfitManager::BODY_PARTS) EXPECT_EQ(kids(f, part), part == "left_upper_arm" ? 2 : 1) << part;
+  for (std::string_view part : OutfitManager::BODY_PARTS)
+    EXPECT_EQ(kids(f, part), part == "left_upper_arm" ? 2 : 1) << part;
   EXPECT_EQ(kids(f, "skirt"), 1);
   EXPECT_EQ(kids(f, "back"), 1);
   EXPECT_EQ(kids(f, "back_hair"), 1);
@@ -136,8 +137,10 @@ TEST_F(OutfitManagerTest, DressesAFigureAndRedressesItWithoutLeftovers) {
   auto* hair = slot(f, "head.hair")->getChildAt(0).get();
   EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(hair, "hair_color_1"), 0x3355ff));
   EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(hair, "hair_color_2"), 0xffcc00));
-  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "left_hand")->getChildAt(0).get(), "skin_color"), 0xc08060));
-  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "head.face")->getChildAt(0).get(), "skin_color"), 0xe0b090));
+  EXPECT_TRUE(
+      tinted(OutfitManager::findNamedDescendant(slot(f, "left_hand")->getChildAt(0).get(), "skin_color"), 0xc08060));
+  EXPECT_TRUE(
+      tinted(OutfitManager::findNamedDescendant(slot(f, "head.face")->getChildAt(0).get(), "skin_color"), 0xe0b090));
   // The gauntlet: a hand part over the left hand, the layer on top, the weapon drawing hidden.
   auto mount = f->getChild<DisplayObjectContainer>(OutfitManager::HAND_WEAPON);
   ASSERT_TRUE(mount);
@@ -150,7 +153,8 @@ TEST_F(OutfitManagerTest, DressesAFigureAndRedressesItWithoutLeftovers) {
   m->genderOverride = 0;
   m->fillOutfit(f, "wpn_02", "back_01", "set_01_0", "hair_01_0", "face_01_0", "0x222222|0x777777", "");
   settle(m);
-  for (std::string_view part : OutfitManager::BODY_PARTS) EXPECT_EQ(kids(f, part), part == "left_upper_arm" ? 2 : 1) << part;
+  for (std::string_view part : OutfitManager::BODY_PARTS)
+    EXPECT_EQ(kids(f, part), part == "left_upper_arm" ? 2 : 1) << part;
   EXPECT_EQ(kids(f, "skirt"), 0) << "a set without a skirt takes the earlier skirt away";
   EXPECT_EQ(kids(f, "back_hair"), 0);
   EXPECT_EQ(kids(f, "weapon"), 1);
@@ -159,7 +163,8 @@ TEST_F(OutfitManagerTest, DressesAFigureAndRedressesItWithoutLeftovers) {
   EXPECT_FALSE(mount->visible());
   for (const auto& child : f->children()) EXPECT_FALSE(child->hasProperty("_gauntlet")) << "an old gauntlet layer";
   // The skin colours of the earlier fill are kept when the new one gives "".
-  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "left_hand")->getChildAt(0).get(), "skin_color"), 0xc08060));
+  EXPECT_TRUE(
+      tinted(OutfitManager::findNamedDescendant(slot(f, "left_hand")->getChildAt(0).get(), "skin_color"), 0xc08060));
   expectMatchesSnapshot(renderer.renderStage(*stage), "tests/Managers/snapshots/figure_redressed.png");
 }
 
@@ -230,7 +235,8 @@ TEST_F(OutfitManagerTest, HeadFillsRunInTurnAndAFailedHairEndsItsFill) {
   auto* hair = slot(second, "hair")->getChildAt(0).get();
   EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(hair, "hair_color_1"), 0xff0000));
   EXPECT_TRUE(untouched(OutfitManager::findNamedDescendant(hair, "hair_color_2")));
-  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(second, "face")->getChildAt(0).get(), "skin_color"), 0x123456));
+  EXPECT_TRUE(
+      tinted(OutfitManager::findNamedDescendant(slot(second, "face")->getChildAt(0).get(), "skin_color"), 0x123456));
 
   m->destroy();
   EXPECT_EQ(second->numChildren(), 0) << "a filled head is left with no children";
@@ -279,7 +285,8 @@ TEST_F(OutfitManagerTest, ColourStringsOnTheHooks) {
     check(OutfitManager::findNamedDescendant(hair, "hair_color_2"), c.hair2);
     check(slot(f, "upper_body")->getChildAt(0)->as<DisplayObjectContainer>()->getChildByName("skin_color").get(),
           c.clothing);
-    check(slot(f, "head.face")->getChildAt(0)->as<DisplayObjectContainer>()->getChildByName("skin_color").get(), c.face);
+    check(slot(f, "head.face")->getChildAt(0)->as<DisplayObjectContainer>()->getChildByName("skin_color").get(),
+          c.face);
     m->destroy();
     f->removeFromParent();
   }
@@ -292,7 +299,7 @@ TEST_F(OutfitManagerTest, GenderDigitsOfIds) {
     OutfitManager::Text out;
   };
   const Case cases[] = {
-    { "set_01_0", 1, "set_01_1" }, { "hair_03_%s", 1, "hair_03_1" }, { "wpn_01", 1, "wpn_01" },
+    { "set_01_0", 1, "set_01_1" },   { "hair_03_%s", 1, "hair_03_1" },  { "wpn_01", 1, "wpn_01" },
     { "face_01_1", 0, "face_01_0" }, { std::nullopt, 1, std::nullopt },
   };
   for (const Case& c : cases) EXPECT_EQ(OutfitManager::forceGender(c.id, c.gender), c.out) << c.id.value_or("null");
@@ -365,7 +372,8 @@ TEST_F(OutfitManagerTest, AnItemFileThatChangedDressesAsItsNewBytesSay) {
     EXPECT_EQ(it->second.height, r.height);
   }
   ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_NE(drawn["wpn_02"].width * 1000 + drawn["wpn_02"].height, drawn["wpn_03"].width * 1000 + drawn["wpn_03"].height)
+  EXPECT_NE(drawn["wpn_02"].width * 1000 + drawn["wpn_02"].height,
+            drawn["wpn_03"].width * 1000 + drawn["wpn_03"].height)
       << "the two weapons of the fixture differ in size";
   std::filesystem::remove_all(dir);
 }
@@ -485,11 +493,13 @@ TEST_F(OutfitManagerTest, ACastsPartsStayOutOfTheRecordAndServeTheNextCast) {
     for (const auto* list : { &OutfitManager::weapon_mc, &OutfitManager::back_mc, &OutfitManager::set_mc,
                               &OutfitManager::hair_mc, &OutfitManager::face_mc })
       EXPECT_TRUE(list->empty());
-    for (const auto* last : { &OutfitManager::hairMC, &OutfitManager::backHairMC, &OutfitManager::setMC,
-                              &OutfitManager::faceMC })
+    for (const auto* last :
+         { &OutfitManager::hairMC, &OutfitManager::backHairMC, &OutfitManager::setMC, &OutfitManager::faceMC })
       EXPECT_FALSE(*last);
-    if (i == 0) first = parts;
-    else EXPECT_EQ(parts, first) << "the first cast's parts, handed out again";
+    if (i == 0)
+      first = parts;
+    else
+      EXPECT_EQ(parts, first) << "the first cast's parts, handed out again";
     cast->destroy();  // the cast ends: its clip is emptied
     f->removeFromParent();
   }
@@ -597,8 +607,9 @@ TEST_F(OutfitManagerTest, TheGauntletLayerCalibratesInStandbyAndThenRidesOnTheHa
 // The three picture-built sets of the content: the sixteen part clips in their order at the main clip's origin,
 // each picture at its layout's offset scaled by a third, the skirt empty, the icon cut to its 100 by 100 box.
 TEST_F(OutfitManagerTest, PictureBuiltSetsLayTheirPartsOutByTheirLayout) {
-  const std::pair<const char*, SetMain::Layout> sets[] = {
-    { "set_02_0", SetMain::Layout::A }, { "set_03_1", SetMain::Layout::B }, { "set_04_0", SetMain::Layout::C } };
+  const std::pair<const char*, SetMain::Layout> sets[] = { { "set_02_0", SetMain::Layout::A },
+                                                           { "set_03_1", SetMain::Layout::B },
+                                                           { "set_04_0", SetMain::Layout::C } };
   for (const auto& [id, layout] : sets) {
     auto movie = platform::movie::Movie::loadFile(CONTENT + "items/" + id + ".dwm");
     ASSERT_TRUE(movie.movie) << id << ": " << movie.error;
@@ -643,13 +654,11 @@ TEST_F(OutfitManagerTest, PictureBuiltSetsLayTheirPartsOutByTheirLayout) {
 TEST_F(OutfitManagerTest, APictureBuiltSetTakesTheSkirtAwayAndKeepsItsColours) {
   auto m = OutfitManager::create();
   auto f = figure();
-  m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_1", "hair_01_1", "face_01_1", std::nullopt,
-                "0xc08060|0xe0b090");
+  m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_1", "hair_01_1", "face_01_1", std::nullopt, "0xc08060|0xe0b090");
   settle(m);
   ASSERT_EQ(kids(f, "skirt"), 1);
   ASSERT_GT(slot(f, "skirt")->getChildAt(0)->as<DisplayObjectContainer>()->numChildren(), 0);
-  m->fillOutfit(f, std::nullopt, std::nullopt, "set_02_1", "hair_01_1", "face_01_1", std::nullopt,
-                "0xc08060|0xe0b090");
+  m->fillOutfit(f, std::nullopt, std::nullopt, "set_02_1", "hair_01_1", "face_01_1", std::nullopt, "0xc08060|0xe0b090");
   settle(m);
   for (std::string_view part : OutfitManager::BODY_PARTS) {
     ASSERT_EQ(kids(f, part), 1) << part;
@@ -663,7 +672,8 @@ TEST_F(OutfitManagerTest, APictureBuiltSetTakesTheSkirtAwayAndKeepsItsColours) {
   if (kids(f, "skirt") == 1) {
     EXPECT_EQ(slot(f, "skirt")->getChildAt(0)->as<DisplayObjectContainer>()->numChildren(), 0);
   }
-  EXPECT_TRUE(tinted(OutfitManager::findNamedDescendant(slot(f, "head.face")->getChildAt(0).get(), "skin_color"), 0xe0b090));
+  EXPECT_TRUE(
+      tinted(OutfitManager::findNamedDescendant(slot(f, "head.face")->getChildAt(0).get(), "skin_color"), 0xe0b090));
 }
 
 TEST_F(OutfitManagerTest, ClanLogoOnTheArm) {
@@ -696,8 +706,8 @@ TEST_F(OutfitManagerTest, ClanLogoOnTheArm) {
     const char* out;
   };
   const Case cases[] = {
-    { true, true, 0, "7", "logo_05" },  { true, true, 0, "8", "" }, { true, false, 0, "7", "" },
-    { false, true, 0, "7", "" },        { false, true, 99, "7", "logo_05" },
+    { true, true, 0, "7", "logo_05" }, { true, true, 0, "8", "" },          { true, false, 0, "7", "" },
+    { false, true, 0, "7", "" },       { false, true, 99, "7", "logo_05" },
   };
   Character::char_id = 7;
   Character::clan_banner = "logo_05";

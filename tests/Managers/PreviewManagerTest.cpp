@@ -40,7 +40,8 @@ MovieClipPtr previewClip(int frames, double left, double top, double width, doub
     frameList.push_back(frame);
   }
   symbols.push_back({ { "type", "clip" }, { "class", "Preview" }, { "frames", frameList } });
-  auto loaded = platform::movie::Movie::load(Value({ { "format", "dwmovie" }, { "version", 1 }, { "symbols", symbols } }).dump());
+  auto loaded =
+      platform::movie::Movie::load(Value({ { "format", "dwmovie" }, { "version", 1 }, { "symbols", symbols } }).dump());
   EXPECT_TRUE(loaded) << loaded.error;
   return loaded ? std::dynamic_pointer_cast<MovieClip>(loaded.movie->make("Preview")) : nullptr;
 }
@@ -179,7 +180,8 @@ TEST_F(PreviewManagerTest, AnEntityTakesTheFullScreenScaleOfItsAttackAndReturnsT
   EXPECT_EQ(player->preview_type, "entity");
   EXPECT_DOUBLE_EQ(clip->scaleX(), -0.7);
   EXPECT_TRUE(player->outfitBuilders().empty());
-  EXPECT_TRUE(clip->hasFrameScript(9) && clip->hasFrameScript(19) && clip->hasFrameScript(39) && clip->hasFrameScript(59));
+  EXPECT_TRUE(clip->hasFrameScript(9) && clip->hasFrameScript(19) && clip->hasFrameScript(39) &&
+              clip->hasFrameScript(59));
 
   clip->gotoAndStop("attack_12");
   player->addFullScreen();
@@ -234,7 +236,8 @@ TEST_F(PreviewManagerTest, DestroyEmptiesTheClipSilencesAndRestartsTheMusicOfThe
     shell->bgm_enabled = c.music;
     shell->combat = c.battle ? std::make_shared<platform::display::Sprite>() : nullptr;
     auto clip = previewClip(5, 0, 0, 10, 10, { "upper_body", "weapon", "fullScreenEffect" });
-    auto body = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(clip->getChildByName("upper_body"));
+    auto body =
+        std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(clip->getChildByName("upper_body"));
     body->addChild(std::make_shared<platform::display::Sprite>());
     auto player = PreviewManager::create(shell.get(), clip, skill({ { "fullscreen", { { "add", 1 } } } }));
     player->addFullScreen();

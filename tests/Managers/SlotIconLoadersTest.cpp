@@ -150,11 +150,20 @@ TEST_F(SlotIconLoadersTest, EveryIdHasItsFolder) {
     const char* id;
     const char* folder;
   };
-  for (const Case& c : { Case { "pet_fox", "pets" }, { "back_pet_fox", "items" }, { "wpn_pet_2", "items" },
-                         { "skill_120", "skills" }, { "pet_skill_3", "pets" }, { "item_33", "consumables" },
-                         { "essential_2", "essentials" }, { "material_9", "materials" }, { "npc_5", "npcs" },
-                         { "ene_12", "enemy" }, { "mission_277", "mission" }, { "hair_12_%s", "items" },
-                         { "accessory_4", "items" }, { "gold_5", "items" } }) {
+  for (const Case& c : { Case { "pet_fox", "pets" },
+                         { "back_pet_fox", "items" },
+                         { "wpn_pet_2", "items" },
+                         { "skill_120", "skills" },
+                         { "pet_skill_3", "pets" },
+                         { "item_33", "consumables" },
+                         { "essential_2", "essentials" },
+                         { "material_9", "materials" },
+                         { "npc_5", "npcs" },
+                         { "ene_12", "enemy" },
+                         { "mission_277", "mission" },
+                         { "hair_12_%s", "items" },
+                         { "accessory_4", "items" },
+                         { "gold_5", "items" } }) {
     EXPECT_EQ(SWFLoader::findPath(c.id), c.folder) << c.id;
     EXPECT_EQ(SWFInventory::getItemPath(c.id), c.folder) << c.id;
   }

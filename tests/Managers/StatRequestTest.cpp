@@ -25,10 +25,13 @@ class StatRequestTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(StatRequestTest, FiguresOfExplicitInputsComeInTheirShownForm) {
-  struct Case { const char* stat; Value expected; };
+  struct Case {
+    const char* stat;
+    Value expected;
+  };
   const Case cases[] = {
-      {"hp", 610}, {"cp", 610}, {"sp", -1800}, {"agility", 27}, {"critical", "6.2"},
-      {"dodge", "8.2"}, {"purify", "2.0"}, {"accuracy", "0.0"}, {"fire", 0}, {"", 0},
+    { "hp", 610 },      { "cp", 610 },       { "sp", -1800 },       { "agility", 27 }, { "critical", "6.2" },
+    { "dodge", "8.2" }, { "purify", "2.0" }, { "accuracy", "0.0" }, { "fire", 0 },     { "", 0 },
   };
   for (const auto& c : cases) {
     Value got = StatManager::calculate_stats_with_data(c.stat, 10, 5, 5, 8, 3, "wpn_unknown", "", "", "", "");
@@ -45,12 +48,11 @@ TEST_F(StatRequestTest, WithoutAWeaponOrLevelTheSignedInCharacterCounts) {
   Character::atrrib_wind = 8;
   Character::atrrib_lightning = 3;
   StatManager instance;
-  for (const char* stat : {"hp", "cp", "agility", "critical", "dodge", "purify"}) {
+  for (const char* stat : { "hp", "cp", "agility", "critical", "dodge", "purify" }) {
     Value own = instance.calculate_stats(stat);
     // A battle-start request gives level and points but no weapon: still the record's figure.
     EXPECT_EQ(StatManager::calculate_stats_with_data(stat, 50, 1, 1, 1, 1), own) << stat;
-    EXPECT_EQ(own, StatManager::calculate_stats_with_data(stat, 10, 5, 5, 8, 3, "wpn_unknown", "", "", "", ""))
-        << stat;
+    EXPECT_EQ(own, StatManager::calculate_stats_with_data(stat, 10, 5, 5, 8, 3, "wpn_unknown", "", "", "", "")) << stat;
   }
   EXPECT_EQ(StatManager::agilityExact(), 27);
 }

@@ -35,9 +35,9 @@ TEST_F(StatStages, BaseFiguresOfAPlainCharacter) {
     std::string shown;
   };
   const Case cases[] = {
-      {StatFigure::hp, 610, "610.0"},       {StatFigure::cp, 610, "610.0"},      {StatFigure::sp, -1800, "-1800.0"},
-      {StatFigure::agility, 27, "27.0"},    {StatFigure::critical, 6.2, "6.2"}, {StatFigure::dodge, 8.2, "8.2"},
-      {StatFigure::purify, 2.0, "2.0"},     {StatFigure::accuracy, 0, "0.0"},
+    { StatFigure::hp, 610, "610.0" },    { StatFigure::cp, 610, "610.0" },     { StatFigure::sp, -1800, "-1800.0" },
+    { StatFigure::agility, 27, "27.0" }, { StatFigure::critical, 6.2, "6.2" }, { StatFigure::dodge, 8.2, "8.2" },
+    { StatFigure::purify, 2.0, "2.0" },  { StatFigure::accuracy, 0, "0.0" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.stat));
@@ -47,7 +47,7 @@ TEST_F(StatStages, BaseFiguresOfAPlainCharacter) {
   EXPECT_EQ(fig(StatFigure::none, r), 0);
   EXPECT_EQ(fig(StatFigure::sp, request(80)), 1000);
   tables.weapon("wpn_1", R"([{"effect":"max_hp_increase","amount":50}])");
-  const EffectGroups gear = EffectGroups::build(tables, {"wpn_1"});
+  const EffectGroups gear = EffectGroups::build(tables, { "wpn_1" });
   StatRequest geared = request(100);
   geared.gear = &gear;
   EXPECT_EQ(fig(StatFigure::sp, geared), 1800);  // gear never changes SP
@@ -66,12 +66,12 @@ TEST_F(StatStages, MaximumHpTalentsCountByPriority) {
   };
   // Level 22: base HP 940 and CP 940, base agility 31.
   const Case cases[] = {
-      {"", 940, 31},
-      {"skill_1046:1,skill_1003:1", 1034, 34},   // only skill_1003 counts: 940 + 94
-      {"skill_1003:1,skill_1003:2", 1034, 40},   // the first entry raises HP; both raise agility (30 %)
-      {"skill_1003,skill_1046:1", 1440, 31},     // an entry without a level is passed over
-      {"skill_1046:2,skill_1052:1", 940, 31},    // the chosen row lacks the figure: nothing, no fallback
-      {"skill_1052:1", 1175, 31},                // a quarter of the CP figure
+    { "", 940, 31 },
+    { "skill_1046:1,skill_1003:1", 1034, 34 },  // only skill_1003 counts: 940 + 94
+    { "skill_1003:1,skill_1003:2", 1034, 40 },  // the first entry raises HP; both raise agility (30 %)
+    { "skill_1003,skill_1046:1", 1440, 31 },  // an entry without a level is passed over
+    { "skill_1046:2,skill_1052:1", 940, 31 },  // the chosen row lacks the figure: nothing, no fallback
+    { "skill_1052:1", 1175, 31 },  // a quarter of the CP figure
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.talents);
@@ -107,13 +107,13 @@ TEST_F(StatStages, ChanceTalents) {
   };
   // Level 10, water 5, wind 8, lightning 3: CP 610, HP 460.
   const Case cases[] = {
-      {StatFigure::dodge, "skill_1006:4", 12.2},               // the level stands in for the missing figure
-      {StatFigure::dodge, "skill_1006:4,skill_1006:5", 15.2},  // the last entry decides, cut
-      {StatFigure::purify, "skill_1051:2", 33},                // 2 + round(610 / 20)
-      {StatFigure::purify, "skill_1051:1", 33},                // skill_1051 takes purify_chance_on first
-      {StatFigure::purify, "skill_1200:1", 49},                // 2 + 1 + round(460 / 10); no CP divisor
-      {StatFigure::critical, "skill_1200:1", 8.2},
-      {StatFigure::accuracy, "skill_1200:1", 3},
+    { StatFigure::dodge, "skill_1006:4", 12.2 },  // the level stands in for the missing figure
+    { StatFigure::dodge, "skill_1006:4,skill_1006:5", 15.2 },  // the last entry decides, cut
+    { StatFigure::purify, "skill_1051:2", 33 },  // 2 + round(610 / 20)
+    { StatFigure::purify, "skill_1051:1", 33 },  // skill_1051 takes purify_chance_on first
+    { StatFigure::purify, "skill_1200:1", 49 },  // 2 + 1 + round(460 / 10); no CP divisor
+    { StatFigure::critical, "skill_1200:1", 8.2 },
+    { StatFigure::accuracy, "skill_1200:1", 3 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.talents);
@@ -158,7 +158,7 @@ TEST_F(StatStages, GearStageWalksGroupsInOrderAndCompounds) {
   tables.backItem("back_1", R"([{"effect":"max_hp_increase","amount":10,"calc_type":"percent"},
                                 {"effect":"increase_agility","amount":2.9,"calc_type":"percent"}])");
   tables.sets(R"([{"effect":"max_hp_decrease","amount":10,"calc_type":"number"}])");
-  const EffectGroups gear = EffectGroups::build(tables, {"wpn_1", "back_1"});
+  const EffectGroups gear = EffectGroups::build(tables, { "wpn_1", "back_1" });
   StatRequest r = request(22);
   r.earth = 2;
   r.wind = 69;  // base agility 100
@@ -166,7 +166,7 @@ TEST_F(StatStages, GearStageWalksGroupsInOrderAndCompounds) {
   EXPECT_EQ(fig(StatFigure::hp, r), 1200);  // 1000 + 100 + 110 - 10
   // 100 + 2 - 1 = 101, then 2 % of 101 floored: 103.
   EXPECT_EQ(fig(StatFigure::agility, r), 103);
-  const EffectGroups noWeapon = EffectGroups::build(tables, {"wpn_1", "back_1"}, false);
+  const EffectGroups noWeapon = EffectGroups::build(tables, { "wpn_1", "back_1" }, false);
   r.gear = &noWeapon;
   EXPECT_EQ(fig(StatFigure::hp, r), 1090);
   EXPECT_FALSE(tables.lastCountedWeapon);
@@ -178,14 +178,14 @@ TEST_F(StatStages, GearPercentSharesAreFloored) {
     double value, expected;
   };
   const Case cases[] = {
-    {R"([{"effect":"max_cp_increase","amount":10,"calc_type":"percent"}])", 245, 269},  // 24.5 adds 24
-    {R"([{"effect":"max_cp_increase","amount":10,"calc_type":"percent"}])", 244, 268},
-    {R"([{"effect":"max_cp_decrease","amount":10,"calc_type":"percent"}])", 245, 221},
-    {R"([{"effect":"max_cp_increase","amount":-10,"calc_type":"percent"}])", 245, 220},  // -24.5 takes 25
+    { R"([{"effect":"max_cp_increase","amount":10,"calc_type":"percent"}])", 245, 269 },  // 24.5 adds 24
+    { R"([{"effect":"max_cp_increase","amount":10,"calc_type":"percent"}])", 244, 268 },
+    { R"([{"effect":"max_cp_decrease","amount":10,"calc_type":"percent"}])", 245, 221 },
+    { R"([{"effect":"max_cp_increase","amount":-10,"calc_type":"percent"}])", 245, 220 },  // -24.5 takes 25
   };
   for (const Case& c : cases) {
     tables.weapon("wpn_1", c.rows);
-    const EffectGroups gear = EffectGroups::build(tables, {"wpn_1"});
+    const EffectGroups gear = EffectGroups::build(tables, { "wpn_1" });
     EXPECT_EQ(StatManager::calculateItemStat(StatFigure::cp, c.value, gear), c.expected) << c.rows << " of " << c.value;
   }
 }
@@ -195,8 +195,8 @@ TEST(StatRounding, OneDecimalRoundsTheExactValue) {
     double value;
     const char* shown;
   };
-  const Case cases[] = {{6.25, "6.3"}, {0.75, "0.8"}, {-6.25, "-6.3"}, {2.05, "2.0"},
-                        {6.2, "6.2"},  {12.96, "13.0"}, {-0.04, "0.0"}, {5, "5.0"}};
+  const Case cases[] = { { 6.25, "6.3" }, { 0.75, "0.8" },   { -6.25, "-6.3" }, { 2.05, "2.0" },
+                         { 6.2, "6.2" },  { 12.96, "13.0" }, { -0.04, "0.0" },  { 5, "5.0" } };
   for (const Case& c : cases) EXPECT_EQ(StatManager::oneDecimal(c.value), c.shown) << c.value;
 }
 

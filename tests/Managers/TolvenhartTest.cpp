@@ -10,9 +10,9 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
-#include "support/Snapshot.h"
 #include "shell/EventHandler.h"
 #include "shell/ToolTip.h"
+#include "support/Snapshot.h"
 
 namespace dw::test {
 namespace {
@@ -37,11 +37,16 @@ TEST_F(IconHubTest, EachKindOfIdentifierIsLookedForInItsFolder) {
     const char* path;
   };
   const Case cases[] = {
-    { "set_1001_%s", "items/set_1001_1.dwm" },   { "material_69:5", "materials/material_69.dwm" },
-    { "skill_12", "skills/skill_12.dwm" },       { "sen_3", "skills/sen_3.dwm" },
-    { "pet_2", "pets/pet_2.dwm" },               { "essential_4", "essentials/essential_4.dwm" },
-    { "item_7", "consumables/item_7.dwm" },      { "wpn_5", "items/wpn_5.dwm" },
-    { "face_2_%s", "items/face_2_1.dwm" },       { "accessory_3", "items/accessory_3.dwm" },
+    { "set_1001_%s", "items/set_1001_1.dwm" },
+    { "material_69:5", "materials/material_69.dwm" },
+    { "skill_12", "skills/skill_12.dwm" },
+    { "sen_3", "skills/sen_3.dwm" },
+    { "pet_2", "pets/pet_2.dwm" },
+    { "essential_4", "essentials/essential_4.dwm" },
+    { "item_7", "consumables/item_7.dwm" },
+    { "wpn_5", "items/wpn_5.dwm" },
+    { "face_2_%s", "items/face_2_1.dwm" },
+    { "accessory_3", "items/accessory_3.dwm" },
   };
   for (const Case& c : cases) {
     auto slot = slotWithHolder();
@@ -74,12 +79,9 @@ TEST_F(IconHubTest, CurrenciesAndAnimationsAreBuiltInClips) {
     const char* tooltip;
   };
   const Case cases[] = {
-    { "gold_1000", "gold", "1000", "(Gold)\n1000 Gold" },
-    { "tokens_20", "tokens", "20", "(Token)\n20 Tokens" },
-    { "xp_percent_20", "xp", "20%", "(XP)\n20% XP" },
-    { "ss_3", "ss", "3", "(SS)\n3 SS" },
-    { "emblem", "emblem", "", "(Emblem)\nEmblem" },
-    { "ani_3", "ani_3", "", "(Body Animation)\nLeaf Spin" },
+    { "gold_1000", "gold", "1000", "(Gold)\n1000 Gold" }, { "tokens_20", "tokens", "20", "(Token)\n20 Tokens" },
+    { "xp_percent_20", "xp", "20%", "(XP)\n20% XP" },     { "ss_3", "ss", "3", "(SS)\n3 SS" },
+    { "emblem", "emblem", "", "(Emblem)\nEmblem" },       { "ani_3", "ani_3", "", "(Body Animation)\nLeaf Spin" },
   };
   for (const Case& c : cases) {
     auto slot = slotWithHolder();
@@ -89,9 +91,7 @@ TEST_F(IconHubTest, CurrenciesAndAnimationsAreBuiltInClips) {
     auto made = std::dynamic_pointer_cast<DisplayObjectContainer>(place->getChildAt(0));
     ASSERT_TRUE(made) << c.id;
     EXPECT_EQ(made->name(), c.clip) << c.id;
-    if (*c.amount) {
-      EXPECT_EQ(textOf(made, "txt"), c.amount) << c.id;
-    }
+    if (*c.amount) { EXPECT_EQ(textOf(made, "txt"), c.amount) << c.id; }
     EXPECT_EQ(tooltipOf(*slot), c.tooltip) << c.id;
   }
   EXPECT_TRUE(queued().empty()) << "built-in clips load nothing";
@@ -128,8 +128,8 @@ TEST_F(IconHubTest, SkillsAndItemsTakeTheirOwnPictureSlot) {
 }
 
 TEST_F(IconHubTest, AMaterialShowsItsOwnedCountInTheTooltip) {
-  Library::constructData(platform::Value::parse(
-      R"([{"id":"material_69","name":"Moon Ore","level":5,"description":"Glows at night."}])"));
+  Library::constructData(
+      platform::Value::parse(R"([{"id":"material_69","name":"Moon Ore","level":5,"description":"Glows at night."}])"));
   Character::character_materials = "material_1:3,material_69:12";
   auto slot = slotWithHolder();
   Tolvenhart::loadItemIcon(slot, "material_69:5");
@@ -175,7 +175,8 @@ TEST_F(IconHubTest, AStaticIconSeenOnceComesFromTheCache) {
   EXPECT_TRUE(queued().empty()) << "nothing is loaded";
   auto place = container(second, "iconHolder");
   ASSERT_EQ(place->numChildren(), 1) << "placed at once";
-  EXPECT_TRUE(std::dynamic_pointer_cast<Bitmap>(std::dynamic_pointer_cast<DisplayObjectContainer>(place->getChildAt(0))->getChildAt(0)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<Bitmap>(
+      std::dynamic_pointer_cast<DisplayObjectContainer>(place->getChildAt(0))->getChildAt(0)));
 
   // With item animations on, every request loads its movie and nothing is cached.
   Character::play_items_animation = true;
@@ -298,8 +299,7 @@ TEST_F(IconHubTest, HoveringAnIconShowsItsTextAndTheSetItBelongsTo) {
   MouseEvent over { std::string(MouseEvent::MOUSE_OVER) };
   slot->dispatchEvent(over);
   auto tip = ToolTip::getInstance();  // (hides it again)
-  EXPECT_EQ(tip->label(),
-            "Storm Edge\n(Weapon)\n\nLevel 20\n<font color=\"#ff0000\">Damage: 44</font>\n\nHums.");
+  EXPECT_EQ(tip->label(), "Storm Edge\n(Weapon)\n\nLevel 20\n<font color=\"#ff0000\">Damage: 44</font>\n\nHums.");
   EXPECT_EQ(*slot->property<std::string>("tooltipCache"), tip->label());
   EXPECT_EQ(tip->fixedWidthValue(), Tolvenhart::ITEM_TOOLTIP_WIDTH);
 
@@ -378,9 +378,9 @@ TEST(IconHubHelpers, LabelRanges) {
     std::optional<Range> range;
   };
   const Case cases[] = {
-    { one.get(), "standby", Range { 1, 2 } }, { one.get(), "hit", Range { 3, 5 } },
-    { one.get(), "dead", Range { 6, 7 } },    { one.get(), "missing", std::nullopt },
-    { one.get(), "", std::nullopt },          { one.get(), "undefined", std::nullopt },
+    { one.get(), "standby", Range { 1, 2 } },  { one.get(), "hit", Range { 3, 5 } },
+    { one.get(), "dead", Range { 6, 7 } },     { one.get(), "missing", std::nullopt },
+    { one.get(), "", std::nullopt },           { one.get(), "undefined", std::nullopt },
     { one.get(), std::nullopt, std::nullopt }, { two.get(), "fight", Range { 3, 5 } },
     { two.get(), "intro", Range { 1, 2 } },
   };
@@ -396,14 +396,16 @@ TEST(IconHubHelpers, CurrencyAmountsAndOwnedMaterials) {
   auto split = [](std::string_view id) {
     std::vector<std::string> parts(1);
     for (char c : id) {
-      if (c == '_') parts.emplace_back();
-      else parts.back().push_back(c);
+      if (c == '_')
+        parts.emplace_back();
+      else
+        parts.back().push_back(c);
     }
     return parts;
   };
   const Amount amounts[] = {
-    { "gold_1000", "1000" }, { "xp_percent_20", "20%" }, { "xp_PerCent_5", "5%" },
-    { "tokens_bonus_7", "7" }, { "gold_50_2", "50" },    { "emblem", std::nullopt },
+    { "gold_1000", "1000" },   { "xp_percent_20", "20%" }, { "xp_PerCent_5", "5%" },
+    { "tokens_bonus_7", "7" }, { "gold_50_2", "50" },      { "emblem", std::nullopt },
   };
   for (const Amount& a : amounts) EXPECT_EQ(Tolvenhart::currencyAmount(split(a.id)), a.amount) << a.id;
 
@@ -435,8 +437,8 @@ namespace {
 // Icons of every kind of identifier from the placeholder art, drawn into the art's icon slots, as a picture.
 TEST_F(IconHubTest, EveryKindDrawsFromThePlaceholderArtIntoItsSlot) {
   useContent(std::string(DW_BINARY_DIR) + "/content");
-  const char* ids[] = { "wpn_1",    "skill_3",   "pet_2",         "material_1:5", "essential_1", "item_2", "set_1_%s",
-                        "back_1",   "gold_1000", "tokens_20",     "xp_percent_20", "emblem",     "ani_3",  "accessory_2" };
+  const char* ids[] = { "wpn_1",  "skill_3",   "pet_2",     "material_1:5",  "essential_1", "item_2", "set_1_%s",
+                        "back_1", "gold_1000", "tokens_20", "xp_percent_20", "emblem",      "ani_3",  "accessory_2" };
   stage->setStageSize(7 * 124, 2 * 150);
   stage->setColor(0x2b1d14);
   std::vector<std::shared_ptr<DisplayObjectContainer>> slots;

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Storage/EnemyInfo.h"
@@ -15,9 +15,9 @@
 #include "Storage/SkillLibrary.h"
 #include "Storage/data/BuildParts.h"
 #include "Storage/data/Catalogue.h"
-#include "support/OneCpu.h"
 #include "gamedata/GameDataGenerator.h"
 #include "platform/zlib/Zlib.h"
+#include "support/OneCpu.h"
 
 namespace dw {
 namespace {
@@ -29,7 +29,9 @@ using platform::Value;
 template <class R>
 Value contents(const Catalogue<R>& table) {
   Value out = Value::array();
-  table.forEach([&](std::string_view id, const R& record) { out.push_back({std::string(id), R::spec().toValue(record)}); });
+  table.forEach([&](std::string_view id, const R& record) {
+    out.push_back({ std::string(id), R::spec().toValue(record) });
+  });
   return out;
 }
 
@@ -43,10 +45,12 @@ void expectSameTable(const Catalogue<R>& split, const Catalogue<R>& whole) {
 // A mission row: `enemies` and the long `description` go into the store, `rewards` is read again after the build;
 // every seventh row has the same description.
 Value mission(const Value& id, int level) {
-  Value row = {{"id", id}, {"level", level}, {"enemies", {"ene_" + std::to_string(level)}},
-               {"description", level % 7 ? "The road of the mission of level " + std::to_string(level)
-                                         : std::string("A road that many missions share")}};
-  if (level % 3 == 0) row["rewards"] = {{"xp", level * 10}, {"gold", {1, 2}}};
+  Value row = { { "id", id },
+                { "level", level },
+                { "enemies", { "ene_" + std::to_string(level) } },
+                { "description", level % 7 ? "The road of the mission of level " + std::to_string(level)
+                                           : std::string("A road that many missions share") } };
+  if (level % 3 == 0) row["rewards"] = { { "xp", level * 10 }, { "gold", { 1, 2 } } };
   if (level % 5 == 0) row["rewards"] = "none";
   return row;
 }
@@ -61,25 +65,25 @@ TEST(CatalogueBuildParts, ASplitBuildHoldsWhatOnePassHolds) {
     // Ids repeat every seven rows, so that every part border has a later row replacing an earlier one.
     Value doc = Value::array();
     for (int i = 0; i < 60; ++i) doc.push_back(mission("msn_" + std::to_string(i % 7), i));
-    cases.push_back({"ids repeated across the part borders", doc});
+    cases.push_back({ "ids repeated across the part borders", doc });
   }
   {
     Value doc = Value::array();
     for (int i = 0; i < 40; ++i) {
       switch (i % 6) {
         case 0: doc.push_back(i); break;
-        case 1: doc.push_back({{"level", i}, {"enemies", {1}}}); break;  // no id
-        case 2: doc.push_back({{"id", nullptr}, {"enemies", {2}}}); break;
-        case 3: doc.push_back(Value::array({mission("msn_x", i)})); break;
+        case 1: doc.push_back({ { "level", i }, { "enemies", { 1 } } }); break;  // no id
+        case 2: doc.push_back({ { "id", nullptr }, { "enemies", { 2 } } }); break;
+        case 3: doc.push_back(Value::array({ mission("msn_x", i) })); break;
         default: doc.push_back(mission(i % 2 ? Value(i / 4) : Value(std::to_string(i / 4)), i));  // 5 and "5" meet
       }
     }
-    cases.push_back({"values that are not rows, rows without ids, ids as numbers and as texts", doc});
+    cases.push_back({ "values that are not rows, rows without ids, ids as numbers and as texts", doc });
   }
   {
     Value doc = Value::object();
     for (int i = 0; i < 30; ++i) doc["key" + std::to_string(i)] = mission("msn_" + std::to_string(i % 11), i);
-    cases.push_back({"a document that is an object", doc});
+    cases.push_back({ "a document that is an object", doc });
   }
   {
     // One row holds most of the document's cells: the parts around it have little or nothing to build.
@@ -87,21 +91,21 @@ TEST(CatalogueBuildParts, ASplitBuildHoldsWhatOnePassHolds) {
     Value big = mission("msn_big", 3);
     for (int i = 0; i < 500; ++i) big["enemies"].push_back("ene_" + std::to_string(i));
     for (int i = 0; i < 12; ++i) doc.push_back(i == 5 ? big : mission("msn_" + std::to_string(i % 4), i));
-    cases.push_back({"a row far larger than the others", doc});
+    cases.push_back({ "a row far larger than the others", doc });
   }
   for (const Case& c : cases) {
     DocTape doc(c.doc);
     Catalogue<MissionRecord> whole;
     whole.construct(doc.view(), 1);
     ASSERT_EQ(whole.stores(), 1u);
-    for (size_t parts : {2, 3, 4, 64}) {
+    for (size_t parts : { 2, 3, 4, 64 }) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(parts) + " parts");
       Catalogue<MissionRecord> split;
       split.construct(doc.view(), parts);
       EXPECT_GT(split.stores(), 1u);
       expectSameTable(split, whole);
       // Adding to a table built in parts works as adding to one built in one pass.
-      DocTape more(Value::array({mission("msn_1", 99), mission("msn_new", 98), mission("msn_new2", 97)}));
+      DocTape more(Value::array({ mission("msn_1", 99), mission("msn_new", 98), mission("msn_new2", 97) }));
       Catalogue<MissionRecord> wholeMore;
       wholeMore.construct(doc.view(), 1);
       EXPECT_EQ(split.merge(more.view()), wholeMore.merge(more.view()));
@@ -185,19 +189,19 @@ TEST(CatalogueBuildParts, AFailingPartFailsTheBuildOnceEveryPartBegunHasEnded) {
     EXPECT_EQ(begun[p].load(), ended[p].load()) << p;
     if (p <= 2) { EXPECT_EQ(begun[p].load(), 1) << p; }  // every part up to the failed one was built
   }
-  EXPECT_EQ(taken, (std::vector<int>{0, 1}));
+  EXPECT_EQ(taken, (std::vector<int> { 0, 1 }));
 }
 
 // Records lie side by side in blocks shared by the table: one handed out must stay whole through everything that
 // later changes the table, and the index must keep finding every id as the table grows past its first size.
 TEST(CatalogueBuildParts, AHandedOutRecordOutlivesReplacementRebuildAndReset) {
   Catalogue<MissionRecord> table;
-  table.construct(DocTape(Value::array({mission("msn_1", 1), mission("msn_2", 2), mission("msn_3", 3)})).view(), 1);
+  table.construct(DocTape(Value::array({ mission("msn_1", 1), mission("msn_2", 2), mission("msn_3", 3) })).view(), 1);
   auto held = table.find("msn_2");
   ASSERT_TRUE(held);
   // Enough rows added one by one to outgrow the index and the first block many times over.
   for (int i = 0; i < 300; ++i) table.put("msn_put_" + std::to_string(i), DocTape(mission("msn_put", 1000 + i)).view());
-  table.merge(DocTape(Value::array({mission("msn_2", 50), mission("msn_merged", 51)})).view());
+  table.merge(DocTape(Value::array({ mission("msn_2", 50), mission("msn_merged", 51) })).view());
   EXPECT_EQ(table.size(), 3u + 300u + 1u);
   for (int i = 0; i < 300; ++i) {
     auto r = table.find("msn_put_" + std::to_string(i));
@@ -216,14 +220,14 @@ TEST(CatalogueBuildParts, AHandedOutRecordOutlivesReplacementRebuildAndReset) {
   EXPECT_EQ(table.find("msn_2")->msn_level.toInt(), 77);
   EXPECT_EQ(held->msn_level.toInt(), 2);
   auto replacedLater = table.find("msn_put_299");
-  table.construct(DocTape(Value::array({mission("msn_9", 9)})).view(), 1);
+  table.construct(DocTape(Value::array({ mission("msn_9", 9) })).view(), 1);
   EXPECT_FALSE(table.has("msn_2"));
   auto rebuilt = table.find("msn_9");
   table.reset();
   EXPECT_FALSE(table.find("msn_9"));
   // Every record handed out still reads as it was built, list fields and texts (kept in the table's store) included.
   EXPECT_EQ(held->msn_level.toInt(), 2);
-  EXPECT_EQ(held->msn_enemy.toValue(), Value::array({"ene_2"}));
+  EXPECT_EQ(held->msn_enemy.toValue(), Value::array({ "ene_2" }));
   EXPECT_EQ(held->msn_description.text(), "The road of the mission of level 2");
   EXPECT_EQ(replacedLater->msn_level.toInt(), 1299);
   EXPECT_EQ(rebuilt->msn_level.toInt(), 9);
@@ -235,7 +239,7 @@ TEST(CatalogueBuildParts, TextsOfABuildAreKeptOnceAndStayWhereTheyAre) {
   Value rows = Value::array();
   for (int i = 1; i <= 40; ++i) rows.push_back(mission("msn_" + std::to_string(i), i));
   DocTape doc(rows);
-  for (size_t parts : {1, 3}) {
+  for (size_t parts : { 1, 3 }) {
     SCOPED_TRACE(std::to_string(parts) + " parts");
     Catalogue<MissionRecord> table;
     table.construct(doc.view(), parts);
@@ -245,13 +249,13 @@ TEST(CatalogueBuildParts, TextsOfABuildAreKeptOnceAndStayWhereTheyAre) {
     ASSERT_EQ(own, "The road of the mission of level 8");
     const char* const at14 = table.find("msn_14")->msn_description.text().data();
     if (parts == 1) {
-      for (const char* other : {"msn_14", "msn_21", "msn_28", "msn_35"})
+      for (const char* other : { "msn_14", "msn_21", "msn_28", "msn_35" })
         EXPECT_EQ(table.find(other)->msn_description.text().data(), shared.data()) << other;
     }
     for (int i = 0; i < 200; ++i)
       table.put("msn_later_" + std::to_string(i), DocTape(mission("msn_later", 100 + i)).view());
-    table.merge(DocTape(Value::array({mission("msn_merged", 7), mission("msn_8", 500)})).view());
-    table.replace(DocTape(Value::array({mission("msn_7", 501)})).view());
+    table.merge(DocTape(Value::array({ mission("msn_merged", 7), mission("msn_8", 500) })).view());
+    table.replace(DocTape(Value::array({ mission("msn_7", 501) })).view());
     EXPECT_EQ(table.find("msn_7")->msn_description.text(), "The road of the mission of level 501");
     EXPECT_EQ(table.find("msn_merged")->msn_description.text(), "A road that many missions share");
     EXPECT_EQ(table.find("msn_later_199")->msn_description.text(), "The road of the mission of level 299");

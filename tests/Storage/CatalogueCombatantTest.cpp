@@ -43,20 +43,20 @@ TEST_F(CombatantCatalogueTest, EnemyBattleCopyFollowsTheLevelFormulas) {
     EnemyBattleContext context;
     double level, hp, agility;
   };
-  EnemyBattleContext at50{50, 10};
-  EnemyBattleContext hard50{50, 10, true};
+  EnemyBattleContext at50 { 50, 10 };
+  EnemyBattleContext hard50 { 50, 10, true };
   const Case cases[] = {
-      {"ene_missing", {30, 10}, 10, 330, 21},
-      {"ene_1", {50, 10}, 12, 900, 30},
-      {"ene_2", at50, 55, 6000, 45},
-      {"ene_3", at50, 52, 6000, 45},
-      {"ene_4", at50, 55, 5000, 33},
-      {"ene_5", at50, 55, 500, 1},
-      {"ene_81", at50, 60, 20000 + 49 * 190, 77},
-      {"ene_83", {20, 10}, 30, 22000 + 19 * (60 + 3.5 * 20), 43},
-      {"ene_81", hard50, 100, 2 * (20000 + 49 * 190), 154},
-      {"ene_2", {50, 10, false, true, 1.5}, 75, 9000, 67},
-      {"ene_2", {50, 10, true, true, 1.5}, 75, 18000, 135},
+    { "ene_missing", { 30, 10 }, 10, 330, 21 },
+    { "ene_1", { 50, 10 }, 12, 900, 30 },
+    { "ene_2", at50, 55, 6000, 45 },
+    { "ene_3", at50, 52, 6000, 45 },
+    { "ene_4", at50, 55, 5000, 33 },
+    { "ene_5", at50, 55, 500, 1 },
+    { "ene_81", at50, 60, 20000 + 49 * 190, 77 },
+    { "ene_83", { 20, 10 }, 30, 22000 + 19 * (60 + 3.5 * 20), 43 },
+    { "ene_81", hard50, 100, 2 * (20000 + 49 * 190), 154 },
+    { "ene_2", { 50, 10, false, true, 1.5 }, 75, 9000, 67 },
+    { "ene_2", { 50, 10, true, true, 1.5 }, 75, 18000, 135 },
   };
   for (const auto& c : cases) {
     EnemyRecord e = EnemyInfo::getCopy(c.id, c.context);
@@ -66,7 +66,7 @@ TEST_F(CombatantCatalogueTest, EnemyBattleCopyFollowsTheLevelFormulas) {
     EXPECT_EQ(e.enemy_max_hp.number(), c.hp) << c.id;
     EXPECT_EQ(e.enemy_agility.number(), c.agility) << c.id;
   }
-  EXPECT_EQ(EnemyInfo::getCopy("ene_missing", {30, 10}).enemy_name.text(), "null");
+  EXPECT_EQ(EnemyInfo::getCopy("ene_missing", { 30, 10 }).enemy_name.text(), "null");
 
   EnemyInfo::setRandomSource([](int lo, int hi) { return lo; });
   EXPECT_EQ(EnemyInfo::getCopy("ene_81", at50).enemy_level.number(), 40);
@@ -77,13 +77,14 @@ TEST_F(CombatantCatalogueTest, HardModeAndEncyclopediaScaleAttacksAndLeaveTheSto
     {"id":"ene_7","hp":1001,"cp":1001,"dodge":20,"critical":7,"accuracy":3,"agility":15,"reactive":5,
      "attacks":[{"name":"Needle Storm","dmg":0},{"name":"Night Fang","dmg":101}]}
   ])"));
-  EnemyRecord hard = EnemyInfo::getCopy("ene_7", {40, 1, true});
-  EXPECT_EQ(hard.toValue()["attacks"], Value::parse(R"([{"name":"Needle Storm","dmg":0},{"name":"Night Fang","dmg":202}])"));
+  EnemyRecord hard = EnemyInfo::getCopy("ene_7", { 40, 1, true });
+  EXPECT_EQ(hard.toValue()["attacks"],
+            Value::parse(R"([{"name":"Needle Storm","dmg":0},{"name":"Night Fang","dmg":202}])"));
   EXPECT_EQ(hard.enemy_dodge.number(), 40);
   EXPECT_EQ(hard.enemy_accuracy.number(), 6);
   EXPECT_EQ(hard.enemy_level.number(), 80);
 
-  EnemyRecord ency = EnemyInfo::getCopy("ene_7", {40, 1, false, true, 1.5});
+  EnemyRecord ency = EnemyInfo::getCopy("ene_7", { 40, 1, false, true, 1.5 });
   EXPECT_EQ(ency.enemy_hp.number(), 1501);
   EXPECT_EQ(ency.enemy_dodge.number(), 20);
   EXPECT_EQ(ency.enemy_accuracy.number(), 3);
@@ -99,7 +100,7 @@ TEST_F(CombatantCatalogueTest, HardModeAndEncyclopediaScaleAttacksAndLeaveTheSto
 
 TEST_F(CombatantCatalogueTest, BattleCopyReadsThePlayerRecordThroughItsSource) {
   EnemyInfo::constructData(Value::parse(R"([{"id":"ene_2","calculation":120,"calculation_agility":-15}])"));
-  EnemyInfo::setContextSource([] { return EnemyBattleContext{50, 10}; });
+  EnemyInfo::setContextSource([] { return EnemyBattleContext { 50, 10 }; });
   EXPECT_EQ(EnemyInfo::getCopy("ene_2").enemy_hp.number(), 6000);
   EXPECT_EQ(EnemyInfo::getCopy("ene_x").toValue()["attacks"], Value::array());
 
@@ -117,7 +118,7 @@ TEST_F(CombatantCatalogueTest, BattleCopyReadsThePlayerRecordThroughItsSource) {
 
 TEST_F(CombatantCatalogueTest, EnemyListsMergeAndInjection) {
   EnemyInfo::constructData(Value::parse(R"([{"id":"ene_10"},{"id":"ene_2","na":true},{"id":"ene_3_hard"}])"));
-  EXPECT_EQ(EnemyInfo::getEncyIds(), (std::vector<std::string>{"ene_3_hard", "ene_10"}));
+  EXPECT_EQ(EnemyInfo::getEncyIds(), (std::vector<std::string> { "ene_3_hard", "ene_10" }));
   EXPECT_EQ(EnemyInfo::mergeData(Value::parse(R"([{"id":"ene_10","name":"x"},{"id":"ene_11"}])")), 1);
   EXPECT_EQ(EnemyInfo::getEnemyStats("ene_10")->enemy_name.text(), "null");
   EXPECT_EQ(EnemyInfo::injectTestData(Value::parse(R"([{"id":"ene_10","name":"Injected"},null,{"name":"no id"}])")), 1);
@@ -134,7 +135,7 @@ TEST_F(CombatantCatalogueTest, NpcAndPetRecordsAreCompletedAtLookup) {
   EXPECT_EQ(npc->npc_combustion.number(), 5);
   EXPECT_FALSE(NpcInfo::getNpcStats("npc_9")->npc_max_hp.present());
   EXPECT_TRUE(NpcInfo::getNpcStats("npc_9")->npc_hp.isNull());
-  EXPECT_EQ(NpcInfo::getEncyIds(), (std::vector<std::string>{"npc_1"}));
+  EXPECT_EQ(NpcInfo::getEncyIds(), (std::vector<std::string> { "npc_1" }));
   EXPECT_EQ(NpcInfo::getCopy("npc_1").toValue()["npc_max_hp"], 700);
 
   PetInfo::constructData(Value::parse(R"([
@@ -154,7 +155,7 @@ TEST_F(CombatantCatalogueTest, NpcAndPetRecordsAreCompletedAtLookup) {
   EXPECT_EQ(PetInfo::getPetStats("pet_1")->pet_hp.number(), 540);  // computed once
   EXPECT_EQ(PetInfo::getPetStats("pet_2")->pet_hp.number(), 500);
   EXPECT_EQ(PetInfo::getCopy("pet_3").pet_hp.number(), 220);
-  EXPECT_EQ(PetInfo::getCombinePet(), (std::vector<std::string>{"pet_2", "pet_4"}));
+  EXPECT_EQ(PetInfo::getCombinePet(), (std::vector<std::string> { "pet_2", "pet_4" }));
   EXPECT_EQ(PetInfo::getEncyIds().size(), 6u);
 }
 
@@ -170,14 +171,15 @@ TEST_F(CombatantCatalogueTest, MissionRewardsAndGrades) {
   EXPECT_EQ(one["msn_enemy"], Value::parse(R"(["ene_1"])"));
   EXPECT_EQ(MissionLibrary::getCopy("msn_2").toValue()["msn_reward_tp"], 0);
   EXPECT_FALSE(MissionLibrary::getCopy("msn_3").msn_reward_gold.present());
-  EXPECT_EQ(MissionLibrary::getMissionIds("s"), (std::vector<std::string>{"msn_1", "msn_2"}));
+  EXPECT_EQ(MissionLibrary::getMissionIds("s"), (std::vector<std::string> { "msn_1", "msn_2" }));
   Value missing = MissionLibrary::getMissionInfo("msn_9")->toValue();
   EXPECT_EQ(missing["msn_grade"], "a");
   EXPECT_EQ(missing["msn_rewards"], Value::array());
 }
 
 TEST_F(CombatantCatalogueTest, NamedSettingsAreSharedAndAMissingKeyGivesAFreshObject) {
-  GameData::constructData(Value::parse(R"([{"id":"shop","data":{"items":["wpn_1"]}},{"id":"pvp_rules","data":"text"}])"));
+  GameData::constructData(
+      Value::parse(R"([{"id":"shop","data":{"items":["wpn_1"]}},{"id":"pvp_rules","data":"text"}])"));
   auto shop = GameData::get("shop");
   (*shop)["items"].push_back("wpn_2");
   EXPECT_EQ((*GameData::get("shop"))["items"].size(), 2u);

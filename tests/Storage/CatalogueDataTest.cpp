@@ -15,26 +15,26 @@ using platform::Value;
 
 TEST(DataTape, ReadsWhatAJsonReaderReads) {
   const char* cases[] = {
-      R"([])",
-      R"({})",
-      R"(null)",
-      R"("text")",
-      R"([1,-2,2147483648,-9007199254740993,1.5,-0.25e3,1E2,0,true,false,null])",
-      R"({"a":{"b":[{"c":"d"},[],{}]},"e":"\u00e9\ud83d\ude00\n\t\"\\\/","f":"caf\u00E9 ☃"})",
-      R"(  [ { "id" : "skill_1" , "level" : 3 } ]  )",
-      // The ends of both surrogate ranges, and the characters just outside them.
-      R"(["\ud800\udc00","\udbff\udfff","\ud7ff","\ue000"])",
-      // Long plain runs before and after an escape, a multi-byte character, and a quote, so that each is met
-      // inside an eight-byte step.
-      R"({"a long member name":"plain text of some length\n then more plain text é and on","b":"12345678"})",
-      // Rows that repeat their member names (escaped ones, and one too long to be kept once), each followed by a text
-      // that is read where a repeated name was just read.
-      R"([{"i\u0064":"a\tb","n\"m":"x","a member name longer than sixty-four bytes, so it is stored with each row":1},)"
-      R"({"i\u0064":"c","n\"m":"yy","a member name longer than sixty-four bytes, so it is stored with each row":2}])",
-      // Integers past 64 bits, which the second reader reads as figures, beside the edges of the 64-bit ones.
-      R"([18446744073709551615,-9223372036854775808,-9223372036854775809,99999999999999999999999])",
-      // Integers of every length around the ones read eight bytes at once, each followed by another byte.
-      R"([0,-0,7,-7,10,1234567,-1234567,9999999,12345678,-12345678,99999999,123456789,{"a":5},[6 ],8.5,9e1])",
+    R"([])",
+    R"({})",
+    R"(null)",
+    R"("text")",
+    R"([1,-2,2147483648,-9007199254740993,1.5,-0.25e3,1E2,0,true,false,null])",
+    R"({"a":{"b":[{"c":"d"},[],{}]},"e":"\u00e9\ud83d\ude00\n\t\"\\\/","f":"caf\u00E9 ☃"})",
+    R"(  [ { "id" : "skill_1" , "level" : 3 } ]  )",
+    // The ends of both surrogate ranges, and the characters just outside them.
+    R"(["\ud800\udc00","\udbff\udfff","\ud7ff","\ue000"])",
+    // Long plain runs before and after an escape, a multi-byte character, and a quote, so that each is met
+    // inside an eight-byte step.
+    R"({"a long member name":"plain text of some length\n then more plain text é and on","b":"12345678"})",
+    // Rows that repeat their member names (escaped ones, and one too long to be kept once), each followed by a text
+    // that is read where a repeated name was just read.
+    R"([{"i\u0064":"a\tb","n\"m":"x","a member name longer than sixty-four bytes, so it is stored with each row":1},)"
+    R"({"i\u0064":"c","n\"m":"yy","a member name longer than sixty-four bytes, so it is stored with each row":2}])",
+    // Integers past 64 bits, which the second reader reads as figures, beside the edges of the 64-bit ones.
+    R"([18446744073709551615,-9223372036854775808,-9223372036854775809,99999999999999999999999])",
+    // Integers of every length around the ones read eight bytes at once, each followed by another byte.
+    R"([0,-0,7,-7,10,1234567,-1234567,9999999,12345678,-12345678,99999999,123456789,{"a":5},[6 ],8.5,9e1])",
   };
   for (const char* text : cases) {
     auto parsed = DataTape::parse(text);
@@ -46,8 +46,8 @@ TEST(DataTape, ReadsWhatAJsonReaderReads) {
 // Mutated documents: the tape reader accepts exactly what the JSON reader accepts, and reads the same values.
 TEST(DataTape, AgreesWithTheJsonReaderOnMutatedText) {
   const std::string seeds[] = {
-      R"({"id":"skill_1","anims":{"hit":[12,20]},"level":-3.5e2,"name":"Gale \u00e9 Knot","na":null,"ok":true})",
-      R"([{"a":[],"b":{}},"x\n\"y",0,-0,1E+2,false])",
+    R"({"id":"skill_1","anims":{"hit":[12,20]},"level":-3.5e2,"name":"Gale \u00e9 Knot","na":null,"ok":true})",
+    R"([{"a":[],"b":{}},"x\n\"y",0,-0,1E+2,false])",
   };
   const char alphabet[] = "{}[]\":,.-+eE0123456789tfnul \\/\x01\x7f\xc3\xa9\xff";
   uint32_t state = 12345;
@@ -60,8 +60,12 @@ TEST(DataTape, AgreesWithTheJsonReaderOnMutatedText) {
       char c = alphabet[next() % (sizeof alphabet - 1)];
       switch (next() % 3) {
         case 0: text.insert(text.begin() + at, c); break;
-        case 1: if (at < text.size()) text.erase(at, 1); break;
-        default: if (at < text.size()) text[at] = c; break;
+        case 1:
+          if (at < text.size()) text.erase(at, 1);
+          break;
+        default:
+          if (at < text.size()) text[at] = c;
+          break;
       }
     }
     Value reference = Value::parse(text, nullptr, false);
@@ -78,9 +82,9 @@ TEST(DataTape, AgreesWithTheJsonReaderOnMutatedText) {
 // A caller that lends the reader room past the end of the text (padded) may leave anything there: nothing past the
 // end is read as part of the document, whatever stands at the end (a scalar at the root, a container not closed).
 TEST(DataTape, NothingPastTheEndOfAPaddedTextIsRead) {
-  const char* texts[] = {"1", "-12", "0.5", "1e5", "true", "false", "null", "\"s\"", "[1]", "{\"a\":1}",
-                         "[1",  "{\"a\":1", "[[]", "tru", "-", "[1,", "\"s\" "};
-  const char fillers[] = {']', '}', '0', 'e', '"', ' ', 'x', ','};
+  const char* texts[] = { "1",         "-12", "0.5",      "1e5", "true", "false", "null", "\"s\"", "[1]",
+                          "{\"a\":1}", "[1",  "{\"a\":1", "[[]", "tru",  "-",     "[1,",  "\"s\" " };
+  const char fillers[] = { ']', '}', '0', 'e', '"', ' ', 'x', ',' };
   for (const char* text : texts) {
     const auto plain = DataTape::parse(text);
     for (char filler : fillers) {
@@ -111,9 +115,10 @@ TEST(DataTape, NestingUpToTheBoundIsReadAndDeeperIsRefused) {
     bool read;
   };
   const Case cases[] = {
-      {arrays(511, "1"), true},   {arrays(512, "1"), false}, {arrays(511, "[]"), true}, {arrays(511, "{}"), true},
-      {arrays(512, ""), true},    {arrays(513, ""), false},  {objects(511, "1"), true}, {objects(512, "1"), false},
-      {objects(511, "{}"), true}, {objects(510, "[[1]]"), false},
+    { arrays(511, "1"), true },       { arrays(512, "1"), false },  { arrays(511, "[]"), true },
+    { arrays(511, "{}"), true },      { arrays(512, ""), true },    { arrays(513, ""), false },
+    { objects(511, "1"), true },      { objects(512, "1"), false }, { objects(511, "{}"), true },
+    { objects(510, "[[1]]"), false },
   };
   for (const Case& c : cases) {
     const auto parsed = DataTape::parse(c.text);
@@ -129,18 +134,18 @@ TEST(DataTape, NestingUpToTheBoundIsReadAndDeeperIsRefused) {
 // The reasons the loader shows for a file it refuses.
 TEST(DataTape, NamesWhyItRefusesAText) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "unexpected end of text"},
-      {"  \n", "unexpected end of text"},
-      {"[\"a\xff\"]", "invalid UTF-8"},
-      {"[\"abc]", "unterminated string"},
-      {"[\"a\x01\"]", "control character in string"},
-      {"[\"\\x\"]", "invalid string"},
-      {"{\"\\ud800\":1}", "invalid string"},
-      {"[01]", "invalid number"},
-      {"[1e400]", "invalid number"},
-      {"[1,]", "improper structure"},
-      {"{\"a\" 1}", "improper structure"},
-      {"[1] 2", "improper structure"},
+    { "", "unexpected end of text" },
+    { "  \n", "unexpected end of text" },
+    { "[\"a\xff\"]", "invalid UTF-8" },
+    { "[\"abc]", "unterminated string" },
+    { "[\"a\x01\"]", "control character in string" },
+    { "[\"\\x\"]", "invalid string" },
+    { "{\"\\ud800\":1}", "invalid string" },
+    { "[01]", "invalid number" },
+    { "[1e400]", "invalid number" },
+    { "[1,]", "improper structure" },
+    { "{\"a\" 1}", "improper structure" },
+    { "[1] 2", "improper structure" },
   };
   for (const auto& [text, reason] : cases) {
     const auto parsed = DataTape::parse(text);
@@ -157,12 +162,34 @@ TEST(DataTape, RepeatedKeyKeepsTheLastValue) {
 
 TEST(DataTape, RejectsMalformedText) {
   const char* cases[] = {
-      "",          "[1,]",        "{\"a\":1,}",   "[1 2]",         "{'a':1}",    "[01]",  "[1.]",
-      "[.5]",      "[-]",         "\"abc",        "\"a\x01\"",     "\"\\x\"",    "[tru]", "[1] x",
-      "\"\\ud800\"", "\"\\udc00\"", "\"\xff\"",     "\"\xc0\xaf\"",  "[1e]",       "{\"a\"}", "[NaN]",
-      "[\"a plain run then\x1f a control\"]", "[\"a plain run then \xe9\x80 a bad sequence\"]",
-      // A high surrogate followed by an escape that is not a low one.
-      "\"\\ud800\\u0041\"", "\"\\ud800\\udbff\"", "\"\\ud800\\ue000\"", "\"\\ud800\\n\"",
+    "",
+    "[1,]",
+    "{\"a\":1,}",
+    "[1 2]",
+    "{'a':1}",
+    "[01]",
+    "[1.]",
+    "[.5]",
+    "[-]",
+    "\"abc",
+    "\"a\x01\"",
+    "\"\\x\"",
+    "[tru]",
+    "[1] x",
+    "\"\\ud800\"",
+    "\"\\udc00\"",
+    "\"\xff\"",
+    "\"\xc0\xaf\"",
+    "[1e]",
+    "{\"a\"}",
+    "[NaN]",
+    "[\"a plain run then\x1f a control\"]",
+    "[\"a plain run then \xe9\x80 a bad sequence\"]",
+    // A high surrogate followed by an escape that is not a low one.
+    "\"\\ud800\\u0041\"",
+    "\"\\ud800\\udbff\"",
+    "\"\\ud800\\ue000\"",
+    "\"\\ud800\\n\"",
   };
   for (const char* text : cases) EXPECT_FALSE(DataTape::parse(text).error.empty()) << "accepted: " << text;
   std::string deep(600, '[');
@@ -193,7 +220,8 @@ TEST(DataTape, CopiesAValueIntoAnotherTapeAndRoundTripsADom) {
 
 TEST(DataTape, InternedStringsStayDistinctAsTheTableGrows) {
   Value doc = Value::array();
-  for (int i = 0; i < 5000; ++i) doc.push_back({{"k" + std::to_string(i % 97), "v" + std::to_string(i)}, {"same", "x"}});
+  for (int i = 0; i < 5000; ++i)
+    doc.push_back({ { "k" + std::to_string(i % 97), "v" + std::to_string(i) }, { "same", "x" } });
   TapePtr tape = DataTape::fromValue(doc);
   EXPECT_EQ(tape->toValue(0), doc);
 }
@@ -253,12 +281,12 @@ TEST(DataTape, MemberNamesThatDifferFromTheExpectedOneInOneByteStayApart) {
 // catalogue's tape keeps its own member names, and a document that a field still points into is left as it is.
 TEST(DataTape, ADocumentHandedBackLeavesNothingInTheNext) {
   const char* texts[] = {
-      R"([{"alpha":1,"beta":[2.5,9007199254740993],"name":"first row"},{"alpha":3,"beta":[],"name":"second"}])",
-      R"([{"alphb":1,"betb":[0.5]}])",  // names of the same lengths in the same places, a byte apart
-      R"({"beta":{"alpha":-1},"gamma":"g"})",
-      R"([])",
-      R"([{"alpha":"a longer text than any before it, so that the strings grow past the room they had before"}])",
-      R"([{"alpha":1,"beta":[2.5,9007199254740993],"name":"first row"}])",
+    R"([{"alpha":1,"beta":[2.5,9007199254740993],"name":"first row"},{"alpha":3,"beta":[],"name":"second"}])",
+    R"([{"alphb":1,"betb":[0.5]}])",  // names of the same lengths in the same places, a byte apart
+    R"({"beta":{"alpha":-1},"gamma":"g"})",
+    R"([])",
+    R"([{"alpha":"a longer text than any before it, so that the strings grow past the room they had before"}])",
+    R"([{"alpha":1,"beta":[2.5,9007199254740993],"name":"first row"}])",
   };
   TapePtr store(new DataTape);
   std::vector<std::pair<uint32_t, Value>> copies;
@@ -285,22 +313,24 @@ TEST(Field, CoercesLikeTheGame) {
     std::string text;
   };
   const Case cases[] = {
-      {Field(), NAN, 0, false, "undefined"},
-      {Field(nullptr), 0, 0, false, "null"},
-      {Field(true), 1, 1, true, "true"},
-      {Field(int64_t{99999999999}), 99999999999.0, 1215752191, true, "99999999999"},
-      {Field(2.5), 2.5, 2, true, "2.5"},
-      {Field("12"), 12, 12, true, "12"},
-      {Field(""), 0, 0, false, ""},
-      {Field("a long text that is kept on the heap"), NAN, 0, true, "a long text that is kept on the heap"},
-      {Field::fromValue(Value("a label longer than its inline room")), NAN, 0, true,
-       "a label longer than its inline room"},
-      {Field::fromValue(Value(0.1 + 0.2)), 0.30000000000000004, 0, true, "0.30000000000000004"},
-      {Field::fromValue(Value(false)), 0, 0, false, "false"},
+    { Field(), NAN, 0, false, "undefined" },
+    { Field(nullptr), 0, 0, false, "null" },
+    { Field(true), 1, 1, true, "true" },
+    { Field(int64_t { 99999999999 }), 99999999999.0, 1215752191, true, "99999999999" },
+    { Field(2.5), 2.5, 2, true, "2.5" },
+    { Field("12"), 12, 12, true, "12" },
+    { Field(""), 0, 0, false, "" },
+    { Field("a long text that is kept on the heap"), NAN, 0, true, "a long text that is kept on the heap" },
+    { Field::fromValue(Value("a label longer than its inline room")), NAN, 0, true,
+      "a label longer than its inline room" },
+    { Field::fromValue(Value(0.1 + 0.2)), 0.30000000000000004, 0, true, "0.30000000000000004" },
+    { Field::fromValue(Value(false)), 0, 0, false, "false" },
   };
   for (const auto& c : cases) {
-    if (std::isnan(c.number)) EXPECT_TRUE(std::isnan(c.field.number())) << c.text;
-    else EXPECT_EQ(c.field.number(), c.number) << c.text;
+    if (std::isnan(c.number))
+      EXPECT_TRUE(std::isnan(c.field.number())) << c.text;
+    else
+      EXPECT_EQ(c.field.number(), c.number) << c.text;
     EXPECT_EQ(c.field.toInt(), c.whole) << c.text;
     EXPECT_EQ(c.field.toBoolean(), c.truthy) << c.text;
     EXPECT_EQ(c.field.toString(), c.text);
@@ -330,7 +360,8 @@ TEST(Field, ValueOfATapeTurnsIntoJsonOnlyForTheFieldThatIsChanged) {
 TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
   const std::string huge(70000, 'h');  // too long for a tape's text field: it goes on the heap
   auto parsed = DataTape::parse(R"({"list":[1,"two",{"three":3}],"object":{"a":[true,null]},)"
-                                R"("long":"a description kept in the store","huge":")" + huge + "\"}");
+                                R"("long":"a description kept in the store","huge":")" +
+                                huge + "\"}");
   ASSERT_TRUE(parsed.error.empty());
   TapePtr store(new DataTape), texts(new DataTape);
   texts->takeTexts(true);
@@ -340,10 +371,10 @@ TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
   kinds.push_back(Field(nullptr));
   kinds.push_back(Field(false));
   kinds.push_back(Field(true));
-  kinds.push_back(Field(int64_t{-99999999999}));
+  kinds.push_back(Field(int64_t { -99999999999 }));
   kinds.push_back(Field(2.5));
   kinds.push_back(Field("short"));
-  kinds.push_back(Field("fourteen chars"));   // the longest text kept inline
+  kinds.push_back(Field("fourteen chars"));  // the longest text kept inline
   kinds.push_back(Field("fifteen chars!!"));  // the shortest on the heap
   kinds.push_back(Field::emptyArray());
   kinds.push_back(Field::emptyObject());
@@ -403,7 +434,7 @@ TEST(Field, JsonCopyDropsWhatJsonCannotHold) {
   Value v = Value::object();
   v["nan"] = NAN;
   v["inf"] = INFINITY;
-  v["list"] = Value::array({1.0, NAN});
+  v["list"] = Value::array({ 1.0, NAN });
   v["gone"] = Value(Value::value_t::discarded);
   v["kept"] = "x";
   Field f = Field::fromValue(v);
@@ -447,9 +478,9 @@ TEST(Field, AValueReadsAsItsJsonCopyAndAsNoOther) {
 }
 
 TEST(CatalogueIds, SortByTheNumberOfTheSecondPart) {
-  std::vector<std::string> ids = {"skill_12", "skill_2", "ene_5_hard", "skill_x", "plain", "wpn_10"};
+  std::vector<std::string> ids = { "skill_12", "skill_2", "ene_5_hard", "skill_x", "plain", "wpn_10" };
   sortByIdNumber(ids);
-  EXPECT_EQ(ids, (std::vector<std::string>{"plain", "skill_x", "skill_2", "ene_5_hard", "wpn_10", "skill_12"}));
+  EXPECT_EQ(ids, (std::vector<std::string> { "plain", "skill_x", "skill_2", "ene_5_hard", "wpn_10", "skill_12" }));
 }
 
 }  // namespace

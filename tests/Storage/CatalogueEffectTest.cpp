@@ -45,17 +45,17 @@ TEST_F(EffectCatalogueTest, EffectDefaultsFillOnlyAbsentKeysPerTable) {
     Value got, expected;
   };
   const Case cases[] = {
-      {"skill", SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue(), Value::parse(R"([
+    { "skill", SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue(), Value::parse(R"([
         {"effect":"burn","duration":0,"calc_type":"percent","amount":0,"amount_prc":0,"amount_hp":0,"amount_cp":0,
          "chance":100,"reduce_type":"MAX","no_disperse":false},
         {"effect":"stun","duration":0,"calc_type":null,"amount":0,"amount_prc":0,"amount_hp":0,"amount_cp":0,
          "chance":30,"reduce_type":"MAX","no_disperse":false},
-        null])")},
-      {"level", (*TalentSkillLevel::getTalentSkillLevels("skill_1003", 1))["effects"], Value::parse(R"([
+        null])") },
+    { "level", (*TalentSkillLevel::getTalentSkillLevels("skill_1003", 1))["effects"], Value::parse(R"([
         {"effect":"burn","duration":0,"calc_type":"percent","amount":0,"amount_prc":0,"amount_hp":0,"amount_cp":0,
-         "amount_protection":0,"reduce_type":"MAX","no_disperse":false}])")},
-      {"set tier", SetBuffs::getTierEffects("1", 2), Value::parse(R"([
-        {"effect":"damage_increase","chance":null,"duration":0,"calc_type":"percent","amount":0}])")},
+         "amount_protection":0,"reduce_type":"MAX","no_disperse":false}])") },
+    { "set tier", SetBuffs::getTierEffects("1", 2), Value::parse(R"([
+        {"effect":"damage_increase","chance":null,"duration":0,"calc_type":"percent","amount":0}])") },
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.table;
   EXPECT_EQ(SkillBuffs::getSkillBuff("skill_1")->toValue().size(), 2u);  // only its two keys are kept
@@ -95,7 +95,7 @@ TEST_F(EffectCatalogueTest, SkillEffectRowsReadInPlaceAreTheStoredRowsList) {
     {"skill_id":"skill_3","skill_effect":{"effect":"stun"}},
     {"skill_id":"skill_4"}
   ])"));
-  for (const char* id : {"skill_1", "skill_2", "skill_3", "skill_4", "skill_9"}) {
+  for (const char* id : { "skill_1", "skill_2", "skill_3", "skill_4", "skill_9" }) {
     const Value& rows = SkillBuffs::effectRows(id);
     const Value stored = SkillBuffs::getSkillBuff(id)->skill_effect.toValue();
     EXPECT_EQ(rows, stored.is_array() ? stored : Value::array()) << id;
@@ -116,7 +116,8 @@ TEST_F(EffectCatalogueTest, SkillEffectRowsReadInPlaceAreTheStoredRowsList) {
 }
 
 TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
-  WeaponBuffs::constructData(Value::parse(R"([{"id":"wpn_1","effects":[{"effect":"damage_increase"}]},{"id":"wpn_2"}])"));
+  WeaponBuffs::constructData(
+      Value::parse(R"([{"id":"wpn_1","effects":[{"effect":"damage_increase"}]},{"id":"wpn_2"}])"));
   EXPECT_TRUE(WeaponBuffs::getWeaponBuff("wpn_2")->effects.isNull());
   EXPECT_EQ(WeaponBuffs::getCopy("wpn_2")->effects.toValue(), Value::array());
   EXPECT_FALSE(WeaponBuffs::getWeaponBuff("wpn_1")->effects.toValue()[0].contains("chance"));
@@ -138,7 +139,8 @@ TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
   EXPECT_EQ(none->effects.toValue(), Value::array());
   EXPECT_EQ(AccessoryBuffs::getAccessoryBuff("accessory_1")->toValue(), Value::parse(R"({"id":null,"effects":null})"));
 
-  ArenaBuffs::constructData(Value::parse(R"([{"id":"kage","buff":{"name":"Shadow Crown","effect":{"effect":"x"}},"x":1}])"));
+  ArenaBuffs::constructData(
+      Value::parse(R"([{"id":"kage","buff":{"name":"Shadow Crown","effect":{"effect":"x"}},"x":1}])"));
   EXPECT_TRUE(ArenaBuffs::getArenaBuff("kage")->debuff.isNull());
   EXPECT_TRUE(ArenaBuffs::getArenaBuff("hq")->buff.isNull());
   EXPECT_EQ(ArenaBuffs::getCopy("kage")->effects.toValue(), Value::array());
@@ -160,18 +162,21 @@ TEST_F(EffectCatalogueTest, SetMembersAreIndexedWithGenderNormalised) {
     std::optional<std::string> set;
   };
   const Case cases[] = {
-      {"cloth", "set_120_1", "s1"},  {"cloth", "set_120_0", "s1"},   {"weapon", "set_120_1", std::nullopt},
-      {"weapon", "wpn_12_1", "s1"},  {"weapon", "wpn_12_0", std::nullopt}, {"hair", "hair_12_10", "s1"},
-      {"weapon", "wpn_99", std::nullopt}, {"hair", "hair_7_1", "s3"}, {"back_item", "back_3", "s2"},
-      {"weapon", "wpn_5", std::nullopt}, {"cloth", "", std::nullopt},
+    { "cloth", "set_120_1", "s1" },          { "cloth", "set_120_0", "s1" },
+    { "weapon", "set_120_1", std::nullopt }, { "weapon", "wpn_12_1", "s1" },
+    { "weapon", "wpn_12_0", std::nullopt },  { "hair", "hair_12_10", "s1" },
+    { "weapon", "wpn_99", std::nullopt },    { "hair", "hair_7_1", "s3" },
+    { "back_item", "back_3", "s2" },         { "weapon", "wpn_5", std::nullopt },
+    { "cloth", "", std::nullopt },
   };
   for (const auto& c : cases) EXPECT_EQ(SetBuffs::getSetIdForItem(c.slot, c.item), c.set) << c.slot << " " << c.item;
   EXPECT_EQ(SetBuffs::getSetIdForAnyItem("set_120_0"), "s1");
   EXPECT_EQ(SetBuffs::getSetName("s1"), "Moonlit Garb");
   EXPECT_EQ(SetBuffs::getSetName("s2"), "s2");
   EXPECT_EQ(SetBuffs::getSetName("nope"), "nope");
-  EXPECT_EQ(SetBuffs::getSetMembers("s1"), (std::vector<SetBuffs::Member>{
-                                               {"weapon", "wpn_12_1"}, {"cloth", "set_120_%s"}, {"hair", "hair_12_10"}}));
+  EXPECT_EQ(SetBuffs::getSetMembers("s1"),
+            (std::vector<SetBuffs::Member> {
+                { "weapon", "wpn_12_1" }, { "cloth", "set_120_%s" }, { "hair", "hair_12_10" } }));
   EXPECT_EQ(SetBuffs::size(), 4u);
   EXPECT_TRUE(SetBuffs::getTierEffects("s1", 2).empty());
 
@@ -184,7 +189,8 @@ TEST_F(EffectCatalogueTest, SetMembersAreIndexedWithGenderNormalised) {
 }
 
 TEST_F(EffectCatalogueTest, SetTooltipShowsWornPiecesAndTiers) {
-  Library::constructData(Value::parse(R"([{"id":"wpn_1","name":"Crescent Edge"},{"id":"set_7_1","name":"Night Robe"}])"));
+  Library::constructData(
+      Value::parse(R"([{"id":"wpn_1","name":"Crescent Edge"},{"id":"set_7_1","name":"Night Robe"}])"));
   SetBuffs::constructData(Value::parse(R"([
     {"setId":"s","set_name":"Night Set","members":{"weapon":["wpn_1","wpn_2"],"cloth":["set_7_%s"]},
      "tiers":{"1":[{"effect":"x","amount":1}],
@@ -293,7 +299,8 @@ TEST_F(EffectCatalogueTest, LevelRowsAreFoundByTheKeyTextOfALevelOfAnyKind) {
 }
 
 TEST_F(EffectCatalogueTest, SenjutsuDisplayCopyFallsBackToTheSkill) {
-  SkillLibrary::constructData(Value::parse(R"([{"id":"skill_3001","name":"Senjutsu: Croak","cooldown":0,"damage":12}])"));
+  SkillLibrary::constructData(
+      Value::parse(R"([{"id":"skill_3001","name":"Senjutsu: Croak","cooldown":0,"damage":12}])"));
   SenjutsuSkillLevel::constructData(Value::parse(R"([{"id":"skill_3002:1","name":"Row","sp_cost":40}])"));
   EXPECT_EQ(SenjutsuSkillLevel::getDisplayCopy("skill_3001", 1),
             Value::parse(R"({"id":"skill_3001","type":"other","name":"Senjutsu: Croak","description":"",

@@ -6,8 +6,6 @@
 #include <thread>
 
 #include "Storage/EnemyInfo.h"
-#include "gamedata/GameDataGenerator.h"
-#include "platform/zlib/Zlib.h"
 #include "Storage/GameData.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
@@ -17,6 +15,8 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
 #include "Storage/SkillTreeTexts.h"
+#include "gamedata/GameDataGenerator.h"
+#include "platform/zlib/Zlib.h"
 
 namespace dw {
 namespace {
@@ -96,9 +96,10 @@ TEST_F(GameDataFilesTest, TheFilesReferToEachOther) {
   for (const auto& id : MissionLibrary::getMissionIds("a"))
     for (const auto& enemy : MissionLibrary::getMissionInfo(id)->msn_enemy.toValue())
       EXPECT_TRUE(EnemyInfo::hasEntry(enemy.get<std::string>())) << id;
-  for (const char* id : {"ene_81", "ene_86", "ene_106", "ene_120", "ene_155"}) EXPECT_TRUE(EnemyInfo::hasEntry(id));
+  for (const char* id : { "ene_81", "ene_86", "ene_106", "ene_120", "ene_155" }) EXPECT_TRUE(EnemyInfo::hasEntry(id));
   for (const auto& [element, list] : GameData::get("academy")->items())
-    for (const auto& id : list) EXPECT_TRUE(SkillLibrary::getSkillInfo(id.get<std::string>())->skill_id.sameAs(id.get<std::string>()));
+    for (const auto& id : list)
+      EXPECT_TRUE(SkillLibrary::getSkillInfo(id.get<std::string>())->skill_id.sameAs(id.get<std::string>()));
   for (const auto& [key, entry] : GameData::get("talent_description")->items())
     for (int level = 1; level <= 10; ++level)
       EXPECT_TRUE(TalentSkillLevel::getTalentSkillLevels(entry["talent_skill_id"].get<std::string>(), level)) << key;
@@ -122,7 +123,8 @@ TEST_F(GameDataFilesTest, TestRowsMergeOnlyIntoTheirFiveCatalogues) {
   DocTape rows(Value::parse(R"([{"id":"skill_1"},{"id":"wpn_1"},{"id":"ene_1"},{"id":"pet_1"},{"id":"msn_1"},
                                 {"id":"zz_900001"}])"));
   for (const auto& name : GameDataCatalogues::fileNames()) {
-    bool takesRows = std::count(GameDataCatalogues::testRowFiles().begin(), GameDataCatalogues::testRowFiles().end(), name);
+    bool takesRows =
+        std::count(GameDataCatalogues::testRowFiles().begin(), GameDataCatalogues::testRowFiles().end(), name);
     EXPECT_EQ(GameDataCatalogues::mergeData(name, rows.view()), takesRows ? 5 : 0) << name;
   }
   EXPECT_FALSE(GameDataCatalogues::construct("nothing", rows.view()));
@@ -134,7 +136,7 @@ TEST_F(GameDataFilesTest, CopiesEqualTheJsonRoundTripOfTheStoredRecords) {
     ASSERT_EQ(SkillLibrary::getCopy(id).toValue(), Value::parse(stored.dump())) << id;
   }
   for (const auto& id : EnemyInfo::getEncyIds()) {
-    EnemyRecord e = EnemyInfo::getCopy(id, {60, 12});
+    EnemyRecord e = EnemyInfo::getCopy(id, { 60, 12 });
     EXPECT_EQ(e.toValue()["enemy_max_hp"], e.toValue()["enemy_hp"]) << id;
   }
   for (const auto& id : SkillLibrary::getSkillIds("1")) {

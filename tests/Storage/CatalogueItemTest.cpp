@@ -54,14 +54,14 @@ TEST_F(ItemCatalogueTest, ItemListsFilterByTypeGenderAvailabilityAndCategory) {
     std::vector<std::string> got, expected;
   };
   const Case cases[] = {
-      {Library::getItemIds(), {"wpn_4", "wpn_10"}},
-      {Library::getItemIds("wpn", 0, "default", true), {"wpn_2", "wpn_4", "wpn_10"}},
-      {Library::getItemIds("wpn", 0, "clan"), {"wpn_10"}},
-      {Library::getItemIds("hair", 1), {"hair_5_1"}},
-      {Library::getEncyItemIds("hair", 1), {"hair_5_1", "hair_7_1"}},
-      {Library::getItemIds("set", 1, "clan"), {"set_8_1"}},
-      {Library::getFoodIds(), {"item_11"}},
-      {Library::getConsumableIds(), {"item_9", "item_11"}},
+    { Library::getItemIds(), { "wpn_4", "wpn_10" } },
+    { Library::getItemIds("wpn", 0, "default", true), { "wpn_2", "wpn_4", "wpn_10" } },
+    { Library::getItemIds("wpn", 0, "clan"), { "wpn_10" } },
+    { Library::getItemIds("hair", 1), { "hair_5_1" } },
+    { Library::getEncyItemIds("hair", 1), { "hair_5_1", "hair_7_1" } },
+    { Library::getItemIds("set", 1, "clan"), { "set_8_1" } },
+    { Library::getFoodIds(), { "item_11" } },
+    { Library::getConsumableIds(), { "item_9", "item_11" } },
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
@@ -81,15 +81,15 @@ TEST_F(ItemCatalogueTest, WebRowsAreParsedOnlyWhenNeeded) {
   EXPECT_EQ(Library::unparsedRows(), 5u);
 
   // Only the row of the asked type with the hidden key is parsed.
-  EXPECT_EQ(Library::getItemIds("wpn", 0, "default", true), (std::vector<std::string>{"wpn_1", "wpn_3", "wpn_5"}));
+  EXPECT_EQ(Library::getItemIds("wpn", 0, "default", true), (std::vector<std::string> { "wpn_1", "wpn_3", "wpn_5" }));
   EXPECT_EQ(Library::unparsedRows(), 4u);
-  EXPECT_EQ(Library::getItemIds(), (std::vector<std::string>{"wpn_3", "wpn_5"}));
-  EXPECT_EQ(Library::getItemIds("wpn", 0, "pvp"), (std::vector<std::string>{"wpn_3"}));
-  EXPECT_EQ(Library::getFoodIds(), (std::vector<std::string>{"wpn_3"}));
+  EXPECT_EQ(Library::getItemIds(), (std::vector<std::string> { "wpn_3", "wpn_5" }));
+  EXPECT_EQ(Library::getItemIds("wpn", 0, "pvp"), (std::vector<std::string> { "wpn_3" }));
+  EXPECT_EQ(Library::getFoodIds(), (std::vector<std::string> { "wpn_3" }));
   // The side table says available, the row says otherwise: once parsed, the record answers.
-  EXPECT_EQ(Library::getItemIds("set", 1), (std::vector<std::string>{"set_4_1"}));
+  EXPECT_EQ(Library::getItemIds("set", 1), (std::vector<std::string> { "set_4_1" }));
   EXPECT_EQ(Library::getItemInfo("set_4_1")->item_na.isTrue(), true);
-  EXPECT_EQ(Library::getItemIds("set", 1), (std::vector<std::string>{}));
+  EXPECT_EQ(Library::getItemIds("set", 1), (std::vector<std::string> {}));
 
   auto spear = Library::getItemInfo("wpn_3");
   EXPECT_EQ(spear->item_name.text(), "Reed Spear II");
@@ -114,7 +114,7 @@ TEST_F(ItemCatalogueTest, AnimationCategoriesAndDefaults) {
   ])"));
   std::vector<std::string> ids;
   for (const auto& r : AnimationLibrary::getCategory("attack")) ids.emplace_back(r->id.text());
-  EXPECT_EQ(ids, (std::vector<std::string>{"ani_2", "ani_4", "ani_10"}));
+  EXPECT_EQ(ids, (std::vector<std::string> { "ani_2", "ani_4", "ani_10" }));
   EXPECT_EQ(AnimationLibrary::getCategory("attack").back().get(), AnimationLibrary::getAnimation("ani_10").get());
   Value missing = AnimationLibrary::getAnimation("ani_99")->toValue();
   EXPECT_EQ(missing["label"], "");
@@ -123,11 +123,11 @@ TEST_F(ItemCatalogueTest, AnimationCategoriesAndDefaults) {
 }
 
 TEST(ItemDropSourceMapping, FormatsTheObtainedFromLine) {
-  EXPECT_EQ(ItemDropSourceMapping::formatSourceText(std::vector<std::string>{"sw", "halloween2025"}),
+  EXPECT_EQ(ItemDropSourceMapping::formatSourceText(std::vector<std::string> { "sw", "halloween2025" }),
             "\n\n<font color=\"#cc6633\">Obtained from: Shadow War, Halloween Event 2025</font>");
   EXPECT_EQ(ItemDropSourceMapping::formatSourceText(Value::parse(R"(["mystery_box"])")),
             "\n\n<font color=\"#cc6633\">Obtained from: mystery_box</font>");
-  EXPECT_EQ(ItemDropSourceMapping::formatSourceText(std::vector<std::string>{}), "");
+  EXPECT_EQ(ItemDropSourceMapping::formatSourceText(std::vector<std::string> {}), "");
   EXPECT_EQ(ItemDropSourceMapping::formatSourceText(Value()), "");
   EXPECT_EQ(ItemDropSourceMapping::getAllSources().size(), 98u);
   EXPECT_TRUE(ItemDropSourceMapping::hasSource("circus2026"));

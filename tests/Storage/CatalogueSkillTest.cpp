@@ -41,11 +41,12 @@ TEST_F(SkillCatalogueTest, MissingIdGivesAFreshDefaultRecordEveryTime) {
 TEST_F(SkillCatalogueTest, AReadIsTheStoredRecordOrTheDefaultsLeftAsTheyWere) {
   build(R"([{"id":"skill_1","type":"2","damage":40},{"id":"skill_2","name":"Kick"}])");
   SkillLibrary::getSkillInfo("skill_404")->skill_type = "9";
-  for (const char* id : {"skill_1", "skill_2", "skill_404", ""}) {
+  for (const char* id : { "skill_1", "skill_2", "skill_404", "" }) {
     const SkillRecord& read = SkillLibrary::read(id);
     EXPECT_EQ(read.toValue(), SkillLibrary::getSkillInfo(id)->toValue()) << id;
     EXPECT_EQ(&read, &SkillLibrary::read(id)) << id;
-    if (SkillLibrary::getSkillInfo(id)->skill_id.sameAs(id)) EXPECT_EQ(&read, SkillLibrary::getSkillInfo(id).get()) << id;
+    if (SkillLibrary::getSkillInfo(id)->skill_id.sameAs(id))
+      EXPECT_EQ(&read, SkillLibrary::getSkillInfo(id).get()) << id;
   }
   EXPECT_EQ(SkillLibrary::read("skill_404").skill_type.toInt(), 0);
   EXPECT_EQ(SkillLibrary::read("skill_1").skill_type.toInt(), 2);
@@ -70,7 +71,7 @@ TEST_F(SkillCatalogueTest, BuilderKeepsNullsDropsUnknownMembersAndMarksHiddenOnl
   EXPECT_EQ(one["skill_attack_hit_position"], "range_2");
   EXPECT_EQ(one["catalog_hidden"], true);
   EXPECT_EQ(one["skill_na"], 0);
-  for (const char* id : {"skill_2", "skill_3"}) {
+  for (const char* id : { "skill_2", "skill_3" }) {
     Value v = SkillLibrary::getSkillInfo(id)->toValue();
     EXPECT_FALSE(v.contains("catalog_hidden")) << id;
     EXPECT_FALSE(v.contains("skill_na")) << id;
@@ -101,7 +102,8 @@ TEST_F(SkillCatalogueTest, MergeAddsOnlyNewIds) {
 }
 
 TEST_F(SkillCatalogueTest, ALaterRowReplacesAnEarlierOneAndAnObjectOfRowsReadsLikeAList) {
-  SkillLibrary::constructData(Value::parse(R"({"a":{"id":"skill_1","name":"First"},"b":{"id":"skill_1","name":"Second"}})"));
+  SkillLibrary::constructData(
+      Value::parse(R"({"a":{"id":"skill_1","name":"First"},"b":{"id":"skill_1","name":"Second"}})"));
   EXPECT_EQ(SkillLibrary::getSkillInfo("skill_1")->skill_name.text(), "Second");
   SkillLibrary::constructData(Value());
   EXPECT_TRUE(SkillLibrary::constructed());
@@ -123,21 +125,21 @@ TEST_F(SkillCatalogueTest, ListsAndTheirOrders) {
     std::vector<std::string> got, expected;
   };
   const Case cases[] = {
-      {SkillLibrary::getSkillIds("1"), {"skill_2", "skill_3", "skill_4", "skill_5", "skill_10"}},
-      // level as a whole number, then lower-case name, then number
-      {SkillLibrary::getEncyIds("1"), {"skill_3", "skill_4", "skill_2", "skill_10"}},
-      {SkillLibrary::getSkillByCategory("clan"), {"skill_6"}},
-      {SkillLibrary::getAllIds("skill_"),
-       {"skill_2", "skill_3", "skill_4", "skill_5", "skill_6", "skill_7", "skill_10"}},
-      {SkillLibrary::getAllIds(), {"skill_2", "skill_3", "skill_4", "skill_5", "skill_6", "skill_7", "skill_10", "talent_x"}},
+    { SkillLibrary::getSkillIds("1"), { "skill_2", "skill_3", "skill_4", "skill_5", "skill_10" } },
+    // level as a whole number, then lower-case name, then number
+    { SkillLibrary::getEncyIds("1"), { "skill_3", "skill_4", "skill_2", "skill_10" } },
+    { SkillLibrary::getSkillByCategory("clan"), { "skill_6" } },
+    { SkillLibrary::getAllIds("skill_"),
+      { "skill_2", "skill_3", "skill_4", "skill_5", "skill_6", "skill_7", "skill_10" } },
+    { SkillLibrary::getAllIds(),
+      { "skill_2", "skill_3", "skill_4", "skill_5", "skill_6", "skill_7", "skill_10", "talent_x" } },
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
 TEST_F(SkillCatalogueTest, AllIdsFallBackToTextWhenTheLastPartIsNotANumber) {
   build(R"([{"id":"sen_801601"},{"id":"sen_111511_v2"},{"id":"sen_2"},{"id":"a"}])");
-  EXPECT_EQ(SkillLibrary::getAllIds(),
-            (std::vector<std::string>{"a", "sen_111511_v2", "sen_2", "sen_801601"}));
+  EXPECT_EQ(SkillLibrary::getAllIds(), (std::vector<std::string> { "a", "sen_111511_v2", "sen_2", "sen_801601" }));
 }
 
 TEST_F(SkillCatalogueTest, HitChanceAndTrueDamage) {
@@ -163,13 +165,13 @@ TEST_F(SkillCatalogueTest, ExamPoolKeepsAcademySkillsWithinItsLimits) {
   GameData::constructData(Value::parse(R"([{"id":"academy","data":{"wind":["skill_1","skill_2","skill_1000",null],
       "earth":["skill_999"],"note":"skill_3"}}])"));
   // The last number and the last level within the limits are kept.
-  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string>{"skill_1", "skill_999"}));
-  EXPECT_EQ(pool.getEncyIds("2"), (std::vector<std::string>{"skill_4"}));  // none kept: the full list
+  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string> { "skill_1", "skill_999" }));
+  EXPECT_EQ(pool.getEncyIds("2"), (std::vector<std::string> { "skill_4" }));  // none kept: the full list
   EXPECT_EQ(pool.getSkillIds("1"), SkillLibrary::getSkillIds("1"));
   EXPECT_EQ(pool.getSkillInfo("skill_3").get(), SkillLibrary::getSkillInfo("skill_3").get());
 
   GameData::constructData(Value::parse(R"([{"id":"academy","data":{}}])"));
-  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string>{"skill_1", "skill_999"}));  // still the cached set
+  EXPECT_EQ(pool.getEncyIds("1"), (std::vector<std::string> { "skill_1", "skill_999" }));  // still the cached set
   ExamSkillPool::invalidate();
   EXPECT_EQ(pool.getEncyIds("1").size(), 5u);
   EXPECT_EQ(ExamSkillPool::skillNumber("sen_111511_v2"), 111511);

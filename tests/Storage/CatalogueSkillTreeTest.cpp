@@ -35,7 +35,8 @@ TEST_F(SkillTreeTextTest, SettingsFirstThenBuiltInRows) {
   EXPECT_EQ((*SenjutsuInfo::getSenjutsuInfo("slug"))["name"], "Slug Sage Mode");  // null entry: built-in row
   EXPECT_EQ((*SenjutsuInfo::getSenjutsuInfo("monkey"))["token"], 3500);
   EXPECT_EQ((*TalentInfo::getTalentInfos("eye"))["talent_name"], "Ember Eye");
-  EXPECT_EQ((*SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions("senjutsu_toad_skill_1"))["name"], "Senjutsu: Own");
+  EXPECT_EQ((*SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions("senjutsu_toad_skill_1"))["name"],
+            "Senjutsu: Own");
   EXPECT_EQ((*SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions("senjutsu_toad_skill_2"))["id"], "skill_3002");
 }
 
@@ -47,18 +48,18 @@ TEST_F(SkillTreeTextTest, BuiltInSenjutsuRowsAndTheirLinks) {
     const char* link2;
   };
   const Case cases[] = {
-      {"senjutsu_other_skill_1", "skill_3500", nullptr, nullptr},
-      {"senjutsu_other_skill_2", "skill_3000", nullptr, nullptr},
-      {"senjutsu_toad_skill_8", "skill_3008", "skill_3004", "skill_3005"},
-      {"senjutsu_snake_skill_2", "skill_3102", nullptr, nullptr},
-      {"senjutsu_snake_skill_3", "skill_3103", "skill_3101", "skill_3102"},
-      {"senjutsu_slug_skill_7", "skill_3207", "skill_3205", nullptr},
-      {"senjutsu_monkey_skill_1", "sen_801601", nullptr, nullptr},
-      {"senjutsu_shark_skill_10", "sen_801491", "sen_801481", nullptr},
-      {"senjutsu_wood_skill_2", "sen_111511_v2", "sen_801501", nullptr},
-      {"senjutsu_wood_skill_3", "sen_801521", "sen_111511_v2", nullptr},
-      {"senjutsu_kyubi_skill_9", "sen_111381_v2", "sen_801371", nullptr},
-      {"senjutsu_fire_skill_4", "sen_801731", "sen_801711", nullptr},
+    { "senjutsu_other_skill_1", "skill_3500", nullptr, nullptr },
+    { "senjutsu_other_skill_2", "skill_3000", nullptr, nullptr },
+    { "senjutsu_toad_skill_8", "skill_3008", "skill_3004", "skill_3005" },
+    { "senjutsu_snake_skill_2", "skill_3102", nullptr, nullptr },
+    { "senjutsu_snake_skill_3", "skill_3103", "skill_3101", "skill_3102" },
+    { "senjutsu_slug_skill_7", "skill_3207", "skill_3205", nullptr },
+    { "senjutsu_monkey_skill_1", "sen_801601", nullptr, nullptr },
+    { "senjutsu_shark_skill_10", "sen_801491", "sen_801481", nullptr },
+    { "senjutsu_wood_skill_2", "sen_111511_v2", "sen_801501", nullptr },
+    { "senjutsu_wood_skill_3", "sen_801521", "sen_111511_v2", nullptr },
+    { "senjutsu_kyubi_skill_9", "sen_111381_v2", "sen_801371", nullptr },
+    { "senjutsu_fire_skill_4", "sen_801731", "sen_801711", nullptr },
   };
   for (const auto& c : cases) {
     auto row = SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions(c.key);
@@ -84,7 +85,7 @@ TEST(LearnRequirements, BuiltInCostTables) {
   }
   EXPECT_EQ(total, 2540);
   EXPECT_EQ((*TalentLevelLearnRequirements::getSkillRequirements(10))["tp"], 800);
-  for (int bad : {0, 11, -1}) {
+  for (int bad : { 0, 11, -1 }) {
     EXPECT_FALSE(TalentLevelLearnRequirements::getSkillRequirements(bad));
     EXPECT_FALSE(SenjutsuLevelLearnRequirements::getSkillRequirements(bad));
   }

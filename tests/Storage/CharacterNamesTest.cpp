@@ -124,8 +124,8 @@ TEST_F(CharacterNames, HasCustomNameColor) {
     int id;
     bool has;
   };
-  const Case cases[] = { { 99, false }, { 1, true }, { 2, true }, { 3, false }, { 5, true },
-                         { 10, false }, { 11, false }, { 12, true } };
+  const Case cases[] = { { 99, false }, { 1, true },   { 2, true },   { 3, false },
+                         { 5, true },   { 10, false }, { 11, false }, { 12, true } };
   for (const auto& c : cases) EXPECT_EQ(Character::hasCustomNameColor(c.id), c.has) << c.id;
 }
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "CharacterFixture.h"
 #include "Storage/Character.h"
 #include "net/Deployment.h"
-#include "CharacterFixture.h"
 
 namespace dw {
 namespace {
@@ -17,8 +17,8 @@ TEST_F(CharacterRecord, DecimalTextFiguresReadAsWholeNumbers) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = { { "", 0 }, { "abc", 0 }, { "12abc", 0 }, { "42", 42 }, { " 7 ", 7 }, { "2.9", 2 },
-                         { "-3.7", -3 }, { "99999999999", 1215752191 } };
+  const Case cases[] = { { "", 0 },    { "abc", 0 }, { "12abc", 0 }, { "42", 42 },
+                         { " 7 ", 7 }, { "2.9", 2 }, { "-3.7", -3 }, { "99999999999", 1215752191 } };
   for (const auto& c : cases) EXPECT_EQ(Character::intOf(c.text), c.value) << c.text;
   EXPECT_EQ(Character::textOf(1500), "1500");
   EXPECT_EQ(Character::textOf(2.5), "2.5");
@@ -87,17 +87,46 @@ TEST_F(CharacterRecord, SpendRecruitsKeepsOnlyPlayerAlliesWhenAsked) {
 // The mode and event flags that the battle set-up reset clears.
 std::vector<bool*> clearedFlags() {
   using C = Character;
-  return { &C::auto_cfg_server, &C::is_clan_war, &C::is_squad_war, &C::is_hunting_house, &C::is_crew_war,
-           &C::is_eudemon_garden, &C::is_friend_berantem, &C::teammate_controllable, &C::is_jounin_stage_5_1,
-           &C::is_jounin_stage_5_2, &C::is_jounin_stage_5_2_set, &C::is_jounin_stage_4,
-           &C::is_christmas_event, &C::is_valentine_event, &C::is_valentine_special_event, &C::is_hanami_event,
-           &C::is_fortune_event, &C::is_ramadhan_event, &C::is_easter_event, &C::is_circus_event,
-           &C::is_summer_event, &C::is_summer_event_2025, &C::is_summer_special_event, &C::is_independence_event,
-           &C::is_halloween_event, &C::is_thanksgiving_event, &C::is_thanksgiving_special_event, &C::is_cny_event,
-           &C::is_anniversary_event, &C::is_anniversary_spenemy_event, &C::is_salus_event,
-           &C::is_monster_hunter_event, &C::is_delivery_event, &C::is_poseidon_event,
-           &C::is_confronting_death_event, &C::is_world_master_games_event, &C::is_yinyang_event,
-           &C::is_kyunoki_event, &C::is_batarizord_event, &C::is_worldcup_event };
+  return { &C::auto_cfg_server,
+           &C::is_clan_war,
+           &C::is_squad_war,
+           &C::is_hunting_house,
+           &C::is_crew_war,
+           &C::is_eudemon_garden,
+           &C::is_friend_berantem,
+           &C::teammate_controllable,
+           &C::is_jounin_stage_5_1,
+           &C::is_jounin_stage_5_2,
+           &C::is_jounin_stage_5_2_set,
+           &C::is_jounin_stage_4,
+           &C::is_christmas_event,
+           &C::is_valentine_event,
+           &C::is_valentine_special_event,
+           &C::is_hanami_event,
+           &C::is_fortune_event,
+           &C::is_ramadhan_event,
+           &C::is_easter_event,
+           &C::is_circus_event,
+           &C::is_summer_event,
+           &C::is_summer_event_2025,
+           &C::is_summer_special_event,
+           &C::is_independence_event,
+           &C::is_halloween_event,
+           &C::is_thanksgiving_event,
+           &C::is_thanksgiving_special_event,
+           &C::is_cny_event,
+           &C::is_anniversary_event,
+           &C::is_anniversary_spenemy_event,
+           &C::is_salus_event,
+           &C::is_monster_hunter_event,
+           &C::is_delivery_event,
+           &C::is_poseidon_event,
+           &C::is_confronting_death_event,
+           &C::is_world_master_games_event,
+           &C::is_yinyang_event,
+           &C::is_kyunoki_event,
+           &C::is_batarizord_event,
+           &C::is_worldcup_event };
 }
 
 TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
@@ -137,9 +166,9 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
   EXPECT_EQ(Character::hunting_zone, 0);
   EXPECT_FALSE(Character::clan_name.has_value());
   EXPECT_FALSE(Character::ext_event_panel.has_value());
-  for (const std::string* text : { &Character::stage_mode, &Character::hunting_house_boss_id,
-                                   &Character::ext_event_service, &Character::christmas_boss_id,
-                                   &Character::battle_code })
+  for (const std::string* text :
+       { &Character::stage_mode, &Character::hunting_house_boss_id, &Character::ext_event_service,
+         &Character::christmas_boss_id, &Character::battle_code })
     EXPECT_EQ(*text, "");
   EXPECT_EQ(Character::hunting_house_boss_num, -1);
   EXPECT_EQ(Character::christmas_boss_num, -1);
@@ -161,18 +190,41 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
 TEST_F(CharacterRecord, ResetBattleInfoClearsTheShellsExamFlagsWhenGiven) {
   ShellBattleFlags shell;
   ShellBattleFlags& s = shell;
-  const std::vector<bool*> examFlags {
-    &s.is_jounin_exam_stage2, &s.is_jounin_exam_stage3, &s.is_jounin_exam_stage4, &s.is_jounin_exam_stage5,
-    &s.is_special_jounin_exam_s1c2, &s.is_special_jounin_exam_s2c2, &s.is_special_jounin_exam_s3c2,
-    &s.is_special_jounin_exam_s4c2, &s.is_special_jounin_exam_s5c2, &s.is_special_jounin_exam_s6c1,
-    &s.is_special_jounin_exam_s6c2, &s.is_special_jounin_exam_s6c3, &s.is_ninja_tutor_exam_s1c2,
-    &s.is_ninja_tutor_exam_s2c2, &s.is_ninja_tutor_exam_s3c2, &s.is_ninja_tutor_exam_s4c2,
-    &s.is_ninja_tutor_exam_s5c2, &s.is_ninja_tutor_exam_s6c1, &s.is_ninja_tutor_exam_s6c2, &s.is_exam_stage2,
-    &s.is_exam_stage3, &s.is_exam_stage4, &s.is_exam_stage5, &s.is_grade_s_stage_4, &s.is_grade_s_stage_5,
-    &s.is_special_jounin_exam_s1c1, &s.is_special_jounin_exam_s2c1, &s.is_special_jounin_exam_s3c1,
-    &s.is_special_jounin_exam_s4c1, &s.is_special_jounin_exam_s5c1, &s.is_ninja_tutor_exam_s1c1,
-    &s.is_ninja_tutor_exam_s2c1, &s.is_ninja_tutor_exam_s3c1, &s.is_ninja_tutor_exam_s4c1,
-    &s.is_ninja_tutor_exam_s5c1 };
+  const std::vector<bool*> examFlags { &s.is_jounin_exam_stage2,
+                                       &s.is_jounin_exam_stage3,
+                                       &s.is_jounin_exam_stage4,
+                                       &s.is_jounin_exam_stage5,
+                                       &s.is_special_jounin_exam_s1c2,
+                                       &s.is_special_jounin_exam_s2c2,
+                                       &s.is_special_jounin_exam_s3c2,
+                                       &s.is_special_jounin_exam_s4c2,
+                                       &s.is_special_jounin_exam_s5c2,
+                                       &s.is_special_jounin_exam_s6c1,
+                                       &s.is_special_jounin_exam_s6c2,
+                                       &s.is_special_jounin_exam_s6c3,
+                                       &s.is_ninja_tutor_exam_s1c2,
+                                       &s.is_ninja_tutor_exam_s2c2,
+                                       &s.is_ninja_tutor_exam_s3c2,
+                                       &s.is_ninja_tutor_exam_s4c2,
+                                       &s.is_ninja_tutor_exam_s5c2,
+                                       &s.is_ninja_tutor_exam_s6c1,
+                                       &s.is_ninja_tutor_exam_s6c2,
+                                       &s.is_exam_stage2,
+                                       &s.is_exam_stage3,
+                                       &s.is_exam_stage4,
+                                       &s.is_exam_stage5,
+                                       &s.is_grade_s_stage_4,
+                                       &s.is_grade_s_stage_5,
+                                       &s.is_special_jounin_exam_s1c1,
+                                       &s.is_special_jounin_exam_s2c1,
+                                       &s.is_special_jounin_exam_s3c1,
+                                       &s.is_special_jounin_exam_s4c1,
+                                       &s.is_special_jounin_exam_s5c1,
+                                       &s.is_ninja_tutor_exam_s1c1,
+                                       &s.is_ninja_tutor_exam_s2c1,
+                                       &s.is_ninja_tutor_exam_s3c1,
+                                       &s.is_ninja_tutor_exam_s4c1,
+                                       &s.is_ninja_tutor_exam_s5c1 };
   for (bool* flag : examFlags) *flag = true;
   shell.exam_enemy = "ene_100";
   shell.stage3_battle = 2;
@@ -238,8 +290,10 @@ TEST_F(CharacterRecord, CoopEndpointIsTheWebHostName) {
     const char* webHost;
     const char* pveHost;
   };
-  const Case cases[] = { { "https://game.example:8443", "game.example" }, { "http://127.0.0.1", "127.0.0.1" },
-                         { "https://[::1]:9000", "[::1]" }, { "", "" } };
+  const Case cases[] = { { "https://game.example:8443", "game.example" },
+                         { "http://127.0.0.1", "127.0.0.1" },
+                         { "https://[::1]:9000", "[::1]" },
+                         { "", "" } };
   const std::string before = Deployment::webHost();
   for (const auto& c : cases) {
     Deployment::setWebHost(c.webHost);

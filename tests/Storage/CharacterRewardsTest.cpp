@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "Storage/Character.h"
 #include "CharacterFixture.h"
+#include "Storage/Character.h"
 #include "Storage/RewardString.h"
 
 namespace dw {
@@ -21,11 +21,11 @@ struct Snapshot {
   std::string weapons, backs, sets, hairs, skills, materials, essentials, consumables;
 
   static Snapshot take() {
-    return { Character::account_tokens, Character::character_gold, Character::character_tp, Character::character_xp,
-             Character::character_prestige, Character::character_ss, Character::character_merit,
-             Character::character_weapons, Character::character_back_items, Character::character_sets,
-             Character::character_hairs, Character::character_skills, Character::character_materials,
-             Character::character_essentials, Character::character_consumables };
+    return { Character::account_tokens,      Character::character_gold,       Character::character_tp,
+             Character::character_xp,        Character::character_prestige,   Character::character_ss,
+             Character::character_merit,     Character::character_weapons,    Character::character_back_items,
+             Character::character_sets,      Character::character_hairs,      Character::character_skills,
+             Character::character_materials, Character::character_essentials, Character::character_consumables };
   }
   bool operator==(const Snapshot&) const = default;
 };
@@ -89,7 +89,11 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
     { "tokens_500", [](Snapshot& s) { s.tokens = 600; } },
     { "token_500:2", [](Snapshot& s) { s.tokens = 1100; } },
     { "tokens_0", [](Snapshot&) {} },
-    { "gold_250,tokens_5", [](Snapshot& s) { s.gold = "1250"; s.tokens = 105; } },
+    { "gold_250,tokens_5",
+      [](Snapshot& s) {
+        s.gold = "1250";
+        s.tokens = 105;
+      } },
     { "golds_0.5", [](Snapshot& s) { s.gold = "1000.5"; } },
     { "gold_250", [](Snapshot& s) { s.gold = "250"; }, "abc" },  // a balance that is no number counts as 0
     { "gold_250", [](Snapshot& s) { s.gold = "262"; }, " 12 " },
@@ -118,7 +122,10 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
     { "ani_3", [](Snapshot&) {} },
     { "acc_3,emblem,face_1", [](Snapshot&) {} },
     { platform::Value::array({ "gold_1", "material_790" }),
-      [](Snapshot& s) { s.gold = "1001"; s.materials = "material_790:5"; } },
+      [](Snapshot& s) {
+        s.gold = "1001";
+        s.materials = "material_790:5";
+      } },
     { nullptr, [](Snapshot&) {} },
   };
   for (const auto& c : cases) {
@@ -162,9 +169,9 @@ TEST_F(CharacterRewards, CountedListArithmetic) {
     { "wpn_1:2,wpn_2:1", "wpn_1", 2, "wpn_2:1" },
     { "wpn_1:2,wpn_2:1", "wpn_1", 5, "wpn_2:1" },
     { "wpn_1:3,wpn_2:1", "wpn_1", 1, "wpn_1:2,wpn_2:1" },
-    { "wpn_1:2,wpn_2:1", "wpn_9", 1, "wpn_1:2,wpn_2:1" },     // not held: unchanged
-    { "wpn_1:2,wpn_2:0,wpn_3", "wpn_1", 1, "wpn_1:1" },       // other empty entries go too
-    { "wpn_11:2", "wpn_1", 1, "wpn_11:2" },                   // a longer id is another item
+    { "wpn_1:2,wpn_2:1", "wpn_9", 1, "wpn_1:2,wpn_2:1" },  // not held: unchanged
+    { "wpn_1:2,wpn_2:0,wpn_3", "wpn_1", 1, "wpn_1:1" },  // other empty entries go too
+    { "wpn_11:2", "wpn_1", 1, "wpn_11:2" },  // a longer id is another item
     { "", "wpn_1", 1, "" },
   };
   for (const auto& c : removals) {
@@ -244,11 +251,10 @@ TEST_F(CharacterRewards, Ownership) {
     bool owned;
   };
   const Case cases[] = {
-    { "skill_1", true },     { "hair_3_0", true },  { "wpn_11", true },  { "set_2_0", true },
-    { "material_4", true },  { "ani_5", true },     { "ani_20", true },
-    { "wpn_1", false },      // only wpn_11 is held
-    { "ani_2", false },      // only ani_20 is held
-    { "item_6", false },     // consumables do not count
+    { "skill_1", true },    { "hair_3_0", true }, { "wpn_11", true }, { "set_2_0", true },
+    { "material_4", true }, { "ani_5", true },    { "ani_20", true }, { "wpn_1", false },  // only wpn_11 is held
+    { "ani_2", false },  // only ani_20 is held
+    { "item_6", false },  // consumables do not count
     { "hair_3", false },
   };
   for (const auto& c : cases) EXPECT_EQ(Character::isItemOwned(c.id), c.owned) << c.id;

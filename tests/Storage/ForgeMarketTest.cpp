@@ -49,13 +49,13 @@ TEST_F(ForgeMarket, GenderVariantsAndLevelOrder) {
     Ids ids;
   };
   const Case cases[] = {
-      // wpn_3 and wpn_35 share level 35 and list by id; wpn_77 is in no catalogue (level 0).
-      {"wpn", {"wpn_3", "wpn_35", "wpn_20", "wpn_77"}},
-      {"skill", {"skill_40", "xskill_40"}},  // containment, not a prefix
-      {"material", {"material_01"}},
-      {"set", {"set_5_1", "set_7_1_%s"}},  // the other gender's variant is left out; only the first "%s" is filled
-      {"pet", {"pet_3_0", "pet_3_1"}},     // pets are never filtered
-      {"back", {}},
+    // wpn_3 and wpn_35 share level 35 and list by id; wpn_77 is in no catalogue (level 0).
+    { "wpn", { "wpn_3", "wpn_35", "wpn_20", "wpn_77" } },
+    { "skill", { "skill_40", "xskill_40" } },  // containment, not a prefix
+    { "material", { "material_01" } },
+    { "set", { "set_5_1", "set_7_1_%s" } },  // the other gender's variant is left out; only the first "%s" is filled
+    { "pet", { "pet_3_0", "pet_3_1" } },  // pets are never filtered
+    { "back", {} },
   };
   for (const Case& c : cases) EXPECT_EQ(ForgeData::getItemByCategory(c.category), c.ids) << c.category;
 
@@ -71,10 +71,10 @@ TEST_F(ForgeMarket, GenderVariantsAndLevelOrder) {
 
 TEST_F(ForgeMarket, EachBuildReplacesTheTable) {
   ForgeData::constructData(Value::parse(R"([{"item":"wpn_20","end":"a"},{"item":"wpn_20","end":"b"}])"));
-  EXPECT_EQ(ForgeData::getItemByCategory(), (Ids{"wpn_20"}));
+  EXPECT_EQ(ForgeData::getItemByCategory(), (Ids { "wpn_20" }));
   EXPECT_EQ(ForgeData::getForgeItems("wpn_20")["item_mat_end"], "b");  // a later row replaces an earlier one
   ForgeData::constructData(Value::parse(R"([{"item":"wpn_35"}])"));
-  EXPECT_EQ(ForgeData::getItemByCategory(), (Ids{"wpn_35"}));
+  EXPECT_EQ(ForgeData::getItemByCategory(), (Ids { "wpn_35" }));
   ForgeData::constructData(Value());
   EXPECT_TRUE(ForgeData::getItemByCategory().empty());
 }

@@ -1,5 +1,5 @@
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "Managers/AmfManager.h"
-#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/SkillLibrary.h"
 #include "Storage/StorageLoader.h"
+#include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -163,18 +163,21 @@ TEST_F(StorageLoaderTest, AFileThatDoesNotInflateOrParseRestartsTheSetInsteadOfH
     platform::Bytes bytes = *platform::zlib::deflate(platform::ByteView(text));
     return std::string(bytes.begin(), bytes.end());
   };
-  struct Case { const char* file; std::string body; };
+  struct Case {
+    const char* file;
+    std::string body;
+  };
   const Case cases[] = {
-      {"npc.bin", "this is not a zlib stream"},
-      {"animation.bin", packed("[{\"id\": broken")},
-      {"pet.bin", ""},  // missing on the server: the download fails
-      // Deeper than the reader allows: the second reader, tried next, must refuse it too instead of recursing.
-      {"mission.bin", packed(std::string(100000, '[') + std::string(100000, ']'))},
-      {"enemy.bin", packed([] {
-         std::string deep;
-         for (int i = 0; i < 50000; ++i) deep += "{\"a\":";
-         return deep + "1" + std::string(50000, '}');
-       }())},
+    { "npc.bin", "this is not a zlib stream" },
+    { "animation.bin", packed("[{\"id\": broken") },
+    { "pet.bin", "" },  // missing on the server: the download fails
+    // Deeper than the reader allows: the second reader, tried next, must refuse it too instead of recursing.
+    { "mission.bin", packed(std::string(100000, '[') + std::string(100000, ']')) },
+    { "enemy.bin", packed([] {
+        std::string deep;
+        for (int i = 0; i < 50000; ++i) deep += "{\"a\":";
+        return deep + "1" + std::string(50000, '}');
+      }()) },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -287,8 +290,8 @@ TEST_F(StorageLoaderTest, GameDataThatCannotBeReadSaysSoAndRetries) {
     SCOPED_TRACE(attempt);
     ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= attempt; }, 20000)) << statusOf(splash);
     const int64_t delay = StorageLoader::retryDelayMs(attempt);
-    EXPECT_EQ(statusOf(splash), "The game data from the server could not be read. Retrying (" + std::to_string(attempt) +
-                                    ") in " + std::to_string(delay / 1000) + " s...");
+    EXPECT_EQ(statusOf(splash), "The game data from the server could not be read. Retrying (" +
+                                    std::to_string(attempt) + ") in " + std::to_string(delay / 1000) + " s...");
     runtime.advance(delay);
   }
   EXPECT_EQ(completes + errors, 0);
@@ -322,7 +325,7 @@ TEST_F(StorageLoaderTest, TestRowsMergeOnlyWhenTurnedOnAndNeverReplaceDownloaded
   std::ofstream(app.path() / "testing/skills.bin", std::ios::binary) << "garbage";
   setenv("DUSKWARDEN_APP_DIR", app.path().c_str(), 1);
 
-  for (bool enabled : {false, true}) {
+  for (bool enabled : { false, true }) {
     SCOPED_TRACE(enabled);
     GameDataCatalogues::resetAll();
     StorageLoader::resetForTests();
@@ -438,7 +441,8 @@ TEST(GameDataDecode, ADecoderEndsWithoutWaitingForItsFileAndALaterDecoderIsServe
   std::weak_ptr<int> job = token;
   {
     GameDataDecoder decoder(runtime, 1);
-    decoder.decode(0, packedText("[1]"), true, [&delivered, token](DecodedFile) { delivered = true; }, held.stage());
+    decoder.decode(
+        0, packedText("[1]"), true, [&delivered, token](DecodedFile) { delivered = true; }, held.stage());
     token.reset();
     ASSERT_TRUE(held.waitForStart());
   }

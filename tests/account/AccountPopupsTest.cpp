@@ -1,12 +1,12 @@
 // The account popups against the local server after a real login: deleting a character (the password asked, sent
 // once and cleared, refusals and the character gone from the select), the rename badges and the rename, and the
 // membership offer, each opened from the screen that opens it.
-#include "account/LoginManager.h"
-#include "account/CharacterSelect.h"
 #include "account/CharacterDelete.h"
+#include "account/CharacterSelect.h"
 #include "account/EmblemUpgrade.h"
-#include "profile/Rename.h"
+#include "account/LoginManager.h"
 #include "platform/browser/Browser.h"
+#include "profile/Rename.h"
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
@@ -228,7 +228,8 @@ TEST_F(AccountPopupsTest, ARenameBuysBadgesWithTokensAndTakesThreeFromAFreeAccou
   EXPECT_TRUE(popup->destroyed());
   EXPECT_EQ(Character::character_name, "Tomoe");
   EXPECT_EQ(Character::getEssentialAmount(Rename::MATERIAL_RENAME), 2);
-  const Value roster = send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
+  const Value roster =
+      send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
   EXPECT_EQ(platform::toString(roster["account_data"][0]["character_name"]), "Tomoe");
   EXPECT_EQ(platform::toInt(roster["tokens"]), 100);
 }

@@ -1,10 +1,10 @@
 // The character creation's choices and what it sends, against a scripted gateway: the name check, the hair styles
 // wrapping, the gender switch, the argument array, and the screen that follows each reply.
-#include "support/LoginFixture.h"
-#include "account/LoginManager.h"
 #include "account/CharacterCreate.h"
+#include "account/LoginManager.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Notices.h"
+#include "support/LoginFixture.h"
 
 namespace dw::test {
 namespace {
@@ -70,7 +70,8 @@ TEST_F(CharacterCreation, HairStylesWrapAndTheGenderSwitchStartsThemAgain) {
   click(create->part("btn_gen_prev"));
   EXPECT_EQ(text(create, "txt_gender"), "Female");
   EXPECT_EQ(text(create, "txt_hair"), "1 /18");
-  EXPECT_EQ(create->shownItems(), (std::vector<std::string> { "wpn_01", "back_01", "set_01_1", "hair_01_1", "face_01_1" }));
+  EXPECT_EQ(create->shownItems(),
+            (std::vector<std::string> { "wpn_01", "back_01", "set_01_1", "hair_01_1", "face_01_1" }));
   EXPECT_EQ(create->element(), Value("4")) << "the element stays";
   click(create->part("btn_gen_next"));
   EXPECT_EQ(text(create, "txt_gender"), "Male") << "either arrow flips";
@@ -89,7 +90,8 @@ TEST_F(CharacterCreation, TheChoicesGoOutInOneArrayAndEachReplyLeadsOn) {
   click(create->part("btn_create"));
   ASSERT_EQ(registrations(), 1u);
   EXPECT_EQ(gateway.last()->parametersValue(),
-            Value::array({ Value::array({ Value::array({ "1001", LoginRoadShell::hash("session-1"), "Yu", 0, 1, "0|0", 1 }) }) }))
+            Value::array({ Value::array(
+                { Value::array({ "1001", LoginRoadShell::hash("session-1"), "Yu", 0, 1, "0|0", 1 }) }) }))
       << "untouched choices: the element as the number 1, black hair";
   EXPECT_TRUE(waitForReply());
   auto notice = top<GetNotice>();
@@ -117,9 +119,7 @@ TEST_F(CharacterCreation, TheChoicesGoOutInOneArrayAndEachReplyLeadsOn) {
     EXPECT_EQ(bool(top<LoginManager>()), c.loginOpens);
     EXPECT_EQ(!errorScreens().empty(), c.errorShown);
     EXPECT_EQ(bool(create->parent()), !c.loginOpens && !c.errorShown);
-    if (!c.loginOpens && !c.errorShown) {
-      EXPECT_EQ(top<GetNotice>()->txt_msg()->text(), "Names may not hold digits");
-    }
+    if (!c.loginOpens && !c.errorShown) { EXPECT_EQ(top<GetNotice>()->txt_msg()->text(), "Names may not hold digits"); }
     dismissErrors();
   }
 }

@@ -1,8 +1,8 @@
 // The creation screen's preview over the local content host: the default movies dress the body as they arrive,
 // a hair without back hair keeps its front hair, and the pickers repaint the hair shown and the hairs to come.
-#include "support/LoginFixture.h"
 #include "Managers/OutfitManager.h"
 #include "account/CharacterCreate.h"
+#include "support/LoginFixture.h"
 
 namespace dw::test {
 namespace {
@@ -29,7 +29,9 @@ TEST_F(LoginRoadTest, CreationPreviewDressesTheBodyAndRepaintsTheHair) {
     return h && h->numChildren() > 0;
   };
   ASSERT_TRUE(runtime.runUntil(
-      [&] { return filled("weapon") && filled("back") && filled("upper_body") && filled("head.face") && filled("head.hair"); },
+      [&] {
+        return filled("weapon") && filled("back") && filled("upper_body") && filled("head.face") && filled("head.hair");
+      },
       10000));
   EXPECT_FALSE(filled("back_hair")) << "the default men's hair has no back hair; its front hair stays";
   EXPECT_TRUE(paintedIn(holder("head.hair"), 0x000000)) << "\"0|0\" paints the hair black";

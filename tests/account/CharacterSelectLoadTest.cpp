@@ -1,8 +1,8 @@
 // Loading a character: the orderings of the owned lists, the recruit digest, and replies that do not load.
-#include "support/LoginFixture.h"
-#include "account/CharacterSelect.h"
 #include "Storage/EventBanners.h"
 #include "Storage/Library.h"
+#include "account/CharacterSelect.h"
+#include "support/LoginFixture.h"
 
 namespace dw::test {
 namespace {
@@ -46,16 +46,15 @@ TEST_F(CharacterLoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDi
     shell->messages.clear();
     select->getLoginResponse(c.reply);
     EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
-    if (!c.message.empty()) {
-      EXPECT_EQ(shell->messages, std::vector<std::string> { c.message });
-    }
+    if (!c.message.empty()) { EXPECT_EQ(shell->messages, std::vector<std::string> { c.message }); }
     EXPECT_TRUE(select->parent()) << "the select stays for another try";
   }
 
   bool ok = true;
   Value pair = Value::array({ Value::array({ { { "recruited_char_id", "501" } }, { { "recruited_char_id", "502" } } }),
                               LoginRoadShell::hash("501") });
-  EXPECT_EQ(Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok), (std::vector<std::string> { "501", "502" }));
+  EXPECT_EQ(Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok),
+            (std::vector<std::string> { "501", "502" }));
   EXPECT_TRUE(ok);
   pair[1] = "forged";
   Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok);
@@ -75,7 +74,8 @@ TEST_F(LoginRoadTest, CatalogueRefreshKeepsLoadedBannersAndLoadsTheMissingOnesLa
   const std::string kept = server.httpUrl("/events/lantern.png"), late = server.httpUrl("/events/harvest.png"),
                     missing = server.httpUrl("/events/none.png");
   EventBanners::put(kept, std::make_shared<platform::display::BitmapData>(1, 1));
-  Character::event_data = { { "seasonal", Value::array({ { { "panel", "LanternEvent" }, { "img", kept }, { "image", kept } } }) },
+  Character::event_data = { { "seasonal",
+                              Value::array({ { { "panel", "LanternEvent" }, { "img", kept }, { "image", kept } } }) },
                             { "packages", Value::array({ { { "code", "old" } } }) } };
   Value entries = Value::array({ { { "panel", "LanternEvent" }, { "img", kept } },
                                  { { "panel", "HarvestMoonEvent" }, { "img", late } },

@@ -1,7 +1,7 @@
 // The roster of the character select from the list reply: how many slots fill, the account kind, and where an
 // empty slot's create button leads on a free account.
-#include "support/LoginFixture.h"
 #include "account/CharacterSelect.h"
+#include "support/LoginFixture.h"
 
 namespace dw::test {
 namespace {
@@ -23,8 +23,11 @@ class CharacterRoster : public LoginRoadTest {
   static Value summaries(int n) {
     Value list = Value::array();
     for (int i = 0; i < n; ++i)
-      list.push_back({ { "char_id", 500 + i }, { "character_name", "Ninja" + std::to_string(i) },
-                       { "character_level", 10 + i }, { "character_gender", i % 2 }, { "character_talent_1", "0" } });
+      list.push_back({ { "char_id", 500 + i },
+                       { "character_name", "Ninja" + std::to_string(i) },
+                       { "character_level", 10 + i },
+                       { "character_gender", i % 2 },
+                       { "character_talent_1", "0" } });
     return list;
   }
   std::vector<std::string> hostNames() const {
@@ -54,8 +57,11 @@ TEST_F(CharacterRoster, SlotsFillUpToSixAndTheAccountKindFollowsItsType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    select->charResponse({ { "status", 1 }, { "account_type", c.accountType }, { "tokens", 40 },
-                           { "total_characters", c.total }, { "account_data", summaries(c.summaries) } });
+    select->charResponse({ { "status", 1 },
+                           { "account_type", c.accountType },
+                           { "tokens", 40 },
+                           { "total_characters", c.total },
+                           { "account_data", summaries(c.summaries) } });
     EXPECT_EQ(select->occupied(), c.occupied);
     EXPECT_EQ(select->rosterCount()->text(), std::to_string(c.occupied) + " / 6 slots used");
     EXPECT_EQ(text(select->part("txt_account")), c.account);
@@ -70,7 +76,8 @@ TEST_F(CharacterRoster, SlotsFillUpToSixAndTheAccountKindFollowsItsType) {
 
 TEST_F(CharacterRoster, AFreeAccountCreatesInTheFirstSlotOnly) {
   // The upgrade popup belongs to another part of the client: a bare one stands in.
-  shell->setScreenClass("Popups.EmblemUpgrade", [](main&, const Value&) { return std::make_shared<platform::display::Sprite>(); });
+  shell->setScreenClass("Popups.EmblemUpgrade",
+                        [](main&, const Value&) { return std::make_shared<platform::display::Sprite>(); });
   auto select = open();
   ASSERT_TRUE(select);
   select->charResponse({ { "status", 2 }, { "account_type", 0 } });

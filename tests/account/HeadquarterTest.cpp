@@ -3,11 +3,11 @@
 // and a movie without a redeem panel.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
 #include "account/Headquarter.h"
 #include "account/Recharge.h"
 #include "platform/display/TextField.h"
 #include "shell/GetReward.h"
+#include "support/AccountShopsFixture.h"
 
 namespace dw::test {
 namespace {

@@ -1,10 +1,10 @@
 // The login screen over the local server: the forms' checks, a login whose password the server decrypts, the
 // replies, registration, and the saved login with a protected store and without one.
-#include "support/LoginFixture.h"
-#include "account/LoginManager.h"
 #include "Managers/OutfitManager.h"
+#include "account/LoginManager.h"
 #include "shell/BanManager.h"
 #include "shell/Confirmation.h"
+#include "support/LoginFixture.h"
 
 namespace dw::test {
 namespace {
@@ -155,10 +155,12 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
     std::string message, errorCode;
   } cases[] = {
     { { { "status", 1 }, { "__", "not-the-key" }, { "uid", 5 }, { "sessionkey", "abc" } },
-      "Incorrect Session. Please restart the game", "" },
+      "Incorrect Session. Please restart the game",
+      "" },
     // The right key, but no login of this screen is waiting for it.
     { { { "status", 1 }, { "__", Character::login_cipher_key }, { "uid", 5 }, { "sessionkey", "abc" } },
-      "Incorrect Session. Please restart the game", "" },
+      "Incorrect Session. Please restart the game",
+      "" },
     { { { "status", "505" } }, "Game is under maintenance, please try again later", "" },
     { { { "status", 429 }, { "result", "Too many attempts" } }, "Too many attempts", "" },
     { { { "status", 77 }, { "error", 110 } }, "", "Error Code: 110" },
@@ -167,9 +169,7 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
   for (const Case& c : cases) {
     shell->messages.clear();
     screen->logResponse(c.reply);
-    if (!c.message.empty()) {
-      EXPECT_EQ(lastMessage(), c.message) << c.reply.dump();
-    }
+    if (!c.message.empty()) { EXPECT_EQ(lastMessage(), c.message) << c.reply.dump(); }
     EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
   }
   ASSERT_EQ(errorScreens().size(), 2u);

@@ -4,10 +4,10 @@
 // exchange of each kind down to no ticket, the refusals, and a picture.
 #include <gtest/gtest.h>
 
-#include "support/PackagesFixture.h"
 #include "account/Recharge.h"
 #include "account/RedeemTicket.h"
 #include "platform/display/MovieClip.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -16,20 +16,24 @@ using platform::Value;
 using platform::display::MovieClip;
 
 TEST(RedeemTicketRules, RepliesAreReadWholeOrRefused) {
-  const Value exchange = { { "code", "pet" }, { "qty", 1 }, { "pets", Value::array({ { { "id", "pet_6" }, { "name", "Moss" } } }) } };
-  const auto offer = RedeemTicket::readOffer({ { "status", 1 }, { "exchanges", Value::array({ exchange }) }, { "tickets", 3 } });
+  const Value exchange = { { "code", "pet" },
+                           { "qty", 1 },
+                           { "pets", Value::array({ { { "id", "pet_6" }, { "name", "Moss" } } }) } };
+  const auto offer =
+      RedeemTicket::readOffer({ { "status", 1 }, { "exchanges", Value::array({ exchange }) }, { "tickets", 3 } });
   ASSERT_TRUE(offer) << offer.refusal();
   EXPECT_EQ(offer->tickets, 3);
   EXPECT_EQ(offer->exchanges[0].pets[0].id, "pet_6");
   const Value refused[] = {
-    { { "status", 1 }, { "exchanges", Value::array({ exchange }) } },                                      // no tickets
-    { { "status", 1 }, { "exchanges", Value::array({ { { "qty", 1 } } }) }, { "tickets", 1 } },            // no code
+    { { "status", 1 }, { "exchanges", Value::array({ exchange }) } },  // no tickets
+    { { "status", 1 }, { "exchanges", Value::array({ { { "qty", 1 } } }) }, { "tickets", 1 } },  // no code
     { { "status", 1 }, { "exchanges", Value::array({ { { "code", "gold" }, { "qty", -5 } } }) }, { "tickets", 1 } },
     { { "status", 1 }, { "exchanges", "all" }, { "tickets", 1 } },
   };
   for (const Value& r : refused) EXPECT_FALSE(RedeemTicket::readOffer(r)) << r.dump();
 
-  const Value currencies = { { "tokens", 10 }, { "gold", 20 }, { "tp", 3 }, { "ss", 4 }, { "prestige", 5 }, { "merit", 6 }, { "pvp_points", 7 } };
+  const Value currencies = { { "tokens", 10 },  { "gold", 20 }, { "tp", 3 },        { "ss", 4 },
+                             { "prestige", 5 }, { "merit", 6 }, { "pvp_points", 7 } };
   const auto result = RedeemTicket::readResult({ { "status", 1 },
                                                  { "materials", { { "material_2063", 0 }, { "material_1002", 35 } } },
                                                  { "currencies", currencies },
@@ -40,9 +44,12 @@ TEST(RedeemTicketRules, RepliesAreReadWholeOrRefused) {
   Value noMerit = currencies;
   noMerit.erase("merit");
   EXPECT_FALSE(RedeemTicket::readResult({ { "status", 1 }, { "currencies", noMerit } }));
-  EXPECT_FALSE(RedeemTicket::readResult({ { "status", 1 }, { "materials", { { "material_2063", -1 } } }, { "currencies", currencies } }));
-  EXPECT_FALSE(RedeemTicket::readResult({ { "status", 1 }, { "currencies", currencies }, { "granted", Value::array({ 5 }) } }));
-  EXPECT_EQ(RedeemTicket::confirmText(3, 150, "Token(s)"), "Are You Sure That You Want To Exchange 3 Ticket To Redeem 150 Token(s) ?");
+  EXPECT_FALSE(RedeemTicket::readResult(
+      { { "status", 1 }, { "materials", { { "material_2063", -1 } } }, { "currencies", currencies } }));
+  EXPECT_FALSE(
+      RedeemTicket::readResult({ { "status", 1 }, { "currencies", currencies }, { "granted", Value::array({ 5 }) } }));
+  EXPECT_EQ(RedeemTicket::confirmText(3, 150, "Token(s)"),
+            "Are You Sure That You Want To Exchange 3 Ticket To Redeem 150 Token(s) ?");
 }
 
 class RedeemTicketTest : public PackageScreensTest {
@@ -195,7 +202,8 @@ TEST_F(RedeemTicketTest, AnExchangeOfEachKindDownToNoTicket) {
   exchange(s, "qtyMC", "Are You Sure That You Want To Exchange 1 Ticket To Redeem 50 Token(s) ?");
   EXPECT_EQ(lastExchangeArgs(), Value::array({ "tokens", 1, nullptr }));
   EXPECT_EQ(lastMessage(), "50 Token(s) Obtained");
-  EXPECT_EQ(Character::account_tokens.get(), tokens + 50) << "the reply's balance, the granted tokens not counted twice";
+  EXPECT_EQ(Character::account_tokens.get(), tokens + 50)
+      << "the reply's balance, the granted tokens not counted twice";
   EXPECT_EQ(hudTokens(), std::to_string(tokens + 50));
   EXPECT_EQ(text(s, "panelMC.txt_ticket"), "2");
   EXPECT_EQ(Character::getMaterialAmount(RedeemTicket::TICKET), 2);
@@ -256,7 +264,9 @@ TEST_F(RedeemTicketTest, AnExchangeOfEachKindDownToNoTicket) {
 
 TEST_F(RedeemTicketTest, AFailedOpeningStillLetsThePlayerLeave) {
   const Value rules[] = {
-    { { "target", "RedeemTicket.getData" }, { "kind", "reply" }, { "reply", { { "status", 2 }, { "result", "Closed today." } } } },
+    { { "target", "RedeemTicket.getData" },
+      { "kind", "reply" },
+      { "reply", { { "status", 2 }, { "result", "Closed today." } } } },
     { { "target", "RedeemTicket.getData" }, { "kind", "reply" }, { "reply", { { "status", 1 }, { "exchanges", 4 } } } },
     { { "target", "RedeemTicket.getData" }, { "kind", "fault" } },
   };

@@ -3,8 +3,8 @@
 // 1, and what each reset leaves in the record (an element reset ending on character select without village or HUD).
 #include <gtest/gtest.h>
 
-#include "support/HermitFixture.h"
 #include "account/ResetScreens.h"
+#include "support/HermitFixture.h"
 #include "tools/TalentLogoLab.h"
 
 namespace dw::test {
@@ -21,7 +21,8 @@ constexpr Kind KINDS[] = { Kind::Element, Kind::Talent, Kind::Senjutsu };
 class ResetScreensTest : public HermitTest {
  protected:
   std::shared_ptr<ResetScreen> open(Kind kind) {
-    if (kind != Kind::Talent) return openExternal<ResetScreen>(kind == Kind::Element ? ResetSkill::NAME : ResetSenjutsu::NAME);
+    if (kind != Kind::Talent)
+      return openExternal<ResetScreen>(kind == Kind::Element ? ResetSkill::NAME : ResetSenjutsu::NAME);
     shell->loadPanel(std::string(ResetTalent::NAME));
     auto screen = top<ResetScreen>();
     EXPECT_TRUE(screen);
@@ -51,7 +52,7 @@ TEST_F(ResetScreensTest, ResetButtonsByAccountAndHeldCount) {
   struct Case {
     int type, duration;
     const char* shown;  // "" neither
-    bool upsell[3];     // element, talent, sage mode
+    bool upsell[3];  // element, talent, sage mode
   } const cases[] = {
     { 0, 0, "btn_reset", { true, true, true } },
     { 1, 30, "btn_resetemblem", { true, true, true } },
@@ -149,7 +150,7 @@ TEST_F(ResetScreensTest, BuyBoxQuantityAndPurchases) {
     ASSERT_TRUE(s->buyBoxOpen());
     EXPECT_EQ(text(*s, "buyItemMC.titleTxt"), "Buy More Seal Gan");
     EXPECT_EQ(text(*s, "buyItemMC.itemNameTxt"), "Ninja Seal Gan");
-    EXPECT_EQ(text(*s, "titleTxt"), c.kind == Kind::Element    ? "Reset Jutsu"
+    EXPECT_EQ(text(*s, "titleTxt"), c.kind == Kind::Element  ? "Reset Jutsu"
                                     : c.kind == Kind::Talent ? "Reset Talent"
                                                              : "Secret Kinjutsu Ritual");
     press(*s, "buyItemMC.btnPrev");

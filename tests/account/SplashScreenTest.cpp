@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "account/SplashScreen.h"
 #include "Storage/Character.h"
+#include "account/SplashScreen.h"
 #include "platform/display/BitmapData.h"
 #include "platform/render/Renderer.h"
 #include "support/FakeShell.h"
@@ -60,19 +60,13 @@ TEST(SplashScreen, ProgressOnlyGrowsAndSubProgressFillsOneShare) {
     const char* pct;
   };
   const Step steps[] = {
-    { Step::Increase, 0.125, "13%" },
-    { Step::Increase, 0.05, "13%" },   // lower: unchanged
-    { Step::Increase, NAN, "13%" },    // not a number: ignored
-    { Step::Start, 0, "13%" },
-    { Step::Increase, 0.5, "19%" },    // 0.125 + 0.5 / 8
-    { Step::Start, 0, "19%" },         // a second start keeps the first base
-    { Step::Increase, 1, "25%" },
-    { Step::Reset, 0, "25%" },
-    { Step::Increase, 0.875, "88%" },
-    { Step::Start, 0, "88%" },
-    { Step::IncreaseFull, 0, "100%" },  // the whole share of the running task
-    { Step::Reset, 0, "100%" },
-    { Step::Increase, 3, "100%" },
+    { Step::Increase, 0.125, "13%" }, { Step::Increase, 0.05, "13%" },  // lower: unchanged
+    { Step::Increase, NAN, "13%" },  // not a number: ignored
+    { Step::Start, 0, "13%" },        { Step::Increase, 0.5, "19%" },  // 0.125 + 0.5 / 8
+    { Step::Start, 0, "19%" },  // a second start keeps the first base
+    { Step::Increase, 1, "25%" },     { Step::Reset, 0, "25%" },         { Step::Increase, 0.875, "88%" },
+    { Step::Start, 0, "88%" },        { Step::IncreaseFull, 0, "100%" },  // the whole share of the running task
+    { Step::Reset, 0, "100%" },       { Step::Increase, 3, "100%" },
   };
   for (const Step& s : steps) {
     switch (s.op) {
@@ -108,9 +102,9 @@ TEST(SplashScreen, TheLitLogoRisesFromTheBottom) {
   BitmapData pixels(1920, 1080, true, 0);
   platform::drawIntoBitmap(pixels, *splash);
   auto red = [&](int x, int y) { return (pixels.getPixel32(x, y) >> 16) & 0xFF; };
-  EXPECT_EQ(red(200, 180), 0xFF);                  // lower half: lit
-  EXPECT_NEAR(red(200, 120), 0xFF * 0.16, 2);       // upper half: dim
-  EXPECT_EQ(red(50, 50), 0);                        // the black backdrop (bg is hidden)
+  EXPECT_EQ(red(200, 180), 0xFF);  // lower half: lit
+  EXPECT_NEAR(red(200, 120), 0xFF * 0.16, 2);  // upper half: dim
+  EXPECT_EQ(red(50, 50), 0);  // the black backdrop (bg is hidden)
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // the overlay down.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
@@ -16,6 +15,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/LoadingMC.h"
 #include "support/DevServer.h"
+#include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
 
 namespace dw::test {
@@ -63,7 +63,8 @@ TEST_F(ReconnectNotice, UnderTheLoadingOverlayTheNoticeStandsAboveItAndTakesTheC
   // An HTTP 500 and a reply nested too deep, four times each.
   for (const char* kind : { "http500", "deep" }) {
     SCOPED_TRACE(kind);
-    hostileRules(Value::array({ { { "target", "DevServer.echo" }, { "kind", kind }, { "depth", 1000 }, { "times", 4 } } }));
+    hostileRules(
+        Value::array({ { { "target", "DevServer.echo" }, { "kind", kind }, { "depth", 1000 }, { "times", 4 } } }));
     shell->loading(true);
     std::vector<Value> replies;
     auto call = amfConnect::create();
@@ -79,7 +80,9 @@ TEST_F(ReconnectNotice, UnderTheLoadingOverlayTheNoticeStandsAboveItAndTakesTheC
     EXPECT_EQ(overlay()->statusLine()->text(), "Reconnecting...") << "the overlay said what it does meanwhile";
     // Not in the screen host beneath the overlay: on the shell, above it, and above an overlay raised later.
     for (const auto& child : shell->loader()->children())
-      if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) { EXPECT_FALSE(c->getChildByName("btn_reconnect")); }
+      if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) {
+        EXPECT_FALSE(c->getChildByName("btn_reconnect"));
+      }
     std::shared_ptr<DisplayObjectContainer> shown = notice();
     ASSERT_TRUE(shown);
     shell->loading(true);

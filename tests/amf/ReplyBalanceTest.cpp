@@ -73,7 +73,7 @@ TEST(ReplyBalance, ARefusedTokenBalanceNamesTheFigureAndKeepsTheRecord) {
   EXPECT_EQ(Character::account_tokens.get(), 20);
   EXPECT_FALSE(setTokensFrom(reply, "tokens")) << "a reply without the field sets no balance";
   EXPECT_EQ(Character::account_tokens.get(), 20);
-  ASSERT_TRUE(setTokensFrom(Value{ { "tokens", 25.75 } }, "tokens"));
+  ASSERT_TRUE(setTokensFrom(Value { { "tokens", 25.75 } }, "tokens"));
   EXPECT_EQ(Character::account_tokens.get(), 25);
 }
 

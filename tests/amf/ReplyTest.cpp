@@ -74,7 +74,7 @@ TEST(Reply, FiguresStandInTheirRangeOrRefuseTheReply) {
     Value figure;
     Range range;
     std::optional<int64_t> read;  // nullopt: the reply is refused
-    const char* says;             // part of the refusal
+    const char* says;  // part of the refusal
   } cases[] = {
     { 12, range::level, 12, "" },
     { "12", range::level, 12, "" },
@@ -100,7 +100,7 @@ TEST(Reply, FiguresStandInTheirRangeOrRefuseTheReply) {
     { "", range::xp, std::nullopt, "it has no XP (figure)" },
   };
   for (const Case& c : cases) {
-    const Value raw = c.range.name == "level" ? Value{ { "level", c.figure } } : Value{ { "figure", c.figure } };
+    const Value raw = c.range.name == "level" ? Value { { "level", c.figure } } : Value { { "figure", c.figure } };
     const std::string key = c.range.name == "level" ? "level" : "figure";
     const auto got = Reply(raw).read([&](Figures& f) { return f.get(key, c.range); });
     ASSERT_EQ(static_cast<bool>(got), c.read.has_value()) << raw.dump() << " " << got.refusal();
@@ -115,7 +115,10 @@ TEST(Reply, FiguresStandInTheirRangeOrRefuseTheReply) {
 }
 
 TEST(Reply, AMissingOptionalFigureReadsAsItsFallbackAndTheFirstRefusalIsTheOneTold) {
-  const Value raw = { { "level", 5 }, { "gold", "" }, { "count", 1e12 }, { "page", "x" },
+  const Value raw = { { "level", 5 },
+                      { "gold", "" },
+                      { "count", 1e12 },
+                      { "page", "x" },
                       { "friends", Value::array({ { { "level", 3 } }, { { "level", 1e9 } } }) } };
   Figures f(raw);
   EXPECT_EQ(f.get("gold", range::balance, 7), 7) << "\"\" reads as missing";

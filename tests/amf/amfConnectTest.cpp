@@ -5,9 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "support/ClosedPort.h"
-#include "support/DevServer.h"
-#include "support/FakeShell.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
@@ -17,6 +14,9 @@
 #include "platform/net/amf/Remoting.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ClosedPort.h"
+#include "support/DevServer.h"
+#include "support/FakeShell.h"
 
 namespace dw {
 namespace {
@@ -34,10 +34,16 @@ struct Outcome {
 };
 
 amfConnect::ReplyCallback onReply(Outcome& o) {
-  return [&o](const Value& v) { ++o.replies; o.reply = v; };
+  return [&o](const Value& v) {
+    ++o.replies;
+    o.reply = v;
+  };
 }
 amfConnect::FaultCallback onFault(Outcome& o) {
-  return [&o](const Value& v) { ++o.faults; o.fault = v; };
+  return [&o](const Value& v) {
+    ++o.faults;
+    o.fault = v;
+  };
 }
 
 struct Send {
@@ -48,7 +54,10 @@ struct Send {
 class CallLayer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server = new test::DevServer(); }
-  static void TearDownTestSuite() { delete server; server = nullptr; }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
 
   void SetUp() override {
     ASSERT_TRUE(server->ok()) << server->error();
@@ -216,10 +225,8 @@ TEST_F(CallLayer, EveryRetriedStatusReSendsOnTheScheduleAndOnlyThoseDo) {
     const char* code;
     bool retried;
   } cases[] = {
-    { platform::amf::STATUS_CALL_FAILED, true },
-    { platform::amf::STATUS_CONNECT_CLOSED, true },
-    { platform::amf::STATUS_CONNECT_FAILED, true },
-    { platform::amf::STATUS_BAD_VERSION, true },
+    { platform::amf::STATUS_CALL_FAILED, true },    { platform::amf::STATUS_CONNECT_CLOSED, true },
+    { platform::amf::STATUS_CONNECT_FAILED, true }, { platform::amf::STATUS_BAD_VERSION, true },
     { "NetConnection.Connect.Rejected", false },
   };
   for (const Case& c : cases) {
@@ -316,7 +323,8 @@ TEST_F(CallLayer, ThePressReSendsOnlyTheWaitingCallsWithTheirRidAndArgumentsAsOn
   platform::amf::ScriptedGateway gateway { runtime };
   amfConnect::useGateway([&] { return gateway.connect(); });
   gateway.answer("Shop.buy", [](const platform::amf::ScriptedGateway::Call&) {
-    return platform::amf::ScriptedGateway::Answer { platform::amf::ScriptedGateway::Answer::Kind::Status, {},
+    return platform::amf::ScriptedGateway::Answer { platform::amf::ScriptedGateway::Answer::Kind::Status,
+                                                    {},
                                                     { platform::amf::STATUS_CONNECT_FAILED, "error", "down" } };
   });
   Outcome early, late;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/DevServer.h"
 #include "platform/render/Png.h"
+#include "support/DevServer.h"
 
 namespace dw::test {
 namespace {
@@ -23,15 +23,14 @@ std::optional<platform::display::BitmapData> runClient(const DevServer& server, 
   std::filesystem::remove(png);
   // The client's storage goes to the build folder, not the user's.
   std::string storage = std::string(DW_BINARY_DIR) + "/client-run-storage";
-  std::string command = "DUSKWARDEN_STORAGE_DIR=" + storage + " " + std::string(DW_BINARY_DIR) + "/src/app/duskwarden --headless --server " + server.httpUrl() +
-                        " --frames " + std::to_string(frames) + " --snapshot " + png + " 2>/dev/null";
+  std::string command = "DUSKWARDEN_STORAGE_DIR=" + storage + " " + std::string(DW_BINARY_DIR) +
+                        "/src/app/duskwarden --headless --server " + server.httpUrl() + " --frames " +
+                        std::to_string(frames) + " --snapshot " + png + " 2>/dev/null";
   if (std::system(command.c_str()) != 0) return std::nullopt;
   return platform::readPng(png);
 }
 
-uint32_t rgb(const platform::display::BitmapData& picture, int x, int y) {
-  return picture.getPixel32(x, y) & 0xFFFFFF;
-}
+uint32_t rgb(const platform::display::BitmapData& picture, int x, int y) { return picture.getPixel32(x, y) & 0xFFFFFF; }
 
 TEST(ClientRun, BootsThroughTheSplashIntoTheLoginScreen) {
   DevServer::Options options;

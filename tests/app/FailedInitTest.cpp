@@ -1,10 +1,10 @@
 // A start-up whose initialisation fails before it made the call layer: the chain goes on to the login screen
 // (the failed task is passed over), and the login road still works, its screens making their calls through a call
 // layer made on first need.
-#include "support/LoginFixture.h"
-#include "account/LoginManager.h"
-#include "account/CharacterSelect.h"
 #include "StartupTasks.h"
+#include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "support/LoginFixture.h"
 
 namespace dw::test {
 namespace {
@@ -42,8 +42,8 @@ TEST_F(FailedInit, TheLoginRoadStillWorksWithoutTheCallLayerOfTheStartUp) {
   type(login->field("ui_continue", "txt_user"), "kaito");
   type(login->field("ui_continue", "txt_pass"), "shadowleaf");
   click(login->child("ui_continue", "btn_login"));
-  ASSERT_TRUE(runtime.runUntil([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; },
-                               10000));
+  ASSERT_TRUE(
+      runtime.runUntil([&] { return screen<CharacterSelect>() && screen<CharacterSelect>()->occupied() > 0; }, 10000));
   EXPECT_TRUE(shell->amf_manager) << "made on first need";
   EXPECT_EQ(screen<CharacterSelect>()->occupied(), 3);
   EXPECT_TRUE(errorScreens().empty());

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/display/BitmapData.h"
@@ -53,14 +53,17 @@ TEST(HostileStart, WithoutServerOrArtTheClientSaysWhatFailedInsteadOfAnEmptyStag
   ClosedPort closed;
   struct Case {
     const char* what;
-    bool server;              // the local server runs, with the content below
-    const char* library;      // its art library (nullptr: none)
-    std::string address;      // --server, when no local server runs ("" : none given)
+    bool server;  // the local server runs, with the content below
+    const char* library;  // its art library (nullptr: none)
+    std::string address;  // --server, when no local server runs ("" : none given)
     std::vector<const char*> said;  // in the log
   };
   const Case cases[] = {
     { "no server address", false, nullptr, "", { "No game server given", "--server", "DUSKWARDEN_WEB_HOST" } },
-    { "content host unreachable", false, nullptr, closed.httpUrl(),
+    { "content host unreachable",
+      false,
+      nullptr,
+      closed.httpUrl(),
       { "The game's art could not be loaded", "/library.dwm" } },
     { "art library missing", true, nullptr, "", { "The game's art could not be loaded", "404" } },
     { "art library not a movie", true, "this is no movie", "", { "not an art library" } },
@@ -87,7 +90,8 @@ TEST(HostileStart, WithoutServerOrArtTheClientSaysWhatFailedInsteadOfAnEmptyStag
     run.env = { { "DUSKWARDEN_STORAGE_DIR", (storage.path() / "store").string() } };
     ClientProcess client(run);
     ASSERT_EQ(client.wait(30000), 0) << client.log();
-    for (const char* text : c.said) EXPECT_NE(client.log().find(text), std::string::npos) << text << "\n" << client.log();
+    for (const char* text : c.said)
+      EXPECT_NE(client.log().find(text), std::string::npos) << text << "\n" << client.log();
     auto picture = platform::readPng(png);
     ASSERT_TRUE(picture);
     EXPECT_GT(brightPixels(*picture), 1000u) << "the notice's words are on the stage";

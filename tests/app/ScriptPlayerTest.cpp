@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ScriptPlayer.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
-#include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
 #include "platform/menu/ContextMenu.h"
 #include "platform/runtime/Clock.h"

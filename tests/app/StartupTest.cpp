@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Combat/BattleVars.h"
-#include "account/SplashScreen.h"
-#include "Storage/Character.h"
 #include "RealStart.h"
+#include "Storage/Character.h"
+#include "account/SplashScreen.h"
 #include "shell/AppManager.h"
 
 namespace dw::test {

@@ -3,8 +3,8 @@
 // a refusal that carries only a status code, and two slot purchases in a row with the offer after each.
 #include <gtest/gtest.h>
 
-#include "clan/ClanDonation.h"
 #include "Storage/Character.h"
+#include "clan/ClanDonation.h"
 #include "support/ClanFixture.h"
 
 namespace dw::test {
@@ -26,12 +26,8 @@ TEST(ClanDonationRules, TheTypedAmountAndTheSlotOffers) {
     int64_t maximum, slotCost;
     ClanIncreaseMembers::Offer offer;
   } offers[] = {
-    { 30, 10, { 40, 400, false } },
-    { 40, 10, { 45, 450, false } },
-    { 20, 25, { 30, 750, false } },
-    { 44, 10, { 45, 450, false } },
-    { 45, 10, { 0, 0, true } },
-    { 60, 10, { 0, 0, true } },
+    { 30, 10, { 40, 400, false } }, { 40, 10, { 45, 450, false } }, { 20, 25, { 30, 750, false } },
+    { 44, 10, { 45, 450, false } }, { 45, 10, { 0, 0, true } },     { 60, 10, { 0, 0, true } },
   };
   for (const Offer& o : offers)
     EXPECT_EQ(ClanIncreaseMembers::offerFor(o.maximum, o.slotCost), o.offer) << o.maximum << " at " << o.slotCost;

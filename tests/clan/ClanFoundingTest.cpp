@@ -3,10 +3,10 @@
 // on the server and nowhere, with a join request as the service received it.
 #include <gtest/gtest.h>
 
+#include "Storage/Character.h"
 #include "clan/ClanCreate.h"
 #include "clan/ClanRequest.h"
 #include "clan/ClanTable.h"
-#include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"
 
@@ -29,8 +29,8 @@ TEST(ClanFoundingRules, SearchIdsPageCountsRewardsAndFee) {
   } pages[] = { { 6, 1 }, { 7, 2 }, { 17, 3 }, { 0, 0 } };
   for (const Pages& p : pages) EXPECT_EQ(ClanTable::pageCount(p.entries, ClanRequest::ROWS), p.six) << p.entries;
 
-  EXPECT_EQ(ClanCreate::rewards(0), (std::array<std::string, 5> { "wpn_400", "back_100", "hair_78_0", "set_300_0",
-                                                                    "skill_01" }));
+  EXPECT_EQ(ClanCreate::rewards(0),
+            (std::array<std::string, 5> { "wpn_400", "back_100", "hair_78_0", "set_300_0", "skill_01" }));
   EXPECT_EQ(ClanCreate::rewards(1)[2], "hair_78_1");
   EXPECT_EQ(ClanCreate::rewards(1)[3], "set_300_1");
   EXPECT_EQ(ClanCreate::feeText(400), "Fee:  400 Tokens");

@@ -3,8 +3,8 @@
 // the elder unmade and made, a rename, a leave and a disband, a swap lost on its way, and the close into the village.
 #include <gtest/gtest.h>
 
-#include "clan/ClanHall.h"
 #include "Storage/Character.h"
+#include "clan/ClanHall.h"
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"
 #include "support/ClanFixture.h"
@@ -34,7 +34,7 @@ TEST(ClanHallRules, RewardBoardDefaultsAndTheSeasonsFigures) {
     const char* reputation;
     const char* amount;
   } defaults[] = {
-    { "1200 Tokens", "500,000", "" }, { "1000 Tokens", "375,000", "" }, { "800 Tokens", "200,000", "" },
+    { "1200 Tokens", "500,000", "" },  { "1000 Tokens", "375,000", "" },  { "800 Tokens", "200,000", "" },
     { "600 Tokens", "50,000", "25x" }, { "500 Tokens", "10,000", "10x" },
   };
   const auto rows = ClanHall::rewardRows(nullptr);
@@ -48,8 +48,11 @@ TEST(ClanHallRules, RewardBoardDefaultsAndTheSeasonsFigures) {
   EXPECT_EQ(rows[4].title, "5th - 10th");
   EXPECT_EQ(ClanHall::rewardIcons(nullptr), (std::vector<std::string> { "skill_6001", "wpn_6004", "back_6001" }));
 
-  const Value season { { "tokens_1", 3000 }, { "m5_rep", "1234567" }, { "m1_reward", "material_69:30" },
-                       { "m2_reward", "material_69" }, { "m4_reward", "wpn_9" } };
+  const Value season { { "tokens_1", 3000 },
+                       { "m5_rep", "1234567" },
+                       { "m1_reward", "material_69:30" },
+                       { "m2_reward", "material_69" },
+                       { "m4_reward", "wpn_9" } };
   const auto own = ClanHall::rewardRows(season);
   EXPECT_EQ(own[0].tokens, "3000 Tokens");
   EXPECT_EQ(own[0].reputation, "1,234,567 Reputation points\nto get:");
@@ -74,8 +77,11 @@ TEST(ClanHallRules, OnigiriGiftFiguresAndSteps) {
     int64_t amount, most;
     bool up;
     int64_t next;
-  } steps[] = { { 100, 250, true, 200 }, { 200, 250, true, 200 }, { 200, 250, false, 100 },
-                { 100, 250, false, 100 }, { 100, 50, true, 100 } };
+  } steps[] = { { 100, 250, true, 200 },
+                { 200, 250, true, 200 },
+                { 200, 250, false, 100 },
+                { 100, 250, false, 100 },
+                { 100, 50, true, 100 } };
   for (const Step& s : steps)
     EXPECT_EQ(ClanHall::giftStep(s.amount, s.most, s.up), s.next) << s.amount << (s.up ? " up" : " down");
 }
@@ -122,8 +128,8 @@ TEST_P(ClanHallRoles, TheTabsShowTheControlsOfTheRole) {
   EXPECT_EQ(text(*hall, "generalMC.hotspringdesc"), "+60% maximum HP");
   EXPECT_EQ(frame(*hall, "generalMC.traininghallmc"), 4);
   EXPECT_EQ(shown(*hall, "generalMC.btn_invite"), r.invite);
-  for (const char* everyone : { "generalMC.btn_quit", "generalMC.btn_gold", "generalMC.btn_token",
-                                "generalMC.btn_manage" })
+  for (const char* everyone :
+       { "generalMC.btn_quit", "generalMC.btn_gold", "generalMC.btn_token", "generalMC.btn_manage" })
     EXPECT_TRUE(shown(*hall, everyone)) << everyone;
 
   click(hall->part("btn_announcement"));
@@ -175,7 +181,8 @@ TEST_F(ClanHallServer, HistoryAnnouncementAndTheCloseIntoTheVillage) {
   const auto saves = clanCalls();
   bool saved = false;
   for (const Value& call : saves)
-    if (call["path"] == "/clan/announcement/save") saved = call["body"] == Value { { "announcement", "War at eight." } };
+    if (call["path"] == "/clan/announcement/save")
+      saved = call["body"] == Value { { "announcement", "War at eight." } };
   EXPECT_TRUE(saved);
 
   click(hall->part("btn_close"));

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
 #include "clan/ClanHall.h"
 #include "clan/ClanLogoSelection.h"
-#include "Storage/Character.h"
 #include "platform/display/MovieClip.h"
 #include "support/ClanFixture.h"
 
@@ -35,7 +35,7 @@ TEST(ClanLogoRules, IdsStartPageAndCrestFitting) {
     std::optional<std::string> banner;
     int page;
   } starts[] = {
-    { false, std::nullopt, 1 }, { false, "logo_01", 1 },  { false, "logo_12", 12 }, { false, "logo_15", 1 },
+    { false, std::nullopt, 1 }, { false, "logo_01", 1 },   { false, "logo_12", 12 }, { false, "logo_15", 1 },
     { true, "logo_15", 15 },    { true, "logo_202", 202 }, { true, "logo_1", 1 },    { true, "", 1 },
   };
   for (const Start& s : starts)
@@ -135,8 +135,10 @@ TEST_P(ClanLogoRoles, ThePickerShowsTheControlsOfTheRole) {
     auto anchor = picker->part(r.master ? "lbl_caption" : "btn_select");
     EXPECT_EQ(picker->showSwitch()->parent(), anchor->parent());
     EXPECT_NEAR(picker->showSwitch()->x(), anchor->x(), 1e-9);
-    if (r.master) EXPECT_GT(picker->showSwitch()->y(), anchor->y() + anchor->height() - 1);
-    else EXPECT_NEAR(picker->showSwitch()->y(), anchor->y(), 1e-9);
+    if (r.master)
+      EXPECT_GT(picker->showSwitch()->y(), anchor->y() + anchor->height() - 1);
+    else
+      EXPECT_NEAR(picker->showSwitch()->y(), anchor->y(), 1e-9);
   }
   ASSERT_TRUE(crestShown(*picker));
   // Both previews wear the page's logo; the crest sits in the middle of the holder's box.
@@ -145,7 +147,8 @@ TEST_P(ClanLogoRoles, ThePickerShowsTheControlsOfTheRole) {
     ASSERT_TRUE(until([&] { return picker->preview(n)->armLogo() != nullptr; })) << n;
   }
   auto holder = picker->part<DisplayObjectContainer>("iconMc0");
-  const Rectangle box = holder->getChildAt(0)->getBounds(holder.get()), crest = picker->crest()->getBounds(holder.get());
+  const Rectangle box = holder->getChildAt(0)->getBounds(holder.get()),
+                  crest = picker->crest()->getBounds(holder.get());
   EXPECT_NEAR(crest.x + crest.width / 2, box.x + box.width / 2, 1e-6);
   EXPECT_NEAR(crest.y + crest.height / 2, box.y + box.height / 2, 1e-6);
   EXPECT_NEAR(std::max(crest.width / box.width, crest.height / box.height), 0.78, 1e-6);

@@ -180,7 +180,8 @@ TEST_F(ClanRequests, TheInviteBoxLooksCharactersUpAndSendsTheInvitation) {
   EXPECT_EQ(smallMessages().back(), "Invitation has been sent");
   click(popup->part("addMemberMC.btn_invite_member"));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { "Unable to send Invitation.\nThis character has been invited already." }));
+  EXPECT_EQ(notices(),
+            (std::vector<std::string> { "Unable to send Invitation.\nThis character has been invited already." }));
   EXPECT_EQ(callsOf("/clan/invite-character/80002"), 2);
 
   // The box's close takes the whole popup away.

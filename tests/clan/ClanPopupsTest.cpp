@@ -3,9 +3,9 @@
 // refusal, and the prestige boost, each as the service received it.
 #include <gtest/gtest.h>
 
+#include "Storage/Character.h"
 #include "clan/ClanStamina.h"
 #include "clan/ClanUpgrade.h"
-#include "Storage/Character.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"

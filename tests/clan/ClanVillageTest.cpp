@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Managers/StatManager.h"
-#include "clan/ClanUpgrade.h"
 #include "Storage/Character.h"
-#include "support/ClanFixture.h"
+#include "clan/ClanUpgrade.h"
 #include "components/WorldChat.h"
+#include "support/ClanFixture.h"
 
 namespace dw::test {
 namespace {
@@ -36,8 +36,8 @@ TEST(ClanVillageRules, RamenTextBuildingScaleCountdownAndHalfHourFrames) {
     double seconds;
     C shown;
   } splits[] = {
-    { 1209600, { 14, 0, 0 } },  { 90061, { 1, 1, 1 } },  { 86399, { 0, 23, 59 } }, { 59, { 0, 0, 0 } },
-    { 0, { 0, 0, 0 } },         { -30, { 0, 0, 0 } },    { 3600.9, { 0, 1, 0 } },
+    { 1209600, { 14, 0, 0 } }, { 90061, { 1, 1, 1 } }, { 86399, { 0, 23, 59 } }, { 59, { 0, 0, 0 } },
+    { 0, { 0, 0, 0 } },        { -30, { 0, 0, 0 } },   { 3600.9, { 0, 1, 0 } },
   };
   for (const Split& s : splits) EXPECT_EQ(ClanVillage::split(s.seconds), s.shown) << s.seconds;
 
@@ -61,11 +61,20 @@ TEST_F(ClanVillageServer, TheClanBuildingLeadsIntoTheMastersClanVillage) {
     const char* part;
     std::string text;
   } shown[] = {
-    { "txt_name", "Shinobu" },          { "txt_tokens", "6000" },         { "txt_onigiri", "3" },
-    { "txt_stamina", "40 / 100" },      { "txt_prestige", "1320" },       { "staminaPlusText", "+40/30 min" },
-    { "txt_clan_name", "Lantern Hall" }, { "txt_rep", "12840" },          { "txt_members", "5 / 20" },
-    { "txt_clan_gold", "2400000" },     { "txt_clan_tokens", "5200" },    { "clanSeasonEnd.daysTxt", "14" },
-    { "clanSeasonEnd.hoursTxt", "0" },  { "clanSeasonEnd.minutesTxt", "0" },
+    { "txt_name", "Shinobu" },
+    { "txt_tokens", "6000" },
+    { "txt_onigiri", "3" },
+    { "txt_stamina", "40 / 100" },
+    { "txt_prestige", "1320" },
+    { "staminaPlusText", "+40/30 min" },
+    { "txt_clan_name", "Lantern Hall" },
+    { "txt_rep", "12840" },
+    { "txt_members", "5 / 20" },
+    { "txt_clan_gold", "2400000" },
+    { "txt_clan_tokens", "5200" },
+    { "clanSeasonEnd.daysTxt", "14" },
+    { "clanSeasonEnd.hoursTxt", "0" },
+    { "clanSeasonEnd.minutesTxt", "0" },
   };
   for (const Shown& s : shown) EXPECT_EQ(text(*village, s.part), s.text) << s.part;
   // HP by the hot spring at level 2, CP by the temple at level 0.

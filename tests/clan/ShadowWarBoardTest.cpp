@@ -18,8 +18,11 @@ constexpr const char* BOARD_SW = "ShadowWar.executeService";
 Value players(int count, int own, Value me = nullptr) {
   Value list = Value::array();
   for (int i = 1; i <= count; ++i)
-    list.push_back({ { "id", i == own ? 70001 : 80000 + i }, { "name", "P" + std::to_string(i) }, { "squad", i % 5 },
-                     { "rank", i % 8 }, { "trophy", 5000 - i } });
+    list.push_back({ { "id", i == own ? 70001 : 80000 + i },
+                     { "name", "P" + std::to_string(i) },
+                     { "squad", i % 5 },
+                     { "rank", i % 8 },
+                     { "trophy", 5000 - i } });
   Value reply = { { "status", 1 }, { "players", list } };
   if (!me.is_null()) reply["me"] = me;
   return reply;
@@ -30,7 +33,9 @@ class ShadowWarBoardTest : public EventScreenFixture {
   void SetUp() override {
     EventScreenFixture::SetUp();
     Character::char_id = 70001;
-    Character::shadow_war_season = { { "status", 1 }, { "active", true }, { "season", { { "num", 7 }, { "time", 600 } } } };
+    Character::shadow_war_season = { { "status", 1 },
+                                     { "active", true },
+                                     { "season", { { "num", 7 }, { "time", 600 } } } };
     home = open<ArenaVillage>("ArenaVillage");
     ASSERT_TRUE(home);
     ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 },
@@ -68,8 +73,9 @@ class ShadowWarBoardTest : public EventScreenFixture {
 
 TEST_F(ShadowWarBoardTest, LeadersAndTheOwnRowAreTinted) {
   const std::tuple<size_t, int64_t, std::optional<uint32_t>> cases[] = {
-    { 0, 0, 0xFFD228 }, { 1, 2, 0xD7DEEB }, { 2, 0, 0xE68C46 }, { 16, 17, 0x46A5D7 },
-    { 16, 0, std::nullopt }, { 3, 17, std::nullopt } };
+    { 0, 0, 0xFFD228 },   { 1, 2, 0xD7DEEB },      { 2, 0, 0xE68C46 },
+    { 16, 17, 0x46A5D7 }, { 16, 0, std::nullopt }, { 3, 17, std::nullopt }
+  };
   for (const auto& [index, own, tint] : cases)
     EXPECT_EQ(ShadowWarBoardView::tintOf(index, own), tint) << index << " own " << own;
 }
@@ -135,7 +141,8 @@ TEST_F(ShadowWarBoardTest, RowsShowFifteenAPageAndOpenProfiles) {
   EXPECT_EQ(view.page(), 2) << "the page is clamped";
   view.openProfile(0);
   bool profile = false;
-  for (const auto& child : shell->loader()->children()) profile |= bool(std::dynamic_pointer_cast<UI_Friend_Profile>(child));
+  for (const auto& child : shell->loader()->children())
+    profile |= bool(std::dynamic_pointer_cast<UI_Friend_Profile>(child));
   EXPECT_TRUE(profile);
   home->openRealtimeLeaderboard();
   EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a board opened again replaces the first";

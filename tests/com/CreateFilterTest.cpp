@@ -15,13 +15,13 @@ void expectMatrix(const ColorMatrixFilter& f, const std::array<double, 20>& want
 TEST(CreateFilter, SaturationMatrix) {
   expectMatrix(CreateFilter::getSaturationFilter(1), ColorMatrixFilter {}.matrix);
   // Grey: every colour output weighs the inputs by the luminance weights.
-  expectMatrix(CreateFilter::getSaturationFilter(0), { 0.3086, 0.6094, 0.082, 0, 0,  0.3086, 0.6094, 0.082, 0, 0,
-                                                       0.3086, 0.6094, 0.082, 0, 0,  0, 0, 0, 1, 0 });
+  expectMatrix(CreateFilter::getSaturationFilter(0), { 0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
+                                                       0.3086, 0.6094, 0.082, 0, 0, 0,      0,      0,     1, 0 });
   const double s = 2, r = -0.3086, g = -0.6094, b = -0.082;
-  expectMatrix(CreateFilter::getSaturationFilter(s), { r + s, g, b, 0, 0,  r, g + s, b, 0, 0,  r, g, b + s, 0, 0,
-                                                       0, 0, 0, 1, 0 });
-  expectMatrix(CreateFilter::getBrightnessFilter(0.5), { 0.5, 0, 0, 0, 0,  0, 0.5, 0, 0, 0,  0, 0, 0.5, 0, 0,
-                                                         0, 0, 0, 1, 0 });
+  expectMatrix(CreateFilter::getSaturationFilter(s),
+               { r + s, g, b, 0, 0, r, g + s, b, 0, 0, r, g, b + s, 0, 0, 0, 0, 0, 1, 0 });
+  expectMatrix(CreateFilter::getBrightnessFilter(0.5),
+               { 0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0, 1, 0 });
 }
 
 TEST(CreateFilter, GlowOptions) {

@@ -45,8 +45,8 @@ TEST(GF, RemoveAllChildDestroysEveryChildOnceAndEmptiesTheClip) {
   auto nested = clip(3);
   auto holder = std::make_shared<Sprite>();
   holder->addChild(nested);
-  for (DisplayObjectPtr child : { DisplayObjectPtr(leaving), DisplayObjectPtr(staying), DisplayObjectPtr(plain),
-                                  DisplayObjectPtr(holder) })
+  for (DisplayObjectPtr child :
+       { DisplayObjectPtr(leaving), DisplayObjectPtr(staying), DisplayObjectPtr(plain), DisplayObjectPtr(holder) })
     screen->addChild(child);
 
   GF::removeAllChild(screen.get());
@@ -210,7 +210,8 @@ TEST(GF, ListsTintsAndTopUp) {
   GF::TOPUP_URL = "https://127.0.0.1/shop";
   GF::openTopUp();
   GF::TOPUP_URL.clear();
-  EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://127.0.0.1:8443/donate", "https://127.0.0.1/shop" }));
+  EXPECT_EQ(browser->opened(),
+            (std::vector<std::string> { "https://127.0.0.1:8443/donate", "https://127.0.0.1/shop" }));
   platform::Browser::setCurrent(nullptr);
   Deployment::setWebHost(before);
 }

@@ -16,9 +16,15 @@ TEST(HtmlText, ColoursMustBeHashAndSixHexDigits) {
     std::optional<uint32_t> color;
   };
   const Case cases[] = {
-    { "#ff8000", 0xFF8000 }, { "#ABCDEF", 0xABCDEF }, { "#000000", 0 },
-    { "ff8000", std::nullopt }, { "#ff800", std::nullopt }, { "#ff80000", std::nullopt },
-    { "#gg0000", std::nullopt }, { "#ff0000\" onclick=\"x", std::nullopt }, { "", std::nullopt },
+    { "#ff8000", 0xFF8000 },
+    { "#ABCDEF", 0xABCDEF },
+    { "#000000", 0 },
+    { "ff8000", std::nullopt },
+    { "#ff800", std::nullopt },
+    { "#ff80000", std::nullopt },
+    { "#gg0000", std::nullopt },
+    { "#ff0000\" onclick=\"x", std::nullopt },
+    { "", std::nullopt },
   };
   for (const auto& c : cases) {
     EXPECT_EQ(HtmlText::parseColor(c.text), c.color) << c.text;

@@ -62,10 +62,10 @@ class CarouselTest : public ::testing::Test {
   Point centre(int i) {
     auto b = member(i);
     const Rectangle r = IconCarousel::drawnBounds(*b);
-    return b->localToGlobal({r.x + r.width / 2, r.y + r.height / 2});
+    return b->localToGlobal({ r.x + r.width / 2, r.y + r.height / 2 });
   }
   void mouse(std::string_view type, EventDispatcher& target, double x, double y, int delta = 0) {
-    MouseEvent e {std::string(type)};
+    MouseEvent e { std::string(type) };
     e.stageX = x;
     e.stageY = y;
     e.delta = delta;
@@ -73,8 +73,8 @@ class CarouselTest : public ::testing::Test {
   }
   void click(DisplayObject& target) { mouse(MouseEvent::CLICK, target, 0, 0); }
 
-  platform::Runtime runtime {std::make_shared<platform::VirtualClock>()};
-  platform::Tweener tweener {runtime};
+  platform::Runtime runtime { std::make_shared<platform::VirtualClock>() };
+  platform::Tweener tweener { runtime };
   std::shared_ptr<Stage> stage = Stage::create(&runtime);
   std::shared_ptr<Sprite> host = std::make_shared<Sprite>();
   std::shared_ptr<Sprite> up = box("arrow_up", 20, 10);
@@ -92,7 +92,7 @@ TEST_F(CarouselTest, MembersShareOneDrawnSizeAndFadeBeyondTheEnds) {
     double size;  // larger drawn side on the stage
   };
   const Case cases[] = {
-      {0, 0, 108}, {1, 1, 99.36}, {2, 2, 108}, {4, 4, 108}, {5, NAN, 0}, {16, NAN, 0},
+    { 0, 0, 108 }, { 1, 1, 99.36 }, { 2, 2, 108 }, { 4, 4, 108 }, { 5, NAN, 0 }, { 16, NAN, 0 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
@@ -170,13 +170,13 @@ TEST_F(CarouselTest, ArrowsAndWheelSettleOnWholeSlots) {
 TEST_F(CarouselTest, ArrowClicksGoThroughTheHostScreensRegistry) {
   auto* device = new feedback_test::CountingBackend;
   platform::SoundManager sounds(runtime, std::unique_ptr<platform::SoundBackend>(device));
-  sounds.loadBytes(std::string(EventHandler::CLICK_SOUND), {'R', 'I', 'F', 'F'}, "sfx");
+  sounds.loadBytes(std::string(EventHandler::CLICK_SOUND), { 'R', 'I', 'F', 'F' }, "sfx");
   EventHandler registry(&sounds);
   build(17, &registry);
   click(*down);
   runtime.advance(1000);
   EXPECT_EQ(carousel->pos, 1);
-  EXPECT_EQ(device->volumes, std::vector<double> {EventHandler::CLICK_VOLUME});
+  EXPECT_EQ(device->volumes, std::vector<double> { EventHandler::CLICK_VOLUME });
   registry.removeAllEventListeners();
   click(*down);
   runtime.advance(1000);
@@ -204,13 +204,13 @@ TEST_F(CarouselTest, DragsFollowThePointerAndFlingsSettle) {
     mouse(MouseEvent::MOUSE_UP, *stage, start.x, start.y - moves.back().first);
   };
   // 30 px up, then a pause: under half a slot of travel and no fling, so one slot on.
-  drag({{10, 20}, {30, 20}}, 150);
+  drag({ { 10, 20 }, { 30, 20 } }, 150);
   runtime.advance(1000);
   EXPECT_EQ(carousel->pos, 1);
 
   // A flick at 40 slots a second: 40 x 0.15 = 6 slots, held to 5 beyond the release point.
-  std::vector<std::pair<double, int64_t>> flick = {{24, 10}};
-  for (int i = 1; i <= 10; ++i) flick.push_back({24 + i * 46.4, 10});
+  std::vector<std::pair<double, int64_t>> flick = { { 24, 10 } };
+  for (int i = 1; i <= 10; ++i) flick.push_back({ 24 + i * 46.4, 10 });
   drag(flick, 0);
   const double released = 1 + (24 + 10 * 46.4) / 116;
   EXPECT_TRUE(carousel->settling());
@@ -219,7 +219,7 @@ TEST_F(CarouselTest, DragsFollowThePointerAndFlingsSettle) {
 
   // The click that ends a drag does not reach the member; a plain click does.
   clicked.clear();
-  drag({{40, 20}}, 10);
+  drag({ { 40, 20 } }, 10);
   click(*member(int(carousel->pos)));
   EXPECT_TRUE(clicked.empty());
   runtime.advance(1000);

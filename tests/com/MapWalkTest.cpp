@@ -50,11 +50,11 @@ struct WalkMap {
 };
 
 TEST(MapWalk, StepsMoveSlideOrStop) {
-  const std::vector<Rect> horizontal = {{0, 100, 400, 20}};
-  const std::vector<Rect> vertical = {{100, 0, 20, 400}};
-  const std::vector<Rect> square = {{100, 100, 100, 100}};
-  const std::vector<Rect> innerCorner = {{0, 100, 400, 20}, {100, 0, 20, 100}};
-  const std::vector<Rect> thin = {{100, 0, 5, 400}};
+  const std::vector<Rect> horizontal = { { 0, 100, 400, 20 } };
+  const std::vector<Rect> vertical = { { 100, 0, 20, 400 } };
+  const std::vector<Rect> square = { { 100, 100, 100, 100 } };
+  const std::vector<Rect> innerCorner = { { 0, 100, 400, 20 }, { 100, 0, 20, 100 } };
+  const std::vector<Rect> thin = { { 100, 0, 5, 400 } };
   struct Case {
     const char* name;
     std::vector<Rect> walls;
@@ -63,13 +63,13 @@ TEST(MapWalk, StepsMoveSlideOrStop) {
     double x1, y1;
   };
   const Case cases[] = {
-      {"open ground", horizontal, 50, 50, 15, 15, true, 65, 65},
-      {"horizontal wall keeps x", horizontal, 50, 90, 15, 15, true, 65, 90},
-      {"vertical wall keeps y", vertical, 90, 50, 15, 15, true, 90, 65},
-      {"convex corner keeps x", square, 90, 90, 15, 15, true, 105, 90},
-      {"inner corner stops", innerCorner, 90, 90, 15, 15, false, 90, 90},
-      {"thin wall is crossed", thin, 95, 50, 15, 0, true, 110, 50},
-      {"no blocked area", {}, 90, 90, 15, 15, true, 105, 105},
+    { "open ground", horizontal, 50, 50, 15, 15, true, 65, 65 },
+    { "horizontal wall keeps x", horizontal, 50, 90, 15, 15, true, 65, 90 },
+    { "vertical wall keeps y", vertical, 90, 50, 15, 15, true, 90, 65 },
+    { "convex corner keeps x", square, 90, 90, 15, 15, true, 105, 90 },
+    { "inner corner stops", innerCorner, 90, 90, 15, 15, false, 90, 90 },
+    { "thin wall is crossed", thin, 95, 50, 15, 0, true, 110, 50 },
+    { "no blocked area", {}, 90, 90, 15, 15, true, 105, 105 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST(MapWalk, StepsMoveSlideOrStop) {
 
 TEST(MapWalk, SwitchedOffOrWithoutWalker) {
   {
-    WalkMap m({{0, 100, 400, 20}, {100, 0, 20, 100}});
+    WalkMap m({ { 0, 100, 400, 20 }, { 100, 0, 20, 100 } });
     m.walker->setPosition(90, 90);
     StoppingOwner owner;
     MapWalk::ENABLED = false;
@@ -95,7 +95,7 @@ TEST(MapWalk, SwitchedOffOrWithoutWalker) {
     EXPECT_DOUBLE_EQ(m.walker->x(), 105);
     EXPECT_EQ(owner.stops, 0);
   }
-  WalkMap m({{0, 100, 400, 20}}, false);
+  WalkMap m({ { 0, 100, 400, 20 } }, false);
   StoppingOwner owner;
   EXPECT_FALSE(MapWalk::step(owner, *m.map, 15, 15));
   EXPECT_EQ(owner.stops, 0);  // the caller stops it
@@ -116,10 +116,10 @@ TEST(MapWalk, OwnerWithoutStopWalkStandsTheCharacterAndDropsItsMove) {
   auto timeline = std::make_shared<Timeline>();
   timeline->states.push_back({});
   timeline->frames.resize(2);
-  timeline->scenes.push_back({"", 0, 2, {{"walk", 1}, {"stand", 2}}});
-  for (bool viaParentMc : {false, true}) {
+  timeline->scenes.push_back({ "", 0, 2, { { "walk", 1 }, { "stand", 2 } } });
+  for (bool viaParentMc : { false, true }) {
     SCOPED_TRACE(viaParentMc ? "parent_mc" : "_parent");
-    WalkMap m({{0, 100, 400, 20}, {100, 0, 20, 100}});
+    WalkMap m({ { 0, 100, 400, 20 }, { 100, 0, 20, 100 } });
     m.walker->setPosition(90, 90);
     auto controller = std::make_shared<Sprite>();
     auto player = std::make_shared<MovieClip>(timeline, nullptr);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "com/utils/TalentLogoFix.h"
-#include "platform/log/Log.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
+#include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
 
 namespace dw {
@@ -48,9 +48,7 @@ class TalentLogoTest : public ::testing::Test {
     if (withArt) s->addChild(rect(10, 10, 40, 40));
     return s;
   }
-  static Rectangle drawn(const DisplayObjectPtr& logo) {
-    return *TalentLogoFix::pixelBounds(*logo, *logo->parent());
-  }
+  static Rectangle drawn(const DisplayObjectPtr& logo) { return *TalentLogoFix::pixelBounds(*logo, *logo->parent()); }
 };
 
 TEST_F(TalentLogoTest, ProfileBadgeSitsOnTheSlotPointAndReactsToThePointer) {
@@ -58,20 +56,22 @@ TEST_F(TalentLogoTest, ProfileBadgeSitsOnTheSlotPointAndReactsToThePointer) {
   auto logo = TalentLogoFix::renderInto(s, "sharingan", "PROFILE");
   ASSERT_TRUE(logo);
   EXPECT_NEAR(logo->scaleX(), 1.0838, 1e-4);
-  const Point centre = logo->matrix().apply({25.2, 25.2});
+  const Point centre = logo->matrix().apply({ 25.2, 25.2 });
   EXPECT_NEAR(centre.x, 23.2, 1e-9);
   EXPECT_NEAR(centre.y, 22.6, 1e-9);
   struct Step {
     std::string_view event;
     double factor;
   };
-  const Step steps[] = {{MouseEvent::ROLL_OVER, 1.068}, {MouseEvent::MOUSE_DOWN, 0.95},
-                        {MouseEvent::MOUSE_UP, 1.068}, {MouseEvent::ROLL_OUT, 1}};
+  const Step steps[] = { { MouseEvent::ROLL_OVER, 1.068 },
+                         { MouseEvent::MOUSE_DOWN, 0.95 },
+                         { MouseEvent::MOUSE_UP, 1.068 },
+                         { MouseEvent::ROLL_OUT, 1 } };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.event));
     logo->dispatchEvent(step.event);
     EXPECT_NEAR(logo->scaleX(), TalentLogoFix::BADGE_SCALE * step.factor, 1e-9);
-    const Point c = logo->matrix().apply({25.2, 25.2});
+    const Point c = logo->matrix().apply({ 25.2, 25.2 });
     EXPECT_NEAR(c.x, 23.2, 1e-9);
   }
 
@@ -137,8 +137,10 @@ TEST_F(TalentLogoTest, LogosAreFittedByTheirDrawnPixelsAndNudgedPerScreen) {
     double dx;  // shift of the drawn centre from the art's centre
   };
   const Case cases[] = {
-      {"MISSION", true, 0.8, 0}, {"PVPHISTORY", true, 0.8, 0}, {"PVPLOBBY", true, 0.8, -6},
-      {"MISSION", false, 0.4, 0},
+    { "MISSION", true, 0.8, 0 },
+    { "PVPHISTORY", true, 0.8, 0 },
+    { "PVPLOBBY", true, 0.8, -6 },
+    { "MISSION", false, 0.4, 0 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + (c.pixelFit ? " by pixels" : " by bounds"));

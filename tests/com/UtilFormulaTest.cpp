@@ -17,12 +17,10 @@ TEST(UtilFormula, EvaluatesGameDataFormulas) {
   };
   const Value vars { { "level", 30 }, { "name", "abc" }, { "text", "12" } };
   const Case cases[] = {
-    { "2 ^ 3 ^ 2", 512 },       { "10 - 4 - 3", 3 },      { "(1 + 2) * 3", 9 },
-    { "7 % 3", 1 },             { "-7 % 3", NAN },        { "level * 2 + 5", 65 },
-    { "text * 2", 24 },         { "2.5 * 2", 5 },         { "1 + unknown * 2", NAN },
-    { "- 3", NAN },             { "", NAN },              { "8 / 2 / 2", 2 },
-    { "2 * (3 + 4) ^ 2", 98 },  { "((2)", NAN },            { "1 + name", NAN },
-    { "10 $ 5 # 2", 2 },
+    { "2 ^ 3 ^ 2", 512 },       { "10 - 4 - 3", 3 },     { "(1 + 2) * 3", 9 }, { "7 % 3", 1 },
+    { "-7 % 3", NAN },          { "level * 2 + 5", 65 }, { "text * 2", 24 },   { "2.5 * 2", 5 },
+    { "1 + unknown * 2", NAN }, { "- 3", NAN },          { "", NAN },          { "8 / 2 / 2", 2 },
+    { "2 * (3 + 4) ^ 2", 98 },  { "((2)", NAN },         { "1 + name", NAN },  { "10 $ 5 # 2", 2 },
   };
   for (const Case& c : cases) {
     const double got = Util::calculateFromString(c.expression, vars);
@@ -39,8 +37,8 @@ TEST(UtilFormula, AmountsFormatsAndListTests) {
     const char* text;
     double value;
   };
-  const Amount amounts[] = { { "50k", 50000 }, { "1.5M", 1500000 }, { "", 0 }, { " 12 ", 12 }, { "2b", 2e9 },
-                             { "3T", 3e12 } };
+  const Amount amounts[] = { { "50k", 50000 }, { "1.5M", 1500000 }, { "", 0 },
+                             { " 12 ", 12 },   { "2b", 2e9 },       { "3T", 3e12 } };
   for (const Amount& a : amounts) {
     auto v = Util::convertToNumber(a.text);
     ASSERT_TRUE(v) << a.text;

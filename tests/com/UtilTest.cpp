@@ -101,13 +101,23 @@ TEST_F(AssetPaths, ResolvesFromTheClientFolderThenStorageThenTheContentHost) {
 
 TEST_F(AssetPaths, HostilePathsAreRefusedBeforeTheDiskOrTheNetwork) {
   put(root / "outside.swf", "secret");
-  const char* hostile[] = { "../outside.swf", "/etc/passwd", "skills\\..\\..\\outside.swf", "skills/../../outside.swf",
-                            "app-storage:/../outside.swf", "skills//x.swf", "skills/./x.swf", "", "skills/x.swf\n/.." };
+  const char* hostile[] = { "../outside.swf",
+                            "/etc/passwd",
+                            "skills\\..\\..\\outside.swf",
+                            "skills/../../outside.swf",
+                            "app-storage:/../outside.swf",
+                            "skills//x.swf",
+                            "skills/./x.swf",
+                            "",
+                            "skills/x.swf\n/.." };
   for (const char* path : hostile) {
     EXPECT_EQ(Util::url(path), "") << path;
     int calls = 0;
     std::string got = "unset";
-    Util::ensureLocal(path, [&](const std::string& address) { ++calls; got = address; });
+    Util::ensureLocal(path, [&](const std::string& address) {
+      ++calls;
+      got = address;
+    });
     EXPECT_EQ(calls, 1) << path;
     EXPECT_EQ(got, "") << path;
     EXPECT_EQ(StoreAsset::download(peer.httpUrl("/skills/s1.swf"), path), nullptr) << path;
@@ -147,11 +157,11 @@ TEST_F(AssetPaths, RefusedBodiesAreNotWrittenAndAFailedPathIsHeldBackForAMinute)
     bool fromHost;  // a sound not on disk plays from the content host
   };
   const Case cases[] = {
-    { "skills/bad.swf", false, false },   // a web page where a movie was expected
-    { "sounds/tiny.mp3", false, true },   // 3 bytes
-    { "sounds/four.mp3", true, true },    // 4 bytes will do
+    { "skills/bad.swf", false, false },  // a web page where a movie was expected
+    { "sounds/tiny.mp3", false, true },  // 3 bytes
+    { "sounds/four.mp3", true, true },  // 4 bytes will do
     { "skills/none.swf", false, false },  // 404
-    { "tmp/banner.png", true, false },    // any content will do for an image
+    { "tmp/banner.png", true, false },  // any content will do for an image
   };
   for (const Case& c : cases) {
     std::string got;
@@ -200,8 +210,9 @@ TEST_F(AssetPaths, AMissingSoundPlaysFromTheHostWhileItsCopyIsMade) {
 
 TEST_F(AssetPaths, StoreAssetWritesOneFileAndReportsEveryFailure) {
   std::string done, error;
-  StoreAsset::download(peer.httpUrl("/tmp/banner.png"), "tmp/banner.png", [&](const std::string& f) { done = f; },
-                       [&](const std::string& e) { error = e; });
+  StoreAsset::download(
+      peer.httpUrl("/tmp/banner.png"), "tmp/banner.png", [&](const std::string& f) { done = f; },
+      [&](const std::string& e) { error = e; });
   settle();
   EXPECT_EQ(done, "tmp/banner.png");
   EXPECT_TRUE(error.empty());
@@ -212,14 +223,14 @@ TEST_F(AssetPaths, StoreAssetWritesOneFileAndReportsEveryFailure) {
     const char* reason;
   };
   const Failure failures[] = {
-    { "tmp/none.png", "HTTP status 404" },
-    { "tmp/empty.png", "No data received" },  // answered 200 with nothing in it
+    { "tmp/none.png", "HTTP status 404" }, { "tmp/empty.png", "No data received" },  // answered 200 with nothing in it
   };
   for (const Failure& f : failures) {
     done.clear();
     error.clear();
-    StoreAsset::download(peer.httpUrl(std::string("/") + f.file), f.file, [&](const std::string& d) { done = d; },
-                         [&](const std::string& e) { error = e; });
+    StoreAsset::download(
+        peer.httpUrl(std::string("/") + f.file), f.file, [&](const std::string& d) { done = d; },
+        [&](const std::string& e) { error = e; });
     settle();
     EXPECT_TRUE(done.empty()) << f.file;
     EXPECT_EQ(error, f.reason) << f.file;

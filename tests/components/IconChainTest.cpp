@@ -28,8 +28,8 @@ class IconChainTest : public ::testing::Test, public GameHarness {
   void TearDown() override { stop(); }
 
   std::unique_ptr<IconChain> chain(bool keep = false) {
-    return std::make_unique<IconChain>(assets.get(), 2, "test", [this](const IconChain::Arrival& a) { seen.push_back(a); },
-                                       keep);
+    return std::make_unique<IconChain>(
+        assets.get(), 2, "test", [this](const IconChain::Arrival& a) { seen.push_back(a); }, keep);
   }
   static std::string movie(const std::string& id) { return "items/" + id + ".dwm"; }
   bool settle(const IconChain& c) {

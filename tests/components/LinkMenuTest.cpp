@@ -2,9 +2,9 @@
 // Shadow War and PvP routes against a scripted gateway.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
+#include "components/LinkMenu.h"
 #include "net/Clan.h"
 #include "net/Crew.h"
 #include "platform/net/amf/ScriptedGateway.h"
@@ -12,8 +12,8 @@
 #include "shell/ErrorManager.h"
 #include "shell/LoadingMC.h"
 #include "shell/Messages.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
-#include "components/LinkMenu.h"
 
 namespace dw::test {
 namespace {

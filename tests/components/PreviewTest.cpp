@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
 #include "components/PreviewItem.h"
@@ -15,6 +14,7 @@
 #include "platform/display/Event.h"
 #include "shell/AppManager.h"
 #include "support/DevServer.h"
+#include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
 #include "support/TempFolder.h"
 
@@ -40,7 +40,8 @@ std::string skillMovie(const std::string& clipName, int frames, double cx, doubl
                                                             Value::array({ "drawRect", cx - 50, cy - 50, 100, 100 }),
                                                             Value::array({ "endFill" }) }) } },
                                  { { "type", "clip" }, { "frames", frameList } },
-                                 { { "type", "clip" }, { "frames", Value::array({ { { "children", Value::array({ child }) } } }) } } }) } };
+                                 { { "type", "clip" },
+                                   { "frames", Value::array({ { { "children", Value::array({ child }) } } }) } } }) } };
   return doc.dump();
 }
 
@@ -53,7 +54,8 @@ class PreviewTest : public ::testing::Test, protected GameHarness {
     std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/skills/skill_1.dwm", skills / "skill_1.dwm");
     write(skills / "skill_901.dwm", skillMovie("skill_901", 1, 0, 0));
     // Frame 2's centre shows at (400, -50) once mirrored at the base scale.
-    write(skills / "skill_902.dwm", skillMovie("", 30, -400 / PreviewManager::BASE_SCALE, -50 / PreviewManager::BASE_SCALE));
+    write(skills / "skill_902.dwm",
+          skillMovie("", 30, -400 / PreviewManager::BASE_SCALE, -50 / PreviewManager::BASE_SCALE));
     ASSERT_TRUE(server.ok()) << server.error();
     start(server.httpUrl("/"));
     shell = main::create(services());
@@ -82,7 +84,9 @@ class PreviewTest : public ::testing::Test, protected GameHarness {
     clickPreviewButton(id);
     auto popup = top<PreviewSkill>();
     EXPECT_TRUE(popup);
-    if (popup) { EXPECT_TRUE(runtime.runUntil([&] { return !popup->loading(); }, 10000)); }
+    if (popup) {
+      EXPECT_TRUE(runtime.runUntil([&] { return !popup->loading(); }, 10000));
+    }
     return popup;
   }
   // Frames until the clip stops.

@@ -3,11 +3,11 @@
 // and destroy.
 #include <gtest/gtest.h>
 
-#include "support/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
 #include "platform/display/Stage.h"
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -80,18 +80,36 @@ TEST_F(RewardScrollPaneTest, EachDirectionLaysOutItsLinesAndSizesTheViewport) {
   const Case cases[] = {
     { "the special offer page: 7 a row, 10 rewards",
       { ids(10), 7, std::nullopt, 145.0, 135, 148, "vertical", true },
-      { { 0, 0 }, { 135, 0 }, { 270, 0 }, { 405, 0 }, { 540, 0 }, { 675, 0 }, { 810, 0 },
-        { 0, 148 }, { 135, 148 }, { 270, 148 } },
-      -1, 145, ScrollPane::Policy::Auto },
+      { { 0, 0 },
+        { 135, 0 },
+        { 270, 0 },
+        { 405, 0 },
+        { 540, 0 },
+        { 675, 0 },
+        { 810, 0 },
+        { 0, 148 },
+        { 135, 148 },
+        { 270, 148 } },
+      -1,
+      145,
+      ScrollPane::Policy::Auto },
     { "a special deals card: 2 a column, 5 rewards",
       { ids(5), 2, 365.0, std::nullopt, 125, 140, "horizontal", false },
       { { 0, 0 }, { 0, 140 }, { 125, 0 }, { 125, 140 }, { 250, 0 } },
-      365, -1, ScrollPane::Policy::Off },
+      365,
+      -1,
+      ScrollPane::Policy::Off },
     { "a showcase: 2 a row, 3 rewards, no scroll_visible",
       { ids(3), 2, std::nullopt, 515.0, 105, 110, "vertical", std::nullopt },
       { { 0, 0 }, { 105, 0 }, { 0, 110 } },
-      -1, 515, ScrollPane::Policy::Off },
-    { "nothing to show", { {}, 7, std::nullopt, std::nullopt, 135, 148, "vertical", std::nullopt }, {}, 20, 20,
+      -1,
+      515,
+      ScrollPane::Policy::Off },
+    { "nothing to show",
+      { {}, 7, std::nullopt, std::nullopt, 135, 148, "vertical", std::nullopt },
+      {},
+      20,
+      20,
       ScrollPane::Policy::Off },
   };
   for (const Case& c : cases) {
@@ -110,7 +128,13 @@ TEST_F(RewardScrollPaneTest, EachDirectionLaysOutItsLinesAndSizesTheViewport) {
 
 TEST_F(RewardScrollPaneTest, OwnedAndAmountsReadTheIdWholeAndARefillLeavesNothingBehind) {
   pane.updateRewardPane({ { "skill_1", "skill_1:1", "wpn_73", "material_2:12", "material_2:1", "material_2" },
-                          2, std::nullopt, 515.0, 105, 110, "vertical", std::nullopt });
+                          2,
+                          std::nullopt,
+                          515.0,
+                          105,
+                          110,
+                          "vertical",
+                          std::nullopt });
   ASSERT_EQ(pane.icons().size(), 6u);
   const std::pair<std::string, std::string> expected[] = {
     { "Owned", "" }, { "", "" }, { "Owned", "" }, { "", "x12" }, { "", "" }, { "", "" },

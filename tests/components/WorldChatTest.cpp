@@ -5,16 +5,16 @@
 
 #include <chrono>
 
-#include "support/FeedbackFixture.h"
+#include "components/WorldChat.h"
 #include "net/Deployment.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/Messages.h"
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
-#include "components/WorldChat.h"
 
 namespace dw::test {
 namespace {

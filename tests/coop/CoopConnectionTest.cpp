@@ -3,11 +3,11 @@
 // connection, sends while not connected, the scheme as a deployment setting, and the dispatch: an unknown action, a
 // frame that is no JSON, a handler that throws, battle messages while no battle exists, frames over the reader's
 // bounds; and the reader's bounds as a table.
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
 #include "CoopFixture.h"
 #include "coop/PveNetworkMessage.h"
 #include "platform/log/Log.h"
-#include "Combat/BattleManager.h"
-#include "Combat/BattleVars.h"
 #include "support/ClosedPort.h"
 
 namespace dw::test {
@@ -39,8 +39,8 @@ TEST_F(CoopConnectionTest, TheConnectionAnnouncesTheCharacterLoadsTheDataAndKeep
   EXPECT_EQ(lobby->part<platform::display::TextField>("txt_stamina")->text(), "80/100");
   EXPECT_EQ(lobby->part<platform::display::TextField>("title_txt")->text(), PVE_Menu::TITLE);
   EXPECT_DOUBLE_EQ(lobby->part("bar_stamina")->scaleX(), 0.8);
-  EXPECT_TRUE(waitFor([&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() ==
-                                   "Active Players: 1"; }));
+  EXPECT_TRUE(waitFor(
+      [&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() == "Active Players: 1"; }));
 
   const Value heard = received();
   const auto announced = framesOf(heard, "setCharacterInfo");
@@ -134,8 +134,8 @@ TEST_F(CoopConnectionTest, TheDispatchDropsWhatItCannotHandleAndTheConnectionSta
   network->send({ { "action", "relay" }, { "text", "{not json" } });
   relay(lobby, { { "action", "displayRooms" }, { "rooms", Value::array() } });
   relay(lobby, { { "action", "active_players" }, { "active_players", 7 } });
-  ASSERT_TRUE(waitFor([&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() ==
-                                   "Active Players: 7"; }));
+  ASSERT_TRUE(waitFor(
+      [&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() == "Active Players: 7"; }));
   EXPECT_EQ(thrown, 1);
   EXPECT_TRUE(network->connected());
 

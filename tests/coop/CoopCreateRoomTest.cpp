@@ -46,17 +46,24 @@ TEST(CoopCreateRoomData, TheOptionsReplyBecomesTheDialogData) {
   struct Case {
     const char* what;
     Value options;
-    size_t bosses;       // how many are listed
-    const char* tab9;    // the tab of boss 9, "" when it is not listed
-    size_t enabled;      // how many of them are enabled
+    size_t bosses;  // how many are listed
+    const char* tab9;  // the tab of boss 9, "" when it is not listed
+    size_t enabled;  // how many of them are enabled
   };
   const Case cases[] = {
     { "an empty reply", Value(), 9, "", 9 },
     { "no bossTabs: boss 9 is never listed", { { "bossIndexActive", { 0, 1, 9 } } }, 9, "", 2 },
-    { "bossTabs and 9 active", { { "bossTabs", { "world", "world", "world", "world", "world", "world", "world", "world",
-                                                 "world", "event" } },
-                                 { "bossIndexActive", { 0, 9 } } }, 10, "event", 2 },
-    { "bossTabs but 9 not active", { { "bossTabs", Value::array({ "world" }) }, { "bossIndexActive", { 0 } } }, 9, "", 1 },
+    { "bossTabs and 9 active",
+      { { "bossTabs", { "world", "world", "world", "world", "world", "world", "world", "world", "world", "event" } },
+        { "bossIndexActive", { 0, 9 } } },
+      10,
+      "event",
+      2 },
+    { "bossTabs but 9 not active",
+      { { "bossTabs", Value::array({ "world" }) }, { "bossIndexActive", { 0 } } },
+      9,
+      "",
+      1 },
     { "a bossIndexActive that is no array", { { "bossIndexActive", { { "0", 1 } } } }, 9, "", 9 },
   };
   for (const Case& c : cases) {
@@ -185,18 +192,21 @@ class CoopCreateRoomTest : public CoopTest {
     return l;
   }
   static Value worldAndEvent() {
-    return { { "bossTabs", { "world", "world", "world", "world", "world", "world", "world", "world", "world", "event" } },
-             { "bossIndexActive", { 0, 1, 2, 3, 4, 5, 6, 8, 9 } },
-             { "energyCosts", { { "easy", 5 }, { "normal", 10 }, { "hard", 20 }, { "ultimate", 40 } } },
-             { "scoreTable", { { "normal", { { "host_score", 200 }, { "join_score", 120 } } },
-                               { "hard", { { "host_score", 301 }, { "join_score", 99 } } } } },
-             { "rewardMults", { { "normal", 1.5 }, { "hard", 0 } } },
-             { "bossXp", { 5000, 0, 0, 1001 } },
-             { "bossGold", { 3000, 0, 0, 2001 } },
-             { "bossMultipliers", { 1, 1, 1, 1.5, 0 } },
-             { "bossRewards", { { "material_1", "material_2", "essential_64", "material_3", "material_4", "material_5",
-                                  "material_6" } } },
-             { "bossItemChances", { { 100, 50, 0 } } } };
+    return {
+      { "bossTabs", { "world", "world", "world", "world", "world", "world", "world", "world", "world", "event" } },
+      { "bossIndexActive", { 0, 1, 2, 3, 4, 5, 6, 8, 9 } },
+      { "energyCosts", { { "easy", 5 }, { "normal", 10 }, { "hard", 20 }, { "ultimate", 40 } } },
+      { "scoreTable",
+        { { "normal", { { "host_score", 200 }, { "join_score", 120 } } },
+          { "hard", { { "host_score", 301 }, { "join_score", 99 } } } } },
+      { "rewardMults", { { "normal", 1.5 }, { "hard", 0 } } },
+      { "bossXp", { 5000, 0, 0, 1001 } },
+      { "bossGold", { 3000, 0, 0, 2001 } },
+      { "bossMultipliers", { 1, 1, 1, 1.5, 0 } },
+      { "bossRewards",
+        { { "material_1", "material_2", "essential_64", "material_3", "material_4", "material_5", "material_6" } } },
+      { "bossItemChances", { { 100, 50, 0 } } }
+    };
   }
   void usePasswordStore(std::shared_ptr<CredentialStore> store) { CredentialStore::setCurrent(std::move(store)); }
 
@@ -234,7 +244,12 @@ TEST_F(CoopCreateRoomTest, TheCreationRecordOfEachChoice) {
     { "private with an empty password goes public", worldAndEvent(), "hard", false, "", { 0, "hard", true, "", 20 } },
     { "private with a password", worldAndEvent(), "normal", false, "lotus 2 ", { 0, "normal", false, "lotus 2 ", 10 } },
     { "public with text sends no password", worldAndEvent(), "easy", true, "secret", { 0, "easy", true, "", 5 } },
-    { "a mode missing from the difficulties costs 0", worldAndEvent(), "extreme", true, "", { 0, "extreme", true, "", 0 } },
+    { "a mode missing from the difficulties costs 0",
+      worldAndEvent(),
+      "extreme",
+      true,
+      "",
+      { 0, "extreme", true, "", 0 } },
     { "no bosses at all sends boss 0", noBosses, "ultimate", true, "", { 0, "ultimate", true, "", 0 } },
   };
   for (const Case& c : cases) {
@@ -308,10 +323,10 @@ TEST_F(CoopCreateRoomTest, ScoresAndRewardsFollowTheModeAndTheBossMultipliers) {
     const char* gold;
   };
   const Case cases[] = {
-    { "normal", 0, "200", "120", "xp_7500", "gold_4500" },   // reward 1.5
-    { "hard", 3, "451", "148", "xp_1001", "gold_2001" },     // score 1.5 floored; a reward multiplier of 0 counts as 1
-    { "normal", 4, "0", "0", "xp_0", "gold_0" },             // a score multiplier of 0 stays 0
-    { "extreme", 0, "0", "0", "xp_5000", "gold_3000" },      // no entry: scores 0, reward 1
+    { "normal", 0, "200", "120", "xp_7500", "gold_4500" },  // reward 1.5
+    { "hard", 3, "451", "148", "xp_1001", "gold_2001" },  // score 1.5 floored; a reward multiplier of 0 counts as 1
+    { "normal", 4, "0", "0", "xp_0", "gold_0" },  // a score multiplier of 0 stays 0
+    { "extreme", 0, "0", "0", "xp_5000", "gold_3000" },  // no entry: scores 0, reward 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.boss));
@@ -361,7 +376,10 @@ TEST_F(CoopCreateRoomTest, TheShownRewardSlotsAreCentredOnTheDialogsCentreForOne
     }
     EXPECT_EQ(shown, std::min<size_t>(n, 6));
     if (shown) { EXPECT_NEAR((left + right) / 2, Layout::CENTRE_X, 1.0); }
-    if (n == 3) { EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(l.itemSlot(2))->getChild<TextField>("amtTxt")->text(), "0%"); }
+    if (n == 3) {
+      EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(l.itemSlot(2))->getChild<TextField>("amtTxt")->text(),
+                "0%");
+    }
   }
 }
 
@@ -407,7 +425,9 @@ TEST_F(CoopCreateRoomTest, StoredChoicesThatAreNotWordsOrFlagsLeaveTheDefaults) 
     const char* expectMode;
     bool expectPublic;
   };
-  const Case cases[] = { { "insane", "false", "normal", true }, { 3, 0, "normal", true }, { "extreme", false, "extreme", false } };
+  const Case cases[] = { { "insane", "false", "normal", true },
+                         { 3, 0, "normal", true },
+                         { "extreme", false, "extreme", false } };
   for (const Case& c : cases) {
     LocalStore::current()->set(Layout::STORE, "mode", c.mode);
     LocalStore::current()->set(Layout::STORE, "publicRoom", c.publicRoom);
@@ -544,8 +564,9 @@ TEST_F(CoopCreateRoomPopupTest, TheLobbysButtonOpensTheDialogAndAPrivateRoomIsCr
   EXPECT_TRUE(heard.empty());
 
   l->setMode("hard");
-  LoginRoadTest::click(std::dynamic_pointer_cast<DisplayObjectContainer>(created->art()->getChildByName("createRoomLayer"))
-                           ->getChildByName("visibilitySwitch"));
+  LoginRoadTest::click(
+      std::dynamic_pointer_cast<DisplayObjectContainer>(created->art()->getChildByName("createRoomLayer"))
+          ->getChildByName("visibilitySwitch"));
   EXPECT_FALSE(l->publicRoom());
   l->setPassword("lotus2");
   LoginRoadTest::click(created->art()->getChildByName("btn_create"));
@@ -554,9 +575,15 @@ TEST_F(CoopCreateRoomPopupTest, TheLobbysButtonOpensTheDialogAndAPrivateRoomIsCr
   EXPECT_FALSE(popup()) << "the lobby closed the create popup";
   const auto sent = framesOf(received(), "pveManager", "createRoom");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], Value({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", 0 },
-                             { "fightMode", "hard" }, { "petsAllowed", true }, { "publicRoom", false },
-                             { "password", "lotus2" }, { "hostCostEnergy", 20 }, { "joinCostEnergy", 20 } }));
+  EXPECT_EQ(sent[0], Value({ { "action", "pveManager" },
+                             { "function", "createRoom" },
+                             { "bossId", 0 },
+                             { "fightMode", "hard" },
+                             { "petsAllowed", true },
+                             { "publicRoom", false },
+                             { "password", "lotus2" },
+                             { "hostCostEnergy", 20 },
+                             { "joinCostEnergy", 20 } }));
   EXPECT_EQ(platform::getString(all<PVE_RoomInfo>()[0]->room(), "roomPassword"), "lotus2");
 }
 
@@ -582,7 +609,8 @@ TEST_F(CoopCreateRoomPopupTest, APrivateRoomWithAnEmptyPasswordIsMadePublicAndAR
   auto again = openPopup(lobby);
   ASSERT_TRUE(again);
   again->layout()->setMode("easy");
-  lobby->createRoomResponse({ { "action", "createRoomResponse" }, { "status", 0 }, { "result", "Not enough energy." } });
+  lobby->createRoomResponse(
+      { { "action", "createRoomResponse" }, { "status", 0 }, { "result", "Not enough energy." } });
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(notices().back(), "Not enough energy.");
   EXPECT_EQ(popup(), again);

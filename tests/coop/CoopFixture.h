@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "coop/PVE_Menu.h"
-#include "coop/PveNetwork.h"
 #include "coop/PVE_RoomList.h"
+#include "coop/PveNetwork.h"
 #include "net/DeploymentCoop.h"
-#include "support/FeedbackFixture.h"
 #include "support/CoopPeer.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 
@@ -63,7 +63,8 @@ class CoopTest : public LoginRoadTest {
     auto lobby = std::dynamic_pointer_cast<PVE_Menu>(shell->pveMenu);
     EXPECT_TRUE(lobby);
     if (!lobby || !waitForData) return lobby;
-    EXPECT_TRUE(waitFor([&] { return lobby->network() && lobby->network()->connected() && lobby->data().is_object(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return lobby->network() && lobby->network()->connected() && lobby->data().is_object(); }));
     return lobby;
   }
   // A second player on the channel; with a name it announces a character.

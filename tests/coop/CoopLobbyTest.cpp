@@ -153,7 +153,8 @@ TEST_F(CoopLobbyTest, ADataReplyThatIsRefusedClosesTheLobbyAndOneThatCannotBeRea
       lobby->onClose(false);
     }
   }
-  EXPECT_TRUE(framesOf(received(), "disconnect").empty()) << "a lobby that closes on its data says nothing to the server";
+  EXPECT_TRUE(framesOf(received(), "disconnect").empty())
+      << "a lobby that closes on its data says nothing to the server";
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class CoopRankingTest : public CoopTest {
   }
   void hostile(const Value& reply) {
     send("DevServer.hostile",
-         Value::array({ Value::array({ { { "target", "PveService.executeService" }, { "kind", "reply" }, { "reply", reply } } }) }));
+         Value::array({ Value::array(
+             { { { "target", "PveService.executeService" }, { "kind", "reply" }, { "reply", reply } } }) }));
   }
   std::shared_ptr<PVE_Ranking> openRanking(const std::shared_ptr<PVE_Menu>& lobby) {
     LoginRoadTest::click(lobby->part("btn_ranking"));
@@ -40,7 +41,7 @@ TEST_F(CoopRankingTest, TheLeagueOfAPosition) {
   struct Case {
     int64_t position, trophies;
     int league;
-  } cases[] = { { 1, 0, 1 },     { 20, 0, 1 },     { 21, 0, 2 },         { 110, 99999, 2 },
+  } cases[] = { { 1, 0, 1 },       { 20, 0, 1 },      { 21, 0, 2 },        { 110, 99999, 2 },
                 { 111, 64999, 4 }, { 111, 65000, 3 }, { 5000, 1000000, 3 } };
   for (const Case& c : cases)
     EXPECT_EQ(PVE_Ranking::leagueOf(c.position, c.trophies), c.league) << c.position << " with " << c.trophies;

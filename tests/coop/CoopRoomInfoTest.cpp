@@ -4,8 +4,8 @@
 // a record that hold no character, figures dressed only when a slot's character changes, and the boss preview.
 #include <algorithm>
 
-#include "CoopFixture.h"
 #include "Combat/BossGimmicks.h"
+#include "CoopFixture.h"
 #include "coop/PVE_RoomInfo.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -25,13 +25,21 @@ class CoopRoomInfoTest : public CoopTest {
   }
   // The lobby's player makes a room; the server's answer opens the room screen.
   std::shared_ptr<PVE_RoomInfo> createRoom(const std::shared_ptr<PVE_Menu>& lobby, int bossId = 0) {
-    lobby->network()->send({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", bossId },
-                             { "fightMode", "hard" }, { "petsAllowed", true }, { "publicRoom", true },
-                             { "password", "" }, { "hostCostEnergy", 12 }, { "joinCostEnergy", 12 } });
+    lobby->network()->send({ { "action", "pveManager" },
+                             { "function", "createRoom" },
+                             { "bossId", bossId },
+                             { "fightMode", "hard" },
+                             { "petsAllowed", true },
+                             { "publicRoom", true },
+                             { "password", "" },
+                             { "hostCostEnergy", 12 },
+                             { "joinCostEnergy", 12 } });
     EXPECT_TRUE(waitFor([&] { return roomScreen() != nullptr; }));
     return roomScreen();
   }
-  bool visible(const std::shared_ptr<PVE_RoomInfo>& room, const std::string& part) { return room->part(part)->visible(); }
+  bool visible(const std::shared_ptr<PVE_RoomInfo>& room, const std::string& part) {
+    return room->part(part)->visible();
+  }
   std::string roomId(const std::shared_ptr<PVE_RoomInfo>& room) { return platform::getString(room->room(), "roomId"); }
   std::vector<Value> calls(const char* function) { return framesOf(received(), "pveManager", function); }
 };
@@ -52,7 +60,8 @@ TEST_F(CoopRoomInfoTest, TheHostAloneStartsAJoinerMustBeReadyAndTheHostKicks) {
   EXPECT_EQ(room->dressings(), 1);
 
   CoopPeer& guest = peer(80002, "Hana");
-  guest.send({ { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", roomId(room) }, { "password", "" } });
+  guest.send(
+      { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", roomId(room) }, { "password", "" } });
   ASSERT_TRUE(waitFor([&] { return room->charIdLoaded()[1] == 80002; }));
   EXPECT_EQ(room->part<TextField>("teamA_1.userInfoMc.char_name")->text(), "Hana");
   EXPECT_EQ(room->part<TextField>("teamA_1.userInfoMc.txt_lvl")->text(), "50");
@@ -81,8 +90,14 @@ TEST_F(CoopRoomInfoTest, TheHostAloneStartsAJoinerMustBeReadyAndTheHostKicks) {
 
 TEST_F(CoopRoomInfoTest, AGuestMarksItselfReadyOnceAndSeesNoKickOrStart) {
   CoopPeer& host = peer(80003, "Ren");
-  host.send({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", 3 }, { "fightMode", "easy" },
-              { "publicRoom", true }, { "password", "" }, { "hostCostEnergy", 5 }, { "joinCostEnergy", 4 } });
+  host.send({ { "action", "pveManager" },
+              { "function", "createRoom" },
+              { "bossId", 3 },
+              { "fightMode", "easy" },
+              { "publicRoom", true },
+              { "password", "" },
+              { "hostCostEnergy", 5 },
+              { "joinCostEnergy", 4 } });
   ASSERT_TRUE(waitFor([&] { return host.find("createRoomResponse") != nullptr; }));
   const std::string id = (*host.find("createRoomResponse"))["room"]["roomId"];
   auto lobby = openLobby();
@@ -156,7 +171,8 @@ TEST_F(CoopRoomInfoTest, ARecordWhoseFiguresDoNotStandKeepsTheRoomAndABossBeyond
   auto team = room->part<platform::display::DisplayObjectContainer>("teamB");
   EXPECT_EQ(team->getChildAt(team->numChildren() - 1), room->part("teamB.enemy_mc_2")) << "the third stands in front";
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_" + std::to_string(i))->numChildren(), 1);
+    EXPECT_EQ(
+        room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_" + std::to_string(i))->numChildren(), 1);
   const Value good = room->room();
   Value bad = good;
   bad["players"][0]["characterLevel"] = "high";

@@ -77,8 +77,9 @@ TEST_F(CoopRoomListTest, AFullRoomIsRefusedHereAndAPublicOneJoinedAtOnce) {
   EXPECT_TRUE(list->destroyed()) << "the list closes without waiting for the answer";
   EXPECT_EQ(lobby->pveRoomList(), nullptr);
   EXPECT_TRUE(waitFor([&] { return joins().size() == 1; }));
-  EXPECT_EQ(joins()[0], (Value { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "501" },
-                                 { "password", "" } }));
+  EXPECT_EQ(
+      joins()[0],
+      (Value { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "501" }, { "password", "" } }));
 }
 
 TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
@@ -113,16 +114,19 @@ TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
   std::dynamic_pointer_cast<TextField>(list->passwordPrompt()->getChildByPath("passwordInput"))->setText("lotus2");
   LoginRoadTest::click(list->passwordPrompt()->getChildByPath("btn_join"));
   EXPECT_TRUE(waitFor([&] { return joins().size() == 2; }));
-  EXPECT_EQ(joins()[1], (Value { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" },
-                                 { "password", "lotus2" } }));
+  EXPECT_EQ(
+      joins()[1],
+      (Value {
+          { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" }, { "password", "lotus2" } }));
 }
 
 TEST_F(CoopRoomListTest, AListWhoseFiguresDoNotStandKeepsWhatWasShown) {
   auto lobby = openLobby();
   auto list = openList(lobby);
   const Value good = list->rooms();
-  Value room = { { "roomId", "9" }, { "publicRoom", true }, { "bossId", 0 }, { "fightMode", "easy" },
-                 { "players", Value::array() } };
+  Value room = {
+    { "roomId", "9" }, { "publicRoom", true }, { "bossId", 0 }, { "fightMode", "easy" }, { "players", Value::array() }
+  };
   struct Case {
     const char* key;
     Value value;

@@ -141,9 +141,9 @@ TEST_F(CoopTurn, AnNpcIsPlayedByTheHostAndOnAGuestWhenTheHostsWordHasCome) {
     bool host;
     int wordsBefore;  // "setActionUsed" that came before the turn opened
     int wordsAfter;
-    int attacks;      // the NPC's own attacks on this client
-    size_t told;      // "setActionUsed" this client sent
-    size_t queued;    // words left in the queue at the end
+    int attacks;  // the NPC's own attacks on this client
+    size_t told;  // "setActionUsed" this client sent
+    size_t queued;  // words left in the queue at the end
   } cases[] = {
     // One raid in this order: a guest left waiting is waited on anew by the next turn.
     { "host", true, 0, 0, 1, 1, 0 },

@@ -66,7 +66,8 @@ class ScriptedCoopRaid : public ::testing::Test, public GameHarness {
     options.gameData = binary("gamedata/small");
     server = std::make_unique<DevServer>(options);
     ASSERT_TRUE(server->ok()) << server->error();
-    pictures = binary(std::string("snapshots/coop-raid/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    pictures =
+        binary(std::string("snapshots/coop-raid/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(pictures);
   }
   void TearDown() override { stop(); }
@@ -80,9 +81,13 @@ class ScriptedCoopRaid : public ::testing::Test, public GameHarness {
       EXPECT_TRUE(settings.flush());
     }
     ClientProcess::Options o;
-    o.args = { "--headless",      "--server",      server->httpUrl(),
-               "--script",        std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script,
-               "--snapshot-dir",  pictures.string() };
+    o.args = { "--headless",
+               "--server",
+               server->httpUrl(),
+               "--script",
+               std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script,
+               "--snapshot-dir",
+               pictures.string() };
     // The local server's co-op channel is plain WebSocket on the server's own port.
     o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() },
               { "DUSKWARDEN_COOP_SCHEME", "ws" },
@@ -132,10 +137,10 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   EXPECT_EQ(host->wait(60000), 0) << host->log();
   ASSERT_FALSE(HasFailure());
 
-  for (const char* picture : { "coop-raid-room-created.png", "coop-raid-room.png", "coop-raid-battle-host.png",
-                               "coop-raid-reward-host.png", "coop-raid-room-guest-1.png", "coop-raid-battle-guest-1.png",
-                               "coop-raid-reward-guest-1.png", "coop-raid-room-guest-2.png",
-                               "coop-raid-battle-guest-2.png", "coop-raid-reward-guest-2.png" }) {
+  for (const char* picture :
+       { "coop-raid-room-created.png", "coop-raid-room.png", "coop-raid-battle-host.png", "coop-raid-reward-host.png",
+         "coop-raid-room-guest-1.png", "coop-raid-battle-guest-1.png", "coop-raid-reward-guest-1.png",
+         "coop-raid-room-guest-2.png", "coop-raid-battle-guest-2.png", "coop-raid-reward-guest-2.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

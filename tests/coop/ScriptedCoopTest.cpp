@@ -53,9 +53,10 @@ TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses)
   EXPECT_EQ(framesOf(heard, "globalMessage"),
             (std::vector<Value> { { { "action", "globalMessage" }, { "message", "Hello raid!" } } }));
   EXPECT_EQ(framesOf(heard, "pveManager", "getRooms").size(), 1u);
-  EXPECT_EQ(framesOf(heard, "pveManager", "joinRoom"),
-            (std::vector<Value> { { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" },
-                                    { "password", "lotus2" } } }));
+  EXPECT_EQ(
+      framesOf(heard, "pveManager", "joinRoom"),
+      (std::vector<Value> {
+          { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" }, { "password", "lotus2" } } }));
   EXPECT_EQ(framesOf(heard, "pveManager", "setReady").size(), 1u);
   EXPECT_EQ(framesOf(heard, "pveManager", "backToLobby").size(), 1u);
   EXPECT_EQ(framesOf(heard, "disconnect").size(), 1u);
@@ -72,9 +73,15 @@ TEST(ScriptedCoop, TheCreateRoomDialogPicksABossAModeAndAPrivateRoomThatOpensThe
   // What the channel heard: one room made, private, on the boss and difficulty picked last, both costs equal.
   const auto made = framesOf(heard, "pveManager", "createRoom");
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0], Value({ { "action", "pveManager" }, { "function", "createRoom" }, { "bossId", 0 },
-                             { "fightMode", "hard" }, { "petsAllowed", true }, { "publicRoom", false },
-                             { "password", "lotus2" }, { "hostCostEnergy", 20 }, { "joinCostEnergy", 20 } }));
+  EXPECT_EQ(made[0], Value({ { "action", "pveManager" },
+                             { "function", "createRoom" },
+                             { "bossId", 0 },
+                             { "fightMode", "hard" },
+                             { "petsAllowed", true },
+                             { "publicRoom", false },
+                             { "password", "lotus2" },
+                             { "hostCostEnergy", 20 },
+                             { "joinCostEnergy", 20 } }));
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ TEST(CrewBattleRules, TheCountdownTheRoutesAndTheRecoveryMethods) {
     Value castle;
     Route route;
   } taps[] = {
-    { 1, own, Route::Boss },      { 1, nullptr, Route::Boss },  // ownership does not matter in phase 1
-    { 2, own, Route::Defence },   { 2, other, Route::Attack },  { 0, other, Route::Attack },
-    { 3, own, Route::Defence },   { 2, nullptr, Route::None },  // no record: nothing to compare the owner with
+    { 1, own, Route::Boss },    { 1, nullptr, Route::Boss },  // ownership does not matter in phase 1
+    { 2, own, Route::Defence }, { 2, other, Route::Attack }, { 0, other, Route::Attack },
+    { 3, own, Route::Defence }, { 2, nullptr, Route::None },  // no record: nothing to compare the owner with
   };
   for (const Tap& t : taps) EXPECT_EQ(CrewBattle::route(t.phase, t.castle, 301), t.route) << t.phase << t.castle.dump();
 
@@ -51,7 +51,9 @@ TEST(CrewBattleRules, TheCountdownTheRoutesAndTheRecoveryMethods) {
 
 class CrewBattleServer : public CrewServerTest {
  protected:
-  static std::string boardText(const CrewBattle& b, std::string_view path) { return text(b, "panelMC." + std::string(path)); }
+  static std::string boardText(const CrewBattle& b, std::string_view path) {
+    return text(b, "panelMC." + std::string(path));
+  }
   static std::shared_ptr<DisplayObjectContainer> popupPanel(const CrewBattle& b, std::string_view clip) {
     auto c = b.part<MovieClip>("panelMC." + std::string(clip));
     return c ? c->getChild<DisplayObjectContainer>("panel") : nullptr;
@@ -88,8 +90,12 @@ class CrewBattleServer : public CrewServerTest {
   // The next stamina poll brings this member record (the service's own stays as it is).
   void nextStamina(int stamina, int phase = 2) {
     spoil("/crew/player/stamina", "reply",
-          Value { { "char", { { "stamina", stamina }, { "max_stamina", 150 }, { "merit", 0 }, { "role", 2 },
-                              { "role_limit_at", "" } } },
+          Value { { "char",
+                    { { "stamina", stamina },
+                      { "max_stamina", 150 },
+                      { "merit", 0 },
+                      { "role", 2 },
+                      { "role_limit_at", "" } } },
                   { "season", { { "timestamp", 5000 }, { "phase", phase } } } });
   }
 };
@@ -106,12 +112,18 @@ TEST_F(CrewBattleServer, TheBoardOpensOverTheVillageAndPollsAsAChainUntilAnError
     const char* part;
     const char* text;
   } shown[] = {
-    { "clanStatusMc.nameTxt", "Shinobu" },    { "clanStatusMc.lbl_level", "Level" },
-    { "clanStatusMc.tokenTxt", "6000" },      { "clanStatusMc.staminaTxt", "60/150" },
-    { "clanStatusMc.meritTxt", "1234567" },   { "clanStatusMc.rollTxt", "2" },
-    { "clanStatusMc.timeTxt", "+40/30 min" }, { "clanStatusMc.PhaseTxt", "Phase 1" },
-    { "clanStatusMc.dayTxt", "0" },           { "clanStatusMc.hourTxt", "1" },
-    { "clanStatusMc.minTxt", "30" },          { "name_0", "Ember Keep" },
+    { "clanStatusMc.nameTxt", "Shinobu" },
+    { "clanStatusMc.lbl_level", "Level" },
+    { "clanStatusMc.tokenTxt", "6000" },
+    { "clanStatusMc.staminaTxt", "60/150" },
+    { "clanStatusMc.meritTxt", "1234567" },
+    { "clanStatusMc.rollTxt", "2" },
+    { "clanStatusMc.timeTxt", "+40/30 min" },
+    { "clanStatusMc.PhaseTxt", "Phase 1" },
+    { "clanStatusMc.dayTxt", "0" },
+    { "clanStatusMc.hourTxt", "1" },
+    { "clanStatusMc.minTxt", "30" },
+    { "name_0", "Ember Keep" },
     { "name_6", "Echo Fort" },
   };
   for (const Shown& s : shown) EXPECT_EQ(boardText(*battle, s.part), s.text) << s.part;
@@ -293,8 +305,8 @@ TEST_F(CrewBattleServer, AnAttackRefusedAt9SentAt10AndTheServicesRefusals) {
   EXPECT_TRUE(std::regex_match(platform::getString(body, "b"), std::regex("[A-Za-z0-9]{24}")));
   EXPECT_NEAR(platform::toNumber(body["t"]), platform::epochMs() / 1000.0, 30) << "Unix seconds";
   EXPECT_TRUE(std::regex_match(platform::getString(body, "h"), std::regex("[0-9a-f]{32}")));
-  EXPECT_TRUE(platform::has(sent[0]["answer"], "b")) << "the service's own MD5 of id|b|t|c matched: "
-                                                      << sent[0]["answer"].dump();
+  EXPECT_TRUE(platform::has(sent[0]["answer"], "b"))
+      << "the service's own MD5 of id|b|t|c matched: " << sent[0]["answer"].dump();
   auto result = popupPanel(*battle, "popupResult");
   ASSERT_TRUE(result);
   EXPECT_EQ(innerText(*result, "lbl_battle_result"), "Battle Result");
@@ -317,7 +329,8 @@ TEST_F(CrewBattleServer, AnAttackRefusedAt9SentAt10AndTheServicesRefusals) {
     bool staminaPanel;
   } refusals[] = {
     { Value { { "errorMessage", "Not enough stamina." }, { "code", 402 } }, "", "Stamina is not enough", true },
-    { Value { { "errorMessage", "Yours." }, { "code", 406 } }, "The castle has been taken over by your crew.", "", false },
+    { Value { { "errorMessage", "Yours." }, { "code", 406 } }, "The castle has been taken over by your crew.", "",
+      false },
     { Value { { "errorMessage", "Closed for repairs." }, { "code", 500 } }, "Battle failed:\nClosed for repairs.", "",
       false },
     { Value { { "unexpected", true } }, "Battle failed.\n", "", false },
@@ -352,11 +365,13 @@ TEST_F(CrewBattleServer, ADefenderSeesNoFightButtonAndATapOnACastleWithoutARecor
   click(attack->getChildByName("closeBtn"));
   EXPECT_EQ(popupLabel(*battle, "popupattacksideph2"), "idle");
 
-  spoil("/crew/battle/castles/", "reply", Value { { "castles", Value::array({ Value { { "id", 11 }, { "name", "Ember Keep" },
-                                                                                      { "owner_id", 302 },
-                                                                                      { "wall_hp", 40 },
-                                                                                      { "defender_hp", 80 } } }) },
-                                                  { "a", "" } });
+  spoil("/crew/battle/castles/", "reply",
+        Value { { "castles", Value::array({ Value { { "id", 11 },
+                                                    { "name", "Ember Keep" },
+                                                    { "owner_id", 302 },
+                                                    { "wall_hp", 40 },
+                                                    { "defender_hp", 80 } } }) },
+                { "a", "" } });
   runtime.advance(CrewBattle::TICK_MS);
   ASSERT_TRUE(until([&] { return battle->castles().size() == 1; }));
   EXPECT_EQ(battle->part("panelMC.popupNotification")->x(), CrewBattle::BANNER_OUT) << "no news: the banner goes";

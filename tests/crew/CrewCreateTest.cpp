@@ -5,9 +5,9 @@
 // crew village with the tokens lowered by the fee.
 #include <gtest/gtest.h>
 
+#include "Storage/Character.h"
 #include "clan/ClanTable.h"
 #include "crew/CrewCreate.h"
-#include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
 
@@ -23,8 +23,13 @@ TEST(CrewCreateRules, IdsAsTheClanAndTheCrewSearchReadThemAndPageCounts) {
     int64_t clan;
     std::optional<int64_t> crew;
   } ids[] = {
-    { " 42 ", 42, 42 }, { "42ab", 0, 42 }, { "abc", 0, std::nullopt }, { "0", 0, std::nullopt },
-    { "-3", -3, std::nullopt }, { "", 0, std::nullopt }, { "1234567890123456", 1234567890123456, std::nullopt },
+    { " 42 ", 42, 42 },
+    { "42ab", 0, 42 },
+    { "abc", 0, std::nullopt },
+    { "0", 0, std::nullopt },
+    { "-3", -3, std::nullopt },
+    { "", 0, std::nullopt },
+    { "1234567890123456", 1234567890123456, std::nullopt },
   };
   for (const Id& c : ids) {
     EXPECT_EQ(ClanTable::searchNumber(c.typed), c.clan) << "clan: " << c.typed;

@@ -4,8 +4,8 @@
 // master), a kick, and a leave as the service receives them, with a leave lost on its way that changes nothing.
 #include <gtest/gtest.h>
 
-#include "crew/CrewHall.h"
 #include "Storage/Character.h"
+#include "crew/CrewHall.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
 
@@ -21,7 +21,7 @@ TEST(CrewHallRules, SlotOffersPagesAndTheHistory) {
     int64_t max;
     CrewHall::SlotOffer offer;
   } offers[] = {
-    { 20, { 30, 300, true } }, { 35, { 40, 400, true } }, { 39, { 40, 400, true } },
+    { 20, { 30, 300, true } },  { 35, { 40, 400, true } },  { 39, { 40, 400, true } },
     { 40, { 40, 400, false } }, { 45, { 45, 450, false } }, { 0, { 10, 100, true } },
   };
   for (const Offer& o : offers) EXPECT_EQ(CrewHall::slotOffer(o.max), o.offer) << o.max;
@@ -288,14 +288,15 @@ TEST_F(CrewHallServer, DonationsSetTheBalanceFromTheReplyAndRefreshTheProfile) {
   EXPECT_EQ(textOf(*hall, "donateMc.panelMc.goldTxt"), "120000");
   type(*hall, "donateMc.panelMc.donateGoldTxt", "20000");
   click(hall->at("donateMc.panelMc.donateBtn"));
-  ASSERT_TRUE(until([&] { return lastNotice() == "Golds has been donated!" && textOf(*hall, "goldTxt") == "1820000"; }));
+  ASSERT_TRUE(
+      until([&] { return lastNotice() == "Golds has been donated!" && textOf(*hall, "goldTxt") == "1820000"; }));
   EXPECT_EQ(std::string(Character::character_gold.get()), "100000");
   std::vector<std::string> donations;
   for (const Value& call : crewCalls())
     if (platform::getString(call, "path").rfind("/crew/player/donate/", 0) == 0)
       donations.push_back(platform::getString(call, "path"));
   EXPECT_EQ(donations, (std::vector<std::string> { "/crew/player/donate/900/tokens", "/crew/player/donate/300/tokens",
-                                                    "/crew/player/donate/20000/golds" }));
+                                                   "/crew/player/donate/20000/golds" }));
 }
 
 TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
@@ -318,13 +319,14 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
 
   // The rename: an empty body is success; the rename box asks first.
   click(hall->at("managementMc.panelMc.btn_renameCrew"));
-  EXPECT_EQ(textOf(*hall, "managementMc.panelMc.crewRenameMC.warningTxt").rfind(
-                "Attention:\n- Rename Crew Cost 2000 Tokens\n- Rename Crew Will Cost Crew Tokens", 0),
+  EXPECT_EQ(textOf(*hall, "managementMc.panelMc.crewRenameMC.warningTxt")
+                .rfind("Attention:\n- Rename Crew Cost 2000 Tokens\n- Rename Crew Will Cost Crew Tokens", 0),
             0u);
   type(*hall, "managementMc.panelMc.crewRenameMC.nameTxt", "Ember Court");
   click(hall->at("managementMc.panelMc.crewRenameMC.btn_confirm"));
   ASSERT_TRUE(hall->confirmation());
-  EXPECT_EQ(hall->confirmation()->txt()->text(), "Are you sure that you want to change your crew name to Ember Court ?");
+  EXPECT_EQ(hall->confirmation()->txt()->text(),
+            "Are you sure that you want to change your crew name to Ember Court ?");
   confirm(*hall);
   ASSERT_TRUE(until([&] { return textOf(*hall, "nameTxt") == "Ember Court"; }));
   EXPECT_EQ(shell->messages.back(), "Crew Name Successfully Renamed!");
@@ -360,8 +362,9 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
   ASSERT_TRUE(until([&] { return hall->destroyed() && !overlayUp(); }));
   EXPECT_EQ(lastNotice(), "Member has been promoted to Crew Elder");
   EXPECT_TRUE(village->panelMC()->visible());
-  EXPECT_EQ(pathsSince(before), (std::vector<std::string> { "/crew/player/kick/72101", "/crew/player/crew",
-                                                            "/crew/player/crew/members", "/crew/player/promote-elder/72301" }));
+  EXPECT_EQ(pathsSince(before),
+            (std::vector<std::string> { "/crew/player/kick/72101", "/crew/player/crew", "/crew/player/crew/members",
+                                        "/crew/player/promote-elder/72301" }));
 }
 
 TEST_F(CrewHallServer, ANewMasterEndsTheHallAndTheVillage) {

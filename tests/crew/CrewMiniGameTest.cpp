@@ -8,8 +8,8 @@
 #include <regex>
 #include <set>
 
-#include "crew/CrewMiniGame.h"
 #include "Storage/Character.h"
+#include "crew/CrewMiniGame.h"
 #include "shell/GetReward.h"
 #include "support/CrewFixture.h"
 
@@ -45,17 +45,20 @@ TEST(CrewMiniGameRules, TheCountdownCountsItsRepeatsAndAZeroStartEndsAtOnce) {
   holder->addChild(timer);
   EnergyRefillSystem countdown(runtime);
   int ticks = 0, done = 0;
-  countdown.startTimer(holder, 3, [&] { ++done; }, [&] { ++ticks; }, "[time]s");
+  countdown.startTimer(
+      holder, 3, [&] { ++done; }, [&] { ++ticks; }, "[time]s");
   EXPECT_EQ(timer->text(), "3s");
   runtime.advance(2000);
   EXPECT_EQ(timer->text(), "1s");
   EXPECT_EQ(ticks, 2);
   // Started again while it runs: the new seconds and callbacks, the old repeats.
-  countdown.startTimer(holder, 10, [&] { done += 10; }, [&] { ++ticks; }, "[time]s");
+  countdown.startTimer(
+      holder, 10, [&] { done += 10; }, [&] { ++ticks; }, "[time]s");
   runtime.advance(1000);
   EXPECT_EQ(done, 10) << "its third and last repeat ran out";
   EXPECT_FALSE(countdown.running());
-  countdown.startTimer(holder, 0, [&] { ++done; }, {}, "[time]s");
+  countdown.startTimer(
+      holder, 0, [&] { ++done; }, {}, "[time]s");
   EXPECT_EQ(done, 11);
   EXPECT_FALSE(countdown.running());
 }

@@ -5,8 +5,8 @@
 // minigame entry and the way back to the village.
 #include <gtest/gtest.h>
 
-#include "crew/CrewRewardPages.h"
 #include "Storage/Character.h"
+#include "crew/CrewRewardPages.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
 

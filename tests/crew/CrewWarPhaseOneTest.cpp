@@ -169,8 +169,8 @@ TEST_F(CrewWarPhaseOne, ABossBattleWonWithTwoCrewMatesIsReportedAndLeadsBackToTh
   EXPECT_EQ(finish["t"], body["t"]);
   EXPECT_EQ(finish["f"], Value::array({ "char_72101", "char_72301" })) << "the teammates as battle units";
   EXPECT_FALSE(platform::getString(finish, "s").empty());
-  EXPECT_TRUE(platform::has(finished[0]["answer"], "data")) << "the service's MD5 of id|b|t|c|s matched: "
-                                                            << finished[0]["answer"].dump();
+  EXPECT_TRUE(platform::has(finished[0]["answer"], "data"))
+      << "the service's MD5 of id|b|t|c|s matched: " << finished[0]["answer"].dump();
   EXPECT_EQ(text(*rewards, "txt_merit"), "+120");
   EXPECT_EQ(text(*rewards, "txt_dmg"), "+300");
   picture("crew-war-boss", "won.png");
@@ -181,9 +181,8 @@ TEST_F(CrewWarPhaseOne, ABossBattleWonWithTwoCrewMatesIsReportedAndLeadsBackToTh
 
 TEST_F(CrewWarPhaseOne, ALostBossBattleSendsNothingAndTheReplysMatesAloneJoinAWonOne) {
   // A boss that fells the player before the player's turn.
-  (*GameData::get("crew"))["boss"] = Value::array({ Value { { "id", Value::array({ "ene_9102" }) },
-                                                           { "levels", Value::array({ 2, 4 }) },
-                                                           { "background", "mission_1" } } });
+  (*GameData::get("crew"))["boss"] = Value::array({ Value {
+      { "id", Value::array({ "ene_9102" }) }, { "levels", Value::array({ 2, 4 }) }, { "background", "mission_1" } } });
   auto battle = openCrewWar("shinobu", "lanternhall");
   ASSERT_TRUE(battle);
   auto list = openRecruiting(*battle);
@@ -200,9 +199,8 @@ TEST_F(CrewWarPhaseOne, ALostBossBattleSendsNothingAndTheReplysMatesAloneJoinAWo
 
   // Two mates chosen, the reply accepts one: only it joins. The service knows no battle the spoiled start did not
   // register, so it refuses the won battle's finish: the reward popup comes all the same, without merit and damage.
-  (*GameData::get("crew"))["boss"] = Value::array({ Value { { "id", Value::array({ "ene_9101" }) },
-                                                           { "levels", Value::array({ 0, 5 }) },
-                                                           { "background", "mission_1" } } });
+  (*GameData::get("crew"))["boss"] = Value::array({ Value {
+      { "id", Value::array({ "ene_9101" }) }, { "levels", Value::array({ 0, 5 }) }, { "background", "mission_1" } } });
   click(crewVillage()->part("panelMC.CrewBattleBtn"));
   ASSERT_TRUE(until([&] { return crewBattle() && crewBattle()->castlesWired(); }));
   battle = crewBattle();
@@ -231,8 +229,8 @@ TEST_F(CrewWarPhaseOne, TheRecruitingListPagesTenAndTakesTwoAtMost) {
   ASSERT_TRUE(battle);
   Value members = Value::array();
   for (int i = 0; i < 25; ++i)
-    members.push_back(Value { { "char_id", 90000 + i }, { "name", "Mate " + std::to_string(i) }, { "level", 10 + i },
-                              { "stamina", 100 } });
+    members.push_back(Value {
+        { "char_id", 90000 + i }, { "name", "Mate " + std::to_string(i) }, { "level", 10 + i }, { "stamina", 100 } });
   spoil("/crew/battle/attackers", "reply", Value { { "members", members } });
   auto list = openRecruiting(*battle);
   ASSERT_TRUE(list);
@@ -286,8 +284,11 @@ TEST_F(CrewWarPhaseOne, TheRankingPagesFollowTheServicesTotal) {
     { Value { { "crews", nullptr }, { "total", 0 } }, { "1/1", "1/1" }, 0 },
   };
   for (int i = 0; i < 9; ++i)
-    cases[0].reply["crews"].push_back(Value { { "id", i }, { "name", "Crew " + std::to_string(i) },
-                                              { "total_members", 5 }, { "max_members", 30 }, { "boss_killed", 9 - i } });
+    cases[0].reply["crews"].push_back(Value { { "id", i },
+                                              { "name", "Crew " + std::to_string(i) },
+                                              { "total_members", 5 },
+                                              { "max_members", 30 },
+                                              { "boss_killed", 9 - i } });
   for (const Case& c : cases) {
     click(ranks->getChildByName("closeBtn"));
     spoil("/crew/battle/castles/1/ranks", "reply", c.reply);
@@ -297,7 +298,8 @@ TEST_F(CrewWarPhaseOne, TheRankingPagesFollowTheServicesTotal) {
     for (size_t step = 0; step < c.pages.size(); ++step) {
       EXPECT_EQ(textIn(ranks, { "pageTxt" }), c.pages[step]) << c.reply.dump() << " step " << step;
       int shown = 0;
-      for (int r = 0; r < CrewBattle::RANKS_PAGE; ++r) shown += ranks->getChildByName("clan_" + std::to_string(r))->visible();
+      for (int r = 0; r < CrewBattle::RANKS_PAGE; ++r)
+        shown += ranks->getChildByName("clan_" + std::to_string(r))->visible();
       EXPECT_EQ(shown, step == 0 ? c.rowsOnFirst : 0) << c.reply.dump() << " step " << step;
       click(ranks->getChildByName("nextPageBtn"));
     }
@@ -336,8 +338,10 @@ TEST_F(CrewWarPhaseOne, ACastlesRewardInEachPhaseAndLastSeasonsCastlesThatTheRep
   // A reply with three castles draws three rows and leaves the others out.
   Value three = Value::array();
   for (const char* name : { "A", "B", "C" })
-    three.push_back(Value { { "name", name }, { "owner_p2_name", "Crew " + std::string(name) }, { "reward", "wpn_05" } });
-  spoil("/crew/season/previous", "reply", Value { { "s", 1 }, { "r", { { "phase1", Value::array() } } }, { "c", three } });
+    three.push_back(
+        Value { { "name", name }, { "owner_p2_name", "Crew " + std::string(name) }, { "reward", "wpn_05" } });
+  spoil("/crew/season/previous", "reply",
+        Value { { "s", 1 }, { "r", { { "phase1", Value::array() } } }, { "c", three } });
   click(battle->part("panelMC.lastseasonrewardBtn"));
   ASSERT_TRUE(until([&] { return textIn(last(), { "titleTxt" }) == "Season 1 Rewards"; }));
   EXPECT_EQ(textIn(last(), { "owner_2" }), "Crew C");

@@ -4,8 +4,8 @@
 // the season countdown, the failures and a state whose figures do not stand, and the closing.
 #include <gtest/gtest.h>
 
-#include "daily/BattlePassNew.h"
 #include "amf/amfConnect.h"
+#include "daily/BattlePassNew.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Confirmation.h"
 #include "shell/FeedbackServices.h"
@@ -67,17 +67,24 @@ class BattlePassTest : public DailyScreensTest {
   static Value state(Value changes) {
     Value data = { { "free_rewards", Value::array({ "gold_5000", "tokens_20", "tp_10" }) },
                    { "elite_rewards", Value::array({ "tokens_50", "gold_30000", "tp_40" }) },
-                   { "free_data", "0,0,0" }, { "elite_data", "0,0,0" }, { "battle_pass_level", 3 },
-                   { "battle_pass_xp", 100 }, { "max_lv", 50 }, { "is_premium", 0 }, { "is_active", 1 },
-                   { "timeleft", 3600 }, { "season", 3 } };
+                   { "free_data", "0,0,0" },
+                   { "elite_data", "0,0,0" },
+                   { "battle_pass_level", 3 },
+                   { "battle_pass_xp", 100 },
+                   { "max_lv", 50 },
+                   { "is_premium", 0 },
+                   { "is_active", 1 },
+                   { "timeleft", 3600 },
+                   { "season", 3 } };
     for (auto& [key, value] : changes.items()) data[key] = value;
     return { { "status", 1 }, { "data", data } };
   }
 };
 
 TEST(BattlePassRules, WhatCanBeClaimed) {
-  const Value base = { { "is_active", 1 }, { "is_premium", 1 }, { "battle_pass_level", 7 },
-                       { "free_data", "1,1,0" }, { "elite_data", "1" } };
+  const Value base = {
+    { "is_active", 1 }, { "is_premium", 1 }, { "battle_pass_level", 7 }, { "free_data", "1,1,0" }, { "elite_data", "1" }
+  };
   auto with = [&](const char* key, Value v) {
     Value s = base;
     s[key] = std::move(v);
@@ -112,8 +119,8 @@ TEST(BattlePassRules, PagesAndTheLevelStepper) {
     int step;
     int64_t after;
   } steps[] = {
-    { 50, 46, 1, 10, 4 },  { 50, 46, 5, -10, 1 }, { 50, 46, 4, 1, 4 },   { 50, 46, 3, 1, 4 },
-    { 50, 46, 1, -1, 1 },  { 50, 46, 2, -1, 1 },  { 50, 50, 1, 1, 1 },   { 50, 50, 1, 10, 1 },
+    { 50, 46, 1, 10, 4 },  { 50, 46, 5, -10, 1 },  { 50, 46, 4, 1, 4 },     { 50, 46, 3, 1, 4 },
+    { 50, 46, 1, -1, 1 },  { 50, 46, 2, -1, 1 },   { 50, 50, 1, 1, 1 },     { 50, 50, 1, 10, 1 },
     { 50, 12, 1, 10, 11 }, { 50, 12, 11, 10, 21 }, { 50, 12, 21, -10, 11 },
   };
   for (const Step& s : steps)
@@ -208,7 +215,8 @@ TEST_F(BattlePassTest, TheElitePassIsBoughtWithinTheBalanceOnly) {
   EXPECT_EQ(shell->messages.back(), "Battle Pass purchased!");
   EXPECT_FALSE(shown(screen, "buyPassMC"));
   EXPECT_EQ(Character::account_tokens.get(), 400);
-  EXPECT_EQ(claimButtons(screen), (std::vector<std::string> { "0_2", "0_3", "0_4", "1_0", "1_1", "1_2", "1_3", "1_4" }));
+  EXPECT_EQ(claimButtons(screen),
+            (std::vector<std::string> { "0_2", "0_3", "0_4", "1_0", "1_1", "1_2", "1_3", "1_4" }));
 }
 
 TEST_F(BattlePassTest, LevelsAreBoughtByTheSteppersCountWhateverItsTextsSay) {

@@ -43,8 +43,12 @@ class DailyRewardsTest : public DailyScreensTest {
 };
 
 TEST(DailyRewardsTime, DaysHoursMinutes) {
-  for (auto [seconds, text] : { std::pair<int64_t, const char*> { 0, "0:0:0" }, { 3660, "0:1:1" }, { 90061, "1:1:1" },
-                                { 90051, "1:1:0" }, { 59, "0:0:0" }, { 86400 * 3, "3:0:0" } })
+  for (auto [seconds, text] : { std::pair<int64_t, const char*> { 0, "0:0:0" },
+                                { 3660, "0:1:1" },
+                                { 90061, "1:1:1" },
+                                { 90051, "1:1:0" },
+                                { 59, "0:0:0" },
+                                { 86400 * 3, "3:0:0" } })
     EXPECT_EQ(DailyRewards::timeLeft(seconds), text) << seconds;
 }
 
@@ -86,8 +90,8 @@ TEST_F(DailyRewardsTest, TheDayStateByLevelScrollAndTimer) {
 }
 
 TEST_F(DailyRewardsTest, TheDoubleXpTimeCountsDownTenSecondsEveryTenSeconds) {
-  hostile(Value::array({ rule(DAY, "reply",
-                              { { "status", 1 }, { "tokens", false }, { "xp", false }, { "timer", 90061 } }, 0) }));
+  hostile(Value::array(
+      { rule(DAY, "reply", { { "status", 1 }, { "tokens", false }, { "xp", false }, { "timer", 90061 } }, 0) }));
   auto screen = open();
   ASSERT_TRUE(screen);
   EXPECT_EQ(text(screen->art(), "txt_1"), "1:1:1");
@@ -99,7 +103,8 @@ TEST_F(DailyRewardsTest, TheDoubleXpTimeCountsDownTenSecondsEveryTenSeconds) {
   EXPECT_EQ(screen->secondsLeft(), 90041);
   // At zero the count stops.
   screen->destroy();
-  hostile(Value::array({ rule(DAY, "reply", { { "status", 1 }, { "tokens", false }, { "xp", false }, { "timer", 15 } }) }));
+  hostile(
+      Value::array({ rule(DAY, "reply", { { "status", 1 }, { "tokens", false }, { "xp", false }, { "timer", 15 } }) }));
   screen = open();
   runtime.advance(DailyRewards::TICK_MS * 3);
   EXPECT_EQ(screen->secondsLeft(), 0);
@@ -188,7 +193,8 @@ TEST_F(DailyRewardsTest, AFailedDayShowsNoClaim) {
   // A claim the server refuses leaves the screen as it was.
   dismissErrors();
   screen->destroy();
-  hostile(Value::array({ rule("DailyReward.getDailyTokenData", "reply", { { "status", 2 }, { "result", "Not today." } }) }));
+  hostile(Value::array(
+      { rule("DailyReward.getDailyTokenData", "reply", { { "status", 2 }, { "result", "Not today." } }) }));
   screen = open();
   ASSERT_TRUE(press(screen, "claim_0"));
   EXPECT_EQ(notices().back(), "Not today.");

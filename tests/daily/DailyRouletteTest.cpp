@@ -154,8 +154,14 @@ TEST_F(DailyRouletteTest, TheDayStateAndTheSpinsFailures) {
 
 TEST_F(DailyRouletteTest, ALevelGainedRaisesTheLevelAfterTheRewardPopup) {
   hostile(Value::array({ rule(SPIN, "reply",
-                              { { "status", 1 }, { "reward", 7 }, { "reward_string", "xp_2000" }, { "bonus", 3 },
-                                { "xp", 10 }, { "tokens", 1300 }, { "gold", 5000 }, { "level_up", true } }) }));
+                              { { "status", 1 },
+                                { "reward", 7 },
+                                { "reward_string", "xp_2000" },
+                                { "bonus", 3 },
+                                { "xp", 10 },
+                                { "tokens", 1300 },
+                                { "gold", 5000 },
+                                { "level_up", true } }) }));
   const int level = platform::parseInt(Character::character_lvl);
   auto screen = open();
   ASSERT_TRUE(screen);
@@ -181,7 +187,8 @@ TEST_F(DailyRouletteTest, ASpinAnsweredAfterTheCloseReachesTheRecordAndDrawsNoth
   EXPECT_EQ(release(SPIN), 1);
   ASSERT_TRUE(until([&] { return Character::character_xp == "312000"; })) << "the spin's XP reaches the record";
   settle(200);
-  EXPECT_NE(frameOf(screen, "panel.roulette.last_frame"), DailyRoulette::LAST_FRAME) << "the released wheel is not drawn";
+  EXPECT_NE(frameOf(screen, "panel.roulette.last_frame"), DailyRoulette::LAST_FRAME)
+      << "the released wheel is not drawn";
   EXPECT_EQ(rewardPopups(), 0u);
 }
 

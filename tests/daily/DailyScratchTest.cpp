@@ -4,8 +4,8 @@
 // reveal and a reply after the close that still add their prize, the failures and the prize list.
 #include <gtest/gtest.h>
 
-#include "daily/DailyScratch.h"
 #include "Storage/GameData.h"
+#include "daily/DailyScratch.h"
 #include "platform/display/MovieClip.h"
 #include "support/DailyFixture.h"
 
@@ -61,7 +61,8 @@ TEST_F(DailyScratchTest, TheTicketsView) {
     auto screen = open();
     ASSERT_TRUE(screen) << c.ticket;
     EXPECT_EQ(clip(screen, "ticketMc")->currentFrameLabel(), c.label) << c.ticket;
-    EXPECT_EQ(text(screen->art(), "ticketMc.remainScratch_Txt"), "You have " + std::to_string(c.ticket) + " FREE SCRATCH now");
+    EXPECT_EQ(text(screen->art(), "ticketMc.remainScratch_Txt"),
+              "You have " + std::to_string(c.ticket) + " FREE SCRATCH now");
     for (const char* badge : { "ticketMc.plusIcon", "ticketMc.scratch", "ticketMc.spcScratchNum" })
       EXPECT_EQ(shown(screen, badge), c.badge) << c.ticket << " " << badge;
     if (c.badge) { EXPECT_EQ(text(screen->art(), "ticketMc.spcScratchNum"), "x1"); }
@@ -168,8 +169,8 @@ TEST_F(DailyScratchTest, TheGrandPrizeAndThePrizeListComeFromTheGameData) {
   EXPECT_TRUE(shown(screen, "rewardMc"));
   EXPECT_EQ(iconOf(screen, "rewardMc.iconMC0"), 0);
   screen->destroy();
-  GameData::constructData(Value::parse(
-      R"([{"id":"scratch","data":{"grand_prize":["tokens_500"],"rewards":["gold_1000","tokens_10"]}}])"));
+  GameData::constructData(
+      Value::parse(R"([{"id":"scratch","data":{"grand_prize":["tokens_500"],"rewards":["gold_1000","tokens_10"]}}])"));
   screen = open();
   EXPECT_EQ(iconOf(screen, "iconMC"), 1);
   click(path(screen->art(), "btn_reward"));

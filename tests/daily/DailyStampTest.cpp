@@ -58,8 +58,12 @@ class DailyStampTest : public DailyScreensTest {
     return out;
   }
   static Value card(Value changes) {
-    Value c = { { "status", 1 }, { "today", 10 }, { "count", 3 }, { "attendances", Value::array({ 2, 3, 5 }) },
-                { "missed_price", 100 }, { "rewards", Value::array({ 0, 0, 0, 0, 0, 0 }) },
+    Value c = { { "status", 1 },
+                { "today", 10 },
+                { "count", 3 },
+                { "attendances", Value::array({ 2, 3, 5 }) },
+                { "missed_price", 100 },
+                { "rewards", Value::array({ 0, 0, 0, 0, 0, 0 }) },
                 { "items", Value::array({ { { "id", 1 }, { "item", "gold_5000" }, { "price", 3 } },
                                           { { "id", 2 }, { "item", "material_69:3" }, { "price", 5 } },
                                           { { "id", 3 }, { "item", "tokens_20:1" }, { "price", 7 } },
@@ -129,13 +133,25 @@ TEST_F(DailyStampTest, TheCardsEdgeCases) {
     size_t hits;
     std::vector<std::string> amounts;  // amtTxt of slots 0 to 3, "" when hidden
   } cases[] = {
-    { "the first of the month", card({ { "today", 1 }, { "attendances", Value::array() }, { "count", 0 } }),
-      std::string(31, '.'), "......", 0, { "", "x3", "", "" } },
-    { "five days for the five-day milestone", card({ { "count", 5 } }), "-xx-x----" + std::string(22, '.'), "cc....", 6,
+    { "the first of the month",
+      card({ { "today", 1 }, { "attendances", Value::array() }, { "count", 0 } }),
+      std::string(31, '.'),
+      "......",
+      0,
+      { "", "x3", "", "" } },
+    { "five days for the five-day milestone",
+      card({ { "count", 5 } }),
+      "-xx-x----" + std::string(22, '.'),
+      "cc....",
+      6,
       { "", "x3", "", "" } },
     { "four days", card({ { "count", 4 } }), "-xx-x----" + std::string(22, '.'), "c.....", 6, { "", "x3", "", "" } },
-    { "one claimed", card({ { "count", 5 }, { "rewards", Value::array({ 1, 0, 0, 0, 0, 0 }) } }),
-      "-xx-x----" + std::string(22, '.'), "vc....", 6, { "", "x3", "", "" } },
+    { "one claimed",
+      card({ { "count", 5 }, { "rewards", Value::array({ 1, 0, 0, 0, 0, 0 }) } }),
+      "-xx-x----" + std::string(22, '.'),
+      "vc....",
+      6,
+      { "", "x3", "", "" } },
   };
   for (const Case& c : cases) {
     hostile(Value::array({ rule(STAMP_GET, "reply", c.card) }));
@@ -146,7 +162,8 @@ TEST_F(DailyStampTest, TheCardsEdgeCases) {
     EXPECT_EQ(screen->missedHits().size(), c.hits) << c.what;
     for (size_t i = 0; i < c.amounts.size(); ++i) {
       auto amount = inPanel(screen, "iconMc" + std::to_string(i) + ".amtTxt");
-      EXPECT_EQ(amount->visible() ? text(screen->art(), "panel.iconMc" + std::to_string(i) + ".amtTxt") : "", c.amounts[i])
+      EXPECT_EQ(amount->visible() ? text(screen->art(), "panel.iconMc" + std::to_string(i) + ".amtTxt") : "",
+                c.amounts[i])
           << c.what << " slot " << i;
     }
     screen->destroy();

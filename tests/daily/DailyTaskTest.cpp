@@ -4,8 +4,8 @@
 // staff reroll key.
 #include <gtest/gtest.h>
 
-#include "daily/DailyTask.h"
 #include "amf/amfConnect.h"
+#include "daily/DailyTask.h"
 #include "platform/display/MovieClip.h"
 #include "support/DailyFixture.h"
 
@@ -20,7 +20,9 @@ constexpr const char* CLAIM = "DailyTask.claimReward";
 constexpr const char* REROLL = "DailyTask.rerollTask";
 
 Value task(std::string type, int amount, int total, Value claimed = false, Value rewards = Value::array()) {
-  Value r = { { "status", 1 }, { "task_type", type }, { "amount", amount }, { "total", total }, { "rewards", rewards } };
+  Value r = {
+    { "status", 1 }, { "task_type", type }, { "amount", amount }, { "total", total }, { "rewards", rewards }
+  };
   if (!claimed.is_null()) r["claimed"] = claimed;
   return r;
 }
@@ -128,7 +130,7 @@ TEST_F(DailyTaskTest, TheVerificationSaysWhatItFound) {
   struct Case {
     const char* name;
     Value verification;  // the fetch's answer; null: none
-    std::string told;    // the notice, or the error screen's line when the screen closes
+    std::string told;  // the notice, or the error screen's line when the screen closes
     bool closes;
   } cases[] = {
     { "claimed, nothing listed", task("Mission Completed", 5, 5, true), std::string(DailyTask::ALREADY_TODAY), false },
@@ -140,8 +142,8 @@ TEST_F(DailyTaskTest, TheVerificationSaysWhatItFound) {
     SCOPED_TRACE(c.name);
     hostile(Value::array());
     auto screen = openShown();
-    hostile(Value::array({ rule(CLAIM, "never"), c.verification.is_null() ? rule(GET, "never")
-                                                                           : rule(GET, "reply", c.verification) }));
+    hostile(Value::array(
+        { rule(CLAIM, "never"), c.verification.is_null() ? rule(GET, "never") : rule(GET, "reply", c.verification) }));
     const int claims = callCount(CLAIM);
     clickPart(screen, "showMc.claimRewardBtn");
     ASSERT_TRUE(received(CLAIM, claims + 1));
@@ -220,22 +222,69 @@ TEST_F(DailyTaskTest, TheClaimShowsItsRewardFrameAndAddsWhatItGrants) {
     int tokens;
     std::string gold;
   } cases[] = {
-    { "gold", { { "status", 1 }, { "reward_type", "gold" }, { "reward_amount", 500 } }, 16, "gold", "+ 500 Gold", 1200,
+    { "gold",
+      { { "status", 1 }, { "reward_type", "gold" }, { "reward_amount", 500 } },
+      16,
+      "gold",
+      "+ 500 Gold",
+      1200,
       "100500" },
-    { "tokens", { { "status", 1 }, { "reward_type", "tokens" }, { "reward_amount", 30 } }, 16, "gold", "+ 30 Tokens",
-      1230, "100000" },
-    { "xp, shown only", { { "status", 1 }, { "reward_type", "xp" }, { "reward_amount", 200 } }, 16, "gold", "+ 200 XP",
-      1200, "100000" },
-    { "tp", { { "status", 1 }, { "reward_type", "tp" }, { "reward_amount", 40 } }, 17, "item", "+ 40 TP", 1200, "100000" },
-    { "item", { { "status", 1 }, { "reward_type", "item" }, { "reward_id", "item_13:2" } }, 17, "item", "Item Reward",
-      1200, "100000" },
-    { "skill", { { "status", 1 }, { "reward_type", "skill" }, { "reward_id", "skill_7" } }, 18, "skill", "Skill Reward",
-      1200, "100000" },
-    { "weapon", { { "status", 1 }, { "reward_type", "weapon" }, { "reward_id", "wpn_05" } }, 19, "weapon",
-      "Weapon Reward", 1200, "100000" },
-    { "another kind", { { "status", 1 }, { "reward_type", "mystery" } }, 16, "gold", "Reward Claimed!", 1200, "100000" },
-    { "a list", { { "status", 1 }, { "reward_type", "gold" }, { "rewards", Value::array({ "tokens_100", "gold_2000" }) } },
-      16, "gold", "Rewards Claimed!", 1300, "102000" },
+    { "tokens",
+      { { "status", 1 }, { "reward_type", "tokens" }, { "reward_amount", 30 } },
+      16,
+      "gold",
+      "+ 30 Tokens",
+      1230,
+      "100000" },
+    { "xp, shown only",
+      { { "status", 1 }, { "reward_type", "xp" }, { "reward_amount", 200 } },
+      16,
+      "gold",
+      "+ 200 XP",
+      1200,
+      "100000" },
+    { "tp",
+      { { "status", 1 }, { "reward_type", "tp" }, { "reward_amount", 40 } },
+      17,
+      "item",
+      "+ 40 TP",
+      1200,
+      "100000" },
+    { "item",
+      { { "status", 1 }, { "reward_type", "item" }, { "reward_id", "item_13:2" } },
+      17,
+      "item",
+      "Item Reward",
+      1200,
+      "100000" },
+    { "skill",
+      { { "status", 1 }, { "reward_type", "skill" }, { "reward_id", "skill_7" } },
+      18,
+      "skill",
+      "Skill Reward",
+      1200,
+      "100000" },
+    { "weapon",
+      { { "status", 1 }, { "reward_type", "weapon" }, { "reward_id", "wpn_05" } },
+      19,
+      "weapon",
+      "Weapon Reward",
+      1200,
+      "100000" },
+    { "another kind",
+      { { "status", 1 }, { "reward_type", "mystery" } },
+      16,
+      "gold",
+      "Reward Claimed!",
+      1200,
+      "100000" },
+    { "a list",
+      { { "status", 1 }, { "reward_type", "gold" }, { "rewards", Value::array({ "tokens_100", "gold_2000" }) } },
+      16,
+      "gold",
+      "Rewards Claimed!",
+      1300,
+      "102000" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,10 +313,10 @@ TEST_F(DailyTaskTest, AFailedOrUnusableReplyChangesNothingAndSaysSo) {
   struct Case {
     const char* name;
     Value rules;
-    bool fetchFails;     // the opening fetch fails (else the claim does)
-    std::string error;   // the error screen's line, or empty
+    bool fetchFails;  // the opening fetch fails (else the claim does)
+    std::string error;  // the error screen's line, or empty
     std::string notice;  // the notice, or empty
-    std::string message; // the toast, or empty
+    std::string message;  // the toast, or empty
     bool closes;
   } cases[] = {
     { "fetch refused", Value::array({ rule(GET, "reply", { { "status", 0 }, { "error", "Maintenance" } }) }), true,
@@ -276,12 +325,13 @@ TEST_F(DailyTaskTest, AFailedOrUnusableReplyChangesNothingAndSaysSo) {
       "Failed to load daily task.", "", "", true },
     { "fetch with no figure", Value::array({ rule(GET, "reply", with(task("XP Gained", 5, 5), "total", "lots")) }),
       true, "<refusal>", "", "", true },
-    { "claim refused", Value::array({ rule(CLAIM, "reply", { { "status", 0 } }) }), false, "Failed to claim reward.", "",
-      "", false },
+    { "claim refused", Value::array({ rule(CLAIM, "reply", { { "status", 0 } }) }), false, "Failed to claim reward.",
+      "", "", false },
     { "claimed elsewhere", Value::array({ rule(CLAIM, "reply", { { "status", 2 } }) }), false, "",
       "Already claimed! Come back tomorrow.", "", true },
     { "claim with a negative amount",
-      Value::array({ rule(CLAIM, "reply", { { "status", 1 }, { "reward_type", "tokens" }, { "reward_amount", -50 } }) }),
+      Value::array(
+          { rule(CLAIM, "reply", { { "status", 1 }, { "reward_type", "tokens" }, { "reward_amount", -50 } }) }),
       false, "", "", "<refusal>", false },
   };
   for (const Case& c : cases) {
@@ -293,8 +343,10 @@ TEST_F(DailyTaskTest, AFailedOrUnusableReplyChangesNothingAndSaysSo) {
       ASSERT_TRUE(until([&] { return screen->frame() == DailyTask::TASK_FRAME; }));
       clickPart(screen, "showMc.claimRewardBtn");
     }
-    ASSERT_TRUE(until([&] { return !overlayUp() && (screen->destroyed() || !errorCodeLine().empty() ||
-                                                    !notices().empty() || !shell->messages.empty()); }));
+    ASSERT_TRUE(until([&] {
+      return !overlayUp() &&
+             (screen->destroyed() || !errorCodeLine().empty() || !notices().empty() || !shell->messages.empty());
+    }));
     settle(100);
     if (c.error == "<refusal>") {
       EXPECT_NE(errorCodeLine().find("could not be used"), std::string::npos) << errorCodeLine();
@@ -310,9 +362,7 @@ TEST_F(DailyTaskTest, AFailedOrUnusableReplyChangesNothingAndSaysSo) {
       EXPECT_NE(shell->messages.back().find("could not be used"), std::string::npos) << shell->messages.back();
     }
     EXPECT_EQ(screen->destroyed(), c.closes);
-    if (!c.closes) {
-      EXPECT_EQ(screen->frame(), DailyTask::TASK_FRAME) << "the task view stays as it was";
-    }
+    if (!c.closes) { EXPECT_EQ(screen->frame(), DailyTask::TASK_FRAME) << "the task view stays as it was"; }
     EXPECT_EQ(Character::account_tokens.get(), 1200);
     dismissNotices();
     dismissErrors();

@@ -10,14 +10,15 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedBattlePass, TheHudsButtonOpensThePassWhoseClaimsAndPurchasesReachTheServer) {
-  auto run = playRoad("battle-pass.txt", { "battle-pass.png", "battle-pass-page-3.png", "battle-pass-claimed.png",
-                                           "battle-pass-buy-levels.png", "battle-pass-claim-all.png",
-                                           "battle-pass-elite.png", "battle-pass-elite-bought.png",
-                                           "village-after-battle-pass.png" });
+  auto run =
+      playRoad("battle-pass.txt", { "battle-pass.png", "battle-pass-page-3.png", "battle-pass-claimed.png",
+                                    "battle-pass-buy-levels.png", "battle-pass-claim-all.png", "battle-pass-elite.png",
+                                    "battle-pass-elite-bought.png", "village-after-battle-pass.png" });
   ASSERT_TRUE(run);
   // 1200 tokens, level 12's 50, 500 for ten levels, the tokens of levels 6 and 10 from Claim All, 800 for the pass.
   EXPECT_EQ(Character::account_tokens.get(), 1200 + 50 - 500 + 30 + 40 - 800);
-  auto pass = replyTo(*run, "BattlePass.getData", platform::Value::array({ Character::char_id, Character::sessionkey, 0 }));
+  auto pass =
+      replyTo(*run, "BattlePass.getData", platform::Value::array({ Character::char_id, Character::sessionkey, 0 }));
   ASSERT_TRUE(pass);
   const platform::Value& data = (*pass)["data"];
   EXPECT_EQ(platform::at(data, "battle_pass_level"), platform::Value(22));

@@ -10,11 +10,12 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedDailyRewards, TheHudsButtonOpensTheDayWhoseClaimsReachTheServer) {
-  auto run = playRoad("daily-rewards.txt", { "daily-rewards.png", "daily-rewards-tokens.png",
-                                             "daily-rewards-double-xp.png", "daily-rewards-scroll.png",
-                                             "village-after-daily-rewards.png" });
+  auto run =
+      playRoad("daily-rewards.txt", { "daily-rewards.png", "daily-rewards-tokens.png", "daily-rewards-double-xp.png",
+                                      "daily-rewards-scroll.png", "village-after-daily-rewards.png" });
   ASSERT_TRUE(run);
-  auto day = replyTo(*run, "DailyReward.getDailyData", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  auto day =
+      replyTo(*run, "DailyReward.getDailyData", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(day);
   EXPECT_FALSE(platform::getBool(*day, "tokens"));
   EXPECT_FALSE(platform::getBool(*day, "xp"));
@@ -29,7 +30,8 @@ TEST(ScriptedDailyScratch, TheHudsButtonOpensTheCardsAndTwoScratchesUseTheDay) {
   ASSERT_TRUE(run);
   // The account's 1200 tokens with the first prize's 10, Asahi's gold with the second's 1000.
   EXPECT_EQ(Character::account_tokens.get(), 1210);
-  auto day = replyTo(*run, "DailyScratch.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  auto day =
+      replyTo(*run, "DailyScratch.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(day);
   EXPECT_EQ((*day)["ticket"], platform::Value(0));
 }

@@ -13,7 +13,8 @@ TEST(ScriptedDailyRoulette, TheEventMenuOpensTheWheelWhoseSpinReachesTheRecord) 
   auto run = playRoad("daily-roulette.txt", { "daily-roulette.png", "daily-roulette-reward.png",
                                               "daily-roulette-stopped.png", "village-after-daily-roulette.png" });
   ASSERT_TRUE(run);
-  auto day = replyTo(*run, "DailyRoulette.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  auto day =
+      replyTo(*run, "DailyRoulette.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(day);
   EXPECT_EQ((*day)["can_spin"], platform::Value(0));
   // Haruka's 105445 XP with the slice's 2000, as the spin's reply states it.

@@ -10,9 +10,9 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedTaskBoard, TheWeeklyBoardsClaimReachesTheRecordAndTheMonthlyBoardWaitsLocked) {
-  auto run = playRoad("task-board.txt", { "task-board-daily.png", "task-board-weekly.png",
-                                          "task-board-monthly-locked.png", "task-board-claim.png",
-                                          "task-board-claimed.png" });
+  auto run =
+      playRoad("task-board.txt", { "task-board-daily.png", "task-board-weekly.png", "task-board-monthly-locked.png",
+                                   "task-board-claim.png", "task-board-claimed.png" });
   ASSERT_TRUE(run);
   // The account's 1200 tokens and Yuhi's 100000 gold, with the weekly row's 100 tokens and 50,000 gold.
   EXPECT_EQ(Character::account_tokens.get(), 1300);

@@ -20,7 +20,8 @@ TEST(ScriptedDailyStamp, TheHudsButtonOpensTheCardWhoseBoughtDayOpensAMilestone)
   auto hud = std::dynamic_pointer_cast<Screen>(run->app->document()->HUD);
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->part<platform::display::TextField>("txt_token")->text(), "1120");
-  auto card = replyTo(*run, "DailyReward.getAttendances", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  auto card = replyTo(*run, "DailyReward.getAttendances",
+                      platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(card);
   EXPECT_EQ(platform::at(*card, "count"), platform::Value(4));
   EXPECT_EQ(platform::at(*card, "rewards"), platform::Value::array({ 0, 1, 0, 0, 0, 0 }));

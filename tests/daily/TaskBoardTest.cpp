@@ -4,9 +4,9 @@
 // the bonus, the info overlay and the "Go" routes.
 #include <gtest/gtest.h>
 
+#include "amf/amfConnect.h"
 #include "daily/DailyTask.h"
 #include "daily/TaskBoardView.h"
-#include "amf/amfConnect.h"
 #include "platform/display/MovieClip.h"
 #include "platform/runtime/Clock.h"
 #include "support/DailyFixture.h"
@@ -46,7 +46,7 @@ class TaskBoardTest : public DailyScreensTest {
   }
   // A task row, on an open board or under a lock.
   static std::shared_ptr<platform::display::DisplayObjectContainer> row(const std::shared_ptr<TaskBoardView>& board,
-                                                                          int slot) {
+                                                                        int slot) {
     const std::string name = "row_" + std::to_string(slot);
     auto found = path(board->bodyLayer(), name);
     if (!found) found = path(board->bodyLayer(), "lock_rows." + name);
@@ -54,8 +54,9 @@ class TaskBoardTest : public DailyScreensTest {
   }
   static std::string actionOf(const std::shared_ptr<TaskBoardView>& board, int slot) {
     auto r = row(board, slot);
-    auto action = r ? std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(r->getChildByName("btn_action"))
-                    : nullptr;
+    auto action =
+        r ? std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(r->getChildByName("btn_action"))
+          : nullptr;
     if (!action) return "<none>";
     for (const auto& child : action->children())
       if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(child)) return t->text();
@@ -71,8 +72,12 @@ class TaskBoardTest : public DailyScreensTest {
              { "emblem", true },
              { "swap_used", false },
              { "tasks", tasks },
-             { "bonus", { { "emblem", true }, { "claimed", false }, { "cleared", 0 }, { "total", 3 },
-                          { "rewards", Value::array({ "tokens_300" }) } } } };
+             { "bonus",
+               { { "emblem", true },
+                 { "claimed", false },
+                 { "cleared", 0 },
+                 { "total", 3 },
+                 { "rewards", Value::array({ "tokens_300" }) } } } };
   }
   static double localNow() { return static_cast<double>(platform::epochMs()) / 1000.0; }
 };
@@ -201,8 +206,14 @@ TEST_F(TaskBoardTest, TheSwapIsAnEmblemPerkOnceAWeek) {
   screen->destroy();
   dismissNotices();
   // With it, the swapped board comes back with the week's swap spent.
-  const Value row2 = { { "slot", 2 }, { "task", "hunting_w" }, { "title", "Hunter" }, { "desc", "Win" }, { "amount", 1 },
-                       { "total", 10 }, { "rewards", Value::array({ "tp_100" }) }, { "claimed", false },
+  const Value row2 = { { "slot", 2 },
+                       { "task", "hunting_w" },
+                       { "title", "Hunter" },
+                       { "desc", "Win" },
+                       { "amount", 1 },
+                       { "total", 10 },
+                       { "rewards", Value::array({ "tp_100" }) },
+                       { "claimed", false },
                        { "can_swap", true } };
   Value swapped = boardAt(localNow(), 3600, Value::array({ row2 }));
   swapped["swap_used"] = true;

@@ -44,8 +44,8 @@ TEST(TaskBoardText, LabelNamesCurrenciesAndItemsWithTheirCounts) {
 }
 
 TEST(TaskBoardText, SumSpecsAddsPerKindInTheBoardsOrder) {
-  EXPECT_EQ(TaskBoardView::sumSpecs({ "item_13:2", "gold_100", "material_874:5", "tokens_50", "gold_900", "item_13:1",
-                                      "tokens_25" }),
+  EXPECT_EQ(TaskBoardView::sumSpecs(
+                { "item_13:2", "gold_100", "material_874:5", "tokens_50", "gold_900", "item_13:1", "tokens_25" }),
             (Entries { "tokens:75", "gold:1000", "material_874:5", "item_13:3" }));
   EXPECT_EQ(TaskBoardView::splitSpec("material_874:10"), (std::pair<std::string, double> { "material_874", 10 }));
   EXPECT_EQ(TaskBoardView::splitSpec("tokens_100"), (std::pair<std::string, double> { "tokens", 100 }));

@@ -26,14 +26,18 @@ class WelcomeTest : public DailyScreensTest {
     EXPECT_TRUE(until([&] { return shell->extClassLoaded != nullptr; })) << "the calendar's movie never came";
     auto screen = std::dynamic_pointer_cast<WelcomeLogin>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(screen);
-    if (screen) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
+    if (screen) {
+      EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    }
     return screen;
   }
   std::shared_ptr<Package_Welcome> openPackage() {
     shell->loadPanel(std::string(Package_Welcome::NAME));
     auto screen = top<Package_Welcome>();
     EXPECT_TRUE(screen);
-    if (screen) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
+    if (screen) {
+      EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    }
     return screen;
   }
   // Each day: "v" claimed, "c" open, "L" locked, "?" anything else.
@@ -62,7 +66,7 @@ TEST(WelcomeLoginRule, ADaysState) {
     bool claimed;
     int64_t logins;
     S state;
-  } cases[] = { { 0, false, 0, S::Locked }, { 0, false, 1, S::Open }, { 2, false, 3, S::Open },
+  } cases[] = { { 0, false, 0, S::Locked }, { 0, false, 1, S::Open },  { 2, false, 3, S::Open },
                 { 3, false, 3, S::Locked }, { 6, false, 10, S::Open }, { 4, true, 0, S::Claimed } };
   for (const Case& c : cases)
     EXPECT_EQ(WelcomeLogin::stateOf(c.index, c.claimed, c.logins), c.state) << c.index << " " << c.logins;
@@ -147,9 +151,12 @@ TEST(WelcomePackageOutfit, TheLaterOfAKindAndTheOwnForAMissingKind) {
     Value rewards;
     Outfit outfit;
   } cases[] = {
-    { "two sets, no weapon", Value::array({ "back_7", "set_02_%s", "set_04_%s", "hair_07_%s", "tokens_100" }),
+    { "two sets, no weapon",
+      Value::array({ "back_7", "set_02_%s", "set_04_%s", "hair_07_%s", "tokens_100" }),
       { "wpn_05", "back_7", "set_04_1", "hair_07_1" } },
-    { "a weapon with a count", Value::array({ "wpn_12:1", "material_69:10" }), { "wpn_12", "back_01", "set_01_0", "hair_03_0" } },
+    { "a weapon with a count",
+      Value::array({ "wpn_12:1", "material_69:10" }),
+      { "wpn_12", "back_01", "set_01_0", "hair_03_0" } },
     { "nothing to wear", Value::array({ "gold_1000" }), { "wpn_05", "back_01", "set_01_0", "hair_03_0" } },
     { "no list", Value(nullptr), { "wpn_05", "back_01", "set_01_0", "hair_03_0" } },
   };

@@ -2,8 +2,8 @@
 // search, paging, colours and description sizes, and the older single-text page.
 #include "EncyclopediaFixture.h"
 
-#include "encyclopedia/Encyclopedia_Effect.h"
 #include "encyclopedia/EncyclopediaEffect.h"
+#include "encyclopedia/Encyclopedia_Effect.h"
 #include "platform/display/MovieClip.h"
 
 namespace dw::test {
@@ -66,9 +66,9 @@ TEST(EffectColours, TheColourFollowsTheTabAndTheSelectedCategoryIndex) {
     bool buff;
     int index;
     const char* color;
-  } cases[] = { { true, 0, "#66ff33" },  { false, 0, "#ff3838" }, { true, 1, "#ff3838" }, { false, 1, "#ff3838" },
-                { true, 2, "#ff9900" },  { false, 2, "#ff9900" }, { true, 3, "#cc66ff" }, { false, 3, "#cc66ff" },
-                { false, 4, "#cc66ff" } };
+  } cases[] = { { true, 0, "#66ff33" },  { false, 0, "#ff3838" }, { true, 1, "#ff3838" },
+                { false, 1, "#ff3838" }, { true, 2, "#ff9900" },  { false, 2, "#ff9900" },
+                { true, 3, "#cc66ff" },  { false, 3, "#cc66ff" }, { false, 4, "#cc66ff" } };
   for (const Case& c : cases)
     EXPECT_EQ(EncyclopediaEffect::formatColor(c.buff, c.index, "Burn"),
               std::string("<font color=\"") + c.color + "\">Burn</font>")
@@ -84,26 +84,48 @@ TEST_F(EffectPageTest, TabsCategoriesAndSearchFilterSortAndPageTheElements) {
     std::vector<int> buttons;
     int marked;  // the category button on frame 3, -1 for none
   } steps[] = {
-    { "opening: all buffs, by name without regard to case", [] {},
-      { "Aegis", "apple", "Banana", "Cherry", "date", "Elder", "fig", "Grape", "hazel", "Iris", "ward" }, "1/2",
-      { 0, 1, 2, 3 }, -1 },
+    { "opening: all buffs, by name without regard to case",
+      [] {},
+      { "Aegis", "apple", "Banana", "Cherry", "date", "Elder", "fig", "Grape", "hazel", "Iris", "ward" },
+      "1/2",
+      { 0, 1, 2, 3 },
+      -1 },
     { "Defense", [&] { press("btn_2"); }, { "Aegis", "ward" }, "1/1", { 0, 1, 2, 3 }, 2 },
     { "Hybrid has none", [&] { press("btn_3"); }, {}, "1/1", { 0, 1, 2, 3 }, 3 },
-    { "the debuff tab", [&] { press("btn_debuff"); }, { "blind", "burn", "Sleep", "Stun", "Weaken" }, "1/1",
-      { 0, 1, 2, 3, 4 }, -1 },
+    { "the debuff tab",
+      [&] { press("btn_debuff"); },
+      { "blind", "burn", "Sleep", "Stun", "Weaken" },
+      "1/1",
+      { 0, 1, 2, 3, 4 },
+      -1 },
     { "Control", [&] { press("btn_3"); }, { "Sleep", "Stun" }, "1/1", { 0, 1, 2, 3, 4 }, 3 },
-    { "a search while Control: every debuff, under All", [&] {
+    { "a search while Control: every debuff, under All",
+      [&] {
         std::dynamic_pointer_cast<TextField>(in("txt_search"))->setText("B");
         press("btn_search");
-      }, { "blind", "burn" }, "1/1", { 0, 1, 2, 3, 4 }, 0 },
-    { "a search without a match", [&] {
+      },
+      { "blind", "burn" },
+      "1/1",
+      { 0, 1, 2, 3, 4 },
+      0 },
+    { "a search without a match",
+      [&] {
         std::dynamic_pointer_cast<TextField>(in("txt_search"))->setText("zzz");
         press("btn_search");
-      }, {}, "1/1", { 0, 1, 2, 3, 4 }, 0 },
-    { "Defense then clear", [&] {
+      },
+      {},
+      "1/1",
+      { 0, 1, 2, 3, 4 },
+      0 },
+    { "Defense then clear",
+      [&] {
         press("btn_2");
         press("btn_clearSearch");
-      }, { "Weaken" }, "1/1", { 0, 1, 2, 3, 4 }, 2 },
+      },
+      { "Weaken" },
+      "1/1",
+      { 0, 1, 2, 3, 4 },
+      2 },
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -112,7 +134,9 @@ TEST_F(EffectPageTest, TabsCategoriesAndSearchFilterSortAndPageTheElements) {
     EXPECT_EQ(field("txt_page"), s.page);
     EXPECT_EQ(shownButtons(), s.buttons);
     for (int i = 0; i < 5; ++i)
-      if (in("btn_" + std::to_string(i))->visible()) { EXPECT_EQ(frame("btn_" + std::to_string(i)) == 3, i == s.marked) << i; }
+      if (in("btn_" + std::to_string(i))->visible()) {
+        EXPECT_EQ(frame("btn_" + std::to_string(i)) == 3, i == s.marked) << i;
+      }
     for (int i = 0; i < EncyclopediaEffect::PAGE_SIZE; ++i)
       EXPECT_EQ(in("content.effect_" + std::to_string(i))->visible(), static_cast<size_t>(i) < s.names.size()) << i;
   }
@@ -138,7 +162,8 @@ TEST_F(EffectPageTest, ThePagesStopAtTheirEndsAndTheTitleAndNamesTakeTheCategory
   press("btn_1");
   EXPECT_EQ(page->currentPage(), 1);
   EXPECT_EQ(field("content.txt_title_0"), "Offense Buff");
-  const std::string name = lower(std::dynamic_pointer_cast<TextField>(in("content.effect_0.txt_effect_title"))->htmlText());
+  const std::string name =
+      lower(std::dynamic_pointer_cast<TextField>(in("content.effect_0.txt_effect_title"))->htmlText());
   EXPECT_NE(name.find("ff3838"), std::string::npos) << name;
   // Hovering marks an unselected button and leaves the selected one.
   hover(in("btn_2"), true);

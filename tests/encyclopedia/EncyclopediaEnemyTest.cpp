@@ -7,9 +7,9 @@
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
 #include "Managers/PreviewManager.h"
+#include "amf/amfConnect.h"
 #include "encyclopedia/Encyclopedia.h"
 #include "encyclopedia/Encyclopedia_Enemy.h"
-#include "amf/amfConnect.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/FeedbackServices.h"
@@ -29,8 +29,7 @@ class EnemyBrowserTest : public EncyclopediaTest {
     enemies({ enemy("ene_1", "Ash Bandit", 12), enemy("ene_2", "Tide Raider", 20), enemy("ene_3", "Stone Golem", 30),
               enemy("ene_61", "Lost Ghost", 5), enemy("ene_63", "Marsh Hound", 8), enemy("ene_64", "Peak Hawk", 9),
               enemy("ene_65", "Dune Viper", 10, 1000), enemy("ene_66", "Reed Toad", 11),
-              enemy("ene_67", "Cliff Ogre", 40, 100, 17), enemy("ene_68", "Silent Monk", 50, 100, 0),
-              [] {
+              enemy("ene_67", "Cliff Ogre", 40, 100, 17), enemy("ene_68", "Silent Monk", 50, 100, 0), [] {
                 Value v = enemy("ene_4", "Hidden One", 1);
                 v["na"] = true;
                 return v;
@@ -257,8 +256,11 @@ TEST_F(EnemyBrowserTest, TheDifficultyStopsAtItsEndsAndOnlySaveStoresTheOptions)
   auto screen = openEnemies();
   ASSERT_TRUE(idle());
   const Value defaults = Character::encyclopedia_battle;
-  EXPECT_EQ(defaults, (Value { { "background", "mission_155" }, { "controllable", false }, { "multiplier", 1 },
-                               { "battle", false }, { "difficulty", "NORMAL" } }));
+  EXPECT_EQ(defaults, (Value { { "background", "mission_155" },
+                               { "controllable", false },
+                               { "multiplier", 1 },
+                               { "battle", false },
+                               { "difficulty", "NORMAL" } }));
 
   click("panelMC.btn_option");
   EXPECT_TRUE(at("optionMC")->visible());
@@ -268,8 +270,11 @@ TEST_F(EnemyBrowserTest, TheDifficultyStopsAtItsEndsAndOnlySaveStoresTheOptions)
   struct Case {
     const char* button;
     const char* shown;
-  } steps[] = { { "btn_prev_difficulty", "EASY" },  { "btn_prev_difficulty", "EASY" }, { "btn_next_difficulty", "NORMAL" },
-                { "btn_next_difficulty", "HARD" }, { "btn_next_difficulty", "HARD" } };
+  } steps[] = { { "btn_prev_difficulty", "EASY" },
+                { "btn_prev_difficulty", "EASY" },
+                { "btn_next_difficulty", "NORMAL" },
+                { "btn_next_difficulty", "HARD" },
+                { "btn_next_difficulty", "HARD" } };
   for (const Case& s : steps) {
     click("optionMC." + std::string(s.button));
     EXPECT_EQ(text("optionMC.txt_allow_difficulty"), s.shown) << s.button;
@@ -299,9 +304,11 @@ TEST_F(EnemyBrowserTest, TheDifficultyStopsAtItsEndsAndOnlySaveStoresTheOptions)
   click("optionMC.btn_save");
   EXPECT_FALSE(at("optionMC")->visible());
   EXPECT_EQ(takeToasts(*shell), (std::vector<std::string> { "Option Saved!" }));
-  EXPECT_EQ(Character::encyclopedia_battle,
-            (Value { { "background", "mission_8" }, { "controllable", true }, { "multiplier", 1.2 }, { "battle", false },
-                     { "difficulty", "HARD" } }));
+  EXPECT_EQ(Character::encyclopedia_battle, (Value { { "background", "mission_8" },
+                                                     { "controllable", true },
+                                                     { "multiplier", 1.2 },
+                                                     { "battle", false },
+                                                     { "difficulty", "HARD" } }));
 
   // Saving untouched stores what was shown; the options outlive the browser.
   screen->destroy();
@@ -311,9 +318,11 @@ TEST_F(EnemyBrowserTest, TheDifficultyStopsAtItsEndsAndOnlySaveStoresTheOptions)
   EXPECT_EQ(text("optionMC.txt_allow_difficulty"), "HARD");
   EXPECT_EQ(text("optionMC.txt_allow_control"), "YES");
   click("optionMC.btn_save");
-  EXPECT_EQ(Character::encyclopedia_battle,
-            (Value { { "background", "mission_8" }, { "controllable", true }, { "multiplier", 1.2 }, { "battle", false },
-                     { "difficulty", "HARD" } }));
+  EXPECT_EQ(Character::encyclopedia_battle, (Value { { "background", "mission_8" },
+                                                     { "controllable", true },
+                                                     { "multiplier", 1.2 },
+                                                     { "battle", false },
+                                                     { "difficulty", "HARD" } }));
 }
 
 // --- the practice battle -------------------------------------------------------------------------------------------
@@ -371,11 +380,12 @@ TEST_F(PracticeBattleTest, ThreeEnemiesAtHardFightScaledAndTheWinShowsTheTesting
   battle->endBattle(true);
   runtime.advance(1500);
   auto popups = std::vector<std::shared_ptr<MissionReward>>();
-  std::function<void(const platform::display::DisplayObjectPtr&)> walk = [&](const platform::display::DisplayObjectPtr& o) {
-    if (auto p = std::dynamic_pointer_cast<MissionReward>(o)) popups.push_back(p);
-    if (auto c = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(o))
-      for (int i = 0; i < c->numChildren(); ++i) walk(c->getChildAt(i));
-  };
+  std::function<void(const platform::display::DisplayObjectPtr&)> walk =
+      [&](const platform::display::DisplayObjectPtr& o) {
+        if (auto p = std::dynamic_pointer_cast<MissionReward>(o)) popups.push_back(p);
+        if (auto c = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(o))
+          for (int i = 0; i < c->numChildren(); ++i) walk(c->getChildAt(i));
+      };
   walk(shell);
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0]->part<platform::display::TextField>("txt_xp")->text(), "0");

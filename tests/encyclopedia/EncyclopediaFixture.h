@@ -12,14 +12,14 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
-#include "encyclopedia/EncyclopediaBrowser.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/NpcInfo.h"
+#include "amf/amfConnect.h"
+#include "encyclopedia/EncyclopediaBrowser.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
-#include "amf/amfConnect.h"
 #include "support/BattleFixture.h"
 #include "support/Toasts.h"
 
@@ -65,7 +65,7 @@ class EncyclopediaTest : public BattleTest {
                        { "animation", "attack_0" + std::to_string(a % 4 + 1) },
                        { "anims", { { "hit", { 70 } } } } });
     return { { "id", id }, { "name", name }, { "level", level }, { "description", "The " + name + "." },
-             { "hp", hp }, { "cp", hp }, { "agility", 5 }, { "attacks", list } };
+             { "hp", hp }, { "cp", hp },     { "agility", 5 },   { "attacks", list } };
   }
   static void enemies(const std::vector<platform::Value>& rows) {
     EnemyInfo::reset();

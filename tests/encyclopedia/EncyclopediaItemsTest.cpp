@@ -2,9 +2,9 @@
 // folder (items/wpn_01 to wpn_06, back_01, hair_01_0, set_01_0 and set_02_0, and set_05_0 that holds its upper body only); ids numbered 90 and above have no movie.
 #include "EncyclopediaFixture.h"
 
-#include "encyclopedia/Encyclopedia_Items.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
+#include "encyclopedia/Encyclopedia_Items.h"
 
 namespace dw::test {
 namespace {
@@ -16,21 +16,33 @@ class ItemBrowserTest : public EncyclopediaTest {
  protected:
   static Value item(const std::string& id, const std::string& name, const std::string& description = "",
                     bool hidden = false) {
-    Value row = { { "id", id }, { "name", name }, { "level", 7 }, { "description", description }, { "damage", 12 },
-                  { "premium", id == "wpn_02" } };
+    Value row = { { "id", id },     { "name", name },
+                  { "level", 7 },   { "description", description },
+                  { "damage", 12 }, { "premium", id == "wpn_02" } };
     if (hidden) row["catalog_hidden"] = true;
     return row;
   }
   void SetUp() override {
     EncyclopediaTest::SetUp();
     Value rows = Value::array({
-      item("wpn_03", "Oak Staff", "A staff of old oak."), item("wpn_01", "Short Blade", "A steel edge."),
-      item("wpn_02", "Long Blade", "Forged in the north."), item("wpn_04", "Ember Fan", "Burns oak."),
-      item("wpn_05", "Hidden Edge", "Never shown.", true), item("back_01", "Scroll Case"),
-      item("hair_01_0", "Spiky"), item("hair_01_1", "Braid"), item("set_01_0", "Night Robe"),
-      item("set_02_0", "Patchwork"), item("set_05_0", "Torn Robe"), item("set_01_1", "Dawn Robe"), item("accessory_1", "Ring"),
-      item("material_3", "Iron Ore"), item("item_9", "Potion"), item("material_1", "Copper"),
-      item("item_2", "Scroll"), item("essential_4", "Spirit"),
+        item("wpn_03", "Oak Staff", "A staff of old oak."),
+        item("wpn_01", "Short Blade", "A steel edge."),
+        item("wpn_02", "Long Blade", "Forged in the north."),
+        item("wpn_04", "Ember Fan", "Burns oak."),
+        item("wpn_05", "Hidden Edge", "Never shown.", true),
+        item("back_01", "Scroll Case"),
+        item("hair_01_0", "Spiky"),
+        item("hair_01_1", "Braid"),
+        item("set_01_0", "Night Robe"),
+        item("set_02_0", "Patchwork"),
+        item("set_05_0", "Torn Robe"),
+        item("set_01_1", "Dawn Robe"),
+        item("accessory_1", "Ring"),
+        item("material_3", "Iron Ore"),
+        item("item_9", "Potion"),
+        item("material_1", "Copper"),
+        item("item_2", "Scroll"),
+        item("essential_4", "Spirit"),
     });
     for (int n = 90; n < 101; ++n) rows.push_back(item("wpn_" + std::to_string(n), "Spare " + std::to_string(n)));
     Library::reset();
@@ -52,11 +64,10 @@ class ItemBrowserTest : public EncyclopediaTest {
     EncyclopediaTest::TearDown();
   }
   std::shared_ptr<Encyclopedia_Items> openItems() {
-    items = std::dynamic_pointer_cast<Encyclopedia_Items>(shell->loadPanel(std::string(Encyclopedia_Items::NAME), true));
+    items =
+        std::dynamic_pointer_cast<Encyclopedia_Items>(shell->loadPanel(std::string(Encyclopedia_Items::NAME), true));
     EXPECT_TRUE(items);
-    if (items) {
-      EXPECT_TRUE(items->missingParts().empty()) << items->missingParts().front();
-    }
+    if (items) { EXPECT_TRUE(items->missingParts().empty()) << items->missingParts().front(); }
     return items;
   }
   platform::display::DisplayObjectPtr find(const std::string& path) const { return items->art()->getChildByPath(path); }
@@ -108,7 +119,9 @@ TEST_F(ItemBrowserTest, EachTabListsItsKindInNumberOrderWithoutHiddenItemsAndOfT
   for (const Case& c : cases) {
     press(std::string("panelMC.") + c.tab);
     EXPECT_EQ(items->shownList(), c.ids) << c.tab;
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(find(std::string("panelMC.") + c.tab))->currentFrame(), 3);
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<platform::display::MovieClip>(find(std::string("panelMC.") + c.tab))->currentFrame(),
+        3);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(find("panelMC.mcWeapon"))->currentFrame(), 1);
   }
   Character::character_gender = 1;
@@ -127,7 +140,8 @@ TEST_F(ItemBrowserTest, APageAsksForAllItsIconsAtOnceAndAnswersForAReplacedPageG
   EXPECT_EQ(ids(), (std::vector<std::string> { "wpn_98", "wpn_99", "wpn_100" }));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(items->cellStatus(i), Encyclopedia_Items::NO_ARTWORK) << i;
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(find("panelMC.item_" + std::to_string(i) + ".iconMc.iconHolder"));
+    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+        find("panelMC.item_" + std::to_string(i) + ".iconMc.iconHolder"));
     ASSERT_EQ(holder->numChildren(), 1) << "no icon of page 1 reaches cell " << i;
     EXPECT_EQ(holder->getChildAt(0)->name(), "artStatus");
   }
@@ -136,7 +150,10 @@ TEST_F(ItemBrowserTest, APageAsksForAllItsIconsAtOnceAndAnswersForAReplacedPageG
   press("panelMC.btn_prev");
   ASSERT_TRUE(settled());
   EXPECT_EQ(items->cellStatus(0), "");
-  EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(find("panelMC.item_0.iconMc.iconHolder"))->getChildAt(0)->name(), "icon");
+  EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(find("panelMC.item_0.iconMc.iconHolder"))
+                ->getChildAt(0)
+                ->name(),
+            "icon");
   EXPECT_EQ(items->cellStatus(4), Encyclopedia_Items::NO_ARTWORK) << "wpn_90 has no movie";
   EXPECT_TRUE(find("panelMC.item_1.emblemMC")->visible());
   EXPECT_FALSE(find("panelMC.item_0.emblemMC")->visible());
@@ -161,12 +178,9 @@ TEST_F(ItemBrowserTest, SearchesMatchNamesOrDescriptionsOrTheExactIdAndNeverNarr
     std::vector<std::string> ids;
   };
   const std::vector<Case> cases = {
-    { false, "BLADE", { "wpn_01", "wpn_02" } },
-    { false, "oak", { "wpn_03" } },
-    { true, "oak", { "wpn_03", "wpn_04" } },
-    { true, "north", { "wpn_02" } },
-    { false, "wpn_04", { "wpn_04" } },
-    { false, "Never", {} },
+    { false, "BLADE", { "wpn_01", "wpn_02" } }, { false, "oak", { "wpn_03" } },
+    { true, "oak", { "wpn_03", "wpn_04" } },    { true, "north", { "wpn_02" } },
+    { false, "wpn_04", { "wpn_04" } },          { false, "Never", {} },
   };
   openItems();
   ASSERT_TRUE(settled());
@@ -196,18 +210,22 @@ TEST_F(ItemBrowserTest, SearchesMatchNamesOrDescriptionsOrTheExactIdAndNeverNarr
 }
 
 TEST_F(ItemBrowserTest, TooltipsNameTheKindAndAWeaponsDamageAndAStaffViewerSeesTheId) {
-  const Value row = { { "item_name", "Short Blade" }, { "item_level", 7 }, { "item_damage", 12 },
-                      { "item_description", "A steel edge." } };
+  const Value row = {
+    { "item_name", "Short Blade" }, { "item_level", 7 }, { "item_damage", 12 }, { "item_description", "A steel edge." }
+  };
   struct Case {
     const char* id;
     const char* label;
   };
-  const Case cases[] = { { "wpn_1", "Weapon" },        { "back_1", "Back Item" },    { "set_1_0", "Clothes" },
-                         { "hair_1_0", "Hairstyle" },  { "accessory_1", "Accessories" }, { "material_1", "Material" },
-                         { "essential_1", "Essentials" }, { "item_1", "Consumables" } };
+  const Case cases[] = {
+    { "wpn_1", "Weapon" },           { "back_1", "Back Item" },        { "set_1_0", "Clothes" },
+    { "hair_1_0", "Hairstyle" },     { "accessory_1", "Accessories" }, { "material_1", "Material" },
+    { "essential_1", "Essentials" }, { "item_1", "Consumables" }
+  };
   for (const Case& c : cases) {
     const std::string tip = Encyclopedia_Items::tooltipFor(c.id, row, false);
-    const std::string damage = std::string(c.id).starts_with("wpn") ? "\n<font color=\"#ff0000\">Damage: 12</font>" : "";
+    const std::string damage =
+        std::string(c.id).starts_with("wpn") ? "\n<font color=\"#ff0000\">Damage: 12</font>" : "";
     EXPECT_EQ(tip, "Short Blade\n(" + std::string(c.label) + ")\n\nLevel 7" + damage + "\n\nA steel edge.") << c.id;
   }
   EXPECT_EQ(Encyclopedia_Items::tooltipFor("pet_1", row, false), "");
@@ -271,8 +289,8 @@ TEST_F(ItemBrowserTest, AnItemThatCannotBeTriedOnSaysSoAndLeavesTheFigureAsItWas
     std::string_view message;
   };
   const Case cases[] = {
-    { "mcWeapon", 4, "weapon", Encyclopedia_Items::NO_PREVIEW },    // wpn_90: no movie
-    { "mcSet", 2, "upper_body", Encyclopedia_Items::NO_OUTFIT },    // set_05_0: an upper body only
+    { "mcWeapon", 4, "weapon", Encyclopedia_Items::NO_PREVIEW },  // wpn_90: no movie
+    { "mcSet", 2, "upper_body", Encyclopedia_Items::NO_OUTFIT },  // set_05_0: an upper body only
   };
   openItems();
   ASSERT_TRUE(settled());

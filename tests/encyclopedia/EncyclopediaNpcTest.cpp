@@ -13,7 +13,9 @@ using platform::Value;
 class NpcBrowserTest : public EncyclopediaTest {
  protected:
   static Value npc(const std::string& id, const std::string& name, Value level) {
-    Value row = { { "id", id }, { "name", name }, { "description", "The " + name + "." },
+    Value row = { { "id", id },
+                  { "name", name },
+                  { "description", "The " + name + "." },
                   { "attacks", Value::array({ { { "name", "Palm" }, { "animation", "attack_01" } } }) } };
     if (!level.is_null()) row["level"] = level;
     return row;

@@ -3,8 +3,8 @@
 #include "EncyclopediaFixture.h"
 
 #include "Managers/PreviewManager.h"
-#include "encyclopedia/Encyclopedia_Pets.h"
 #include "Storage/PetInfo.h"
+#include "encyclopedia/Encyclopedia_Pets.h"
 
 namespace dw::test {
 namespace {
@@ -16,18 +16,21 @@ class PetBrowserTest : public EncyclopediaTest {
   static Value pet(const std::string& id, const std::string& name, int attacks, bool emblem = false) {
     Value list = Value::array();
     for (int a = 0; a < attacks; ++a)
-      list.push_back({ { "name", "Bite " + std::to_string(a + 1) }, { "level", a + 1 }, { "cooldown", a },
-                       { "description", "Bites." }, { "animation", "attack_0" + std::to_string(a % 2 + 1) } });
-    return { { "id", id }, { "name", name }, { "level", 10 }, { "description", "The " + name + "." },
+      list.push_back({ { "name", "Bite " + std::to_string(a + 1) },
+                       { "level", a + 1 },
+                       { "cooldown", a },
+                       { "description", "Bites." },
+                       { "animation", "attack_0" + std::to_string(a % 2 + 1) } });
+    return { { "id", id },         { "name", name },   { "level", 10 }, { "description", "The " + name + "." },
              { "emblem", emblem }, { "attacks", list } };
   }
   void SetUp() override {
     EncyclopediaTest::SetUp();
     PetInfo::reset();
     // pet_77 has no movie; pet_3's record has seven attacks, one more than its movie's skill icons.
-    PetInfo::constructData(Value::array({ pet("pet_1", "Ember Fox", 2, true), pet("pet_77", "Lost Hare", 1),
-                                          pet("pet_3", "Storm Crow", 7), pet("pet_2", "Tide Otter", 8 - 2),
-                                          pet("pet_4", "Stone Boar", 1) }));
+    PetInfo::constructData(
+        Value::array({ pet("pet_1", "Ember Fox", 2, true), pet("pet_77", "Lost Hare", 1), pet("pet_3", "Storm Crow", 7),
+                       pet("pet_2", "Tide Otter", 8 - 2), pet("pet_4", "Stone Boar", 1) }));
     list = Value::array({ "pet_77", "pet_1", "pet_3", "pet_2", "pet_4" });
     encyclopediaSetting({ { "pets", list } });
   }
@@ -53,7 +56,8 @@ TEST_F(PetBrowserTest, PetsThatCannotBeShownLeaveTheBrowsersListAndTheNextPetTak
   EXPECT_EQ(screen->selectedId(), "pet_1");
   EXPECT_EQ(screen->encyTagId(), "pet_1");
   EXPECT_EQ(text("panelMC.pet_name"), "Ember Fox");
-  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at("panelMC.pet_mc"))->numChildren(), 1);
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at("panelMC.pet_mc"))->numChildren(),
+            1);
 
   // A pet skipped without a search stays out of this browser; the next opening tries it again from the setting.
   type("panelMC.txt_search", "o");
@@ -105,12 +109,17 @@ TEST_F(PetBrowserTest, SkillSlotsShowUpToSixIconsWithTheirTooltipsAndThePreviewN
   click(at("panelMC.item_1"));
   ASSERT_EQ(screen->selectedId(), "pet_2");
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(at("panelMC.skill_" + std::to_string(i)))->currentFrame(), 3) << i;
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(at("panelMC.skill_" + std::to_string(i)))
+                  ->currentFrame(),
+              3)
+        << i;
   hover(at("panelMC.skill_2"), true);
-  EXPECT_EQ(screen->skillTooltip(2), "Bite 3\n(Skill)\n\nLevel: 3\nCooldown: <font color=\"#ffcc00\">2</font>\n\nBites.");
+  EXPECT_EQ(screen->skillTooltip(2),
+            "Bite 3\n(Skill)\n\nLevel: 3\nCooldown: <font color=\"#ffcc00\">2</font>\n\nBites.");
   Character::account_type = 99;
   hover(at("panelMC.item_1"), true);
-  EXPECT_EQ(screen->cellTooltip(1), "Tide Otter <font color=\"#aaaaaa\">[pet_2]</font>\n(Pet)\n\nLevel: 10\n\nThe Tide Otter.");
+  EXPECT_EQ(screen->cellTooltip(1),
+            "Tide Otter <font color=\"#aaaaaa\">[pet_2]</font>\n(Pet)\n\nLevel: 10\n\nThe Tide Otter.");
 
   click(at("panelMC.item_2"));
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(at("panelMC.skill_0"))->currentFrame(), 3);
@@ -122,7 +131,8 @@ TEST_F(PetBrowserTest, SkillSlotsShowUpToSixIconsWithTheirTooltipsAndThePreviewN
   click("panelMC.btn_preview");
   ASSERT_TRUE(waitFor([&] { return screen->previewPlayer() != nullptr; }));
   // The placeholder body has no "attack_" label: no attack button.
-  for (int n = 0; n < 6; ++n) EXPECT_FALSE(at("preview." + std::string(EncyclopediaBrowser::ATTACK_LABELS[n]))->visible());
+  for (int n = 0; n < 6; ++n)
+    EXPECT_FALSE(at("preview." + std::string(EncyclopediaBrowser::ATTACK_LABELS[n]))->visible());
   EXPECT_TRUE(takeToasts(*shell).empty());
 }
 

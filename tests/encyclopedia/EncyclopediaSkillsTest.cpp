@@ -2,10 +2,10 @@
 // content folder (skills/skill_1 to skill_12 hold an icon); skill_9001 and above have no movie.
 #include "EncyclopediaFixture.h"
 
-#include "encyclopedia/Encyclopedia_Skills.h"
-#include "components/PreviewSkill.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
+#include "components/PreviewSkill.h"
+#include "encyclopedia/Encyclopedia_Skills.h"
 #include "platform/display/Bitmap.h"
 
 namespace dw::test {

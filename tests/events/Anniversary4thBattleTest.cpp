@@ -3,8 +3,8 @@
 // milestones and claims, and the global team's pictures.
 #include <gtest/gtest.h>
 
-#include "Combat/BattleManager.h"
 #include "Anniversary4thFixture.h"
+#include "Combat/BattleManager.h"
 #include "Storage/Character.h"
 #include "events/Anniversary4th_Battle.h"
 #include "shell/main.h"
@@ -48,7 +48,8 @@ class Anniversary4thBattleTest : public Anniversary4thFixture {
       if (auto s = std::dynamic_pointer_cast<Anniversary4thBattleScreen>(child); s && !s->destroyed()) screen = s;
     current = screen;
     EXPECT_TRUE(screen);
-    EXPECT_EQ(lastArgs("AnniversaryService.executeService"), Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
+    EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
+              Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
     EXPECT_TRUE(answerCall({ { "status", 1 }, { "data", record } }));
     return screen;
   }
@@ -123,13 +124,20 @@ TEST_F(Anniversary4thBattleTest, AStartHandsOverToTheEngineNamingTheBossTheFinis
     const char* background;
   };
   const Case cases[] = {
-    { &Anniversary4thBattleScreen::BOSSES, "boss3",
-      { { "status", 1 }, { "battle_code", "c0de4" }, { "enemy_id", "ene_9404" },
-        { "missionBackgrounds", Value::array({ "mission_55", "mission_275", "mission_4", "mission_155", "mission_1" }) } },
-      { "ene_9404" }, "mission_155" },
-    { &Anniversary4thBattleScreen::GLOBAL, "btn_fight",
+    { &Anniversary4thBattleScreen::BOSSES,
+      "boss3",
+      { { "status", 1 },
+        { "battle_code", "c0de4" },
+        { "enemy_id", "ene_9404" },
+        { "missionBackgrounds",
+          Value::array({ "mission_55", "mission_275", "mission_4", "mission_155", "mission_1" }) } },
+      { "ene_9404" },
+      "mission_155" },
+    { &Anniversary4thBattleScreen::GLOBAL,
+      "btn_fight",
       { { "status", 1 }, { "battle_code", "c0de5" }, { "data", { { "global_enemies", "ene_9407,ene_9406" } } } },
-      { "ene_9407", "ene_9406" }, "mission_39" },
+      { "ene_9407", "ene_9406" },
+      "mission_39" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);
@@ -168,8 +176,10 @@ TEST_F(Anniversary4thBattleTest, AKillTrackShowsItsMilestonesAndAClaimRedrawsItA
   EXPECT_EQ(screen->bossIndex(), 3);
   EXPECT_FALSE(rewardPopup()) << "no reward_got, no popup";
   // Claimed: a tick and no button; reached: the button; not reached: neither.
-  const std::pair<bool, bool> claimAndTick[] = { { false, true },  { true, false },  { true, false },  { true, false },
-                                                 { false, false }, { false, false }, { false, false }, { false, false } };
+  const std::pair<bool, bool> claimAndTick[] = {
+    { false, true },  { true, false },  { true, false },  { true, false },
+    { false, false }, { false, false }, { false, false }, { false, false }
+  };
   for (int j = 0; j < 8; ++j) {
     SCOPED_TRACE(j);
     EXPECT_EQ(shownOn("progressMC.btn_claim_" + std::to_string(j)), claimAndTick[j].first);
@@ -249,7 +259,8 @@ TEST_F(Anniversary4thBattleTest, TheCloseOpensANewHub) {
   build(Anniversary4thBattleScreen::BOSSES, battle4thRecord(50, 100));
   pressOn("btn_close");
   EXPECT_TRUE(screen->destroyed());
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService"), Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
+  EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
+            Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
   EXPECT_EQ(callsOf("AnniversaryService.executeService"), 2u) << "the new hub asks for its data";
   bool hub = false;
   for (const auto& child : shell->loader()->children()) hub = hub || child->name() == "Panels.Anniversary4th_Menu";

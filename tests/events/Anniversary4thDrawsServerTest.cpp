@@ -4,10 +4,10 @@
 // pick frame ignored, a pick the server refuses waiting at the pick, one claim an animation.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
 #include "events/Anniversary4th_Gacha.h"
 #include "events/Anniversary4th_IceCream.h"
 #include "events/Anniversary4th_LuckyChoice.h"
+#include "support/AccountShopsFixture.h"
 
 namespace dw::test {
 namespace {
@@ -56,7 +56,9 @@ class Anniversary4thDrawsServerTest : public AccountShopsTest {
   std::shared_ptr<platform::display::DisplayObject> at(const std::string& path) const {
     return current->art()->getChildByPath(path);
   }
-  std::shared_ptr<MovieClip> clip(const std::string& path) const { return std::dynamic_pointer_cast<MovieClip>(at(path)); }
+  std::shared_ptr<MovieClip> clip(const std::string& path) const {
+    return std::dynamic_pointer_cast<MovieClip>(at(path));
+  }
   std::string textOf(const std::string& path) const {
     auto t = std::dynamic_pointer_cast<TextField>(at(path));
     return t ? t->text() : "<none>";
@@ -146,8 +148,9 @@ TEST_F(Anniversary4thDrawsServerTest, TheLuckyChoiceSteppedFrameByFrame) {
   EXPECT_EQ(lucky->rightHandReward(), "material_201:3");
 
   // The same player picks from elsewhere first: this screen's pick is refused and waits on at the pick.
-  const Value elsewhere = send("AnniversaryService.executeService",
-                               Value::array({ "chooseLuckyBall", Value::array({ 74201, Character::sessionkey, "rightBall" }) }));
+  const Value elsewhere =
+      send("AnniversaryService.executeService",
+           Value::array({ "chooseLuckyBall", Value::array({ 74201, Character::sessionkey, "rightBall" }) }));
   EXPECT_EQ(elsewhere["status"], 1);
   press("playDrawAnimation.leftBall");
   EXPECT_EQ(lastMessage(), "This draw has been picked already.");

@@ -54,7 +54,9 @@ class Anniversary4thDrawsTest : public EventScreenFixture {
     ASSERT_TRUE(target) << path;
     feedback_test::click(*target);
   }
-  std::shared_ptr<MovieClip> clipAt(const std::string& path) const { return std::dynamic_pointer_cast<MovieClip>(partAt(path)); }
+  std::shared_ptr<MovieClip> clipAt(const std::string& path) const {
+    return std::dynamic_pointer_cast<MovieClip>(partAt(path));
+  }
   void pressAt(const std::string& path) {
     auto target = partAt(path);
     ASSERT_TRUE(target) << path;
@@ -110,8 +112,9 @@ Value board(int ready, int card, int play, int played, std::map<int, std::string
     rewards.push_back(opened.count(i) ? Value(opened[i]) : Value(nullptr));
     status.push_back(opened.count(i) ? 1 : 0);
   }
-  return { { "status", 1 }, { "ready", ready }, { "card_type", card }, { "play_amount", play },
-           { "played_amount", played }, { "rewards", rewards }, { "box_status", status } };
+  return { { "status", 1 },         { "ready", ready },          { "card_type", card },
+           { "play_amount", play }, { "played_amount", played }, { "rewards", rewards },
+           { "box_status", status } };
 }
 
 // --- the card-and-box gacha ---------------------------------------------------------------------------------------
@@ -185,8 +188,11 @@ TEST_F(Anniversary4thGachaTest, AGachaStateReplyIsAppliedInItsOrderFromEveryExtr
 
   // Every extra field at once: tokens and coins spent, a card spent of the same material, the board cleared.
   Value all = board(1, 3, 0, 0);
-  all["extra_data"] = { { "reduce_tokens", 20 }, { "reduce_coins", 3 }, { "used_material", "material_260" },
-                        { "changed_card", true }, { "new_gacha", true } };
+  all["extra_data"] = { { "reduce_tokens", 20 },
+                        { "reduce_coins", 3 },
+                        { "used_material", "material_260" },
+                        { "changed_card", true },
+                        { "new_gacha", true } };
   all["reward"] = "material_201:2,essential_131";
   pressAt("card.box1");
   ASSERT_TRUE(reply("selectGachaBox", all));
@@ -261,8 +267,10 @@ TEST_F(Anniversary4thGachaTest, ADrawSendsTheTokenPriceOrTheCoinCount) {
   }
   EXPECT_EQ(sent("startGacha").size(), 5u);
   const std::pair<std::string, int> expected[] = {
-    { "coins", 1 }, { "coins", 3 }, { "tokens", 20 }, { "tokens", 60 }, { "tokens", 100 } };
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(sent("startGacha")[i], Value::array({ expected[i].first, expected[i].second }));
+    { "coins", 1 }, { "coins", 3 }, { "tokens", 20 }, { "tokens", 60 }, { "tokens", 100 }
+  };
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(sent("startGacha")[i], Value::array({ expected[i].first, expected[i].second }));
   EXPECT_EQ(Character::account_tokens.get(), 500) << "a refused draw spends nothing";
 }
 
@@ -282,7 +290,10 @@ TEST_F(Anniversary4thGachaTest, AReplyTheBoardCannotUseChangesNothingAndSaysSo) 
   namelessCoin["extra_data"] = { { "reduce_coins", 2 } };
   const Case cases[] = {
     { { { "status", 2 }, { "result", "Event closed." } }, "Event closed." },
-    { badCard, "card" }, { badBoxes, "box count" }, { badStatus, "box status" }, { badSpend, "token balance" },
+    { badCard, "card" },
+    { badBoxes, "box count" },
+    { badStatus, "box status" },
+    { badSpend, "token balance" },
     { namelessCoin, "does not name" },
   };
   for (const Case& c : cases) {
@@ -328,8 +339,10 @@ TEST_F(Anniversary4thGachaTest, TheTracksPageTheirMilestonesAndClaimByIndex) {
   pressAt("bonusMC.btn_claim_0");
   EXPECT_EQ(sent("claimCoinReward").back(), Value::array({ 6 })) << "page 2's first milestone is the seventh";
   claims[6] = 1;
-  ASSERT_TRUE(reply("claimCoinReward",
-                    { { "status", 1 }, { "coins", 320 }, { "claim_status", claims }, { "reward", Value::array({ "essential_55:5" }) } }));
+  ASSERT_TRUE(reply("claimCoinReward", { { "status", 1 },
+                                         { "coins", 320 },
+                                         { "claim_status", claims },
+                                         { "reward", Value::array({ "essential_55:5" }) } }));
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(Character::getEssentialAmount("essential_55"), 5);
   EXPECT_TRUE(shownAt("bonusMC.mc_tick_0"));
@@ -363,9 +376,10 @@ TEST_F(Anniversary4thGachaTest, TheCatalogueHoldsItsGroupsInOrderOnEightPages) {
     const char* prefix;
     size_t count;
   };
-  const Group groups[] = { { "skill_", 12 }, { "pet_", 10 }, { "wpn_", 38 }, { "back_", 30 }, { "hair_", 30 },
-                           { "set_", 30 }, { "accessory_", 15 }, { "material_", 7 }, { "essential_", 37 },
-                           { "material_", 6 }, { "item_", 23 }, { "gold_", 1 }, { "tokens_", 1 } };
+  const Group groups[] = { { "skill_", 12 },     { "pet_", 10 },     { "wpn_", 38 },       { "back_", 30 },
+                           { "hair_", 30 },      { "set_", 30 },     { "accessory_", 15 }, { "material_", 7 },
+                           { "essential_", 37 }, { "material_", 6 }, { "item_", 23 },      { "gold_", 1 },
+                           { "tokens_", 1 } };
   size_t at = 0;
   for (const Group& g : groups)
     for (size_t k = 0; k < g.count; ++k, ++at) EXPECT_EQ(list[at].rfind(g.prefix, 0), 0u) << at << " " << list[at];
@@ -383,7 +397,8 @@ TEST_F(Anniversary4thGachaTest, TheCatalogueHoldsItsGroupsInOrderOnEightPages) {
   auto page = [&] {
     std::vector<std::string> ids;
     for (int i = 0; i < 30; ++i)
-      if (shownAt("rewardListMC.icon" + std::to_string(i))) ids.push_back(*partAt("rewardListMC.icon" + std::to_string(i))->property<std::string>("item_id"));
+      if (shownAt("rewardListMC.icon" + std::to_string(i)))
+        ids.push_back(*partAt("rewardListMC.icon" + std::to_string(i))->property<std::string>("item_id"));
     return ids;
   };
   EXPECT_EQ(page().size(), 30u);
@@ -402,8 +417,10 @@ TEST_F(Anniversary4thGachaTest, TheWinnersListShowsAtMostTenRows) {
   auto winners = [](int n) {
     Value rows = Value::array();
     for (int i = 0; i < n; ++i)
-      rows.push_back({ { "character_level", 40 + i }, { "character_name", "Ninja " + std::to_string(i) },
-                       { "date", "2026-12-3" + std::to_string(i % 2) }, { "reward", "wpn_50" + std::to_string(i % 9 + 1) } });
+      rows.push_back({ { "character_level", 40 + i },
+                       { "character_name", "Ninja " + std::to_string(i) },
+                       { "date", "2026-12-3" + std::to_string(i % 2) },
+                       { "reward", "wpn_50" + std::to_string(i % 9 + 1) } });
     return Value { { "status", 1 }, { "result", rows } };
   };
   auto rows = [&] {
@@ -438,10 +455,12 @@ class Anniversary4thLuckyChoiceTest : public Anniversary4thDrawsTest {
   static Value record(int coins, int others, Value waiting = nullptr) {
     Value other = Value::array();
     for (int i = 0; i < others; ++i) other.push_back("material_20" + std::to_string(i % 7 + 1));
-    return { { "data",
-               { { "coins", coins },
-                 { "rewards", { { "grand_rewards", Value::array({ "wpn_1202", "back_423" }) }, { "other_rewards", other } } },
-                 { "right_hand_reward", waiting } } } };
+    return {
+      { "data",
+        { { "coins", coins },
+          { "rewards", { { "grand_rewards", Value::array({ "wpn_1202", "back_423" }) }, { "other_rewards", other } } },
+          { "right_hand_reward", waiting } } }
+    };
   }
   std::shared_ptr<Anniversary4th_LuckyChoice> lucky() const {
     return std::static_pointer_cast<Anniversary4th_LuckyChoice>(screen);
@@ -463,8 +482,11 @@ TEST_F(Anniversary4thLuckyChoiceTest, TheDrawStopsAtThePickAndOpensTheBallTheRep
 
   pressAt("play_token_20");
   EXPECT_EQ(sent("startLuckyChoice").back(), Value::array({ "play_token_20" }));
-  ASSERT_TRUE(reply("startLuckyChoice", { { "status", 1 }, { "coins", 3 }, { "playType", "play_token_20" },
-                                          { "right_hand_reward", "wpn_504" }, { "account_tokens", 100 } }));
+  ASSERT_TRUE(reply("startLuckyChoice", { { "status", 1 },
+                                          { "coins", 3 },
+                                          { "playType", "play_token_20" },
+                                          { "right_hand_reward", "wpn_504" },
+                                          { "account_tokens", 100 } }));
   EXPECT_EQ(Character::account_tokens.get(), 480) << "20 off, whatever the server says it charged";
   EXPECT_EQ(textAt("txt_tokens"), "480");
   EXPECT_TRUE(animation()->isPlaying());
@@ -491,8 +513,11 @@ TEST_F(Anniversary4thLuckyChoiceTest, TheDrawStopsAtThePickAndOpensTheBallTheRep
   // The reply's ball, not the one clicked, opens.
   pressAt("playDrawAnimation.leftBall");
   ASSERT_EQ(sent("chooseLuckyBall").size(), 2u);
-  ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 1 }, { "ball", "rightBall" }, { "left_hand_reward", "gold_1000" },
-                                         { "right_hand_reward", "wpn_504" }, { "reward_got", "wpn_504" } }));
+  ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 1 },
+                                         { "ball", "rightBall" },
+                                         { "left_hand_reward", "gold_1000" },
+                                         { "right_hand_reward", "wpn_504" },
+                                         { "reward_got", "wpn_504" } }));
   EXPECT_GE(animation()->currentFrame(), Anniversary4th_LuckyChoice::RIGHT_OPENING);
   ASSERT_TRUE(stepTo("playDrawAnimation", Anniversary4th_LuckyChoice::RIGHT_SHOWN));
   step(400);
@@ -519,14 +544,18 @@ TEST_F(Anniversary4thLuckyChoiceTest, ACoinPlayLeavesTheTokensAndALeftPickOpensT
   EXPECT_EQ(lucky()->currentPage(), 1);
   EXPECT_EQ(shownCount("rewardListMC.icon", 30), 0);
   pressAt("play_coin_1");
-  ASSERT_TRUE(reply("startLuckyChoice", { { "status", 1 }, { "coins", 9 }, { "playType", "play_coin_1" },
-                                          { "right_hand_reward", "back_603" } }));
+  ASSERT_TRUE(
+      reply("startLuckyChoice",
+            { { "status", 1 }, { "coins", 9 }, { "playType", "play_coin_1" }, { "right_hand_reward", "back_603" } }));
   EXPECT_EQ(Character::account_tokens.get(), 500);
   for (int i = 1; i <= 5; ++i) EXPECT_FALSE(dimmed("coinsMc.coin_" + std::to_string(i))) << "at most five: " << i;
   ASSERT_TRUE(stepTo("playDrawAnimation", 70));
   pressAt("playDrawAnimation.rightBall");
-  ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 1 }, { "ball", "leftBall" }, { "left_hand_reward", "gold_2000" },
-                                         { "right_hand_reward", "back_603" }, { "reward_got", Value::array({ "gold_2000" }) } }));
+  ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 1 },
+                                         { "ball", "leftBall" },
+                                         { "left_hand_reward", "gold_2000" },
+                                         { "right_hand_reward", "back_603" },
+                                         { "reward_got", Value::array({ "gold_2000" }) } }));
   ASSERT_TRUE(stepTo("playDrawAnimation", Anniversary4th_LuckyChoice::LEFT_SHOWN, 10));
   step(400);
   EXPECT_EQ(animation()->currentFrame(), 75);
@@ -555,14 +584,18 @@ TEST_F(Anniversary4thLuckyChoiceTest, APlayOverAShownDrawDoesNotLetThePickClickR
   ASSERT_TRUE(reply("getLuckyChoiceData", record(3, 3)));
   auto play = [&](const char* prize) {
     pressAt("play_coin_1");
-    ASSERT_TRUE(reply("startLuckyChoice", { { "status", 1 }, { "coins", 2 }, { "playType", "play_coin_1" },
-                                            { "right_hand_reward", prize } }));
+    ASSERT_TRUE(
+        reply("startLuckyChoice",
+              { { "status", 1 }, { "coins", 2 }, { "playType", "play_coin_1" }, { "right_hand_reward", prize } }));
     ASSERT_TRUE(stepTo("playDrawAnimation", 70));
   };
   play("wpn_505");
   pressAt("playDrawAnimation.leftBall");
-  ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 1 }, { "ball", "leftBall" }, { "left_hand_reward", "gold_1000" },
-                                         { "right_hand_reward", "wpn_505" }, { "reward_got", "gold_1000" } }));
+  ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 1 },
+                                         { "ball", "leftBall" },
+                                         { "left_hand_reward", "gold_1000" },
+                                         { "right_hand_reward", "wpn_505" },
+                                         { "reward_got", "gold_1000" } }));
   ASSERT_TRUE(stepTo("playDrawAnimation", 75, 10));
   // Played again while the prizes show: the pick of the new draw is a pick, not a reset of the old one.
   play("wpn_506");
@@ -576,7 +609,8 @@ TEST_F(Anniversary4thLuckyChoiceTest, APlayOverAShownDrawDoesNotLetThePickClickR
 class Anniversary4thIceCreamTest : public Anniversary4thDrawsTest {
  protected:
   static Value record(int spins) {
-    return { { "rewards", Value::array({ "gold_1500", "material_205:2", "back_607" }) }, { "data", { { "spin_left", spins } } } };
+    return { { "rewards", Value::array({ "gold_1500", "material_205:2", "back_607" }) },
+             { "data", { { "spin_left", spins } } } };
   }
 };
 
@@ -586,8 +620,11 @@ TEST_F(Anniversary4thIceCreamTest, TheAccountTypeChoosesTheMachineAndTheOffers) 
     bool upgrade;
     const char* machine;
   };
-  const Case cases[] = { { 0, true, "claimBtn2" }, { 1, false, "claimBtn2" }, { 99, false, "claimBtn2" },
-                         { 3, false, "claimBtn2" }, { 2, false, "claimBtn" } };
+  const Case cases[] = { { 0, true, "claimBtn2" },
+                         { 1, false, "claimBtn2" },
+                         { 99, false, "claimBtn2" },
+                         { 3, false, "claimBtn2" },
+                         { 2, false, "claimBtn" } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const auto controls = Anniversary4th_IceCream::machineFor(c.type);
@@ -643,7 +680,8 @@ TEST_F(Anniversary4thIceCreamTest, OneClaimAnAnimationThenComeBackTomorrow) {
   step(400);
   EXPECT_EQ(sent("getIceCreamRewards").size(), 1u) << "one claim an animation";
 
-  ASSERT_TRUE(reply("getIceCreamRewards", { { "status", 1 }, { "rewards", Value::array({ "gold_1500", "material_205:2" }) } }));
+  ASSERT_TRUE(
+      reply("getIceCreamRewards", { { "status", 1 }, { "rewards", Value::array({ "gold_1500", "material_205:2" }) } }));
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(Character::getMaterialAmount("material_205"), 2);
   ASSERT_EQ(sent("getIceCreamData").size(), 2u) << "the machine asked for again";

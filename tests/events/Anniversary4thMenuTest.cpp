@@ -20,7 +20,8 @@ class Anniversary4thMenuTest : public EventScreenFixture {
     EventScreenFixture::SetUp();
     Character::hide_event = { "anniversary4th" };
     // The real HUD, built under the word.
-    shell->setScreenClass("Panels.HUD", [](main& m, const Value& argument) { return std::make_shared<HUD>(m, argument); });
+    shell->setScreenClass("Panels.HUD",
+                          [](main& m, const Value& argument) { return std::make_shared<HUD>(m, argument); });
     shell->loadPanel("Panels.Village");
     shell->loadPanel("Panels.HUD");
   }

@@ -116,19 +116,24 @@ TEST_F(Anniversary4thRewardsTest, AClaimShowsItsRewardAndRedrawsTheTrackFromTheS
   // The close opens a new hub.
   pressOn("btn_close");
   EXPECT_TRUE(screen->destroyed());
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService"), Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
+  EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
+            Value::array({ "getData", Value::array({ 70401, "session-1" }) }));
 }
 
 TEST_F(Anniversary4thRewardsTest, PlacesMakeLeaguesAndSecondsMakeWholeDaysHoursAndMinutes) {
-  const std::pair<int64_t, int> leagues[] = { { 1, 1 },   { 25, 1 },  { 26, 2 },  { 50, 2 },
-                                              { 51, 3 },  { 100, 3 }, { 101, 4 }, { 5000, 4 } };
-  for (const auto& [place, league] : leagues) EXPECT_EQ(Anniversary4th_Ranking::getLeagueIdFromRank(place), league) << place;
+  const std::pair<int64_t, int> leagues[] = { { 1, 1 },  { 25, 1 },  { 26, 2 },  { 50, 2 },
+                                              { 51, 3 }, { 100, 3 }, { 101, 4 }, { 5000, 4 } };
+  for (const auto& [place, league] : leagues)
+    EXPECT_EQ(Anniversary4th_Ranking::getLeagueIdFromRank(place), league) << place;
   struct Time {
     int64_t seconds;
     const char *d, *h, *m;
   };
-  const Time times[] = { { 90061, "1d", "1h", "1m" }, { 90046, "1d", "1h", "0m" }, { 10, "0d", "0h", "0m" },
-                         { 3599, "0d", "0h", "59m" }, { 86400 * 12 + 7200 + 180, "12d", "2h", "3m" } };
+  const Time times[] = { { 90061, "1d", "1h", "1m" },
+                         { 90046, "1d", "1h", "0m" },
+                         { 10, "0d", "0h", "0m" },
+                         { 3599, "0d", "0h", "59m" },
+                         { 86400 * 12 + 7200 + 180, "12d", "2h", "3m" } };
   for (const Time& t : times) {
     const auto shown = Anniversary4th_Ranking::countdown(t.seconds);
     EXPECT_EQ(shown.days, t.d) << t.seconds;
@@ -140,13 +145,15 @@ TEST_F(Anniversary4thRewardsTest, PlacesMakeLeaguesAndSecondsMakeWholeDaysHoursA
 TEST_F(Anniversary4thRewardsTest, TheRankingPagesNineRowsAndCountsDownInFifteenSecondSteps) {
   auto ranking = openScreen<Anniversary4th_Ranking>();
   EXPECT_EQ(ranking->service(), "AnniversaryService");
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService"), Value::array({ "getRanking", Value::array({ 70401, "session-1" }) }));
+  EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
+            Value::array({ "getRanking", Value::array({ 70401, "session-1" }) }));
   ASSERT_TRUE(answerPending("AnniversaryService.executeService",
                             { { "data", rankingRows(20) }, { "rank", 30 }, { "score", 4200 }, { "timeleft", 90061 } }));
   EXPECT_EQ(textOn("rank_txt"), "#30");
   EXPECT_EQ(textOn("points_txt"), "4200");
   EXPECT_EQ(textOn("sData.character_name"), "Ninja 1");
-  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(on("sData.leagueMc"))->currentFrame(), 1) << "the spotlight is league 1";
+  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(on("sData.leagueMc"))->currentFrame(), 1)
+      << "the spotlight is league 1";
   EXPECT_EQ(textOn("page_txt"), "1/3");
   EXPECT_EQ(textOn("rData_0.rank"), "#1");
   EXPECT_EQ(textOn("rData_0.points"), "10000");
@@ -203,7 +210,8 @@ TEST_F(Anniversary4thRewardsTest, AnEmptyRankingShowsNoRowsAndAShortTimeShowsOnc
   ranking = openScreen<Anniversary4th_Ranking>();
   Value rows = rankingRows(2);
   rows[1]["character_rank"] = "x7";
-  ASSERT_TRUE(answerPending("AnniversaryService.executeService", { { "data", rows }, { "rank", 1 }, { "timeleft", 60 } }));
+  ASSERT_TRUE(
+      answerPending("AnniversaryService.executeService", { { "data", rows }, { "rank", 1 }, { "timeleft", 60 } }));
   EXPECT_NE(toasts().back().find("could not be used"), std::string::npos) << toasts().back();
   EXPECT_TRUE(ranking->rankingData().empty());
 }
@@ -216,7 +224,8 @@ TEST_F(Anniversary4thRewardsTest, TheTopPlayerWearsTheRowsOutfitWithTheFaceOfIts
 
 TEST_F(Anniversary4thRewardsTest, ThePrizeListAsksItsServiceAndFillsSeventeenSlots) {
   auto ranking = openScreen<Anniversary4th_Ranking>(Value("WorldCupEvent"));
-  EXPECT_EQ(lastArgs("WorldCupEvent.executeService"), Value::array({ "getRanking", Value::array({ 70401, "session-1" }) }));
+  EXPECT_EQ(lastArgs("WorldCupEvent.executeService"),
+            Value::array({ "getRanking", Value::array({ 70401, "session-1" }) }));
   ASSERT_TRUE(answerPending("WorldCupEvent.executeService", { { "data", rankingRows(2) }, { "timeleft", -1 } }));
   pressOn("btn_rewards");
   std::shared_ptr<Anniversary4th_Rewards> prizes;

@@ -62,7 +62,8 @@ TEST_F(Anniversary4thShopsTest, APackageIsBoughtOnceAfterTheScreensQuestionAndTh
   auto screen = openScreen<Anniversary4th_Package2>();
   EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
             Value::array({ "getPackageData", Value::array({ 70401, "session-1", 2 }) }));
-  ASSERT_TRUE(answerCall({ { "status", 0 }, { "data", { { "pack_0", true }, { "pack_1", false } } },
+  ASSERT_TRUE(answerCall({ { "status", 0 },
+                           { "data", { { "pack_0", true }, { "pack_1", false } } },
                            { "rewards", Value::array({ "wpn_1", "back_1", "set_1_0", "gold_2500" }) } }));
   EXPECT_EQ(shownOf("btn_buy_", 2), (std::vector<int> { 1 })) << "read without a status test";
   EXPECT_TRUE(on("iconMc2")->property<std::string>("item_id"));
@@ -82,7 +83,9 @@ TEST_F(Anniversary4thShopsTest, APackageIsBoughtOnceAfterTheScreensQuestionAndTh
   EXPECT_EQ(Character::account_tokens.get(), 10000);
   pressOn("btn_buy_1");
   confirm();
-  ASSERT_TRUE(answerCall({ { "status", 1 }, { "package_index", 1 }, { "tokens_cost", 599 },
+  ASSERT_TRUE(answerCall({ { "status", 1 },
+                           { "package_index", 1 },
+                           { "tokens_cost", 599 },
                            { "rewards", Value::array({ "material_2:2" }) } }));
   EXPECT_FALSE(shownOn("btn_buy_1"));
   EXPECT_EQ(Character::account_tokens.get(), 9401);
@@ -129,7 +132,9 @@ TEST_F(Anniversary4thShopsTest, TheTiersAreBoughtInOrderAtTheAccountTypesPrice) 
     bool fullStruck;
   };
   const Price prices[] = {
-    { 0, 1000, "499", 1000, false }, { 1, 1000, "499", 499, true }, { 2, 999, "498.5", 498, true },
+    { 0, 1000, "499", 1000, false },
+    { 1, 1000, "499", 499, true },
+    { 2, 999, "498.5", 498, true },
     { 99, 1000, "499", 499, true },
   };
   for (const Price& p : prices) {
@@ -143,7 +148,8 @@ TEST_F(Anniversary4thShopsTest, TheTiersAreBoughtInOrderAtTheAccountTypesPrice) 
     EXPECT_EQ(shownOn("price_0.xMC2"), !p.fullStruck);
     EXPECT_EQ(screen->buyingPrices()[0], p.paid);
     pressOn("btn_buy_0");
-    EXPECT_EQ(confirmationText().rfind("Are you sure you want to use " + std::to_string(p.paid) + " tokens to buy ", 0), 0u)
+    EXPECT_EQ(confirmationText().rfind("Are you sure you want to use " + std::to_string(p.paid) + " tokens to buy ", 0),
+              0u)
         << confirmationText();
     screen->destroy();
   }
@@ -166,7 +172,9 @@ TEST_F(Anniversary4thShopsTest, APurchaseReplacesTheSkillBeforeItAndMovesTheButt
   EXPECT_EQ(Character::account_tokens.get(), 10000);
   pressOn("btn_buy_1");
   confirm();
-  ASSERT_TRUE(answerCall({ { "status", 1 }, { "tokens_cost", 1500 }, { "oldSkillId", "skill_8" },
+  ASSERT_TRUE(answerCall({ { "status", 1 },
+                           { "tokens_cost", 1500 },
+                           { "oldSkillId", "skill_8" },
                            { "rewards", Value::array({ "skill_9" }) } }));
   EXPECT_EQ(Character::account_tokens.get(), 8500);
   EXPECT_EQ(Character::hasSkill("skill_8"), 0) << "the tier it replaces is removed";
@@ -179,8 +187,8 @@ TEST_F(Anniversary4thShopsTest, APurchaseReplacesTheSkillBeforeItAndMovesTheButt
   // A purchase without a skill to replace removes none.
   pressOn("btn_buy_2");
   confirm();
-  ASSERT_TRUE(answerCall({ { "status", 1 }, { "tokens_cost", 2000 }, { "oldSkillId", "" },
-                           { "rewards", Value::array({ "skill_10" }) } }));
+  ASSERT_TRUE(answerCall(
+      { { "status", 1 }, { "tokens_cost", 2000 }, { "oldSkillId", "" }, { "rewards", Value::array({ "skill_10" }) } }));
   EXPECT_GT(Character::hasSkill("skill_9"), 0);
   EXPECT_EQ(Character::account_tokens.get(), 6500);
 }
@@ -289,7 +297,8 @@ TEST_F(Anniversary4thShopsTest, ThePetPickerPagesSixAndOnlyPetsBelowTheCharacter
   pressOn("petSentoMc.btn_token_20");
   EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
             Value::array({ "startPetSento", Value::array({ 70401, "session-1", "btn_token_20", 9102 }) }));
-  ASSERT_TRUE(answerCall({ { "status", 1 }, { "data", sentoRecord(1, 0) }, { "extraData", { { "type", "btn_token_20" } } } }));
+  ASSERT_TRUE(
+      answerCall({ { "status", 1 }, { "data", sentoRecord(1, 0) }, { "extraData", { { "type", "btn_token_20" } } } }));
   EXPECT_EQ(Character::account_tokens.get(), 9980);
   // A failed list shows its text and an empty picker.
   pressOn("petSentoMc.changePet");
@@ -326,7 +335,8 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
   for (const Outcome& o : refusals) {
     pressOn("btn_buy");
     pressOn("popup.btn_confirm");
-    EXPECT_EQ(lastArgs("TailedBeasts.executeService"), Value::array({ "buyPack", Value::array({ 70401, "session-1", 0 }) }));
+    EXPECT_EQ(lastArgs("TailedBeasts.executeService"),
+              Value::array({ "buyPack", Value::array({ 70401, "session-1", 0 }) }));
     ASSERT_TRUE(answerCall({ { "status", o.status } }, "TailedBeasts.executeService"));
     EXPECT_FALSE(shownOn("popup"));
     const auto shown = notices();
@@ -345,9 +355,11 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
   EXPECT_TRUE(Character::isItemOwned("wpn_838")) << "the pack is added";
   EXPECT_EQ(lastArgs("TailedBeasts.executeService")[0], "getData") << "asked again";
   // The server's price and lock, and its balance.
-  ASSERT_TRUE(answerCall({ { "status", 1 }, { "package_status", status },
-                           { "packs", Value::array({ { { "price", 0 } }, { { "price", 4500 } }, { { "locked", true } } }) } },
-                         "TailedBeasts.executeService"));
+  ASSERT_TRUE(
+      answerCall({ { "status", 1 },
+                   { "package_status", status },
+                   { "packs", Value::array({ { { "price", 0 } }, { { "price", 4500 } }, { { "locked", true } } }) } },
+                 "TailedBeasts.executeService"));
   EXPECT_EQ(screen->priceOf(0), 6999) << "a price of 0 keeps the default";
   EXPECT_EQ(screen->priceOf(1), 4500);
   pressOn("btn_next");
@@ -360,7 +372,8 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
 
 TEST_F(Anniversary4thShopsTest, PagesEndAtTheirArrowsAndAPetMovieForAPageLeftIsDropped) {
   auto screen = openScreen<Anniversary4th_Pets>();
-  ASSERT_TRUE(answerCall({ { "status", 1 }, { "package_status", Value::array({ 0 }) } }, "TailedBeasts.executeService"));
+  ASSERT_TRUE(
+      answerCall({ { "status", 1 }, { "package_status", Value::array({ 0 }) } }, "TailedBeasts.executeService"));
   EXPECT_EQ(screen->composersMade(), 1);
   // Quick paging, each click before any movie came: every page asked for its movie, and only the page shown takes
   // one (the others, arriving after it moved on, would each add a picture).

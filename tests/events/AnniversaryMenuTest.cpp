@@ -17,7 +17,8 @@ namespace dw::test {
 namespace {
 
 Value block(const char* name, const char* gold, const char* xp, const Value& ids, const Value& rewards) {
-  return { { "id", ids }, { "name", name }, { "gold", gold }, { "xp", xp }, { "rewards", rewards }, { "background", "mission_1" } };
+  return { { "id", ids }, { "name", name },       { "gold", gold },
+           { "xp", xp },  { "rewards", rewards }, { "background", "mission_1" } };
 }
 
 Value anniversaryRecord() {
@@ -35,18 +36,20 @@ Value anniversaryRecord() {
                          { "quantity", i == 0 ? 5 : 1 } });
   Value tree = Value::array();
   for (int k = 0; k < 12; ++k) tree.push_back(k == 0 ? "wpn_2" : "material_" + std::to_string(k));
-  return { { "bosses",
-             { { "ene_9301", block("Candle Golem", "level * 100", "level * 50", Value::array({ "ene_9301" }),
-                                   Value::array({ "wpn_1", "skill_5", "material_1", "back_1", "hair_1_%s", "set_1_%s" })) },
-               { "ene_9302", block("Lantern Wraith", "level * 120 + 5", "level * 60", Value::array({ "ene_9302", "ene_9001" }),
-                                   Value::array({ "material_3", "skill_6" })) },
-               { "ene_525", block("Anniversary Titan", "level * 200", "level * 100", Value::array({ "ene_525" }),
-                                  Value::array({ "wpn_6" })) } } },
-           { "minigame", Value::array({ "material_2", "gold_1000", "set_1_%s" }) },
-           { "milestone_battle", milestones },
-           { "spending", spending },
-           { "wishing_tree", tree },
-           { "rewards_preview", { { "hair", Value::array({ "hair_1_%s" }) }, { "weapon", Value::array({ "wpn_1" }) } } } };
+  return {
+    { "bosses",
+      { { "ene_9301", block("Candle Golem", "level * 100", "level * 50", Value::array({ "ene_9301" }),
+                            Value::array({ "wpn_1", "skill_5", "material_1", "back_1", "hair_1_%s", "set_1_%s" })) },
+        { "ene_9302", block("Lantern Wraith", "level * 120 + 5", "level * 60", Value::array({ "ene_9302", "ene_9001" }),
+                            Value::array({ "material_3", "skill_6" })) },
+        { "ene_525", block("Anniversary Titan", "level * 200", "level * 100", Value::array({ "ene_525" }),
+                           Value::array({ "wpn_6" })) } } },
+    { "minigame", Value::array({ "material_2", "gold_1000", "set_1_%s" }) },
+    { "milestone_battle", milestones },
+    { "spending", spending },
+    { "wishing_tree", tree },
+    { "rewards_preview", { { "hair", Value::array({ "hair_1_%s" }) }, { "weapon", Value::array({ "wpn_1" }) } } }
+  };
 }
 Value anniversaryState(int energy, const std::string& enemy = "ene_9301") {
   return { { "status", 1 }, { "energy", energy }, { "enemy", enemy } };
@@ -134,7 +137,8 @@ TEST_F(AnniversaryMenuTest, TheBossDetailIsTheServersBossFromTheRecord) {
     EXPECT_EQ(text("bossDetailMc.tokenTxt"), "500");
     EXPECT_EQ(text("bossDetailMc.txt_refresh"), "50");
     EXPECT_EQ(shown("bossDetailMc.iconMc_", 5), c.icons);
-    for (int j : c.icons) EXPECT_FALSE(visible("bossDetailMc.iconMc_" + std::to_string(j) + ".btn_preview")) << "no preview here";
+    for (int j : c.icons)
+      EXPECT_FALSE(visible("bossDetailMc.iconMc_" + std::to_string(j) + ".btn_preview")) << "no preview here";
   }
   press("bossDetailMc.btn_close");
   EXPECT_TRUE(visible("menuMC"));
@@ -177,8 +181,8 @@ TEST_F(AnniversaryMenuTest, ARefreshTakesFiftyTokensAndShowsTheNewBossWithTheHea
 TEST_F(AnniversaryMenuTest, TheRefillGoesToTheEnergyOfWhatIsShown) {
   struct Case {
     const char* name;
-    bool cover;        // the quiz's cover is open at the refill
-    bool afterStart;   // the cover was closed by starting a quiz
+    bool cover;  // the quiz's cover is open at the refill
+    bool afterStart;  // the cover was closed by starting a quiz
     const char* call;
   };
   const Case cases[] = {
@@ -196,7 +200,8 @@ TEST_F(AnniversaryMenuTest, TheRefillGoesToTheEnergyOfWhatIsShown) {
       ASSERT_TRUE(answerPending("AnniversaryEvent2026.startMinigame", ok({ { "code", "q1" } })));
       EXPECT_FALSE(menu->isMinigameOpen());
     }
-    if (c.cover) press("minigameCoverMC.heartBtn");
+    if (c.cover)
+      press("minigameCoverMC.heartBtn");
     else {
       press("menuMC.btn_battle");
       press("bossDetailMc.energyMC.heartBtn");
@@ -208,7 +213,8 @@ TEST_F(AnniversaryMenuTest, TheRefillGoesToTheEnergyOfWhatIsShown) {
     EXPECT_EQ(text("bossDetailMc.tokenTxt"), "450");
     EXPECT_EQ(text("minigameCoverMC.tokenTxt"), "450");
     EXPECT_EQ(menu->battleState()->energy, c.cover ? 2 : 12);
-    const size_t hearts = c.cover ? shown("minigameCoverMC.heart_", 8).size() : shown("bossDetailMc.energyMC.heart_", 12).size();
+    const size_t hearts =
+        c.cover ? shown("minigameCoverMC.heart_", 8).size() : shown("bossDetailMc.energyMC.heart_", 12).size();
     EXPECT_EQ(hearts, c.cover ? 8u : 12u);
   }
   // A reply without its figure changes nothing.
@@ -233,8 +239,10 @@ TEST_F(AnniversaryMenuTest, EachBossStartsThroughItsOwnCallAndFlag) {
   };
   const Case cases[] = {
     { "the current boss", "ene_9301", "menuMC.btn_battle", "ene_9301", "AnniversaryEvent2026.startBattle", false },
-    { "the special boss", "ene_9301", "menuMC.btn_specialBattle", "ene_525", "AnniversaryEvent2026.startSpecialMission", true },
-    { "the special boss named current", "ene_525", "menuMC.btn_battle", "ene_525", "AnniversaryEvent2026.startSpecialMission", true },
+    { "the special boss", "ene_9301", "menuMC.btn_specialBattle", "ene_525", "AnniversaryEvent2026.startSpecialMission",
+      true },
+    { "the special boss named current", "ene_525", "menuMC.btn_battle", "ene_525",
+      "AnniversaryEvent2026.startSpecialMission", true },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,7 +311,8 @@ TEST_F(AnniversaryMenuTest, BattleMilestonesAreClaimableClaimedOrLockedAndAClaim
   press("milestoneMC.reward_2.btn_claim");
   EXPECT_EQ(lastArgs("AnniversaryEvent2026.claimBonusRewards"), Value::array({ 70401, "session-1", 2 }));
   const int before = Character::getMaterialAmount("material_3");
-  ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimBonusRewards", ok({ { "reward", Value::array({ "material_3" }) } })));
+  ASSERT_TRUE(
+      answerPending("AnniversaryEvent2026.claimBonusRewards", ok({ { "reward", Value::array({ "material_3" }) } })));
   EXPECT_EQ(Character::getMaterialAmount("material_3"), before + 1);
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(callsOf("AnniversaryEvent2026.getBonusRewards"), 2u) << "the milestones are fetched again";
@@ -321,7 +330,8 @@ TEST_F(AnniversaryMenuTest, TheQuizStartsFromItsCoverWithItsCode) {
   EXPECT_TRUE(menu->isMinigameOpen());
   EXPECT_TRUE(visible("menuMC")) << "the cover opens over the hub page";
   press("minigameCoverMC.btn_start");
-  ASSERT_TRUE(answerPending("AnniversaryEvent2026.startMinigame", Value { { "status", 2 }, { "result", "No energy." } }));
+  ASSERT_TRUE(
+      answerPending("AnniversaryEvent2026.startMinigame", Value { { "status", 2 }, { "result", "No energy." } }));
   EXPECT_EQ(toasts().back(), "No energy.");
   EXPECT_TRUE(menu->isMinigameOpen());
   press("minigameCoverMC.btn_start");
@@ -400,10 +410,10 @@ TEST_F(AnniversaryMenuTest, SpendingTiersFollowTheTokensSpentAndTheirClaims) {
     const char* amount;
   };
   const Tier tiers[] = {
-    { 0, "50", false, false, "x5" },     // reached
-    { 1, "100", false, true, "" },       // claimed
-    { 4, "500", false, false, "" },      // the requirement equals the tokens spent
-    { 5, "750", true, false, "" },       // not reached
+    { 0, "50", false, false, "x5" },  // reached
+    { 1, "100", false, true, "" },  // claimed
+    { 4, "500", false, false, "" },  // the requirement equals the tokens spent
+    { 5, "750", true, false, "" },  // not reached
     { 12, "10000", true, false, "" },
   };
   for (const Tier& t : tiers) {
@@ -421,12 +431,14 @@ TEST_F(AnniversaryMenuTest, SpendingTiersFollowTheTokensSpentAndTheirClaims) {
   EXPECT_EQ(callsOf("AnniversaryEvent2026.claimSpendingRewards"), 0u);
   press("spendingMC.IconMc_4.claimBtn");
   EXPECT_EQ(lastArgs("AnniversaryEvent2026.claimSpendingRewards"), Value::array({ 70401, "session-1", 500 }));
-  ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimSpendingRewards", Value { { "status", 2 }, { "result", "Later." } }));
+  ASSERT_TRUE(
+      answerPending("AnniversaryEvent2026.claimSpendingRewards", Value { { "status", 2 }, { "result", "Later." } }));
   EXPECT_FALSE(visible("spendingMC.IconMc_4.IconMc.tickMC")) << "a refused claim leaves the tier as it was";
   press("spendingMC.IconMc_0.claimBtn");
   const int before = Character::getMaterialAmount("material_1");
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimSpendingRewards", Value { { "status", 1 } }));
-  EXPECT_EQ(Character::getMaterialAmount("material_1"), before + 5) << "the tier's own reward, its quantity after a colon";
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), before + 5)
+      << "the tier's own reward, its quantity after a colon";
   EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(visible("spendingMC.IconMc_0.IconMc.tickMC"));
   EXPECT_FALSE(visible("spendingMC.IconMc_0.IconMc.lockMC"));

@@ -28,8 +28,10 @@ TEST(AnniversaryQuizRows, TwoCardsOfferTheTargetItsReverseAndADecoy) {
     int targets = 0, reverses = 0, decoys = 0;
     for (const auto& option : q.options) {
       ASSERT_EQ(option.size(), 2u);
-      if (option == q.target) ++targets;
-      else if (option == reverse) ++reverses;
+      if (option == q.target)
+        ++targets;
+      else if (option == reverse)
+        ++reverses;
       else {
         // One face of the target and one it lacks.
         const int shared = static_cast<int>(std::count(q.target.begin(), q.target.end(), option[0]) +
@@ -83,7 +85,8 @@ TEST(AnniversaryQuizRows, ASeedReplaysTheQuizAndTheRowsFillTheirSlots) {
   EXPECT_TRUE(differs);
 
   const std::pair<int, std::vector<int>> slots[] = {
-    { 2, { 1, 2 } }, { 3, { 1, 2, 3 } }, { 4, { 0, 1, 2, 3 } }, { 5, { 0, 1, 2, 3, 4 } } };
+    { 2, { 1, 2 } }, { 3, { 1, 2, 3 } }, { 4, { 0, 1, 2, 3 } }, { 5, { 0, 1, 2, 3, 4 } }
+  };
   for (const auto& [cards, filled] : slots) EXPECT_EQ(quiz::slotsFor(cards), filled) << cards;
   const int perQuestion[] = { 2, 2, 3, 3, 4, 4, 5, 5, 5, 5 };
   for (int q = 0; q < quiz::QUESTIONS; ++q) EXPECT_EQ(quiz::cardsOf(q), perQuestion[q]) << q;
@@ -194,7 +197,8 @@ TEST_F(AnniversaryMinigameTest, AnUnansweredQuestionCountsWrongAndTheFourthWrong
   EXPECT_EQ(args[2], "lose");
   EXPECT_EQ(args[3], quiz::resultHash("70401", "session-1", "lose", "quiz-7"));
   EXPECT_TRUE(overlayUp());
-  ASSERT_TRUE(answerPending(std::string(AnniversaryMinigame::FINISH), Value { { "status", 1 }, { "rewards", Value::array() } }));
+  ASSERT_TRUE(answerPending(std::string(AnniversaryMinigame::FINISH),
+                            Value { { "status", 1 }, { "rewards", Value::array() } }));
   EXPECT_TRUE(game->destroyed());
   EXPECT_FALSE(rewardPopup()) << "no prize, no popup";
   EXPECT_FALSE(shell->keptScreen("Panels.Village")->visible()) << "placed again, still hidden while the hub is open";
@@ -206,8 +210,10 @@ TEST_F(AnniversaryMinigameTest, TenQuestionsWithThreeWrongAnswersWin) {
   for (int q = 0; q < quiz::QUESTIONS; ++q) {
     SCOPED_TRACE(q);
     ASSERT_EQ(game->question(), q);
-    if (q == 2 || q == 5 || q == 9) answerWrong();
-    else answerRight();
+    if (q == 2 || q == 5 || q == 9)
+      answerWrong();
+    else
+      answerRight();
     pause();
   }
   EXPECT_EQ(game->wrongs(), 3);
@@ -229,12 +235,15 @@ TEST_F(AnniversaryMinigameTest, TenQuestionsWithThreeWrongAnswersWin) {
 TEST_F(AnniversaryMinigameTest, AFourthWrongAnswerOnTheLastQuestionLoses) {
   begin();
   for (int q = 0; q < quiz::QUESTIONS; ++q) {
-    if (q == 1 || q == 4 || q == 6 || q == 9) answerWrong();
-    else answerRight();
+    if (q == 1 || q == 4 || q == 6 || q == 9)
+      answerWrong();
+    else
+      answerRight();
     pause();
   }
   EXPECT_EQ(lastArgs(std::string(AnniversaryMinigame::FINISH))[2], "lose");
-  ASSERT_TRUE(answerPending(std::string(AnniversaryMinigame::FINISH), Value { { "status", 2 }, { "result", "Too late." } }));
+  ASSERT_TRUE(
+      answerPending(std::string(AnniversaryMinigame::FINISH), Value { { "status", 2 }, { "result", "Too late." } }));
   EXPECT_EQ(toasts().back(), "Too late.");
   EXPECT_TRUE(game->destroyed()) << "a refused finish closes the quiz all the same";
 }

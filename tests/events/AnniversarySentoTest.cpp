@@ -48,7 +48,8 @@ class AnniversarySentoTest : public EventScreenFixture {
 
 TEST_F(AnniversarySentoTest, TheBonusCountsDownInTenSecondSteps) {
   const std::pair<int64_t, const char*> texts[] = {
-    { 0, "0:0:0" }, { 125, "0:0:2" }, { 115, "0:0:1" }, { 3600, "0:1:0" }, { 90061, "1:1:1" } };
+    { 0, "0:0:0" }, { 125, "0:0:2" }, { 115, "0:0:1" }, { 3600, "0:1:0" }, { 90061, "1:1:1" }
+  };
   for (const auto& [seconds, shown] : texts) EXPECT_EQ(AnniversarySento::timeText(seconds), shown) << seconds;
 
   build({ { "status", 1 }, { "ninja", 1 }, { "pet", 0 }, { "timestamp", 125 } });
@@ -82,7 +83,7 @@ TEST_F(AnniversarySentoTest, ANinjaClaimRestartsTheCountdownFromTheServersFigure
     const char* message;
   };
   const Case refused[] = {
-    { { { "status", 0 }, { "error", 123 } }, 1, nullptr },         // the error screen
+    { { { "status", 0 }, { "error", 123 } }, 1, nullptr },  // the error screen
     { { { "status", 2 }, { "result", "Come back tomorrow." } }, 0, "Come back tomorrow." },
   };
   for (const Case& c : refused) {
@@ -91,9 +92,7 @@ TEST_F(AnniversarySentoTest, ANinjaClaimRestartsTheCountdownFromTheServersFigure
     press("popupRewardList.panel.combine_btn_mc");
     ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimNinjaSento", c.reply));
     EXPECT_EQ(errorScreens() - before, c.errors);
-    if (c.message) {
-      EXPECT_EQ(toasts().back(), c.message);
-    }
+    if (c.message) { EXPECT_EQ(toasts().back(), c.message); }
     EXPECT_TRUE(visible("popupRewardList.panel.combine_btn_mc"));
     EXPECT_EQ(Character::account_tokens.get(), 500) << "the screen deducts nothing";
   }

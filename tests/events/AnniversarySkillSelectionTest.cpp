@@ -6,8 +6,8 @@
 
 #include "Managers/Tolvenhart.h"
 #include "events/AnniversarySkillSelection.h"
-#include "support/SkillScreensFixture.h"
 #include "platform/display/TextField.h"
+#include "support/SkillScreensFixture.h"
 
 namespace dw::test {
 namespace {
@@ -59,7 +59,9 @@ class TrialSkillsTest : public SkillScreensTest {
     return s.part("panelMC." + name);
   }
   void clickPart(const Picker& s, const std::string& name) { click(panelPart(s, name)); }
-  bool settled(const Picker& s) { return until([&] { return !s.isLoading(); }); }
+  bool settled(const Picker& s) {
+    return until([&] { return !s.isLoading(); });
+  }
   std::string serverSet() {
     Value data = call("SystemLogin.getCharacterData", Value::array({ 70001, Character::sessionkey }));
     return platform::toString(data["character_sets"]["skills"]);
@@ -80,8 +82,11 @@ TEST_F(TrialSkillsTest, EachTabPairListsItsTrialSkillsFiveAPage) {
     std::vector<std::string> firstPage;
   } cases[] = {
     // skill_41's type and category are texts: they match by value.
-    { "btn_buff", "btn_offense", { "skill_40", "skill_41", "skill_43", "skill_46", "skill_47", "skill_48", "skill_49" },
-      "1/2", { "skill_40", "skill_41", "skill_43", "skill_46", "skill_47" } },
+    { "btn_buff",
+      "btn_offense",
+      { "skill_40", "skill_41", "skill_43", "skill_46", "skill_47", "skill_48", "skill_49" },
+      "1/2",
+      { "skill_40", "skill_41", "skill_43", "skill_46", "skill_47" } },
     { "btn_buff", "btn_defense", { "skill_50", "skill_51" }, "1/1", { "skill_50", "skill_51" } },
     // skill_4004 has no movie on the content host: its cell stays hidden.
     { "btn_debuff", "btn_offense", { "skill_52", "skill_4004", "skill_54" }, "1/1", { "skill_52", "skill_54" } },
@@ -160,8 +165,8 @@ TEST_F(TrialSkillsTest, EightSlotsFillSwitchAndEmptyAndAMissingMovieLeavesOnlyIt
   // Removing slot 2 moves the later ones up; Reset goes back to the character-select set.
   ASSERT_TRUE(until([&] { return s->slotSkill(3) == "skill_1"; }));
   click(childOf(s->slot(2), "btn_close_slot"));
-  EXPECT_EQ(s->equippedSkill(), (std::vector<std::string> { "skill_40", "skill_4004", "skill_1", "skill_41",
-                                                           "skill_43", "skill_46", "skill_47" }));
+  EXPECT_EQ(s->equippedSkill(), (std::vector<std::string> { "skill_40", "skill_4004", "skill_1", "skill_41", "skill_43",
+                                                            "skill_46", "skill_47" }));
   ASSERT_TRUE(settled(*s));
   clickPart(*s, "btn_clear");
   EXPECT_EQ(textOf(panelPart(*s, "btn_clear"), "txt"), "Reset");
@@ -241,7 +246,8 @@ TEST_F(TrialSkillsTest, LateIconsStayOutOfTheirReplacedCellsAndClosingKeepsOther
   settle(500);
   EXPECT_EQ(shownCells(*s), std::vector<std::string> { "skill_48" });
   for (int c = 0; c < Picker::CELLS; ++c) {
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childOf(childOf(s->cell(c), "iconMC"), "iconHolder"));
+    auto holder =
+        std::dynamic_pointer_cast<DisplayObjectContainer>(childOf(childOf(s->cell(c), "iconMC"), "iconHolder"));
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->numChildren(), c == 0 ? 1 : 0) << "cell " << c;
   }

@@ -8,9 +8,9 @@
 #include <deque>
 
 #include "EventScreenFixture.h"
+#include "Managers/REVAD.h"
 #include "Storage/Character.h"
 #include "events/CatchingLantern.h"
-#include "Managers/REVAD.h"
 #include "platform/display/TextField.h"
 
 namespace dw::test {
@@ -25,8 +25,8 @@ TEST(CatchingLanternRules, TheCatchBandOfTheBasketOrigin) {
     bool caught;
   };
   const Case cases[] = {
-    { 0, 0, true },      { -110, 0, false }, { 110, 0, false },  { -109.5, 0, true }, { 109.5, 0, true },
-    { 0, -42, true },    { 0, 120, true },   { 0, -42.5, false }, { 0, 120.5, false }, { 60, 100, true },
+    { 0, 0, true },   { -110, 0, false }, { 110, 0, false },   { -109.5, 0, true }, { 109.5, 0, true },
+    { 0, -42, true }, { 0, 120, true },   { 0, -42.5, false }, { 0, 120.5, false }, { 60, 100, true },
   };
   for (const Case& c : cases)
     EXPECT_EQ(Game::catches(500, 900, 500 + c.dx, 900 + c.dy), c.caught) << c.dx << ", " << c.dy;
@@ -37,9 +37,10 @@ TEST(CatchingLanternRules, TheDifficultyByLanternsCaught) {
     int n;
     double delay, fall, yokai;
   };
-  const Case cases[] = { { 0, 1.2, 3.4, 0 },     { 7, 1.2, 3.4, 0 },     { 8, 1.2, 3.4, 0.18 },  { 9, 1.2, 3.4, 0.18 },
-                         { 10, 0.95, 2.9, 0.18 }, { 24, 0.95, 2.9, 0.18 }, { 25, 0.7, 2.4, 0.28 }, { 44, 0.7, 2.4, 0.28 },
-                         { 45, 0.6, 2.2, 0.35 },  { 69, 0.6, 2.2, 0.35 },  { 70, 0.6, 2, 0.35 },   { 99, 0.6, 2, 0.35 },
+  const Case cases[] = { { 0, 1.2, 3.4, 0 },      { 7, 1.2, 3.4, 0 },      { 8, 1.2, 3.4, 0.18 },
+                         { 9, 1.2, 3.4, 0.18 },   { 10, 0.95, 2.9, 0.18 }, { 24, 0.95, 2.9, 0.18 },
+                         { 25, 0.7, 2.4, 0.28 },  { 44, 0.7, 2.4, 0.28 },  { 45, 0.6, 2.2, 0.35 },
+                         { 69, 0.6, 2.2, 0.35 },  { 70, 0.6, 2, 0.35 },    { 99, 0.6, 2, 0.35 },
                          { 100, 0.5, 1.5, 0.35 }, { 5000, 0.5, 1.5, 0.35 } };
   for (const Case& c : cases) {
     const auto d = Game::difficulty(c.n);
@@ -73,7 +74,8 @@ TEST(CatchingLanternRules, ACategoryAndAYokaiKindAreTheFirstTestThatHoldsEachWit
     std::vector<double> draws;
     std::string_view kind;
   };
-  for (const Kind& k : { Kind { { 0.14 }, "instakill" }, Kind { { 0.15, 0.49 }, "normal" }, Kind { { 0.9, 0.5 }, "venom" } }) {
+  for (const Kind& k :
+       { Kind { { 0.14 }, "instakill" }, Kind { { 0.15, 0.49 }, "normal" }, Kind { { 0.9, 0.5 }, "venom" } }) {
     size_t used = 0;
     EXPECT_EQ(Game::yokaiKind([&] { return k.draws.at(used++); }), k.kind);
     EXPECT_EQ(used, k.draws.size());
@@ -87,7 +89,7 @@ TEST(CatchingLanternRules, TheDragTheBasketFramesTheCountdownAndTheDigestText) {
   const std::pair<int64_t, int> frames[] = { { 0, 1 }, { 199, 1 }, { 200, 2 }, { 499, 2 }, { 500, 3 }, { 9000, 3 } };
   for (const auto& [score, frame] : frames) EXPECT_EQ(Game::basketFrame(score), frame) << score;
   const std::pair<int64_t, std::string> countdowns[] = { { 10000, "10s" }, { 9001, "10s" }, { 9000, "9s" },
-                                                         { 1, "1s" },      { 0, "0s" },      { -500, "0s" } };
+                                                         { 1, "1s" },      { 0, "0s" },     { -500, "0s" } };
   for (const auto& [ms, text] : countdowns) EXPECT_EQ(Game::countdownText(ms), text) << ms;
   EXPECT_EQ(Game::digestText("123", 450, 37, 12, "abc"), "123_450_37_12_abc");
 }
@@ -111,12 +113,18 @@ class CatchingLanternTest : public MinigameFixture {
     return game;
   }
   // The draws of one spawn, in the order the game takes them; x 0.5 puts it over the basket (960), 0.99 far right.
-  void lantern(bool golden = false, double x = 0.5) { draws.insert(draws.end(), { 0.99, 0.99, golden ? 0.0 : 0.99, 0.0, x }); }
-  void buff(bool doublePoints, double x = 0.5) { draws.insert(draws.end(), { 0.99, 0.0, doublePoints ? 0.0 : 0.99, x }); }
+  void lantern(bool golden = false, double x = 0.5) {
+    draws.insert(draws.end(), { 0.99, 0.99, golden ? 0.0 : 0.99, 0.0, x });
+  }
+  void buff(bool doublePoints, double x = 0.5) {
+    draws.insert(draws.end(), { 0.99, 0.0, doublePoints ? 0.0 : 0.99, x });
+  }
   void yokai(std::string_view kind, double x = 0.5) {
     draws.push_back(0.0);
-    if (kind == "instakill") draws.push_back(0.0);
-    else draws.insert(draws.end(), { 0.5, kind == "normal" ? 0.0 : 0.9 });
+    if (kind == "instakill")
+      draws.push_back(0.0);
+    else
+      draws.insert(draws.end(), { 0.5, kind == "normal" ? 0.0 : 0.9 });
     draws.push_back(x);
   }
   // Eight lanterns caught, then two buffs that fall far away, so that the eleventh spawn (at 13.2 s) may be a yokai.
@@ -130,7 +138,8 @@ class CatchingLanternTest : public MinigameFixture {
   void until(int64_t ms) { step(static_cast<int>(started + ms - runtime.now())); }
   std::vector<std::string> floating(const std::shared_ptr<Game>& game) const {
     std::vector<std::string> out;
-    auto fx = std::dynamic_pointer_cast<DisplayObjectContainer>(game->art()->getChildAt(game->art()->numChildren() - 2));
+    auto fx =
+        std::dynamic_pointer_cast<DisplayObjectContainer>(game->art()->getChildAt(game->art()->numChildren() - 2));
     for (int i = 0; fx && i < fx->numChildren(); ++i)
       if (auto t = std::dynamic_pointer_cast<TextField>(fx->getChildAt(i))) out.push_back(t->text());
     return out;
@@ -189,7 +198,8 @@ TEST_F(CatchingLanternTest, ANormalYokaiFloorsTheScoreAtZeroAndStillShowsMinusTw
     EXPECT_EQ(game->score(), expected[i]) << "yokai " << i + 1;
     EXPECT_EQ(game->combo(), 0);
   }
-  EXPECT_EQ(floating(game), std::vector<std::string> { "-20" }) << "the last yokai's text, though nothing was left to lose";
+  EXPECT_EQ(floating(game), std::vector<std::string> { "-20" })
+      << "the last yokai's text, though nothing was left to lose";
   EXPECT_EQ(game->bestCombo(), 8);
 }
 
@@ -206,7 +216,8 @@ TEST_F(CatchingLanternTest, AVenomCostsFourLossesAtTwoFourSixAndEightSeconds) {
   const auto texts = floating(game);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "VENOM!"), texts.end());
   ASSERT_TRUE(game->buffIcons()[2]);
-  EXPECT_DOUBLE_EQ(game->buffIcons()[2]->x(), gamePart(game, "heartMC")->x()) << "alone, the venom takes the first place";
+  EXPECT_DOUBLE_EQ(game->buffIcons()[2]->x(), gamePart(game, "heartMC")->x())
+      << "alone, the venom takes the first place";
   // Each loss is 20 (the fallback draw); none before its tick.
   const int64_t scores[] = { 80, 60, 40, 20, 0 };
   for (int tick = 0; tick < 4; ++tick) {
@@ -226,12 +237,12 @@ TEST_F(CatchingLanternTest, AVenomCostsFourLossesAtTwoFourSixAndEightSeconds) {
 TEST_F(CatchingLanternTest, ASecondVenomExtendsTheLossesInTheFirstOnesRhythm) {
   auto game = start();
   eightLanterns();
-  yokai("venom");           // spawn 11, 13.2 s: caught about 15.9 s
-  buff(true, 0.99);         // spawns 12 to 14 fall far away
+  yokai("venom");  // spawn 11, 13.2 s: caught about 15.9 s
+  buff(true, 0.99);  // spawns 12 to 14 fall far away
   buff(true, 0.99);
   buff(true, 0.99);
-  draws.push_back(0.0);     // the first tick's loss, before spawn 15
-  yokai("venom");           // spawn 15, 18.0 s: caught about 20.7 s, 4.8 s after the first
+  draws.push_back(0.0);  // the first tick's loss, before spawn 15
+  yokai("venom");  // spawn 15, 18.0 s: caught about 20.7 s, 4.8 s after the first
   until(15900);
   ASSERT_GT(game->venomUntil(), 0);
   const int64_t first = game->venomUntil() - Game::VENOM_DURATION_MS;
@@ -259,9 +270,9 @@ TEST_F(CatchingLanternTest, ASecondVenomExtendsTheLossesInTheFirstOnesRhythm) {
 
 TEST_F(CatchingLanternTest, ABuffCaughtAgainRestartsItsTenSeconds) {
   auto game = start();
-  buff(true);        // spawn 1: caught about 3.9 s
+  buff(true);  // spawn 1: caught about 3.9 s
   buff(true, 0.99);  // spawn 2 falls far away
-  buff(true);        // spawn 3: caught about 6.3 s
+  buff(true);  // spawn 3: caught about 6.3 s
   until(3950);
   const int64_t first = game->doubleUntil();
   until(6350);
@@ -338,7 +349,8 @@ TEST_F(CatchingLanternTest, TheResultPanelShowsTheFiguresAndFourOfSixRewardsAndA
   until(9500);
   ASSERT_TRUE(pending(std::string(Game::FINISH)));
   EXPECT_FALSE(gamePart(game, "resultMC")->visible());
-  const Value rewards = Value::array({ "material_1", "material_2", "material_3", "material_4", "material_5", "gold_100" });
+  const Value rewards =
+      Value::array({ "material_1", "material_2", "material_3", "material_4", "material_5", "gold_100" });
   ASSERT_TRUE(answerPending(std::string(Game::FINISH), { { "status", 1 }, { "rewards", rewards } }));
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(gamePart(game, "resultMC")->visible());
@@ -408,7 +420,8 @@ TEST_F(CatchingLanternTest, AFinishReplyAfterEscapeTakesTheOverlayDownAndAddsThe
   shell->stage()->dispatchEvent(escape);
   ASSERT_TRUE(game->destroyed());
   EXPECT_TRUE(overlayUp()) << "the call is still under way";
-  ASSERT_TRUE(answerPending(std::string(Game::FINISH), { { "status", 1 }, { "rewards", Value::array({ "material_7" }) } }));
+  ASSERT_TRUE(
+      answerPending(std::string(Game::FINISH), { { "status", 1 }, { "rewards", Value::array({ "material_7" }) } }));
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(Character::getMaterialAmount("material_7"), 1);
   EXPECT_EQ(game->art()->numChildren(), 0) << "the released art stays empty";

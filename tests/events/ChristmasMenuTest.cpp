@@ -79,7 +79,9 @@ class ChristmasMenuTest : public EventScreenFixture {
     press("menuMC.btn_minigame");
     ASSERT_TRUE(answerPending(xmas("getMinigameData"), { { "status", 1 }, { "energy", energy } }));
   }
-  bool villageShown() { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
+  bool villageShown() {
+    return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible();
+  }
 
   std::shared_ptr<ChristmasMenu> menu;
 };
@@ -89,7 +91,8 @@ TEST_F(ChristmasMenuTest, TheHubOpensOnTheStateWithEveryOverlayHidden) {
   EXPECT_TRUE(menu->missingParts().empty());
   EXPECT_EQ(lastArgs(xmas("getBattleData")), Value::array({ 70401, "session-1" }));
   EXPECT_TRUE(visible("menuMC"));
-  for (const char* overlay : { "milestoneMC", "rewardListMC", "bossDetailMc", "previewMC", "newYearMC", "minigameCoverMC" })
+  for (const char* overlay :
+       { "milestoneMC", "rewardListMC", "bossDetailMc", "previewMC", "newYearMC", "minigameCoverMC" })
     EXPECT_FALSE(visible(overlay)) << overlay;
   EXPECT_FALSE(villageShown());
   press("menuMC.btn_close");
@@ -130,7 +133,8 @@ TEST_F(ChristmasMenuTest, TheBossDetailShowsTenHeartsAtMostAndTheBossFigures) {
   EXPECT_EQ(text("bossDetailMc.content.tokenTxt"), "500");
   EXPECT_EQ(shown("bossDetailMc.content.iconMc_", 5), (std::vector<int> { 0, 1, 2 }));
   for (int j = 0; j < 3; ++j)
-    EXPECT_FALSE(visible("bossDetailMc.content.iconMc_" + std::to_string(j) + ".btn_preview")) << "no preview on a drop";
+    EXPECT_FALSE(visible("bossDetailMc.content.iconMc_" + std::to_string(j) + ".btn_preview"))
+        << "no preview on a drop";
 }
 
 TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
@@ -228,8 +232,9 @@ TEST_F(ChristmasMenuTest, AMinigameStartedFinishedAndHandedBackRedrawsTheCoverHe
   EXPECT_FALSE(menu->art()->visible()) << "the menu hides under the game";
   EXPECT_EQ(game->parent(), shell->loader().get());
   step(61 * 1000);
-  ASSERT_TRUE(answerPending(std::string(PetFrenzy::FINISH),
-                            { { "status", 1 }, { "current_energy", 3 }, { "rewards", Value::array({ "material_1:3" }) } }));
+  ASSERT_TRUE(
+      answerPending(std::string(PetFrenzy::FINISH),
+                    { { "status", 1 }, { "current_energy", 3 }, { "rewards", Value::array({ "material_1:3" }) } }));
   EXPECT_EQ(menu->minigameResponse["energy"], 3);
   feedback_test::click(*game->art()->getChildByPath("panelMC.winPopupMC.btn_claim"));
   step(60);

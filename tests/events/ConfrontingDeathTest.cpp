@@ -8,11 +8,11 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
-#include "components/SkillPreviewPane.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "components/SkillPreviewPane.h"
 #include "events/ConfrontingDeathDialogue.h"
 #include "events/ConfrontingDeathMenu.h"
 

@@ -3,8 +3,8 @@
 // calls, the refill, the signed start, the gacha button and a refused opening.
 #include <gtest/gtest.h>
 
-#include "EventScreenFixture.h"
 #include "Combat/BattleManager.h"
+#include "EventScreenFixture.h"
 #include "Storage/GameData.h"
 #include "events/EasterMenu.h"
 #include "events/EventMenu.h"
@@ -20,7 +20,8 @@ Value easterTestRecord() {
   Value bosses = Value::array();
   for (int i = 0; i < 6; ++i) {
     Value rewards = Value::array();
-    for (int k = 0; k < (i == 1 ? 7 : i == 2 ? 0 : 2); ++k) rewards.push_back(k == 0 ? "skill_11" : "material_" + std::to_string(k));
+    for (int k = 0; k < (i == 1 ? 7 : i == 2 ? 0 : 2); ++k)
+      rewards.push_back(k == 0 ? "skill_11" : "material_" + std::to_string(k));
     bosses.push_back({ { "id", Value::array({ "ene_926" + std::to_string(i + 1) }) },
                        { "name", "Boss " + std::to_string(i) },
                        { "gold", "level * 60" },
@@ -29,7 +30,8 @@ Value easterTestRecord() {
   }
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
   return { { "bosses", bosses },
            { "milestone_battle", milestones },
            { "paket",
@@ -60,7 +62,8 @@ class EasterMenuTest : public EventScreenFixture {
     ASSERT_TRUE(answerPending(easterCall("getData"), reply));
   }
   void escape() {
-    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), EscapeKeyManager::ESCAPE);
+    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN),
+                                         EscapeKeyManager::ESCAPE);
     shell->stage()->dispatchEvent(key);
     step(20);
   }
@@ -79,10 +82,8 @@ TEST_F(EasterMenuTest, TheEggsClaimOnlyWhenTheFirstFourClicksAreTheFourInTheirOr
     size_t claims;
     std::vector<int> kept;
   } cases[] = {
-    { { 0, 1, 2, 3 }, 1, { 1, 2, 3, 4 } },
-    { { 1, 0, 1, 2, 3 }, 0, { 2, 1, 2, 3 } },
-    { { 0, 0, 1, 2 }, 0, { 1, 1, 2, 3 } },
-    { { 0, 0, 1, 2, 3 }, 0, { 1, 1, 2, 3 } },
+    { { 0, 1, 2, 3 }, 1, { 1, 2, 3, 4 } }, { { 1, 0, 1, 2, 3 }, 0, { 2, 1, 2, 3 } },
+    { { 0, 0, 1, 2 }, 0, { 1, 1, 2, 3 } }, { { 0, 0, 1, 2, 3 }, 0, { 1, 1, 2, 3 } },
     { { 0, 1, 2 }, 0, { 1, 2, 3 } },
   };
   for (const Case& c : cases) {
@@ -97,9 +98,11 @@ TEST_F(EasterMenuTest, TheEggsClaimOnlyWhenTheFirstFourClicksAreTheFourInTheirOr
     EXPECT_EQ(callsOf(easterCall("claimEggReward")) - before, c.claims);
     EXPECT_EQ(menu->eggs(), c.kept);
     if (c.claims) {
-      EXPECT_EQ(lastArgs(easterCall("claimEggReward")), Value::array({ 70401, "session-1", Value::array({ 1, 2, 3, 4 }) }));
+      EXPECT_EQ(lastArgs(easterCall("claimEggReward")),
+                Value::array({ 70401, "session-1", Value::array({ 1, 2, 3, 4 }) }));
       EXPECT_TRUE(overlayUp());
-      ASSERT_TRUE(answerPending(easterCall("claimEggReward"), { { "status", 1 }, { "rewards", Value::array({ "material_9:2" }) } }));
+      ASSERT_TRUE(answerPending(easterCall("claimEggReward"),
+                                { { "status", 1 }, { "rewards", Value::array({ "material_9:2" }) } }));
       EXPECT_FALSE(overlayUp());
       EXPECT_EQ(Character::getMaterialAmount("material_9"), 2);
       EXPECT_TRUE(rewardPopup());
@@ -113,7 +116,8 @@ TEST_F(EasterMenuTest, TheEggsClaimOnlyWhenTheFirstFourClicksAreTheFourInTheirOr
   // After a claim every egg claims again with the same list; a refusal says so and changes nothing.
   press("menuMC.eggs.egg_2");
   EXPECT_EQ(lastArgs(easterCall("claimEggReward"))[2], Value::array({ 1, 2, 3, 4 }));
-  ASSERT_TRUE(answerPending(easterCall("claimEggReward"), { { "status", 2 }, { "result", "You have already found the eggs." } }));
+  ASSERT_TRUE(answerPending(easterCall("claimEggReward"),
+                            { { "status", 2 }, { "result", "You have already found the eggs." } }));
   EXPECT_EQ(toasts().back(), "You have already found the eggs.");
   EXPECT_EQ(menu->eggs(), (std::vector<int> { 1, 2, 3, 4 }));
 }
@@ -125,26 +129,38 @@ TEST_F(EasterMenuTest, EscapeClosesTheTopmostOpenThingAndAConfirmationFirst) {
     std::vector<std::string> open;
     std::vector<std::string> closes;
   } cases[] = {
-    { "package confirmation", { "menuMC.btn_package", "packageMC.priceMC.btn_buy_0" }, { "confirmation", "packageMC", "" } },
-    { "skill preview over the battle panel", { "menuMC.btn_battle", "battleMC.iconMc_0.btn_preview" },
+    { "package confirmation",
+      { "menuMC.btn_package", "packageMC.priceMC.btn_buy_0" },
+      { "confirmation", "packageMC", "" } },
+    { "skill preview over the battle panel",
+      { "menuMC.btn_battle", "battleMC.iconMc_0.btn_preview" },
       { "previewMC", "battleMC", "" } },
     { "reward list over the menu", { "menuMC.btn_rewardList" }, { "rewardListMC", "" } },
-    { "refill confirmation over the battle panel", { "menuMC.btn_battle", "battleMC.heartBtn" }, { "confirmation", "battleMC", "" } },
+    { "refill confirmation over the battle panel",
+      { "menuMC.btn_battle", "battleMC.heartBtn" },
+      { "confirmation", "battleMC", "" } },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     build();
     for (const std::string& press_ : c.open) {
       press(press_);
-      if (press_ == "menuMC.btn_package") { ASSERT_TRUE(answerPending(easterCall("getPackageData"), { { "status", 1 } })); }
+      if (press_ == "menuMC.btn_package") {
+        ASSERT_TRUE(answerPending(easterCall("getPackageData"), { { "status", 1 } }));
+      }
     }
     for (const std::string& closes : c.closes) {
       SCOPED_TRACE(closes);
-      if (closes == "confirmation") { ASSERT_TRUE(confirmationShown()); }
-      else if (!closes.empty()) { ASSERT_TRUE(visible(closes)); }
+      if (closes == "confirmation") {
+        ASSERT_TRUE(confirmationShown());
+      } else if (!closes.empty()) {
+        ASSERT_TRUE(visible(closes));
+      }
       escape();
-      if (closes == "confirmation") EXPECT_FALSE(confirmationShown());
-      else if (closes.empty()) EXPECT_TRUE(menu->destroyed());
+      if (closes == "confirmation")
+        EXPECT_FALSE(confirmationShown());
+      else if (closes.empty())
+        EXPECT_TRUE(menu->destroyed());
       else {
         EXPECT_FALSE(visible(closes));
         EXPECT_FALSE(menu->destroyed());
@@ -175,7 +191,8 @@ TEST_F(EasterMenuTest, AConfirmationClosedByItsButtonLeavesNoEscapeEntry) {
   EXPECT_EQ(confirmationText(), "Are you sure to refill full energy for 50 tokens?");
   confirm();
   EXPECT_EQ(menu->escapeKeys()->listenerCount(), entries);
-  ASSERT_TRUE(answerPending(easterCall("refillEnergy"), { { "status", 1 }, { "energy", 10 }, { "account_tokens", 9999 } }));
+  ASSERT_TRUE(
+      answerPending(easterCall("refillEnergy"), { { "status", 1 }, { "energy", 10 }, { "account_tokens", 9999 } }));
   EXPECT_EQ(Character::account_tokens.get(), 450);
   EXPECT_EQ(shown("battleMC.heart_", 10).size(), 10u);
 }
@@ -228,7 +245,8 @@ TEST_F(EasterMenuTest, TheTrackUsesItsOwnCallsAndTheGachaButtonOpensTheEventsGac
   press("menuMC.btn_milestone");
   EXPECT_EQ(lastArgs(easterCall("getMilestones")), Value::array({ 70401, "session-1" }));
   Value flags = Value::array({ false, false, false, false, false, false, false, false });
-  ASSERT_TRUE(answerPending(easterCall("getMilestones"), { { "status", 1 }, { "milestone", 3 }, { "rewards", flags } }));
+  ASSERT_TRUE(
+      answerPending(easterCall("getMilestones"), { { "status", 1 }, { "milestone", 3 }, { "rewards", flags } }));
   EXPECT_EQ(text("milestoneMC.txt_draws"), "Total Battles: 3");
   press("milestoneMC.reward_2.btn_claim");
   EXPECT_EQ(lastArgs(easterCall("claimMilestone")), Value::array({ 70401, "session-1", 2 }));

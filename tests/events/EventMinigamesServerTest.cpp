@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "EventServerFixture.h"
+#include "events/CatchingLantern.h"
 #include "events/ChristmasMenu.h"
 #include "events/PetFrenzy.h"
-#include "events/CatchingLantern.h"
 #include "events/SummerMenu.h"
 #include "platform/tween/Tweener.h"
 

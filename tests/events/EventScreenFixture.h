@@ -98,7 +98,9 @@ class EventScreenFixture : public GatewayScreenTest {
       if (visible(prefix + std::to_string(i))) out.push_back(i);
     return out;
   }
-  bool villageShown() { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
+  bool villageShown() {
+    return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible();
+  }
   // The text of the confirmation shown, "" when none is.
   std::string confirmationText() const {
     auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
@@ -150,8 +152,8 @@ class MinigameFixture : public EventScreenFixture {
   std::shared_ptr<Game> startGame(uint32_t seed = 7) {
     auto art = shell->makeArt(Game::NAME);
     EXPECT_TRUE(art) << Game::NAME;
-    auto game = std::make_shared<Game>(*shell, host, art, [this](std::string_view name) { return shell->makeArt(name); },
-                                       seed);
+    auto game = std::make_shared<Game>(
+        *shell, host, art, [this](std::string_view name) { return shell->makeArt(name); }, seed);
     shell->loader()->addChild(game);
     m_game = game;
     return game;

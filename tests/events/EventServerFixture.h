@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "support/AccountShopsFixture.h"
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
+#include "support/AccountShopsFixture.h"
 
 namespace dw::test {
 

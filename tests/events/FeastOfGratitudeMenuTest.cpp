@@ -4,11 +4,11 @@
 // preview's figure in the package's outfit or the character's own, and what closing releases.
 #include <gtest/gtest.h>
 
-#include "EventScreenFixture.h"
 #include "Combat/BattleManager.h"
-#include "components/SkillPreviewPane.h"
+#include "EventScreenFixture.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
+#include "components/SkillPreviewPane.h"
 #include "events/FeastOfGratitudeMenu.h"
 
 namespace dw::test {
@@ -30,7 +30,8 @@ Value feastRecord() {
                        { "background", "mission_" + std::to_string(i + 1) } });
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", (i + 1) * 2 }, { "quantity", 1 } });
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", (i + 1) * 2 }, { "quantity", 1 } });
   return { { "bosses", bosses },
            { "milestone_battle", milestones },
            { "paket",
@@ -88,7 +89,9 @@ TEST_F(FeastOfGratitudeMenuTest, TheHubOpensOnTheStateAndAnyFirstStateLeavesTheW
     ASSERT_TRUE(answerPending(feastCall("getBattleData"), c.reply));
     EXPECT_EQ(lastArgs(feastCall("getBattleData")), Value::array({ 70401, "session-1" }));
     const auto told = toasts();
-    EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(std::min(before, told.size())), told.end()), c.told);
+    EXPECT_EQ(
+        std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(std::min(before, told.size())), told.end()),
+        c.told);
     for (const char* overlay : { "milestoneMC", "rewardListMC", "bossDetailMc", "packageMC", "previewMC" })
       EXPECT_FALSE(visible(overlay)) << overlay;
     press("menuMC.btn_battle");
@@ -183,7 +186,8 @@ TEST_F(FeastOfGratitudeMenuTest, MilestonesCountTheBattlesClaimAndAskAgainAndClo
   EXPECT_FALSE(visible("bossDetailMc"));
   EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "2 Battles");
   Value flags = Value::array({ true, true, true, true, true, true, false, false });
-  ASSERT_TRUE(answerPending(feastCall("getBonusRewards"), { { "status", 1 }, { "milestone", 12 }, { "rewards", flags } }));
+  ASSERT_TRUE(
+      answerPending(feastCall("getBonusRewards"), { { "status", 1 }, { "milestone", 12 }, { "rewards", flags } }));
   EXPECT_EQ(text("milestoneMC.txt_draws"), "You've Battles 12 times !");
   EXPECT_FALSE(visible("milestoneMC.reward_5.btn_claim")) << "claimed";
   EXPECT_TRUE(visible("milestoneMC.reward_6.lock")) << "twelve battles are short of fourteen";
@@ -191,12 +195,14 @@ TEST_F(FeastOfGratitudeMenuTest, MilestonesCountTheBattlesClaimAndAskAgainAndClo
   press("milestoneMC.btn_close");
   EXPECT_TRUE(visible("menuMC")) << "opened from the boss list, closed to the hub";
   press("menuMC.btn_milestone");
-  ASSERT_TRUE(answerPending(feastCall("getBonusRewards"), { { "status", 1 }, { "milestone", 12 }, { "rewards", flags } }));
+  ASSERT_TRUE(
+      answerPending(feastCall("getBonusRewards"), { { "status", 1 }, { "milestone", 12 }, { "rewards", flags } }));
   ASSERT_TRUE(visible("milestoneMC.reward_5.btn_claim"));
   press("milestoneMC.reward_5.btn_claim");
   EXPECT_EQ(lastArgs(feastCall("claimBonusRewards")), Value::array({ 70401, "session-1", 5 }));
   EXPECT_FALSE(overlayUp());
-  ASSERT_TRUE(answerPending(feastCall("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_6" }) } }));
+  ASSERT_TRUE(
+      answerPending(feastCall("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_6" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_6"), 1);
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(callsOf(feastCall("getBonusRewards")), 3u) << "asked afresh after the claim";
@@ -208,11 +214,8 @@ TEST_F(FeastOfGratitudeMenuTest, ThePackageShowsTheAccountsBuyButtonsAndBothPric
     bool bought;
     bool freeBuy, emblem, emblemBuy;
   } cases[] = {
-    { 0, false, true, true, false },
-    { 1, false, false, false, true },
-    { 2, false, false, false, true },
-    { 0, true, false, true, false },
-    { 1, true, false, false, false },
+    { 0, false, true, true, false }, { 1, false, false, false, true }, { 2, false, false, false, true },
+    { 0, true, false, true, false }, { 1, true, false, false, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.accountType) + (c.bought ? " bought" : ""));
@@ -253,7 +256,8 @@ TEST_F(FeastOfGratitudeMenuTest, ARefusedPurchaseChangesNothing) {
   press("packageMC.priceMC.freeMC.btn_buy");
   confirm();
   EXPECT_TRUE(overlayUp());
-  ASSERT_TRUE(answerPending(feastCall("buyPackage"), { { "status", 2 }, { "result", "You don't have enough tokens." } }));
+  ASSERT_TRUE(
+      answerPending(feastCall("buyPackage"), { { "status", 2 }, { "result", "You don't have enough tokens." } }));
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(toasts(), std::vector<std::string> { "You don't have enough tokens." });
   EXPECT_EQ(Character::account_tokens.get(), 500);

@@ -23,7 +23,9 @@ Value festivalGachaRecord() {
                { "common", Value::array({ "gold_100" }) },
                { "milestone", milestone } } } };
 }
-Value festivalDrawn(const Value& rewards, int coins) { return { { "status", 1 }, { "rewards", rewards }, { "coin", coins } }; }
+Value festivalDrawn(const Value& rewards, int coins) {
+  return { { "status", 1 }, { "rewards", rewards }, { "coin", coins } };
+}
 
 class FestivalGachaTest : public EventScreenFixture {
  protected:
@@ -63,7 +65,8 @@ class FestivalGachaTest : public EventScreenFixture {
 
   // The Fortune machine's movie root as a host's clip, in a host holder on the stage.
   std::shared_ptr<DisplayObjectContainer> hostClip() {
-    auto loaded = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/FortuneFestivalGacha.dwm");
+    auto loaded =
+        platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/FortuneFestivalGacha.dwm");
     EXPECT_TRUE(loaded.movie);
     if (!loaded.movie) return nullptr;
     auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(loaded.movie->makeRoot());
@@ -107,7 +110,9 @@ TEST_F(FestivalGachaTest, EasterCallsByItsOwnNamesAndArgumentOrders) {
   press("btnSkip");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    EXPECT_EQ(text(std::string(c.button) + ".txt"), std::string(c.button) == "tokenBtn_2" ? "100" : std::string(c.button) == "tokenBtn_3" ? "50" : "3");
+    EXPECT_EQ(text(std::string(c.button) + ".txt"), std::string(c.button) == "tokenBtn_2"   ? "100"
+                                                    : std::string(c.button) == "tokenBtn_3" ? "50"
+                                                                                            : "3");
     press(c.button);
     EXPECT_EQ(lastArgs("EasterEvent2026.playGacha"), c.args);
     ASSERT_TRUE(answerPending("EasterEvent2026.playGacha", festivalDrawn(Value::array({ "material_6" }), c.coins)));
@@ -121,16 +126,19 @@ TEST_F(FestivalGachaTest, EasterCallsByItsOwnNamesAndArgumentOrders) {
   EXPECT_EQ(lastArgs("EasterEvent2026.getBonusMilestones"), Value::array({ 70401, "session-1", "" }));
   Value data = Value::array();
   for (int i = 0; i < 8; ++i) data.push_back({ { "claimed", false } });
-  ASSERT_TRUE(answerPending("EasterEvent2026.getBonusMilestones", Value { { "status", 1 }, { "total_spins", 12 }, { "data", data } }));
+  ASSERT_TRUE(answerPending("EasterEvent2026.getBonusMilestones",
+                            Value { { "status", 1 }, { "total_spins", 12 }, { "data", data } }));
   press("bonusMC.btn_claim_2");
   EXPECT_EQ(lastArgs("EasterEvent2026.claimBonusMilestone"), Value::array({ 70401, "session-1", 2 }));
-  ASSERT_TRUE(answerPending("EasterEvent2026.claimBonusMilestone", Value { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
+  ASSERT_TRUE(answerPending("EasterEvent2026.claimBonusMilestone",
+                            Value { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(callsOf("EasterEvent2026.getBonusMilestones"), 2u) << "asked again after the claim";
   EXPECT_EQ(text("IconTxt"), "7") << "the local count of the draw coin";
 
   press("personalBtn");
   EXPECT_EQ(lastArgs("EasterEvent2026.getPersonalHistory"), Value::array({ 70401, "session-1" }));
-  ASSERT_TRUE(answerPending("EasterEvent2026.getPersonalHistory", Value { { "status", 1 }, { "histories", Value::array() } }));
+  ASSERT_TRUE(
+      answerPending("EasterEvent2026.getPersonalHistory", Value { { "status", 1 }, { "histories", Value::array() } }));
   EXPECT_EQ(text("historyMC.pageTxt"), "1/1");
   press("historyMC.btnClose");
   press("worldBtn");
@@ -153,7 +161,8 @@ TEST_F(FestivalGachaTest, EastersDrawButtonsStayOffUntilTheMachineIsBackAtIdle) 
   EXPECT_EQ(callsOf("EasterEvent2026.playGacha"), 2u) << "free again once the machine is idle";
 
   // A refusal frees them at once, and so does a draw with the skip tick on.
-  ASSERT_TRUE(answerPending("EasterEvent2026.playGacha", Value { { "status", 2 }, { "result", "Not enough tokens." } }));
+  ASSERT_TRUE(
+      answerPending("EasterEvent2026.playGacha", Value { { "status", 2 }, { "result", "Not enough tokens." } }));
   press("tokenBtn_1");
   EXPECT_EQ(callsOf("EasterEvent2026.playGacha"), 3u);
   press("btnSkip");
@@ -194,13 +203,15 @@ TEST_F(FestivalGachaTest, TheFortuneMachineEmbeddedInItsHostsClip) {
     hostPress("btnSkip");
     hostPress("btnPanelMc.tokenBtn_2");
     EXPECT_EQ(lastArgs("FortuneFestivalEvent.getGachaRewards"), Value::array({ "session-1", 70401, "tokens", 6 }));
-    ASSERT_TRUE(answerPending("FortuneFestivalEvent.getGachaRewards", festivalDrawn(Value::array({ "material_6" }), 4)));
+    ASSERT_TRUE(
+        answerPending("FortuneFestivalEvent.getGachaRewards", festivalDrawn(Value::array({ "material_6" }), 4)));
     EXPECT_EQ(Character::account_tokens.get(), opening == 0 ? 250 : 0);
     EXPECT_EQ(popupThemes().back(), "anniversary");
 
     hostPress("btnPanelMc.historyBtn");
     const Value data = Value::array({ { { "id", "material_1:5" }, { "req", 1 }, { "claimed", false } } });
-    ASSERT_TRUE(answerPending("FortuneFestivalEvent.getBonusRewards", Value { { "status", 1 }, { "total_spins", 6 }, { "data", data } }));
+    ASSERT_TRUE(answerPending("FortuneFestivalEvent.getBonusRewards",
+                              Value { { "status", 1 }, { "total_spins", 6 }, { "data", data } }));
     hostPress("bonusMC.btn_claim_0");
     ASSERT_TRUE(answerPending("FortuneFestivalEvent.claimBonusGachaRewards",
                               Value { { "status", 1 }, { "reward", Value::array({ "material_1:5" }) } }));

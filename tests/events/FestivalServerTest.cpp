@@ -38,7 +38,9 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   press("ticketBtn_3");
   ASSERT_TRUE(settle([&] { return textAt("IconTxt") == "7"; })) << lastMessage();
   ASSERT_TRUE(settle([&] { return rewardPopups() == 1; })) << "the prizes at the machine's 89th frame";
-  ASSERT_TRUE(settle([&] { return std::dynamic_pointer_cast<platform::display::MovieClip>(at("machineMC"))->currentLabel() == "idle"; }));
+  ASSERT_TRUE(settle([&] {
+    return std::dynamic_pointer_cast<platform::display::MovieClip>(at("machineMC"))->currentLabel() == "idle";
+  }));
   press("btnSkip");
   press("tokenBtn_1");
   ASSERT_TRUE(settle([&] { return rewardPopups() == 2; })) << lastMessage();

@@ -10,8 +10,8 @@
 #include "Storage/EnemyInfo.h"
 #include "events/FortuneFestival.h"
 #include "events/GachaMachine.h"
-#include "events/SlotMachineEvent.h"
 #include "events/SlotMachine.h"
+#include "events/SlotMachineEvent.h"
 #include "net/Deployment.h"
 
 namespace dw::test {
@@ -36,10 +36,12 @@ Value festivalBoss(Value extra = Value::object()) {
 Value festivalRecord(const Value& boss, int spendingTiers = 14) {
   Value milestones = Value::array(), spending = Value::array();
   for (int i = 0; i < 9; ++i)
-    milestones.push_back({ { "id", i == 1 ? "hair_1_%s" : "material_" + std::to_string(i + 1) }, { "requirement", i + 1 },
+    milestones.push_back({ { "id", i == 1 ? "hair_1_%s" : "material_" + std::to_string(i + 1) },
+                           { "requirement", i + 1 },
                            { "quantity", i == 0 ? 3 : 1 } });
   for (int i = 0; i < spendingTiers; ++i)
-    spending.push_back({ { "id", i == 2 ? "back_1" : "material_" + std::to_string(i + 1) }, { "requirement", (i + 1) * 500 },
+    spending.push_back({ { "id", i == 2 ? "back_1" : "material_" + std::to_string(i + 1) },
+                         { "requirement", (i + 1) * 500 },
                          { "quantity", i == 0 ? 5 : 1 } });
   return { { "boss", boss }, { "milestone_battle", milestones }, { "spending", spending } };
 }
@@ -178,7 +180,8 @@ TEST_F(FortuneFestivalTest, TheStartIsSignedWithTheKitsHashAndAnAcceptedOneClose
   EXPECT_EQ(Character::christmas_boss_id, "ene_7");
 
   // A refusal leaves the page as it was.
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.startBattle", Value { { "status", 2 }, { "result", "Come back later." } }));
+  ASSERT_TRUE(
+      answerPending("FortuneFestivalEvent.startBattle", Value { { "status", 2 }, { "result", "Come back later." } }));
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(lastNotice(), "Come back later.");
   EXPECT_TRUE(visible("bossMC"));
@@ -198,8 +201,9 @@ TEST_F(FortuneFestivalTest, TheBattleMilestonesByIndex) {
   press("btn_FFbattle");
   press("bossMC.btn_milestone");
   EXPECT_EQ(lastArgs("FortuneFestivalEvent.getMilestoneRewards"), Value::array({ 70401, "session-1" }));
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getMilestoneRewards",
-                            Value { { "status", 1 }, { "milestone", 3 }, { "rewards", Value::array({ 1, 0, 0, 0, 0, 0, 0, 0 }) } }));
+  ASSERT_TRUE(answerPending(
+      "FortuneFestivalEvent.getMilestoneRewards",
+      Value { { "status", 1 }, { "milestone", 3 }, { "rewards", Value::array({ 1, 0, 0, 0, 0, 0, 0, 0 }) } }));
   EXPECT_FALSE(visible("bossMC"));
   EXPECT_EQ(text("milestoneMC.txt_draws"), "Battles: 3");
   EXPECT_EQ(shown("milestoneMC.reward_", 8).size(), 8u) << "eight of nine tiers";
@@ -224,7 +228,8 @@ TEST_F(FortuneFestivalTest, TheBattleMilestonesByIndex) {
   EXPECT_FALSE(visible("milestoneMC.reward_2.lock"));
   // A refused claim leaves the tier claimable.
   press("milestoneMC.reward_1.btn_claim");
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.claimMilestoneReward", Value { { "status", 2 }, { "result", "Later." } }));
+  ASSERT_TRUE(
+      answerPending("FortuneFestivalEvent.claimMilestoneReward", Value { { "status", 2 }, { "result", "Later." } }));
   EXPECT_TRUE(visible("milestoneMC.reward_1.btn_claim"));
   press("milestoneMC.btn_close");
   EXPECT_TRUE(visible("bossMC"));
@@ -237,7 +242,8 @@ TEST_F(FortuneFestivalTest, TheSpendingTrackClaimsByRequirement) {
   ASSERT_TRUE(overlayUp());
   Value flags = Value::array();
   for (int i = 0; i < 14; ++i) flags.push_back(i == 0 ? 1 : 0);
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSpendingRewards", Value { { "status", 1 }, { "spent", 1500 }, { "rewards", flags } }));
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSpendingRewards",
+                            Value { { "status", 1 }, { "spent", 1500 }, { "rewards", flags } }));
   EXPECT_EQ(text("spendingMC.tokenTxt"), "1500");
   EXPECT_EQ(shown("spendingMC.IconMc_", 13).size(), 13u) << "thirteen of fourteen tiers";
   EXPECT_EQ(text("spendingMC.IconMc_3.tokenTxt"), "2000");
@@ -275,9 +281,12 @@ TEST_F(FortuneFestivalTest, TheSpendingTrackClaimsByRequirement) {
 }
 
 TEST_F(FortuneFestivalTest, TheTrainingByAccountKind) {
-  const Value training = { { "status", 1 },
-                           { "training", Value::array({ { { "id", "skill_9" }, { "name", "Fortune Strike" }, { "price", Value::array({ 300, 200 }) } },
-                                                        { { "id", "skill_10" }, { "name", "Lucky Wind" }, { "price", Value::array({ 500, 350 }) } } }) } };
+  const Value training = {
+    { "status", 1 },
+    { "training",
+      Value::array({ { { "id", "skill_9" }, { "name", "Fortune Strike" }, { "price", Value::array({ 300, 200 }) } },
+                     { { "id", "skill_10" }, { "name", "Lucky Wind" }, { "price", Value::array({ 500, 350 }) } } }) }
+  };
   struct Case {
     int accountType;
     bool free;
@@ -299,7 +308,8 @@ TEST_F(FortuneFestivalTest, TheTrainingByAccountKind) {
     EXPECT_EQ(confirmationText(), std::string("Learn Fortune Strike for ") + (c.free ? "300" : "200") + " tokens?");
     confirm();
     EXPECT_EQ(lastArgs("FortuneFestivalEvent.buySkill"), Value::array({ 70401, "session-1", 0 }));
-    ASSERT_TRUE(answerPending("FortuneFestivalEvent.buySkill", Value { { "status", 1 }, { "tokens", 321 }, { "skill", "skill_9" } }));
+    ASSERT_TRUE(answerPending("FortuneFestivalEvent.buySkill",
+                              Value { { "status", 1 }, { "tokens", 321 }, { "skill", "skill_9" } }));
     EXPECT_EQ(Character::account_tokens.get(), 321);
     EXPECT_GT(Character::hasSkill("skill_9"), 0);
     EXPECT_TRUE(visible("trainingMC.skill_0.tick"));
@@ -366,7 +376,9 @@ TEST_F(FortuneFestivalTest, ClosingTheHubDetachesTheSlotScreenMidSpinAndNothingR
   auto machine = slots->machine();
   clickIn(slots, "panelMC.spinBtn");
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot",
-                            Value { { "status", 1 }, { "board", Value::array({ 3, 13, 10, 13, 10 }) }, { "tokens", 490 },
+                            Value { { "status", 1 },
+                                    { "board", Value::array({ 3, 13, 10, 13, 10 }) },
+                                    { "tokens", 490 },
                                     { "wins", Value::array({ { { "line", 0 }, { "run", 5 }, { "symbol", 4 } } }) } }));
   ASSERT_TRUE(machine->busy());
   press("btnClose");
@@ -385,7 +397,8 @@ TEST_F(FortuneFestivalTest, ClosingTheItemPreviewEndsItsComposers) {
   press("btn_FFrebate");
   Value flags = Value::array();
   for (int i = 0; i < 14; ++i) flags.push_back(0);
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSpendingRewards", Value { { "status", 1 }, { "spent", 0 }, { "rewards", flags } }));
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSpendingRewards",
+                            Value { { "status", 1 }, { "spent", 0 }, { "rewards", flags } }));
   press("spendingMC.IconMc_2.IconMc.btn_preview");
   EXPECT_TRUE(visible("previewItemMC"));
   EXPECT_EQ(hub->outfitComposers(), 1u);

@@ -37,8 +37,13 @@ Value record(int mid = 9, int common = 5) {
 Value history(int n) {
   Value rows = Value::array();
   for (int i = 0; i < n; ++i)
-    rows.push_back({ { "id", 80001 + i }, { "name", "P" + std::to_string(i + 1) }, { "level", 40 },
-                     { "obtained_at", "01-01 10:00" }, { "spin", 3 }, { "currency", i % 2 ? 1 : 2 }, { "reward", "skill_9" } });
+    rows.push_back({ { "id", 80001 + i },
+                     { "name", "P" + std::to_string(i + 1) },
+                     { "level", 40 },
+                     { "obtained_at", "01-01 10:00" },
+                     { "spin", 3 },
+                     { "currency", i % 2 ? 1 : 2 },
+                     { "reward", "skill_9" } });
   return { { "status", 1 }, { "histories", rows } };
 }
 Value drawn(const Value& rewards, int coins) { return { { "status", 1 }, { "rewards", rewards }, { "coin", coins } }; }
@@ -47,8 +52,8 @@ class GachaTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "christmas2025" }, { "data", record() } },
-                                           { { "id", "anniv2026" }, { "data", record() } } }));
+    GameData::constructData(Value::array(
+        { { { "id", "christmas2025" }, { "data", record() } }, { { "id", "anniv2026" }, { "data", record() } } }));
     addScreen("Panels.Recharge");
   }
   void TearDown() override {
@@ -222,7 +227,8 @@ TEST_F(GachaTest, TheEventMilestones) {
   EXPECT_EQ(lastArgs("ChristmasEvent2025.getBonusGachaRewards"), Value::array({ 70401, "session-1", "" }));
   Value data = Value::array();
   for (int i = 0; i < 8; ++i) data.push_back({ { "claimed", i == 0 } });
-  ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards", Value { { "status", 1 }, { "total_spins", 3 }, { "data", data } }));
+  ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards",
+                            Value { { "status", 1 }, { "total_spins", 3 }, { "data", data } }));
   EXPECT_EQ(text("bonusMC.txt_draws"), "You've drawn 3 times !");
   EXPECT_EQ(text("bonusMC.txt_draw_1"), "3 Draws");
   EXPECT_EQ(shown("bonusMC.btn_claim_", 8), std::vector<int> { 1 }) << "claimed: none; requirement equal: yes";
@@ -230,12 +236,14 @@ TEST_F(GachaTest, TheEventMilestones) {
   EXPECT_FALSE(visible("bonusMC.iconMc1.amountTxt"));
   press("bonusMC.btn_claim_1");
   EXPECT_EQ(lastArgs("ChristmasEvent2025.claimBonusGachaRewards"), Value::array({ 70401, "session-1", 1 }));
-  ASSERT_TRUE(answerPending("ChristmasEvent2025.claimBonusGachaRewards", Value { { "status", 1 }, { "reward", Value::array({ "hair_1_0" }) } }));
+  ASSERT_TRUE(answerPending("ChristmasEvent2025.claimBonusGachaRewards",
+                            Value { { "status", 1 }, { "reward", Value::array({ "hair_1_0" }) } }));
   EXPECT_TRUE(Character::isItemOwned("hair_1_0"));
   EXPECT_EQ(popups(), 1u);
   EXPECT_EQ(callsOf("ChristmasEvent2025.getBonusGachaRewards"), 2u) << "the milestones are asked for again";
   data[1]["claimed"] = true;
-  ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards", Value { { "status", 1 }, { "total_spins", 3 }, { "data", data } }));
+  ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards",
+                            Value { { "status", 1 }, { "total_spins", 3 }, { "data", data } }));
   EXPECT_EQ(shown("bonusMC.btn_claim_", 8), std::vector<int> {});
   EXPECT_EQ(text("bonusMC.iconMc1.ownedTxt"), "Owned");
 
@@ -243,7 +251,8 @@ TEST_F(GachaTest, TheEventMilestones) {
   press("bonusMC.btn_close");
   press("historyBtn");
   for (auto& d : data) d["claimed"] = false;
-  ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards", Value { { "status", 1 }, { "total_spins", 0 }, { "data", data } }));
+  ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards",
+                            Value { { "status", 1 }, { "total_spins", 0 }, { "data", data } }));
   EXPECT_EQ(text("bonusMC.txt_draws"), "You've drawn 0 times !");
   EXPECT_EQ(shown("bonusMC.btn_claim_", 8), std::vector<int> {});
 }
@@ -255,7 +264,8 @@ TEST_F(GachaTest, TheDailyMilestonesComeFromTheServerAndAClaimClosesThem) {
   const Value data = Value::array({ { { "id", "material_1:5" }, { "req", 1 }, { "claimed", true } },
                                     { { "id", "gold_5000" }, { "req", 2 }, { "claimed", false } },
                                     { { "id", "item_1:1" }, { "req", 5 }, { "claimed", false } } });
-  ASSERT_TRUE(answerPending("ChristmasEvent2021.getBonusRewards", Value { { "status", 1 }, { "total_spins", 2 }, { "data", data } }));
+  ASSERT_TRUE(answerPending("ChristmasEvent2021.getBonusRewards",
+                            Value { { "status", 1 }, { "total_spins", 2 }, { "data", data } }));
   EXPECT_EQ(shown("bonusMC.iconMc", 8), (std::vector<int> { 0, 1, 2 }));
   EXPECT_EQ(text("bonusMC.iconMc0.ownedTxt"), "Claimed");
   EXPECT_EQ(text("bonusMC.iconMc0.amountTxt"), "x5");
@@ -263,7 +273,8 @@ TEST_F(GachaTest, TheDailyMilestonesComeFromTheServerAndAClaimClosesThem) {
   EXPECT_EQ(shown("bonusMC.btn_claim_", 8), std::vector<int> { 1 });
   press("bonusMC.btn_claim_1");
   EXPECT_EQ(lastArgs("ChristmasEvent2021.claimBonusGachaRewards"), Value::array({ "session-1", 70401, 1 }));
-  ASSERT_TRUE(answerPending("ChristmasEvent2021.claimBonusGachaRewards", Value { { "status", 1 }, { "reward", Value::array({ "gold_5000" }) } }));
+  ASSERT_TRUE(answerPending("ChristmasEvent2021.claimBonusGachaRewards",
+                            Value { { "status", 1 }, { "reward", Value::array({ "gold_5000" }) } }));
   EXPECT_FALSE(visible("bonusMC")) << "closed, not asked for again";
   EXPECT_EQ(callsOf("ChristmasEvent2021.getBonusRewards"), 1u);
 }
@@ -287,9 +298,10 @@ TEST_F(GachaTest, PrizeListPaging) {
     for (int opening = 0; opening < 2; ++opening) {
       press(buttons(m) + "prizelistBtn");
       if (m.daily) {
-        ASSERT_TRUE(answerPending("ChristmasEvent2021.getRewardList",
-                                  Value { { "status", 1 }, { "top", Value::array({ "wpn_3" }) },
-                                          { "mid", tierIds("material_", c.mid) }, { "common", tierIds("gold_", 3) } }));
+        ASSERT_TRUE(answerPending("ChristmasEvent2021.getRewardList", Value { { "status", 1 },
+                                                                              { "top", Value::array({ "wpn_3" }) },
+                                                                              { "mid", tierIds("material_", c.mid) },
+                                                                              { "common", tierIds("gold_", 3) } }));
       }
       EXPECT_EQ(text(list(m) + "titleTxt"), "Reward List");
       const size_t pages = c.slotsByPage.size();
@@ -339,9 +351,7 @@ TEST_F(GachaTest, HistoryPaging) {
     press("historyMC.btn_next");
     EXPECT_EQ(text("historyMC.pageTxt"), c.pages + "/" + c.pages);
     EXPECT_EQ(shown("historyMC.history_", m.historyRows), c.lastPageRows);
-    if (!c.lastRank.empty()) {
-      EXPECT_EQ(text("historyMC.history_0.rankTxt"), c.lastRank);
-    }
+    if (!c.lastRank.empty()) { EXPECT_EQ(text("historyMC.history_0.rankTxt"), c.lastRank); }
     press("historyMC.btnClose");
     EXPECT_EQ(machine->historyPage(), 1);
   }
@@ -353,8 +363,12 @@ TEST_F(GachaTest, PreviewButtonsFollowTheMembersRule) {
     std::vector<bool> middle;  // the preview buttons of the middle tier's first slots: material_1, ...
   };
   GameData::constructData(Value::array(
-      { { { "id", "christmas2025" }, { "data", { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } } } },
-        { { "id", "anniv2026" }, { "data", { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } } } } }));
+      { { { "id", "christmas2025" },
+          { "data",
+            { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } } } },
+        { { "id", "anniv2026" },
+          { "data",
+            { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } } } } }));
   const Case cases[] = {
     { &GachaMachine::CHRISTMAS, { false, true, false, false } },
     { &GachaMachine::ANNIVERSARY, { false, true, true, false } },
@@ -364,7 +378,9 @@ TEST_F(GachaTest, PreviewButtonsFollowTheMembersRule) {
     build(*c.member);
     press("prizelistBtn");
     for (int k = 0; k < 4; ++k)
-      EXPECT_EQ(visible("popupPrizeListMC.IconMc1_" + std::to_string(k) + ".btn_preview"), c.middle[static_cast<size_t>(k)]) << k;
+      EXPECT_EQ(visible("popupPrizeListMC.IconMc1_" + std::to_string(k) + ".btn_preview"),
+                c.middle[static_cast<size_t>(k)])
+          << k;
   }
   press("popupPrizeListMC.IconMc1_2.btn_preview");
   EXPECT_TRUE(visible("previewItemMC")) << "the back item on the player's figure";
@@ -377,7 +393,9 @@ TEST_F(GachaTest, PreviewButtonsFollowTheMembersRule) {
 const std::string D = "panelMC.";  // its parts lie one level deeper
 
 Value dragonRecord(int top, int mid, int common) {
-  return { { "top", tierIds("wpn_", top) }, { "mid", tierIds("material_", mid) }, { "common", tierIds("gold_", common) } };
+  return { { "top", tierIds("wpn_", top) },
+           { "mid", tierIds("material_", mid) },
+           { "common", tierIds("gold_", common) } };
 }
 
 class DragonGachaTest : public GachaTest {
@@ -388,7 +406,9 @@ class DragonGachaTest : public GachaTest {
     machine = open<GachaMachine>("DragonGacha", GachaMachine::DRAGON);
     ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", Value { { "status", 1 }, { "coin", 10 } }));
   }
-  std::string layout() { return std::dynamic_pointer_cast<MovieClip>(at(D + "popUpGetReward.panelMC"))->currentLabel(); }
+  std::string layout() {
+    return std::dynamic_pointer_cast<MovieClip>(at(D + "popUpGetReward.panelMC"))->currentLabel();
+  }
   // The popup's prize slots shown.
   std::vector<int> popupSlots() { return shown(D + "popUpGetReward.panelMC.IconMC", GachaMachine::POPUP_SLOTS); }
 };
@@ -428,7 +448,8 @@ TEST_F(DragonGachaTest, ItsDrawsAsTheServerReceivesThemWhatTheyDeductAndTheRewar
     for (const Value& a : c.args) expected.push_back(a);
     EXPECT_EQ(lastArgs("DragonHuntEvent.getGachaRewards"), expected);
     press(D + "token_1Btn");
-    EXPECT_EQ(callsOf("DragonHuntEvent.getGachaRewards"), before + 1) << "the draw buttons answer no click until the reply";
+    EXPECT_EQ(callsOf("DragonHuntEvent.getGachaRewards"), before + 1)
+        << "the draw buttons answer no click until the reply";
     ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", drawn(c.rewards, c.coins)));
     EXPECT_EQ(Character::account_tokens.get(), c.tokens);
     EXPECT_EQ(Character::getMaterialAmount("material_773"), c.coins);
@@ -484,7 +505,7 @@ TEST_F(DragonGachaTest, ARefusedDrawDeductsNothingAndFreesTheButtons) {
 TEST_F(DragonGachaTest, ThePrizeListPagesEachTierByTwelve) {
   struct Case {
     int top, mid, common;
-    size_t tier;                                 // the tier paged
+    size_t tier;  // the tier paged
     std::vector<std::vector<int>> slotsByPage;  // its shown slots, page by page
   };
   const std::vector<int> twelve = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };

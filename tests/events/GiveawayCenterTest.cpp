@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EventScreenFixture.h"
-#include "profile/UI_Friend_Profile.h"
 #include "events/GiveawayCenter.h"
+#include "profile/UI_Friend_Profile.h"
 
 namespace dw::test {
 namespace {

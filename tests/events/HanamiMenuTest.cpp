@@ -4,10 +4,10 @@
 // and skill previews inside the screen, and Escape closing nothing.
 #include <gtest/gtest.h>
 
-#include "EventScreenFixture.h"
 #include "Combat/BattleManager.h"
-#include "components/SkillPreviewPane.h"
+#include "EventScreenFixture.h"
 #include "Storage/GameData.h"
+#include "components/SkillPreviewPane.h"
 #include "events/HanamiMenu.h"
 #include "shell/EscapeKeyManager.h"
 
@@ -20,21 +20,24 @@ Value hanamiTestRecord() {
   Value bosses = Value::array();
   const char* names[] = { "Petal Fox", "Sakura Oni", "Moonlit Tengu" };
   for (int i = 0; i < 3; ++i)
-    bosses.push_back({ { "id", Value::array({ "ene_925" + std::to_string(i + 1) }) },
-                       { "name", names[i] },
-                       { "description", std::string(names[i]) + " dances." },
-                       { "gold", "level * 70" },
-                       { "rewards", i == 1 ? Value::array({ "back_3", "skill_5", "material_2" })
-                                           : Value::array({ "wpn_1", "material_1", "skill_10", "gold_10", "hair_1_%s" }) },
-                       { "background", "mission_2" } });
+    bosses.push_back(
+        { { "id", Value::array({ "ene_925" + std::to_string(i + 1) }) },
+          { "name", names[i] },
+          { "description", std::string(names[i]) + " dances." },
+          { "gold", "level * 70" },
+          { "rewards", i == 1 ? Value::array({ "back_3", "skill_5", "material_2" })
+                              : Value::array({ "wpn_1", "material_1", "skill_10", "gold_10", "hair_1_%s" }) },
+          { "background", "mission_2" } });
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 1 }, { "quantity", 1 } });
   return { { "bosses", bosses },
            { "milestone_battle", milestones },
            { "training",
-             Value::array({ { { "id", "skill_10" }, { "name", "Petal Step" }, { "price", Value::array({ 300, 200 }) } },
-                            { { "id", "skill_11" }, { "name", "Petal Storm" }, { "price", Value::array({ 600, 400 }) } } }) },
+             Value::array(
+                 { { { "id", "skill_10" }, { "name", "Petal Step" }, { "price", Value::array({ 300, 200 }) } },
+                   { { "id", "skill_11" }, { "name", "Petal Storm" }, { "price", Value::array({ 600, 400 }) } } }) },
            { "paket",
              { { "name", "Hanami Package" },
                { "price", Value::array({ 800, 500 }) },
@@ -71,7 +74,8 @@ class HanamiMenuTest : public EventScreenFixture {
     ASSERT_TRUE(answerPending(hanamiCall("getPackage"), { { "status", 1 } }));
   }
   void escape() {
-    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), EscapeKeyManager::ESCAPE);
+    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN),
+                                         EscapeKeyManager::ESCAPE);
     shell->stage()->dispatchEvent(key);
     step(20);
   }

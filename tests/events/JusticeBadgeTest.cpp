@@ -52,11 +52,8 @@ TEST_F(JusticeBadgeTest, EachButtonAnswersOnceTheBadgesReachItsPrice) {
     std::vector<bool> enabled;  // rows 0..3 at prices 5, 10, 20, 40
   };
   const Case cases[] = {
-    { 4, { false, false, false, false } },
-    { 5, { true, false, false, false } },
-    { 19, { true, true, false, false } },
-    { 20, { true, true, true, false } },
-    { 40, { true, true, true, true } },
+    { 4, { false, false, false, false } }, { 5, { true, false, false, false } }, { 19, { true, true, false, false } },
+    { 20, { true, true, true, false } },   { 40, { true, true, true, true } },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.badges);
@@ -93,9 +90,12 @@ TEST_F(JusticeBadgeTest, TheRewardTextsFromTheLevelOrThePreviewGroupedByThree) {
   press("exchangeBtn_1");
   feedback_test::click(*confirmation()->btn_confirm());
   step(60);
-  ASSERT_TRUE(answerPending("JusticeBadgeEvent2024.exchange",
-                            Value { { "status", 1 }, { "rewards", Value::array({ "gold_1500000" }) }, { "materials", 0 },
-                                    { "level_up", false }, { "level", 1 }, { "xp", 20 } }));
+  ASSERT_TRUE(answerPending("JusticeBadgeEvent2024.exchange", Value { { "status", 1 },
+                                                                      { "rewards", Value::array({ "gold_1500000" }) },
+                                                                      { "materials", 0 },
+                                                                      { "level_up", false },
+                                                                      { "level", 1 },
+                                                                      { "xp", 20 } }));
   EXPECT_EQ(screen->xpPreview(), 12345);
   EXPECT_EQ(text("rewardTxt_0"), "+12.345 XP");
 }
@@ -115,18 +115,25 @@ TEST_F(JusticeBadgeTest, AnExchangeAsTheServerReceivesItAndWhatItChanges) {
   feedback_test::click(*confirmation()->btn_confirm());
   step(60);
   ASSERT_TRUE(pending("JusticeBadgeEvent2024.exchange"));
-  EXPECT_EQ(lastArgs("JusticeBadgeEvent2024.exchange"), Value::array({ 70401, "session-1", 10 })) << "the row by its price";
-  ASSERT_TRUE(answerPending("JusticeBadgeEvent2024.exchange",
-                            Value { { "status", 1 }, { "rewards", Value::array({ "gold_1500000", "xp_14" }) }, { "materials", 2 },
-                                    { "level_up", false }, { "level", 3 }, { "xp", 700 } }));
+  EXPECT_EQ(lastArgs("JusticeBadgeEvent2024.exchange"), Value::array({ 70401, "session-1", 10 }))
+      << "the row by its price";
+  ASSERT_TRUE(
+      answerPending("JusticeBadgeEvent2024.exchange", Value { { "status", 1 },
+                                                              { "rewards", Value::array({ "gold_1500000", "xp_14" }) },
+                                                              { "materials", 2 },
+                                                              { "level_up", false },
+                                                              { "level", 3 },
+                                                              { "xp", 700 } }));
   EXPECT_EQ(Character::character_gold.get(), "1501000");
   EXPECT_EQ(Character::getMaterialAmount(JusticeBadge::MATERIAL_BADGE), 2) << "the badges spent taken off";
   EXPECT_EQ(Character::character_lvl, "3") << "the server's level";
   EXPECT_EQ(Character::character_xp, "700") << "and XP, not what the rewards added";
   EXPECT_EQ(text("ownedTxt"), "x2");
-  EXPECT_EQ(text("rewardTxt_0"), "+" + std::to_string(ExpManager::calculate_xp(3) / 10) + " XP") << "the new level's figure";
+  EXPECT_EQ(text("rewardTxt_0"), "+" + std::to_string(ExpManager::calculate_xp(3) / 10) + " XP")
+      << "the new level's figure";
   size_t popups = 0;
-  for (const auto& child : shell->loader()->children()) popups += std::dynamic_pointer_cast<GetReward>(child) != nullptr;
+  for (const auto& child : shell->loader()->children())
+    popups += std::dynamic_pointer_cast<GetReward>(child) != nullptr;
   EXPECT_EQ(popups, 1u);
   press("exchangeBtn_0");
   EXPECT_FALSE(confirmation()) << "2 badges reach no row";

@@ -35,8 +35,9 @@ TEST(KageBattleRules, TheElementOfAKagesEssence) {
     std::string kanji;
     uint32_t color;
   } cases[] = {
-    { 0, "\xE7\x81\xAB", 0xFF6E1E }, { 1, "\xE5\x9C\x9F", 0xF5BE3C }, { 2, "\xE9\x9B\xB7", 0xB978FF },
-    { 3, "\xE6\xB0\xB4", 0x46BEFF }, { 4, "\xE9\xA2\xA8", 0x6EDC5A }, { 5, "\xE5\xBD\xB1", 0xFFD746 },
+    { 0, "\xE7\x81\xAB", 0xFF6E1E },  { 1, "\xE5\x9C\x9F", 0xF5BE3C },
+    { 2, "\xE9\x9B\xB7", 0xB978FF },  { 3, "\xE6\xB0\xB4", 0x46BEFF },
+    { 4, "\xE9\xA2\xA8", 0x6EDC5A },  { 5, "\xE5\xBD\xB1", 0xFFD746 },
     { -1, "\xE5\xBD\xB1", 0xFFD746 }, { std::nullopt, "\xE7\x81\xAB", 0xFF6E1E },
   };
   for (const Case& c : cases) {
@@ -56,7 +57,8 @@ TEST(KageBattleRules, WhichKageCanBeFought) {
   s.kages[2].enabled = true;  // no lineup
   s.kages[3].lineups = { { "ene_1" } };
   s.kages[3].enabled = true;
-  const std::pair<int, bool> cases[] = { { 0, true }, { 1, false }, { 2, false }, { 3, true }, { 4, false }, { -1, false } };
+  const std::pair<int, bool> cases[] = { { 0, true }, { 1, false }, { 2, false },
+                                         { 3, true }, { 4, false }, { -1, false } };
   for (const auto& [i, fights] : cases) EXPECT_EQ(KageBattle::canFight(s, i), fights) << i;
 }
 
@@ -173,12 +175,20 @@ class KageBattleTest : public DailyScreensTest {
   // A state of one Kage whose stamina, cost and lineup the case sets.
   static Value kageBattleState(int stamina, Value battleCost, Value lineup) {
     Value kages = Value::array();
-    kages.push_back({ { "name", "Ember Kage" }, { "enabled", true }, { "essence", 0 },
+    kages.push_back({ { "name", "Ember Kage" },
+                      { "enabled", true },
+                      { "essence", 0 },
                       { "lineups", Value::array({ std::move(lineup) }) } });
-    return Value { { "status", 1 },        { "kage", 0 },          { "kages", kages },
-                   { "essences", Value::array({ "material_1" }) }, { "owned", Value::array({ 3 }) },
-                   { "tokens", 900 },      { "stamina", stamina }, { "stamina_max", 10 },
-                   { "battle_cost", std::move(battleCost) },       { "refill_cost", 20 } };
+    return Value { { "status", 1 },
+                   { "kage", 0 },
+                   { "kages", kages },
+                   { "essences", Value::array({ "material_1" }) },
+                   { "owned", Value::array({ 3 }) },
+                   { "tokens", 900 },
+                   { "stamina", stamina },
+                   { "stamina_max", 10 },
+                   { "battle_cost", std::move(battleCost) },
+                   { "refill_cost", 20 } };
   }
 };
 
@@ -227,7 +237,9 @@ TEST_F(KageBattleTest, TheFollowedKageIsFoughtWithItsSignedStart) {
   EXPECT_EQ(Character::battle_code, platform::toString(start["answer"]["code"]));
   EXPECT_EQ(BattleManager::getEnemyTeam(), (std::vector<std::string> { "ene_9101" }));
   EXPECT_EQ(BattleManager::BATTLE_VARS->BATTLE_MODE, BattleVars::EVENT_MATCH);
-  EXPECT_EQ(platform::toInt(send("KageEvent.getData", Value::array({ Character::char_id, Character::sessionkey }))["stamina"]), 8);
+  EXPECT_EQ(platform::toInt(
+                send("KageEvent.getData", Value::array({ Character::char_id, Character::sessionkey }))["stamina"]),
+            8);
 }
 
 TEST_F(KageBattleTest, ARowOfThreeStandsAndAnotherPickDropsTheFiguresOfTheOneBefore) {

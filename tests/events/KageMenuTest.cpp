@@ -25,14 +25,23 @@ TEST(KageRules, TheTreeOpensEachMissionAfterItsPrerequisites) {
     int mission;
     bool open;
   } cases[] = {
-    { {}, 0, true },           { {}, 1, false },          { { 0 }, 1, true },          { { 0 }, 2, true },
-    { { 0, 1 }, 3, false },    { { 0, 2 }, 3, false },    { { 0, 1, 2 }, 3, true },    { { 0, 1, 2, 3 }, 4, true },
-    { { 0, 1, 2, 3, 4 }, 6, false }, { { 0, 1, 2, 3, 4, 5 }, 6, true },
-    { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, 13, false }, { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, 13, true },
-    { {}, 14, false },         { {}, -1, false },
+    { {}, 0, true },
+    { {}, 1, false },
+    { { 0 }, 1, true },
+    { { 0 }, 2, true },
+    { { 0, 1 }, 3, false },
+    { { 0, 2 }, 3, false },
+    { { 0, 1, 2 }, 3, true },
+    { { 0, 1, 2, 3 }, 4, true },
+    { { 0, 1, 2, 3, 4 }, 6, false },
+    { { 0, 1, 2, 3, 4, 5 }, 6, true },
+    { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, 13, false },
+    { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, 13, true },
+    { {}, 14, false },
+    { {}, -1, false },
   };
-  const std::vector<std::vector<int>> prerequisites = { {}, { 0 }, { 0 }, { 1, 2 }, { 3 }, { 3 }, { 4, 5 },
-                                                         { 6 }, { 6 }, { 7, 8 }, { 9 }, { 9 }, { 10, 11 }, { 12 } };
+  const std::vector<std::vector<int>> prerequisites = { {},    { 0 }, { 0 },    { 1, 2 }, { 3 }, { 3 },      { 4, 5 },
+                                                        { 6 }, { 6 }, { 7, 8 }, { 9 },    { 9 }, { 10, 11 }, { 12 } };
   for (int m = 0; m < kage::MISSIONS; ++m) {
     const auto p = kage::prerequisites(m);
     EXPECT_EQ(std::vector<int>(p.begin(), p.end()), prerequisites[static_cast<size_t>(m)]) << m;
@@ -95,9 +104,7 @@ TEST(KageRules, TheEssencesSpentBetweenTwoStates) {
     { { 1, 2, 0, 4, 5 }, { 3, 2, 0, 1, 5 }, { { "material_4", 3 } } },  // a rise takes nothing
     { { 9, 9, 9, 9, 9 }, { 8, 9, 9, 9, 0 }, { { "material_1", 1 }, { "material_5", 9 } } },
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(kage::spentEssences(stateWith(c.before), stateWith(c.after)), c.spent);
-  }
+  for (const Case& c : cases) { EXPECT_EQ(kage::spentEssences(stateWith(c.before), stateWith(c.after)), c.spent); }
 }
 
 class KageTest : public DailyScreensTest {
@@ -121,10 +128,12 @@ class KageTest : public DailyScreensTest {
   }
   template <class T>
   std::shared_ptr<T> current() {
-    return shell->extClassLoaded ? std::dynamic_pointer_cast<T>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded))
-                                 : nullptr;
+    return shell->extClassLoaded
+               ? std::dynamic_pointer_cast<T>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded))
+               : nullptr;
   }
-  static platform::display::DisplayObjectPtr at(const platform::display::DisplayObjectPtr& from, std::string_view dotted) {
+  static platform::display::DisplayObjectPtr at(const platform::display::DisplayObjectPtr& from,
+                                                std::string_view dotted) {
     return path(from, dotted);
   }
   static bool live(const platform::display::DisplayObjectPtr& button) { return button && button->filters().empty(); }
@@ -219,7 +228,8 @@ TEST_F(KageTest, FollowAKageClaimItsPathAndBuyTheAdvancedSkill) {
   click(at(shop, "skill1.buyBtn_free"));
   q = question(package->art());
   ASSERT_TRUE(q);
-  EXPECT_EQ(q->txt()->text(), "Buy " + text(shop, "skill_info_1.skillName") + " for 500 tokens and 5 of each Kage Essence?");
+  EXPECT_EQ(q->txt()->text(),
+            "Buy " + text(shop, "skill_info_1.skillName") + " for 500 tokens and 5 of each Kage Essence?");
   accept(package->art());
   EXPECT_TRUE(package->state()->owns_advanced);
   EXPECT_TRUE(at(shop, "tick1")->visible());
@@ -284,7 +294,7 @@ TEST_F(KageTest, TheApprenticeshipScreenOffersWhatThePriceIndexAllows) {
     std::string base;
     bool free, emblem, banner;
   } cases[] = {
-    { 0, true, "skill_4000", true, false, true },  { 1, true, "skill_4000", false, true, false },
+    { 0, true, "skill_4000", true, false, true },   { 1, true, "skill_4000", false, true, false },
     { 2, true, "skill_4000", false, false, false }, { 0, false, "skill_4000", false, false, true },
     { 1, false, "", false, true, false },
   };
@@ -292,13 +302,23 @@ TEST_F(KageTest, TheApprenticeshipScreenOffersWhatThePriceIndexAllows) {
     SCOPED_TRACE(c.priceIndex);
     Value kages = Value::array();
     for (int i = 0; i < 5; ++i)
-      kages.push_back({ { "name", "K" }, { "enabled", true },
-                        { "shop", { { "base", c.base }, { "advanced", "skill_4001" }, { "price", Value::array({ 500, 800 }) },
-                                    { "essences", 0 } } } });
-    Value state = { { "status", 1 },       { "kage", 2 },        { "completed", true },    { "kages", kages },
+      kages.push_back({ { "name", "K" },
+                        { "enabled", true },
+                        { "shop",
+                          { { "base", c.base },
+                            { "advanced", "skill_4001" },
+                            { "price", Value::array({ 500, 800 }) },
+                            { "essences", 0 } } } });
+    Value state = { { "status", 1 },
+                    { "kage", 2 },
+                    { "completed", true },
+                    { "kages", kages },
                     { "essences", Value::array({ "material_1", "", "", "", "" }) },
-                    { "owned", Value::array({ 4, 0, 0, 0, 0 }) }, { "tokens", 900 }, { "owns_base", c.ownsBase },
-                    { "owns_advanced", false }, { "price_index", c.priceIndex } };
+                    { "owned", Value::array({ 4, 0, 0, 0, 0 }) },
+                    { "tokens", 900 },
+                    { "owns_base", c.ownsBase },
+                    { "owns_advanced", false },
+                    { "price_index", c.priceIndex } };
     hostile(Value::array({ rule("KageEvent.getData", "reply", state) }));
     auto package = open<KageSkillPackage>(KageSkillPackage::NAME);
     ASSERT_TRUE(package);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EventScreenFixture.h"
-#include "profile/UI_Friend_Profile.h"
 #include "events/Leaderboard.h"
+#include "profile/UI_Friend_Profile.h"
 
 namespace dw::test {
 namespace {
@@ -17,7 +17,11 @@ Value entries(int n) {
                      { "name", "Player " + std::to_string(i + 1) },
                      { "kill", 500 - i },
                      { "rank", 1 + i % 10 },
-                     { "sets", { { "hair_style", "hair_1_0" }, { "face", "face_01_0" }, { "hair_color", "0|0" }, { "skin_color", "0|0" } } } });
+                     { "sets",
+                       { { "hair_style", "hair_1_0" },
+                         { "face", "face_01_0" },
+                         { "hair_color", "0|0" },
+                         { "skin_color", "0|0" } } } });
   return list;
 }
 Value board(int n, Value categories = Value::array({ Value::array({ "weekly", "This Week" }),
@@ -25,8 +29,11 @@ Value board(int n, Value categories = Value::array({ Value::array({ "weekly", "T
                                                      Value::array({ "all", "All Time" }) })) {
   return { { "status", 1 },
            { "data", entries(n) },
-           { "rewards", { { "11-50", Value::array({ "gold_5000" }) }, { "1", Value::array({ "tokens_500", "hair_1_%s" }) },
-                          { "4-10", Value::array({ "tokens_100" }) }, { "2-3", Value::array({ "material_1:5" }) } } },
+           { "rewards",
+             { { "11-50", Value::array({ "gold_5000" }) },
+               { "1", Value::array({ "tokens_500", "hair_1_%s" }) },
+               { "4-10", Value::array({ "tokens_100" }) },
+               { "2-3", Value::array({ "material_1:5" }) } } },
            { "categories", categories },
            { "title", "Phantom Hunters" },
            { "kill_text", "Your kills: 3" },
@@ -66,7 +73,10 @@ TEST_F(LeaderboardTest, ThePagesCountTheRowsAfterThePodium) {
     { 2, "1/1", { { 0, 1 } }, { "" } },
     { 10, "1/1", { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } }, { "4" } },
     { 17, "1/2", { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } }, { "4", "11" } },
-    { 18, "1/3", { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3 } }, { "4", "11", "18" } },
+    { 18,
+      "1/3",
+      { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, { 0, 1, 2, 3 } },
+      { "4", "11", "18" } },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);

@@ -15,7 +15,8 @@ namespace {
 
 TEST(MonsterHunterRules, GoldAndExperienceKeepTheirFractionAndTheBarIsFullAt97) {
   const std::pair<int, std::string> figures[] = { { 33, "2062.5" }, { 40, "2500" }, { 1, "62.5" }, { 80, "5000" } };
-  for (const auto& [level, text] : figures) EXPECT_EQ(bossevent::figureText(MonsterHunter::figureOf(level)), text) << level;
+  for (const auto& [level, text] : figures)
+    EXPECT_EQ(bossevent::figureText(MonsterHunter::figureOf(level)), text) << level;
   EXPECT_DOUBLE_EQ(MonsterHunter::barScale(97), 1);
   EXPECT_DOUBLE_EQ(MonsterHunter::barScale(0), 0);
   EXPECT_GT(MonsterHunter::barScale(100), 1) << "full energy draws the bar a little longer than its art";
@@ -25,7 +26,8 @@ class MonsterHunterTest : public EventScreenFixture {
  protected:
   void SetUp() override {
     EventScreenFixture::SetUp();
-    GameData::constructData(Value::array({ { { "id", "monster_hunter" }, { "data", { { "rewards", Value::array({ "gold_5000", "tokens_20" }) } } } } }));
+    GameData::constructData(Value::array(
+        { { { "id", "monster_hunter" }, { "data", { { "rewards", Value::array({ "gold_5000", "tokens_20" }) } } } } }));
     EnemyInfo::constructData(Value::parse(
         R"([{"id":"ene_9201","name":"Phantom Kyunoki","level":95,"hp":1,"cp":1,"agility":60,"accuracy":100}])"));
     shell->loadPanel("Panels.Village");
@@ -84,8 +86,9 @@ TEST_F(MonsterHunterTest, TheStartIsHashedOverCharIdAndBossAndAWonStartFightsThe
   EXPECT_EQ(toasts(), std::vector<std::string> { "No energy." });
   EXPECT_FALSE(Character::is_monster_hunter_event);
   press("panelMC.goBattleBtn");
-  ASSERT_TRUE(answerPending("MonsterHunterEvent2023.startBattle",
-                            { { "status", 1 }, { "code", "mh-1" }, { "hash", bossevent::digest("ene_9201mh-170401") } }));
+  ASSERT_TRUE(
+      answerPending("MonsterHunterEvent2023.startBattle",
+                    { { "status", 1 }, { "code", "mh-1" }, { "hash", bossevent::digest("ene_9201mh-170401") } }));
   EXPECT_TRUE(Character::is_monster_hunter_event);
   EXPECT_EQ(Character::battle_code, "mh-1");
   EXPECT_EQ(Character::mission_id, "mission_1024");

@@ -24,8 +24,9 @@ TEST(PetFrenzyRules, RankBarAndSlotHeight) {
     int slot, random;
     double y;
   };
-  for (const Height& h : { Height { 0, 250, 250 }, Height { 6, 200, 200 }, Height { 7, 200, 200 }, Height { 7, 199, 200 },
-                           Height { 9, 300, 400 }, Height { 13, 400, 800 }, Height { 14, 300, 900 }, Height { 15, 200, 900 } })
+  for (const Height& h :
+       { Height { 0, 250, 250 }, Height { 6, 200, 200 }, Height { 7, 200, 200 }, Height { 7, 199, 200 },
+         Height { 9, 300, 400 }, Height { 13, 400, 800 }, Height { 14, 300, 900 }, Height { 15, 200, 900 } })
     EXPECT_DOUBLE_EQ(PetFrenzy::slimeY(h.slot, h.random), h.y) << h.slot << " " << h.random;
 }
 
@@ -124,15 +125,18 @@ TEST_F(PetFrenzyTest, AnAcceptedResultShowsTheRankGivesTheMenuItsEnergyAndStopsT
   step(100);
   for (int i = 0; i < 25; ++i) clickSlime(anySlime(game));
   playOut();
-  const Value rewards = Value::array({ "material_1", "material_2", "material_3", "material_4", "material_5", "material_6" });
-  ASSERT_TRUE(answerPending(std::string(PetFrenzy::FINISH), { { "status", 1 }, { "current_energy", 2 }, { "rewards", rewards } }));
+  const Value rewards =
+      Value::array({ "material_1", "material_2", "material_3", "material_4", "material_5", "material_6" });
+  ASSERT_TRUE(answerPending(std::string(PetFrenzy::FINISH),
+                            { { "status", 1 }, { "current_energy", 2 }, { "rewards", rewards } }));
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(game->won());
   EXPECT_EQ(host->minigameResponse["energy"], 2);
   EXPECT_TRUE(gamePart(game, "panelMC.winPopupMC")->visible());
   EXPECT_EQ(gamePart<MovieClip>(game, "panelMC.winPopupMC.rankMC")->currentLabel(), "d") << "25 points";
   EXPECT_EQ(text(game, "winPopupMC.scoreTxt"), "25");
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(gamePart(game, "panelMC.winPopupMC.iconMc" + std::to_string(i))->visible()) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(gamePart(game, "panelMC.winPopupMC.iconMc" + std::to_string(i))->visible()) << i;
   for (int m = 1; m <= 6; ++m) EXPECT_EQ(Character::getMaterialAmount("material_" + std::to_string(m)), 1) << m;
   const int slimes = game->slimeCount();
   EXPECT_FALSE(game->spawn());
@@ -161,9 +165,7 @@ TEST_F(PetFrenzyTest, ARefusedOrUnreadableResultSaysSoAndChangesNothing) {
     ASSERT_TRUE(answerPending(std::string(PetFrenzy::FINISH), c.reply));
     const auto told = toasts();
     ASSERT_EQ(told.size(), 1u);
-    if (!c.told.empty()) {
-      EXPECT_EQ(told[0], c.told);
-    }
+    if (!c.told.empty()) { EXPECT_EQ(told[0], c.told); }
     EXPECT_TRUE(game->destroyed());
     EXPECT_EQ(host->shown, 1);
     EXPECT_EQ(host->minigameResponse["energy"], 5);
@@ -177,8 +179,9 @@ TEST_F(PetFrenzyTest, AReplyAfterTheGameWasClosedStillTakesTheOverlayDownAndGran
   playOut();
   ASSERT_TRUE(pending(std::string(PetFrenzy::FINISH)));
   game->destroy();
-  ASSERT_TRUE(answerPending(std::string(PetFrenzy::FINISH),
-                            { { "status", 1 }, { "current_energy", 4 }, { "rewards", Value::array({ "material_9" }) } }));
+  ASSERT_TRUE(
+      answerPending(std::string(PetFrenzy::FINISH),
+                    { { "status", 1 }, { "current_energy", 4 }, { "rewards", Value::array({ "material_9" }) } }));
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(Character::getMaterialAmount("material_9"), 1);
   EXPECT_EQ(host->minigameResponse["energy"], 4);

@@ -17,30 +17,30 @@ namespace {
 
 Value kyunokiRecord(const Value& rewards = Value::array({ "wpn_1", "hair_1_%s", "material_1", "skill_5", "back_1",
                                                           "set_1_%s" })) {
-  return { { "bosses",
-             { { "id", Value::array({ "ene_9201", "ene_9202" }) },
-               { "name", "Phantom Kyunoki" },
-               { "levels", Value::array({ 2, 5 }) },
-               { "gold", "level * 100" },
-               { "xp", "level * 7" },
-               { "rewards", rewards },
-               { "background", "mission_1" } } },
-           { "training",
-             Value::array({ { { "id", "skill_6" }, { "price", Value::array({ 400, 300 }) }, { "name", "Phantom Step" } },
-                            { { "id", "skill_7" },
-                              { "price", Value::array({ 800, 600 }) },
-                              { "name", "Phantom Step: Awakened" } } }) },
-           { "milestone_battle",
-             Value::array({ { { "id", "material_2" }, { "requirement", 1 }, { "quantity", 3 } },
-                            { { "id", "hair_1_%s" }, { "requirement", 3 }, { "quantity", 1 } },
-                            { { "id", "wpn_2" }, { "requirement", 5 }, { "quantity", 1 } },
-                            { { "id", "skill_8" }, { "requirement", 10 }, { "quantity", 1 } } }) },
-           { "rewards_preview",
-             { { "hair", Value::array({ "hair_1_%s" }) },
-               { "set", Value::array({ "set_1_%s" }) },
-               { "back", Value::array({ "back_1", "back_2" }) },
-               { "weapon", Value::array({ "wpn_1", "wpn_2", "wpn_3" }) },
-               { "skill", Value::array({ "skill_5", "skill_6" }) } } } };
+  return {
+    { "bosses",
+      { { "id", Value::array({ "ene_9201", "ene_9202" }) },
+        { "name", "Phantom Kyunoki" },
+        { "levels", Value::array({ 2, 5 }) },
+        { "gold", "level * 100" },
+        { "xp", "level * 7" },
+        { "rewards", rewards },
+        { "background", "mission_1" } } },
+    { "training",
+      Value::array(
+          { { { "id", "skill_6" }, { "price", Value::array({ 400, 300 }) }, { "name", "Phantom Step" } },
+            { { "id", "skill_7" }, { "price", Value::array({ 800, 600 }) }, { "name", "Phantom Step: Awakened" } } }) },
+    { "milestone_battle", Value::array({ { { "id", "material_2" }, { "requirement", 1 }, { "quantity", 3 } },
+                                         { { "id", "hair_1_%s" }, { "requirement", 3 }, { "quantity", 1 } },
+                                         { { "id", "wpn_2" }, { "requirement", 5 }, { "quantity", 1 } },
+                                         { { "id", "skill_8" }, { "requirement", 10 }, { "quantity", 1 } } }) },
+    { "rewards_preview",
+      { { "hair", Value::array({ "hair_1_%s" }) },
+        { "set", Value::array({ "set_1_%s" }) },
+        { "back", Value::array({ "back_1", "back_2" }) },
+        { "weapon", Value::array({ "wpn_1", "wpn_2", "wpn_3" }) },
+        { "skill", Value::array({ "skill_5", "skill_6" }) } } }
+  };
 }
 Value state(int energy, int kills, std::vector<bool> claimed = { false, false, false, false }) {
   Value milestones = Value::array();
@@ -84,7 +84,8 @@ class PhantomKyunokiTest : public EventScreenFixture {
 
 TEST_F(PhantomKyunokiTest, TheHeartsShowTheEnergyUpToEight) {
   const std::pair<int, std::vector<int>> cases[] = {
-    { 0, {} }, { 3, { 0, 1, 2 } }, { 8, { 0, 1, 2, 3, 4, 5, 6, 7 } }, { 12, { 0, 1, 2, 3, 4, 5, 6, 7 } } };
+    { 0, {} }, { 3, { 0, 1, 2 } }, { 8, { 0, 1, 2, 3, 4, 5, 6, 7 } }, { 12, { 0, 1, 2, 3, 4, 5, 6, 7 } }
+  };
   for (const auto& [energy, hearts] : cases) {
     SCOPED_TRACE(energy);
     build(state(energy, 0));
@@ -104,7 +105,7 @@ TEST_F(PhantomKyunokiTest, KillMilestonesAreClaimableClaimedOrLocked) {
   };
   const Slot slots[] = {
     { "1 Kills", false, false, "x3" },  // claimed
-    { "3 Kills", true, false, "" },     // the requirement equals the kills
+    { "3 Kills", true, false, "" },  // the requirement equals the kills
     { "5 Kills", false, true, "" },
     { "10 Kills", false, true, "" },
   };
@@ -199,7 +200,8 @@ TEST_F(PhantomKyunokiTest, TheStartIsHashedAndAReplyThatFailsItsCheckStartsNoBat
   }
 
   press("btn_battle");
-  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.startBattle", Value { { "status", 1 }, { "code", "c0de" }, { "hash", good } }));
+  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.startBattle",
+                            Value { { "status", 1 }, { "code", "c0de" }, { "hash", good } }));
   EXPECT_TRUE(Character::is_kyunoki_event);
   EXPECT_EQ(Character::battle_code, "c0de");
   EXPECT_EQ(Character::mission_id, "mission_1");
@@ -214,7 +216,9 @@ TEST_F(PhantomKyunokiTest, ARefusedFirstStateLeavesOnlyTheClose) {
     { { { "status", 2 }, { "result", "The event is over." } }, "The event is over." },
     { { { "status", 0 } }, "Unknown Error" },
     { state(-1, 0), "The server's reply could not be used" },  // a figure out of its range
-    { { { "status", 1 }, { "energy", 3 }, { "total_kills", 1 },
+    { { { "status", 1 },
+        { "energy", 3 },
+        { "total_kills", 1 },
         { "milestone_data", Value::array({ { { "claimed", false } } }) } },  // one milestone of four
       "The event's milestones could not be read. Nothing was changed." },
   };
@@ -280,9 +284,10 @@ TEST_F(PhantomKyunokiTest, AMilestoneClaimAddsItsRewardAndMarksTheSlot) {
   }
   press("reward_0.btn_claim");
   press("reward_0.btn_claim");
-  EXPECT_EQ(waiting("PhantomKyunokiEvent2026.claimBonusRewards"), 1u) << "a claim waiting for its reply is not sent again";
+  EXPECT_EQ(waiting("PhantomKyunokiEvent2026.claimBonusRewards"), 1u)
+      << "a claim waiting for its reply is not sent again";
   ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.claimBonusRewards",
-                     Value { { "status", 1 }, { "reward", Value::array({ "material_2:3" }) } }));
+                            Value { { "status", 1 }, { "reward", Value::array({ "material_2:3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_2"), before + 3);
   EXPECT_FALSE(visible("reward_0.btn_claim"));
   EXPECT_FALSE(visible("reward_0.lock"));
@@ -329,7 +334,8 @@ TEST_F(PhantomKyunokiTest, BuyingTheSecondTrainingRowReplacesTheFirst) {
   EXPECT_EQ(confirmationText(), "Confirm buying Phantom Step: Awakened for 800 tokens?");
   confirm();
   EXPECT_EQ(lastArgs("PhantomKyunokiEvent2026.buyPackage"), Value::array({ 70401, "session-1" }));
-  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.buyPackage", Value { { "status", 2 }, { "result", "Not enough tokens." } }));
+  ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.buyPackage",
+                            Value { { "status", 2 }, { "result", "Not enough tokens." } }));
   EXPECT_EQ(Character::account_tokens.get(), 500) << "a refused purchase takes nothing";
   Character::account_tokens = 1000;
   press("trainingMC.skill_1.btn_buy_0");

@@ -20,14 +20,21 @@ std::string circus(const char* method) { return std::string("ShadowCircusEvent20
 Value circusRecord() {
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", i == 0 ? 3 : 1 } });
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", i == 0 ? 3 : 1 } });
   return {
     { "bosses",
-      Value::array({ { { "id", Value::array({ "ene_9321" }) }, { "name", "Ringmaster" }, { "gold", "level * 100" },
-                       { "rewards", Value::array({ "wpn_1", "material_1", "skill_5", "hair_1_%s", "back_1", "gold_1" }) },
-                       { "background", "mission_1" } },
-                     { { "id", Value::array({ "ene_9322", "ene_1", "ene_2", "ene_3" }) }, { "name", "Knife Juggler" },
-                       { "gold", "level * 10" }, { "rewards", Value::array() }, { "background", "mission_2" } } }) },
+      Value::array(
+          { { { "id", Value::array({ "ene_9321" }) },
+              { "name", "Ringmaster" },
+              { "gold", "level * 100" },
+              { "rewards", Value::array({ "wpn_1", "material_1", "skill_5", "hair_1_%s", "back_1", "gold_1" }) },
+              { "background", "mission_1" } },
+            { { "id", Value::array({ "ene_9322", "ene_1", "ene_2", "ene_3" }) },
+              { "name", "Knife Juggler" },
+              { "gold", "level * 10" },
+              { "rewards", Value::array() },
+              { "background", "mission_2" } } }) },
     { "training",
       Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
                      { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } } }) },
@@ -54,14 +61,18 @@ class ShadowCircusTest : public BossMenuFixture<ShadowCircusMenu> {
 TEST_F(ShadowCircusTest, EscapeClosesTheQuestionThenThePageThenTheScreen) {
   struct Case {
     const char* name;
-    std::vector<const char*> open;    // buttons pressed, in order
+    std::vector<const char*> open;  // buttons pressed, in order
     std::vector<const char*> closes;  // what each Escape closes, "screen" last
   };
   const Case cases[] = {
-    { "the refill over the boss page", { "menuMC.btn_battle", "battleMC.heartBtn" }, { "question", "battleMC", "screen" } },
-    { "a purchase over the training", { "menuMC.btn_training", "trainingMC.skill_0.btn_buy_0" },
+    { "the refill over the boss page",
+      { "menuMC.btn_battle", "battleMC.heartBtn" },
+      { "question", "battleMC", "screen" } },
+    { "a purchase over the training",
+      { "menuMC.btn_training", "trainingMC.skill_0.btn_buy_0" },
       { "question", "trainingMC", "screen" } },
-    { "the reward list and an item preview", { "menuMC.btn_rewardList", "rewardListMC.item_0.iconMC_0.btn_preview" },
+    { "the reward list and an item preview",
+      { "menuMC.btn_rewardList", "rewardListMC.item_0.iconMC_0.btn_preview" },
       { "previewItemMC", "rewardListMC", "screen" } },
     { "the milestones", { "menuMC.btn_milestone" }, { "milestoneMC", "screen" } },
   };
@@ -72,12 +83,16 @@ TEST_F(ShadowCircusTest, EscapeClosesTheQuestionThenThePageThenTheScreen) {
     for (const char* closed : c.closes) {
       SCOPED_TRACE(closed);
       const std::string what = closed;
-      if (what == "question") ASSERT_TRUE(question());
+      if (what == "question")
+        ASSERT_TRUE(question());
       else if (what != "screen") { ASSERT_TRUE(visible(what)); }
       escape();
-      if (what == "question") EXPECT_FALSE(question());
-      else if (what == "screen") EXPECT_TRUE(menu->destroyed());
-      else EXPECT_FALSE(visible(what));
+      if (what == "question")
+        EXPECT_FALSE(question());
+      else if (what == "screen")
+        EXPECT_TRUE(menu->destroyed());
+      else
+        EXPECT_FALSE(visible(what));
     }
     EXPECT_TRUE(villageShown());
   }
@@ -147,7 +162,8 @@ TEST_F(ShadowCircusTest, TheRefillTakesFiftyTokensOnlyWhenTheServerSaysSo) {
   EXPECT_EQ(question()->txt()->text(), "Are you sure to refill full energy for 50 tokens?");
   accept();
   EXPECT_FALSE(question());
-  ASSERT_TRUE(answerPending(circus("refillEnergy"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));
+  ASSERT_TRUE(
+      answerPending(circus("refillEnergy"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));
   EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
   EXPECT_EQ(Character::account_tokens.get(), 500);
   EXPECT_EQ(shown("battleMC.heart_", 8).size(), 1u);
@@ -175,7 +191,8 @@ TEST_F(ShadowCircusTest, TheStartIsSignedWithTheBattleHashAndItsReplyLaunchesThe
   EXPECT_EQ(Character::christmas_boss_id, "ene_9321");
   EXPECT_TRUE(overlayUp());
   // A refusal: its text, the page as it was.
-  ASSERT_TRUE(answerPending(circus("startBattle"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
+  ASSERT_TRUE(
+      answerPending(circus("startBattle"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
   EXPECT_EQ(toasts().back(), "You do not have enough energy.");
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(Character::is_circus_event);
@@ -223,7 +240,8 @@ TEST_F(ShadowCircusTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetche
   EXPECT_EQ(toasts().back(), "Not enough battles yet.");
   EXPECT_EQ(callsOf(circus("getBonusRewards")), 2u);
   press("milestoneMC.reward_2.btn_claim");
-  ASSERT_TRUE(answerPending(circus("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
+  ASSERT_TRUE(
+      answerPending(circus("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(callsOf(circus("getBonusRewards")), 3u) << "the page is fetched again";
@@ -245,7 +263,7 @@ TEST_F(ShadowCircusTest, TheRewardListShowsSixKindsOfFiveWithThePreviewRule) {
     const char* slot;
     bool button;
   } previews[] = {
-    { "item_0.iconMC_0", true }, { "item_2.iconMC_0", true }, { "item_4.iconMC_0", true },
+    { "item_0.iconMC_0", true },  { "item_2.iconMC_0", true },  { "item_4.iconMC_0", true },
     { "item_5.iconMC_0", false }, { "item_5.iconMC_1", false },
   };
   for (const Preview& pv : previews)
@@ -267,9 +285,26 @@ TEST_F(ShadowCircusTest, TheTrainingChainForAFreeAndAPremiumAccount) {
     bool buy0[2], emblem[2], buy1[2], tick[2];
     std::string question;
   } cases[] = {
-    { 0, "", { true, true }, { true, true }, { false, false }, { false, false }, "Confirm buying Step II for 600 tokens?" },
-    { 1, "", { false, false }, { false, false }, { true, true }, { false, false }, "Confirm buying Step II for 400 tokens?" },
-    { 0, "skill_10", { false, true }, { false, true }, { false, false }, { true, false },
+    { 0,
+      "",
+      { true, true },
+      { true, true },
+      { false, false },
+      { false, false },
+      "Confirm buying Step II for 600 tokens?" },
+    { 1,
+      "",
+      { false, false },
+      { false, false },
+      { true, true },
+      { false, false },
+      "Confirm buying Step II for 400 tokens?" },
+    { 0,
+      "skill_10",
+      { false, true },
+      { false, true },
+      { false, false },
+      { true, false },
       "Confirm buying Step II for 600 tokens?" },
   };
   for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "EventScreenFixture.h"
-#include "events/SlotMachineEvent.h"
 #include "events/SlotMachine.h"
+#include "events/SlotMachineEvent.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Shape.h"
 
@@ -15,7 +15,9 @@ namespace dw::test {
 namespace {
 
 Value slotSpin(const Value& board, const Value& wins, int tokens = 490) {
-  return { { "status", 1 }, { "board", board }, { "wins", wins }, { "tokens", tokens }, { "gold", 1234 }, { "xp", 77 } };
+  return {
+    { "status", 1 }, { "board", board }, { "wins", wins }, { "tokens", tokens }, { "gold", 1234 }, { "xp", 77 }
+  };
 }
 // The texts a sprite holds, its own and its children's, depth first.
 void slotTexts(const platform::display::DisplayObjectPtr& object, std::vector<std::string>& out) {
@@ -58,13 +60,22 @@ TEST(SlotMachineEventRules, RewardIdsAndPercents) {
   struct Id {
     int symbol, run;
     const char* id;
-  } ids[] = { { 2, 3, "material_999:3" }, { 7, 5, "tokens_1200" }, { 4, 4, "gold_25000" }, { 8, 3, "tp_20" },
-              { 10, 5, "ss_250" },        { 9, 4, "xp_percent_30" }, { 0, 5, "" }, { 3, 5, "" }, { 4, 2, "" }, { 12, 5, "" } };
+  } ids[] = { { 2, 3, "material_999:3" },
+              { 7, 5, "tokens_1200" },
+              { 4, 4, "gold_25000" },
+              { 8, 3, "tp_20" },
+              { 10, 5, "ss_250" },
+              { 9, 4, "xp_percent_30" },
+              { 0, 5, "" },
+              { 3, 5, "" },
+              { 4, 2, "" },
+              { 12, 5, "" } };
   for (const Id& c : ids) EXPECT_EQ(SlotMachineEvent::rewardId(c.symbol, c.run), c.id) << c.symbol << "x" << c.run;
   struct Percent {
     double fraction;
     const char* text;
-  } percents[] = { { 0.5, "50%" }, { 0.0234, "2.3%" }, { 0.0015, "0.15%" }, { 0, "0.00%" }, { 0.1, "10%" }, { 0.01, "1.0%" } };
+  } percents[] = { { 0.5, "50%" }, { 0.0234, "2.3%" }, { 0.0015, "0.15%" },
+                   { 0, "0.00%" }, { 0.1, "10%" },     { 0.01, "1.0%" } };
   for (const Percent& c : percents) EXPECT_EQ(SlotMachineEvent::percent(c.fraction), c.text) << c.fraction;
   EXPECT_EQ(SlotMachineEvent::kindLabel("back"), "BACK ITEM");
   EXPECT_EQ(SlotMachineEvent::kindLabel("jutsu"), "JUTSU");
@@ -80,9 +91,15 @@ TEST_F(SlotMachineEventTest, ASpinOfTwoWinsDrawsTellsBooksAndShowsThemOnce) {
   EXPECT_FALSE(overlayUp());
   press("spinBtn");
   EXPECT_EQ(callsOf("FortuneFestivalEvent.spinSlot"), 1u) << "one request at a time";
-  const Value wins = Value::array({ { { "line", 1 }, { "run", 3 }, { "symbol", 4 }, { "label", "Gold" }, { "amount", 25000 }, { "id", "gold_25000" } },
-                                    { { "line", 0 }, { "run", 3 }, { "symbol", 2 } },
-                                    { { "line", 2 }, { "run", 5 }, { "symbol", 11 }, { "ids", Value::array({ "wpn_2", "" }) } } });
+  const Value wins =
+      Value::array({ { { "line", 1 },
+                       { "run", 3 },
+                       { "symbol", 4 },
+                       { "label", "Gold" },
+                       { "amount", 25000 },
+                       { "id", "gold_25000" } },
+                     { { "line", 0 }, { "run", 3 }, { "symbol", 2 } },
+                     { { "line", 2 }, { "run", 5 }, { "symbol", 11 }, { "ids", Value::array({ "wpn_2", "" }) } } });
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 3, 13, 10, 13, 10 }), wins)));
   EXPECT_EQ(Character::account_tokens.get(), 490) << "the balances at the reply";
   EXPECT_EQ(Character::character_gold.get(), "1234");
@@ -99,7 +116,8 @@ TEST_F(SlotMachineEventTest, ASpinOfTwoWinsDrawsTellsBooksAndShowsThemOnce) {
   EXPECT_EQ(tokenRedraws, 2);
   EXPECT_TRUE(rewardPopup());
   EXPECT_FALSE(screen->machine()->winLines()->graphics().empty());
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(screen->machine()->reel(i)->cellOnRow(1), (std::vector<int> { 3, 13, 10, 13, 10 })[i]);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(screen->machine()->reel(i)->cellOnRow(1), (std::vector<int> { 3, 13, 10, 13, 10 })[i]);
 }
 
 TEST_F(SlotMachineEventTest, RefusalsFaultsBadBoardsAndNoWin) {
@@ -115,7 +133,8 @@ TEST_F(SlotMachineEventTest, RefusalsFaultsBadBoardsAndNoWin) {
     { slotSpin(Value::array({ 1, 2, 3, 4, 15 }), Value::array(), 470), "Bad spin response.", 470, false },
     { slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array(), 460), "No win", 460, true },
     // A win the machine cannot draw is a reply that cannot stand: nothing changes.
-    { slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array({ { { "line", 7 }, { "run", 3 }, { "symbol", 2 } } }), 1), "", 460, false },
+    { slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array({ { { "line", 7 }, { "run", 3 }, { "symbol", 2 } } }), 1),
+      "", 460, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());
@@ -145,20 +164,25 @@ TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin)
   press("button");
   press("button");
   EXPECT_EQ(callsOf("FortuneFestivalEvent.getSlotRewards"), 1u) << "two quick clicks, one request";
-  const Value rewards = { { "status", 1 },
-                          { "spin_cost", 12 },
-                          { "gear", Value::array({ { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", true } },
-                                                   { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } } }) },
-                          { "odds", { { "gear", 0.0015 }, { "run3", 0.5 }, { "run4", 0.0234 }, { "run5", 0.0015 } } },
-                          { "pity", 10 },
-                          { "pity_progress", 12 } };
+  const Value rewards = {
+    { "status", 1 },
+    { "spin_cost", 12 },
+    { "gear",
+      Value::array({ { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", true } },
+                     { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } } }) },
+    { "odds", { { "gear", 0.0015 }, { "run3", 0.5 }, { "run4", 0.0234 }, { "run5", 0.0015 } } },
+    { "pity", 10 },
+    { "pity_progress", 12 }
+  };
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", rewards));
   ASSERT_TRUE(screen->help());
   auto texts = sheetTexts();
   EXPECT_TRUE(slotSays(texts, "REWARDS"));
   EXPECT_TRUE(slotSays(texts, "Spin costs 12 tokens.   Line up 5 of a kind for gear."));
-  EXPECT_TRUE(slotSays(texts, "ODDS per spin:   Gear 0.15%   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
-  EXPECT_TRUE(slotSays(texts, "GEAR  -  collect them all (5 of a kind)        |        Pity 10 / 10 spins  -  guarantees gear"));
+  EXPECT_TRUE(slotSays(
+      texts, "ODDS per spin:   Gear 0.15%   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
+  EXPECT_TRUE(slotSays(
+      texts, "GEAR  -  collect them all (5 of a kind)        |        Pity 10 / 10 spins  -  guarantees gear"));
   EXPECT_TRUE(slotSays(texts, "WEAPON"));
   EXPECT_TRUE(slotSays(texts, "BACK ITEM") == false);
   EXPECT_TRUE(slotSays(texts, "owned \xE2\x9C\x93"));
@@ -175,7 +199,8 @@ TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin)
 
   // A spin clears the cache; a refused fetch shows the sheet with the default cost and no gear.
   press("spinBtn");
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array())));
+  ASSERT_TRUE(
+      answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array())));
   ASSERT_TRUE(settled());
   press("button");
   EXPECT_EQ(callsOf("FortuneFestivalEvent.getSlotRewards"), 2u);
@@ -183,19 +208,23 @@ TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin)
   texts = sheetTexts();
   EXPECT_TRUE(slotSays(texts, "Spin costs 10 tokens.   Line up 5 of a kind for gear."));
   EXPECT_TRUE(slotSays(texts, "No gear configured yet."));
-  EXPECT_FALSE(slotSays(texts, "ODDS per spin:   Gear 0.00%   |   3 of a kind 0.00%   |   4 of a kind 0.00%   |   5 of a kind 0.00%"));
+  EXPECT_FALSE(slotSays(
+      texts, "ODDS per spin:   Gear 0.00%   |   3 of a kind 0.00%   |   4 of a kind 0.00%   |   5 of a kind 0.00%"));
   press("button");
 
   // "all collected" when no gear chance is left and every piece is owned.
   press("spinBtn");
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array())));
+  ASSERT_TRUE(
+      answerPending("FortuneFestivalEvent.spinSlot", slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array())));
   ASSERT_TRUE(settled());
   press("button");
   Value allOwned = rewards;
   allOwned["odds"]["gear"] = 0;
   allOwned["gear"][1]["owned"] = true;
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", allOwned));
-  EXPECT_TRUE(slotSays(sheetTexts(), "ODDS per spin:   Gear all collected   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
+  EXPECT_TRUE(slotSays(
+      sheetTexts(),
+      "ODDS per spin:   Gear all collected   |   3 of a kind 50%   |   4 of a kind 2.3%   |   5 of a kind 0.15%"));
 }
 
 TEST(SlotMachineEventRules, TheIconLabNeedsItsSwitchTheStaffToolsAndAStaffAccount) {
@@ -203,7 +232,9 @@ TEST(SlotMachineEventRules, TheIconLabNeedsItsSwitchTheStaffToolsAndAStaffAccoun
     bool lab, tools;
     int type;
     bool on;
-  } cases[] = { { true, true, 99, true }, { false, true, 99, false }, { true, false, 99, false }, { true, true, 1, false } };
+  } cases[] = {
+    { true, true, 99, true }, { false, true, 99, false }, { true, false, 99, false }, { true, true, 1, false }
+  };
   for (const Case& c : cases) {
     SlotMachineEvent::ICON_LAB = c.lab;
     Character::DEBUG_TOOLS = c.tools;
@@ -225,9 +256,12 @@ TEST_F(SlotMachineEventTest, TheIconLabSizesMovesResetsAndCopiesThePickedIcon) {
     stage->dispatchEvent(e);
   };
   press("button");
-  const Value rewards = { { "status", 1 },
-                          { "gear", Value::array({ { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", false } },
-                                                   { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } } }) } };
+  const Value rewards = {
+    { "status", 1 },
+    { "gear",
+      Value::array({ { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", false } },
+                     { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } } }) }
+  };
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", rewards));
   EXPECT_EQ(screen->labLine(), SlotMachineEvent::LAB_HELP);
   // The icon holders of the cards (the weapon's, then the set's two), each given a drawing of 60 by 40 as the icon hub
@@ -276,8 +310,9 @@ TEST_F(SlotMachineEventTest, TheIconLabSizesMovesResetsAndCopiesThePickedIcon) {
   EXPECT_NE(screen->labLine().find("size x1.00   move [0, 0]"), std::string::npos);
   key(80);
   const std::string copied = platform::Clipboard::current().text();
-  for (const char* row : { "\"wpn_\": 1.00,   // nudge [0, 0]  wpn_2\n", "\"set_\": 1.72,   // nudge [10, 8]  set_1_0\n",
-                           "\"hair_\": 1.00,   // nudge [0, 0]  hair_1_0\n" })
+  for (const char* row :
+       { "\"wpn_\": 1.00,   // nudge [0, 0]  wpn_2\n", "\"set_\": 1.72,   // nudge [10, 8]  set_1_0\n",
+         "\"hair_\": 1.00,   // nudge [0, 0]  hair_1_0\n" })
     EXPECT_NE(copied.find(row), std::string::npos) << row << copied;
   EXPECT_EQ(screen->labLine().rfind("COPIED TO CLIPBOARD:  \"", 0), 0u) << screen->labLine();
 

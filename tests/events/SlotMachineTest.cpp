@@ -51,9 +51,17 @@ TEST(SlotMachineRules, TextsLandingsAndRows) {
     int symbol, run;
     const char* text;
   } texts[] = {
-    { 6, 5, "Random Set" },       { 9, 3, "+10% XP" },   { 2, 4, "10 Fortune Token" }, { 4, 2, "" },
-    { 7, 5, "1,200 Tokens" },     { 4, 3, "5,000 Gold" }, { 9, 2, "+0% XP" },           { 12, 5, "" },
-    { -1, 3, "" },                { 3, 5, "" },           { 10, 9, "250 SS" },
+    { 6, 5, "Random Set" },
+    { 9, 3, "+10% XP" },
+    { 2, 4, "10 Fortune Token" },
+    { 4, 2, "" },
+    { 7, 5, "1,200 Tokens" },
+    { 4, 3, "5,000 Gold" },
+    { 9, 2, "+0% XP" },
+    { 12, 5, "" },
+    { -1, 3, "" },
+    { 3, 5, "" },
+    { 10, 9, "250 SS" },
   };
   for (const Text& t : texts) EXPECT_EQ(SlotMachine::rewardText(t.symbol, t.run), t.text) << t.symbol << "x" << t.run;
   EXPECT_EQ(SlotMachine::rewardKind(4), "Gold");
@@ -63,8 +71,8 @@ TEST(SlotMachineRules, TextsLandingsAndRows) {
   struct Commas {
     double n;
     const char* text;
-  } numbers[] = { { 100000, "100,000" }, { 5000, "5,000" }, { 25, "25" }, { 0, "0" }, { 1234567.9, "1,234,567" },
-                  { 999, "999" } };
+  } numbers[] = { { 100000, "100,000" },      { 5000, "5,000" }, { 25, "25" }, { 0, "0" },
+                  { 1234567.9, "1,234,567" }, { 999, "999" } };
   for (const Commas& n : numbers) EXPECT_EQ(SlotMachine::commas(n.n), n.text);
 
   EXPECT_EQ(SlotMachine::landingFor(0, 4, 1), 3);

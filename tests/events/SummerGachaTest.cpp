@@ -76,10 +76,12 @@ class SummerGachaTest : public EventScreenFixture {
     return out;
   }
   bool answerDraw(const Value& rewards) {
-    return answerPending(summerGachaCall("getGachaRewards"), Value { { "status", 1 }, { "rewards", rewards }, { "coin", 9 } });
+    return answerPending(summerGachaCall("getGachaRewards"),
+                         Value { { "status", 1 }, { "rewards", rewards }, { "coin", 9 } });
   }
   void escape() {
-    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), EscapeKeyManager::ESCAPE);
+    platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN),
+                                         EscapeKeyManager::ESCAPE);
     shell->stage()->dispatchEvent(key);
     step(20);
   }
@@ -138,8 +140,10 @@ TEST_F(SummerGachaTest, ASecondDrawOverTheFirstRestartsTheMachineAndHidesNeither
     build();
     press("tokenBtn_1");
     ASSERT_TRUE(answerDraw(Value::array({ "wpn_1" })));
-    if (c.firstShownBefore) ASSERT_TRUE(untilFrame(GachaMachine::REVEAL_FRAME + 1));
-    else ASSERT_TRUE(untilFrame(40));
+    if (c.firstShownBefore)
+      ASSERT_TRUE(untilFrame(GachaMachine::REVEAL_FRAME + 1));
+    else
+      ASSERT_TRUE(untilFrame(40));
     press("tokenBtn_1");
     ASSERT_TRUE(answerDraw(Value::array({ "back_2" })));
     EXPECT_LT(machineFrame(), 40) << "restarted from \"draw\"";
@@ -195,10 +199,16 @@ TEST_F(SummerGachaTest, TheHistoryPagesFiveWithOwnershipAndPreviews) {
     build();
     Value rows = Value::array();
     for (int i = 0; i < c.entries; ++i)
-      rows.push_back({ { "id", 80000 + i }, { "name", "Hana" }, { "level", 60 }, { "spin", 1 }, { "currency", 1 },
-                       { "obtained_at", "2027-01-01" }, { "reward", i == 0 ? "hair_1_0" : "material_1" } });
+      rows.push_back({ { "id", 80000 + i },
+                       { "name", "Hana" },
+                       { "level", 60 },
+                       { "spin", 1 },
+                       { "currency", 1 },
+                       { "obtained_at", "2027-01-01" },
+                       { "reward", i == 0 ? "hair_1_0" : "material_1" } });
     press("personalBtn");
-    ASSERT_TRUE(answerPending(summerGachaCall("getPersonalGachaHistory"), Value { { "status", 1 }, { "histories", rows } }));
+    ASSERT_TRUE(
+        answerPending(summerGachaCall("getPersonalGachaHistory"), Value { { "status", 1 }, { "histories", rows } }));
     EXPECT_EQ(text("historyMC.pageTxt"), c.page);
     EXPECT_EQ(shown("historyMC.history_", 5).size(), c.rows);
   }
@@ -216,7 +226,8 @@ TEST_F(SummerGachaTest, EachMilestoneLiesInItsOwnClipAndAClaimAsksAgain) {
   press("historyBtn");
   Value data = Value::array();
   for (int i = 0; i < 8; ++i) data.push_back({ { "claimed", i == 0 } });
-  ASSERT_TRUE(answerPending(summerGachaCall("getBonusGachaRewards"), Value { { "status", 1 }, { "total_spins", 9 }, { "data", data } }));
+  ASSERT_TRUE(answerPending(summerGachaCall("getBonusGachaRewards"),
+                            Value { { "status", 1 }, { "total_spins", 9 }, { "data", data } }));
   EXPECT_EQ(text("bonusMC.txt_draws"), "You've drawn 9 times !");
   EXPECT_EQ(text("bonusMC.reward_1.txt_draw"), "6 Draws");
   EXPECT_FALSE(visible("bonusMC.reward_0.btn_claim")) << "claimed";
@@ -227,7 +238,8 @@ TEST_F(SummerGachaTest, EachMilestoneLiesInItsOwnClipAndAClaimAsksAgain) {
   EXPECT_FALSE(visible("bonusMC.reward_1.iconMc.btn_preview")) << "a material";
   press("bonusMC.reward_2.btn_claim");
   EXPECT_EQ(lastArgs(summerGachaCall("claimBonusGachaRewards")), Value::array({ 70401, "session-1", 2 }));
-  ASSERT_TRUE(answerPending(summerGachaCall("claimBonusGachaRewards"), Value { { "status", 1 }, { "reward", Value::array({ "skill_8" }) } }));
+  ASSERT_TRUE(answerPending(summerGachaCall("claimBonusGachaRewards"),
+                            Value { { "status", 1 }, { "reward", Value::array({ "skill_8" }) } }));
   EXPECT_GT(Character::hasSkill("skill_8"), 0);
   EXPECT_EQ(popups().size(), 1u);
   EXPECT_EQ(callsOf(summerGachaCall("getBonusGachaRewards")), 2u) << "the milestones asked for again";

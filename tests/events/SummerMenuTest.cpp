@@ -3,16 +3,16 @@
 // minigame flag, the milestone track, a refused opening, and the lantern game started from the cover and handed back.
 #include <gtest/gtest.h>
 
-#include "EventScreenFixture.h"
 #include "Combat/BattleManager.h"
+#include "EventScreenFixture.h"
 #include "Storage/GameData.h"
 #include "events/BossEvent.h"
-#include "platform/crypto/Digest.h"
 #include "events/CatchingLantern.h"
 #include "events/EventMenu.h"
-#include "shell/ScreenRegistry.h"
 #include "events/SummerMenu.h"
+#include "platform/crypto/Digest.h"
 #include "shell/Confirmation.h"
+#include "shell/ScreenRegistry.h"
 
 namespace dw::test {
 namespace {
@@ -23,24 +23,28 @@ Value summerRecord() {
   Value bosses = Value::array();
   const char* names[] = { "River Kappa", "Lantern Ghost", "Tide Serpent" };
   for (int i = 0; i < 3; ++i)
-    bosses.push_back({ { "id", Value::array({ "ene_922" + std::to_string(i + 1) }) },
-                       { "name", names[i] },
-                       { "gold", "level * " + std::to_string(10 * (i + 1)) },
-                       { "rewards", i == 0 ? Value::array({ "wpn_1", "material_1", "skill_5", "hair_1_%s", "back_1", "gold_1" })
-                                           : Value::array({ "set_1_%s", "skill_6" }) },
-                       { "background", "mission_1" } });
+    bosses.push_back(
+        { { "id", Value::array({ "ene_922" + std::to_string(i + 1) }) },
+          { "name", names[i] },
+          { "gold", "level * " + std::to_string(10 * (i + 1)) },
+          { "rewards", i == 0 ? Value::array({ "wpn_1", "material_1", "skill_5", "hair_1_%s", "back_1", "gold_1" })
+                              : Value::array({ "set_1_%s", "skill_6" }) },
+          { "background", "mission_1" } });
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", i == 0 ? 3 : 1 } });
-  return { { "bosses", bosses },
-           { "training",
-             Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
-                            { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } },
-                            { { "id", "skill_12" }, { "price", Value::array({ 900, 600 }) }, { "name", "Step III" } } }) },
-           { "milestone_battle", milestones },
-           { "minigame", Value::array({ "material_1:2", "skill_9", "hair_1_%s" }) },
-           { "rewards_preview", { { "hair", Value::array({ "hair_1_%s" }) }, { "skill", Value::array({ "skill_5" }) } } },
-           { "story", "The lanterns float downstream." } };
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", i == 0 ? 3 : 1 } });
+  return {
+    { "bosses", bosses },
+    { "training",
+      Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
+                     { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } },
+                     { { "id", "skill_12" }, { "price", Value::array({ 900, 600 }) }, { "name", "Step III" } } }) },
+    { "milestone_battle", milestones },
+    { "minigame", Value::array({ "material_1:2", "skill_9", "hair_1_%s" }) },
+    { "rewards_preview", { { "hair", Value::array({ "hair_1_%s" }) }, { "skill", Value::array({ "skill_5" }) } } },
+    { "story", "The lanterns float downstream." }
+  };
 }
 
 class SummerMenuTest : public MinigameFixture {
@@ -94,7 +98,8 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
     std::vector<const char*> closes;  // what each press closes, "screen" last
   };
   const Case cases[] = {
-    { "over training", { "menuMC.btn_training", "menuMC.btn_rewardList", "menuMC.btn_story", "cover", "refill" },
+    { "over training",
+      { "menuMC.btn_training", "menuMC.btn_rewardList", "menuMC.btn_story", "cover", "refill" },
       { "confirmation", "minigameCoverMC", "storyMC", "trainingMC", "rewardListMC", "screen" } },
     { "over the track", { "menuMC.btn_milestone", "menuMC.btn_story" }, { "storyMC", "milestoneMC", "screen" } },
     { "over the battle", { "menuMC.btn_battle", "battleMC.heartBtn" }, { "confirmation", "battleMC", "screen" } },
@@ -103,9 +108,12 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
     SCOPED_TRACE(c.name);
     build();
     for (const char* button : c.open) {
-      if (std::string(button) == "cover") openCover(3);
-      else if (std::string(button) == "refill") press("minigameCoverMC.heartBtn");
-      else press(button);
+      if (std::string(button) == "cover")
+        openCover(3);
+      else if (std::string(button) == "refill")
+        press("minigameCoverMC.heartBtn");
+      else
+        press(button);
     }
     for (const char* closed : c.closes) {
       SCOPED_TRACE(closed);
@@ -125,7 +133,8 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
         EXPECT_FALSE(menu->destroyed());
       }
     }
-    EXPECT_EQ(callsOf(summer("refillMinigameEnergy")) + callsOf(summer("refillEnergy")), 0u) << "a closed confirmation sends nothing";
+    EXPECT_EQ(callsOf(summer("refillMinigameEnergy")) + callsOf(summer("refillEnergy")), 0u)
+        << "a closed confirmation sends nothing";
     menu.reset();
   }
 }
@@ -211,8 +220,9 @@ TEST_F(SummerMenuTest, TheStartIsTheEventsSignedRowAndOnlyAReplyThatHoldsLaunche
   EXPECT_EQ(args, bossevent::startRequest(*bossevent::startRow(SummerMenu::SERVICE), "ene_9222").args);
 
   const std::string holds = platform::crypto::sha256Hex(std::string("ene_9222") + "c0de" + "70401");
-  ASSERT_TRUE(answerPending(summer("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", holds + "0" },
-                                                     { "result", "Invalid battle request." } }));
+  ASSERT_TRUE(answerPending(
+      summer("startBattle"),
+      { { "status", 1 }, { "code", "c0de" }, { "hash", holds + "0" }, { "result", "Invalid battle request." } }));
   EXPECT_EQ(toasts(), std::vector<std::string> { "Invalid battle request." });
   EXPECT_FALSE(Character::is_summer_event) << "a hash that does not hold launches nothing";
   EXPECT_FALSE(menu->destroyed());
@@ -233,7 +243,9 @@ TEST_F(SummerMenuTest, TheTrainingChainHidesTheBuyButtonsUpToTheHighestOwnedTier
     bool buy0, emblem, buy1, tick;
     const char* owned;
   };
-  const Row rows[] = { { false, false, false, false, "" }, { false, false, false, true, "Owned" }, { true, true, false, false, "" } };
+  const Row rows[] = { { false, false, false, false, "" },
+                       { false, false, false, true, "Owned" },
+                       { true, true, false, false, "" } };
   for (int r = 0; r < 3; ++r) {
     SCOPED_TRACE(r);
     const std::string base = "trainingMC.skill_" + std::to_string(r);
@@ -292,7 +304,8 @@ TEST_F(SummerMenuTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetchesT
     if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) claimable.push_back(i);
   EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and 4; the first is claimed, 5 is too many";
   press("milestoneMC.reward_2.btn_claim");
-  ASSERT_TRUE(answerPending(summer("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
+  ASSERT_TRUE(
+      answerPending(summer("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);
   EXPECT_EQ(callsOf(summer("getBonusRewards")), 2u);
 }

@@ -19,13 +19,19 @@ std::string worldCupCall(const char* method) { return std::string("WorldCupEvent
 Value worldCupRecord() {
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", 1 } });
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", 1 } });
   return {
-    { "bosses",
-      Value::array({ { { "id", Value::array({ "ene_9325" }) }, { "name", "Striker Oni" }, { "gold", "level * 90" },
-                       { "rewards", Value::array({ "wpn_1", "skill_5" }) }, { "background", "mission_1" } },
-                     { { "id", Value::array({ "ene_9326", "ene_1" }) }, { "name", "Keeper Golem" },
-                       { "gold", "level * 50" }, { "rewards", Value::array() }, { "background", "mission_2" } } }) },
+    { "bosses", Value::array({ { { "id", Value::array({ "ene_9325" }) },
+                                 { "name", "Striker Oni" },
+                                 { "gold", "level * 90" },
+                                 { "rewards", Value::array({ "wpn_1", "skill_5" }) },
+                                 { "background", "mission_1" } },
+                               { { "id", Value::array({ "ene_9326", "ene_1" }) },
+                                 { "name", "Keeper Golem" },
+                                 { "gold", "level * 50" },
+                                 { "rewards", Value::array() },
+                                 { "background", "mission_2" } } }) },
     { "training",
       Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Kick" } },
                      { { "id", "skill_11" }, { "price", Value::array({ 500, 350 }) }, { "name", "Kick II" } },
@@ -80,12 +86,17 @@ TEST_F(WorldCupMenuTest, TheStartIsSignedWithSha256AndOnlyAReplyWhoseCheckHoldsL
     const char* toast;  // nullptr: the battle starts
   };
   const Case cases[] = {
-    { "a refusal", { { "status", 2 }, { "result", "You do not have enough energy." } }, "You do not have enough energy." },
-    { "a check that does not hold, with a text", { { "status", 1 }, { "code", code }, { "hash", "0000" }, { "result", "Bad start." } },
+    { "a refusal",
+      { { "status", 2 }, { "result", "You do not have enough energy." } },
+      "You do not have enough energy." },
+    { "a check that does not hold, with a text",
+      { { "status", 1 }, { "code", code }, { "hash", "0000" }, { "result", "Bad start." } },
       "Bad start." },
-    { "a check that does not hold, without a text", { { "status", 1 }, { "code", code }, { "hash", "0000" } },
+    { "a check that does not hold, without a text",
+      { { "status", 1 }, { "code", code }, { "hash", "0000" } },
       "Validation failed." },
-    { "a check computed over other fields", { { "status", 1 }, { "code", code }, { "hash", platform::crypto::sha256Hex("70401" + code) } },
+    { "a check computed over other fields",
+      { { "status", 1 }, { "code", code }, { "hash", platform::crypto::sha256Hex("70401" + code) } },
       "Validation failed." },
     { "a check that holds", { { "status", 1 }, { "code", code }, { "hash", good } }, nullptr },
   };
@@ -124,7 +135,8 @@ TEST_F(WorldCupMenuTest, AMilestoneIsLockedUntilItIsClaimableOrClaimed) {
   Value flags = Value::array({ true, false, false, false, false, false, false, false });
   const Value args = lastArgs(worldCupCall("getMilestones"));
   EXPECT_EQ(args, Value::array({ 70401, "session-1" }));
-  ASSERT_TRUE(answerPending(worldCupCall("getMilestones"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+  ASSERT_TRUE(
+      answerPending(worldCupCall("getMilestones"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
   EXPECT_EQ(shown("milestoneMC.reward_", 8).size(), 8u);
   std::vector<int> locked, claimable;
   for (int i = 0; i < 8; ++i) {
@@ -144,7 +156,8 @@ TEST_F(WorldCupMenuTest, TheRewardListShowsTwoCellsARowAndThreePets) {
   const auto cells = [&](int row, int n) {
     std::vector<int> out;
     for (int k = 0; k < n; ++k)
-      if (visible("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k) + ".icon")) out.push_back(k);
+      if (visible("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k) + ".icon"))
+        out.push_back(k);
     return out;
   };
   EXPECT_EQ(cells(0, 2), (std::vector<int> { 0, 1 })) << "three hairs, two cells";

@@ -17,7 +17,8 @@ class WorldCupPenaltyTest : public WorldCupFixture {
  protected:
   void SetUp() override {
     WorldCupFixture::SetUp();
-    setUpRecord({ { "minigame_rewards", Value::array({ "skill_12", "wpn_4", "hair_1_%s", "material_2:3", "gold_5000" }) } });
+    setUpRecord(
+        { { "minigame_rewards", Value::array({ "skill_12", "wpn_4", "hair_1_%s", "material_2:3", "gold_5000" }) } });
     openMenu(call("getData"), { { "status", 1 }, { "energy", 5 } });
     menu->useKeeperLanes([this] {
       if (keeper.empty()) return 0;
@@ -87,8 +88,8 @@ TEST_F(WorldCupPenaltyTest, AStreakScoresTenMoreAGoalAndASaveStartsItOver) {
     const char *plus, *combo;
   };
   const Shot shots[] = {
-    { 0, 1, 100, "+100", "0" }, { 1, 2, 210, "+110", "1" }, { 2, 0, 330, "+120", "2" },
-    { 1, 1, 330, "+100", "0" },  // a save
+    { 0, 1, 100, "+100", "0" }, { 1, 2, 210, "+110", "1" },
+    { 2, 0, 330, "+120", "2" }, { 1, 1, 330, "+100", "0" },  // a save
     { 2, 1, 430, "+100", "0" }, { 0, 2, 540, "+110", "1" },
     { 2, 2, 540, "+100", "0" }, { 0, 0, 540, "+100", "0" },  // two saves in a row
     { 1, 0, 640, "+100", "0" },
@@ -128,7 +129,8 @@ TEST_F(WorldCupPenaltyTest, AStreakOfNGoalsMakesItsSumAndTheStarsLightAtTheirSco
     int64_t score;
     int stars;
   };
-  for (const Mark& m : { Mark { 19999, 0 }, Mark { 20000, 2 }, Mark { 24999, 2 }, Mark { 25000, 3 }, Mark { 40000, 3 } })
+  for (const Mark& m :
+       { Mark { 19999, 0 }, Mark { 20000, 2 }, Mark { 24999, 2 }, Mark { 25000, 3 }, Mark { 40000, 3 } })
     EXPECT_EQ(WorldCupMenu::starMarks(m.score), m.stars) << m.score;
 
   // 55 goals in a row: 20350, the two-star mark lit and the bar past 80 percent; 62 make 25110, all lit, the bar
@@ -157,7 +159,8 @@ TEST_F(WorldCupPenaltyTest, AStreakOfNGoalsMakesItsSumAndTheStarsLightAtTheirSco
   EXPECT_EQ(text("minigameMC.score_txt"), "0");
   EXPECT_EQ(text("minigameMC.plus_score_txt"), "0");
   EXPECT_DOUBLE_EQ(at("minigameMC.progress_bar")->scaleX(), 0);
-  for (const char* star : { "s2_0", "s2_1", "s3_0", "s3_1", "s3_2" }) EXPECT_FALSE(lit(star)) << star << " dimmed again";
+  for (const char* star : { "s2_0", "s2_1", "s3_0", "s3_1", "s3_2" })
+    EXPECT_FALSE(lit(star)) << star << " dimmed again";
   shoot(2, 0);
   EXPECT_EQ(menu->count().score, 100) << "no streak carried over";
 }
@@ -184,9 +187,8 @@ TEST_F(WorldCupPenaltyTest, AfterTheFortyFifthTickTheScoreGoesOutWithItsDigestAn
   EXPECT_EQ(text("minigameMC.score_txt"), "330");
   EXPECT_FALSE(visible("minigameMC.goal_mc"));
   EXPECT_EQ(waiting("finishMiniGame"), 1u);
-  ASSERT_TRUE(answerPending(call("finishMiniGame"), { { "status", 1 },
-                                                              { "rewards", "material_2:3,gold_5000" },
-                                                              { "minigame_energy", 2 } }));
+  ASSERT_TRUE(answerPending(call("finishMiniGame"),
+                            { { "status", 1 }, { "rewards", "material_2:3,gold_5000" }, { "minigame_energy", 2 } }));
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(menu->minigameEnergy(), 2);
   EXPECT_EQ(shown("minigameCoverMC.heart_", 8).size(), 2u);
@@ -205,7 +207,8 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
   press("minigameCoverMC.btn_start");
   press("minigameCoverMC.btn_start");
   EXPECT_EQ(waiting("startMinigame"), 1u);
-  ASSERT_TRUE(answerPending(call("startMinigame"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
+  ASSERT_TRUE(
+      answerPending(call("startMinigame"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
   EXPECT_EQ(toasts().back(), "You do not have enough energy.");
   EXPECT_EQ(Character::battle_code, "old");
   EXPECT_FALSE(menu->gameRunning());
@@ -225,8 +228,12 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
   const Case cases[] = {
     { "a refusal", { { "status", 2 }, { "result", "Invalid game result." } }, "Invalid game result." },
     { "no text", { { "status", 0 } }, "Unknown Error" },
-    { "an energy out of range", { { "status", 1 }, { "rewards", Value::array({ "gold_1" }) }, { "minigame_energy", -4 } }, nullptr },
-    { "a reward that is no id", { { "status", 1 }, { "rewards", Value::array({ 7 }) }, { "minigame_energy", 1 } }, nullptr },
+    { "an energy out of range",
+      { { "status", 1 }, { "rewards", Value::array({ "gold_1" }) }, { "minigame_energy", -4 } },
+      nullptr },
+    { "a reward that is no id",
+      { { "status", 1 }, { "rewards", Value::array({ 7 }) }, { "minigame_energy", 1 } },
+      nullptr },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,7 +289,8 @@ class WorldCupPenaltyServerTest : public EventServerTest {
 TEST_F(WorldCupPenaltyServerTest, AGameStartedPlayedAndFinishedAsTheServerReceivesIt) {
   enter("kazan", "emberfall");
   shell->loadExternalSwfPanel("WorldCupMenu", "WorldCupMenu");
-  ASSERT_TRUE(until([&] { return shown() && shown()->name() == "WorldCupMenu" && !overlayUp() && at("menuMC")->visible(); }));
+  ASSERT_TRUE(
+      until([&] { return shown() && shown()->name() == "WorldCupMenu" && !overlayUp() && at("menuMC")->visible(); }));
   auto cup = std::dynamic_pointer_cast<WorldCupMenu>(shown());
   ASSERT_TRUE(cup);
   cup->useKeeperLanes([] { return 2; });

@@ -8,9 +8,9 @@
 namespace dw::test {
 namespace {
 
-const char* const PREDICTION_COUNTRIES[] = { "Brazil",  "Argentina", "France",  "Germany", "Spain",   "England",
-                                             "Portugal", "Netherlands", "Italy", "Japan",   "Mexico",  "Croatia",
-                                             "Morocco", "Belgium",   "Uruguay", "Senegal", "Korea" };
+const char* const PREDICTION_COUNTRIES[] = { "Brazil",   "Argentina",   "France",  "Germany", "Spain",  "England",
+                                             "Portugal", "Netherlands", "Italy",   "Japan",   "Mexico", "Croatia",
+                                             "Morocco",  "Belgium",     "Uruguay", "Senegal", "Korea" };
 
 Value predictionCountries() {
   Value list = Value::array();
@@ -22,9 +22,17 @@ Value predictionCountries() {
 Value predictionMatches() {
   const auto match = [](int id, Value stage, const char* home, const char* away, Value homeScore, Value awayScore,
                         bool isBet, Value predicted) {
-    return Value { { "id", id },          { "stage", stage },          { "home_team", home },  { "away_team", away },
-                   { "match_date", "12 June" }, { "match_time", "18:00" }, { "home_score", homeScore },
-                   { "away_score", awayScore }, { "bet_token", 50 },  { "is_bet", isBet }, { "predicted_team", predicted } };
+    return Value { { "id", id },
+                   { "stage", stage },
+                   { "home_team", home },
+                   { "away_team", away },
+                   { "match_date", "12 June" },
+                   { "match_time", "18:00" },
+                   { "home_score", homeScore },
+                   { "away_score", awayScore },
+                   { "bet_token", 50 },
+                   { "is_bet", isBet },
+                   { "predicted_team", predicted } };
   };
   return { { "status", 1 },
            { "matches", Value::array({ match(101, 0, "Brazil", "Japan", 2, 1, false, nullptr),
@@ -106,7 +114,7 @@ TEST_F(WorldCupPredictionsTest, APickIsRefusedForAnEliminatedCountryOrTheOtherSi
   struct Case {
     const char* control;  // where the list is opened from
     const char* country;
-    const char* toast;    // nullptr: no message
+    const char* toast;  // nullptr: no message
     const char *champion, *runnerUp;
     bool listStaysOpen;
   };
@@ -239,7 +247,8 @@ TEST_F(WorldCupPredictionsTest, AMatchIsPredictedForTheTeamChosenOnItAndOnlyThen
   const Case refusals[] = {
     { "no team chosen", { "bettingMC.match_0.btn_bet" } },
     { "a team of another match", { "bettingMC.match_1.homeTeam", "bettingMC.match_0.btn_bet" } },
-    { "a choice forgotten by the page buttons", { "bettingMC.match_0.homeTeam", "bettingMC.btn_prev", "bettingMC.match_0.btn_bet" } },
+    { "a choice forgotten by the page buttons",
+      { "bettingMC.match_0.homeTeam", "bettingMC.btn_prev", "bettingMC.match_0.btn_bet" } },
   };
   for (const Case& c : refusals) {
     SCOPED_TRACE(c.name);
@@ -259,7 +268,8 @@ TEST_F(WorldCupPredictionsTest, AMatchIsPredictedForTheTeamChosenOnItAndOnlyThen
   EXPECT_EQ(menu->chosenTeam(), "Japan");
   EXPECT_EQ(menu->chosenMatch(), 101);
   press("bettingMC.match_0.btn_bet");
-  EXPECT_EQ(confirmationText(), "Are you sure to place a prediction for Japan? You cannot cancel after placing a prediction.");
+  EXPECT_EQ(confirmationText(),
+            "Are you sure to place a prediction for Japan? You cannot cancel after placing a prediction.");
   confirm();
   EXPECT_EQ(lastArgs(call("betMatch")), Value::array({ 70401, "session-1", 101, "Japan" }));
   ASSERT_TRUE(answerPending(call("betMatch"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));
@@ -293,8 +303,7 @@ TEST_F(WorldCupPredictionsTest, TheVotingPeriodsPricesAndThePredictionPrizes) {
   EXPECT_EQ(text("votingPeriodMC.token_3"), "500 Tokens") << "a fifth price has no field";
   press("votingPeriodMC.btn_close");
   press("menuMC.btn_period");
-  ASSERT_TRUE(answerPending(call("getVotingPeriod"),
-                            { { "status", 1 }, { "bet_prices", Value::array({ 100, -5 }) } }));
+  ASSERT_TRUE(answerPending(call("getVotingPeriod"), { { "status", 1 }, { "bet_prices", Value::array({ 100, -5 }) } }));
   EXPECT_FALSE(visible("votingPeriodMC")) << "a price out of range opens nothing";
 
   press("menuMC.btn_betReward");

@@ -17,8 +17,8 @@ namespace {
 std::string games(const char* method) { return std::string("WorldMasterGames2025.") + method; }
 
 Value gamesBoss(const std::string& id, const std::string& name, Value rewards) {
-  return { { "id", Value::array({ id }) }, { "name", name },     { "levels", Value::array({ -2, 3 }) },
-           { "gold", "12,000" },           { "xp", 900 },        { "rewards", std::move(rewards) },
+  return { { "id", Value::array({ id }) }, { "name", name }, { "levels", Value::array({ -2, 3 }) },
+           { "gold", "12,000" },           { "xp", 900 },    { "rewards", std::move(rewards) },
            { "background", "mission_3" } };
 }
 
@@ -26,14 +26,22 @@ Value gamesData(int bosses, Value refill = 30) {
   Value list = Value::array();
   for (int i = 0; i < bosses; ++i)
     list.push_back(gamesBoss("ene_" + std::to_string(9323 + i), "Boss " + std::to_string(i),
-                             i == 0 ? Value::array({ "wpn_1", "material_1", "skill_5", "hair_1_%s", "back_1", "gold_1" })
-                                    : Value::array({ "set_1_%s" })));
+                             i == 0
+                                 ? Value::array({ "wpn_1", "material_1", "skill_5", "hair_1_%s", "back_1", "gold_1" })
+                                 : Value::array({ "set_1_%s" })));
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", i == 0 ? 3 : 1 } });
-  return { { "status", 1 }, { "energy", 3 }, { "bosses", list }, { "milestones", milestones }, { "refill_cost", refill },
-           { "rewards_preview", { { "hair", Value::array({ "a" }) }, { "skill", Value::array({ "b", "c" }) },
-                                  { "pet", Value::array({ "d" }) } } } };
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", i + 2 }, { "quantity", i == 0 ? 3 : 1 } });
+  return {
+    { "status", 1 },
+    { "energy", 3 },
+    { "bosses", list },
+    { "milestones", milestones },
+    { "refill_cost", refill },
+    { "rewards_preview",
+      { { "hair", Value::array({ "a" }) }, { "skill", Value::array({ "b", "c" }) }, { "pet", Value::array({ "d" }) } } }
+  };
 }
 
 TEST(WorldMasterGamesRules, ThePreviewIsJoinedSkillWeaponBackHairSetPetAndTheRefillHasAPrice) {
@@ -43,11 +51,13 @@ TEST(WorldMasterGamesRules, ThePreviewIsJoinedSkillWeaponBackHairSetPetAndTheRef
   } flats[] = {
     { { { "hair", Value::array({ "a" }) }, { "skill", Value::array({ "b", "c" }) }, { "pet", Value::array({ "d" }) } },
       { "b", "c", "a", "d" } },
-    { { { "set", "not a list" }, { "weapon", Value::array({ "w" }) }, { "back", Value::array({ "k" }) } }, { "w", "k" } },
+    { { { "set", "not a list" }, { "weapon", Value::array({ "w" }) }, { "back", Value::array({ "k" }) } },
+      { "w", "k" } },
     { Value(), {} },
   };
   for (const Flat& f : flats) EXPECT_EQ(WorldMasterGamesMenu::flattenPreview(f.preview), f.ids) << f.preview.dump();
-  const std::pair<Value, int64_t> costs[] = { { Value(), 50 }, { 0, 50 }, { -5, 50 }, { "30", 50 }, { 30, 30 }, { 12.7, 12 } };
+  const std::pair<Value, int64_t> costs[] = { { Value(), 50 }, { 0, 50 },  { -5, 50 },
+                                              { "30", 50 },    { 30, 30 }, { 12.7, 12 } };
   for (const auto& [cost, price] : costs) {
     Value reply = { { "status", 1 } };
     if (!cost.is_null()) reply["refill_cost"] = cost;
@@ -77,7 +87,8 @@ TEST_F(WorldMasterGamesTest, TheCardsShowTheServersBosses) {
   EXPECT_EQ(text("bossMC.boss_0.detailMc0.lvMc.lvHigh.txt"), "63");
   EXPECT_EQ(text("bossMC.boss_0.detailMc0.goldMc.txt"), "12,000") << "shown unchanged";
   EXPECT_EQ(text("bossMC.boss_0.detailMc0.xpMc.txt"), "900");
-  EXPECT_EQ(shown("bossMC.boss_0.detailMc0.rewardItem", 4), (std::vector<int> { 0, 1, 2, 3 })) << "six rewards show four";
+  EXPECT_EQ(shown("bossMC.boss_0.detailMc0.rewardItem", 4), (std::vector<int> { 0, 1, 2, 3 }))
+      << "six rewards show four";
   EXPECT_EQ(shown("bossMC.boss_1.detailMc0.rewardItem", 4), (std::vector<int> { 0 }));
   press("bossMC.btnClose");
   EXPECT_TRUE(visible("menuMC"));
@@ -169,7 +180,8 @@ TEST_F(WorldMasterGamesTest, MilestonesCountAnAbsentFlagAsUnclaimed) {
   EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and 4, the third's flag absent";
   press("milestoneMC.IconMc_2.btn_claim");
   EXPECT_TRUE(overlayUp()) << "the claim shows the cover";
-  ASSERT_TRUE(answerPending(games("claimMilestone"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
+  ASSERT_TRUE(
+      answerPending(games("claimMilestone"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(callsOf(games("getMilestones")), 2u) << "the page is fetched again";

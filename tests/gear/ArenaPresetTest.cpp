@@ -39,7 +39,7 @@ TEST_F(PresetServerTest, EditCopiesThePresetIntoTheRecordWithNullPetsAsNone) {
     { 0, 1, "hair_03_0", "set_01_0", "back_01", "wpn_05", "accessory_01", "skill_1,skill_2", "pet_1", 9001,
       "0,0,1,0,0,0" },
     { 1, 2, "hair_01_0", "set_01_0", "back_00", "wpn_01", "accessory_00", "skill_1", "", 0, "" },  // null fields
-    { 2, 3, "hair_03_0", "set_01_0", "back_01", "wpn_02", "accessory_01", "", "", 0, "" },         // pet null
+    { 2, 3, "hair_03_0", "set_01_0", "back_01", "wpn_02", "accessory_01", "", "", 0, "" },  // pet null
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

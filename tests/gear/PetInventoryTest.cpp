@@ -105,8 +105,8 @@ TEST_F(PetPageTest, TheListPagesAndSearchesAndTheSelectedPetsButtonsFollowItsSki
     std::string field, expectedPage;
     int shown;
   } steps[] = {
-    { "btn_prev", "", "1/2", 4 },   { "btn_next", "", "2/2", 1 },        { "btn_next", "", "2/2", 1 },
-    { "btn_to_page", "0", "2/2", 1 }, { "btn_to_page", "3", "2/2", 1 },  { "btn_to_page", "1", "1/2", 4 },
+    { "btn_prev", "", "1/2", 4 },     { "btn_next", "", "2/2", 1 },     { "btn_next", "", "2/2", 1 },
+    { "btn_to_page", "0", "2/2", 1 }, { "btn_to_page", "3", "2/2", 1 }, { "btn_to_page", "1", "1/2", 4 },
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.control) + " " + s.field);
@@ -138,7 +138,7 @@ TEST_F(PetPageTest, PresetSwitchesGoToTheServerAndANewPetSwitchesOnlyAfterTheSav
     std::string flags;  // as the server keeps them after the click
     bool off;
   } clicks[] = {
-    { 2, "0,1,1,0,0,0", true },   // on before: sent with 0
+    { 2, "0,1,1,0,0,0", true },  // on before: sent with 0
     { 2, "0,0,1,0,0,0", false },  // off before: sent with 1
     { 3, "0,0,0,0,0,0", false },
   };
@@ -159,10 +159,10 @@ TEST_F(PetPageTest, PresetSwitchesGoToTheServerAndANewPetSwitchesOnlyAfterTheSav
   EXPECT_TRUE(shows(page, "slot_2.iconActive"));
   EXPECT_FALSE(shows(page, "slot_0.iconActive"));
   EXPECT_EQ(page->skillAction(2), Action::None);
-  EXPECT_TRUE(endsWith(page->skillTooltipText(2),
-                       "Save this preset with this pet to switch its skills in Shadow War</font>"));
-  ASSERT_TRUE(runtime.runUntil(
-      [&] { return wardrobe->part<DisplayObjectContainer>("pet_mc")->numChildren() > 0; }, 5000));
+  EXPECT_TRUE(
+      endsWith(page->skillTooltipText(2), "Save this preset with this pet to switch its skills in Shadow War</font>"));
+  ASSERT_TRUE(
+      runtime.runUntil([&] { return wardrobe->part<DisplayObjectContainer>("pet_mc")->numChildren() > 0; }, 5000));
 
   click(wardrobe->art()->getChildByPath("btn_save"));
   ASSERT_TRUE(waitForReply());
@@ -191,7 +191,7 @@ TEST_F(PetPageTest, LearningPaysInGoldAndMaterialsOrInTokens) {
     int m1, m2, m3, tokens;
   } cases[] = {
     { 0, "confMC.btn_learn_1", -30000, -6, -4, -2, 0 },  // Ember Fox, position 4, gold and materials
-    { 1, "confMC.btn_learn_2", 0, 0, 0, 0, -120 },       // Tide Crane, position 4, tokens
+    { 1, "confMC.btn_learn_2", 0, 0, 0, 0, -120 },  // Tide Crane, position 4, tokens
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -290,8 +290,9 @@ TEST_F(PetPageTest, RoomModeSwitchesInTheRoomGearAndTheCloseSendsItOverThePvpSoc
   Value echoed;
   socket->on("Room.gear.set", [&](const platform::SocketIoEvent& e) { echoed = e.arg(0); });
   socket->onConnect = [&] {
-    socket->emit("System.auth", { { { "character_id", Character::char_id },
-                                    { "session_key", Character::sessionkey }, { "ver", "1" } } });
+    socket->emit(
+        "System.auth",
+        { { { "character_id", Character::char_id }, { "session_key", Character::sessionkey }, { "ver", "1" } } });
   };
   socket->connect();
   auto gear = std::make_shared<Value>(Value { { "weapon", "wpn_05" }, { "pet", "9003" }, { "pet_swf", "pet_3" } });
@@ -332,7 +333,9 @@ TEST_F(PetPageTest, RoomModeSwitchesInTheRoomGearAndTheCloseSendsItOverThePvpSoc
   struct Toggle {
     int index;
     std::string before, after;
-  } toggles[] = { { 0, "", "0,0,0,0,0,0" }, { 0, "1,1", "0,1,0,0,0,0" }, { 5, "0,0,1", "0,0,1,0,0,1" },
+  } toggles[] = { { 0, "", "0,0,0,0,0,0" },
+                  { 0, "1,1", "0,1,0,0,0,0" },
+                  { 5, "0,0,1", "0,0,1,0,0,1" },
                   { 6, "0,1,0,0,0,1", "0,1,0,0,0,1" } };
   const Value kept = (*gear)["pet_skills_off"];
   for (const Toggle& t : toggles) {

@@ -6,14 +6,14 @@
 
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "skills/AutoBattlePanel.h"
-#include "support/SkillScreensFixture.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
 #include "gear/LoadoutPages.h"
 #include "gear/PresetData.h"
 #include "gear/SkillInventory.h"
 #include "platform/display/TextField.h"
+#include "skills/AutoBattlePanel.h"
+#include "support/SkillScreensFixture.h"
 
 namespace dw::test {
 namespace {
@@ -66,14 +66,17 @@ class SkillPageTest : public SkillScreensTest {
       if (s.cell(c)->visible()) out.push_back(s.cellSkill(c));
     return out;
   }
-  bool settled(const SkillInventory& s) { return until([&] { return !s.isLoading(); }); }
+  bool settled(const SkillInventory& s) {
+    return until([&] { return !s.isLoading(); });
+  }
   static std::string owned(const std::vector<std::string>& ids, size_t count) {
     std::string out;
     for (size_t i = 0; i < count; ++i) out += (out.empty() ? "" : ",") + ids[i % ids.size()];
     return out;
   }
   // Wind skills with movies on the content host, levels 8 to 87.
-  const std::vector<std::string> wind { "skill_19", "skill_41", "skill_47", "skill_48", "skill_49", "skill_52", "skill_60" };
+  const std::vector<std::string> wind { "skill_19", "skill_41", "skill_47", "skill_48",
+                                        "skill_49", "skill_52", "skill_60" };
 
   std::shared_ptr<DisplayObjectContainer> presetArt;
   std::shared_ptr<MovieClip> page;
@@ -187,7 +190,9 @@ TEST_F(SkillPageTest, RemovingSwitchingSearchingAndAMissingMovie) {
   click(s->slot(3));
   platform::display::MouseEvent over(std::string(platform::display::MouseEvent::MOUSE_OVER));
   s->slot(3)->dispatchEvent(over);
-  EXPECT_EQ(s->slotTooltip(3).rfind("Lotus Cleaver Burst <font color=\"#aaaaaa\">[skill_41]</font>\n(Skill)\n\nLevel 87", 0), 0u);
+  EXPECT_EQ(
+      s->slotTooltip(3).rfind("Lotus Cleaver Burst <font color=\"#aaaaaa\">[skill_41]</font>\n(Skill)\n\nLevel 87", 0),
+      0u);
 
   // Searches start from the whole list each time, by name or by description.
   struct Case {
@@ -217,8 +222,8 @@ TEST_F(SkillPageTest, RemovingSwitchingSearchingAndAMissingMovie) {
   // Taijutsu: thirteen skills, the last of which has no movie: it leaves the lists and page 2 with it.
   ASSERT_TRUE(settled(*s));
   s->destroy();
-  std::vector<std::string> taijutsu { "skill_2", "skill_7", "skill_9", "skill_12", "skill_25", "skill_28",
-                                      "skill_31", "skill_38", "skill_40", "skill_2", "skill_7", "skill_9" };
+  std::vector<std::string> taijutsu { "skill_2",  "skill_7",  "skill_9",  "skill_12", "skill_25", "skill_28",
+                                      "skill_31", "skill_38", "skill_40", "skill_2",  "skill_7",  "skill_9" };
   Character::character_skills = owned(taijutsu, taijutsu.size()) + ",skill_4004";
   s = open();
   ASSERT_TRUE(s);
@@ -268,7 +273,9 @@ TEST_F(SkillPageTest, ThePreviewRunsItsFrameActionsFrameByFrame) {
     for (int ticks = 0; ticks < 200 && clip->currentFrame() != frame; ++ticks) stage->tick();
     return clip->currentFrame() == frame;
   };
-  auto onHost = [&] { return player->fullScreenLayer() && player->fullScreenLayer()->parent() == shell->loader().get(); };
+  auto onHost = [&] {
+    return player->fullScreenLayer() && player->fullScreenLayer()->parent() == shell->loader().get();
+  };
   const size_t dressed = player->outfitBuilders().size();
   EXPECT_EQ(dressed, 1u) << "the figure wears the character's outfit";
   // Frames counted from 1: the effect at 11 (add 10) at a whole scale, the clones at 13 and 21, off at 31.

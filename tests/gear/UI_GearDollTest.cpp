@@ -31,9 +31,8 @@ class GearDollTest : public GearTest {
   uint32_t tint(const std::string& path) const {
     auto h = std::dynamic_pointer_cast<DisplayObjectContainer>(gear->doll()->getChildByPath(path));
     auto part = std::dynamic_pointer_cast<DisplayObjectContainer>(h->getChildAt(0));
-    auto* hook = OutfitManager::findNamedDescendant(part.get(), path.find("hair") != std::string::npos
-                                                                    ? "hair_color_1"
-                                                                    : "skin_color");
+    auto* hook = OutfitManager::findNamedDescendant(
+        part.get(), path.find("hair") != std::string::npos ? "hair_color_1" : "skin_color");
     const auto& t = hook->colorTransform();
     if (t.redMultiplier == 1) return 0xFFFFFFFF;  // untinted
     return static_cast<uint32_t>(t.redOffset) << 16 | static_cast<uint32_t>(t.greenOffset) << 8 |
@@ -192,9 +191,8 @@ TEST_F(GearDollTest, ClosingSendsTheOutfitAndTheReplyDecidesWhetherTheScreenStay
     click("btn_close");
     auto call = pending("CharacterService.equipSet");
     ASSERT_TRUE(call);
-    EXPECT_EQ(call->parametersValue()[0],
-              Value::array({ 70001, "session-1", "wpn_1", "back_00", "set_1_0", "accessory_1", "hair_1_0", "100|200",
-                             "300|400" }));
+    EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1", "wpn_1", "back_00", "set_1_0",
+                                                         "accessory_1", "hair_1_0", "100|200", "300|400" }));
     gateway.reply(*call, c.reply);
     runtime.advance(20);
     EXPECT_EQ(gear->destroyed(), !c.stays);

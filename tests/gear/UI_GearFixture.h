@@ -11,21 +11,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
-#include "gear/UI_Gear.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "amf/amfConnect.h"
+#include "gear/UI_Gear.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "platform/widgets/ColorPicker.h"
 #include "shell/AppManager.h"
 #include "shell/Messages.h"
 #include "shell/ToolTip.h"
-#include "platform/widgets/ColorPicker.h"
+#include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
 #include "support/TempFolder.h"
 
@@ -54,8 +54,9 @@ class MovieFile {
     return static_cast<int>(m_symbols.size()) - 1;
   }
   std::string json(int root) const {
-    return nlohmann::json { { "format", "dwmovie" }, { "version", 1 }, { "root", root }, { "symbols", m_symbols } }
-        .dump();
+    return nlohmann::json {
+      { "format", "dwmovie" }, { "version", 1 }, { "root", root }, { "symbols", m_symbols }
+    }.dump();
   }
 
  private:
@@ -65,9 +66,9 @@ class MovieFile {
 // What a test item movie holds besides its icon.
 struct ItemArt {
   bool icon { true };
-  bool backHair { true };     // hairs
-  bool skirt { true };        // sets
-  bool hairColour { true };   // hairs: the hooks hair_color_1 and hair_color_2
+  bool backHair { true };  // hairs
+  bool skirt { true };  // sets
+  bool hairColour { true };  // hairs: the hooks hair_color_1 and hair_color_2
 };
 
 class GearTest : public ::testing::Test, protected GameHarness {

@@ -1,8 +1,8 @@
 // The gear screen's inventory side: the equipped-first ordering, item kinds and folders, tooltip texts, tabs,
 // pages and the go-to field, the slot states, the icon chain (busy tabs, superseded chains, no stale icon) and the
 // items whose movies are missing.
-#include "components/ItemTooltip.h"
 #include "UI_GearFixture.h"
+#include "components/ItemTooltip.h"
 
 namespace dw::test {
 namespace {
@@ -44,10 +44,16 @@ TEST(UI_GearRules, KindsFoldersSourcesAndColours) {
     const char* kind;
     const char* folder;
   } cases[] = {
-    { "wpn_3", "weapon", "items" },          { "set_2_1", "set", "items" },       { "back_1", "back", "items" },
-    { "accessory_4", "accessory", "items" }, { "hair_3_0", "hair", "items" },     { "material_7", "material", "materials" },
-    { "essential_2", "essential", "essentials" }, { "item_5", "consumable", "consumables" },
-    { "pet_1", "pet", "items" },             { "nothing", "nothing", "items" },
+    { "wpn_3", "weapon", "items" },
+    { "set_2_1", "set", "items" },
+    { "back_1", "back", "items" },
+    { "accessory_4", "accessory", "items" },
+    { "hair_3_0", "hair", "items" },
+    { "material_7", "material", "materials" },
+    { "essential_2", "essential", "essentials" },
+    { "item_5", "consumable", "consumables" },
+    { "pet_1", "pet", "items" },
+    { "nothing", "nothing", "items" },
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UI_Gear::getItemTypeFromId(c.id), c.kind) << c.id;
@@ -177,7 +183,7 @@ TEST_F(GearTest, SlotsShowLevelLockCountPremiumUseAndEquippedMarks) {
   } weapons[] = {
     { 0, false, false, true, false, true, "x1" },  // worn: marked, no equip button
     { 1, false, true, false, false, true, "x1" },  // above the character's level: locked
-    { 2, true, false, false, true, true, "x2" },   // exactly at the level: equippable
+    { 2, true, false, false, true, true, "x2" },  // exactly at the level: equippable
   };
   auto check = [&](const Case& c) {
     const std::string s = "item_" + std::to_string(c.slot) + ".";
@@ -210,8 +216,8 @@ TEST_F(GearTest, SlotsShowLevelLockCountPremiumUseAndEquippedMarks) {
   struct Controls {
     const char* tab;
     bool unequip, sort;
-  } controls[] = { { "mcWeapon", false, true }, { "mcBackItem", true, true }, { "mcAccessory", true, true },
-                   { "mcSet", false, true },    { "mcHairstyle", false, false }, { "mcMaterials", false, false },
+  } controls[] = { { "mcWeapon", false, true },   { "mcBackItem", true, true },    { "mcAccessory", true, true },
+                   { "mcSet", false, true },      { "mcHairstyle", false, false }, { "mcMaterials", false, false },
                    { "mcFavorite", false, false } };
   for (const Controls& c : controls) {
     tab(c.tab);

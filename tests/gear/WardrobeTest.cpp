@@ -66,8 +66,8 @@ TEST_F(WardrobeTest, SaveSendsEveryFieldInItsPlaceAndCloseSavesBeforeClosing) {
   struct Field {
     const char* key;
     std::string value;
-  } fields[] = { { "name", "Ember Wall" },   { "weapon", "wpn_02" },          { "clothing", "set_01_0" },
-                 { "hair", "hair_03_0" },    { "back_item", "back_01" },      { "accessory", "accessory_01" },
+  } fields[] = { { "name", "Ember Wall" },      { "weapon", "wpn_02" },         { "clothing", "set_01_0" },
+                 { "hair", "hair_03_0" },       { "back_item", "back_01" },     { "accessory", "accessory_01" },
                  { "hair_color", "3355443|0" }, { "skills", "skill_2,skill_1" } };
   for (const Field& f : fields) EXPECT_EQ(platform::getString(saved, f.key), f.value) << f.key;
   EXPECT_EQ(platform::getInt(saved["pet"], "pet_id"), 9001);
@@ -194,8 +194,9 @@ TEST(WardrobeLists, TheTooltipNamesTheKindAndGivesAWeaponItsDamage) {
 }
 
 TEST_F(WardrobeTest, PagingSearchPreviewAndEquipOnTheBody) {
-  Character::character_weapons = "wpn_01:1,wpn_02:1,wpn_03:1,wpn_04:1,wpn_05:1,wpn_01:2,wpn_02:2,wpn_03:2,wpn_04:2,"
-                                 "wpn_05:3";
+  Character::character_weapons =
+      "wpn_01:1,wpn_02:1,wpn_03:1,wpn_04:1,wpn_05:1,wpn_01:2,wpn_02:2,wpn_03:2,wpn_04:2,"
+      "wpn_05:3";
   openPresets();
   auto w = editRow(0);
   ASSERT_TRUE(w);

@@ -9,11 +9,11 @@ namespace dw::launcher {
 namespace {
 
 TEST(LauncherSha256, SlicesGiveTheOneShotDigest) {
-  for (size_t length : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 119u, 120u, 128u, 5000u}) {
+  for (size_t length : { 0u, 1u, 55u, 56u, 63u, 64u, 65u, 119u, 120u, 128u, 5000u }) {
     SCOPED_TRACE(length);
     auto bytes = std::make_shared<platform::Bytes>(length);
     for (size_t i = 0; i < length; ++i) (*bytes)[i] = uint8_t(i * 31 + 7);
-    for (size_t blocks : {1u, 3u, 512u}) {
+    for (size_t blocks : { 1u, 3u, 512u }) {
       Sha256 hash(bytes);
       int steps = 0;
       double last = -1;
@@ -43,17 +43,17 @@ TEST(LauncherManifest, ReadsTheLastUsableEntryOfTheGameFile) {
     bool ok;
     const char* url;  // "" for no entry
     const char* sha;
-    int64_t size;     // -1 for none
+    int64_t size;  // -1 for none
   };
   const Case cases[] = {
-      {R"({"files":[{"path":"Velmorakeep","url":"u1","sha256":"AB"},{"path":"Velmorakeep","url":"u2","sha256":"Cd","size":7}]})",
-       true, "u2", "cd", 7},
-      {R"({"files":[{"path":"Velmorakeep","url":"u1","sha256":"ab"},{"path":"Velmorakeep","url":"","sha256":"cd"}]})",
-       true, "", "", -1},
-      {R"({"files":[{"path":"other","url":"u","sha256":"ab"}]})", true, "", "", -1},
-      {R"({"files":{}})", true, "", "", -1},
-      {R"({"files":[{"path":"Velmorakeep","url":"u","sha256":"ab"}]})", true, "u", "ab", -1},
-      {"not json", false, "", "", -1},
+    { R"({"files":[{"path":"Velmorakeep","url":"u1","sha256":"AB"},{"path":"Velmorakeep","url":"u2","sha256":"Cd","size":7}]})",
+      true, "u2", "cd", 7 },
+    { R"({"files":[{"path":"Velmorakeep","url":"u1","sha256":"ab"},{"path":"Velmorakeep","url":"","sha256":"cd"}]})",
+      true, "", "", -1 },
+    { R"({"files":[{"path":"other","url":"u","sha256":"ab"}]})", true, "", "", -1 },
+    { R"({"files":{}})", true, "", "", -1 },
+    { R"({"files":[{"path":"Velmorakeep","url":"u","sha256":"ab"}]})", true, "u", "ab", -1 },
+    { "not json", false, "", "", -1 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -65,9 +65,7 @@ TEST(LauncherManifest, ReadsTheLastUsableEntryOfTheGameFile) {
     EXPECT_EQ((*read)->url, c.url);
     EXPECT_EQ((*read)->sha256, c.sha);
     EXPECT_EQ((*read)->size.has_value(), c.size >= 0);
-    if (c.size >= 0) {
-      EXPECT_EQ(*(*read)->size, uint64_t(c.size));
-    }
+    if (c.size >= 0) { EXPECT_EQ(*(*read)->size, uint64_t(c.size)); }
   }
 }
 
@@ -79,17 +77,17 @@ TEST(LauncherHostRule, OnlyAddressesOnTheWebHostAreFollowed) {
     bool followed;
   };
   const Case cases[] = {
-      {"https://game.example/launcher/Velmorakeep", "https://game.example", false, true},
-      {"https://game.example.evil/x", "https://game.example", false, false},
-      {"https://game.example@evil.example/x", "https://game.example", false, false},
-      {"https://game.example:8443/x", "https://game.example", false, false},
-      {"http://game.example/x", "https://game.example", true, false},
-      {"https://game.example", "https://game.example", false, false},
-      {"http://127.0.0.1:9/x", "http://127.0.0.1:9", true, true},
-      {"http://127.0.0.1:9/x", "http://127.0.0.1:9", false, false},
-      {"http://localhost:9/x", "http://localhost:9", true, true},
-      {"http://game.example/x", "http://game.example", true, false},
-      {"http://127.0.0.1:9/x", "", true, false},
+    { "https://game.example/launcher/Velmorakeep", "https://game.example", false, true },
+    { "https://game.example.evil/x", "https://game.example", false, false },
+    { "https://game.example@evil.example/x", "https://game.example", false, false },
+    { "https://game.example:8443/x", "https://game.example", false, false },
+    { "http://game.example/x", "https://game.example", true, false },
+    { "https://game.example", "https://game.example", false, false },
+    { "http://127.0.0.1:9/x", "http://127.0.0.1:9", true, true },
+    { "http://127.0.0.1:9/x", "http://127.0.0.1:9", false, false },
+    { "http://localhost:9/x", "http://localhost:9", true, true },
+    { "http://game.example/x", "http://game.example", true, false },
+    { "http://127.0.0.1:9/x", "", true, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " on " + c.origin);

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/DevServer.h"
-#include "support/TempFolder.h"
 #include "launcher/ClientProcess.h"
 #include "launcher/Updater.h"
 #include "platform/crypto/Digest.h"
 #include "platform/value/Value.h"
+#include "support/DevServer.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -26,9 +26,7 @@ namespace fs = std::filesystem;
 using dw::test::readFileBytes;
 
 // A client program: writes its tag into the file named by its first argument.
-std::string clientScript(const std::string& tag) {
-  return "#!/bin/sh\nprintf '%s\\n' '" + tag + "' > \"$1\"\n";
-}
+std::string clientScript(const std::string& tag) { return "#!/bin/sh\nprintf '%s\\n' '" + tag + "' > \"$1\"\n"; }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -54,7 +52,7 @@ class LauncherTest : public ::testing::Test {
     ASSERT_TRUE(server.ok()) << server.error();
     writeFile(app / Updater::PACKED_FILE, packed);
     writeFile(app / Updater::BUNDLED_INFO,
-              platform::Value({{"sha256", hex(packed)}, {"size", packed.size()}}).dump());
+              platform::Value({ { "sha256", hex(packed) }, { "size", packed.size() } }).dump());
     writeFile(offered, fresh);
   }
 
@@ -71,7 +69,7 @@ class LauncherTest : public ::testing::Test {
     platform::Runtime runtime(std::make_shared<platform::RealClock>());
     platform::HttpClient http(runtime);
     RecordingView view;
-    ClientProcess client({marker.string()});
+    ClientProcess client({ marker.string() });
     Updater::Options options;
     options.webHost = webHost;
     options.allowLoopbackHttp = true;
@@ -84,16 +82,16 @@ class LauncherTest : public ::testing::Test {
       EXPECT_EQ(client.wait(), 0);
       EXPECT_TRUE(view.closed);
     }
-    return {updater.outcome(), updater.startedLabel(), readFileBytes(marker),
-            readFileBytes(cache / Updater::LOG_FILE)};
+    return { updater.outcome(), updater.startedLabel(), readFileBytes(marker),
+             readFileBytes(cache / Updater::LOG_FILE) };
   }
 
   void useManifest(const std::string& url, const std::string& sha256, std::optional<uint64_t> size) {
-    platform::Value entry = {{"path", Updater::GAME_FILE}, {"url", url}, {"sha256", sha256}};
+    platform::Value entry = { { "path", Updater::GAME_FILE }, { "url", url }, { "sha256", sha256 } };
     if (size) entry["size"] = *size;
-    platform::Value other = {{"path", "other"}, {"url", "{origin}/x"}, {"sha256", "00"}};
+    platform::Value other = { { "path", "other" }, { "url", "{origin}/x" }, { "sha256", "00" } };
     writeFile(content.path() / "launcher" / "manifest.json",
-              platform::Value({{"files", platform::Value::array({other, entry})}}).dump());
+              platform::Value({ { "files", platform::Value::array({ other, entry }) } }).dump());
   }
 
   bool cacheHolds(const std::string& bytes) const {
@@ -104,13 +102,13 @@ class LauncherTest : public ::testing::Test {
            !fs::exists(cache / (std::string(Updater::GAME_FILE) + ".part"));
   }
 
-  dw::test::TempFolder root {"dw_launcher"};
-  dw::test::TempFolder content {"dw_launcher_content"};
-  dw::test::DevServer server {[&] {
+  dw::test::TempFolder root { "dw_launcher" };
+  dw::test::TempFolder content { "dw_launcher_content" };
+  dw::test::DevServer server { [&] {
     dw::test::DevServer::Options o;
     o.content = content.path().string();
     return o;
-  }()};
+  }() };
   fs::path app = root / "app";
   fs::path cache = root / Updater::CACHE_DIR;
   fs::path marker = root / "marker";
@@ -162,19 +160,19 @@ TEST_F(LauncherTest, RefusedDownloadsAreNeitherSavedNorStarted) {
   const std::string good = hex(fresh);
   writeFile(content.path() / "launcher" / "empty", "");
   const Case cases[] = {
-      {"corrupted", "{origin}/launcher/" + std::string(Updater::GAME_FILE), hex(fresh + "x"), std::nullopt,
-       " does not match the manifest"},
-      {"interrupted", "{origin}/launcher/cut/" + std::string(Updater::GAME_FILE), good, fresh.size(),
-       "download failed: "},
-      {"wrong size", "{origin}/launcher/" + std::string(Updater::GAME_FILE), good, fresh.size() + 1,
-       "download has the wrong size: "},
-      {"not found", "{origin}/launcher/missing", good, std::nullopt, "download failed: HTTP 404"},
-      // Answered, but with nothing in it: no size is listed, and the digest is that of no bytes.
-      {"empty", "{origin}/launcher/empty", hex(""), std::nullopt, "download has the wrong size: 0"},
-      {"other host", "https://downloads.example.net/" + std::string(Updater::GAME_FILE), good, std::nullopt,
-       "is not an https address on the game's web host"},
-      {"plain http elsewhere", "http://127.0.0.2:1/" + std::string(Updater::GAME_FILE), good, std::nullopt,
-       "is not an https address on the game's web host"},
+    { "corrupted", "{origin}/launcher/" + std::string(Updater::GAME_FILE), hex(fresh + "x"), std::nullopt,
+      " does not match the manifest" },
+    { "interrupted", "{origin}/launcher/cut/" + std::string(Updater::GAME_FILE), good, fresh.size(),
+      "download failed: " },
+    { "wrong size", "{origin}/launcher/" + std::string(Updater::GAME_FILE), good, fresh.size() + 1,
+      "download has the wrong size: " },
+    { "not found", "{origin}/launcher/missing", good, std::nullopt, "download failed: HTTP 404" },
+    // Answered, but with nothing in it: no size is listed, and the digest is that of no bytes.
+    { "empty", "{origin}/launcher/empty", hex(""), std::nullopt, "download has the wrong size: 0" },
+    { "other host", "https://downloads.example.net/" + std::string(Updater::GAME_FILE), good, std::nullopt,
+      "is not an https address on the game's web host" },
+    { "plain http elsewhere", "http://127.0.0.2:1/" + std::string(Updater::GAME_FILE), good, std::nullopt,
+      "is not an https address on the game's web host" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,20 +229,20 @@ TEST_F(LauncherTest, ClientThatCannotRunFallsBackToThePackedCopyOrGivesUp) {
   Run none = run("http://127.0.0.1:1");
   EXPECT_EQ(none.outcome, Updater::Outcome::GaveUp);
   EXPECT_EQ(none.marker, "");
-  EXPECT_NE(none.log.find("The game could not start. Please download it again from 127.0.0.1:1."),
-            std::string::npos)
+  EXPECT_NE(none.log.find("The game could not start. Please download it again from 127.0.0.1:1."), std::string::npos)
       << none.log;
 }
 
 TEST_F(LauncherTest, ProgramRunsEndToEnd) {
   const std::string program = std::string(DW_BINARY_DIR) + "/src/launcher/duskwarden-launcher";
   const std::string host = "DUSKWARDEN_WEB_HOST=" + server.httpUrl();
-  std::vector<std::string> args = {program, "--app-dir", app.string(), "--cache-dir", cache.string(),
-                                   "--allow-loopback-http", "--", marker.string()};
+  std::vector<std::string> args = { program,       "--app-dir",    app.string(),
+                                    "--cache-dir", cache.string(), "--allow-loopback-http",
+                                    "--",          marker.string() };
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = {host};
+  std::vector<std::string> env = { host };
   for (char** e = environ; *e; ++e) {
     if (!std::string_view(*e).starts_with("DUSKWARDEN_WEB_HOST=")) env.emplace_back(*e);
   }

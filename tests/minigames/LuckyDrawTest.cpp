@@ -60,9 +60,12 @@ class LuckyDrawTest : public DailyScreensTest {
     shell->extClassLoaded = nullptr;
     shell->loadExternalSwfPanel(std::string(LuckyDraw2014::NAME), std::string(LuckyDraw2014::MOVIE));
     EXPECT_TRUE(until([&] { return shell->extClassLoaded != nullptr; })) << "the wheel's movie never came";
-    auto screen = std::dynamic_pointer_cast<LuckyDraw2014>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
+    auto screen =
+        std::dynamic_pointer_cast<LuckyDraw2014>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(screen);
-    if (screen) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
+    if (screen) {
+      EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    }
     return screen;
   }
   static platform::display::DisplayObjectPtr part(const std::shared_ptr<LuckyDraw2014>& s, std::string_view name) {
@@ -175,7 +178,11 @@ TEST_F(LuckyDrawTest, ASecondSpinIsOfferedWhenTheServerAllowsIt) {
   settle();
   EXPECT_TRUE(spinEnabled(screen));
   hostile(Value::array({ rule(LUCKY_SPIN, "reply",
-                              { { "status", 1 }, { "reward", 10 }, { "xp", 5 }, { "tokens", 1300 }, { "gold", 7 },
+                              { { "status", 1 },
+                                { "reward", 10 },
+                                { "xp", 5 },
+                                { "tokens", 1300 },
+                                { "gold", 7 },
                                 { "reward_string", "tokens_5" } }) }));
   press(screen, 2);
   framesUntilStill(screen, 400);
@@ -213,9 +220,12 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
   } cases[] = {
     { "no spin left", LUCKY_SPIN, { { "status", 2 } }, "", "You Can Spin Again Tomorrow!", false },
     { "a failed spin", LUCKY_SPIN, { { "status", 0 } }, "Unknown Error", "", false },
-    { "a spin that cannot be used", LUCKY_SPIN,
+    { "a spin that cannot be used",
+      LUCKY_SPIN,
       { { "status", 1 }, { "reward", 3 }, { "xp", -1 }, { "tokens", 5 }, { "gold", 5 } },
-      "The server's reply could not be used", "", true },
+      "The server's reply could not be used",
+      "",
+      true },
     { "a day refused", LUCKY_GET, { { "status", 0 }, { "result", "Closed today." } }, "Closed today.", "", false },
     { "a day failed", LUCKY_GET, { { "status", 0 } }, "Unknown error", "", false },
   };

@@ -42,7 +42,8 @@ TEST_F(ChuninExamTest, EachStageShowsItsChuninTextsAndIsStartedUnderItsOwnNumber
       "The third exam is to finish a 1vs1 battle you will fight with other ninja candidates. Note: No teammates can go "
       "inside the Tower with you!" },
     { 4, "Stage IV - Team Battle", "Team cooperation is very important. The final exam is to test your teamwork." },
-    { 5, "Stage V - Finale", "Help Shin and Genzu to defeat Kojima and save Ken. Note: No teammates can go inside with you!" },
+    { 5, "Stage V - Finale",
+      "Help Shin and Genzu to defeat Kojima and save Ken. Note: No teammates can go inside with you!" },
   };
   auto board = open(examRecords({ "1", "1", "1", "1", "1" }));
   ASSERT_TRUE(board);
@@ -101,7 +102,8 @@ TEST_F(ChuninExamTest, ThePromotionMakesAChuninAndAnEmptyRewardListChangesNothin
   gateway.answerWith("ChuninExam.promoteToChunin", { { "status", 1 }, { "rewards", Value::array() } });
   click(board->art()->getChildByPath("panelMC.panel.btnClaim"));
   frames(4);
-  EXPECT_EQ(lastCall("ChuninExam.promoteToChunin")->parametersValue(), Value::array({ Value::array({ "session-1", 70001 }) }));
+  EXPECT_EQ(lastCall("ChuninExam.promoteToChunin")->parametersValue(),
+            Value::array({ Value::array({ "session-1", 70001 }) }));
   EXPECT_EQ(Character::character_rank, "1");
   EXPECT_FALSE(rewardPopup());
   EXPECT_FALSE(board->art()->getChildByPath("panelMC.panel.btnClaim")->visible());

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "GatewayShellTest.h"
 #include "Combat/BattleFinish.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
+#include "GatewayShellTest.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/MissionLibrary.h"
 #include "missions/ExamFlowChunin.h"
@@ -207,8 +207,8 @@ TEST_F(ChuninStagesTest, TheTeamBattleFightsTheGuardsWithTheTeamAndReportsTheShe
   ASSERT_TRUE(teamStage);
   auto marker = placeMarker();
   const std::vector<std::pair<size_t, std::string>> before {
-    { 3, "ken" },  { 1, "kojima" }, { 1, "yudai" }, { 2, "kojima" }, { 3, "aniki" }, { 1, "ken" },
-    { 1, "kojima" }, { 1, "yudai" }, { 1, "kara" }, { 1, "shin" },  { 1, "genzu" },
+    { 3, "ken" },    { 1, "kojima" }, { 1, "yudai" }, { 2, "kojima" }, { 3, "aniki" }, { 1, "ken" },
+    { 1, "kojima" }, { 1, "yudai" },  { 1, "kara" },  { 1, "shin" },   { 1, "genzu" },
   };
   EXPECT_EQ(readChain(), before);
   ASSERT_TRUE(shell->combat);
@@ -231,8 +231,8 @@ TEST_F(ChuninStagesTest, TheFinaleFightsBesideTheStoryAlliesEmptiesTheRecruitsAn
   auto finale = open<Mission_59>(5);
   ASSERT_TRUE(finale);
   const std::vector<std::pair<size_t, std::string>> before {
-    { 2, "yudai" }, { 1, "shin" }, { 1, "genzu" }, { 1, "kojima" }, { 1, "genzu" },
-    { 2, "kojima" }, { 1, "aniki" }, { 1, "shin" }, { 1, "aniki" },
+    { 2, "yudai" },  { 1, "shin" },  { 1, "genzu" }, { 1, "kojima" }, { 1, "genzu" },
+    { 2, "kojima" }, { 1, "aniki" }, { 1, "shin" },  { 1, "aniki" },
   };
   EXPECT_EQ(readChain(), before);
   ASSERT_TRUE(shell->combat);

@@ -3,10 +3,10 @@
 // second mission replacing the first and a lost battle ending the run.
 #include <gtest/gtest.h>
 
-#include "MissionRunnerFixture.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
+#include "MissionRunnerFixture.h"
 #include "amf/amfConnect.h"
 #include "missions/CustomMissionRunner.h"
 #include "platform/net/amf/ScriptedGateway.h"
@@ -36,7 +36,9 @@ class CustomMissionTest : public MissionRunnerTest {
                                        { { "status", 1 }, { "token", "t" + std::to_string(started.size()) } } };
     });
   }
-  void mission(Value record) { gateway.answerWith("CustomMission.getData", { { "status", 1 }, { "mission", std::move(record) } }); }
+  void mission(Value record) {
+    gateway.answerWith("CustomMission.getData", { { "status", 1 }, { "mission", std::move(record) } });
+  }
   void settle() {
     runtime.runUntil([&] { return gateway.unanswered().empty(); }, 2000);
     for (int i = 0; i < 10; ++i) runtime.step();
@@ -57,11 +59,15 @@ class CustomMissionTest : public MissionRunnerTest {
 
 TEST_F(CustomMissionTest, AMissionWithoutStartDialogueFightsAtOnceWithTheMissionsOwnEnemyStats) {
   mission({ { "background", "" },
-            { "battles", Value::array({ { { "enemies", Value::array({
-                { { "enemy_id", "ene_2" }, { "hp", 0 }, { "attacks", "[{\"id\":\"a1\"}]" }, { "size_x", "x" } },
-                { { "name", "nobody" } },
-                { { "enemy_id", "ene_2" }, { "hp", 300 }, { "cp", 20 } },
-                { { "enemy_id", "ene_3" }, { "attacks", "not json" } } }) } } }) } });
+            { "battles",
+              Value::array(
+                  { { { "enemies", Value::array({ { { "enemy_id", "ene_2" },
+                                                    { "hp", 0 },
+                                                    { "attacks", "[{\"id\":\"a1\"}]" },
+                                                    { "size_x", "x" } },
+                                                  { { "name", "nobody" } },
+                                                  { { "enemy_id", "ene_2" }, { "hp", 300 }, { "cp", 20 } },
+                                                  { { "enemy_id", "ene_3" }, { "attacks", "not json" } } }) } } }) } });
   shell->startCustomMission("cm_1");
   settle();
   ASSERT_EQ(started, std::vector<int> { 0 });
@@ -79,9 +85,17 @@ TEST_F(CustomMissionTest, AMissionWithoutStartDialogueFightsAtOnceWithTheMission
   EXPECT_EQ(table["ene_3"]["hp"], 100);
   EXPECT_EQ(table["ene_3"]["attacks"], Value::array()) << "an invalid text keeps the catalogue's attacks";
   EXPECT_FALSE(table.contains("ene_01"));
-  EXPECT_EQ(CustomMissionRunner::enemyOverrides({ { "enemies", Value::array({ { { "enemy_id", "ene_9" }, { "attacks", "[{\"id\":\"a1\"}]" }, { "size_x", "x" } } }) } })["ene_9"],
-            (Value { { "enemy_id", "ene_9" }, { "name", "ene_9" }, { "hp", 100 }, { "cp", 50 }, { "agility", 9 },
-                     { "size_x", 1 }, { "size_y", 1 }, { "attacks", Value::array({ { { "id", "a1" } } }) } }));
+  EXPECT_EQ(CustomMissionRunner::enemyOverrides({ { "enemies", Value::array({ { { "enemy_id", "ene_9" },
+                                                                                { "attacks", "[{\"id\":\"a1\"}]" },
+                                                                                { "size_x", "x" } } }) } })["ene_9"],
+            (Value { { "enemy_id", "ene_9" },
+                     { "name", "ene_9" },
+                     { "hp", 100 },
+                     { "cp", 50 },
+                     { "agility", 9 },
+                     { "size_x", 1 },
+                     { "size_y", 1 },
+                     { "attacks", Value::array({ { { "id", "a1" } } }) } }));
 }
 
 TEST_F(CustomMissionTest, DialoguesBattlesTheServersNextBattleAndTheReward) {
@@ -94,10 +108,12 @@ TEST_F(CustomMissionTest, DialoguesBattlesTheServersNextBattleAndTheReward) {
   std::vector<Value> finished;
   gateway.answer("CustomMission.finishBattle", [&](const ScriptedGateway::Call& call) {
     finished.push_back(argsOf(call));
-    Value reply = finished.size() == 1
-                      ? Value { { "status", 1 }, { "has_next", true }, { "next_battle_index", 2 },
-                                { "mid_dialogue", dialogue({ { "shin", "between" } }) } }
-                      : Value { { "status", 1 }, { "has_next", false }, { "xp", 40 }, { "gold", 25 }, { "tp", 5 }, { "ss", 0 } };
+    Value reply = finished.size() == 1 ? Value { { "status", 1 },
+                                                 { "has_next", true },
+                                                 { "next_battle_index", 2 },
+                                                 { "mid_dialogue", dialogue({ { "shin", "between" } }) } }
+                                       : Value { { "status", 1 }, { "has_next", false }, { "xp", 40 },
+                                                 { "gold", 25 },  { "tp", 5 },           { "ss", 0 } };
     return ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, reply };
   });
   const std::string goldBefore = Character::character_gold.get();
@@ -120,7 +136,8 @@ TEST_F(CustomMissionTest, DialoguesBattlesTheServersNextBattleAndTheReward) {
   EXPECT_FALSE(shell->customMissionRunner);
   EXPECT_EQ(Character::character_tp, "15");
   EXPECT_EQ(Character::character_ss, 4);
-  EXPECT_EQ(platform::parseInt(Character::character_gold.get()), platform::parseInt(goldBefore) + 25) << "the gold once";
+  EXPECT_EQ(platform::parseInt(Character::character_gold.get()), platform::parseInt(goldBefore) + 25)
+      << "the gold once";
   EXPECT_TRUE(BattleVars::CUSTOM_ENEMY_OVERRIDES.is_null());
 }
 

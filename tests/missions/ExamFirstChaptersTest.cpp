@@ -2,9 +2,9 @@
 // gateway: each chapter opened by its stage name through the movie's exported class, its opening chain read box by
 // box, the walk to its opponent and the battle that the touch sets up, the way back after the won battle through
 // the closing chain to the exam service's report of the chapter's number, and the village after the reply.
-#include "GatewayShellTest.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
+#include "GatewayShellTest.h"
 #include "Managers/Tolvenhart.h"
 #include "missions/NinjaTutorFirstChapters.h"
 #include "missions/SpecialJouninFirstChapters.h"
@@ -68,26 +68,126 @@ TEST_F(ExamFirstChaptersTest, EachChapterRunsFromItsOpeningThroughItsBattleToIts
     int report;
   };
   const Case cases[] = {
-    { true, "stage1c1", "mission_200", { 0, 1 }, { 2 }, { 3 }, &ShellBattleFlags::is_special_jounin_exam_s1c1,
-      "special_jounin_s1c1_1", "jounin_s1c1_1", "ene_195", "finishSpecialJouninExam", 11 },
-    { true, "stage2c1", "mission_202", { 0 }, { 1 }, { 2 }, &ShellBattleFlags::is_special_jounin_exam_s2c1,
-      "special_jounin_s2c1_1", "jounin_s2c1_1", "ene_196", "finishSpecialJouninExam", 13 },
-    { true, "stage3c1", "mission_203", { 0, 1 }, { 2 }, { 3 }, &ShellBattleFlags::is_special_jounin_exam_s3c1,
-      "special_jounin_s3c1_1", "jounin_s3c1_1", "ene_197", "finishSpecialJouninExam", 15 },
-    { true, "stage4c1", "mission_204", { 0 }, { 1 }, { 2 }, &ShellBattleFlags::is_special_jounin_exam_s4c1,
-      "special_jounin_s4c1_1", "jounin_s4c1_1", "ene_198", "finishSpecialJouninExam", 17 },
-    { true, "stage5c1", "mission_201", { 0, 1 }, { 2 }, { 3 }, &ShellBattleFlags::is_special_jounin_exam_s5c1,
-      "special_jounin_s5c1_1", "jounin_s5c1_1", "ene_199", "finishSpecialJouninExam", 19 },
-    { false, "stage1c1", "mission_250", { 0, 1 }, {}, { 2 }, &ShellBattleFlags::is_ninja_tutor_exam_s1c1,
-      "ninja_tutor_s1c1_1", "tutor_s1c1_1", "ene_340", "continueNinjaTutorExamS1C1", 24 },
-    { false, "stage2c1", "mission_249", { 0, 1 }, {}, { 2 }, &ShellBattleFlags::is_ninja_tutor_exam_s2c1,
-      "ninja_tutor_s2c1_1", "tutor_s2c1_1", "ene_341", "continueNinjaTutorExamS2C1", 26 },
-    { false, "stage3c1", "mission_248", { 0, 1 }, {}, { 2 }, &ShellBattleFlags::is_ninja_tutor_exam_s3c1,
-      "ninja_tutor_s3c1_1", "tutor_s3c1_1", "ene_342", "continueNinjaTutorExamS3C1", 28 },
-    { false, "stage4c1", "mission_247", { 0, 1 }, {}, { 2 }, &ShellBattleFlags::is_ninja_tutor_exam_s4c1,
-      "ninja_tutor_s4c1_1", "tutor_s4c1_1", "ene_343", "continueNinjaTutorExamS4C1", 30 },
-    { false, "stage5c1", "mission_251", { 0, 1 }, {}, { 2 }, &ShellBattleFlags::is_ninja_tutor_exam_s5c1,
-      "ninja_tutor_s5c1_1", "tutor_s5c1_1", "ene_344", "continueNinjaTutorExamS5C1", 32 },
+    { true,
+      "stage1c1",
+      "mission_200",
+      { 0, 1 },
+      { 2 },
+      { 3 },
+      &ShellBattleFlags::is_special_jounin_exam_s1c1,
+      "special_jounin_s1c1_1",
+      "jounin_s1c1_1",
+      "ene_195",
+      "finishSpecialJouninExam",
+      11 },
+    { true,
+      "stage2c1",
+      "mission_202",
+      { 0 },
+      { 1 },
+      { 2 },
+      &ShellBattleFlags::is_special_jounin_exam_s2c1,
+      "special_jounin_s2c1_1",
+      "jounin_s2c1_1",
+      "ene_196",
+      "finishSpecialJouninExam",
+      13 },
+    { true,
+      "stage3c1",
+      "mission_203",
+      { 0, 1 },
+      { 2 },
+      { 3 },
+      &ShellBattleFlags::is_special_jounin_exam_s3c1,
+      "special_jounin_s3c1_1",
+      "jounin_s3c1_1",
+      "ene_197",
+      "finishSpecialJouninExam",
+      15 },
+    { true,
+      "stage4c1",
+      "mission_204",
+      { 0 },
+      { 1 },
+      { 2 },
+      &ShellBattleFlags::is_special_jounin_exam_s4c1,
+      "special_jounin_s4c1_1",
+      "jounin_s4c1_1",
+      "ene_198",
+      "finishSpecialJouninExam",
+      17 },
+    { true,
+      "stage5c1",
+      "mission_201",
+      { 0, 1 },
+      { 2 },
+      { 3 },
+      &ShellBattleFlags::is_special_jounin_exam_s5c1,
+      "special_jounin_s5c1_1",
+      "jounin_s5c1_1",
+      "ene_199",
+      "finishSpecialJouninExam",
+      19 },
+    { false,
+      "stage1c1",
+      "mission_250",
+      { 0, 1 },
+      {},
+      { 2 },
+      &ShellBattleFlags::is_ninja_tutor_exam_s1c1,
+      "ninja_tutor_s1c1_1",
+      "tutor_s1c1_1",
+      "ene_340",
+      "continueNinjaTutorExamS1C1",
+      24 },
+    { false,
+      "stage2c1",
+      "mission_249",
+      { 0, 1 },
+      {},
+      { 2 },
+      &ShellBattleFlags::is_ninja_tutor_exam_s2c1,
+      "ninja_tutor_s2c1_1",
+      "tutor_s2c1_1",
+      "ene_341",
+      "continueNinjaTutorExamS2C1",
+      26 },
+    { false,
+      "stage3c1",
+      "mission_248",
+      { 0, 1 },
+      {},
+      { 2 },
+      &ShellBattleFlags::is_ninja_tutor_exam_s3c1,
+      "ninja_tutor_s3c1_1",
+      "tutor_s3c1_1",
+      "ene_342",
+      "continueNinjaTutorExamS3C1",
+      28 },
+    { false,
+      "stage4c1",
+      "mission_247",
+      { 0, 1 },
+      {},
+      { 2 },
+      &ShellBattleFlags::is_ninja_tutor_exam_s4c1,
+      "ninja_tutor_s4c1_1",
+      "tutor_s4c1_1",
+      "ene_343",
+      "continueNinjaTutorExamS4C1",
+      30 },
+    { false,
+      "stage5c1",
+      "mission_251",
+      { 0, 1 },
+      {},
+      { 2 },
+      &ShellBattleFlags::is_ninja_tutor_exam_s5c1,
+      "ninja_tutor_s5c1_1",
+      "tutor_s5c1_1",
+      "ene_344",
+      "continueNinjaTutorExamS5C1",
+      32 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.movie);
@@ -108,7 +208,8 @@ TEST_F(ExamFirstChaptersTest, EachChapterRunsFromItsOpeningThroughItsBattleToIts
     EXPECT_TRUE(map->map_mc()->getBounds(shell->loader().get()).width > 0) << "the map is drawn in the host";
     const std::vector<std::string>& text = c.special ? special->lines() : tutor->textArr;
     if (tutor) {
-      for (const char* key : tutor->script().portraits) EXPECT_TRUE(tutor->getAsset(key)) << "the movie's portrait " << key;
+      for (const char* key : tutor->script().portraits)
+        EXPECT_TRUE(tutor->getAsset(key)) << "the movie's portrait " << key;
     }
 
     EXPECT_EQ(readChain(), shown(text, c.opening));
@@ -146,8 +247,8 @@ TEST_F(ExamFirstChaptersTest, EachChapterRunsFromItsOpeningThroughItsBattleToIts
     EXPECT_EQ(callsOf(report->command), reportsBefore + 1) << "one report after the closing line";
     const Value session = "session-1", id = 70001;
     EXPECT_EQ(report->parametersValue(),
-              Value::array({ Value::array({ c.special ? session : id, c.special ? id : session, c.report,
-                                            Value::array({}) }) }));
+              Value::array({ Value::array(
+                  { c.special ? session : id, c.special ? id : session, c.report, Value::array({}) }) }));
     ASSERT_TRUE(runtime.runUntil([&] { return inVillage(); }, 5000)) << "the reply takes the player home";
     EXPECT_FALSE(overlayUp());
     EXPECT_TRUE(recording->messages.empty()) << ::testing::PrintToString(recording->messages);

@@ -132,7 +132,8 @@ TEST_F(ExamStageKitTest, NothingLateReachesAFinishedStageWhicheverWayItEnded) {
 // The jounin first stage, as the shell loads it: once it ends, a seal test it had started does not go on.
 TEST_F(ExamStageKitTest, AStartedSealTestDoesNotGoOnUnderTheNextStage) {
   ASSERT_TRUE(shell->loadJouninStage("stage1"));
-  ASSERT_TRUE(runtime.runUntil([&] { return std::dynamic_pointer_cast<Mission_132>(shell->exam_stage) != nullptr; }, 5000));
+  ASSERT_TRUE(
+      runtime.runUntil([&] { return std::dynamic_pointer_cast<Mission_132>(shell->exam_stage) != nullptr; }, 5000));
   auto test = std::dynamic_pointer_cast<Mission_132>(shell->exam_stage);
   for (int i = 0; i < 20 && !test->curQuestion; ++i) shell->nextDialog();
   ASSERT_TRUE(test->curQuestion) << "the story pages lead to the test";

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "missions/Ambush.h"
@@ -16,8 +15,9 @@
 #include "missions/Mission_132.h"
 #include "missions/NinjaTutorChapter.h"
 #include "missions/SpecialJouninChapter.h"
-#include "shell/Screen.h"
 #include "shell/FeedbackServices.h"
+#include "shell/Screen.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -60,10 +60,16 @@ class ExamStagesTest : public ShellTest {
   }
   void write(const std::string& path, const std::string& json) { std::ofstream(content.path() / path) << json; }
   void rootMovie(const std::string& name) {
-    write("mission/" + name + ".dwm", R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})");
+    write("mission/" + name + ".dwm",
+          R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})");
   }
   bool settle() {
-    return runtime.runUntil([&] { auto q = shell->getLoader("panels"); return !q || q->itemsTotal() == 0; }, 5000);
+    return runtime.runUntil(
+        [&] {
+          auto q = shell->getLoader("panels");
+          return !q || q->itemsTotal() == 0;
+        },
+        5000);
   }
   std::vector<std::string> queued() {
     std::vector<std::string> out;
@@ -83,7 +89,8 @@ TEST(ExamManagerTables, EachExamGivesItsControllerByStageAndChapter) {
     ExamStageClass got;
     const char* name;
   };
-  for (const Case& c : { Case { ExamManager::getChuninExamClass(0), "" }, { ExamManager::getChuninExamClass(6), "" },
+  for (const Case& c : { Case { ExamManager::getChuninExamClass(0), "" },
+                         { ExamManager::getChuninExamClass(6), "" },
                          { ExamManager::getChuninExamClass(3), "Mission_57" },
                          { ExamManager::getJouninExamClass(4), "Mission_135" },
                          { ExamManager::getJouninExamClass(1), "Mission_132" },
@@ -91,7 +98,8 @@ TEST(ExamManagerTables, EachExamGivesItsControllerByStageAndChapter) {
                          { ExamManager::getSpecialJouninExamClass(6, 3), "Mission_212" },
                          { ExamManager::getNinjaTutorExamClass(6, 3), "" },
                          { ExamManager::getNinjaTutorExamClass(6, 1), "Mission_264" },
-                         { ExamManager::getGradeSClass(3), "" }, { ExamManager::getGradeSClass(5), "Mission_278" } })
+                         { ExamManager::getGradeSClass(3), "" },
+                         { ExamManager::getGradeSClass(5), "Mission_278" } })
     EXPECT_EQ(c.got.name, c.name);
   EXPECT_TRUE(ExamManager::getJouninExamClass(1).compiled()) << "the hand-seal test is compiled in";
   EXPECT_TRUE(ExamManager::getChuninExamClass(3).compiled()) << "the arena is compiled in";
@@ -175,8 +183,8 @@ TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) 
     std::string_view message;
   };
   // Every chapter of the exams has its controller: a name outside the table stands for one without.
-  for (const Case& c : { Case { true, "stage6c4", main::STAGE_NOT_AVAILABLE },
-                         { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
+  for (const Case& c :
+       { Case { true, "stage6c4", main::STAGE_NOT_AVAILABLE }, { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
     EXPECT_FALSE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadJouninStage(c.stage));
     EXPECT_EQ(messages().back(), c.message) << c.stage;
     EXPECT_TRUE(queued().empty()) << c.stage;
@@ -238,7 +246,8 @@ TEST_F(ExamStagesTest, GradeSBattlesFightTheirRowAndComeBackToTheMapWithTheBattl
     SCOPED_TRACE(std::to_string(c.stage) + "/" + std::to_string(c.battle));
     c.stage == 4 ? shell->startStage4GradeSBattle(c.battle) : shell->startStage5GradeSBattle(c.battle);
     EXPECT_EQ(BattleManager::getEnemyTeam(), c.enemies);
-    EXPECT_EQ(BattleManager::getPlayerTeam(), std::vector<std::string> { "char_" + platform::toString(Character::char_id) });
+    EXPECT_EQ(BattleManager::getPlayerTeam(),
+              std::vector<std::string> { "char_" + platform::toString(Character::char_id) });
     EXPECT_EQ(BattleManager::getBackgound(), c.background);
     EXPECT_EQ(BattleLoader::BG_Linkage, c.part);
     EXPECT_EQ(shell->grade_s_battle_counter, c.battle);
@@ -270,7 +279,8 @@ TEST_F(ExamStagesTest, AmbushEngagementsDrawThreeWithRepetitionAndTheLastFightsT
 
 TEST_F(ExamStagesTest, TheAmbushRunResumesAfterAWonEngagement) {
   std::filesystem::create_directories(content.path() / "swfpanels");
-  write("swfpanels/Ambush.dwm", R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})");
+  write("swfpanels/Ambush.dwm",
+        R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})");
   shell->removeAllChildsFromLoader();
   ASSERT_TRUE(shell->loadAmbushBattle());
   ASSERT_TRUE(settle());

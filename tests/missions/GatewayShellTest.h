@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
 #include "missions/Ambush.h"
 #include "missions/GradeSHunt.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -72,7 +72,11 @@ class GradeSHuntTest : public ShellTest {
       ASSERT_TRUE(target) << part;
       // An enemy's figure arrives on the icon hub's load.
       if (part.rfind("enemy_mc", 0) == 0)
-        runtime.runUntil([&] { return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(target)->numChildren() > 0; }, 5000);
+        runtime.runUntil(
+            [&] {
+              return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(target)->numChildren() > 0;
+            },
+            5000);
       const auto box = target->getBounds(map->map_mc().get());
       at = { box.x + box.width / 2, box.y + box.height / 2 };
     }
@@ -86,7 +90,8 @@ class GradeSHuntTest : public ShellTest {
   }
   void winBattle(int n) {
     ASSERT_TRUE(shell->combat);
-    ASSERT_TRUE(shell->continueBattleChain(hunt->stageNumber() == 4 ? "continueStage4GradeS" : "continueStage5GradeS", n));
+    ASSERT_TRUE(
+        shell->continueBattleChain(hunt->stageNumber() == 4 ? "continueStage4GradeS" : "continueStage5GradeS", n));
   }
 
   TempFolder content { "dw_grade_s_hunts" };
@@ -95,8 +100,8 @@ class GradeSHuntTest : public ShellTest {
 
 struct Step {
   const char* walkTo;  // a part of the shown map; "" walks to the map's middle
-  int battle;          // the battle the walk starts, 0 for none
-  int mapAfter;        // the map shown once the walk has ended (and a battle has been won)
+  int battle;  // the battle the walk starts, 0 for none
+  int mapAfter;  // the map shown once the walk has ended (and a battle has been won)
 };
 
 TEST_F(GradeSHuntTest, TheFourthStageIsHuntedInTheOrderItsGatesAllow) {
@@ -114,7 +119,7 @@ TEST_F(GradeSHuntTest, TheFourthStageIsHuntedInTheOrderItsGatesAllow) {
     { "linkAreaMc.link_3", 0, 6 },
     { "enemy_mc", 3, 6 },
     { "linkAreaMc.link_1", 0, 3 },  // an exit without a gate leads back at any time
-    { "", 0, 3 },                   // off the exit the figure came in by
+    { "", 0, 3 },  // off the exit the figure came in by
     { "linkAreaMc.link_1", 0, 4 },
     { "linkAreaMc.link_1", 0, 4 },  // no enemy 6 yet, and its exit shut
     { "linkAreaMc.link_3", 0, 7 },
@@ -132,8 +137,10 @@ TEST_F(GradeSHuntTest, TheFourthStageIsHuntedInTheOrderItsGatesAllow) {
     SCOPED_TRACE(std::string("map ") + std::to_string(shownMap()) + " to " + step.walkTo);
     if (shownMap() == 4) {
       const bool six = hunt->enemyKilled(5) && !hunt->enemyKilled(6);
-      if (six) runtime.runUntil([&] { return enemyShown("enemy_mc"); }, 5000);
-      else runtime.runUntil([&] { return Tolvenhart::pendingRequests() == 0; }, 5000);
+      if (six)
+        runtime.runUntil([&] { return enemyShown("enemy_mc"); }, 5000);
+      else
+        runtime.runUntil([&] { return Tolvenhart::pendingRequests() == 0; }, 5000);
       EXPECT_EQ(enemyShown("enemy_mc"), six);
     }
     walkTo(step.walkTo, { 960, 600 });
@@ -160,11 +167,11 @@ TEST_F(GradeSHuntTest, TheFourthStageIsHuntedInTheOrderItsGatesAllow) {
 TEST_F(GradeSHuntTest, TheFifthStageOpensItsSecondMapOnlyAfterAllThreeEnemiesOfTheFirst) {
   hunt = open<Mission_278>(false);
   ASSERT_TRUE(hunt);
-  EXPECT_TRUE(runtime.runUntil([&] { return enemyShown("enemy_mc0") && enemyShown("enemy_mc1") && enemyShown("enemy_mc2"); }, 5000));
+  EXPECT_TRUE(runtime.runUntil(
+      [&] { return enemyShown("enemy_mc0") && enemyShown("enemy_mc1") && enemyShown("enemy_mc2"); }, 5000));
   const Step route[] = {
-    { "enemy_mc1", 2, 1 },          { "linkAreaMc.link_1", 0, 1 }, { "enemy_mc2", 3, 1 },
-    { "linkAreaMc.link_1", 0, 1 },  { "enemy_mc0", 1, 1 },        { "linkAreaMc.link_1", 0, 2 },
-    { "enemy_mc", 4, 2 },
+    { "enemy_mc1", 2, 1 }, { "linkAreaMc.link_1", 0, 1 }, { "enemy_mc2", 3, 1 }, { "linkAreaMc.link_1", 0, 1 },
+    { "enemy_mc0", 1, 1 }, { "linkAreaMc.link_1", 0, 2 }, { "enemy_mc", 4, 2 },
   };
   int fought = 0;
   for (const Step& step : route) {
@@ -231,7 +238,8 @@ TEST_F(GradeSHuntTest, TheAmbushRunIsStoppedFourToSixTimesAndOnlyTheSixthFightsT
   platform::display::DisplayObjectPtr last;
   for (int guard = 0; guard < 8; ++guard) {
     ASSERT_TRUE(playFrames([&] {
-      return !run->running() && (shell->combat != last || (run->markerX() >= Ambush::DISTANCE && !shell->is_ambush_battle));
+      return !run->running() &&
+             (shell->combat != last || (run->markerX() >= Ambush::DISTANCE && !shell->is_ambush_battle));
     }));
     if (shell->combat == last) break;  // the goal
     last = shell->combat;
@@ -245,8 +253,10 @@ TEST_F(GradeSHuntTest, TheAmbushRunIsStoppedFourToSixTimesAndOnlyTheSixthFightsT
   }
   ASSERT_GE(fought.size(), 4u);
   ASSERT_LE(fought.size(), 6u);
-  EXPECT_LE(at[0], Ambush::FORCED_AFTER_X + 40 * Ambush::TIME / Ambush::DISTANCE) << "the first ambush is forced past x 200";
-  const std::vector<std::string> finalList { "ene_448", "ene_449", "ene_450" }, random { "ene_451", "ene_451", "ene_451" };
+  EXPECT_LE(at[0], Ambush::FORCED_AFTER_X + 40 * Ambush::TIME / Ambush::DISTANCE)
+      << "the first ambush is forced past x 200";
+  const std::vector<std::string> finalList { "ene_448", "ene_449", "ene_450" },
+      random { "ene_451", "ene_451", "ene_451" };
   for (size_t i = 0; i < fought.size(); ++i) EXPECT_EQ(fought[i], i == 5 ? finalList : random) << "ambush " << i + 1;
   EXPECT_FALSE(shell->is_ambush_battle);
   EXPECT_GE(run->markerX(), Ambush::DISTANCE);

@@ -2,7 +2,6 @@
 // darkened rows, the selected boss's detail, drops and portraits, the purchase of hunts, and the hunt's start.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Library.h"
@@ -11,6 +10,7 @@
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ToolTip.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -31,7 +31,11 @@ class HuntingHouseTest : public ShellTest {
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
     buildGameData();
     Library::constructData(Value::array(
-        { { { "id", "wpn_121" }, { "name", "Bone Blade" }, { "level", 10 }, { "damage", 42 }, { "description", "Sharp." } },
+        { { { "id", "wpn_121" },
+            { "name", "Bone Blade" },
+            { "level", 10 },
+            { "damage", 42 },
+            { "description", "Sharp." } },
           { { "id", "material_01" }, { "name", "Fang" }, { "level", 1 }, { "description", "A fang." } } }));
     amfConnect::useGateway([this] { return gateway.connect(); });
     shell->amf_manager = std::make_shared<AmfManager>();

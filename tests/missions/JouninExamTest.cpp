@@ -25,22 +25,30 @@ TEST_F(JouninExamTest, StageClipsFollowTheRecordsAndThePromotionShowsOnlyWhenAll
     const char* name;
     Value data;
     std::vector<int> frames;  // of stage1..stage5
-    std::vector<int> ticks;   // 1 shown, 0 hidden, -1 not looked at (locked or not handled)
+    std::vector<int> ticks;  // 1 shown, 0 hidden, -1 not looked at (locked or not handled)
     bool claim;
   };
   const Case cases[] = {
     { "two passed, one open", examRecords({ "2", "2", "1", "0", "0" }), { 1, 1, 1, 4, 4 }, { 1, 1, 0, -1, -1 }, false },
-    { "all passed, claimed", examRecords({ "2", "2", "2", "2", "2" }, "1"), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, false },
+    { "all passed, claimed",
+      examRecords({ "2", "2", "2", "2", "2" }, "1"),
+      { 1, 1, 1, 1, 1 },
+      { 1, 1, 1, 1, 1 },
+      false },
     { "all passed, not claimed", examRecords({ "2", "2", "2", "2", "2" }), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, true },
     { "four records, all passed", examRecords({ "2", "2", "2", "2" }), { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, -1 }, true },
-    { "numbers for texts", Value::array({ { { "status", 2 }, { "claimed", 0 } }, { { "status", 1 } } }), { 1, 1, 1, 1, 1 },
-      { 1, 0, -1, -1, -1 }, false },
+    { "numbers for texts",
+      Value::array({ { { "status", 2 }, { "claimed", 0 } }, { { "status", 1 } } }),
+      { 1, 1, 1, 1, 1 },
+      { 1, 0, -1, -1, -1 },
+      false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto board = open(c.data);
     ASSERT_TRUE(board);
-    EXPECT_EQ(lastCall("JouninExam.getData")->parametersValue(), Value::array({ Value::array({ "session-1", 70001 }) }));
+    EXPECT_EQ(lastCall("JouninExam.getData")->parametersValue(),
+              Value::array({ Value::array({ "session-1", 70001 }) }));
     EXPECT_FALSE(overlayUp());
     EXPECT_FALSE(shown(*board, "panelMC.panel.rightPanel"));
     for (int s = 1; s <= 5; ++s) {
@@ -140,7 +148,8 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
   gateway.answerWith("JouninExam.startStage", { { "status", 1 }, { "result", "start_stage_3" } });
   click(board->art()->getChildByPath(std::string(JOUNIN_PANE) + "btnStart"));
   frames(4);
-  EXPECT_EQ(lastCall("JouninExam.startStage")->parametersValue(), Value::array({ Value::array({ "session-1", 70001, 8 }) }));
+  EXPECT_EQ(lastCall("JouninExam.startStage")->parametersValue(),
+            Value::array({ Value::array({ "session-1", 70001, 8 }) }));
   EXPECT_EQ(shell->exam_msn, "mission/mission_134");
   EXPECT_TRUE(board->destroyed());
   EXPECT_FALSE(shell->extContent) << "the board's art left the screen host";
@@ -164,7 +173,8 @@ TEST_F(JouninExamTest, ThePromotionMakesAJouninWithEveryRewardShownAndARefusalKe
                      { { "status", 1 }, { "rewards", Value::array({ "skill_11", "tokens_100" }) } });
   click(board->art()->getChildByPath("panelMC.panel.btnClaim"));
   frames(4);
-  EXPECT_EQ(lastCall("JouninExam.promoteToJounin")->parametersValue(), Value::array({ Value::array({ "session-1", 70001 }) }));
+  EXPECT_EQ(lastCall("JouninExam.promoteToJounin")->parametersValue(),
+            Value::array({ Value::array({ "session-1", 70001 }) }));
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(Character::character_rank, "5");
   EXPECT_EQ(Character::account_tokens.get(), 350);

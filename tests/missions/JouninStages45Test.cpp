@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
@@ -21,9 +20,10 @@
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
+#include "support/DialogueSteps.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
-#include "support/DialogueSteps.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
@@ -16,6 +15,7 @@
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -41,7 +41,8 @@ class JouninTowerTest : public ShellTest {
     std::filesystem::create_directories(content.path() / "enemy");
     std::filesystem::copy_file(built / "mission/mission_133.dwm", content.path() / "mission/mission_133.dwm");
     for (const char* id : Mission_133::FLOOR_ENEMIES)
-      std::filesystem::copy_file(built / "enemy" / (std::string(id) + ".dwm"), content.path() / "enemy" / (std::string(id) + ".dwm"));
+      std::filesystem::copy_file(built / "enemy" / (std::string(id) + ".dwm"),
+                                 content.path() / "enemy" / (std::string(id) + ".dwm"));
     Character::character_skill_set = "skill_1";
     Character::char_id = 7;
     Character::character_recruit_ids = { "char_81" };

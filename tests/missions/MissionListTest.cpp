@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "Storage/EnemyInfo.h"
@@ -15,6 +14,7 @@
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Messages.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -103,7 +103,7 @@ TEST_F(MissionListTest, GradeButtonsFollowLevelAndRank) {
     const char* rank;
     bool b, a;
   } cases[] = { { "20", "1", false, false }, { "21", "1", true, false }, { "1", "2", true, false },
-                { "40", "3", true, false }, { "41", "1", true, true }, { "1", "4", true, true } };
+                { "40", "3", true, false },  { "41", "1", true, true },  { "1", "4", true, true } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("level ") + c.level + " rank " + c.rank);
     Character::character_lvl = c.level;
@@ -220,8 +220,9 @@ TEST_F(MissionListTest, OnlyATenCharacterCodeStartsTheBattle) {
   struct Case {
     Value reply;
     bool starts;
-  } cases[] = { { "A1B2C3D4E5", true }, { "A1B2C3D4E", false }, { "A1B2C3D4E5F", false },
-                { Value { { "status", 1 } }, false } };
+  } cases[] = {
+    { "A1B2C3D4E5", true }, { "A1B2C3D4E", false }, { "A1B2C3D4E5F", false }, { Value { { "status", 1 } }, false }
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());
     shell->combat = nullptr;

@@ -6,22 +6,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
-#include "support/ShellFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "Managers/LoginManagerShell.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/MissionLibrary.h"
 #include "amf/amfConnect.h"
+#include "missions/CustomMissionRunner.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
 #include "missions/SteamMachine.h"
-#include "missions/CustomMissionRunner.h"
 #include "missions/qarv/QarvMission.h"
-#include "support/TempFolder.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "support/FeedbackFixture.h"
+#include "support/ShellFixture.h"
+#include "support/TempFolder.h"
 
 namespace dw::test {
 namespace {
@@ -34,9 +34,16 @@ using platform::display::TextField;
 
 Value mission(const std::string& id, const std::string& grade, int level, bool premium = false,
               Value enemies = Value::array({ "ene_1" })) {
-  return { { "id", id },         { "grade", grade }, { "level", level },     { "premium", premium },
-           { "name", "M " + id }, { "bg", "mission_1" }, { "enemies", std::move(enemies) },
-           { "description", "d" }, { "rewards", { { "xp", 10 }, { "gold", 20 }, { "tp", 3 }, { "materials", Value::array({ "material_1" }) } } } };
+  return { { "id", id },
+           { "grade", grade },
+           { "level", level },
+           { "premium", premium },
+           { "name", "M " + id },
+           { "bg", "mission_1" },
+           { "enemies", std::move(enemies) },
+           { "description", "d" },
+           { "rewards",
+             { { "xp", 10 }, { "gold", 20 }, { "tp", 3 }, { "materials", Value::array({ "material_1" }) } } } };
 }
 
 class MissionRoomTest : public ShellTest {
@@ -64,7 +71,8 @@ class MissionRoomTest : public ShellTest {
     Character::character_skill_set = "skill_1";
     Character::account_type = 0;
     stage->addChild(shell);
-    roomData(Value { { "status", 1 }, { "daily", { { "msn_40", 2 }, { "msn_2", 0 } } }, { "recruit", Value::array() } });
+    roomData(
+        Value { { "status", 1 }, { "daily", { { "msn_40", 2 }, { "msn_2", 0 } } }, { "recruit", Value::array() } });
     gateway.answerWith("CustomMission.listMissions", Value { { "status", 0 } });
   }
   void TearDown() override {
@@ -107,9 +115,7 @@ class MissionRoomTest : public ShellTest {
     feedback_test::click(*target);
     step(200);
   }
-  void openList(const std::string& menu, const std::string& key) {
-    click("missionPanel." + menu + ".btnGrade_" + key);
-  }
+  void openList(const std::string& menu, const std::string& key) { click("missionPanel." + menu + ".btnGrade_" + key); }
 
   ScriptedGateway gateway { runtime };
   std::shared_ptr<DisplayObject> art;
@@ -121,10 +127,11 @@ TEST_F(MissionRoomTest, GradeButtonsFollowTheLevelGates) {
     const char* level;
     std::vector<std::string> disabled;
   } cases[] = {
-    { "19", { "menu1.btnGrade_b", "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_tp", "menu2.btnGrade_ss",
-              "menu2.btnGrade_special" } },
-    { "20", { "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_tp", "menu2.btnGrade_ss",
-              "menu2.btnGrade_special" } },
+    { "19",
+      { "menu1.btnGrade_b", "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_tp", "menu2.btnGrade_ss",
+        "menu2.btnGrade_special" } },
+    { "20",
+      { "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_tp", "menu2.btnGrade_ss", "menu2.btnGrade_special" } },
     { "40", { "menu1.btnGrade_s", "menu2.btnGrade_ss", "menu2.btnGrade_special" } },
     { "80", { "menu2.btnGrade_special" } },
   };
@@ -134,8 +141,9 @@ TEST_F(MissionRoomTest, GradeButtonsFollowTheLevelGates) {
     if (room) room->destroy();
     open();
     click("missionPanel.other");
-    for (const char* b : { "menu1.btnGrade_c", "menu1.btnGrade_b", "menu1.btnGrade_a", "menu1.btnGrade_s",
-                           "menu2.btnGrade_daily", "menu2.btnGrade_tp", "menu2.btnGrade_ss", "menu2.btnGrade_special" }) {
+    for (const char* b :
+         { "menu1.btnGrade_c", "menu1.btnGrade_b", "menu1.btnGrade_a", "menu1.btnGrade_s", "menu2.btnGrade_daily",
+           "menu2.btnGrade_tp", "menu2.btnGrade_ss", "menu2.btnGrade_special" }) {
       const bool disabled = std::find(c.disabled.begin(), c.disabled.end(), b) != c.disabled.end();
       EXPECT_EQ(label(std::string("missionPanel.") + b) == "disable", disabled) << b;
     }
@@ -158,7 +166,9 @@ TEST_F(MissionRoomTest, SevenMissionsMakeThreePagesWithTheirTileStates) {
   // msn_5 is above the level (lock 2, dimmed), msn_6 premium for a free account (lock 3, dimmed).
   EXPECT_EQ(text("missionPanel.missionListMc.pageTxt"), "2/3");
   auto lock = [&](int i) {
-    return std::dynamic_pointer_cast<MovieClip>(at("missionPanel.missionListMc.btnMission_" + std::to_string(i) + ".lockMc"))->currentFrame();
+    return std::dynamic_pointer_cast<MovieClip>(
+               at("missionPanel.missionListMc.btnMission_" + std::to_string(i) + ".lockMc"))
+        ->currentFrame();
   };
   EXPECT_EQ(lock(1), 2);
   EXPECT_EQ(lock(2), 3);
@@ -184,7 +194,8 @@ TEST_F(MissionRoomTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
   open();
   openList("menu1", "b");
   EXPECT_EQ(text("missionPanel.missionListMc.btnMission_0.nameTxt"), "M msn_20");
-  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at("missionPanel.missionListMc.btnMission_0.lockMc"))->currentFrame(), 1);
+  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at("missionPanel.missionListMc.btnMission_0.lockMc"))->currentFrame(),
+            1);
   EXPECT_DOUBLE_EQ(at("missionPanel.missionListMc.btnMission_0")->colorTransform().redMultiplier, 1);
   click("missionPanel.missionListMc.btnMission_0");
   click("missionPanel.detailMc.btnAccept");
@@ -247,12 +258,17 @@ TEST_F(MissionRoomTest, TheChakraFlowMissionClosesTheBoardForThePuzzle) {
 }
 
 TEST_F(MissionRoomTest, CustomMissionsJoinTheirListsWithTheirDefaults) {
-  gateway.answerWith("CustomMission.listMissions",
-                     Value { { "status", 1 },
-                             { "missions",
-                               { { "exam", Value::array({ { { "mission_id", 501 } } }) },
-                                 { "event", Value::array({ { { "mission_id", "cm_7" }, { "name", "Festival" }, { "category", "special" }, { "completed_today", 1 }, { "level_req", 5 } } }) },
-                                 { "c", Value::array({ { { "mission_id", "msn_1" }, { "name", "Renamed" }, { "xp", 99 } } }) } } } });
+  gateway.answerWith(
+      "CustomMission.listMissions",
+      Value { { "status", 1 },
+              { "missions",
+                { { "exam", Value::array({ { { "mission_id", 501 } } }) },
+                  { "event", Value::array({ { { "mission_id", "cm_7" },
+                                              { "name", "Festival" },
+                                              { "category", "special" },
+                                              { "completed_today", 1 },
+                                              { "level_req", 5 } } }) },
+                  { "c", Value::array({ { { "mission_id", "msn_1" }, { "name", "Renamed" }, { "xp", 99 } } }) } } } });
   open();
   EXPECT_EQ(room->list("daily"), (std::vector<std::string> { "msn_40", "501" }));
   EXPECT_EQ(room->list("special"), (std::vector<std::string> { "cm_7" }));
@@ -297,9 +313,24 @@ TEST_F(MissionRoomTest, StartChecksRefuseInTheirOrder) {
     { "skill_1", 0, "1", { { "msn_premium", true }, { "msn_level", 5 } }, -1, MissionStart::PREMIUM_ONLY },
     { "skill_1", 99, "1", { { "msn_premium", true }, { "msn_level", 1 } }, -1, "" },
     { "skill_1", 1, "4", { { "msn_level", 5 } }, -1, MissionStart::LEVEL_TOO_LOW },
-    { "skill_1", 1, "5", { { "msn_level", 5 }, { "msn_custom", true }, { "msn_completed_today", true } }, 0, MissionStart::NO_ENTRIES },
-    { "skill_1", 1, "5", { { "msn_custom", true }, { "msn_completed_today", true }, { "msn_grade", "special" } }, -1, MissionStart::ONCE_ONLY_DONE },
-    { "skill_1", 1, "5", { { "msn_custom", true }, { "msn_completed_today", true }, { "msn_grade", "c" } }, -1, MissionStart::DAILY_DONE },
+    { "skill_1",
+      1,
+      "5",
+      { { "msn_level", 5 }, { "msn_custom", true }, { "msn_completed_today", true } },
+      0,
+      MissionStart::NO_ENTRIES },
+    { "skill_1",
+      1,
+      "5",
+      { { "msn_custom", true }, { "msn_completed_today", true }, { "msn_grade", "special" } },
+      -1,
+      MissionStart::ONCE_ONLY_DONE },
+    { "skill_1",
+      1,
+      "5",
+      { { "msn_custom", true }, { "msn_completed_today", true }, { "msn_grade", "c" } },
+      -1,
+      MissionStart::DAILY_DONE },
     { "skill_1", 1, "5", { { "msn_level", 5 } }, 2, "" },
   };
   for (const Case& c : cases) {
@@ -317,8 +348,10 @@ TEST_F(MissionRoomTest, TheBattleStartCarriesEnemiesStatsAgilityAndDigest) {
   EXPECT_EQ(args.enemyIds, "ene_1,ene_9,ene_2");
   EXPECT_EQ(args.enemyStats, "id:ene_1|hp:120|agility:9#id:null|hp:0|agility:0#id:ene_2|hp:300|agility:14");
   EXPECT_EQ(args.digest, LoginRoadShell::hash(args.enemyIds + args.enemyStats + "37"));
-  for (const auto& [reply, ok] : std::vector<std::pair<Value, bool>> {
-           { "abcdefghij", true }, { "abcdefghi", false }, { "abcdefghijk", false }, { Value { { "status", 1 } }, false } })
+  for (const auto& [reply, ok] : std::vector<std::pair<Value, bool>> { { "abcdefghij", true },
+                                                                       { "abcdefghi", false },
+                                                                       { "abcdefghijk", false },
+                                                                       { Value { { "status", 1 } }, false } })
     EXPECT_EQ(MissionStart::isBattleCode(reply), ok) << reply.dump();
 }
 
@@ -348,7 +381,8 @@ TEST_F(MissionRoomTest, AcceptingABattleMissionHandsTheTeamsToTheBattleAndCloses
     EXPECT_EQ(args[0], 70001);
     EXPECT_EQ(args[1], "msn_40");
     EXPECT_EQ(args[2], "ene_1,ene_9,ene_2");
-    EXPECT_EQ(args[5], LoginRoadShell::hash(args[2].get<std::string>() + args[3].get<std::string>() + args[4].get<std::string>()));
+    EXPECT_EQ(args[5], LoginRoadShell::hash(args[2].get<std::string>() + args[3].get<std::string>() +
+                                            args[4].get<std::string>()));
     EXPECT_EQ(args[6], "session-1");
     EXPECT_EQ(Character::mission_id, "msn_40");
     EXPECT_EQ(room->destroyed(), c.starts);
@@ -377,9 +411,13 @@ TEST_F(MissionRoomTest, ClosingBeforeTheRepliesLeavesNothingRunning) {
 TEST_F(MissionRoomTest, TheSquadShowsThePlayerAndADismissalEmptiesTheRecruitSlots) {
   Character::character_name = "Kaito";
   Character::character_recruit_ids = { "char_80002" };
-  roomData(Value { { "status", 1 },
-                   { "recruit", Value::array({ { { "type", "char" }, { "id", 80002 },
-                                                 { "info", { { "name", "Suzume" }, { "level", 18 }, { "rank", 2 }, { "element_1", 3 } } } } }) } });
+  roomData(Value {
+      { "status", 1 },
+      { "recruit",
+        Value::array(
+            { { { "type", "char" },
+                { "id", 80002 },
+                { "info", { { "name", "Suzume" }, { "level", 18 }, { "rank", 2 }, { "element_1", 3 } } } } }) } });
   gateway.answerWith("CharacterService.removeRecruitments", Value { { "status", 1 }, { "result", "Gone" } });
   open();
   EXPECT_EQ(room->recruitArray(), (std::vector<std::string> { "char_70001", "char_80002" }));
@@ -410,7 +448,9 @@ TEST_F(MissionRoomTest, AnAcceptedCustomMissionGoesToTheCommunityRunnerOnlyWithA
   // A community movie whose script opens a line and waits.
   TempFolder content { "dw_room_qarv" };
   std::filesystem::create_directories(content.path() / "mission");
-  const Value script = { { "steps", Value::array({ { { "events", Value::array({ { { "type", "text" }, { "text", "wait" } } }) } } }) } };
+  const Value script = {
+    { "steps", Value::array({ { { "events", Value::array({ { { "type", "text" }, { "text", "wait" } } }) } } }) }
+  };
   const Value text = { { "type", "text" }, { "class", "Mission_46" }, { "text", script.dump() } };
   std::ofstream(content.path() / "mission" / "qarv_46.dwm")
       << Value { { "format", "dwmovie" }, { "version", 1 }, { "symbols", Value::array({ text }) } }.dump();
@@ -418,7 +458,8 @@ TEST_F(MissionRoomTest, AnAcceptedCustomMissionGoesToTheCommunityRunnerOnlyWithA
   for (const Case& c : { Case { { { "mission_id", "cm_8" }, { "category", "special" }, { "qarv_id", 46 } }, true },
                          { { { "mission_id", "cm_9" }, { "category", "special" }, { "qarv_id", "" } }, false } }) {
     SCOPED_TRACE(c.entry.dump());
-    gateway.answerWith("CustomMission.listMissions", Value { { "status", 1 }, { "missions", { { "event", Value::array({ c.entry }) } } } });
+    gateway.answerWith("CustomMission.listMissions",
+                       Value { { "status", 1 }, { "missions", { { "event", Value::array({ c.entry }) } } } });
     if (room) room->destroy();
     open();
     click("missionPanel.other");

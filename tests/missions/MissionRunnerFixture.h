@@ -4,11 +4,11 @@
 // scripted gateway for the runners' calls.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 

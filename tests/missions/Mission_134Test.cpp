@@ -163,9 +163,10 @@ TEST_F(KekkaiForestTest, FourSealsPassTheStageAndTheFinishGoesOutOnceTheExaminer
   EXPECT_EQ(forest->total_seals, 4);
   ASSERT_TRUE(dialogueOpen());
   EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { forest->langFile.textArr[Mission_134::PASS_LINE] });
-  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(forest->kekkaiMC->getChildByPath("sealMc.sealBtnMc"))
-                ->currentLabel(),
-            "unlock");
+  EXPECT_EQ(
+      std::dynamic_pointer_cast<platform::display::MovieClip>(forest->kekkaiMC->getChildByPath("sealMc.sealBtnMc"))
+          ->currentLabel(),
+      "unlock");
   runtime.advance(Mission_134_NM::PAUSE_MS);
   EXPECT_EQ(finishCalls(), 0u) << "the finish waits for the dialogue";
 
@@ -200,7 +201,8 @@ TEST_P(KekkaiForestRefusal, ARefusedFinishShowsTheErrorScreenAndLeavesTheStage) 
   solve();
   ASSERT_TRUE(dialogueOpen());
   shell->nextDialog();
-  ASSERT_TRUE(runtime.runUntil([&] { return std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC) != nullptr; }, 5000));
+  ASSERT_TRUE(
+      runtime.runUntil([&] { return std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC) != nullptr; }, 5000));
   EXPECT_EQ(finishCalls(), 1u);
   EXPECT_FALSE(forest->ended());
   EXPECT_FALSE(villageShown());

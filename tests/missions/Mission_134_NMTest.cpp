@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "support/FeedbackFixture.h"
 #include "missions/Mission_134_NM.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "shell/Dialogue.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -53,8 +53,9 @@ TEST(Mission_134_NM, AGuessScoresItsRightPlacesAndItsRunesThatBelongElsewhere) {
   };
   for (const Case& c : cases) {
     const Score got = Mission_134_NM::score(c.pattern, c.guess);
-    EXPECT_EQ(got, c.score) << "guess " << ::testing::PrintToString(c.guess) << " on " << ::testing::PrintToString(c.pattern)
-                            << ": " << got.green << " green, " << got.yellow << " yellow";
+    EXPECT_EQ(got, c.score) << "guess " << ::testing::PrintToString(c.guess) << " on "
+                            << ::testing::PrintToString(c.pattern) << ": " << got.green << " green, " << got.yellow
+                            << " yellow";
     EXPECT_LE(got.green + got.yellow, static_cast<int>(c.pattern.size()));
   }
 }
@@ -69,9 +70,7 @@ TEST(Mission_134_NM, TheRandomSequenceHoldsEveryNumberOnceAndRefusesAnUpsideDown
   try {
     Mission_134_NM::getRandomSequence(4, 2);
     ADD_FAILURE() << "no error for min above max";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "Max value should be greater than Min value!");
-  }
+  } catch (const std::invalid_argument& e) { EXPECT_STREQ(e.what(), "Max value should be greater than Min value!"); }
 }
 
 class KekkaiPuzzleTest : public ShellTest {
@@ -156,7 +155,8 @@ TEST_F(KekkaiPuzzleTest, PickingFillsTheSlotsUpToThePatternsLengthAndClearingEmp
   EXPECT_EQ(puzzle->curPos, 1);
   EXPECT_EQ(slot(1)->currentFrame(), 1);
   EXPECT_EQ(slot(1)->getChild<TextField>("txt")->text(), "1");
-  EXPECT_EQ(slot(2)->getChild<MovieClip>("highlightMc")->currentLabel(), "show") << "the highlight waits for the next pick";
+  EXPECT_EQ(slot(2)->getChild<MovieClip>("highlightMc")->currentLabel(), "show")
+      << "the highlight waits for the next pick";
 
   // The rune buttons of the panel pick, and a full guess ignores further picks until it is cleared or checked.
   for (int k : { 2, 2, 6, 1 }) feedback_test::click(*panel->getChildByName("runeBtn_" + std::to_string(k)));
@@ -216,7 +216,8 @@ TEST_F(KekkaiPuzzleTest, ASolvedPatternAddsOneSealAndClosesTheHeldPanelASecondLa
   EXPECT_EQ(owner->seals, 1);
   EXPECT_TRUE(puzzle->completed);
   EXPECT_EQ(clip("sealMc.sealBtnMc")->currentLabel(), "unlock");
-  for (size_t i = 0; i < pattern.size(); ++i) EXPECT_EQ(clip("sealMc.rune_" + std::to_string(i + 1))->currentFrame(), pattern[i] + 1);
+  for (size_t i = 0; i < pattern.size(); ++i)
+    EXPECT_EQ(clip("sealMc.rune_" + std::to_string(i + 1))->currentFrame(), pattern[i] + 1);
   EXPECT_EQ(text("history_2.greenNotice.txt"), "4");
   // A second check in the pause adds no seal.
   puzzle->check();

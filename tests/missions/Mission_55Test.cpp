@@ -88,7 +88,8 @@ class Mission_55Test : public GatewayShellTest {
 TEST_F(Mission_55Test, TheStageLoaderOpensTheTestOnItsMovieWithTheExaminersWelcome) {
   ASSERT_TRUE(shell->loadStage("stage1"));
   EXPECT_EQ(shell->exam_msn, "mission/mission_55");
-  ASSERT_TRUE(runtime.runUntil([&] { return shell->exam_stage != nullptr; }, 5000)) << ::testing::PrintToString(recording->messages);
+  ASSERT_TRUE(runtime.runUntil([&] { return shell->exam_stage != nullptr; }, 5000))
+      << ::testing::PrintToString(recording->messages);
   auto test = std::dynamic_pointer_cast<Mission_55>(shell->exam_stage);
   ASSERT_TRUE(test);
   ASSERT_EQ(shell->loader()->numChildren(), 1);
@@ -146,17 +147,19 @@ TEST_F(Mission_55Test, TheResultsScoreEachAnswerAndThreeRightPass) {
     bool secondThoughts;  // each right answer clicked after a wrong one
     const char* label;
   };
-  for (const Case& c : { Case { "five", 5, false, "perfect" }, Case { "four", 4, false, "excellent" },
-                         Case { "three, each changed from a wrong one", 3, true, "great" },
-                         Case { "two", 2, false, "fail" } }) {
+  for (const Case& c :
+       { Case { "five", 5, false, "perfect" }, Case { "four", 4, false, "excellent" },
+         Case { "three, each changed from a wrong one", 3, true, "great" }, Case { "two", 2, false, "fail" } }) {
     SCOPED_TRACE(c.name);
     auto test = make();
     ASSERT_TRUE(test);
     std::vector<std::vector<int>> picks;
     for (size_t i = 0; i < 5; ++i) {
       const bool isRight = static_cast<int>(i) < c.rightAnswers;
-      if (isRight && c.secondThoughts) picks.push_back({ wrong(*test, i), right(*test, i) });
-      else picks.push_back({ isRight ? right(*test, i) : wrong(*test, i) });
+      if (isRight && c.secondThoughts)
+        picks.push_back({ wrong(*test, i), right(*test, i) });
+      else
+        picks.push_back({ isRight ? right(*test, i) : wrong(*test, i) });
     }
     play(*test, picks);
     EXPECT_EQ(test->right(), c.rightAnswers);
@@ -238,7 +241,8 @@ TEST_F(Mission_55Test, TheReportSendsTheQuestionsAsAskedAndARefusalKeepsTheResul
 TEST_F(Mission_55Test, AFailedTestGoesBackToTheVillageWithoutAReport) {
   auto test = make();
   ASSERT_TRUE(test);
-  play(*test, { { wrong(*test, 0) }, { wrong(*test, 1) }, { right(*test, 2) }, { right(*test, 3) }, { wrong(*test, 4) } });
+  play(*test,
+       { { wrong(*test, 0) }, { wrong(*test, 1) }, { right(*test, 2) }, { right(*test, 3) }, { wrong(*test, 4) } });
   EXPECT_FALSE(test->pass);
   click(*test, "okBtn");
   runtime.advance(100);

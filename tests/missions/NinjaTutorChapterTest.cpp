@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
@@ -15,6 +14,7 @@
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -207,7 +207,9 @@ TEST_F(NinjaTutorChapterTest, AStarterOutsideTheChaptersBattlesOpensNothing) {
     const ChapterScript& script;
     int battle;
   };
-  for (const Case& c : { Case { Mission_259::SCRIPT, 0 }, { Mission_259::SCRIPT, 5 }, { Mission_264::SCRIPT, 0 },
+  for (const Case& c : { Case { Mission_259::SCRIPT, 0 },
+                         { Mission_259::SCRIPT, 5 },
+                         { Mission_264::SCRIPT, 0 },
                          { Mission_264::SCRIPT, 6 } }) {
     SCOPED_TRACE(std::string(c.script.name) + " battle " + std::to_string(c.battle));
     EXPECT_FALSE(startNinjaTutorBattle(*shell, c.script, c.battle));
@@ -332,7 +334,8 @@ TEST_P(OneMapChapterTest, ItsBattlesChainsAndFailRunAsScripted) {
   for (const auto& battle : c.battles)
     for (const std::string& id : battle)
       std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/enemy/" + id + ".dwm",
-                                 content.path() / "enemy" / (id + ".dwm"), std::filesystem::copy_options::skip_existing);
+                                 content.path() / "enemy" / (id + ".dwm"),
+                                 std::filesystem::copy_options::skip_existing);
   auto start = [&]() -> std::shared_ptr<NinjaTutorChapter> {
     const auto before = shell->exam_stage;
     EXPECT_TRUE(shell->loadNinjaTutorStage(c.stage));
@@ -383,20 +386,51 @@ TEST_P(OneMapChapterTest, ItsBattlesChainsAndFailRunAsScripted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chapters, OneMapChapterTest,
-    ::testing::Values(
-        OneMapChapter { "stage2c2", "mission_260", "continueNinjaTutorExamS2C2", "ninja_tutor_s2c2_",
-                        { { "ene_357", "ene_345", "ene_345" }, { "ene_358", "ene_345", "ene_345" } },
-                        { 0, 2, 3, 4, 5, 6, 7 }, { 8, 9, 10, 11, 12 }, { 13 }, { 14, 15 } },
-        OneMapChapter { "stage3c2", "mission_261", "continueNinjaTutorExamS3C2", "ninja_tutor_s3c2_",
-                        { { "ene_359", "ene_345", "ene_345" } }, { 0, 1, 2, 3, 4, 5, 6 }, {}, { 7, 8 }, { 9 } },
-        OneMapChapter { "stage4c2", "mission_262", "continueNinjaTutorExamS4C2", "ninja_tutor_s4c2_",
-                        { { "ene_360", "ene_345", "ene_345" } }, { 0, 1, 2, 3, 4, 5, 6 }, {}, { 7, 8, 9 }, { 10 } },
-        OneMapChapter { "stage5c2", "mission_263", "continueNinjaTutorExamS5C2", "ninja_tutor_s5c2_",
-                        { { "ene_361", "ene_345", "ene_345" } }, { 0, 1, 2, 3 }, {}, { 4, 5, 6, 7, 8, 9 }, { 10 } },
-        OneMapChapter { "stage6c2", "mission_265", "continueNinjaTutorExamS6C2", "ninja_tutor_s6c2_",
-                        { { "ene_362", "ene_345", "ene_345" }, { "ene_363", "ene_362" } }, { 0, 1, 2, 3 },
-                        { 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22 }, { 23, 24 },
-                        { 25 } }),
+    ::testing::Values(OneMapChapter { "stage2c2",
+                                      "mission_260",
+                                      "continueNinjaTutorExamS2C2",
+                                      "ninja_tutor_s2c2_",
+                                      { { "ene_357", "ene_345", "ene_345" }, { "ene_358", "ene_345", "ene_345" } },
+                                      { 0, 2, 3, 4, 5, 6, 7 },
+                                      { 8, 9, 10, 11, 12 },
+                                      { 13 },
+                                      { 14, 15 } },
+                      OneMapChapter { "stage3c2",
+                                      "mission_261",
+                                      "continueNinjaTutorExamS3C2",
+                                      "ninja_tutor_s3c2_",
+                                      { { "ene_359", "ene_345", "ene_345" } },
+                                      { 0, 1, 2, 3, 4, 5, 6 },
+                                      {},
+                                      { 7, 8 },
+                                      { 9 } },
+                      OneMapChapter { "stage4c2",
+                                      "mission_262",
+                                      "continueNinjaTutorExamS4C2",
+                                      "ninja_tutor_s4c2_",
+                                      { { "ene_360", "ene_345", "ene_345" } },
+                                      { 0, 1, 2, 3, 4, 5, 6 },
+                                      {},
+                                      { 7, 8, 9 },
+                                      { 10 } },
+                      OneMapChapter { "stage5c2",
+                                      "mission_263",
+                                      "continueNinjaTutorExamS5C2",
+                                      "ninja_tutor_s5c2_",
+                                      { { "ene_361", "ene_345", "ene_345" } },
+                                      { 0, 1, 2, 3 },
+                                      {},
+                                      { 4, 5, 6, 7, 8, 9 },
+                                      { 10 } },
+                      OneMapChapter { "stage6c2",
+                                      "mission_265",
+                                      "continueNinjaTutorExamS6C2",
+                                      "ninja_tutor_s6c2_",
+                                      { { "ene_362", "ene_345", "ene_345" }, { "ene_363", "ene_362" } },
+                                      { 0, 1, 2, 3 },
+                                      { 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22 },
+                                      { 23, 24 },
+                                      { 25 } }),
     [](const auto& info) { return std::string(info.param.stage); });
 
 }  // namespace

@@ -19,7 +19,8 @@ constexpr int FIRST_ID = 301;
 
 Value chapters(const std::vector<int>& statuses) {
   Value list = Value::array();
-  for (size_t i = 0; i < statuses.size(); ++i) list.push_back({ { "id", FIRST_ID + static_cast<int>(i) }, { "status", statuses[i] } });
+  for (size_t i = 0; i < statuses.size(); ++i)
+    list.push_back({ { "id", FIRST_ID + static_cast<int>(i) }, { "status", statuses[i] } });
   return list;
 }
 
@@ -68,7 +69,6 @@ class NinjaTutorExamTest : public GatewayShellTest {
     for (const auto& child : shell->loader()->children()) popups += std::dynamic_pointer_cast<GetReward>(child) ? 1 : 0;
     return popups;
   }
-
 };
 
 constexpr const char* SHEET = "panel.rightPanel.tabMc.";
@@ -79,14 +79,19 @@ TEST_F(NinjaTutorExamTest, TilesFollowTheChapterRecordsAndLockedTilesIgnoreThePo
   auto board = open({ 2, 2, 2, 2, 2, 0, 0, 1, 0, 0, 0, 0 });
   ASSERT_TRUE(board);
   ASSERT_TRUE(board->tilesWired());
-  EXPECT_EQ(lastCall("NinjaTutorExam.getData")->parametersValue(), Value::array({ Value::array({ 70001, "session-1" }) }));
+  EXPECT_EQ(lastCall("NinjaTutorExam.getData")->parametersValue(),
+            Value::array({ Value::array({ 70001, "session-1" }) }));
   struct Tile {
     int stage;
     const char* label;
     bool ticked;
   };
-  for (const Tile& t : { Tile { 1, "enable", true }, { 2, "enable", true }, { 3, "enable", false },
-                         { 4, "enable", false }, { 5, "locked", false }, { 6, "locked", false } }) {
+  for (const Tile& t : { Tile { 1, "enable", true },
+                         { 2, "enable", true },
+                         { 3, "enable", false },
+                         { 4, "enable", false },
+                         { 5, "locked", false },
+                         { 6, "locked", false } }) {
     const std::string tile = "panel.stageMc.stage" + std::to_string(t.stage);
     EXPECT_EQ(label(*board, tile), t.label) << t.stage;
     EXPECT_EQ(shown(*board, tile + ".tickMC"), t.ticked) << t.stage;
@@ -164,12 +169,13 @@ TEST_F(NinjaTutorExamTest, AFaultInsteadOfAReplyTakesTheOverlayDownAndLeavesTheS
   auto board = open({ 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
   ASSERT_TRUE(board && board->tilesWired());
   click(board->clipAt("panel.stageMc.stage1"));
-  gateway.answer("NinjaTutorExam.startStage", [](const ScriptedGateway::Call&) -> std::optional<ScriptedGateway::Answer> {
-    ScriptedGateway::Answer a;
-    a.kind = ScriptedGateway::Answer::Kind::Fault;
-    a.body = { { "faultString", "gateway down" } };
-    return a;
-  });
+  gateway.answer("NinjaTutorExam.startStage",
+                 [](const ScriptedGateway::Call&) -> std::optional<ScriptedGateway::Answer> {
+                   ScriptedGateway::Answer a;
+                   a.kind = ScriptedGateway::Answer::Kind::Fault;
+                   a.body = { { "faultString", "gateway down" } };
+                   return a;
+                 });
   click(board->clipAt(std::string(SHEET) + "btnClaim"));
   frames(8);
   EXPECT_FALSE(shell->feedback && shell->feedback->loadingOverlay());
@@ -193,8 +199,7 @@ TEST_F(NinjaTutorExamTest, ThePassedScrollPromotesOncePerConfirm) {
   EXPECT_FALSE(shown(*board, "panel.finishAni"));
   EXPECT_EQ(recording->messages.back(), "Promoted!");
   EXPECT_EQ(Character::character_rank, "9");
-  for (const char* id : { "wpn_988" })
-    EXPECT_NE(Character::character_weapons.find(id), std::string::npos) << id;
+  for (const char* id : { "wpn_988" }) EXPECT_NE(Character::character_weapons.find(id), std::string::npos) << id;
   EXPECT_NE(Character::character_sets.find("set_942_1"), std::string::npos);
   EXPECT_NE(Character::character_back_items.find("back_430"), std::string::npos);
   EXPECT_EQ(rewardPopups(), 1);
@@ -208,8 +213,12 @@ TEST_F(NinjaTutorExamTest, APromotionWithoutRewardsStillGivesTheItemsAndARefusal
     const char* rank;
     const char* message;
   };
-  for (const Case& c : { Case { { { "status", 1 }, { "result", "Promoted!" }, { "rewards", Value::array() } }, 0, "9", "Promoted!" },
-                         { { { "status", 2 }, { "result", "Complete every chapter first." } }, 0, "7", "Complete every chapter first." } }) {
+  for (const Case& c :
+       { Case { { { "status", 1 }, { "result", "Promoted!" }, { "rewards", Value::array() } }, 0, "9", "Promoted!" },
+         { { { "status", 2 }, { "result", "Complete every chapter first." } },
+           0,
+           "7",
+           "Complete every chapter first." } }) {
     SCOPED_TRACE(c.message);
     Character::character_rank = "7";
     Character::character_sets = "";

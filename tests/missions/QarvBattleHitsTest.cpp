@@ -3,8 +3,8 @@
 // nowhere else.
 #include "support/BattleFixture.h"
 
-#include "missions/qarv/QarvMission.h"
 #include "missions/qarv/QarvAdapters.h"
+#include "missions/qarv/QarvMission.h"
 
 namespace dw::test {
 namespace {
@@ -18,7 +18,8 @@ class HitScript : public QarvMissionObject {
     std::string line = event;
     if (auto mission = run.lock(); mission && event == "BattleAttackHit") {
       auto hit = mission->wrapDefender();
-      line += " " + hit->model->player_identification + " " + std::to_string(hit->model->health_manager->getCurrentHP());
+      line +=
+          " " + hit->model->player_identification + " " + std::to_string(hit->model->health_manager->getCurrentHP());
     }
     asked.push_back(line);
     return nullptr;
@@ -72,7 +73,8 @@ TEST_F(QarvBattleHits, EveryDamagingHitReachesTheRunBeforeItsDamage) {
   registerRun();
   strike(300);
   strike(0);
-  ASSERT_EQ(script->asked, std::vector<std::string> { "BattleAttackHit char_2 4700" }) << "a hit without damage is not told";
+  ASSERT_EQ(script->asked, std::vector<std::string> { "BattleAttackHit char_2 4700" })
+      << "a hit without damage is not told";
   EXPECT_LT(unit("char_2")->health_manager->getCurrentHP(), 4700);
   EXPECT_EQ(mission->wrapDefender()->getCharacterName(), "") << "a character has no enemy record";
 }

@@ -146,7 +146,8 @@ TEST_F(QarvMapsTest, MapsAreFittedToTheStageWithBarsOnTheShortSide) {
     double x, y, w, h;
     double scale, left, top;
   };
-  for (const Case& c : { Case { 0, 0, 960, 540, 2, 0, 0 }, { 0, 0, 1920, 800, 1, 0, 140 }, { 100, 50, 960, 1080, 1, 380, -50 } }) {
+  for (const Case& c :
+       { Case { 0, 0, 960, 540, 2, 0, 0 }, { 0, 0, 1920, 800, 1, 0, 140 }, { 100, 50, 960, 1080, 1, 380, -50 } }) {
     script->maps = { box(c.x, c.y, c.w, c.h) };
     script->shown = 0;
     answer("", Value::array({ mapEvent() }));
@@ -289,17 +290,22 @@ TEST_F(QarvMapsTest, ClearingTheLastSpawnPointTellsTheScriptEnterMapThenMapMissi
 
 TEST_F(QarvMapsTest, BattleEventsFightTheirUsableEnemiesAndAWinTheScriptLeavesUnansweredReentersTheMap) {
   answer("", Value::array({ { { "type", "battle" }, { "enemies", Value::array() } } }));
+  answer(
+      "BattleFinish",
+      Value::array({ { { "type", "battle" },
+                       { "enemies", Value::array({ { { "swfName", "null" } }, nullptr, { { "swfName", "" } } }) } } }));
   answer("BattleFinish", Value::array({ { { "type", "battle" },
-                                          { "enemies", Value::array({ { { "swfName", "null" } }, nullptr, { { "swfName", "" } } }) } } }));
-  answer("BattleFinish", Value::array({ { { "type", "battle" },
-                                          { "enemies", Value::array({ { { "swfName", "ene_179" } }, { { "swfName", "ene_5" } },
-                                                                      { { "swfName", "ene_7" } }, { { "swfName", "ene_8" } } }) } } }));
+                                          { "enemies", Value::array({ { { "swfName", "ene_179" } },
+                                                                      { { "swfName", "ene_5" } },
+                                                                      { { "swfName", "ene_7" } },
+                                                                      { { "swfName", "ene_8" } } }) } } }));
   auto mission = run();
   EXPECT_EQ(script->events(), (std::vector<std::string> { "", "BattleFinish", "BattleFinish" }))
       << "battles without usable enemies are skipped as won";
   EXPECT_EQ(BattleManager::getEnemyTeam(), (std::vector<std::string> { "ene_01", "ene_5", "ene_7" }));
   ASSERT_TRUE(shell->continueBattleChain("qarvBattleEnd", 1));
-  EXPECT_EQ(script->events(), (std::vector<std::string> { "", "BattleFinish", "BattleFinish", "BattleFinish", "EnterMap" }));
+  EXPECT_EQ(script->events(),
+            (std::vector<std::string> { "", "BattleFinish", "BattleFinish", "BattleFinish", "EnterMap" }));
   EXPECT_FALSE(mission->destroyed());
   EXPECT_FALSE(shell->combat);
 }
@@ -312,7 +318,9 @@ TEST_F(QarvMapsTest, FleeingABattleEndsTheRunUnderTheBattlesOwnResult) {
   EXPECT_TRUE(mission->destroyed());
   EXPECT_FALSE(shell->qarvMission) << "a later exam battle is not taken for the run's";
   EXPECT_FALSE(mission->holder()->parent());
-  EXPECT_EQ(shell->loader()->getChildAt(shell->loader()->numChildren() - 1).get(), static_cast<platform::display::DisplayObject*>(result.get())) << "the result stays on top";
+  EXPECT_EQ(shell->loader()->getChildAt(shell->loader()->numChildren() - 1).get(),
+            static_cast<platform::display::DisplayObject*>(result.get()))
+      << "the result stays on top";
   EXPECT_EQ(script->events(), std::vector<std::string> { "" }) << "the script hears nothing of the flight";
 }
 
@@ -332,7 +340,11 @@ TEST_F(QarvMapsTest, TheAdaptersAnswerWhatTheScriptsAsk) {
     Value key;
     std::string shown;
   };
-  for (const Name& n : { Name { "ENE_179_NAME", "Stray Wolf" }, { "ene_5", "Bandit" }, { "BOSS", "BOSS" }, { "ene_404", "ene_404" }, { nullptr, "" } })
+  for (const Name& n : { Name { "ENE_179_NAME", "Stray Wolf" },
+                         { "ene_5", "Bandit" },
+                         { "BOSS", "BOSS" },
+                         { "ene_404", "ene_404" },
+                         { nullptr, "" } })
     EXPECT_EQ(QarvMainAdapter::LangLib {}.enemyDataTxt(n.key), n.shown) << n.key;
   QarvMainAdapter main(mission);
   EXPECT_EQ(main.getHash(), "");

@@ -41,12 +41,15 @@ class QarvMissionTest : public MissionRunnerTest {
   }
   // A mission movie holding only its script, exported under the class the runner looks for.
   void movie(const std::string& id, const Value& script, const std::string& className = "") {
-    Value text = { { "type", "text" }, { "class", className.empty() ? "Mission_" + id : className },
+    Value text = { { "type", "text" },
+                   { "class", className.empty() ? "Mission_" + id : className },
                    { "text", script.is_string() ? script.get<std::string>() : script.dump() } };
     Value doc = { { "format", "dwmovie" }, { "version", 1 }, { "symbols", Value::array({ text }) } };
     std::ofstream(content.path() / "mission" / ("qarv_" + id + ".dwm")) << doc.dump();
   }
-  void steps(const std::string& id, Value list) { movie(id, { { "id", "msn_" + id }, { "mapType", 0 }, { "steps", std::move(list) } }); }
+  void steps(const std::string& id, Value list) {
+    movie(id, { { "id", "msn_" + id }, { "mapType", 0 }, { "steps", std::move(list) } });
+  }
   void settle() {
     runtime.runUntil([&] { return gateway.unanswered().empty() && !shell->qarvMission; }, 300);
     for (int i = 0; i < 10; ++i) runtime.advance(25);
@@ -58,7 +61,11 @@ class QarvMissionTest : public MissionRunnerTest {
     for (int i = 0; i < 5; ++i) runtime.advance(25);
     return started;
   }
-  std::string openLine() { return shell->dialogue && shell->dialogue->parent() && !shell->dialogue_texts.empty() ? shell->dialogue_texts.front() : ""; }
+  std::string openLine() {
+    return shell->dialogue && shell->dialogue->parent() && !shell->dialogue_texts.empty()
+               ? shell->dialogue_texts.front()
+               : "";
+  }
   std::string openPortrait() { return shell->dialogue && shell->dialogue->parent() ? shell->dialogue->portrait() : ""; }
   // Closes the open line; returns it.
   std::string next() {
@@ -84,13 +91,18 @@ class QarvMissionTest : public MissionRunnerTest {
 
   TempFolder content { "dw_qarv_missions" };
   std::vector<Value> claims;
-  Value claimReply = { { "status", 1 }, { "xp", 40 }, { "gold", 25 }, { "tp", 2 }, { "ss", 0 }, { "xp_curr", 1234 },
-                       { "level", 12 }, { "level_up", false } };
+  Value claimReply = { { "status", 1 }, { "xp", 40 },        { "gold", 25 },  { "tp", 2 },
+                       { "ss", 0 },     { "xp_curr", 1234 }, { "level", 12 }, { "level_up", false } };
 };
 
 TEST_F(QarvMissionTest, TheFirstChainIsAskedAtStepZeroAndShowsOneBoxPerLine) {
-  steps("7", Value::array({ { { "step", 0 }, { "events", Value::array({ line("(name), (name)!", "yudai"), line("[playername] and on"), nullptr,
-                                                                         { { "type", "hide" } }, { { "type", "mc" } }, line("last") }) } } }));
+  steps("7", Value::array({ { { "step", 0 },
+                              { "events", Value::array({ line("(name), (name)!", "yudai"),
+                                                         line("[playername] and on"),
+                                                         nullptr,
+                                                         { { "type", "hide" } },
+                                                         { { "type", "mc" } },
+                                                         line("last") }) } } }));
   auto mission = run("7");
   ASSERT_TRUE(mission && mission->missionObject());
   EXPECT_EQ(shell->qarvMission, mission);
@@ -111,7 +123,8 @@ TEST_F(QarvMissionTest, TheFirstChainIsAskedAtStepZeroAndShowsOneBoxPerLine) {
 }
 
 TEST_F(QarvMissionTest, AFinishingChainClaimsBeforeItsLinesAndEndsAfterThemWithoutASecondClaim) {
-  steps("8", Value::array({ { { "step", 0 }, { "events", Value::array({ line("well done"), line("farewell"), FINISH }) } } }));
+  steps("8", Value::array(
+                 { { { "step", 0 }, { "events", Value::array({ line("well done"), line("farewell"), FINISH }) } } }));
   const int gold = platform::parseInt(Character::character_gold.get());
   auto mission = run("8", "cm_8");
   settle();
@@ -160,7 +173,8 @@ TEST_F(QarvMissionTest, ARunWithoutRewardSaysSoAndAFailSaysFailed) {
     Value last;
     std::string_view shown;
   };
-  for (const Case& c : { Case { FINISH, QarvMission::DEBUG_COMPLETE }, { { { "type", "fail" } }, QarvMission::FAILED } }) {
+  for (const Case& c :
+       { Case { FINISH, QarvMission::DEBUG_COMPLETE }, { { { "type", "fail" } }, QarvMission::FAILED } }) {
     recording->messages.clear();
     steps("10", Value::array({ { { "step", 0 }, { "events", Value::array({ c.last, line("never shown") }) } } }));
     auto mission = run("10");
@@ -218,10 +232,17 @@ TEST_F(QarvMissionTest, SetUpFailuresEndTheRunWithTheReason) {
     std::string shownStartsWith;
   };
   const Case cases[] = {
-    { "20", [this] { movie("20", Value { { "steps", Value::array() } }, "Mission_21"); },
+    { "20",
+      [this] {
+        movie("20", Value { { "steps", Value::array() } }, "Mission_21");
+      },
       "QARV mission failed: the mission movie has no class Mission_20" },
     { "22", [this] { movie("22", Value("{ not a script")); }, "QARV mission failed: the script is not readable" },
-    { "23", [this] { movie("23", Value { { "id", "x" } }); }, "QARV mission failed: the script has no steps" },
+    { "23",
+      [this] {
+        movie("23", Value { { "id", "x" } });
+      },
+      "QARV mission failed: the script has no steps" },
     { "24", [] {}, "QARV mission failed: the mission movie mission/qarv_24 could not be loaded" },
   };
   for (const Case& c : cases) {

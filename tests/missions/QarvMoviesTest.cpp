@@ -52,11 +52,13 @@ class QarvMoviesTest : public MissionRunnerTest {
   }
   // The spawn markers once their pictures have arrived and stand on their points.
   bool markersDrawn(const std::shared_ptr<QarvMission>& mission) {
-    return runtime.runUntil([&] {
-      for (const auto& marker : mission->spawnMarkers())
-        if (marker->numChildren() == 0) return false;
-      return true;
-    }, 5000);
+    return runtime.runUntil(
+        [&] {
+          for (const auto& marker : mission->spawnMarkers())
+            if (marker->numChildren() == 0) return false;
+          return true;
+        },
+        5000);
   }
 
   TempFolder content { "dw_qarv_movies" };

@@ -19,9 +19,13 @@ using platform::Value;
 using platform::display::MovieClip;
 
 Value gradeSMission(int n, int level) {
-  return { { "id", "msn_" + std::to_string(n) }, { "grade", "s" }, { "level", level },
-           { "name", "Peak " + std::to_string(n) }, { "bg", "mission_" + std::to_string(n) },
-           { "enemies", Value::array({ "ene_1", "ene_2" }) }, { "description", "Climb " + std::to_string(n) },
+  return { { "id", "msn_" + std::to_string(n) },
+           { "grade", "s" },
+           { "level", level },
+           { "name", "Peak " + std::to_string(n) },
+           { "bg", "mission_" + std::to_string(n) },
+           { "enemies", Value::array({ "ene_1", "ene_2" }) },
+           { "description", "Climb " + std::to_string(n) },
            { "rewards", { { "xp", 100 * n }, { "gold", 50 * n }, { "materials", Value::array() } } } };
 }
 
@@ -142,8 +146,8 @@ TEST_F(SMissionMapTest, TheFirstStageStartsOneBattleAgainstThreeDifferentEnemies
   EXPECT_EQ(args[1], "msn_1");
   EXPECT_EQ(args[2], "ene_1,ene_2") << "the record's enemies are sent, whatever the stage fights";
   EXPECT_EQ(args[3], "id:ene_1|hp:120|agility:9#id:ene_2|hp:300|agility:14");
-  EXPECT_EQ(args[5], LoginRoadShell::hash(args[2].get<std::string>() + args[3].get<std::string>() +
-                                          args[4].get<std::string>()));
+  EXPECT_EQ(args[5],
+            LoginRoadShell::hash(args[2].get<std::string>() + args[3].get<std::string>() + args[4].get<std::string>()));
   EXPECT_EQ(args[6], "session-1");
   EXPECT_EQ(args[7], 1);
   EXPECT_EQ(Character::stage_grade_s_mission, 1);
@@ -157,7 +161,8 @@ TEST_F(SMissionMapTest, TheFirstStageStartsOneBattleAgainstThreeDifferentEnemies
 
 TEST_F(SMissionMapTest, AStartThatIsNotABattleCodeBeginsNoRun) {
   open(boardData(5));
-  for (const Value& reply : { Value("abcdefghi"), Value("abcdefghijk"), Value { { "status", 2 }, { "result", "x" } } }) {
+  for (const Value& reply :
+       { Value("abcdefghi"), Value("abcdefghijk"), Value { { "status", 2 }, { "result", "x" } } }) {
     SCOPED_TRACE(reply.dump());
     start(2, reply);
     ASSERT_FALSE(messages().empty());
@@ -230,7 +235,10 @@ TEST_F(SMissionMapTest, ARefillUsesTheRepliedEnergyAndTheOpeningMaximum) {
   EXPECT_EQ(text("energyBuyPopup.panel.useRefillAllBtn"), "USE");
   Character::addMaterials("material_900", 1);
   gateway.answerWith("BattleSystem.refillRamenMissionS",
-                     Value { { "status", 1 }, { "energy", 100 }, { "max_energy", 250 }, { "result", "Energy restored!" },
+                     Value { { "status", 1 },
+                             { "energy", 100 },
+                             { "max_energy", 250 },
+                             { "result", "Energy restored!" },
                              { "materials", { { "material_899", 2 }, { "material_900", 0 } } } });
   click("energyBuyPopup.panel.useRefillAllBtn");
   EXPECT_EQ(lastCall("BattleSystem.refillRamenMissionS")->parametersValue(),
@@ -240,7 +248,8 @@ TEST_F(SMissionMapTest, ARefillUsesTheRepliedEnergyAndTheOpeningMaximum) {
   EXPECT_EQ(messages().back(), "Energy restored!");
   EXPECT_EQ(Character::getMaterialAmount("material_900"), 0);
 
-  gateway.answerWith("BattleSystem.refillRamenMissionS", Value { { "status", 2 }, { "result", "Your energy is full" } });
+  gateway.answerWith("BattleSystem.refillRamenMissionS",
+                     Value { { "status", 2 }, { "result", "Your energy is full" } });
   click("energyBuyPopup.panel.useRefillFiveBtn");
   EXPECT_EQ(lastCall("BattleSystem.refillRamenMissionS")->parametersValue()[0][2], "material_899");
   EXPECT_EQ(messages().back(), "Your energy is full");
@@ -260,7 +269,8 @@ TEST_F(SMissionMapTest, APurchaseChargesTheRecordsOwnTokensAndItsCloseResetsBoth
   EXPECT_EQ(text("getHeartPopup.panel.amountTxt"), "3");
   EXPECT_EQ(text("getHeartPopup.panel.tokenTxt"), "150");
   gateway.answerWith("BattleSystem.buyRamenMissionS",
-                     Value { { "status", 1 }, { "account_tokens", 5 },
+                     Value { { "status", 1 },
+                             { "account_tokens", 5 },
                              { "materials", { { "material_899", 2 }, { "material_900", 4 } } } });
   click("getHeartPopup.panel.buyBtn");
   EXPECT_EQ(lastCall("BattleSystem.buyRamenMissionS")->parametersValue(),
@@ -281,8 +291,9 @@ TEST_F(SMissionMapTest, APurchaseChargesTheRecordsOwnTokensAndItsCloseResetsBoth
 TEST_F(SMissionMapTest, TheSpinnerOpensOverTheBoardWhichStaysAsItWasWhenItCloses) {
   assets->setBaseUrl(std::string(DW_BINARY_DIR) + "/content");
   open(boardData(3));
-  gateway.answerWith("DailyReward.getMissionGradeSSpin",
-                     Value { { "status", 1 }, { "rewards", Value::array() }, { "spin", { { "chance", 1 }, { "max", 3 } } } });
+  gateway.answerWith(
+      "DailyReward.getMissionGradeSSpin",
+      Value { { "status", 1 }, { "rewards", Value::array() }, { "spin", { { "chance", 1 }, { "max", 3 } } } });
   click("btnSpin", 1000);
   // The spinner's movie arrives from the content host; its art becomes the shell's external screen.
   ASSERT_TRUE(runtime.runUntil([&] { return shell->extContent && shell->extContent != art; }, 5000));

@@ -49,7 +49,8 @@ void expectPictures(const std::string& folder, const std::vector<const char*>& p
 TEST(ScriptedMissionBattle, AJutsuFromTheBarWinsTheBattleAndItsRewardReachesTheRecord) {
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-battle-won";
   std::filesystem::remove_all(pictures);
-  const Road won { "mission-battle-won.txt", "msn_9101",
+  const Road won { "mission-battle-won.txt",
+                   "msn_9101",
                    { "battle-bar.png", "battle-cast.png", "battle-won.png", "village-after-won.png" } };
   // The gold the board promises for the straw dummy (its game-data row), which the local server pays.
   EXPECT_EQ(playRoad(won, pictures), GOLD_BEFORE_THE_BATTLE + 40);
@@ -67,7 +68,8 @@ TEST(ScriptedMissionBattle, ALostBattleShowsItsPopupRewardsNothingAndReturnsToTh
 TEST(ScriptedMissionBattle, AHostileServersStartAndLostFinishAnswerEachSayWhatHappenedAndTheRewardIsKept) {
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-hostile-start";
   std::filesystem::remove_all(pictures);
-  const Road road { "mission-hostile-start.txt", "msn_9101",
+  const Road road { "mission-hostile-start.txt",
+                    "msn_9101",
                     { "start-fault.png", "start-refused.png", "notice-over-loading.png", "finish-recovered.png" } };
   const std::string rules = R"([
     { "target": "BattleSystem.startMission", "kind": "fault", "reply": "Hostile fault" },
@@ -84,7 +86,8 @@ TEST(ScriptedMissionBattle, AFaultInAnswerToTheFinishSaysSoAndLeavesForTheVillag
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-hostile-finish-fault";
   std::filesystem::remove_all(pictures);
   const Road road { "mission-hostile-finish-fault.txt", "msn_9101", { "finish-fault.png" } };
-  const std::string rules = R"([{ "target": "BattleSystem.finishMission", "kind": "fault", "reply": "Hostile fault" }])";
+  const std::string rules =
+      R"([{ "target": "BattleSystem.finishMission", "kind": "fault", "reply": "Hostile fault" }])";
   EXPECT_EQ(playRoad(road, pictures, rules), GOLD_BEFORE_THE_BATTLE);
   expectPictures(pictures, road.pictures);
 }

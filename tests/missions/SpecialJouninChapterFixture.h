@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Combat/CharacterModel.h"
 #include "missions/SpecialJouninOneBattle.h"
 #include "shell/Dialogue.h"
 #include "shell/FeedbackServices.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"

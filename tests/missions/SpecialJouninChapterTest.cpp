@@ -2,8 +2,8 @@
 // name, its opening lines one box at a time, the walk to the character whose touch leads (by a line or a story clip)
 // into the chapter's battle, the way back after the won battle through the closing chain to the report, the reply
 // to the report, and the fail line after a lost battle.
-#include "SpecialJouninChapterFixture.h"
 #include "Combat/BattleLoader.h"
+#include "SpecialJouninChapterFixture.h"
 #include "missions/SpecialJouninOneBattle.h"
 #include "shell/ErrorManager.h"
 
@@ -95,7 +95,9 @@ TEST_F(SpecialJouninChapterTest, TheReportsReplyEndsTheChapterOrLeavesItOnItsMap
     bool errorDisplay;
   };
   const Case cases[] = {
-    { R"({"status":2,"result":"This chapter was already finished."})", true, { "This chapter was already finished." },
+    { R"({"status":2,"result":"This chapter was already finished."})",
+      true,
+      { "This chapter was already finished." },
       false },
     { R"({"status":0,"error":"Stage not started"})", false, {}, true },
   };

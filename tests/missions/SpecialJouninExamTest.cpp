@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
+#include "Storage/SkillLibrary.h"
 #include "missions/GatewayShellTest.h"
 #include "missions/SpecialJouninExam.h"
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
-#include "Storage/SkillLibrary.h"
 #include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
 
@@ -37,11 +37,14 @@ class SpecialJouninExamTest : public GatewayShellTest {
     // The village and the HUD as the board finds them: kept screens of the host.
     for (const char* name : { "Panels.Village", "Panels.HUD" }) ASSERT_TRUE(shell->loadPanel(name, true)) << name;
   }
-  bool villageShown() const { return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible(); }
+  bool villageShown() const {
+    return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible();
+  }
 
   // The board built on its movie; the data call is answered as the gateway was told.
   std::shared_ptr<SpecialJouninExam> build() {
-    auto movie = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/SpecialJouninExam.dwm");
+    auto movie =
+        platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/SpecialJouninExam.dwm");
     EXPECT_TRUE(movie) << movie.error;
     if (!movie) return nullptr;
     auto board = std::make_shared<SpecialJouninExam>(*shell, movie.movie->makeRoot());
@@ -93,16 +96,22 @@ TEST_F(SpecialJouninExamTest, StageButtonsFollowTheChapterRecords) {
     std::array<bool, 6> ticks;
   };
   const Case cases[] = {
-    { "nothing open", records(std::vector<int>(13, 0)),
-      { "locked", "locked", "locked", "locked", "locked", "locked" }, {} },
+    { "nothing open",
+      records(std::vector<int>(13, 0)),
+      { "locked", "locked", "locked", "locked", "locked", "locked" },
+      {} },
     // Stage 1 open by its second chapter only; stage 2 finished; stage 6 with two of its three chapters finished.
-    { "mixed", records({ 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 2, 2, 1 }),
-      { "enable", "enable", "enable", "locked", "locked", "enable" }, { false, true, false, false, false, false } },
+    { "mixed",
+      records({ 0, 1, 2, 2, 2, 1, 0, 0, 0, 0, 2, 2, 1 }),
+      { "enable", "enable", "enable", "locked", "locked", "enable" },
+      { false, true, false, false, false, false } },
     // The records as texts count like numbers; stage 6 is finished only with all three.
-    { "texts, all finished", Value::parse(R"([{"status":"2"},{"status":"2"},{"status":"2"},{"status":"2"},
+    { "texts, all finished",
+      Value::parse(R"([{"status":"2"},{"status":"2"},{"status":"2"},{"status":"2"},
         {"status":"2"},{"status":"2"},{"status":"2"},{"status":"2"},{"status":"2"},{"status":"2"},
         {"status":"2"},{"status":"2"},{"status":"2"}])"),
-      { "enable", "enable", "enable", "enable", "enable", "enable" }, { true, true, true, true, true, true } },
+      { "enable", "enable", "enable", "enable", "enable", "enable" },
+      { true, true, true, true, true, true } },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +123,8 @@ TEST_F(SpecialJouninExamTest, StageButtonsFollowTheChapterRecords) {
       EXPECT_EQ(label(*board, button(s)), c.labels[s - 1]) << s;
       EXPECT_EQ(shown(*board, button(s) + ".tickMC"), c.ticks[s - 1]) << s;
       EXPECT_EQ(text(*board, button(s) + ".descTxt"), "Stage " + std::to_string(s));
-      EXPECT_EQ(label(*board, button(s) + ".bgMC"), std::string(c.labels[s - 1]) == "locked" ? "idle" : "stage" + std::to_string(s));
+      EXPECT_EQ(label(*board, button(s) + ".bgMC"),
+                std::string(c.labels[s - 1]) == "locked" ? "idle" : "stage" + std::to_string(s));
     }
     EXPECT_EQ(text(*board, button(6) + ".comeTxt"), "Vadar, The Finale");
     EXPECT_EQ(label(*board, "panel.stageMc.titleMC"), "hard1");
@@ -460,9 +470,11 @@ TEST_F(SpecialJouninPromotionTest, ThePreviewOfEachClassAtLevels60And70) {
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("currskillTxt"))->text(),
               c.description);
     if (c.name) {
-      EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("skillNameTxt"))->text(), c.name);
+      EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(tip->getChildByName("skillNameTxt"))->text(),
+                c.name);
     }
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(tip->getChildByName("classMC"))->currentFrame(), c.n + 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(tip->getChildByName("classMC"))->currentFrame(),
+              c.n + 1);
     EXPECT_EQ(tip->getChildByName("damageIcon")->visible(), c.n != 5);
     EXPECT_EQ(tip->getChildByName("healIcon")->visible(), c.n == 5);
     button->dispatchEvent(MouseEvent::MOUSE_OUT);
@@ -504,7 +516,11 @@ TEST_F(SpecialJouninPromotionTest, ThePromotionReply) {
     { "granted", { { "status", 1 }, { "rewards", Value::array({ "skill_345", "set_588_1" }) } }, true, "", false },
     { "granted without rewards", { { "status", 1 }, { "rewards", Value::array() } }, false, "", false },
     { "granted with no reward list", { { "status", 1 } }, false, "", false },
-    { "refused", { { "status", 2 }, { "result", "Finish every chapter first." } }, false, "Finish every chapter first.", false },
+    { "refused",
+      { { "status", 2 }, { "result", "Finish every chapter first." } },
+      false,
+      "Finish every chapter first.",
+      false },
     { "failed", { { "status", 0 }, { "error", "E5" } }, false, "", true },
   };
   for (const Case& c : cases) {

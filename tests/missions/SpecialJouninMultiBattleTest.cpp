@@ -2,8 +2,8 @@
 // through its battles (the exits shut until the kill flag, a touched enemy never touched again, the parts hidden or
 // emptied where the chapter says), the shell's step after each won battle, the closing line and the report, and the
 // fail line after a lost battle.
-#include "SpecialJouninChapterFixture.h"
 #include "Combat/BattleLoader.h"
+#include "SpecialJouninChapterFixture.h"
 #include "missions/ExamFlowSpecialJounin.h"
 #include "missions/SpecialJouninMultiBattle.h"
 

@@ -47,8 +47,9 @@ class SpinMissionTest : public GradeSScreenTest {
     GradeSScreenTest::TearDown();
   }
   void open(Value rewards) {
-    gateway.answerWith("DailyReward.getMissionGradeSSpin",
-                       Value { { "status", 1 }, { "rewards", std::move(rewards) }, { "spin", { { "chance", 3 }, { "max", 3 } } } });
+    gateway.answerWith(
+        "DailyReward.getMissionGradeSSpin",
+        Value { { "status", 1 }, { "rewards", std::move(rewards) }, { "spin", { { "chance", 3 }, { "max", 3 } } } });
     spinner = openOn<SpinMission>("SpinMission");
     ASSERT_TRUE(spinner);
   }

@@ -55,16 +55,19 @@ std::string steamJoined(const std::vector<int>& figures) {
 }
 
 Value steamStart(const SteamBoard& board, int chances) {
-  return { { "status", 1 }, { "code", "board-3" }, { "types", steamJoined(board.types) },
-           { "rots", steamJoined(board.rots) }, { "chances", chances } };
+  return { { "status", 1 },
+           { "code", "board-3" },
+           { "types", steamJoined(board.types) },
+           { "rots", steamJoined(board.rots) },
+           { "chances", chances } };
 }
 
 TEST(SteamMachineRules, OpeningsOfEachKindAndRotationAndTheNeighbours) {
   struct Case {
     int type, rotation, bits;
   } cases[] = {
-    { 1, 0, steamLeft | steamRight }, { 1, 1, steamUp | steamDown }, { 1, 2, steamLeft | steamRight },
-    { 1, 3, steamUp | steamDown },    { 2, 0, steamLeft | steamDown }, { 2, 1, steamUp | steamLeft },
+    { 1, 0, steamLeft | steamRight }, { 1, 1, steamUp | steamDown },    { 1, 2, steamLeft | steamRight },
+    { 1, 3, steamUp | steamDown },    { 2, 0, steamLeft | steamDown },  { 2, 1, steamUp | steamLeft },
     { 2, 2, steamRight | steamUp },   { 2, 3, steamDown | steamRight }, { 5, 0, steamLeft | steamDown },
     { 1, 4, steamLeft | steamRight },
   };
@@ -73,12 +76,13 @@ TEST(SteamMachineRules, OpeningsOfEachKindAndRotationAndTheNeighbours) {
   struct Step {
     int tile, direction, next;
   } steps[] = {
-    { 0, SteamMachine::LEFT, -1 }, { 0, SteamMachine::UP, -1 },   { 0, SteamMachine::RIGHT, 1 },
-    { 0, SteamMachine::DOWN, 9 },  { 8, SteamMachine::RIGHT, -1 }, { 9, SteamMachine::LEFT, -1 },
-    { 40, SteamMachine::UP, 31 },  { 40, SteamMachine::LEFT, 39 }, { 72, SteamMachine::DOWN, -1 },
-    { 80, SteamMachine::RIGHT, -1 }, { 80, SteamMachine::UP, 71 }, { 81, SteamMachine::LEFT, -1 },
+    { 0, SteamMachine::LEFT, -1 },   { 0, SteamMachine::UP, -1 },    { 0, SteamMachine::RIGHT, 1 },
+    { 0, SteamMachine::DOWN, 9 },    { 8, SteamMachine::RIGHT, -1 }, { 9, SteamMachine::LEFT, -1 },
+    { 40, SteamMachine::UP, 31 },    { 40, SteamMachine::LEFT, 39 }, { 72, SteamMachine::DOWN, -1 },
+    { 80, SteamMachine::RIGHT, -1 }, { 80, SteamMachine::UP, 71 },   { 81, SteamMachine::LEFT, -1 },
   };
-  for (const Step& s : steps) EXPECT_EQ(SteamMachine::step(s.tile, s.direction), s.next) << s.tile << "/" << s.direction;
+  for (const Step& s : steps)
+    EXPECT_EQ(SteamMachine::step(s.tile, s.direction), s.next) << s.tile << "/" << s.direction;
 }
 
 TEST(SteamMachineRules, ThePathTestFollowsTheChannelFromTheSourceToTheSeal) {
@@ -190,7 +194,9 @@ class SteamMachineTest : public GatewayShellTest {
     deal(steamStart(board, chances));
     return puzzle->playing();
   }
-  platform::display::DisplayObjectPtr part(const std::string& path) const { return puzzle->panel()->getChildByPath(path); }
+  platform::display::DisplayObjectPtr part(const std::string& path) const {
+    return puzzle->panel()->getChildByPath(path);
+  }
   int frameOf(const std::string& path) const { return frameIn(part(path)); }
   std::string textOf(const std::string& path) const { return textIn(part(path)); }
   std::string currentLabel() const { return puzzle->panel() ? puzzle->panel()->currentLabel() : ""; }
@@ -257,8 +263,10 @@ TEST_F(SteamMachineTest, ThePanelsFramesLayOutTheBoardAndTurnsSpendChances) {
     int i, frame;
     double rotation, x, y;
   } tiles[] = {
-    { 0, 1, 0, 165.1, 198.95 }, { 3, 1, 90, 165.1 + 3 * 600.0 / 9, 198.95 },
-    { 8, 2, 0, 165.1 + 8 * 600.0 / 9, 198.95 }, { 40, 2, 90, 165.1 + 4 * 600.0 / 9, 198.95 + 4 * 600.0 / 9 },
+    { 0, 1, 0, 165.1, 198.95 },
+    { 3, 1, 90, 165.1 + 3 * 600.0 / 9, 198.95 },
+    { 8, 2, 0, 165.1 + 8 * 600.0 / 9, 198.95 },
+    { 40, 2, 90, 165.1 + 4 * 600.0 / 9, 198.95 + 4 * 600.0 / 9 },
     { 80, 2, 180, 165.1 + 8 * 600.0 / 9, 198.95 + 8 * 600.0 / 9 },
   };
   for (const Tile& t : tiles) {
@@ -290,8 +298,14 @@ TEST_F(SteamMachineTest, ThePanelsFramesLayOutTheBoardAndTurnsSpendChances) {
   EXPECT_EQ(callsOf("SteamMachine.finish"), 1u);
 
   Character::character_ss = 2;
-  answerFinish({ { "status", 1 }, { "result", "win" }, { "ss_gain", 7 }, { "ss", 9 }, { "tp", 30 }, { "xp", 1200 },
-                 { "gold", 9000 }, { "level", 41 } });
+  answerFinish({ { "status", 1 },
+                 { "result", "win" },
+                 { "ss_gain", 7 },
+                 { "ss", 9 },
+                 { "tp", 30 },
+                 { "xp", 1200 },
+                 { "gold", 9000 },
+                 { "level", 41 } });
   EXPECT_FALSE(overlayUp());
   for (int i : steamRowThenColumnPath()) EXPECT_EQ(frameOf("Holder_" + std::to_string(i) + ".item"), 2) << i;
   EXPECT_EQ(frameOf("Holder_40.item"), 1) << "off the channel";
@@ -322,8 +336,11 @@ TEST_F(SteamMachineTest, EveryFinishThatIsNoWinEndsOnTheLoseScreen) {
     std::string message;
     size_t errors;
   } cases[] = {
-    { "refused in the server's words", false, { { "status", 2 }, { "result", "The channels are sealed today." } },
-      "The channels are sealed today.", 0 },
+    { "refused in the server's words",
+      false,
+      { { "status", 2 }, { "result", "The channels are sealed today." } },
+      "The channels are sealed today.",
+      0 },
     { "an error", false, { { "status", 0 }, { "error", "E-17" } }, "", 1 },
     { "judged and not won", false, { { "status", 1 }, { "result", "lose" } }, "", 0 },
     { "a fault", true, Value { { "faultCode", "Server.Processing" }, { "faultString", "down" } }, "down", 0 },
@@ -404,7 +421,10 @@ TEST_F(SteamMachineTest, AStartThatIsRefusedOrDoesNotFitLeavesForTheVillage) {
     Value reply;
     std::string message;
   } cases[] = {
-    { "refused in the server's words", false, { { "status", 2 }, { "result", "No entries left." } }, "No entries left." },
+    { "refused in the server's words",
+      false,
+      { { "status", 2 }, { "result", "No entries left." } },
+      "No entries left." },
     { "an error", false, { { "status", 0 }, { "error", "E-9" } }, "Error: E-9" },
     { "a kind the tiles have no frame for", false, tooManyKinds, std::string(SteamMachine::BAD_BOARD) },
     { "a fault", true, Value { { "faultCode", "Server.Processing" }, { "faultString", "down" } }, "down" },
@@ -412,8 +432,10 @@ TEST_F(SteamMachineTest, AStartThatIsRefusedOrDoesNotFitLeavesForTheVillage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(openPuzzle());
-    if (c.fault) gateway.fault(*lastCall("SteamMachine.start"), c.reply);
-    else gateway.reply(*lastCall("SteamMachine.start"), c.reply);
+    if (c.fault)
+      gateway.fault(*lastCall("SteamMachine.start"), c.reply);
+    else
+      gateway.reply(*lastCall("SteamMachine.start"), c.reply);
     frames([] { return false; }, 50);
     EXPECT_TRUE(puzzle->left());
     EXPECT_FALSE(overlayUp());

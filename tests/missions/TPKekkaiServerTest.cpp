@@ -3,10 +3,10 @@
 // the seal, each back in the village.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
 #include "missions/TPKekkai.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "support/AccountShopsFixture.h"
 #include "support/DialogueSteps.h"
 
 namespace dw::test {
@@ -70,11 +70,14 @@ TEST_F(TPKekkaiServerTest, TenMissesFailTheSeal) {
   openSeal();
   for (int i = 0; i < 10; ++i) {
     guess({ 6, 6, 6, 6 });
-    if (i < 9) { ASSERT_TRUE(playUntil([&] { return !kekkai->busy(); })); }
+    if (i < 9) {
+      ASSERT_TRUE(playUntil([&] { return !kekkai->busy(); }));
+    }
   }
   EXPECT_NE(counts(10), "4/0");
   ASSERT_TRUE(playUntil([&] { return dialogueOpen(*shell); }));
-  EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { "The kekkai held. Rest and try again - a new seal awaits." });
+  EXPECT_EQ(shell->dialogue_texts,
+            std::vector<std::string> { "The kekkai held. Rest and try again - a new seal awaits." });
   shell->nextDialog();
   EXPECT_TRUE(kekkai->left());
   EXPECT_TRUE(inVillage());

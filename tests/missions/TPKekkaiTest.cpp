@@ -40,7 +40,9 @@ class TPKekkaiTest : public GatewayShellTest {
     EXPECT_TRUE(runtime.runUntil([&] { return kekkai->kekkai() != nullptr || kekkai->left(); }, 5000));
     return kekkai->kekkai() != nullptr;
   }
-  platform::display::DisplayObjectPtr part(const std::string& path) const { return kekkai->kekkai()->getChildByPath(path); }
+  platform::display::DisplayObjectPtr part(const std::string& path) const {
+    return kekkai->kekkai()->getChildByPath(path);
+  }
   int frameOf(const std::string& path) const { return frameIn(part(path)); }
   std::string textOf(const std::string& path) const { return textIn(part(path)); }
   void press(const std::string& path) {
@@ -70,8 +72,12 @@ TEST_F(TPKekkaiTest, StartRepliesThatDoNotFitTheArtAreRefused) {
     Value start;
     bool fits;
   } cases[] = {
-    { kekkaiStart(1, 1), true },  { kekkaiStart(5, 6), true },  { kekkaiStart(0, 6), false },
-    { kekkaiStart(6, 6), false }, { kekkaiStart(4, 7), false }, { { { "status", 1 }, { "runes", 4 }, { "colours", 6 } }, false },
+    { kekkaiStart(1, 1), true },
+    { kekkaiStart(5, 6), true },
+    { kekkaiStart(0, 6), false },
+    { kekkaiStart(6, 6), false },
+    { kekkaiStart(4, 7), false },
+    { { { "status", 1 }, { "runes", 4 }, { "colours", 6 } }, false },
     { { { "status", 1 }, { "code", "c" }, { "runes", "four" }, { "colours", 6 } }, false },
   };
   for (const Case& c : cases) EXPECT_EQ(TPKekkai::sealOf(c.start).has_value(), c.fits) << c.start.dump();
@@ -106,7 +112,8 @@ TEST_F(TPKekkaiTest, TheRowItsButtonsAndAGuessAsTheServerReceivesIt) {
   choose({ 3, 1, 4 });
   press("sealMc.sealBtnMc.btnMc");
   ASSERT_EQ(callsOf("TPKekkai.guess"), 1u);
-  EXPECT_EQ(lastCall("TPKekkai.guess")->parametersValue(), Value::array({ Value::array({ 70001, "session-1", "seal-7", "3,1,4" }) }));
+  EXPECT_EQ(lastCall("TPKekkai.guess")->parametersValue(),
+            Value::array({ Value::array({ 70001, "session-1", "seal-7", "3,1,4" }) }));
   EXPECT_FALSE(overlayUp());
   press("clearBtn");  // while the guess is out: nothing
   press("sealMc.sealBtnMc.btnMc");
@@ -139,7 +146,8 @@ TEST_F(TPKekkaiTest, TheRowItsButtonsAndAGuessAsTheServerReceivesIt) {
   runtime.advance(TPKekkai::SHOW_MS);
   EXPECT_FALSE(kekkai->busy());
   EXPECT_TRUE(kekkai->selected().empty());
-  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(part("selectedPatternHolder.rune0.highlightMc"))->currentLabel(), "show");
+  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(part("selectedPatternHolder.rune0.highlightMc"))->currentLabel(),
+            "show");
 }
 
 TEST_F(TPKekkaiTest, AnEleventhGuessTakesTheLastRowAndAWinWritesTheBalances) {
@@ -158,8 +166,16 @@ TEST_F(TPKekkaiTest, AnEleventhGuessTakesTheLastRowAndAWinWritesTheBalances) {
   Character::character_tp = "5";
   choose({ 6, 6 });
   press("sealMc.sealBtnMc.btnMc");
-  ASSERT_TRUE(answer({ { "status", 1 }, { "result", "win" }, { "green", 2 }, { "yellow", 0 }, { "tp_gain", 30 },
-                       { "tp", 35 }, { "xp", 1200 }, { "gold", 9000 }, { "ss", 4 }, { "level", 41 } }));
+  ASSERT_TRUE(answer({ { "status", 1 },
+                       { "result", "win" },
+                       { "green", 2 },
+                       { "yellow", 0 },
+                       { "tp_gain", 30 },
+                       { "tp", 35 },
+                       { "xp", 1200 },
+                       { "gold", 9000 },
+                       { "ss", 4 },
+                       { "level", 41 } }));
   EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(part("sealMc.sealBtnMc"))->currentLabel(), "unlock");
   EXPECT_EQ(Character::character_tp, "35") << "the reply's balance, not added";
   EXPECT_EQ(Character::character_xp, "1200");
@@ -182,7 +198,8 @@ TEST_F(TPKekkaiTest, AFailEndsInTheVillage) {
   ASSERT_TRUE(answer({ { "status", 1 }, { "result", "fail" }, { "green", 0 }, { "yellow", 0 } }));
   runtime.advance(TPKekkai::SHOW_MS);
   ASSERT_TRUE(dialogueOpen(*shell));
-  EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { "The kekkai held. Rest and try again - a new seal awaits." });
+  EXPECT_EQ(shell->dialogue_texts,
+            std::vector<std::string> { "The kekkai held. Rest and try again - a new seal awaits." });
   shell->nextDialog();
   EXPECT_TRUE(kekkai->left());
   EXPECT_TRUE(villageBack());

@@ -68,7 +68,9 @@ class ServiceEcho : public ::testing::Test {
     Deployment::setWebHost("");
   }
   // Steps the runtime until the answer has come (real sockets).
-  void settle(const Answer& a) { ASSERT_TRUE(runtime.runUntil([&] { return a.calls > 0; }, 5000)); }
+  void settle(const Answer& a) {
+    ASSERT_TRUE(runtime.runUntil([&] { return a.calls > 0; }, 5000));
+  }
 
   DevServer server;
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();

@@ -79,16 +79,14 @@ TEST_F(ClanClient, EveryOperationPostsItsPathAndBody) {
       "{}" },
     { "donateTokens", [](Clan& c, HttpCallback cb) { c.donateTokens("20", cb); }, "/clan/player/donate/20/tokens",
       "{}" },
-    { "upgradeBuilding", [](Clan& c, HttpCallback cb) { c.upgradeBuilding(3, cb); }, "/clan/upgrade-building/3",
-      "{}" },
+    { "upgradeBuilding", [](Clan& c, HttpCallback cb) { c.upgradeBuilding(3, cb); }, "/clan/upgrade-building/3", "{}" },
     { "increaseMaxMembers", [](Clan& c, HttpCallback cb) { c.increaseMaxMembers(cb); },
       "/clan/member/increase-max-members", "{}" },
-    { "buyOnigiriPackage", [](Clan& c, HttpCallback cb) { c.buyOnigiriPackage(2, cb); },
-      "/clan/player/buy-onigiri/2", "{}" },
+    { "buyOnigiriPackage", [](Clan& c, HttpCallback cb) { c.buyOnigiriPackage(2, cb); }, "/clan/player/buy-onigiri/2",
+      "{}" },
     { "getMembersInfo", [](Clan& c, HttpCallback cb) { c.getMembersInfo(cb); }, "/clan/player/clan-members", "{}" },
     { "kickMember", [](Clan& c, HttpCallback cb) { c.kickMember(99, cb); }, "/clan/member/99/kick", "{}" },
-    { "promoteElder", [](Clan& c, HttpCallback cb) { c.promoteElder(99, cb); }, "/clan/member/99/promote-elder",
-      "{}" },
+    { "promoteElder", [](Clan& c, HttpCallback cb) { c.promoteElder(99, cb); }, "/clan/member/99/promote-elder", "{}" },
     { "demoteElder", [](Clan& c, HttpCallback cb) { c.demoteElder(99, cb); }, "/clan/member/99/promote-elder",
       R"({"demote":true})" },
     { "giveOnigiri", [](Clan& c, HttpCallback cb) { c.giveOnigiri(99, 4, cb); }, "/clan/member/99/onigiri/gift/4",
@@ -103,13 +101,20 @@ TEST_F(ClanClient, EveryOperationPostsItsPathAndBody) {
     { "getDefenders", [](Clan& c, HttpCallback cb) { c.getDefenders(cb); }, "/clan/battle/defenders", "{}" },
     { "quickAttack", [](Clan& c, HttpCallback cb) { c.quickAttack(12, "abcdefghijklmnopqrstuvwx", cb); },
       "/clan/battle/quick/12", R"({"code":"abcdefghijklmnopqrstuvwx"})" },
-    { "startManualAttack", [](Clan& c, HttpCallback cb) { c.startManualAttack(12, Value { 5, 6 }, cb); },
+    { "startManualAttack",
+      [](Clan& c, HttpCallback cb) {
+        c.startManualAttack(12, Value { 5, 6 }, cb);
+      },
       "/clan/battle/manual/start/12", R"({"recruits":[5,6]})" },
     { "finishManualAttack won",
-      [](Clan& c, HttpCallback cb) { c.finishManualAttack(Value { "enc", 12, "B1", "h1" }, cb); },
+      [](Clan& c, HttpCallback cb) {
+        c.finishManualAttack(Value { "enc", 12, "B1", "h1" }, cb);
+      },
       "/clan/battle/manual/finish", R"({"code":"B1","hash":"h1","id":12,"stats":"enc"})" },
     { "finishManualAttack lost",
-      [](Clan& c, HttpCallback cb) { c.finishManualAttack(Value { "enc", 12, "B1", "h1" }, cb, false); },
+      [](Clan& c, HttpCallback cb) {
+        c.finishManualAttack(Value { "enc", 12, "B1", "h1" }, cb, false);
+      },
       "/clan/battle/manual/finish", R"({"code":"B1","hash":"h1","id":12,"stats":"enc","won":false})" },
   };
   for (const Case& c : cases) {
@@ -205,9 +210,7 @@ TEST_F(ClanClient, DestroyDropsTheTokenUnlessDelayed) {
   try {
     Clan second;
     FAIL() << "a second clan client was made";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Cannot create double instance of clan");
-  }
+  } catch (const std::logic_error& e) { EXPECT_STREQ(e.what(), "Cannot create double instance of clan"); }
 }
 
 TEST_F(ClanClient, AWonManualAttackIsReportedSevenSecondsAfterItsStart) {

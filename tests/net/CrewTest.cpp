@@ -39,46 +39,42 @@ TEST_F(CrewClient, EveryOperationPostsItsPathAndBody) {
   const Case cases[] = {
     { "getSeason", [](Crew& c, HttpCallback cb) { c.getSeason(cb); }, "/crew/season", "{}" },
     { "getTokenPool", [](Crew& c, HttpCallback cb) { c.getTokenPool(cb); }, "/crew/season/pool", "{}" },
-    { "getLastSeasonRewards", [](Crew& c, HttpCallback cb) { c.getLastSeasonRewards(cb); },
-      "/crew/season/previous", "{}" },
+    { "getLastSeasonRewards", [](Crew& c, HttpCallback cb) { c.getLastSeasonRewards(cb); }, "/crew/season/previous",
+      "{}" },
     { "login", [](Crew& c, HttpCallback cb) { c.login(4242, "sess-key", cb); }, "/crew/auth/login",
       R"({"char_id":4242,"session_key":"sess-key"})" },
     { "getCrewData", [](Crew& c, HttpCallback cb) { c.getCrewData(cb); }, "/crew/player/crew", "{}" },
     { "renameCrew", [](Crew& c, HttpCallback cb) { c.renameCrew("Night Owls", cb); }, "/crew/rename",
       R"({"name":"Night Owls"})" },
-    { "changeCrewMaster", [](Crew& c, HttpCallback cb) { c.changeCrewMaster(31, cb); },
-      "/crew/player/switch-master/31", "{}" },
-    { "updateAnnouncement", [](Crew& c, HttpCallback cb) { c.updateAnnouncement("hi", cb); },
-      "/crew/announcements", R"({"announcement":"hi"})" },
-    { "donateTokens", [](Crew& c, HttpCallback cb) { c.donateTokens(15, cb); }, "/crew/player/donate/15/tokens",
+    { "changeCrewMaster", [](Crew& c, HttpCallback cb) { c.changeCrewMaster(31, cb); }, "/crew/player/switch-master/31",
       "{}" },
-    { "upgradeBuilding", [](Crew& c, HttpCallback cb) { c.upgradeBuilding(2, cb); }, "/crew/upgrade/building/2",
+    { "updateAnnouncement", [](Crew& c, HttpCallback cb) { c.updateAnnouncement("hi", cb); }, "/crew/announcements",
+      R"({"announcement":"hi"})" },
+    { "donateTokens", [](Crew& c, HttpCallback cb) { c.donateTokens(15, cb); }, "/crew/player/donate/15/tokens", "{}" },
+    { "upgradeBuilding", [](Crew& c, HttpCallback cb) { c.upgradeBuilding(2, cb); }, "/crew/upgrade/building/2", "{}" },
+    { "increaseMaxMembers", [](Crew& c, HttpCallback cb) { c.increaseMaxMembers(cb); }, "/crew/upgrade/max-members",
       "{}" },
-    { "increaseMaxMembers", [](Crew& c, HttpCallback cb) { c.increaseMaxMembers(cb); },
-      "/crew/upgrade/max-members", "{}" },
-    { "getMembersInfo", [](Crew& c, HttpCallback cb) { c.getMembersInfo(cb); }, "/crew/player/crew/members",
-      "{}" },
+    { "getMembersInfo", [](Crew& c, HttpCallback cb) { c.getMembersInfo(cb); }, "/crew/player/crew/members", "{}" },
     { "kickMember", [](Crew& c, HttpCallback cb) { c.kickMember(31, cb); }, "/crew/player/kick/31", "{}" },
-    { "promoteElder", [](Crew& c, HttpCallback cb) { c.promoteElder(31, cb); }, "/crew/player/promote-elder/31",
-      "{}" },
+    { "promoteElder", [](Crew& c, HttpCallback cb) { c.promoteElder(31, cb); }, "/crew/player/promote-elder/31", "{}" },
     { "giveOnigiri", [](Crew& c, HttpCallback cb) { c.giveOnigiri(31, 3, cb); }, "/crew/member/31/onigiri/gift/3",
       "{}" },
-    { "inviteCharacter", [](Crew& c, HttpCallback cb) { c.inviteCharacter(31, cb); }, "/crew/request/31/invite",
-      "{}" },
+    { "inviteCharacter", [](Crew& c, HttpCallback cb) { c.inviteCharacter(31, cb); }, "/crew/request/31/invite", "{}" },
     { "sendRequestToCrew", [](Crew& c, HttpCallback cb) { c.sendRequestToCrew(8, cb); }, "/crew/player/request/8",
       "{}" },
     { "rejectMember", [](Crew& c, HttpCallback cb) { c.rejectMember(600, cb); }, "/crew/request/600/reject", "{}" },
     { "getCastles list", [](Crew& c, HttpCallback cb) { c.getCastles(cb); }, "/crew/battle/castles/", "{}" },
     { "getCastles one", [](Crew& c, HttpCallback cb) { c.getCastles(cb, 3.7); }, "/crew/battle/castles/3", "{}" },
-    { "getCrewRanks", [](Crew& c, HttpCallback cb) { c.getCrewRanks(2, cb); }, "/crew/battle/castles/2/ranks",
-      "{}" },
+    { "getCrewRanks", [](Crew& c, HttpCallback cb) { c.getCrewRanks(2, cb); }, "/crew/battle/castles/2/ranks", "{}" },
     { "getDefenders", [](Crew& c, HttpCallback cb) { c.getDefenders(5, cb); }, "/crew/battle/castles/5/defenders",
       "{}" },
-    { "switchRole", [](Crew& c, HttpCallback cb) { c.switchRole(5, cb); }, "/crew/battle/role/switch/5",
-      R"("")" },
+    { "switchRole", [](Crew& c, HttpCallback cb) { c.switchRole(5, cb); }, "/crew/battle/role/switch/5", R"("")" },
     { "getRecoverLifeBar", [](Crew& c, HttpCallback cb) { c.getRecoverLifeBar(5, Crew::recoveryBody(1700), cb); },
       "/crew/battle/castles/5/recovery", R"({"t":1700})" },
-    { "startBattle phase 0", [](Crew& c, HttpCallback cb) { c.startBattle({ { "x", 1 } }, cb); },
+    { "startBattle phase 0",
+      [](Crew& c, HttpCallback cb) {
+        c.startBattle({ { "x", 1 } }, cb);
+      },
       "/crew/battle/phase0/start", R"({"x":1})" },
     { "finishBattle phase 2",
       [](Crew& c, HttpCallback cb) {
@@ -123,8 +119,7 @@ TEST_F(CrewClient, TypedTextCannotChangeTheEndpoint) {
       "/crew/request/available/a%2F..%2Fb%3Fc%23d" },
     { [](Crew& c, HttpCallback cb) { c.searchCrewsForBattle("x/../../season", cb); },
       "/crew/battle/opponents/x%2F..%2F..%2Fseason" },
-    { [](Crew& c, HttpCallback cb) { c.acceptMember("1/../../quit", cb); },
-      "/crew/request/1%2F..%2F..%2Fquit/accept" },
+    { [](Crew& c, HttpCallback cb) { c.acceptMember("1/../../quit", cb); }, "/crew/request/1%2F..%2F..%2Fquit/accept" },
     { [](Crew& c, HttpCallback cb) { c.searchCrewsForRequest("..", cb); }, nullptr },
     { [](Crew& c, HttpCallback cb) { c.getDefenders(".", cb); }, nullptr },
   };
@@ -228,9 +223,7 @@ TEST_F(CrewClient, DestroyClosesTheScreensAndStartsAFreshClientUnlessDelayed) {
   try {
     Crew second;
     FAIL() << "a second crew client was made";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Cannot create double instance of crew");
-  }
+  } catch (const std::logic_error& e) { EXPECT_STREQ(e.what(), "Cannot create double instance of crew"); }
 }
 
 }  // namespace

@@ -126,13 +126,13 @@ TEST_F(Signing, InputFiguresFromTheStage) {
     const char* previous;  // previous press after it
   };
   const Press presses[] = {
-    { 0, 100, 50, "100.50.250" },    // the same place 250 ms later: a new press
-    { 20, 100, 50, "100.50.250" },   // a repeat of it (as a touch that also arrives as a press)
-    { 40, 100, 50, "100.50.40" },    // same place, later: a new press
-    { 20, 101, 50, "100.50.20" },    // soon, but one pixel off
+    { 0, 100, 50, "100.50.250" },  // the same place 250 ms later: a new press
+    { 20, 100, 50, "100.50.250" },  // a repeat of it (as a touch that also arrives as a press)
+    { 40, 100, 50, "100.50.40" },  // same place, later: a new press
+    { 20, 101, 50, "100.50.20" },  // soon, but one pixel off
     { 90000000, 700, 5, "101.50.86400000" },  // a gap over a day is sent as a day
-    { 30, 700, 5, "700.5.30" },      // 30 ms is no longer a repeat
-    { 29, 700, 5, "700.5.30" },      // 29 ms still is
+    { 30, 700, 5, "700.5.30" },  // 30 ms is no longer a repeat
+    { 29, 700, 5, "700.5.30" },  // 29 ms still is
   };
   for (const Press& p : presses) {
     clock->advance(p.after);

@@ -8,12 +8,12 @@
 
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
-#include "support/PackagesFixture.h"
+#include "components/RewardScrollPane.h"
 #include "components/SkillPreviewPane.h"
 #include "packages/PackageShowcase.h"
-#include "components/RewardScrollPane.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -36,8 +36,8 @@ Package package(std::vector<std::string> hair, std::vector<std::string> set, std
 }
 
 TEST(ShowcaseRules, EachSetPicksItsOwnEntryAndASingleEntryServesEverySet) {
-  const Package three = package({ "hair_01_1", "hair_02_1", "hair_03_1" }, { "set_01_1", "set_02_1", "set_03_1" },
-                                { "wpn_71" });
+  const Package three =
+      package({ "hair_01_1", "hair_02_1", "hair_03_1" }, { "set_01_1", "set_02_1", "set_03_1" }, { "wpn_71" });
   const Package two = package({ "hair_01_1", "hair_02_1" }, { "set_01_1", "set_02_1" }, { "wpn_72" });
   using Opt = std::optional<std::string>;
   const std::tuple<const Package*, int, Opt, Opt, Opt> cases[] = {
@@ -57,13 +57,10 @@ TEST(ShowcaseRules, EachSetPicksItsOwnEntryAndASingleEntryServesEverySet) {
   const Package backs = package({}, {}, {}, { "back_71", "back_72", "back_73" });
   const Package bare = package({}, {}, {});
   const std::tuple<const Package*, bool, Sets> buttons[] = {
-    { &three, false, { true, true, true } },
-    { &two, true, { true, true, false } },
+    { &three, false, { true, true, true } },    { &two, true, { true, true, false } },
     { &twin, true, { true, true, false } },  // the second weapon makes a second set
-    { &twin, false, { true, false, false } },
-    { &backs, true, { true, true, true } },
-    { &backs, false, { false, false, false } },
-    { &bare, true, { false, false, false } },
+    { &twin, false, { true, false, false } },   { &backs, true, { true, true, true } },
+    { &backs, false, { false, false, false } }, { &bare, true, { false, false, false } },
   };
   for (const auto& [p, taixiou, expected] : buttons)
     EXPECT_EQ(PackageShowcase::setButtons(*p, taixiou), expected) << taixiou << " " << p->outfit.weapon.size();
@@ -80,12 +77,13 @@ TEST(ShowcaseRules, TheCatalogueEntryOfTheCodeIsReadWholeOrRefused) {
                              { "back", Value::array() },
                              { "weapon", Value::array({ "wpn_71" }) },
                              { "skill", Value::array({ "skill_3" }) } } } };
-  const Value data = { { "packages", Value::array({ { { "code", "other" }, { "name", "Other" } },
-                                                    { { "code", "elementalars" },
-                                                      { "name", "Elemental Ars" },
-                                                      { "date", "Until the 31st" },
-                                                      { "content", Value::array({ record, record, record, record,
-                                                                                  record }) } } }) } };
+  const Value data = {
+    { "packages", Value::array({ { { "code", "other" }, { "name", "Other" } },
+                                 { { "code", "elementalars" },
+                                   { "name", "Elemental Ars" },
+                                   { "date", "Until the 31st" },
+                                   { "content", Value::array({ record, record, record, record, record }) } } }) }
+  };
   const auto read = PackageShowcase::readEntry(data, "elementalars");
   ASSERT_TRUE(read && *read) << read.refusal();
   EXPECT_EQ((*read)->name, "Elemental Ars");
@@ -98,7 +96,8 @@ TEST(ShowcaseRules, TheCatalogueEntryOfTheCodeIsReadWholeOrRefused) {
   EXPECT_EQ(female.rewards, (std::vector<std::string> { "set_01_1", "skill_3:1", "tokens_500" }));
   EXPECT_EQ(female.outfit.hair, (std::vector<std::string> { "hair_01_1" }));
   EXPECT_EQ(PackageShowcase::inGender(p, 0).outfit.set, (std::vector<std::string> { "set_01_0" }));
-  EXPECT_EQ(PackageShowcase::hoverText(female).rfind("Bundle\n\nThis package contains these following items: \n\n", 0), 0u)
+  EXPECT_EQ(PackageShowcase::hoverText(female).rfind("Bundle\n\nThis package contains these following items: \n\n", 0),
+            0u)
       << PackageShowcase::hoverText(female);
   EXPECT_NE(PackageShowcase::hoverText(female).find("\n500 Tokens"), std::string::npos);
   EXPECT_FALSE(*PackageShowcase::readEntry(data, "taixioumountain")) << "no entry of that code";

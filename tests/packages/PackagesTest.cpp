@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "support/PackagesFixture.h"
 #include "account/Recharge.h"
 #include "packages/ChuninPackages.h"
 #include "packages/ExoticPackage.h"
 #include "packages/ExoticSet.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -199,7 +199,8 @@ TEST_F(PackagesTest, ClosingASetLeavesTheTooltipsOfTheRewardPopupOverIt) {
   };
   auto cells = popup->art()->getChildByPath("rewardMC");
   ASSERT_TRUE(cells);
-  ASSERT_TRUE(until([&] { return hovered(*cells) == 4; })) << "each of the set's four items has its tooltip: " << hovered(*cells);
+  ASSERT_TRUE(until([&] { return hovered(*cells) == 4; }))
+      << "each of the set's four items has its tooltip: " << hovered(*cells);
   ASSERT_GT(hovered(*set->art()), 0u);
   set->destroy();
   EXPECT_EQ(hovered(*cells), 4u);

@@ -5,12 +5,12 @@
 // skill preview and its loading overlay, and the screen left unopened without its definition.
 #include <gtest/gtest.h>
 
-#include "support/PackagesFixture.h"
-#include "components/SkillPreviewPane.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/GameData.h"
+#include "components/SkillPreviewPane.h"
 #include "packages/RamadhanPackage.h"
 #include "platform/movie/Movie.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -78,8 +78,8 @@ class RamadhanPackageTest : public PackageScreensTest, public ::testing::WithPar
     click(at(screen, GetParam().premium ? "panelMC.priceMC.btn_buy_1" : "panelMC.priceMC.btn_buy_0"));
     auto popup = confirmation(screen);
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->txt()->text(), "Confirm buying Ramadhan Package for " + std::to_string(GetParam().price) +
-                                        " tokens?");
+    EXPECT_EQ(popup->txt()->text(),
+              "Confirm buying Ramadhan Package for " + std::to_string(GetParam().price) + " tokens?");
     click(popup->btn_confirm());
     ASSERT_TRUE(until([&] { return !screen->buying() && !overlayUp(); }));
   }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "support/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
 #include "packages/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -80,7 +80,8 @@ TEST_F(SpecialDealsTest, NineDealsOnThreePagesAndADealBoughtTwice) {
   ASSERT_TRUE(pane);
   std::vector<std::pair<double, double>> places;
   for (const auto& icon : pane->icons()) places.emplace_back(icon->x(), icon->y());
-  EXPECT_EQ(places, (std::vector<std::pair<double, double>> { { 0, 0 }, { 0, 140 }, { 125, 0 }, { 125, 140 }, { 250, 0 } }));
+  EXPECT_EQ(places,
+            (std::vector<std::pair<double, double>> { { 0, 0 }, { 0, 140 }, { 125, 0 }, { 125, 140 }, { 250, 0 } }));
   EXPECT_EQ(pane->getRewardPane()->paneWidth(), 365);
   EXPECT_EQ(pane->getRewardPane()->horizontalScrollPolicy(), platform::ScrollPane::Policy::Off);
   click(at(s, "panelMC.btnPrevPage"));

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "support/PackagesFixture.h"
 #include "components/RewardScrollPane.h"
 #include "packages/SpecialOffer.h"
 #include "platform/display/Stage.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {

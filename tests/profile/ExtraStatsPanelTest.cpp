@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "support/FeedbackFixture.h"
-#include "profile/ExtraStatsPanel.h"
 #include "platform/display/Stage.h"
 #include "platform/fonts/EmbeddedFonts.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
+#include "profile/ExtraStatsPanel.h"
+#include "support/FeedbackFixture.h"
 #include "support/Snapshot.h"
 
 namespace dw {
@@ -35,9 +35,15 @@ std::vector<StatSection> sheet(int sections, int rows, bool owned = true) {
 // A fixture character's sheet: a few sections, zero rows among them, an empty "On Hit".
 std::vector<StatSection> fixtureSheet() {
   return {
-    { "Basic", { { "Max HP", "1660", true }, { "Max CP", "1690", true }, { "Max SP", "0", true }, { "Agility", "49.0", true } } },
+    { "Basic",
+      { { "Max HP", "1660", true },
+        { "Max CP", "1690", true },
+        { "Max SP", "0", true },
+        { "Agility", "49.0", true } } },
     { "Offense",
-      { { "Critical Chance", "5.0%", true }, { "Flat Damage Bonus", "+0", false }, { "Combustion Chance", "4.0%", true } } },
+      { { "Critical Chance", "5.0%", true },
+        { "Flat Damage Bonus", "+0", false },
+        { "Combustion Chance", "4.0%", true } } },
     { "Element Bonus", { { "Wind Jutsu", "+0.0%", false }, { "Fire Jutsu", "+10.0%", true } } },
     { "Resistance", { { "Burn Resist", "0.0%", false }, { "Stun Resist", "0.0%", false } } },
     { "On Hit", {} },
@@ -70,9 +76,9 @@ class ExtraStatsPanelTest : public ::testing::Test {
   }
   std::shared_ptr<ExtraStatsPanel> open(std::vector<StatSection> stats, std::vector<StatGearEntry> gear = {},
                                         std::vector<StatPassiveEntry> passives = {}, bool borrowed = true) {
-    auto panel = ExtraStatsPanel::create(std::move(stats), std::move(gear), std::move(passives),
-                                         [this](const std::string& id, const auto&) { icons.push_back(id); },
-                                         borrowed ? nullptr : bare);
+    auto panel = ExtraStatsPanel::create(
+        std::move(stats), std::move(gear), std::move(passives),
+        [this](const std::string& id, const auto&) { icons.push_back(id); }, borrowed ? nullptr : bare);
     panel->attachTo(parent);
     return panel;
   }
@@ -108,7 +114,9 @@ TEST_F(ExtraStatsPanelTest, ColumnWidthFillsTheContentWidth) {
   struct Case {
     int columns;
     double scale, width;
-  } cases[] = { { 1, 1, 1460 }, { 3, 1.35, (1460 / 1.35 - 60) / 3 }, { 4, 0.5, 707.5 }, { 2, 0.3, (1460 / 0.3 - 30) / 2 } };
+  } cases[] = {
+    { 1, 1, 1460 }, { 3, 1.35, (1460 / 1.35 - 60) / 3 }, { 4, 0.5, 707.5 }, { 2, 0.3, (1460 / 0.3 - 30) / 2 }
+  };
   for (const Case& c : cases) {
     const double w = ExtraStatsPanel::widthAt(c.columns, c.scale);
     EXPECT_NEAR(w, c.width, 1e-9);
@@ -250,8 +258,8 @@ TEST_F(ExtraStatsPanelTest, PicturesOfEachTab) {
       platform::Renderer renderer;
       platform::display::BitmapData picture(960, 540, false);
       renderer.renderStage(*stage, picture);
-      test::expectMatchesSnapshot(picture, std::string("tests/profile/snapshots/stats_") + names[tab] +
-                                               (borrowed ? "" : "_drawn") + ".png");
+      test::expectMatchesSnapshot(
+          picture, std::string("tests/profile/snapshots/stats_") + names[tab] + (borrowed ? "" : "_drawn") + ".png");
     }
     panel->close();
   }

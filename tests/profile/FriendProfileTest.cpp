@@ -2,16 +2,16 @@
 // stranger, the refused replies, the skill slots, the detail view, the copies, and the friend requests.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/amfConnect.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "profile/UI_Friend_Profile.h"
 #include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
+#include "support/FeedbackFixture.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 
@@ -29,16 +29,32 @@ Value record(const std::string& name, int level, int rank, bool isFriend, Value 
   Value r = {
     { "status", 1 },
     { "character_data",
-      { { "character_name", name }, { "character_level", level }, { "character_xp", 300 }, { "character_rank", rank },
-        { "character_class", nullptr }, { "character_element_1", 2 }, { "character_element_2", 0 },
-        { "character_element_3", 5 }, { "character_talent_1", nullptr }, { "character_talent_2", "" },
+      { { "character_name", name },
+        { "character_level", level },
+        { "character_xp", 300 },
+        { "character_rank", rank },
+        { "character_class", nullptr },
+        { "character_element_1", 2 },
+        { "character_element_2", 0 },
+        { "character_element_3", 5 },
+        { "character_talent_1", nullptr },
+        { "character_talent_2", "" },
         { "character_talent_3", nullptr } } },
     { "character_sets",
-      { { "weapon", "wpn_1" }, { "back_item", "back_00" }, { "clothing", "set_1_0" }, { "hairstyle", "hair_1_0" },
-        { "face", "face_01_0" }, { "accessory", "accessory_1" }, { "hair_color", "0|0" }, { "skin_color", "null|null" },
+      { { "weapon", "wpn_1" },
+        { "back_item", "back_00" },
+        { "clothing", "set_1_0" },
+        { "hairstyle", "hair_1_0" },
+        { "face", "face_01_0" },
+        { "accessory", "accessory_1" },
+        { "hair_color", "0|0" },
+        { "skin_color", "null|null" },
         { "skills", "skill_1,skill_2" } } },
     { "character_points",
-      { { "atrrib_wind", 3 }, { "atrrib_fire", 0 }, { "atrrib_lightning", 0 }, { "atrrib_water", 0 },
+      { { "atrrib_wind", 3 },
+        { "atrrib_fire", 0 },
+        { "atrrib_lightning", 0 },
+        { "atrrib_water", 0 },
         { "atrrib_earth", 10 } } },
     { "character_inventory", { { "char_talent_skills", "" }, { "char_senjutsu_skills", "" } } },
     { "pet_data", { { "pet_swf", nullptr } } },
@@ -162,9 +178,9 @@ TEST_F(FriendProfileTest, ClassBadgeBannerAndRefusedReplies) {
   EXPECT_EQ(popup->part<MovieClip>("classMC")->currentLabel(), "classNull");
   EXPECT_FALSE(visible("clanLogoHolder")) << "a clan without a banner";
   popup->destroy();
-  ASSERT_TRUE(open(Value(80002), record("Ren", 60, 2, false,
-                                        { { "clan", { { "id", 3 }, { "name", "Owls" },
-                                                      { "banner", "file:///etc/passwd" } } } })));
+  ASSERT_TRUE(open(Value(80002),
+                   record("Ren", 60, 2, false,
+                          { { "clan", { { "id", 3 }, { "name", "Owls" }, { "banner", "file:///etc/passwd" } } } })));
   EXPECT_FALSE(visible("clanLogoHolder")) << "a banner off the content host is not loaded";
   popup->destroy();
 
@@ -187,11 +203,16 @@ TEST_F(FriendProfileTest, BannerAddressesFollowTheContentHost) {
     const char* address;
     bool loads;
   } cases[] = {
-    { "logos/banner_01.png", true },         { "http://cdn.test/logos/b.png", true },
-    { "HTTPS://cdn.test/b.png", true },       { "https://cdn.test/b.png", true },
-    { "http://other.test/b.png", false },     { "http://cdn.test.evil/b.png", false },
-    { "file:///etc/passwd", false },          { "//cdn.test/b.png", false },
-    { "", false },                            { "javascript:alert(1)", false },
+    { "logos/banner_01.png", true },
+    { "http://cdn.test/logos/b.png", true },
+    { "HTTPS://cdn.test/b.png", true },
+    { "https://cdn.test/b.png", true },
+    { "http://other.test/b.png", false },
+    { "http://cdn.test.evil/b.png", false },
+    { "file:///etc/passwd", false },
+    { "//cdn.test/b.png", false },
+    { "", false },
+    { "javascript:alert(1)", false },
   };
   for (const Case& c : cases)
     EXPECT_EQ(UI_Friend_Profile::onContentHost(c.address, "http://cdn.test/content/"), c.loads) << c.address;
@@ -201,7 +222,9 @@ TEST_F(FriendProfileTest, SkillSlotsStopAtTheFirstUnknownSkill) {
   struct Case {
     const char* skills;
     int filled;
-  } cases[] = { { "", 0 }, { "skill_1", 1 }, { "skill_1,skill_9,skill_2", 1 },
+  } cases[] = { { "", 0 },
+                { "skill_1", 1 },
+                { "skill_1,skill_9,skill_2", 1 },
                 { "skill_1,skill_2,skill_1,skill_2,skill_1,skill_2,skill_1,skill_2,skill_1", 8 } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skills);
@@ -214,14 +237,16 @@ TEST_F(FriendProfileTest, SkillSlotsStopAtTheFirstUnknownSkill) {
     popup->destroy();
   }
   ASSERT_TRUE(open(Value(80001), record("Hana", 20, 3, true)));
-  EXPECT_EQ(popup->tooltipOf(popup->part("skill_1")),
-            "Fire Ball\n(Skill)\n\nLevel 2\n<font color=\"#ff0000\">Damage: 40</font>\n<font color=\"#0000ff\">CP Cost: "
-            "10</font>\n<font color=\"#ffcc00\">Cooldown: 1</font>\n\nHot.");
+  EXPECT_EQ(
+      popup->tooltipOf(popup->part("skill_1")),
+      "Fire Ball\n(Skill)\n\nLevel 2\n<font color=\"#ff0000\">Damage: 40</font>\n<font color=\"#0000ff\">CP Cost: "
+      "10</font>\n<font color=\"#ffcc00\">Cooldown: 1</font>\n\nHot.");
 }
 
 TEST_F(FriendProfileTest, TheDetailViewListsWornGearAndThePet) {
-  Value reply = record("Hana", 20, 3, true, { { "pet_data", { { "pet_swf", "pet_1" }, { "pet_name", "<i>Kit</i>" },
-                                                              { "pet_level", 12 } } } });
+  Value reply =
+      record("Hana", 20, 3, true,
+             { { "pet_data", { { "pet_swf", "pet_1" }, { "pet_name", "<i>Kit</i>" }, { "pet_level", 12 } } } });
   ASSERT_TRUE(open(Value(80001), reply));
   click("btn_detail");
   EXPECT_TRUE(visible("detailMC"));

@@ -3,8 +3,8 @@
 // character, a friend and a stranger from "CharacterService.getInfo".
 #include <gtest/gtest.h>
 
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "profile/UI_Friend_Profile.h"
 #include "profile/UI_Profile.h"
 #include "support/LoginFixture.h"
@@ -91,7 +91,8 @@ TEST_F(ProfileServerTest, TheFriendProfileOfTheOwnCharacterAFriendAndAStranger) 
   EXPECT_TRUE(popup->part("btn_unfriend")->visible());
   // Its clan banner comes from the content host.
   ASSERT_TRUE(runtime.runUntil(
-      [&] { return popup->part<platform::display::DisplayObjectContainer>("clanLogoHolder")->numChildren() > 0; }, 5000));
+      [&] { return popup->part<platform::display::DisplayObjectContainer>("clanLogoHolder")->numChildren() > 0; },
+      5000));
 }
 
 }  // namespace

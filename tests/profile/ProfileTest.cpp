@@ -2,13 +2,13 @@
 // rank, the copies to the clipboard, and the save of the points when the profile is left.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
-#include "profile/UI_Profile.h"
 #include "amf/amfConnect.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "profile/UI_Profile.h"
 #include "shell/ErrorManager.h"
+#include "support/FeedbackFixture.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 
@@ -40,8 +40,8 @@ class ProfileTest : public ShellTest {
     shell->setScreenClass(std::string(UI_Profile::NAME), [](main& s, const Value& arg) {
       return ScreenRegistry::instance().make(std::string(UI_Profile::NAME), s, arg);
     });
-    for (const char* name : { "Panels.UI_Friend_Profile", "Panels.Animation_Shop", "Popups.Rename",
-                              "Popups.EmblemUpgrade" })
+    for (const char* name :
+         { "Panels.UI_Friend_Profile", "Panels.Animation_Shop", "Popups.Rename", "Popups.EmblemUpgrade" })
       addScreen(name);
     amfConnect::useGateway([this] { return gateway.connect(); });
     shell->amf_manager = std::make_shared<AmfManager>();
@@ -111,15 +111,38 @@ TEST_F(ProfileTest, PointControlsMoveFreePointsAndShowTheirButtons) {
     int free;
   } cases[] = {
     { "add", 20, { 0, 0, 0, 0, 0 }, [](UI_Profile& p) { p.addPoint(E::WIND); }, { 1, 0, 0, 0, 0 }, 19 },
-    { "add without free points", 5, { 5, 0, 0, 0, 0 }, [](UI_Profile& p) { p.addPoint(E::FIRE); }, { 5, 0, 0, 0, 0 }, 0 },
+    { "add without free points",
+      5,
+      { 5, 0, 0, 0, 0 },
+      [](UI_Profile& p) { p.addPoint(E::FIRE); },
+      { 5, 0, 0, 0, 0 },
+      0 },
     { "sub", 20, { 0, 3, 0, 0, 0 }, [](UI_Profile& p) { p.subPoint(E::FIRE); }, { 0, 2, 0, 0, 0 }, 18 },
     { "sub at 0", 20, { 0, 0, 0, 0, 0 }, [](UI_Profile& p) { p.subPoint(E::WATER); }, { 0, 0, 0, 0, 0 }, 20 },
-    { "max with 12 free", 20, { 4, 4, 0, 0, 0 }, [](UI_Profile& p) { p.maxPoint(E::LIGHTNING); }, { 4, 4, 12, 0, 0 }, 0 },
-    { "max without free points", 8, { 4, 4, 0, 0, 0 }, [](UI_Profile& p) { p.maxPoint(E::EARTH); }, { 4, 4, 0, 0, 0 }, 0 },
-    { "max with more points than levels", 6, { 4, 4, 0, 0, 0 }, [](UI_Profile& p) { p.maxPoint(E::EARTH); },
-      { 4, 4, 0, 0, 0 }, -2 },
-    { "one element holds every point", 20, { 0, 0, 0, 0, 19 }, [](UI_Profile& p) { p.addPoint(E::EARTH); },
-      { 0, 0, 0, 0, 20 }, 0 },
+    { "max with 12 free",
+      20,
+      { 4, 4, 0, 0, 0 },
+      [](UI_Profile& p) { p.maxPoint(E::LIGHTNING); },
+      { 4, 4, 12, 0, 0 },
+      0 },
+    { "max without free points",
+      8,
+      { 4, 4, 0, 0, 0 },
+      [](UI_Profile& p) { p.maxPoint(E::EARTH); },
+      { 4, 4, 0, 0, 0 },
+      0 },
+    { "max with more points than levels",
+      6,
+      { 4, 4, 0, 0, 0 },
+      [](UI_Profile& p) { p.maxPoint(E::EARTH); },
+      { 4, 4, 0, 0, 0 },
+      -2 },
+    { "one element holds every point",
+      20,
+      { 0, 0, 0, 0, 19 },
+      [](UI_Profile& p) { p.addPoint(E::EARTH); },
+      { 0, 0, 0, 0, 20 },
+      0 },
     { "reset", 20, { 3, 2, 1, 4, 5 }, [](UI_Profile& p) { p.resetPoints(); }, { 0, 0, 0, 0, 0 }, 20 },
   };
   for (const Case& c : cases) {
@@ -208,9 +231,10 @@ TEST_F(ProfileTest, BadgesFollowTheAccountLevelAndRank) {
     EXPECT_EQ(frame("talent_3"), 4);
     EXPECT_EQ(visible("classMC"), c.classShown);
     EXPECT_EQ(profile->part<MovieClip>("classMC")->currentLabel(), c.classLabel);
-    EXPECT_EQ(std::dynamic_pointer_cast<TextField>(
-                  profile->part<MovieClip>("classMC.changeClassBtn")->getChildByName("txt"))->text(),
-              "Change");
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<TextField>(profile->part<MovieClip>("classMC.changeClassBtn")->getChildByName("txt"))
+            ->text(),
+        "Change");
     shell->extSwfPanel.clear();
     click("classMC.changeClassBtn");
     EXPECT_EQ(shell->extSwfPanel, c.changeActive ? "SpecialClassChange" : "");
@@ -252,11 +276,14 @@ TEST_F(ProfileTest, ClosingSendsThePointsOnlyWhenTheyChanged) {
     std::string call;  // "" when nothing is sent
   } cases[] = {
     { "untouched", [](ProfileTest&) {}, "" },
-    { "a change undone", [](ProfileTest& t) { t.click("add_wind"); t.click("sub_wind"); }, "" },
-    { "a change", [](ProfileTest& t) { t.click("add_fire"); },
-      R"([70001,"session-1",1,3,0,0,2,14])" },
-    { "reset", [](ProfileTest& t) { t.click("btn_reset"); },
-      R"([70001,"session-1",0,0,0,0,0,20])" },
+    { "a change undone",
+      [](ProfileTest& t) {
+        t.click("add_wind");
+        t.click("sub_wind");
+      },
+      "" },
+    { "a change", [](ProfileTest& t) { t.click("add_fire"); }, R"([70001,"session-1",1,3,0,0,2,14])" },
+    { "reset", [](ProfileTest& t) { t.click("btn_reset"); }, R"([70001,"session-1",0,0,0,0,0,20])" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,7 +316,8 @@ TEST_F(ProfileTest, AFailedSaveShowsTheErrorAndStillClosesWithTheNewPoints) {
   step();
   EXPECT_EQ(saves(), 1u);
   bool error = false;
-  for (const auto& child : shell->children()) error = error || std::dynamic_pointer_cast<ErrorManager>(child) != nullptr;
+  for (const auto& child : shell->children())
+    error = error || std::dynamic_pointer_cast<ErrorManager>(child) != nullptr;
   EXPECT_TRUE(error);
   EXPECT_TRUE(profile->destroyed());
   EXPECT_EQ(Character::atrrib_earth, 1) << "the record keeps the player's distribution";

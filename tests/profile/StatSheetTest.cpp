@@ -2,12 +2,12 @@
 // over small catalogues.
 #include <gtest/gtest.h>
 
-#include "profile/UI_Profile.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/Library.h"
 #include "Storage/SetBuffs.h"
 #include "Storage/SkillLevelTables.h"
+#include "profile/UI_Profile.h"
 
 namespace dw {
 namespace {
@@ -63,9 +63,9 @@ TEST(StatSheetFormats, PercentsShortNumbersAndEitherChance) {
     const char* sp;
     const char* pct;
   } cases[] = {
-    { 7, "7.0%", "7" },        { 12.345, "12.3%", "12.3" }, { 5, "5.0%", "5" },     { 5.25, "5.3%", "5.3" },
-    { 12.04, "12.0%", "12" },  { 0.05, "0.1%", "0.1" },     { -0.04, "0.0%", "0" }, { 100, "100.0%", "100" },
-    { std::nan(""), "0.0%", "0" },
+    { 7, "7.0%", "7" },      { 12.345, "12.3%", "12.3" }, { 5, "5.0%", "5" },
+    { 5.25, "5.3%", "5.3" }, { 12.04, "12.0%", "12" },    { 0.05, "0.1%", "0.1" },
+    { -0.04, "0.0%", "0" },  { 100, "100.0%", "100" },    { std::nan(""), "0.0%", "0" },
   };
   for (const Case& c : cases) {
     EXPECT_EQ(statsheet::sp(c.value), c.sp) << c.value;
@@ -226,8 +226,8 @@ TEST_F(StatSheetTest, GearAndPassiveLists) {
   for (const StatPassiveEntry& p : UI_Profile::buildStatPassives())
     listed.push_back(p.name + "|" + p.level + "|" + p.description + "|" + p.skillId);
   EXPECT_EQ(listed, (std::vector<std::string> { "Iron Body|Lv 2|Tough.|skill_1001", "Mirror|Lv 1||skill_1023",
-                                                 "Echo|Lv 5||skill_1050", "Late|Lv 1||skill_1003",
-                                                 "Sage Calm|Lv 1|Calm.|skill_3101" }));
+                                                "Echo|Lv 5||skill_1050", "Late|Lv 1||skill_1003",
+                                                "Sage Calm|Lv 1|Calm.|skill_3101" }));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
-#include "shell/EventHandler.h"
 #include "pvp/InviteNotices.h"
+#include "shell/EventHandler.h"
 
 namespace dw::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Combat/EffectsTooltipButton.h"
-#include "pvp/battle/Battle.h"
-#include "pvp/battle/CharacterManager.h"
 #include "net/Zlib.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPReplayPlayer.h"
+#include "pvp/battle/Battle.h"
+#include "pvp/battle/CharacterManager.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
-#include "pvp/battle/Battle.h"
 #include "platform/clipboard/Clipboard.h"
 #include "pvp/BattleHistory.h"
 #include "pvp/BattleResult.h"
 #include "pvp/PvPBattleManager.h"
+#include "pvp/battle/Battle.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {

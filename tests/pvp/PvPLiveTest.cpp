@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
-#include "pvp/battle/Battle.h"
-#include "pvp/battle/CharacterManager.h"
 #include "pvp/BattleResult.h"
 #include "pvp/LiveMatches.h"
 #include "pvp/PvPBattleManager.h"
+#include "pvp/battle/Battle.h"
+#include "pvp/battle/CharacterManager.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {

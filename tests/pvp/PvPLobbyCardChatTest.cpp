@@ -3,10 +3,10 @@
 // a line's markup shown as typed, the 60 lines kept and the lines that arrive while the lobby view is left.
 #include <gtest/gtest.h>
 
-#include "pvp/battle/CharacterManager.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvPLobby.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/Confirmation.h"
 #include "support/PvPFixture.h"
 

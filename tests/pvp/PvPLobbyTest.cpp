@@ -5,8 +5,8 @@
 
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"
-#include "support/PvPFixture.h"
 #include "pvp/InviteNotices.h"
+#include "support/PvPFixture.h"
 
 namespace dw::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
+#include "pvp/BattleResult.h"
+#include "pvp/InviteNotices.h"
+#include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
-#include "pvp/BattleResult.h"
-#include "pvp/PvPBattleManager.h"
 #include "support/PvPFixture.h"
-#include "pvp/InviteNotices.h"
 
 namespace dw::test {
 namespace {

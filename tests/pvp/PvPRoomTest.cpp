@@ -4,18 +4,18 @@
 // clock; the tournament line and its leave; the create and join panels' refusals and the room gear merge.
 #include <gtest/gtest.h>
 
-#include "pvp/battle/Battle.h"
-#include "platform/clipboard/Clipboard.h"
-#include "platform/display/Event.h"
-#include "platform/display/TextField.h"
 #include "Storage/PetInfo.h"
 #include "gear/PetInventory.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"
+#include "platform/display/Event.h"
+#include "platform/display/TextField.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/InvitePopup.h"
 #include "pvp/PvPWardrobe.h"
 #include "pvp/RoomPanels.h"
 #include "pvp/SkillSelection.h"
+#include "pvp/battle/Battle.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -319,19 +319,26 @@ TEST_F(PvPRoomTest, AWeaponAndAPetWithItsThirdSkillOffReachTheOpponentFromTheWar
   Character::character_pet = "pet_3";
   gateway.answerWith("PetService.executeService",
                      Value { { "status", 1 },
-                             { "pets", Value::array({ Value { { "pet_id", 9001 }, { "pet_name", "Ember Fox" },
-                                                              { "pet_level", 30 }, { "pet_xp", 12000 },
-                                                              { "pet_swf", "pet_1" }, { "pet_skills", "1,1,1,0,0,0" } },
-                                                      Value { { "pet_id", 9003 }, { "pet_name", "Stone Boar" },
-                                                              { "pet_level", 45 }, { "pet_xp", 30000 },
+                             { "pets", Value::array({ Value { { "pet_id", 9001 },
+                                                              { "pet_name", "Ember Fox" },
+                                                              { "pet_level", 30 },
+                                                              { "pet_xp", 12000 },
+                                                              { "pet_swf", "pet_1" },
+                                                              { "pet_skills", "1,1,1,0,0,0" } },
+                                                      Value { { "pet_id", 9003 },
+                                                              { "pet_name", "Stone Boar" },
+                                                              { "pet_level", 45 },
+                                                              { "pet_xp", 30000 },
                                                               { "pet_swf", "pet_3" },
                                                               { "pet_skills", "1,1,1,1,0,0" } } }) } });
   // The pets' skills as the catalogue has them: six, reached at the levels 1, 2, 4, 8, 40 and 60.
   Value attacks = Value::array();
   for (int level : { 1, 2, 4, 8, 40, 60 })
-    attacks.push_back({ { "name", "Skill at " + std::to_string(level) }, { "level", level }, { "description", "Hits." } });
+    attacks.push_back(
+        { { "name", "Skill at " + std::to_string(level) }, { "level", level }, { "description", "Hits." } });
   PetInfo::reset();
-  PetInfo::constructData(Value::array({ Value { { "id", "pet_1" }, { "name", "Spirit 1" }, { "level", 1 }, { "attacks", attacks } } }));
+  PetInfo::constructData(
+      Value::array({ Value { { "id", "pet_1" }, { "name", "Spirit 1" }, { "level", 1 }, { "attacks", attacks } } }));
   open();
   auto hoshiro = customRoom(true);
   click("roomMC.btn_gear");
@@ -457,12 +464,13 @@ TEST_F(PvPRoomTest, TheInvitePopupShowsOnlyTheLastQuerysAnswerAndEachRowsPresenc
     const char* status;
     int mark;
     bool invite;
-  } cases[] = { { 5, "online", 1, true }, { 6, "in_battle", 2, false }, { 7, "away", 0, false },
-                { 70001, "online", 1, false } };
+  } cases[] = {
+    { 5, "online", 1, true }, { 6, "in_battle", 2, false }, { 7, "away", 0, false }, { 70001, "online", 1, false }
+  };
   Value players = Value::array();
   for (const Case& c : cases) players.push_back(player(c.id, c.status));
   players.push_back(Value { { "name", "no id" } });  // skipped
-  players.push_back(player(5, "online"));           // the same id twice: asked for once
+  players.push_back(player(5, "online"));  // the same id twice: asked for once
   socket.receive("Room.lobby.list", Value { { "query", "" }, { "players", players } });
   ASSERT_EQ(popup->listRows().size(), 5u);
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -473,7 +481,8 @@ TEST_F(PvPRoomTest, TheInvitePopupShowsOnlyTheLastQuerysAnswerAndEachRowsPresenc
   }
   EXPECT_FALSE(shown("inviteFriendMC.friend_0.txt_lvl")) << "no level in the answer";
   // A presence answer updates the rows on show.
-  socket.receive("Room.presence", Value { { "presence", Value::array({ Value { { "id", 6 }, { "status", "online" } } }) } });
+  socket.receive("Room.presence",
+                 Value { { "presence", Value::array({ Value { { "id", 6 }, { "status", "online" } } }) } });
   EXPECT_TRUE(shown("inviteFriendMC.friend_1.btn_invite"));
 
   // A search while the full list is still on its way: only the search's answer counts, whichever comes first.

@@ -3,10 +3,10 @@
 // refuses an empty list; and the room's own list, which the picker never edits.
 #include <gtest/gtest.h>
 
-#include "support/SkillScreensFixture.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/display/TextField.h"
 #include "pvp/SkillSelection.h"
+#include "support/SkillScreensFixture.h"
 
 namespace dw::test {
 namespace {
@@ -33,7 +33,8 @@ Value roomList() {
 class PvPSkillSelectionTest : public SkillScreensTest {
  protected:
   std::shared_ptr<SkillSelection> open(const Value& equipped) {
-    picker = std::make_shared<SkillSelection>(*shell, [this](const std::vector<std::string>& ids) { sent.push_back(ids); });
+    picker =
+        std::make_shared<SkillSelection>(*shell, [this](const std::vector<std::string>& ids) { sent.push_back(ids); });
     EXPECT_TRUE(picker->missingParts().empty()) << picker->missingParts().front();
     shell->loader()->addChild(picker);
     picker->setContext(nullptr);
@@ -74,7 +75,9 @@ TEST_F(PvPSkillSelectionTest, TheRoomListShowsByTypeAndCategoryFiveAPageAndSearc
     std::vector<std::pair<std::string, std::vector<std::string>>> pages;  // page text, cells
   } cases[] = {
     // The texts "1" match as the number 1; a type 3 record is in no tab.
-    { "btn_buff", "btn_offense", 11,
+    { "btn_buff",
+      "btn_offense",
+      11,
       { { "1/3", { "skill_1", "skill_2", "skill_40", "skill_43", "skill_46" } },
         { "2/3", { "skill_47", "skill_48", "skill_49", "skill_50", "skill_51" } },
         { "3/3", { "skill_41" } } } },
@@ -135,15 +138,31 @@ TEST_F(PvPSkillSelectionTest, EquipRemoveSwapAndResetKeepTheCountAndCloseSendsTh
     std::vector<std::string> after;
   } steps[] = {
     { "equip the third cell", [&] { press("item_2.btn_equip_skill"); }, { "skill_1", "skill_2", "skill_40" } },
-    { "equip the fourth and fifth", [&] { press("item_3.btn_equip_skill"); press("item_4.btn_equip_skill"); },
+    { "equip the fourth and fifth",
+      [&] {
+        press("item_3.btn_equip_skill");
+        press("item_4.btn_equip_skill");
+      },
       { "skill_1", "skill_2", "skill_40", "skill_43", "skill_46" } },
     { "remove the third slot: the fourth and fifth move up",
-      [&] { press("skill_2.btn_close_slot"); }, { "skill_1", "skill_2", "skill_43", "skill_46" } },
-    { "the first slot, then the fourth: swapped", [&] { press("skill_0"); press("skill_3"); },
+      [&] { press("skill_2.btn_close_slot"); },
+      { "skill_1", "skill_2", "skill_43", "skill_46" } },
+    { "the first slot, then the fourth: swapped",
+      [&] {
+        press("skill_0");
+        press("skill_3");
+      },
       { "skill_46", "skill_2", "skill_43", "skill_1" } },
     { "the first slot twice: nothing selected, nothing moved",
-      [&] { press("skill_0"); press("skill_0"); press("skill_1"); }, { "skill_46", "skill_2", "skill_43", "skill_1" } },
-    { "a remove past the end", [&] { press("skill_6.btn_close_slot"); }, { "skill_46", "skill_2", "skill_43", "skill_1" } },
+      [&] {
+        press("skill_0");
+        press("skill_0");
+        press("skill_1");
+      },
+      { "skill_46", "skill_2", "skill_43", "skill_1" } },
+    { "a remove past the end",
+      [&] { press("skill_6.btn_close_slot"); },
+      { "skill_46", "skill_2", "skill_43", "skill_1" } },
   };
   for (const Step& s : steps) {
     s.act();

@@ -59,7 +59,8 @@ class PvPSocketTest : public ::testing::Test {
     pvp->onConnect([this] { ++connects; });
     pvp->onDisconnect([this](const std::string& reason) { reasons.push_back(reason); });
     pvp->on("System.activePlayers", [this](const SocketIoEvent&) { ++activePlayers; });
-    pvp->on("Room.gear.set", [this](const SocketIoEvent& e) { gear.push_back(platform::getString(e.arg(0), "weapon")); });
+    pvp->on("Room.gear.set",
+            [this](const SocketIoEvent& e) { gear.push_back(platform::getString(e.arg(0), "weapon")); });
     return pvp;
   }
   // The server echoes the gear record to an authenticated player only.
@@ -107,7 +108,9 @@ TEST_F(PvPSocketTest, ReconnectOnTheThirdAttemptAuthenticatesAgainWithEverySubsc
       ASSERT_TRUE(server->ok()) << server->error();
     }
     rt.advance(1);
-    if (attempt < 3) { ASSERT_TRUE(waitFor([&] { return logged("PvP socket error") == errorsBefore + size_t(attempt); })); }
+    if (attempt < 3) {
+      ASSERT_TRUE(waitFor([&] { return logged("PvP socket error") == errorsBefore + size_t(attempt); }));
+    }
   }
   ASSERT_TRUE(waitFor([&] { return connects == 2 && activePlayers == 2; })) << "authenticated again";
   EXPECT_TRUE(pvp->socket()->connected());
@@ -174,7 +177,8 @@ TEST_F(PvPSocketTest, ReplayTakesTheBattleEmitsAndFeedsEventsLocally) {
   for (const char* name : { "Battle.getPlayerInfo", "Battle.readyToFight", "Battle.spectator.ready",
                             "Battle.rematch.answer", "Battle.spectator.leave", "Conversation.battle.sendMessage" })
     pvp->emit(name, { Value { { "battle_id", "b1" } } });
-  for (const char* name : { "Room.join", "Tournament.state", "System.listLiveMatches", "Conversation.lobby.sendMessage" })
+  for (const char* name :
+       { "Room.join", "Tournament.state", "System.listLiveMatches", "Conversation.lobby.sendMessage" })
     EXPECT_FALSE(PvPSocket::divertedToReplay(name)) << name;
   EXPECT_EQ(replay->emits.size(), 6u);
   ASSERT_TRUE(gearEchoed(*pvp, "wpn_during_replay")) << "room events still reach the server";

@@ -8,16 +8,16 @@
 #include <chrono>
 #include <filesystem>
 
-#include "pvp/battle/CharacterManager.h"
-#include "pvp/BattleResult.h"
-#include "pvp/PvPBattleManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextMeasurer.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "pvp/BattleResult.h"
+#include "pvp/PvPBattleManager.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/TournamentRecord.h"
+#include "pvp/battle/CharacterManager.h"
 #include "support/ClientProcess.h"
 #include "support/PvPFixture.h"
 #include "support/Snapshot.h"
@@ -79,12 +79,12 @@ TEST(TournamentRules, FitCutsThreeCharactersFirstThenOneAtATime) {
     const char* fitted;
   };
   const Row rows[] = {
-    { "Kaito", 33, "Kaito" },                    // 5 characters, 33 px: fits whole
+    { "Kaito", 33, "Kaito" },  // 5 characters, 33 px: fits whole
     { "ABCDEFGHIJKLMN", 92.4, "ABCDEFGHIJKLMN" },  // exactly its width
-    { "ABCDEFGHIJKLMN", 85.8, "ABCDEFGHIJK.." },   // one cut: three characters less and ".."
-    { "ABCDEFGHIJKLMN", 66, "ABCDEFGH.." },      // three more cuts, one character each
-    { "AB", 1, "AB" },                           // two characters are never cut
-    { "ABC", 1, ".." },                          // the first cut leaves only the dots, and stops
+    { "ABCDEFGHIJKLMN", 85.8, "ABCDEFGHIJK.." },  // one cut: three characters less and ".."
+    { "ABCDEFGHIJKLMN", 66, "ABCDEFGH.." },  // three more cuts, one character each
+    { "AB", 1, "AB" },  // two characters are never cut
+    { "ABC", 1, ".." },  // the first cut leaves only the dots, and stops
   };
   for (const Row& r : rows) EXPECT_EQ(tn::fit(r.text, 10, r.width), r.fitted) << r.text << " in " << r.width;
   platform::display::TextMeasurer::setDefault(installed);
@@ -120,7 +120,7 @@ TEST(TournamentRules, TheCreateFormStartsTomorrowAtOneAndItsSteppersKeepTheirDat
     const char* starts;
   };
   const Step steps[] = {
-    { true, -1, true, "2027-01-02 13:00" },   // back to today
+    { true, -1, true, "2027-01-02 13:00" },  // back to today
     { true, -1, false, "2027-01-02 13:00" },  // before today: refused, the label stays
     { true, 1, true, "2027-01-03 13:00" },
     { false, 1, true, "2027-01-03 13:30" },
@@ -139,7 +139,8 @@ TEST(TournamentRules, TheCreateFormStartsTomorrowAtOneAndItsSteppersKeepTheirDat
   EXPECT_EQ(tn::startsAtText(form.start), "2027-01-05 23:30");
   form.stepTime(1);
   EXPECT_EQ(tn::startsAtText(form.start), "2027-01-05 00:00");
-  for (const char* bad : { "", "2027-01-02", "2027-01-02 2:47", "2027-13-02 10:00", "2027-01-02T10:00", "abcd-ef-gh ij:kl" })
+  for (const char* bad :
+       { "", "2027-01-02", "2027-01-02 2:47", "2027-13-02 10:00", "2027-01-02T10:00", "abcd-ef-gh ij:kl" })
     EXPECT_FALSE(tn::parseServerNow(bad)) << bad;
   EXPECT_EQ(tn::dateLabel(*tn::parseServerNow("2024-02-29 00:00")), "Thu 29 Feb 2024");
 }
@@ -151,8 +152,8 @@ TEST(TournamentRules, TheSlotGridHasFourColumnsOfTallOrShortRows) {
     int perColumn;
   };
   const Row rows[] = {
-    { 8, 0, 489, 385, 56, 2 },   { 8, 1, 489, 445, 56, 2 },    { 8, 7, 1215, 445, 56, 2 },
-    { 16, 5, 731, 445, 56, 4 },  { 32, 7, 489, 805, 56, 8 },   { 32, 8, 731, 385, 56, 8 },
+    { 8, 0, 489, 385, 56, 2 },    { 8, 1, 489, 445, 56, 2 },    { 8, 7, 1215, 445, 56, 2 },
+    { 16, 5, 731, 445, 56, 4 },   { 32, 7, 489, 805, 56, 8 },   { 32, 8, 731, 385, 56, 8 },
     { 64, 15, 489, 850, 27, 16 }, { 64, 16, 731, 385, 27, 16 }, { 64, 63, 1215, 850, 27, 16 },
   };
   for (const Row& r : rows) {
@@ -172,8 +173,8 @@ TEST(TournamentRules, TypedFieldsBecomeWhatIsSent) {
     const char* typed;
     bool accepted;
   };
-  for (const Name& n : { Name { "ab", false }, Name { "  a b  ", false }, Name { "a b c", true },
-                         Name { "Cup", true }, Name { "", false } })
+  for (const Name& n : { Name { "ab", false }, Name { "  a b  ", false }, Name { "a b c", true }, Name { "Cup", true },
+                         Name { "", false } })
     EXPECT_EQ(tn::nameAccepted(n.typed), n.accepted) << "'" << n.typed << "'";
   struct Invite {
     const char* typed;
@@ -228,11 +229,9 @@ TEST(TournamentRules, ARecordThatDoesNotStandIsRefusedWholeAndMissingListsAreEmp
     Value value;
   };
   const Bad bads[] = {
-    { "max", 12 },
-    { "max", 128 },
+    { "max", 12 },          { "max", 128 },
     { "rounds", 4 },  // 8 players play 3 rounds
-    { "startsIn", "soon" },
-    { "players", "everyone" },
+    { "startsIn", "soon" }, { "players", "everyone" },
   };
   for (const Bad& b : bads) {
     Value r = fx::record(8, 3);
@@ -382,9 +381,12 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
 TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPlaysItsReplayAfterwards) {
   openWithPanel();
   auto socket = PvPSocket::getInstance();
-  socket->emit("Tournament.create", Value::array({ Value { { "name", "Night Cup" }, { "size", 8 },
-                                                           { "starts_at", "2030-01-01 13:00" }, { "match_bo", 1 },
-                                                           { "longer_bo", 0 }, { "longer_from", "sf" },
+  socket->emit("Tournament.create", Value::array({ Value { { "name", "Night Cup" },
+                                                           { "size", 8 },
+                                                           { "starts_at", "2030-01-01 13:00" },
+                                                           { "match_bo", 1 },
+                                                           { "longer_bo", 0 },
+                                                           { "longer_from", "sf" },
                                                            { "third_bo", 0 } } }));
   ASSERT_TRUE(waitFor([&] { return !panel().state()->none; }));
   EXPECT_EQ(panel().view(), "") << "a creator who does not play: the panel does not open by itself";
@@ -416,10 +418,13 @@ TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPl
   EXPECT_EQ(panel().state()->match(matchId)->winner, 70101) << "the local server's host wins";
 
   // Its replay, from the finished tournament's bracket.
-  ASSERT_TRUE(waitFor([&] {
-    auto handler = PvPBattleManager::BATTLE_HANDLER;
-    return handler && handler->result();
-  }, 20000)) << "the watched game's result";
+  ASSERT_TRUE(waitFor(
+      [&] {
+        auto handler = PvPBattleManager::BATTLE_HANDLER;
+        return handler && handler->result();
+      },
+      20000))
+      << "the watched game's result";
   auto result = std::dynamic_pointer_cast<BattleResult>(PvPBattleManager::BATTLE_HANDLER->result());
   ASSERT_TRUE(result);
   platform::display::MouseEvent close { std::string(platform::display::MouseEvent::CLICK) };
@@ -431,7 +436,8 @@ TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPl
   ASSERT_TRUE(click("tn_match_" + std::to_string(matchId)));
   ASSERT_TRUE(click("tn_replay_1")) << "the game has a replay";
   EXPECT_EQ(panel().toastText(), TournamentPanel::LOADING_REPLAY);
-  ASSERT_TRUE(waitFor([&] { return lobby->battleUI != nullptr; })) << "the replay plays as a watched battle: " << panel().toastText();
+  ASSERT_TRUE(waitFor([&] { return lobby->battleUI != nullptr; }))
+      << "the replay plays as a watched battle: " << panel().toastText();
   EXPECT_TRUE(lobby->spectatorMode);
   EXPECT_EQ(panel().view(), "") << "a started replay closes the panel";
 }
@@ -520,7 +526,8 @@ TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplay
   openWithPanel();
   Value r = fx::record(8, 8, "running");
   Value games = Value::array();
-  for (int n = 1; n <= 6; ++n) games.push_back(Value { { "n", n }, { "winner", 80002 }, { "battleId", n == 2 ? 0 : 40 + n } });
+  for (int n = 1; n <= 6; ++n)
+    games.push_back(Value { { "n", n }, { "winner", 80002 }, { "battleId", n == 2 ? 0 : 40 + n } });
   games[2]["reason"] = "walkover";
   r["matches"][1]["games"] = games;
   r["matches"][1]["bestOf"] = 11;
@@ -631,8 +638,9 @@ struct TournamentBot {
         player->emit("Room.ready", Value::object());
       } else if (event == "Battle.started" && platform::at(payload, "spectator") != true) {
         ++battles;
-        player->emit("Battle.readyToFight", Value { { "battle_id", payload["battleId"] }, { "char_id", id },
-                                                    { "team", "player" }, { "num", 0 } });
+        player->emit(
+            "Battle.readyToFight",
+            Value { { "battle_id", payload["battleId"] }, { "char_id", id }, { "team", "player" }, { "num", 0 } });
       }
     }
   }
@@ -658,17 +666,25 @@ TEST(ScriptedPvPTournament, EightPlayersPlayToTheChampionThroughAReadyPopupAWalk
   }));
   TempFolder store("dw_pvp_tournament");
   ClientProcess::Options o;
-  o.args = { "--headless", "--server", server.httpUrl(), "--script",
-             std::string(DW_SOURCE_DIR) + "/fixtures/scripts/pvp-tournament.txt", "--snapshot-dir", pictures.string() };
+  o.args = { "--headless",
+             "--server",
+             server.httpUrl(),
+             "--script",
+             std::string(DW_SOURCE_DIR) + "/fixtures/scripts/pvp-tournament.txt",
+             "--snapshot-dir",
+             pictures.string() };
   o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
   ClientProcess client(o);
   int code = ClientProcess::STILL_RUNNING;
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
   while (code == ClientProcess::STILL_RUNNING && std::chrono::steady_clock::now() < end) {
-    waitOnSockets(runtime, [&] {
-      for (auto& b : bots) b.pump();
-      return false;
-    }, 100);
+    waitOnSockets(
+        runtime,
+        [&] {
+          for (auto& b : bots) b.pump();
+          return false;
+        },
+        100);
     code = client.wait(0);
   }
   ASSERT_EQ(code, 0) << client.log();

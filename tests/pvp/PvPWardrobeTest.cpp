@@ -25,8 +25,9 @@ class PvPWardrobeTest : public PresetServerTest {
     socket = platform::SocketIo::socket(runtime, server.httpUrl("/pvp"));
     socket->on("Room.gear.set", [this](const platform::SocketIoEvent& e) { echoed.push_back(e.arg(0)); });
     socket->onConnect = [this] {
-      socket->emit("System.auth", { { { "character_id", Character::char_id },
-                                      { "session_key", Character::sessionkey }, { "ver", "1" } } });
+      socket->emit(
+          "System.auth",
+          { { { "character_id", Character::char_id }, { "session_key", Character::sessionkey }, { "ver", "1" } } });
     };
     socket->connect();
   }
@@ -38,9 +39,13 @@ class PvPWardrobeTest : public PresetServerTest {
   }
   // A room record as the room makes it, and the wardrobe over it.
   void openWardrobe() {
-    gear = std::make_shared<Value>(Value { { "weapon", "wpn_05" }, { "back_item", "back_01" }, { "set", "set_01_0" },
-                                           { "accessory", "accessory_01" }, { "hair", "hair_01_0" },
-                                           { "pet", "9003" }, { "pet_swf", "pet_3" } });
+    gear = std::make_shared<Value>(Value { { "weapon", "wpn_05" },
+                                           { "back_item", "back_01" },
+                                           { "set", "set_01_0" },
+                                           { "accessory", "accessory_01" },
+                                           { "hair", "hair_01_0" },
+                                           { "pet", "9003" },
+                                           { "pet_swf", "pet_3" } });
     wardrobe = std::make_shared<PvPWardrobe>(*shell, [this](const std::string& event, Value payload) {
       sent.emplace_back(event, payload);
       socket->emit(event, Value::array({ std::move(payload) }));
@@ -93,8 +98,9 @@ class PvPWardrobeTest : public PresetServerTest {
 
 TEST_F(PvPWardrobeTest, TheItemTabsEditTheRoomRecordInPlaceAndEscapeSendsItWhole) {
   Character::character_lvl = "20";
-  Character::character_weapons = "wpn_01:1,wpn_02:1,wpn_03:1,wpn_04:1,wpn_05:1,wpn_1:1,wpn_2:1,wpn_01:2,wpn_02:2,"
-                                 "wpn_03:2,wpn_05:4";
+  Character::character_weapons =
+      "wpn_01:1,wpn_02:1,wpn_03:1,wpn_04:1,wpn_05:1,wpn_1:1,wpn_2:1,wpn_01:2,wpn_02:2,"
+      "wpn_03:2,wpn_05:4";
   Character::character_accessories = "accessory_01:1,accessory_2:1";
   openWardrobe();
   EXPECT_EQ(textOf("txt_title"), "Kaito's Wardrobe");
@@ -203,7 +209,10 @@ TEST(PvPWardrobeLists, TheRecordsItemLeadsUnlessItWearsNoBackItemOrAccessory) {
     { "back_2", "accessory_1", { "hair_4_0", "hair_7_0" }, { "hair_4_0", "hair_7_0" } },  // none worn
   };
   for (const Case& c : cases) {
-    const Value gear { { "weapon", "wpn_9" }, { "set", "set_1_0" }, { "hair", "hair_1_0" }, { "back_item", c.back },
+    const Value gear { { "weapon", "wpn_9" },
+                       { "set", "set_1_0" },
+                       { "hair", "hair_1_0" },
+                       { "back_item", c.back },
                        { "accessory", c.acc } };
     EXPECT_EQ(PvPWardrobe::sortItems(c.in, gear), c.out) << c.back << " " << c.acc << " " << c.in.size();
   }

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "Managers/OutfitManager.h"
-#include "profile/UI_Friend_Profile.h"
 #include "Storage/Character.h"
+#include "platform/display/Event.h"
+#include "profile/UI_Friend_Profile.h"
+#include "pvp/PvP.h"
+#include "pvp/PvPSocket.h"
 #include "pvp/PvpHallOfFame.h"
 #include "pvp/PvpLeaderboard.h"
 #include "pvp/PvpLeague.h"
 #include "pvp/PvpLeagueShop.h"
-#include "platform/display/Event.h"
-#include "pvp/PvP.h"
-#include "pvp/PvPSocket.h"
 #include "road/VillageRoad.h"
 #include "shell/GetReward.h"
 

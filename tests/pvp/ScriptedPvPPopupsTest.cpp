@@ -30,8 +30,13 @@ TEST(ScriptedPvPPopups, AnInvitationBringsTheGuestAndTheWardrobesGearDressesTheH
   TempFolder hostStore("dw_pvp_popups_host"), guestStore("dw_pvp_popups_guest");
   auto run = [&](const char* script, const TempFolder& store) {
     ClientProcess::Options o;
-    o.args = { "--headless", "--server", server.httpUrl(), "--script",
-               std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, "--snapshot-dir", pictures.string() };
+    o.args = { "--headless",
+               "--server",
+               server.httpUrl(),
+               "--script",
+               std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script,
+               "--snapshot-dir",
+               pictures.string() };
     o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
     return std::make_unique<ClientProcess>(o);
   };
@@ -40,9 +45,9 @@ TEST(ScriptedPvPPopups, AnInvitationBringsTheGuestAndTheWardrobesGearDressesTheH
   auto guest = run("pvp-popups-guest.txt", guestStore);
   EXPECT_EQ(guest->wait(180000), 0) << guest->log();
   EXPECT_EQ(host->wait(60000), 0) << host->log();
-  for (const char* picture : { "pvp-popups-room.png", "pvp-invite-popup.png", "pvp-wardrobe.png",
-                               "pvp-wardrobe-pet.png", "pvp-popups-host-dressed.png", "pvp-skill-picker.png",
-                               "pvp-invite-notice.png", "pvp-opponent-dressed.png" }) {
+  for (const char* picture :
+       { "pvp-popups-room.png", "pvp-invite-popup.png", "pvp-wardrobe.png", "pvp-wardrobe-pet.png",
+         "pvp-popups-host-dressed.png", "pvp-skill-picker.png", "pvp-invite-notice.png", "pvp-opponent-dressed.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

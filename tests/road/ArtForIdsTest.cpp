@@ -62,7 +62,8 @@ TEST(ArtForIds, EveryIdOfTheGameDataTheServerAndTheScriptsHasItsArt) {
     if (entry.path().extension() == ".txt")
       wantIdsIn(readText(entry.path()), fs::relative(entry.path(), source).string(), wants, true);
   // A planted id shows the check at work: DW_PLANT_MISSING_ART=wpn_99999 makes it fail on that id.
-  if (const char* planted = std::getenv("DW_PLANT_MISSING_ART")) wantIdsIn(planted, "DW_PLANT_MISSING_ART", wants, false);
+  if (const char* planted = std::getenv("DW_PLANT_MISSING_ART"))
+    wantIdsIn(planted, "DW_PLANT_MISSING_ART", wants, false);
   ASSERT_GT(wants.size(), 300u) << "the walk found the ids";
 
   const std::vector<std::string> missing = missingArt(wants, fs::path(DW_BINARY_DIR) / "content");

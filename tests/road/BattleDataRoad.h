@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "road/RoadGameData.h"
-#include "road/VillageRoad.h"
 #include "Combat/Battle.h"
 #include "Storage/GameDataCatalogues.h"
+#include "road/RoadGameData.h"
+#include "road/VillageRoad.h"
 
 namespace dw::test {
 

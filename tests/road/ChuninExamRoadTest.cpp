@@ -100,7 +100,8 @@ TEST_F(ChuninExamRoad, TheServerTakesAReportOnlyAfterItsStartAndWithTheFiguresOf
     EXPECT_EQ(Reply(finish(c.stage, c.figures)).ok(), c.ok);
     EXPECT_EQ(stageStatus(c.stage), c.ok ? "2" : "1");
   }
-  EXPECT_FALSE(Reply(finish(5, Value::array({ Value::array({ "ene_45", "ene_59" }) }))).ok()) << "reported once a start";
+  EXPECT_FALSE(Reply(finish(5, Value::array({ Value::array({ "ene_45", "ene_59" }) }))).ok())
+      << "reported once a start";
   EXPECT_EQ(Reply(call("startStage", Value::array({ 6 }))).status().value_or(-1), 0);
 }
 

@@ -5,12 +5,12 @@
 // fought on the battle screen with the player's first jutsu, on the virtual clock, against the local server's
 // units; the battle's end hands the chapter back, the closing line leads to the report, after which the player is
 // in the village and the server has the chapter done and the next one open.
-#include "road/BattleDataRoad.h"
 #include "Combat/BattleManager.h"
 #include "amf/Reply.h"
 #include "missions/NinjaTutorExam.h"
 #include "missions/NinjaTutorFirstChapters.h"
 #include "missions/SpecialJouninFirstChapters.h"
+#include "road/BattleDataRoad.h"
 #include "shell/Dialogue.h"
 #include "support/WalkMapSteps.h"
 
@@ -43,7 +43,9 @@ TEST_F(ExamFirstChaptersRoad, TheFirstSpecialJouninChapterIsWalkedFoughtAndRepor
   enter();
   // On the stage, so that the displayed frames walk the figure and play the battle.
   stage->addChild(shell);
-  auto call = [&](const std::string& method, Value args) { return send("SpecialJouninExam." + method, std::move(args)); };
+  auto call = [&](const std::string& method, Value args) {
+    return send("SpecialJouninExam." + method, std::move(args));
+  };
   ASSERT_TRUE(Reply(call("startStage", Value::array({ Character::sessionkey, Character::char_id, 11 }))).ok());
   ASSERT_TRUE(shell->loadSpecialJouninStage("stage1c1"));
   ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<Mission_200>(shell->exam_stage) != nullptr; }));

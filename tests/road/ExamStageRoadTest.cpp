@@ -2,13 +2,13 @@
 // server as the board asks it, and its reply opens the stage through the stage loader: the movie mission_132 from
 // the content host, its controller, the story, six levels of hand seals entered on the seal buttons, the report to
 // the server, and back to the village. The server then counts the stage as passed.
-#include "road/VillageRoad.h"
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/Mission_132.h"
 #include "net/AssetLoaders.h"
+#include "road/VillageRoad.h"
 #include "shell/Dialogue.h"
 #include "support/TempFolder.h"
 
@@ -35,7 +35,6 @@ class ExamStageRoad : public VillageRoadTest {
     ASSERT_TRUE(shell->dialogue);
     while (shell->dialogue && shell->dialogue->parent()) shell->nextDialog();
   }
-
 };
 
 TEST_F(ExamStageRoad, AJouninStageOpensFromTheBoardsReplyRunsThroughItsControllerAndComesBack) {

@@ -4,18 +4,18 @@
 // new outfit is kept as snapshots/gear.png.
 #include <filesystem>
 
-#include "road/VillageRoad.h"
-#include "account/LoginManager.h"
 #include "Managers/OutfitManager.h"
 #include "account/CharacterSelect.h"
-#include "gear/UI_Gear.h"
+#include "account/LoginManager.h"
 #include "com/utils/Util.h"
-#include "shell/GetPromotion.h"
-#include "shell/GetReward.h"
+#include "gear/UI_Gear.h"
 #include "net/AssetLoaders.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/widgets/ColorPicker.h"
+#include "road/VillageRoad.h"
+#include "shell/GetPromotion.h"
+#include "shell/GetReward.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -53,7 +53,6 @@ class GearRoad : public VillageRoadTest {
     click(gear->art()->getChildByPath(path));
     ASSERT_TRUE(settled(gear));
   }
-
 };
 
 TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {

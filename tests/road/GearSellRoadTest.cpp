@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "Managers/OutfitManager.h"
 #include "Combat/Battle_UI_Gear.h"
-#include "gear/UI_Gear.h"
+#include "Managers/OutfitManager.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
+#include "gear/UI_Gear.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"

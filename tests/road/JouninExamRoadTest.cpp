@@ -3,16 +3,16 @@
 // server and opened by the stage loader (the hand-seal test's movie and controller), the board gone. The kekkai
 // forest is played from the board to its report, which the server counts only with all four seals; once every
 // stage is passed the board's promotion makes the character a jounin.
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
-#include "missions/JouninExam.h"
 #include "missions/ForestWalker.h"
+#include "missions/JouninExam.h"
 #include "missions/Mission_132.h"
 #include "missions/Mission_134.h"
-#include "shell/Dialogue.h"
 #include "net/AssetLoaders.h"
+#include "shell/Dialogue.h"
 #include "support/ExamBoardRoad.h"
 #include "support/TempFolder.h"
 

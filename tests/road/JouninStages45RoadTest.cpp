@@ -18,11 +18,11 @@ namespace {
 using platform::Value;
 
 TEST(ScriptedJouninStages45, TheTempleAndTheSnakeHuntArePlayedFromTheBoardToTheCertificateAndBothPassesReachTheServer) {
-  auto run = playRoad("jounin-stage45.txt",
-                      { "board-stage4.png", "temple-briefing.png", "temple-battle.png", "temple-passed.png",
-                        "temple-village.png", "board-stage5.png", "snake-briefing.png", "snake-map.png",
-                        "snake-battle-1.png", "snake-interrupted.png", "snake-battle-2.png", "snake-closing.png",
-                        "snake-certificate.png", "snake-village.png", "board-passed.png" });
+  auto run = playRoad(
+      "jounin-stage45.txt",
+      { "board-stage4.png", "temple-briefing.png", "temple-battle.png", "temple-passed.png", "temple-village.png",
+        "board-stage5.png", "snake-briefing.png", "snake-map.png", "snake-battle-1.png", "snake-interrupted.png",
+        "snake-battle-2.png", "snake-closing.png", "snake-certificate.png", "snake-village.png", "board-passed.png" });
   ASSERT_TRUE(run);
   auto& app = *run->app;
   auto hunt = std::dynamic_pointer_cast<Mission_136>(app.document()->exam_stage);

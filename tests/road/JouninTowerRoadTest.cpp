@@ -5,13 +5,13 @@
 // the local server's units; the closing words lead to the report, after which the player is back in the village
 // and the server counts the stage as passed. The server refuses a report whose kill flags are not all set.
 
-#include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "amf/Reply.h"
 #include "missions/Mission_133.h"
+#include "road/BattleDataRoad.h"
 #include "shell/Dialogue.h"
 
 namespace dw::test {
@@ -77,8 +77,8 @@ TEST_F(JouninTowerRoad, TheTowerIsClimbedFoughtAndReportedAndTheServerCountsTheS
       << "the first stage is passed before the tower";
   ASSERT_EQ(stageStatus(2), 1);
   // A report of the tower with a floor left standing is refused.
-  const Value early = call("finishStage", Value::array({ Character::sessionkey, Character::char_id, 7, true, true,
-                                                         false, true }));
+  const Value early =
+      call("finishStage", Value::array({ Character::sessionkey, Character::char_id, 7, true, true, false, true }));
   EXPECT_FALSE(Reply(early).ok());
   EXPECT_EQ(stageStatus(2), 1);
 
@@ -101,7 +101,8 @@ TEST_F(JouninTowerRoad, TheTowerIsClimbedFoughtAndReportedAndTheServerCountsTheS
     ASSERT_TRUE(shell->combat);
     EXPECT_EQ(Character::mission_id, "jounin_stage2_" + std::to_string(floor - 1));
     if (floor == Mission_133::FLOORS) {
-      EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { "char_" + platform::toString(Character::char_id) })
+      EXPECT_EQ(BattleManager::getEnemyTeam(),
+                std::vector<std::string> { "char_" + platform::toString(Character::char_id) })
           << "the double is the player's own character";
     }
     fight(floor == Mission_133::FLOORS);

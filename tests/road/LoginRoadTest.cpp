@@ -5,18 +5,18 @@
 // as snapshots/character-select.png, the gift popup as snapshots/login-gift.png.
 #include <filesystem>
 
-#include "support/LoginFixture.h"
-#include "account/LoginManager.h"
 #include "Managers/OutfitManager.h"
+#include "Storage/EventBanners.h"
 #include "account/CharacterCreate.h"
 #include "account/CharacterSelect.h"
-#include "Storage/EventBanners.h"
+#include "account/LoginManager.h"
 #include "com/utils/Util.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "shell/GetPromotion.h"
 #include "shell/GetReward.h"
 #include "shell/Messages.h"
+#include "support/LoginFixture.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ImageDownloadTask.h"
 
@@ -54,7 +54,8 @@ class LoginRoad : public LoginRoadTest {
     auto box = body->getBounds(&select);
     EXPECT_NEAR(box.x + box.width / 2, CharacterSelect::PREVIEW_CENTRE_X, 0.01);
     EXPECT_NEAR(box.y + box.height, CharacterSelect::PREVIEW_BOTTOM_Y, 0.01);
-    EXPECT_TRUE(box.width <= CharacterSelect::PREVIEW_MAX_WIDTH + 0.01 && box.height <= CharacterSelect::PREVIEW_MAX_HEIGHT + 0.01);
+    EXPECT_TRUE(box.width <= CharacterSelect::PREVIEW_MAX_WIDTH + 0.01 &&
+                box.height <= CharacterSelect::PREVIEW_MAX_HEIGHT + 0.01);
     EXPECT_TRUE(std::abs(box.width - CharacterSelect::PREVIEW_MAX_WIDTH) < 0.01 ||
                 std::abs(box.height - CharacterSelect::PREVIEW_MAX_HEIGHT) < 0.01 ||
                 std::abs(body->scaleX() - CharacterSelect::PREVIEW_MAX_SCALE) < 1e-9)
@@ -82,7 +83,8 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
                             } };
   AppManager::boot(*shell, *stage, nullptr, chain);
   ASSERT_TRUE(AppManager::getInstance().splash());
-  ASSERT_TRUE(until([&] { return Character::login_cipher_key.size() == 16 && Character::event_data.contains("seasonal"); }));
+  ASSERT_TRUE(
+      until([&] { return Character::login_cipher_key.size() == 16 && Character::event_data.contains("seasonal"); }));
   ASSERT_TRUE(EventBanners::of(Character::event_data["seasonal"][0]));
   Character::event_data["seasonal"][0]["name"] = "before the character load";
   runtime.advance(200);
@@ -119,7 +121,8 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_EQ(body->getChild<DisplayObjectContainer>("skirt")->numChildren(), 1) << "her set has a skirt";
   runtime.runUntil([] { return false; }, 300);
   EXPECT_EQ(Character::character_name, "Suzume");
-  EXPECT_EQ(body->getChild<DisplayObjectContainer>("skirt")->numChildren(), 1) << "the first one's late answer is ignored";
+  EXPECT_EQ(body->getChild<DisplayObjectContainer>("skirt")->numChildren(), 1)
+      << "the first one's late answer is ignored";
 
   // The first character again: fetched anew, since the late answer was not kept; his set has no skirt.
   click(select->slot(0));
@@ -195,7 +198,8 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.Village"), host.end());
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.HUD"), host.end());
   ASSERT_TRUE(until([&] { return Character::event_data.is_object() && Character::event_data.contains("seasonal"); }));
-  ASSERT_TRUE(until([&] { return platform::getString(Character::event_data["seasonal"][0], "name") == "Lantern Festival"; }));
+  ASSERT_TRUE(
+      until([&] { return platform::getString(Character::event_data["seasonal"][0], "name") == "Lantern Festival"; }));
   EXPECT_EQ(platform::toString(Character::event_data["seasonal"][0]["panel"]), "LanternEvent");
   auto promotion = screen<GetPromotion>();
   ASSERT_TRUE(promotion) << "the login's banner is offered on entering";

@@ -5,11 +5,11 @@
 // closing chain reports the chapter, after which the player is back in the village and the server has the chapter
 // done and the next one open. The sixth stage's first chapter likewise over its five maps.
 
-#include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
 #include "amf/Reply.h"
 #include "missions/NinjaTutorChapter.h"
 #include "missions/NinjaTutorExam.h"
+#include "road/BattleDataRoad.h"
 #include "shell/Dialogue.h"
 #include "support/NinjaTutorRoad.h"
 
@@ -48,7 +48,8 @@ class NinjaTutorChapterRoad : public NinjaTutorRoadOf<BattleDataRoadTest> {
     for (int i = 0; i < 20000 && !map->map_mc()->visible(); ++i) stepWithFirstJutsu(*battle);
     ASSERT_TRUE(map->map_mc()->visible()) << "the battle was won and the map is back";
     EXPECT_FALSE(shell->combat);
-    EXPECT_FALSE(static_cast<ShellBattleFlags&>(*shell).*(chapter->script().flag)) << "the battle's end clears its flag";
+    EXPECT_FALSE(static_cast<ShellBattleFlags&>(*shell).*(chapter->script().flag))
+        << "the battle's end clears its flag";
   }
 
   // The board from the HUD's screen host, holding still with its tiles wired.

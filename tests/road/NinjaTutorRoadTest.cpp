@@ -2,14 +2,14 @@
 // the server keeps, the start of the open chapter (which the server accepts and the board hands to the stage
 // loader), a locked chapter the server refuses, a chapter's finish as a stage reports it, and a promotion asked
 // for before the last chapter is complete.
-#include "road/VillageRoad.h"
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/NinjaTutorExam.h"
-#include "support/NinjaTutorRoad.h"
 #include "net/AssetLoaders.h"
+#include "road/VillageRoad.h"
+#include "support/NinjaTutorRoad.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {

@@ -2,8 +2,8 @@
 // placeholder NPC movie: its figure stands wholly on the battle screen beside our character.
 #include <gtest/gtest.h>
 
-#include "support/UnitsBattleFixture.h"
 #include "RoadGameData.h"
+#include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
 namespace {

@@ -50,9 +50,7 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
   for (const std::string& picture : pictures) {
     auto read = platform::readPng(folder + "/" + picture);
     EXPECT_TRUE(read) << picture;
-    if (read) {
-      EXPECT_EQ(read->width(), 1920) << picture;
-    }
+    if (read) { EXPECT_EQ(read->width(), 1920) << picture; }
   }
   return run;
 }

@@ -1,10 +1,10 @@
 // The sage-mode screens against the local server, driven by their own buttons: a character of level 85 logs in,
 // learns the toad mode, raises its skills in the profile's tree, equips them in the equip view and closes; the server
 // keeps the points, the skills and the equipped list, and the character data of the next login brings them back.
-#include "road/VillageRoad.h"
 #include "Storage/SkillLevelTables.h"
-#include "skills/SenjutsuProfile.h"
 #include "platform/display/MovieClip.h"
+#include "road/VillageRoad.h"
+#include "skills/SenjutsuProfile.h"
 #include "village/HUD.h"
 
 namespace dw::test {
@@ -25,7 +25,9 @@ class SageRoad : public VillageRoadTest {
     for (int n = 1; n <= 10; ++n)
       for (int level = 1; level <= 10; ++level)
         rows.push_back({ { "id", "skill_" + std::to_string(3000 + n) + ":" + std::to_string(level) },
-                         { "name", "Toad " + std::to_string(n) }, { "damage", level }, { "sp_cost", level },
+                         { "name", "Toad " + std::to_string(n) },
+                         { "damage", level },
+                         { "sp_cost", level },
                          { "cooldown", n == 5 ? 0 : 3 } });
     SenjutsuSkillLevel::constructData(rows);
   }
@@ -76,8 +78,8 @@ TEST_F(SageRoad, TheToadModeIsLearnedRaisedAndEquippedAndTheServerKeepsIt) {
   EXPECT_EQ(Character::character_ss, 300);
   EXPECT_FALSE(SenjutsuProfile::hasSageMode());
 
-  const Value learned = send("SenjutsuService.discoverSenjutsu",
-                             Value::array({ Character::char_id, Character::sessionkey, "toad" }));
+  const Value learned =
+      send("SenjutsuService.discoverSenjutsu", Value::array({ Character::char_id, Character::sessionkey, "toad" }));
   ASSERT_EQ(learned["status"], 1) << learned.dump();
   Character::character_senjutsu = platform::toString(learned["type"]);
 

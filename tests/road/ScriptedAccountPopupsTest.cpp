@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "profile/Rename.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
+#include "profile/Rename.h"
 #include "shell/Screen.h"
 #include "shell/main.h"
 
@@ -17,8 +17,8 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedAccountPopups, ACharacterDeletedWithThePasswordIsGoneFromTheNextSelect) {
-  auto run = playRoad("account-delete.txt",
-                      { "delete-popup.png", "delete-wrong-password.png", "select-after-delete.png" });
+  auto run =
+      playRoad("account-delete.txt", { "delete-popup.png", "delete-wrong-password.png", "select-after-delete.png" });
   ASSERT_TRUE(run);
   std::vector<std::string> names;
   for (const auto& name : Character::character_names) names.push_back(platform::toString(name));

@@ -20,13 +20,13 @@ Value drawCallsNamed(const Value& calls, const std::string& name) {
 }
 
 TEST(ScriptedAnniversary4thDraws, TheGachaTheLuckyChoiceAndTheIceCreamFromTheHub) {
-  auto run = playRoad("anniversary4th-draws.txt",
-                      { "anniversary4th-gacha.png", "anniversary4th-gacha-opening.png", "anniversary4th-gacha-boxes.png",
-                        "anniversary4th-gacha-coins.png", "anniversary4th-gacha-prizes.png",
-                        "anniversary4th-gacha-winners.png", "anniversary4th-lucky-rolling.png",
-                        "anniversary4th-lucky-pick.png", "anniversary4th-lucky-shown.png",
-                        "anniversary4th-icecream-scoop.png", "anniversary4th-icecream-prizes.png",
-                        "anniversary4th-icecream-tomorrow.png" });
+  auto run =
+      playRoad("anniversary4th-draws.txt",
+               { "anniversary4th-gacha.png", "anniversary4th-gacha-opening.png", "anniversary4th-gacha-boxes.png",
+                 "anniversary4th-gacha-coins.png", "anniversary4th-gacha-prizes.png",
+                 "anniversary4th-gacha-winners.png", "anniversary4th-lucky-rolling.png",
+                 "anniversary4th-lucky-pick.png", "anniversary4th-lucky-shown.png", "anniversary4th-icecream-scoop.png",
+                 "anniversary4th-icecream-prizes.png", "anniversary4th-icecream-tomorrow.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::account_tokens.get(), 900) << "the nine-box draw's 100 tokens; the lucky choice took a coin";

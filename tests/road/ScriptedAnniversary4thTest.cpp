@@ -18,12 +18,12 @@ platform::Value anniversary4thCalls(const platform::Value& calls, const std::str
 }
 
 TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack) {
-  auto run = playRoad("anniversary4th.txt",
-                      { "anniversary4th-hub.png", "anniversary4th-bosses.png", "anniversary4th-track.png",
-                        "anniversary4th-battle.png", "anniversary4th-won.png", "anniversary4th-claimed.png",
-                        "anniversary4th-restored.png", "anniversary4th-global.png", "anniversary4th-points.png",
-                        "anniversary4th-points-claimed.png", "anniversary4th-village.png", "anniversary4th-ranking.png",
-                        "anniversary4th-prizes.png" });
+  auto run = playRoad(
+      "anniversary4th.txt",
+      { "anniversary4th-hub.png", "anniversary4th-bosses.png", "anniversary4th-track.png", "anniversary4th-battle.png",
+        "anniversary4th-won.png", "anniversary4th-claimed.png", "anniversary4th-restored.png",
+        "anniversary4th-global.png", "anniversary4th-points.png", "anniversary4th-points-claimed.png",
+        "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" });
   ASSERT_TRUE(run);
   EXPECT_FALSE(Character::is_anniversary_event) << "the result popup cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 19950) << "the restore's 50 tokens";
@@ -84,13 +84,13 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
 }
 
 TEST(ScriptedAnniversary4th, TheShopsAPackageTheSentoTheTrainingsTiersAndAPetPack) {
-  auto run = playRoad("anniversary4th-shops.txt",
-                      { "anniversary4th-package.png", "anniversary4th-package-bought.png", "anniversary4th-package1.png",
-                        "anniversary4th-sento-ninja.png",
-                        "anniversary4th-sento-pets.png", "anniversary4th-sento-pet.png", "anniversary4th-training.png",
-                        "anniversary4th-training-done.png", "anniversary4th-pet.png", "anniversary4th-packs.png",
-                        "anniversary4th-packs-owned.png", "anniversary4th-packs-bought.png",
-                        "anniversary4th-packs-refused.png" });
+  auto run =
+      playRoad("anniversary4th-shops.txt",
+               { "anniversary4th-package.png", "anniversary4th-package-bought.png", "anniversary4th-package1.png",
+                 "anniversary4th-sento-ninja.png", "anniversary4th-sento-pets.png", "anniversary4th-sento-pet.png",
+                 "anniversary4th-training.png", "anniversary4th-training-done.png", "anniversary4th-pet.png",
+                 "anniversary4th-packs.png", "anniversary4th-packs-owned.png", "anniversary4th-packs-bought.png",
+                 "anniversary4th-packs-refused.png" });
   ASSERT_TRUE(run);
   // 20000 less the package (599), the ninja's token bath (60), the four tiers (1000, 1500, 2000, 2999) and the pack
   // (6999); the pet's bath was free.

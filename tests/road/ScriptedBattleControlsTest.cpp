@@ -12,8 +12,9 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedBattleControls, KeysButtonsAndTheAutoBattleSwitchPlayTheTurnsAndTheSwitchIsKept) {
-  auto run = playRoad("battle-controls.txt", { "controls-bar.png", "controls-key-1.png", "controls-cooldown.png",
-                                               "controls-charge.png", "controls-auto-on.png", "controls-auto-off.png" });
+  auto run =
+      playRoad("battle-controls.txt", { "controls-bar.png", "controls-key-1.png", "controls-cooldown.png",
+                                        "controls-charge.png", "controls-auto-on.png", "controls-auto-off.png" });
   ASSERT_TRUE(run);
   EXPECT_FALSE(Character::auto_battle);
   const auto settings = run->app->document()->platformServices().store->named(Character::CLIENT_SETTINGS_STORE);

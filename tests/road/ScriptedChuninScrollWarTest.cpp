@@ -14,12 +14,12 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedChuninScrollWar, BothScrollsAreWonOnTheirMapsAndTheGateReportsThePass) {
-  auto run = playRoad("chunin-scroll-war.txt",
-                      { "board-stage2.png", "scroll-opening.png", "scroll-start-map.png", "scroll-road.png",
-                        "scroll-crossing.png", "scroll-east-camp.png", "scroll-battle-1.png",
-                        "scroll-first-scroll.png", "scroll-north-camp.png", "scroll-gate-refused.png",
-                        "scroll-battle-2.png", "scroll-second-scroll.png", "scroll-gate-passed.png",
-                        "scroll-village.png", "board-after-scroll-war.png" });
+  auto run =
+      playRoad("chunin-scroll-war.txt",
+               { "board-stage2.png", "scroll-opening.png", "scroll-start-map.png", "scroll-road.png",
+                 "scroll-crossing.png", "scroll-east-camp.png", "scroll-battle-1.png", "scroll-first-scroll.png",
+                 "scroll-north-camp.png", "scroll-gate-refused.png", "scroll-battle-2.png", "scroll-second-scroll.png",
+                 "scroll-gate-passed.png", "scroll-village.png", "board-after-scroll-war.png" });
   ASSERT_TRUE(run);
   auto& app = *run->app;
   auto war = std::dynamic_pointer_cast<Mission_56>(app.document()->exam_stage);

@@ -14,11 +14,11 @@ namespace {
 
 TEST(ScriptedChuninStages, TheArenaTheTeamBattleAndTheFinaleArePlayedFromTheBoardAndTheirPassesReachTheServer) {
   auto run = playRoad("chunin-stages.txt",
-                      { "board-stage3.png", "arena-opening.png", "arena-bout-1.png", "arena-after-bout-1.png",
-                        "arena-bout-2.png", "arena-after-bout-2.png", "arena-passed.png", "arena-village.png",
-                        "board-stage4.png", "team-opening.png", "team-guards.png", "team-battle.png",
-                        "team-passed.png", "board-stage5.png", "finale-opening.png", "finale-battle.png",
-                        "finale-won.png", "chunin-certificate.png", "finale-village.png", "board-passed.png" });
+                      { "board-stage3.png", "arena-opening.png",      "arena-bout-1.png",   "arena-after-bout-1.png",
+                        "arena-bout-2.png", "arena-after-bout-2.png", "arena-passed.png",   "arena-village.png",
+                        "board-stage4.png", "team-opening.png",       "team-guards.png",    "team-battle.png",
+                        "team-passed.png",  "board-stage5.png",       "finale-opening.png", "finale-battle.png",
+                        "finale-won.png",   "chunin-certificate.png", "finale-village.png", "board-passed.png" });
   ASSERT_TRUE(run);
   auto& app = *run->app;
   auto finale = std::dynamic_pointer_cast<Mission_59>(app.document()->exam_stage);

@@ -11,11 +11,11 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedClan, TheClanVillageItsPopupsAndTheWayBack) {
-  auto run = playRoad("clan-village.txt",
-                      { "clan-village.png", "clan-stamina.png", "onigiri-packages.png", "onigiri-confirm.png",
-                        "onigiri-bought.png", "clan-stamina-confirm.png", "clan-village-restored.png",
-                        "clan-upgrade.png", "clan-village-upgraded.png", "clan-upgrade-top.png", "clan-booster.png",
-                        "clan-boosted.png", "village-from-clan.png" });
+  auto run = playRoad(
+      "clan-village.txt",
+      { "clan-village.png", "clan-stamina.png", "onigiri-packages.png", "onigiri-confirm.png", "onigiri-bought.png",
+        "clan-stamina-confirm.png", "clan-village-restored.png", "clan-upgrade.png", "clan-village-upgraded.png",
+        "clan-upgrade-top.png", "clan-booster.png", "clan-boosted.png", "village-from-clan.png" });
   ASSERT_TRUE(run);
   // 6000 tokens, less 975 for the onigiri and 300 for the boost; 3 onigiri, 100 bought, one spent.
   EXPECT_EQ(Character::account_tokens.get(), 4725);
@@ -26,10 +26,9 @@ TEST(ScriptedClan, TheClanVillageItsPopupsAndTheWayBack) {
 // fixtures/scripts/clan-founding.txt: a player in no clan searches the clans taking members, sends a join request,
 // and founds a clan of its own.
 TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
-  auto run = playRoad("clan-founding.txt",
-                      { "clan-create.png", "clan-request.png", "clan-request-page-2.png", "clan-request-found.png",
-                        "clan-request-unlisted.png", "clan-request-sent.png", "clan-create-confirm.png",
-                        "clan-founded.png" });
+  auto run = playRoad("clan-founding.txt", { "clan-create.png", "clan-request.png", "clan-request-page-2.png",
+                                             "clan-request-found.png", "clan-request-unlisted.png",
+                                             "clan-request-sent.png", "clan-create-confirm.png", "clan-founded.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 600) << "1000 less the fee of 400";
   EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Paper Cranes");
@@ -38,12 +37,12 @@ TEST(ScriptedClan, AClanSearchedAJoinRequestSentAndAClanFounded) {
 // fixtures/scripts/clan-hall.txt: the hall's tabs, its reward board, the donations, the boxes and the member slots,
 // and the close into the clan village.
 TEST(ScriptedClan, TheHallsTabsBoardAndBoxes) {
-  auto run = playRoad("clan-hall.txt", { "hall-general.png", "hall-rewards.png", "hall-donate-tokens.png",
-                                         "hall-donate-golds.png", "hall-donated.png", "hall-requests.png", "hall-invite.png",
-                                         "hall-announcement.png", "hall-members.png", "hall-gift.png",
-                                         "hall-history.png", "hall-management.png", "hall-rename.png",
-                                         "hall-slots.png", "hall-slots-bought.png", "hall-quit.png",
-                                         "hall-closed.png" });
+  auto run =
+      playRoad("clan-hall.txt",
+               { "hall-general.png", "hall-rewards.png", "hall-donate-tokens.png", "hall-donate-golds.png",
+                 "hall-donated.png", "hall-requests.png", "hall-invite.png", "hall-announcement.png",
+                 "hall-members.png", "hall-gift.png", "hall-history.png", "hall-management.png", "hall-rename.png",
+                 "hall-slots.png", "hall-slots-bought.png", "hall-quit.png", "hall-closed.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(platform::getString(Character::clan_data, "name"), "Lantern Hall");
   EXPECT_EQ(Character::account_tokens.get(), 5950) << "6000 less the 50 donated";
@@ -63,10 +62,10 @@ TEST(ScriptedClan, TheLogoPickerPagedSwitchedAndALogoChosen) {
 // fixtures/scripts/clan-battle.txt: the target list paged and searched, a quick attack's result, the recruit popup
 // and a manual attack the service settles at once, into a clan village built anew.
 TEST(ScriptedClan, TheTargetListAQuickAttackAndASettledManualAttack) {
-  auto run = playRoad("clan-battle.txt", { "clan-battle-list.png", "clan-battle-page-2.png", "clan-battle-found.png",
-                                           "clan-battle-mode.png", "clan-battle-quick-result.png",
-                                           "clan-battle-recruits.png", "clan-battle-settled.png",
-                                           "clan-village-after-battle.png" });
+  auto run =
+      playRoad("clan-battle.txt", { "clan-battle-list.png", "clan-battle-page-2.png", "clan-battle-found.png",
+                                    "clan-battle-mode.png", "clan-battle-quick-result.png", "clan-battle-recruits.png",
+                                    "clan-battle-settled.png", "clan-village-after-battle.png" });
   ASSERT_TRUE(run);
   // 12840, 25 from the quick attack and 40 from the settled one; 40 stamina less two attacks.
   EXPECT_EQ(platform::getInt(Character::clan_data, "reputation"), 12905);
@@ -77,9 +76,9 @@ TEST(ScriptedClan, TheTargetListAQuickAttackAndASettledManualAttack) {
 // fixtures/scripts/clan-war-board.txt: the live board from the local server's channel, the wall of fame's two pages
 // and a winner's season member list of sixteen.
 TEST(ScriptedClan, TheLiveBoardTheWallOfFameAndASeasonMemberList) {
-  auto run = playRoad("clan-war-board.txt", { "clan-war-board-live.png", "wall-of-fame.png", "wall-of-fame-page-2.png",
-                                              "wall-of-fame-members.png", "wall-of-fame-members-page-2.png",
-                                              "clan-village-after-fame.png" });
+  auto run = playRoad("clan-war-board.txt",
+                      { "clan-war-board-live.png", "wall-of-fame.png", "wall-of-fame-page-2.png",
+                        "wall-of-fame-members.png", "wall-of-fame-members-page-2.png", "clan-village-after-fame.png" });
   ASSERT_TRUE(run);
 }
 

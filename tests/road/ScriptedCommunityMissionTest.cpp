@@ -12,13 +12,12 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedCommunityMission, TheOldBridgeAndTheMountainPassesRunFromTheBoardToTheVillage) {
-  const auto run = playRoad("community-mission.txt",
-                            { "board-special.png", "mission-detail.png", "first-line.png", "second-line.png",
-                              "battle.png", "battle-hit.png", "reward.png", "last-line.png",
-                              "village-after-mission.png", "passes-map-1.png", "passes-elder.png",
-                              "passes-map-2.png", "passes-map-3.png", "passes-spawns.png", "passes-battle-1.png",
-                              "passes-one-left.png", "passes-reward.png", "passes-last-line.png",
-                              "village-after-passes.png" });
+  const auto run =
+      playRoad("community-mission.txt",
+               { "board-special.png", "mission-detail.png", "first-line.png", "second-line.png", "battle.png",
+                 "battle-hit.png", "reward.png", "last-line.png", "village-after-mission.png", "passes-map-1.png",
+                 "passes-elder.png", "passes-map-2.png", "passes-map-3.png", "passes-spawns.png", "passes-battle-1.png",
+                 "passes-one-left.png", "passes-reward.png", "passes-last-line.png", "village-after-passes.png" });
   ASSERT_TRUE(run);
   auto document = run->app->document();
   EXPECT_FALSE(document->qarvMission) << "the run ended";

@@ -9,9 +9,9 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedCrewMiniGame, AnAttemptWhoseTimeRunsOutEndsBackOnTheBoard) {
-  auto run = playRoad("crew-minigame.txt", { "crew-minigame-tutorial.png", "crew-minigame-stage.png",
-                                             "crew-minigame-answering.png", "crew-minigame-failed.png",
-                                             "crew-minigame-back.png" });
+  auto run = playRoad("crew-minigame.txt",
+                      { "crew-minigame-tutorial.png", "crew-minigame-stage.png", "crew-minigame-answering.png",
+                        "crew-minigame-failed.png", "crew-minigame-back.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
 }

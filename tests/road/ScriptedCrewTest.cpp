@@ -21,12 +21,12 @@ TEST(ScriptedCrew, TheCrewVillageItsPopupsAndTheWayBack) {
 // fixtures/scripts/crew-hall.txt: the crew hall's tabs and popups as the master sees them, a donation, an accepted
 // join request and member slots bought, and the close into the crew village.
 TEST(ScriptedCrew, TheCrewHallsTabsAndPopups) {
-  auto run = playRoad("crew-hall.txt",
-                      { "crew-hall-profile.png", "crew-hall-rewards.png", "crew-hall-bonus.png", "crew-hall-donate.png",
-                        "crew-hall-donated.png", "crew-hall-recruit.png", "crew-hall-requests.png",
-                        "crew-hall-accepted.png", "crew-hall-management.png", "crew-hall-slots.png",
-                        "crew-hall-rename.png", "crew-hall-quit.png", "crew-hall-announcement.png",
-                        "crew-hall-members.png", "crew-hall-history.png", "crew-hall-closed.png" });
+  auto run = playRoad(
+      "crew-hall.txt",
+      { "crew-hall-profile.png", "crew-hall-rewards.png", "crew-hall-bonus.png", "crew-hall-donate.png",
+        "crew-hall-donated.png", "crew-hall-recruit.png", "crew-hall-requests.png", "crew-hall-accepted.png",
+        "crew-hall-management.png", "crew-hall-slots.png", "crew-hall-rename.png", "crew-hall-quit.png",
+        "crew-hall-announcement.png", "crew-hall-members.png", "crew-hall-history.png", "crew-hall-closed.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 5950) << "6000 less the 50 donated";
   EXPECT_EQ(platform::getInt(Character::crew_data, "max_members"), 40);

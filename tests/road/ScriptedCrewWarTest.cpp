@@ -11,11 +11,11 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedCrewWar, TheBoardItsPanelsAndABossBattleWonBackIntoTheCrewVillage) {
-  auto run = playRoad("crew-war.txt", { "crew-war-board.png", "crew-war-stamina.png", "crew-war-stamina-refilled.png",
-                                        "crew-war-rewards.png", "crew-war-minigame.png", "crew-war-last-season.png",
-                                        "crew-war-castle.png", "crew-war-ranking.png", "crew-war-boss.png",
-                                        "crew-war-recruits.png", "crew-war-boss-won.png",
-                                        "crew-village-after-war.png" });
+  auto run =
+      playRoad("crew-war.txt",
+               { "crew-war-board.png", "crew-war-stamina.png", "crew-war-stamina-refilled.png", "crew-war-rewards.png",
+                 "crew-war-minigame.png", "crew-war-last-season.png", "crew-war-castle.png", "crew-war-ranking.png",
+                 "crew-war-boss.png", "crew-war-recruits.png", "crew-war-boss-won.png", "crew-village-after-war.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::getMaterialAmount("material_941"), 1) << "one of the two golden rolls spent";

@@ -10,14 +10,14 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedEncyclopedia, ThePracticeBattleAtHardIsWonWithNothingGainedAndTheOptionsStay) {
-  auto run = playRoad("encyclopedia.txt",
-                      { "encyclopedia-menu.png", "encyclopedia-enemies.png", "encyclopedia-enemy-preview.png",
-                        "encyclopedia-enemy-attack.png", "encyclopedia-enemies-page2.png", "encyclopedia-options.png",
-                        "encyclopedia-line-up.png", "encyclopedia-practice-battle.png", "encyclopedia-practice-cast.png",
-                        "encyclopedia-practice-won.png",
-                        "village-after-practice.png", "encyclopedia-npcs.png", "encyclopedia-npc-preview.png", "encyclopedia-pets.png", "encyclopedia-pet-preview.png",
-                        "encyclopedia-effects.png", "encyclopedia-effects-control.png",
-                        "village-after-encyclopedia.png" });
+  auto run =
+      playRoad("encyclopedia.txt",
+               { "encyclopedia-menu.png", "encyclopedia-enemies.png", "encyclopedia-enemy-preview.png",
+                 "encyclopedia-enemy-attack.png", "encyclopedia-enemies-page2.png", "encyclopedia-options.png",
+                 "encyclopedia-line-up.png", "encyclopedia-practice-battle.png", "encyclopedia-practice-cast.png",
+                 "encyclopedia-practice-won.png", "village-after-practice.png", "encyclopedia-npcs.png",
+                 "encyclopedia-npc-preview.png", "encyclopedia-pets.png", "encyclopedia-pet-preview.png",
+                 "encyclopedia-effects.png", "encyclopedia-effects-control.png", "village-after-encyclopedia.png" });
   ASSERT_TRUE(run);
   const platform::Value& options = Character::encyclopedia_battle;
   EXPECT_EQ(platform::getString(options, "difficulty"), "HARD");
@@ -32,8 +32,8 @@ TEST(ScriptedEncyclopedia, ThePracticeBattleAtHardIsWonWithNothingGainedAndTheOp
 TEST(ScriptedEncyclopedia, ItemsTriedOnInTheItemBrowserLeaveTheCharactersEquipment) {
   auto run = playRoad("encyclopedia-items.txt",
                       { "encyclopedia-items.png", "encyclopedia-items-weapon-on.png", "encyclopedia-items-set-on.png",
-                        "encyclopedia-items-search.png", "encyclopedia-skills.png",
-                        "encyclopedia-skills-detail.png", "encyclopedia-skills-preview.png", "village-after-items.png" });
+                        "encyclopedia-items-search.png", "encyclopedia-skills.png", "encyclopedia-skills-detail.png",
+                        "encyclopedia-skills-preview.png", "village-after-items.png" });
   ASSERT_TRUE(run);
   // The local server's equipment of the account.
   EXPECT_EQ(Character::character_weapon, "wpn_05");

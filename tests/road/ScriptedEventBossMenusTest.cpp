@@ -93,12 +93,13 @@ TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattle
 }
 
 TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillABattleWonAndFinishedThePredictionsAndAPenaltyGame) {
-  auto run = playRoad("world-cup.txt",
-                      { "worldcup.png", "worldcup-rewards.png", "worldcup-training.png", "worldcup-milestones.png",
-                        "worldcup-boss-2.png", "worldcup-refill.png", "worldcup-after-escape.png", "worldcup-boss-1.png",
-                        "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png", "worldcup-countries.png",
-                        "worldcup-champion.png", "worldcup-matches.png", "worldcup-periods.png", "worldcup-prizes.png",
-                        "worldcup-penalty-cover.png", "worldcup-penalty.png", "worldcup-closed.png" });
+  auto run =
+      playRoad("world-cup.txt",
+               { "worldcup.png", "worldcup-rewards.png", "worldcup-training.png", "worldcup-milestones.png",
+                 "worldcup-boss-2.png", "worldcup-refill.png", "worldcup-after-escape.png", "worldcup-boss-1.png",
+                 "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png", "worldcup-countries.png",
+                 "worldcup-champion.png", "worldcup-matches.png", "worldcup-periods.png", "worldcup-prizes.png",
+                 "worldcup-penalty-cover.png", "worldcup-penalty.png", "worldcup-closed.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_worldcup_event) << "the finish cleared the event's flag";

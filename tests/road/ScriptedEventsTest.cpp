@@ -33,7 +33,8 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   EXPECT_FALSE(Character::is_kyunoki_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::battle_code, "");
   EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
-  EXPECT_EQ(Character::getMaterialAmount("material_2"), 5) << "the two the character held and the first milestone's three";
+  EXPECT_EQ(Character::getMaterialAmount("material_2"), 5)
+      << "the two the character held and the first milestone's three";
 
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
@@ -66,7 +67,8 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
 }
 
 TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
-  auto run = playRoad("event-battle-lost.txt", { "kyunoki-lost.png", "kyunoki-after-lost.png", "village-after-event.png" });
+  auto run =
+      playRoad("event-battle-lost.txt", { "kyunoki-lost.png", "kyunoki-after-lost.png", "village-after-event.png" });
   ASSERT_TRUE(run);
   EXPECT_FALSE(Character::is_kyunoki_event);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
@@ -81,11 +83,11 @@ TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
 }
 
 TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTheGiftAndASlimeGame) {
-  auto run = playRoad("winter-event.txt",
-                      { "winter-hub.png", "winter-cover.png", "winter-bosses.png", "winter-boss.png", "winter-battle.png",
-                        "winter-won.png", "winter-after-battle.png", "winter-milestones.png",
-                        "winter-milestone-claimed.png", "winter-new-year.png", "winter-new-year-claimed.png",
-                        "winter-minigame.png" });
+  auto run =
+      playRoad("winter-event.txt",
+               { "winter-hub.png", "winter-cover.png", "winter-bosses.png", "winter-boss.png", "winter-battle.png",
+                 "winter-won.png", "winter-after-battle.png", "winter-milestones.png", "winter-milestone-claimed.png",
+                 "winter-new-year.png", "winter-new-year-claimed.png", "winter-minigame.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_christmas_event) << "the result popup cleared the event's flag";
@@ -122,15 +124,16 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
   EXPECT_EQ(gifts[0]["answer"]["status"], 1);
   const Value games = callsNamed(list, "ChristmasEvent2025.startMinigame");
   ASSERT_EQ(games.size(), 1u);
-  EXPECT_EQ(Character::battle_code, games[0]["answer"]["code"].get<std::string>()) << "the game runs on its start's code";
+  EXPECT_EQ(Character::battle_code, games[0]["answer"]["code"].get<std::string>())
+      << "the game runs on its start's code";
 }
 
 TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackageBoughtAndAMilestone) {
-  auto run = playRoad("feast-of-gratitude.txt",
-                      { "feast-hub.png", "feast-bosses.png", "feast-boss.png", "feast-battle.png",
-                        "feast-after-battle.png", "feast-package.png", "feast-package-preview.png",
-                        "feast-package-confirm.png", "feast-package-bought.png", "feast-milestones.png",
-                        "feast-closed.png" });
+  auto run =
+      playRoad("feast-of-gratitude.txt",
+               { "feast-hub.png", "feast-bosses.png", "feast-boss.png", "feast-battle.png", "feast-after-battle.png",
+                 "feast-package.png", "feast-package-preview.png", "feast-package-confirm.png",
+                 "feast-package-bought.png", "feast-milestones.png", "feast-closed.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_thanksgiving_event) << "the battle's end cleared the event's flag";
@@ -169,13 +172,14 @@ TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackag
 }
 
 TEST(ScriptedEvents, TheSummerGachaDrawsFirstKeepsBothPopupsOfTwoDrawsAndClosesWithEscape) {
-  auto run = playRoad("summer-gacha.txt", { "summer-gacha.png", "summer-gacha-draw.png", "summer-gacha-two-draws.png",
-                                            "summer-gacha-prizes.png", "summer-gacha-prizes-2.png",
-                                            "summer-gacha-preview.png", "summer-gacha-milestones.png",
-                                            "summer-gacha-history.png", "summer-gacha-closed.png" });
+  auto run = playRoad("summer-gacha.txt",
+                      { "summer-gacha.png", "summer-gacha-draw.png", "summer-gacha-two-draws.png",
+                        "summer-gacha-prizes.png", "summer-gacha-prizes-2.png", "summer-gacha-preview.png",
+                        "summer-gacha-milestones.png", "summer-gacha-history.png", "summer-gacha-closed.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
-  EXPECT_EQ(Character::account_tokens.get(), 965) << "two draws of 20 tokens (the second's prize 5 tokens), the third in coins";
+  EXPECT_EQ(Character::account_tokens.get(), 965)
+      << "two draws of 20 tokens (the second's prize 5 tokens), the third in coins";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
   const Value& list = (*calls)["result"];
@@ -190,10 +194,10 @@ TEST(ScriptedEvents, TheSummerGachaDrawsFirstKeepsBothPopupsOfTwoDrawsAndClosesW
 }
 
 TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndABattleWon) {
-  auto run = playRoad("hanami.txt", { "hanami-menu.png", "hanami-locked.png", "hanami-battle.png",
-                                      "hanami-item-preview.png", "hanami-training.png", "hanami-story.png",
-                                      "hanami-package.png", "hanami-package-bought.png", "hanami-package-tick.png",
-                                      "hanami-fight.png", "hanami-after-battle.png" });
+  auto run = playRoad("hanami.txt",
+                      { "hanami-menu.png", "hanami-locked.png", "hanami-battle.png", "hanami-item-preview.png",
+                        "hanami-training.png", "hanami-story.png", "hanami-package.png", "hanami-package-bought.png",
+                        "hanami-package-tick.png", "hanami-fight.png", "hanami-after-battle.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_hanami_event) << "the battle's end cleared the event's flag";
@@ -219,10 +223,10 @@ TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndA
 }
 
 TEST(ScriptedEvents, TheEasterEventItsEggsItsBossesAndThreeEscapesOverThePackageConfirmation) {
-  auto run = playRoad("easter.txt", { "easter-menu.png", "easter-eggs.png", "easter-bosses.png",
-                                      "easter-skill-preview.png", "easter-after-escape.png", "easter-package.png",
-                                      "easter-confirm.png", "easter-escape-1.png", "easter-escape-2.png",
-                                      "easter-escape-3.png" });
+  auto run =
+      playRoad("easter.txt", { "easter-menu.png", "easter-eggs.png", "easter-bosses.png", "easter-skill-preview.png",
+                               "easter-after-escape.png", "easter-package.png", "easter-confirm.png",
+                               "easter-escape-1.png", "easter-escape-2.png", "easter-escape-3.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::account_tokens.get(), 1000) << "the confirmation closed by Escape bought nothing";
@@ -240,9 +244,9 @@ TEST(ScriptedEvents, TheEasterEventItsEggsItsBossesAndThreeEscapesOverThePackage
 }
 
 TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
-  auto run = playRoad("summer-event.txt", { "summer-menu.png", "summer-battle.png", "summer-training.png", "summer-story.png",
-                                            "summer-milestones.png", "summer-cover.png", "summer-lantern.png",
-                                            "summer-cover-again.png", "summer-closed.png" });
+  auto run = playRoad("summer-event.txt", { "summer-menu.png", "summer-battle.png", "summer-training.png",
+                                            "summer-story.png", "summer-milestones.png", "summer-cover.png",
+                                            "summer-lantern.png", "summer-cover-again.png", "summer-closed.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
@@ -256,8 +260,8 @@ TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
 }
 
 TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
-  auto run = playRoad("monster-hunter.txt", { "monster-hunter.png", "monster-hunter-battle.png", "monster-hunter-won.png",
-                                              "monster-hunter-village.png" });
+  auto run = playRoad("monster-hunter.txt", { "monster-hunter.png", "monster-hunter-battle.png",
+                                              "monster-hunter-won.png", "monster-hunter-village.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_monster_hunter_event) << "the battle's end cleared the event's flag";
@@ -275,15 +279,27 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
 }
 
 TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
-  auto run = playRoad("anniversary.txt",
-                      { "anniversary.png", "anniversary-boss.png", "anniversary-refreshed.png",
-                        "anniversary-milestones.png", "anniversary-quiz-cover.png", "anniversary-quiz-instructions.png",
-                        "anniversary-quiz.png", "anniversary-quiz-answered.png", "anniversary-wish.png",
-                        "anniversary-wish-prizes.png", "anniversary-spending.png", "anniversary-spending-claimed.png",
-                        "anniversary-ninja-bath.png", "anniversary-pet-list.png", "anniversary-pet-bath.png",
-                        "anniversary-battle.png", "anniversary-won.png", "anniversary-after-won.png",
-                        "anniversary-milestone-reached.png", "anniversary-special.png",
-                        "anniversary-special-battle.png" });
+  auto run = playRoad("anniversary.txt", { "anniversary.png",
+                                           "anniversary-boss.png",
+                                           "anniversary-refreshed.png",
+                                           "anniversary-milestones.png",
+                                           "anniversary-quiz-cover.png",
+                                           "anniversary-quiz-instructions.png",
+                                           "anniversary-quiz.png",
+                                           "anniversary-quiz-answered.png",
+                                           "anniversary-wish.png",
+                                           "anniversary-wish-prizes.png",
+                                           "anniversary-spending.png",
+                                           "anniversary-spending-claimed.png",
+                                           "anniversary-ninja-bath.png",
+                                           "anniversary-pet-list.png",
+                                           "anniversary-pet-bath.png",
+                                           "anniversary-battle.png",
+                                           "anniversary-won.png",
+                                           "anniversary-after-won.png",
+                                           "anniversary-milestone-reached.png",
+                                           "anniversary-special.png",
+                                           "anniversary-special-battle.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 850) << "the refresh and the two refills, 50 tokens each";
   EXPECT_TRUE(Character::is_anniversary_spenemy_event) << "the special boss's battle is running";
@@ -294,7 +310,8 @@ TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
   ASSERT_EQ(refreshes.size(), 1u);
   EXPECT_EQ(refreshes[0]["answer"]["enemy"], "ene_9392");
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillEnergy").size(), 1u);
-  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillMinigameEnergy").size(), 1u) << "the cover's refill is the quiz's";
+  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.refillMinigameEnergy").size(), 1u)
+      << "the cover's refill is the quiz's";
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.startMinigame").size(), 1u);
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.finishMinigame").size(), 0u) << "a quiz left sends no outcome";
   const Value claims = callsNamed(list, "AnniversaryEvent2026.claimSpendingRewards");
@@ -326,9 +343,9 @@ TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
 }
 
 TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {
-  auto run = playRoad("leaderboard.txt", { "leaderboard.png", "leaderboard-page-2.png", "leaderboard-weekly.png",
-                                           "leaderboard-rewards.png", "leaderboard-profile.png",
-                                           "leaderboard-closed.png" });
+  auto run =
+      playRoad("leaderboard.txt", { "leaderboard.png", "leaderboard-page-2.png", "leaderboard-weekly.png",
+                                    "leaderboard-rewards.png", "leaderboard-profile.png", "leaderboard-closed.png" });
   ASSERT_TRUE(run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
@@ -340,10 +357,10 @@ TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {
 }
 
 TEST(ScriptedEvents, TheGiveawayCenterAJoinTheWinnersWithAProfileAndTheHistory) {
-  auto run = playRoad("giveaway-center.txt", { "giveaway-center.png", "giveaway-second.png", "giveaway-joined.png",
-                                               "giveaway-winners.png", "giveaway-winner-profile.png",
-                                               "giveaway-winners-2.png", "giveaway-history.png",
-                                               "giveaway-history-2.png" });
+  auto run =
+      playRoad("giveaway-center.txt", { "giveaway-center.png", "giveaway-second.png", "giveaway-joined.png",
+                                        "giveaway-winners.png", "giveaway-winner-profile.png", "giveaway-winners-2.png",
+                                        "giveaway-history.png", "giveaway-history-2.png" });
   ASSERT_TRUE(run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
@@ -354,13 +371,13 @@ TEST(ScriptedEvents, TheGiveawayCenterAJoinTheWinnersWithAProfileAndTheHistory) 
 }
 
 TEST(ScriptedEvents, TheDivineTreePlantedWateredToItsHarvestAndAMilestoneClaimed) {
-  auto run = playRoad("divine-tree.txt",
-                      { "divine-tree.png", "divine-tree-list.png", "divine-tree-preview.png", "divine-tree-planted.png",
-                        "divine-tree-watering.png", "divine-tree-level-2.png", "divine-tree-buy-water.png",
-                        "divine-tree-grown.png", "divine-tree-harvest.png", "divine-tree-milestones.png",
-                        "divine-tree-milestone-claimed.png", "divine-tree-milestones-after.png",
-                        "divine-tree-leaderboard.png", "divine-tree-leaderboard-2.png", "divine-tree-bonus.png",
-                        "divine-tree-rules.png", "divine-tree-headquarter.png" });
+  auto run = playRoad(
+      "divine-tree.txt",
+      { "divine-tree.png", "divine-tree-list.png", "divine-tree-preview.png", "divine-tree-planted.png",
+        "divine-tree-watering.png", "divine-tree-level-2.png", "divine-tree-buy-water.png", "divine-tree-grown.png",
+        "divine-tree-harvest.png", "divine-tree-milestones.png", "divine-tree-milestone-claimed.png",
+        "divine-tree-milestones-after.png", "divine-tree-leaderboard.png", "divine-tree-leaderboard-2.png",
+        "divine-tree-bonus.png", "divine-tree-rules.png", "divine-tree-headquarter.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 990) << "the water's 10 tokens, taken by the server";
   EXPECT_EQ(Character::getMaterialAmount("material_1"), 5) << "the first milestone's five";

@@ -23,18 +23,19 @@ TEST(ScriptedExchangeShops, AFriendshipAndAReferralPurchaseAsPictures) {
 // The redeem ticket exchange from the top-up screen, the design-contest shop from the HUD and the justice badge
 // exchange from the event menu (fixtures/scripts/exchanges.txt), with what the road left in the record.
 TEST(ScriptedExchangeShops, ARedeemTicketAContestPurchaseAndABadgeExchangeAsPictures) {
-  auto run = playRoad("exchanges.txt",
-                      { "redeem-ticket.png", "redeem-ticket-page-3.png", "redeem-ticket-quantity.png",
-                        "redeem-ticket-exchanged.png", "redeem-ticket-none.png", "contest-shop.png",
-                        "contest-shop-page-2.png", "contest-shop-confirm.png", "contest-shop-bought.png",
-                        "justice-badge.png", "justice-badge-exchanged.png" });
+  auto run =
+      playRoad("exchanges.txt", { "redeem-ticket.png", "redeem-ticket-page-3.png", "redeem-ticket-quantity.png",
+                                  "redeem-ticket-exchanged.png", "redeem-ticket-none.png", "contest-shop.png",
+                                  "contest-shop-page-2.png", "contest-shop-confirm.png", "contest-shop-bought.png",
+                                  "justice-badge.png", "justice-badge-exchanged.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::getMaterialAmount("material_2063"), 0) << "all three tickets spent";
   EXPECT_EQ(Character::account_tokens.get(), 1350) << "1200 and 150 of the exchange";
   EXPECT_TRUE(Character::isItemOwned("wpn_7"));
   const auto row = Library::getItemInfo("wpn_7");
   ASSERT_TRUE(row);
-  EXPECT_EQ(std::stoll(Character::character_gold.get()), 300000 - static_cast<int64_t>(row->item_price_gold.number()) + 1500000)
+  EXPECT_EQ(std::stoll(Character::character_gold.get()),
+            300000 - static_cast<int64_t>(row->item_price_gold.number()) + 1500000)
       << "the contest weapon's gold price, then the badge exchange's 1.500.000";
   EXPECT_EQ(Character::getMaterialAmount("material_2110"), 15) << "25 badges less 10";
 }

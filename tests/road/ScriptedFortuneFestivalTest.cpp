@@ -12,11 +12,11 @@ namespace {
 using platform::Value;
 
 TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
-  auto run = playRoad("fortune-festival.txt",
-                      { "fortune-hub.png", "fortune-training.png", "fortune-spending.png", "fortune-draw.png",
-                        "fortune-draw-prize.png", "fortune-slots.png", "fortune-slots-won.png", "fortune-slots-help.png",
-                        "fortune-boss.png", "fortune-milestones.png", "fortune-battle.png", "fortune-won.png",
-                        "village-after-fortune.png" });
+  auto run = playRoad(
+      "fortune-festival.txt",
+      { "fortune-hub.png", "fortune-training.png", "fortune-spending.png", "fortune-draw.png", "fortune-draw-prize.png",
+        "fortune-slots.png", "fortune-slots-won.png", "fortune-slots-help.png", "fortune-boss.png",
+        "fortune-milestones.png", "fortune-battle.png", "fortune-won.png", "village-after-fortune.png" });
   ASSERT_TRUE(run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);

@@ -14,10 +14,10 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedFriends, TheListsChangeAsClickedAndAFriendBattleStartsFromTheScreenAndComesBackToIt) {
-  auto run = playRoad("friends.txt", { "friends.png", "friends-page-2.png", "friends-recruited.png",
-                                       "friends-options.png", "friends-favourites.png", "friends-requests.png",
-                                       "friends-recommended.png", "friends-found.png", "friend-battle.png",
-                                       "friends-after-battle.png" });
+  auto run =
+      playRoad("friends.txt", { "friends.png", "friends-page-2.png", "friends-recruited.png", "friends-options.png",
+                                "friends-favourites.png", "friends-requests.png", "friends-recommended.png",
+                                "friends-found.png", "friend-battle.png", "friends-after-battle.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { "char_80001" });
   // The rewards popup's close reset the battle flags after it asked for the friends screen again.

@@ -36,9 +36,9 @@ TEST(ScriptedGacha, TheDailyLuckyDrawAndTheWinterMachineFromTheEventMenu) {
 }
 
 TEST(ScriptedGacha, TheDragonGachaFromTheEventMenu) {
-  auto run = playRoad("dragon-gacha.txt", { "dragon-gacha.png", "dragon-gacha-six.png", "dragon-gacha-two.png",
-                                            "dragon-prize-list.png", "dragon-prize-list-2.png", "dragon-history.png",
-                                            "dragon-gacha-closed.png" });
+  auto run = playRoad("dragon-gacha.txt",
+                      { "dragon-gacha.png", "dragon-gacha-six.png", "dragon-gacha-two.png", "dragon-prize-list.png",
+                        "dragon-prize-list-2.png", "dragon-history.png", "dragon-gacha-closed.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 755) << "250 for the draw of six, whose prizes held 5 tokens";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);

@@ -14,17 +14,17 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedGear, EveryTabDrawsAndTheCloseGoesBackToTheVillage) {
-  auto run = playRoad("gear.txt", { "gear-weapons.png", "gear-weapon-preview.png", "gear-sets.png",
-                                    "gear-back-items.png", "gear-accessories.png", "gear-essentials.png",
-                                    "gear-materials.png", "gear-items.png", "gear-hairstyles.png", "gear-colours.png",
-                                    "gear-favourites.png", "gear-closed.png" });
+  auto run =
+      playRoad("gear.txt", { "gear-weapons.png", "gear-weapon-preview.png", "gear-sets.png", "gear-back-items.png",
+                             "gear-accessories.png", "gear-essentials.png", "gear-materials.png", "gear-items.png",
+                             "gear-hairstyles.png", "gear-colours.png", "gear-favourites.png", "gear-closed.png" });
   ASSERT_TRUE(run);
 }
 
 TEST(ScriptedProfile, PointsAreSavedAndTheProfileShowsTheXpOfItsLevel) {
-  auto run = playRoad("profile.txt", { "profile.png", "profile-points.png", "stats.png", "stats-all.png",
-                                       "stats-gear.png", "stats-passives.png", "friend-profile.png",
-                                       "friend-detail.png" });
+  auto run =
+      playRoad("profile.txt", { "profile.png", "profile-points.png", "stats.png", "stats-all.png", "stats-gear.png",
+                                "stats-passives.png", "friend-profile.png", "friend-detail.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::character_lvl, "42");
   const double xp = platform::parseNumber(Character::character_xp);

@@ -15,10 +15,10 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedGradeS, RamenBoughtAndUsedThenTheSecondStagesThreeBattlesEndInOneRewardAndTheVillage) {
-  auto run = playRoad("grade-s.txt", { "grade-s-board.png", "grade-s-refill.png", "grade-s-purchase.png",
-                                       "grade-s-bought.png", "grade-s-refilled.png", "grade-s-stage-2.png",
-                                       "grade-s-battle-1.png", "grade-s-battle-2.png", "grade-s-battle-3.png",
-                                       "grade-s-reward.png", "grade-s-village.png" });
+  auto run = playRoad("grade-s.txt",
+                      { "grade-s-board.png", "grade-s-refill.png", "grade-s-purchase.png", "grade-s-bought.png",
+                        "grade-s-refilled.png", "grade-s-stage-2.png", "grade-s-battle-1.png", "grade-s-battle-2.png",
+                        "grade-s-battle-3.png", "grade-s-reward.png", "grade-s-village.png" });
   ASSERT_TRUE(run);
   // Two full bowls at 50 tokens from the account's 9000.
   EXPECT_EQ(Character::account_tokens.get(), 8900);

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
+#include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "missions/Mission_132.h"
 #include "missions/Mission_134.h"
-#include "Storage/Character.h"
 #include "shell/main.h"
 
 namespace dw::test {
@@ -41,8 +41,8 @@ TEST(ScriptedJouninExam, ThreeWrongSequencesOfTheHandSealTestEndItInTheVillageWi
   const auto sent = replyTo(*run, "DevServer.callCount", platform::Value::array({ "JouninExam.finishStage" }));
   ASSERT_TRUE(sent);
   EXPECT_EQ(platform::toInt((*sent)["result"]), 0) << "a failed test is not reported";
-  const auto board = replyTo(*run, "JouninExam.getData",
-                             platform::Value::array({ Character::sessionkey, Character::char_id }));
+  const auto board =
+      replyTo(*run, "JouninExam.getData", platform::Value::array({ Character::sessionkey, Character::char_id }));
   ASSERT_TRUE(board && Reply(*board).ok());
   EXPECT_EQ(platform::toInt((*board)["data"][0]["status"]), 1) << "the stage is still open";
 }

@@ -12,10 +12,10 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedJouninTower, TheBoardOpensTheTowerWhoseFloorsAreClimbedUpToTheDouble) {
-  auto run = playRoad("jounin-stage2.txt",
-                      { "tower-board.png", "tower-briefing.png", "tower-floor1.png", "tower-floor2.png",
-                        "tower-battle1.png", "tower-floor2-won.png", "tower-floor3.png", "tower-floor4.png",
-                        "tower-floor5.png", "tower-double.png" });
+  auto run =
+      playRoad("jounin-stage2.txt", { "tower-board.png", "tower-briefing.png", "tower-floor1.png", "tower-floor2.png",
+                                      "tower-battle1.png", "tower-floor2-won.png", "tower-floor3.png",
+                                      "tower-floor4.png", "tower-floor5.png", "tower-double.png" });
   ASSERT_TRUE(run);
   auto shell = run->app->document();
   auto tower = std::dynamic_pointer_cast<Mission_133>(shell->exam_stage);

@@ -11,13 +11,14 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedKage, AKageIsFollowedItsPathClaimedAndItsSkillBought) {
-  auto run = playRoad("kage.txt", { "kage-menu.png", "kage-plan.png", "kage-follow.png", "kage-tree.png",
-                                    "kage-battle.png", "kage-battle-won.png", "kage-battle-again.png",
-                                    "kage-claimed.png", "kage-package.png", "kage-bought.png", "kage-tree-complete.png",
-                                    "village-after-kage.png" });
+  auto run =
+      playRoad("kage.txt", { "kage-menu.png", "kage-plan.png", "kage-follow.png", "kage-tree.png", "kage-battle.png",
+                             "kage-battle-won.png", "kage-battle-again.png", "kage-claimed.png", "kage-package.png",
+                             "kage-bought.png", "kage-tree-complete.png", "village-after-kage.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
-  auto state = replyTo(*run, "KageEvent.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
+  auto state =
+      replyTo(*run, "KageEvent.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(state);
   EXPECT_EQ((*state)["kage"], platform::Value(0));
   EXPECT_EQ((*state)["completed"], platform::Value(true));

@@ -31,16 +31,17 @@ TEST(ScriptedMailbox, OpeningAMailPutsTheHudBadgeOutAndAClaimReachesTheShownGold
 
 // The script waits for each server answer it shows (fixtures/scripts/mailbox-actions.txt); it must end.
 TEST(ScriptedMailbox, EveryKindOfMailIsAcceptedDeletedOrClaimedUntilNoneIsLeft) {
-  auto run = playRoad("mailbox-actions.txt", { "mail-friend-accepted.png", "mail-prizes.png", "mail-deleted.png",
-                                               "mail-notice.png", "mail-claim-all.png", "mail-claimed-all.png",
-                                               "mailbox-empty.png" });
+  auto run = playRoad("mailbox-actions.txt",
+                      { "mail-friend-accepted.png", "mail-prizes.png", "mail-deleted.png", "mail-notice.png",
+                        "mail-claim-all.png", "mail-claimed-all.png", "mailbox-empty.png" });
   ASSERT_TRUE(run);
   std::shared_ptr<Mailbox> box;
   for (const auto& child : run->app->document()->loader()->children())
     if (auto found = std::dynamic_pointer_cast<Mailbox>(child)) box = found;
   ASSERT_TRUE(box) << "the script leaves the mailbox open";
   EXPECT_TRUE(box->mails().empty()) << "the fresh list after delete-all";
-  for (int row = 0; row < Mailbox::ROWS; ++row) EXPECT_FALSE(box->part("listMc.mail_" + std::to_string(row))->visible());
+  for (int row = 0; row < Mailbox::ROWS; ++row)
+    EXPECT_FALSE(box->part("listMc.mail_" + std::to_string(row))->visible());
   // The login gift's 215000, the winter supplies' 5000 and the new year bundle's 2026, claimed all at once.
   EXPECT_EQ(Character::character_gold.get(), "222026");
   auto hud = std::dynamic_pointer_cast<Screen>(run->app->document()->HUD);

@@ -18,8 +18,8 @@ int64_t gold() { return platform::parseInt(Character::character_gold.get()); }
 // village over its list to the won battle, its reward and back. Every finish pays what the mission's row of the
 // game data promises on the board (the straw dummies' 40 gold, fixtures/gamedata/DrawFixedRows.cpp).
 TEST(ScriptedMainRoad, AMissionOfEachGradeGoesFromTheVillageToItsRewardAndBack) {
-  std::vector<std::string> pictures = { "village.png", "village-after-the-grades.png", "grade-s-board.png",
-                                        "grade-s-spinner.png", "grade-s-spin-reward.png", "grade-s-stage.png" };
+  std::vector<std::string> pictures = { "village.png",         "village-after-the-grades.png", "grade-s-board.png",
+                                        "grade-s-spinner.png", "grade-s-spin-reward.png",      "grade-s-stage.png" };
   for (const char* grade : { "ss", "s", "c", "b", "a", "daily", "tp" })
     for (const char* step : { "board-", "battle-", "reward-" }) pictures.push_back(std::string(step) + grade + ".png");
   auto run = playRoad("mission-grades.txt", pictures);
@@ -33,9 +33,9 @@ TEST(ScriptedMainRoad, AMissionOfEachGradeGoesFromTheVillageToItsRewardAndBack) 
 // The academy scroll's button starts the test battle; the dummies keep their health, so the player runs away, and
 // a run rewards nothing.
 TEST(ScriptedMainRoad, TheTrainingGroundsBattleEndsByRunningAwayWithNothingGained) {
-  ASSERT_TRUE(playRoad("training-grounds.txt", { "academy-scroll.png", "training-battle.png", "training-cast.png",
-                                                 "training-run.png", "training-ran-away.png",
-                                                 "village-after-training.png" }));
+  ASSERT_TRUE(
+      playRoad("training-grounds.txt", { "academy-scroll.png", "training-battle.png", "training-cast.png",
+                                         "training-run.png", "training-ran-away.png", "village-after-training.png" }));
   EXPECT_EQ(gold(), GOLD_AFTER_THE_GIFT);
   EXPECT_EQ(Character::mission_level, platform::Value(42)) << "the test battle is at the character's own level";
 }

@@ -13,14 +13,14 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedNewCharacterRoad, CreationTheTutorialBattleAndTheVillage) {
-  auto run = playRoad("new-character-road.txt", { "tutorial-opening.png", "tutorial-battle.png",
-                                                  "tutorial-closing.png", "tutorial-village.png" });
+  auto run = playRoad("new-character-road.txt", { "tutorial-opening.png", "tutorial-battle.png", "tutorial-closing.png",
+                                                  "tutorial-village.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::character_name, "Yuki");
   EXPECT_FALSE(Character::is_new_char);
   EXPECT_TRUE(Character::mission_id.empty()) << "the tutorial mission is over";
-  auto data = replyTo(*run, "SystemLogin.getCharacterData", platform::Value::array({ Character::char_id,
-                                                                                      Character::sessionkey }));
+  auto data = replyTo(*run, "SystemLogin.getCharacterData",
+                      platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(data);
   EXPECT_EQ(platform::toInt((*data)["events"]["tutorial_complete"]), 1) << "the server heard the tutorial's end";
 }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
-#include "shell/main.h"
 #include "platform/sound/SoundManager.h"
+#include "shell/main.h"
 #include "village/UI_Option.h"
 
 namespace dw::test {

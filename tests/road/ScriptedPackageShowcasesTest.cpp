@@ -10,9 +10,10 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedPackageShowcases, BothShowcasesFromTheHudAsPictures) {
-  auto run = playRoad("package-showcases.txt",
-                      { "elemental-ars.png", "elemental-ars-set-3.png", "elemental-ars-lite.png", "elemental-ars-male.png",
-                        "elemental-ars-pet.png", "taixiou-second-weapon.png", "taixiou-basic-attack.png" });
+  auto run =
+      playRoad("package-showcases.txt",
+               { "elemental-ars.png", "elemental-ars-set-3.png", "elemental-ars-lite.png", "elemental-ars-male.png",
+                 "elemental-ars-pet.png", "taixiou-second-weapon.png", "taixiou-basic-attack.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 2000) << "nothing is bought in the game";
 }

@@ -6,9 +6,9 @@
 
 #include "RoadScript.h"
 #include "gear/ArenaPreset.h"
-#include "shell/ErrorManager.h"
 #include "gear/PresetData.h"
 #include "gear/SkillInventory.h"
+#include "shell/ErrorManager.h"
 
 namespace dw::test {
 namespace {
@@ -20,9 +20,9 @@ bool anErrorScreen(RoadRun& run) {
 }
 
 TEST(ScriptedPresetSkills, TheScriptedRoadThroughTheSkillPagePreviewAndDefenceSetup) {
-  auto run = playRoad("preset-skills.txt", { "preset-skills.png", "preset-skills-equipped.png",
-                                             "preset-skills-preview.png", "preset-defense-setup.png",
-                                             "preset-skills-closed.png" });
+  auto run =
+      playRoad("preset-skills.txt", { "preset-skills.png", "preset-skills-equipped.png", "preset-skills-preview.png",
+                                      "preset-defense-setup.png", "preset-skills-closed.png" });
   ASSERT_TRUE(run);
   // The page wrote its list into the preset; the defence setup saved on the road is the preset's `ai`.
   EXPECT_EQ(PresetData::preset_skill, "skill_1,skill_2,skill_12");

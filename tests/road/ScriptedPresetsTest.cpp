@@ -18,14 +18,14 @@ bool presetsErrorScreen(RoadRun& run) {
 }
 
 TEST(ScriptedPresets, TheScriptedRoadThroughPresetsWardrobeAndPetPage) {
-  auto run = playRoad("presets.txt", { "presets.png", "wardrobe.png", "wardrobe-weapons.png", "wardrobe-equipped.png",
-                                       "pet-page.png", "pet-skill-off.png", "pet-page-other.png",
-                                       "presets-after-save.png" });
+  auto run =
+      playRoad("presets.txt", { "presets.png", "wardrobe.png", "wardrobe-weapons.png", "wardrobe-equipped.png",
+                                "pet-page.png", "pet-skill-off.png", "pet-page-other.png", "presets-after-save.png" });
   ASSERT_TRUE(run);
   // The weapon equipped on the road was saved; the skill switched off on the pet page reached the server at once.
-  const auto reply = replyTo(*run, "ShadowWar.executeService",
-                             platform::Value::array({ "getPresets", platform::Value::array({ Character::char_id,
-                                                                                              Character::sessionkey }) }));
+  const auto reply = replyTo(
+      *run, "ShadowWar.executeService",
+      platform::Value::array({ "getPresets", platform::Value::array({ Character::char_id, Character::sessionkey }) }));
   ASSERT_TRUE(reply);
   platform::Value saved;
   for (const platform::Value& p : (*reply)["presets"])

@@ -46,11 +46,11 @@ TEST(ScriptedPvPRoom, TwoClientsMeetInACustomRoomChatGetReadyAndStartTheBattle) 
   auto guest = run("pvp-room-guest.txt", guestStore);
   EXPECT_EQ(guest->wait(180000), 0) << guest->log();
   EXPECT_EQ(host->wait(60000), 0) << host->log();
-  for (const char* picture : { "pvp-create-room.png", "pvp-room-created.png", "pvp-room-host-ready.png",
-                               "pvp-battle-host.png", "pvp-result-host.png", "pvp-result-host-rematch.png",
-                               "pvp-lobby-after-battle.png", "pvp-join-room.png", "pvp-room-guest.png",
-                               "pvp-room-guest-ready.png", "pvp-battle-guest.png", "pvp-rematch-invite.png",
-                               "pvp-result-guest.png" }) {
+  for (const char* picture :
+       { "pvp-create-room.png", "pvp-room-created.png", "pvp-room-host-ready.png", "pvp-battle-host.png",
+         "pvp-result-host.png", "pvp-result-host-rematch.png", "pvp-lobby-after-battle.png", "pvp-join-room.png",
+         "pvp-room-guest.png", "pvp-room-guest-ready.png", "pvp-battle-guest.png", "pvp-rematch-invite.png",
+         "pvp-result-guest.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

@@ -20,9 +20,9 @@ TEST(ScriptedResets, TalentResetClassChangeAndElementResetFromTheirScreens) {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/resets.txt", pictures));
     ASSERT_EQ(app.run(), 0) << app.script()->error();
   }
-  for (const char* picture : { "reset-talent.png", "reset-talent-buy.png", "reset-talent-done.png", "class-change.png",
-                               "class-change-fee.png", "class-change-done.png", "reset-element-pick.png",
-                               "reset-character-select.png" }) {
+  for (const char* picture :
+       { "reset-talent.png", "reset-talent-buy.png", "reset-talent-done.png", "class-change.png",
+         "class-change-fee.png", "class-change-done.png", "reset-element-pick.png", "reset-character-select.png" }) {
     auto read = platform::readPng(pictures + "/" + picture);
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/RealStart.h"
 #include "Storage/Character.h"
+#include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "shell/main.h"
 
@@ -23,9 +23,8 @@ TEST(ScriptedSage, TheShopTheTreeTheSkillShopAndTheEquipView) {
   ASSERT_EQ(app.run(), 0) << app.script()->error();
   for (const char* picture :
        { "sage-tutorial-1.png", "sage-tutorial-2.png", "sage-tutorial-3.png", "sage-picker.png", "sage-toad.png",
-         "sage-toad-confirm.png", "sage-toad-learned.png", "sage-tree.png", "sage-upgrade.png",
-         "sage-tree-raised.png", "sage-skill-shop.png", "sage-skill-learned.png", "sage-equip.png",
-         "sage-village.png" })
+         "sage-toad-confirm.png", "sage-toad-learned.png", "sage-tree.png", "sage-upgrade.png", "sage-tree-raised.png",
+         "sage-skill-shop.png", "sage-skill-learned.png", "sage-equip.png", "sage-village.png" })
     EXPECT_TRUE(platform::readPng(pictures + "/" + picture)) << picture;
   EXPECT_EQ(Character::character_senjutsu, "toad");
   EXPECT_EQ(Character::character_ss, 105) << "300 less 190 for the first skill and 5 for the second";

@@ -65,7 +65,8 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleLostSendsNoFinishAndEndsInTheVillag
   EXPECT_EQ(seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.startBattle").size(), 1u);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
-  EXPECT_EQ(seasonalCallsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle").size(), 0u) << "a loss sends nothing";
+  EXPECT_EQ(seasonalCallsNamed((*finishes)["result"], "HalloweenEvent2025.finishBattle").size(), 0u)
+      << "a loss sends nothing";
 }
 
 TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMilestoneIsClaimed) {
@@ -149,11 +150,12 @@ std::vector<std::string> confrontingDeathCalls(const Value& list) {
 }
 
 TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetweenThreeScenes) {
-  auto run = playRoad("confronting-death.txt",
-                      { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
-                        "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
-                        "confronting-death-scene-2.png", "confronting-death-battle-2.png",
-                        "confronting-death-scene-3.png", "confronting-death-won.png", "confronting-death-village.png" });
+  auto run =
+      playRoad("confronting-death.txt",
+               { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
+                 "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
+                 "confronting-death-scene-2.png", "confronting-death-battle-2.png", "confronting-death-scene-3.png",
+                 "confronting-death-won.png", "confronting-death-village.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(run->app->document()->confronting_death_battle_counter, 2) << "two battles launched by the shell";
   EXPECT_EQ(run->app->document()->confronting_death_scene, "scene_3");
@@ -180,7 +182,8 @@ TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetween
 }
 
 TEST(ScriptedSeasonalEvents, AConfrontingDeathRunLostInItsSecondBattleSendsNothing) {
-  auto run = playRoad("confronting-death-lost.txt", { "confronting-death-lost.png", "confronting-death-lost-village.png" });
+  auto run =
+      playRoad("confronting-death-lost.txt", { "confronting-death-lost.png", "confronting-death-lost-village.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(run->app->document()->confronting_death_battle_counter, 2);
   EXPECT_FALSE(Character::is_confronting_death_event);

@@ -27,19 +27,35 @@ const Value* first(const Value& calls, const std::string& name) {
 }
 
 TEST(ScriptedShadowWar, HomeBattleRewardPopupAndHomeAgain) {
-  auto run = playRoad("shadow-war.txt",
-                      { "shadow-card.png", "shadow-home.png", "shadow-squad-kage.png", "shadow-squad-assault.png",
-                        "shadow-squad-assault-2.png", "shadow-squad-profile.png", "shadow-enemy.png",
-                        "shadow-enemy-2.png", "shadow-refill.png", "shadow-enemy-refreshed.png", "shadow-battle.png",
-                        "shadow-battle-over.png", "shadow-home-again.png", "shadow-statistics.png",
-                        "shadow-statistics-season.png", "shadow-statistics-overall.png", "shadow-rewards.png",
-                        "shadow-rewards-league.png", "shadow-leaderboard.png", "shadow-leaderboard-2.png",
-                        "shadow-league.png", "shadow-live-board.png", "shadow-live-board-kage.png",
-                        "shadow-home-last.png" });
+  auto run = playRoad("shadow-war.txt", { "shadow-card.png",
+                                          "shadow-home.png",
+                                          "shadow-squad-kage.png",
+                                          "shadow-squad-assault.png",
+                                          "shadow-squad-assault-2.png",
+                                          "shadow-squad-profile.png",
+                                          "shadow-enemy.png",
+                                          "shadow-enemy-2.png",
+                                          "shadow-refill.png",
+                                          "shadow-enemy-refreshed.png",
+                                          "shadow-battle.png",
+                                          "shadow-battle-over.png",
+                                          "shadow-home-again.png",
+                                          "shadow-statistics.png",
+                                          "shadow-statistics-season.png",
+                                          "shadow-statistics-overall.png",
+                                          "shadow-rewards.png",
+                                          "shadow-rewards-league.png",
+                                          "shadow-leaderboard.png",
+                                          "shadow-leaderboard-2.png",
+                                          "shadow-league.png",
+                                          "shadow-live-board.png",
+                                          "shadow-live-board-kage.png",
+                                          "shadow-home-last.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_squad_war) << "the reward popup cleared the flag on its way back";
-  EXPECT_EQ(Character::account_tokens.get(), 180) << "250 and the login gift's 20, less the refill's 50 and the refresh's 40";
+  EXPECT_EQ(Character::account_tokens.get(), 180)
+      << "250 and the login gift's 20, less the refill's 50 and the refresh's 40";
 
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);

@@ -10,7 +10,8 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedSpecialDeals, FromTheRailThroughAPurchaseToTheLastPageAsPictures) {
-  auto run = playRoad("special-deals.txt", { "deals-rail.png", "deals-page-1.png", "deals-bought.png", "deals-page-3.png" });
+  auto run =
+      playRoad("special-deals.txt", { "deals-rail.png", "deals-page-1.png", "deals-bought.png", "deals-page-3.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 1900) << "2000 less the first deal's 100";
   EXPECT_TRUE(Character::isItemOwned("back_71"));

@@ -12,10 +12,10 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedSpecialJouninPromotion, TheScrollsClassChoiceAndTheRewardsClosePromoteTheCharacter) {
-  auto run = playRoad("special-jounin-promotion.txt",
-                      { "promotion-scroll.png", "promotion-classes.png", "promotion-medical-class.png",
-                        "promotion-confirmation.png", "promotion-scroll-end.png", "promotion-reward.png",
-                        "promotion-sent.png", "promotion-village.png" });
+  auto run = playRoad(
+      "special-jounin-promotion.txt",
+      { "promotion-scroll.png", "promotion-classes.png", "promotion-medical-class.png", "promotion-confirmation.png",
+        "promotion-scroll-end.png", "promotion-reward.png", "promotion-sent.png", "promotion-village.png" });
   ASSERT_TRUE(run);
   const auto& shell = run->app->document();
   EXPECT_EQ(Character::character_rank, "7");

@@ -16,10 +16,9 @@ namespace {
 TEST(ScriptedSpecialJounin, TheBoardStartsStageFourChapterTwoWhichIsPlayedToTheVillageAndShownFinished) {
   auto run = playRoad("special-jounin.txt",
                       { "village-special-jounin-button.png", "special-jounin-board.png", "special-jounin-stage1.png",
-                        "special-jounin-stage4-chapter2.png", "chapter-opening.png",
-                        "chapter-challenge.png", "chapter-battle.png", "chapter-closing.png",
-                        "village-after-chapter.png", "special-jounin-board-after.png",
-                        "special-jounin-board-closed.png" });
+                        "special-jounin-stage4-chapter2.png", "chapter-opening.png", "chapter-challenge.png",
+                        "chapter-battle.png", "chapter-closing.png", "village-after-chapter.png",
+                        "special-jounin-board-after.png", "special-jounin-board-closed.png" });
   ASSERT_TRUE(run);
   const auto& shell = run->app->document();
   auto chapter = std::dynamic_pointer_cast<Mission_208>(shell->exam_stage);

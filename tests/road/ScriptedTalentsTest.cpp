@@ -6,14 +6,14 @@
 
 #include <filesystem>
 
-#include "app/RealStart.h"
-#include "skills/TalentPanel.h"
-#include "skills/TalentPopups.h"
 #include "Storage/Character.h"
+#include "app/RealStart.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Png.h"
 #include "shell/main.h"
+#include "skills/TalentPanel.h"
+#include "skills/TalentPopups.h"
 
 namespace dw::test {
 namespace {

@@ -10,8 +10,8 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedTrialSkills, APickedTrialSkillIsSavedWithTheSetFromTheVillage) {
-  auto run = playRoad("trial-skills.txt", { "trial-skills.png", "trial-skills-equipped.png",
-                                            "trial-skills-defense.png", "trial-skills-village.png" });
+  auto run = playRoad("trial-skills.txt", { "trial-skills.png", "trial-skills-equipped.png", "trial-skills-defense.png",
+                                            "trial-skills-village.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::character_skill_set, "skill_1,skill_2,skill_40");
   EXPECT_EQ(Character::character_equipped_skills, "skill_1,skill_2,skill_40");

@@ -13,9 +13,9 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedTutorBoard, TheHudButtonOpensTheBoardOnTheServersProgressAndItsCloseGoesBackToTheVillage) {
-  auto run = playRoad("tutor-board.txt", { "village-tutor-button.png", "tutor-board.png", "tutor-stage1.png",
-                                           "tutor-stage1-chapter2.png", "tutor-stage3.png", "tutor-rewards.png",
-                                           "tutor-board-closed.png" });
+  auto run = playRoad("tutor-board.txt",
+                      { "village-tutor-button.png", "tutor-board.png", "tutor-stage1.png", "tutor-stage1-chapter2.png",
+                        "tutor-stage3.png", "tutor-rewards.png", "tutor-board-closed.png" });
   ASSERT_TRUE(run);
   const auto& shell = run->app->document();
   EXPECT_FALSE(shell->extClassLoaded) << "the board is gone";

@@ -10,10 +10,10 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedTutorFirstChapter, TheBoardStartsTheThirdStagesFirstChapterWhoseBattleLeadsToTheReportAndTheVillage) {
-  auto run = playRoad("tutor-first-chapter.txt",
-                      { "tutor-first-chapter-board.png", "tutor-first-chapter-opening.png",
-                        "tutor-first-chapter-map.png", "tutor-first-chapter-battle.png",
-                        "tutor-first-chapter-closing.png", "tutor-first-chapter-village.png" });
+  auto run =
+      playRoad("tutor-first-chapter.txt", { "tutor-first-chapter-board.png", "tutor-first-chapter-opening.png",
+                                            "tutor-first-chapter-map.png", "tutor-first-chapter-battle.png",
+                                            "tutor-first-chapter-closing.png", "tutor-first-chapter-village.png" });
   ASSERT_TRUE(run);
   EXPECT_FALSE(run->app->document()->is_ninja_tutor_exam_s3c1);
   expectTutorChapterDone(*run, 4);

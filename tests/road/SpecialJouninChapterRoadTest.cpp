@@ -8,12 +8,12 @@
 // fought twice over two maps, chapter 2 of stage 1 three times over four, its enemies' figures loaded from the
 // content host.
 
-#include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "amf/Reply.h"
 #include "missions/SpecialJouninMultiBattle.h"
 #include "missions/SpecialJouninOneBattle.h"
+#include "road/BattleDataRoad.h"
 #include "shell/Dialogue.h"
 #include "support/WalkMapSteps.h"
 
@@ -26,7 +26,9 @@ class SpecialJouninChapterRoad : public BattleDataRoadTest {
  protected:
   SpecialJouninChapterRoad() : BattleDataRoadTest("dw_special_jounin_road") {}
   Value call(const std::string& method, Value args) { return send("SpecialJouninExam." + method, std::move(args)); }
-  Value start(int number) { return call("startStage", Value::array({ Character::sessionkey, Character::char_id, number })); }
+  Value start(int number) {
+    return call("startStage", Value::array({ Character::sessionkey, Character::char_id, number }));
+  }
   Value finish(int number) {
     return call("finishStage", Value::array({ Character::sessionkey, Character::char_id, number, Value::array({}) }));
   }

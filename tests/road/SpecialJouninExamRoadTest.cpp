@@ -4,11 +4,11 @@
 // accepted and opened by the stage loader. The chapter is played to its report and the player is back in the
 // village, where the board, opened again, shows the chapter finished and the next stage open.
 
-#include "road/BattleDataRoad.h"
 #include "Combat/Battle.h"
 #include "amf/Reply.h"
 #include "missions/SpecialJouninExam.h"
 #include "missions/SpecialJouninOneBattle.h"
+#include "road/BattleDataRoad.h"
 #include "shell/Confirmation.h"
 #include "shell/Dialogue.h"
 #include "shell/Screen.h"

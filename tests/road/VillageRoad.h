@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "support/LoginFixture.h"
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "com/utils/Util.h"
 #include "net/AssetLoaders.h"
+#include "support/LoginFixture.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {

@@ -17,8 +17,11 @@ Value board(std::vector<int> squads, int players) {
   for (size_t i = 0; i < squads.size(); ++i) rows.push_back({ { "squad", squads[i] }, { "trophy", 5000 - 100 * i } });
   Value list = Value::array();
   for (int i = 0; i < players; ++i)
-    list.push_back({ { "id", 80001 + i }, { "name", i == 0 ? "<b>Kuro</b>" : "P" + std::to_string(i + 1) },
-                     { "trophy", 900 - i }, { "rank", i % 8 }, { "squad", i % 5 } });
+    list.push_back({ { "id", 80001 + i },
+                     { "name", i == 0 ? "<b>Kuro</b>" : "P" + std::to_string(i + 1) },
+                     { "trophy", 900 - i },
+                     { "rank", i % 8 },
+                     { "squad", i % 5 } });
   return { { "status", 1 }, { "squads", rows }, { "players", list } };
 }
 
@@ -61,11 +64,13 @@ TEST_F(ArenaLeaderboardTest, TheSquadsStandInTheReplysOrderAndTheFirstOnesEffect
   const char* labels[] = { "kage", "assault", "ambush", "hq", "medic" };
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(text("rankMc_" + std::to_string(i) + ".numberTxt"), std::to_string(i + 1)) << "the slot decides the place";
+    EXPECT_EQ(text("rankMc_" + std::to_string(i) + ".numberTxt"), std::to_string(i + 1))
+        << "the slot decides the place";
     EXPECT_EQ(text("squadScore_" + std::to_string(i)), std::to_string(5000 - 100 * i));
     EXPECT_EQ(label("squadMc_" + std::to_string(i)), labels[i]);
   }
-  EXPECT_EQ(text("txt_squad_desc"), "Debuff  Shade Burden\nThe leader bleeds.\n\nBuff  Shade Banner\nAttackers dodge more.");
+  EXPECT_EQ(text("txt_squad_desc"),
+            "Debuff  Shade Burden\nThe leader bleeds.\n\nBuff  Shade Banner\nAttackers dodge more.");
   press("squadMc_1");
   EXPECT_EQ(screen->chosenSlot(), 1);
   EXPECT_EQ(text("txt_squad_desc"), "") << "the assault squad has no catalogue row";

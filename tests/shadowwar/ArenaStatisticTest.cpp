@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../events/EventScreenFixture.h"
+#include "platform/display/Shape.h"
 #include "shadowwar/ArenaRewards.h"
 #include "shadowwar/ArenaStatistic.h"
-#include "platform/display/Shape.h"
 
 namespace dw::test {
 namespace {
@@ -18,19 +18,35 @@ Value seasonEntry(int number, double attackRate) {
            { "started_at", "start " + std::to_string(number) },
            { "ended_at", "end " + std::to_string(number) },
            { "stats",
-             { { "total_battles", 10 * number }, { "attacks", 6 }, { "attack_win", 4 }, { "win_rate_attack", attackRate },
-               { "defends", 4 }, { "defend_win", 1 }, { "win_rate_defend", 25 }, { "avg_battle_time", "2m" } } } };
+             { { "total_battles", 10 * number },
+               { "attacks", 6 },
+               { "attack_win", 4 },
+               { "win_rate_attack", attackRate },
+               { "defends", 4 },
+               { "defend_win", 1 },
+               { "win_rate_defend", 25 },
+               { "avg_battle_time", "2m" } } } };
 }
 Value profile(std::vector<int> seasons, const std::string& grade = "a+") {
   Value list = Value::array();
   for (int s : seasons) list.push_back(seasonEntry(s, s * 10.0));
   return { { "status", 1 },
            { "overall",
-             { { "seasons_played", seasons.size() }, { "total_battles", 60 }, { "total_attacks", 40 },
-               { "total_attack_wins", 30 }, { "overall_attack_win_rate", 150 }, { "total_defends", 20 },
-               { "total_defend_wins", 5 }, { "overall_defend_win_rate", -5 }, { "avg_battles_per_season", "20.5" },
-               { "performance_grade", grade }, { "overall_win_rate", 58.5 }, { "best_season", "Season 6" },
-               { "worst_season", "Season 4" }, { "best_season_win_rate", 70 }, { "worst_season_win_rate", 40 } } },
+             { { "seasons_played", seasons.size() },
+               { "total_battles", 60 },
+               { "total_attacks", 40 },
+               { "total_attack_wins", 30 },
+               { "overall_attack_win_rate", 150 },
+               { "total_defends", 20 },
+               { "total_defend_wins", 5 },
+               { "overall_defend_win_rate", -5 },
+               { "avg_battles_per_season", "20.5" },
+               { "performance_grade", grade },
+               { "overall_win_rate", 58.5 },
+               { "best_season", "Season 6" },
+               { "worst_season", "Season 4" },
+               { "best_season_win_rate", 70 },
+               { "worst_season_win_rate", 40 } } },
            { "seasonal", list } };
 }
 
@@ -63,9 +79,10 @@ class ArenaStatisticTest : public EventScreenFixture {
 };
 
 TEST_F(ArenaStatisticTest, GradesTakeTheColourOfTheirUpperCaseForm) {
-  const std::pair<const char*, uint32_t> cases[] = {
-    { "S+", 0xFFD700 }, { "S", 0xFFE767 }, { "a+", 0xE21EFF }, { "A", 0xDC97FF }, { "b+", 0x1E90FF }, { "B", 0x97E8FF },
-    { "C+", 0x32CD32 }, { "c", 0x6CCF70 }, { "D", 0xFFFFFF }, { "", 0xFFFFFF },   { "S++", 0xFFFFFF } };
+  const std::pair<const char*, uint32_t> cases[] = { { "S+", 0xFFD700 }, { "S", 0xFFE767 },  { "a+", 0xE21EFF },
+                                                     { "A", 0xDC97FF },  { "b+", 0x1E90FF }, { "B", 0x97E8FF },
+                                                     { "C+", 0x32CD32 }, { "c", 0x6CCF70 },  { "D", 0xFFFFFF },
+                                                     { "", 0xFFFFFF },   { "S++", 0xFFFFFF } };
   for (const auto& [grade, colour] : cases) EXPECT_EQ(ArenaStatistic::getGradeColor(grade), colour) << grade;
 }
 
@@ -147,10 +164,10 @@ TEST_F(ArenaStatisticTest, RepliesTheCardCannotUseCloseIt) {
     { { { "status", 0 } }, "Unknown Error" },
     { profile({}), "No seasonal stats found" },
     { [] {
-        Value bad = profile({ 7 });
-        bad["seasonal"][0]["stats"]["attacks"] = "many";
-        return bad;
-      }(),
+       Value bad = profile({ 7 });
+       bad["seasonal"][0]["stats"]["attacks"] = "many";
+       return bad;
+     }(),
       "The server's reply could not be used" },
   };
   for (const auto& [reply, told] : cases) {
@@ -169,7 +186,8 @@ TEST_F(ArenaStatisticTest, RepliesTheCardCannotUseCloseIt) {
 
 TEST(ArenaRewardsHelpers, TheAmountIsTheTextBetweenTheFirstColonAndTheNext) {
   const std::pair<const char*, const char*> cases[] = {
-    { "material_1:250", "250" }, { "material_1:1", "1" }, { "tokens_500", "" }, { "wpn_1:7:extra", "7" }, { "x:", "" } };
+    { "material_1:250", "250" }, { "material_1:1", "1" }, { "tokens_500", "" }, { "wpn_1:7:extra", "7" }, { "x:", "" }
+  };
   for (const auto& [id, amount] : cases) EXPECT_EQ(ArenaRewards::amountOf(id), amount) << id;
 }
 

@@ -9,8 +9,8 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/GearBuffs.h"
 #include "gear/ArenaPreset.h"
-#include "shadowwar/ArenaVillage.h"
 #include "platform/store/LocalStore.h"
+#include "shadowwar/ArenaVillage.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {
@@ -27,12 +27,14 @@ Value season(const Value& time) {
 Value status(std::vector<int> squads = { 3, 0, 1, 4, 2 }, bool showProfile = false) {
   Value rows = Value::array();
   for (int s : squads) rows.push_back({ { "squad", s }, { "trophy", 100 } });
-  return { { "status", 1 }, { "show_profile", showProfile }, { "squad", 0 }, { "rank", 3 }, { "trophy", 1240 },
-           { "energy", 60 }, { "squads", rows } };
+  return { { "status", 1 },    { "show_profile", showProfile },
+           { "squad", 0 },     { "rank", 3 },
+           { "trophy", 1240 }, { "energy", 60 },
+           { "squads", rows } };
 }
 Value enemy(int id, int squad, Value skills = Value::array({ "skill_1", "skill_2", "skill_7" })) {
-  Value set = { { "weapon", "wpn_01" },        { "back_item", "back_01" }, { "clothing", "set_01_0" },
-                { "hairstyle", "hair_01_0" },  { "face", "face_01_0" },    { "hair_color", "0|0" },
+  Value set = { { "weapon", "wpn_01" },       { "back_item", "back_01" }, { "clothing", "set_01_0" },
+                { "hairstyle", "hair_01_0" }, { "face", "face_01_0" },    { "hair_color", "0|0" },
                 { "skin_color", "null|null" } };
   if (!skills.is_null()) set["skills"] = skills;
   return { { "id", id }, { "squad", squad }, { "rank", 2 }, { "set", set } };
@@ -53,8 +55,9 @@ class ArenaVillageTest : public EventScreenFixture {
                       "debuff":{"name":"Iron Burden","description":"The leader is slowed.","effect":{}}},
       {"id":"kage","buff":{"name":"Shade Banner","description":"Attackers dodge more.","effect":{}},
                    "debuff":{"name":"Shade Burden","description":"The leader bleeds.","effect":{}}}])"));
-    GameData::constructData(Value::array(
-        { { { "id", "encyclopedia" }, { "data", { { "background", Value::array({ "mission_1", "mission_2" }) } } } } }));
+    GameData::constructData(
+        Value::array({ { { "id", "encyclopedia" },
+                         { "data", { { "background", Value::array({ "mission_1", "mission_2" }) } } } } }));
     store = platform::store::LocalStore::inMemory();
     platform::store::LocalStore::setCurrent(store);
     shell->loadPanel("Panels.Village");
@@ -123,7 +126,8 @@ class ArenaVillageTest : public EventScreenFixture {
 
 TEST_F(ArenaVillageTest, CountdownSplitsTheRemainingTime) {
   const std::pair<int64_t, ArenaVillage::Countdown> cases[] = {
-    { 90061, { 1, 1, 1 } }, { 86399, { 0, 23, 59 } }, { 59, { 0, 0, 0 } }, { 2509230, { 29, 1, 0 } } };
+    { 90061, { 1, 1, 1 } }, { 86399, { 0, 23, 59 } }, { 59, { 0, 0, 0 } }, { 2509230, { 29, 1, 0 } }
+  };
   for (const auto& [t, want] : cases) {
     SCOPED_TRACE(t);
     const auto got = ArenaVillage::countdown(t);
@@ -135,8 +139,8 @@ TEST_F(ArenaVillageTest, CountdownSplitsTheRemainingTime) {
 TEST_F(ArenaVillageTest, TheCountdownTicksEveryTenSecondsInTheSharedSeasonRecord) {
   build();
   EXPECT_EQ(argsOf("getStatus"), Value::array({ 70001, "session-1" }));
-  EXPECT_EQ(std::vector<std::string>({ text("arenaSeasonEnd.daysTxt"), text("arenaSeasonEnd.hoursTxt"),
-                                       text("arenaSeasonEnd.minutesTxt") }),
+  EXPECT_EQ(std::vector<std::string>(
+                { text("arenaSeasonEnd.daysTxt"), text("arenaSeasonEnd.hoursTxt"), text("arenaSeasonEnd.minutesTxt") }),
             std::vector<std::string>({ "1", "1", "1" }));
   EXPECT_EQ(text("arenaSeasonEnd.seasonTxt"), "7");
   EXPECT_EQ(platform::toNumber(Character::shadow_war_season["season"]["time"]), 90051);
@@ -160,7 +164,8 @@ TEST_F(ArenaVillageTest, AnAbsentOrSpentSeasonTimeStopsTheCountdown) {
 
   Character::shadow_war_season = season(-5);
   build();
-  EXPECT_EQ(text("arenaSeasonEnd.daysTxt") + text("arenaSeasonEnd.hoursTxt") + text("arenaSeasonEnd.minutesTxt"), "000");
+  EXPECT_EQ(text("arenaSeasonEnd.daysTxt") + text("arenaSeasonEnd.hoursTxt") + text("arenaSeasonEnd.minutesTxt"),
+            "000");
   EXPECT_EQ(Character::shadow_war_season["season"]["time"], 0);
   EXPECT_FALSE(home->tickPending());
   const size_t asked = callsOf(VILLAGE_SW);
@@ -197,14 +202,17 @@ TEST_F(ArenaVillageTest, TheEnemyPopupOpensOnTheRememberedPageBounded) {
     const char* page;
     bool prev, next;
   };
-  const Case cases[] = { { 5, 3, "3/3", true, false },       { nullptr, 3, "1/3", false, true },
-                         { 2, 3, "2/3", true, true },        { 0, 3, "1/3", false, true },
-                         { "not a page", 3, "1/3", false, true }, { 4, 1, "1/1", false, false } };
+  const Case cases[] = {
+    { 5, 3, "3/3", true, false }, { nullptr, 3, "1/3", false, true },      { 2, 3, "2/3", true, true },
+    { 0, 3, "1/3", false, true }, { "not a page", 3, "1/3", false, true }, { 4, 1, "1/1", false, false }
+  };
   build();
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::toString(c.stored) + " of " + std::to_string(c.enemies));
-    if (c.stored.is_null()) store->remove("tolven_hart", "sw_slot_70001");
-    else store->set("tolven_hart", "sw_slot_70001", c.stored);
+    if (c.stored.is_null())
+      store->remove("tolven_hart", "sw_slot_70001");
+    else
+      store->set("tolven_hart", "sw_slot_70001", c.stored);
     Value list = Value::array();
     for (int i = 0; i < c.enemies; ++i) list.push_back(enemy(80003 + i, 3));
     openEnemies(enemies(list));
@@ -281,8 +289,10 @@ TEST_F(ArenaVillageTest, TheBattlefieldTextAndTheBattleDataFollowTheFirstSquad) 
     EXPECT_EQ(BattleManager::BATTLE_VARS->BATTLE_MODE, "SHADOWWAR");
     EXPECT_EQ(BattleManager::getPlayerTeam(), (std::vector<std::string> { "char_70001" }));
     EXPECT_EQ(BattleManager::getEnemyTeam(), (std::vector<std::string> { "char_80003" }));
-    EXPECT_NE(std::find(home->missionIds().begin(), home->missionIds().end(), BattleManager::BATTLE_VARS->BATTLE_BACKGROUND),
-              home->missionIds().end()) << "the background is one of the game data's";
+    EXPECT_NE(
+        std::find(home->missionIds().begin(), home->missionIds().end(), BattleManager::BATTLE_VARS->BATTLE_BACKGROUND),
+        home->missionIds().end())
+        << "the background is one of the game data's";
     if (shell->combat)
       if (auto b = std::dynamic_pointer_cast<Destroyable>(shell->combat)) b->destroy();
     shell->combat = nullptr;
@@ -378,7 +388,8 @@ TEST_F(ArenaVillageTest, TheSquadPanelPagesEightPlayersAndKeepsNoStaleStanding) 
   EXPECT_EQ(argsOf("squadLeaderboard"), Value::array({ 70001, "session-1", 0 }));
   Value players = Value::array();
   for (int i = 0; i < 17; ++i)
-    players.push_back({ { "id", 80001 + i }, { "name", "P" + std::to_string(i + 1) }, { "trophy", 900 - i }, { "rank", 2 } });
+    players.push_back(
+        { { "id", 80001 + i }, { "name", "P" + std::to_string(i + 1) }, { "trophy", 900 - i }, { "rank", 2 } });
   ASSERT_TRUE(reply("squadLeaderboard", { { "status", 1 }, { "players", players } }));
   EXPECT_EQ(text("leaderboardMC.txt_page"), "1/3");
   press("leaderboardMC.btn_next");

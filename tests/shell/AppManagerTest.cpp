@@ -34,9 +34,8 @@ class AppManagerTest : public ShellTest {
     AppManager::Chain out;
     for (size_t i = 0; i < ends.size(); ++i) {
       if (i == 1) out.push_back(nullptr);
-      out.push_back([this, e = ends[i]](main&, platform::display::Stage&) {
-        return std::make_shared<FakeTask>(e, &seen);
-      });
+      out.push_back(
+          [this, e = ends[i]](main&, platform::display::Stage&) { return std::make_shared<FakeTask>(e, &seen); });
     }
     return out;
   }
@@ -50,15 +49,17 @@ TEST_F(AppManagerTest, EachTaskMovesTheBarByItsShareAndTheLoginScreenFollows) {
   using E = Ends;
   struct Case {
     const char* what;
-    std::vector<Ends> ends;           // the seven tasks
-    std::vector<double> barAtStart;   // eighths of the bar as each task starts
+    std::vector<Ends> ends;  // the seven tasks
+    std::vector<double> barAtStart;  // eighths of the bar as each task starts
   } cases[] = {
-    { "all succeed", { E::Complete, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete },
+    { "all succeed",
+      { E::Complete, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete },
       { 0, 1, 2, 3, 4, 5, 6 } },
-    { "initialisation fails", { E::Error, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete,
-                                E::Complete },
+    { "initialisation fails",
+      { E::Error, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete, E::Complete },
       { 0, 0, 1, 2, 3, 4, 5 } },
-    { "a later task fails", { E::Complete, E::Complete, E::Complete, E::Error, E::Complete, E::Complete, E::Complete },
+    { "a later task fails",
+      { E::Complete, E::Complete, E::Complete, E::Error, E::Complete, E::Complete, E::Complete },
       { 0, 1, 2, 3, 3, 4, 5 } },
   };
   for (const Case& c : cases) {
@@ -84,8 +85,8 @@ TEST_F(AppManagerTest, EachTaskMovesTheBarByItsShareAndTheLoginScreenFollows) {
 
 TEST_F(AppManagerTest, ATaskThatNeverReportsHoldsTheChainOnTheSplash) {
   AppManager::boot(*shell, *stage, nullptr,
-                   chain({ Ends::Complete, Ends::Never, Ends::Complete, Ends::Complete, Ends::Complete,
-                           Ends::Complete, Ends::Complete }));
+                   chain({ Ends::Complete, Ends::Never, Ends::Complete, Ends::Complete, Ends::Complete, Ends::Complete,
+                           Ends::Complete }));
   EXPECT_EQ(seen.size(), 2u);
   runtime.advance(60000);
   EXPECT_FALSE(loginOpen());
@@ -114,9 +115,7 @@ TEST_F(AppManagerTest, OneInstance) {
   try {
     AppManager again(*shell, *stage);
     FAIL();
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Cannot reinstantiate AppManager");
-  }
+  } catch (const std::logic_error& e) { EXPECT_STREQ(e.what(), "Cannot reinstantiate AppManager"); }
 }
 
 // --- window bounds -----------------------------------------------------------------------------------------------
@@ -164,7 +163,11 @@ TEST_F(WindowBoundsTest, SavedBoundsApplyOnlyWhenLargeEnoughAndOnAScreen) {
     { "off every screen", { { "x", 4000 }, { "y", 50 }, { "w", 800 }, { "h", 600 } }, false, false },
     { "maximised last time", { { "x", 10 }, { "y", 10 }, { "w", 800 }, { "h", 600 }, { "max", true } }, true, true },
     // A value that is no window coordinate counts as absent, as 0 does.
-    { "x not a number", { { "x", "left" }, { "y", 50 }, { "w", 800 }, { "h", 600 } }, true, false, { 0, 50, 800, 600 } },
+    { "x not a number",
+      { { "x", "left" }, { "y", 50 }, { "w", 800 }, { "h", 600 } },
+      true,
+      false,
+      { 0, 50, 800, 600 } },
     { "w beyond any screen", { { "x", 10 }, { "y", 50 }, { "w", 1e12 }, { "h", 600 } }, false, false },
     { "h infinite", { { "x", 10 }, { "y", 50 }, { "w", 800 }, { "h", "Infinity" } }, false, false },
   };

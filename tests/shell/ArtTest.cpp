@@ -43,8 +43,9 @@ TEST(Art, EveryScreenHasThePartsItsCodeWires) {
         "ui_register.btn_register", "ui_register.txt_tnc",    "ui_register.txt_policy" } },
     { "Panels.Village", { "btn_MissionRoom", "btn_Scroll_Battle", "btn_Cooperative", "seasonTxt" } },
     { "Panels.HalloweenVillage", { "btn_MissionRoom", "btn_Scroll_Battle", "btn_Cooperative", "seasonTxt" } },
-    { "Panels.HUD", { "frame.txt_name", "frame.txt_lvl", "frame.xpBar", "txt_gold", "txt_token", "rekrut",
-                      "lvStatusBar.bar.txt", "btn_UI_Option", "btn_Mailbox", "notification" } },
+    { "Panels.HUD",
+      { "frame.txt_name", "frame.txt_lvl", "frame.xpBar", "txt_gold", "txt_token", "rekrut", "lvStatusBar.bar.txt",
+        "btn_UI_Option", "btn_Mailbox", "notification" } },
     { "ReconnectNotice", { "txt_msg", "btn_reconnect" } },
     { "CharHead", { "hair", "face", "back_hair" } },
     { "Combat.Battle",
@@ -159,7 +160,8 @@ TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
     if (!art) {
       // An external screen's own movie; "Movie#child" names a page clip on that movie's main timeline.
       const size_t hash = table.art.find('#');
-      auto own = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + table.art.substr(0, hash) + ".dwm");
+      auto own =
+          Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + table.art.substr(0, hash) + ".dwm");
       if (own) art = std::dynamic_pointer_cast<DisplayObjectContainer>(own.movie->makeRoot());
       if (art && hash != std::string::npos)
         art = std::dynamic_pointer_cast<DisplayObjectContainer>(art->getChildByPath(table.art.substr(hash + 1)));

@@ -1,8 +1,8 @@
 // Background music through the sound manager on the virtual clock: nothing while music is off, the village
 // theme's variant and its fall-back, resuming a paused track and restarting the battle track.
+#include "platform/sound/SoundManager.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
-#include "platform/sound/SoundManager.h"
 
 namespace dw::test {
 namespace {

@@ -2,12 +2,12 @@
 // scroll indicator and the rising numbers' stop.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "shell/BattleClips.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw {
 namespace {

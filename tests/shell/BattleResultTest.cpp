@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "support/FeedbackFixture.h"
-#include "support/ShellFixture.h"
 #include "net/Clan.h"
 #include "net/Crew.h"
 #include "platform/render/Renderer.h"
 #include "shell/LevelUp.h"
 #include "shell/MissionReward.h"
+#include "support/FeedbackFixture.h"
+#include "support/ShellFixture.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -32,11 +32,11 @@ class BattleResult : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    for (const char* name : { "ArenaVillage", "KojimaTower", "SpookyBatarizordMenu",
-                              "EudemonGarden", "CrewVillage" })
+    for (const char* name : { "ArenaVillage", "KojimaTower", "SpookyBatarizordMenu", "EudemonGarden", "CrewVillage" })
       addScreen(name);
     main::openCrewWar = [](main& m) { m.loadPanel("CrewVillage"); };
-    shell->setScreenClass("Popups.LevelUp", [](main& m, const Value& arg) { return std::make_shared<LevelUp>(m, arg); });
+    shell->setScreenClass("Popups.LevelUp",
+                          [](main& m, const Value& arg) { return std::make_shared<LevelUp>(m, arg); });
     stage->addChild(shell);
     shell->loader()->removeChildren();
     Character::character_gold = "1000";
@@ -73,8 +73,8 @@ class BattleResult : public ShellTest {
 
 TEST_F(BattleResult, AWonBattlesRewardsAreAddedToTheRecordAndShownInTheSlots) {
   auto popup = shell->battleRewards("120", "30",
-                                    list({ "tokens_20", "material_01_3", "wpn_01", "material_02:5", "pet_7",
-                                           "gold_50", "tp_4", "xp_9", "ss_2", "item_3_2" }),
+                                    list({ "tokens_20", "material_01_3", "wpn_01", "material_02:5", "pet_7", "gold_50",
+                                           "tp_4", "xp_9", "ss_2", "item_3_2" }),
                                     false, Value::object());
   ASSERT_TRUE(popup);
   EXPECT_TRUE(popup->missingParts().empty());
@@ -144,12 +144,9 @@ TEST_F(BattleResult, LostRunTwelveEntriesAndPets) {
   Value twelve = Value::array();
   for (int i = 0; i < 12; ++i) twelve.push_back("material_0" + std::to_string(i % 3) + "_1");
   const Case cases[] = {
-    { "lost", "Lost", "You've died !", 0 },
-    { "ran", "Run", "You ran away !", 0 },
-    { "test", "Testing", "Victory !", 0 },
-    { "failed finish", Value::array(), "Victory !", 0 },
-    { "twelve", twelve, "Victory !", 10 },
-    { "pet", list({ "pet_7" }), "Victory !", 1 },
+    { "lost", "Lost", "You've died !", 0 }, { "ran", "Run", "You ran away !", 0 },
+    { "test", "Testing", "Victory !", 0 },  { "failed finish", Value::array(), "Victory !", 0 },
+    { "twelve", twelve, "Victory !", 10 },  { "pet", list({ "pet_7" }), "Victory !", 1 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,7 +176,8 @@ TEST_F(BattleResult, TheReplysTrophiesScoreMeritDamageAndBattlePassLines) {
   const Case cases[] = {
     { "gain", R"({"trophy":1200,"win_trophy":15,"rank":2})", "1200 (+15)", true, false, false, 3, "" },
     { "loss", R"({"trophy":1185,"win_trophy":-15,"rank":0})", "1185 (-15)", true, false, false, 1, "" },
-    { "raid score", R"({"trophy":900,"win_trophy":0,"pveResult":true,"rank":1})", "900 (+0)", false, true, false, 0, "" },
+    { "raid score", R"({"trophy":900,"win_trophy":0,"pveResult":true,"rank":1})", "900 (+0)", false, true, false, 0,
+      "" },
     { "no rank", R"({"trophy":10,"win_trophy":1})", "10 (+1)", false, true, false, 0, "" },
     { "merit", R"({"data":{"m":12,"d":3400}})", "", false, false, true, 0, "" },
     { "battle pass", R"({"battle_pass":{"bp_xp_gained":"25"}})", "", false, false, false, 0, "+25 XP" },
@@ -190,13 +188,9 @@ TEST_F(BattleResult, TheReplysTrophiesScoreMeritDamageAndBattlePassLines) {
     SCOPED_TRACE(c.name);
     auto popup = shell->battleRewards("1", "1", Value::array(), false, Value::parse(c.reply));
     EXPECT_EQ(shown(popup, "txt_trophy"), !c.trophy.empty());
-    if (!c.trophy.empty()) {
-      EXPECT_EQ(text(popup, "txt_trophy"), c.trophy);
-    }
+    if (!c.trophy.empty()) { EXPECT_EQ(text(popup, "txt_trophy"), c.trophy); }
     EXPECT_EQ(shown(popup, "leagueIcon"), c.league);
-    if (c.league) {
-      EXPECT_EQ(popup->part<MovieClip>("leagueIcon")->currentFrame(), c.leagueFrame);
-    }
+    if (c.league) { EXPECT_EQ(popup->part<MovieClip>("leagueIcon")->currentFrame(), c.leagueFrame); }
     EXPECT_EQ(shown(popup, "scoreIcon"), c.score);
     EXPECT_EQ(shown(popup, "txt_merit"), c.merit);
     EXPECT_EQ(shown(popup, "dmgIcon"), c.merit);
@@ -206,9 +200,7 @@ TEST_F(BattleResult, TheReplysTrophiesScoreMeritDamageAndBattlePassLines) {
     }
     EXPECT_EQ(shown(popup, "txt_bp"), !c.bp.empty());
     EXPECT_EQ(shown(popup, "bpIcon"), !c.bp.empty());
-    if (!c.bp.empty()) {
-      EXPECT_EQ(text(popup, "txt_bp"), c.bp);
-    }
+    if (!c.bp.empty()) { EXPECT_EQ(text(popup, "txt_bp"), c.bp); }
     popup->removeFromParent();
   }
 }
@@ -220,8 +212,8 @@ TEST_F(BattleResult, TheLevelUpPopupStandsOnTopWhenALevelWasGained) {
     auto popup = shell->battleRewards("50", "10", list({ "wpn_01" }), gained, Value::object());
     auto top = shell->loader()->children().back();
     EXPECT_EQ(std::dynamic_pointer_cast<LevelUp>(top) != nullptr, gained);
-    EXPECT_EQ(shell->loader()->getChildIndex(popup.get()), gained ? shell->loader()->numChildren() - 2
-                                                                   : shell->loader()->numChildren() - 1);
+    EXPECT_EQ(shell->loader()->getChildIndex(popup.get()),
+              gained ? shell->loader()->numChildren() - 2 : shell->loader()->numChildren() - 1);
   }
 }
 
@@ -248,7 +240,10 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
     // The boss event's screen has a controller of its own: its movie is asked for from the content host.
     { "kyunoki", [] { Character::is_kyunoki_event = true; }, village, "PhantomKyunokiMenu" },
     { "batarizord", [] { Character::is_batarizord_event = true; }, with("SpookyBatarizordMenu") },
-    { "feature pair", [] { Character::ext_event_panel = std::array<std::string, 2> { "EudemonGarden", "EudemonGarden" }; },
+    { "feature pair",
+      [] {
+        Character::ext_event_panel = std::array<std::string, 2> { "EudemonGarden", "EudemonGarden" };
+      },
       with("EudemonGarden") },
     // Several flags: only the first one's screen opens, and no flag survives into the next battle.
     { "tower and pair",
@@ -300,8 +295,8 @@ TEST_F(BattleResult, TheClaimEmptiesTheBattleQueuesAndEndsTheClanAndCrewClients)
     bool emptied;
   };
   const Case cases[] = {
-    { "combat", 1, true },  { "assets", 2, true },    { "specialclass", 1, true }, { "skills", 16, false },
-    { "skills", 17, true }, { "talents", 8, false },  { "talents", 9, true },      { "etc", 3, false },
+    { "combat", 1, true },  { "assets", 2, true },   { "specialclass", 1, true }, { "skills", 16, false },
+    { "skills", 17, true }, { "talents", 8, false }, { "talents", 9, true },      { "etc", 3, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.queue) + " " + std::to_string(c.items));

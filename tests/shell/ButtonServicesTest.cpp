@@ -2,18 +2,18 @@
 
 #include <optional>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
-#include "support/ShellFixture.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/BitmapData.h"
 #include "platform/movie/Png.h"
 #include "shell/Confirmation.h"
 #include "shell/GetPromotion.h"
-#include "support/DevServer.h"
 #include "shell/LoadingMC.h"
 #include "shell/PlaceholderArt.h"
+#include "support/DevServer.h"
+#include "support/FeedbackFixture.h"
+#include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
 namespace dw {
@@ -56,7 +56,8 @@ class ButtonServices : public test::ShellTest {
 TEST_F(ButtonServices, TheFirstHandlerStaysAndDisablingTakesTheClickAwayUntilTheButtonIsMadeLiveAgain) {
   auto b = button();
   std::vector<std::string> ran;
-  shell->initButton(b, [&](auto&) { ran.push_back("first"); }, "Sell");
+  shell->initButton(
+      b, [&](auto&) { ran.push_back("first"); }, "Sell");
   shell->initButton(b, [&](auto&) { ran.push_back("second"); });
   EXPECT_EQ(b->getChild<platform::display::TextField>("txt")->text(), "Sell");
   mouse(*b, MouseEvent::MOUSE_OVER);
@@ -208,8 +209,10 @@ TEST_F(ButtonServices, RoomMadeAheadForTheDimmedLookChangesNothingTheButtonShows
     shell->keepRoomToDim(*kept);
     EXPECT_EQ(kept->filters(), shown);
     ASSERT_NE(kept->property<FilterList>("last_filters"), nullptr);
-    if (c.dimmedBefore) EXPECT_EQ(*kept->property<FilterList>("last_filters"), *plain->property<FilterList>("last_filters"));
-    else EXPECT_TRUE(kept->property<FilterList>("last_filters")->empty());
+    if (c.dimmedBefore)
+      EXPECT_EQ(*kept->property<FilterList>("last_filters"), *plain->property<FilterList>("last_filters"));
+    else
+      EXPECT_TRUE(kept->property<FilterList>("last_filters")->empty());
     enabled = kept->property<bool>("is_enabled");
     EXPECT_EQ(enabled ? std::optional<bool>(*enabled) : std::nullopt, enabledBefore);
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -279,8 +282,12 @@ TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
   };
   const Case cases[] = {
     { "https://game.example/sale.png", { "https://game.example/sale.png" } },
-    { platform::Value { { "url", "https://game.example/a.png" }, { "link", "file:///etc/passwd" }, { "action", "open:link" } }, {} },
-    { platform::Value { { "url", "https://game.example/a.png" }, { "link", "javascript:alert(1)" }, { "action", "open:link" } }, {} },
+    { platform::Value {
+          { "url", "https://game.example/a.png" }, { "link", "file:///etc/passwd" }, { "action", "open:link" } },
+      {} },
+    { platform::Value {
+          { "url", "https://game.example/a.png" }, { "link", "javascript:alert(1)" }, { "action", "open:link" } },
+      {} },
   };
   for (const auto& c : cases) {
     browser->clear();
@@ -293,7 +300,8 @@ TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
   }
   // A screen name the registry does not know opens nothing.
   const size_t before = journal->made.size();
-  auto menu = std::make_shared<GetPromotion>(*shell, platform::Value { { "url", "u" }, { "action", "x" }, { "menu", "Panels.Nowhere" } });
+  auto menu = std::make_shared<GetPromotion>(
+      *shell, platform::Value { { "url", "u" }, { "action", "x" }, { "menu", "Panels.Nowhere" } });
   platform::display::Event e("click");
   menu->openMenu(e);
   EXPECT_EQ(journal->made.size(), before);
@@ -311,7 +319,6 @@ TEST_F(ButtonServices, PromotionLinksOpenOnlyWebPagesAndMenusOnlyKnownScreens) {
   EXPECT_EQ(shell->loader()->numChildren(), hosted) << "nothing left in the host";
   platform::Browser::setCurrent(nullptr);
 }
-
 
 // The banner's picture, once loaded, fills the holder at 1670 by 728 with the title above it; what a click on it
 // does follows the banner's action, and without an action the picture takes no click.
@@ -338,10 +345,19 @@ TEST_F(ButtonServices, ABannersPictureShowsWithItsTitleAndItsActionDecidesWhatAC
   };
   const Case cases[] = {
     { "a text", picture, "", { picture }, true },  // its link is the picture's own (web) address
-    { "a web link", { { "url", picture }, { "link", "https://game.example/sale" }, { "title", "Winter Sale" }, { "action", "open:link" } },
-      "Winter Sale", { "https://game.example/sale" }, true },
-    { "a menu", { { "url", picture }, { "title", "Clan Wars" }, { "action", "menu" }, { "menu", "Panels.Nowhere" } },
-      "Clan Wars", {}, true },
+    { "a web link",
+      { { "url", picture },
+        { "link", "https://game.example/sale" },
+        { "title", "Winter Sale" },
+        { "action", "open:link" } },
+      "Winter Sale",
+      { "https://game.example/sale" },
+      true },
+    { "a menu",
+      { { "url", picture }, { "title", "Clan Wars" }, { "action", "menu" }, { "menu", "Panels.Nowhere" } },
+      "Clan Wars",
+      {},
+      true },
     { "no action", { { "url", picture }, { "title", "Just news" } }, "Just news", {}, false },
   };
   for (const auto& c : cases) {

@@ -2,9 +2,9 @@
 // in the lines.
 #include <gtest/gtest.h>
 
+#include "shell/Dialogue.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
-#include "shell/Dialogue.h"
 
 namespace dw::test {
 namespace {
@@ -84,8 +84,8 @@ TEST_F(DialogueBox, PortraitsByNameAndTheCallersClip) {
   struct Case {
     std::string asked, shown;
   };
-  for (const Case& c : { Case { "shin", "shin" }, Case { "kazekage", "kazekage" }, Case { "nobody", "" },
-                         Case { "", "" } }) {
+  for (const Case& c :
+       { Case { "shin", "shin" }, Case { "kazekage", "kazekage" }, Case { "nobody", "" }, Case { "", "" } }) {
     SCOPED_TRACE(c.asked);
     shell->showDialogue({ "line" }, {}, c.asked);
     EXPECT_EQ(shell->dialogue->portrait(), c.shown);

@@ -2,7 +2,6 @@
 // and by ban type, stacking, the overlay slot shared with the loading overlay, and where their buttons lead.
 #include <algorithm>
 
-#include "support/ShellFixture.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
@@ -11,6 +10,7 @@
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {
@@ -47,8 +47,10 @@ TEST_F(ErrorAndBanScreenTest, ErrorScreensStackAboveTheLoadingOverlayAndEachRefr
     std::string title, message, codeLine;
   } cases[] = {
     { "110", "Maintenance", "The game is currently under maintenance.", "Error Code: 110" },
-    { 666, "Account Problem", "Oops! Something Went Wrong Error. Please relogin your account. If this common occur, "
-                              "please reach out the contact support", "Error Code: 666" },
+    { 666, "Account Problem",
+      "Oops! Something Went Wrong Error. Please relogin your account. If this common occur, "
+      "please reach out the contact support",
+      "Error Code: 666" },
     { "2000", "Connection Error", "You have disconnected from the server.", "Error Code: 2000" },
     { "abc", "Connection Error", "You have disconnected from the server.", "Error Code: abc" },
     { nullptr, "Connection Error", "You have disconnected from the server.", "Error Code: 2000" },
@@ -128,7 +130,8 @@ TEST_F(ErrorAndBanScreenTest, BanScreenTextsByTypeWithTheUserNameSupportLinkAndL
     ASSERT_EQ(bans.size(), 1u) << c.type;
     auto ban = bans[0];
     if (c.errorMsg.empty())
-      EXPECT_EQ(ban->field("errorMsg")->text().rfind("An authorized refund has been detected on your account. \n", 0), 0u);
+      EXPECT_EQ(ban->field("errorMsg")->text().rfind("An authorized refund has been detected on your account. \n", 0),
+                0u);
     else
       EXPECT_EQ(ban->field("errorMsg")->text(), c.errorMsg) << c.type;
     EXPECT_EQ(ban->field("errorCode")->text(), c.errorCode) << c.type;

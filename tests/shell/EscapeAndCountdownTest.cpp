@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "shell/CooldownManager.h"
 #include "shell/EscapeKeyManager.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw {
 namespace {
@@ -124,7 +124,8 @@ TEST(CooldownManager, WritesTheTimeLeftInTheUnitsAskedFor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
     auto holder = clip("row");
-    for (auto [name, initial] : { std::pair { "daysTxt", "d" }, { "hoursTxt", "h" }, { "minutesTxt", "m" }, { "secondsTxt", "s" } })
+    for (auto [name, initial] :
+         { std::pair { "daysTxt", "d" }, { "hoursTxt", "h" }, { "minutesTxt", "m" }, { "secondsTxt", "s" } })
       holder->addChild(text(name, initial));
     CooldownManager countdown(holder, c.seconds, c.modes, &world.runtime);
     std::vector<std::string> shown;

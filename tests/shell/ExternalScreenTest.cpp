@@ -1,7 +1,7 @@
 // External screens over the local server: the movie comes from swfpanels/ on the content host and is driven by
 // the compiled controller of the screen's name, made before its art is shown.
-#include "support/ShellFixture.h"
 #include "support/DevServer.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
 #include "shell/PlaceholderArt.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw {
 namespace {
@@ -72,7 +72,8 @@ TEST(SurfaceArt, TheLibraryAndTheBareStandInCarryThePartsTheCodeWires) {
 TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
   Shell shell;
   std::vector<std::string> calls;
-  shell.services.showConfirmation("Sell it?", [&] { calls.push_back("yes"); }, [&] { calls.push_back("no"); });
+  shell.services.showConfirmation(
+      "Sell it?", [&] { calls.push_back("yes"); }, [&] { calls.push_back("no"); });
   auto lower = shell.services.confirmation;
   shell.services.showConfirmation("Really?", [&] { calls.push_back("yes 2"); });  // no close callback
   auto upper = shell.services.confirmation;
@@ -91,7 +92,8 @@ TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
   EXPECT_EQ(shell.clicksHeard(), 2u);  // through the shell's registry, so each answer clicks
   EXPECT_EQ(shell.eventHandler.size(), 0u);
 
-  shell.services.showConfirmation("Leave?", [&] { calls.push_back("yes 3"); }, [&] { calls.push_back("no 3"); });
+  shell.services.showConfirmation(
+      "Leave?", [&] { calls.push_back("yes 3"); }, [&] { calls.push_back("no 3"); });
   auto third = shell.services.confirmation;
   click(*third->btn_close());
   click(*third->btn_confirm());  // already answered: nothing more
@@ -162,7 +164,8 @@ TEST(LoadingOverlay, TheLogoFillsOverACycleOfSixtyFramesAndANewOverlayStartsUnli
     if (!logo) logo = std::dynamic_pointer_cast<platform::display::Bitmap>(child);
   ASSERT_TRUE(logo);
   const auto under = logo->getBounds(overlay.get());
-  for (const char* status : { "Waiting for player to load", "Ready", "A rather longer line of status than the others" }) {
+  for (const char* status :
+       { "Waiting for player to load", "Ready", "A rather longer line of status than the others" }) {
     SCOPED_TRACE(status);
     overlay->setStatus(status);
     EXPECT_EQ(overlay->statusLine()->text(), status);
@@ -276,7 +279,8 @@ TEST(Toasts, TheSmallMessageLetsAClickThroughToTheButtonBeneath) {
   shell.frames(Popup_msg::SHOW_FRAME);
   const platform::display::Rectangle box = small->getBounds(shell.stage.get());
   ASSERT_GT(box.width, 0);
-  EXPECT_EQ(shell.stage->hitTarget(box.x + box.width / 2, box.y + box.height / 2), button) << "the message took the click";
+  EXPECT_EQ(shell.stage->hitTarget(box.x + box.width / 2, box.y + box.height / 2), button)
+      << "the message took the click";
 }
 
 TEST(Notices, TheBackdropClosesANoticeAndTheUpdateButtonOpensThePageOnce) {

@@ -25,7 +25,8 @@ class GradientTextStyle : public ::testing::Test {
 };
 
 TEST_F(GradientTextStyle, ColoursSpeedAndDirectionFromTheSetting) {
-  const std::vector<uint32_t> palette(std::begin(GradientText::DEFAULT_PALETTE), std::end(GradientText::DEFAULT_PALETTE));
+  const std::vector<uint32_t> palette(std::begin(GradientText::DEFAULT_PALETTE),
+                                      std::end(GradientText::DEFAULT_PALETTE));
   const std::vector<int> paletteRatios { 0, 36, 73, 109, 146, 182, 219, 255 };
   struct Case {
     std::optional<std::string_view> key;

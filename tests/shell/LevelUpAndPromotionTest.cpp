@@ -4,16 +4,16 @@
 #include <chrono>
 #include <thread>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
 #include "net/AssetLoaders.h"
 #include "platform/loader/AssetLoader.h"
-#include "support/ShellFixture.h"
+#include "platform/render/Renderer.h"
 #include "shell/GetReward.h"
 #include "shell/LevelUp.h"
+#include "support/FeedbackFixture.h"
+#include "support/ShellFixture.h"
 #include "support/Snapshot.h"
-#include "platform/render/Renderer.h"
 
 namespace dw::test {
 namespace {
@@ -34,7 +34,8 @@ class Progress : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
-    shell->setScreenClass("Popups.LevelUp", [](main& m, const Value& arg) { return std::make_shared<LevelUp>(m, arg); });
+    shell->setScreenClass("Popups.LevelUp",
+                          [](main& m, const Value& arg) { return std::make_shared<LevelUp>(m, arg); });
     shell->setScreenClass("Panels.HUD", [this](main& m, const Value& arg) {
       auto made = std::make_shared<CountingHud>(m, "Panels.HUD", journal, arg);
       hud = made;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
 #include "shell/EventHandler.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw {
 namespace {
@@ -16,7 +16,8 @@ using platform::display::MouseEvent;
 struct Registry {
   const char* name;
   std::function<bool(const std::shared_ptr<platform::display::DisplayObject>&, std::string_view,
-                     std::function<void(Event&)>)> add;
+                     std::function<void(Event&)>)>
+      add;
 };
 
 TEST(ListenerRegistries, TheFirstListenerOfATypeOnATargetWinsWhoeverAddedIt) {
@@ -131,7 +132,7 @@ TEST(EventHandler, EmptyingDetachesEverythingAndClearsTheHoverData) {
   ASSERT_NE(slot->property<platform::Value>("metaData"), nullptr);
   EXPECT_EQ(*slot->property<platform::Value>("metaData"), platform::Value::object());
   EXPECT_EQ(*slot->property<std::string>("item_id"), "wpn_01");  // not hover data
-  EXPECT_FALSE(plain->hasProperty("metaData"));                    // none is made where there was none
+  EXPECT_FALSE(plain->hasProperty("metaData"));  // none is made where there was none
   // The registry may be used again.
   EXPECT_NE(handler.addListener(slot, MouseEvent::CLICK, [](Event&) {}), 0u);
 }
@@ -196,14 +197,18 @@ TEST(ListenerRegistries, RepliesTimersAndEventsAfterDestroyReachNothingOfTheScre
     ++*calls;
     s->reached.push_back("late");
   });
-  s->o.safeSetTimeout([s, calls] {
-    ++*calls;
-    s->reached.push_back("timeout");
-  }, 500);
-  s->o.safeSetInterval([s, calls] {
-    ++*calls;
-    s->reached.push_back("tick");
-  }, 300);
+  s->o.safeSetTimeout(
+      [s, calls] {
+        ++*calls;
+        s->reached.push_back("timeout");
+      },
+      500);
+  s->o.safeSetInterval(
+      [s, calls] {
+        ++*calls;
+        s->reached.push_back("tick");
+      },
+      300);
   world.runtime.setTimeout(700, late);
   auto button = s->button;
 

@@ -1,12 +1,12 @@
 // The login gift on entering the village, against a scripted gateway, and the reward popup it opens.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/Tolvenhart.h"
-#include "support/ShellFixture.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
+#include "support/FeedbackFixture.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {
@@ -201,7 +201,8 @@ TEST_F(LoginGift, AskedOnEachEntryFromCharacterSelectOnlyAndNotForANewCharacter)
 // --- the reward popup ----------------------------------------------------------------------------------------------
 
 TEST_F(LoginGift, TheRewardPopupArtCarriesEveryThemeAndAGridFrameForEachCount) {
-  auto art = std::dynamic_pointer_cast<MovieClip>(platform::movie::ClassSpace::applicationSpace()->make("Popups.GetReward"));
+  auto art =
+      std::dynamic_pointer_cast<MovieClip>(platform::movie::ClassSpace::applicationSpace()->make("Popups.GetReward"));
   ASSERT_TRUE(art);
   for (const char* part : { "bg", "txt_title", "txt_description", "btn_confirm", "btn_close" })
     EXPECT_TRUE(art->getChildByName(part)) << part;
@@ -260,8 +261,9 @@ TEST_F(LoginGift, GiveRewardShowsUpToTwelveEntriesWithTheirTextsAndStacks) {
   EXPECT_EQ(text(titled->art(), "txt_title"), "Lucky!");
   EXPECT_EQ(text(titled->art(), "txt_description"), "You got");
   EXPECT_EQ(titled->art()->getChild<MovieClip>("backgroundMC")->currentFrame(), 1) << "an unknown theme: the first";
-  const std::string artTitle = text(std::dynamic_pointer_cast<MovieClip>(
-      platform::movie::ClassSpace::applicationSpace()->make("Popups.GetReward")), "txt_title");
+  const std::string artTitle = text(
+      std::dynamic_pointer_cast<MovieClip>(platform::movie::ClassSpace::applicationSpace()->make("Popups.GetReward")),
+      "txt_title");
   auto plain = shell->giveReward(5, "gold_1", "default", "ignored", "ignored too");
   ASSERT_TRUE(plain);
   EXPECT_EQ(text(plain->art(), "txt_title"), artTitle) << "other kinds keep the art's texts";
@@ -300,8 +302,8 @@ TEST_F(LoginGift, MarketRepliesAddAndShowTheirRewardsOnlyWhenTheyCarrySome) {
 
 TEST_F(LoginGift, OnlyPlainRewardIdsAreFetchedAsIconsAndCurrenciesNeverAre) {
   Tolvenhart::reset();
-  auto popup = shell->giveReward(1, Value::array({ "material_01:5", "../../etc/passwd", "item_x/../y", "gold_5",
-                                                  "skill_316" }));
+  auto popup =
+      shell->giveReward(1, Value::array({ "material_01:5", "../../etc/passwd", "item_x/../y", "gold_5", "skill_316" }));
   ASSERT_TRUE(popup);
   ASSERT_TRUE(Tolvenhart::loader) << "the icons come through the icon hub";
   std::vector<std::string> paths;
@@ -331,7 +333,8 @@ TEST_F(LoginGift, AGiftWhoseFiguresDoNotStandIsRefusedWithAMessageAndAddsNothing
   };
   const Case cases[] = {
     { "a gift id past its range", { { "status", 1 }, { "rewards", Value::array({ "gold_5" }) }, { "gift_id", 1e12 } } },
-    { "a gift id that is no figure", { { "status", 1 }, { "rewards", Value::array({ "gold_5" }) }, { "gift_id", "x7" } } },
+    { "a gift id that is no figure",
+      { { "status", 1 }, { "rewards", Value::array({ "gold_5" }) }, { "gift_id", "x7" } } },
     { "a reward list too long", { { "status", 1 }, { "rewards", many }, { "gift_id", 7 } } },
     { "rewards that are no list", { { "status", 1 }, { "rewards", { { "gold", 5 } } }, { "gift_id", 7 } } },
   };

@@ -2,10 +2,10 @@
 // its own; and the screens hidden under a battle come back however often they were hidden.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "village/Village.h"
 

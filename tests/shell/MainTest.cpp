@@ -1,11 +1,11 @@
 // The document object itself: the version label, the staff keys and the names every screen must be made from.
 #include <set>
 
-#include "support/ShellFixture.h"
+#include "Storage/SkillLibrary.h"
+#include "brisquell/Central.h"
 #include "platform/display/Event.h"
 #include "shell/VarManager.h"
-#include "brisquell/Central.h"
-#include "Storage/SkillLibrary.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(ShellTest, VersionLabelShowsTheVersionWithAVAtTheBottomLeft) {
     // a server's hostile version: one line, cut after 40 bytes where a character starts
     { "1.0.22\nsecond line", "v1.0.22", true },
     { std::string(2048, '9'), "v" + std::string(39, '9') + "...", true },
-    { std::string(38, '1') + "\xC3\xA9\xC3\xA9", "v" + std::string(38, '1') + "..." , true },
+    { std::string(38, '1') + "\xC3\xA9\xC3\xA9", "v" + std::string(38, '1') + "...", true },
   };
   for (const Case& c : cases) {
     shell->updateVersionLabel(c.given);

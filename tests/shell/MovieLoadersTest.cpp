@@ -70,8 +70,10 @@ class MovieLoaders : public ::testing::Test, protected test::GameHarness {
     stop();
     SkillByteCache::shared().clear();
     Util::resetCaches();
-    if (m_savedStorage) ::setenv("DUSKWARDEN_STORAGE_DIR", m_savedStorage->c_str(), 1);
-    else ::unsetenv("DUSKWARDEN_STORAGE_DIR");
+    if (m_savedStorage)
+      ::setenv("DUSKWARDEN_STORAGE_DIR", m_savedStorage->c_str(), 1);
+    else
+      ::unsetenv("DUSKWARDEN_STORAGE_DIR");
   }
 
   static void write(const std::filesystem::path& file, const std::string& text) {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
 #include "shell/FeedbackServices.h"
 #include "shell/ScreenRegistry.h"
+#include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -43,7 +43,8 @@ class RecordingController : public Destroyable {
 DW_REGISTER_FEATURE("pvp_panel", RecordingController);
 DW_REGISTER_FEATURE("ValentineKekkaiGame", RecordingController);
 
-constexpr const char* ROOT_ONLY = R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})";
+constexpr const char* ROOT_ONLY =
+    R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]}]})";
 
 class MovieScreensTest : public ShellTest {
  protected:
@@ -69,7 +70,8 @@ class MovieScreensTest : public ShellTest {
   // A movie whose class of that name is a three-frame clip, the last two its stand-by label.
   void classMovie(const std::string& path, const std::string& cls) {
     write(path, R"({"format":"dwmovie","version":1,"root":0,"symbols":[{"type":"clip","frames":[{}]},
-      {"type":"clip","class":")" + cls + R"(","frames":[{"label":"hit"},{"label":"standby"},{}]}]})");
+      {"type":"clip","class":")" +
+                    cls + R"(","frames":[{"label":"hit"},{"label":"standby"},{}]}]})");
   }
   bool until(const std::function<bool()>& done) { return runtime.runUntil(done, 5000); }
   bool overlayUp() { return shell->feedback && shell->feedback->loadingOverlay(); }

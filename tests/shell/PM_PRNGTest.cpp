@@ -73,10 +73,10 @@ TEST(PM_PRNG, TheUnseededSeedMixesTheClockWithTheRandomFigure) {
     uint32_t seed;
   };
   const Case cases[] = {
-    { 1767225600000.0, 0.0, 1994041344u },        // the clock alone, cut to 32 bits
-    { 1767225600000.0, 0.5, 2000892313u },        // 26843545 mixed in
+    { 1767225600000.0, 0.0, 1994041344u },  // the clock alone, cut to 32 bits
+    { 1767225600000.0, 0.5, 2000892313u },  // 26843545 mixed in
     { 1767225600000.0, 0.9999999, 1978243885u },  // the largest figure, 53687085
-    { 1700000000123.0, 0.25, 3475612855u },       // a clock that is negative in 32 bits
+    { 1700000000123.0, 0.25, 3475612855u },  // a clock that is negative in 32 bits
     { 0, 0.75, 40265318u },
   };
   for (const auto& c : cases)

@@ -1,11 +1,11 @@
 // The screen kit: the art made from the screen's name, the parts table resolved once (a missing required part is
 // one logged error and a stand-in, never a null), wiring and guarded callbacks that end with the screen, and a
 // teardown that runs once.
-#include "support/ShellFixture.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {

@@ -25,13 +25,24 @@ TEST(TextScrollPane, LinksAreTakenOutOfTheText) {
     { "a bold link before the rules", "<b><a href='shop'>Visit</a></b> Rules", "Rules", { { "shop", "Visit", true } } },
     { "an upper-case bold tag is cut out but not bold", "<B><a href=\"x\">Go</a></B>", "", { { "x", "Go", false } } },
     { "event: is cut off", "<a href=\"event:news\">News</a> after", "after", { { "news", "News" } } },
-    { "no href, inner tags dropped", "<i> <a class=\"k\"><font color='#fff'>Plain</font></a> </i>tail", "tail",
+    { "no href, inner tags dropped",
+      "<i> <a class=\"k\"><font color='#fff'>Plain</font></a> </i>tail",
+      "tail",
       { { "", "Plain", false, true } } },
-    { "style colours", "<a href='a' style='color: Orange;'>A</a><a href='b' style=\"color:#00ff00\">B</a>"
-                       "<a href='c' style='color:teal'>C</a>",
-      "", { { "a", "A", false, false, 0xFF9900 }, { "b", "B", false, false, 0x00FF00 }, { "c", "C", false, false, 0x3399FF } } },
-    { "an anchor without a blank, and one left open, stay text", "<a>no</a> and <a href='x'>open", "<a>no</a> and <a href='x'>open", {} },
-    { "links in text order, the same link twice", "1 <a href='x'>L</a> 2 <a href='x'>L</a> 3", "1  2  3",
+    { "style colours",
+      "<a href='a' style='color: Orange;'>A</a><a href='b' style=\"color:#00ff00\">B</a>"
+      "<a href='c' style='color:teal'>C</a>",
+      "",
+      { { "a", "A", false, false, 0xFF9900 },
+        { "b", "B", false, false, 0x00FF00 },
+        { "c", "C", false, false, 0x3399FF } } },
+    { "an anchor without a blank, and one left open, stay text",
+      "<a>no</a> and <a href='x'>open",
+      "<a>no</a> and <a href='x'>open",
+      {} },
+    { "links in text order, the same link twice",
+      "1 <a href='x'>L</a> 2 <a href='x'>L</a> 3",
+      "1  2  3",
       { { "x", "L" }, { "x", "L" } } },
   };
   for (const Case& c : cases) {
@@ -88,8 +99,11 @@ TEST_F(TextScrollPaneTest, TheContentIsBuiltFromTheRecordAndLinksOpenInTheBrowse
   EXPECT_FALSE(pane.body()) << "no text, no body";
 
   // Only links: the first line sits at y.
-  pane.updatePane({ { "text", "<a href='one'>One</a><a href='two' style='color:red'>Two</a>" }, { "y", 30 },
-                    { "font_color", 0x00FF00 }, { "scroll_visible", "auto" }, { "width", 500 } });
+  pane.updatePane({ { "text", "<a href='one'>One</a><a href='two' style='color:red'>Two</a>" },
+                    { "y", 30 },
+                    { "font_color", 0x00FF00 },
+                    { "scroll_visible", "auto" },
+                    { "width", 500 } });
   EXPECT_FALSE(pane.body());
   ASSERT_EQ(pane.links().size(), 2u);
   EXPECT_EQ(pane.links()[0]->y(), 30);
@@ -105,7 +119,8 @@ TEST_F(TextScrollPaneTest, TheContentIsBuiltFromTheRecordAndLinksOpenInTheBrowse
   EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://one", "https://two" }));
 
   // A body takes the pane's format throughout, and the link lines follow it.
-  pane.updatePane({ { "text", "Rules <b>bold</b><br>line two <a href='http://a.test'>Site</a>" }, { "font_size", 20 },
+  pane.updatePane({ { "text", "Rules <b>bold</b><br>line two <a href='http://a.test'>Site</a>" },
+                    { "font_size", 20 },
                     { "text_width", 400 } });
   ASSERT_TRUE(pane.body());
   EXPECT_EQ(pane.body()->text(), "Rules bold\nline two");

@@ -12,8 +12,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
 #include "shell/ToolTip.h"
-#include "support/ShellFixture.h"
 #include "shell/main.h"
+#include "support/ShellFixture.h"
 
 namespace dw::test {
 namespace {
@@ -120,8 +120,10 @@ TEST_F(ToolTipTest, ShortLabelsStayOnOneLineInMultiLineMode) {
   for (const Case& c : cases) {
     tip->show(c.label);
     EXPECT_EQ(tip->labelField()->wordWrap(), c.wraps) << c.label;
-    if (c.wraps) EXPECT_EQ(tip->labelField()->width(), 200) << c.label;
-    else EXPECT_LT(tip->labelField()->width(), 200) << c.label << ": its natural width";
+    if (c.wraps)
+      EXPECT_EQ(tip->labelField()->width(), 200) << c.label;
+    else
+      EXPECT_LT(tip->labelField()->width(), 200) << c.label << ": its natural width";
   }
   EXPECT_EQ(ToolTip::stripTags("<b>a</b><font color='#fff'>bc</font>"), "abc");
 }

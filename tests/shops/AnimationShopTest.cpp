@@ -3,13 +3,13 @@
 // server, opened from the profile.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
-#include "shops/Animation_Shop.h"
-#include "account/Recharge.h"
-#include "profile/UI_Profile.h"
 #include "Storage/AnimationLibrary.h"
+#include "account/Recharge.h"
 #include "platform/display/TextField.h"
+#include "profile/UI_Profile.h"
 #include "shell/Confirmation.h"
+#include "shops/Animation_Shop.h"
+#include "support/AccountShopsFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "support/PackagesFixture.h"
 #include "shops/ChainedStore.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -24,12 +24,19 @@ Looks looks(const std::vector<bool>& held, bool market) {
 
 TEST(ChainedStoreRules, TheChainThePriceColumnAndTheCountdown) {
   const std::tuple<const char*, std::vector<bool>, bool, Looks> chains[] = {
-    { "three offers, none held", { false, false, false }, false, { { true, false }, { false, false }, { false, false } } },
+    { "three offers, none held",
+      { false, false, false },
+      false,
+      { { true, false }, { false, false }, { false, false } } },
     { "after buying offer 0", { true, false, false }, false, { { true, true }, { true, false }, { false, false } } },
     { "offers 0 and 1 held", { true, true, false }, false, { { true, true }, { true, true }, { true, false } } },
-    { "the market owning the last skill", { false, false, true }, true,
+    { "the market owning the last skill",
+      { false, false, true },
+      true,
       { { true, true }, { false, true }, { false, true } } },
-    { "the market owning the first skill", { true, false, false }, true,
+    { "the market owning the first skill",
+      { true, false, false },
+      true,
       { { true, true }, { true, false }, { false, false } } },
   };
   for (const auto& [what, held, market, expected] : chains) EXPECT_EQ(looks(held, market), expected) << what;
@@ -47,12 +54,9 @@ TEST(ChainedStoreRules, TheChainThePriceColumnAndTheCountdown) {
 
 TEST(ChainedStoreRules, ADrawIsReadWholeOrRefused) {
   const Value offer = { { "code", "back_430" }, { "prices", Value::array({ 300, 240 }) } };
-  const Value reply = { { "status", 1 },
-                        { "end_time", 90061 },
-                        { "discounts", 20 },
-                        { "refresh_cost", 50 },
-                        { "refresh_count", 3 },
-                        { "items", Value::array({ offer, offer, offer, offer, offer }) } };
+  const Value reply = { { "status", 1 },        { "end_time", 90061 },
+                        { "discounts", 20 },    { "refresh_cost", 50 },
+                        { "refresh_count", 3 }, { "items", Value::array({ offer, offer, offer, offer, offer }) } };
   const auto read = ChainedStore::readDraw(reply);
   ASSERT_TRUE(read) << read.refusal();
   EXPECT_EQ(read->offers.size(), 4u) << "four at the most";
@@ -67,11 +71,12 @@ TEST(ChainedStoreRules, ADrawIsReadWholeOrRefused) {
     { "one price", with({ { "code", "back_430" }, { "prices", Value::array({ 300 }) } }) },
     { "a negative price", with({ { "code", "back_430" }, { "prices", Value::array({ 300, -1 }) } }) },
     { "no code", with({ { "prices", Value::array({ 300, 240 }) } }) },
-    { "a refresh cost that is no figure", [&] {
-       Value r = reply;
-       r["refresh_cost"] = "fifty";
-       return r;
-     }() },
+    { "a refresh cost that is no figure",
+      [&] {
+        Value r = reply;
+        r["refresh_cost"] = "fifty";
+        return r;
+      }() },
   };
   for (const auto& [what, r] : refused) EXPECT_FALSE(ChainedStore::readDraw(r)) << what;
 }

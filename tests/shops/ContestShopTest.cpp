@@ -4,10 +4,10 @@
 // gold purchase and a token purchase, a refused one, and the close back to the village.
 #include <gtest/gtest.h>
 
-#include "support/PackagesFixture.h"
 #include "Storage/Library.h"
-#include "shops/ContestShop.h"
 #include "platform/display/MovieClip.h"
+#include "shops/ContestShop.h"
+#include "support/PackagesFixture.h"
 
 namespace dw::test {
 namespace {
@@ -40,7 +40,8 @@ TEST(ContestShopRules, GoldWhenTheCatalogueHasAGoldPriceElseTokens) {
   }
   Library::constructData(Value::array());
 
-  const auto lists = ContestShop::readLists({ { "status", 1 }, { "wpn_items", Value::array({ "wpn_1", 7, "wpn_2" }) }, { "back_items", "none" } });
+  const auto lists = ContestShop::readLists(
+      { { "status", 1 }, { "wpn_items", Value::array({ "wpn_1", 7, "wpn_2" }) }, { "back_items", "none" } });
   EXPECT_EQ(lists.first, (std::vector<std::string> { "wpn_1", "wpn_2" }));
   EXPECT_TRUE(lists.second.empty());
 }
@@ -61,7 +62,8 @@ class ContestShopTest : public PackageScreensTest {
     EXPECT_TRUE(button && button->visible()) << "the account's words name design-contest";
     if (!button) return nullptr;
     click(button);
-    EXPECT_TRUE(until([&] { return controller<ContestShop>() && text(controller<ContestShop>(), "panelMC.txt_page") != ""; }));
+    EXPECT_TRUE(
+        until([&] { return controller<ContestShop>() && text(controller<ContestShop>(), "panelMC.txt_page") != ""; }));
     return controller<ContestShop>();
   }
   void press(const std::shared_ptr<ContestShop>& s, const std::string& part) {
@@ -107,12 +109,9 @@ TEST_F(ContestShopTest, SevenWeaponsMakeTwoPagesAndTheTabsStartAtPageOne) {
     std::vector<int> slots;
   };
   const Step steps[] = {
-    { "", "1/2", { 0, 1, 2, 3, 4 } },
-    { "btn_prev", "1/2", { 0, 1, 2, 3, 4 } },
-    { "btn_next", "2/2", { 0, 1 } },
-    { "btn_next", "2/2", { 0, 1 } },
-    { "mcBackItem", "1/1", { 0, 1, 2 } },
-    { "mcWeapon", "1/2", { 0, 1, 2, 3, 4 } },
+    { "", "1/2", { 0, 1, 2, 3, 4 } },     { "btn_prev", "1/2", { 0, 1, 2, 3, 4 } },
+    { "btn_next", "2/2", { 0, 1 } },      { "btn_next", "2/2", { 0, 1 } },
+    { "mcBackItem", "1/1", { 0, 1, 2 } }, { "mcWeapon", "1/2", { 0, 1, 2, 3, 4 } },
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.button);
@@ -165,7 +164,9 @@ TEST_F(ContestShopTest, AGoldAndATokenPurchaseTakeTheCataloguePrice) {
   removeRewardPopups();
 
   // A refused purchase adds and takes nothing; an owned item can be bought again.
-  hostile({ { "target", std::string(ContestShop::BUY) }, { "kind", "reply" }, { "reply", { { "status", 2 }, { "result", "Sold out." } } } });
+  hostile({ { "target", std::string(ContestShop::BUY) },
+            { "kind", "reply" },
+            { "reply", { { "status", 2 }, { "result", "Sold out." } } } });
   buy(s, 0, false,
       "Are you sure that you want to buy " + Library::getItemInfo("wpn_71")->item_name.toString() + " for " +
           std::to_string(wpn71.amount) + " Token");
@@ -179,7 +180,9 @@ TEST_F(ContestShopTest, AGoldAndATokenPurchaseTakeTheCataloguePrice) {
 }
 
 TEST_F(ContestShopTest, ARefusedListShowsAnEmptyPageThatStillCloses) {
-  hostile({ { "target", std::string(ContestShop::GET) }, { "kind", "reply" }, { "reply", { { "status", 2 }, { "result", "No contest." } } } });
+  hostile({ { "target", std::string(ContestShop::GET) },
+            { "kind", "reply" },
+            { "reply", { { "status", 2 }, { "result", "No contest." } } } });
   auto s = open();
   ASSERT_TRUE(s);
   EXPECT_EQ(text(s, "panelMC.txt_page"), "1/0");

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "support/AccountShopsFixture.h"
-#include "shops/ExchangeShop.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
+#include "shops/ExchangeShop.h"
+#include "support/AccountShopsFixture.h"
 
 namespace dw::test {
 namespace {
@@ -19,7 +19,8 @@ using platform::display::TextField;
 
 TEST(ExchangeShopRules, AListIsReadWholeOrRefused) {
   const Value entry = { { "id", 1 }, { "price", 5 }, { "item", "material_1:3" } };
-  const auto read = ExchangeShop::readList({ { "status", 1 }, { "items", Value::array({ entry }) }, { "credits", 9 } }, true);
+  const auto read =
+      ExchangeShop::readList({ { "status", 1 }, { "items", Value::array({ entry }) }, { "credits", 9 } }, true);
   ASSERT_TRUE(read) << read.refusal();
   EXPECT_EQ(read->items[0].item, "material_1:3");
   EXPECT_EQ(read->credits, 9);

@@ -3,17 +3,17 @@
 // selection and the browser, a listing created from the selection, the entry popup and the price chart.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
-#include "shops/MarketMain.h"
-#include "shops/MarketListings.h"
-#include "shops/MarketConversion.h"
-#include "shops/MarketPopup.h"
-#include "shops/MyMarketListings.h"
-#include "shell/CooldownManager.h"
-#include "shops/MarketSelectItem.h"
-#include "shell/PriceGraph.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
+#include "shell/CooldownManager.h"
+#include "shell/PriceGraph.h"
+#include "shops/MarketConversion.h"
+#include "shops/MarketListings.h"
+#include "shops/MarketMain.h"
+#include "shops/MarketPopup.h"
+#include "shops/MarketSelectItem.h"
+#include "shops/MyMarketListings.h"
+#include "support/AccountShopsFixture.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -49,9 +49,9 @@ TEST(MarketRules, TheEquippedTestByKindAndTheEquippedSkills) {
   Character::character_hair = "hair_01_0";
   Character::character_equipped_skills = "skill_1,skill_14";
   const std::pair<const char*, bool> cases[] = {
-    { "wpn_2", true },       { "wpn_1", false },      { "back_01", true },   { "accessory_1", true },
-    { "set_01_0", true },    { "set_01_1", false },   { "hair_01_0", true }, { "skill_14", true },
-    { "skill_1", true },     { "skill_2", false },    { "skill_1,", false }, { "pet_1", false },
+    { "wpn_2", true },    { "wpn_1", false },    { "back_01", true },   { "accessory_1", true },
+    { "set_01_0", true }, { "set_01_1", false }, { "hair_01_0", true }, { "skill_14", true },
+    { "skill_1", true },  { "skill_2", false },  { "skill_1,", false }, { "pet_1", false },
   };
   for (const auto& [id, equipped] : cases) EXPECT_EQ(MarketSelectItem::isItemEquipped(id), equipped) << id;
   Character::reset();
@@ -80,7 +80,8 @@ TEST(MarketRules, AReplyIsReadWholeOrRefused) {
                        { "totalListings", 1 },
                        { "maxListings", 4 },
                        { "tradableList", { { "WeaponList", { "wpn_1", "wpn_2" } } } },
-                       { "tradableListData", { { "wpn_1", { { "minimumPrice", 10 }, { "maximumPrice", 100 }, { "serviceFee", 5 } } } } },
+                       { "tradableListData",
+                         { { "wpn_1", { { "minimumPrice", 10 }, { "maximumPrice", 100 }, { "serviceFee", 5 } } } } },
                        { "extraData", false } };
   const auto read = market::read(good);
   ASSERT_TRUE(read) << read.refusal();
@@ -98,13 +99,16 @@ TEST(MarketRules, AReplyIsReadWholeOrRefused) {
     { "coins that are no figure", { { "status", 1 }, { "marketCoins", "x" } } },
     { "negative coins", { { "status", 1 }, { "marketCoins", -5 } } },
     { "a fee above a hundred", { { "status", 1 }, { "transactionFeePercent", 250 } } },
-    { "a listing without a price", { { "status", 1 }, { "marketListings", { { "WeaponList", { { { "transId", "a" } } } } } } } },
+    { "a listing without a price",
+      { { "status", 1 }, { "marketListings", { { "WeaponList", { { { "transId", "a" } } } } } } } },
     { "a rule whose bound is no figure",
-      { { "status", 1 }, { "tradableListData", { { "wpn_1", { { "minimumPrice", "low" }, { "maximumPrice", 9 } } } } } } },
+      { { "status", 1 },
+        { "tradableListData", { { "wpn_1", { { "minimumPrice", "low" }, { "maximumPrice", 9 } } } } } } },
     { "tokens added below zero", { { "status", 1 }, { "extraData", { { "addTokens", -3 } } } } },
   };
   for (const Bad& b : bad) EXPECT_FALSE(market::read(b.reply)) << b.what;
-  EXPECT_EQ(market::arguments("getData", {}), Value::array({ "getData", Value::array({ Character::char_id, Character::sessionkey }) }));
+  EXPECT_EQ(market::arguments("getData", {}),
+            Value::array({ "getData", Value::array({ Character::char_id, Character::sessionkey }) }));
 }
 
 TEST(MarketRules, TheFourSortsCompareAsNumbers) {
@@ -159,7 +163,8 @@ class MarketTest : public AccountShopsTest {
   }
   void hostile(Value reply) {
     send("DevServer.hostile",
-         Value::array({ Value::array({ { { "target", "MarketService.executeService" }, { "kind", "reply" }, { "reply", reply } } }) }));
+         Value::array({ Value::array(
+             { { { "target", "MarketService.executeService" }, { "kind", "reply" }, { "reply", reply } } }) }));
   }
   static std::string text(const std::shared_ptr<Screen>& s, const std::string& path) {
     auto field = std::dynamic_pointer_cast<TextField>(s->art()->getChildByPath(path));
@@ -334,7 +339,11 @@ TEST_F(MarketTest, ThePriceChartDrawsTheServersPricesAndAFailedOneStillShowsTheI
     EXPECT_DOUBLE_EQ(chart->graph()->samplePoint(i).y, points[i].second) << i;
   }
   EXPECT_EQ(text(chart, "txt_max_price"), "40");
-  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at(chart, "iconMc0.rewardIcon.iconHolder"))->numChildren() > 0; }));
+  ASSERT_TRUE(until([&] {
+    return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+               at(chart, "iconMc0.rewardIcon.iconHolder"))
+               ->numChildren() > 0;
+  }));
   runtime.advance(200);
   for (const auto& child : std::vector(shell->loader()->children()))
     if (child != chart) child->removeFromParent();
@@ -346,7 +355,11 @@ TEST_F(MarketTest, ThePriceChartDrawsTheServersPricesAndAFailedOneStillShowsTheI
   ASSERT_TRUE(failed);
   EXPECT_EQ(lastMessage(), "No prices for this item.");
   EXPECT_FALSE(failed->graph());
-  ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at(failed, "iconMc0.rewardIcon.iconHolder"))->numChildren() > 0; }));
+  ASSERT_TRUE(until([&] {
+    return std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+               at(failed, "iconMc0.rewardIcon.iconHolder"))
+               ->numChildren() > 0;
+  }));
   failed->destroy();
 }
 
@@ -363,7 +376,9 @@ TEST_F(MarketTest, AReplyThatCannotBeReadChangesNothingAndSaysSo) {
 
 TEST_F(MarketTest, ARowsCountdownShowsTheHoursWithinTheDayAndTheMinutes) {
   const std::tuple<int32_t, const char*, const char*> cases[] = {
-    { 3661, "01H", "01M" }, { 90000, "00H", "59M" }, { 61, "00H", "01M" },
+    { 3661, "01H", "01M" },
+    { 90000, "00H", "59M" },
+    { 61, "00H", "01M" },
   };
   for (const auto& [seconds, hours, minutes] : cases) {
     auto row = std::make_shared<platform::display::Sprite>();
@@ -444,8 +459,13 @@ TEST_F(MarketTest, OwnListingsShowTheFirstFourAndTheHistoryTwelveAPage) {
   enterRich();
   Value trades = Value::array();
   for (int i = 0; i < 6; ++i)
-    trades.push_back({ { "ownerName", "Hoshiro" }, { "itemPrice", 10 + i }, { "secondsLeft", 3600 }, { "itemId", "wpn_1" } });
-  hostile({ { "status", 1 }, { "marketCoins", 1000 }, { "totalListings", 6 }, { "maxListings", 4 }, { "tradesData", trades } });
+    trades.push_back(
+        { { "ownerName", "Hoshiro" }, { "itemPrice", 10 + i }, { "secondsLeft", 3600 }, { "itemId", "wpn_1" } });
+  hostile({ { "status", 1 },
+            { "marketCoins", 1000 },
+            { "totalListings", 6 },
+            { "maxListings", 4 },
+            { "tradesData", trades } });
   auto own = open<MyMarketListings>(MyMarketListings::NAME);
   ASSERT_TRUE(own);
   EXPECT_EQ(text(own, "txt_listings"), "My Listings: 6/4");
@@ -455,8 +475,11 @@ TEST_F(MarketTest, OwnListingsShowTheFirstFourAndTheHistoryTwelveAPage) {
   own->destroy();
   Value entries = Value::array();
   for (int i = 1; i <= 13; ++i)
-    entries.push_back({ { "ownerName", "Akane" }, { "itemPrice", "300" }, { "itemId", "wpn_1" },
-                        { "transactionId", "T-" + std::to_string(i) }, { "transactionDate", "2026-12-30 10:00" } });
+    entries.push_back({ { "ownerName", "Akane" },
+                        { "itemPrice", "300" },
+                        { "itemId", "wpn_1" },
+                        { "transactionId", "T-" + std::to_string(i) },
+                        { "transactionDate", "2026-12-30 10:00" } });
   hostile({ { "status", 1 }, { "marketHistory", entries } });
   auto history = open<MarketHistory>(MarketHistory::NAME);
   ASSERT_TRUE(history);

@@ -3,14 +3,14 @@
 // picture of each of the five shops.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
 #include "Managers/OutfitManager.h"
-#include "account/Recharge.h"
-#include "shops/Shop.h"
 #include "Storage/GameData.h"
+#include "account/Recharge.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "shell/ItemBuyConfirmation.h"
+#include "shops/Shop.h"
+#include "support/AccountShopsFixture.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -43,7 +43,12 @@ TEST(ShopRules, ThePriceRuleGivesEachShopOneButtonOrNone) {
     { "normal", { { "item_price_tokens", 120 }, { "item_price_gold", 5000 } }, true, "btn_buy_token", "token", 120 },
     { "normal", { { "item_price_gold", 5000 } }, true, "btn_buy_gold", "gold", 5000 },
     { "normal", { { "item_price_prestige", 10 } }, true, "", "", 0 },
-    { "clan", { { "item_price_prestige", 200 }, { "item_price_tokens", 9 } }, true, "btn_buy_prestige", "prestige", 200 },
+    { "clan",
+      { { "item_price_prestige", 200 }, { "item_price_tokens", 9 } },
+      true,
+      "btn_buy_prestige",
+      "prestige",
+      200 },
     { "clan", { { "item_price_tokens", 9 }, { "item_price_gold", 9 } }, true, "", "", 0 },
     { "crew", { { "item_price_merit", 30 } }, true, "btn_buy_merit", "merit", 30 },
     { "crew", { { "item_price_tokens", 30 } }, true, "", "", 0 },
@@ -84,16 +89,18 @@ TEST(ShopRules, QuantityStepsStayWithinOneToAHundredAndASkillStaysAtOne) {
 }
 
 TEST(ShopRules, CurrencyWordsFoldersAndMovieIds) {
-  const std::pair<const char*, const char*> words[] = { { "normal", "token" },  { "clan", "prestige" },
-                                                        { "crew", "merit" },    { "pvp", "pvp" },
-                                                        { "coop", "cooperativetoken" }, { "referral", "referraltoken" },
-                                                        { "style", "gold" } };
+  const std::pair<const char*, const char*> words[] = {
+    { "normal", "token" },          { "clan", "prestige" },          { "crew", "merit" }, { "pvp", "pvp" },
+    { "coop", "cooperativetoken" }, { "referral", "referraltoken" }, { "style", "gold" }
+  };
   for (const auto& [shop, word] : words) EXPECT_EQ(BaseShop::getCurrencyType(shop), word) << shop;
-  const std::pair<const char*, const char*> folders[] = { { "material_3", "materials" }, { "essential_1", "essentials" },
-                                                          { "item_1", "consumables" },   { "skill_1", "skills" },
-                                                          { "wpn_71", "items" },         { "hair_01_0", "items" } };
+  const std::pair<const char*, const char*> folders[] = {
+    { "material_3", "materials" }, { "essential_1", "essentials" }, { "item_1", "consumables" },
+    { "skill_1", "skills" },       { "wpn_71", "items" },           { "hair_01_0", "items" }
+  };
   for (const auto& [id, folder] : folders) EXPECT_EQ(BaseShop::getAssetPath(id), folder) << id;
-  for (const char* bad : { "", "../wpn_1", "wpn_1/x", "wpn 1", "wpn_1.dwm" }) EXPECT_FALSE(BaseShop::movieIdOk(bad)) << bad;
+  for (const char* bad : { "", "../wpn_1", "wpn_1/x", "wpn 1", "wpn_1.dwm" })
+    EXPECT_FALSE(BaseShop::movieIdOk(bad)) << bad;
   EXPECT_TRUE(BaseShop::movieIdOk("wpn_71"));
 }
 
@@ -131,8 +138,8 @@ TEST(TopUpRules, PackageIdsAndTheMembershipLine) {
     const char* text;
     bool renew;
   } cases[] = {
-    { 0, 30, "Free User", true },       { 0, -1, "Free User", true },     { 1, 30, "30 Days Remaining", true },
-    { 1, 0, "0 Days Remaining", true }, { 1, -1, "Premium", false },      { 99, 12, "12 Days Remaining", true },
+    { 0, 30, "Free User", true },       { 0, -1, "Free User", true }, { 1, 30, "30 Days Remaining", true },
+    { 1, 0, "0 Days Remaining", true }, { 1, -1, "Premium", false },  { 99, 12, "12 Days Remaining", true },
     { 99, -1, "Premium", false },
   };
   for (const Case& c : cases) {
@@ -441,8 +448,8 @@ TEST_F(ShopTest, EachShopAsAPicture) {
   enterRich();
   platform::Renderer renderer;
   const std::pair<std::string_view, const char*> shops[] = {
-    { Shop::NAME, "shop_normal" },   { ClanShop::NAME, "shop_clan" },          { CrewShop::NAME, "shop_crew" },
-    { PvpShop::NAME, "shop_pvp" },   { CooperativeShop::NAME, "shop_coop" },
+    { Shop::NAME, "shop_normal" }, { ClanShop::NAME, "shop_clan" },        { CrewShop::NAME, "shop_crew" },
+    { PvpShop::NAME, "shop_pvp" }, { CooperativeShop::NAME, "shop_coop" },
   };
   for (const auto& [name, picture] : shops) {
     SCOPED_TRACE(picture);

@@ -3,13 +3,13 @@
 // lands on the character select, stick-figure mode and a reply after the shop closed.
 #include <gtest/gtest.h>
 
-#include "support/AccountShopsFixture.h"
 #include "Managers/OutfitManager.h"
-#include "account/CharacterSelect.h"
-#include "shops/StyleShop.h"
 #include "Storage/GameData.h"
+#include "account/CharacterSelect.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
+#include "shops/StyleShop.h"
+#include "support/AccountShopsFixture.h"
 
 namespace dw::test {
 namespace {
@@ -48,7 +48,9 @@ class StyleShopTest : public AccountShopsTest {
     shell->loadExternalSwfPanel("StyleShop", "StyleShop");
     EXPECT_TRUE(until([&] { return controller() && controller()->open(); }));
     auto shop = controller();
-    if (shop && hairsExpected) { EXPECT_TRUE(until([&] { return shop->hairArray().size() == hairsExpected; })); }
+    if (shop && hairsExpected) {
+      EXPECT_TRUE(until([&] { return shop->hairArray().size() == hairsExpected; }));
+    }
     return shop;
   }
   // The catalogues are built again for every test: a setting changed here is gone with them.

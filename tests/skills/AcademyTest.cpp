@@ -3,10 +3,10 @@
 // academy's chain cards, the upgrade gate and an upgrade.
 #include <gtest/gtest.h>
 
+#include "Storage/GameData.h"
 #include "skills/Academy.h"
 #include "skills/AdvancedAcademy.h"
 #include "support/SkillScreensFixture.h"
-#include "Storage/GameData.h"
 
 namespace dw::test {
 namespace {
@@ -50,8 +50,8 @@ TEST_F(AcademyTest, PagesPricesAndAMovieThatCannotBeHadIsSkipped) {
   auto academy = GameData::get("academy");
   ASSERT_TRUE(academy && academy->is_object());
   // Eight wind skills: two pages, the second of one slot; skill_4004 has no movie and is skipped.
-  (*academy)["wind"] = Value::array({ "skill_1", "skill_4004", "skill_5", "skill_7", "skill_8", "skill_9", "skill_10",
-                                      "skill_11" });
+  (*academy)["wind"] =
+      Value::array({ "skill_1", "skill_4004", "skill_5", "skill_7", "skill_8", "skill_9", "skill_10", "skill_11" });
   (*academy)["water"] = Value::array({});
   auto a = openScreen<Academy>();
   ASSERT_TRUE(a);
@@ -169,12 +169,16 @@ TEST_F(AcademyTest, AdvancedCardsShowTheirStepAndTheUpgradeGate) {
 
   // Cards of chains the test gives: owned steps are counted from the highest owned one.
   Character::character_skills = "skill_2,skill_7,skill_9,skill_12,skill_27";
-  Value chains { { "status", 1 },
-                 { "chains",
-                   { { "taijutsu",
-                       Value::array({ Value { { "name", "a" }, { "skills", Value::array({ "skill_2", "skill_7", "skill_9", "skill_12" }) } },
-                                      Value { { "name", "b" }, { "skills", Value::array({ "skill_25", "skill_28", "skill_27", "skill_38" }) } },
-                                      Value { { "name", "c" }, { "skills", Value::array({ "skill_31", "skill_40" }) } } }) } } } };
+  Value chains {
+    { "status", 1 },
+    { "chains",
+      { { "taijutsu",
+          Value::array(
+              { Value { { "name", "a" }, { "skills", Value::array({ "skill_2", "skill_7", "skill_9", "skill_12" }) } },
+                Value { { "name", "b" },
+                        { "skills", Value::array({ "skill_25", "skill_28", "skill_27", "skill_38" }) } },
+                Value { { "name", "c" }, { "skills", Value::array({ "skill_31", "skill_40" }) } } }) } } }
+  };
   a->onChainsLoaded(chains);
   a->onSelectElement(3);
   struct Card {
@@ -221,7 +225,8 @@ TEST_F(AcademyTest, AdvancedCardsShowTheirStepAndTheUpgradeGate) {
 
 TEST_F(AcademyTest, AnUpgradeReplacesTheOwnedStep) {
   Character::character_skill_set = Character::character_equipped_skills = "skill_22,skill_1";
-  ASSERT_EQ(call("CharacterService.equipSkillSet", Value::array({ 70001, Character::sessionkey, "skill_22,skill_1" }))["status"],
+  ASSERT_EQ(call("CharacterService.equipSkillSet",
+                 Value::array({ 70001, Character::sessionkey, "skill_22,skill_1" }))["status"],
             Value(1));
   auto a = openScreen<AdvancedAcademy>();
   ASSERT_TRUE(a);

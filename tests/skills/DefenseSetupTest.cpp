@@ -3,9 +3,9 @@
 // alone; a later opening without a request edits the equipped set again.
 #include <gtest/gtest.h>
 
+#include "Storage/DefenseSetupRequest.h"
 #include "skills/AutoBattlePanel.h"
 #include "support/SkillScreensFixture.h"
-#include "Storage/DefenseSetupRequest.h"
 
 namespace dw::test {
 namespace {
@@ -31,7 +31,9 @@ class DefenseSetupTest : public SkillScreensTest {
     return controller();
   }
   void request(Value cfg = nullptr) {
-    Character::defense_setup_request = { { "preset_id", 3 }, { "name", "Wall" }, { "skills", "skill_19,skill_47,skill_48" } };
+    Character::defense_setup_request = { { "preset_id", 3 },
+                                         { "name", "Wall" },
+                                         { "skills", "skill_19,skill_47,skill_48" } };
     if (!cfg.is_null()) Character::defense_setup_request["cfg"] = cfg;
     DefenseSetupRequest::onSaved = [this](const Value& setup) { saved.push_back(setup); };
     DefenseSetupRequest::onClose = [this] { ++closes; };

@@ -1,9 +1,9 @@
 // The sage-mode profile: the record's skill text from a reply, the equip slots by level, the upgrade walk, the SS
 // packages, the tree's prerequisites, the equip view's tabs, cards and slots, and the ways out.
 #include "SenjutsuFixture.h"
-#include "skills/SenjutsuProfile.h"
 #include "platform/display/Event.h"
 #include "shell/ToolTip.h"
+#include "skills/SenjutsuProfile.h"
 #include "support/CountingHud.h"
 
 namespace dw::test {
@@ -52,7 +52,9 @@ TEST(SenjutsuProfileStatics, SyncSkillsFromReplyWritesTheCompleteListOrNothing) 
   } cases[] = {
     { "levels above 0 in reply order, a level given as text read as a number",
       { { "status", 1 },
-        { "data", Value::array({ sage("skill_3002", 4), sage("skill_3500", 0, "other"), sage("skill_3001", 10),
+        { "data", Value::array({ sage("skill_3002", 4),
+                                 sage("skill_3500", 0, "other"),
+                                 sage("skill_3001", 10),
                                  { { "id", "sen_801601" }, { "level", "3" }, { "type", "monkey" } },
                                  { { "level", 2 } } }) } },
       "skill_3002:4,skill_3001:10,sen_801601:3" },
@@ -72,8 +74,8 @@ TEST(SenjutsuProfileStatics, SyncSkillsFromReplyWritesTheCompleteListOrNothing) 
 TEST(SenjutsuProfileStatics, TheSlotFormulaByLevel) {
   struct Case {
     int level, slots, firstDisabled;
-  } cases[] = { { 60, 0, 4 }, { 79, 0, 5 }, { 80, 6, 6 }, { 89, 6, 6 }, { 90, 7, 7 }, { 99, 7, 7 }, { 100, 8, 8 },
-                { 120, 10, 10 } };
+  } cases[] = { { 60, 0, 4 }, { 79, 0, 5 }, { 80, 6, 6 },  { 89, 6, 6 },
+                { 90, 7, 7 }, { 99, 7, 7 }, { 100, 8, 8 }, { 120, 10, 10 } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     EXPECT_EQ(SenjutsuProfile::checkEquipableSlot(c.level), c.slots);
@@ -87,15 +89,13 @@ TEST(SenjutsuProfileStatics, TheMaxWalkGoesAsFarAsTheBalancePays) {
     bool max;
     Target expected;
   } cases[] = {
-    { 3, 200, true, { 5, 150 } },      // 50 + 100
-    { 3, 149, true, { 4, 50 } },       // the next 100 does not fit
-    { 3, 150, true, { 5, 150 } },      // a total equal to the balance fits
-    { 3, 40, true, { 4, 50 } },        // nothing fits: the single level, as without the switch
-    { 3, 40, false, { 4, 50 } },
-    { 3, 5000, false, { 4, 50 } },     // without the switch one level only
-    { 0, 2540, true, { 10, 2540 } },   // the whole tree
-    { 0, 2539, true, { 9, 1740 } },
-    { 9, 10000, true, { 10, 800 } },
+    { 3, 200, true, { 5, 150 } },  // 50 + 100
+    { 3, 149, true, { 4, 50 } },  // the next 100 does not fit
+    { 3, 150, true, { 5, 150 } },  // a total equal to the balance fits
+    { 3, 40, true, { 4, 50 } },  // nothing fits: the single level, as without the switch
+    { 3, 40, false, { 4, 50 } },     { 3, 5000, false, { 4, 50 } },  // without the switch one level only
+    { 0, 2540, true, { 10, 2540 } },  // the whole tree
+    { 0, 2539, true, { 9, 1740 } },  { 9, 10000, true, { 10, 800 } },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + " with " + std::to_string(c.balance) + (c.max ? " max" : ""));
@@ -216,11 +216,9 @@ TEST_F(SenjutsuProfileTest, TheTreeFollowsThePrerequisites) {
     std::string frame, level;
     bool button;
   } cases[] = {
-    { 0, "enable", "Lv. 10/10", false },    // full: the card instead of a raise
-    { 1, "enable", "Lv. 5/10", true },
-    { 2, "enable", "Lv. 0/10", true },      // its prerequisite at 10
-    { 3, "enable", "Lv. 5/10", true },
-    { 4, "enable", "Lv. 4/10", true },
+    { 0, "enable", "Lv. 10/10", false },  // full: the card instead of a raise
+    { 1, "enable", "Lv. 5/10", true },         { 2, "enable", "Lv. 0/10", true },  // its prerequisite at 10
+    { 3, "enable", "Lv. 5/10", true },         { 4, "enable", "Lv. 4/10", true },
     { 5, "question_mark", "Lv. 0/10", false },  // needs the third skill at 5
     { 7, "question_mark", "Lv. 0/10", false },  // needs 4 at 5 and 5 at 5: 5 is at 4
   };
@@ -231,8 +229,9 @@ TEST_F(SenjutsuProfileTest, TheTreeFollowsThePrerequisites) {
     EXPECT_EQ(text(slot + ".McSenjutsu_lv.txtSkillLevel"), c.level);
     EXPECT_EQ(visible(slot + ".btnUpgrade"), c.button);
   }
-  EXPECT_EQ(tooltipOf("panelMC.skill_2.skill"),
-            "<b>Senjutsu: Lily Pad Rush</b>\n\nA toad sage technique: Lily Pad Rush strikes with gathered nature energy.");
+  EXPECT_EQ(
+      tooltipOf("panelMC.skill_2.skill"),
+      "<b>Senjutsu: Lily Pad Rush</b>\n\nA toad sage technique: Lily Pad Rush strikes with gathered nature energy.");
   press("panelMC.skill_0");
   EXPECT_EQ(label("panelMC.upgradeSenjutsuMc"), "maximumLevel");
   EXPECT_EQ(text("panelMC.upgradeSenjutsuMc.panelMC.txtCurrLv"), "Level 10");
@@ -262,7 +261,8 @@ TEST_F(SenjutsuProfileTest, AConfirmedUpgradeSendsOneCallAndReloadsTheTree) {
   EXPECT_EQ(text(p + "nextDamageTxt"), "50");
   press(p + "btnUpgrade");
   EXPECT_EQ(label("panelMC.confirmBox"), "show");
-  EXPECT_EQ(text("panelMC.confirmBox.displayTxt"), "Are you sure want to use 150 SS to Upgrade skill_3001 L5 to level 5");
+  EXPECT_EQ(text("panelMC.confirmBox.displayTxt"),
+            "Are you sure want to use 150 SS to Upgrade skill_3001 L5 to level 5");
 
   // The reply waits: a second "Yes" sends nothing more.
   gateway.answer("SenjutsuService.upgradeSkill", [](const ScriptedGateway::Call&) { return std::nullopt; });
@@ -287,7 +287,8 @@ TEST_F(SenjutsuProfileTest, AConfirmedUpgradeSendsOneCallAndReloadsTheTree) {
   // A refusal leaves the panel and the box as they were; the call can be sent again.
   press("panelMC.skill_0.btnUpgrade");
   press(p + "btnUpgrade");
-  gateway.answerWith("SenjutsuService.upgradeSkill", Value { { "status", 2 }, { "result", "Not enough Sage Scroll!" } });
+  gateway.answerWith("SenjutsuService.upgradeSkill",
+                     Value { { "status", 2 }, { "result", "Not enough Sage Scroll!" } });
   press("panelMC.confirmBox.yesBtn");
   EXPECT_EQ(label("panelMC.confirmBox"), "show");
   EXPECT_EQ(label("panelMC.upgradeSenjutsuMc"), "upgrade");

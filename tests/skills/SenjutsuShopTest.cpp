@@ -1,9 +1,9 @@
 // The sage-mode shop: the tutorial's three pages with the drawn table and the pictures, the picker's pages, a mode's
 // page by the learned mode and the release rule, the learn confirmation and the learn reply.
 #include "SenjutsuFixture.h"
+#include "platform/render/Renderer.h"
 #include "skills/SenjutsuShop.h"
 #include "skills/SenjutsuShopPictures.h"
-#include "platform/render/Renderer.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -85,7 +85,8 @@ TEST_F(SenjutsuShopTest, TheTutorialsThreePages) {
     EXPECT_EQ(text(hidden), "") << hidden;
   }
   EXPECT_DOUBLE_EQ(at("lbl_table_toad")->width(), 220);
-  for (const char* name : { "txtToadDesc", "txReqToad", "txtHaveToad" }) EXPECT_DOUBLE_EQ(at(name)->width(), 580) << name;
+  for (const char* name : { "txtToadDesc", "txReqToad", "txtHaveToad" })
+    EXPECT_DOUBLE_EQ(at(name)->width(), 580) << name;
   EXPECT_EQ(nextLabel(), "Back to Page 1/3");
   click(shop->prevButton());
   EXPECT_EQ(text("txtTitle"), "Sage Mode Shop (2/3)");
@@ -105,7 +106,9 @@ TEST_F(SenjutsuShopTest, PicturesArePngOnly) {
     int children;
   } cases[] = {
     { "an embedded picture", std::string(ICON_B64_SHARK), 1 },
-    { "a JPEG's bytes", "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/", 0 },
+    { "a JPEG's bytes",
+      "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/",
+      0 },
     { "no Base64", "not base64 at all!", 0 },
     { "a PNG signature on broken data", "iVBORw0KGgoAAAAA", 0 },
   };
@@ -173,15 +176,15 @@ TEST_F(SenjutsuShopTest, TheLearnedModeShowsOnEveryPage) {
 }
 
 TEST_F(SenjutsuShopTest, ReleaseAndSkillListsFollowTheGameData) {
-  GameData::constructData(Value::array({ { { "id", "senjutsu_info" },
-                                           { "data", { { "fire", { { "name", "Burning Heart Sage Mode" },
-                                                                   { "token", 3500 }, { "gold", 0 },
-                                                                   { "released", false } } },
-                                                       { "toad", { { "name", "Toad Sage Mode" }, { "token", 0 },
-                                                                   { "gold", 2000000 },
-                                                                   { "skills", Value::array() } } },
-                                                       { "snake", { { "name", "Snake Sage Mode" },
-                                                                    { "skills", Value::array({ "skill_1", "skill_2" }) } } } } } } }));
+  GameData::constructData(Value::array(
+      { { { "id", "senjutsu_info" },
+          { "data",
+            { { "fire",
+                { { "name", "Burning Heart Sage Mode" }, { "token", 3500 }, { "gold", 0 }, { "released", false } } },
+              { "toad",
+                { { "name", "Toad Sage Mode" }, { "token", 0 }, { "gold", 2000000 }, { "skills", Value::array() } } },
+              { "snake",
+                { { "name", "Snake Sage Mode" }, { "skills", Value::array({ "skill_1", "skill_2" }) } } } } } } }));
   EXPECT_FALSE(SenjutsuShop::isReleased("fire"));
   EXPECT_TRUE(SenjutsuShop::isReleased("kyubi"));
   EXPECT_FALSE(SenjutsuShop::isReleased("dragon"));
@@ -279,7 +282,8 @@ TEST_F(SenjutsuShopTest, ATokenPriceTakesTokensAndClosingAPageEmptiesItsSlots) {
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("skill_0.holder"));
   ASSERT_TRUE(holder);
   press("btnLearnKyubi");
-  gateway.answerWith("SenjutsuService.discoverSenjutsu", Value { { "status", 1 }, { "type", "kyubi" }, { "result", "Ok" } });
+  gateway.answerWith("SenjutsuService.discoverSenjutsu",
+                     Value { { "status", 1 }, { "type", "kyubi" }, { "result", "Ok" } });
   gateway.answerWith("SenjutsuService.getSenjutsuSkills", Value { { "status", 1 }, { "data", Value::array() } });
   press("confirmBox.panelMC.yesBtn");
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 5500);

@@ -2,8 +2,8 @@
 // and learning one.
 #include "SenjutsuFixture.h"
 #include "Storage/SkillLibrary.h"
-#include "skills/SenjutsuSkillShop.h"
 #include "shell/Confirmation.h"
+#include "skills/SenjutsuSkillShop.h"
 
 namespace dw::test {
 namespace {
@@ -33,7 +33,8 @@ class SenjutsuSkillShopTest : public SenjutsuFixture {
     step();
   }
   void shopList(Value skills) {
-    GameData::constructData(Value::array({ { { "id", "senjutsu_skill_shop" }, { "data", { { "skills", std::move(skills) } } } } }));
+    GameData::constructData(
+        Value::array({ { { "id", "senjutsu_skill_shop" }, { "data", { { "skills", std::move(skills) } } } } }));
   }
   std::shared_ptr<DisplayObjectContainer> root() const override { return shopScreen ? shopScreen->panel() : nullptr; }
   // Answers the open confirmation with yes.
@@ -130,10 +131,11 @@ TEST_F(SenjutsuSkillShopTest, LearningMarksTheSkillOwnedAndTakesTheServersBalanc
   EXPECT_FALSE(visible("item_0.iconMC.ownedTxt"));
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 500);
 
-  gateway.answerWith("SenjutsuSkillShop.learnSkill",
-                     Value { { "status", 1 },
-                             { "data", Value::array({ sage("skill_3502", 1, "other"), sage("skill_3501", 1, "other") }) },
-                             { "tokens", 200 } });
+  gateway.answerWith(
+      "SenjutsuSkillShop.learnSkill",
+      Value { { "status", 1 },
+              { "data", Value::array({ sage("skill_3502", 1, "other"), sage("skill_3501", 1, "other") }) },
+              { "tokens", 200 } });
   press("btn_learn");
   confirm();
   step();

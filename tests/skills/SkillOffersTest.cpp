@@ -2,16 +2,16 @@
 // prices, the board's marks before and after a change, the scroll's tabs, pages and a claim, and the packages bought.
 #include <gtest/gtest.h>
 
-#include "support/HermitFixture.h"
-#include "packages/PhantomImpulse.h"
-#include "skills/ScrollOfWisdom.h"
-#include "skills/SpecialClassChange.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
+#include "account/ResetScreens.h"
+#include "packages/PhantomImpulse.h"
 #include "platform/render/Renderer.h"
 #include "shell/GetReward.h"
+#include "skills/ScrollOfWisdom.h"
+#include "skills/SpecialClassChange.h"
+#include "support/HermitFixture.h"
 #include "support/Snapshot.h"
-#include "account/ResetScreens.h"
 
 namespace dw::test {
 namespace {
@@ -57,7 +57,8 @@ class ClassChangeTest : public SkillOffersTest {
     return s.board(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button);
   }
   static DisplayObjectPtr row(const SpecialClassChange& s, int type, std::string_view part) {
-    return s.board(std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button) + "." + std::string(part));
+    return s.board(std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button) + "." +
+                   std::string(part));
   }
 };
 
@@ -69,11 +70,8 @@ TEST_F(ClassChangeTest, PricesByAccount) {
     int price;
     const char* pair;
   } const cases[] = {
-    { 1, true, 1500, "1500/2500" },
-    { 0, true, 2500, "1500/2500" },
-    { 99, true, 2500, "1500/2500" },
-    { 1, false, 2000, "2000/3000" },
-    { 0, false, 3000, "2000/3000" },
+    { 1, true, 1500, "1500/2500" },  { 0, true, 2500, "1500/2500" },  { 99, true, 2500, "1500/2500" },
+    { 1, false, 2000, "2000/3000" }, { 0, false, 3000, "2000/3000" },
   };
   const std::string key = Character::sessionkey;
   for (const Case& c : cases) {
@@ -84,7 +82,8 @@ TEST_F(ClassChangeTest, PricesByAccount) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->price(), c.price);
     const std::string pair = c.pair;
-    EXPECT_EQ(s->sentence(), SpecialClassChange::priceSentence(std::stoi(pair.substr(0, 4)), std::stoi(pair.substr(5))));
+    EXPECT_EQ(s->sentence(),
+              SpecialClassChange::priceSentence(std::stoi(pair.substr(0, 4)), std::stoi(pair.substr(5))));
     EXPECT_TRUE(errorScreens().empty()) << "a failed price request shows nothing";
     s->destroy();
     EXPECT_EQ(shell->extContent, nullptr);
@@ -99,8 +98,8 @@ TEST_F(ClassChangeTest, TooltipFiguresByLevel) {
     const char* figure;
     uint32_t color;
   } const cases[] = {
-    { "60", 2, "700", 0xFF0000 }, { "80", 2, "1980", 0xFF0000 }, { "60", 5, "1000", 0x00FF00 },
-    { "80", 5, "2400", 0x00FF00 }, { "80", 1, "-", 0xFFFFFF },   { "80", 4, "-", 0xFFFFFF },
+    { "60", 2, "700", 0xFF0000 },  { "80", 2, "1980", 0xFF0000 }, { "60", 5, "1000", 0x00FF00 },
+    { "80", 5, "2400", 0x00FF00 }, { "80", 1, "-", 0xFFFFFF },    { "80", 4, "-", 0xFFFFFF },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " type " + std::to_string(c.type));
@@ -117,7 +116,9 @@ TEST_F(ClassChangeTest, TooltipFiguresByLevel) {
     EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(tip->getChildByName("classMC"))->currentFrame(), c.type + 1);
     EXPECT_EQ(tip->getChildByName("healIcon")->visible(), c.type == 5);
     EXPECT_EQ(tip->getChildByName("damageIcon")->visible(), c.type != 5);
-    if (c.type == 5) { EXPECT_EQ(textOf(tip->getChildByName("currskillTxt")), std::string("Heals ") + c.figure + " HP."); }
+    if (c.type == 5) {
+      EXPECT_EQ(textOf(tip->getChildByName("currskillTxt")), std::string("Heals ") + c.figure + " HP.");
+    }
     EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(button(*s, c.type))->currentFrame(), 2);
     hover(button(*s, c.type), false);
     EXPECT_EQ(tip->parent(), nullptr);
@@ -196,7 +197,9 @@ class ScrollOfWisdomTest : public SkillOffersTest {
  protected:
   std::shared_ptr<ScrollOfWisdom> openScroll() {
     auto s = openExternal<ScrollOfWisdom>(ScrollOfWisdom::NAME);
-    if (s) { EXPECT_TRUE(until([&] { return s->drawn() || s->destroyed(); })); }
+    if (s) {
+      EXPECT_TRUE(until([&] { return s->drawn() || s->destroyed(); }));
+    }
     return s;
   }
   static DisplayObjectPtr tabPart(const ScrollOfWisdom& s, int n, std::string_view part) {

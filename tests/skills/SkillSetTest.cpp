@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
+#include "shell/Confirmation.h"
 #include "skills/AutoBattlePanel.h"
 #include "skills/UI_Skillset.h"
 #include "support/SkillScreensFixture.h"
-#include "shell/Confirmation.h"
 
 namespace dw::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "skills/TalentPanel.h"
-#include "skills/TalentPopups.h"
-#include "skills/TalentShop.h"
 #include "Storage/SkillLevelTables.h"
 #include "shell/Messages.h"
 #include "shell/ToolTip.h"
+#include "skills/TalentPanel.h"
+#include "skills/TalentPopups.h"
+#include "skills/TalentShop.h"
 #include "support/GatewayScreenFixture.h"
 
 namespace dw::test {
@@ -46,12 +46,24 @@ class TalentFixture : public GatewayScreenTest {
       descriptions["talent_ember_skill_" + std::to_string(n)] = row;
     }
     Value info = {
-      { "eye", { { "talent_name", "Eye Bloodline" }, { "talent_description", "Sees all." }, { "price_gold", 1500000 },
-                 { "price_token", 300 }, { "is_emblem", false } } },
-      { "steel", { { "talent_name", "Steel Bloodline" }, { "talent_description", "Hard." }, { "price_gold", 0 },
-                   { "price_token", 900 }, { "is_emblem", true } } },
-      { "ember", { { "talent_name", "Ember Secret" }, { "talent_description", "Burns." }, { "price_gold", 200000 },
-                   { "price_token", 50 }, { "is_emblem", false } } },
+      { "eye",
+        { { "talent_name", "Eye Bloodline" },
+          { "talent_description", "Sees all." },
+          { "price_gold", 1500000 },
+          { "price_token", 300 },
+          { "is_emblem", false } } },
+      { "steel",
+        { { "talent_name", "Steel Bloodline" },
+          { "talent_description", "Hard." },
+          { "price_gold", 0 },
+          { "price_token", 900 },
+          { "is_emblem", true } } },
+      { "ember",
+        { { "talent_name", "Ember Secret" },
+          { "talent_description", "Burns." },
+          { "price_gold", 200000 },
+          { "price_token", 50 },
+          { "is_emblem", false } } },
       { "ghost", { { "talent_name", "Ghost" }, { "talent_description", "No tree." } } },
     };
     Value shop = { { "extreme", Value::array({ { { "id", "eye" }, { "lab", "tree_6" }, { "skill", 6 } },

@@ -2,8 +2,8 @@
 // after a level-up and the ways out.
 #include "TalentFixture.h"
 #include "platform/render/Renderer.h"
-#include "support/Snapshot.h"
 #include "support/CountingHud.h"
+#include "support/Snapshot.h"
 
 namespace dw::test {
 namespace {
@@ -12,9 +12,7 @@ using platform::display::MouseEvent;
 
 class TalentPanelTest : public TalentFixture {
  protected:
-  std::shared_ptr<MovieClip> area(const TalentPanel& panel, const char* name) {
-    return panel.part<MovieClip>(name);
-  }
+  std::shared_ptr<MovieClip> area(const TalentPanel& panel, const char* name) { return panel.part<MovieClip>(name); }
   std::shared_ptr<MovieClip> slot(const TalentPanel& panel, const char* areaName, int n) {
     return area(panel, areaName)->getChild<MovieClip>("skill_" + std::to_string(n));
   }
@@ -142,8 +140,8 @@ TEST_F(TalentPanelTest, AnOpeningWithoutDataOrWithAFaultClosesWithItsNoticeAndNo
     SCOPED_TRACE(c.fault ? "fault" : "no data");
     if (c.fault) {
       gateway.answer("TalentService.getTalentSkills", [](const ScriptedGateway::Call&) {
-        return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Fault,
-                                                       Value { { "code", "Server.Error" } }, {} });
+        return std::optional(
+            ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Fault, Value { { "code", "Server.Error" } }, {} });
       });
     } else {
       answerList(nullptr);
@@ -207,7 +205,8 @@ TEST_F(TalentPanelTest, TheExitRebuildsTheRecordsTalentSkillsFromItsReply) {
 
 TEST_F(TalentPanelTest, ALevelUpRefillsOnlyItsAreaAndTheRecordFollowsWhicheverWayThePlayerLeaves) {
   Character::character_talent_skills = "skill_1002:4";
-  auto panel = openPanel(Value::array({ entry("skill_1001", 10), entry("skill_1002", 4), entry("skill_1011", 4, "ember") }));
+  auto panel =
+      openPanel(Value::array({ entry("skill_1001", 10), entry("skill_1002", 4), entry("skill_1011", 4, "ember") }));
   EXPECT_EQ(slot(*panel, "BloodlineMC", 4)->currentLabel(), "queston_mark");
   EXPECT_EQ(slot(*panel, "SecretMC_1", 2)->currentLabel(), "queston_mark");
   click(button(*panel, "BloodlineMC", 2, "addBtn"));
@@ -246,7 +245,9 @@ TEST_F(TalentPanelTest, TheExitAndALeaveAfterALevelUpRedrawTheHudOtherLeavesDoNo
     const char* button;
     bool refilled;
     int redraws;
-  } cases[] = { { "btnExit", false, 1 }, { "btnReset", false, 0 }, { "btnReset", true, 1 }, { "btnBPMission", true, 1 } };
+  } cases[] = {
+    { "btnExit", false, 1 }, { "btnReset", false, 0 }, { "btnReset", true, 1 }, { "btnBPMission", true, 1 }
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + (c.refilled ? " after a refill" : ""));
     hud->basic = hud->frame = 0;

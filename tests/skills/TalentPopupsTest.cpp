@@ -11,9 +11,9 @@ TEST(TalentLevelUp, TheTargetWalksAsFarAsTheBalancePays) {
     bool maxMode;
     int level, cost;
   } cases[] = {
-    { 0, 40, true, 3, 40 },     { 0, 39, true, 2, 15 },    { 0, 2540, true, 10, 2540 }, { 0, 99999, true, 10, 2540 },
-    { 0, 4, true, 1, 5 },       { 0, 0, false, 1, 5 },     { 9, 0, false, 10, 800 },    { 9, 5000, true, 10, 800 },
-    { 4, 299, true, 5, 100 },   { 4, 300, true, 6, 300 },  { 2, 40, false, 3, 25 },
+    { 0, 40, true, 3, 40 },   { 0, 39, true, 2, 15 },   { 0, 2540, true, 10, 2540 }, { 0, 99999, true, 10, 2540 },
+    { 0, 4, true, 1, 5 },     { 0, 0, false, 1, 5 },    { 9, 0, false, 10, 800 },    { 9, 5000, true, 10, 800 },
+    { 4, 299, true, 5, 100 }, { 4, 300, true, 6, 300 }, { 2, 40, false, 3, 25 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("from " + std::to_string(c.current) + " with " + std::to_string(c.balance) +
@@ -29,7 +29,8 @@ TEST(TalentLevelUp, FiguresAreTheRowsValueTimesTheCharacterLevelHalvesUp) {
     Value perLevel;
     int level;
     const char* shown;
-  } cases[] = { { 1.25, 2, "3" }, { 0.4, 1, "0" }, { 0.5, 1, "1" }, { "2.5", 3, "8" }, { nullptr, 5, "0" }, { 7, 0, "0" } };
+  } cases[] = { { 1.25, 2, "3" },  { 0.4, 1, "0" },     { 0.5, 1, "1" },
+                { "2.5", 3, "8" }, { nullptr, 5, "0" }, { 7, 0, "0" } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.perLevel.dump() + " at " + std::to_string(c.level));
     EXPECT_EQ(TalentLvlUP::figure(c.perLevel, c.level), c.shown);
@@ -56,11 +57,21 @@ class TalentPopupsTest : public TalentFixture {
 TEST_F(TalentPopupsTest, RaisingFromZeroShowsNothingLearnedAndTheFirstLevelsRow) {
   auto popup = levelUp("skill_1003", 0);
   const std::pair<const char*, const char*> expected[] = {
-    { "skillNameTxt", "Eye 3" },         { "skillDescTxt", "Eye skill 3" },     { "bpTxt", "40TP" },
-    { "bpPrice", "5TP" },                { "currSkillLv", "Current Level: 0" }, { "nextSkillLv", "Next Level: 1" },
-    { "currDamageTxt", "0" },            { "currCPTxt", "0" },                  { "currCooldownTxt", "0" },
-    { "currskillTxt", "" },              { "nextDamageTxt", "3" },              { "nextCPTxt", "2" },
-    { "nextCooldownTxt", "0" },          { "nextskillTxt", "level 1 text" },    { "lbl_PassiveTxt", "(Passive Skill)" },
+    { "skillNameTxt", "Eye 3" },
+    { "skillDescTxt", "Eye skill 3" },
+    { "bpTxt", "40TP" },
+    { "bpPrice", "5TP" },
+    { "currSkillLv", "Current Level: 0" },
+    { "nextSkillLv", "Next Level: 1" },
+    { "currDamageTxt", "0" },
+    { "currCPTxt", "0" },
+    { "currCooldownTxt", "0" },
+    { "currskillTxt", "" },
+    { "nextDamageTxt", "3" },
+    { "nextCPTxt", "2" },
+    { "nextCooldownTxt", "0" },
+    { "nextskillTxt", "level 1 text" },
+    { "lbl_PassiveTxt", "(Passive Skill)" },
   };
   for (auto [part, value] : expected) EXPECT_EQ(shown(*popup, part), value) << part;
 }
@@ -125,9 +136,7 @@ TEST_F(TalentPopupsTest, ARefusedOrFailedUpgradeLeavesThePopupAsItWas) {
     EXPECT_EQ(shown(*popup, "nextSkillLv"), "Next Level: 5");
     EXPECT_EQ(Character::character_tp, "40");
     EXPECT_EQ(notices().size() - before, c.notice ? 1u : 0u);
-    if (c.notice) {
-      EXPECT_EQ(notices().back(), "Not enough TP!");
-    }
+    if (c.notice) { EXPECT_EQ(notices().back(), "Not enough TP!"); }
     EXPECT_EQ(shell->loaderMC != nullptr, c.error);
   }
   EXPECT_EQ(callsOf("TalentService.getTalentSkills"), 1u);
@@ -185,7 +194,7 @@ TEST_F(TalentPopupsTest, TheSkillCardShowsTheTopLevel) {
   auto card = panel->skillCard();
   ASSERT_TRUE(card->visible());
   const std::pair<const char*, const char*> expected[] = {
-    { "skillNameTxt", "Eye 1" }, { "nextDamageTxt", "25" },        { "nextCPTxt", "20" },
+    { "skillNameTxt", "Eye 1" }, { "nextDamageTxt", "25" },       { "nextCPTxt", "20" },
     { "nextCDTxt", "3" },        { "lvMaxTxt", "level 10 text" }, { "lbl_PassiveTxt", "" },
   };
   for (auto [part, value] : expected) EXPECT_EQ(shown(*card, part), value) << part;

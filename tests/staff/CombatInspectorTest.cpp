@@ -104,7 +104,8 @@ TEST_F(CombatInspectorTest, ItReportsOnTheNextFrameThenOnceASecondAndLogsEachRep
 
   frame();
   const std::string first = text();
-  EXPECT_TRUE(std::regex_search(first, std::regex("^COMBAT INSPECTOR \\(F4\\)   mem [0-9]+\\.[0-9] MB   objs 8   q \\S+\n")))
+  EXPECT_TRUE(
+      std::regex_search(first, std::regex("^COMBAT INSPECTOR \\(F4\\)   mem [0-9]+\\.[0-9] MB   objs 8   q \\S+\n")))
       << first;
   EXPECT_EQ(inspectorBody(first),
             "  types: cont 5  shape 2  bmp 0  text 1  other 0\n"
@@ -214,7 +215,7 @@ TEST_F(CombatInspectorBattle, ABattleScreenInTheHostGivesALineForEachOfItsUnitHo
   for (const char* holder : { "  charMc_0      vis=Y ", "  charMc_1      vis=Y ", "  enemyMc_0     vis=Y " })
     EXPECT_NE(report.find(holder), std::string::npos) << holder << "\n" << report;
   EXPECT_NE(report.find("  enemyMc_1     vis=N "), std::string::npos) << "an empty slot's holder stays hidden\n"
-                                                                         << report;
+                                                                      << report;
   EXPECT_EQ(report.find("no charMc_/enemyMc_ holders"), std::string::npos);
   const std::string log = readFileBytes(storage / CombatInspector::LOG_FILE);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n') > 0 && log.ends_with(report + "\n\n"), true) << log;

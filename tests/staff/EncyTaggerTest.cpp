@@ -2,13 +2,13 @@
 // devserver/fixtures/ency_tags.json: pet_2 marked, pet_4 locked), after a real login as the staff account warden.
 #include <gtest/gtest.h>
 
-#include "account/LoginManager.h"
-#include "account/CharacterSelect.h"
-#include "encyclopedia/Encyclopedia_Pets.h"
-#include "encyclopedia/Encyclopedia_Skills.h"
-#include "Storage/SkillLibrary.h"
 #include "Storage/GameData.h"
 #include "Storage/PetInfo.h"
+#include "Storage/SkillLibrary.h"
+#include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "encyclopedia/Encyclopedia_Pets.h"
+#include "encyclopedia/Encyclopedia_Skills.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -32,7 +32,9 @@ class EncyTaggerTest : public LoginRoadTest {
     ASSERT_EQ(Character::account_type, 99);
     Value pets = Value::array();
     for (int n = 1; n <= 4; ++n)
-      pets.push_back({ { "id", "pet_" + std::to_string(n) }, { "name", "Spirit " + std::to_string(n) }, { "level", n },
+      pets.push_back({ { "id", "pet_" + std::to_string(n) },
+                       { "name", "Spirit " + std::to_string(n) },
+                       { "level", n },
                        { "attacks", Value::array({ { { "name", "Bite" }, { "cooldown", 1 } } }) } });
     PetInfo::reset();
     PetInfo::constructData(pets);
@@ -61,19 +63,21 @@ class EncyTaggerTest : public LoginRoadTest {
     ASSERT_TRUE(runtime.runUntil([&] { return !browser->isLoading(); }, 10000));
   }
   bool settle(const std::function<bool()>& ready) {
-    return runtime.runUntil([&] {
-      runtime.advance(25);
-      return ready();
-    }, 10000);
+    return runtime.runUntil(
+        [&] {
+          runtime.advance(25);
+          return ready();
+        },
+        10000);
   }
   void pressT(const platform::display::DisplayObjectPtr& target = nullptr) {
     platform::display::KeyboardEvent key(std::string(platform::display::KeyboardEvent::KEY_DOWN), EncyTagger::HOTKEY);
-    if (target) target->dispatchEvent(key);
-    else stage->dispatchEvent(key);
+    if (target)
+      target->dispatchEvent(key);
+    else
+      stage->dispatchEvent(key);
   }
-  void selectCell(int cell) {
-    click(browser->art()->getChildByPath("panelMC.item_" + std::to_string(cell)));
-  }
+  void selectCell(int cell) { click(browser->art()->getChildByPath("panelMC.item_" + std::to_string(cell))); }
 
   std::shared_ptr<Encyclopedia_Pets> browser;
 };
@@ -129,8 +133,9 @@ TEST_F(EncyTaggerTest, TheOverlayListsTheMarksFollowsTheSelectionAndFlipsByButto
 
 TEST_F(EncyTaggerTest, TheSkillBrowsersSelectionIsMarkedUnderItsOwnCategory) {
   SkillLibrary::reset();
-  SkillLibrary::constructData(Value::array({ { { "id", "skill_1" }, { "type", 1 }, { "level", 1 }, { "name", "Breeze" } },
-                                             { { "id", "skill_2" }, { "type", 1 }, { "level", 2 }, { "name", "Gust" } } }));
+  SkillLibrary::constructData(
+      Value::array({ { { "id", "skill_1" }, { "type", 1 }, { "level", 1 }, { "name", "Breeze" } },
+                     { { "id", "skill_2" }, { "type", 1 }, { "level", 2 }, { "name", "Gust" } } }));
   auto skills = std::dynamic_pointer_cast<Encyclopedia_Skills>(shell->loadPanel("Panels.Encyclopedia_Skills", true));
   ASSERT_TRUE(skills);
   auto tagger = EncyTagger::active();
@@ -159,7 +164,8 @@ TEST_F(EncyTaggerTest, WithoutAnyOfItsSwitchesOrInAPlayerBuildNoOverlayOpens) {
     { "the tagger's switch off", [] { EncyTagger::ENABLED = false; } },
     { "the debug tools off", [] { Character::DEBUG_TOOLS = false; } },
     { "a premium account", [] { Character::account_type = 1; } },
-    { "a player build, whose program installs no staff tools", [] {
+    { "a player build, whose program installs no staff tools",
+      [] {
         EncyTaggerHook::attach = nullptr;
         EncyTaggerHook::detach = nullptr;
       } },

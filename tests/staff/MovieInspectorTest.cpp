@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
 #include "platform/display/Event.h"
 #include "platform/files/FileDialog.h"
 #include "platform/log/Log.h"
@@ -16,7 +16,7 @@
 #include "shell/Notices.h"
 #include "staff/MovieInspector.h"
 #include "staff/StaffTools.h"
-#include "Storage/Character.h"
+#include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
 #include "support/TempFolder.h"
 
@@ -43,10 +43,10 @@ class GivenFiles : public FileDialog {
 std::string movieWith(const std::vector<std::pair<std::string, int>>& children, double boxW = 100, double boxH = 100,
                       int labels = 0, const std::string& exported = "") {
   Value symbols = Value::array();
-  symbols.push_back({ { "type", "shape" },
-                      { "draw", Value::array({ Value::array({ "beginFill", "#cc6633", 1 }),
-                                               Value::array({ "drawRect", 0, 0, boxW, boxH }),
-                                               Value::array({ "endFill" }) }) } });
+  symbols.push_back(
+      { { "type", "shape" },
+        { "draw", Value::array({ Value::array({ "beginFill", "#cc6633", 1 }),
+                                 Value::array({ "drawRect", 0, 0, boxW, boxH }), Value::array({ "endFill" }) }) } });
   Value kids = Value::array();
   for (const auto& [name, frames] : children) {
     Value frameList = Value::array();
@@ -170,8 +170,10 @@ TEST_F(MovieInspectorTest, EachKindOfAssetGetsItsVerdict) {
       "found: upper_body, left_shoe" },
     { "ene_77.dwm", movieWith({ { "body", 1 } }, 100, 100, 0, "StaticFullBody"), "\xE2\x9C\x93 ENEMY OK",
       "found: StaticFullBody class" },
-    { "pet_9.dwm", movieWith({ { "body", 1 } }), "\xE2\x9C\x97 PET NOT COMPATIBLE", "missing: named root or StaticFullBody class" },
-    { "wpn_9.dwm", movieWith({ { "weapon", 1 } }), "\xE2\x9C\x97 WEAPON NOT COMPATIBLE", "missing: icon  |  found: weapon" },
+    { "pet_9.dwm", movieWith({ { "body", 1 } }), "\xE2\x9C\x97 PET NOT COMPATIBLE",
+      "missing: named root or StaticFullBody class" },
+    { "wpn_9.dwm", movieWith({ { "weapon", 1 } }), "\xE2\x9C\x97 WEAPON NOT COMPATIBLE",
+      "missing: icon  |  found: weapon" },
     { "thing.dwm", movieWith({ { "x", 1 } }), "? UNKNOWN ASSET TYPE",
       "no filename prefix match \xE2\x80\x94 check the trace dump (instance tree) manually" },
     { "Village.dwm", movieWith({ { "panelMC", 1 } }), "\xE2\x9C\x93 PANEL ART OK",
@@ -217,7 +219,8 @@ TEST_F(MovieInspectorTest, ThreeFilesAreBrowsedWithTheArrowKeysAndReadOnce) {
   EXPECT_EQ(inspector->reads(), 1);
   key(37);
   EXPECT_EQ(inspector->index(), 2);
-  EXPECT_EQ(inspector->navChip()->text(), "\xE2\x97\x80 3/3 \xE2\x96\xB6   c_three.dwm   (\xE2\x86\x90/\xE2\x86\x92 to browse)");
+  EXPECT_EQ(inspector->navChip()->text(),
+            "\xE2\x97\x80 3/3 \xE2\x96\xB6   c_three.dwm   (\xE2\x86\x90/\xE2\x86\x92 to browse)");
   key(39);
   EXPECT_EQ(inspector->index(), 0);
   EXPECT_EQ(inspector->reads(), 2) << "back to a file shown before: no read";
@@ -256,10 +259,8 @@ TEST_F(MovieInspectorTest, TheHudsStaffKeyOpensTheChooserForStaffOnly) {
     uint32_t key;
     bool opened;
   } cases[] = {
-    { "staff, F10", true, true, 99, 121, true },
-    { "switch off", false, true, 99, 121, false },
-    { "a player", true, true, 1, 121, false },
-    { "no HUD shown", true, false, 99, 121, false },
+    { "staff, F10", true, true, 99, 121, true },   { "switch off", false, true, 99, 121, false },
+    { "a player", true, true, 1, 121, false },     { "no HUD shown", true, false, 99, 121, false },
     { "another key", true, true, 99, 119, false },
   };
   for (const Case& c : cases) {
@@ -267,8 +268,10 @@ TEST_F(MovieInspectorTest, TheHudsStaffKeyOpensTheChooserForStaffOnly) {
     dialog->asked.clear();
     Character::DEBUG_TOOLS = c.debugTools;
     Character::account_type = c.accountType;
-    if (c.hudShown) shell->loader()->addChild(shell->HUD);
-    else shell->HUD->removeFromParent();
+    if (c.hudShown)
+      shell->loader()->addChild(shell->HUD);
+    else
+      shell->HUD->removeFromParent();
     EXPECT_EQ(onStaffHudKey(*shell, c.key), c.opened);
     EXPECT_EQ(dialog->asked.size(), c.opened ? 1u : 0u);
   }

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <optional>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/ActionsManager.h"
 #include "Combat/BattleTimer.h"
 #include "Combat/EnemyModel.h"
@@ -20,6 +19,7 @@
 #include "platform/movie/Movie.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
+#include "support/FeedbackFixture.h"
 #include "support/UnitsBattleFixture.h"
 #include "tools/PositionLabLog.h"
 

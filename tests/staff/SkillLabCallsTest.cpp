@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "account/LoginManager.h"
-#include "account/CharacterSelect.h"
 #include "Storage/SkillLevelTables.h"
+#include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "platform/display/TextField.h"
 #include "platform/zlib/Zlib.h"
 #include "staff/LabKit.h"
@@ -85,9 +85,7 @@ TEST_F(SkillLabCallsTest, TheServersCatalogueDescribesSearchesAndWalksTheEffectK
     EXPECT_EQ(lab->textOf("fxKeyInput"), w.key);
     EXPECT_EQ(lab->textOf("fxNameInput"), w.name) << w.key;
     EXPECT_EQ(platform::getString(lab->fxRows()[0], "effect"), w.key) << "committed";
-    if (!w.info.empty()) {
-      EXPECT_EQ(lab->textOf("fxInfo"), w.info);
-    }
+    if (!w.info.empty()) { EXPECT_EQ(lab->textOf("fxInfo"), w.info); }
   }
 
   struct Search {
@@ -102,9 +100,7 @@ TEST_F(SkillLabCallsTest, TheServersCatalogueDescribesSearchesAndWalksTheEffectK
     typeInto("fxSearchInput", s.query);
     press("SEARCH");
     EXPECT_EQ(lab->fxWalk().size(), s.walk) << s.query;
-    if (!s.info.empty()) {
-      EXPECT_EQ(lab->textOf("fxInfo"), s.info) << s.query;
-    }
+    if (!s.info.empty()) { EXPECT_EQ(lab->textOf("fxInfo"), s.info) << s.query; }
   }
   EXPECT_EQ(lab->textOf("fxInfo"),
             "24 match(es) \u2014 < > walks them:\ndamage_increase, burn, stun, poison, bleeding, slow, dodge_bonus, "
@@ -180,10 +176,12 @@ TEST_F(SkillLabCallsTest, AFaultOrAReplyTheEditorCannotUseChangesNothingAndSaysS
         { "kind", "reply" },
         { "reply", { { "status", 1 }, { "effects", Value::array({ { { "name", "No key" } } }) } } } },
       "effect catalog unusable. The server's reply could not be used (an effect entry has no key). Nothing was "
-      "changed." + retry },
+      "changed." +
+          retry },
     { { { "target", "SkillLab.getEffectCatalog" }, { "kind", "reply" }, { "reply", { { "status", 1 } } } },
       "effect catalog unusable. The server's reply could not be used (it holds no effect list). Nothing was "
-      "changed." + retry },
+      "changed." +
+          retry },
   };
   for (const Case& c : cases) {
     hostile(Value::array({ c.rule }));
@@ -204,11 +202,12 @@ TEST_F(SkillLabCallsTest, AFaultOrAReplyTheEditorCannotUseChangesNothingAndSaysS
 
   // A series with a figure that is no number: refused whole, the inputs keep their text.
   typeInto("fxL1Input", "kept");
-  hostile(Value::array({ { { "target", "SkillLab.getLeveledEffects" },
-                           { "kind", "reply" },
-                           { "reply",
-                             { { "status", 1 },
-                               { "series", Value::array({ { { "mode", "curve" }, { "l1", "x42" }, { "l10", 3 } } }) } } } } }));
+  hostile(Value::array(
+      { { { "target", "SkillLab.getLeveledEffects" },
+          { "kind", "reply" },
+          { "reply",
+            { { "status", 1 },
+              { "series", Value::array({ { { "mode", "curve" }, { "l1", "x42" }, { "l10", 3 } } }) } } } } }));
   typeInto("idInput", "skill_1001");
   press("RELOAD");
   ASSERT_TRUE(settle([&] { return lab->textOf("fxStatus").rfind("level series unusable. ", 0) == 0; }))

@@ -2,7 +2,6 @@
 // their buttons start and what they leave behind.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -14,6 +13,7 @@
 #include "staff/QarvMissionTest.h"
 #include "staff/StaffTools.h"
 #include "staff/TutorialDialogueTest.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -149,9 +149,9 @@ TEST_F(StaffPanelsTest, TheCommunityMissionButtonsAndTheTypedIdStartThatMission)
   auto test = QarvMissionTest::of(*shell);
   struct Case {
     const char* caption;
-    const char* typed;   // the id input's text before the click
+    const char* typed;  // the id input's text before the click
     const char* notice;  // the last notice after it
-    const char* started; // the open community mission's id, "" for none
+    const char* started;  // the open community mission's id, "" for none
   } cases[] = {
     { "2016 46", "6", "Loading 2016 mission_46 (battle) ...", "46" },
     { "2016 104", "6", "Loading 2016 mission_104 (1 map) ...", "104" },

@@ -68,8 +68,8 @@ class TalentLogoLabTest : public ShellTest {
         logo->addChild(logoLabDisc(30));
         return logo;
       });
-    GameData::constructData(platform::Value::parse(
-        R"([{"id":"talent_info","data":{"cedar":{},"amber":{},"birch":{},"no_art":{}}}])"));
+    GameData::constructData(
+        platform::Value::parse(R"([{"id":"talent_info","data":{"cedar":{},"amber":{},"birch":{},"no_art":{}}}])"));
     TalentLogoLabTool::install();
     Character::DEBUG_TOOLS = true;
     Character::account_type = 99;
@@ -144,8 +144,9 @@ TEST_F(TalentLogoLabTest, ThreeBadgesTheLastCurrentTabCyclesAndTheKeysMoveScaleT
   EXPECT_DOUBLE_EQ(band->x(), 10);
   EXPECT_DOUBLE_EQ(band->y(), 10);
   EXPECT_EQ(readout(1), "TALENT LOGO LAB [PROFILE]  slot 3/3   talent 3/3  id=cedar");
-  EXPECT_EQ(readout(2), "[ ]=prev/next TALENT  TAB=slot  arrows=move  +/-=scale  Q/E=rotate  R=reset  P=print  "
-                        "A=auto(OFF)  F=pixelfit(ON)");
+  EXPECT_EQ(readout(2),
+            "[ ]=prev/next TALENT  TAB=slot  arrows=move  +/-=scale  Q/E=rotate  R=reset  P=print  "
+            "A=auto(OFF)  F=pixelfit(ON)");
   EXPECT_EQ(readout(3), TalentLogoLab::line());
 
   std::vector<uint32_t> passedOn;
@@ -166,8 +167,8 @@ TEST_F(TalentLogoLabTest, ThreeBadgesTheLastCurrentTabCyclesAndTheKeysMoveScaleT
     bool shift;
     double dx, dy, dscale, rotation;
   } steps[] = {
-    { 37, true, -10, 0, 0, 0 }, { 39, false, -9, 0, 0, 0 }, { 38, false, -9, -1, 0, 0 },
-    { 40, true, -9, 9, 0, 0 },  { 187, true, -9, 9, 0.1, 0 }, { 109, false, -9, 9, 0.09, 0 },
+    { 37, true, -10, 0, 0, 0 },    { 39, false, -9, 0, 0, 0 },    { 38, false, -9, -1, 0, 0 },
+    { 40, true, -9, 9, 0, 0 },     { 187, true, -9, 9, 0.1, 0 },  { 109, false, -9, 9, 0.09, 0 },
     { 69, true, -9, 9, 0.09, 10 }, { 81, false, -9, 9, 0.09, 9 },
   };
   for (const Step& s : steps) {

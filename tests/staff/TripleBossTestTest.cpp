@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BossTables.h"
 #include "Storage/Character.h"
@@ -12,6 +11,7 @@
 #include "platform/files/FileDialog.h"
 #include "staff/StaffTools.h"
 #include "staff/TripleBossTest.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -103,10 +103,11 @@ TEST_F(TripleBossTestTest, TestEnemyFilesAreInjectedInMemoryWhateverTheirShape) 
     const char* injected;
     const char* present;  // an id in the catalogue afterwards, "" for none
   };
-  for (const Case& c : { Case { R"({"id":"ene_501","hp":900})", "Injected 1 entry into memory (enemy.json untouched).", "ene_501" },
-                         { "null", "Injected 0 entries into memory (enemy.json untouched).", "" },
-                         { R"({"enemies":[{"id":"ene_533"},{"id":"ene_546_0"},{"name":"no id"}]})",
-                           "Injected 2 entries into memory (enemy.json untouched).", "ene_546_0" } }) {
+  for (const Case& c :
+       { Case { R"({"id":"ene_501","hp":900})", "Injected 1 entry into memory (enemy.json untouched).", "ene_501" },
+         { "null", "Injected 0 entries into memory (enemy.json untouched).", "" },
+         { R"({"enemies":[{"id":"ene_533"},{"id":"ene_546_0"},{"name":"no id"}]})",
+           "Injected 2 entries into memory (enemy.json untouched).", "ene_546_0" } }) {
     SCOPED_TRACE(c.json);
     load(c.json);
     const std::string log = test->tripleTestStatus->text();
@@ -132,14 +133,15 @@ TEST_F(TripleBossTestTest, StartRefusesWhatWouldFightWithoutStatsAndOtherwiseFig
     std::string fought;
     double override;
   };
-  for (const Case& c : { Case { "  ", "0.5", true, "Enter an enemy id first.", "", 0 },
-                         { "ene_501", "0.5", false, "Equip at least 1 skill before testing.", "", 0 },
-                         { "ene_999", "0.5", true,
-                           "WARNING: no stats in memory for ene_999 \u2014 load a test json first (it would fight with zero stats).",
-                           "", 0 },
-                         { "  ene_501 ", "0.7", true, "", "ene_501", 0.7 },
-                         { "ene_533", "1.2.3", true, "", "ene_533", 0 },
-                         { "ene_501", "0", true, "", "ene_501", 0 } }) {
+  for (const Case& c :
+       { Case { "  ", "0.5", true, "Enter an enemy id first.", "", 0 },
+         { "ene_501", "0.5", false, "Equip at least 1 skill before testing.", "", 0 },
+         { "ene_999", "0.5", true,
+           "WARNING: no stats in memory for ene_999 \u2014 load a test json first (it would fight with zero stats).",
+           "", 0 },
+         { "  ene_501 ", "0.7", true, "", "ene_501", 0.7 },
+         { "ene_533", "1.2.3", true, "", "ene_533", 0 },
+         { "ene_501", "0", true, "", "ene_501", 0 } }) {
     SCOPED_TRACE(std::string(c.id) + " / " + c.scale);
     BossTables::limbBossScaleOverride = 0.3;
     auto test = opened();
@@ -156,7 +158,8 @@ TEST_F(TripleBossTestTest, StartRefusesWhatWouldFightWithoutStatsAndOtherwiseFig
     }
     EXPECT_FALSE(test->open()) << "starting closes the panel";
     EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string>(3, c.fought));
-    EXPECT_EQ(BattleManager::getPlayerTeam(), std::vector<std::string> { "char_" + platform::toString(Character::char_id) });
+    EXPECT_EQ(BattleManager::getPlayerTeam(),
+              std::vector<std::string> { "char_" + platform::toString(Character::char_id) });
     EXPECT_DOUBLE_EQ(BossTables::limbBossScaleOverride, c.override);
     EXPECT_FALSE(Character::teammate_controllable);
     EXPECT_EQ(platform::toString(Character::mission_level), "42");

@@ -10,16 +10,16 @@
 #include <iterator>
 
 #include "../road/RoadScript.h"
-#include "support/FeedbackFixture.h"
-#include "Combat/BattleVars.h"
-#include "Storage/Character.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
+#include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
+#include "support/FeedbackFixture.h"
 #if DW_DEBUG_TOOLS
 #include "staff/BattlePerf.h"
 #include "staff/CombatInspector.h"
@@ -94,10 +94,10 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   staff::BattlePerf::reset();
   staff::CombatInspector::hide();
   const std::string talentsBefore = "";  // the staff account has no talents of its own
-  auto run = playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-effects.png",
-                                              "skill-test-lab-closed.png", "battle-fps-overlay.png",
-                                              "battle-perf-restored.png", "combat-inspector.png", "talent-lab.png",
-                                              "talent-logo-lab.png" });
+  auto run =
+      playRoad("skill-test-lab.txt", { "skill-test-lab.png", "skill-test-lab-effects.png", "skill-test-lab-closed.png",
+                                       "battle-fps-overlay.png", "battle-perf-restored.png", "combat-inspector.png",
+                                       "talent-lab.png", "talent-logo-lab.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(countNamed(run->app->stage(), "skillPositionLab"), 0u);
   EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY) << "the effect pills' setting from before the lab";
@@ -130,7 +130,7 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
   const size_t participants = log.find("\nPARTICIPANTS  (play/f/label = idle-anim state; cache=Y+anim>0 = thrash)\n");
   EXPECT_NE(participants, std::string::npos) << log;
   EXPECT_NE(log.find("\n  charMc_0      vis=Y play=", participants), std::string::npos) << "the player's unit holder\n"
-                                                                                     << log;
+                                                                                        << log;
   EXPECT_TRUE(log.ends_with("\n\n\n")) << "each report ends with its line break and two empty lines";
   // The talent lab closed again, the character's own talents given back.
   EXPECT_FALSE(staff::TalentLab::isVisible());
@@ -158,9 +158,8 @@ TEST(StaffKeys, TheProgramCarriesTheStaffToolsOnlyInAStaffBuild) {
   std::ifstream in(DW_CLIENT_PROGRAM, std::ios::binary);
   ASSERT_TRUE(in) << "build the duskwarden target";
   const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* text :
-       { "5staff15QarvMissionTest", "5staff14TripleBossTest", "5staff18TutorialDebugPanel", "5staff11PositionLab",
-         "5staff15CombatInspector" }) {
+  for (const char* text : { "5staff15QarvMissionTest", "5staff14TripleBossTest", "5staff18TutorialDebugPanel",
+                            "5staff11PositionLab", "5staff15CombatInspector" }) {
 #if DW_DEBUG_TOOLS
     EXPECT_NE(program.find(text), std::string::npos) << text;
 #else

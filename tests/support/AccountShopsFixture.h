@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/FeedbackFixture.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/data/DataTape.h"
 #include "platform/browser/Browser.h"
@@ -19,6 +18,7 @@
 #include "road/VillageRoad.h"
 #include "shell/GetReward.h"
 #include "shell/Notices.h"
+#include "support/FeedbackFixture.h"
 
 namespace dw::test {
 
@@ -83,7 +83,8 @@ class AccountShopsTest : public VillageRoadTest {
     std::function<void(platform::display::DisplayObjectContainer&)> walk =
         [&](platform::display::DisplayObjectContainer& c) {
           for (const auto& child : c.children()) {
-            if (std::dynamic_pointer_cast<GetNotice>(child)) gone.push_back(child);
+            if (std::dynamic_pointer_cast<GetNotice>(child))
+              gone.push_back(child);
             else if (auto inner = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child))
               walk(*inner);
           }

@@ -5,7 +5,8 @@
 
 namespace dw::test {
 
-FieldUnit::FieldUnit(UnitKind kind, std::string team, int slot, std::string id) : m_kind(kind), m_team(std::move(team)), m_slot(slot) {
+FieldUnit::FieldUnit(UnitKind kind, std::string team, int slot, std::string id)
+    : m_kind(kind), m_team(std::move(team)), m_slot(slot) {
   player_identification = std::move(id);
   const std::string managers = kind == UnitKind::Pet ? m_team + "_pet" : m_team;
   health_manager = std::make_shared<HealthManager>(managers, slot);
@@ -47,8 +48,8 @@ void BattleTest::SetUp() {
   runtime.makeCurrent();
   http = std::make_unique<platform::HttpClient>(runtime);
   Network::use(http.get());
-  assets = std::make_unique<platform::AssetLoader>(Network::http(),
-                                                   "file://" + std::string(DW_BINARY_DIR) + "/content/");
+  assets =
+      std::make_unique<platform::AssetLoader>(Network::http(), "file://" + std::string(DW_BINARY_DIR) + "/content/");
   main::Platform services;
   services.store = platform::store::LocalStore::inMemory();
   services.assets = assets.get();
@@ -111,8 +112,10 @@ BattleLoader::Maker BattleTest::maker(UnitKind kind, int64_t continueMs) {
       b->placeUnit(side, slot, u, body);
       journal.note(now(), "placed " + side + " " + std::to_string(slot));
       b->scheduleTimeout(continueMs, [side, slot] {
-        if (side == "player") BattleManager::loadPlayerTeam(slot + 1);
-        else BattleManager::loadEnemyTeam(slot + 1);
+        if (side == "player")
+          BattleManager::loadPlayerTeam(slot + 1);
+        else
+          BattleManager::loadEnemyTeam(slot + 1);
       });
     });
     return std::static_pointer_cast<Combatant>(unit);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,8 +97,8 @@ class BattleTest : public ::testing::Test {
   // How a unit of an identifier behaves; the test fills these before the battle starts.
   struct Script {
     double agility { 10 };
-    int64_t loadMs { 30 };      // until its body is placed
-    bool arrives { true };      // false: its record or movie never comes
+    int64_t loadMs { 30 };  // until its body is placed
+    bool arrives { true };  // false: its record or movie never comes
     bool actionBarLoaded { true };
     std::function<void(FieldUnit&)> onAttack;
   };
@@ -114,7 +114,8 @@ class BattleTest : public ::testing::Test {
 
   // Opens the battle screen as a feature does, sets it up and adds the teams.
   std::shared_ptr<Battle> openBattle(const std::string& mode, const std::vector<std::string>& players,
-                                     const std::vector<std::string>& enemies, const std::string& background = "mission_1");
+                                     const std::vector<std::string>& enemies,
+                                     const std::string& background = "mission_1");
 
   // The unit made for an identifier (the last one made).
   std::shared_ptr<FieldUnit> unit(const std::string& id);

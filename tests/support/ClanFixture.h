@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "account/LoginManager.h"
 #include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
 #include "clan/ClanHall.h"
 #include "clan/ClanVillage.h"
 #include "net/AssetLoaders.h"
@@ -60,9 +60,8 @@ class ClanServerTest : public LoginRoadTest {
     click(village->part("clanBtn"));
     ASSERT_TRUE(overlayUp());
     // The route ends in the clan village, in clan creation or in a notice.
-    ASSERT_TRUE(until([&] {
-      return clanVillage() || shell->panel_class == "Panels.ClanCreate" || !notices().empty();
-    }));
+    ASSERT_TRUE(
+        until([&] { return clanVillage() || shell->panel_class == "Panels.ClanCreate" || !notices().empty(); }));
     ASSERT_TRUE(until([&] { return !overlayUp(); }));
   }
   // Logged in as the account and in its clan village.
@@ -71,8 +70,8 @@ class ClanServerTest : public LoginRoadTest {
     if (HasFatalFailure()) return nullptr;
     pressClanBuilding();
     auto village = clanVillage();
-    EXPECT_TRUE(village) << "the route ended on " << shell->panel_class << ", notices: " << ::testing::PrintToString(notices())
-                         << ", calls: " << clanCalls().dump();
+    EXPECT_TRUE(village) << "the route ended on " << shell->panel_class
+                         << ", notices: " << ::testing::PrintToString(notices()) << ", calls: " << clanCalls().dump();
     // The village's first stamina request has its answer.
     if (village) {
       EXPECT_TRUE(until([&] { return village->cycleArmed(); }));

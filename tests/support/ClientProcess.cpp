@@ -85,7 +85,8 @@ bool ClientProcess::waitForLog(std::string_view needle, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (log().find(needle) != std::string::npos) return true;
-    if (wait(0) != STILL_RUNNING || std::chrono::steady_clock::now() > deadline) return log().find(needle) != std::string::npos;
+    if (wait(0) != STILL_RUNNING || std::chrono::steady_clock::now() > deadline)
+      return log().find(needle) != std::string::npos;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

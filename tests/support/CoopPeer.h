@@ -30,7 +30,9 @@ class CoopPeer {
     if (!waitFor([&] { return open; })) return false;
     m_socket.onOpen = nullptr;
     if (!name.empty())
-      send({ { "action", "setCharacterInfo" }, { "characterId", characterId }, { "characterName", name },
+      send({ { "action", "setCharacterInfo" },
+             { "characterId", characterId },
+             { "characterName", name },
              { "characterLevel", 50 } });
     return true;
   }
@@ -64,7 +66,8 @@ inline std::vector<platform::Value> framesOf(const platform::Value& received, st
                                              std::string_view function = "") {
   std::vector<platform::Value> out;
   for (const auto& m : received)
-    if (platform::getString(m, "action") == action && (function.empty() || platform::getString(m, "function") == function))
+    if (platform::getString(m, "action") == action &&
+        (function.empty() || platform::getString(m, "function") == function))
       out.push_back(m);
   return out;
 }

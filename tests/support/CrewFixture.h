@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Storage/GameData.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewVillage.h"
-#include "Storage/GameData.h"
 #include "net/Crew.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
@@ -58,7 +58,9 @@ class CrewServerTest : public ClanServerTest {
     auto village = crewVillage();
     EXPECT_TRUE(village) << "the route ended on " << shell->extSwfPanel
                          << ", notices: " << ::testing::PrintToString(notices()) << ", calls: " << crewCalls().dump();
-    if (village) { EXPECT_TRUE(until([&] { return village->pollArmed(); })); }
+    if (village) {
+      EXPECT_TRUE(until([&] { return village->pollArmed(); }));
+    }
     return village;
   }
   std::shared_ptr<CrewVillage> crewVillage() const {
@@ -100,9 +102,8 @@ class CrewServerTest : public ClanServerTest {
     auto village = enterCrewVillage(user, password);
     if (!village) return nullptr;
     click(village->part("panelMC.CrewBattleBtn"));
-    EXPECT_TRUE(until([&] {
-      return crewBattle() && crewBattle()->castlesWired() && crewBattle()->tickArmed() && !overlayUp();
-    }));
+    EXPECT_TRUE(until(
+        [&] { return crewBattle() && crewBattle()->castlesWired() && crewBattle()->tickArmed() && !overlayUp(); }));
     return crewBattle();
   }
   // The stage as a picture in the build's snapshots/<folder>/, once the icons under way are in.

@@ -33,14 +33,15 @@ class DailyScreensTest : public LoginRoadTest {
   void signInAs(std::string_view user, std::string_view password, int charId) {
     auto sealed = Crypt::encrypt(password, Character::login_cipher_key, Crypt::ivText(Character::login_cipher_iv));
     ASSERT_TRUE(sealed);
-    platform::Value reply = send("SystemLogin.loginUser",
-                                 platform::Value::array({ std::string(user), *sealed, Character::login_cipher_iv, "", "",
-                                                          Character::login_cipher_key, "", "", 10 }));
+    platform::Value reply =
+        send("SystemLogin.loginUser", platform::Value::array({ std::string(user), *sealed, Character::login_cipher_iv,
+                                                               "", "", Character::login_cipher_key, "", "", 10 }));
     ASSERT_EQ(reply["status"], platform::Value(1));
     Character::sessionkey = platform::toString(reply["sessionkey"]);
     Character::char_id = charId;
     Character::account_id = platform::toString(reply["uid"]);
-    platform::Value data = send("SystemLogin.getCharacterData", platform::Value::array({ charId, Character::sessionkey }));
+    platform::Value data =
+        send("SystemLogin.getCharacterData", platform::Value::array({ charId, Character::sessionkey }));
     ASSERT_TRUE(Character::fillFromCharacterData(data, LoginRoadShell::hash));
     Character::account_type = 0;
     Character::account_tokens = 1200;
@@ -97,7 +98,8 @@ class DailyScreensTest : public LoginRoadTest {
       if (std::dynamic_pointer_cast<GetNotice>(child)) child->removeFromParent();
   }
   // The named child at the end of a dotted path below the object, or null.
-  static platform::display::DisplayObjectPtr path(const platform::display::DisplayObjectPtr& from, std::string_view dotted) {
+  static platform::display::DisplayObjectPtr path(const platform::display::DisplayObjectPtr& from,
+                                                  std::string_view dotted) {
     platform::display::DisplayObjectPtr at = from;
     while (at && !dotted.empty()) {
       const size_t dot = dotted.find('.');

@@ -185,7 +185,6 @@ std::vector<std::string> devServerArgs(const DevServer::Options& o) {
 
 }  // namespace
 
-DevServer::DevServer(const Options& options)
-    : NodeServer(directory() + "/server.js", devServerArgs(options)) {}
+DevServer::DevServer(const Options& options) : NodeServer(directory() + "/server.js", devServerArgs(options)) {}
 
 }  // namespace dw::test

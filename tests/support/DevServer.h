@@ -56,7 +56,7 @@ class DevServer : public NodeServer {
  public:
   struct Options {
     std::string gameData;  // --game-data; empty: the server's default
-    std::string content;   // --content
+    std::string content;  // --content
     std::string fixtures;  // --fixtures
     bool verbose { false };
     int port { 0 };  // 0: a free one (a restarted server asks for the port it had)

@@ -87,8 +87,10 @@ std::shared_ptr<DisplayObjectContainer> FakeShell::makeArt(std::string_view clas
 }
 
 void FakeShell::setArt(std::string className, ArtFactory factory) {
-  if (factory) m_art[std::move(className)] = std::move(factory);
-  else m_art.erase(className);
+  if (factory)
+    m_art[std::move(className)] = std::move(factory);
+  else
+    m_art.erase(className);
 }
 
 }  // namespace dw::test

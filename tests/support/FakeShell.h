@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "net/ShellServices.h"
-#include "platform/display/TextField.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 namespace dw::test {
 

@@ -10,8 +10,8 @@
 
 namespace dw::test {
 
-inline std::shared_ptr<platform::display::MovieClip> framedClip(const std::string& name, int frames,
-                                                                std::vector<platform::display::FrameLabel> labels = {}) {
+inline std::shared_ptr<platform::display::MovieClip> framedClip(
+    const std::string& name, int frames, std::vector<platform::display::FrameLabel> labels = {}) {
   auto timeline = std::make_shared<platform::display::Timeline>();
   timeline->frames.resize(static_cast<size_t>(frames));
   timeline->states.resize(1);

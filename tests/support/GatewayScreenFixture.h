@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/GameData.h"
 #include "amf/amfConnect.h"
@@ -17,6 +16,7 @@
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/FeedbackServices.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {

@@ -9,9 +9,9 @@
 
 #include "Managers/Crypt.h"
 #include "Managers/LoginManagerShell.h"
-#include "support/SkillScreensFixture.h"
 #include "shell/Messages.h"
 #include "support/ShellFixture.h"
+#include "support/SkillScreensFixture.h"
 
 namespace dw::test {
 
@@ -20,8 +20,8 @@ class HermitTest : public SkillScreensTest {
   void SetUp() override {
     SkillScreensTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : { "Panels.Recharge", "Popups.EmblemUpgrade", "Panels.CharacterSelect", "Panels.Village",
-                              "Panels.HUD" })
+    for (const char* name :
+         { "Panels.Recharge", "Popups.EmblemUpgrade", "Panels.CharacterSelect", "Panels.Village", "Panels.HUD" })
       shell->setScreenClass(name, [this, name = std::string(name)](main& m, const platform::Value& arg) {
         opened.push_back(name);
         return std::make_shared<TestScreen>(m, name, journal, arg);
@@ -35,13 +35,15 @@ class HermitTest : public SkillScreensTest {
   void signInAsHermit() {
     auto sealed = Crypt::encrypt("stillwater", Character::login_cipher_key, Crypt::ivText(Character::login_cipher_iv));
     ASSERT_TRUE(sealed);
-    platform::Value reply = call("SystemLogin.loginUser", platform::Value::array({ "hermit", *sealed, Character::login_cipher_iv, "", "",
+    platform::Value reply =
+        call("SystemLogin.loginUser", platform::Value::array({ "hermit", *sealed, Character::login_cipher_iv, "", "",
                                                                Character::login_cipher_key, "", "", 10 }));
     ASSERT_EQ(reply["status"], platform::Value(1));
     Character::sessionkey = platform::toString(reply["sessionkey"]);
     Character::char_id = 70201;
     Character::account_id = platform::toString(reply["uid"]);
-    platform::Value data = call("SystemLogin.getCharacterData", platform::Value::array({ 70201, Character::sessionkey }));
+    platform::Value data =
+        call("SystemLogin.getCharacterData", platform::Value::array({ 70201, Character::sessionkey }));
     ASSERT_TRUE(Character::fillFromCharacterData(data, LoginRoadShell::hash));
     Character::account_type = 0;
     Character::emblem_duration = 0;

@@ -14,8 +14,8 @@ using platform::Value;
 
 // Values that are no figure at all or lie outside every range (ids included).
 inline std::vector<Value> everywhere() {
-  return { -1e308, 1e308, "NaN", "x42", "\"a\":[1", Value::array({ 1 }), Value::object({ { "a", 1 } }), true,
-           -2147483649.0, "Infinity", -1 };
+  return { -1e308, 1e308,         "NaN",      "x42", "\"a\":[1", Value::array({ 1 }), Value::object({ { "a", 1 } }),
+           true,   -2147483649.0, "Infinity", -1 };
 }
 // Values that an id may take but a level, a count or a page may not.
 inline std::vector<Value> beyondCounts() { return { 1e9, 99999999999.0 }; }
@@ -26,14 +26,16 @@ using Path = std::vector<Step>;
 inline std::string nameOf(const Path& path) {
   std::string out;
   for (const Step& s : path)
-    out += std::holds_alternative<std::string>(s) ? "." + std::get<std::string>(s) : "[" + std::to_string(std::get<size_t>(s)) + "]";
+    out += std::holds_alternative<std::string>(s) ? "." + std::get<std::string>(s)
+                                                  : "[" + std::to_string(std::get<size_t>(s)) + "]";
   return out;
 }
 
 // The reply with the figure at path set to value.
 inline Value with(Value reply, const Path& path, const Value& value) {
   Value* at = &reply;
-  for (const Step& s : path) at = std::holds_alternative<std::string>(s) ? &(*at)[std::get<std::string>(s)] : &(*at)[std::get<size_t>(s)];
+  for (const Step& s : path)
+    at = std::holds_alternative<std::string>(s) ? &(*at)[std::get<std::string>(s)] : &(*at)[std::get<size_t>(s)];
   *at = value;
   return reply;
 }
@@ -44,7 +46,8 @@ struct Case {
 };
 
 // Every hostile variant of a reply: each path with each value that must be refused there (ids take large figures).
-inline std::vector<Case> variants(const Value& good, const std::vector<Path>& figures, const std::vector<Path>& ids = {}) {
+inline std::vector<Case> variants(const Value& good, const std::vector<Path>& figures,
+                                  const std::vector<Path>& ids = {}) {
   std::vector<Case> out;
   for (const Path& p : figures)
     for (const auto& list : { everywhere(), beyondCounts() })

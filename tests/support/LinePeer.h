@@ -23,19 +23,21 @@ class LinePeer {
     std::string out;
     bool got = false;
     // runUntil asks once more for its result: a line taken stays taken.
-    rt.runUntil([&] {
-      if (got) return true;
-      std::array<char, 512> chunk;
-      boost::system::error_code ec;
-      const size_t n = m_socket.read_some(boost::asio::buffer(chunk), ec);
-      m_pending.append(chunk.data(), n);
-      const auto end = m_pending.find('\n');
-      if (end == std::string::npos) return false;
-      out = m_pending.substr(0, end);
-      m_pending.erase(0, end + 1);
-      got = true;
-      return true;
-    }, 5000);
+    rt.runUntil(
+        [&] {
+          if (got) return true;
+          std::array<char, 512> chunk;
+          boost::system::error_code ec;
+          const size_t n = m_socket.read_some(boost::asio::buffer(chunk), ec);
+          m_pending.append(chunk.data(), n);
+          const auto end = m_pending.find('\n');
+          if (end == std::string::npos) return false;
+          out = m_pending.substr(0, end);
+          m_pending.erase(0, end + 1);
+          got = true;
+          return true;
+        },
+        5000);
     return out;
   }
 

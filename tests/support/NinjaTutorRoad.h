@@ -31,7 +31,8 @@ class NinjaTutorRoadOf : public Road {
   // The board's controller; its art is what the screen host shows.
   std::shared_ptr<NinjaTutorExam> board() {
     if (!this->shell->extClassLoaded) return nullptr;
-    return std::dynamic_pointer_cast<NinjaTutorExam>(std::static_pointer_cast<Destroyable>(this->shell->extClassLoaded));
+    return std::dynamic_pointer_cast<NinjaTutorExam>(
+        std::static_pointer_cast<Destroyable>(this->shell->extClassLoaded));
   }
 };
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/AccountShopsFixture.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "shell/Confirmation.h"
+#include "support/AccountShopsFixture.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {

@@ -31,7 +31,7 @@ constexpr const char* SENJUTSU = "skill_3001:5,skill_3101:5";
 
 Value effect(const char* id, const char* name, const char* type, const char* target, int duration, double amount,
              const char* calc = "percent") {
-  return Value { { "effect", id },         { "effect_name", name }, { "type", type },       { "target", target },
+  return Value { { "effect", id },         { "effect_name", name }, { "type", type },     { "target", target },
                  { "duration", duration }, { "amount", amount },    { "calc_type", calc } };
 }
 
@@ -123,8 +123,11 @@ Value characterRecord() {
   r["character_inventory"] = Value { { "char_talent_skills", TALENTS }, { "char_senjutsu_skills", SENJUTSU } };
   for (const char* element : { "atrrib_wind", "atrrib_fire", "atrrib_lightning", "atrrib_water", "atrrib_earth" })
     r["character_points"][element] = 30;
-  r["pet_data"] = Value { { "pet_id", 5512 },         { "pet_swf", "pet_kitsune" }, { "pet_level", "40" },
-                          { "pet_name", "Kitsune" }, { "pet_skills", "1,2" } };
+  r["pet_data"] = Value { { "pet_id", 5512 },
+                          { "pet_swf", "pet_kitsune" },
+                          { "pet_level", "40" },
+                          { "pet_name", "Kitsune" },
+                          { "pet_skills", "1,2" } };
   return r;
 }
 
@@ -164,8 +167,10 @@ void PlayedBattle::note(Battle& screen, Result& result) {
     if (!unit || !unit->health_manager) continue;
     const bool down = unit->health_manager->getCurrentHP() <= 0;
     if (!down && m_down.count(slot)) result.revived = true;
-    if (down) m_down.insert(slot);
-    else m_down.erase(slot);
+    if (down)
+      m_down.insert(slot);
+    else
+      m_down.erase(slot);
   }
   auto own = character("player", 0);
   if (own && own->actions_manager && own->actions_manager->last_used_skill_mc)

@@ -29,7 +29,7 @@ class PlayedBattle : public UnitsWithSkillsTest {
     bool loaded { false }, ended { false }, won { false };
     int64_t actions { 0 };
     int64_t virtualMs { 0 };  // from the first action to the end
-    int64_t steps { 0 };      // 25 ms steps of the clock (frames) in that span
+    int64_t steps { 0 };  // 25 ms steps of the clock (frames) in that span
     std::chrono::nanoseconds played { 0 };  // game-thread time of the same span
     // The processor time the game thread spent in that span: unlike `played`, it does not grow while other
     // programs hold the cores.
@@ -42,8 +42,8 @@ class PlayedBattle : public UnitsWithSkillsTest {
   struct Hooks {
     // At the start of every action (the first is 1), with the unit that acts.
     std::function<void(int64_t action, const Combatant& unit)> onAction;
-    std::function<void(Battle&)> afterStep;        // after every 25 ms step of the battle's turns (not timed)
-    std::function<void()> atEnd;                   // after the last step, before the battle is taken down
+    std::function<void(Battle&)> afterStep;  // after every 25 ms step of the battle's turns (not timed)
+    std::function<void()> atEnd;  // after the last step, before the battle is taken down
     // True while the harness reads the battle between two steps (its own bookkeeping, not the turns'), false after.
     std::function<void(bool)> looking;
   };

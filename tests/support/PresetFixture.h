@@ -4,16 +4,16 @@
 // pets.json), so every call a test makes reaches the server and changes what it keeps for the run.
 #include <gtest/gtest.h>
 
-#include "account/LoginManager.h"
-#include "account/CharacterSelect.h"
-#include "gear/ArenaPreset.h"
-#include "net/AssetLoaders.h"
-#include "gear/PresetData.h"
-#include "gear/PetInventory.h"
-#include "gear/Wardrobe.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
+#include "account/CharacterSelect.h"
+#include "account/LoginManager.h"
+#include "gear/ArenaPreset.h"
+#include "gear/PetInventory.h"
+#include "gear/PresetData.h"
+#include "gear/Wardrobe.h"
+#include "net/AssetLoaders.h"
 #include "platform/display/TextField.h"
 #include "support/LoginFixture.h"
 
@@ -61,8 +61,12 @@ class PresetServerTest : public LoginRoadTest {
   static void catalogues() {
     platform::Value items = platform::Value::array();
     auto item = [&](const std::string& id, const std::string& type, const std::string& name, int level) {
-      items.push_back({ { "id", id }, { "type", type }, { "name", name }, { "level", level },
-                        { "description", name + " of the test" }, { "damage", 12 } });
+      items.push_back({ { "id", id },
+                        { "type", type },
+                        { "name", name },
+                        { "level", level },
+                        { "description", name + " of the test" },
+                        { "damage", 12 } });
     };
     item("wpn_01", "weapon", "Ash Blade", 1);
     item("wpn_02", "weapon", "Tide Blade", 1);
@@ -84,9 +88,13 @@ class PresetServerTest : public LoginRoadTest {
       platform::Value attacks = platform::Value::array();
       for (int s = 0; s < 6; ++s)
         attacks.push_back({ { "name", s == 0 ? std::string("Bite") : "Skill " + std::to_string(s + 1) },
-                            { "level", levels[s] }, { "description", "Hits hard." }, { "cooldown", s } });
-      pets.push_back({ { "id", "pet_" + std::to_string(n) }, { "name", "Spirit " + std::to_string(n) },
-                       { "level", 1 }, { "attacks", attacks } });
+                            { "level", levels[s] },
+                            { "description", "Hits hard." },
+                            { "cooldown", s } });
+      pets.push_back({ { "id", "pet_" + std::to_string(n) },
+                       { "name", "Spirit " + std::to_string(n) },
+                       { "level", 1 },
+                       { "attacks", attacks } });
     }
     PetInfo::reset();
     PetInfo::constructData(pets);
@@ -111,8 +119,8 @@ class PresetServerTest : public LoginRoadTest {
   // The server's presets as it keeps them now.
   platform::Value serverPresets() {
     return send("ShadowWar.executeService",
-                platform::Value::array({ "getPresets", platform::Value::array({ Character::char_id,
-                                                                                Character::sessionkey }) }));
+                platform::Value::array(
+                    { "getPresets", platform::Value::array({ Character::char_id, Character::sessionkey }) }));
   }
 
   // Edits a preset row and waits for the wardrobe's first page and body.
@@ -128,9 +136,7 @@ class PresetServerTest : public LoginRoadTest {
   }
   void settle(const std::shared_ptr<Wardrobe>& w) {
     EXPECT_TRUE(runtime.runUntil(
-        [&] {
-          return !w->isLoading && w->pendingLoads() == 0 && (!w->outfits() || w->outfits()->pendingLoads() == 0);
-        },
+        [&] { return !w->isLoading && w->pendingLoads() == 0 && (!w->outfits() || w->outfits()->pendingLoads() == 0); },
         10000));
   }
   // The ids the visible cells show, in cell order.

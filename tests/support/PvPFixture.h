@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
@@ -21,6 +20,7 @@
 #include "pvp/PvPSocket.h"
 #include "shell/AppManager.h"
 #include "support/DevServer.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
 
@@ -39,13 +39,30 @@ struct OtherPlayer {
     platform::SocketIoOptions options = PvPSocket::options();
     options.multiplex = false;
     socket = platform::SocketIo::socket(runtime, PvPSocket::address(), options);
-    for (const char* event : { "Room.created", "Room.joinedAsEnemy", "Room.newPlayerJoined", "Room.allReady",
-                               "Room.kicked", "Battle.started", "Conversation.room.newMessage", "Room.countdown.start",
-                               "Notification.popUp", "Conversation.lobby.newMessage", "Battle.ended",
-                               "Battle.rematch.invited", "Battle.rematch.closed", "Battle.updateInfo",
-                               "Battle.spectator.count", "Battle.spectator.join.error", "System.listLiveMatches",
-                               "Room.opponent.gear", "Room.invited", "Room.lobby.list", "Room.presence",
-                               "Tournament.state", "Tournament.added", "Tournament.opponentReady" })
+    for (const char* event : { "Room.created",
+                               "Room.joinedAsEnemy",
+                               "Room.newPlayerJoined",
+                               "Room.allReady",
+                               "Room.kicked",
+                               "Battle.started",
+                               "Conversation.room.newMessage",
+                               "Room.countdown.start",
+                               "Notification.popUp",
+                               "Conversation.lobby.newMessage",
+                               "Battle.ended",
+                               "Battle.rematch.invited",
+                               "Battle.rematch.closed",
+                               "Battle.updateInfo",
+                               "Battle.spectator.count",
+                               "Battle.spectator.join.error",
+                               "System.listLiveMatches",
+                               "Room.opponent.gear",
+                               "Room.invited",
+                               "Room.lobby.list",
+                               "Room.presence",
+                               "Tournament.state",
+                               "Tournament.added",
+                               "Tournament.opponentReady" })
       socket->on(event, [this](const SocketIoEvent& e) { heard.emplace_back(e.name, e.arg(0)); });
     socket->onConnect = [this, characterId] {
       socket->emit(

@@ -86,8 +86,7 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::string& inpu
   }
   ::close(in[0]);
   ::close(out[1]);
-  if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {
-  }
+  if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {}
   ::close(in[1]);
   if (stdoutFd) {
     *stdoutFd = out[0];
@@ -129,12 +128,14 @@ struct PrivateBus {
     const auto config = folder / "bus.conf";
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                             "<busconfig><type>session</type><listen>unix:dir=" << folder.string() << "</listen>"
+                             "<busconfig><type>session</type><listen>unix:dir="
+                          << folder.string()
+                          << "</listen>"
                              "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
     int out = -1;
     daemon = std::make_unique<Child>(
-        spawn({"dbus-daemon", "--config-file=" + config.string(), "--nofork", "--print-address=1"}, "", &out));
+        spawn({ "dbus-daemon", "--config-file=" + config.string(), "--nofork", "--print-address=1" }, "", &out));
     address = readLine(out);
     ::close(out);
   }
@@ -157,7 +158,7 @@ class PrivateKeyring {
     m_env.set("DBUS_SESSION_BUS_ADDRESS", m_bus->address);
     // A keyring that lives only in this home, its login collection made and unlocked with this password.
     m_keyring = std::make_unique<Child>(
-        spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, "test-password"));
+        spawn({ "gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets" }, "test-password"));
   }
   // Stops the keyring before the bus it sits on.
   ~PrivateKeyring() {

@@ -33,7 +33,10 @@ struct ScreenJournal {
 class TestScreen : public Screen {
  public:
   TestScreen(main& shell, std::string className, std::shared_ptr<ScreenJournal> journal, platform::Value argument)
-      : Screen(&shell, className, nullptr), className(std::move(className)), argument(std::move(argument)), m_journal(std::move(journal)) {
+      : Screen(&shell, className, nullptr),
+        className(std::move(className)),
+        argument(std::move(argument)),
+        m_journal(std::move(journal)) {
     static auto movie = platform::movie::Movie::load(std::string_view(
         R"({"format":"dwmovie","version":1,"symbols":[{"type":"clip","class":"Anim","frames":[{},{}]}]})"));
     anim = std::static_pointer_cast<platform::display::MovieClip>(movie.movie->make("Anim"));
@@ -57,9 +60,9 @@ class ShellTest : public ::testing::Test, protected GameHarness {
   void SetUp() override {
     start(contentHost);
     shell = main::create(services());
-    for (const char* name : { "Panels.Village", "Panels.HUD", "Panels.ClanVillage", "Panels.HalloweenVillage",
-                              "Panels.Shop", "Panels.Academy", "Popups.LevelUp", "Combat.Battle",
-                              "Managers.LoginManager" })
+    for (const char* name :
+         { "Panels.Village", "Panels.HUD", "Panels.ClanVillage", "Panels.HalloweenVillage", "Panels.Shop",
+           "Panels.Academy", "Popups.LevelUp", "Combat.Battle", "Managers.LoginManager" })
       addScreen(name);
   }
   void TearDown() override {

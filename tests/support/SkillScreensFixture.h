@@ -61,13 +61,14 @@ class SkillScreensTest : public LoginRoadTest {
   void signIn() {
     auto sealed = Crypt::encrypt("shadowleaf", Character::login_cipher_key, Crypt::ivText(Character::login_cipher_iv));
     ASSERT_TRUE(sealed);
-    platform::Value reply = call("SystemLogin.loginUser",
-                                 platform::Value::array({ "kaito", *sealed, Character::login_cipher_iv, "", "",
-                                                          Character::login_cipher_key, "", "", 10 }));
+    platform::Value reply =
+        call("SystemLogin.loginUser", platform::Value::array({ "kaito", *sealed, Character::login_cipher_iv, "", "",
+                                                               Character::login_cipher_key, "", "", 10 }));
     ASSERT_EQ(reply["status"], platform::Value(1));
     Character::sessionkey = platform::toString(reply["sessionkey"]);
     Character::char_id = 70001;
-    platform::Value data = call("SystemLogin.getCharacterData", platform::Value::array({ 70001, Character::sessionkey }));
+    platform::Value data =
+        call("SystemLogin.getCharacterData", platform::Value::array({ 70001, Character::sessionkey }));
     Character::character_lvl = "42";
     Character::character_element_1 = "2";
     Character::character_element_2 = "0";
@@ -89,7 +90,8 @@ class SkillScreensTest : public LoginRoadTest {
   std::vector<std::string> notices() {
     std::vector<std::string> out;
     for (const auto& child : shell->loader()->children())
-      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child)) out.push_back(notice->txt_msg() ? notice->txt_msg()->text() : std::string());
+      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child))
+        out.push_back(notice->txt_msg() ? notice->txt_msg()->text() : std::string());
     return out;
   }
   void dismissNotices() {

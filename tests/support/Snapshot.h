@@ -17,8 +17,7 @@ namespace dw::test {
 // storedPath is relative to the source tree ("tests/shell/snapshots/price_graph.png").
 inline void expectMatchesSnapshot(const platform::display::BitmapData& picture, const std::string& storedPath) {
   const std::filesystem::path stored = std::filesystem::path(DW_SOURCE_DIR) / storedPath;
-  const std::filesystem::path actual =
-      std::filesystem::path(DW_BINARY_DIR) / (stored.stem().string() + ".actual.png");
+  const std::filesystem::path actual = std::filesystem::path(DW_BINARY_DIR) / (stored.stem().string() + ".actual.png");
   if (!std::filesystem::exists(stored)) {
     const char* update = std::getenv("DW_UPDATE_SNAPSHOTS");
     if (update && std::string(update) == "1") {

@@ -14,7 +14,7 @@ namespace dw::test {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& tag = "dw_test") {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     m_path = std::filesystem::temp_directory_path() /
              (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(m_path);

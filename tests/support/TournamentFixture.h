@@ -16,8 +16,9 @@ using platform::Value;
 
 // A player of the record: id 80000 + i, "Player i", seed i + 1, a head of its own.
 inline Value player(int i, bool head = true) {
-  Value p { { "id", 80000 + i }, { "name", "Player " + std::to_string(i + 1) }, { "seed", i + 1 },
-            { "online", i % 3 != 0 } };
+  Value p {
+    { "id", 80000 + i }, { "name", "Player " + std::to_string(i + 1) }, { "seed", i + 1 }, { "online", i % 3 != 0 }
+  };
   p["sets"] = head ? Value { { "hairstyle", "hair_0" + std::to_string(1 + i % 3) + "_0" },
                              { "face", "face_01_0" },
                              { "hair_color", "0|0" },
@@ -27,9 +28,18 @@ inline Value player(int i, bool head = true) {
 }
 
 inline Value match(int id, int round, int slot, Value a, Value b, const std::string& status, Value winner = 0) {
-  return Value { { "id", id },         { "kind", "main" }, { "round", round }, { "slot", slot },
-                 { "label", "Match" }, { "a", std::move(a) }, { "b", std::move(b) }, { "status", status },
-                 { "winner", std::move(winner) }, { "aWins", 0 }, { "bWins", 0 }, { "bestOf", 3 },
+  return Value { { "id", id },
+                 { "kind", "main" },
+                 { "round", round },
+                 { "slot", slot },
+                 { "label", "Match" },
+                 { "a", std::move(a) },
+                 { "b", std::move(b) },
+                 { "status", status },
+                 { "winner", std::move(winner) },
+                 { "aWins", 0 },
+                 { "bWins", 0 },
+                 { "bestOf", 3 },
                  { "games", Value::array() } };
 }
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "account/SplashScreen.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
+#include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
@@ -65,8 +65,10 @@ class ImageDownloadTest : public ::testing::Test {
     return { { "name", panel }, { "panel", panel }, { "img", img }, { "inside", true } };
   }
   static Value catalogue(Value seasonal) {
-    return { { "seasonal", std::move(seasonal) }, { "event:permanent", Value::array({ entry("Gift", "") }) },
-             { "features", Value::array() }, { "packages", Value::array() } };
+    return { { "seasonal", std::move(seasonal) },
+             { "event:permanent", Value::array({ entry("Gift", "") }) },
+             { "features", Value::array() },
+             { "packages", Value::array() } };
   }
 
   // Starts a task whose call is answered with the reply (none: the call is left for the test).
@@ -104,7 +106,8 @@ class ImageDownloadTest : public ::testing::Test {
   }
   static void plant(const fs::path& root, const std::string& file, int width, int height) {
     fs::create_directories((root / file).parent_path());
-    std::ofstream(root / file, std::ios::binary) << platform::movie::encodePng(platform::display::BitmapData(width, height));
+    std::ofstream(root / file, std::ios::binary)
+        << platform::movie::encodePng(platform::display::BitmapData(width, height));
   }
   int pictureWidth(size_t index) const {
     auto picture = EventBanners::of(Character::event_data["seasonal"][index]);
@@ -132,11 +135,10 @@ TEST_F(ImageDownloadTest, CopiesMissingBannersOneAtATimeAndLoadsEveryBannerFromI
   plant(app.path(), "tmp/shipped.png", 3, 2);
   plant(storage.path(), "tmp/kept.png", 2, 2);
   start({ { "status", 1 },
-          { "events", catalogue(Value::array({ entry("Shipped", banner("/b/shipped.png")),
-                                               entry("Kept", banner("/b/kept.png")),
-                                               entry("Fresh", banner("/b/fresh.png")),
-                                               entry("Soon", ""),
-                                               entry("Slow", banner("/slow/slow.png")) })) } });
+          { "events",
+            catalogue(Value::array({ entry("Shipped", banner("/b/shipped.png")), entry("Kept", banner("/b/kept.png")),
+                                     entry("Fresh", banner("/b/fresh.png")), entry("Soon", ""),
+                                     entry("Slow", banner("/slow/slow.png")) })) } });
   EXPECT_EQ(status(), "Loading events images...");
   ASSERT_TRUE(runToCompletion()) << status();
 
@@ -166,18 +168,24 @@ TEST_F(ImageDownloadTest, CopiesMissingBannersOneAtATimeAndLoadsEveryBannerFromI
 TEST_F(ImageDownloadTest, RepliesWithoutBannersCompleteWithoutFetching) {
   struct Case {
     const char* what;
-    Value reply;        // null: a fault
-    bool stored;        // the catalogue becomes the reply's events
+    Value reply;  // null: a fault
+    bool stored;  // the catalogue becomes the reply's events
     const char* status;
   } cases[] = {
     { "a fault", nullptr, false, "Unable to get event images." },
     { "status 0", { { "status", 0 }, { "events", catalogue(Value::array()) } }, false, "Loading events images..." },
     { "no events", { { "status", 1 } }, false, "Loading events images..." },
-    { "no seasonal list", { { "status", 1 }, { "events", { { "features", Value::array() } } } }, true,
+    { "no seasonal list",
+      { { "status", 1 }, { "events", { { "features", Value::array() } } } },
+      true,
       "Loading events images..." },
-    { "empty seasonal list", { { "status", 1 }, { "events", catalogue(Value::array()) } }, true,
+    { "empty seasonal list",
+      { { "status", 1 }, { "events", catalogue(Value::array()) } },
+      true,
       "Loading events images..." },
-    { "only an empty img", { { "status", 1 }, { "events", catalogue(Value::array({ entry("Soon", "") })) } }, true,
+    { "only an empty img",
+      { { "status", 1 }, { "events", catalogue(Value::array({ entry("Soon", "") })) } },
+      true,
       "Loading events images..." },
   };
   for (const Case& c : cases) {
@@ -187,7 +195,8 @@ TEST_F(ImageDownloadTest, RepliesWithoutBannersCompleteWithoutFetching) {
     if (c.reply.is_null()) {
       gateway.answer(ImageDownloadTask::CALL, [](const auto&) {
         return platform::amf::ScriptedGateway::Answer { platform::amf::ScriptedGateway::Answer::Kind::Fault,
-                                                        { { "description", "down" } }, {} };
+                                                        { { "description", "down" } },
+                                                        {} };
       });
     }
     start(c.reply);
@@ -204,11 +213,10 @@ TEST_F(ImageDownloadTest, RepliesWithoutBannersCompleteWithoutFetching) {
 
 TEST_F(ImageDownloadTest, HostileBannerNamesAreNeitherFetchedNorWritten) {
   start({ { "status", 1 },
-          { "events", catalogue(Value::array({ entry("Up", banner("/b/..")), entry("Dot", banner("/b/.")),
-                                               entry("Bare", ".."), entry("Back", banner("/b/a\\b")),
-                                               entry("Control", banner("/b/a\tb.png")),
-                                               entry("Folder", banner("/b/")),
-                                               entry("Good", banner("/b/good.png")) })) } });
+          { "events",
+            catalogue(Value::array({ entry("Up", banner("/b/..")), entry("Dot", banner("/b/.")), entry("Bare", ".."),
+                                     entry("Back", banner("/b/a\\b")), entry("Control", banner("/b/a\tb.png")),
+                                     entry("Folder", banner("/b/")), entry("Good", banner("/b/good.png")) })) } });
   ASSERT_TRUE(runToCompletion());
   peer.waitForLine("GET /b/good.png");
   EXPECT_EQ(fetched(), (std::vector<std::string> { "GET /b/good.png" }));
@@ -220,8 +228,15 @@ TEST_F(ImageDownloadTest, HostileBannerNamesAreNeitherFetchedNorWritten) {
     const char* img;
     const char* file;
   } names[] = {
-    { "http://host/events/a.png", "a.png" }, { "a.png", "a.png" }, { "", "" }, { "http://host/events/", "" },
-    { "..", "" }, { ".", "" }, { "x/..", "" }, { "a\\b.png", "" }, { "http://host/a\\..", "" },
+    { "http://host/events/a.png", "a.png" },
+    { "a.png", "a.png" },
+    { "", "" },
+    { "http://host/events/", "" },
+    { "..", "" },
+    { ".", "" },
+    { "x/..", "" },
+    { "a\\b.png", "" },
+    { "http://host/a\\..", "" },
     { "http://host/%2e%2e", "%2e%2e" },
   };
   for (const Name& n : names) EXPECT_EQ(ImageDownloadTask::bannerFileName(n.img), n.file) << n.img;
@@ -251,10 +266,9 @@ TEST_F(ImageDownloadTest, BannerAddressesAreWebAddressesOnTheContentHost) {
   plant(app.path(), "elsewhere/local.png", 3, 2);
   const std::string local = "file://" + (app.path() / "elsewhere/local.png").string();
   start({ { "status", 1 },
-          { "events", catalogue(Value::array({ entry("Relative", "b/rel.png"), entry("Local", local),
-                                               entry("Device", "file:///dev/zero"),
-                                               entry("Other", "ftp://127.0.0.1/b/x.png"),
-                                               entry("Rooted", "/b/root.png") })) } });
+          { "events", catalogue(Value::array(
+                          { entry("Relative", "b/rel.png"), entry("Local", local), entry("Device", "file:///dev/zero"),
+                            entry("Other", "ftp://127.0.0.1/b/x.png"), entry("Rooted", "/b/root.png") })) } });
   ASSERT_TRUE(runToCompletion()) << status();
   peer.waitForLine("GET /b/root.png");
   EXPECT_EQ(fetched(), (std::vector<std::string> { "GET /b/rel.png", "GET /b/root.png" }));
@@ -267,8 +281,8 @@ TEST_F(ImageDownloadTest, BannerAddressesAreWebAddressesOnTheContentHost) {
 
 TEST_F(ImageDownloadTest, ADownloadThatEndsAfterCompletionIsIgnored) {
   start({ { "status", 1 },
-          { "events", catalogue(Value::array({ entry("Slow", banner("/slow/late.png")),
-                                               entry("Next", banner("/b/next.png")) })) } });
+          { "events", catalogue(Value::array(
+                          { entry("Slow", banner("/slow/late.png")), entry("Next", banner("/b/next.png")) })) } });
   ASSERT_TRUE(runtime.runUntil([&] { return peer.lines().size() == 1; }, 10000));
   task->complete();
   EXPECT_EQ(completes, 1);

@@ -5,8 +5,8 @@
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
-#include "account/SplashScreen.h"
 #include "Storage/Character.h"
+#include "account/SplashScreen.h"
 #include "net/Network.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -43,7 +43,7 @@ class InitTaskTest : public ::testing::Test, protected test::GameHarness {
     if (beforeStart) beforeStart(*shell);
     sounds = std::make_unique<platform::SoundManager>(runtime, std::make_unique<platform::SilentBackend>());
     splash = SplashScreen::create(test::makeSplashArt());
-    auto task = InitTask::create(*shell, *stage, {sounds.get(), &renderer});
+    auto task = InitTask::create(*shell, *stage, { sounds.get(), &renderer });
     task->addEventListener(std::string(TaskEvent::COMPLETE), [this](platform::display::Event&) { ++completes; });
     task->start(splash);
   }
@@ -103,10 +103,10 @@ TEST_F(InitTaskTest, StoredSettingsApplyWithinTheirLimits) {
     double frameRate, volume, renderScale;
   };
   const Case cases[] = {
-      {{{"option_framerate", 30}, {"option_volume", 1.5}, {"option_render_scale", 0.3}}, 30, 1, 0.3},
-      {{{"option_framerate", 50}, {"option_volume", 0}, {"option_render_scale", 0}}, 40, 0, 1},
-      {{{"option_framerate", 23.9}, {"option_render_scale", 1.2}}, 40, 1, 1},
-      {{{"option_framerate", "24"}, {"option_volume", 0.25}}, 24, 0.25, 1},
+    { { { "option_framerate", 30 }, { "option_volume", 1.5 }, { "option_render_scale", 0.3 } }, 30, 1, 0.3 },
+    { { { "option_framerate", 50 }, { "option_volume", 0 }, { "option_render_scale", 0 } }, 40, 0, 1 },
+    { { { "option_framerate", 23.9 }, { "option_render_scale", 1.2 } }, 40, 1, 1 },
+    { { { "option_framerate", "24" }, { "option_volume", 0.25 } }, 24, 0.25, 1 },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settings.dump());
@@ -117,9 +117,13 @@ TEST_F(InitTaskTest, StoredSettingsApplyWithinTheirLimits) {
     EXPECT_EQ(shell->renderScale, c.renderScale);
   }
 
-  run({{"option_quality", "LOW"}, {"option_enable_bgm", true}, {"option_enable_sfx", true},
-       {"option_is_stickman", 1}, {"option_item_animation", false}, {"option_battle_tooltip", 0},
-       {"option_idle_anim", 2}});
+  run({ { "option_quality", "LOW" },
+        { "option_enable_bgm", true },
+        { "option_enable_sfx", true },
+        { "option_is_stickman", 1 },
+        { "option_item_animation", false },
+        { "option_battle_tooltip", 0 },
+        { "option_idle_anim", 2 } });
   EXPECT_EQ(renderer.quality(), "LOW");
   EXPECT_TRUE(shell->bgm_enabled);
   EXPECT_TRUE(sounds->groupEnabled("sfx"));
@@ -129,7 +133,7 @@ TEST_F(InitTaskTest, StoredSettingsApplyWithinTheirLimits) {
   EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_npcs);
   EXPECT_FALSE(FpsDebug::idle_enemies);
 
-  run({{"option_idle_anim", 7}});
+  run({ { "option_idle_anim", 7 } });
   EXPECT_TRUE(FpsDebug::idle_players && FpsDebug::idle_enemies && FpsDebug::idle_npcs);
 }
 
@@ -140,11 +144,11 @@ TEST_F(InitTaskTest, TheStartUpSwitchShowsTheFrameRateOverlayBeforeTheStoredSett
     stage->addChild(m.shared_from_this());
     installStaffTools(m);
   };
-  run({{"option_idle_anim", 4}}, staffProgram);
+  run({ { "option_idle_anim", 4 } }, staffProgram);
   EXPECT_FALSE(staff::FpsOverlay::isVisible()) << "the switch is off";
   FpsDebug::applyIdlePreset(0);
   InitTask::FORCE_FPS_OVERLAY = true;
-  run({{"option_idle_anim", 4}}, staffProgram);
+  run({ { "option_idle_anim", 4 } }, staffProgram);
   InitTask::FORCE_FPS_OVERLAY = false;
   ASSERT_TRUE(staff::FpsOverlay::isVisible());
   EXPECT_EQ(staff::FpsOverlay::field()->stage(), stage.get());

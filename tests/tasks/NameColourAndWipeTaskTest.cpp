@@ -92,8 +92,10 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
     plant();
     Character::storage_delete = c.serverAsks;
     Character::build_num = c.build;
-    if (c.recorded.empty()) store->remove(StorageDeleteTask::STORE, StorageDeleteTask::KEY);
-    else store->set(StorageDeleteTask::STORE, StorageDeleteTask::KEY, c.recorded);
+    if (c.recorded.empty())
+      store->remove(StorageDeleteTask::STORE, StorageDeleteTask::KEY);
+    else
+      store->set(StorageDeleteTask::STORE, StorageDeleteTask::KEY, c.recorded);
     // A sound found in storage: after a wipe it plays from the content host again, not from the gone copy.
     Character::cdn = closed.httpUrl("/");
     const bool fromStorage = Util::url("sounds/drum.mp3").rfind("http", 0) != 0;
@@ -102,9 +104,7 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
     EXPECT_TRUE(fromStorage);
     EXPECT_EQ(Util::url("sounds/drum.mp3").rfind("http", 0) == 0, c.wiped) << c.recorded << "->" << c.build;
     EXPECT_EQ(std::filesystem::exists(folder.path() / "tmp"), !c.wiped);
-    if (c.serverAsks) {
-      EXPECT_EQ(store->get(StorageDeleteTask::STORE, StorageDeleteTask::KEY), c.build);
-    }
+    if (c.serverAsks) { EXPECT_EQ(store->get(StorageDeleteTask::STORE, StorageDeleteTask::KEY), c.build); }
   }
   // The next start of the same build wipes nothing.
   plant();

@@ -56,8 +56,11 @@ TEST_F(Patcher, PlatformTestsReadTheVersionPrefix) {
     const char* version;
     bool android, ios;
   };
-  const Case cases[] = { { "AND 32,0,0", true, false }, { "IOS 32,0,0", false, true }, { "WIN 32,0,0", false, false },
-                         { "LNX 1,0,0", false, false }, { "and 1", false, false } };
+  const Case cases[] = { { "AND 32,0,0", true, false },
+                         { "IOS 32,0,0", false, true },
+                         { "WIN 32,0,0", false, false },
+                         { "LNX 1,0,0", false, false },
+                         { "and 1", false, false } };
   for (const Case& c : cases) {
     PatchTask::setRuntimeVersion(c.version);
     EXPECT_EQ(PatchTask::isAndroid(), c.android) << c.version;
@@ -78,7 +81,8 @@ TEST_F(Patcher, DownloadAllIsRecordedInTheModeFile) {
 
 TEST_F(Patcher, WithoutAManifestFilesComeFromTheContentHost) {
   Character::cdn = "https://cdn.example/game/";
-  EXPECT_EQ(PatchTask::fetchUrl("swf panels/Village Hall.swf"), "https://cdn.example/game/swf%20panels/Village%20Hall.swf");
+  EXPECT_EQ(PatchTask::fetchUrl("swf panels/Village Hall.swf"),
+            "https://cdn.example/game/swf%20panels/Village%20Hall.swf");
   Character::cdn = "";
   EXPECT_EQ(PatchTask::fetchUrl("skills/s 1.swf"), "skills/s%201.swf");
   const size_t timers = runtime.timerCount();

@@ -58,9 +58,8 @@ class StartUp : public ::testing::Test {
 
   std::shared_ptr<TaskRunner> runner(std::vector<std::shared_ptr<ITask>> slots) {
     splash = SplashScreen::create(test::makeSplashArt());
-    auto r = TaskRunner::create(layer, splash, std::move(slots), [this] {
-      log.push_back("login " + splash->pctTxt()->text());
-    });
+    auto r = TaskRunner::create(layer, splash, std::move(slots),
+                                [this] { log.push_back("login " + splash->pctTxt()->text()); });
     return r;
   }
   std::shared_ptr<FakeTask> task(const char* name, FakeTask::Mode mode) {
@@ -77,9 +76,9 @@ class StartUp : public ::testing::Test {
 TEST_F(StartUp, EverySlotIsAnEqualShareAndTheEmptySlotKeepsTheBarBelowFull) {
   using M = FakeTask::Mode;
   auto version = task("version", M::Wait);
-  auto r = runner({ task("init", M::Complete), nullptr, version, task("data", M::SubProgress),
-                    task("colors", M::Complete), task("images", M::SubProgress), task("wipe", M::Complete),
-                    task("patch", M::Complete) });
+  auto r =
+      runner({ task("init", M::Complete), nullptr, version, task("data", M::SubProgress), task("colors", M::Complete),
+               task("images", M::SubProgress), task("wipe", M::Complete), task("patch", M::Complete) });
   r->run();
   EXPECT_EQ(layer->numChildren(), 1);
   EXPECT_EQ(log, (Log { "init 0%", "version 13%" }));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Managers/AmfManager.h"
-#include "account/SplashScreen.h"
 #include "Storage/Character.h"
+#include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
@@ -75,7 +75,7 @@ TEST_F(VersionCheckTest, TheLocalServerLetsTheBuildPlayAndHandsOverWhatLoginNeed
   EXPECT_EQ(Character::cdn, server.httpUrl("/"));
   EXPECT_FALSE(Character::storage_delete);
   EXPECT_EQ(Character::client_version, "1.0.22");
-  EXPECT_EQ(labels, (std::vector<std::string> {"1.0.22"}));
+  EXPECT_EQ(labels, (std::vector<std::string> { "1.0.22" }));
   EXPECT_EQ(errors, 0);
 }
 
@@ -87,15 +87,15 @@ TEST_F(VersionCheckTest, AnyOtherAnswerStopsTheStartOnAFullBarWithItsMessage) {
     size_t notices;
   };
   const Case cases[] = {
-      {{{"status", 2}}, "Please update your game.", 1, 0},
-      {{{"status", 3}}, "Game is under maintenance.", 0, 1},
-      {{{"status", 5}}, "Failed to start the game. Error Code: 5", 0, 0},
-      {{{"status", "7"}}, "Failed to start the game. Error Code: 7", 0, 0},
-      {{{"status", "2"}}, "Please update your game.", 1, 0},
-      // No status at all: no code to show.
-      {{{"status", "abc"}}, "Failed to start the game.", 0, 0},
-      {{{"status", ""}}, "Failed to start the game.", 0, 0},
-      {{{"result", "x"}}, "Failed to start the game.", 0, 0},
+    { { { "status", 2 } }, "Please update your game.", 1, 0 },
+    { { { "status", 3 } }, "Game is under maintenance.", 0, 1 },
+    { { { "status", 5 } }, "Failed to start the game. Error Code: 5", 0, 0 },
+    { { { "status", "7" } }, "Failed to start the game. Error Code: 7", 0, 0 },
+    { { { "status", "2" } }, "Please update your game.", 1, 0 },
+    // No status at all: no code to show.
+    { { { "status", "abc" } }, "Failed to start the game.", 0, 0 },
+    { { { "status", "" } }, "Failed to start the game.", 0, 0 },
+    { { { "result", "x" } }, "Failed to start the game.", 0, 0 },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
@@ -108,14 +108,12 @@ TEST_F(VersionCheckTest, AnyOtherAnswerStopsTheStartOnAFullBarWithItsMessage) {
     start();
     runtime.advance(100);
     ASSERT_EQ(gateway.callCount(), 1u);
-    EXPECT_EQ(gateway.last()->parametersValue(), Value::array({Value::array({"Build-7"})}));
+    EXPECT_EQ(gateway.last()->parametersValue(), Value::array({ Value::array({ "Build-7" }) }));
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(splash->shown(), 1);
     EXPECT_EQ(updates, c.updates);
     EXPECT_EQ(notices.size(), c.notices);
-    if (c.notices) {
-      EXPECT_EQ(notices[0], "The game is under active maintenance, please check back later!");
-    }
+    if (c.notices) { EXPECT_EQ(notices[0], "The game is under active maintenance, please check back later!"); }
     EXPECT_EQ(completes + errors, 0) << "the start stops on the splash";
     task.reset();
     amfConnect::resetAll();
@@ -128,7 +126,7 @@ TEST_F(VersionCheckTest, AFaultCountsAndReallySendsTheCheckAgainUntilTheTenth) {
   gateway.answer("SystemLogin.checkVersion", [](const auto&) {
     platform::amf::ScriptedGateway::Answer fault;
     fault.kind = platform::amf::ScriptedGateway::Answer::Kind::Fault;
-    fault.body = {{"code", "Server.Error"}, {"description", "database down"}};
+    fault.body = { { "code", "Server.Error" }, { "description", "database down" } };
     return std::optional(fault);
   });
   start();
@@ -145,7 +143,7 @@ TEST_F(VersionCheckTest, AFaultCountsAndReallySendsTheCheckAgainUntilTheTenth) {
 
   // A fault answer that comes good: the next check's success completes the task.
   task.reset();
-  gateway.answerWith("SystemLogin.checkVersion", Value {{"status", 1}, {"_", 7}, {"__", "k"}, {"cdn", "c/"}});
+  gateway.answerWith("SystemLogin.checkVersion", Value { { "status", 1 }, { "_", 7 }, { "__", "k" }, { "cdn", "c/" } });
   start();
   runtime.advance(100);
   EXPECT_EQ(completes, 1);
@@ -154,7 +152,7 @@ TEST_F(VersionCheckTest, AFaultCountsAndReallySendsTheCheckAgainUntilTheTenth) {
 
   // A success without a key keeps none, not the text "null" that a later login reply without one would match.
   task.reset();
-  gateway.answerWith("SystemLogin.checkVersion", Value {{"status", 1}, {"_", 7}, {"cdn", "c/"}});
+  gateway.answerWith("SystemLogin.checkVersion", Value { { "status", 1 }, { "_", 7 }, { "cdn", "c/" } });
   start();
   runtime.advance(100);
   EXPECT_EQ(completes, 2);

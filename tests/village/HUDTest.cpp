@@ -3,16 +3,16 @@
 // clock, against a scripted gateway.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "components/IconCarousel.h"
+#include "platform/display/Shape.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/AppManager.h"
 #include "shell/Confirmation.h"
+#include "support/FeedbackFixture.h"
 #include "support/HostileFigures.h"
 #include "support/ShellFixture.h"
-#include "platform/display/Shape.h"
 #include "village/HUD.h"
 
 namespace dw::test {
@@ -340,9 +340,12 @@ TEST_F(HUDTest, TheMailPollLightsTheBadgeOnlyForNewerMail) {
 // The poll's reply with a hostile mail id or match id is dropped whole: the mark stays, no badge, no notice. A record
 // whose level is no level shows a dash, and its stats do not wrap.
 TEST_F(HUDTest, HostileFiguresInThePollOrTheRecordChangeNothingShown) {
-  const Value good = { { "status", 1 }, { "latest_mail_id", 30 }, { "tournament_ready", { { "match_id", 4 }, { "name", "Cup" } } } };
+  const Value good = { { "status", 1 },
+                       { "latest_mail_id", 30 },
+                       { "tournament_ready", { { "match_id", 4 }, { "name", "Cup" } } } };
   std::vector<Value> replies = { mail(12) };
-  for (const hostile::Case& c : hostile::variants(good, {}, { { "latest_mail_id" }, { "tournament_ready", "match_id" } }))
+  for (const hostile::Case& c :
+       hostile::variants(good, {}, { { "latest_mail_id" }, { "tournament_ready", "match_id" } }))
     replies.push_back(c.reply);
   mailReplies(replies);
   auto hud = open();

@@ -6,10 +6,10 @@
 
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
-#include "platform/display/TextField.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "platform/display/TextField.h"
 #include "shell/ErrorManager.h"
 #include "support/DailyFixture.h"
 #include "village/KojimaTower.h"
@@ -49,14 +49,19 @@ class KojimaTowerTest : public DailyScreensTest {
     EXPECT_TRUE(until([&] { return shell->extClassLoaded != nullptr; })) << "the tower's movie never came";
     auto tower = std::dynamic_pointer_cast<KojimaTower>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(tower);
-    if (tower) { EXPECT_TRUE(until([&] { return !overlayUp(); })); }
+    if (tower) {
+      EXPECT_TRUE(until([&] { return !overlayUp(); }));
+    }
     return tower;
   }
-  static std::string shown(const std::shared_ptr<KojimaTower>& t, std::string_view name) { return text(t->art(), name); }
+  static std::string shown(const std::shared_ptr<KojimaTower>& t, std::string_view name) {
+    return text(t->art(), name);
+  }
   // Each drop slot: '#' shown, '.' hidden.
   static std::string drops(const std::shared_ptr<KojimaTower>& t) {
     std::string out;
-    for (int i = 0; i < KojimaTower::DROP_SLOTS; ++i) out += path(t->art(), "dropMC.iconMC" + std::to_string(i))->visible() ? '#' : '.';
+    for (int i = 0; i < KojimaTower::DROP_SLOTS; ++i)
+      out += path(t->art(), "dropMC.iconMC" + std::to_string(i))->visible() ? '#' : '.';
     return out;
   }
   void press(const std::shared_ptr<KojimaTower>& t, std::string_view button) { click(path(t->art(), button)); }
@@ -164,18 +169,33 @@ TEST_F(KojimaTowerTest, AStartThatFailsStartsNothing) {
     std::string message, notice, errorCode, code;
   } cases[] = {
     { "no skill", nullptr, "", std::string(KojimaTower::NO_SKILL), "", "", "kept" },
-    { "a bad hash", start(one, "bad1", std::string(64, 'a')), "skill_1", std::string(KojimaTower::BAD_HASH), "", "", "bad1" },
-    { "the digest in capitals", start(one, "c0de", [] {
-        std::string h = KojimaTower::startDigest("73101", "c0de", 3);
-        for (char& ch : h) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return h;
-      }()), "skill_1", std::string(KojimaTower::BAD_HASH), "", "", "c0de" },
+    { "a bad hash", start(one, "bad1", std::string(64, 'a')), "skill_1", std::string(KojimaTower::BAD_HASH), "", "",
+      "bad1" },
+    { "the digest in capitals",
+      start(one, "c0de",
+            [] {
+              std::string h = KojimaTower::startDigest("73101", "c0de", 3);
+              for (char& ch : h) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+              return h;
+            }()),
+      "skill_1", std::string(KojimaTower::BAD_HASH), "", "", "c0de" },
     { "no enemies", start(Value::array()), "skill_1", "", std::string(KojimaTower::NO_ENEMIES), "", "c0de" },
-    { "enemies missing", [&] { Value v = start(one); v.erase("enemies"); return v; }(), "skill_1", "",
-      std::string(KojimaTower::NO_ENEMIES), "", "c0de" },
+    { "enemies missing",
+      [&] {
+        Value v = start(one);
+        v.erase("enemies");
+        return v;
+      }(),
+      "skill_1", "", std::string(KojimaTower::NO_ENEMIES), "", "c0de" },
     { "an enemy's HP below one", start(Value::array({ enemy("ene_39", 0) })), "skill_1", "",
       "The server's reply could not be used", "", "kept" },
-    { "refused", { { "status", 2 }, { "result", "The tower is closed." } }, "skill_1", "The tower is closed.", "", "", "kept" },
+    { "refused",
+      { { "status", 2 }, { "result", "The tower is closed." } },
+      "skill_1",
+      "The tower is closed.",
+      "",
+      "",
+      "kept" },
     { "failed", { { "status", 0 }, { "error", "4102" } }, "skill_1", "", "", "4102", "kept" },
   };
   for (const Case& c : cases) {
@@ -189,8 +209,10 @@ TEST_F(KojimaTowerTest, AStartThatFailsStartsNothing) {
     const int starts = callCount("KojimaTower.startBattle");
     if (!c.reply.is_null()) hostile(Value::array({ rule("KojimaTower.startBattle", "reply", c.reply) }));
     press(tower, "btn_fight");
-    if (c.skills.empty()) EXPECT_EQ(callCount("KojimaTower.startBattle"), starts) << "nothing is sent";
-    else ASSERT_TRUE(until([&] { return !overlayUp() && callCount("KojimaTower.startBattle") == starts + 1; }));
+    if (c.skills.empty())
+      EXPECT_EQ(callCount("KojimaTower.startBattle"), starts) << "nothing is sent";
+    else
+      ASSERT_TRUE(until([&] { return !overlayUp() && callCount("KojimaTower.startBattle") == starts + 1; }));
     settle();
     EXPECT_FALSE(tower->destroyed()) << "the tower stays and Fight can be pressed again";
     EXPECT_FALSE(Character::is_kojima_tower);
@@ -230,7 +252,9 @@ TEST_F(KojimaTowerTest, TheTowersDataFailingKeepsTheDefaults) {
     Value reply;
     std::string notice;
   } cases[] = {
-    { "with a result", { { "status", 0 }, { "result", "The tower is being rebuilt." } }, "The tower is being rebuilt." },
+    { "with a result",
+      { { "status", 0 }, { "result", "The tower is being rebuilt." } },
+      "The tower is being rebuilt." },
     { "without one", { { "status", 0 } }, "" },
     { "a floor out of range", { { "status", 1 }, { "floor", -4 } }, "The server's reply could not be used" },
   };

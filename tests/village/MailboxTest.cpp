@@ -3,7 +3,6 @@
 // their confirmation, and body links.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
@@ -16,9 +15,10 @@
 #include "shell/GetReward.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
+#include "support/CountingHud.h"
+#include "support/FeedbackFixture.h"
 #include "support/GatewayScreenFixture.h"
 #include "village/Mailbox.h"
-#include "support/CountingHud.h"
 
 namespace dw::test {
 namespace {
@@ -71,7 +71,9 @@ class MailboxTest : public GatewayScreenTest {
   }
 
   // Answers each later getMails with the list.
-  void answerList(Value list) { gateway.answerWith("MailService.executeService", { { "status", 1 }, { "mails", list } }); }
+  void answerList(Value list) {
+    gateway.answerWith("MailService.executeService", { { "status", 1 }, { "mails", list } });
+  }
   std::shared_ptr<Mailbox> open(Value list) {
     answerList(std::move(list));
     auto box = std::make_shared<Mailbox>(*shell);
@@ -85,9 +87,12 @@ class MailboxTest : public GatewayScreenTest {
                    [command, reply, list](const ScriptedGateway::Call& call) -> std::optional<ScriptedGateway::Answer> {
                      const std::string sub = subCommandOf(call);
                      ScriptedGateway::Answer a;
-                     if (sub == command) a.body = reply;
-                     else if (sub == "getMails") a.body = { { "status", 1 }, { "mails", list } };
-                     else a.body = { { "status", 1 } };
+                     if (sub == command)
+                       a.body = reply;
+                     else if (sub == "getMails")
+                       a.body = { { "status", 1 }, { "mails", list } };
+                     else
+                       a.body = { { "status", 1 } };
                      return a;
                    });
   }
@@ -285,9 +290,7 @@ TEST_F(MailboxTest, EachKindOfMailShowsItsActionAndClearsTheUnreadFlag) {
     EXPECT_EQ(text(*box->art(), "contentMc.titleTxt"), "Title 40");
     EXPECT_EQ(text(*box->art(), "contentMc.bodyTxt"), "Body 40");
     EXPECT_EQ(action(*box)->visible(), c.actionShown);
-    if (c.actionShown) {
-      EXPECT_EQ(action(*box)->currentFrame(), c.actionFrame);
-    }
+    if (c.actionShown) { EXPECT_EQ(action(*box)->currentFrame(), c.actionFrame); }
     EXPECT_EQ(box->part("contentMc.btn_claim")->visible(), c.claimShown);
     EXPECT_FALSE(Character::has_notification);
     box->destroy();
@@ -493,8 +496,8 @@ TEST_F(MailboxTest, ClaimAllAndDeleteAllAskFirstAndAnswerByStatus) {
     const std::string gold = Character::character_gold.get();
     script(c.command, c.reply, Value::array());
     click(box->part(std::string("listMc.btn_") + c.verb));
-    EXPECT_EQ(box->confirmation()->txt()->text(), std::string("Are you sure that you want to ") + c.verb +
-                                                       " all mail that contain rewards?");
+    EXPECT_EQ(box->confirmation()->txt()->text(),
+              std::string("Are you sure that you want to ") + c.verb + " all mail that contain rewards?");
     click(box->confirmation()->btn_confirm());
     runtime.advance(50);
     EXPECT_EQ(count(c.command), 1u);

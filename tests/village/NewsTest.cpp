@@ -3,7 +3,6 @@
 // box, and the plain form.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "platform/browser/Browser.h"
@@ -11,6 +10,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "platform/render/FontMap.h"
 #include "shell/Messages.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "village/News.h"
 
@@ -48,7 +48,9 @@ class NewsTest : public ShellTest {
     amfConnect::resetAll();
     ShellTest::TearDown();
   }
-  void open(const Value& board) { news = std::dynamic_pointer_cast<News>(shell->loadPanel("Panels.News", true, board)); }
+  void open(const Value& board) {
+    news = std::dynamic_pointer_cast<News>(shell->loadPanel("Panels.News", true, board));
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) stage->tick();
   }
@@ -100,8 +102,8 @@ TEST_F(NewsTest, ColourIntervalAndBoldRules) {
   struct Colour {
     Value text;
     uint32_t expected;
-  } colours[] = { { "#1a2B3c", 0x1A2B3C }, { "#12345", 0xABCDEF }, { "#zz0000", 0 }, { 0x123456, 0xABCDEF },
-                  { nullptr, 0xABCDEF }, { "1234567", 0x234567 } };
+  } colours[] = { { "#1a2B3c", 0x1A2B3C }, { "#12345", 0xABCDEF }, { "#zz0000", 0 },
+                  { 0x123456, 0xABCDEF },  { nullptr, 0xABCDEF },  { "1234567", 0x234567 } };
   for (const Colour& c : colours) EXPECT_EQ(News::colourOf(c.text, 0xABCDEF), c.expected) << c.text.dump();
   struct Interval {
     Value ms;
@@ -173,8 +175,8 @@ TEST_F(NewsTest, ThreeSlidesRotateAndWrapBothWaysThroughTheCopy) {
 }
 
 TEST_F(NewsTest, AClaimUnlockedByItsLinkPaysOnceAndMarksBothCopies) {
-  const Value buttons = Value::array({ { { "label", "Visit" }, { "url", "https://example.org/page" } },
-                                       { { "label", "Get 5" }, { "claim", 12 } } });
+  const Value buttons = Value::array(
+      { { { "label", "Visit" }, { "url", "https://example.org/page" } }, { { "label", "Get 5" }, { "claim", 12 } } });
   Value board { { "banners", Value::array({ slide("Like us", buttons), slide("Other") }) } };
   open(board);
   auto before = claims("claim_12");
@@ -222,14 +224,17 @@ TEST_F(NewsTest, ClaimRefusalsAndFailures) {
     SCOPED_TRACE(c.what);
     if (news) news->destroy();
     shell->loader()->removeChildren();
-    open(Value { { "banners", Value::array({ slide("Gift", Value::array({ { { "label", "Take" }, { "claim", "g1" } } })) }) } });
+    open(Value {
+        { "banners", Value::array({ slide("Gift", Value::array({ { { "label", "Take" }, { "claim", "g1" } } })) }) } });
     auto button = claims("claim_g1")[0];
     EXPECT_FALSE(grey(*button)) << "a claim without a link is ready at once";
     const size_t callsBefore = claimCalls().size();
     click(button);
     ASSERT_EQ(claimCalls().size(), callsBefore + 1);
-    if (c.reply) gateway.reply(*claimCalls().back(), *c.reply);
-    else gateway.fault(*claimCalls().back(), Value { { "faultString", "down" } });
+    if (c.reply)
+      gateway.reply(*claimCalls().back(), *c.reply);
+    else
+      gateway.fault(*claimCalls().back(), Value { { "faultString", "down" } });
     runtime.advance(1);
     EXPECT_FALSE(news->claiming());
     EXPECT_EQ(grey(*claims("claim_g1")[0]), c.claimed);
@@ -242,8 +247,8 @@ TEST_F(NewsTest, ClaimRefusalsAndFailures) {
 }
 
 TEST_F(NewsTest, ALinkThatIsNotHttpsOpensNothingAndUnlocksNothing) {
-  const Value buttons = Value::array({ { { "label", "Visit" }, { "url", "http://example.org/" } },
-                                       { { "label", "Get" }, { "claim", 3 } } });
+  const Value buttons = Value::array(
+      { { { "label", "Visit" }, { "url", "http://example.org/" } }, { { "label", "Get" }, { "claim", 3 } } });
   open(Value { { "banners", Value::array({ slide("S", buttons) }) } });
   click(std::static_pointer_cast<DisplayObjectContainer>(news->strip()->getChildAt(0))->getChildByName("link"));
   EXPECT_TRUE(browser->opened().empty());
@@ -258,15 +263,18 @@ TEST_F(NewsTest, TabsListTheirItemsAndAnUnknownTabOnlyUnderAll) {
   auto tabs = std::static_pointer_cast<DisplayObjectContainer>(find("tabs"));
   EXPECT_EQ(tabs->numChildren(), 3);
   const double allX = tabs->getChildAt(1)->x(), eventsX = tabs->getChildAt(2)->x();
-  EXPECT_DOUBLE_EQ(eventsX - allX, std::static_pointer_cast<DisplayObjectContainer>(tabs->getChildAt(1))
-                                           ->getChild<TextField>("label")->textWidth() + 50);
+  EXPECT_DOUBLE_EQ(
+      eventsX - allX,
+      std::static_pointer_cast<DisplayObjectContainer>(tabs->getChildAt(1))->getChild<TextField>("label")->textWidth() +
+          50);
   click(find("tabs.tab_All"));
   EXPECT_EQ(news->content()->numChildren(), 2);
   EXPECT_EQ(news->chipColours(), (std::vector<uint32_t> { 0x33AA55, 0x777777 }));
   auto tag = [&](int item) {
     auto entry = std::static_pointer_cast<DisplayObjectContainer>(news->content()->getChildAt(item));
     return std::static_pointer_cast<DisplayObjectContainer>(entry->getChildByName("tag"))
-        ->getChild<TextField>("label")->text();
+        ->getChild<TextField>("label")
+        ->text();
   };
   EXPECT_EQ(tag(0), "EVENT");
   EXPECT_EQ(tag(1), "PATCH");
@@ -315,8 +323,8 @@ TEST_F(NewsTest, BoldTagsGoOnlyWhenTheBoardFontIsInUse) {
 }
 
 TEST_F(NewsTest, ClosingStopsTheCarouselAndALateReplyChangesNothing) {
-  open(Value { { "banners", Value::array({ slide("A", Value::array({ { { "label", "G" }, { "claim", 1 } } })),
-                                           slide("B") }) } });
+  open(Value { { "banners",
+                 Value::array({ slide("A", Value::array({ { { "label", "G" }, { "claim", 1 } } })), slide("B") }) } });
   click(claims("claim_1")[0]);
   Character::account_tokens = 10;
   click(news->part("btn_close"));

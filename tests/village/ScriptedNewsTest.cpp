@@ -19,8 +19,8 @@ TEST(ScriptedNews, TheBoardShowsItsSlidesAndTabsPaysAClaimAndClosesOnTheVillage)
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/news-board.txt", pictures));
     ASSERT_EQ(app.run(), 0) << app.script()->error();
   }
-  for (const char* picture : { "news-board.png", "news-all.png", "news-events.png", "news-claimed.png",
-                               "news-closed.png" }) {
+  for (const char* picture :
+       { "news-board.png", "news-all.png", "news-events.png", "news-claimed.png", "news-closed.png" }) {
     auto read = platform::readPng(pictures + "/" + picture);
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

@@ -13,11 +13,10 @@ namespace {
 using platform::Value;
 
 TEST(ScriptedSkyVillage, TheMapsTowerIsClimbedAFloorAndTheDaysSpinIsTaken) {
-  auto run = playRoad("sky-village.txt",
-                      { "sky-village.png", "sky-village-gate.png", "tower.png", "tower-rules.png", "tower-frontier.png",
-                        "tower-battle.png", "tower-won.png", "tower-again.png", "lucky-spin.png",
-                        "lucky-spin-turning.png", "lucky-spin-prize.png", "lucky-spin-done.png",
-                        "village-after-sky-village.png" });
+  auto run = playRoad("sky-village.txt", { "sky-village.png", "sky-village-gate.png", "tower.png", "tower-rules.png",
+                                           "tower-frontier.png", "tower-battle.png", "tower-won.png", "tower-again.png",
+                                           "lucky-spin.png", "lucky-spin-turning.png", "lucky-spin-prize.png",
+                                           "lucky-spin-done.png", "village-after-sky-village.png" });
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);

@@ -21,8 +21,8 @@ TEST(ScriptedVillage, TheVillageOpensALockedBuildingShowsItsNoticeAndTheBattleSc
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/village.txt", pictures));
     ASSERT_EQ(app.run(), 0) << app.script()->error();
   }
-  for (const char* picture : { "village.png", "village-locked.png", "village-again.png", "scroll-battle.png",
-                               "scroll-to-missions.png" }) {
+  for (const char* picture :
+       { "village.png", "village-locked.png", "village-again.png", "scroll-battle.png", "scroll-to-missions.png" }) {
     auto read = platform::readPng(pictures + "/" + picture);
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

@@ -2,9 +2,9 @@
 // press with a notice, the neutral look of enabled buttons, and the ways a menu closes.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "platform/display/ColorTransform.h"
 #include "shell/Notices.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 #include "village/ScrollMenus.h"

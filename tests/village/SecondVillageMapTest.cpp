@@ -4,9 +4,9 @@
 // a newly opened map, and the way back to the first village.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Storage/Character.h"
 #include "platform/movie/Movie.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "village/Village2.h"
 
@@ -21,9 +21,9 @@ class SecondVillageMapTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    for (const char* name : { "Popups.Scroll_Shop", "Popups.Scroll_Pet", "Popups.Scroll_Academy", "Popups.Scroll_Battle",
-                              "Popups.Scroll_Hunting", "Popups.Scroll_Arena", "Popups.Scroll_Senjutsu",
-                              "Panels.TalentShop", "Panels.Encyclopedia", "Panels.PVE_Menu" })
+    for (const char* name : { "Popups.Scroll_Shop", "Popups.Scroll_Pet", "Popups.Scroll_Academy",
+                              "Popups.Scroll_Battle", "Popups.Scroll_Hunting", "Popups.Scroll_Arena",
+                              "Popups.Scroll_Senjutsu", "Panels.TalentShop", "Panels.Encyclopedia", "Panels.PVE_Menu" })
       addScreen(name);
     stage->addChild(shell);
     Character::clan_season_number = 7;
@@ -85,13 +85,13 @@ TEST(SecondVillageMapGates, EachGateByLevelAndRank) {
     int level, rank;
     std::string notice;  // empty: the route opens
   } cases[] = {
-    { "btn_Cooperative", 59, 9, COOP },      { "btn_Cooperative", 60, 1, "" },
-    { "btn_Scroll_Senjutsu", 81, 1, "" },    { "btn_Scroll_Senjutsu", 80, 7, SENJUTSU },
-    { "btn_Scroll_Senjutsu", 1, 8, "" },     { "btn_TalentShop", 41, 1, "" },
-    { "btn_TalentShop", 40, 3, TALENTS },    { "btn_TalentShop", 40, 4, "" },
-    { "btn_Scroll_Pet", 20, 3, "" },         { "btn_Scroll_Pet", 30, 2, PET },
-    { "btn_Scroll_Pet", 19, 9, PET },        { "btn_Scroll_Shop", 1, 1, "" },
-    { "btn_KojimaTower", 1, 1, "" },         { "btn_MissionRoom", 1, 1, "" },
+    { "btn_Cooperative", 59, 9, COOP },   { "btn_Cooperative", 60, 1, "" },
+    { "btn_Scroll_Senjutsu", 81, 1, "" }, { "btn_Scroll_Senjutsu", 80, 7, SENJUTSU },
+    { "btn_Scroll_Senjutsu", 1, 8, "" },  { "btn_TalentShop", 41, 1, "" },
+    { "btn_TalentShop", 40, 3, TALENTS }, { "btn_TalentShop", 40, 4, "" },
+    { "btn_Scroll_Pet", 20, 3, "" },      { "btn_Scroll_Pet", 30, 2, PET },
+    { "btn_Scroll_Pet", 19, 9, PET },     { "btn_Scroll_Shop", 1, 1, "" },
+    { "btn_KojimaTower", 1, 1, "" },      { "btn_MissionRoom", 1, 1, "" },
   };
   for (const Case& c : cases)
     EXPECT_EQ(std::string(Village2::gateNotice(route(c.button), c.level, c.rank)), c.notice)
@@ -104,15 +104,21 @@ TEST_F(SecondVillageMapTest, EveryRouteAsksForItsScreen) {
   Character::character_rank = "9";
   struct Case {
     const char* button;
-    std::string panel;     // the screen made, or empty
+    std::string panel;  // the screen made, or empty
     std::string external;  // the external screen asked for, or empty
   } cases[] = {
-    { "btn_Scroll_Shop", "Popups.Scroll_Shop", "" },       { "btn_Scroll_Pet", "Popups.Scroll_Pet", "" },
-    { "btn_Scroll_Academy", "Popups.Scroll_Academy", "" }, { "btn_Scroll_Battle", "Popups.Scroll_Battle", "" },
-    { "btn_Scroll_Hunting", "Popups.Scroll_Hunting", "" }, { "btn_Scroll_Arena", "Popups.Scroll_Arena", "" },
-    { "btn_Scroll_Senjutsu", "Popups.Scroll_Senjutsu", "" }, { "btn_TalentShop", "Panels.TalentShop", "" },
-    { "btn_Encyclopedia", "Panels.Encyclopedia", "" },     { "btn_Cooperative", "Panels.PVE_Menu", "" },
-    { "btn_MissionRoom", "", "MissionRoom" },              { "btn_KojimaTower", "", "KojimaTower" },
+    { "btn_Scroll_Shop", "Popups.Scroll_Shop", "" },
+    { "btn_Scroll_Pet", "Popups.Scroll_Pet", "" },
+    { "btn_Scroll_Academy", "Popups.Scroll_Academy", "" },
+    { "btn_Scroll_Battle", "Popups.Scroll_Battle", "" },
+    { "btn_Scroll_Hunting", "Popups.Scroll_Hunting", "" },
+    { "btn_Scroll_Arena", "Popups.Scroll_Arena", "" },
+    { "btn_Scroll_Senjutsu", "Popups.Scroll_Senjutsu", "" },
+    { "btn_TalentShop", "Panels.TalentShop", "" },
+    { "btn_Encyclopedia", "Panels.Encyclopedia", "" },
+    { "btn_Cooperative", "Panels.PVE_Menu", "" },
+    { "btn_MissionRoom", "", "MissionRoom" },
+    { "btn_KojimaTower", "", "KojimaTower" },
   };
   auto map = open();
   ASSERT_TRUE(map);
@@ -209,7 +215,8 @@ TEST_F(SecondVillageMapTest, TheArtCoversTheStageCentredAndShowsTheSeasons) {
   EXPECT_NEAR(map->panelMC()->scaleX(), Village2::OVERSCAN, 1e-6) << "a map of the stage's size, 15 % larger";
   auto text = [&](const char* name) {
     auto season = dynamic_cast<DisplayObjectContainer*>(button(map, "seasonMC").get());
-    auto field = season ? std::dynamic_pointer_cast<platform::display::TextField>(season->getChildByName(name)) : nullptr;
+    auto field =
+        season ? std::dynamic_pointer_cast<platform::display::TextField>(season->getChildByName(name)) : nullptr;
     return field ? field->text() : std::string("<none>");
   };
   EXPECT_EQ(text("seasonTxt"), "Clan S7");

@@ -3,7 +3,6 @@
 // player found by id.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
@@ -14,6 +13,7 @@
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ErrorManager.h"
+#include "support/FeedbackFixture.h"
 #include "support/HostileFigures.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
@@ -33,8 +33,11 @@ Value friendEntry(int64_t id, const std::string& name) {
   return { { "id", id },
            { "char", { { "name", name }, { "level", 20 }, { "rank", 2 } } },
            { "account_type", 0 },
-           { "sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" }, { "hair_color", "0|0" },
-                       { "skin_color", "null|null" } } } };
+           { "sets",
+             { { "hairstyle", "hair_01_0" },
+               { "face", "face_01_0" },
+               { "hair_color", "0|0" },
+               { "skin_color", "null|null" } } } };
 }
 
 class SocialTest : public ShellTest {
@@ -117,22 +120,37 @@ class SocialTest : public ShellTest {
 // list that is none or far too long. The screen keeps what it showed and says why; nothing of the reply is kept.
 TEST_F(SocialTest, AListReplyWithAHostileFigureChangesNothingAndSaysSo) {
   Value longList = Value::array();
-  for (size_t i = 0; i <= Social::MOST_ENTRIES; ++i) longList.push_back(friendEntry(90000 + static_cast<int64_t>(i), "x"));
+  for (size_t i = 0; i <= Social::MOST_ENTRIES; ++i)
+    longList.push_back(friendEntry(90000 + static_cast<int64_t>(i), "x"));
   struct Reader {
     const char* command;
     const char* button;  // what asks for the list
     const char* list;
-    const char* page;    // the page text of the list
+    const char* page;  // the page text of the list
     Value good;
   };
   const Value entries = Value::array({ friendEntry(80005, "Mei"), friendEntry(80006, "Ren") });
   const Reader readers[] = {
-    { "FriendService.friends", "panelMC.friendListMC.btn_next", "friends", "panelMC.friendListMC.txt_page",
-      { { "status", 1 }, { "friends", entries }, { "page", { { "current", 2 }, { "total", 3 } } }, { "limit", 50 },
+    { "FriendService.friends",
+      "panelMC.friendListMC.btn_next",
+      "friends",
+      "panelMC.friendListMC.txt_page",
+      { { "status", 1 },
+        { "friends", entries },
+        { "page", { { "current", 2 }, { "total", 3 } } },
+        { "limit", 50 },
         { "total", 20 } } },
-    { "FriendService.friendRequests", "panelMC.btn_request", "invitations", "panelMC.friendRequestMC.txt_page",
-      { { "status", 1 }, { "invitations", entries }, { "page", { { "current", 1 }, { "total", 1 } } }, { "total", 2 } } },
-    { "FriendService.getRecommendations", "panelMC.btn_recommendation", "recommendations",
+    { "FriendService.friendRequests",
+      "panelMC.btn_request",
+      "invitations",
+      "panelMC.friendRequestMC.txt_page",
+      { { "status", 1 },
+        { "invitations", entries },
+        { "page", { { "current", 1 }, { "total", 1 } } },
+        { "total", 2 } } },
+    { "FriendService.getRecommendations",
+      "panelMC.btn_recommendation",
+      "recommendations",
       "panelMC.friendRecommendationMC.txt_page",
       { { "status", 1 }, { "recommendations", entries }, { "page", { { "current", 1 }, { "total", 1 } } } } },
   };
@@ -145,9 +163,11 @@ TEST_F(SocialTest, AListReplyWithAHostileFigureChangesNothingAndSaysSo) {
     std::vector<hostile::Case> cases = hostile::variants(r.good, figures, { { r.list, size_t(1), "id" } });
     cases.push_back({ "a list of more than the most", hostile::with(r.good, { r.list }, longList) });
     cases.push_back({ "a list that is none", hostile::with(r.good, { r.list }, "x42") });
-    gateway.answerWith("FriendService.friends",
-                       { { "status", 1 }, { "friends", Value::array({ friendEntry(80001, "Hana") }) },
-                         { "page", { { "current", 1 }, { "total", 3 } } }, { "limit", 50 }, { "total", 20 } });
+    gateway.answerWith("FriendService.friends", { { "status", 1 },
+                                                  { "friends", Value::array({ friendEntry(80001, "Hana") }) },
+                                                  { "page", { { "current", 1 }, { "total", 3 } } },
+                                                  { "limit", 50 },
+                                                  { "total", 20 } });
     auto social = open<Social>("Social");
     ASSERT_TRUE(social);
     auto pageText = [&] {
@@ -217,12 +237,11 @@ TEST_F(SocialTest, PagingAsksForTheNextPageOnlyWithinTheList) {
   } cases[] = { { 2, "btn_next", 2 }, { 1, "btn_prev", 1 }, { 1, "btn_next", 2 }, { 2, "btn_prev", 1 } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.current) + "/2 " + c.button);
-    gateway.answerWith("FriendService.friends",
-                       { { "status", 1 },
-                         { "friends", Value::array({ friendEntry(80001, "Hana") }) },
-                         { "page", { { "current", c.current }, { "total", 2 } } },
-                         { "limit", 50 },
-                         { "total", 6 } });
+    gateway.answerWith("FriendService.friends", { { "status", 1 },
+                                                  { "friends", Value::array({ friendEntry(80001, "Hana") }) },
+                                                  { "page", { { "current", c.current }, { "total", 2 } } },
+                                                  { "limit", 50 },
+                                                  { "total", 6 } });
     ASSERT_TRUE(open<Social>("Social"));
     const size_t before = callsOf("FriendService.friends").size();
     click(std::string("panelMC.friendListMC.") + c.button);
@@ -263,8 +282,10 @@ TEST_F(SocialTest, ARecruitReplyWhoseDigestDoesNotMatchItsListChangesNothing) {
       Character::character_recruit_ids = { "npc_7" };
       Character::character_gold = "10000";
       gateway.answerWith(c.command, { { "status", 1 }, { "recruiters", r.recruiters } });
-      if (std::string(c.movie) == "Social") open<Social>(c.movie);
-      else open<Recruit>(c.movie);
+      if (std::string(c.movie) == "Social")
+        open<Social>(c.movie);
+      else
+        open<Recruit>(c.movie);
       ASSERT_TRUE(screen);
       click(c.button);
       ASSERT_EQ(callsOf(c.command).size(), ++sent);
@@ -288,10 +309,14 @@ TEST_F(SocialTest, ARecruitReplyWhoseDigestDoesNotMatchItsListChangesNothing) {
 Value socialTalentCard(Value first, Value second, Value third) {
   return Value { { "status", 1 },
                  { "account_type", 1 },
-                 { "character_data", { { "character_id", 80002 }, { "character_name", "Kuro" },
-                                       { "character_level", 30 }, { "character_rank", 3 },
-                                       { "character_talent_1", first }, { "character_talent_2", second },
-                                       { "character_talent_3", third } } },
+                 { "character_data",
+                   { { "character_id", 80002 },
+                     { "character_name", "Kuro" },
+                     { "character_level", 30 },
+                     { "character_rank", 3 },
+                     { "character_talent_1", first },
+                     { "character_talent_2", second },
+                     { "character_talent_3", third } } },
                  { "character_sets", { { "hairstyle", "hair_01_0" }, { "face", "face_01_0" } } } };
 }
 

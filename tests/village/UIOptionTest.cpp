@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/FeedbackFixture.h"
 #include "account/SplashScreen.h"
 #include "platform/files/Files.h"
 #include "platform/render/Renderer.h"
@@ -15,6 +14,7 @@
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"
 #include "support/FakeShell.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 #include "tasks/core/InitTask.h"
@@ -54,8 +54,8 @@ class UIOptionTest : public ShellTest {
     auto platform = services();
     platform.renderer = &renderer;
     shell = main::create(platform);
-    for (const char* name : { "Panels.Village", "Panels.HUD", "Combat.Battle", "Managers.LoginManager",
-                              "Panels.CharacterSelect" })
+    for (const char* name :
+         { "Panels.Village", "Panels.HUD", "Combat.Battle", "Managers.LoginManager", "Panels.CharacterSelect" })
       addScreen(name);
     stage->addChild(shell);
   }
@@ -223,7 +223,8 @@ TEST_F(UIOptionTest, TogglesSetTheirFieldsAndThreeOfThemWarnInBattle) {
       EXPECT_EQ(*c.field, !was);
       EXPECT_EQ(frame(c.toggle), was ? "off" : "on");
       const bool warned = battle && c.notice;
-      EXPECT_EQ(notices(), warned ? std::vector<std::string> { UI_Option::BATTLE_NOTICE } : std::vector<std::string> {});
+      EXPECT_EQ(notices(),
+                warned ? std::vector<std::string> { UI_Option::BATTLE_NOTICE } : std::vector<std::string> {});
       screen->destroy();
     }
   }

@@ -2,8 +2,8 @@
 // kept screen held in main::pveMenu; its way back takes the map off the screen host.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "platform/movie/Movie.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "village/Village2.h"
 

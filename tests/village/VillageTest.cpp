@@ -2,12 +2,12 @@
 // daily claims against a scripted gateway.
 #include <gtest/gtest.h>
 
-#include "support/FeedbackFixture.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
 #include "shell/Notices.h"
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "village/Village.h"
 

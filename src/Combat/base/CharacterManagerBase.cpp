@@ -71,14 +71,17 @@ std::map<std::string, int32_t, std::less<>> CharacterManagerBase::levelMap(const
   return levels;
 }
 
-void CharacterManagerBase::setTalentLoadout(const std::string& talentSkills, const std::array<std::string, 3>& families) {
+void CharacterManagerBase::setTalentLoadout(const std::string& talentSkills,
+                                            const std::array<std::string, 3>& families) {
   if (!record_.is_object()) record_ = Value::object();
   record_["character_inventory"]["char_talent_skills"] = talentSkills;
   for (size_t i = 0; i < families.size(); ++i)
     record_["character_data"]["character_talent_" + std::to_string(i + 1)] = families[i];
 }
 
-void CharacterManagerBase::refillTalentMap(const std::string& talentSkills) { talents_ = levelMap(Value(talentSkills)); }
+void CharacterManagerBase::refillTalentMap(const std::string& talentSkills) {
+  talents_ = levelMap(Value(talentSkills));
+}
 
 const Value& CharacterManagerBase::data() const { return platform::at(record_, "character_data"); }
 const Value& CharacterManagerBase::sets() const { return platform::at(record_, "character_sets"); }
@@ -147,7 +150,7 @@ std::vector<std::string> CharacterManagerBase::getEquippedSenjutsuSkills() const
   if (!skills.is_string()) return {};
   const std::string text = skills.get<std::string>();
   if (text.find(',') != std::string::npos) return split(text, false);
-  return {text};
+  return { text };
 }
 
 std::vector<std::string> CharacterManagerBase::getTalentsSkills() const {

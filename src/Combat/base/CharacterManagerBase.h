@@ -3,8 +3,8 @@
 // gear and look, attribute points, equipped and owned skills, and the levels of owned talents and senjutsu. The
 // record is kept as it arrived; missing parts answer 0, "" or an empty list, never an error. The stat operations
 // answer 0 or false here; the battle's own accessors supply them.
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>

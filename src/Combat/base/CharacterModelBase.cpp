@@ -169,7 +169,8 @@ std::string CharacterModelBase::getFrameLabel(std::string_view name) const {
   // The one field read from the stored record in place: a unit changes animation many times a turn.
   const AnimationLibrary::Ptr animation = AnimationLibrary::getAnimation(id);
   const Field& stored = animation->label;
-  const std::string label = stored.isString() || stored.isNumber() || stored.isBool() ? stored.toString() : std::string();
+  const std::string label =
+      stored.isString() || stored.isNumber() || stored.isBool() ? stored.toString() : std::string();
   // A catalogue label the body does not have would never reach the end frame that ends the animation: the body's
   // own label of that name plays instead.
   if (m_body && !hasLabel(m_body.get(), label) && hasLabel(m_body.get(), name)) return std::string(name);

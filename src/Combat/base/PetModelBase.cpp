@@ -113,8 +113,10 @@ void PetModelBase::playAnimation(std::string_view label) {
     return;
   }
   if (!Tolvenhart::getLabelFrames(m_body.get(), label)) {
-    if (label == "dead") m_body->stop();
-    else if (label != "standby") standByFrameEnd();
+    if (label == "dead")
+      m_body->stop();
+    else if (label != "standby")
+      standByFrameEnd();
     return;
   }
   m_body->gotoAndPlay(label);

@@ -67,9 +67,7 @@ std::vector<Dressers>& spareDressers() {
 
 }  // namespace
 
-SkillHandlerBase* SkillHandlerBase::liveHandler(uint32_t serial) {
-  return liveHandlers().find(serial);
-}
+SkillHandlerBase* SkillHandlerBase::liveHandler(uint32_t serial) { return liveHandlers().find(serial); }
 
 void SkillHandlerBase::RunFrame::operator()() const {
   if (SkillHandlerBase* handler = liveHandler(serial)) handler->runFrame(frame);
@@ -154,8 +152,8 @@ void SkillHandlerBase::addAction(int frame, Step step, std::function<void(SkillH
 }
 
 void SkillHandlerBase::runFrame(int frame) {
-  const auto first = std::find_if(m_actions.begin(), m_actions.end(),
-                                  [frame](const FrameAction& a) { return a.frame == frame; });
+  const auto first =
+      std::find_if(m_actions.begin(), m_actions.end(), [frame](const FrameAction& a) { return a.frame == frame; });
   if (first == m_actions.end()) return;
   auto keep = weak_from_this().lock();
   if (!keep) return;
@@ -179,10 +177,14 @@ void SkillHandlerBase::setFrameScript() {
   const int last = skill_mc->totalFrames() - 1;
   const int position = platform::has(a, "position") ? platform::toInt(a["position"]) : 2;
 
-  if (position == 0) addAction(0, Step::Stop, [](SkillHandlerBase& h) { h.stopAnimationThenPosition(); });
-  else addAction(0, Step::Stop, [](SkillHandlerBase& h) { h.stopAnimation(); });
-  if (position == 1) addAction(1, Step::Cooldown, [](SkillHandlerBase& h) { h.handleCooldownThenPosition(); });
-  else addAction(1, Step::Cooldown, [](SkillHandlerBase& h) { h.handleCooldown(); });
+  if (position == 0)
+    addAction(0, Step::Stop, [](SkillHandlerBase& h) { h.stopAnimationThenPosition(); });
+  else
+    addAction(0, Step::Stop, [](SkillHandlerBase& h) { h.stopAnimation(); });
+  if (position == 1)
+    addAction(1, Step::Cooldown, [](SkillHandlerBase& h) { h.handleCooldownThenPosition(); });
+  else
+    addAction(1, Step::Cooldown, [](SkillHandlerBase& h) { h.handleCooldown(); });
   if (position > 1) addAction(position, Step::Position, [](SkillHandlerBase& h) { h.handlePosition(); });
   addAction(last, Step::End, [](SkillHandlerBase& h) { h.handleEndAnimation(); });
 
@@ -190,8 +192,9 @@ void SkillHandlerBase::setFrameScript() {
   if (hits.is_array()) {
     for (const Value& hit : hits) {
       const int frame = platform::toInt(hit);
-      if (frame > last) trace(skillId() + " hit frame " + std::to_string(frame) + " lies beyond its last frame " +
-                              std::to_string(last));
+      if (frame > last)
+        trace(skillId() + " hit frame " + std::to_string(frame) + " lies beyond its last frame " +
+              std::to_string(last));
       addAction(frame, Step::Hit, [](SkillHandlerBase& h) { h.handleHitAnimation(); });
     }
   }
@@ -240,8 +243,10 @@ void SkillHandlerBase::clearFrameScript() {
   if (!skill_mc) return;
   for (const FrameAction& action : m_actions) skill_mc->addFrameScript(action.frame, nullptr);
   // The running frame's actions keep their place until it is done.
-  if (m_framesRunning > 0) m_actionsCleared = true;
-  else m_actions.clear();
+  if (m_framesRunning > 0)
+    m_actionsCleared = true;
+  else
+    m_actions.clear();
   skill_mc->stop();
   GF::stopAll(skill_mc.get());
 }
@@ -349,7 +354,10 @@ bool SkillHandlerBase::setPositionAndAttack(std::string_view, int, int, bool for
   skill_mc->setX(skill_mc->x() + side * dx);
   if (skill_mc->name() == "skill_7038" || skill_mc->name() == "skill_7039") skill_mc->setX(490 * side);
 
-  static constexpr struct { int from, to; double dy; } VERTICAL[] = {
+  static constexpr struct {
+    int from, to;
+    double dy;
+  } VERTICAL[] = {
     { 1, 0, 80 }, { 2, 0, -80 }, { 0, 1, -80 }, { 0, 2, 80 }, { 1, 2, 160 }, { 2, 1, -160 },
   };
   for (const auto& row : VERTICAL)
@@ -385,8 +393,8 @@ std::string_view SkillHandlerBase::getActionType(const Value& skillType, std::st
   const std::string type = platform::toString(skillType);
   const bool hit = kind == "hit";
   if (type == "secret" || type == "extreme") return hit ? "hitByTalentSkill" : "talentSkillAttackFinished";
-  static constexpr std::string_view SAGE[] = { "toad", "snake", "slug", "other", "monkey",
-                                               "shark", "wood", "kyubi", "fire" };
+  static constexpr std::string_view SAGE[] = { "toad",  "snake", "slug",  "other", "monkey",
+                                               "shark", "wood",  "kyubi", "fire" };
   if (std::find(std::begin(SAGE), std::end(SAGE), type) != std::end(SAGE))
     return hit ? "hitBySenjutsuSkill" : "senjutsuSkillAttackFinished";
   if (type == "10") return hit ? "hitBySpecialSkill" : "specialSkillAttackFinished";

@@ -50,10 +50,9 @@ struct SkillClipInterface {
   using DisplayObjectPtr = platform::display::DisplayObjectPtr;
   static constexpr const char* PROPERTY = "skillClipInterface";
 
-  std::function<void(const DisplayObjectPtr& target)> playAnimation, playAnimationInTarget;
-  std::function<void(const DisplayObjectPtr& clip)> setCenter, setMaster, setTarget;
-  std::function<void(const std::shared_ptr<platform::display::DisplayObjectContainer>& layer)>
-      setSpecialEffectHolder;
+  std::function<void(const DisplayObjectPtr&target)> playAnimation, playAnimationInTarget;
+  std::function<void(const DisplayObjectPtr&clip)> setCenter, setMaster, setTarget;
+  std::function<void(const std::shared_ptr<platform::display::DisplayObjectContainer>& layer)> setSpecialEffectHolder;
 
   // The clip's interface, or none.
   static SkillClipInterface* of(platform::display::DisplayObject* clip);
@@ -73,10 +72,30 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
 
   // Body and effect parts that the outfit dresser fills and destroy() empties.
   static constexpr std::array<std::string_view, 24> BODY_PARTS = {
-    "effectMc",       "fullScreenEffect", "back",           "back_hair",       "head",           "hitAreaMc",
-    "left_hand",      "left_lower_arm",   "left_lower_leg", "left_shoe",       "left_upper_arm", "left_upper_leg",
-    "lower_body",     "right_hand",       "right_lower_arm", "right_lower_leg", "right_shoe",    "right_upper_arm",
-    "right_upper_leg", "shadow",          "skirt",          "throw02Mc",       "upper_body",     "weapon",
+    "effectMc",
+    "fullScreenEffect",
+    "back",
+    "back_hair",
+    "head",
+    "hitAreaMc",
+    "left_hand",
+    "left_lower_arm",
+    "left_lower_leg",
+    "left_shoe",
+    "left_upper_arm",
+    "left_upper_leg",
+    "lower_body",
+    "right_hand",
+    "right_lower_arm",
+    "right_lower_leg",
+    "right_shoe",
+    "right_upper_arm",
+    "right_upper_leg",
+    "shadow",
+    "skirt",
+    "throw02Mc",
+    "upper_body",
+    "weapon",
   };
   // The skill whose full-screen effect stays inside its clip, added on frame 27.
   static constexpr std::string_view CENTRED_FULL_SCREEN_SKILL = "skill_100077";
@@ -108,9 +127,9 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   // Records the caster's gender (third "_"-field of the clothing id) for the splash, then dresses the target (the
   // skill clip when none is given) through an outfit composer of its own, kept until destroy(). With the stick-figure
   // setting the clip keeps the body its art draws and isOutfitFilled() stays false.
-  void fillOutfit(std::string_view weapon, std::string_view backItem, std::string_view clothing,
-                  std::string_view hair, std::string_view face, std::string_view hairColor,
-                  std::string_view skinColor, const DisplayObjectPtr& target = nullptr);
+  void fillOutfit(std::string_view weapon, std::string_view backItem, std::string_view clothing, std::string_view hair,
+                  std::string_view face, std::string_view hairColor, std::string_view skinColor,
+                  const DisplayObjectPtr& target = nullptr);
   // Takes the outfit off again (the parts go back to their item movies, for the next clip dressed) and lets the
   // composers go: isOutfitFilled() is false until the next fillOutfit.
   void undress();
@@ -134,7 +153,7 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   void handleCooldownThenPosition();
   void stopAnimationThenPosition();
   virtual void handlePosition();  // override, calling the base first
-  virtual void handleBunshin(const DisplayObjectPtr& clone) {}                       // override
+  virtual void handleBunshin(const DisplayObjectPtr& clone) {}  // override
   virtual void handleFlyingObject(const DisplayObjectPtr& object, std::string_view type) {}  // override
   void handleGenderSplash();
 

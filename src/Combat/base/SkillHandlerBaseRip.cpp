@@ -100,9 +100,7 @@ void SkillHandlerBase::ripStep(const MovieClipPtr& clip, std::string_view label)
     const std::string_view key = trim(command.substr(0, eq));
     const std::string_view value = eq == std::string_view::npos ? std::string_view {} : trim(command.substr(eq + 1));
     const std::string childName(value);
-    auto child = [&](std::string_view fallback) {
-      return clip->getChildByName(value.empty() ? fallback : value);
-    };
+    auto child = [&](std::string_view fallback) { return clip->getChildByName(value.empty() ? fallback : value); };
     // A value that does not read as a number moves nothing.
     const double number = platform::parseNumber(value);
     const bool numeric = !value.empty() && std::isfinite(number);

@@ -23,14 +23,14 @@ int usableCpus() {
 size_t partsFor(size_t rows) {
   if (rows < kMinRows) return 1;
   const size_t cpus = static_cast<size_t>(usableCpus());
-  return std::max<size_t>(1, std::min({kMaxParts, cpus, rows / kRowsPerPart}));
+  return std::max<size_t>(1, std::min({ kMaxParts, cpus, rows / kRowsPerPart }));
 }
 
 void run(size_t count, const std::function<void(size_t)>& build, const std::function<void(size_t)>& take) {
   if (count == 0) return;
   // Parts are claimed in turn by whichever thread is free, the calling one included: a thread that is slow to start
   // finds its part already built, and the calling thread never waits for one that has not begun.
-  std::atomic<size_t> next{0};
+  std::atomic<size_t> next { 0 };
   std::mutex mutex;
   std::condition_variable ended;
   std::vector<char> built(count, 0);

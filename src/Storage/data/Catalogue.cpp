@@ -14,7 +14,8 @@ int32_t idNumber(std::string_view id) {
 }
 
 Field figure(double value) {
-  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15) return Field(static_cast<int64_t>(value));
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15)
+    return Field(static_cast<int64_t>(value));
   return Field(value);
 }
 

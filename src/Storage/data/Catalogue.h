@@ -22,7 +22,7 @@ namespace dw {
 
 // How a row member turns into a record field.
 enum class FieldMode {
-  Fixed,     // always present: the member's value (also null) when the row has it, else the default
+  Fixed,  // always present: the member's value (also null) when the row has it, else the default
   Optional,  // present only when the row has the member
   TrueOnly,  // present, as true, only when the member is exactly true
 };
@@ -30,7 +30,7 @@ enum class FieldMode {
 template <class R>
 struct FieldSpec {
   std::string_view name;  // field name in the record's JSON form
-  std::string_view key;   // row member it is taken from
+  std::string_view key;  // row member it is taken from
   Field R::*member;
   FieldMode mode = FieldMode::Fixed;
   Field fallback = Field::null();
@@ -64,15 +64,15 @@ class RecordSpec {
     // A field without a key is derived by its catalogue, never read from a row.
     std::vector<std::vector<uint16_t>> lists;
     for (size_t i = 0; i < fields_.size(); ++i) {
-      if (fields_[i].mode == FieldMode::Fixed) fixed_.push_back({fields_[i].member, fields_[i].fallback});
+      if (fields_[i].mode == FieldMode::Fixed) fixed_.push_back({ fields_[i].member, fields_[i].fallback });
       if (fields_[i].key.empty()) continue;
       auto [it, added] = byKey_.try_emplace(std::string(fields_[i].key), static_cast<int32_t>(lists.size()));
       if (added) lists.emplace_back();
       lists[it->second].push_back(static_cast<uint16_t>(i));
     }
     for (const auto& list : lists) {
-      takes_.push_back({static_cast<uint16_t>(taken_.size()), static_cast<uint16_t>(list.size())});
-      for (uint16_t i : list) taken_.push_back({fields_[i].member, fields_[i].mode == FieldMode::TrueOnly});
+      takes_.push_back({ static_cast<uint16_t>(taken_.size()), static_cast<uint16_t>(list.size()) });
+      for (uint16_t i : list) taken_.push_back({ fields_[i].member, fields_[i].mode == FieldMode::TrueOnly });
     }
   }
 
@@ -88,9 +88,11 @@ class RecordSpec {
       int32_t list = names ? find(key, *names) : find(key);
       if (list < 0) return;
       const Take take = takes_[static_cast<size_t>(list)];
-      for (const Taken* f = taken_.data() + take.first, *end = f + take.count; f != end; ++f) {
-        if (f->trueOnly) r.*(f->member) = v.isTrue() ? Field(true) : Field();
-        else r.*(f->member) = Field::fromTape(v, store);
+      for (const Taken *f = taken_.data() + take.first, *end = f + take.count; f != end; ++f) {
+        if (f->trueOnly)
+          r.*(f->member) = v.isTrue() ? Field(true) : Field();
+        else
+          r.*(f->member) = Field::fromTape(v, store);
       }
     });
   }
@@ -115,7 +117,7 @@ class RecordSpec {
  private:
   struct SvHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
   };
   int32_t find(std::string_view key) const {
     auto it = byKey_.find(key);
@@ -124,7 +126,7 @@ class RecordSpec {
   int32_t find(std::string_view key, NameCache& names) const {
     auto at = reinterpret_cast<uintptr_t>(key.data());
     auto& slot = names.slots_[((at ^ (at >> 9)) + key.size()) % NameCache::kSlots];
-    if (slot.data != key.data() || slot.size != key.size()) slot = {key.data(), key.size(), find(key)};
+    if (slot.data != key.data() || slot.size != key.size()) slot = { key.data(), key.size(), find(key) };
     return slot.list;
   }
   std::vector<FieldSpec<R>> fields_;
@@ -168,8 +170,10 @@ std::string idText(TapeView id);
 // Row member that keys a record: `id`, unless the record names another (`static constexpr ... kRowKey`).
 template <class R>
 constexpr std::string_view rowKeyOf() {
-  if constexpr (requires { R::kRowKey; }) return R::kRowKey;
-  else return "id";
+  if constexpr (requires { R::kRowKey; })
+    return R::kRowKey;
+  else
+    return "id";
 }
 
 // Table of records of one catalogue. R provides `static const RecordSpec<R>& spec()`.
@@ -332,7 +336,7 @@ class Catalogue {
     R* record;
     uint32_t offset, length;  // the id's text in ids_
   };
-  std::string_view idOf(const Entry& e) const { return {ids_.data() + e.offset, e.length}; }
+  std::string_view idOf(const Entry& e) const { return { ids_.data() + e.offset, e.length }; }
   static constexpr size_t kSpareBlock = 16;  // records in a block for rows added after a build
 
   // A build's tapes take its rows' long texts; once the build has ended nothing is added to them, so that those
@@ -377,7 +381,7 @@ class Catalogue {
 
   // The index: a power-of-two list of slots, each 0 (free) or the entry's place + 1 in the low half and the id's
   // hash in the high half, so that a probe compares ids only when their hashes agree.
-  static uint64_t hashOf(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  static uint64_t hashOf(std::string_view id) { return std::hash<std::string_view> {}(id); }
   const Entry* entry(std::string_view id) const {
     if (index_.empty()) return nullptr;
     const uint64_t h = hashOf(id), mask = index_.size() - 1, tag = h >> 32;
@@ -422,7 +426,7 @@ class Catalogue {
         }
       }
     }
-    entries_.push_back({record, static_cast<uint32_t>(ids_.size()), static_cast<uint32_t>(id.size())});
+    entries_.push_back({ record, static_cast<uint32_t>(ids_.size()), static_cast<uint32_t>(id.size()) });
     ids_.append(id);
     index_[at] = (tag << 32) | entries_.size();
   }
@@ -442,9 +446,9 @@ class Catalogue {
     std::vector<size_t> starts(parts + 1, values.size());
     for (size_t p = 0; p < parts; ++p) {
       const uint64_t at = first + cells * p / parts;
-      starts[p] = static_cast<size_t>(std::lower_bound(values.begin(), values.end(), at,
-                                                       [](TapeView v, uint64_t i) { return v.index() < i; }) -
-                                      values.begin());
+      starts[p] = static_cast<size_t>(
+          std::lower_bound(values.begin(), values.end(), at, [](TapeView v, uint64_t i) { return v.index() < i; }) -
+          values.begin());
     }
     std::vector<TapePtr> stores(parts);
     std::vector<std::vector<std::pair<std::string, R*>>> built(parts);
@@ -483,7 +487,7 @@ class Catalogue {
   std::string ids_;
   TapePtr store_;
   std::vector<TapePtr> partStores_;  // the stores of a build's further parts
-  TapePtr later_;                    // the store of rows added after the build
+  TapePtr later_;  // the store of rows added after the build
   bool constructed_ = false;
 };
 

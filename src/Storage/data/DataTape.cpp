@@ -1,9 +1,9 @@
 #include "Storage/data/DataTape.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -27,7 +27,7 @@ TapePtr::~TapePtr() {
 }
 
 namespace {
-std::atomic<uint64_t> g_serials{0};
+std::atomic<uint64_t> g_serials { 0 };
 }
 
 DataTape::DataTape() : serial_(++g_serials) {}
@@ -35,7 +35,7 @@ DataTape::DataTape() : serial_(++g_serials) {}
 // --- building ------------------------------------------------------------------------------------------------------
 
 uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
-  cells_.push_back(Cell{(count << 4) | tag, payload});
+  cells_.push_back(Cell { (count << 4) | tag, payload });
   return static_cast<uint32_t>(cells_.size() - 1);
 }
 
@@ -62,10 +62,14 @@ uint32_t hashText(std::string_view text) {
     h ^= h >> 32;
   }
   uint64_t tail;
-  if (size >= 8) tail = load64(p + n - 8);
-  else if (n >= 4) tail = load32(p) | (load32(p + n - 4) << 32);
-  else if (n > 0) tail = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
-  else tail = 0;
+  if (size >= 8)
+    tail = load64(p + n - 8);
+  else if (n >= 4)
+    tail = load32(p) | (load32(p + n - 4) << 32);
+  else if (n > 0)
+    tail = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+  else
+    tail = 0;
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
@@ -85,7 +89,7 @@ uint32_t hashText(std::string_view text) {
 // slots, a power of two.
 template <class Entry>
 void regrow(std::vector<Entry>& table, size_t size) {
-  Entry free{};
+  Entry free {};
   free.length = UINT32_MAX;
   std::vector<Entry> grown(size, free);
   for (const Entry& e : table) {
@@ -113,7 +117,7 @@ uint32_t DataTape::intern(std::string_view text) {
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Interned& e = interned_[i];
     if (e.length == UINT32_MAX) {  // a free slot
-      e = {static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash};
+      e = { static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash };
       appendChars(text);
       ++internedCount_;
       return e.offset;
@@ -140,7 +144,8 @@ uint32_t DataTape::pushNumber(double figure) {
 }
 
 uint32_t DataTape::pushInteger(int64_t figure) {
-  if (figure >= INT32_MIN && figure <= INT32_MAX) return push(Int, 0, static_cast<uint32_t>(static_cast<int32_t>(figure)));
+  if (figure >= INT32_MIN && figure <= INT32_MAX)
+    return push(Int, 0, static_cast<uint32_t>(static_cast<int32_t>(figure)));
   bigs_.push_back(figure);
   return push(Big, 0, static_cast<uint32_t>(bigs_.size() - 1));
 }
@@ -162,7 +167,7 @@ uint32_t DataTape::append(const DataTape& from, uint32_t index) {
       case Big: {
         const int64_t figure = from.bigs_[c->payload];
         if (figure >= INT32_MIN && figure <= INT32_MAX) {
-          *c = Cell{Int, static_cast<uint32_t>(static_cast<int32_t>(figure))};
+          *c = Cell { Int, static_cast<uint32_t>(static_cast<int32_t>(figure)) };
         } else {
           bigs_.push_back(figure);
           c->payload = static_cast<uint32_t>(bigs_.size() - 1);
@@ -185,7 +190,7 @@ uint32_t DataTape::copyString(const DataTape& from, const Cell& c) {
   CopiedName& slot = copiedNames_[((c.payload * 0x9E3779B1u) >> 24) % kSlots];
   if (slot.fromOffset == c.payload && slot.length == c.count()) return slot.offset;
   const uint32_t offset = placeText(std::string_view(from.chars_.data() + c.payload, c.count()), true);
-  slot = {c.payload, c.count(), offset};
+  slot = { c.payload, c.count(), offset };
   return offset;
 }
 
@@ -209,7 +214,7 @@ uint32_t DataTape::appendValue(const platform::Value& v) {
         appendValue(e);
         ++n;
       }
-      cells_[at] = Cell{(n << 4) | Arr, static_cast<uint32_t>(cells_.size()) - at - 1};
+      cells_[at] = Cell { (n << 4) | Arr, static_cast<uint32_t>(cells_.size()) - at - 1 };
       return at;
     }
     case T::object: {
@@ -221,7 +226,7 @@ uint32_t DataTape::appendValue(const platform::Value& v) {
         appendValue(*it);
         ++n;
       }
-      cells_[at] = Cell{(n << 4) | Obj, static_cast<uint32_t>(cells_.size()) - at - 1};
+      cells_[at] = Cell { (n << 4) | Obj, static_cast<uint32_t>(cells_.size()) - at - 1 };
       return at;
     }
     default: return push(Null, 0, 0);
@@ -271,9 +276,8 @@ class KeptSets {
     std::lock_guard lock(mutex_);
     sets_.push_back(std::move(set));
     if (sets_.size() <= most_) return;
-    auto smallest = std::min_element(sets_.begin(), sets_.end(), [&](const auto& a, const auto& b) {
-      return room(*a) < room(*b);
-    });
+    auto smallest =
+        std::min_element(sets_.begin(), sets_.end(), [&](const auto& a, const auto& b) { return room(*a) < room(*b); });
     dropped = std::move(*smallest);
     sets_.erase(smallest);
   }
@@ -517,9 +521,9 @@ class TapeParser {
 
     std::vector<Open>& open = open_;
     open.clear();
-    uint32_t count = 0;     // values so far in the innermost open array or object
+    uint32_t count = 0;  // values so far in the innermost open array or object
     bool inObject = false;  // the innermost open value is an object
-    uint32_t i = 0;         // the next structural
+    uint32_t i = 0;  // the next structural
 
     // Each pass reads one value (a member: its name, colon and value) and what follows it.
     for (;;) {
@@ -528,12 +532,12 @@ class TapeParser {
       if (c == '{' || c == '[') {
         const bool object = c == '{';
         if (at(i + 1) == (object ? '}' : ']')) {  // empty
-          cells_[n_++] = Cell{object ? DataTape::Obj : DataTape::Arr, 0};
+          cells_[n_++] = Cell { object ? DataTape::Obj : DataTape::Arr, 0 };
           i += 2;
         } else {
           // The root counts as one level; an empty array or object as none.
           if (open.size() + 1 >= kMaxDepth) return simdjson::DEPTH_ERROR;
-          open.push_back({n_++, count, inObject});
+          open.push_back({ n_++, count, inObject });
           count = 0;
           inObject = object;
           ++i;
@@ -572,7 +576,7 @@ class TapeParser {
         if (count > DataTape::kMaxCount) return fail(inObject ? "object too large" : "array too large");
         const Open done = open.back();
         open.pop_back();
-        cells_[done.at] = Cell{(count << 4) | (inObject ? DataTape::Obj : DataTape::Arr), n_ - done.at - 1};
+        cells_[done.at] = Cell { (count << 4) | (inObject ? DataTape::Obj : DataTape::Arr), n_ - done.at - 1 };
         count = done.outerCount;
         inObject = done.outerObject;
         ++i;
@@ -644,8 +648,10 @@ class TapeParser {
     char* to = chars_ + used_;
     if (text != to) {
       // Short texts are copied as one block: the padded text and the characters both have room past any text.
-      if (length <= kCopyStep) std::memcpy(to, text, kCopyStep);
-      else std::memcpy(to, text, length);
+      if (length <= kCopyStep)
+        std::memcpy(to, text, kCopyStep);
+      else
+        std::memcpy(to, text, length);
     }
     const auto offset = static_cast<uint32_t>(used_);
     used_ += length;
@@ -654,7 +660,7 @@ class TapeParser {
 
   [[gnu::always_inline]] void pushString(const char* text, uint32_t length) {
     const uint32_t offset = placeText(text, length);
-    cells_[n_++] = DataTape::Cell{(length << 4) | DataTape::Str, offset};
+    cells_[n_++] = DataTape::Cell { (length << 4) | DataTape::Str, offset };
   }
 
   // The scalar at structural i, whose first byte is c.
@@ -672,18 +678,27 @@ class TapeParser {
       }
       case 't':
         if (!sj::atomparsing::is_valid_true_atom(at)) return simdjson::T_ATOM_ERROR;
-        cells_[n_++] = Cell{DataTape::True, 0};
+        cells_[n_++] = Cell { DataTape::True, 0 };
         return simdjson::SUCCESS;
       case 'f':
         if (!sj::atomparsing::is_valid_false_atom(at)) return simdjson::F_ATOM_ERROR;
-        cells_[n_++] = Cell{DataTape::False, 0};
+        cells_[n_++] = Cell { DataTape::False, 0 };
         return simdjson::SUCCESS;
       case 'n':
         if (!sj::atomparsing::is_valid_null_atom(at)) return simdjson::N_ATOM_ERROR;
-        cells_[n_++] = Cell{DataTape::Null, 0};
+        cells_[n_++] = Cell { DataTape::Null, 0 };
         return simdjson::SUCCESS;
       case '-':
-      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9': {
         // Most figures are small integers: up to eight digits, no fraction or exponent, then a structural or a
         // space. Their digits are counted and read eight bytes at once, without a branch per digit.
         {
@@ -700,16 +715,17 @@ class TapeParser {
             uint64_t v = values << (8 * (8 - count));
             v = (v * 10) + (v >> 8);
             v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                 (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+                 (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+                32;
             const auto whole = static_cast<int32_t>(v);
-            cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(c == '-' ? -whole : whole)};
+            cells_[n_++] = Cell { DataTape::Int, static_cast<uint32_t>(c == '-' ? -whole : whole) };
             return simdjson::SUCCESS;
           }
         }
         // Any other is read by simdjson's own number reader (the portable one, the same in every build of the
         // library), which expects a structural or a space after the figure: inside an array or object one follows.
         Figure figure;
-        FigureWriter writer{&figure};
+        FigureWriter writer { &figure };
         SIMDJSON_TRY(sj::numberparsing::parse_number(at, writer));
         pushFigure(figure);
         return simdjson::SUCCESS;
@@ -729,22 +745,31 @@ class TapeParser {
     switch (*at) {
       case 't':
         if (!sj::atomparsing::is_valid_true_atom(at, rest)) return simdjson::T_ATOM_ERROR;
-        cells_[n_++] = Cell{DataTape::True, 0};
+        cells_[n_++] = Cell { DataTape::True, 0 };
         return simdjson::SUCCESS;
       case 'f':
         if (!sj::atomparsing::is_valid_false_atom(at, rest)) return simdjson::F_ATOM_ERROR;
-        cells_[n_++] = Cell{DataTape::False, 0};
+        cells_[n_++] = Cell { DataTape::False, 0 };
         return simdjson::SUCCESS;
       case 'n':
         if (!sj::atomparsing::is_valid_null_atom(at, rest)) return simdjson::N_ATOM_ERROR;
-        cells_[n_++] = Cell{DataTape::Null, 0};
+        cells_[n_++] = Cell { DataTape::Null, 0 };
         return simdjson::SUCCESS;
       case '-':
-      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9': {
         std::vector<uint8_t> copy(at, at + rest);
         copy.resize(rest + simdjson::SIMDJSON_PADDING, ' ');
         Figure figure;
-        FigureWriter writer{&figure};
+        FigureWriter writer { &figure };
         SIMDJSON_TRY(sj::numberparsing::parse_number(copy.data(), writer));
         pushFigure(figure);
         return simdjson::SUCCESS;
@@ -759,10 +784,10 @@ class TapeParser {
     switch (figure.kind) {
       case Figure::Signed:
         if (figure.s >= INT32_MIN && figure.s <= INT32_MAX) {
-          cells_[n_++] = Cell{DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure.s))};
+          cells_[n_++] = Cell { DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure.s)) };
         } else {
           out_.bigs_.push_back(figure.s);
-          cells_[n_++] = Cell{DataTape::Big, static_cast<uint32_t>(out_.bigs_.size() - 1)};
+          cells_[n_++] = Cell { DataTape::Big, static_cast<uint32_t>(out_.bigs_.size() - 1) };
         }
         return;
       // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
@@ -773,7 +798,7 @@ class TapeParser {
 
   void pushNumber(double figure) {
     out_.nums_.push_back(figure);
-    cells_[n_++] = DataTape::Cell{DataTape::Num, static_cast<uint32_t>(out_.nums_.size() - 1)};
+    cells_[n_++] = DataTape::Cell { DataTape::Num, static_cast<uint32_t>(out_.nums_.size() - 1) };
   }
 
   // Reads and interns the member name at structural i. The rows of a document name their members in the same
@@ -796,7 +821,7 @@ class TapeParser {
         const uint32_t within = (1u << guess.length) - 1;
         if ((equal & within) == within && ((quotes >> guess.length) & 1)) {
           if (k == 1) std::swap(guesses.way[0], guesses.way[1]);  // the last one met is tried first
-          cells_[n_++] = Cell{(guess.length << 4) | DataTape::Str, guess.offset};
+          cells_[n_++] = Cell { (guess.length << 4) | DataTape::Str, guess.offset };
           previous_ = guess.next;
           return simdjson::SUCCESS;
         }
@@ -816,17 +841,17 @@ class TapeParser {
       const Follow guess = guesses.way[k];
       if (guess.length == length && sameText(chars_ + guess.offset, text, length)) {
         if (k == 1) std::swap(guesses.way[0], guesses.way[1]);  // the last one met is tried first
-        cells_[n_++] = Cell{(length << 4) | DataTape::Str, guess.offset};
+        cells_[n_++] = Cell { (length << 4) | DataTape::Str, guess.offset };
         previous_ = guess.next;
         return simdjson::SUCCESS;
       }
     }
     const Name& found = intern(text, length);
     guesses.way[1] = guesses.way[0];
-    guesses.way[0] = {found.offset, length, found.ordinal + 1, plainName(text, length)};
+    guesses.way[0] = { found.offset, length, found.ordinal + 1, plainName(text, length) };
     previous_ = found.ordinal + 1;
     if (follows_.size() <= previous_) follows_.resize(previous_ + 1);
-    cells_[n_++] = Cell{(length << 4) | DataTape::Str, found.offset};
+    cells_[n_++] = Cell { (length << 4) | DataTape::Str, found.offset };
     return simdjson::SUCCESS;
   }
 
@@ -835,13 +860,13 @@ class TapeParser {
   };
   // The interned name of a text, stored at its first coming (open addressing over the strings written).
   const Name& intern(const char* text, uint32_t length) {
-    const uint32_t hash = hashText({text, length});
+    const uint32_t hash = hashText({ text, length });
     if ((names_ + 1) * 2 > table_.size()) regrow(table_, table_.size() * 2);
     const size_t mask = table_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Name& e = table_[i];
       if (e.length == UINT32_MAX) {
-        e = {placeText(text, length), length, hash, names_++};
+        e = { placeText(text, length), length, hash, names_++ };
         return e;
       }
       if (e.hash == hash && e.length == length && sameText(chars_ + e.offset, text, length)) return e;
@@ -856,7 +881,7 @@ class TapeParser {
   const uint32_t* index_ = nullptr;  // the structurals' places in the text
   DataTape::Cell* cells_ = nullptr;
   char* chars_ = nullptr;
-  uint32_t n_ = 0;    // cells written
+  uint32_t n_ = 0;  // cells written
   size_t used_ = 0;  // string bytes written
   // The open arrays and objects, each with what stood before it was opened: the count of the array or object it
   // stands in, and whether that is an object.
@@ -866,7 +891,7 @@ class TapeParser {
     bool outerObject;
   };
   std::vector<Open> open_;
-  std::vector<Name> table_ = std::vector<Name>(64, Name{0, UINT32_MAX, 0, 0});
+  std::vector<Name> table_ = std::vector<Name>(64, Name { 0, UINT32_MAX, 0, 0 });
   uint32_t names_ = 0;
   // By the previous name's ordinal plus one (0: none yet, or one that was not interned), the last two names that came
   // next (rows with and without an optional member).

@@ -43,7 +43,7 @@ class DataTape {
  public:
   enum Tag : uint32_t { Null = 0, False, True, Int, Num, Big, Str, Arr, Obj };
   struct Cell {
-    uint32_t head;     // tag in the low 4 bits, length or count above
+    uint32_t head;  // tag in the low 4 bits, length or count above
     uint32_t payload;  // int32, arena offset, side-list index or subtree size
     Tag tag() const { return static_cast<Tag>(head & 15u); }
     uint32_t count() const { return head >> 4; }
@@ -76,7 +76,7 @@ class DataTape {
   }
   std::string_view string(uint32_t index) const {
     const Cell& c = cells_[index];
-    return {chars_.data() + c.payload, c.count()};
+    return { chars_.data() + c.payload, c.count() };
   }
   double number(uint32_t index) const;
   bool isIntegral(uint32_t index) const;  // written without a fraction or exponent
@@ -108,7 +108,7 @@ class DataTape {
   DataTape(const DataTape&) = delete;
   DataTape& operator=(const DataTape&) = delete;
 
-  mutable std::atomic<uint32_t> refs{0};
+  mutable std::atomic<uint32_t> refs { 0 };
 
  private:
   friend class TapeParser;
@@ -162,7 +162,7 @@ class DataTape {
   std::vector<CopiedName> copiedNames_;
   uint64_t copiedFrom_ = 0;  // serial of the tape copiedNames_ is about
   bool takesTexts_ = false;
-  const uint64_t serial_;    // tells tapes apart even when one is made where another was
+  const uint64_t serial_;  // tells tapes apart even when one is made where another was
   // Where a text cell of that tape goes in this one.
   uint32_t copyString(const DataTape& from, const Cell& c);
 };

@@ -73,8 +73,10 @@ Field Field::fromValue(const platform::Value& v) {
 void Field::release() {
   switch (kind_) {
     case Kind::Text:
-      if (bytes_[1] == kHeapText) std::free(ptr<char>());
-      else if (bytes_[1] == kKeptText) releaseTape(ptr<DataTape>());
+      if (bytes_[1] == kHeapText)
+        std::free(ptr<char>());
+      else if (bytes_[1] == kKeptText)
+        releaseTape(ptr<DataTape>());
       break;
     case Kind::Tape: releaseTape(ptr<DataTape>()); break;
     case Kind::Json: delete ptr<platform::Value>(); break;
@@ -124,9 +126,9 @@ bool Field::isObject() const {
 
 std::string_view Field::text() const {
   if (kind_ == Kind::Text) {
-    if (bytes_[1] == kHeapText) return {ptr<char>(), u32()};
-    if (bytes_[1] == kKeptText) return {ptr<DataTape>()->textAt(u32()), u16()};
-    return {reinterpret_cast<const char*>(bytes_ + 2), bytes_[1]};
+    if (bytes_[1] == kHeapText) return { ptr<char>(), u32() };
+    if (bytes_[1] == kKeptText) return { ptr<DataTape>()->textAt(u32()), u16() };
+    return { reinterpret_cast<const char*>(bytes_ + 2), bytes_[1] };
   }
   if (kind_ == Kind::Json && json()->is_string()) return json()->get_ref<const std::string&>();
   return {};

@@ -62,8 +62,10 @@ class Field {
   // A field that owns nothing outside itself is copied as its 16 bytes; only long texts, tape references and JSON
   // values take the general path.
   Field(const Field& other) {
-    if (other.owns()) copyFrom(other);
-    else std::memcpy(bytes_, other.bytes_, 16);
+    if (other.owns())
+      copyFrom(other);
+    else
+      std::memcpy(bytes_, other.bytes_, 16);
   }
   Field(Field&& other) noexcept { stealFrom(other); }
   Field& operator=(const Field& other) {
@@ -88,12 +90,18 @@ class Field {
   bool present() const { return kind_ != Kind::Absent; }
   bool isNull() const { return kind_ == Kind::Null; }
   bool isString() const;
-  bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Num || (kind_ == Kind::Json && json()->is_number()); }
-  bool isBool() const { return kind_ == Kind::True || kind_ == Kind::False || (kind_ == Kind::Json && json()->is_boolean()); }
+  bool isNumber() const {
+    return kind_ == Kind::Int || kind_ == Kind::Num || (kind_ == Kind::Json && json()->is_number());
+  }
+  bool isBool() const {
+    return kind_ == Kind::True || kind_ == Kind::False || (kind_ == Kind::Json && json()->is_boolean());
+  }
   bool isArray() const;
   bool isObject() const;
   // Exactly true (not a truthy text or number).
-  bool isTrue() const { return kind_ == Kind::True || (kind_ == Kind::Json && json()->is_boolean() && json()->get<bool>()); }
+  bool isTrue() const {
+    return kind_ == Kind::True || (kind_ == Kind::Json && json()->is_boolean() && json()->get<bool>());
+  }
 
   // The text of a text field; empty for anything else.
   std::string_view text() const;
@@ -138,7 +146,7 @@ class Field {
   static constexpr size_t kInline = 14;
   static constexpr unsigned char kHeapText = 255;  // text length byte of a text on the heap
   static constexpr unsigned char kKeptText = 254;  // text length byte of a text in a catalogue's tape
-  static constexpr size_t kMaxKeptText = 0xFFFF;   // longer texts go on the heap
+  static constexpr size_t kMaxKeptText = 0xFFFF;  // longer texts go on the heap
   const platform::Value* json() const { return ptr<platform::Value>(); }
   template <class T>
   T* ptr() const {

@@ -22,7 +22,7 @@ ColorMatrixFilter CreateFilter::getSaturationFilter(double s) {
 
 ColorMatrixFilter CreateFilter::getBrightnessFilter(double factor) {
   ColorMatrixFilter f;
-  f.matrix = { factor, 0, 0, 0, 0,  0, factor, 0, 0, 0,  0, 0, factor, 0, 0,  0, 0, 0, 1, 0 };
+  f.matrix = { factor, 0, 0, 0, 0, 0, factor, 0, 0, 0, 0, 0, factor, 0, 0, 0, 0, 0, 1, 0 };
   return f;
 }
 

@@ -42,8 +42,10 @@ void walkArt(GF::DisplayObject* object, int depth, bool play) {
   const platform::display::ChildSnapshot children(*container);
   for (const auto& child : children.children()) {
     if (auto* clip = platform::display::displayCast<MovieClip>(child.get()); clip && clip->totalFrames() > 1) {
-      if (play) clip->play();
-      else clip->stop();
+      if (play)
+        clip->play();
+      else
+        clip->stop();
     }
     if (asContainer(child.get())) walkArt(child.get(), depth + 1, play);
   }
@@ -149,8 +151,10 @@ bool GF::gotoLabelSafe(DisplayObject* clip, std::string_view label, const platfo
       return true;
     }
   }
-  if (fallbackFrame.is_string()) c->gotoAndStop(std::string_view(fallbackFrame.get_ref<const std::string&>()));
-  else if (fallbackFrame.is_number()) c->gotoAndStop(platform::toInt(fallbackFrame));
+  if (fallbackFrame.is_string())
+    c->gotoAndStop(std::string_view(fallbackFrame.get_ref<const std::string&>()));
+  else if (fallbackFrame.is_number())
+    c->gotoAndStop(platform::toInt(fallbackFrame));
   return false;
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 bool blocked(const platform::display::DisplayObjectContainer& map, const platform::display::DisplayObject& walker,
              const platform::display::DisplayObject& area) {
-  const platform::display::Point onStage = map.localToGlobal({walker.x(), walker.y()});
+  const platform::display::Point onStage = map.localToGlobal({ walker.x(), walker.y() });
   return area.hitTestPoint(onStage.x, onStage.y, true);
 }
 
@@ -36,7 +36,8 @@ void MapWalk::stop(MapWalkOwner& owner, platform::display::DisplayObjectContaine
   platform::display::DisplayObjectContainer* controller = owner.parentController();
   if (!controller) controller = owner.parentMc();
   if (controller) {
-    if (auto character = controller->getChild<platform::display::MovieClip>("player_mc")) character->gotoAndStop("stand");
+    if (auto character = controller->getChild<platform::display::MovieClip>("player_mc"))
+      character->gotoAndStop("stand");
   }
   if (const platform::display::EventListenerId move = owner.onCharMove()) map.removeEventListener(move);
 }

@@ -29,53 +29,96 @@ bool positive(const Rectangle& r) { return r.width > 0 && r.height > 0; }
 Rectangle unite(const std::optional<Rectangle>& a, const Rectangle& b) {
   if (!a) return b;
   const double x = std::min(a->x, b.x), y = std::min(a->y, b.y);
-  return {x, y, std::max(a->x + a->width, b.x + b.width) - x, std::max(a->y + a->height, b.y + b.height) - y};
+  return { x, y, std::max(a->x + a->width, b.x + b.width) - x, std::max(a->y + a->height, b.y + b.height) - y };
 }
 
 }  // namespace
 
 const std::set<std::string>& TalentLogoFix::BADGED() {
-  static const std::set<std::string> set = {
-      "abyssalvoid", "amaterasu", "archery", "beastscroll", "blackthunder", "bones", "butterfly", "byakugan",
-      "cataclysm", "clay", "crystalsanctuary", "darkdevilbeast", "dragonforce", "gale", "glint", "haiken",
-      "icekenjutsu", "infinity", "innerspirit", "insect2", "jogan", "karma", "katsuryugan", "kot",
-      "lightninginfusion", "lunarfang", "magma", "magnetsand", "mangekyou", "mistforce", "paper", "puppeteering",
-      "rajinflash", "rinnegan", "rinnesharingan", "sand", "sandburial", "shadowcontrol", "sharingan", "shinigami",
-      "snow", "snowstorm", "soulgeneral", "soulmusic", "stormrelease", "sunfire", "thunderclap", "tremor",
-      "underworld", "vampiric", "woodcontrol"};
+  static const std::set<std::string> set = { "abyssalvoid",
+                                             "amaterasu",
+                                             "archery",
+                                             "beastscroll",
+                                             "blackthunder",
+                                             "bones",
+                                             "butterfly",
+                                             "byakugan",
+                                             "cataclysm",
+                                             "clay",
+                                             "crystalsanctuary",
+                                             "darkdevilbeast",
+                                             "dragonforce",
+                                             "gale",
+                                             "glint",
+                                             "haiken",
+                                             "icekenjutsu",
+                                             "infinity",
+                                             "innerspirit",
+                                             "insect2",
+                                             "jogan",
+                                             "karma",
+                                             "katsuryugan",
+                                             "kot",
+                                             "lightninginfusion",
+                                             "lunarfang",
+                                             "magma",
+                                             "magnetsand",
+                                             "mangekyou",
+                                             "mistforce",
+                                             "paper",
+                                             "puppeteering",
+                                             "rajinflash",
+                                             "rinnegan",
+                                             "rinnesharingan",
+                                             "sand",
+                                             "sandburial",
+                                             "shadowcontrol",
+                                             "sharingan",
+                                             "shinigami",
+                                             "snow",
+                                             "snowstorm",
+                                             "soulgeneral",
+                                             "soulmusic",
+                                             "stormrelease",
+                                             "sunfire",
+                                             "thunderclap",
+                                             "tremor",
+                                             "underworld",
+                                             "vampiric",
+                                             "woodcontrol" };
   return set;
 }
 
 // Every talent here is a badge, so these rows only take effect if a talent leaves the badge set.
 const std::map<std::string, TalentLogoFix::Entry>& TalentLogoFix::FIX() {
   static const std::map<std::string, Entry> table = {
-      {"beastscroll", {0.6127, 0.0321, -0.0286, 0.5459, 15, -63}},
-      {"paper", {0.81, 0, 0, 0.81, 520, 540}},
-      {"jogan", {0.09, 0, 0, 0.09, 380, 540}},
-      {"mangekyou", {2.08, 0, 0, 2.08, 500, 520}},
-      {"infinity", {0.63, 0, 0, 0.63, -184, -158}},
+    { "beastscroll", { 0.6127, 0.0321, -0.0286, 0.5459, 15, -63 } },
+    { "paper", { 0.81, 0, 0, 0.81, 520, 540 } },
+    { "jogan", { 0.09, 0, 0, 0.09, 380, 540 } },
+    { "mangekyou", { 2.08, 0, 0, 2.08, 500, 520 } },
+    { "infinity", { 0.63, 0, 0, 0.63, -184, -158 } },
   };
   return table;
 }
 
 const std::map<std::string, std::map<std::string, TalentLogoFix::Entry>>& TalentLogoFix::PANEL() {
   static const std::map<std::string, Entry> shared = {
-      {"tremor", {0.6357, 0, 0, 0.6357, 410, 461}},
-      {"dragonforce", {0.1609, 0, 0, 0.1609, 422, 412}},
+    { "tremor", { 0.6357, 0, 0, 0.6357, 410, 461 } },
+    { "dragonforce", { 0.1609, 0, 0, 0.1609, 422, 412 } },
   };
   static const std::map<std::string, std::map<std::string, Entry>> table = [] {
     std::map<std::string, std::map<std::string, Entry>> t;
     t["PROFILE"] = shared;
-    t["PROFILE"]["haiken"] = {0.87, 0, 0, 0.87, 34, -75};
-    for (const char* key : {"FRIEND", "RESET", "RESETBIG", "SOCIAL"}) t[key] = shared;
-    for (const char* key : {"MISSION", "COMBAT", "PVP", "PVPLOBBY"}) t[key] = {};
+    t["PROFILE"]["haiken"] = { 0.87, 0, 0, 0.87, 34, -75 };
+    for (const char* key : { "FRIEND", "RESET", "RESETBIG", "SOCIAL" }) t[key] = shared;
+    for (const char* key : { "MISSION", "COMBAT", "PVP", "PVPLOBBY" }) t[key] = {};
     return t;
   }();
   return table;
 }
 
 const std::map<std::string, std::array<double, 2>>& TalentLogoFix::PANEL_NUDGE() {
-  static const std::map<std::string, std::array<double, 2>> table = {{"PVPLOBBY", {-6, 0}}};
+  static const std::map<std::string, std::array<double, 2>> table = { { "PVPLOBBY", { -6, 0 } } };
   return table;
 }
 
@@ -123,7 +166,7 @@ std::optional<Rectangle> TalentLogoFix::pixelBounds(const DisplayObject& logo, c
   if (logo.parent() != &c) return std::nullopt;
   const Rectangle bounds = logo.getBounds(&c);
   if (!positive(bounds)) return std::nullopt;
-  const double s = std::min({double(PIXEL_SAMPLE) / bounds.width, double(PIXEL_SAMPLE) / bounds.height, 1.0});
+  const double s = std::min({ double(PIXEL_SAMPLE) / bounds.width, double(PIXEL_SAMPLE) / bounds.height, 1.0 });
   const int w = int(std::ceil(bounds.width * s)), h = int(std::ceil(bounds.height * s));
   if (w < 1 || h < 1) return std::nullopt;
   BitmapData bitmap(w, h, true, 0x00000000);
@@ -134,7 +177,7 @@ std::optional<Rectangle> TalentLogoFix::pixelBounds(const DisplayObject& logo, c
   platform::drawIntoBitmap(bitmap, logo, logo.matrix().concat(shift), {}, true);
   const Rectangle drawn = platform::opaqueBounds(bitmap);
   if (!positive(drawn)) return std::nullopt;
-  return Rectangle {bounds.x + drawn.x / s, bounds.y + drawn.y / s, drawn.width / s, drawn.height / s};
+  return Rectangle { bounds.x + drawn.x / s, bounds.y + drawn.y / s, drawn.width / s, drawn.height / s };
 }
 
 std::optional<Rectangle> TalentLogoFix::measure(const DisplayObject& logo, const DisplayObjectContainer& slot) {
@@ -224,8 +267,8 @@ void TalentLogoFix::wireBadge(const std::shared_ptr<Sprite>& badge) {
     r->graphics().drawCircle(BADGE_CENTRE, BADGE_CENTRE, BADGE_RADIUS + 3.1);
     r->graphics().endFill();
   };
-  for (std::string_view type : {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT, MouseEvent::MOUSE_DOWN,
-                                MouseEvent::MOUSE_UP}) {
+  for (std::string_view type :
+       { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP }) {
     badge->addEventListener(type, [handle, type](Event&) { handle(type); });
   }
 }
@@ -247,11 +290,11 @@ void TalentLogoFix::clearFrom(DisplayObjectContainer* slot) {
 // Why no logo was drawn is a "[TLAB] renderInto" debug line, built and written only while the log is on, as the logo
 // lab's own lines are: a player's screens build no text for it.
 TalentLogoFix::ObjectPtr TalentLogoFix::renderInto(const std::shared_ptr<DisplayObjectContainer>& slot,
-                                                    const std::string& id, const std::string& screen) {
+                                                   const std::string& id, const std::string& screen) {
   if (!slot || id.empty()) {
     if (platform::Log::enabled())
-      platform::Log::debug("[TLAB] renderInto: no slot/id (slot=" + std::string(slot ? "true" : "false") +
-                           " id=" + id + ")");
+      platform::Log::debug("[TLAB] renderInto: no slot/id (slot=" + std::string(slot ? "true" : "false") + " id=" + id +
+                           ")");
     return nullptr;
   }
   clearFrom(slot.get());

@@ -18,8 +18,8 @@ using platform::Log;
 
 struct Found {
   std::string address;
-  fs::path file;            // the file behind a local address
-  bool copySound { false }; // a sound played from the content host, to be copied into storage
+  fs::path file;  // the file behind a local address
+  bool copySound { false };  // a sound played from the content host, to be copied into storage
 };
 
 struct State {
@@ -76,8 +76,8 @@ Found resolve(std::string_view path, std::string* relativeOut = nullptr) {
     return {};
   }
   auto storage = platform::files::applicationStorage();
-  if (auto patched = Util::PATCHED.find(relative); patched != Util::PATCHED.end() && patched->second &&
-                                                    storage.isFile(relative)) {
+  if (auto patched = Util::PATCHED.find(relative);
+      patched != Util::PATCHED.end() && patched->second && storage.isFile(relative)) {
     if (auto file = storage.resolve(relative)) return { fileAddress(*file), *file };
   }
   State& st = s();
@@ -193,9 +193,7 @@ void Util::finishFetch(const std::string& relative, bool ok) {
   for (auto& waiter : waiters) {
     try {
       if (waiter) waiter(address);
-    } catch (const std::exception& e) {
-      Log::error(std::string("On-demand callback failed: ") + e.what());
-    }
+    } catch (const std::exception& e) { Log::error(std::string("On-demand callback failed: ") + e.what()); }
   }
 }
 

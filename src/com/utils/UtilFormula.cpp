@@ -11,12 +11,17 @@ namespace {
 
 using platform::Value;
 
-bool isOperator(std::string_view t) { return t.size() == 1 && std::string_view("+-*/%^").find(t[0]) != std::string_view::npos; }
+bool isOperator(std::string_view t) {
+  return t.size() == 1 && std::string_view("+-*/%^").find(t[0]) != std::string_view::npos;
+}
 
 int precedence(char op) {
   switch (op) {
-    case '+': case '-': return 2;
-    case '*': case '/': case '%': return 3;
+    case '+':
+    case '-': return 2;
+    case '*':
+    case '/':
+    case '%': return 3;
     case '^': return 4;
   }
   return 0;

@@ -29,9 +29,7 @@ bool usable(const std::string& id) { return !id.empty() && id != "null"; }
 
 }  // namespace
 
-std::string QarvMission::remapEnemy(std::string_view id) {
-  return std::string(id == REMAPPED_FROM ? REMAPPED_TO : id);
-}
+std::string QarvMission::remapEnemy(std::string_view id) { return std::string(id == REMAPPED_FROM ? REMAPPED_TO : id); }
 
 std::vector<std::string> QarvMission::usableEnemies(const Value& event) {
   std::vector<std::string> ids;
@@ -161,7 +159,9 @@ std::vector<std::shared_ptr<QarvParticipant>> QarvMission::wrapEnemyArr() const 
   return out;
 }
 
-std::shared_ptr<QarvParticipant> QarvMission::wrapDefender() const { return std::make_shared<QarvParticipant>(m_defender); }
+std::shared_ptr<QarvParticipant> QarvMission::wrapDefender() const {
+  return std::make_shared<QarvParticipant>(m_defender);
+}
 
 std::shared_ptr<QarvParticipant> QarvMission::wrapAttacker() const {
   auto battle = BattleManager::getBattle();
@@ -216,7 +216,9 @@ void QarvMainAdapter::AmfClient::service(const std::string& call, const Value&) 
   platform::Log::debug("[QARV] amf (stubbed): " + call);
 }
 
-std::string QarvMainAdapter::LangLib::enemyDataTxt(const Value& key) const { return QarvMission::enemyNameForLangKey(key); }
+std::string QarvMainAdapter::LangLib::enemyDataTxt(const Value& key) const {
+  return QarvMission::enemyNameForLangKey(key);
+}
 
 void QarvMainAdapter::showInfo(const std::string& text) const {
   auto run = m_mission.lock();
@@ -231,8 +233,10 @@ void QarvMainAdapter::gotoMap() const {
 void QarvBattleAdapter::setBattleBg(const Value& value) const {
   auto run = m_mission.lock();
   if (!run || value.is_null()) return;
-  if (value.is_string()) run->setBattleBg(value.get<std::string>());
-  else if (platform::has(value, "symbol")) run->setBattleBg(run->getClip(platform::getString(value, "symbol")));
+  if (value.is_string())
+    run->setBattleBg(value.get<std::string>());
+  else if (platform::has(value, "symbol"))
+    run->setBattleBg(run->getClip(platform::getString(value, "symbol")));
 }
 
 std::shared_ptr<QarvParticipant> QarvBattleAdapter::getAttacker() const {

@@ -8,8 +8,8 @@
 #include "com/utils/MapWalk.h"
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/Event.h"
-#include "platform/movie/Movie.h"
 #include "platform/log/Log.h"
+#include "platform/movie/Movie.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -123,9 +123,7 @@ void QarvMission::showMap(const Value* event) {
   Value setting;
   try {
     setting = m_mission->getSetting();
-  } catch (const std::exception& e) {
-    log("getSetting threw: " + std::string(e.what()));
-  }
+  } catch (const std::exception& e) { log("getSetting threw: " + std::string(e.what())); }
   fitHolder();
   m_scale = missionScale(setting);
   placeFigure(setting);
@@ -200,7 +198,8 @@ void QarvMission::placeSpawnMarkers(double scale) {
       e.stopPropagation();
       if (auto run = self.lock(); run && weakMarker.lock()) run->clickSpawn(weakMarker.lock());
     });
-    const std::string id = remapEnemy(platform::toString(platform::at(platform::at(platform::at(*spawn, "enemies"), size_t { 0 }), "swfName")));
+    const std::string id = remapEnemy(
+        platform::toString(platform::at(platform::at(platform::at(*spawn, "enemies"), size_t { 0 }), "swfName")));
     if (id.empty() || id == "null") continue;
     Tolvenhart::loadIconSWF("enemy", id, marker, "StaticFullBody");
     // Once the picture has come, its bottom centre stands on the spawn point.
@@ -213,7 +212,8 @@ void QarvMission::placeSpawnMarkers(double scale) {
       auto picture = m->getChildAt(0);
       picture->setPosition(picture->x() - (box.x + box.width / 2), picture->y() - (box.y + box.height));
       m->removeEventListener(*anchor);
-      if (auto run = self.lock()) run->log("spawn picture " + std::to_string(box.width) + "x" + std::to_string(box.height));
+      if (auto run = self.lock())
+        run->log("spawn picture " + std::to_string(box.width) + "x" + std::to_string(box.height));
     });
   }
 }
@@ -288,9 +288,7 @@ bool QarvMission::testTriggers() {
       bool started = false;
       try {
         started = m_mission->hitMapObject(person->name());
-      } catch (const std::exception& e) {
-        log("hitMapObject threw: " + std::string(e.what()));
-      }
+      } catch (const std::exception& e) { log("hitMapObject threw: " + std::string(e.what())); }
       if (started) {
         stopWalk();
         return true;
@@ -350,8 +348,7 @@ void QarvMission::clearMap() {
   if (!m_singleMap && m_mission) {
     try {
       m_mission->clearCurrentMap();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
 }
 

@@ -15,9 +15,9 @@
 #include "missions/qarv/QarvScript.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
+#include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
 #include "shell/Dialogue.h"
-#include "platform/log/Log.h"
 #include "shell/MissionReward.h"
 #include "shell/main.h"
 #include "tools/PositionLabLog.h"
@@ -54,7 +54,8 @@ bool hasFinish(const Value& events) {
 }  // namespace
 
 bool QarvMission::validId(std::string_view id) {
-  return !id.empty() && id.size() <= 12 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !id.empty() && id.size() <= 12 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::shared_ptr<QarvMission> QarvMission::create(main& shell, std::string id, std::string rewardId) {
@@ -109,19 +110,20 @@ void QarvMission::start() {
   m_load->queue = queue;
   m_load->key = "qarv#" + std::to_string(++serial);
   std::weak_ptr<QarvMission> self = weak_from_this();
-  m_load->complete = queue->addListener(platform::LoaderEventKind::ItemComplete, [self](const platform::LoaderEvent& e) {
-    auto run = self.lock();
-    if (!run || run->m_destroyed || !run->m_load || !e.item || e.item->key != run->m_load->key) return;
-    auto q = run->m_load->queue.lock();
-    const std::string bytes = q ? q->takeContent(run->m_load->key) : std::string();
-    run->stopLoading();
-    auto movie = platform::movie::Movie::load(bytes);
-    if (!movie) {
-      run->failSetup("the mission movie is unreadable: " + movie.error);
-      return;
-    }
-    run->onMovieLoaded(movie.movie);
-  });
+  m_load->complete =
+      queue->addListener(platform::LoaderEventKind::ItemComplete, [self](const platform::LoaderEvent& e) {
+        auto run = self.lock();
+        if (!run || run->m_destroyed || !run->m_load || !e.item || e.item->key != run->m_load->key) return;
+        auto q = run->m_load->queue.lock();
+        const std::string bytes = q ? q->takeContent(run->m_load->key) : std::string();
+        run->stopLoading();
+        auto movie = platform::movie::Movie::load(bytes);
+        if (!movie) {
+          run->failSetup("the mission movie is unreadable: " + movie.error);
+          return;
+        }
+        run->onMovieLoaded(movie.movie);
+      });
   m_load->error = queue->addListener(platform::LoaderEventKind::Error, [self, path](const platform::LoaderEvent& e) {
     auto run = self.lock();
     if (!run || run->m_destroyed || !run->m_load || !e.item || e.item->key != run->m_load->key) return;
@@ -242,14 +244,15 @@ void QarvMission::runChain(const Value& events, size_t from) {
       std::string npc = platform::getString(event, "npc");
       if (npc.empty()) npc = DEFAULT_NPC;
       std::weak_ptr<QarvMission> self = weak_from_this();
-      shell->showDialogue({ missionText(platform::at(event, "text")) },
-                          [self, events, next = i + 1] {
-                            auto run = self.lock();
-                            if (!run || run->m_destroyed) return;
-                            run->m_dialogueOpen = false;
-                            run->runChain(events, next);
-                          },
-                          npc);
+      shell->showDialogue(
+          { missionText(platform::at(event, "text")) },
+          [self, events, next = i + 1] {
+            auto run = self.lock();
+            if (!run || run->m_destroyed) return;
+            run->m_dialogueOpen = false;
+            run->runChain(events, next);
+          },
+          npc);
       return;
     }
     if (type == EVT_MAP_MISSION) {
@@ -271,9 +274,7 @@ void QarvMission::runChain(const Value& events, size_t from) {
     if (type == EVT_END) {
       try {
         if (m_mission) m_mission->callFunction(platform::at(event, "fn"));
-      } catch (const std::exception& e) {
-        log("end function threw: " + std::string(e.what()));
-      }
+      } catch (const std::exception& e) { log("end function threw: " + std::string(e.what())); }
       continue;
     }
     if (type == EVT_HIDE || type == EVT_BATTLE_BUTTON || type == EVT_MC || type == EVT_ENGAGE) continue;
@@ -289,7 +290,8 @@ std::string QarvMission::missionText(const Value& text) {
   if (text.is_null()) return "";
   std::string line = platform::toString(text);
   static constexpr std::string_view NAME = "(name)";
-  for (size_t at = line.find(NAME); at != std::string::npos; at = line.find(NAME, at + Character::character_name.size()))
+  for (size_t at = line.find(NAME); at != std::string::npos;
+       at = line.find(NAME, at + Character::character_name.size()))
     line.replace(at, NAME.size(), Character::character_name);
   return line;
 }
@@ -343,8 +345,8 @@ void QarvMission::onRewardClaimed(const Value& raw) {
   if (const int32_t tp = reply.integer("tp"); tp > 0)
     Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + tp);
   if (const int32_t ss = reply.integer("ss"); ss > 0) Character::character_ss += ss;
-  auto popup = shell->battleRewards(reply.text("xp", "0"), reply.text("gold", "0"), Value::array(),
-                                    reply.flag("level_up"));
+  auto popup =
+      shell->battleRewards(reply.text("xp", "0"), reply.text("gold", "0"), Value::array(), reply.flag("level_up"));
   if (!popup || !popup->stage()) {
     resumeAfterReward(remaining);
     return;

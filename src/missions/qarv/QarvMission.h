@@ -54,9 +54,9 @@ class QarvMission : public std::enable_shared_from_this<QarvMission>, public Bat
                                     EVT_END = "end", EVT_FINISH = "finish", EVT_FAIL = "fail", EVT_HIDE = "hide",
                                     EVT_BATTLE_BUTTON = "battle_button", EVT_MC = "mc", EVT_ENGAGE = "engage";
   // Events sent to the script.
-  static constexpr std::string_view MAP_ENTER = "EnterMap", BATTLE_FINISH = "BattleFinish",
-                                    BATTLE_LOSE = "BattleLose", BATTLE_ATK_HIT = "BattleAttackHit",
-                                    MAP_MISSION_FINISH = "map_mission_finish", BATTLE_RUN = "BattleRun";
+  static constexpr std::string_view MAP_ENTER = "EnterMap", BATTLE_FINISH = "BattleFinish", BATTLE_LOSE = "BattleLose",
+                                    BATTLE_ATK_HIT = "BattleAttackHit", MAP_MISSION_FINISH = "map_mission_finish",
+                                    BATTLE_RUN = "BattleRun";
   static constexpr std::string_view DEFAULT_NPC = "shin";
   static constexpr std::string_view DEFAULT_BATTLE_BG = "mission_01";
   static constexpr double STAGE_W = 1920, STAGE_H = 1080;

@@ -116,22 +116,34 @@ bool QarvScript::callFunction(const Value& fn) {
   if (name.rfind("main.", 0) == 0 && !main) throw std::runtime_error("no main for " + name);
   if (name.rfind("battle.", 0) == 0 && !battle) throw std::runtime_error("no battle for " + name);
 
-  if (name == "mission.prevMissionStep") mission->prevMissionStep();
-  else if (name == "mission.dispatchGameEvent") mission->dispatchGameEvent(platform::toString(arg(fn, 0)));
+  if (name == "mission.prevMissionStep")
+    mission->prevMissionStep();
+  else if (name == "mission.dispatchGameEvent")
+    mission->dispatchGameEvent(platform::toString(arg(fn, 0)));
   else if (name == "mission.setEventData") {
     const Value& increment = arg(fn, 1);
     const double n = increment.is_null() ? 1 : platform::toNumber(increment);
     mission->setEventData(arg(fn, 0), n > 0 ? static_cast<uint32_t>(n) : 0);
-  } else if (name == "mission.completeMission") mission->completeMission();
-  else if (name == "mission.failMission") mission->failMission();
-  else if (name == "main.showInfo") main->showInfo(platform::toString(arg(fn, 0)));
-  else if (name == "main.gotoMap") main->gotoMap();
-  else if (name == "battle.setBattleBg") battle->setBattleBg(arg(fn, 0));
-  else if (name == "battle.getDefender.setBattleBuff") battle->getDefender()->setBattleBuff(arg(fn, 0));
-  else if (name == "battle.getDefender.removeBattleBuff") battle->getDefender()->removeBattleBuff();
-  else if (name == "battle.getAttacker.setBattleBuff") battle->getAttacker()->setBattleBuff(arg(fn, 0));
-  else if (name == "battle.getAttacker.removeBattleBuff") battle->getAttacker()->removeBattleBuff();
-  else throw std::runtime_error("the script has no function " + name);
+  } else if (name == "mission.completeMission")
+    mission->completeMission();
+  else if (name == "mission.failMission")
+    mission->failMission();
+  else if (name == "main.showInfo")
+    main->showInfo(platform::toString(arg(fn, 0)));
+  else if (name == "main.gotoMap")
+    main->gotoMap();
+  else if (name == "battle.setBattleBg")
+    battle->setBattleBg(arg(fn, 0));
+  else if (name == "battle.getDefender.setBattleBuff")
+    battle->getDefender()->setBattleBuff(arg(fn, 0));
+  else if (name == "battle.getDefender.removeBattleBuff")
+    battle->getDefender()->removeBattleBuff();
+  else if (name == "battle.getAttacker.setBattleBuff")
+    battle->getAttacker()->setBattleBuff(arg(fn, 0));
+  else if (name == "battle.getAttacker.removeBattleBuff")
+    battle->getAttacker()->removeBattleBuff();
+  else
+    throw std::runtime_error("the script has no function " + name);
   return true;
 }
 

@@ -40,7 +40,10 @@ class RecordingBrowser final : public Browser {
   bool open(const std::string& url) override;
   const std::vector<std::string>& opened() const { return m_opened; }
   const std::vector<std::string>& refused() const { return m_refused; }
-  void clear() { m_opened.clear(); m_refused.clear(); }
+  void clear() {
+    m_opened.clear();
+    m_refused.clear();
+  }
 
  private:
   std::vector<std::string> m_opened;

@@ -39,7 +39,7 @@ class ByteView {
     if (count > m_size - offset) count = m_size - offset;
     return ByteView(m_data + offset, count);
   }
-  std::string_view text() const { return {reinterpret_cast<const char*>(m_data), m_size}; }
+  std::string_view text() const { return { reinterpret_cast<const char*>(m_data), m_size }; }
   Bytes copy() const { return Bytes(begin(), end()); }
 
  private:

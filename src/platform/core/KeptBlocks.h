@@ -48,7 +48,9 @@ struct KeptBlocks {
     if (shelf.count == 1) static thread_local Closer closer;
   }
   template <class U>
-  bool operator==(const KeptBlocks<U>&) const { return true; }
+  bool operator==(const KeptBlocks<U>&) const {
+    return true;
+  }
 
  private:
   struct FreeBlock {

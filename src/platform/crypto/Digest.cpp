@@ -12,7 +12,7 @@ namespace {
 
 template <size_t N>
 std::array<uint8_t, N> digestOf(const EVP_MD* md, ByteView data) {
-  std::array<uint8_t, N> out{};
+  std::array<uint8_t, N> out {};
   unsigned int length = 0;
   const int ok = EVP_Digest(data.data(), data.size(), out.data(), &length, md, nullptr);
   // Only an allocation failure inside OpenSSL can stop a digest of memory.
@@ -30,13 +30,13 @@ Md5Digest md5(ByteView data) { return digestOf<16>(EVP_md5(), data); }
 std::string md5Hex(ByteView data) { return toHex(md5(data)); }
 
 Sha256Digest hmacSha256(ByteView key, ByteView data) {
-  Sha256Digest out{};
+  Sha256Digest out {};
   unsigned int length = 0;
   // OpenSSL wants a non-null key pointer even for an empty key.
   static const uint8_t kEmpty = 0;
   const uint8_t* keyData = key.empty() ? &kEmpty : key.data();
-  const uint8_t* result = HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()), data.data(), data.size(),
-                               out.data(), &length);
+  const uint8_t* result =
+      HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()), data.data(), data.size(), out.data(), &length);
   assert(result != nullptr && length == out.size());
   (void)result;
   return out;
@@ -67,7 +67,7 @@ void Sha256Hasher::update(ByteView data) {
 }
 
 Sha256Digest Sha256Hasher::finish() {
-  Sha256Digest out{};
+  Sha256Digest out {};
   unsigned int length = 0;
   EVP_DigestFinal_ex(m_impl->ctx, out.data(), &length);
   m_impl->reset();

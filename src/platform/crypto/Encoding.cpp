@@ -16,7 +16,7 @@ int hexValue(char c) {
 }
 
 constexpr std::array<int8_t, 256> makeBase64Table() {
-  std::array<int8_t, 256> table{};
+  std::array<int8_t, 256> table {};
   for (auto& entry : table) entry = -1;
   for (int i = 0; i < 64; ++i) table[static_cast<uint8_t>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
   return table;

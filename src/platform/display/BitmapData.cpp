@@ -58,8 +58,10 @@ Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool fin
     for (int x = 0; x < m_width; ++x) {
       bool match = (unpremultiply(row[x]) & mask) == (color & mask);
       if (match != findColor) continue;
-      minX = std::min(minX, x); maxX = std::max(maxX, x);
-      minY = std::min(minY, y); maxY = std::max(maxY, y);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
     }
   }
   if (maxX < 0) return {};

@@ -15,9 +15,9 @@ namespace platform::display {
 
 namespace {
 constexpr size_t FIRST_ROOM = 4;
-constexpr const char* BLEND_NAMES[] = { "normal", "layer", "multiply", "screen", "lighten", "darken", "difference",
-                                        "add", "subtract", "invert", "alpha", "erase", "overlay", "hardlight" };
-}
+constexpr const char* BLEND_NAMES[] = { "normal", "layer",    "multiply", "screen", "lighten", "darken",  "difference",
+                                        "add",    "subtract", "invert",   "alpha",  "erase",   "overlay", "hardlight" };
+}  // namespace
 
 BlendMode blendModeFromName(std::string_view name) {
   for (size_t i = 0; i < std::size(BLEND_NAMES); ++i)
@@ -198,7 +198,8 @@ static Matrix withoutScale(const DisplayObject& o, int axis, const std::optional
     (axis == 0 ? m.a : m.c) /= s;
     (axis == 0 ? m.b : m.d) /= s;
   } else {
-    m = axis == 0 ? Matrix::compose(0, 0, 1, o.scaleY(), o.rotation()) : Matrix::compose(0, 0, o.scaleX(), 1, o.rotation());
+    m = axis == 0 ? Matrix::compose(0, 0, 1, o.scaleY(), o.rotation())
+                  : Matrix::compose(0, 0, o.scaleX(), 1, o.rotation());
   }
   if (scrollRect) m = Matrix::translation(-scrollRect->x, -scrollRect->y).concat(m);
   return m;
@@ -487,7 +488,8 @@ bool DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayO
 
 bool DisplayObjectContainer::swapChildrenAt(int i, int j) {
   if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren()) return false;
-  if (m_stage && (m_children[static_cast<size_t>(i)]->m_tickedBelow || m_children[static_cast<size_t>(j)]->m_tickedBelow))
+  if (m_stage &&
+      (m_children[static_cast<size_t>(i)]->m_tickedBelow || m_children[static_cast<size_t>(j)]->m_tickedBelow))
     m_stage->m_tickListStale = true;
   std::swap(m_children[static_cast<size_t>(i)], m_children[static_cast<size_t>(j)]);
   return true;

@@ -64,12 +64,18 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double y() const { return m_y; }
   void setX(double v) { m_x = v; }
   void setY(double v) { m_y = v; }
-  void setPosition(double px, double py) { m_x = px; m_y = py; }
+  void setPosition(double px, double py) {
+    m_x = px;
+    m_y = py;
+  }
   double scaleX() const { return m_scaleX; }
   double scaleY() const { return m_scaleY; }
   void setScaleX(double v);
   void setScaleY(double v);
-  void setScale(double v) { setScaleX(v); setScaleY(v); }
+  void setScale(double v) {
+    setScaleX(v);
+    setScaleY(v);
+  }
   // Degrees, kept in -180..180.
   double rotation() const { return m_rotation; }
   void setRotation(double degrees);
@@ -150,7 +156,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool willTrigger(std::string_view type) const override;
 
   template <class T>
-  std::shared_ptr<T> as() { return displayCast<T>(shared_from_this()); }
+  std::shared_ptr<T> as() {
+    return displayCast<T>(shared_from_this());
+  }
 
   // --- named values a screen keeps on an object (the state art code keeps on its clips) ------------------------
   void setProperty(const std::string& name, std::any value);
@@ -200,9 +208,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   DisplayObjectContainer* m_parent { nullptr };
   Stage* m_stage { nullptr };
-  bool m_isClip { false };       // a movie clip, ticked by the stage
+  bool m_isClip { false };  // a movie clip, ticked by the stage
   bool m_isContainer { false };  // saves a cast on every object of every frame tick
-  bool m_isText { false };       // a text field
+  bool m_isText { false };  // a text field
   // The frame tick visits only the subtrees that hold an object it has to reach: an active clip or an object
   // listening for "enterFrame" (m_ticked). m_tickedBelow counts such objects in the subtree, this one included.
   bool m_clipActive { false };
@@ -264,7 +272,9 @@ class DisplayObjectContainer : public DisplayObject {
   // The first child of that name, nullptr when there is none.
   DisplayObjectPtr getChildByName(std::string_view name) const;
   template <class T>
-  std::shared_ptr<T> getChild(std::string_view name) const { return displayCast<T>(getChildByName(name)); }
+  std::shared_ptr<T> getChild(std::string_view name) const {
+    return displayCast<T>(getChildByName(name));
+  }
   // A dotted path of child names ("txtMc.txt"), nullptr when a step is missing.
   DisplayObjectPtr getChildByPath(std::string_view path) const;
   int getChildIndex(const DisplayObject* child) const;

@@ -63,12 +63,18 @@ class Event {
   void stopPropagation() { m_stop = true; }
   // Stops the dispatch at once, even for the remaining listeners of the current object.
   void stopImmediatePropagation() { m_stop = m_stopNow = true; }
-  void preventDefault() { if (m_cancelable) m_defaultPrevented = true; }
+  void preventDefault() {
+    if (m_cancelable) m_defaultPrevented = true;
+  }
   bool isDefaultPrevented() const { return m_defaultPrevented; }
 
  private:
   friend class EventDispatcher;
-  void reset() { m_phase = EventPhase::None; m_target = m_currentTarget = nullptr; m_stop = m_stopNow = false; }
+  void reset() {
+    m_phase = EventPhase::None;
+    m_target = m_currentTarget = nullptr;
+    m_stop = m_stopNow = false;
+  }
 
   std::string m_type;
   bool m_bubbles;
@@ -95,7 +101,8 @@ class MouseEvent : public Event {
   static constexpr std::string_view MOUSE_WHEEL = "mouseWheel";
   static constexpr std::string_view RELEASE_OUTSIDE = "releaseOutside";
 
-  explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false) : Event(std::move(type), bubbles, cancelable) {}
+  explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false)
+      : Event(std::move(type), bubbles, cancelable) {}
 
   double localX { 0 };
   double localY { 0 };
@@ -112,10 +119,9 @@ class MouseEvent : public Event {
 
 // Key codes as the game's key handlers compare them.
 namespace Keyboard {
-inline constexpr uint32_t BACKSPACE = 8, TAB = 9, ENTER = 13, SHIFT = 16, CONTROL = 17, ALTERNATE = 18,
-                          ESCAPE = 27, SPACE = 32, PAGE_UP = 33, PAGE_DOWN = 34, END = 35, HOME = 36, LEFT = 37,
-                          UP = 38, RIGHT = 39, DOWN = 40, INSERT = 45, DELETE = 46, NUMBER_0 = 48, A = 65,
-                          F1 = 112, F11 = 122, F12 = 123;
+inline constexpr uint32_t BACKSPACE = 8, TAB = 9, ENTER = 13, SHIFT = 16, CONTROL = 17, ALTERNATE = 18, ESCAPE = 27,
+                          SPACE = 32, PAGE_UP = 33, PAGE_DOWN = 34, END = 35, HOME = 36, LEFT = 37, UP = 38, RIGHT = 39,
+                          DOWN = 40, INSERT = 45, DELETE = 46, NUMBER_0 = 48, A = 65, F1 = 112, F11 = 122, F12 = 123;
 }
 
 class KeyboardEvent : public Event {
@@ -159,15 +165,17 @@ class EventDispatcher {
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-  EventListenerId addEventListener(std::string_view type, Listener listener, bool useCapture = false,
-                                   int priority = 0);
+  EventListenerId addEventListener(std::string_view type, Listener listener, bool useCapture = false, int priority = 0);
   // A listener taking a derived event; it is called only for events of that class.
   template <class E>
   EventListenerId on(std::string_view type, std::function<void(E&)> listener, bool useCapture = false,
                      int priority = 0) {
-    return addEventListener(type, [fn = std::move(listener)](Event& e) {
-      if (auto* d = dynamic_cast<E*>(&e)) fn(*d);
-    }, useCapture, priority);
+    return addEventListener(
+        type,
+        [fn = std::move(listener)](Event& e) {
+          if (auto* d = dynamic_cast<E*>(&e)) fn(*d);
+        },
+        useCapture, priority);
   }
   // Removes one listener by its id; false when this object has none of that id.
   bool removeEventListener(EventListenerId id);

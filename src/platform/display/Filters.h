@@ -44,7 +44,7 @@ struct BlurFilter {
 
 // A 4 x 5 matrix over (R, G, B, A, 1) in 0..255 units, row by row: R' = m[0] R + m[1] G + m[2] B + m[3] A + m[4].
 struct ColorMatrixFilter {
-  std::array<double, 20> matrix { 1, 0, 0, 0, 0,  0, 1, 0, 0, 0,  0, 0, 1, 0, 0,  0, 0, 0, 1, 0 };
+  std::array<double, 20> matrix { 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0 };
   bool operator==(const ColorMatrixFilter&) const = default;
 };
 

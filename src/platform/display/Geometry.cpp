@@ -24,8 +24,8 @@ Rectangle Rectangle::united(const Rectangle& o) const {
 }
 
 Matrix Matrix::concat(const Matrix& m) const {
-  return { a * m.a + b * m.c,           a * m.b + b * m.d,           c * m.a + d * m.c,
-           c * m.b + d * m.d,           tx * m.a + ty * m.c + m.tx,  tx * m.b + ty * m.d + m.ty };
+  return { a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+           c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty };
 }
 
 Matrix Matrix::inverted() const {
@@ -40,8 +40,10 @@ Rectangle Matrix::transformRect(const Rectangle& r) const {
                  apply({ r.right(), r.bottom() }) };
   double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
   for (const Point& q : p) {
-    l = std::min(l, q.x); t = std::min(t, q.y);
-    rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+    l = std::min(l, q.x);
+    t = std::min(t, q.y);
+    rr = std::max(rr, q.x);
+    bb = std::max(bb, q.y);
   }
   return { l, t, rr - l, bb - t };
 }

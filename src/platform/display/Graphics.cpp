@@ -23,8 +23,10 @@ const Graphics::Drawing& Graphics::drawing() const {
 }
 
 Graphics::Drawing& Graphics::own() {
-  if (!m_drawing) m_drawing = std::make_shared<Drawing>();
-  else if (m_drawing.use_count() > 1) m_drawing = std::make_shared<Drawing>(*m_drawing);
+  if (!m_drawing)
+    m_drawing = std::make_shared<Drawing>();
+  else if (m_drawing.use_count() > 1)
+    m_drawing = std::make_shared<Drawing>(*m_drawing);
   return *m_drawing;
 }
 
@@ -115,8 +117,13 @@ namespace {
 
 // Flattens the commands into closed polygons per fill and stroked segments, the shared basis of bounds and hits.
 struct Flat {
-  struct Poly { std::vector<Point> pts; };
-  struct Segment { Point a, b; double half; };
+  struct Poly {
+    std::vector<Point> pts;
+  };
+  struct Segment {
+    Point a, b;
+    double half;
+  };
   std::vector<std::vector<Poly>> fills;  // per fill block, its sub-paths
   std::vector<Segment> strokes;
 };
@@ -136,14 +143,27 @@ void walk(const std::vector<GraphicsCommand>& cmds, const std::vector<LineStyle>
   for (const auto& c : cmds) {
     using Op = GraphicsCommand::Op;
     switch (c.op) {
-      case Op::BeginFill: flush(); fillBlock = blocks++; path = { pen }; break;
-      case Op::EndFill: flush(); fillBlock = -1; break;
+      case Op::BeginFill:
+        flush();
+        fillBlock = blocks++;
+        path = { pen };
+        break;
+      case Op::EndFill:
+        flush();
+        fillBlock = -1;
+        break;
       case Op::LineStyle:
         flush();
         path = { pen };
-        half = c.style >= 0 && c.style < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(c.style)].thickness / 2 : -1;
+        half = c.style >= 0 && c.style < static_cast<int>(lines.size())
+                   ? lines[static_cast<size_t>(c.style)].thickness / 2
+                   : -1;
         break;
-      case Op::MoveTo: flush(); pen = { c.v[0], c.v[1] }; path = { pen }; break;
+      case Op::MoveTo:
+        flush();
+        pen = { c.v[0], c.v[1] };
+        path = { pen };
+        break;
       case Op::LineTo:
         if (path.empty()) path.push_back(pen);
         pen = { c.v[0], c.v[1] };
@@ -154,7 +174,8 @@ void walk(const std::vector<GraphicsCommand>& cmds, const std::vector<LineStyle>
         Point p0 = pen, p1 { c.v[0], c.v[1] }, p2 { c.v[2], c.v[3] };
         for (int i = 1; i <= 8; ++i) {
           double t = i / 8.0, u = 1 - t;
-          path.push_back({ u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y });
+          path.push_back(
+              { u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y });
         }
         pen = p2;
         break;
@@ -211,8 +232,7 @@ bool insideEvenOdd(const std::vector<Flat::Poly>& polys, Point p) {
   for (const auto& poly : polys) {
     const auto& v = poly.pts;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-      if (((v[i].y > p.y) != (v[j].y > p.y)) &&
-          (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+      if (((v[i].y > p.y) != (v[j].y > p.y)) && (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
         in = !in;
     }
   }
@@ -234,7 +254,11 @@ Rectangle Graphics::bounds(bool withStrokes) const {
     Flat f = flatten(commands(), lines());
     Rectangle fill, stroke;
     auto add = [](Rectangle& r, bool& any, double l, double t, double rr, double b) {
-      if (!any) { r = { l, t, rr - l, b - t }; any = true; return; }
+      if (!any) {
+        r = { l, t, rr - l, b - t };
+        any = true;
+        return;
+      }
       double nl = std::min(r.x, l), nt = std::min(r.y, t);
       double nr = std::max(r.right(), rr), nb = std::max(r.bottom(), b);
       r = { nl, nt, nr - nl, nb - nt };
@@ -246,7 +270,8 @@ Rectangle Graphics::bounds(bool withStrokes) const {
     stroke = fill;
     anyStroke = anyFill;
     for (const auto& s : f.strokes) {
-      add(fill, anyFill, std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y));
+      add(fill, anyFill, std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+          std::max(s.a.y, s.b.y));
       add(stroke, anyStroke, std::min(s.a.x, s.b.x) - s.half, std::min(s.a.y, s.b.y) - s.half,
           std::max(s.a.x, s.b.x) + s.half, std::max(s.a.y, s.b.y) + s.half);
     }

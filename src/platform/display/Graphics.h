@@ -47,13 +47,13 @@ struct GraphicsCommand {
     BeginFill,  // style: index into fills()
     EndFill,
     LineStyle,  // style: index into lines(), -1 for no stroke
-    MoveTo,     // v0 v1
-    LineTo,     // v0 v1
-    CurveTo,    // control v0 v1, anchor v2 v3
-    CubicTo,    // controls v0 v1, v2 v3, anchor v4 v5
-    Rect,       // x y w h
+    MoveTo,  // v0 v1
+    LineTo,  // v0 v1
+    CurveTo,  // control v0 v1, anchor v2 v3
+    CubicTo,  // controls v0 v1, v2 v3, anchor v4 v5
+    Rect,  // x y w h
     RoundRect,  // x y w h ellipseWidth ellipseHeight
-    Ellipse,    // x y w h (circles are ellipses of their box)
+    Ellipse,  // x y w h (circles are ellipses of their box)
   };
   Op op;
   int style { -1 };

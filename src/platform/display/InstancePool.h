@@ -54,11 +54,15 @@ class InstancePool : public std::enable_shared_from_this<InstancePool> {
       return static_cast<T*>(n == 1 ? takeBlock() : ::operator new(n * sizeof(T)));
     }
     void deallocate(T* p, size_t n) noexcept {
-      if (n == 1) giveBlock(p);
-      else ::operator delete(p);
+      if (n == 1)
+        giveBlock(p);
+      else
+        ::operator delete(p);
     }
     template <class U>
-    bool operator==(const CountBlocks<U>&) const { return true; }
+    bool operator==(const CountBlocks<U>&) const {
+      return true;
+    }
   };
   static constexpr size_t BLOCK_BYTES = 64;
   static void* takeBlock();

@@ -78,9 +78,7 @@ int MovieClip::sceneIndexOf(int frameIndex) const {
   return 0;
 }
 
-const Scene& MovieClip::currentScene() const {
-  return m_timeline->scenes[static_cast<size_t>(sceneIndexOf(m_frame))];
-}
+const Scene& MovieClip::currentScene() const { return m_timeline->scenes[static_cast<size_t>(sceneIndexOf(m_frame))]; }
 const std::vector<Scene>& MovieClip::scenes() const { return m_timeline->scenes; }
 const std::vector<FrameLabel>& MovieClip::currentLabels() const { return currentScene().labels; }
 
@@ -148,13 +146,17 @@ bool MovieClip::gotoAndPlay(int frame, std::string_view scene) { return goToNumb
 bool MovieClip::gotoAndPlay(std::string_view label, std::string_view scene) { return goToLabel(label, scene, true); }
 
 void MovieClip::nextFrame() {
-  if (m_frame + 1 < totalFrames()) goTo(m_frame + 1, false);
-  else stop();
+  if (m_frame + 1 < totalFrames())
+    goTo(m_frame + 1, false);
+  else
+    stop();
 }
 
 void MovieClip::prevFrame() {
-  if (m_frame > 0) goTo(m_frame - 1, false);
-  else stop();
+  if (m_frame > 0)
+    goTo(m_frame - 1, false);
+  else
+    stop();
 }
 
 void MovieClip::nextScene() {
@@ -270,8 +272,10 @@ void MovieClip::runMovieActions(int frameIndex) {
       case FrameAction::Op::GotoAndStop:
       case FrameAction::Op::GotoAndPlay: {
         bool playing = a.op == FrameAction::Op::GotoAndPlay;
-        if (!a.label.empty()) goToLabel(a.label, a.scene, playing);
-        else goToNumber(a.frame, a.scene, playing);
+        if (!a.label.empty())
+          goToLabel(a.label, a.scene, playing);
+        else
+          goToNumber(a.frame, a.scene, playing);
         break;
       }
       case FrameAction::Op::Dispatch: {

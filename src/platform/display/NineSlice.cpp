@@ -26,30 +26,31 @@ void growNineSlice(Shape& shape, double inset, double growth) {
       case GraphicsCommand::Op::BeginFill: {
         if (c.style < 0 || static_cast<size_t>(c.style) >= fills.size()) break;
         const FillStyle& f = fills[static_cast<size_t>(c.style)];
-        if (f.kind == FillStyle::Kind::Gradient) g.beginGradientFill(f.gradient);
-        else if (f.kind == FillStyle::Kind::Bitmap) g.beginBitmapFill(f.bitmap, f.bitmapMatrix, f.repeat, f.smooth);
-        else g.beginFill(f.color, f.alpha);
+        if (f.kind == FillStyle::Kind::Gradient)
+          g.beginGradientFill(f.gradient);
+        else if (f.kind == FillStyle::Kind::Bitmap)
+          g.beginBitmapFill(f.bitmap, f.bitmapMatrix, f.repeat, f.smooth);
+        else
+          g.beginFill(f.color, f.alpha);
         break;
       }
       case GraphicsCommand::Op::EndFill: g.endFill(); break;
       case GraphicsCommand::Op::LineStyle:
-        if (c.style < 0 || static_cast<size_t>(c.style) >= lines.size()) g.lineStyle();
-        else g.lineStyle(lines[static_cast<size_t>(c.style)].thickness, lines[static_cast<size_t>(c.style)].color,
-                         lines[static_cast<size_t>(c.style)].alpha);
+        if (c.style < 0 || static_cast<size_t>(c.style) >= lines.size())
+          g.lineStyle();
+        else
+          g.lineStyle(lines[static_cast<size_t>(c.style)].thickness, lines[static_cast<size_t>(c.style)].color,
+                      lines[static_cast<size_t>(c.style)].alpha);
         break;
       case GraphicsCommand::Op::MoveTo: g.moveTo(v[0], map(v[1])); break;
       case GraphicsCommand::Op::LineTo: g.lineTo(v[0], map(v[1])); break;
       case GraphicsCommand::Op::CurveTo: g.curveTo(v[0], map(v[1]), v[2], map(v[3])); break;
-      case GraphicsCommand::Op::CubicTo:
-        g.cubicCurveTo(v[0], map(v[1]), v[2], map(v[3]), v[4], map(v[5]));
-        break;
+      case GraphicsCommand::Op::CubicTo: g.cubicCurveTo(v[0], map(v[1]), v[2], map(v[3]), v[4], map(v[5])); break;
       case GraphicsCommand::Op::Rect: g.drawRect(v[0], map(v[1]), v[2], map(v[1] + v[3]) - map(v[1])); break;
       case GraphicsCommand::Op::RoundRect:
         g.drawRoundRect(v[0], map(v[1]), v[2], map(v[1] + v[3]) - map(v[1]), v[4], v[5]);
         break;
-      case GraphicsCommand::Op::Ellipse:
-        g.drawEllipse(v[0], map(v[1]), v[2], map(v[1] + v[3]) - map(v[1]));
-        break;
+      case GraphicsCommand::Op::Ellipse: g.drawEllipse(v[0], map(v[1]), v[2], map(v[1] + v[3]) - map(v[1])); break;
     }
   }
 }

@@ -153,8 +153,8 @@ bool Stage::before(const DisplayObject* a, const DisplayObject* b) {
     ++ib;
   }
   if (ia == m_pathA.rend()) return ib != m_pathB.rend();  // a holds b: a comes first
-  if (ib == m_pathB.rend()) return false;                 // b holds a
-  if (ia == m_pathA.rbegin()) return false;               // not in one tree
+  if (ib == m_pathB.rend()) return false;  // b holds a
+  if (ia == m_pathA.rbegin()) return false;  // not in one tree
   const auto* parent = static_cast<const DisplayObjectContainer*>(*std::prev(ia));
   return parent->getChildIndex(*ia) < parent->getChildIndex(*ib);
 }
@@ -292,8 +292,10 @@ void Stage::handleMouseDown(double x, double y, Modifiers mods) {
   DisplayObjectPtr t = pointerAt(x, y, mods);
   m_pressed = t;
   auto* field = dynamic_cast<TextField*>(t.get());
-  if (field && (field->type() == TextField::Type::Input || field->selectable())) setFocus(t);
-  else if (focus() && dynamic_cast<TextField*>(focus().get())) setFocus(nullptr);
+  if (field && (field->type() == TextField::Type::Input || field->selectable()))
+    setFocus(t);
+  else if (focus() && dynamic_cast<TextField*>(focus().get()))
+    setFocus(nullptr);
   dispatchMouse(t, MouseEvent::MOUSE_DOWN, x, y, mods);
 }
 

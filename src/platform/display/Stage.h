@@ -39,7 +39,10 @@ class Stage : public DisplayObjectContainer {
 
   double stageWidth() const { return m_width; }
   double stageHeight() const { return m_height; }
-  void setStageSize(double w, double h) { m_width = w; m_height = h; }
+  void setStageSize(double w, double h) {
+    m_width = w;
+    m_height = h;
+  }
   uint32_t color() const { return m_color; }
   void setColor(uint32_t c) { m_color = c & 0xFFFFFF; }
   Runtime* runtime() const { return m_runtime; }
@@ -85,7 +88,8 @@ class Stage : public DisplayObjectContainer {
   void dispatchMouse(const DisplayObjectPtr& target, std::string_view type, double x, double y, Modifiers mods,
                      int delta = 0, const DisplayObjectPtr& related = nullptr, bool bubbles = true);
   // Dispatches a key event on the focus (or the stage); target is the focus it went to.
-  bool dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods, DisplayObjectPtr& target);
+  bool dispatchKey(std::string_view type, uint32_t keyCode, uint32_t charCode, Modifiers mods,
+                   DisplayObjectPtr& target);
   void collect(DisplayObject* o);
   // Whether a comes before b in display-list order (both on this stage).
   bool before(const DisplayObject* a, const DisplayObject* b);

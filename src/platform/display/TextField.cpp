@@ -33,14 +33,17 @@ std::string lower(std::string_view s) {
 
 // Colour text of HTML: "#rrggbb", "0xrrggbb" or a bare hexadecimal number.
 std::optional<uint32_t> parseHtmlColor(std::string_view v) {
-  if (!v.empty() && v[0] == '#') v.remove_prefix(1);
-  else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) v.remove_prefix(2);
+  if (!v.empty() && v[0] == '#')
+    v.remove_prefix(1);
+  else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+    v.remove_prefix(2);
   if (v.empty() || v.size() > 8) return std::nullopt;
   uint32_t c = 0;
   for (char ch : v) {
     int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-            : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-            : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+            : (ch >= 'a' && ch <= 'f')                   ? ch - 'a' + 10
+            : (ch >= 'A' && ch <= 'F')                   ? ch - 'A' + 10
+                                                         : -1;
     if (d < 0) return std::nullopt;
     c = (c << 4) | static_cast<uint32_t>(d);
   }
@@ -70,8 +73,10 @@ const char* alignName(TextAlign a) {
 
 std::string numberText(double v) {
   char buf[32];
-  if (v == std::floor(v) && std::abs(v) < 1e9) std::snprintf(buf, sizeof buf, "%.0f", v);
-  else std::snprintf(buf, sizeof buf, "%g", v);
+  if (v == std::floor(v) && std::abs(v) < 1e9)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
 
@@ -127,17 +132,25 @@ class HtmlReader {
     if (s.empty()) return;
     size_t b = text.size();
     text.append(s);
-    if (!runs.empty() && runs.back().end == b && runs.back().style == style()) runs.back().end = text.size();
-    else runs.push_back({ b, text.size(), style() });
+    if (!runs.empty() && runs.back().end == b && runs.back().style == style())
+      runs.back().end = text.size();
+    else
+      runs.push_back({ b, text.size(), style() });
   }
 
   static bool entity(std::string_view name, std::string& out) {
-    if (name == "lt") out = "<";
-    else if (name == "gt") out = ">";
-    else if (name == "amp") out = "&";
-    else if (name == "quot") out = "\"";
-    else if (name == "apos") out = "'";
-    else if (name == "nbsp") utf8::append(out, 0xA0);
+    if (name == "lt")
+      out = "<";
+    else if (name == "gt")
+      out = ">";
+    else if (name == "amp")
+      out = "&";
+    else if (name == "quot")
+      out = "\"";
+    else if (name == "apos")
+      out = "'";
+    else if (name == "nbsp")
+      utf8::append(out, 0xA0);
     else if (name.size() > 1 && name[0] == '#') {
       bool hex = name[1] == 'x' || name[1] == 'X';
       std::string digits(name.substr(hex ? 2 : 1));
@@ -210,17 +223,26 @@ class HtmlReader {
     TextStyle s = style();
     for (auto& [key, value] : attributes(body.substr(n))) {
       if (name == "font") {
-        if (key == "color") { if (auto c = parseHtmlColor(value)) s.color = *c; }
-        else if (key == "size") { double v = std::atof(value.c_str()); if (v > 0) s.size = v; }
-        else if (key == "face") s.font = value;
-        else if (key == "letterspacing") s.letterSpacing = std::atof(value.c_str());
+        if (key == "color") {
+          if (auto c = parseHtmlColor(value)) s.color = *c;
+        } else if (key == "size") {
+          double v = std::atof(value.c_str());
+          if (v > 0) s.size = v;
+        } else if (key == "face")
+          s.font = value;
+        else if (key == "letterspacing")
+          s.letterSpacing = std::atof(value.c_str());
       } else if (name == "p" && key == "align") {
         std::string a = lower(value);
-        s.align = a == "center" ? TextAlign::Center : a == "right" ? TextAlign::Right
-                : a == "justify" ? TextAlign::Justify : TextAlign::Left;
+        s.align = a == "center"    ? TextAlign::Center
+                  : a == "right"   ? TextAlign::Right
+                  : a == "justify" ? TextAlign::Justify
+                                   : TextAlign::Left;
       } else if (name == "a") {
-        if (key == "href") s.url = value;
-        else if (key == "target") s.target = value;
+        if (key == "href")
+          s.url = value;
+        else if (key == "target")
+          s.target = value;
       } else if (name == "textformat" && key == "leading") {
         s.leading = std::atof(value.c_str());
       }
@@ -302,8 +324,10 @@ void TextField::normaliseRuns() {
 }
 
 void TextField::setText(std::string_view text) {
-  if (text.find('\r') == std::string_view::npos) m_text.assign(text);  // in the field's own room
-  else m_text = normaliseBreaks(text);
+  if (text.find('\r') == std::string_view::npos)
+    m_text.assign(text);  // in the field's own room
+  else
+    m_text = normaliseBreaks(text);
   m_runs.clear();
   if (!m_text.empty()) m_runs.push_back({ 0, m_text.size(), TextStyle {}.with(m_defaultFormat) });
   size_t n = length();
@@ -377,7 +401,10 @@ void TextField::editText(size_t b, size_t e, std::string_view inserted, const Te
   long delta = static_cast<long>(ins.size()) - static_cast<long>(e - b);
   std::vector<TextRun> out;
   for (const auto& r : m_runs) {
-    if (r.end <= b) { out.push_back(r); continue; }
+    if (r.end <= b) {
+      out.push_back(r);
+      continue;
+    }
     if (r.begin < b) out.push_back({ r.begin, b, r.style });
     if (r.end > e) {
       size_t start = std::max(r.begin, e);
@@ -400,14 +427,15 @@ void TextField::appendText(std::string_view text) {
 
 void TextField::replaceText(size_t begin, size_t end, std::string_view text) {
   size_t b = utf8::byteOffset(m_text, begin), e = utf8::byteOffset(m_text, std::max(begin, end));
-  editText(b, e, text, b < m_text.size() || !m_runs.empty() ? styleAtByte(b > 0 ? b - 1 : 0)
-                                                             : TextStyle {}.with(m_defaultFormat));
+  editText(b, e, text,
+           b < m_text.size() || !m_runs.empty() ? styleAtByte(b > 0 ? b - 1 : 0) : TextStyle {}.with(m_defaultFormat));
 }
 
 void TextField::replaceSelectedText(std::string_view text) {
   size_t b = selectionBeginIndex(), e = selectionEndIndex();
   size_t bb = utf8::byteOffset(m_text, b), eb = utf8::byteOffset(m_text, e);
-  TextStyle s = bb > 0 ? styleAtByte(bb - 1) : (m_runs.empty() ? TextStyle {}.with(m_defaultFormat) : m_runs.front().style);
+  TextStyle s =
+      bb > 0 ? styleAtByte(bb - 1) : (m_runs.empty() ? TextStyle {}.with(m_defaultFormat) : m_runs.front().style);
   editText(bb, eb, text, s);
   m_selBegin = m_selEnd = b + utf8::length(normaliseBreaks(text));
 }
@@ -424,7 +452,10 @@ void TextField::setTextFormat(const TextFormat& f, long begin, long end) {
   thread_local std::vector<TextRun> out;
   out.clear();
   for (const auto& r : m_runs) {
-    if (r.end <= bb || r.begin >= eb) { out.push_back(r); continue; }
+    if (r.end <= bb || r.begin >= eb) {
+      out.push_back(r);
+      continue;
+    }
     if (r.begin < bb) out.push_back({ r.begin, bb, r.style });
     out.push_back({ std::max(r.begin, bb), std::min(r.end, eb), r.style.with(f) });
     if (r.end > eb) out.push_back({ eb, r.end, r.style });
@@ -441,14 +472,26 @@ TextFormat TextField::getTextFormat(long begin, long end) const {
   if (begin >= 0 && end < 0) e = std::min(b + 1, n);
   size_t bb = utf8::byteOffset(m_text, b), eb = utf8::byteOffset(m_text, e);
   std::optional<TextFormat> acc;
-  auto meet = [](auto& a, const auto& v) { if (a && *a != v) a.reset(); };
+  auto meet = [](auto& a, const auto& v) {
+    if (a && *a != v) a.reset();
+  };
   for (const auto& r : m_runs) {
     if (r.end <= bb || r.begin >= eb) continue;
     TextFormat f = r.style.toFormat();
-    if (!acc) { acc = f; continue; }
-    meet(acc->font, *f.font); meet(acc->size, *f.size); meet(acc->color, *f.color); meet(acc->bold, *f.bold);
-    meet(acc->italic, *f.italic); meet(acc->underline, *f.underline); meet(acc->align, *f.align);
-    meet(acc->leading, *f.leading); meet(acc->letterSpacing, *f.letterSpacing); meet(acc->url, *f.url);
+    if (!acc) {
+      acc = f;
+      continue;
+    }
+    meet(acc->font, *f.font);
+    meet(acc->size, *f.size);
+    meet(acc->color, *f.color);
+    meet(acc->bold, *f.bold);
+    meet(acc->italic, *f.italic);
+    meet(acc->underline, *f.underline);
+    meet(acc->align, *f.align);
+    meet(acc->leading, *f.leading);
+    meet(acc->letterSpacing, *f.letterSpacing);
+    meet(acc->url, *f.url);
     meet(acc->target, *f.target);
   }
   return acc ? *acc : TextStyle {}.with(m_defaultFormat).toFormat();
@@ -536,7 +579,10 @@ void TextField::layoutNow() const {
   for (auto& line : m_layout.lines) {
     TextAlign a = TextAlign::Left;
     for (const auto& r : runs)
-      if (line.begin >= r.begin && line.begin < std::max(r.end, r.begin + 1)) { a = r.style.align; break; }
+      if (line.begin >= r.begin && line.begin < std::max(r.end, r.begin + 1)) {
+        a = r.style.align;
+        break;
+      }
     line.x = a == TextAlign::Center ? (area - line.width) / 2 : a == TextAlign::Right ? area - line.width : 0;
   }
   m_layoutBy = &m;
@@ -666,15 +712,23 @@ bool TextField::typeKey(uint32_t keyCode) {
       if (!hasSelection) {
         if (keyCode == Keyboard::BACKSPACE && m_selEnd == 0) return false;
         if (keyCode == Keyboard::DELETE && m_selEnd >= n) return false;
-        if (keyCode == Keyboard::BACKSPACE) m_selBegin = m_selEnd - 1;
-        else m_selBegin = m_selEnd + 1;
+        if (keyCode == Keyboard::BACKSPACE)
+          m_selBegin = m_selEnd - 1;
+        else
+          m_selBegin = m_selEnd + 1;
       }
       replaceSelectedText("");
       dispatchEvent(Event::CHANGE, true);
       return true;
     }
-    case Keyboard::LEFT: m_selEnd = m_selEnd > 0 ? m_selEnd - 1 : 0; m_selBegin = m_selEnd; return true;
-    case Keyboard::RIGHT: m_selEnd = std::min(m_selEnd + 1, n); m_selBegin = m_selEnd; return true;
+    case Keyboard::LEFT:
+      m_selEnd = m_selEnd > 0 ? m_selEnd - 1 : 0;
+      m_selBegin = m_selEnd;
+      return true;
+    case Keyboard::RIGHT:
+      m_selEnd = std::min(m_selEnd + 1, n);
+      m_selBegin = m_selEnd;
+      return true;
     case Keyboard::HOME: m_selBegin = m_selEnd = 0; return true;
     case Keyboard::END: m_selBegin = m_selEnd = n; return true;
     case Keyboard::ENTER: return m_type == Type::Input && m_multiline && typeText("\n");

@@ -53,7 +53,10 @@ class TextField : public DisplayObject {
   Type type() const { return m_type; }
   void setType(Type t) { m_type = t; }
   bool displayAsPassword() const { return m_password; }
-  void setDisplayAsPassword(bool v) { m_password = v; invalidate(); }
+  void setDisplayAsPassword(bool v) {
+    m_password = v;
+    invalidate();
+  }
   // 0 for no limit.
   int maxChars() const { return m_maxChars; }
   void setMaxChars(int n) { m_maxChars = n < 0 ? 0 : n; }
@@ -62,11 +65,17 @@ class TextField : public DisplayObject {
   void setRestrict(std::string r);
   bool allowsChar(uint32_t cp) const;
   bool wordWrap() const { return m_wordWrap; }
-  void setWordWrap(bool v) { m_wordWrap = v; invalidate(); }
+  void setWordWrap(bool v) {
+    m_wordWrap = v;
+    invalidate();
+  }
   bool multiline() const { return m_multiline; }
   void setMultiline(bool v) { m_multiline = v; }
   AutoSize autoSize() const { return m_autoSize; }
-  void setAutoSize(AutoSize a) { m_autoSize = a; invalidate(); }
+  void setAutoSize(AutoSize a) {
+    m_autoSize = a;
+    invalidate();
+  }
   bool mouseWheelEnabled() const { return m_mouseWheelEnabled; }
   void setMouseWheelEnabled(bool v) { m_mouseWheelEnabled = v; }
   bool selectable() const { return m_selectable; }
@@ -86,8 +95,14 @@ class TextField : public DisplayObject {
   double height() const override;
   void setWidth(double w) override;
   void setHeight(double h) override;
-  double boxWidth() const { layoutNow(); return m_boxWidth; }
-  double boxHeight() const { layoutNow(); return m_boxHeight; }
+  double boxWidth() const {
+    layoutNow();
+    return m_boxWidth;
+  }
+  double boxHeight() const {
+    layoutNow();
+    return m_boxHeight;
+  }
   double textWidth() const { return layout().textWidth; }
   double textHeight() const { return layout().textHeight; }
   int numLines() const { return static_cast<int>(layout().lines.size()); }
@@ -137,7 +152,10 @@ class TextField : public DisplayObject {
   bool m_password { false };
   int m_maxChars { 0 };
   std::string m_restrict;
-  struct RestrictRange { uint32_t from, to; bool exclude; };
+  struct RestrictRange {
+    uint32_t from, to;
+    bool exclude;
+  };
   std::vector<RestrictRange> m_restrictRanges;
   bool m_wordWrap { false };
   bool m_multiline { false };

@@ -22,8 +22,17 @@ TextStyle TextStyle::with(const TextFormat& f) const {
 
 TextFormat TextStyle::toFormat() const {
   TextFormat f;
-  f.font = font; f.size = size; f.color = color; f.bold = bold; f.italic = italic; f.underline = underline;
-  f.align = align; f.leading = leading; f.letterSpacing = letterSpacing; f.url = url; f.target = target;
+  f.font = font;
+  f.size = size;
+  f.color = color;
+  f.bold = bold;
+  f.italic = italic;
+  f.underline = underline;
+  f.align = align;
+  f.leading = leading;
+  f.letterSpacing = letterSpacing;
+  f.url = url;
+  f.target = target;
   return f;
 }
 
@@ -168,13 +177,22 @@ namespace utf8 {
 uint32_t next(const std::string& s, size_t& i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = byte(i);
-  if (c < 0x80) { ++i; return c; }
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
   int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (len == 0 || i + static_cast<size_t>(len) > s.size()) { ++i; return 0xFFFD; }
+  if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
   uint32_t cp = c & (0x7F >> len);
   for (int k = 1; k < len; ++k) {
     unsigned char cc = byte(i + static_cast<size_t>(k));
-    if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
     cp = (cp << 6) | (cc & 0x3F);
   }
   i += static_cast<size_t>(len);

@@ -21,7 +21,7 @@ struct TextFormat {
   std::optional<bool> italic;
   std::optional<bool> underline;
   std::optional<TextAlign> align;
-  std::optional<double> leading;        // extra pixels between lines
+  std::optional<double> leading;  // extra pixels between lines
   std::optional<double> letterSpacing;  // extra pixels after each character
   std::optional<std::string> url;
   std::optional<std::string> target;
@@ -59,8 +59,8 @@ struct TextRun {
 struct TextLine {
   size_t begin { 0 };  // byte offsets, end excludes the line break
   size_t end { 0 };
-  double x { 0 };      // from the text area's left edge, after alignment
-  double y { 0 };      // top of the line from the text area's top
+  double x { 0 };  // from the text area's left edge, after alignment
+  double y { 0 };  // top of the line from the text area's top
   double width { 0 };
   double ascent { 0 };
   double descent { 0 };

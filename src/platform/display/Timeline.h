@@ -34,9 +34,9 @@ struct Placement {
 struct FrameAction {
   enum class Op { Stop, Play, GotoAndStop, GotoAndPlay, Dispatch };
   Op op { Op::Stop };
-  int frame { 0 };     // target frame (1-based, in the scene) when no label is given
-  std::string label;   // target label, or the event type of Dispatch
-  std::string scene;   // target scene, empty for the current one
+  int frame { 0 };  // target frame (1-based, in the scene) when no label is given
+  std::string label;  // target label, or the event type of Dispatch
+  std::string scene;  // target scene, empty for the current one
   bool bubbles { true };
 };
 
@@ -53,15 +53,15 @@ struct Scene {
 };
 
 struct TimelineFrame {
-  uint32_t state { 0 };               // index into Timeline::states (consecutive frames often share one)
-  std::vector<FrameAction> actions;   // run in order when the frame is entered
-  std::string sound;                  // a sound to start when the frame is entered
+  uint32_t state { 0 };  // index into Timeline::states (consecutive frames often share one)
+  std::vector<FrameAction> actions;  // run in order when the frame is entered
+  std::string sound;  // a sound to start when the frame is entered
 };
 
 struct Timeline {
   std::vector<TimelineFrame> frames;
   std::vector<std::vector<Placement>> states;  // each sorted by depth
-  std::vector<Scene> scenes;                   // cover the frames in order; at least one
+  std::vector<Scene> scenes;  // cover the frames in order; at least one
 
   int totalFrames() const { return static_cast<int>(frames.size()); }
   // A one-frame timeline with one empty scene.

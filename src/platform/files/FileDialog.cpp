@@ -26,11 +26,13 @@ std::shared_ptr<FileDialog>& currentDialog() {
 
 std::string lowered(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
-std::shared_ptr<TextField> label(const std::string& text, double size, double width, double height, bool input = false) {
+std::shared_ptr<TextField> label(const std::string& text, double size, double width, double height,
+                                 bool input = false) {
   auto field = std::make_shared<TextField>();
   display::TextFormat format;
   format.font = "_sans";

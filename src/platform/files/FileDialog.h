@@ -20,7 +20,7 @@ class FileDialog {
  public:
   struct Filter {
     std::string description;  // "Test enemy JSON (*.json)"
-    std::string patterns;     // "*.json", several joined by ";"
+    std::string patterns;  // "*.json", several joined by ";"
   };
   struct File {
     std::string name;  // the file name alone

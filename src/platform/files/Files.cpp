@@ -112,9 +112,9 @@ Result<fs::path> Folder::realRoot() const {
 }
 
 Result<fs::path> Folder::resolve(std::string_view relative) const {
-  if (auto ok = checkRelativePath(relative); !ok) return Error{ok.error()};
+  if (auto ok = checkRelativePath(relative); !ok) return Error { ok.error() };
   auto root = realRoot();
-  if (!root) return Error{root.error()};
+  if (!root) return Error { root.error() };
   // Walk part by part: every link met on the way must resolve to somewhere under the root. Past the first
   // missing part nothing exists, so nothing further can be a link.
   fs::path current = *root;
@@ -147,7 +147,7 @@ Result<fs::path> Folder::resolve(std::string_view relative) const {
 
 Result<fs::path> Folder::resolveEntry(std::string_view relative, const char* action) const {
   if (relative.empty()) return fail(std::string("cannot ") + action + " the folder's root itself");
-  if (auto ok = checkRelativePath(relative); !ok) return Error{ok.error()};
+  if (auto ok = checkRelativePath(relative); !ok) return Error { ok.error() };
   const size_t slash = relative.rfind('/');
   const std::string_view parent = slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
   const std::string_view name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
@@ -175,7 +175,7 @@ bool Folder::isFile(std::string_view relative) const {
 
 Result<uint64_t> Folder::size(std::string_view relative) const {
   auto path = resolve(relative);
-  if (!path) return Error{path.error()};
+  if (!path) return Error { path.error() };
   std::error_code ec;
   const uint64_t bytes = fs::file_size(*path, ec);
   if (ec) return fsError("cannot read the size of", relative, ec);
@@ -184,7 +184,7 @@ Result<uint64_t> Folder::size(std::string_view relative) const {
 
 Result<Bytes> Folder::read(std::string_view relative, uint64_t limit) const {
   auto path = resolve(relative);
-  if (!path) return Error{path.error()};
+  if (!path) return Error { path.error() };
   const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errnoError("cannot open", *path, errno);
   struct stat info {};
@@ -216,13 +216,13 @@ Result<Bytes> Folder::read(std::string_view relative, uint64_t limit) const {
 
 Result<std::string> Folder::readText(std::string_view relative, uint64_t limit) const {
   auto bytes = read(relative, limit);
-  if (!bytes) return Error{bytes.error()};
+  if (!bytes) return Error { bytes.error() };
   return toText(*bytes);
 }
 
 Result<std::vector<Entry>> Folder::list(std::string_view relative) const {
   auto path = resolve(relative);
-  if (!path) return Error{path.error()};
+  if (!path) return Error { path.error() };
   std::error_code ec;
   std::vector<Entry> entries;
   for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
@@ -244,7 +244,7 @@ Result<std::vector<Entry>> Folder::list(std::string_view relative) const {
 Result<void> Folder::write(std::string_view relative, ByteView data) const {
   if (auto ok = checkWritable("write", relative); !ok) return ok;
   auto target = resolveEntry(relative, "write");
-  if (!target) return Error{target.error()};
+  if (!target) return Error { target.error() };
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(*target, ec))) {
     return fail("cannot write " + quoted(relative) + ": it is a folder");
@@ -276,9 +276,9 @@ Result<void> Folder::write(std::string_view relative, ByteView data) const {
 Result<void> Folder::move(std::string_view from, std::string_view to) const {
   if (auto ok = checkWritable("move", from); !ok) return ok;
   auto source = resolveEntry(from, "move");
-  if (!source) return Error{source.error()};
+  if (!source) return Error { source.error() };
   auto target = resolveEntry(to, "move onto");
-  if (!target) return Error{target.error()};
+  if (!target) return Error { target.error() };
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(*source, ec))) return fail("cannot move " + quoted(from) + ": it does not exist");
   if (isUnder(*target, *source)) return fail("cannot move " + quoted(from) + " into itself");
@@ -293,7 +293,7 @@ Result<void> Folder::move(std::string_view from, std::string_view to) const {
 Result<void> Folder::remove(std::string_view relative) const {
   if (auto ok = checkWritable("remove", relative); !ok) return ok;
   auto target = resolveEntry(relative, "remove");
-  if (!target) return Error{target.error()};
+  if (!target) return Error { target.error() };
   std::error_code ec;
   // remove_all does not follow links: a link is removed, not what it points at.
   fs::remove_all(*target, ec);
@@ -304,7 +304,7 @@ Result<void> Folder::remove(std::string_view relative) const {
 Result<void> Folder::createFolder(std::string_view relative) const {
   if (auto ok = checkWritable("create", relative); !ok) return ok;
   auto target = resolve(relative);
-  if (!target) return Error{target.error()};
+  if (!target) return Error { target.error() };
   std::error_code ec;
   fs::create_directories(*target, ec);
   if (ec) return fsError("cannot create the folder", relative, ec);

@@ -7,17 +7,29 @@
 namespace platform {
 
 struct InputEvent {
-  enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, MouseLeave, KeyDown, KeyUp, Text, TouchBegin, TouchMove, TouchEnd };
+  enum class Kind {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Wheel,
+    MouseLeave,
+    KeyDown,
+    KeyUp,
+    Text,
+    TouchBegin,
+    TouchMove,
+    TouchEnd
+  };
   enum class Button { Left, Middle, Right };
 
   Kind kind { Kind::MouseMove };
-  double x { 0 }, y { 0 };       // window pixels (mouse and touch)
+  double x { 0 }, y { 0 };  // window pixels (mouse and touch)
   Button button { Button::Left };
-  int wheelDelta { 0 };          // lines; positive turns away from the user
+  int wheelDelta { 0 };  // lines; positive turns away from the user
   uint32_t keyCode { 0 };
-  uint32_t charCode { 0 };       // the character a key gives, 0 for none
+  uint32_t charCode { 0 };  // the character a key gives, 0 for none
   bool shift { false }, ctrl { false }, alt { false };
-  std::string text;              // Text: the UTF-8 characters typed
+  std::string text;  // Text: the UTF-8 characters typed
   int64_t touchId { 0 };
 };
 

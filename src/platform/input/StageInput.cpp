@@ -17,9 +17,7 @@ void StageInput::handle(const InputEvent& e) {
   double x = 0, y = 0;
   m_viewport.toStage(e.x, e.y, x, y);
   switch (e.kind) {
-    case InputEvent::Kind::MouseMove:
-      m_stage.handleMouseMove(x, y, modifiers(e));
-      break;
+    case InputEvent::Kind::MouseMove: m_stage.handleMouseMove(x, y, modifiers(e)); break;
     case InputEvent::Kind::MouseDown:
       if (e.button == InputEvent::Button::Left) m_stage.handleMouseDown(x, y, modifiers(e));
       if (e.button == InputEvent::Button::Right) ContextMenu::openAt(m_stage, x, y);

@@ -339,8 +339,10 @@ double LoaderQueue::ratioLoaded() const {
   if (m_items.empty()) return 0;
   double sum = 0;
   for (const auto& i : m_items) {
-    if (i->loaded()) sum += 1;
-    else if (i->bytesTotal > 0) sum += std::min(1.0, double(i->bytesLoaded) / double(i->bytesTotal));
+    if (i->loaded())
+      sum += 1;
+    else if (i->bytesTotal > 0)
+      sum += std::min(1.0, double(i->bytesLoaded) / double(i->bytesTotal));
   }
   return sum / double(m_items.size());
 }
@@ -388,8 +390,8 @@ void LoaderQueue::dispatch(LoaderEventKind kind, std::shared_ptr<LoaderItem> ite
   ++m_dispatching;
   for (const auto& entry : listeners) {
     if (entry.kind != kind) continue;
-    bool still = std::any_of(m_listeners.begin(), m_listeners.end(),
-                             [&](const Entry& e) { return e.token == entry.token; });
+    bool still =
+        std::any_of(m_listeners.begin(), m_listeners.end(), [&](const Entry& e) { return e.token == entry.token; });
     if (still) (*entry.fn)(event);
   }
   --m_dispatching;
@@ -478,8 +480,8 @@ void LoaderQueue::itemDone(const std::shared_ptr<LoaderItem>& item, HttpResponse
     dispatch(LoaderEventKind::Progress, item);
     if (holds(item.get())) dispatch(LoaderEventKind::ItemComplete, item);
   } else {
-    item->error = response.error != HttpError::None ? response.errorText
-                                                     : "HTTP status " + std::to_string(response.status);
+    item->error =
+        response.error != HttpError::None ? response.errorText : "HTTP status " + std::to_string(response.status);
     if (item->tries < item->maxTries) {
       item->state = LoadState::Waiting;  // tried again as soon as a connection is free
     } else {

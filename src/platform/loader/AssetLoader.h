@@ -35,20 +35,20 @@ enum class LoadState { Waiting, Loading, Loaded, Failed };
 
 struct LoaderItem {
   std::string key;
-  std::string path;   // as added
-  std::string url;    // resolved address
+  std::string path;  // as added
+  std::string url;  // resolved address
   int maxTries = 3;
-  int tries = 0;      // attempts started so far
+  int tries = 0;  // attempts started so far
   int64_t idleTimeoutMs = 30000;
   size_t maxBytes = 64u << 20;
-  bool local = false;    // read from a local file
+  bool local = false;  // read from a local file
   bool refused = false;  // an address the loader does not load (see above)
   LoadState state = LoadState::Waiting;
   std::string content;  // the bytes, once loaded (takeContent moves them out)
   uint64_t bytesLoaded = 0;
   uint64_t bytesTotal = 0;  // 0 while unknown
-  int status = 0;           // HTTP status of the last attempt
-  std::string error;        // why the last attempt failed
+  int status = 0;  // HTTP status of the last attempt
+  std::string error;  // why the last attempt failed
 
   bool loaded() const { return state == LoadState::Loaded; }
   bool failed() const { return state == LoadState::Failed; }
@@ -63,11 +63,11 @@ struct LoaderEvent {
 using LoaderEventKind = LoaderEvent::Kind;
 
 struct LoadOptions {
-  std::string key;           // "" : the path is the key
-  int maxTries = 3;          // attempts in all, at least 1
+  std::string key;  // "" : the path is the key
+  int maxTries = 3;  // attempts in all, at least 1
   int64_t idleTimeoutMs = 30000;
   size_t maxBytes = 64u << 20;
-  bool localFile = false;    // a full "file:" address of the client's own file, made by the caller's code
+  bool localFile = false;  // a full "file:" address of the client's own file, made by the caller's code
 };
 
 class LoaderQueue : public std::enable_shared_from_this<LoaderQueue> {

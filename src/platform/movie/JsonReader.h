@@ -21,7 +21,8 @@ class JsonReader {
  public:
   enum class Kind { Null, Bool, Number, String, Array, Object };
 
-  JsonReader(std::string_view text, int maxDepth) : m_p(text.data()), m_begin(text.data()), m_end(text.data() + text.size()), m_maxDepth(maxDepth) {}
+  JsonReader(std::string_view text, int maxDepth)
+      : m_p(text.data()), m_begin(text.data()), m_end(text.data() + text.size()), m_maxDepth(maxDepth) {}
 
   [[noreturn]] void fail(const std::string& what) const {
     throw MovieError(what + " at byte " + std::to_string(m_p - m_begin));
@@ -34,7 +35,8 @@ class JsonReader {
       case '{': return Kind::Object;
       case '[': return Kind::Array;
       case '"': return Kind::String;
-      case 't': case 'f': return Kind::Bool;
+      case 't':
+      case 'f': return Kind::Bool;
       case 'n': return Kind::Null;
       default:
         if (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) return Kind::Number;
@@ -48,7 +50,11 @@ class JsonReader {
     expect('{');
     enter();
     ws();
-    if (m_p < m_end && *m_p == '}') { ++m_p; leave(); return; }
+    if (m_p < m_end && *m_p == '}') {
+      ++m_p;
+      leave();
+      return;
+    }
     while (true) {
       ws();
       if (m_p >= m_end || *m_p != '"') fail("expected a member name");
@@ -57,7 +63,10 @@ class JsonReader {
       expect(':');
       onKey(key);
       ws();
-      if (m_p < m_end && *m_p == ',') { ++m_p; continue; }
+      if (m_p < m_end && *m_p == ',') {
+        ++m_p;
+        continue;
+      }
       expect('}');
       break;
     }
@@ -70,11 +79,18 @@ class JsonReader {
     expect('[');
     enter();
     ws();
-    if (m_p < m_end && *m_p == ']') { ++m_p; leave(); return; }
+    if (m_p < m_end && *m_p == ']') {
+      ++m_p;
+      leave();
+      return;
+    }
     for (size_t i = 0;; ++i) {
       onItem(i);
       ws();
-      if (m_p < m_end && *m_p == ',') { ++m_p; continue; }
+      if (m_p < m_end && *m_p == ',') {
+        ++m_p;
+        continue;
+      }
       expect(']');
       break;
     }
@@ -124,7 +140,10 @@ class JsonReader {
       unsigned char c = static_cast<unsigned char>(*m_p++);
       if (c == '"') break;
       if (c < 0x20) fail("control character in a string");
-      if (c != '\\') { m_scratch += static_cast<char>(c); continue; }
+      if (c != '\\') {
+        m_scratch += static_cast<char>(c);
+        continue;
+      }
       if (m_p >= m_end) fail("unterminated string");
       char e = *m_p++;
       switch (e) {
@@ -198,7 +217,10 @@ class JsonReader {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
       char c = *m_p++;
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (d < 0) fail("bad \\u escape");
       v = (v << 4) | static_cast<uint32_t>(d);
     }

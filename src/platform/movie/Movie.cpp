@@ -102,7 +102,10 @@ std::vector<uint8_t> decodeBase64(std::string_view in) {
   int bits = 0;
   size_t pad = 0;
   for (char c : in) {
-    if (c == '=') { ++pad; continue; }
+    if (c == '=') {
+      ++pad;
+      continue;
+    }
     int v = table[static_cast<unsigned char>(c)];
     if (v < 0 || pad) throw MovieError("bad base64 in a bitmap");
     acc = (acc << 6) | static_cast<uint32_t>(v);
@@ -119,8 +122,10 @@ std::vector<uint8_t> decodeBase64(std::string_view in) {
 uint32_t colorOf(JsonReader& r) {
   if (r.peek() == JsonReader::Kind::String) {
     std::string_view s = r.stringView();
-    if (!s.empty() && s[0] == '#') s.remove_prefix(1);
-    else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.remove_prefix(2);
+    if (!s.empty() && s[0] == '#')
+      s.remove_prefix(1);
+    else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+      s.remove_prefix(2);
     uint32_t v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
     if (ec != std::errc() || p != s.data() + s.size() || s.empty()) r.fail("bad colour");
@@ -191,8 +196,10 @@ class MovieBuilder {
   void bitmap(JsonReader& r, size_t i) {
     std::vector<uint8_t> png;
     r.object([&](std::string_view key) {
-      if (key == "png") png = decodeBase64(r.stringView());
-      else r.skip();
+      if (key == "png")
+        png = decodeBase64(r.stringView());
+      else
+        r.skip();
     });
     PngResult decoded = decodePng(png, lim.maxBitmapPixels);
     if (!decoded.bitmap) throw MovieError("bitmap " + std::to_string(i) + ": " + decoded.error);
@@ -204,11 +211,16 @@ class MovieBuilder {
     r.object([&](std::string_view key) {
       if (key == "type") {
         type = r.string();
-        if (type == "clip") s.kind = SymbolData::Kind::Clip;
-        else if (type == "shape") s.kind = SymbolData::Kind::Shape;
-        else if (type == "text") s.kind = SymbolData::Kind::Text;
-        else if (type == "bitmap") s.kind = SymbolData::Kind::Bitmap;
-        else r.fail("unknown symbol type \"" + type + "\"");
+        if (type == "clip")
+          s.kind = SymbolData::Kind::Clip;
+        else if (type == "shape")
+          s.kind = SymbolData::Kind::Shape;
+        else if (type == "text")
+          s.kind = SymbolData::Kind::Text;
+        else if (type == "bitmap")
+          s.kind = SymbolData::Kind::Bitmap;
+        else
+          r.fail("unknown symbol type \"" + type + "\"");
       } else if (key == "class") {
         s.className = r.string();
       } else if (key == "frames") {
@@ -220,9 +232,12 @@ class MovieBuilder {
           display::Scene sc;
           sc.numFrames = 0;
           r.object([&](std::string_view k) {
-            if (k == "name") sc.name = r.string();
-            else if (k == "frames") sc.numFrames = index(r, lim.maxFrames + 1, "scene length");
-            else r.skip();
+            if (k == "name")
+              sc.name = r.string();
+            else if (k == "frames")
+              sc.numFrames = index(r, lim.maxFrames + 1, "scene length");
+            else
+              r.skip();
           });
           m_scenes.push_back({ self, sc });
         });
@@ -259,18 +274,27 @@ class MovieBuilder {
       std::string label;
       size_t repeat = 1;
       r.object([&](std::string_view key) {
-        if (key == "label") label = r.string();
-        else if (key == "children") { hasChildren = true; placements(r, children); }
-        else if (key == "actions") r.array([&](size_t) { f.actions.push_back(action(r)); });
-        else if (key == "sound") m_frameSounds.push_back({ t.get(), t->frames.size(), index(r, MAX_INDEX, "sound index") });
-        else if (key == "repeat") repeat = static_cast<size_t>(index(r, lim.maxFrames + 1, "repeat count"));
-        else r.skip();
+        if (key == "label")
+          label = r.string();
+        else if (key == "children") {
+          hasChildren = true;
+          placements(r, children);
+        } else if (key == "actions")
+          r.array([&](size_t) { f.actions.push_back(action(r)); });
+        else if (key == "sound")
+          m_frameSounds.push_back({ t.get(), t->frames.size(), index(r, MAX_INDEX, "sound index") });
+        else if (key == "repeat")
+          repeat = static_cast<size_t>(index(r, lim.maxFrames + 1, "repeat count"));
+        else
+          r.skip();
       });
       if (repeat < 1) r.fail("repeat count below 1");
       if (hasChildren || t->states.empty()) {
-        std::stable_sort(children.begin(), children.end(), [](const Placement& a, const Placement& b) { return a.depth < b.depth; });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Placement& a, const Placement& b) { return a.depth < b.depth; });
         for (size_t i = 1; i < children.size(); ++i)
-          if (children[i].depth == children[i - 1].depth) r.fail("two children at depth " + std::to_string(children[i].depth));
+          if (children[i].depth == children[i - 1].depth)
+            r.fail("two children at depth " + std::to_string(children[i].depth));
         t->states.push_back(std::move(children));
       }
       f.state = static_cast<uint32_t>(t->states.size() - 1);
@@ -301,29 +325,50 @@ class MovieBuilder {
       bool hasMatrix = false;
       bool hasSymbol = false;
       r.object([&](std::string_view key) {
-        if (key == "symbol") { p.symbol = index(r, MAX_INDEX, "symbol index"); hasSymbol = true; }
-        else if (key == "depth") p.depth = index(r, 1u << 30, "depth");
-        else if (key == "name") p.name = r.string();
-        else if (key == "x") x = finite(r);
-        else if (key == "y") y = finite(r);
-        else if (key == "scaleX") sx = finite(r);
-        else if (key == "scaleY") sy = finite(r);
-        else if (key == "scale") sx = sy = finite(r);
-        else if (key == "rotation") rot = finite(r);
-        else if (key == "alpha") alpha = finite(r);
-        else if (key == "visible") p.visible = r.boolean();
-        else if (key == "blendMode") p.blendMode = display::blendModeFromName(r.stringView());
+        if (key == "symbol") {
+          p.symbol = index(r, MAX_INDEX, "symbol index");
+          hasSymbol = true;
+        } else if (key == "depth")
+          p.depth = index(r, 1u << 30, "depth");
+        else if (key == "name")
+          p.name = r.string();
+        else if (key == "x")
+          x = finite(r);
+        else if (key == "y")
+          y = finite(r);
+        else if (key == "scaleX")
+          sx = finite(r);
+        else if (key == "scaleY")
+          sy = finite(r);
+        else if (key == "scale")
+          sx = sy = finite(r);
+        else if (key == "rotation")
+          rot = finite(r);
+        else if (key == "alpha")
+          alpha = finite(r);
+        else if (key == "visible")
+          p.visible = r.boolean();
+        else if (key == "blendMode")
+          p.blendMode = display::blendModeFromName(r.stringView());
         else if (key == "matrix") {
           double v[6] = { 1, 0, 0, 1, 0, 0 };
           size_t n = 0;
-          r.array([&](size_t k) { double d = finite(r); if (k < 6) v[k] = d; n = k + 1; });
+          r.array([&](size_t k) {
+            double d = finite(r);
+            if (k < 6) v[k] = d;
+            n = k + 1;
+          });
           if (n != 6) r.fail("a matrix has six numbers");
           p.matrix = { v[0], v[1], v[2], v[3], v[4], v[5] };
           hasMatrix = true;
         } else if (key == "color") {
           double v[8] = { 1, 1, 1, 1, 0, 0, 0, 0 };
           size_t n = 0;
-          r.array([&](size_t k) { double d = finite(r); if (k < 8) v[k] = d; n = k + 1; });
+          r.array([&](size_t k) {
+            double d = finite(r);
+            if (k < 8) v[k] = d;
+            n = k + 1;
+          });
           if (n != 8) r.fail("a colour transform has eight numbers");
           p.colorTransform = { v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7] };
         } else if (key == "tint") {
@@ -349,21 +394,40 @@ class MovieBuilder {
     display::ColorMatrixFilter matrix;
     display::BevelFilter bevel;
     r.object([&](std::string_view key) {
-      if (key == "type") { type = r.string(); return; }
+      if (key == "type") {
+        type = r.string();
+        return;
+      }
       if (key == "matrix") {
         size_t n = 0;
-        r.array([&](size_t k) { double d = finite(r); if (k < 20) matrix.matrix[k] = d; n = k + 1; });
+        r.array([&](size_t k) {
+          double d = finite(r);
+          if (k < 20) matrix.matrix[k] = d;
+          n = k + 1;
+        });
         if (n != 20) r.fail("a colour matrix has twenty numbers");
         return;
       }
-      if (key == "color") { glow.color = shadow.color = colorOf(r); return; }
-      if (key == "highlightColor") { bevel.highlightColor = colorOf(r); return; }
-      if (key == "shadowColor") { bevel.shadowColor = colorOf(r); return; }
+      if (key == "color") {
+        glow.color = shadow.color = colorOf(r);
+        return;
+      }
+      if (key == "highlightColor") {
+        bevel.highlightColor = colorOf(r);
+        return;
+      }
+      if (key == "shadowColor") {
+        bevel.shadowColor = colorOf(r);
+        return;
+      }
       if (key == "inner" || key == "knockout" || key == "hideObject") {
         bool b = r.boolean();
-        if (key == "inner") glow.inner = shadow.inner = b;
-        else if (key == "knockout") glow.knockout = shadow.knockout = b;
-        else shadow.hideObject = b;
+        if (key == "inner")
+          glow.inner = shadow.inner = b;
+        else if (key == "knockout")
+          glow.knockout = shadow.knockout = b;
+        else
+          shadow.hideObject = b;
         return;
       }
       if (key != "alpha" && key != "blurX" && key != "blurY" && key != "strength" && key != "quality" &&
@@ -372,15 +436,24 @@ class MovieBuilder {
         return;
       }
       double v = finite(r);
-      if (key == "alpha") glow.alpha = shadow.alpha = v;
-      else if (key == "blurX") glow.blurX = shadow.blurX = blur.blurX = bevel.blurX = v;
-      else if (key == "blurY") glow.blurY = shadow.blurY = blur.blurY = bevel.blurY = v;
-      else if (key == "strength") glow.strength = shadow.strength = bevel.strength = v;
-      else if (key == "quality") glow.quality = shadow.quality = blur.quality = bevel.quality = static_cast<int>(std::clamp(v, 0.0, 15.0));
-      else if (key == "distance") shadow.distance = bevel.distance = v;
-      else if (key == "angle") shadow.angle = bevel.angle = v;
-      else if (key == "highlightAlpha") bevel.highlightAlpha = v;
-      else if (key == "shadowAlpha") bevel.shadowAlpha = v;
+      if (key == "alpha")
+        glow.alpha = shadow.alpha = v;
+      else if (key == "blurX")
+        glow.blurX = shadow.blurX = blur.blurX = bevel.blurX = v;
+      else if (key == "blurY")
+        glow.blurY = shadow.blurY = blur.blurY = bevel.blurY = v;
+      else if (key == "strength")
+        glow.strength = shadow.strength = bevel.strength = v;
+      else if (key == "quality")
+        glow.quality = shadow.quality = blur.quality = bevel.quality = static_cast<int>(std::clamp(v, 0.0, 15.0));
+      else if (key == "distance")
+        shadow.distance = bevel.distance = v;
+      else if (key == "angle")
+        shadow.angle = bevel.angle = v;
+      else if (key == "highlightAlpha")
+        bevel.highlightAlpha = v;
+      else if (key == "shadowAlpha")
+        bevel.shadowAlpha = v;
     });
     if (type == "glow") return glow;
     if (type == "dropShadow") return shadow;
@@ -395,20 +468,35 @@ class MovieBuilder {
     std::string op;
     bool target = false;
     r.object([&](std::string_view key) {
-      if (key == "op") op = r.string();
-      else if (key == "frame") { a.frame = index(r, lim.maxFrames + 1, "frame number"); target = true; }
-      else if (key == "label") { a.label = r.string(); target = true; }
-      else if (key == "scene") a.scene = r.string();
-      else if (key == "event") a.label = r.string();
-      else if (key == "bubbles") a.bubbles = r.boolean();
-      else r.skip();
+      if (key == "op")
+        op = r.string();
+      else if (key == "frame") {
+        a.frame = index(r, lim.maxFrames + 1, "frame number");
+        target = true;
+      } else if (key == "label") {
+        a.label = r.string();
+        target = true;
+      } else if (key == "scene")
+        a.scene = r.string();
+      else if (key == "event")
+        a.label = r.string();
+      else if (key == "bubbles")
+        a.bubbles = r.boolean();
+      else
+        r.skip();
     });
-    if (op == "stop") a.op = FrameAction::Op::Stop;
-    else if (op == "play") a.op = FrameAction::Op::Play;
-    else if (op == "gotoAndStop") a.op = FrameAction::Op::GotoAndStop;
-    else if (op == "gotoAndPlay") a.op = FrameAction::Op::GotoAndPlay;
-    else if (op == "dispatch") a.op = FrameAction::Op::Dispatch;
-    else r.fail("unknown frame action \"" + op + "\"");
+    if (op == "stop")
+      a.op = FrameAction::Op::Stop;
+    else if (op == "play")
+      a.op = FrameAction::Op::Play;
+    else if (op == "gotoAndStop")
+      a.op = FrameAction::Op::GotoAndStop;
+    else if (op == "gotoAndPlay")
+      a.op = FrameAction::Op::GotoAndPlay;
+    else if (op == "dispatch")
+      a.op = FrameAction::Op::Dispatch;
+    else
+      r.fail("unknown frame action \"" + op + "\"");
     if ((a.op == FrameAction::Op::GotoAndStop || a.op == FrameAction::Op::GotoAndPlay) && !target)
       r.fail("a goto action needs a frame or a label");
     if (a.op == FrameAction::Op::Dispatch && a.label.empty()) r.fail("a dispatch action needs an event");
@@ -445,8 +533,10 @@ class MovieBuilder {
         } else if (kind == JsonReader::Kind::Array) {
           lists.emplace_back();
           r.array([&](size_t) {
-            if (r.peek() == JsonReader::Kind::String) lists.back().push_back(colorOf(r));
-            else lists.back().push_back(finite(r));
+            if (r.peek() == JsonReader::Kind::String)
+              lists.back().push_back(colorOf(r));
+            else
+              lists.back().push_back(finite(r));
           });
         } else if (kind == JsonReader::Kind::Bool) {
           nums.push_back(r.boolean() ? 1 : 0);
@@ -468,18 +558,41 @@ class MovieBuilder {
       if (!(v >= 0 && v <= 0xFFFFFFFF)) r.fail("bad colour");
       return static_cast<uint32_t>(v) & 0xFFFFFF;
     };
-    if (op == "beginFill") { need(1); g.beginFill(color(n[0]), opt(1, 1)); }
-    else if (op == "endFill") g.endFill();
-    else if (op == "lineStyle") { if (n.empty()) g.lineStyle(); else g.lineStyle(n[0], color(opt(1, 0)), opt(2, 1)); }
-    else if (op == "moveTo") { need(2); g.moveTo(n[0], n[1]); }
-    else if (op == "lineTo") { need(2); g.lineTo(n[0], n[1]); }
-    else if (op == "curveTo") { need(4); g.curveTo(n[0], n[1], n[2], n[3]); }
-    else if (op == "cubicCurveTo") { need(6); g.cubicCurveTo(n[0], n[1], n[2], n[3], n[4], n[5]); }
-    else if (op == "drawRect") { need(4); g.drawRect(n[0], n[1], n[2], n[3]); }
-    else if (op == "drawRoundRect") { need(5); g.drawRoundRect(n[0], n[1], n[2], n[3], n[4], opt(5, -1)); }
-    else if (op == "drawCircle") { need(3); g.drawCircle(n[0], n[1], n[2]); }
-    else if (op == "drawEllipse") { need(4); g.drawEllipse(n[0], n[1], n[2], n[3]); }
-    else if (op == "beginGradientFill") {
+    if (op == "beginFill") {
+      need(1);
+      g.beginFill(color(n[0]), opt(1, 1));
+    } else if (op == "endFill")
+      g.endFill();
+    else if (op == "lineStyle") {
+      if (n.empty())
+        g.lineStyle();
+      else
+        g.lineStyle(n[0], color(opt(1, 0)), opt(2, 1));
+    } else if (op == "moveTo") {
+      need(2);
+      g.moveTo(n[0], n[1]);
+    } else if (op == "lineTo") {
+      need(2);
+      g.lineTo(n[0], n[1]);
+    } else if (op == "curveTo") {
+      need(4);
+      g.curveTo(n[0], n[1], n[2], n[3]);
+    } else if (op == "cubicCurveTo") {
+      need(6);
+      g.cubicCurveTo(n[0], n[1], n[2], n[3], n[4], n[5]);
+    } else if (op == "drawRect") {
+      need(4);
+      g.drawRect(n[0], n[1], n[2], n[3]);
+    } else if (op == "drawRoundRect") {
+      need(5);
+      g.drawRoundRect(n[0], n[1], n[2], n[3], n[4], opt(5, -1));
+    } else if (op == "drawCircle") {
+      need(3);
+      g.drawCircle(n[0], n[1], n[2]);
+    } else if (op == "drawEllipse") {
+      need(4);
+      g.drawEllipse(n[0], n[1], n[2], n[3]);
+    } else if (op == "beginGradientFill") {
       if (words.empty() || lists.size() < 3) r.fail("\"beginGradientFill\" needs a type, colours, alphas and ratios");
       display::GradientStyle gs;
       gs.type = words[0] == "radial" ? display::GradientStyle::Type::Radial : display::GradientStyle::Type::Linear;
@@ -491,7 +604,8 @@ class MovieBuilder {
       if (lists.size() > 3) {
         const auto& b = lists[3];
         if (b.size() < 2) r.fail("a gradient box needs a width and a height");
-        gs.matrix = display::GradientStyle::box(b[0], b[1], b.size() > 2 ? b[2] : 0, b.size() > 3 ? b[3] : 0, b.size() > 4 ? b[4] : 0);
+        gs.matrix = display::GradientStyle::box(b[0], b[1], b.size() > 2 ? b[2] : 0, b.size() > 3 ? b[3] : 0,
+                                                b.size() > 4 ? b[4] : 0);
       }
       g.beginGradientFill(std::move(gs));
     } else if (op == "beginBitmapFill") {
@@ -511,40 +625,66 @@ class MovieBuilder {
 
   void textMember(JsonReader& r, std::string_view key, TextData& t) {
     auto& f = t.format;
-    if (key == "width") t.width = finite(r);
-    else if (key == "height") t.height = finite(r);
-    else if (key == "text") { t.text = r.string(); t.html = false; }
-    else if (key == "html") { t.text = r.string(); t.html = true; }
-    else if (key == "input") t.input = r.boolean();
-    else if (key == "password") t.password = r.boolean();
-    else if (key == "wordWrap") t.wordWrap = r.boolean();
-    else if (key == "multiline") t.multiline = r.boolean();
-    else if (key == "selectable") t.selectable = r.boolean();
-    else if (key == "border") t.border = r.boolean();
-    else if (key == "background") t.background = r.boolean();
-    else if (key == "borderColor") t.borderColor = colorOf(r);
-    else if (key == "backgroundColor") t.backgroundColor = colorOf(r);
-    else if (key == "maxChars") t.maxChars = index(r, 1u << 30, "maxChars");
-    else if (key == "restrict") t.restrict = r.string();
+    if (key == "width")
+      t.width = finite(r);
+    else if (key == "height")
+      t.height = finite(r);
+    else if (key == "text") {
+      t.text = r.string();
+      t.html = false;
+    } else if (key == "html") {
+      t.text = r.string();
+      t.html = true;
+    } else if (key == "input")
+      t.input = r.boolean();
+    else if (key == "password")
+      t.password = r.boolean();
+    else if (key == "wordWrap")
+      t.wordWrap = r.boolean();
+    else if (key == "multiline")
+      t.multiline = r.boolean();
+    else if (key == "selectable")
+      t.selectable = r.boolean();
+    else if (key == "border")
+      t.border = r.boolean();
+    else if (key == "background")
+      t.background = r.boolean();
+    else if (key == "borderColor")
+      t.borderColor = colorOf(r);
+    else if (key == "backgroundColor")
+      t.backgroundColor = colorOf(r);
+    else if (key == "maxChars")
+      t.maxChars = index(r, 1u << 30, "maxChars");
+    else if (key == "restrict")
+      t.restrict = r.string();
     else if (key == "autoSize") {
       std::string a = r.string();
       using A = display::TextField::AutoSize;
       t.autoSize = a == "left" ? A::Left : a == "center" ? A::Center : a == "right" ? A::Right : A::None;
     } else if (key == "format") {
       r.object([&](std::string_view k) {
-        if (k == "font") f.font = r.string();
-        else if (k == "size") f.size = finite(r);
-        else if (k == "color") f.color = colorOf(r);
-        else if (k == "bold") f.bold = r.boolean();
-        else if (k == "italic") f.italic = r.boolean();
-        else if (k == "underline") f.underline = r.boolean();
-        else if (k == "leading") f.leading = finite(r);
-        else if (k == "letterSpacing") f.letterSpacing = finite(r);
+        if (k == "font")
+          f.font = r.string();
+        else if (k == "size")
+          f.size = finite(r);
+        else if (k == "color")
+          f.color = colorOf(r);
+        else if (k == "bold")
+          f.bold = r.boolean();
+        else if (k == "italic")
+          f.italic = r.boolean();
+        else if (k == "underline")
+          f.underline = r.boolean();
+        else if (k == "leading")
+          f.leading = finite(r);
+        else if (k == "letterSpacing")
+          f.letterSpacing = finite(r);
         else if (k == "align") {
           std::string a = r.string();
           using TA = display::TextAlign;
           f.align = a == "center" ? TA::Center : a == "right" ? TA::Right : a == "justify" ? TA::Justify : TA::Left;
-        } else r.skip();
+        } else
+          r.skip();
       });
     } else {
       r.skip();
@@ -554,7 +694,8 @@ class MovieBuilder {
   // Cross references, scenes and labels, once everything is read.
   void resolve() {
     size_t n = m.m_symbols.size();
-    if (m.m_root >= static_cast<int>(n)) throw MovieError("the root symbol " + std::to_string(m.m_root) + " does not exist");
+    if (m.m_root >= static_cast<int>(n))
+      throw MovieError("the root symbol " + std::to_string(m.m_root) + " does not exist");
     if (m.m_root >= 0 && m.m_symbols[static_cast<size_t>(m.m_root)].kind != SymbolData::Kind::Clip)
       throw MovieError("the root symbol is not a clip");
     for (auto& [sym, sc] : m_scenes) m_sceneList[sym].push_back(sc);
@@ -570,7 +711,8 @@ class MovieBuilder {
       for (const auto& state : t.states)
         for (const Placement& p : state)
           if (p.symbol >= static_cast<int>(n))
-            throw MovieError("symbol " + std::to_string(i) + " places symbol " + std::to_string(p.symbol) + ", which does not exist");
+            throw MovieError("symbol " + std::to_string(i) + " places symbol " + std::to_string(p.symbol) +
+                             ", which does not exist");
       scenes(static_cast<int>(i), t);
     }
     for (const auto& [t, frame, sound] : m_frameSounds) {
@@ -600,8 +742,9 @@ class MovieBuilder {
         at += sc.numFrames;
         t.scenes.push_back(sc);
       }
-      if (at != total) throw MovieError("the scenes of symbol " + std::to_string(sym) + " cover " + std::to_string(at) +
-                                        " frames of " + std::to_string(total));
+      if (at != total)
+        throw MovieError("the scenes of symbol " + std::to_string(sym) + " cover " + std::to_string(at) +
+                         " frames of " + std::to_string(total));
     }
     for (const auto& l : labels) {
       for (auto& sc : t.scenes) {
@@ -656,16 +799,28 @@ class MovieBuilder {
           for (const Placement& p : s.timeline->states[s.timeline->frames[0].state])
             made = std::min(made + m_made[static_cast<size_t>(p.symbol)], lim.maxInstanceObjects + 1);
         if (made > lim.maxInstanceObjects)
-          throw MovieError("symbol " + std::to_string(node) + " makes more than " + std::to_string(lim.maxInstanceObjects) + " objects");
+          throw MovieError("symbol " + std::to_string(node) + " makes more than " +
+                           std::to_string(lim.maxInstanceObjects) + " objects");
         m_made[static_cast<size_t>(node)] = made;
         stack.pop_back();
       }
     }
   }
 
-  struct Label { std::string name; int frame; };
-  struct FrameSound { display::Timeline* timeline; size_t frame; int sound; };
-  struct BitmapFill { int symbol; size_t fill; size_t bitmap; };
+  struct Label {
+    std::string name;
+    int frame;
+  };
+  struct FrameSound {
+    display::Timeline* timeline;
+    size_t frame;
+    int sound;
+  };
+  struct BitmapFill {
+    int symbol;
+    size_t fill;
+    size_t bitmap;
+  };
 
   Movie& m;
   const LoadLimits& lim;
@@ -699,7 +854,8 @@ Movie::Result Movie::load(std::span<const uint8_t> bytes, const LoadLimits& limi
       uint32_t textLength = readU32(bytes.data() + 8), stored = readU32(bytes.data() + 12);
       if (version != VERSION) throw MovieError("unsupported movie container version " + std::to_string(version));
       if (flags & ~FLAG_DEFLATE) throw MovieError("unknown flags in the movie's header");
-      if (textLength > limits.maxTextBytes) throw MovieError("the movie's text is larger than " + std::to_string(limits.maxTextBytes) + " bytes");
+      if (textLength > limits.maxTextBytes)
+        throw MovieError("the movie's text is larger than " + std::to_string(limits.maxTextBytes) + " bytes");
       if (stored > bytes.size() - HEADER) throw MovieError("the movie is cut short");
       if (stored < bytes.size() - HEADER) throw MovieError("bytes after the end of the movie");
       const uint8_t* body = bytes.data() + HEADER;
@@ -721,9 +877,7 @@ Movie::Result Movie::load(std::span<const uint8_t> bytes, const LoadLimits& limi
     JsonReader reader(text, limits.maxDepth);
     MovieBuilder(*movie, limits).document(reader);
     out.movie = std::move(movie);
-  } catch (const MovieError& e) {
-    out.error = e.what();
-  } catch (const std::bad_alloc&) {
+  } catch (const MovieError& e) { out.error = e.what(); } catch (const std::bad_alloc&) {
     out.error = "out of memory reading the movie";
   }
   return out;
@@ -766,8 +920,13 @@ std::vector<uint8_t> Movie::pack(std::string_view json, bool compress) {
   }
   std::vector<uint8_t> out(HEADER + body.size());
   std::memcpy(out.data(), SIGNATURE, 4);
-  auto put16 = [&](size_t at, uint16_t v) { out[at] = v & 0xFF; out[at + 1] = v >> 8; };
-  auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF; };
+  auto put16 = [&](size_t at, uint16_t v) {
+    out[at] = v & 0xFF;
+    out[at + 1] = v >> 8;
+  };
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
+  };
   put16(4, VERSION);
   put16(6, compress ? FLAG_DEFLATE : 0);
   put32(8, static_cast<uint32_t>(json.size()));
@@ -828,8 +987,10 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
       f->setMaxChars(t.maxChars);
       f->setRestrict(t.restrict);
       f->setAutoSize(t.autoSize);
-      if (t.html) f->setHtmlText(t.text);
-      else f->setText(t.text);
+      if (t.html)
+        f->setHtmlText(t.text);
+      else
+        f->setText(t.text);
       return shared;
     }
   }
@@ -954,9 +1115,8 @@ void Movie::prepare(const display::MovieClip& clip) const {
       if (from == to) return;
       const std::vector<Placement>& before = t.states[from];
       for (const Placement& p : t.states[to]) {
-        const bool stays = std::any_of(before.begin(), before.end(), [&](const Placement& b) {
-          return b.depth == p.depth && b.symbol == p.symbol;
-        });
+        const bool stays = std::any_of(before.begin(), before.end(),
+                                       [&](const Placement& b) { return b.depth == p.depth && b.symbol == p.symbol; });
         if (!stays) prep.add(counts, p.symbol);
       }
     };
@@ -967,7 +1127,8 @@ void Movie::prepare(const display::MovieClip& clip) const {
         targets.insert(t.frames[static_cast<size_t>(scene.firstFrame + label.frame - 1)].state);
     }
     std::set<std::pair<uint32_t, uint32_t>> changes;
-    for (size_t f = 0; f < t.frames.size(); ++f) changes.insert({ t.frames[f].state, t.frames[(f + 1) % t.frames.size()].state });
+    for (size_t f = 0; f < t.frames.size(); ++f)
+      changes.insert({ t.frames[f].state, t.frames[(f + 1) % t.frames.size()].state });
     for (uint32_t to : targets)
       for (uint32_t from = 0; from < t.states.size(); ++from) changes.insert({ from, to });
     for (const auto& [from, to] : changes) {
@@ -1001,7 +1162,8 @@ void Movie::prepare(const display::MovieClip& clip) const {
   const display::Timeline& ownTimeline = *prep.symbol(own).timeline;
   const display::Scene& scene = clip.currentScene();
   Counts held;
-  for (const Placement& p : ownTimeline.states[ownTimeline.frames[static_cast<size_t>(scene.firstFrame + clip.currentFrame() - 1)].state])
+  for (const Placement& p :
+       ownTimeline.states[ownTimeline.frames[static_cast<size_t>(scene.firstFrame + clip.currentFrame() - 1)].state])
     prep.add(held, p.symbol);
   prep.makeMissing(held);
 }

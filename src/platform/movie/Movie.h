@@ -29,15 +29,15 @@ struct SymbolData;
 
 // Bounds a movie must keep to; anything beyond is refused as malformed, before it can cost memory.
 struct LoadLimits {
-  size_t maxFileBytes { 256u << 20 };    // bytes read from a file or given
-  size_t maxTextBytes { 512u << 20 };    // JSON text after inflating
-  int maxDepth { 64 };                   // JSON nesting
+  size_t maxFileBytes { 256u << 20 };  // bytes read from a file or given
+  size_t maxTextBytes { 512u << 20 };  // JSON text after inflating
+  int maxDepth { 64 };  // JSON nesting
   size_t maxSymbols { 1u << 20 };
-  size_t maxFrames { 1u << 20 };         // frames of one clip
-  size_t maxChildren { 1u << 16 };       // children of one frame
-  size_t maxCommands { 1u << 22 };       // drawing commands of one shape
+  size_t maxFrames { 1u << 20 };  // frames of one clip
+  size_t maxChildren { 1u << 16 };  // children of one frame
+  size_t maxCommands { 1u << 22 };  // drawing commands of one shape
   size_t maxBitmapPixels { 64u << 20 };  // pixels of one bitmap
-  int maxSymbolNesting { 64 };           // clips inside clips
+  int maxSymbolNesting { 64 };  // clips inside clips
   size_t maxInstanceObjects { 1u << 20 };  // objects one instance makes at once (its first frame, all the way down)
 };
 

@@ -18,16 +18,21 @@ PngResult decodePng(std::span<const uint8_t> bytes, size_t maxPixels) {
     return out;
   }
   if (image.width == 0 || image.height == 0 || image.width > display::BitmapData::MAX_SIDE ||
-      image.height > display::BitmapData::MAX_SIDE ||
-      static_cast<size_t>(image.width) * image.height > maxPixels) {
+      image.height > display::BitmapData::MAX_SIDE || static_cast<size_t>(image.width) * image.height > maxPixels) {
     png_image_free(&image);
     out.error = "PNG of " + std::to_string(image.width) + " x " + std::to_string(image.height) + " is too large";
     return out;
   }
   // BGRA bytes are the ARGB32 words on a little-endian machine; other byte orders go through ARGB.
-  const bool little = [] { uint16_t one = 1; uint8_t b; std::memcpy(&b, &one, 1); return b == 1; }();
+  const bool little = [] {
+    uint16_t one = 1;
+    uint8_t b;
+    std::memcpy(&b, &one, 1);
+    return b == 1;
+  }();
   image.format = little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  auto bitmap = std::make_shared<display::BitmapData>(static_cast<int>(image.width), static_cast<int>(image.height), true, 0);
+  auto bitmap =
+      std::make_shared<display::BitmapData>(static_cast<int>(image.width), static_cast<int>(image.height), true, 0);
   uint32_t* px = bitmap->data();
   if (!png_image_finish_read(&image, nullptr, px, 0, nullptr)) {
     out.error = std::string("bad PNG: ") + image.message;

@@ -87,8 +87,10 @@ void composite(BitmapData& image, const Plane& mask, uint32_t color, double alph
     uint32_t s = px[i];
     uint32_t sa = s >> 24;
     double g = mask[i] / 255.0 * al;  // effect coverage 0..1
-    if (inner) g *= sa / 255.0;       // inside the shape only
-    else g *= 1.0 - sa / 255.0;       // outside the shape only (the shape itself covers the rest)
+    if (inner)
+      g *= sa / 255.0;  // inside the shape only
+    else
+      g *= 1.0 - sa / 255.0;  // outside the shape only (the shape itself covers the rest)
     uint32_t ga = uint32_t(g * 255.0 + 0.5);
     uint32_t er = uint32_t(cr * g + 0.5), eg = uint32_t(cg * g + 0.5), eb = uint32_t(cb * g + 0.5);
     if (knockout || hideObject) {
@@ -99,7 +101,9 @@ void composite(BitmapData& image, const Plane& mask, uint32_t color, double alph
     if (inner) {
       // Effect over the shape's own colours, keeping its alpha.
       double keep = 1.0 - mask[i] / 255.0 * al;
-      auto ch = [&](int shift, uint32_t e) { return std::min<uint32_t>(sa, uint32_t(((s >> shift) & 0xFF) * keep + e)); };
+      auto ch = [&](int shift, uint32_t e) {
+        return std::min<uint32_t>(sa, uint32_t(((s >> shift) & 0xFF) * keep + e));
+      };
       px[i] = pack(sa, ch(16, er), ch(8, eg), ch(0, eb));
     } else {
       // The shape over its halo.
@@ -146,7 +150,8 @@ void dropShadow(BitmapData& image, const display::DropShadowFilter& o) {
   if (image.empty()) return;
   double rad = (std::isfinite(o.angle) ? o.angle : 0.0) * 3.14159265358979323846 / 180.0;
   double dist = std::isfinite(o.distance) ? o.distance : 0.0;
-  int dx = static_cast<int>(std::lround(std::cos(rad) * dist)), dy = static_cast<int>(std::lround(std::sin(rad) * dist));
+  int dx = static_cast<int>(std::lround(std::cos(rad) * dist)),
+      dy = static_cast<int>(std::lround(std::sin(rad) * dist));
   Plane m = effectMask(image, o.blurX, o.blurY, o.quality, o.strength, o.inner, dx, dy);
   composite(image, m, o.color, o.alpha, o.inner, o.knockout, o.hideObject);
 }
@@ -156,10 +161,8 @@ ColorMatrix identityMatrix() { return { 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0
 ColorMatrix saturationMatrix(double s) {
   const double lr = 0.3086, lg = 0.6094, lb = 0.0820;
   const double i = 1.0 - s;
-  return { i * lr + s, i * lg,     i * lb,     0, 0,
-           i * lr,     i * lg + s, i * lb,     0, 0,
-           i * lr,     i * lg,     i * lb + s, 0, 0,
-           0,          0,          0,          1, 0 };
+  return { i * lr + s, i * lg, i * lb,     0, 0, i * lr, i * lg + s, i * lb, 0, 0,
+           i * lr,     i * lg, i * lb + s, 0, 0, 0,      0,          0,      1, 0 };
 }
 
 void colorMatrix(BitmapData& image, const ColorMatrix& m) {
@@ -187,34 +190,48 @@ void colorMatrix(BitmapData& image, const ColorMatrix& m) {
 void bevel(BitmapData& image, const display::BevelFilter& o) {
   if (image.empty()) return;
   // Two inner shadows from opposite sides: the highlight where light falls, the shadow across from it.
-  display::DropShadowFilter light { o.distance, o.angle + 180, o.highlightColor, o.highlightAlpha, o.blurX, o.blurY,
-                                    o.strength, o.quality, true, false, false };
-  display::DropShadowFilter dark { o.distance, o.angle, o.shadowColor, o.shadowAlpha, o.blurX, o.blurY,
-                                   o.strength, o.quality, true, false, false };
+  display::DropShadowFilter light {
+    o.distance, o.angle + 180, o.highlightColor, o.highlightAlpha, o.blurX, o.blurY, o.strength, o.quality, true,
+    false,      false
+  };
+  display::DropShadowFilter dark { o.distance, o.angle,   o.shadowColor, o.shadowAlpha, o.blurX, o.blurY,
+                                   o.strength, o.quality, true,          false,         false };
   dropShadow(image, light);
   dropShadow(image, dark);
 }
 
 void apply(BitmapData& image, const display::Filter& filter) {
-  std::visit([&](const auto& f) {
-    using F = std::decay_t<decltype(f)>;
-    if constexpr (std::is_same_v<F, display::GlowFilter>) glow(image, f);
-    else if constexpr (std::is_same_v<F, display::DropShadowFilter>) dropShadow(image, f);
-    else if constexpr (std::is_same_v<F, display::BlurFilter>) blur(image, f.blurX, f.blurY, f.quality);
-    else if constexpr (std::is_same_v<F, display::ColorMatrixFilter>) colorMatrix(image, f.matrix);
-    else if constexpr (std::is_same_v<F, display::BevelFilter>) bevel(image, f);
-  }, filter);
+  std::visit(
+      [&](const auto& f) {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, display::GlowFilter>)
+          glow(image, f);
+        else if constexpr (std::is_same_v<F, display::DropShadowFilter>)
+          dropShadow(image, f);
+        else if constexpr (std::is_same_v<F, display::BlurFilter>)
+          blur(image, f.blurX, f.blurY, f.quality);
+        else if constexpr (std::is_same_v<F, display::ColorMatrixFilter>)
+          colorMatrix(image, f.matrix);
+        else if constexpr (std::is_same_v<F, display::BevelFilter>)
+          bevel(image, f);
+      },
+      filter);
 }
 
 int padding(const display::Filter& filter) {
-  return std::visit([](const auto& f) -> int {
-    using F = std::decay_t<decltype(f)>;
-    if constexpr (std::is_same_v<F, display::GlowFilter>) return f.inner ? 0 : padding(f.blurX, f.blurY, f.quality);
-    else if constexpr (std::is_same_v<F, display::DropShadowFilter>)
-      return f.inner ? 0 : padding(f.blurX, f.blurY, f.quality, f.distance);
-    else if constexpr (std::is_same_v<F, display::BlurFilter>) return padding(f.blurX, f.blurY, f.quality);
-    else return 0;
-  }, filter);
+  return std::visit(
+      [](const auto& f) -> int {
+        using F = std::decay_t<decltype(f)>;
+        if constexpr (std::is_same_v<F, display::GlowFilter>)
+          return f.inner ? 0 : padding(f.blurX, f.blurY, f.quality);
+        else if constexpr (std::is_same_v<F, display::DropShadowFilter>)
+          return f.inner ? 0 : padding(f.blurX, f.blurY, f.quality, f.distance);
+        else if constexpr (std::is_same_v<F, display::BlurFilter>)
+          return padding(f.blurX, f.blurY, f.quality);
+        else
+          return 0;
+      },
+      filter);
 }
 
 }  // namespace platform::filters

@@ -56,7 +56,8 @@ FontFace FontMap::resolve(std::string_view name) const {
   size_t start = 0;
   while (start <= name.size()) {
     size_t comma = name.find(',', start);
-    std::string_view part = name.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view part =
+        name.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     auto it = m_faces.find(key(part));
     if (it != m_faces.end()) return it->second;
     if (comma == std::string_view::npos) break;

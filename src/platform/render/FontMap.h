@@ -14,7 +14,7 @@ namespace platform {
 
 struct FontFace {
   std::string family;
-  bool bold { false };       // drawn bold even when the text is not
+  bool bold { false };  // drawn bold even when the text is not
   bool condensed { false };
   bool operator==(const FontFace&) const = default;
 };

@@ -14,7 +14,7 @@ using display::TextStyle;
 
 struct PangoTextMeasurer::Impl {
   PangoFontMap* fontMap { nullptr };
-  PangoContext* context { nullptr };      // measuring: never follows a drawing transform
+  PangoContext* context { nullptr };  // measuring: never follows a drawing transform
   PangoContext* drawContext { nullptr };  // drawing: follows the target's transform and surface
 
   Impl() {
@@ -58,8 +58,8 @@ struct PangoTextMeasurer::Impl {
   }
 
   // A layout of text[begin, end) carrying the runs' fonts (and, for drawing, colours and underlines).
-  PangoLayout* make(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end,
-                    bool drawing, double alpha = 1.0) const {
+  PangoLayout* make(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end, bool drawing,
+                    double alpha = 1.0) const {
     PangoLayout* layout = pango_layout_new(drawing ? drawContext : context);
     pango_layout_set_text(layout, text.data() + begin, static_cast<int>(end - begin));
     PangoFontDescription* base = describe(styleAt(runs, begin));

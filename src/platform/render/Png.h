@@ -18,9 +18,9 @@ std::vector<uint8_t> encodePng(const display::BitmapData& bitmap);
 // How far two bitmaps of the same size lie apart, per channel (0..255) of the straight colours.
 struct ImageDifference {
   bool sameSize { false };
-  int maxChannel { 0 };      // the largest difference of any channel of any pixel
+  int maxChannel { 0 };  // the largest difference of any channel of any pixel
   double meanChannel { 0 };  // the mean difference over all channels
-  size_t pixelsOver { 0 };   // pixels with a channel differing by more than the tolerance given
+  size_t pixelsOver { 0 };  // pixels with a channel differing by more than the tolerance given
 };
 ImageDifference compareImages(const display::BitmapData& a, const display::BitmapData& b, int tolerance = 0);
 

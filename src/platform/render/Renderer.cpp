@@ -31,12 +31,12 @@ struct Frame {
   cairo_t* cr;
   PangoTextMeasurer* text;
   bool smoothing;
-  Matrix maskBase;     // top-of-tree space -> target pixels, for masks that live elsewhere in the tree
+  Matrix maskBase;  // top-of-tree space -> target pixels, for masks that live elsewhere in the tree
   double filterScale;  // filters are sized in stage pixels; the target may be scaled
-  Rectangle clip;      // target pixels still to draw into
+  Rectangle clip;  // target pixels still to draw into
   ShapeCache* cache { nullptr };
   bool aliased { false };  // low quality: no anti-aliasing
-  bool caretOn { true };   // the blinking caret's phase
+  bool caretOn { true };  // the blinking caret's phase
   // The bitmap cr draws straight into, while nothing but `clip` (whole pixels) limits it: no group pushed, no
   // clip path. Pictures may then be composited into its pixels without going through Cairo.
   BitmapData* pixels { nullptr };
@@ -209,9 +209,8 @@ void setFillSource(const Frame& f, const FillStyle& fill, const ColorTransform& 
     }
     case FillStyle::Kind::Gradient: {
       const GradientStyle& g = fill.gradient;
-      cairo_pattern_t* p = g.type == GradientStyle::Type::Radial
-                               ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
-                               : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+      cairo_pattern_t* p = g.type == GradientStyle::Type::Radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
+                                                                 : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
       size_t n = std::min({ g.colors.size(), g.alphas.size(), g.ratios.size() });
       for (size_t i = 0; i < n; ++i) {
         Rgba c = transformColor(g.colors[i], g.alphas[i], ct);
@@ -237,7 +236,8 @@ void setFillSource(const Frame& f, const FillStyle& fill, const ColorTransform& 
         cairo_pattern_set_matrix(keep->pattern, &m);
       }
       cairo_pattern_set_extend(keep->pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-      cairo_pattern_set_filter(keep->pattern, fill.smooth && f.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+      cairo_pattern_set_filter(keep->pattern,
+                               fill.smooth && f.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
       cairo_set_source(cr, keep->pattern);
       return;
     }
@@ -345,9 +345,7 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
         if (fill >= 0) fillPath.push_back({ PathOp::Move, { penX, penY } });
         if (stroke.style >= 0) stroke.path.push_back({ PathOp::Move, { penX, penY } });
         break;
-      case GraphicsCommand::Op::LineTo:
-        segment({ PathOp::Line, { c.v[0], c.v[1] } }, c.v[0], c.v[1]);
-        break;
+      case GraphicsCommand::Op::LineTo: segment({ PathOp::Line, { c.v[0], c.v[1] } }, c.v[0], c.v[1]); break;
       case GraphicsCommand::Op::CurveTo: {
         // Quadratic to cubic.
         double x1 = penX + 2.0 / 3.0 * (c.v[0] - penX), y1 = penY + 2.0 / 3.0 * (c.v[1] - penY);
@@ -443,7 +441,8 @@ struct ShapeCache {
       lastSweep = now;
       for (auto it = entries.begin(); it != entries.end();) {
         const Entry& e = it->second;
-        const bool stale = frame - e.lastUsed > KEEP_FRAMES || (e.lastUsed + 1 < frame && now - e.lastUsedAt > KEEP_TIME);
+        const bool stale =
+            frame - e.lastUsed > KEEP_FRAMES || (e.lastUsed + 1 < frame && now - e.lastUsedAt > KEEP_TIME);
         if (stale) {
           bytes -= e.bytes();
           it = entries.erase(it);
@@ -456,7 +455,8 @@ struct ShapeCache {
     std::vector<std::unordered_map<const void*, Entry>::iterator> older;
     for (auto it = entries.begin(); it != entries.end(); ++it)
       if (it->second.lastUsed + 1 < frame) older.push_back(it);
-    std::sort(older.begin(), older.end(), [](const auto& x, const auto& y) { return x->second.lastUsed < y->second.lastUsed; });
+    std::sort(older.begin(), older.end(),
+              [](const auto& x, const auto& y) { return x->second.lastUsed < y->second.lastUsed; });
     for (auto it : older) {
       if (bytes <= MAX_BYTES) break;
       bytes -= it->second.bytes();
@@ -540,7 +540,8 @@ bool opaqueInside(const BitmapData& raster) {
 
 // Whether a kept raster shows this content, and whether it was made for this transform (its fraction of a pixel
 // within an eighth): then it is drawn as it is.
-bool looksSame(const ShapeCache::Entry& e, std::string_view content, const ColorTransform& ct, const FilterList& filters) {
+bool looksSame(const ShapeCache::Entry& e, std::string_view content, const ColorTransform& ct,
+               const FilterList& filters) {
   return e.content == content && e.ct == ct && e.filters == filters;
 }
 bool standsSame(const ShapeCache::Entry& e, const Matrix& m) {
@@ -671,9 +672,9 @@ void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, cons
     return;
   }
   Rectangle own = g.bounds(true);
-  drawCached(f, &g, shapeContent(g), m, ct, m.transformRect(own),
-             [&] { drawGraphics(f, g, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
+  drawCached(
+      f, &g, shapeContent(g), m, ct, m.transformRect(own), [&] { drawGraphics(f, g, m, ct); },
+      [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
 }
 
 // --- leaves ------------------------------------------------------------------------------------------------------
@@ -766,8 +767,8 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
       cairo_fill(cr);
     }
     f.text->drawLine(cr, text, runs, line.begin, end, x, y + line.ascent, alpha);
-    bool caretHere = caret >= line.begin && (caret <= end) && (caret < end || i + 1 == layout.lines.size() ||
-                                                                layout.lines[i + 1].begin > caret);
+    bool caretHere = caret >= line.begin && (caret <= end) &&
+                     (caret < end || i + 1 == layout.lines.size() || layout.lines[i + 1].begin > caret);
     if (marks && f.caretOn && selBegin == selEnd && caretHere) {
       double cx = std::round(x + f.text->xAt(text, runs, line.begin, end, caret)) + 0.5;
       const TextStyle& s = runs.empty() ? TextStyle {} : runs.back().style;
@@ -785,9 +786,7 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
 // What a text field shows, as a key: the same key draws the same pixels.
 std::string textKey(const TextField& t, bool caretOn) {
   std::string k = "t";
-  auto num = [&k](double v) {
-    k.append(reinterpret_cast<const char*>(&v), sizeof v);
-  };
+  auto num = [&k](double v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
   k += t.displayText();
   k += '\0';
   for (const auto& r : t.runs()) {
@@ -822,8 +821,9 @@ std::string textKey(const TextField& t, bool caretOn) {
 
 void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
   Rectangle own = t.ownBounds(true);
-  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(own), [&] { drawText(f, t, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); }, {}, &own);
+  drawCached(
+      f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(own), [&] { drawText(f, t, m, ct); },
+      [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); }, {}, &own);
 }
 
 // --- the tree ----------------------------------------------------------------------------------------------------
@@ -930,14 +930,16 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
 
 Filter scaledFilter(const Filter& filter, double k) {
   Filter out = filter;
-  std::visit([k](auto& x) {
-    using F = std::decay_t<decltype(x)>;
-    if constexpr (!std::is_same_v<F, ColorMatrixFilter>) {
-      x.blurX *= k;
-      x.blurY *= k;
-    }
-    if constexpr (std::is_same_v<F, DropShadowFilter> || std::is_same_v<F, BevelFilter>) x.distance *= k;
-  }, out);
+  std::visit(
+      [k](auto& x) {
+        using F = std::decay_t<decltype(x)>;
+        if constexpr (!std::is_same_v<F, ColorMatrixFilter>) {
+          x.blurX *= k;
+          x.blurY *= k;
+        }
+        if constexpr (std::is_same_v<F, DropShadowFilter> || std::is_same_v<F, BevelFilter>) x.distance *= k;
+      },
+      out);
   return out;
 }
 
@@ -996,14 +998,15 @@ void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const Col
   // A filtered leaf keeps its filtered pixels, under a key of its own beside its plain raster.
   Rectangle b = o.boundsThrough(m, true);
   Rectangle area { b.x - pad, b.y - pad, b.width + 2.0 * pad, b.height + 2.0 * pad };
-  drawCached(f, reinterpret_cast<const char*>(&o) + 1, "f" + key, m, ct, area,
-             [&] { renderFilteredDirect(f, o, m, ct, list, pad); },
-             [&](BitmapData& raster, const Frame& inner, const Matrix& mm) {
-               Frame layer = inner;
-               renderContent(layer, o, mm, ct);
-               for (const auto& filter : list) filters::apply(raster, filter);
-             },
-             list);
+  drawCached(
+      f, reinterpret_cast<const char*>(&o) + 1, "f" + key, m, ct, area,
+      [&] { renderFilteredDirect(f, o, m, ct, list, pad); },
+      [&](BitmapData& raster, const Frame& inner, const Matrix& mm) {
+        Frame layer = inner;
+        renderContent(layer, o, mm, ct);
+        for (const auto& filter : list) filters::apply(raster, filter);
+      },
+      list);
 }
 
 bool drawable(const Matrix& m) {
@@ -1028,8 +1031,8 @@ void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTr
 // Whether a shape is one opaque solid rectangle that, upright in the target, holds the whole area.
 bool opaqueRectCovers(const Graphics& g, const Matrix& m, const Rectangle& area) {
   const auto& c = g.commands();
-  if (c.size() < 2 || c.size() > 3 || c[0].op != GraphicsCommand::Op::BeginFill || c[1].op != GraphicsCommand::Op::Rect ||
-      (c.size() == 3 && c[2].op != GraphicsCommand::Op::EndFill))
+  if (c.size() < 2 || c.size() > 3 || c[0].op != GraphicsCommand::Op::BeginFill ||
+      c[1].op != GraphicsCommand::Op::Rect || (c.size() == 3 && c[2].op != GraphicsCommand::Op::EndFill))
     return false;
   if (c[0].style < 0 || c[0].style >= int(g.fills().size())) return false;
   const FillStyle& fill = g.fills()[size_t(c[0].style)];
@@ -1059,8 +1062,10 @@ bool firstLeafCovers(const Stage& stage, const Matrix& scale, const Rectangle& a
     m = first->renderMatrix().concat(m);
     if (!drawable(m)) return false;
     const Graphics* g = nullptr;
-    if (const auto* shape = dynamic_cast<const Shape*>(first)) g = &shape->graphics();
-    else if (const auto* sprite = dynamic_cast<const Sprite*>(first)) g = sprite->graphicsIfAny();
+    if (const auto* shape = dynamic_cast<const Shape*>(first))
+      g = &shape->graphics();
+    else if (const auto* sprite = dynamic_cast<const Sprite*>(first))
+      g = sprite->graphicsIfAny();
     if (g && !g->empty()) {
       if (plainFills(*g)) return opaqueRectCovers(*g, m, area);
       auto it = cache.entries.find(g);
@@ -1130,8 +1135,13 @@ void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matri
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
   TargetContext t(target, area);
-  Frame f { t.cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
-            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area, m_shapes.get() };
+  Frame f { t.cr,
+            m_text.get(),
+            smoothing,
+            object.concatenatedMatrix().inverted().concat(transform),
+            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)),
+            area,
+            m_shapes.get() };
   if (wholePixels(area)) f.pixels = &target;
   renderNode(f, object, transform, colorTransform, true);
   m_shapes->endFrame();
@@ -1158,8 +1168,15 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   }
   if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
-            m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
+  Frame f { cr,
+            m_text.get(),
+            !m_lowQuality,
+            scale,
+            std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)),
+            area,
+            m_shapes.get(),
+            m_lowQuality,
+            (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
   if (wholePixels(area)) f.pixels = &target;
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);

@@ -75,15 +75,14 @@ bool within(double p0, double dp, double lo, double hi, double& from, double& to
 
 bool drawOver(const Pixels& target, const Area& area, const Pixels& source, const display::Matrix& toTarget) {
   const display::Matrix& m = toTarget;
-  if (!(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-        std::isfinite(m.tx) && std::isfinite(m.ty)) ||
+  if (!(std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
+        std::isfinite(m.ty)) ||
       !m.isInvertible())
     return false;
   if (!target.data || !source.data || source.width <= 0 || source.height <= 0) return true;
   display::Matrix inv = m.inverted();
   // What can show: samples within half a pixel of the picture blend with its edge pixels.
-  display::Rectangle reach =
-      m.transformRect({ -0.5, -0.5, double(source.width) + 1.0, double(source.height) + 1.0 });
+  display::Rectangle reach = m.transformRect({ -0.5, -0.5, double(source.width) + 1.0, double(source.height) + 1.0 });
   int x0 = std::max({ area.x0, 0 }), x1 = std::min(area.x1, target.width);
   int y0 = std::max({ area.y0, 0, int(std::clamp(std::floor(reach.y), 0.0, double(target.height))) });
   int y1 = std::min({ area.y1, target.height, int(std::clamp(std::ceil(reach.bottom()), 0.0, double(target.height))) });

@@ -27,8 +27,12 @@ class VirtualClock final : public Clock {
   explicit VirtualClock(int64_t startMs = 0) : m_now(startMs) {}
   int64_t nowMs() const override { return m_now; }
   bool isVirtual() const override { return true; }
-  void set(int64_t ms) { if (ms > m_now) m_now = ms; }
-  void advance(int64_t ms) { if (ms > 0) m_now += ms; }
+  void set(int64_t ms) {
+    if (ms > m_now) m_now = ms;
+  }
+  void advance(int64_t ms) {
+    if (ms > 0) m_now += ms;
+  }
 
  private:
   int64_t m_now;

@@ -259,8 +259,7 @@ bool Runtime::waitForEvents(int64_t maxMs) {
 void Runtime::drainWakes() {
   if (m_wakeRead < 0) return;
   char bytes[64];
-  while (::read(m_wakeRead, bytes, sizeof bytes) > 0) {
-  }
+  while (::read(m_wakeRead, bytes, sizeof bytes) > 0) {}
 }
 
 void Runtime::drainPosted() {

@@ -29,7 +29,8 @@ int64_t wavLengthMs(const std::vector<uint8_t>& b) {
 
 bool looksLikeSound(const std::vector<uint8_t>& b) {
   if (b.size() < 4) return false;
-  if (std::memcmp(b.data(), "RIFF", 4) == 0) return wavLengthMs(b) > 0 || (b.size() >= 12 && !std::memcmp(&b[8], "WAVE", 4));
+  if (std::memcmp(b.data(), "RIFF", 4) == 0)
+    return wavLengthMs(b) > 0 || (b.size() >= 12 && !std::memcmp(&b[8], "WAVE", 4));
   if (std::memcmp(b.data(), "ID3", 3) == 0) return true;
   if (std::memcmp(b.data(), "OggS", 4) == 0) return true;
   // A bare MPEG audio frame: eleven sync bits, a layer that is not the reserved 00.

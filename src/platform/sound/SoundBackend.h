@@ -15,8 +15,8 @@ class SoundBackend {
   virtual const char* name() const = 0;
 
   struct Decoded {
-    int sample { 0 };         // 0 when the bytes could not be decoded
-    int64_t lengthMs { 0 };   // 0 when unknown
+    int sample { 0 };  // 0 when the bytes could not be decoded
+    int64_t lengthMs { 0 };  // 0 when unknown
     std::string error;
   };
   virtual Decoded decode(const std::vector<uint8_t>& bytes) = 0;
@@ -53,7 +53,10 @@ class SilentBackend final : public SoundBackend {
   double voiceVolume(int voice) const;
 
  private:
-  struct Voice { int sample; double volume; };
+  struct Voice {
+    int sample;
+    double volume;
+  };
   std::vector<std::pair<int, Voice>> m_voices;
   std::vector<int> m_samples;
   int m_next { 1 };

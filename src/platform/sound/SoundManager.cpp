@@ -57,7 +57,8 @@ void SoundManager::fetchFile(const std::string& address, FetchDone done) {
     }
   }
   // Answer on a later step, as a real fetch would, so that load() never calls back into its caller.
-  m_runtime.post([done = std::move(done), bytes = std::move(bytes), error]() mutable { done(std::move(bytes), error); });
+  m_runtime.post(
+      [done = std::move(done), bytes = std::move(bytes), error]() mutable { done(std::move(bytes), error); });
 }
 
 SoundManager::Sound* SoundManager::find(const std::string& name) {
@@ -149,8 +150,8 @@ void SoundManager::fail(const std::string& name, const std::string& error) {
   Log::warning("sound \"" + name + "\" failed to load: " + error);
   auto listeners = m_errorListeners;
   for (auto& [id, fn] : listeners) {
-    bool present = std::any_of(m_errorListeners.begin(), m_errorListeners.end(),
-                               [&](const auto& e) { return e.first == id; });
+    bool present =
+        std::any_of(m_errorListeners.begin(), m_errorListeners.end(), [&](const auto& e) { return e.first == id; });
     if (present) (*fn)(name, error);
   }
 }

@@ -116,12 +116,12 @@ class SoundManager {
     int64_t lengthMs { 0 };
     bool started { false }, playing { false }, paused { false }, loop { false };
     double volume { 1.0 };
-    int64_t offsetMs { 0 };     // position when it last started or paused
-    int64_t startedAt { 0 };    // clock time when it last (re)started
+    int64_t offsetMs { 0 };  // position when it last started or paused
+    int64_t startedAt { 0 };  // clock time when it last (re)started
     int voice { 0 };
     std::unique_ptr<Fade> fade;
     std::weak_ptr<const display::DisplayObject> source;  // the art it was started from, if any
-    double sourceVolume { 1.0 };                           // the tree volume there when last looked at
+    double sourceVolume { 1.0 };  // the tree volume there when last looked at
     uint64_t generation { 0 };  // bumped on every (re)load so a stale fetch reply is ignored
   };
   struct Group {

@@ -34,9 +34,7 @@ Result<void> NoCredentialStore::save(std::string_view name, std::string_view) {
   return fail("\"" + std::string(name) + "\" was not saved: " + m_reason);
 }
 
-Result<std::optional<std::string>> NoCredentialStore::load(std::string_view) {
-  return std::optional<std::string>();
-}
+Result<std::optional<std::string>> NoCredentialStore::load(std::string_view) { return std::optional<std::string>(); }
 
 Result<void> NoCredentialStore::remove(std::string_view) { return {}; }
 
@@ -72,15 +70,21 @@ Result<void> MemoryCredentialStore::remove(std::string_view name) {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema kSchema = {
-      "duskwarden.Credential",
-      SECRET_SCHEMA_NONE,
-      {
-          {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"name", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema kSchema = { "duskwarden.Credential",
+                                        SECRET_SCHEMA_NONE,
+                                        {
+                                            { "application", SECRET_SCHEMA_ATTRIBUTE_STRING },
+                                            { "name", SECRET_SCHEMA_ATTRIBUTE_STRING },
+                                            { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
+                                        },
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr };
   return &kSchema;
 }
 
@@ -122,14 +126,14 @@ class SecretServiceStore final : public CredentialStore {
   Result<std::optional<std::string>> load(std::string_view name) override {
     const std::string key(name);
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "application", m_application.c_str(),
-                                               "name", key.c_str(), nullptr);
+    gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "application", m_application.c_str(), "name",
+                                               key.c_str(), nullptr);
     if (error) {
       if (found) secret_password_free(found);
       return fail("the secret service did not answer for \"" + key + "\": " + takeError(error, "failed"));
     }
     if (!found) return std::optional<std::string>();
-    std::optional<std::string> out{std::string(found)};
+    std::optional<std::string> out { std::string(found) };
     secret_password_free(found);  // clears the memory before freeing it
     return out;
   }
@@ -155,7 +159,7 @@ Result<std::unique_ptr<CredentialStore>> openSecretService(std::string_view appl
   if (!sessionBusPresent()) return fail("no session bus, so no secret service");
   // A look-up of a name nobody saves tells whether a secret service answers at all.
   auto store = std::make_unique<SecretServiceStore>(std::string(application));
-  if (auto probe = store->load("\x01probe"); !probe) return Error{probe.error()};
+  if (auto probe = store->load("\x01probe"); !probe) return Error { probe.error() };
   return std::unique_ptr<CredentialStore>(std::move(store));
 #else
   (void)application;

@@ -34,7 +34,7 @@ struct Statement {
 
 std::string stamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm parts{};
+  std::tm parts {};
   gmtime_r(&now, &parts);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
@@ -76,7 +76,7 @@ struct LocalStore::Database {
   OpenOutcome open(const fs::path& file, std::map<std::string, Contents, std::less<>>& stores) {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failed = [&](int code, const std::string& what) {
-      return OpenOutcome{isCorruption(code) ? OpenState::Corrupt : OpenState::Unusable, what + ": " + error()};
+      return OpenOutcome { isCorruption(code) ? OpenState::Corrupt : OpenState::Unusable, what + ": " + error() };
     };
     if (rc != SQLITE_OK) return failed(rc, "cannot open " + file.string());
     sqlite3_extended_result_codes(db, 1);
@@ -94,7 +94,7 @@ struct LocalStore::Database {
       if (rc != SQLITE_ROW) return failed(rc, "cannot check " + file.string());
       const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
       if (!verdict || std::string_view(verdict) != "ok") {
-        return {OpenState::Corrupt, "damaged database " + file.string() + ": " + (verdict ? verdict : "?")};
+        return { OpenState::Corrupt, "damaged database " + file.string() + ": " + (verdict ? verdict : "?") };
       }
     }
     if ((rc = exec(kSchema)) != SQLITE_OK) return failed(rc, "cannot prepare " + file.string());
@@ -102,7 +102,7 @@ struct LocalStore::Database {
     Statement select;
     rc = sqlite3_prepare_v2(db, "SELECT store, key, value FROM entries", -1, &select.stmt, nullptr);
     // A database of another shape (someone else's file under our name) counts as unreadable, like a damaged one.
-    if (rc != SQLITE_OK) return {OpenState::Corrupt, "unreadable database " + file.string() + ": " + error()};
+    if (rc != SQLITE_OK) return { OpenState::Corrupt, "unreadable database " + file.string() + ": " + error() };
     size_t skipped = 0;
     while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
       const std::string_view store = column(select.stmt, 0);
@@ -169,16 +169,14 @@ LocalStore::~LocalStore() {
   if (auto flushed = flushAll(); !flushed) Log::warning("local store: " + flushed.error());
 }
 
-std::shared_ptr<LocalStore> LocalStore::inMemory() {
-  return std::shared_ptr<LocalStore>(new LocalStore({}, nullptr));
-}
+std::shared_ptr<LocalStore> LocalStore::inMemory() { return std::shared_ptr<LocalStore>(new LocalStore({}, nullptr)); }
 
 LocalStore::Opened LocalStore::open(const fs::path& folder) {
   const fs::path file = folder / kFileName;
   auto memoryOnly = [&](const std::string& why) {
     std::shared_ptr<LocalStore> store(new LocalStore(file, nullptr));
     store->m_notSaved = "the local store is not saved: " + why;
-    return Opened{store, why + "; settings will not be saved in this run"};
+    return Opened { store, why + "; settings will not be saved in this run" };
   };
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -195,7 +193,7 @@ LocalStore::Opened LocalStore::open(const fs::path& folder) {
     const fs::path aside = fs::path(file.string() + ".corrupt-" + stamp());
     fs::rename(file, aside, ec);
     if (ec) return memoryOnly(outcome.message + ", and it cannot be moved aside: " + ec.message());
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char* suffix : { "-journal", "-wal", "-shm" }) {
       const fs::path side = file.string() + suffix;
       std::error_code ignored;
       if (fs::exists(side, ignored)) fs::rename(side, aside.string() + suffix, ignored);
@@ -208,7 +206,7 @@ LocalStore::Opened LocalStore::open(const fs::path& folder) {
   if (!problem.empty()) Log::warning("local store: " + problem);
   std::shared_ptr<LocalStore> store(new LocalStore(file, std::move(db)));
   store->m_stores = std::move(stores);
-  return Opened{store, problem};
+  return Opened { store, problem };
 }
 
 LocalStore::Opened LocalStore::openDefault() { return open(files::applicationStorage().root()); }

@@ -60,8 +60,7 @@ std::optional<TweenProperty> ownedProperty(DisplayObject* object, std::string_vi
 }
 
 TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double seconds,
-              std::initializer_list<std::pair<std::string_view, double>> properties, TweenOptions options,
-              bool from) {
+              std::initializer_list<std::pair<std::string_view, double>> properties, TweenOptions options, bool from) {
   // A few properties stand in room of their own here; the tweener moves them into the tween's kept list.
   constexpr size_t FEW = 4;
   std::array<TweenProperty, FEW> few;
@@ -78,14 +77,16 @@ TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double 
       p->from = value;
       p->to = p->get();
     }
-    if (properties.size() > FEW) many.push_back(std::move(*p));
-    else few[count] = std::move(*p);
+    if (properties.size() > FEW)
+      many.push_back(std::move(*p));
+    else
+      few[count] = std::move(*p);
     ++count;
   }
   options.target = object.get();
   options.owner = object;
-  const std::span<TweenProperty> list = properties.size() > FEW ? std::span<TweenProperty>(many)
-                                                                : std::span<TweenProperty>(few.data(), count);
+  const std::span<TweenProperty> list =
+      properties.size() > FEW ? std::span<TweenProperty>(many) : std::span<TweenProperty>(few.data(), count);
   return tweener.to(seconds, list, std::move(options));
 }
 

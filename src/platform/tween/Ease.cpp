@@ -11,9 +11,13 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double BACK = 1.70158;
 
 template <Fn In>
-double outOf(double t) { return 1.0 - In(1.0 - t); }
+double outOf(double t) {
+  return 1.0 - In(1.0 - t);
+}
 template <Fn In>
-double inOutOf(double t) { return t < 0.5 ? In(t * 2.0) / 2.0 : 1.0 - In((1.0 - t) * 2.0) / 2.0; }
+double inOutOf(double t) {
+  return t < 0.5 ? In(t * 2.0) / 2.0 : 1.0 - In((1.0 - t) * 2.0) / 2.0;
+}
 }  // namespace
 
 double linear(double t) { return t; }
@@ -50,8 +54,14 @@ double elasticOut(double t) { return outOf<elasticIn>(t); }
 double elasticInOut(double t) { return inOutOf<elasticIn>(t); }
 double bounceOut(double t) {
   if (t < 1.0 / 2.75) return 7.5625 * t * t;
-  if (t < 2.0 / 2.75) { t -= 1.5 / 2.75; return 7.5625 * t * t + 0.75; }
-  if (t < 2.5 / 2.75) { t -= 2.25 / 2.75; return 7.5625 * t * t + 0.9375; }
+  if (t < 2.0 / 2.75) {
+    t -= 1.5 / 2.75;
+    return 7.5625 * t * t + 0.75;
+  }
+  if (t < 2.5 / 2.75) {
+    t -= 2.25 / 2.75;
+    return 7.5625 * t * t + 0.9375;
+  }
   t -= 2.625 / 2.75;
   return 7.5625 * t * t + 0.984375;
 }
@@ -68,16 +78,27 @@ Fn byName(std::string_view name) {
   }
   if (kind.rfind("ease", 0) == 0) kind = kind.substr(4);
   if (family == "linear" || family == "none" || family == "power0") return linear;
-  struct Family { const char* name; Fn in, out, inOut; };
+  struct Family {
+    const char* name;
+    Fn in, out, inOut;
+  };
   static const Family families[] = {
-    { "quad", quadIn, quadOut, quadInOut },       { "power1", quadIn, quadOut, quadInOut },
-    { "regular", quadIn, quadOut, quadInOut },    { "cubic", cubicIn, cubicOut, cubicInOut },
-    { "power2", cubicIn, cubicOut, cubicInOut },  { "quart", quartIn, quartOut, quartInOut },
-    { "power3", quartIn, quartOut, quartInOut },  { "quint", quintIn, quintOut, quintInOut },
-    { "strong", quintIn, quintOut, quintInOut },  { "power4", quintIn, quintOut, quintInOut },
-    { "sine", sineIn, sineOut, sineInOut },       { "expo", expoIn, expoOut, expoInOut },
-    { "circ", circIn, circOut, circInOut },       { "back", backIn, backOut, backInOut },
-    { "elastic", elasticIn, elasticOut, elasticInOut }, { "bounce", bounceIn, bounceOut, bounceInOut },
+    { "quad", quadIn, quadOut, quadInOut },
+    { "power1", quadIn, quadOut, quadInOut },
+    { "regular", quadIn, quadOut, quadInOut },
+    { "cubic", cubicIn, cubicOut, cubicInOut },
+    { "power2", cubicIn, cubicOut, cubicInOut },
+    { "quart", quartIn, quartOut, quartInOut },
+    { "power3", quartIn, quartOut, quartInOut },
+    { "quint", quintIn, quintOut, quintInOut },
+    { "strong", quintIn, quintOut, quintInOut },
+    { "power4", quintIn, quintOut, quintInOut },
+    { "sine", sineIn, sineOut, sineInOut },
+    { "expo", expoIn, expoOut, expoInOut },
+    { "circ", circIn, circOut, circInOut },
+    { "back", backIn, backOut, backInOut },
+    { "elastic", elasticIn, elasticOut, elasticInOut },
+    { "bounce", bounceIn, bounceOut, bounceInOut },
   };
   for (const auto& f : families) {
     if (family != f.name) continue;

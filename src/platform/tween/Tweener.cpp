@@ -88,9 +88,7 @@ Tweener::Tweens::iterator Tweener::find(TweenId id) {
   return it != m_tweens.end() && it->first == id ? it : m_tweens.end();
 }
 
-Tweener::Tweens::const_iterator Tweener::find(TweenId id) const {
-  return const_cast<Tweener*>(this)->find(id);
-}
+Tweener::Tweens::const_iterator Tweener::find(TweenId id) const { return const_cast<Tweener*>(this)->find(id); }
 void Tweener::makeShared() { g_shared = this; }
 
 TweenId Tweener::to(double seconds, std::vector<TweenProperty> properties, TweenOptions options) {

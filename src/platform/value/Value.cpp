@@ -43,10 +43,14 @@ double parseNumber(std::string_view text) {
     double result = 0;
     for (char c : body.substr(2)) {
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else return nan;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else
+        return nan;
       result = result * 16 + digit;
     }
     return result;
@@ -54,10 +58,16 @@ double parseNumber(std::string_view text) {
   // Only plain decimal forms: digits, one point, an exponent. from_chars would also take "inf" and "nan".
   bool digits = false;
   size_t i = 0;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; digits = true; }
+  while (i < body.size() && body[i] >= '0' && body[i] <= '9') {
+    ++i;
+    digits = true;
+  }
   if (i < body.size() && body[i] == '.') {
     ++i;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') { ++i; digits = true; }
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9') {
+      ++i;
+      digits = true;
+    }
   }
   if (!digits) return nan;
   if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
@@ -210,8 +220,10 @@ inline T bigEndian(const char* at) {
   T v;
   std::memcpy(&v, at, sizeof v);
   if constexpr (std::endian::native == std::endian::little) {
-    if constexpr (sizeof v == 8) v = __builtin_bswap64(v);
-    else v = __builtin_bswap32(v);
+    if constexpr (sizeof v == 8)
+      v = __builtin_bswap64(v);
+    else
+      v = __builtin_bswap32(v);
   }
   return v;
 }
@@ -255,7 +267,7 @@ inline int compareKeys(std::string_view a, std::string_view b) {
 inline const Value* memberOf(const Value& v, std::string_view key) {
   const auto* members = v.get_ptr<const Value::object_t*>();
   if (!members) return nullptr;
-  const auto it = members->find(KeyProbe {key});
+  const auto it = members->find(KeyProbe { key });
   return it == members->end() ? nullptr : &it->second;
 }
 
@@ -343,8 +355,10 @@ bool jsonNestsDeeperThan(std::string_view text, size_t maxDepth) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -366,9 +380,7 @@ Value parseJson(std::string_view text, std::string* error) {
     try {
       Value again = Value::parse(text.begin(), text.end());
       (void)again;
-    } catch (const std::exception& e) {
-      *error = e.what();
-    }
+    } catch (const std::exception& e) { *error = e.what(); }
   }
   return result;
 }

@@ -22,7 +22,8 @@ std::vector<uint32_t> webColors() {
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b) {
         int col = (r % 3) * 6 + b, row = (r / 3) * 6 + g;
-        out[size_t(row * ColorPicker::COLUMNS + col)] = uint32_t(r * 0x33) << 16 | uint32_t(g * 0x33) << 8 | uint32_t(b * 0x33);
+        out[size_t(row * ColorPicker::COLUMNS + col)] =
+            uint32_t(r * 0x33) << 16 | uint32_t(g * 0x33) << 8 | uint32_t(b * 0x33);
       }
   return out;
 }
@@ -39,8 +40,10 @@ std::optional<uint32_t> ColorPicker::parseHex(std::string_view text) {
   std::string t;
   for (char c : text)
     if (!std::isspace(static_cast<unsigned char>(c))) t += c;
-  if (t.rfind("#", 0) == 0) t = t.substr(1);
-  else if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0) t = t.substr(2);
+  if (t.rfind("#", 0) == 0)
+    t = t.substr(1);
+  else if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0)
+    t = t.substr(2);
   if (t.empty() || t.size() > 6) return std::nullopt;
   uint32_t v = 0;
   for (char c : t) {

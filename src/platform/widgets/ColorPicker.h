@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -18,7 +18,7 @@ namespace platform {
 class ColorPicker : public display::Sprite {
  public:
   static constexpr double SWATCH = 22;  // the closed control's side
-  static constexpr double CELL = 11;    // one palette colour
+  static constexpr double CELL = 11;  // one palette colour
   static constexpr int COLUMNS = 18;
 
   ColorPicker();

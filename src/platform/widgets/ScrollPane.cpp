@@ -28,17 +28,19 @@ ScrollPane::Policy ScrollPane::policyFromWord(std::string_view word) {
 }
 
 ScrollPane::ScrollPane()
-    : m_view(std::make_shared<Sprite>()), m_hBar(std::make_shared<Sprite>()), m_vBar(std::make_shared<Sprite>()),
-      m_hThumb(std::make_shared<Sprite>()), m_vThumb(std::make_shared<Sprite>()) {
+    : m_view(std::make_shared<Sprite>()),
+      m_hBar(std::make_shared<Sprite>()),
+      m_vBar(std::make_shared<Sprite>()),
+      m_hThumb(std::make_shared<Sprite>()),
+      m_vThumb(std::make_shared<Sprite>()) {
   addChild(m_view);
   m_hBar->addChild(m_hThumb);
   m_vBar->addChild(m_vThumb);
   addChild(m_hBar);
   addChild(m_vBar);
   // Children own these listeners and die with the pane, so `this` cannot dangle.
-  on<MouseEvent>(MouseEvent::MOUSE_WHEEL, [this](MouseEvent& e) {
-    setVerticalScrollPosition(m_vPos - e.delta * WHEEL_STEP);
-  });
+  on<MouseEvent>(MouseEvent::MOUSE_WHEEL,
+                 [this](MouseEvent& e) { setVerticalScrollPosition(m_vPos - e.delta * WHEEL_STEP); });
   m_vThumb->on<MouseEvent>(MouseEvent::MOUSE_DOWN, [this](MouseEvent& e) {
     e.stopPropagation();
     startThumbDrag(true, e.stageX, e.stageY);
@@ -164,12 +166,16 @@ void ScrollPane::drawBars() {
     Graphics& t = thumb.graphics();
     t.clear();
     t.beginFill(THUMB_COLOR);
-    if (vertical) t.drawRoundRect(2, 0, BAR_SIZE - 4, size, 6);
-    else t.drawRoundRect(0, 2, size, BAR_SIZE - 4, 6);
+    if (vertical)
+      t.drawRoundRect(2, 0, BAR_SIZE - 4, size, 6);
+    else
+      t.drawRoundRect(0, 2, size, BAR_SIZE - 4, 6);
     t.endFill();
     double at = max > 0 ? (length - size) * pos / max : 0;
-    if (vertical) thumb.setY(at);
-    else thumb.setX(at);
+    if (vertical)
+      thumb.setY(at);
+    else
+      thumb.setX(at);
   };
   if (m_vBarShown) {
     m_vBar->setPosition(m_viewWidth, 0);

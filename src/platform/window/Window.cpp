@@ -70,9 +70,12 @@ uint32_t keyCodeFromSdl(int32_t k) {
     case SDLK_TAB: return key::TAB;
     case SDLK_RETURN: return key::ENTER;
     case SDLK_KP_ENTER: return key::ENTER;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return key::SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return key::CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return key::ALTERNATE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return key::SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return key::CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return key::ALTERNATE;
     case SDLK_CAPSLOCK: return key::CAPS_LOCK;
     case SDLK_ESCAPE: return key::ESCAPE;
     case SDLK_SPACE: return key::SPACE;
@@ -276,15 +279,37 @@ void Window::pollEvents() {
       case SDL_WINDOWEVENT:
         deliver = false;
         switch (ev.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: if (onCloseRequest) onCloseRequest(); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: if (onResize) onResize(ev.window.data1, ev.window.data2); break;
-          case SDL_WINDOWEVENT_MOVED: if (onMove) onMove(ev.window.data1, ev.window.data2); break;
-          case SDL_WINDOWEVENT_MAXIMIZED: m_state = DisplayState::Maximized; if (onDisplayStateChange) onDisplayStateChange(m_state); break;
-          case SDL_WINDOWEVENT_MINIMIZED: m_state = DisplayState::Minimized; if (onDisplayStateChange) onDisplayStateChange(m_state); break;
-          case SDL_WINDOWEVENT_RESTORED: m_state = DisplayState::Normal; if (onDisplayStateChange) onDisplayStateChange(m_state); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: if (onFocusChange) onFocusChange(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: if (onFocusChange) onFocusChange(false); break;
-          case SDL_WINDOWEVENT_LEAVE: in.kind = InputEvent::Kind::MouseLeave; deliver = true; break;
+          case SDL_WINDOWEVENT_CLOSE:
+            if (onCloseRequest) onCloseRequest();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (onResize) onResize(ev.window.data1, ev.window.data2);
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            if (onMove) onMove(ev.window.data1, ev.window.data2);
+            break;
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            m_state = DisplayState::Maximized;
+            if (onDisplayStateChange) onDisplayStateChange(m_state);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            m_state = DisplayState::Minimized;
+            if (onDisplayStateChange) onDisplayStateChange(m_state);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            m_state = DisplayState::Normal;
+            if (onDisplayStateChange) onDisplayStateChange(m_state);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (onFocusChange) onFocusChange(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (onFocusChange) onFocusChange(false);
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            in.kind = InputEvent::Kind::MouseLeave;
+            deliver = true;
+            break;
           default: break;
         }
         break;
@@ -323,16 +348,14 @@ void Window::pollEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:
-        in.kind = ev.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchBegin
+        in.kind = ev.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchBegin
                   : ev.type == SDL_FINGERUP ? InputEvent::Kind::TouchEnd
                                             : InputEvent::Kind::TouchMove;
         in.x = ev.tfinger.x * pw;
         in.y = ev.tfinger.y * ph;
         in.touchId = static_cast<int64_t>(ev.tfinger.fingerId);
         break;
-      default:
-        deliver = false;
-        break;
+      default: deliver = false; break;
     }
     if (deliver && onInput) onInput(in);
   }

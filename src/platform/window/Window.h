@@ -23,8 +23,8 @@ enum class DisplayState { Normal, Maximized, Minimized };
 enum class Cursor { Arrow, Hand };
 
 struct ScreenInfo {
-  WindowBounds bounds;   // the whole screen
-  WindowBounds usable;   // without task bars
+  WindowBounds bounds;  // the whole screen
+  WindowBounds usable;  // without task bars
 };
 
 class Window {

@@ -33,7 +33,7 @@ const char* formatName(Format format) {
 constexpr size_t kMaxChunk = UINT_MAX;
 
 struct InflateStream {
-  z_stream zs{};
+  z_stream zs {};
   bool open = false;
   ~InflateStream() {
     if (open) ::inflateEnd(&zs);
@@ -209,7 +209,7 @@ Result<Bytes> inflate(ByteView compressed, size_t limit, Format format) {
 
 Result<Bytes> deflate(ByteView data, Format format, int level) {
   if (level < -1 || level > 9) return fail("deflate level must be -1 to 9");
-  z_stream zs{};
+  z_stream zs {};
   if (::deflateInit2(&zs, level, Z_DEFLATED, windowBits(format), 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return fail("deflate could not be set up");
   }

@@ -14,7 +14,7 @@ namespace platform::zlib {
 enum class Format {
   Zlib,  // RFC 1950: header, deflate data, Adler-32
   Gzip,  // RFC 1952
-  Raw,   // RFC 1951 deflate data alone
+  Raw,  // RFC 1951 deflate data alone
 };
 
 // Large enough for the biggest game-data file; callers that know their data pass a tighter limit.
@@ -34,7 +34,7 @@ class InflatedBuffer {
   const uint8_t* data() const { return m_data.get(); }
   size_t size() const { return m_size; }
   size_t spare() const { return m_spare; }
-  std::string_view text() const { return {reinterpret_cast<const char*>(m_data.get()), m_size}; }
+  std::string_view text() const { return { reinterpret_cast<const char*>(m_data.get()), m_size }; }
 
  private:
   friend Result<InflatedBuffer> inflateToBuffer(ByteView, size_t, size_t, size_t, Format);

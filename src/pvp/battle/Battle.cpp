@@ -1,15 +1,15 @@
 #include "pvp/battle/Battle.h"
 
 #include "Combat/EffectsTooltipButton.h"
+#include "Combat/base/CharacterModelBase.h"
 #include "Managers/OutfitManager.h"
 #include "com/utils/GF.h"
-#include "pvp/battle/CharacterManager.h"
-#include "Combat/base/CharacterModelBase.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "pvp/BattleResult.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPBattleManager.h"
+#include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
 namespace dw::multiplayer {

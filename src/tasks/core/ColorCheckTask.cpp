@@ -1,11 +1,11 @@
 #include "tasks/core/ColorCheckTask.h"
 
-#include "tasks/ProgressSink.h"
-#include "tasks/StartupChain.h"
 #include "Storage/Character.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/log/Log.h"
+#include "tasks/ProgressSink.h"
+#include "tasks/StartupChain.h"
 
 namespace dw {
 

@@ -3,15 +3,15 @@
 #include <charconv>
 
 #include "Managers/AmfManager.h"
-#include "amf/Reply.h"
-#include "tasks/ProgressSink.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
+#include "amf/Reply.h"
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
+#include "net/ShellServices.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
-#include "net/ShellServices.h"
+#include "tasks/ProgressSink.h"
 
 namespace dw {
 
@@ -102,8 +102,9 @@ void ImageDownloadTask::onReply(const Value& reply) {
   m_data = events;
   if (const Value& list = platform::at(m_data, "seasonal"); list.is_array()) {
     if (list.size() > MOST_BANNERS)
-      platform::Log::warning("event catalogue: " + std::to_string(list.size()) + " seasonal events; the banners of the first " +
-                             std::to_string(MOST_BANNERS) + " are loaded");
+      platform::Log::warning("event catalogue: " + std::to_string(list.size()) +
+                             " seasonal events; the banners of the first " + std::to_string(MOST_BANNERS) +
+                             " are loaded");
     for (const Value& entry : list) {
       const std::string img = platform::getString(entry, "img");
       // Past the bound an entry has no banner: nothing is fetched or stored for it.

@@ -37,7 +37,7 @@ std::pair<int, int> InitTask::renderSize(int screenWidth, int screenHeight) {
   auto side = [](int pixels) {
     return static_cast<int>(std::max(320.0, platform::roundHalfUp(pixels * RENDER_SCALE)));
   };
-  return {side(screenWidth), side(screenHeight)};
+  return { side(screenWidth), side(screenHeight) };
 }
 
 void InitTask::start(std::shared_ptr<ProgressSink> splash) {
@@ -68,16 +68,16 @@ void InitTask::initSO() {
 void InitTask::applyRenderScale() {
   if (RENDER_SCALE >= 1 || RENDER_SCALE <= 0) return;
   // The desktop client has no native render-surface extension: the surface keeps its native size.
-  auto [width, height] = renderSize(platform::device::screenResolution().width,
-                                    platform::device::screenResolution().height);
+  auto [width, height] =
+      renderSize(platform::device::screenResolution().width, platform::device::screenResolution().height);
   (void)width;
   (void)height;
   Log::debug("[RENDER_SCALE] extension unavailable -- staying at native");
 }
 
 void InitTask::applySettings() {
-  auto store = m_main->platformServices().store ? m_main->platformServices().store
-                                                 : platform::store::LocalStore::current();
+  auto store =
+      m_main->platformServices().store ? m_main->platformServices().store : platform::store::LocalStore::current();
   if (!store) return;
   auto settings = store->named(SETTINGS_STORE);
   auto has = [&](const char* key) { return settings.has(key); };
@@ -95,7 +95,8 @@ void InitTask::applySettings() {
   if (platform::toBoolean(get("option_enable_bgm"))) m_main->bgm_enabled = true;
   // Sound effects start off until the player's setting turns them on.
   if (m_services.sounds)
-    m_services.sounds->setGroupEnabled("sfx", has("option_enable_sfx") && platform::toBoolean(get("option_enable_sfx")));
+    m_services.sounds->setGroupEnabled("sfx",
+                                       has("option_enable_sfx") && platform::toBoolean(get("option_enable_sfx")));
   if (platform::toBoolean(get("option_is_stickman"))) Character::is_stickman = true;
   if (has("option_item_animation")) Character::play_items_animation = platform::toBoolean(get("option_item_animation"));
   if (has("option_intel_animation"))
@@ -118,7 +119,7 @@ void InitTask::initMain() {
   m_main->stat_manager = std::make_shared<StatManager>(m_main);
   // Made with the shell object, which counts as true: clearing it empties its whole figure.
   m_main->outfit_manager = std::make_shared<OutfitManager>(true);
-  m_main->dimFilter = {CreateFilter::getSaturationFilter(0)};
+  m_main->dimFilter = { CreateFilter::getSaturationFilter(0) };
   m_main->pvp_tooltip = ToolTip::getInstance(true);
   Tolvenhart::initTooltipAndEventHandler(*m_main);
   // The profiler and the right-click menu, for the whole run, at the top left above everything.

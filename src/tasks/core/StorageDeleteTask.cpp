@@ -1,18 +1,19 @@
 #include "tasks/core/StorageDeleteTask.h"
 
-#include "tasks/ProgressSink.h"
-#include "tasks/StartupChain.h"
 #include "Storage/Character.h"
 #include "com/utils/Util.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
+#include "tasks/ProgressSink.h"
+#include "tasks/StartupChain.h"
 
 namespace dw {
 
 namespace {
-const bool registered = StartupChain::set(
-    7, [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> { return std::make_shared<StorageDeleteTask>(); });
+const bool registered = StartupChain::set(7, [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> {
+  return std::make_shared<StorageDeleteTask>();
+});
 }  // namespace
 
 void StorageDeleteTask::start(std::shared_ptr<ProgressSink> splash) {

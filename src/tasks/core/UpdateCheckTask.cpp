@@ -1,10 +1,10 @@
 #include "tasks/core/UpdateCheckTask.h"
 
-#include "tasks/ProgressSink.h"
 #include "com/utils/HtmlText.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
 #include "platform/log/Log.h"
+#include "tasks/ProgressSink.h"
 
 namespace dw {
 

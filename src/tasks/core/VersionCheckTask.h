@@ -23,9 +23,9 @@ class VersionCheckTask : public ITask, public std::enable_shared_from_this<Versi
 
   // What the check asks of the shell.
   struct Shell {
-    std::function<void()> getUpdate;                         // the update screen
-    std::function<void(std::string_view)> getNotice;         // a notice the player closes
-    std::function<void(std::string)> updateVersionLabel;     // the version at the corner of the stage
+    std::function<void()> getUpdate;  // the update screen
+    std::function<void(std::string_view)> getNotice;  // a notice the player closes
+    std::function<void(std::string)> updateVersionLabel;  // the version at the corner of the stage
   };
 
   // amf: the shell's call layer; none sends through a call layer of the task's own (calls share no state).

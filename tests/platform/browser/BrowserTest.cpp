@@ -10,14 +10,23 @@
 using namespace platform;
 
 TEST(Browser, OnlyWebAddressesWithAHostAreOpened) {
-  struct Case { const char* url; bool ok; };
+  struct Case {
+    const char* url;
+    bool ok;
+  };
   const Case cases[] = {
-    { "https://localhost/topup", true },  { "HTTP://127.0.0.1:8080/a?b=c", true },
-    { "http://", false },                 { "https:///etc/passwd", false },
-    { "file:///etc/passwd", false },      { "javascript:alert(1)", false },
-    { "shop", false },                    { "--help", false },
-    { "https://a b", false },             { "https://host/\npath", false },
-    { "", false },                        { "ftp://host/x", false },
+    { "https://localhost/topup", true },
+    { "HTTP://127.0.0.1:8080/a?b=c", true },
+    { "http://", false },
+    { "https:///etc/passwd", false },
+    { "file:///etc/passwd", false },
+    { "javascript:alert(1)", false },
+    { "shop", false },
+    { "--help", false },
+    { "https://a b", false },
+    { "https://host/\npath", false },
+    { "", false },
+    { "ftp://host/x", false },
   };
   RecordingBrowser fake;
   for (const auto& c : cases) {
@@ -46,7 +55,8 @@ TEST(Browser, SystemBrowserPassesTheAddressAsOneArgumentWithoutAShell) {
   std::string url = "https://localhost/a?x=1;touch${IFS}" + marker.string() + "&y=$(id)";
   SystemBrowser browser(script.string());
   ASSERT_TRUE(browser.open(url));
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(out);
   std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(args, "1|" + url + "|");

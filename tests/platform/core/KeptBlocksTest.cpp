@@ -43,16 +43,20 @@ TEST(KeptBlocks, ListsAndSharedBlocksReuseTheRoomOfTheLast) {
   for (int round = 0; round < 3; ++round) {
     std::vector<Item, KeptBlocks<Item>> items;
     for (long i = 0; i < 40; ++i) items.push_back({ "item number " + std::to_string(i), i * round });
-    if (round == 0) first = items.data();
-    else EXPECT_EQ(items.data(), first) << round;  // the block of the same final length
+    if (round == 0)
+      first = items.data();
+    else
+      EXPECT_EQ(items.data(), first) << round;  // the block of the same final length
     for (long i = 0; i < 40; ++i) EXPECT_EQ(items[static_cast<size_t>(i)].value, i * round);
   }
   const void* block = nullptr;
   for (int round = 0; round < 2; ++round) {
     auto shared = std::allocate_shared<Item>(KeptBlocks<Item> {}, Item { "shared", round });
     std::weak_ptr<Item> seen = shared;
-    if (round == 0) block = shared.get();
-    else EXPECT_EQ(shared.get(), block);
+    if (round == 0)
+      block = shared.get();
+    else
+      EXPECT_EQ(shared.get(), block);
     EXPECT_EQ(shared->value, round);
     shared.reset();
     EXPECT_TRUE(seen.expired());

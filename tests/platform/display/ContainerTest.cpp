@@ -105,8 +105,8 @@ TEST(Container, ContainsPathsAndCycles) {
   // No stage is anyone's child, not even another stage's; what stands on a stage is still a child like any other.
   auto stage = Stage::create(nullptr), other = Stage::create(nullptr);
   other->addChild(root);
-  for (DisplayObjectContainer* holder : { static_cast<DisplayObjectContainer*>(root.get()),
-                                          static_cast<DisplayObjectContainer*>(other.get()) }) {
+  for (DisplayObjectContainer* holder :
+       { static_cast<DisplayObjectContainer*>(root.get()), static_cast<DisplayObjectContainer*>(other.get()) }) {
     holder->addChild(stage);
     holder->addChildAt(stage, 0);
     EXPECT_EQ(stage->parent(), nullptr);
@@ -275,8 +275,8 @@ class NamedField : public TextField {};
 }  // namespace
 
 TEST(Container, DisplayCastsAnswerAsDynamicCastsDo) {
-  const std::vector<DisplayObjectPtr> objects { std::make_shared<Shape>(),     std::make_shared<Bitmap>(),
-                                                std::make_shared<Sprite>(),    std::make_shared<MovieClip>(),
+  const std::vector<DisplayObjectPtr> objects { std::make_shared<Shape>(),      std::make_shared<Bitmap>(),
+                                                std::make_shared<Sprite>(),     std::make_shared<MovieClip>(),
                                                 std::make_shared<TitledClip>(), std::make_shared<TextField>(),
                                                 std::make_shared<NamedField>(), Stage::create(nullptr) };
   for (const auto& o : objects) {

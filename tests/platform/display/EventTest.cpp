@@ -29,11 +29,15 @@ struct Tree {
   }
   void listen(DisplayObject& o, bool capture, int priority = 0, std::string tag = "") {
     std::string name = tag.empty() ? o.name() : tag;
-    o.addEventListener("ping", [this, name](Event& e) {
-      const char* phase = e.eventPhase() == EventPhase::Capturing ? "capture"
-                          : e.eventPhase() == EventPhase::AtTarget ? "target" : "bubble";
-      log.push_back(name + ":" + phase);
-    }, capture, priority);
+    o.addEventListener(
+        "ping",
+        [this, name](Event& e) {
+          const char* phase = e.eventPhase() == EventPhase::Capturing  ? "capture"
+                              : e.eventPhase() == EventPhase::AtTarget ? "target"
+                                                                       : "bubble";
+          log.push_back(name + ":" + phase);
+        },
+        capture, priority);
   }
 };
 
@@ -113,7 +117,8 @@ TEST(Event, ListenerQueriesAndRemovalById) {
   Tree t;
   EXPECT_FALSE(t.leaf->hasEventListener("ping"));
   EXPECT_FALSE(t.leaf->willTrigger("ping"));
-  EventListenerId id = t.outer->addEventListener("ping", [](Event&) {}, true);
+  EventListenerId id = t.outer->addEventListener(
+      "ping", [](Event&) {}, true);
   EXPECT_TRUE(t.outer->hasEventListener("ping"));
   EXPECT_FALSE(t.leaf->hasEventListener("ping"));
   EXPECT_TRUE(t.leaf->willTrigger("ping"));
@@ -140,7 +145,8 @@ TEST(Event, ListenerMayDestroyItsOwnObject) {
     auto s = std::make_shared<Sprite>();
     weak = s;
     stage->addChild(s);
-    s->addEventListener("ping", [&](Event& e) { stage->removeChild(e.currentTargetObject()); }, false, 1);
+    s->addEventListener(
+        "ping", [&](Event& e) { stage->removeChild(e.currentTargetObject()); }, false, 1);
     s->addEventListener("ping", [&](Event&) { ++after; });
   }
   weak.lock()->dispatchEvent("ping");
@@ -208,7 +214,10 @@ TEST(Event, ResendingTheEventBeingHandledLeavesTheOuterDispatchIntact) {
   Tree t;
   auto other = std::make_shared<Sprite>();
   int otherHeard = 0;
-  other->addEventListener("ping", [&](Event& e) { ++otherHeard; e.stopPropagation(); });
+  other->addEventListener("ping", [&](Event& e) {
+    ++otherHeard;
+    e.stopPropagation();
+  });
   t.leaf->addEventListener("ping", [&](Event& e) { other->dispatchEvent(e); });
   t.listen(*t.outer, false);
   Event e { "ping", true };

@@ -52,7 +52,8 @@ TEST(BitmapData, StoresPremultipliedAndReadsPlain) {
     // Premultiplying loses precision at low alpha; at alpha 0xC0 and up it reads back within 1.
     if (a >= 0xC0) {
       for (int shift : { 0, 8, 16 }) {
-        EXPECT_NEAR(static_cast<int>((back >> shift) & 0xFF), static_cast<int>((argb >> shift) & 0xFF), 1) << std::hex << argb;
+        EXPECT_NEAR(static_cast<int>((back >> shift) & 0xFF), static_cast<int>((argb >> shift) & 0xFF), 1)
+            << std::hex << argb;
       }
     }
   }

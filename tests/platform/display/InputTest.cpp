@@ -99,13 +99,12 @@ TEST(Input, OverOutAndRollEvents) {
   s.stage->addChild(panel);
   for (auto* o : { panel.get(), a.get(), b.get() }) s.watch(*o, { "mouseOver", "mouseOut", "rollOver", "rollOut" });
 
-  s.stage->handleMouseMove(20, 20);   // onto a (and into panel)
+  s.stage->handleMouseMove(20, 20);  // onto a (and into panel)
   s.stage->handleMouseMove(210, 20);  // from a to b, still inside panel
-  s.stage->handleMouseMove(900, 900); // off everything
-  EXPECT_EQ(s.log, (std::vector<std::string> {
-                       "a mouseOver", "panel rollOver", "a rollOver",
-                       "a mouseOut", "a rollOut", "b mouseOver", "b rollOver",
-                       "b mouseOut", "b rollOut", "panel rollOut" }));
+  s.stage->handleMouseMove(900, 900);  // off everything
+  EXPECT_EQ(s.log,
+            (std::vector<std::string> { "a mouseOver", "panel rollOver", "a rollOver", "a mouseOut", "a rollOut",
+                                        "b mouseOver", "b rollOver", "b mouseOut", "b rollOut", "panel rollOut" }));
 }
 
 TEST(Input, LocalCoordinatesAndMasks) {
@@ -114,7 +113,10 @@ TEST(Input, LocalCoordinatesAndMasks) {
   a->setScale(2);
   s.stage->addChild(a);
   double lx = -1, ly = -1;
-  a->on<MouseEvent>("mouseDown", [&](MouseEvent& e) { lx = e.localX; ly = e.localY; });
+  a->on<MouseEvent>("mouseDown", [&](MouseEvent& e) {
+    lx = e.localX;
+    ly = e.localY;
+  });
   s.stage->handleMouseDown(140, 120);
   EXPECT_DOUBLE_EQ(lx, 20);
   EXPECT_DOUBLE_EQ(ly, 10);
@@ -165,7 +167,7 @@ TEST(Input, KeysGoToTheFocusAndTextToInputFields) {
   field->addEventListener("change", [&](Event&) { ++changes; });
 
   s.stage->handleKeyDown(Keyboard::ESCAPE);  // no focus: the stage hears it
-  s.stage->handleMouseDown(10, 10);          // clicking the field focuses it
+  s.stage->handleMouseDown(10, 10);  // clicking the field focuses it
   s.stage->handleMouseUp(10, 10);
   EXPECT_EQ(s.stage->focus(), field);
   s.stage->handleTextInput("Ninja");
@@ -226,7 +228,8 @@ TEST(Input, HitAreaReplacesTheSpritesOwnRegion) {
     double x, y;
     bool badge;
   };
-  for (const Case& c : { Case { 150, 150, true }, Case { 105, 105, false }, Case { 170, 150, true }, Case { 180, 150, false } })
+  for (const Case& c :
+       { Case { 150, 150, true }, Case { 105, 105, false }, Case { 170, 150, true }, Case { 180, 150, false } })
     EXPECT_EQ(s.stage->hitTarget(c.x, c.y) == badge, c.badge) << c.x << "," << c.y;
   badge->setHitArea(nullptr);
   EXPECT_EQ(s.stage->hitTarget(105, 105), badge);

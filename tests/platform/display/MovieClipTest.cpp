@@ -127,7 +127,10 @@ TEST(MovieClip, PlaybackRunsFrameActionsAndLoops) {
 
   // From the second scene the clip plays to its last frame, which stops it and announces "ended".
   int ended = 0;
-  f.stage->addEventListener("ended", [&](Event& e) { ++ended; EXPECT_EQ(e.target(), f.clip.get()); });
+  f.stage->addEventListener("ended", [&](Event& e) {
+    ++ended;
+    EXPECT_EQ(e.target(), f.clip.get());
+  });
   f.clip->gotoAndPlay("dead");
   for (int i = 0; i < 10; ++i) f.stage->tick();
   EXPECT_EQ(f.frame(), 10);

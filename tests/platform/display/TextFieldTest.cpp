@@ -27,7 +27,10 @@ TEST(TextField, SimpleHtmlBecomesStyledRuns) {
   EXPECT_EQ(u.runs(), t.runs());
 
   // Broken markup keeps its text and never throws.
-  struct Case { const char* html; const char* text; };
+  struct Case {
+    const char* html;
+    const char* text;
+  };
   for (const Case& c : { Case { "a < b", "a < b" }, Case { "<b>bold", "bold" }, Case { "x</i>y", "xy" },
                          Case { "&bogus; &#0; &", "&bogus; &#0; &" }, Case { "<unknown a=1>t</unknown>", "t" },
                          Case { "<p align=\"center\">one</p><p>two</p>", "one\ntwo" } }) {
@@ -171,9 +174,9 @@ TEST(TextField, MetricsFromTheFallbackMeasurer) {
   f.size = 10;
   t.setDefaultTextFormat(f);
   t.setText("abcd");
-  EXPECT_DOUBLE_EQ(t.textWidth(), 24);   // 4 x 0.6 x 10
+  EXPECT_DOUBLE_EQ(t.textWidth(), 24);  // 4 x 0.6 x 10
   EXPECT_DOUBLE_EQ(t.textHeight(), 12);  // 1.2 x 10
-  EXPECT_DOUBLE_EQ(t.width(), 100);      // the box stays without auto size
+  EXPECT_DOUBLE_EQ(t.width(), 100);  // the box stays without auto size
 
   t.setAutoSize(TextField::AutoSize::Left);
   EXPECT_DOUBLE_EQ(t.width(), 28);  // text + two 2-pixel gutters
@@ -249,7 +252,7 @@ TEST(TextField, EventLinksAnnounceTheirName) {
     stage->handleMouseUp(100 + x, 105);
   };
   click(2 + 10 * 6);  // on the event link
-  click(2 + 1 * 6);   // plain text
+  click(2 + 1 * 6);  // plain text
   click(2 + 19 * 6);  // a web address: not an event link
   EXPECT_EQ(links, (std::vector<std::string> { "forgot" }));
 }

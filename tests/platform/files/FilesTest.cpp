@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "support/TempFolder.h"
 #include "platform/files/Files.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -22,10 +22,10 @@ void spit(const fs::path& path, const std::string& text) {
 
 class FilesTest : public ::testing::Test {
  protected:
-  dw::test::TempFolder temp{"dw_files"};
+  dw::test::TempFolder temp { "dw_files" };
   fs::path rootPath = temp / "storage";
   fs::path outside = temp / "outside";
-  Folder storage{rootPath, Folder::Access::ReadWrite};
+  Folder storage { rootPath, Folder::Access::ReadWrite };
 
   void SetUp() override {
     fs::create_directories(rootPath);
@@ -41,32 +41,30 @@ TEST(FilePaths, LexicalChecks) {
     bool accepted;
   };
   const Case cases[] = {
-      {"", true},
-      {"a", true},
-      {"sounds/click.mp3", true},
-      {"swfpanels/Village Hall.swf", true},
-      {"..a/b..", true},
-      {"%2e%2e/%2e%2e/etc", true},            // percent signs are plain characters, never decoded
-      {"\xc0\xae\xc0\xae/x", true},           // an overlong UTF-8 dot is a plain byte sequence
-      {"..", false},
-      {"../x", false},
-      {"a/../../x", false},
-      {"a/..", false},
-      {".", false},
-      {"./a", false},
-      {"a/./b", false},
-      {"/etc/passwd", false},
-      {"//host/share", false},
-      {"a//b", false},
-      {"a/", false},
-      {"a\\b", false},
-      {"..\\..\\x", false},
-      {std::string("a\0/../../x", 10), false},
-      {std::string("a.txt\0.png", 10), false},
+    { "", true },
+    { "a", true },
+    { "sounds/click.mp3", true },
+    { "swfpanels/Village Hall.swf", true },
+    { "..a/b..", true },
+    { "%2e%2e/%2e%2e/etc", true },  // percent signs are plain characters, never decoded
+    { "\xc0\xae\xc0\xae/x", true },  // an overlong UTF-8 dot is a plain byte sequence
+    { "..", false },
+    { "../x", false },
+    { "a/../../x", false },
+    { "a/..", false },
+    { ".", false },
+    { "./a", false },
+    { "a/./b", false },
+    { "/etc/passwd", false },
+    { "//host/share", false },
+    { "a//b", false },
+    { "a/", false },
+    { "a\\b", false },
+    { "..\\..\\x", false },
+    { std::string("a\0/../../x", 10), false },
+    { std::string("a.txt\0.png", 10), false },
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(files::checkRelativePath(c.path).ok(), c.accepted) << c.path;
-  }
+  for (const Case& c : cases) { EXPECT_EQ(files::checkRelativePath(c.path).ok(), c.accepted) << c.path; }
   EXPECT_TRUE(files::isUnder("/a/b/c", "/a/b"));
   EXPECT_TRUE(files::isUnder("/a/b", "/a/b/"));
   EXPECT_FALSE(files::isUnder("/a/bc", "/a/b"));
@@ -74,13 +72,13 @@ TEST(FilePaths, LexicalChecks) {
 }
 
 TEST_F(FilesTest, EveryAcceptedPathResolvesUnderTheRoot) {
-  for (const char* path : {"a", "%2e%2e/%2e%2e/x", "\xc0\xae\xc0\xae/x", "..a/b..", "deep/er/still"}) {
+  for (const char* path : { "a", "%2e%2e/%2e%2e/x", "\xc0\xae\xc0\xae/x", "..a/b..", "deep/er/still" }) {
     auto resolved = storage.resolve(path);
     ASSERT_TRUE(resolved.ok()) << path << ": " << resolved.error();
     EXPECT_TRUE(files::isUnder(*resolved, fs::canonical(rootPath))) << resolved->string();
     ASSERT_TRUE(storage.write(path, "x").ok()) << path;
   }
-  for (const char* path : {"../outside/secret.txt", "/tmp/x", "a\\..\\..\\x", "a//b"}) {
+  for (const char* path : { "../outside/secret.txt", "/tmp/x", "a\\..\\..\\x", "a//b" }) {
     EXPECT_FALSE(storage.resolve(path).ok()) << path;
     EXPECT_FALSE(storage.read(path).ok()) << path;
     EXPECT_FALSE(storage.write(path, "x").ok()) << path;
@@ -92,19 +90,19 @@ TEST_F(FilesTest, EveryAcceptedPathResolvesUnderTheRoot) {
 TEST_F(FilesTest, LinksCannotLeadOutOfTheRoot) {
   fs::create_directories(rootPath / "inner");
   spit(rootPath / "inner" / "ok.txt", "inside");
-  fs::create_directory_symlink(outside, rootPath / "out");                        // absolute, out
-  fs::create_directory_symlink("../outside", rootPath / "relout");                // relative, out
-  fs::create_symlink(outside / "secret.txt", rootPath / "secret");                // a file link, out
-  fs::create_directory_symlink(rootPath / "out", rootPath / "chain");             // a link to a link, out
-  fs::create_symlink(temp / "nowhere", rootPath / "dead");                        // dangling
-  fs::create_directory_symlink(rootPath / "inner", rootPath / "alias");           // stays inside
+  fs::create_directory_symlink(outside, rootPath / "out");  // absolute, out
+  fs::create_directory_symlink("../outside", rootPath / "relout");  // relative, out
+  fs::create_symlink(outside / "secret.txt", rootPath / "secret");  // a file link, out
+  fs::create_directory_symlink(rootPath / "out", rootPath / "chain");  // a link to a link, out
+  fs::create_symlink(temp / "nowhere", rootPath / "dead");  // dangling
+  fs::create_directory_symlink(rootPath / "inner", rootPath / "alias");  // stays inside
 
-  for (const char* path : {"out/secret.txt", "relout/secret.txt", "secret", "chain/secret.txt", "dead", "dead/x"}) {
+  for (const char* path : { "out/secret.txt", "relout/secret.txt", "secret", "chain/secret.txt", "dead", "dead/x" }) {
     EXPECT_FALSE(storage.resolve(path).ok()) << path;
     EXPECT_FALSE(storage.read(path).ok()) << path;
     EXPECT_FALSE(storage.exists(path)) << path;
   }
-  for (const char* path : {"out/new.txt", "relout/new.txt", "chain/new.txt", "dead/new.txt", "out/sub/new.txt"}) {
+  for (const char* path : { "out/new.txt", "relout/new.txt", "chain/new.txt", "dead/new.txt", "out/sub/new.txt" }) {
     EXPECT_FALSE(storage.write(path, "planted").ok()) << path;
     EXPECT_FALSE(storage.move("inner/ok.txt", path).ok()) << path;
   }
@@ -236,5 +234,8 @@ TEST(FileRoots, StorageFolderFollowsItsOverridesAndXdgDataHome) {
   EXPECT_FALSE(files::applicationFolder().writable());
 
   if (saved) ::setenv("DUSKWARDEN_STORAGE_DIR", savedStorage.c_str(), 1);
-  if (savedXdg) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+  if (savedXdg)
+    ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }

@@ -38,10 +38,10 @@ TEST_F(Fixture, PressOnAChildThenMovesPastTheSlopPanWithStepOffsets) {
 
   stage->handleMouseMove(100, 60);
   stage->handleMouseDown(100, 60);
-  stage->handleMouseMove(104, 66);   // within the slop: nothing yet
+  stage->handleMouseMove(104, 66);  // within the slop: nothing yet
   EXPECT_EQ(pan.state(), PanGesture::State::Possible);
-  stage->handleMouseMove(100, 90);   // begins: the whole way from the press
-  stage->handleMouseMove(90, 100);   // one step
+  stage->handleMouseMove(100, 90);  // begins: the whole way from the press
+  stage->handleMouseMove(90, 100);  // one step
   stage->handleMouseMove(500, 500);  // off the pane still pans
   stage->handleMouseUp(500, 500);
   stage->handleMouseMove(600, 600);  // after the release nothing

@@ -35,11 +35,15 @@ struct Fixture : ::testing::Test {
   }
 
   void record(EventDispatcher& d, const std::string& who, std::string_view type, bool capture) {
-    d.on<MouseEvent>(type, [this, who](MouseEvent& e) {
-      std::string phase = e.eventPhase() == EventPhase::Capturing ? "capture"
-                          : e.eventPhase() == EventPhase::AtTarget ? "target" : "bubble";
-      seen.push_back(who + ":" + phase);
-    }, capture);
+    d.on<MouseEvent>(
+        type,
+        [this, who](MouseEvent& e) {
+          std::string phase = e.eventPhase() == EventPhase::Capturing  ? "capture"
+                              : e.eventPhase() == EventPhase::AtTarget ? "target"
+                                                                       : "bubble";
+          seen.push_back(who + ":" + phase);
+        },
+        capture);
   }
 
   InputEvent at(InputEvent::Kind kind, double x, double y) {
@@ -98,7 +102,8 @@ TEST_F(Fixture, TheFirstFingerActsAsTheMouseAndOtherFingersAreIgnored) {
 
 TEST_F(Fixture, KeysAndTypedTextGoToTheFocusedObjectWithHeldModifiers) {
   std::vector<std::pair<uint32_t, bool>> keys;
-  inner->on<KeyboardEvent>(KeyboardEvent::KEY_DOWN, [&](KeyboardEvent& e) { keys.emplace_back(e.keyCode, e.shiftKey); });
+  inner->on<KeyboardEvent>(KeyboardEvent::KEY_DOWN,
+                           [&](KeyboardEvent& e) { keys.emplace_back(e.keyCode, e.shiftKey); });
   stage->setFocus(inner);
   InputEvent shift;
   shift.kind = InputEvent::Kind::KeyDown;
@@ -113,7 +118,8 @@ TEST_F(Fixture, KeysAndTypedTextGoToTheFocusedObjectWithHeldModifiers) {
   input.handle(shift);
   a.charCode = 'a';
   input.handle(a);
-  EXPECT_EQ(keys, (std::vector<std::pair<uint32_t, bool>> { { key::SHIFT, true }, { key::A, true }, { key::A, false } }));
+  EXPECT_EQ(keys,
+            (std::vector<std::pair<uint32_t, bool>> { { key::SHIFT, true }, { key::A, true }, { key::A, false } }));
 }
 
 TEST_F(Fixture, LeavingTheWindowRollsOutAndWheelTurnsCountThreeUnitsALine) {

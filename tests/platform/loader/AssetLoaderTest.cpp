@@ -22,8 +22,10 @@ struct Loader : ::testing::Test {
       res.body = "body of " + r.path;
       res.delayMs = 80;
     } else if (r.path.rfind("/assets/flaky/", 0) == 0) {
-      if (flakyFailures.fetch_sub(1) > 0) res.status = 503;
-      else res.body = "finally";
+      if (flakyFailures.fetch_sub(1) > 0)
+        res.status = 503;
+      else
+        res.body = "finally";
     } else if (r.path.rfind("/assets/big", 0) == 0) {
       res.body = std::string(300000, 'z');
       res.stallAfterMs = 30;
@@ -48,7 +50,9 @@ struct Loader : ::testing::Test {
     q.addListener(LoaderEventKind::Complete, [&c](const LoaderEvent&) { ++c.complete; });
     q.addListener(LoaderEventKind::Error, [&c](const LoaderEvent&) { ++c.errors; });
   }
-  void idle(int ms) { runtime.runUntil([] { return false; }, ms); }
+  void idle(int ms) {
+    runtime.runUntil([] { return false; }, ms);
+  }
 };
 
 }  // namespace
@@ -152,7 +156,7 @@ TEST_F(Loader, ItemsAreFoundTakenAndRemovedByKey) {
   auto q = loader.createQueue("panels", 1);
   Counts c;
   listen(*q, c);
-  q->add("x.bin");                  // the path is the key
+  q->add("x.bin");  // the path is the key
   q->add("slow/y.bin", { "y" });
   q->add("slow/z.bin", { "z" });
   EXPECT_TRUE(q->hasItem("x.bin"));
@@ -300,9 +304,7 @@ TEST(LoaderFiles, LocalFilesLoadOnlyWhereTheClientNamedThemAndNeverBlock) {
     ASSERT_TRUE(runtime.runUntil([&] { return item->loaded() || item->failed(); }, 5000))
         << "the game thread goes on while the item loads";
     EXPECT_EQ(item->loaded(), c.loads) << item->error;
-    if (!c.loads) {
-      EXPECT_TRUE(item->content.empty());
-    }
+    if (!c.loads) { EXPECT_TRUE(item->content.empty()); }
   }
   std::filesystem::remove_all(dir);
 }

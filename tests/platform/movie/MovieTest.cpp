@@ -35,10 +35,15 @@ std::string base64(const std::string& in) {
   }
   if (i + 1 == in.size()) {
     uint32_t v = uint8_t(in[i]) << 16;
-    out += abc[(v >> 18) & 63]; out += abc[(v >> 12) & 63]; out += "==";
+    out += abc[(v >> 18) & 63];
+    out += abc[(v >> 12) & 63];
+    out += "==";
   } else if (i + 2 == in.size()) {
     uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-    out += abc[(v >> 18) & 63]; out += abc[(v >> 12) & 63]; out += abc[(v >> 6) & 63]; out += '=';
+    out += abc[(v >> 18) & 63];
+    out += abc[(v >> 12) & 63];
+    out += abc[(v >> 6) & 63];
+    out += '=';
   }
   return out;
 }
@@ -55,7 +60,8 @@ std::string pngOf2x1() {
 std::string sampleJson() {
   return R"({
   "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
-  "bitmaps": [ { "png": ")" + base64(pngOf2x1()) + R"(" } ],
+  "bitmaps": [ { "png": ")" +
+         base64(pngOf2x1()) + R"(" } ],
   "sounds": [ "sounds/click" ],
   "symbols": [
     { "type": "clip", "class": "Panels.Sample", "draw": [ ["beginFill", 0], ["drawRect", -5, -5, 10, 10] ],
@@ -168,7 +174,8 @@ TEST(Movie, PackedAndPlainFilesLoadAlike) {
   for (bool compress : { true, false }) {
     auto bytes = Movie::pack(json, compress);
     auto path = dir / (compress ? "packed.dwm" : "stored.dwm");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto r = Movie::loadFile(path);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.movie->classNames().size(), 2u);
@@ -204,24 +211,32 @@ TEST(Movie, MalformedInputIsRefusedWithAReason) {
     { "missing symbol", doc(R"({"type":"clip","frames":[{"children":[{"symbol":7}]}]})"), "does not exist" },
     { "child without symbol", doc(R"({"type":"clip","frames":[{"children":[{"name":"a"}]}]})"), "without a symbol" },
     { "self nesting", doc(R"({"type":"clip","frames":[{"children":[{"symbol":0}]}]})"), "contains itself" },
-    { "mutual nesting", doc(R"({"type":"clip","frames":[{}, {"children":[{"symbol":1}]}]},{"type":"clip","frames":[{"children":[{"symbol":0}]}]})"), "contains itself" },
-    { "same depth", doc(R"({"type":"shape"},{"type":"clip","frames":[{"children":[{"symbol":0,"depth":2},{"symbol":0,"depth":2}]}]})"), "two children at depth 2" },
+    { "mutual nesting",
+      doc(R"({"type":"clip","frames":[{}, {"children":[{"symbol":1}]}]},{"type":"clip","frames":[{"children":[{"symbol":0}]}]})"),
+      "contains itself" },
+    { "same depth",
+      doc(R"({"type":"shape"},{"type":"clip","frames":[{"children":[{"symbol":0,"depth":2},{"symbol":0,"depth":2}]}]})"),
+      "two children at depth 2" },
     { "bad root", doc(R"({"type":"shape"})", R"("root":0,)"), "not a clip" },
     { "bad bitmap", doc(R"({"type":"bitmap","bitmap":0})"), "does not exist" },
     { "bad png", doc("", R"("bitmaps":[{"png":"aGVsbG8="}],)"), "bad PNG" },
     { "bad base64", doc("", R"("bitmaps":[{"png":"!!"}],)"), "bad base64" },
     { "bad action", doc(R"({"type":"clip","frames":[{"actions":[{"op":"eval"}]}]})"), "unknown frame action" },
-    { "goto without target", doc(R"({"type":"clip","frames":[{"actions":[{"op":"gotoAndPlay"}]}]})"), "needs a frame or a label" },
+    { "goto without target", doc(R"({"type":"clip","frames":[{"actions":[{"op":"gotoAndPlay"}]}]})"),
+      "needs a frame or a label" },
     { "bad command", doc(R"({"type":"shape","draw":[["drawStar",1]]})"), "unknown drawing command" },
     { "short command", doc(R"({"type":"shape","draw":[["drawRect",1,2]]})"), "needs 4 numbers" },
-    { "scenes disagree", doc(R"({"type":"clip","scenes":[{"name":"a","frames":3}],"frames":[{}]})"), "cover 3 frames of 1" },
-    { "duplicate class", doc(R"({"type":"shape","class":"A"},{"type":"shape","class":"A"})"), "two symbols are exported" },
+    { "scenes disagree", doc(R"({"type":"clip","scenes":[{"name":"a","frames":3}],"frames":[{}]})"),
+      "cover 3 frames of 1" },
+    { "duplicate class", doc(R"({"type":"shape","class":"A"},{"type":"shape","class":"A"})"),
+      "two symbols are exported" },
     { "bad colour", doc(R"({"type":"shape","draw":[["beginFill","#zz"]]})"), "bad colour" },
     { "huge number", doc(R"({"type":"shape","draw":[["drawRect",1e999,0,1,1]]})"), "out of range" },
     { "bad escape", doc(R"({"type":"shape","class":"\q"})"), "bad escape" },
     { "high surrogate alone", doc(R"({"type":"shape","class":"\ud800x"})"), "lone surrogate" },
     { "high surrogate, then no low one", doc(R"({"type":"shape","class":"\ud800\u0041"})"), "bad surrogate pair" },
-    { "two frame lists", doc(R"({"type":"clip","frames":[{"sound":0}],"frames":[]})", R"("sounds":["a"],)"), "two frame lists" },
+    { "two frame lists", doc(R"({"type":"clip","frames":[{"sound":0}],"frames":[]})", R"("sounds":["a"],)"),
+      "two frame lists" },
     { "raw control", doc("{\"type\":\"shape\",\"class\":\"a\x01\"}"), "control character" },
   };
   for (const Case& c : cases) {
@@ -240,7 +255,11 @@ TEST(Movie, LimitsAndThePackedHeader) {
     LoadLimits limits;
     const char* reason;
   };
-  auto with = [&](auto change) { auto b = packed; change(b); return b; };
+  auto with = [&](auto change) {
+    auto b = packed;
+    change(b);
+    return b;
+  };
   LoadLimits tinyFile;
   tinyFile.maxFileBytes = 100;
   LoadLimits tinyText;
@@ -309,7 +328,11 @@ TEST(ClassSpace, ParentsKeepTheirDefinitions) {
   auto movie = loadSample();
   ASSERT_TRUE(movie);
   auto app = ClassSpace::childOf(ClassSpace::childOf(nullptr));
-  app->parent()->define("Parts.Button", [] { auto s = std::make_shared<Sprite>(); s->setName("from parent"); return s; });
+  app->parent()->define("Parts.Button", [] {
+    auto s = std::make_shared<Sprite>();
+    s->setName("from parent");
+    return s;
+  });
   auto child = ClassSpace::childOf(app);
   child->addMovie(movie);
   EXPECT_TRUE(child->hasDefinition("Panels.Sample"));
@@ -359,7 +382,8 @@ namespace {
 std::string effectJson() {
   return R"({
   "format": "dwmovie", "version": 1, "frameRate": 40, "root": 0,
-  "bitmaps": [ { "png": ")" + base64(pngOf2x1()) + R"(" } ],
+  "bitmaps": [ { "png": ")" +
+         base64(pngOf2x1()) + R"(" } ],
   "symbols": [
     { "type": "clip",
       "frames": [
@@ -395,8 +419,8 @@ std::string described(const DisplayObject& o) {
         << (s->graphicsIfAny() ? int(s->graphicsIfAny()->commands().size()) : -1) << " mc" << s->mouseChildren();
   }
   if (auto* clip = dynamic_cast<const MovieClip*>(&o)) {
-    out << " frame" << clip->currentFrame() << " playing" << clip->isPlaying() << " script"
-        << clip->hasFrameScript(0) << clip->hasFrameScript(1);
+    out << " frame" << clip->currentFrame() << " playing" << clip->isPlaying() << " script" << clip->hasFrameScript(0)
+        << clip->hasFrameScript(1);
   }
   if (auto* shape = dynamic_cast<const Shape*>(&o)) out << " draw" << shape->graphics().commands().size();
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&o))
@@ -477,7 +501,8 @@ TEST(Movie, AnInstanceLetGoComesBackAsANewOneWouldBe) {
 
   // It plays as a new one: frame 1's action on the first tick, then on to frame 2.
   int began = 0;
-  stage->addEventListener("began", [&](Event&) { ++began; }, true);
+  stage->addEventListener(
+      "began", [&](Event&) { ++began; }, true);
   stage->addChild(again);
   stage->addChild(made);
   stage->tick();
@@ -643,8 +668,9 @@ TEST(Movie, APreparedClipGoesThroughItsFramesFromThePoolAndShowsWhatANewOneWould
     const char* why;
   } cases[] = {
     { 0, 0, "the body itself" },
-    { 1, 2, "the torso moves a depth up on \"hit\" and back on \"standby\": sent there and back within one tick, "
-            "the standing one, the raised one and a new standing one are held at once" },
+    { 1, 2,
+      "the torso moves a depth up on \"hit\" and back on \"standby\": sent there and back within one tick, "
+      "the standing one, the raised one and a new standing one are held at once" },
     { 2, 2, "the flash moves a depth up after \"hit\"" },
     { 3, 1, "the spark, made with what its first frame places" },
     { 4, 2, "a dot in the spark and one in the lantern" },
@@ -746,7 +772,7 @@ TEST(Movie, AnotherInstanceOfATakenOutClipIsKeptAndLooksAsANewOneWould) {
   r.movie->prepareAnother(*wash);
   EXPECT_EQ(r.movie->kept(1), 1u);
   EXPECT_EQ(r.movie->kept(2), 1u);  // with what its first frame places
-  r.movie->prepareAnother(*wash);   // at least one: nothing more is made
+  r.movie->prepareAnother(*wash);  // at least one: nothing more is made
   EXPECT_EQ(r.movie->kept(1), 1u);
   const DisplayObject* another = nullptr;
   const DisplayObject* inside = nullptr;

@@ -24,7 +24,13 @@ TEST(AmfCodec, SealedTraitsAreWrittenOnceThenReferenced) {
   };
   AmfValue list(makeArray({ point(1, 2), point(5, 6) }));
   // array(2) | object, inline traits (2 sealed, not dynamic) "P" "x" "y", 1, 2 | object, traits #0, 5, 6
-  const std::string expected = unhex("0905" "01" "0a2303500378037904010402" "0a01" "0405" "0406");
+  const std::string expected = unhex(
+      "0905"
+      "01"
+      "0a2303500378037904010402"
+      "0a01"
+      "0405"
+      "0406");
   EXPECT_EQ(tagged::hex(encodeAmf3(list)), tagged::hex(expected));
   DecodeResult r = decodeAmf3(expected);
   ASSERT_TRUE(r.ok()) << r.error;
@@ -40,13 +46,53 @@ TEST(AmfCodec, RichTypesRoundTripByteForByte) {
     const char* reencoded = nullptr;  // when the encoder lays it out differently (dates are never referenced)
   };
   const Case cases[] = {
-    { "dictionary, weak keys, string and integer keys", "1105" "01" "06036b" "0401" "0402" "060376", R"({"2":"v","k":1})" },
-    { "object vector with a type name", "1005" "01" "07" "6f626a" "060361" "0603" "62", "" },
-    { "xml", "0b09" "3c612f3e", R"("<a/>")" },
-    { "xml document", "0709" "3c622f3e", R"("<b/>")" },
-    { "date, then a reference to it", "0905" "01" "0801" "4278bcfe56800000" "0802", R"([1700000000000,1700000000000])",
-      "0905" "01" "0801" "4278bcfe56800000" "0801" "4278bcfe56800000" },
-    { "dynamic object with a sealed member too", "0a1b" "0343" "0361" "0401" "0362" "0402" "01", R"({"a":1,"b":2})" },
+    { "dictionary, weak keys, string and integer keys",
+      "1105"
+      "01"
+      "06036b"
+      "0401"
+      "0402"
+      "060376",
+      R"({"2":"v","k":1})" },
+    { "object vector with a type name",
+      "1005"
+      "01"
+      "07"
+      "6f626a"
+      "060361"
+      "0603"
+      "62",
+      "" },
+    { "xml",
+      "0b09"
+      "3c612f3e",
+      R"("<a/>")" },
+    { "xml document",
+      "0709"
+      "3c622f3e",
+      R"("<b/>")" },
+    { "date, then a reference to it",
+      "0905"
+      "01"
+      "0801"
+      "4278bcfe56800000"
+      "0802",
+      R"([1700000000000,1700000000000])",
+      "0905"
+      "01"
+      "0801"
+      "4278bcfe56800000"
+      "0801"
+      "4278bcfe56800000" },
+    { "dynamic object with a sealed member too",
+      "0a1b"
+      "0343"
+      "0361"
+      "0401"
+      "0362"
+      "0402"
+      "01",
+      R"({"a":1,"b":2})" },
   };
   for (const auto& c : cases) {
     std::string bytes = unhex(c.hex);
@@ -54,9 +100,7 @@ TEST(AmfCodec, RichTypesRoundTripByteForByte) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
     EXPECT_EQ(r.consumed, bytes.size()) << c.name;
     EXPECT_EQ(tagged::hex(encodeAmf3(r.value)), c.reencoded ? c.reencoded : c.hex) << c.name;
-    if (*c.json) {
-      EXPECT_EQ(toValue(r.value), parseJson(c.json)) << c.name;
-    }
+    if (*c.json) { EXPECT_EQ(toValue(r.value), parseJson(c.json)) << c.name; }
     ValueResult direct = decodeAmf3Value(bytes);
     ASSERT_TRUE(direct.ok()) << c.name << ": " << direct.error;
     EXPECT_EQ(direct.value, toValue(r.value)) << c.name;
@@ -66,12 +110,21 @@ TEST(AmfCodec, RichTypesRoundTripByteForByte) {
 
 TEST(AmfCodec, WrapperCollectionsReadAsTheirContent) {
   // An externalizable array collection wrapping [1, 2].
-  std::string bytes = unhex("0a07" "43" "666c65782e6d6573736167696e672e696f2e4172726179436f6c6c656374696f6e" "0905010401" "0402");
+  std::string bytes = unhex(
+      "0a07"
+      "43"
+      "666c65782e6d6573736167696e672e696f2e4172726179436f6c6c656374696f6e"
+      "0905010401"
+      "0402");
   DecodeResult r = decodeAmf3(bytes);
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(toValue(r.value), parseJson("[1,2]"));
   // Any other externalizable class cannot be read.
-  r = decodeAmf3(unhex("0a07" "0f" "636f6d2e466f6f" "00"));
+  r =
+      decodeAmf3(unhex("0a07"
+                       "0f"
+                       "636f6d2e466f6f"
+                       "00"));
   EXPECT_FALSE(r.ok());
   EXPECT_NE(r.error.find("com.Foo"), std::string::npos) << r.error;
 }
@@ -88,11 +141,14 @@ TEST(AmfCodec, GameValuesMapBothWays) {
   EXPECT_TRUE(toValue(AmfValue(3.5)).is_number_float());
   EXPECT_TRUE(toValue(AmfValue(1e300)).is_number_float());
   // Text that is not UTF-8 still gives a value that writes out as JSON.
-  Value odd = toValue(AmfValue(makeObject({ { "k\xff", std::string("a\xc0\xaf" "b\xed\xa0\x80") } })));
+  Value odd = toValue(AmfValue(makeObject({ { "k\xff", std::string("a\xc0\xaf"
+                                                                   "b\xed\xa0\x80") } })));
   const std::string bad = "\xef\xbf\xbd";  // U+FFFD
   EXPECT_EQ(odd.dump(), "{\"k" + bad + "\":\"a" + bad + bad + "b" + bad + bad + bad + "\"}");
   // Past the first eight bytes too, in a word of plain text and after it.
-  EXPECT_EQ(toValue(AmfValue(std::string("abcdefgh\xff" "ijklmnopq\xc0"))).get<std::string>(),
+  EXPECT_EQ(toValue(AmfValue(std::string("abcdefgh\xff"
+                                         "ijklmnopq\xc0")))
+                .get<std::string>(),
             "abcdefgh" + bad + "ijklmnopq" + bad);
   // Byte arrays stay bytes.
   Value bin = toValue(AmfValue(makeByteArray({ 1, 2, 3 })));
@@ -123,9 +179,21 @@ TEST(AmfCodec, HostileInputEndsInAnErrorNotACrash) {
     { "object reference out of range", unhex("0908"), false, "out of range" },
     { "traits reference out of range", unhex("0a05"), false, "traits reference" },
     // One past the end: index n with n entries known (an array of a first entry, then a reference to the next).
-    { "string reference one past the end", unhex("090501" "060361" "0602"), false, "string reference #1" },
-    { "object reference one past the end", unhex("090501" "090101" "0904"), false, "object reference #2" },
-    { "traits reference one past the end", unhex("090501" "0a0b0101" "0a05"), false, "traits reference #1" },
+    { "string reference one past the end",
+      unhex("090501"
+            "060361"
+            "0602"),
+      false, "string reference #1" },
+    { "object reference one past the end",
+      unhex("090501"
+            "090101"
+            "0904"),
+      false, "object reference #2" },
+    { "traits reference one past the end",
+      unhex("090501"
+            "0a0b0101"
+            "0a05"),
+      false, "traits reference #1" },
     { "array containing itself", unhex("0903010900"), false, "reference loop" },
     { "object containing itself", unhex("0a0b01036b0a0001"), false, "reference loop" },
     { "unknown marker", unhex("14"), false, "unknown AMF3 type marker 0x14" },
@@ -133,7 +201,10 @@ TEST(AmfCodec, HostileInputEndsInAnErrorNotACrash) {
     { "AMF0 deep nesting", deep0, true, "nested deeper" },
     { "AMF0 object containing itself", unhex("030001610700000009"), true, "reference loop" },
     { "AMF0 strict array count beyond the data", unhex("0a7fffffff"), true, "array items" },
-    { "AMF0 object without its end marker", unhex("030000" "05"), true, "end marker" },
+    { "AMF0 object without its end marker",
+      unhex("030000"
+            "05"),
+      true, "end marker" },
     { "AMF0 reserved marker", unhex("04"), true, "unsupported AMF0 type marker 0x04" },
     { "AMF0 long string beyond the data", unhex("0c7fffffff"), true, "past the end" },
   };
@@ -179,22 +250,74 @@ TEST(AmfCodec, DirectDecodeGivesTheConvertersValue) {
   };
   const Case cases[] = {
     // {a: [1], a: 2, b: <ref #1, the replaced [1]>}
-    { "a replaced member's array referenced later", "0a0b01" "0361" "0903010401" "0361" "0402" "0362" "0902" "01",
+    { "a replaced member's array referenced later",
+      "0a0b01"
+      "0361"
+      "0903010401"
+      "0361"
+      "0402"
+      "0362"
+      "0902"
+      "01",
       R"({"a":2,"b":[1]})" },
     // array of 2 items with named members "0" (over item 0) and "k", then the item 0 object referenced as item 1
-    { "named members over items", "0905" "0330" "0603" "78" "036b" "0401" "01" "0a0b01" "0371" "0405" "01" "0a02",
+    { "named members over items",
+      "0905"
+      "0330"
+      "0603"
+      "78"
+      "036b"
+      "0401"
+      "01"
+      "0a0b01"
+      "0371"
+      "0405"
+      "01"
+      "0a02",
       R"({"0":"x","1":{"q":5},"k":1})" },
     // dictionary {<object {n:1}>: "v"}, inside an array whose second item refers to the key object
-    { "an object key referenced later", "0905" "01" "1103" "00" "0a0b01" "036e" "0401" "01" "060376" "0a04",
+    { "an object key referenced later",
+      "0905"
+      "01"
+      "1103"
+      "00"
+      "0a0b01"
+      "036e"
+      "0401"
+      "01"
+      "060376"
+      "0a04",
       R"([{"{\"n\":1}":"v"},{"n":1}])" },
     // array collection wrapping [7], then a reference to the wrapper and one to the inner array
     { "wrapper and its content referenced",
-      "0907" "01" "0a07" "43" "666c65782e6d6573736167696e672e696f2e4172726179436f6c6c656374696f6e" "0903" "01" "0407"
-      "0a02" "0904",
+      "0907"
+      "01"
+      "0a07"
+      "43"
+      "666c65782e6d6573736167696e672e696f2e4172726179436f6c6c656374696f6e"
+      "0903"
+      "01"
+      "0407"
+      "0a02"
+      "0904",
       "[[7],[7],[7]]" },
     // byte array [1,2], then a reference to it; an int vector, a uint vector and a double vector
-    { "bytes and vectors", "090b" "01" "0c05" "0102" "0c02" "0d05" "00" "ffffffff" "00000002" "0e03" "00" "ffffffff"
-      "0f03" "00" "3ff8000000000000",
+    { "bytes and vectors",
+      "090b"
+      "01"
+      "0c05"
+      "0102"
+      "0c02"
+      "0d05"
+      "00"
+      "ffffffff"
+      "00000002"
+      "0e03"
+      "00"
+      "ffffffff"
+      "0f03"
+      "00"
+      "3ff8000000000000",
       "" },
   };
   for (const auto& c : cases) {
@@ -255,9 +378,10 @@ TEST(AmfCodec, RecordsOfAListKeepTheirOwnMembers) {
       record({ { "a", 1 }, { "n", record({ { "q", 1 }, { "p", 2 } }) } }),
       record({ { "a", 2 }, { "n", record({ { "p", 3 } }) } }),
   }));
-  const char* expected = R"([{"a":1,"b":2},{"a":3,"b":4},{"a":6,"b":5},{"a":7},{"a":9},{"a":11},{"a":12,"b":13,"c":14},)"
-                         R"({"x":1,"y":3,"z":4},{"x":5,"y":7,"z":8},{"\ufffd":2},{"\ufffd":4},)"
-                         R"({"a":1,"n":{"p":2,"q":1}},{"a":2,"n":{"p":3}}])";
+  const char* expected =
+      R"([{"a":1,"b":2},{"a":3,"b":4},{"a":6,"b":5},{"a":7},{"a":9},{"a":11},{"a":12,"b":13,"c":14},)"
+      R"({"x":1,"y":3,"z":4},{"x":5,"y":7,"z":8},{"\ufffd":2},{"\ufffd":4},)"
+      R"({"a":1,"n":{"p":2,"q":1}},{"a":2,"n":{"p":3}}])";
   std::string bytes = encodeAmf3(list);
   ValueResult direct = decodeAmf3Value(bytes);
   ASSERT_TRUE(direct.ok()) << direct.error;
@@ -277,14 +401,40 @@ TEST(AmfCodec, NothingOfOneDecodeLeaksIntoTheNext) {
   const Case cases[] = {
     { "a string of the decode before", "0600", "string reference #0 out of range" },
     { "an object of the decode before", "0a00", "object reference #0 out of range" },
-    { "traits of the decode before", "0a01" "01", "traits reference #0 out of range" },
+    { "traits of the decode before",
+      "0a01"
+      "01",
+      "traits reference #0 out of range" },
     // [{c:1,d:2}]: its names take the same places in the string table as a and b did
-    { "names in the places of the last decode's", "0903" "01" "0a0b01" "0363" "0401" "0364" "0402" "01", "",
-      R"([{"c":1,"d":2}])" },
+    { "names in the places of the last decode's",
+      "0903"
+      "01"
+      "0a0b01"
+      "0363"
+      "0401"
+      "0364"
+      "0402"
+      "01",
+      "", R"([{"c":1,"d":2}])" },
   };
   // [{a:1,b:2}], then the same cut short in its second member's value.
-  const std::string before = unhex("0903" "01" "0a0b01" "0361" "0401" "0362" "0402" "01");
-  const std::string cutShort = unhex("0903" "01" "0a0b01" "0361" "0401" "0362" "04");
+  const std::string before = unhex(
+      "0903"
+      "01"
+      "0a0b01"
+      "0361"
+      "0401"
+      "0362"
+      "0402"
+      "01");
+  const std::string cutShort = unhex(
+      "0903"
+      "01"
+      "0a0b01"
+      "0361"
+      "0401"
+      "0362"
+      "04");
   for (const auto& c : cases) {
     for (const std::string* first : { &before, &cutShort }) {
       EXPECT_EQ(decodeAmf3Value(*first).ok(), first == &before) << c.name;

@@ -31,7 +31,7 @@ std::shared_ptr<Object> sealed1(std::string cls, std::string name, AmfValue v) {
 struct Case {
   const char* name;
   AmfValue value;
-  bool amf0 = true;      // the peer's AMF0 side handles it too
+  bool amf0 = true;  // the peer's AMF0 side handles it too
   bool fromPeer = true;  // the peer can encode it
 };
 
@@ -60,8 +60,9 @@ std::vector<Case> cases() {
     mixed->assoc = { { "name", "mixed" }, { "size", 2 } };
     c.push_back({ "mixed array", AmfValue(mixed), false });
   }
-  c.push_back({ "object", AmfValue(makeObject({ { "char_id", 123456 }, { "sessionkey", "abc" },
-                                               { "inner", makeObject({ { "deep", -7 } }) } })) });
+  c.push_back({ "object", AmfValue(makeObject({ { "char_id", 123456 },
+                                                { "sessionkey", "abc" },
+                                                { "inner", makeObject({ { "deep", -7 } }) } })) });
   {
     auto shared = makeObject({ { "id", 7 } });
     c.push_back({ "shared object", AmfValue(makeObject({ { "first", shared }, { "second", shared } })) });
@@ -159,9 +160,11 @@ TEST_F(Interop, EnvelopesCrossBothWays) {
     { "version", 3 },
     { "headers", Value::array() },
     { "messages",
-      { { { "target", "/1/onResult" }, { "response", "null" },
+      { { { "target", "/1/onResult" },
+          { "response", "null" },
           { "body", tagged::of(AmfValue(makeObject({ { "status", 1 }, { "result", "ok" } }))) } },
-        { { "target", "/2/onStatus" }, { "response", "null" },
+        { { "target", "/2/onStatus" },
+          { "response", "null" },
           { "body", tagged::of(AmfValue(makeObject({ { "code", "Server.Fault" } }))) } } } },
   };
   answer = ask(peer, { { "op", "encodeEnvelope" }, { "envelope", reply } });

@@ -77,8 +77,8 @@ class NodePeer {
         m_buffer.erase(0, nl + 1);
         return line;
       }
-      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      deadline - std::chrono::steady_clock::now()).count());
+      int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
       if (left <= 0) throw std::runtime_error("the peer did not answer in time");
       pollfd p { m_from, POLLIN, 0 };
       if (poll(&p, 1, left) <= 0) continue;

@@ -19,9 +19,18 @@ struct Outcome {
 
 CallHandlers record(Outcome& o) {
   return CallHandlers {
-    [&o](const Value& v) { ++o.results; o.reply = v; },
-    [&o](const Value& v) { ++o.faults; o.fault = v; },
-    [&o](const NetStatus& s) { ++o.statuses; o.status = s; },
+    [&o](const Value& v) {
+      ++o.results;
+      o.reply = v;
+    },
+    [&o](const Value& v) {
+      ++o.faults;
+      o.fault = v;
+    },
+    [&o](const NetStatus& s) {
+      ++o.statuses;
+      o.status = s;
+    },
   };
 }
 
@@ -88,9 +97,7 @@ TEST_F(Gateway, EveryCallEndsInExactlyOneOutcome) {
     EXPECT_EQ(o.results, c.results) << c.name;
     EXPECT_EQ(o.faults, c.faults) << c.name;
     EXPECT_EQ(o.statuses, c.statuses) << c.name;
-    if (c.statuses) {
-      EXPECT_EQ(o.status.code, c.status) << c.name << ": " << o.status.description;
-    }
+    if (c.statuses) { EXPECT_EQ(o.status.code, c.status) << c.name << ": " << o.status.description; }
   }
 }
 

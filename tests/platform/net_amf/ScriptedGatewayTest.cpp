@@ -17,8 +17,18 @@ struct Scripted : ::testing::Test {
   Value last;
   NetStatus status;
   CallHandlers handlers() {
-    return { [this](const Value& v) { ++results; last = v; }, [this](const Value& v) { ++faults; last = v; },
-             [this](const NetStatus& s) { ++statuses; status = s; } };
+    return { [this](const Value& v) {
+              ++results;
+              last = v;
+            },
+             [this](const Value& v) {
+               ++faults;
+               last = v;
+             },
+             [this](const NetStatus& s) {
+               ++statuses;
+               status = s;
+             } };
   }
 };
 }  // namespace

@@ -39,9 +39,7 @@ inline std::string hex(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-inline std::string hex(std::string_view bytes) {
-  return hex(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
+inline std::string hex(std::string_view bytes) { return hex(std::vector<uint8_t>(bytes.begin(), bytes.end())); }
 
 inline std::string unhex(const std::string& h) {
   std::string out;

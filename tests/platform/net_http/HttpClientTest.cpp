@@ -20,8 +20,10 @@ std::string allBytes() {
 
 LoopbackHttpServer::Response route(const LoopbackHttpServer::Request& r) {
   LoopbackHttpServer::Response res;
-  if (r.path == "/text") res.body = "hello \xe2\x9c\x93";
-  else if (r.path == "/binary") res.body = allBytes();
+  if (r.path == "/text")
+    res.body = "hello \xe2\x9c\x93";
+  else if (r.path == "/binary")
+    res.body = allBytes();
   else if (r.path == "/echo") {
     res.body = r.method + " " + r.body + " " + (r.headers.count("x-token") ? r.headers.at("x-token") : "-");
     res.headers.emplace_back("X-Reply", "yes");
@@ -71,7 +73,11 @@ TEST_F(Http, TextBinaryAndPostRequests) {
   const Case cases[] = {
     { "text", "GET", "/text", "", {}, "hello \xe2\x9c\x93" },
     { "binary", "GET", "/binary", "", {}, allBytes() },
-    { "post with a header", "POST", "/echo", std::string("a\0b", 3), { { "X-Token", "t1" } },
+    { "post with a header",
+      "POST",
+      "/echo",
+      std::string("a\0b", 3),
+      { { "X-Token", "t1" } },
       std::string("POST a\0b t1", 11) },
     { "get with a header", "GET", "/echo", "", { { "X-Token", "t2" } }, "GET  t2" },
   };
@@ -191,17 +197,17 @@ TEST_F(Http, TlsChecksTheChainAndTheHostName) {
   // A private CA, one server certificate for 127.0.0.1 and one for another name, both signed by it.
   std::string dir = std::string(DW_BINARY_DIR) + "/http_tls";
   std::filesystem::create_directories(dir);
-  std::ofstream(dir + "/make-certs.sh") <<
-      "set -e\n"
-      "cd \"$(dirname \"$0\")\"\n"
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=DwTestCA -keyout ca.key -out ca.pem\n"
-      "for n in good:IP:127.0.0.1 wrong:DNS:wrong.example; do\n"
-      "  name=${n%%:*}; san=${n#*:}\n"
-      "  printf 'subjectAltName=%s\\n' \"$san\" > $name.ext\n"
-      "  openssl req -newkey rsa:2048 -nodes -subj /CN=server -keyout $name.key -out $name.csr\n"
-      "  openssl x509 -req -in $name.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile $name.ext"
-      " -out $name.pem\n"
-      "done\n";
+  std::ofstream(dir + "/make-certs.sh")
+      << "set -e\n"
+         "cd \"$(dirname \"$0\")\"\n"
+         "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=DwTestCA -keyout ca.key -out ca.pem\n"
+         "for n in good:IP:127.0.0.1 wrong:DNS:wrong.example; do\n"
+         "  name=${n%%:*}; san=${n#*:}\n"
+         "  printf 'subjectAltName=%s\\n' \"$san\" > $name.ext\n"
+         "  openssl req -newkey rsa:2048 -nodes -subj /CN=server -keyout $name.key -out $name.csr\n"
+         "  openssl x509 -req -in $name.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile $name.ext"
+         " -out $name.pem\n"
+         "done\n";
   std::string cmd = "sh " + dir + "/make-certs.sh >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl is needed to make the test certificates";
 
@@ -227,7 +233,8 @@ TEST_F(Http, TlsChecksTheChainAndTheHostName) {
     EXPECT_EQ(res.error, c.error) << c.name << ": " << res.errorText;
     EXPECT_EQ(res.body, c.error == HttpError::None ? "secret" : "") << c.name;
     if (c.error != HttpError::None) {
-      EXPECT_NE(res.errorText.find(c.trustCa ? "name" : "certificate"), std::string::npos) << c.name << ": " << res.errorText;
+      EXPECT_NE(res.errorText.find(c.trustCa ? "name" : "certificate"), std::string::npos)
+          << c.name << ": " << res.errorText;
     }
   }
 }

@@ -28,7 +28,7 @@ class LoopbackHttpServer {
     int status = 200;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
-    int delayMs = 0;        // before anything is sent
+    int delayMs = 0;  // before anything is sent
     int stallAfterMs = -1;  // >= 0: send headers and half the body, then go quiet this long
   };
   using Handler = std::function<Response(const Request&)>;
@@ -149,8 +149,8 @@ class LoopbackHttpServer {
       }
       Response res = m_handler(req);
       pause(res.delayMs);
-      std::string out = "HTTP/1.1 " + std::to_string(res.status) + " X\r\nContent-Length: " +
-                        std::to_string(res.body.size()) + "\r\n";
+      std::string out = "HTTP/1.1 " + std::to_string(res.status) +
+                        " X\r\nContent-Length: " + std::to_string(res.body.size()) + "\r\n";
       for (const auto& [k, v] : res.headers) out += k + ": " + v + "\r\n";
       out += "\r\n";
       bool ok;

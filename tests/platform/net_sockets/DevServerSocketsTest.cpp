@@ -27,7 +27,9 @@ TEST_F(DevServerSocketsTest, PvpChatAndCoopChannelsAnswer) {
   auto pvp = SocketIo::socket(rt, server.httpUrl("/pvp"));
   Value active;
   pvp->on("System.activePlayers", [&](const SocketIoEvent& e) { active = e.arg(0); });
-  pvp->onConnect = [&] { pvp->emit("System.auth", { { { "character_id", 42 }, { "session_key", "k" }, { "ver", "1" } } }); };
+  pvp->onConnect = [&] {
+    pvp->emit("System.auth", { { { "character_id", 42 }, { "session_key", "k" }, { "ver", "1" } } });
+  };
   pvp->connect();
   ASSERT_TRUE(waitFor([&] { return !active.is_null(); }));
   EXPECT_EQ(active, 1);

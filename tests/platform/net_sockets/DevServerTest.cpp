@@ -65,8 +65,8 @@ class DevServerTest : public ::testing::Test {
     writeFile(root / "gamedata" / "skills.bin", std::string("\x78\x9c\x01\x02", 4));
     writeFile(root / "content" / "swfpanels" / "Village.txt", "village art");
     writeFile(root / "secret.txt", "outside the content root");
-    server = new dw::test::DevServer({ .gameData = (root / "gamedata").string(),
-                                       .content = (root / "content").string() });
+    server =
+        new dw::test::DevServer({ .gameData = (root / "gamedata").string(), .content = (root / "content").string() });
   }
   static void TearDownTestSuite() {
     delete server;
@@ -102,9 +102,7 @@ TEST_F(DevServerTest, ServesFilesAndJsonRoutes) {
       continue;
     }
     EXPECT_EQ(r.status, c.status);
-    if (!c.body.empty()) {
-      EXPECT_EQ(r.body, c.body);
-    }
+    if (!c.body.empty()) { EXPECT_EQ(r.body, c.body); }
   }
 }
 
@@ -116,9 +114,9 @@ TEST_F(DevServerTest, AmfGatewayAnswersFromFixturesAndHandlers) {
     std::string contains;
   };
   const Case cases[] = {
-    { "DevServer.ping", "/1/onResult", "pong" },                       // fixture file
-    { "DevServer.echo", "/1/onResult", "result" },                     // handler module
-    { "DevServer.fail", "/1/onStatus", "failure on request" },         // handler that throws
+    { "DevServer.ping", "/1/onResult", "pong" },  // fixture file
+    { "DevServer.echo", "/1/onResult", "result" },  // handler module
+    { "DevServer.fail", "/1/onStatus", "failure on request" },  // handler that throws
     { "Nobody.knows", "/1/onStatus", "no handler or fixture for Nobody.knows" },
   };
   for (const auto& c : cases) {
@@ -144,7 +142,7 @@ TEST_F(DevServerTest, TheRemotingClientGetsRepliesAndFaults) {
     std::string command;
     std::vector<AmfValue> parameters;
     std::string outcome;  // "result" or "fault"
-    std::string reply;    // JSON of the reply or of the fault's faultString
+    std::string reply;  // JSON of the reply or of the fault's faultString
   };
   const Case cases[] = {
     { "DevServer.echo", { AmfValue("abc"), AmfValue(5) }, "result", R"({"status":1,"result":["abc",5]})" },

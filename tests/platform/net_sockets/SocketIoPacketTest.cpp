@@ -20,8 +20,8 @@ TEST(SocketIoPacket, DecodesWhatServersSend) {
   const Case cases[] = {
     { "0", T::Connect, "/", -1, "", 0 },
     { R"(0/pvp,{"sid":"x1"})", T::Connect, "/pvp", -1, R"({"sid":"x1"})", 0 },
-    { "0/chat", T::Connect, "/chat", -1, "", 0 },                   // protocol 4: no comma
-    { "0/chat?token=1,", T::Connect, "/chat", -1, "", 0 },          // protocol 4: connect query
+    { "0/chat", T::Connect, "/chat", -1, "", 0 },  // protocol 4: no comma
+    { "0/chat?token=1,", T::Connect, "/chat", -1, "", 0 },  // protocol 4: connect query
     { "1/pvp,", T::Disconnect, "/pvp", -1, "", 0 },
     { R"(2["tick",1])", T::Event, "/", -1, R"(["tick",1])", 0 },
     { R"(2/pvp,12["Room.join",{"id":"r"}])", T::Event, "/pvp", 12, R"(["Room.join",{"id":"r"}])", 0 },
@@ -41,17 +41,29 @@ TEST(SocketIoPacket, DecodesWhatServersSend) {
     EXPECT_EQ(p->nsp, c.nsp);
     EXPECT_EQ(p->id, c.id);
     EXPECT_EQ(p->hasData, !c.data.empty());
-    if (!c.data.empty()) {
-      EXPECT_EQ(p->data, parseJson(c.data));
-    }
+    if (!c.data.empty()) { EXPECT_EQ(p->data, parseJson(c.data)); }
     EXPECT_EQ(p->attachments, c.attachments);
   }
 }
 
 TEST(SocketIoPacket, RefusesBrokenPackets) {
   const std::string cases[] = {
-    "", "7", "x", "2", "2[]", "2[1]", R"(2["a")", "3[1]", R"(3{"a":1})", "0[1]", "1/pvp,{}", "4 12",
-    "5[\"a\"]", "5-[\"a\"]", "5999-[\"a\"]", "2" + std::string(200, '[') + std::string(200, ']'),
+    "",
+    "7",
+    "x",
+    "2",
+    "2[]",
+    "2[1]",
+    R"(2["a")",
+    "3[1]",
+    R"(3{"a":1})",
+    "0[1]",
+    "1/pvp,{}",
+    "4 12",
+    "5[\"a\"]",
+    "5-[\"a\"]",
+    "5999-[\"a\"]",
+    "2" + std::string(200, '[') + std::string(200, ']'),
     "3" + std::string(20, '1') + "[]",
   };
   for (const auto& text : cases) {
@@ -121,7 +133,8 @@ TEST(EnginePacket, FramesOfBothProtocols) {
   EXPECT_FALSE(decodeEnginePacket("9", false, 4, nullptr));
   EXPECT_FALSE(decodeEnginePacket(std::string("\x01", 1), true, 3, nullptr));  // protocol 3 needs the type byte
 
-  auto h = decodeHandshake(R"({"sid":"s","upgrades":[],"pingInterval":300,"pingTimeout":200,"maxPayload":1e6})", nullptr);
+  auto h =
+      decodeHandshake(R"({"sid":"s","upgrades":[],"pingInterval":300,"pingTimeout":200,"maxPayload":1e6})", nullptr);
   ASSERT_TRUE(h);
   EXPECT_EQ(h->sid, "s");
   EXPECT_EQ(h->pingInterval, 300);

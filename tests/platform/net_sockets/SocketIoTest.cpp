@@ -45,8 +45,7 @@ struct Recorder {
     s.onDisconnect = [this](const std::string& r) { notices.push_back("disconnect:" + r); };
     s.onError = [this](const std::string& e) { notices.push_back("error:" + e); };
     s.onReconnectFailed = [this] { notices.push_back("reconnect failed"); };
-    for (const char* name : names)
-      s.on(name, [this](const SocketIoEvent& e) { events.push_back(e); });
+    for (const char* name : names) s.on(name, [this](const SocketIoEvent& e) { events.push_back(e); });
   }
   size_t count(const std::string& prefix) const {
     size_t n = 0;

@@ -211,7 +211,8 @@ class TestCa {
     std::filesystem::create_directories(dir);
     std::string d = dir.string();
     std::string script =
-        "cd '" + d + "' && "
+        "cd '" + d +
+        "' && "
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem "
         "-days 2 -subj '/CN=Duskwarden test CA' -addext basicConstraints=critical,CA:TRUE "
         "-addext keyUsage=critical,keyCertSign,cRLSign && "
@@ -231,7 +232,8 @@ class TestCa {
 TEST_F(WebSocketTest, SecureConnectionsVerifyTheChainAndTheHostName) {
   TestCa ca;
   ASSERT_TRUE(ca.ok) << "openssl could not make the test certificates";
-  dw::test::NodeServer peer(PEERS + "/ws-server.js", { "--cert", ca.file("server.pem"), "--key", ca.file("server.key") });
+  dw::test::NodeServer peer(PEERS + "/ws-server.js",
+                            { "--cert", ca.file("server.pem"), "--key", ca.file("server.key") });
   ASSERT_TRUE(peer.ok()) << peer.error();
   std::string port = std::to_string(peer.port());
   struct Case {

@@ -144,23 +144,27 @@ TEST(RenderSnapshot, LinearAndRadialGradients) {
 }
 
 TEST(RenderSnapshot, TextWithSimpleHtml) {
-  expectSnapshot("text", [](Stage& stage) {
-    auto field = std::make_shared<TextField>();
-    field->setWidth(290);
-    field->setHeight(110);
-    field->setWordWrap(true);
-    field->setMultiline(true);
-    TextFormat f;
-    f.font = "Arial";
-    f.size = 14;
-    field->setDefaultTextFormat(f);
-    field->setHtmlText("<b>Bold</b> <i>italic</i> <u>underlined</u><br><font color=\"#CC0000\" size=\"20\">Red and "
-                       "big</font> <font face=\"Verdana\">Verdana</font><br><font face=\"Franklin Gothic Demi\" "
-                       "size=\"18\" color=\"#0066CC\">Franklin Gothic Demi</font> <a href=\"https://localhost\">"
-                       "<u>a link</u></a> and a line long enough to wrap onto the next line");
-    field->setPosition(5, 5);
-    stage.addChild(field);
-  }, 300, 120);
+  expectSnapshot(
+      "text",
+      [](Stage& stage) {
+        auto field = std::make_shared<TextField>();
+        field->setWidth(290);
+        field->setHeight(110);
+        field->setWordWrap(true);
+        field->setMultiline(true);
+        TextFormat f;
+        f.font = "Arial";
+        f.size = 14;
+        field->setDefaultTextFormat(f);
+        field->setHtmlText(
+            "<b>Bold</b> <i>italic</i> <u>underlined</u><br><font color=\"#CC0000\" size=\"20\">Red and "
+            "big</font> <font face=\"Verdana\">Verdana</font><br><font face=\"Franklin Gothic Demi\" "
+            "size=\"18\" color=\"#0066CC\">Franklin Gothic Demi</font> <a href=\"https://localhost\">"
+            "<u>a link</u></a> and a line long enough to wrap onto the next line");
+        field->setPosition(5, 5);
+        stage.addChild(field);
+      },
+      300, 120);
 }
 
 TEST(RenderSnapshot, MaskedClipShowsOnlyInsideItsMask) {
@@ -310,7 +314,12 @@ TEST(Filters, OuterEffectsSpreadAndInnerOnesStayInside) {
     b.fillRect({ 15, 15, 10, 10 }, 0xFFFF0000);
     return b;
   };
-  struct Case { const char* what; Filter filter; Rectangle bounds; uint32_t centre; };
+  struct Case {
+    const char* what;
+    Filter filter;
+    Rectangle bounds;
+    uint32_t centre;
+  };
   const Case cases[] = {
     { "outer glow", GlowFilter { 0x00FF00, 1, 6, 6, 2, 1, false, false }, { 12, 12, 16, 16 }, 0xFFFF0000 },
     { "inner glow", GlowFilter { 0x00FF00, 1, 6, 6, 2, 1, true, false }, { 15, 15, 10, 10 }, 0xFFFF0000 },
@@ -414,41 +423,42 @@ TEST(Render, TheStageColourShowsWhereAKeptBackdropNoLongerCovers) {
     { "moved by a fraction", [](Shape& s) { s.setPosition(0.5, 0.25); } },
     { "half transparent", [](Shape& s) { s.setAlpha(0.5); } },
     { "hidden", [](Shape& s) { s.setVisible(false); } },
-    { "tinted", [](Shape& s) {
-       ColorTransform half;
-       half.alphaMultiplier = 0.5;
-       s.setColorTransform(half);
-     } },
+    { "tinted",
+      [](Shape& s) {
+        ColorTransform half;
+        half.alphaMultiplier = 0.5;
+        s.setColorTransform(half);
+      } },
   };
   for (const bool gradient : { true, false })
-  for (const Case& c : cases) {
-    Stage stage(nullptr);
-    stage.setStageSize(100, 60);
-    auto backdrop = gradient ? std::make_shared<Shape>() : rect(0, 0, 100, 60, 0x2266CC);
-    if (gradient) {
-      GradientStyle sky;
-      sky.type = GradientStyle::Type::Linear;
-      sky.colors = { 0x2266CC, 0x000000 };
-      sky.alphas = { 1, 1 };
-      sky.ratios = { 0, 255 };
-      sky.matrix = GradientStyle::box(100, 60, std::acos(0.0), 0, 0);  // top to bottom
-      backdrop->graphics().beginGradientFill(sky);
-      backdrop->graphics().drawRect(0, 0, 100, 60);
-      backdrop->graphics().endFill();
+    for (const Case& c : cases) {
+      Stage stage(nullptr);
+      stage.setStageSize(100, 60);
+      auto backdrop = gradient ? std::make_shared<Shape>() : rect(0, 0, 100, 60, 0x2266CC);
+      if (gradient) {
+        GradientStyle sky;
+        sky.type = GradientStyle::Type::Linear;
+        sky.colors = { 0x2266CC, 0x000000 };
+        sky.alphas = { 1, 1 };
+        sky.ratios = { 0, 255 };
+        sky.matrix = GradientStyle::box(100, 60, std::acos(0.0), 0, 0);  // top to bottom
+        backdrop->graphics().beginGradientFill(sky);
+        backdrop->graphics().drawRect(0, 0, 100, 60);
+        backdrop->graphics().endFill();
+      }
+      stage.addChild(backdrop);
+      stage.addChild(rect(40, 20, 20, 20, 0xFF0000, 0.5));
+      Renderer renderer;
+      BitmapData window(100, 60, false, 0xFF000000);
+      for (int frame = 0; frame < 3; ++frame) renderer.renderStage(stage, window);  // the backdrop is kept and covers
+      c.change(*backdrop);
+      for (int frame = 0; frame < 2; ++frame) {
+        renderer.renderStage(stage, window);
+        Renderer fresh;
+        const ImageDifference d = compareImages(window, fresh.renderStage(stage), 2);
+        EXPECT_EQ(d.pixelsOver, 0u) << (gradient ? "gradient " : "solid ") << c.what << ", frame " << frame;
+      }
     }
-    stage.addChild(backdrop);
-    stage.addChild(rect(40, 20, 20, 20, 0xFF0000, 0.5));
-    Renderer renderer;
-    BitmapData window(100, 60, false, 0xFF000000);
-    for (int frame = 0; frame < 3; ++frame) renderer.renderStage(stage, window);  // the backdrop is kept and covers
-    c.change(*backdrop);
-    for (int frame = 0; frame < 2; ++frame) {
-      renderer.renderStage(stage, window);
-      Renderer fresh;
-      const ImageDifference d = compareImages(window, fresh.renderStage(stage), 2);
-      EXPECT_EQ(d.pixelsOver, 0u) << (gradient ? "gradient " : "solid ") << c.what << ", frame " << frame;
-    }
-  }
 }
 
 // A leaf that turns every frame comes from a raster at its own scale: each frame must look like the same scene drawn
@@ -486,13 +496,17 @@ TEST(Render, TurningLeavesFromTheirKeptRasterLookLikeDrawingThemAnew) {
         shape->graphics().beginFill(0x0000FF);
         shape->graphics().drawRect(0, 0, 40, 40);
       } },
-    { "a new scale while turning", [&] {
+    { "a new scale while turning",
+      [&] {
         clip->setScaleX(1.5);
         clip->setScaleY(0.75);
       } },
     { "mirrored while turning", [&] { clip->setScaleX(-1); } },
     { "moved by a fraction of a pixel", [&] { clip->setPosition(80.4, 60.3); } },
-    { "inside a scroll rectangle", [&] { holder->setScrollRect(Rectangle { 10, 5, 130, 100 }); } },
+    { "inside a scroll rectangle",
+      [&] {
+        holder->setScrollRect(Rectangle { 10, 5, 130, 100 });
+      } },
   };
   int frame = 0;
   for (const auto& step : steps) {
@@ -623,8 +637,7 @@ TEST(Render, OddTreesDrawWithoutHarm) {
           o = b;
           break;
         }
-        default:
-          o = std::make_shared<Sprite>();
+        default: o = std::make_shared<Sprite>();
       }
       o->setPosition(pick({ 0, 10, -30, 1e9, nan }), pick({ 0, 20, inf }));
       o->setScaleX(pick({ 1, 0, -2, 1e-9, 3 }));

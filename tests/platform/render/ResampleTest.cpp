@@ -20,8 +20,8 @@ namespace {
 resample::Pixels pixels(BitmapData& b) { return { b.data(), b.width(), b.height(), b.width() }; }
 
 cairo_surface_t* wrap(BitmapData& b) {
-  return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()), CAIRO_FORMAT_ARGB32,
-                                             b.width(), b.height(), b.stride());
+  return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()), CAIRO_FORMAT_ARGB32, b.width(),
+                                             b.height(), b.stride());
 }
 
 // Sharp neighbours of every colour and alpha, so that a sample taken a fraction off shows.
@@ -41,8 +41,8 @@ BitmapData background(int w, int h) {
   BitmapData b(w, h, true, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.data()[y * w + x] = BitmapData::premultiply(uint32_t((x * 5) & 0xFF) << 24 | uint32_t(x * 3) << 16 |
-                                                    uint32_t(y * 4) << 8 | 0x40);
+      b.data()[y * w + x] =
+          BitmapData::premultiply(uint32_t((x * 5) & 0xFF) << 24 | uint32_t(x * 3) << 16 | uint32_t(y * 4) << 8 | 0x40);
   return b;
 }
 
@@ -107,8 +107,9 @@ TEST(Resample, MatchesCairosBilinearPaintThroughAnyTransform) {
 
 TEST(Resample, AFlatOrBrokenTransformDrawsNothing) {
   BitmapData source = picture(8, 8);
-  const Matrix broken[] = { { 0, 0, 0, 0, 5, 5 }, { 1, 2, 2, 4, 0, 0 }, { NAN, 0, 0, 1, 0, 0 },
-                            { 1, 0, 0, 1, INFINITY, 0 } };
+  const Matrix broken[] = {
+    { 0, 0, 0, 0, 5, 5 }, { 1, 2, 2, 4, 0, 0 }, { NAN, 0, 0, 1, 0, 0 }, { 1, 0, 0, 1, INFINITY, 0 }
+  };
   for (const auto& m : broken) {
     BitmapData target = background(16, 16);
     EXPECT_FALSE(resample::drawOver(pixels(target), { 0, 0, 16, 16 }, pixels(source), m));

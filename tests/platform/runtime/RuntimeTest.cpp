@@ -40,7 +40,7 @@ TEST_F(Fixture, IntervalsRepeatAndCanClearThemselves) {
     if (at.size() == 3) runtime.clearTimer(id);
   });
   runtime.advance(10000);
-  EXPECT_EQ(at, (std::vector<int64_t> {1000, 2000, 3000}));
+  EXPECT_EQ(at, (std::vector<int64_t> { 1000, 2000, 3000 }));
   EXPECT_FALSE(runtime.hasTimer(id));
 }
 
@@ -56,7 +56,7 @@ TEST_F(Fixture, ClearedTimerNeverFiresAndChainedTimersKeepTime) {
   runtime.setTimeout(3, link);
   runtime.advance(100);
   EXPECT_FALSE(cleared);
-  EXPECT_EQ(chain, (std::vector<int64_t> {3, 6, 9, 12}));
+  EXPECT_EQ(chain, (std::vector<int64_t> { 3, 6, 9, 12 }));
 }
 
 TEST_F(Fixture, ManyTimersFireByDueTimeThenInTheOrderTheyWereQueued) {
@@ -81,10 +81,10 @@ TEST_F(Fixture, ManyTimersFireByDueTimeThenInTheOrderTheyWereQueued) {
   });
   // Its first turn was queued after the one-shots; each later one while it ran, before nothing else due then.
   std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (int64_t at : {10, 20, 30}) {
-    auto after = std::upper_bound(expected.begin(), expected.end(), at,
-                                  [](int64_t t, const auto& e) { return t < e.first; });
-    expected.insert(after, {at, -1});
+  for (int64_t at : { 10, 20, 30 }) {
+    auto after =
+        std::upper_bound(expected.begin(), expected.end(), at, [](int64_t t, const auto& e) { return t < e.first; });
+    expected.insert(after, { at, -1 });
   }
   runtime.advance(100);
   EXPECT_EQ(fired, expected);
@@ -121,7 +121,10 @@ TEST_F(Fixture, FramesTickAtTheFrameRate) {
 TEST_F(Fixture, FrameListenerRemovedDuringTickDoesNotRun) {
   int a = 0, b = 0;
   ListenerId second = 0;
-  runtime.addFrameListener([&] { ++a; runtime.removeFrameListener(second); });
+  runtime.addFrameListener([&] {
+    ++a;
+    runtime.removeFrameListener(second);
+  });
   second = runtime.addFrameListener([&] { ++b; });
   runtime.advance(25);
   EXPECT_EQ(a, 1);
@@ -176,7 +179,7 @@ TEST_F(Fixture, PostedWorkRunsOnTheGameThreadBeforeTimers) {
   std::thread worker([&] { runtime.post([&] { order.push_back("posted"); }); });
   worker.join();
   runtime.step();
-  EXPECT_EQ(order, (std::vector<std::string> {"posted", "timer"}));
+  EXPECT_EQ(order, (std::vector<std::string> { "posted", "timer" }));
 }
 
 // Each case readies something on another thread before the loop waits; a wait it ends reports readiness, and the
@@ -284,17 +287,15 @@ TEST_F(Fixture, GuardedTimeoutsCallBackOnlyWhileTheirOwnersStandAndAdmitThem) {
     auto outer = std::make_shared<Named>("outer", &log);
     auto inner = std::make_shared<Named>("inner", &log);
     g_outerSaysNo = c.outerSaysNo;
-    const TimerId id = runtime.setTimeout(10, [&log] { log += "called; "; }, TimerGuard { outer, &ask },
-                                          TimerGuard { inner, &ask });
+    const TimerId id = runtime.setTimeout(
+        10, [&log] { log += "called; "; }, TimerGuard { outer, &ask }, TimerGuard { inner, &ask });
     if (c.dropOuter) outer.reset();
     if (c.dropInner) inner.reset();
     log.clear();
     runtime.advance(10);
     EXPECT_EQ(log, c.expected) << c.name;
     EXPECT_FALSE(runtime.hasTimer(id)) << c.name << ": a turned-away timer is dropped";
-    if (!c.dropOuter) {
-      EXPECT_EQ(g_asked, id) << c.name << ": admit is told which timer asks";
-    }
+    if (!c.dropOuter) { EXPECT_EQ(g_asked, id) << c.name << ": admit is told which timer asks"; }
   }
 
   // A callback that lets go of the owners' last outside holds sees them go only after it returns.
@@ -372,8 +373,9 @@ TEST_F(Fixture, ATimerInTheRoomOfAClearedOneFiresAtItsOwnTime) {
   });
   EXPECT_EQ(runtime.timerCount(), 3u);
   runtime.advance(200);
-  EXPECT_EQ(fired, (std::vector<std::pair<char, int64_t>> { { 'f', 50 }, { 'c', 90 }, { 'x', 100 }, { 'b', 100 },
-                                                           { 'c', 120 } }));
+  EXPECT_EQ(
+      fired,
+      (std::vector<std::pair<char, int64_t>> { { 'f', 50 }, { 'c', 90 }, { 'x', 100 }, { 'b', 100 }, { 'c', 120 } }));
   EXPECT_EQ(runtime.timerCount(), 0u);
   EXPECT_FALSE(runtime.hasTimer(a) || runtime.hasTimer(b) || runtime.hasTimer(c));
 }

@@ -16,12 +16,29 @@ namespace {
 std::vector<uint8_t> makeWav(int ms, int rate = 8000) {
   uint32_t dataSize = uint32_t(rate) * 2 * uint32_t(ms) / 1000;
   std::vector<uint8_t> b;
-  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-  auto put16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i])); };
-  tag("RIFF"); put32(36 + dataSize); tag("WAVE");
-  tag("fmt "); put32(16); put16(1); put16(1); put32(uint32_t(rate)); put32(uint32_t(rate) * 2); put16(2); put16(16);
-  tag("data"); put32(dataSize);
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+  };
+  tag("RIFF");
+  put32(36 + dataSize);
+  tag("WAVE");
+  tag("fmt ");
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(uint32_t(rate));
+  put32(uint32_t(rate) * 2);
+  put16(2);
+  put16(16);
+  tag("data");
+  put32(dataSize);
   for (uint32_t i = 0; i < dataSize / 2; ++i) put16(uint16_t((i % 40) < 20 ? 3000 : -3000));
   return b;
 }
@@ -37,7 +54,8 @@ struct Fixture : ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     auto path = dir / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path.string();
   }
 };
@@ -102,10 +120,12 @@ TEST_F(Fixture, PauseAllThenResumeContinuesFromThePausePositionOtherwiseFromTheS
 
 TEST_F(Fixture, LoadFailuresAreNamedToListenersAndLeaveTheNameUnplayable) {
   std::vector<std::pair<std::string, std::string>> heard;
-  ListenerId id = sounds.addLoadErrorListener([&](const std::string& name, const std::string& error) {
-    heard.emplace_back(name, error);
-  });
-  struct Case { const char* name; std::string address; };
+  ListenerId id = sounds.addLoadErrorListener(
+      [&](const std::string& name, const std::string& error) { heard.emplace_back(name, error); });
+  struct Case {
+    const char* name;
+    std::string address;
+  };
   const Case cases[] = {
     { "anniv_sakura", (dir / "missing.mp3").string() },
     { "garbage", writeFile("garbage.mp3", { 'h', 'e', 'l', 'l', 'o', '!' }) },
@@ -241,7 +261,8 @@ TEST(SoundManagerBackground, SlowDecodesFinishOnTheGameThreadAndOutliveTheirMana
     std::string failed;
     sounds.addLoadErrorListener([&](const std::string& name, const std::string&) { failed = name; });
     EXPECT_TRUE(sounds.loadBytes("bad", { 'x', 'y', 'z', 'w' }));  // known bad only once decoded
-    ASSERT_TRUE(runtime.runUntil([&] { return sounds.state("anniv") == SoundManager::State::Ready && !failed.empty(); }));
+    ASSERT_TRUE(
+        runtime.runUntil([&] { return sounds.state("anniv") == SoundManager::State::Ready && !failed.empty(); }));
     EXPECT_NE(sounds.voiceOf("anniv"), 0);
     EXPECT_EQ(failed, "bad");
     EXPECT_EQ(sounds.state("bad"), SoundManager::State::Failed);

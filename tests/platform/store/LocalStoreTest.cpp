@@ -33,7 +33,7 @@ std::vector<fs::path> asideFiles(const fs::path& folder) {
 
 TEST(LocalStore, KeysAndValuesSurviveAReopen) {
   dw::test::TempFolder temp("dw_store");
-  const Value record = {{"presets", {{"a", {{"skills", "skill_1,skill_2"}, {"hp", 0.5}}}}}};
+  const Value record = { { "presets", { { "a", { { "skills", "skill_1,skill_2" }, { "hp", 0.5 } } } } } };
   const std::string invalidUtf8 = "bad \xff\xfe text";
   {
     auto store = openClean(temp.path());
@@ -67,8 +67,8 @@ TEST(LocalStore, KeysAndValuesSurviveAReopen) {
   EXPECT_FALSE(settings.has("missing"));
   EXPECT_TRUE(settings.get("missing").is_null());
   EXPECT_EQ(store->get("vey_auto_battle", "c12345"), record);
-  EXPECT_EQ(store->data("vey_window"), (Value{{"max", true}}));
-  EXPECT_EQ(store->keys("vey_window"), std::vector<std::string>{"max"});
+  EXPECT_EQ(store->data("vey_window"), (Value { { "max", true } }));
+  EXPECT_EQ(store->keys("vey_window"), std::vector<std::string> { "max" });
   EXPECT_EQ(store->data("vey_client_settings"), Value::object());
 
   // Clearing one store and flushing empties it on disk and leaves the others alone.
@@ -138,15 +138,15 @@ TEST(LocalStore, ADamagedDatabaseIsMovedAsideAndAFreshStoreStarts) {
     std::function<void(const fs::path&)> damage;
   };
   const Case cases[] = {
-      {"not a database", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "garbage, not SQLite"; }},
-      {"pages overwritten",
-       [](const fs::path& file) {
-         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-         f.seekp(4096 + 16);
-         const std::string junk(3 * 4096, '\x5a');
-         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-       }},
-      {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2 + 100); }},
+    { "not a database", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "garbage, not SQLite"; } },
+    { "pages overwritten",
+      [](const fs::path& file) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 16);
+        const std::string junk(3 * 4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+      } },
+    { "cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2 + 100); } },
   };
   for (const Case& c : cases) {
     dw::test::TempFolder temp("dw_store_damaged");

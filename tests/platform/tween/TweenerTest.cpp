@@ -43,7 +43,10 @@ TEST_F(Fixture, LinearTweenMovesOnFramesAndCompletesAtItsExactTime) {
 }
 
 TEST_F(Fixture, EasesStartAtZeroEndAtOneAndAreFoundByName) {
-  struct Case { const char* name; ease::Fn fn; };
+  struct Case {
+    const char* name;
+    ease::Fn fn;
+  };
   const Case cases[] = {
     { "Linear.easeNone", ease::linear }, { "Quad.easeOut", ease::quadOut }, { "strong.easeInOut", ease::quintInOut },
     { "Back.easeOut", ease::backOut },   { "power2.in", ease::cubicIn },    { "Elastic.easeOut", ease::elasticOut },
@@ -94,7 +97,8 @@ TEST_F(Fixture, KillStopsInPlaceOrCompletesAndKillTweensOfFindsTheTarget) {
   EXPECT_EQ(completions, 0);
 
   tweens.to(1, { prop("x", x, 300) }, o);
-  tweens.delayedCall(5, [&] { ++completions; }, &token);
+  tweens.delayedCall(
+      5, [&] { ++completions; }, &token);
   EXPECT_EQ(tweens.killTweensOf(&token, true), 2u);
   EXPECT_DOUBLE_EQ(x, 300);
   EXPECT_EQ(completions, 2);
@@ -258,9 +262,7 @@ TEST_F(Fixture, DisplayTweensOfFewAndManyPropertiesMoveEachOneTheyKnow) {
       EXPECT_EQ(halfway, c.known);
       runtime.advance(250);
       for (const auto& [name, to] : c.properties) {
-        if (const auto p = displayProperty(clip, name, to)) {
-          EXPECT_NEAR(p->get(), to, 1e-9) << name;
-        }
+        if (const auto p = displayProperty(clip, name, to)) { EXPECT_NEAR(p->get(), to, 1e-9) << name; }
       }
       EXPECT_EQ(tweens.activeCount(), 0u);
     }

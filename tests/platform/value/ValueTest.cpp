@@ -9,26 +9,54 @@
 using namespace platform;
 
 TEST(Value, WholeNumbersDropTheFractionAndWrapAt32Bits) {
-  struct Case { double in; int32_t out; };
+  struct Case {
+    double in;
+    int32_t out;
+  };
   const Case cases[] = {
-      {99999999999.0, 1215752191}, {2147483648.0, -2147483648}, {4294967296.0, 0}, {-1.9, -1}, {1.9, 1},
-      {-2147483649.0, 2147483647}, {NAN, 0}, {INFINITY, 0}, {-0.5, 0}, {123.0, 123},
-      {2147483647.9, 2147483647}, {-2147483648.9, -2147483648}, {-2147483647.5, -2147483647}, {-INFINITY, 0},
-      {4294967295.5, -1}, {-4294967297.0, -1},
+    { 99999999999.0, 1215752191 },
+    { 2147483648.0, -2147483648 },
+    { 4294967296.0, 0 },
+    { -1.9, -1 },
+    { 1.9, 1 },
+    { -2147483649.0, 2147483647 },
+    { NAN, 0 },
+    { INFINITY, 0 },
+    { -0.5, 0 },
+    { 123.0, 123 },
+    { 2147483647.9, 2147483647 },
+    { -2147483648.9, -2147483648 },
+    { -2147483647.5, -2147483647 },
+    { -INFINITY, 0 },
+    { 4294967295.5, -1 },
+    { -4294967297.0, -1 },
   };
   for (const auto& c : cases) EXPECT_EQ(toInt(c.in), c.out) << c.in;
 }
 
 TEST(Value, RoundGoesHalfUp) {
-  struct Case { double in; double out; };
-  const Case cases[] = {{2.5, 3}, {-2.5, -2}, {2.4999, 2}, {-2.51, -3}, {0.5, 1}, {-0.5, 0}, {7, 7}};
+  struct Case {
+    double in;
+    double out;
+  };
+  const Case cases[] = { { 2.5, 3 }, { -2.5, -2 }, { 2.4999, 2 }, { -2.51, -3 }, { 0.5, 1 }, { -0.5, 0 }, { 7, 7 } };
   for (const auto& c : cases) EXPECT_EQ(roundHalfUp(c.in), c.out) << c.in;
 }
 
 TEST(Value, DecimalTextReadsAsWholeNumber) {
-  struct Case { const char* in; int32_t out; };
-  const Case cases[] = {{"", 0}, {"abc", 0}, {"42", 42}, {" 17 ", 17}, {"-8", -8}, {"12abc", 12},
-                        {"99999999999", 1215752191}, {"+3", 3}, {"-", 0}};
+  struct Case {
+    const char* in;
+    int32_t out;
+  };
+  const Case cases[] = { { "", 0 },
+                         { "abc", 0 },
+                         { "42", 42 },
+                         { " 17 ", 17 },
+                         { "-8", -8 },
+                         { "12abc", 12 },
+                         { "99999999999", 1215752191 },
+                         { "+3", 3 },
+                         { "-", 0 } };
   for (const auto& c : cases) EXPECT_EQ(parseInt(c.in), c.out) << c.in;
 }
 
@@ -48,10 +76,21 @@ TEST(Value, FiguresOfValues) {
 }
 
 TEST(Value, NumbersPrintLikeTheGameExpects) {
-  struct Case { double in; const char* out; };
-  const Case cases[] = {{3, "3"}, {0.1, "0.1"}, {-2.5, "-2.5"}, {1e21, "1e+21"}, {123456789012, "123456789012"},
-                        {1e-7, "1e-7"}, {0.000001, "0.000001"}, {NAN, "NaN"}, {-INFINITY, "-Infinity"},
-                        {0.1 + 0.2, "0.30000000000000004"}, {-0.0, "0"}};
+  struct Case {
+    double in;
+    const char* out;
+  };
+  const Case cases[] = { { 3, "3" },
+                         { 0.1, "0.1" },
+                         { -2.5, "-2.5" },
+                         { 1e21, "1e+21" },
+                         { 123456789012, "123456789012" },
+                         { 1e-7, "1e-7" },
+                         { 0.000001, "0.000001" },
+                         { NAN, "NaN" },
+                         { -INFINITY, "-Infinity" },
+                         { 0.1 + 0.2, "0.30000000000000004" },
+                         { -0.0, "0" } };
   for (const auto& c : cases) EXPECT_EQ(numberToString(c.in), c.out);
   EXPECT_EQ(toString(Value(5)), "5");
   EXPECT_EQ(toString(Value(5.0)), "5");
@@ -64,12 +103,12 @@ TEST(Value, LenientLookUpsGiveDefaults) {
   EXPECT_EQ(getInt(row, "level"), 12);
   EXPECT_EQ(getInt(row, "hp"), 30);
   EXPECT_EQ(getInt(row, "missing", 5), 5);
-  EXPECT_EQ(getInt(row, "list", 5), 5);        // wrong kind
-  EXPECT_EQ(getInt(row, "id", 9), 9);          // text that is no number
+  EXPECT_EQ(getInt(row, "list", 5), 5);  // wrong kind
+  EXPECT_EQ(getInt(row, "id", 9), 9);  // text that is no number
   EXPECT_EQ(getString(row, "hp"), "30.7");
   EXPECT_EQ(getString(row, "obj", "x"), "x");
   EXPECT_TRUE(getBool(row, "flag"));
-  EXPECT_EQ(getNumber(Value(3), "x", 2), 2);   // not an object
+  EXPECT_EQ(getNumber(Value(3), "x", 2), 2);  // not an object
   EXPECT_TRUE(at(row, "list").is_array());
   EXPECT_TRUE(at(at(row, "list"), 5).is_null());
   EXPECT_TRUE(at(Value("text"), "x").is_null());
@@ -79,12 +118,36 @@ TEST(Value, LenientLookUpsGiveDefaults) {
 // under its own name with its own value, and every near miss finds nothing, as the object's own search says.
 TEST(Value, LookUpsFindEveryMemberByItsExactName) {
   using namespace std::string_literals;
-  const std::string names[] = {"",          "a",         "amount",     "amount_cp", "amount_hp",  "amount_prc",
-                               "amount_protection",      "duration",   "effect",    "effect_name", "effects",
-                               "Effect",    "\xc3\xa9t\xc3\xa9"s, "\xff",       "z\x01",     "z"s + '\0' + "z",
-                               "is_debuff", "is_buff",   "no_disperse", "display_duration", "duration_deduct",
-                               "chaos_duration", "amount_prc_cp", "abcdefgh", "abcdefgz", "abcdefghi", "ab\xff",
-                               "abc\x7f", "z\xffzz", "z\x01zz"};
+  const std::string names[] = { "",
+                                "a",
+                                "amount",
+                                "amount_cp",
+                                "amount_hp",
+                                "amount_prc",
+                                "amount_protection",
+                                "duration",
+                                "effect",
+                                "effect_name",
+                                "effects",
+                                "Effect",
+                                "\xc3\xa9t\xc3\xa9"s,
+                                "\xff",
+                                "z\x01",
+                                "z"s + '\0' + "z",
+                                "is_debuff",
+                                "is_buff",
+                                "no_disperse",
+                                "display_duration",
+                                "duration_deduct",
+                                "chaos_duration",
+                                "amount_prc_cp",
+                                "abcdefgh",
+                                "abcdefgz",
+                                "abcdefghi",
+                                "ab\xff",
+                                "abc\x7f",
+                                "z\xffzz",
+                                "z\x01zz" };
   Value row = Value::object();
   for (size_t i = 0; i < std::size(names); ++i) row[names[i]] = static_cast<int64_t>(i);
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -92,10 +155,29 @@ TEST(Value, LookUpsFindEveryMemberByItsExactName) {
     EXPECT_EQ(getInt(row, names[i], -1), static_cast<int32_t>(i)) << names[i];
     EXPECT_EQ(&at(row, names[i]), &*row.find(names[i])) << names[i];
   }
-  const std::string misses[] = {"am", "amount_", "amount_c", "amount_protections", "durationx", "effec",
-                                "\xc3",  "\xfe",   "z",        "z"s + '\0',           "A",         " effect",
-                                "display_duratio", "duration_deducT", "chaos_durationz", "abcdefg", "abcdefgi",
-                                "abcdefghij", "ab\xfe", "abc\x80", "z\x80zz", "amount_prc_cq", "effect_namf"};
+  const std::string misses[] = { "am",
+                                 "amount_",
+                                 "amount_c",
+                                 "amount_protections",
+                                 "durationx",
+                                 "effec",
+                                 "\xc3",
+                                 "\xfe",
+                                 "z",
+                                 "z"s + '\0',
+                                 "A",
+                                 " effect",
+                                 "display_duratio",
+                                 "duration_deducT",
+                                 "chaos_durationz",
+                                 "abcdefg",
+                                 "abcdefgi",
+                                 "abcdefghij",
+                                 "ab\xfe",
+                                 "abc\x80",
+                                 "z\x80zz",
+                                 "amount_prc_cq",
+                                 "effect_namf" };
   for (const std::string& name : misses) {
     EXPECT_FALSE(has(row, name)) << name;
     EXPECT_TRUE(at(row, name).is_null()) << name;
@@ -107,9 +189,9 @@ TEST(Value, LookUpsFindEveryMemberByItsExactName) {
 TEST(Value, TextComparedInPlaceAnswersAsTheCopyWould) {
   const Value row = Value::parse(R"({"id":"skill_1","long":"critical_on_heavy_voltage","n":5,"f":0.5,"b":true,
       "z":null,"list":[1],"obj":{"a":1},"empty":""})");
-  const char* keys[] = {"id", "long", "n", "f", "b", "z", "list", "obj", "empty", "missing"};
-  const char* texts[] = {"skill_1", "critical_on_heavy_voltage", "5", "0.5", "true", "", "x", "skill_", "null"};
-  const char* fallbacks[] = {"", "x", "null"};
+  const char* keys[] = { "id", "long", "n", "f", "b", "z", "list", "obj", "empty", "missing" };
+  const char* texts[] = { "skill_1", "critical_on_heavy_voltage", "5", "0.5", "true", "", "x", "skill_", "null" };
+  const char* fallbacks[] = { "", "x", "null" };
   for (const char* key : keys)
     for (const char* text : texts)
       for (const char* fallback : fallbacks)
@@ -137,8 +219,10 @@ TEST(Value, AValueEmptiedInnermostFirstIsLetGoWithoutRoom) {
     const Value kept = v;
     const long before = dw::bench::allocations();
     emptyInnermostFirst(v);
-    if (kept.is_structured()) EXPECT_TRUE(v.empty() && v.type() == kept.type());
-    else EXPECT_EQ(v, kept);
+    if (kept.is_structured())
+      EXPECT_TRUE(v.empty() && v.type() == kept.type());
+    else
+      EXPECT_EQ(v, kept);
     v = nullptr;
     EXPECT_EQ(dw::bench::allocations(), before);
   }

@@ -46,7 +46,10 @@ TEST(ScrollPane, PoliciesDecideTheBarsAndPositionsStayWithinTheContent) {
     pane->setHorizontalScrollPosition(-5);
     EXPECT_DOUBLE_EQ(pane->horizontalScrollPosition(), 0);
   }
-  struct Word { const char* word; P policy; };
+  struct Word {
+    const char* word;
+    P policy;
+  };
   for (const auto& w : { Word { "auto", P::Auto }, Word { "ON", P::On }, Word { "off", P::Off }, Word { "", P::Off },
                          Word { "false", P::Off } })
     EXPECT_EQ(ScrollPane::policyFromWord(w.word), w.policy) << w.word;
@@ -80,9 +83,7 @@ TEST(ScrollPane, ContentShrinkingOnRefreshPullsThePositionBackAndScrollingNotifi
   // Panning scrolls the content along with the pointer, as the text and reward panes do.
   pane->setVerticalScrollPosition(50);
   PanGesture pan(pane);
-  pan.onChanged = [&](PanGesture& g) {
-    pane->setVerticalScrollPosition(pane->verticalScrollPosition() - g.offsetY());
-  };
+  pan.onChanged = [&](PanGesture& g) { pane->setVerticalScrollPosition(pane->verticalScrollPosition() - g.offsetY()); };
   stage->handleMouseDown(50, 200);
   stage->handleMouseMove(50, 170);
   stage->handleMouseUp(50, 170);
@@ -94,9 +95,13 @@ TEST(ScrollPane, ContentShrinkingOnRefreshPullsThePositionBackAndScrollingNotifi
 }
 
 TEST(ColorPicker, ReadsHexDigitsPicksFromThePaletteAndFromTypedDigits) {
-  struct Case { const char* text; std::optional<uint32_t> color; };
-  const Case cases[] = { { "FF0000", 0xFF0000 }, { "#00ff00", 0x00FF00 }, { "0x0000FF", 0x0000FF }, { "abc", 0xABC },
-                         { "", std::nullopt }, { "GG0000", std::nullopt }, { "1234567", std::nullopt } };
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> color;
+  };
+  const Case cases[] = { { "FF0000", 0xFF0000 },     { "#00ff00", 0x00FF00 }, { "0x0000FF", 0x0000FF },
+                         { "abc", 0xABC },           { "", std::nullopt },    { "GG0000", std::nullopt },
+                         { "1234567", std::nullopt } };
   for (const auto& c : cases) EXPECT_EQ(ColorPicker::parseHex(c.text), c.color) << c.text;
 
   auto stage = Stage::create(nullptr);

@@ -19,11 +19,11 @@ TEST(StageViewport, MapsWindowPixelsToStagePointsPerScaleMode) {
   };
   const Case cases[] = {
     { ScaleMode::ExactFit, 960, 540, std::nullopt, 480, 270, 960, 540 },
-    { ScaleMode::ExactFit, 1920, 540, std::nullopt, 100, 100, 100, 200 },        // each axis on its own
+    { ScaleMode::ExactFit, 1920, 540, std::nullopt, 100, 100, 100, 200 },  // each axis on its own
     { ScaleMode::ExactFit, 1920, 1080, Rect { 480, 270, 960, 540 }, 0, 0, 480, 270 },
     { ScaleMode::ExactFit, 1920, 1080, Rect { 480, 270, 960, 540 }, 1920, 1080, 1440, 810 },
     { ScaleMode::NoScale, 800, 600, std::nullopt, 123, 45, 123, 45 },
-    { ScaleMode::ExactFit, 0, 0, std::nullopt, 10, 10, 10, 10 },                 // a collapsed window
+    { ScaleMode::ExactFit, 0, 0, std::nullopt, 10, 10, 10, 10 },  // a collapsed window
   };
   for (const auto& c : cases) {
     auto v = StageViewport::compute(c.mode, 1920, 1080, c.ww, c.wh, c.source);
@@ -38,10 +38,20 @@ TEST(StageViewport, MapsWindowPixelsToStagePointsPerScaleMode) {
 }
 
 TEST(Window, KeysTranslateToTheClientsCodes) {
-  struct Case { int32_t sdl; uint32_t code; };
+  struct Case {
+    int32_t sdl;
+    uint32_t code;
+  };
   const Case cases[] = {
-    { 'a', key::A }, { 'z', key::A + 25 }, { '0', key::NUMBER_0 }, { '\r', key::ENTER }, { 27, key::ESCAPE },
-    { ' ', key::SPACE }, { (1 << 30) | 58, key::F1 }, { (1 << 30) | 80, key::LEFT }, { (1 << 30) | 82, key::UP },
+    { 'a', key::A },
+    { 'z', key::A + 25 },
+    { '0', key::NUMBER_0 },
+    { '\r', key::ENTER },
+    { 27, key::ESCAPE },
+    { ' ', key::SPACE },
+    { (1 << 30) | 58, key::F1 },
+    { (1 << 30) | 80, key::LEFT },
+    { (1 << 30) | 82, key::UP },
   };
   for (const auto& c : cases) EXPECT_EQ(keyCodeFromSdl(c.sdl), c.code) << c.sdl;
 }
@@ -70,9 +80,7 @@ TEST(Window, OpensOffscreenWithBoundsStatesAndAFrame) {
   window->setFullScreen(true);  // no change, no notice
   window->setFullScreen(false);
   EXPECT_LE(fullScreenNotices.size(), 2u);
-  if (fullScreenNotices.size() == 2u) {
-    EXPECT_EQ(fullScreenNotices, (std::vector<bool> { true, false }));
-  }
+  if (fullScreenNotices.size() == 2u) { EXPECT_EQ(fullScreenNotices, (std::vector<bool> { true, false })); }
 
   std::vector<uint8_t> pixels(64 * 36 * 4, 0x80);
   window->present(pixels.data(), 64, 36, 64 * 4, window->viewport(64, 36));

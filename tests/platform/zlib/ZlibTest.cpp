@@ -13,8 +13,8 @@ using namespace platform;
 
 // The largest single allocation made while `g_tracking` is on: inflation must never reserve more than its limit.
 namespace {
-std::atomic<bool> g_tracking{false};
-std::atomic<size_t> g_largest{0};
+std::atomic<bool> g_tracking { false };
+std::atomic<size_t> g_largest { 0 };
 }  // namespace
 
 // Replacing the global operator new pairs it with free() below, which GCC cannot see.
@@ -22,8 +22,7 @@ std::atomic<size_t> g_largest{0};
 void* operator new(size_t size) {
   if (g_tracking.load(std::memory_order_relaxed)) {
     size_t seen = g_largest.load();
-    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
-    }
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {}
   }
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
@@ -47,8 +46,8 @@ Bytes pattern(size_t size) {
 
 TEST(Zlib, RoundTripsInEveryFormat) {
   const std::string nonAscii = "Ninja \xe5\xbf\x8d\xe8\x80\x85 \xc3\xa9t\xc3\xa9 \xf0\x9f\x94\xa5";
-  for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip, zlib::Format::Raw}) {
-    for (const Bytes& data : {Bytes{}, toBytes(nonAscii), pattern(3'000'000)}) {
+  for (auto format : { zlib::Format::Zlib, zlib::Format::Gzip, zlib::Format::Raw }) {
+    for (const Bytes& data : { Bytes {}, toBytes(nonAscii), pattern(3'000'000) }) {
       auto packed = zlib::deflate(data, format);
       ASSERT_TRUE(packed.ok()) << packed.error();
       auto unpacked = zlib::inflate(*packed, data.size() + 1, format);
@@ -85,7 +84,7 @@ TEST(Zlib, SizeLimitStopsABombWithoutAllocatingPastIt) {
   EXPECT_EQ(g_largest.load(), data.size()) << "no doubling past the size, whatever the limit";
   EXPECT_EQ(*zlib::inflate(packed, data.size()), data);
   EXPECT_FALSE(zlib::inflate(packed, data.size() - 1).ok());
-  EXPECT_EQ(*zlib::inflate(*zlib::deflate(""), 0), Bytes{});
+  EXPECT_EQ(*zlib::inflate(*zlib::deflate(""), 0), Bytes {});
 }
 
 TEST(Zlib, AHintSizesTheBufferOfOnePassAndNeverLiftsTheLimit) {
@@ -113,8 +112,10 @@ TEST(Zlib, AHintSizesTheBufferOfOnePassAndNeverLiftsTheLimit) {
     auto result = zlib::inflateWithHint(c.stream, c.hint, c.limit);
     g_tracking = false;
     ASSERT_EQ(result.ok(), c.ok) << c.name << ": " << (result.ok() ? "" : result.error());
-    if (c.ok) EXPECT_EQ(*result, data) << c.name;
-    else EXPECT_NE(result.error().find("limit"), std::string::npos) << c.name << ": " << result.error();
+    if (c.ok)
+      EXPECT_EQ(*result, data) << c.name;
+    else
+      EXPECT_NE(result.error().find("limit"), std::string::npos) << c.name << ": " << result.error();
     EXPECT_EQ(g_largest.load(), c.largest) << c.name;
   }
 }
@@ -131,7 +132,7 @@ TEST(Zlib, ABufferStartsAtTheHintGrowsUpToTheLimitAndKeepsItsSpareBytes) {
     const Bytes& stream;
     size_t hint, limit;
     const char* error;  // "" : it inflates to data
-    size_t largest;     // the largest buffer taken, spare bytes included
+    size_t largest;  // the largest buffer taken, spare bytes included
   };
   const Case cases[] = {
     { "fits the hint: one buffer of the hint", packed, 400'000, size_t(64) << 20, "", 400'000 + kSpare },
@@ -175,21 +176,20 @@ TEST(Zlib, TruncatedAndCorruptStreamsAreErrors) {
     auto measured = zlib::inflate(stream, size_t(1) << 20, format);
     auto buffered = zlib::inflateToBuffer(stream, size_t(1) << 20, size_t(1) << 20, 16, format);
     EXPECT_EQ(measured.ok(), buffered.ok());
-    if (!measured.ok() && !buffered.ok()) {
-      EXPECT_EQ(measured.error(), buffered.error());
-    }
+    if (!measured.ok() && !buffered.ok()) { EXPECT_EQ(measured.error(), buffered.error()); }
     return !measured.ok() && !buffered.ok();
   };
-  for (auto format : {zlib::Format::Zlib, zlib::Format::Gzip, zlib::Format::Raw}) {
+  for (auto format : { zlib::Format::Zlib, zlib::Format::Gzip, zlib::Format::Raw }) {
     const Bytes packed = *zlib::deflate(data, format);
     // Every cut short of the whole stream fails, the trailer included (a raw stream has none: its last bytes end
     // the data itself).
     for (size_t cut = 0; cut < packed.size(); cut += (cut < 40 || cut + 40 > packed.size()) ? 1 : 97) {
-      EXPECT_TRUE(refused(Bytes(packed.begin(), packed.begin() + cut), format)) << "cut at " << cut << " of " << packed.size();
+      EXPECT_TRUE(refused(Bytes(packed.begin(), packed.begin() + cut), format))
+          << "cut at " << cut << " of " << packed.size();
     }
     // A flipped bit anywhere (header, data, checksum) is caught; a raw stream has no checksum to catch a flip in its
     // data, so only its start is flipped.
-    for (size_t at : {size_t(0), size_t(1), packed.size() / 2, packed.size() - 1}) {
+    for (size_t at : { size_t(0), size_t(1), packed.size() / 2, packed.size() - 1 }) {
       if (format == zlib::Format::Raw && at > 1) continue;
       Bytes damaged = packed;
       damaged[at] ^= 0x10;
@@ -197,7 +197,7 @@ TEST(Zlib, TruncatedAndCorruptStreamsAreErrors) {
     }
     // Bytes after a complete stream are left alone.
     Bytes trailed = packed;
-    trailed.insert(trailed.end(), {'x', 'y', 'z'});
+    trailed.insert(trailed.end(), { 'x', 'y', 'z' });
     auto whole = zlib::inflateToBuffer(trailed, size_t(1) << 20, size_t(1) << 20, 16, format);
     ASSERT_TRUE(whole.ok()) << whole.error();
     EXPECT_TRUE(whole->size() == data.size() && std::equal(data.begin(), data.end(), whole->data()));

@@ -248,9 +248,7 @@ AmfValue Amf3Reader::readVector(uint8_t marker) {
     m_objects[slot] = AmfValue(vec);
   };
   switch (marker) {
-    case A3_VECTOR_INT:
-      fill(std::make_shared<IntVector>(), 4, [&] { return static_cast<int32_t>(m_in.u32()); });
-      break;
+    case A3_VECTOR_INT: fill(std::make_shared<IntVector>(), 4, [&] { return static_cast<int32_t>(m_in.u32()); }); break;
     case A3_VECTOR_UINT: fill(std::make_shared<UintVector>(), 4, [&] { return m_in.u32(); }); break;
     case A3_VECTOR_DOUBLE: fill(std::make_shared<DoubleVector>(), 8, [&] { return m_in.f64(); }); break;
     default: {
@@ -362,8 +360,14 @@ void Amf3Writer::write(const AmfValue& value) {
       }
       return;
     }
-    case Type::Double: m_out.u8(A3_DOUBLE); m_out.f64(*value.get<double>()); return;
-    case Type::String: m_out.u8(A3_STRING); string(*value.get<std::string>()); return;
+    case Type::Double:
+      m_out.u8(A3_DOUBLE);
+      m_out.f64(*value.get<double>());
+      return;
+    case Type::String:
+      m_out.u8(A3_STRING);
+      string(*value.get<std::string>());
+      return;
     case Type::Date:
       m_out.u8(A3_DATE);
       u29(1);
@@ -402,9 +406,7 @@ void Amf3Writer::write(const AmfValue& value) {
       // The string table keeps views of the strings it has written, so every value written must outlive the
       // writer: a missing sealed value is written from a lasting undefined, never from a temporary copy.
       static const AmfValue missing;
-      for (size_t i = 0; i < t.sealed.size(); ++i) {
-        write(i < o.sealedValues.size() ? o.sealedValues[i] : missing);
-      }
+      for (size_t i = 0; i < t.sealed.size(); ++i) { write(i < o.sealedValues.size() ? o.sealedValues[i] : missing); }
       if (t.dynamic) {
         for (const auto& [k, v] : o.dynamicMembers) {
           if (k.empty()) continue;
@@ -432,8 +434,10 @@ void Amf3Writer::write(const AmfValue& value) {
         m_out.u8(vec.fixed ? 1 : 0);
         for (auto x : vec.items) m_out.u32(static_cast<uint32_t>(x));
       };
-      if (value.is(Type::IntVector)) put(**value.get<std::shared_ptr<IntVector>>());
-      else put(**value.get<std::shared_ptr<UintVector>>());
+      if (value.is(Type::IntVector))
+        put(**value.get<std::shared_ptr<IntVector>>());
+      else
+        put(**value.get<std::shared_ptr<UintVector>>());
       return;
     }
     case Type::DoubleVector: {
@@ -549,8 +553,10 @@ AmfValue Amf0Reader::readValue(size_t depth) {
       // Members named "0", "1", ... in order are the array's items; the rest stay named.
       std::vector<std::pair<std::string, AmfValue>> named;
       for (auto& member : array->assoc) {
-        if (member.first == std::to_string(array->dense.size())) array->dense.push_back(std::move(member.second));
-        else named.push_back(std::move(member));
+        if (member.first == std::to_string(array->dense.size()))
+          array->dense.push_back(std::move(member.second));
+        else
+          named.push_back(std::move(member));
       }
       array->assoc = std::move(named);
       m_complete[s] = true;
@@ -619,9 +625,18 @@ void Amf0Writer::write(const AmfValue& value) {
   switch (value.type()) {
     case Type::Undefined: m_out.u8(A0_UNDEFINED); return;
     case Type::Null: m_out.u8(A0_NULL); return;
-    case Type::Boolean: m_out.u8(A0_BOOLEAN); m_out.u8(*value.get<bool>() ? 1 : 0); return;
-    case Type::Integer: m_out.u8(A0_NUMBER); m_out.f64(*value.get<int32_t>()); return;
-    case Type::Double: m_out.u8(A0_NUMBER); m_out.f64(*value.get<double>()); return;
+    case Type::Boolean:
+      m_out.u8(A0_BOOLEAN);
+      m_out.u8(*value.get<bool>() ? 1 : 0);
+      return;
+    case Type::Integer:
+      m_out.u8(A0_NUMBER);
+      m_out.f64(*value.get<int32_t>());
+      return;
+    case Type::Double:
+      m_out.u8(A0_NUMBER);
+      m_out.f64(*value.get<double>());
+      return;
     case Type::String: {
       const std::string& s = *value.get<std::string>();
       if (s.size() <= 0xFFFF) {
@@ -634,7 +649,11 @@ void Amf0Writer::write(const AmfValue& value) {
       }
       return;
     }
-    case Type::Date: m_out.u8(A0_DATE); m_out.f64(value.get<Date>()->ms); m_out.u16(0); return;
+    case Type::Date:
+      m_out.u8(A0_DATE);
+      m_out.f64(value.get<Date>()->ms);
+      m_out.u16(0);
+      return;
     case Type::Xml: {
       const Xml& xml = *value.get<Xml>();
       if (!xml.document) return writeAmf3(value);

@@ -35,14 +35,13 @@ DecodeResult decodeAmf0(std::string_view bytes, const DecodeLimits& limits = {})
 // toValue (AmfValue.h), within the decoder's limits and the node budget that bounds what shared references expand
 // to. This is how replies are read.
 struct ValueResult {
-  Value value;          // discarded on failure
-  std::string error;    // empty on success
+  Value value;  // discarded on failure
+  std::string error;  // empty on success
   bool tooLarge = false;  // the node budget ran out
   size_t consumed = 0;
   bool ok() const { return error.empty(); }
 };
-ValueResult decodeAmf3Value(std::string_view bytes, const DecodeLimits& limits = {},
-                            const ConvertLimits& convert = {});
+ValueResult decodeAmf3Value(std::string_view bytes, const DecodeLimits& limits = {}, const ConvertLimits& convert = {});
 
 std::string encodeAmf3(const AmfValue& value);
 // AMF0 has no byte arrays, vectors, dictionaries or XML (the newer type): such values, and any value below them, go
@@ -59,8 +58,8 @@ struct DecodeError {
 
 class ByteReader {
  public:
-  explicit ByteReader(std::string_view bytes) : m_begin(reinterpret_cast<const uint8_t*>(bytes.data())),
-      m_p(m_begin), m_end(m_begin + bytes.size()) {}
+  explicit ByteReader(std::string_view bytes)
+      : m_begin(reinterpret_cast<const uint8_t*>(bytes.data())), m_p(m_begin), m_end(m_begin + bytes.size()) {}
 
   size_t offset() const { return static_cast<size_t>(m_p - m_begin); }
   size_t left() const { return static_cast<size_t>(m_end - m_p); }
@@ -69,7 +68,10 @@ class ByteReader {
     if (n > left()) failPastEnd(what);
   }
   [[noreturn]] void failPastEnd(const char* what) const;
-  uint8_t u8() { need(1, "byte"); return *m_p++; }
+  uint8_t u8() {
+    need(1, "byte");
+    return *m_p++;
+  }
   uint16_t u16();
   uint32_t u32();
   double f64();
@@ -80,7 +82,10 @@ class ByteReader {
     return s;
   }
   const uint8_t* raw() const { return m_p; }
-  void skip(size_t n) { need(n, "data"); m_p += n; }
+  void skip(size_t n) {
+    need(n, "data");
+    m_p += n;
+  }
 
  private:
   const uint8_t* m_begin;

@@ -52,15 +52,15 @@ struct Xml {
 
 // Class description shared by every object of one class in a packet.
 struct Traits {
-  std::string className;              // empty: anonymous object
-  std::vector<std::string> sealed;    // names of the sealed members, in order
+  std::string className;  // empty: anonymous object
+  std::vector<std::string> sealed;  // names of the sealed members, in order
   bool dynamic = true;
   bool externalizable = false;
 };
 
 struct Object {
   std::shared_ptr<const Traits> traits;
-  std::vector<AmfValue> sealedValues;                        // one per traits->sealed name
+  std::vector<AmfValue> sealedValues;  // one per traits->sealed name
   std::vector<std::pair<std::string, AmfValue>> dynamicMembers;
 };
 
@@ -93,8 +93,22 @@ struct Dictionary {
 };
 
 enum class Type {
-  Undefined, Null, Boolean, Integer, Double, String, Date, Xml,
-  Array, Object, ByteArray, IntVector, UintVector, DoubleVector, ObjectVector, Dictionary
+  Undefined,
+  Null,
+  Boolean,
+  Integer,
+  Double,
+  String,
+  Date,
+  Xml,
+  Array,
+  Object,
+  ByteArray,
+  IntVector,
+  UintVector,
+  DoubleVector,
+  ObjectVector,
+  Dictionary
 };
 
 // AMF3 integers are 29-bit signed.
@@ -103,11 +117,10 @@ constexpr int32_t AMF3_INT_MAX = (1 << 28) - 1;
 
 class AmfValue {
  public:
-  using Storage = std::variant<Undefined, Null, bool, int32_t, double, std::string, Date, Xml,
-                               std::shared_ptr<Array>, std::shared_ptr<Object>, std::shared_ptr<ByteArray>,
-                               std::shared_ptr<IntVector>, std::shared_ptr<UintVector>,
-                               std::shared_ptr<DoubleVector>, std::shared_ptr<ObjectVector>,
-                               std::shared_ptr<Dictionary>>;
+  using Storage = std::variant<Undefined, Null, bool, int32_t, double, std::string, Date, Xml, std::shared_ptr<Array>,
+                               std::shared_ptr<Object>, std::shared_ptr<ByteArray>, std::shared_ptr<IntVector>,
+                               std::shared_ptr<UintVector>, std::shared_ptr<DoubleVector>,
+                               std::shared_ptr<ObjectVector>, std::shared_ptr<Dictionary>>;
 
   AmfValue() = default;  // undefined
   AmfValue(Null) : m_v(Null {}) {}
@@ -134,9 +147,13 @@ class AmfValue {
   const Storage& storage() const { return m_v; }
 
   template <class T>
-  const T* get() const { return std::get_if<T>(&m_v); }
+  const T* get() const {
+    return std::get_if<T>(&m_v);
+  }
   template <class T>
-  T* get() { return std::get_if<T>(&m_v); }
+  T* get() {
+    return std::get_if<T>(&m_v);
+  }
 
   // The shared object behind a complex value (for reference tables), or nullptr for a plain value.
   const void* identity() const;

@@ -11,7 +11,8 @@ std::string encodeEnvelopeValue(const AmfValue& value, uint16_t version, bool is
   Amf0Writer writer(out);
   if (version != 3) {
     writer.write(value);
-  } else if (const auto* array = value.get<std::shared_ptr<Array>>(); isRequestBody && array && (*array)->assoc.empty()) {
+  } else if (const auto* array = value.get<std::shared_ptr<Array>>();
+             isRequestBody && array && (*array)->assoc.empty()) {
     out.u8(0x0A);  // strict array of parameters, each switching to AMF3
     out.u32(static_cast<uint32_t>((*array)->dense.size()));
     for (const auto& item : (*array)->dense) writer.writeAmf3(item);
@@ -151,9 +152,7 @@ ReplyResult decodeReply(std::string_view bytes, const DecodeLimits& limits, cons
   } catch (const TooLargeError& e) {
     result.error = e.message;
     result.tooLarge = true;
-  } catch (const std::exception& e) {
-    result.error = std::string("cannot decode envelope: ") + e.what();
-  }
+  } catch (const std::exception& e) { result.error = std::string("cannot decode envelope: ") + e.what(); }
   if (!result.ok()) result.messages.clear();
   return result;
 }

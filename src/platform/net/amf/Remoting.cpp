@@ -27,8 +27,8 @@ CallId RemotingConnection::call(std::string command, std::vector<AmfValue> param
   Envelope envelope;
   envelope.version = m_version;
   envelope.headers = m_headers;
-  envelope.messages.push_back(EnvelopeMessage { std::move(command), pending.responseId,
-                                                AmfValue(makeArray(std::move(parameters))) });
+  envelope.messages.push_back(
+      EnvelopeMessage { std::move(command), pending.responseId, AmfValue(makeArray(std::move(parameters))) });
   HttpRequest request;
   request.method = "POST";
   request.url = m_gateway;

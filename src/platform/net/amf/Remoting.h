@@ -12,8 +12,8 @@
 // unless it is cancelled or the connection is closed or destroyed first; then nothing is called.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ inline constexpr const char* STATUS_CONNECT_FAILED = "NetConnection.Connect.Fail
 inline constexpr const char* STATUS_CONNECT_CLOSED = "NetConnection.Connect.Closed";
 
 struct NetStatus {
-  std::string code;         // one of the STATUS_ codes
+  std::string code;  // one of the STATUS_ codes
   std::string level = "error";
   std::string description;  // what went wrong, for the log
 };
@@ -72,7 +72,7 @@ class RemotingConnection final : public RemotingClient {
   // gatewayUrl: the full address of the gateway, such as "https://host/amf".
   RemotingConnection(HttpClient& http, std::string gatewayUrl);
   ~RemotingConnection();  // cancels every call in flight, silently
-  
+
   const std::string& gatewayUrl() const { return m_gateway; }
   void addHeader(std::string name, bool mustUnderstand, AmfValue value) override;
   void removeHeader(std::string_view name) override;

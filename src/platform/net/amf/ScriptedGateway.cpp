@@ -157,7 +157,8 @@ bool ScriptedGateway::fault(const Call& call, Value fault) {
 }
 
 bool ScriptedGateway::fail(const Call& call, std::string code, std::string description) {
-  return deliver(call, Answer { Answer::Kind::Status, {}, NetStatus { std::move(code), "error", std::move(description) } });
+  return deliver(call,
+                 Answer { Answer::Kind::Status, {}, NetStatus { std::move(code), "error", std::move(description) } });
 }
 
 }  // namespace platform::amf

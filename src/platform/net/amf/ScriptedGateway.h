@@ -4,8 +4,8 @@
 // leaves it unanswered. Answers given by script (answer()) arrive on the next Runtime step, never inside call().
 // As with a real connection, a cancelled call, or one whose connection was closed or destroyed, hears nothing.
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +34,8 @@ class ScriptedGateway {
   };
   struct Answer {
     enum class Kind { Result, Fault, Status } kind = Kind::Result;
-    Value body;           // the reply or the fault object
-    NetStatus status;     // for Kind::Status
+    Value body;  // the reply or the fault object
+    NetStatus status;  // for Kind::Status
   };
   using Script = std::function<std::optional<Answer>(const Call&)>;
 

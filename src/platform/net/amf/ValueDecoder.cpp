@@ -23,10 +23,10 @@ constexpr uint32_t kNoString = UINT32_MAX;  // the empty string, which the strin
 
 // The member order of the last object read at a depth.
 struct Shape {
-  std::vector<uint32_t> names;     // string-table indices of its member names, in wire order
-  std::vector<uint32_t> order;     // member positions in key order, one per name
+  std::vector<uint32_t> names;  // string-table indices of its member names, in wire order
+  std::vector<uint32_t> order;  // member positions in key order, one per name
   std::vector<uint32_t> replaced;  // positions of members a later one of the same name replaces
-  Object_t nulls;                  // its names, each with null
+  Object_t nulls;  // its names, each with null
 };
 
 struct Traits {
@@ -38,7 +38,7 @@ struct Traits {
 
 struct TableString {
   std::string_view bytes;  // a view into the input, which outlives the reader
-  int8_t valid = -1;       // whether the bytes are valid text: unknown, no, yes
+  int8_t valid = -1;  // whether the bytes are valid text: unknown, no, yes
 };
 
 struct Member {
@@ -64,8 +64,8 @@ struct Scratch {
   std::vector<Slot> slots;
   std::vector<Traits> traits;
   std::vector<Member> pending;  // members of the objects being read, innermost last
-  std::vector<Value> items;     // items of the arrays being read, innermost last
-  std::vector<Shape> shapes;    // by depth
+  std::vector<Value> items;  // items of the arrays being read, innermost last
+  std::vector<Shape> shapes;  // by depth
   std::vector<Value> replaced;
   bool busy = false;
 
@@ -86,8 +86,10 @@ struct Scratch {
   static constexpr size_t kKeepBytes = 64 * 1024;
   template <class T>
   static void reset(std::vector<T>& v) {
-    if (v.capacity() * sizeof(T) > kKeepBytes) std::vector<T>().swap(v);
-    else v.clear();
+    if (v.capacity() * sizeof(T) > kKeepBytes)
+      std::vector<T>().swap(v);
+    else
+      v.clear();
   }
 };
 
@@ -117,8 +119,15 @@ class ScratchLease {
 class ValueReader {
  public:
   ValueReader(ByteReader& in, const DecodeLimits& limits, const ConvertLimits& convert, Scratch& scratch)
-      : m_in(in), m_limits(limits), m_left(convert.maxNodes), m_strings(scratch.strings), m_slots(scratch.slots),
-        m_traits(scratch.traits), m_pending(scratch.pending), m_items(scratch.items), m_shapes(scratch.shapes),
+      : m_in(in),
+        m_limits(limits),
+        m_left(convert.maxNodes),
+        m_strings(scratch.strings),
+        m_slots(scratch.slots),
+        m_traits(scratch.traits),
+        m_pending(scratch.pending),
+        m_items(scratch.items),
+        m_shapes(scratch.shapes),
         m_replaced(scratch.replaced) {}
 
   void read(Value& out) {

@@ -20,33 +20,33 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
   std::string method = "GET";  // GET or POST (or any other verb the server knows)
-  std::string url;             // http:// or https://; file:// only when allowFile is set
+  std::string url;  // http:// or https://; file:// only when allowFile is set
   HttpHeaders headers;
-  std::string body;            // bytes sent with POST
+  std::string body;  // bytes sent with POST
   int64_t idleTimeoutMs = 30000;  // 0 or less: no idle limit
   size_t maxBodyBytes = 64u << 20;
-  bool allowFile = false;      // local files for the asset loader (never for server traffic)
-  bool followRedirects = true; // up to 5, to http or https only
-  std::string caFile;          // PEM file of the certificates to trust instead of the system's (a private test CA)
+  bool allowFile = false;  // local files for the asset loader (never for server traffic)
+  bool followRedirects = true;  // up to 5, to http or https only
+  std::string caFile;  // PEM file of the certificates to trust instead of the system's (a private test CA)
 };
 
 enum class HttpError {
   None,
-  Connect,   // could not resolve or connect
-  Tls,       // certificate or host name rejected, handshake failed
-  Timeout,   // idle for longer than the request's time-out
+  Connect,  // could not resolve or connect
+  Tls,  // certificate or host name rejected, handshake failed
+  Timeout,  // idle for longer than the request's time-out
   TooLarge,  // body larger than maxBodyBytes
-  Invalid,   // bad address or a scheme that is not allowed
+  Invalid,  // bad address or a scheme that is not allowed
   Transfer,  // the connection broke or the reply was not valid HTTP
 };
 
 struct HttpResponse {
-  int status = 0;          // HTTP status, 0 when no reply came
-  HttpHeaders headers;     // names as sent (the last response's, after redirects)
-  std::string body;        // bytes; text is UTF-8 as the server sent it
+  int status = 0;  // HTTP status, 0 when no reply came
+  HttpHeaders headers;  // names as sent (the last response's, after redirects)
+  std::string body;  // bytes; text is UTF-8 as the server sent it
   HttpError error = HttpError::None;
-  std::string errorText;   // empty when error is None
-  std::string url;         // the final address
+  std::string errorText;  // empty when error is None
+  std::string url;  // the final address
 
   // A reply arrived with a status in 200..299.
   bool ok() const { return error == HttpError::None && status >= 200 && status < 300; }

@@ -15,9 +15,7 @@ const Value NULL_VALUE;
 
 }  // namespace
 
-const Value& SocketIoEvent::arg(size_t i) const {
-  return args.is_array() && i < args.size() ? args[i] : NULL_VALUE;
-}
+const Value& SocketIoEvent::arg(size_t i) const { return args.is_array() && i < args.size() ? args[i] : NULL_VALUE; }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Socket (one namespace)
@@ -70,9 +68,10 @@ void SocketIoSocket::leave(const std::string& reason) {
   m_acks.clear();
   auto keep = shared_from_this();
   m_manager->socketLeft(this);
-  if (wasConnected) notify([&] {
-    if (auto f = onDisconnect) f(reason);
-  });
+  if (wasConnected)
+    notify([&] {
+      if (auto f = onDisconnect) f(reason);
+    });
 }
 
 void SocketIoSocket::emit(const std::string& event, Value args, AckHandler ack) {
@@ -198,7 +197,7 @@ void SocketIoSocket::handlePacket(SocketIoPacket& packet) {
       if (m_state != State::Idle) leave("io server disconnect");
       return;
     case T::Error: {
-      std::string message = packet.data.is_string() ? packet.data.get<std::string>()
+      std::string message = packet.data.is_string()   ? packet.data.get<std::string>()
                             : packet.data.is_object() ? getString(packet.data, "message", packet.data.dump())
                                                       : std::string("refused by the server");
       auto keep = shared_from_this();
@@ -315,16 +314,13 @@ std::vector<std::shared_ptr<SocketIoSocket>> SocketIoManager::liveSockets() {
 
 void SocketIoManager::socketWantsConnection(SocketIoSocket* socket) {
   switch (m_state) {
-    case State::Open:
-      socket->sendConnect();
-      break;
+    case State::Open: socket->sendConnect(); break;
     case State::Closed:
       m_attempt = 0;
       open();
       break;
     case State::Opening:
-    case State::WaitingToReconnect:
-      break;
+    case State::WaitingToReconnect: break;
   }
 }
 
@@ -360,7 +356,8 @@ void SocketIoManager::send(const std::string& text, const std::vector<std::strin
   if (m_state != State::Open || !m_ws) return;
   int v = engineVersion();
   m_ws->send(encodeEnginePacket({ EnginePacket::Type::Message, text, false }, v));
-  for (const auto& bytes : attachments) m_ws->sendBinary(encodeEnginePacket({ EnginePacket::Type::Message, bytes, true }, v));
+  for (const auto& bytes : attachments)
+    m_ws->sendBinary(encodeEnginePacket({ EnginePacket::Type::Message, bytes, true }, v));
 }
 
 void SocketIoManager::open() {
@@ -375,15 +372,18 @@ void SocketIoManager::open() {
   m_ws = std::make_unique<WebSocket>(m_runtime, wsOptions);
   m_ws->onMessage = [this](const std::string& data, bool binary) { onFrame(data, binary); };
   m_ws->onError = [this](const std::string& error) {
-    if (m_state == State::Opening) failedAttempt(error);
+    if (m_state == State::Opening)
+      failedAttempt(error);
     else if (m_state == State::Open) {
       for (auto& s : liveSockets()) s->failed(error);
       lost("transport error");
     }
   };
   m_ws->onClose = [this](int, const std::string&) {
-    if (m_state == State::Opening) failedAttempt("the connection closed before the handshake");
-    else if (m_state == State::Open) lost("transport close");
+    if (m_state == State::Opening)
+      failedAttempt("the connection closed before the handshake");
+    else if (m_state == State::Open)
+      lost("transport close");
   };
   std::weak_ptr<SocketIoManager> weak = weak_from_this();
   if (m_options.timeoutMs > 0) {
@@ -437,14 +437,12 @@ void SocketIoManager::onFrame(const std::string& data, bool binary) {
       if (m_ws) m_ws->send(encodeEnginePacket({ EnginePacket::Type::Pong, packet->data, false }, engineVersion()));
       resetHeartbeat();
       return;
-    case EnginePacket::Type::Close:
-      return lost("transport close");
+    case EnginePacket::Type::Close: return lost("transport close");
     case EnginePacket::Type::Message:
       if (m_state != State::Open) return;
       if (packet->binary) return onEngineBinary(packet->data);
       return onEngineMessage(packet->data);
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -486,8 +484,7 @@ void SocketIoManager::onEngineBinary(const std::string& bytes) {
 }
 
 void SocketIoManager::route(SocketIoPacket& packet) {
-  if (engineVersion() == 3 && packet.nsp == "/" && packet.type == SocketIoPacket::Type::Connect)
-    m_rootConfirmed = true;
+  if (engineVersion() == 3 && packet.nsp == "/" && packet.type == SocketIoPacket::Type::Connect) m_rootConfirmed = true;
   auto it = m_sockets.find(packet.nsp);
   auto socket = it == m_sockets.end() ? nullptr : it->second.lock();
   if (!socket) return;  // a namespace nobody here joined
@@ -559,17 +556,19 @@ namespace {
 struct Address {
   bool ok { false };
   std::string error;
-  std::string key;        // scheme, host and port
+  std::string key;  // scheme, host and port
   std::string engineUrl;  // without the engine's query
   std::string nsp;
-  std::string query;      // the address's own query, without "?"
+  std::string query;  // the address's own query, without "?"
 };
 
 Address parseAddress(const std::string& url, const SocketIoOptions& options) {
   Address a;
   std::string wsUrl = url;
-  if (wsUrl.rfind("https://", 0) == 0) wsUrl = "wss://" + wsUrl.substr(8);
-  else if (wsUrl.rfind("http://", 0) == 0) wsUrl = "ws://" + wsUrl.substr(7);
+  if (wsUrl.rfind("https://", 0) == 0)
+    wsUrl = "wss://" + wsUrl.substr(8);
+  else if (wsUrl.rfind("http://", 0) == 0)
+    wsUrl = "ws://" + wsUrl.substr(7);
   SocketUrl u = parseSocketUrl(wsUrl);
   if (!u.ok) {
     a.error = u.error.empty() ? "bad address " + url : u.error;

@@ -37,24 +37,24 @@
 namespace platform {
 
 struct SocketIoOptions {
-  int engineVersion { 4 };             // 4 or 3
+  int engineVersion { 4 };  // 4 or 3
   std::string path { "/socket.io/" };  // the engine's request path
   std::map<std::string, std::string> query;  // further query fields of the handshake
-  Value auth;                          // protocol 4 only: the namespace connect payload (null for none)
+  Value auth;  // protocol 4 only: the namespace connect payload (null for none)
   bool multiplex { true };
   bool reconnection { true };
-  int reconnectionAttempts { 5 };      // < 0: without limit
+  int reconnectionAttempts { 5 };  // < 0: without limit
   int64_t reconnectionDelayMs { 1000 };
   int64_t reconnectionDelayMaxMs { 5000 };
-  int64_t timeoutMs { 20'000 };        // from opening the transport to the engine handshake
-  WebSocketOptions webSocket;          // origin, extra CA file, message size limit
+  int64_t timeoutMs { 20'000 };  // from opening the transport to the engine handshake
+  WebSocketOptions webSocket;  // origin, extra CA file, message size limit
 };
 
 // One event delivered to a handler.
 struct SocketIoEvent {
   std::string name;
-  Value args = Value::array();                        // every argument, in order; binary ones as binary values
-  std::function<void(Value args)> ack;                // set when the sender waits for an acknowledgement
+  Value args = Value::array();  // every argument, in order; binary ones as binary values
+  std::function<void(Value args)> ack;  // set when the sender waits for an acknowledgement
   // The i-th argument, or null.
   const Value& arg(size_t i) const;
 };
@@ -126,7 +126,7 @@ class SocketIoSocket : public std::enable_shared_from_this<SocketIoSocket> {
   State m_state { State::Idle };
   std::vector<std::pair<ListenerId, std::shared_ptr<std::pair<std::string, Handler>>>> m_handlers;
   ListenerId m_nextHandler { 1 };
-  std::vector<SocketIoPacket> m_pendingIn;   // events that came before the connect was confirmed
+  std::vector<SocketIoPacket> m_pendingIn;  // events that came before the connect was confirmed
   std::vector<std::pair<std::string, Value>> m_pendingOut;  // event name and args, with m_pendingAcks
   std::vector<AckHandler> m_pendingAcks;
   std::map<int64_t, AckHandler> m_acks;
@@ -189,7 +189,8 @@ class SocketIo {
  public:
   // The socket of url's namespace; see the header comment for sharing. url: http(s)://host[:port][/namespace][?query]
   // (ws and wss are accepted too). A bad address gives a socket whose connect() reports the error.
-  static std::shared_ptr<SocketIoSocket> socket(Runtime& rt, const std::string& url, const SocketIoOptions& options = {});
+  static std::shared_ptr<SocketIoSocket> socket(Runtime& rt, const std::string& url,
+                                                const SocketIoOptions& options = {});
   // Forgets the shared manager of url's host, so the next socket() to it starts a new connection. Sockets already
   // made keep theirs.
   static void removeManager(Runtime& rt, const std::string& url);

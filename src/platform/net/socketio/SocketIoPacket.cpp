@@ -191,8 +191,8 @@ bool reconstructIn(Value& v, std::vector<std::string>& attachments, std::vector<
       if (num == v.end() || !num->is_number_integer()) return setError(error, "placeholder without a number");
       int64_t n = num->get<int64_t>();
       if (n < 0 || n >= static_cast<int64_t>(attachments.size()))
-        return setError(error, "placeholder for attachment " + std::to_string(n) + " of " +
-                                   std::to_string(attachments.size()));
+        return setError(
+            error, "placeholder for attachment " + std::to_string(n) + " of " + std::to_string(attachments.size()));
       if (used[static_cast<size_t>(n)]) return setError(error, "attachment used twice");
       used[static_cast<size_t>(n)] = true;
       const std::string& bytes = attachments[static_cast<size_t>(n)];

@@ -44,10 +44,10 @@ struct SocketIoPacket {
   enum class Type { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, Error = 4, BinaryEvent = 5, BinaryAck = 6 };
   Type type { Type::Event };
   std::string nsp { "/" };
-  int64_t id { -1 };        // acknowledgement id, -1 for none
+  int64_t id { -1 };  // acknowledgement id, -1 for none
   bool hasData { false };
-  Value data;               // events and acks: an array; connect: an object; error: an object or a text
-  int attachments { 0 };    // binary frames that follow (binary types only)
+  Value data;  // events and acks: an array; connect: an object; error: an object or a text
+  int attachments { 0 };  // binary frames that follow (binary types only)
 };
 
 // Largest number of binary attachments accepted in one packet.

@@ -55,16 +55,16 @@ struct LineServer::State : std::enable_shared_from_this<LineServer::State> {
 
   // Reading tells when the client goes; what it says is not used.
   void readAndDiscard(ClientId id, const std::shared_ptr<Client>& client) {
-    client->socket.async_read_some(asio::buffer(client->scratch), [weak = weak_from_this(), id, client](error_code ec,
-                                                                                                         size_t) {
-      auto self = weak.lock();
-      if (!self) return;
-      if (ec) {
-        self->drop(id);
-        return;
-      }
-      self->readAndDiscard(id, client);
-    });
+    client->socket.async_read_some(asio::buffer(client->scratch),
+                                   [weak = weak_from_this(), id, client](error_code ec, size_t) {
+                                     auto self = weak.lock();
+                                     if (!self) return;
+                                     if (ec) {
+                                       self->drop(id);
+                                       return;
+                                     }
+                                     self->readAndDiscard(id, client);
+                                   });
   }
 
   void write(ClientId id, const std::shared_ptr<Client>& client) {

@@ -165,8 +165,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
       case WsConnection::Read::Message: break;
       case WsConnection::Read::Closed: return finishWithPeerReason();
       case WsConnection::Read::TooBig:
-        return fail("message larger than " + std::to_string(m_options.maxMessageBytes) + " bytes",
-                    close_code::TOO_BIG);
+        return fail("message larger than " + std::to_string(m_options.maxMessageBytes) + " bytes", close_code::TOO_BIG);
       case WsConnection::Read::Broken:
         return fail("broken frame from " + m_url.host + ": " + r.detail, close_code::PROTOCOL_ERROR);
       case WsConnection::Read::Aborted:
@@ -246,8 +245,10 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
     clearTimer();
     if (m_conn) m_conn->cancel();
     // A message being written stays until its handler has run: the write may still refer to it.
-    if (m_writing && !m_queue.empty()) m_queue.erase(m_queue.begin() + 1, m_queue.end());
-    else m_queue.clear();
+    if (m_writing && !m_queue.empty())
+      m_queue.erase(m_queue.begin() + 1, m_queue.end());
+    else
+      m_queue.clear();
   }
 
   void clearTimer() {
@@ -266,8 +267,7 @@ class WebSocket::Session : public std::enable_shared_from_this<WebSocket::Sessio
   TimerId m_timer { 0 };
 };
 
-WebSocket::WebSocket(Runtime& runtime, WebSocketOptions options)
-    : m_runtime(runtime), m_options(std::move(options)) {}
+WebSocket::WebSocket(Runtime& runtime, WebSocketOptions options) : m_runtime(runtime), m_options(std::move(options)) {}
 
 WebSocket::~WebSocket() {
   if (m_session) m_session->abandon();
