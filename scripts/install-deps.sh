@@ -10,7 +10,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libpng-dev libsdl2-dev libsdl2-mixer-dev
   libboost-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libdeflate-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   fonts-dejavu-core fonts-liberation
   openssl xdg-utils
   dbus-daemon gnome-keyring
