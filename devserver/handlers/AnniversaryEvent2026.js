@@ -12,7 +12,7 @@ const { caller } = require('../lib/resets');
 const { setting } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
 const { petsOf } = require('../lib/pets');
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 // The trial skill ids.
 function trialSkills(ctx) {

@@ -7,7 +7,7 @@
 const crypto = require('crypto');
 const { caller } = require('../lib/resets');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const SERVICE = 'AnniversaryService';
 const GLOBAL = 5;

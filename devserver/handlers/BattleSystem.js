@@ -4,7 +4,7 @@
 'use strict';
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const inventory = require('../lib/inventory');
 
 function codes(ctx) {

@@ -2,7 +2,8 @@
 'use strict';
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
-const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
+const { getCharacterData } = require('./SystemLogin');
 const { trialSkills } = require('./AnniversaryEvent2026');
 
 // Other players of the local server (fixtures/profiles.json) and who is whose friend.

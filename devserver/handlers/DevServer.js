@@ -25,7 +25,7 @@ exports.crewCalls = (args, ctx) => ({ status: 1, result: require('./http/crewSer
 // Sets the crew war's season phase for the rest of the run (handlers/http/crewWar.js); the phase it holds.
 exports.crewWar = (args, ctx) => ({
   status: 1,
-  result: require('./http/crewWar').setWar(require('./SystemLogin').params(args)[0],
+  result: require('./http/crewWar').setWar(require('../lib/session').params(args)[0],
     ctx, require('./http/crewService').crewState(ctx)),
 });
 // The market calls (MarketService.executeService) in the order they arrived, each [sub-command, arguments].
@@ -33,19 +33,19 @@ exports.marketCalls = (args, ctx) => ({ status: 1, result: ctx.state.marketCalls
 // Spoils chosen calls from now on (lib/hostile.js); an empty list clears the rules.
 exports.hostile = (args, ctx) => ({
   status: 1,
-  result: require('../lib/hostile').setRules(require('./SystemLogin').params(args)[0], ctx),
+  result: require('../lib/hostile').setRules(require('../lib/session').params(args)[0], ctx),
 });
 // The event services' calls in the order they arrived, each with its arguments and answer (lib/eventCalls.js).
 exports.eventCalls = (args, ctx) => ({ status: 1, result: require('../lib/eventCalls').received(ctx) });
 // Sends the answers held back by "hold" rules for the named call; the number sent.
 exports.release = (args, ctx) => ({
   status: 1,
-  result: require('../lib/hostile').release(String(require('./SystemLogin').params(args)[0]), ctx),
+  result: require('../lib/hostile').release(String(require('../lib/session').params(args)[0]), ctx),
 });
 // How many calls of the name the server has received so far.
 exports.callCount = (args, ctx) => ({
   status: 1,
-  result: require('../lib/hostile').counted(String(require('./SystemLogin').params(args)[0]), ctx),
+  result: require('../lib/hostile').counted(String(require('../lib/session').params(args)[0]), ctx),
 });
 // The PvP bug reports received so far ("PvPService.reportBug").
 exports.pvpBugReports = (args, ctx) => ({ status: 1, result: ctx.state.pvpBugReports || [] });

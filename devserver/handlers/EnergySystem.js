@@ -4,7 +4,7 @@
 // "upgradeMaxEnergy" raises the maximum by 50 up to 500. The code is the client's fresh 25-character text. Refusals
 // answer status 2 with a text and change nothing.
 'use strict';
-const { sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { sessionAccount, sessionCharacter } = require('../lib/session');
 const { energyOf } = require('./PveService');
 const inventory = require('../lib/inventory');
 

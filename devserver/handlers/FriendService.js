@@ -6,7 +6,7 @@
 'use strict';
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 const { friendsOf, profiles } = require('./CharacterService');
 
 const FRIEND_LIMIT = 50;

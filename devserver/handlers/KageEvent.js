@@ -8,7 +8,7 @@
 const { caller, seedOf, INVALID } = require('../lib/days');
 const { grantEntry } = require('../lib/grants');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 const { resultDigest } = require('../lib/digest');
 const crypto = require('crypto');
 

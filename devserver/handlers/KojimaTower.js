@@ -7,7 +7,7 @@ const crypto = require('crypto');
 const { caller, seedOf, INVALID } = require('../lib/days');
 const { grantEntry } = require('../lib/grants');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
 

@@ -2,7 +2,7 @@
 // key, ...]]. Each character's raid energy starts from fixtures/coop.json (its id's row, else "default") and lives
 // for the run; the season ranking and rewards come from the same fixture.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 const finish = require('../lib/finish');
 
 function energyOf(ctx, character) {

@@ -8,7 +8,8 @@ const crypto = require('crypto');
 const finish = require('../lib/finish');
 const { received } = require('../lib/eventCalls');
 const { petsOf, presetsOf, offFlags } = require('../lib/pets');
-const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
+const { getCharacterData } = require('./SystemLogin');
 const { profiles } = require('./CharacterService');
 
 const NAME_LIMIT = 20;

@@ -3,7 +3,7 @@
 // live where the login keeps them (the account's tokens, the character summary's gold); what a character bought
 // lives on the character for the run and comes back with its record (withPurchases).
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('./session');
 
 const GOLD_PER_TOKEN = 1000;
 const MAX_CONVERT = 1000000;

@@ -14,7 +14,7 @@ const INVALID = { status: 0, error: 'Invalid session' };
 // stateOf(ctx, character) gives that state, and an unknown session as invalid.
 function eventService(service, stateOf) {
   const { caller } = require('./resets');
-  const { params } = require('../handlers/SystemLogin');
+  const { params } = require('./session');
   function note(ctx, method, args, answer) {
     received(ctx).push({ call: `${service}.${method}`, args, answer });
     return answer;

@@ -6,7 +6,7 @@
 // as it was received, for DevServer.finishCalls.
 'use strict';
 const { resultDigest } = require('./digest');
-const { params, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionCharacter } = require('./session');
 
 const STANDARD = {
   args: ['charId', 'bossId', 'code', 'damage', 'digest', 'payload', 'session'],

@@ -7,7 +7,7 @@ const crypto = require('crypto');
 const { readBody, sendJson } = require('./json');
 const hostile = require('./hostile');
 const { echoReply } = require('../handlers/http/serviceEcho');
-const { sessionAccount } = require('../handlers/SystemLogin');
+const { sessionAccount } = require('./session');
 
 function bearer(req) {
   const header = String(req.headers.authorization || '');
