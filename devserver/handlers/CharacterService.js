@@ -3,7 +3,7 @@
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
 const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
-const { getCharacterData } = require('./SystemLogin');
+const { characterRecord } = require('../lib/characterRecord');
 const { trialSkills } = require('./AnniversaryEvent2026');
 
 // Other players of the local server (fixtures/profiles.json) and who is whose friend.
@@ -69,7 +69,7 @@ exports.getInfo = (args, ctx) => {
   // A fixture character may be marked so that its looks cannot be had, for the client's failure path.
   if (own && own.info_fails) return { status: 0, error: 'Appearance unavailable' };
   if (own && mode !== undefined && mode !== null && mode !== '') {
-    const record = getCharacterData([shown, sessionkey], ctx);
+    const record = characterRecord(ctx, shown, sessionkey);
     record.character_data = { ...record.character_data, character_id: own.char_id,
       character_name: own.summary.character_name, character_gender: own.summary.character_gender,
       character_element_1: own.summary.character_element_1 };
@@ -81,7 +81,7 @@ exports.getInfo = (args, ctx) => {
   const mate = !own && mode === 'MISSION' && mates.includes(String(shown)) ? otherAccountCharacter(ctx, shown) : undefined;
   const mateSession = mate && [...ctx.state.sessions.entries()].find(([, user]) => ctx.state.accounts.get(user) === mate.account);
   if (mateSession) {
-    const record = getCharacterData([shown, mateSession[0]], ctx);
+    const record = characterRecord(ctx, shown, mateSession[0]);
     const s = mate.character.summary;
     record.character_data = { ...record.character_data, character_id: mate.character.char_id,
       character_name: s.character_name, character_gender: s.character_gender, character_element_1: s.character_element_1 };
@@ -199,7 +199,7 @@ exports.removeRecruitments = (args, ctx) => {
 };
 
 // [character id, session key, wind, fire, lightning, water, earth, free] -> the element points kept for the
-// character (getCharacterData hands them out from then on). Points must be whole, not below 0 and add up to the
+// character (the character record hands them out from then on). Points must be whole, not below 0 and add up to the
 // character's level with the free ones.
 exports.setPoints = (args, ctx) => {
   const [charId, sessionkey, ...values] = params(args);

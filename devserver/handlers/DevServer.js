@@ -18,8 +18,8 @@ exports.battleItemArrivals = (args, ctx) => ({ status: 1, result: require('../li
 exports.shopCalls = (args, ctx) => ({ status: 1, result: ctx.state.shopCalls || [] });
 // The raid energy purchases ("EnergySystem.executeService") in the order they arrived, with their answers.
 exports.energyCalls = (args, ctx) => ({ status: 1, result: require('./EnergySystem').received(ctx) });
-// The clan service's calls of signed-in players in the order they arrived (handlers/http/clanService.js).
-exports.clanCalls = (args, ctx) => ({ status: 1, result: require('./http/clanService').receivedCalls(ctx) });
+// The clan service's calls of signed-in players in the order they arrived (lib/clans.js).
+exports.clanCalls = (args, ctx) => ({ status: 1, result: require('../lib/clans').receivedCalls(ctx) });
 // The crew service's calls of signed-in players in the order they arrived (handlers/http/crewService.js).
 exports.crewCalls = (args, ctx) => ({ status: 1, result: require('./http/crewService').receivedCalls(ctx) });
 // Sets the crew war's season phase for the rest of the run (handlers/http/crewWar.js); the phase it holds.

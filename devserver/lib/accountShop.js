@@ -264,7 +264,7 @@ exports.useAnimation = (args, ctx) => {
   return { status: 1, result: 'ok' };
 };
 
-// The character record (SystemLogin.getCharacterData) with what the character bought this run.
+// The character record (lib/characterRecord.js) with what the character bought this run.
 exports.withPurchases = (data, character) => {
   if (!character.purchases) return data;
   const bought = character.purchases;
