@@ -4,26 +4,8 @@ const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
 const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { characterRecord } = require('../lib/characterRecord');
-const { trialSkills } = require('./AnniversaryEvent2026');
-
-// Other players of the local server (fixtures/profiles.json) and who is whose friend.
-function profiles(ctx) {
-  if (!ctx.state.profiles) {
-    const seed = ctx.readFixture('profiles.json') || {};
-    ctx.state.profiles = new Map((seed.players || []).map((p) => [String(p.char_id), p]));
-    ctx.state.friends = new Map(Object.entries(seed.friends || {}).map(([id, list]) => [id, new Set(list.map(String))]));
-  }
-  return ctx.state.profiles;
-}
-exports.profiles = profiles;
-
-function friendsOf(ctx, charId) {
-  profiles(ctx);
-  const key = String(charId);
-  if (!ctx.state.friends.has(key)) ctx.state.friends.set(key, new Set());
-  return ctx.state.friends.get(key);
-}
-exports.friendsOf = friendsOf;
+const { trialSkills } = require('../lib/trialSkills');
+const { profiles, friendsOf } = require('../lib/profiles');
 
 // A character of the session's own account as others see it.
 function ownProfile(ctx, account, character) {
@@ -355,7 +337,6 @@ exports.buySkill = (args, ctx) => {
 };
 
 // --- the account popups: deleting a character, rename badges and renaming -----------------------------------------
-const RENAME_BADGE = 'essential_01';
 const BADGE_PRICE = 200;
 
 // [character id, session key, account user name, password] -> the character is gone from the account. The user name
@@ -376,7 +357,6 @@ function badges(character) {
   if (character.rename_badges === undefined) character.rename_badges = 0;
   return character.rename_badges;
 }
-exports.renameBadges = badges;
 
 // [session key, character id, amount] -> the badges bought for 200 tokens each, with the count now owned in `badge`;
 // 2 when the tokens do not reach.
@@ -416,7 +396,6 @@ exports.rename = (args, ctx) => {
   character.summary.character_name = text;
   return { status: 1, result: `Your nickname is now ${text}.` };
 };
-exports.RENAME_BADGE = RENAME_BADGE;
 
 // --- the account headquarters and the style and animation shops (lib/accountShop.js) ------------------------------
 for (const call of ['convertTokensToGold', 'getStylePreview', 'buyItem', 'changeGender', 'buyAnimation', 'useAnimation']) {

@@ -225,5 +225,3 @@ exports.executeService = (args, ctx) => {
   if (!account || !character) return { status: 0, error: 'Invalid session' };
   return run(ctx, account, character, rest);
 };
-
-exports.KEYS = KEYS;

@@ -10,7 +10,7 @@ const { received } = require('../lib/eventCalls');
 const { petsOf, presetsOf, offFlags } = require('../lib/pets');
 const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { characterRecord } = require('../lib/characterRecord');
-const { profiles } = require('./CharacterService');
+const { profiles } = require('../lib/profiles');
 
 const NAME_LIMIT = 20;
 const ENEMIES_SHOWN = 3;

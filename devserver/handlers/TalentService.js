@@ -163,5 +163,3 @@ exports.discoverTalent = (args, ctx) => {
   s[`character_talent_${slot}`] = id;
   return { status: 1, newt: slot, tokens: account.tokens, golds: s.character_gold };
 };
-
-exports.LEVEL_COST = LEVEL_COST;
