@@ -1,8 +1,8 @@
 // Live clan-war board: socket.io namespace "/clan-leaderboard", engine.io protocol 4. A subscriber of the channel
-// "clan.leaderboard" gets the board at once (handlers/http/clanService.js, clanBoard: the leading clans by
-// reputation and their gains of the last minute and quarter hour), and again whenever a clan battle changes a
-// clan's reputation.
+// "clan.leaderboard" gets the board at once (lib/clans.js, clanBoard: the leading clans by reputation and their gains
+// of the last minute and quarter hour), and again whenever a clan battle changes a clan's reputation.
 'use strict';
+const { clanBoard } = require('../lib/clans');
 
 const ROOM = 'clan.leaderboard';
 
@@ -18,7 +18,6 @@ module.exports = {
     subscribe(socket, payload, ack, ctx) {
       if (!payload || payload.channel !== ROOM) return;
       socket.join(ROOM);
-      const { clanBoard } = require('../handlers/http/clanService');
       socket.emit('UpdateClanReputation', null, clanBoard(ctx));
     },
   },

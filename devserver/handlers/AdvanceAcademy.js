@@ -2,7 +2,7 @@
 // skills of each kind in number order, four steps a chain, at most twelve chains a kind), and the upgrade of an
 // owned step to the next one for the next step's token price at its level.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { skillRows, skillState } = require('../lib/skills');
 
 const KINDS = ['wind', 'fire', 'thunder', 'earth', 'water', 'taijutsu', 'genjutsu'];

@@ -12,14 +12,9 @@ const { caller } = require('../lib/resets');
 const { setting } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
 const { petsOf } = require('../lib/pets');
-const { params, sessionCharacter } = require('./SystemLogin');
-
-// The trial skill ids.
-function trialSkills(ctx) {
-  const event = ctx.readFixture('anniversary_2026.json') || {};
-  return (event.skills || []).map((s) => String(s.id));
-}
-exports.trialSkills = trialSkills;
+const { params, sessionCharacter } = require('../lib/session');
+const { trialSkills } = require('../lib/trialSkills');
+const { finishedBattle } = require('../lib/anniversary4th');
 
 // [character id, session key] -> the trial skills, each { id, type (1 buff, 2 debuff), cat (1 offense, 2 defense) }.
 exports.getJutsus = (args, ctx) => {
@@ -140,7 +135,7 @@ function finish(method) {
     const who = caller(ctx, [charId, session], false);
     if (answer.status === 1 && who) {
       // The fourth anniversary's boss and global battles finish through these calls too.
-      if (require('./AnniversaryService').finishedBattle(ctx, who.character, code, method === 'finishSpecialMission'))
+      if (finishedBattle(ctx, who.character, code, method === 'finishSpecialMission'))
         return note(ctx, method, params(args), answer);
       const state = hubState(ctx, who.character);
       if (!state.code || state.code !== String(code))

@@ -2,20 +2,20 @@
 // [sub-command, [character id, session key, ...]], answered by the sub-command's entry of `commands`. The event's
 // figures come from fixtures/anniversary_4th.json; each character keeps its energies, kills, points and claims.
 // The boss and global battles are won through the engine's "AnniversaryEvent2026" finish calls, which hand a battle
-// code they did not start to `finishedBattle` here. What each call received is kept for DevServer.eventCalls.
+// code they did not start to `finishedBattle` of lib/anniversary4th.js. What each call received is kept for
+// DevServer.eventCalls.
 'use strict';
 const crypto = require('crypto');
 const { caller } = require('../lib/resets');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
+const { GLOBAL, settings } = require('../lib/anniversary4th');
 
 const SERVICE = 'AnniversaryService';
-const GLOBAL = 5;
 const START_ENERGY = 10;
 const RESTORE_PRICE = 50;
 const INVALID = { status: 0, error: 'Invalid session' };
 
-const settings = (ctx) => ctx.readFixture('anniversary_4th.json') || {};
 const summary = (character) => character.summary || {};
 const gendered = (id, who) => String(id).replace('%s', String(who.character_gender || 0));
 
@@ -254,17 +254,3 @@ exports.executeService = (args, ctx) => {
   received(ctx).push({ call: `${SERVICE}.${command}`, args: inner, answer });
   return answer;
 };
-
-// A won battle's finish whose code this event started: one kill of its boss and the event's points. False for a code
-// it did not start.
-exports.finishedBattle = (ctx, character, code, special) => {
-  const state = character.anniversary4th;
-  if (!state || !state.battle || state.battle.code !== String(code)) return false;
-  if ((state.battle.boss === GLOBAL) !== Boolean(special)) return false;
-  state.kills[state.battle.boss] += 1;
-  state.points += Number(settings(ctx).points_per_win || 0);
-  state.battle = null;
-  return true;
-};
-
-exports.commands = commands;

@@ -1,16 +1,12 @@
 // Battle starts of the local server and the grade-S board's energy. "startMission" answers a battle code, a text of ten characters, for a mission
 // whose start digest matches its enemy lists and agility; anything else is refused with a record, as the game
-// server refuses. The code is kept per character for the battle's finish.
+// server refuses. The code is kept per character for the battle's finish (lib/battleCodes.js).
 'use strict';
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const inventory = require('../lib/inventory');
-
-function codes(ctx) {
-  if (!ctx.state.battleCodes) ctx.state.battleCodes = new Map();
-  return ctx.state.battleCodes;
-}
+const { rememberBattle } = require('../lib/battleCodes');
 
 // [character id, mission id, enemy ids, enemy stats, agility, digest, session key, grade-S stage when one] -> the
 // battle code. A grade-S stage must be unlocked and takes its energy; without enough the start is refused.
@@ -27,7 +23,7 @@ exports.startMission = (args, ctx) => {
     if (refused) return refused;
   }
   const code = crypto.randomBytes(5).toString('hex');
-  codes(ctx).set(String(character.char_id), { code, missionId: String(missionId) });
+  rememberBattle(ctx, character.char_id, code, String(missionId));
   return code;
 };
 
@@ -104,9 +100,3 @@ exports.buyRamenMissionS = (args, ctx) => {
   inventory.add(ctx, character, id, n);
   return { status: 1, materials: ramenOwned(ctx, character) };
 };
-
-exports.battleCodeOf = (ctx, charId) => codes(ctx).get(String(charId));
-// A battle started by another service (the friend battle) keeps its code the same way.
-exports.rememberBattle = (ctx, charId, code, missionId) => codes(ctx).set(String(charId), { code, missionId });
-// A battle code serves one finish.
-exports.forgetBattle = (ctx, charId) => codes(ctx).delete(String(charId));

@@ -2,27 +2,10 @@
 'use strict';
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
-const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
-const { trialSkills } = require('./AnniversaryEvent2026');
-
-// Other players of the local server (fixtures/profiles.json) and who is whose friend.
-function profiles(ctx) {
-  if (!ctx.state.profiles) {
-    const seed = ctx.readFixture('profiles.json') || {};
-    ctx.state.profiles = new Map((seed.players || []).map((p) => [String(p.char_id), p]));
-    ctx.state.friends = new Map(Object.entries(seed.friends || {}).map(([id, list]) => [id, new Set(list.map(String))]));
-  }
-  return ctx.state.profiles;
-}
-exports.profiles = profiles;
-
-function friendsOf(ctx, charId) {
-  profiles(ctx);
-  const key = String(charId);
-  if (!ctx.state.friends.has(key)) ctx.state.friends.set(key, new Set());
-  return ctx.state.friends.get(key);
-}
-exports.friendsOf = friendsOf;
+const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
+const { characterRecord } = require('../lib/characterRecord');
+const { trialSkills } = require('../lib/trialSkills');
+const { profiles, friendsOf } = require('../lib/profiles');
 
 // A character of the session's own account as others see it.
 function ownProfile(ctx, account, character) {
@@ -68,7 +51,7 @@ exports.getInfo = (args, ctx) => {
   // A fixture character may be marked so that its looks cannot be had, for the client's failure path.
   if (own && own.info_fails) return { status: 0, error: 'Appearance unavailable' };
   if (own && mode !== undefined && mode !== null && mode !== '') {
-    const record = getCharacterData([shown, sessionkey], ctx);
+    const record = characterRecord(ctx, shown, sessionkey);
     record.character_data = { ...record.character_data, character_id: own.char_id,
       character_name: own.summary.character_name, character_gender: own.summary.character_gender,
       character_element_1: own.summary.character_element_1 };
@@ -80,7 +63,7 @@ exports.getInfo = (args, ctx) => {
   const mate = !own && mode === 'MISSION' && mates.includes(String(shown)) ? otherAccountCharacter(ctx, shown) : undefined;
   const mateSession = mate && [...ctx.state.sessions.entries()].find(([, user]) => ctx.state.accounts.get(user) === mate.account);
   if (mateSession) {
-    const record = getCharacterData([shown, mateSession[0]], ctx);
+    const record = characterRecord(ctx, shown, mateSession[0]);
     const s = mate.character.summary;
     record.character_data = { ...record.character_data, character_id: mate.character.char_id,
       character_name: s.character_name, character_gender: s.character_gender, character_element_1: s.character_element_1 };
@@ -198,7 +181,7 @@ exports.removeRecruitments = (args, ctx) => {
 };
 
 // [character id, session key, wind, fire, lightning, water, earth, free] -> the element points kept for the
-// character (getCharacterData hands them out from then on). Points must be whole, not below 0 and add up to the
+// character (the character record hands them out from then on). Points must be whole, not below 0 and add up to the
 // character's level with the free ones.
 exports.setPoints = (args, ctx) => {
   const [charId, sessionkey, ...values] = params(args);
@@ -354,7 +337,6 @@ exports.buySkill = (args, ctx) => {
 };
 
 // --- the account popups: deleting a character, rename badges and renaming -----------------------------------------
-const RENAME_BADGE = 'essential_01';
 const BADGE_PRICE = 200;
 
 // [character id, session key, account user name, password] -> the character is gone from the account. The user name
@@ -375,7 +357,6 @@ function badges(character) {
   if (character.rename_badges === undefined) character.rename_badges = 0;
   return character.rename_badges;
 }
-exports.renameBadges = badges;
 
 // [session key, character id, amount] -> the badges bought for 200 tokens each, with the count now owned in `badge`;
 // 2 when the tokens do not reach.
@@ -415,7 +396,6 @@ exports.rename = (args, ctx) => {
   character.summary.character_name = text;
   return { status: 1, result: `Your nickname is now ${text}.` };
 };
-exports.RENAME_BADGE = RENAME_BADGE;
 
 // --- the account headquarters and the style and animation shops (lib/accountShop.js) ------------------------------
 for (const call of ['convertTokensToGold', 'getStylePreview', 'buyItem', 'changeGender', 'buyAnimation', 'useAnimation']) {

@@ -4,7 +4,7 @@
 // its stage sends and show a pass) and the promotion once all five are passed. The board and the server number the
 // stages alike, 1 to 5; stage records carry their status as text ("0" locked, "1" open, "2" passed).
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 const STAGES = 5;
 const QUESTIONS = 5;

@@ -1,7 +1,7 @@
 // Community missions of the local server: the list the mission board merges into its grade lists
 // (devserver/fixtures/missions.json, "custom").
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 // [character id, session key] -> the custom missions by group.
 exports.listMissions = (args, ctx) => {

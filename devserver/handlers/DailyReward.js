@@ -5,7 +5,7 @@
 // the run, and the prizes in a fixed order (indexes into the rewards, round again), so that a road knows what it
 // wins. A prize is granted here when it is drawn.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { grant, grantEntry } = require('../lib/grants');
 const days = require('../lib/days');
 

@@ -3,7 +3,7 @@
 // claimed. A claim grants the list once, when the target is reached; staff accounts may draw another task from the
 // fixture's "pool", in its order.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { grantEntry } = require('../lib/grants');
 
 const INVALID = { status: 0, error: 'Invalid session' };

@@ -2,7 +2,7 @@
 // `locked`, ids whose mark cannot be flipped). Only a staff account (type 99) reads or flips them; the marks live in
 // memory for the run.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 
 const CATEGORIES = ['items', 'pets', 'skills'];
 

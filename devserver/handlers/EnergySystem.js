@@ -4,8 +4,8 @@
 // "upgradeMaxEnergy" raises the maximum by 50 up to 500. The code is the client's fresh 25-character text. Refusals
 // answer status 2 with a text and change nothing.
 'use strict';
-const { sessionAccount, sessionCharacter } = require('./SystemLogin');
-const { energyOf } = require('./PveService');
+const { sessionAccount, sessionCharacter } = require('../lib/session');
+const { energyOf, energyCalls } = require('../lib/raidEnergy');
 const inventory = require('../lib/inventory');
 
 const CEILING = 500;
@@ -38,15 +38,11 @@ function purchase(command, [charId, sessionkey, competition, requirement, code],
   return { status: 1 };
 }
 
-// Every purchase call received so far, with its answer ("DevServer.energyCalls").
-exports.received = (ctx) => ctx.state.energyCalls || [];
-
 exports.executeService = (args, ctx) => {
   const [command, list] = Array.isArray(args) && args.length === 1 && Array.isArray(args[0]) ? args[0] : args || [];
   if (!COSTS[command]) return { status: 0, result: `Unknown sub-command ${command}` };
   const params = Array.isArray(list) ? list : [];
   const answer = purchase(command, params, ctx);
-  ctx.state.energyCalls = ctx.state.energyCalls || [];
-  ctx.state.energyCalls.push({ command, competition: params[2], requirement: params[3], code: params[4], answer });
+  energyCalls(ctx).push({ command, competition: params[2], requirement: params[3], code: params[4], answer });
   return answer;
 };

@@ -16,7 +16,7 @@ const { received } = require('../lib/eventCalls');
 const { caller } = require('../lib/resets');
 const { setting, skillState } = require('../lib/skills');
 const { grantEntry } = require('../lib/grants');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const SERVICE = 'FortuneFestivalEvent';
 const RECORD = 'fortunefestival';

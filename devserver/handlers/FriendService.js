@@ -6,8 +6,9 @@
 'use strict';
 const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
-const { params, sessionCharacter } = require('./SystemLogin');
-const { friendsOf, profiles } = require('./CharacterService');
+const { params, sessionCharacter } = require('../lib/session');
+const { friendsOf, profiles } = require('../lib/profiles');
+const { rememberBattle } = require('../lib/battleCodes');
 
 const FRIEND_LIMIT = 50;
 const PAGE = { friends: 8, requests: 4, recommendations: 5 };
@@ -247,11 +248,10 @@ exports.startBerantem = (args, ctx) => {
   }
   if (!friendsOf(ctx, charId).has(String(friendId))) return { status: 2, result: 'This player is not your friend.' };
   const code = crypto.randomBytes(5).toString('hex');
-  require('./BattleSystem').rememberBattle(ctx, character.char_id, code, 'temen_berantem');
+  rememberBattle(ctx, character.char_id, code, 'temen_berantem');
   return { status: 1, battle_code: code, friend_id: Number(friendId) };
 };
 
-exports.settingsOf = settingsOf;
 
 // The friendship shop (lib/exchangeShops): its rewards for Friendship Kunai.
 const friendshipShop = require('../lib/exchangeShops').shop('friendship');

@@ -2,7 +2,7 @@
 // start of a hunt, which spends one hunt against the boss. State per character for the run.
 'use strict';
 const crypto = require('crypto');
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 const BOSSES = 8;
 const HUNTS = 3;

@@ -2,7 +2,7 @@
 // of an open stage, the report of a passed one (checked against the figures a pass must carry) and the promotion
 // once all five are passed. The server numbers the stages 6 to 10 (board stage n is n + 5).
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 const FIRST_STAGE = 6;
 const STAGES = 5;

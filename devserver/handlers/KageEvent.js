@@ -8,7 +8,8 @@
 const { caller, seedOf, INVALID } = require('../lib/days');
 const { grantEntry } = require('../lib/grants');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
+const { answerFinish } = require('../lib/finish');
 const { resultDigest } = require('../lib/digest');
 const crypto = require('crypto');
 
@@ -142,7 +143,7 @@ exports.refillStamina = withCaller('refillStamina', (who, s, ctx) => {
 });
 
 // What a won finish brings, once lib/finish.js has checked it: the essences of the fought Kage's kind.
-exports.settle = (ctx, character, named) => {
+function settle(ctx, character, named) {
   const s = stateOf(ctx, character);
   if (!s.battle || s.battle.code !== String(named.code)) return null;
   const k = kages(ctx)[s.battle.kage] || {};
@@ -152,4 +153,8 @@ exports.settle = (ctx, character, named) => {
   s.battle = null;
   if (id) s.owned[e] += n;
   return { xp: 0, gold: 0, items: id ? [`${id}:${n}`] : [] };
-};
+}
+
+// [character id, boss id, code, damage, digest, payload, session key] -> the essences won (lib/finish.js checks
+// the call).
+exports.finishBattle = (args, ctx) => answerFinish('KageEvent.finishBattle', args, ctx, settle);

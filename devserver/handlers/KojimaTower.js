@@ -7,7 +7,8 @@ const crypto = require('crypto');
 const { caller, seedOf, INVALID } = require('../lib/days');
 const { grantEntry } = require('../lib/grants');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
+const { answerFinish } = require('../lib/finish');
 
 const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
 
@@ -82,7 +83,7 @@ exports.startBattle = (args, ctx) => {
 
 // What a won finish pays, once lib/finish.js has checked its session, payload and digest: the started floor is
 // cleared, its gold, XP and first drop granted. A finish of no started floor pays nothing.
-exports.settle = (ctx, character, named) => {
+function settle(ctx, character, named) {
   const state = tower(ctx, character);
   const started = state.started;
   if (!started || started.code !== String(named.code) || started.floor !== Number(named.floor)) return null;
@@ -92,4 +93,7 @@ exports.settle = (ctx, character, named) => {
   const drop = floor.drops.find((id) => id);
   if (drop) grantEntry(ctx, {}, character, drop);
   return { xp: floor.xp, gold: floor.gold, items: drop ? [drop] : [] };
-};
+}
+
+// [character id, floor, code, digest, session key, payload] -> the floor's pay (lib/finish.js checks the call).
+exports.finishBattle = (args, ctx) => answerFinish('KojimaTower.finishBattle', args, ctx, settle);

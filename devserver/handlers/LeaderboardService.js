@@ -2,7 +2,7 @@
 // client names none), each ranking the players of fixtures/profiles.json and the caller by kills, best first, with
 // the heads of the first three, the rewards of each rank range and the caller's own standing.
 'use strict';
-const { sessionCharacter, params } = require('./SystemLogin');
+const { sessionCharacter, params } = require('../lib/session');
 const { received } = require('../lib/eventCalls');
 
 const CATEGORIES = [['weekly', 'This Week'], ['season', 'Season'], ['all', 'All Time']];

@@ -3,7 +3,7 @@
 // of status 1 with no rewards). The gift's rewards come with "LoginGift.getData"; the claim confirms it and
 // carries no further rewards.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 function claimed(ctx) {
   if (!ctx.state.claimedGifts) ctx.state.claimedGifts = new Set();

@@ -2,7 +2,7 @@
 // id, session key, ...]]. The newest mail id of each character comes from fixtures/mail.json (0 without mail); the
 // mailbox's own sub-commands live in lib/mailbox.js.
 'use strict';
-const { sessionCharacter } = require('./SystemLogin');
+const { sessionCharacter } = require('../lib/session');
 
 const commands = {
   ...require('../lib/mailbox').commands,

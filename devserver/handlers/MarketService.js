@@ -3,7 +3,7 @@
 // and the opening listings come from fixtures/market.json; market coins, the unlock, the listings and the history
 // live in memory for the run. The calls received are kept for tests (DevServer.marketCalls).
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const inventory = require('../lib/inventory');
 const { skillState } = require('../lib/skills');
 const { petsOf } = require('../lib/pets');
@@ -225,5 +225,3 @@ exports.executeService = (args, ctx) => {
   if (!account || !character) return { status: 0, error: 'Invalid session' };
   return run(ctx, account, character, rest);
 };
-
-exports.KEYS = KEYS;

@@ -7,7 +7,7 @@ const crypto = require('crypto');
 const { answerFinish } = require('../lib/finish');
 const { caller } = require('../lib/resets');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const SERVICE = 'MonsterHunterEvent2023';
 const BOSS = 'ene_9201';

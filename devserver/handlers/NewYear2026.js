@@ -3,7 +3,7 @@
 const { received } = require('../lib/eventCalls');
 const { winter } = require('../lib/winter');
 const { caller } = require('../lib/resets');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 exports.claim = (args, ctx) => {
   const who = caller(ctx, args, false);

@@ -2,7 +2,7 @@
 // devserver/fixtures/news_board.json) may claim each reward of its slides once per run; the tokens are added to
 // the character's balance for this run.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 function claimedRewards(ctx) {
   if (!ctx.state.newsClaims) ctx.state.newsClaims = new Set();

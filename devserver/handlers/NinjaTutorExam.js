@@ -3,7 +3,7 @@
 // the promotion once the last is complete. Every call takes the character id first and the session key second. The
 // stages report their chapter by a finish number, 24 plus the chapter's index.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 const CHAPTERS = 12;
 const FINISH_BASE = 24;

@@ -3,7 +3,7 @@
 // account's tokens (materials are not kept here).
 'use strict';
 const { petsOf } = require('../lib/pets');
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 
 // Gold and tokens of a pet skill by its position 2..6.
 const LEARN = { 2: [10000, 50], 3: [20000, 80], 4: [30000, 120], 5: [40000, 150], 6: [50000, 200] };

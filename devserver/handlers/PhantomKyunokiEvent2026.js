@@ -10,7 +10,7 @@ const { answerFinish } = require('../lib/finish');
 const { caller } = require('../lib/resets');
 const { setting, skillState } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const SERVICE = 'PhantomKyunokiEvent2026';
 const RECORD = 'phantomkyunoki2026';

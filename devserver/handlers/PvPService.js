@@ -1,7 +1,7 @@
 // PvP calls of the local server: the access check behind the village's PvP button, the lobby's statistics and its
 // bug reports. Each checks the session; a character of another account is refused.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 const { battles, fighter, stats } = require('../lib/pvp');
 
 function own(args, ctx) {

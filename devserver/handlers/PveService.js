@@ -1,20 +1,10 @@
 // The co-op lobby's calls of the local server: "PveService.executeService" with [sub-command, [character id, session
-// key, ...]]. Each character's raid energy starts from fixtures/coop.json (its id's row, else "default") and lives
-// for the run; the season ranking and rewards come from the same fixture.
+// key, ...]]. Each character's raid energy is lib/raidEnergy.js's; the season ranking and rewards come from
+// fixtures/coop.json.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 const finish = require('../lib/finish');
-
-function energyOf(ctx, character) {
-  ctx.state.coopEnergy = ctx.state.coopEnergy || {};
-  const id = String(character.char_id);
-  if (!ctx.state.coopEnergy[id]) {
-    const table = (ctx.readFixture('coop.json') || {}).energy || {};
-    ctx.state.coopEnergy[id] = { ...(table[id] || table.default || { energy: 0, max_energy: 100 }) };
-  }
-  return ctx.state.coopEnergy[id];
-}
-exports.energyOf = energyOf;
+const { energyOf } = require('../lib/raidEnergy');
 
 const commands = {
   // [character id, session key] -> {status 1, data {energy, max_energy}}

@@ -2,7 +2,7 @@
 // `league`) and the league shop, whose exchange lowers the character's PvP points and league materials and adds the
 // item, or refuses when a balance is short. Each call checks the session.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 const inventory = require('../lib/inventory');
 const { pvpPoints } = require('../lib/pvp');
 

@@ -2,7 +2,7 @@
 // packages for tokens, the equipped skills and learning a sage mode. The state lives on the character for the run
 // (lib/senjutsu.js); gold is in the character's summary and tokens on the account.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const senjutsu = require('../lib/senjutsu');
 
 // The character of the call, or a reply refusing it.

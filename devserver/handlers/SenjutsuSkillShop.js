@@ -1,7 +1,7 @@
 // The sage-mode skill shop of the local server: the character's senjutsu skills and learning a skill of the shop's
 // list (the game data's "senjutsu_skill_shop") for its token price (the skill row's price_tokens).
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { setting, skillRows } = require('../lib/skills');
 const senjutsu = require('../lib/senjutsu');
 

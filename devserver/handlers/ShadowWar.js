@@ -8,8 +8,9 @@ const crypto = require('crypto');
 const finish = require('../lib/finish');
 const { received } = require('../lib/eventCalls');
 const { petsOf, presetsOf, offFlags } = require('../lib/pets');
-const { accounts, getCharacterData, params, sessionAccount, sessionCharacter } = require('./SystemLogin');
-const { profiles } = require('./CharacterService');
+const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/session');
+const { characterRecord } = require('../lib/characterRecord');
+const { profiles } = require('../lib/profiles');
 
 const NAME_LIMIT = 20;
 const ENEMIES_SHOWN = 3;
@@ -96,7 +97,7 @@ function battleRecord(ctx, charId, sessionkey, shown) {
   const account = sessionAccount(ctx, sessionkey);
   const own = account && account.characters.find((c) => String(c.char_id) === String(shown));
   if (own) {
-    const record = getCharacterData([shown, sessionkey], ctx);
+    const record = characterRecord(ctx, shown, sessionkey);
     record.character_data = { ...record.character_data, character_id: own.char_id,
       character_name: own.summary.character_name, character_level: own.summary.character_level,
       character_gender: own.summary.character_gender, character_element_1: own.summary.character_element_1 };

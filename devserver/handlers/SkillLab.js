@@ -3,7 +3,7 @@
 // and, for a talent or senjutsu skill, how each of its effect rows' amount runs over the ten levels of the game-data
 // files this server serves. Only a staff account (type 99) of a live session reads either.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { gameDataFile } = require('../lib/skills');
 
 const LEVELS = 10;

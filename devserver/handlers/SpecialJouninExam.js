@@ -5,7 +5,7 @@
 // report is refused. Every call takes the session
 // key first and the character id second.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 const FIRST_CHAPTER = 11;
 const CHAPTERS = 13;

@@ -7,7 +7,7 @@
 const crypto = require('crypto');
 const { received } = require('../lib/eventCalls');
 const { caller } = require('../lib/resets');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const N = 9;
 const TILES = N * N;

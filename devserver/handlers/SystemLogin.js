@@ -1,77 +1,14 @@
 // Start-up and login calls of the local server.
 'use strict';
 const crypto = require('crypto');
-
-// The login cipher's key material, made once per server run and handed out by the version check: a 16-character
-// key text and a number whose text gives the initialisation vector.
-function cipher(ctx) {
-  if (!ctx.state.loginCipher) {
-    ctx.state.loginCipher = {
-      key: crypto.randomBytes(8).toString('hex'),
-      iv: crypto.randomInt(1_000_000_000, 2_000_000_000),
-    };
-  }
-  return ctx.state.loginCipher;
-}
-exports.cipher = cipher;
+const { cipher, params, accounts, sessionAccount, decryptPassword } = require('../lib/session');
+const { characterRecord } = require('../lib/characterRecord');
 
 // ["<build>"] -> status 1 with the cipher, the content host (this server) and the client version.
 exports.checkVersion = (args, ctx, call) => {
   const { key, iv } = cipher(ctx);
   return { status: 1, _: iv, __: key, cdn: `${call.origin}/`, _rm: false, client_version: '1.0.22' };
 };
-
-// The call's argument array: the client sends it as the call's single parameter.
-function params(args) {
-  return Array.isArray(args) && args.length === 1 && Array.isArray(args[0]) ? args[0] : args || [];
-}
-exports.params = params;
-
-// --- accounts ------------------------------------------------------------------------------------------------------
-// The accounts of a run start from fixtures/accounts.json (each { password, mail, account_type, tokens, characters })
-// and grow with registrations and new characters; they live in memory for the run.
-function accounts(ctx) {
-  if (!ctx.state.accounts) {
-    const seed = ctx.readFixture('accounts.json') || {};
-    ctx.state.accounts = new Map();
-    let nextId = 1000;
-    for (const [user, account] of Object.entries(seed)) {
-      ctx.state.accounts.set(user, { ...account, uid: String(++nextId), characters: [...(account.characters || [])] });
-    }
-    ctx.state.nextUid = nextId;
-    ctx.state.sessions = new Map();
-  }
-  return ctx.state.accounts;
-}
-exports.accounts = accounts;
-
-// The account of a session key given with an account id (or a character id), or undefined.
-function sessionAccount(ctx, sessionkey) {
-  accounts(ctx);
-  const user = ctx.state.sessions.get(String(sessionkey));
-  return user === undefined ? undefined : ctx.state.accounts.get(user);
-}
-exports.sessionAccount = sessionAccount;
-
-// The character of a session, by its id.
-function sessionCharacter(ctx, charId, sessionkey) {
-  const account = sessionAccount(ctx, sessionkey);
-  if (!account) return undefined;
-  return account.characters.find((c) => String(c.char_id) === String(charId));
-}
-exports.sessionCharacter = sessionCharacter;
-
-// The password the client sent: Base64 of AES-128-CBC under the run's key, the iv being the decimal text of the
-// iv number with PKCS#5 filling cut to one block.
-function decryptPassword(ctx, sealed) {
-  const { key, iv } = cipher(ctx);
-  const ivText = Buffer.from(String(iv), 'utf8');
-  const fill = 16 - (ivText.length % 16);
-  const ivBytes = Buffer.concat([ivText, Buffer.alloc(fill, fill)]).subarray(0, 16);
-  const decipher = crypto.createDecipheriv('aes-128-cbc', Buffer.from(key, 'utf8'), ivBytes);
-  return Buffer.concat([decipher.update(Buffer.from(String(sealed), 'base64')), decipher.final()]).toString('utf8');
-}
-exports.decryptPassword = decryptPassword;
 
 // [user, encrypted password, iv, integrity, integrity, key, integrity, integrity, password length]
 exports.loginUser = (args, ctx) => {
@@ -138,75 +75,8 @@ exports.getAllCharacters = (args, ctx) => {
   };
 };
 
-// [character id, session key] -> the character's whole record.
+// [character id, session key] -> the character's whole record (lib/characterRecord.js).
 exports.getCharacterData = (args, ctx) => {
   const [charId, sessionkey] = params(args);
-  const character = sessionCharacter(ctx, charId, sessionkey);
-  if (!character) return { status: 0, error: 'Invalid session' };
-  const base = ctx.readFixture('character_data.json') || {};
-  const data = JSON.parse(JSON.stringify(base));
-  data.status = 1;
-  data.character_sets = { ...data.character_sets, ...character.sets };
-  if (Array.isArray(character.favorites)) {
-    data.character_inventory = { ...data.character_inventory, char_item_favorites: character.favorites.join(',') };
-  }
-  const s = character.summary;
-  data.character_data = { ...data.character_data, character_level: s.character_level,
-    character_rank: s.character_rank, character_talent_1: s.character_talent_1,
-    character_talent_2: s.character_talent_2, character_talent_3: s.character_talent_3 };
-  // The PvP points as the league shop left them (lib/pvp.js).
-  if (s.character_pvp_points !== undefined || character.pvpPoints !== undefined)
-    data.character_data.character_pvp_points = require('../lib/pvp').pvpPoints(ctx, character);
-  // The owned skills and the token balance as this run changed them.
-  data.character_inventory = { ...data.character_inventory,
-    char_skills: require('../lib/skills').skillState(ctx, character).owned.join(',') };
-  const account = sessionAccount(ctx, sessionkey);
-  if (account && account.tokens !== undefined) data.tokens = account.tokens;
-  if (character.points) data.character_points = { ...character.points };
-  // The talent skills learned this run (handlers/TalentService.js).
-  if (character.talent_skills) {
-    data.character_inventory = { ...data.character_inventory,
-      char_talent_skills: character.talent_skills.map((e) => `${e.item_id}:${e.item_level}`).join(',') };
-  }
-  // The owned lists as this run's sales and uses changed them (lib/inventory.js).
-  const owned = require('../lib/inventory').recordLists(ctx, character);
-  if (owned) data.character_inventory = { ...data.character_inventory, ...owned };
-  // The sage mode, its points and skills as this run changed them (lib/senjutsu.js).
-  if (character.senjutsu || character.senjutsu_state) {
-    const sage = require('../lib/senjutsu').senjutsuState(character);
-    data.character_data = { ...data.character_data, character_senjutsu: sage.mode, character_ss: sage.ss };
-    data.character_inventory = { ...data.character_inventory,
-      char_senjutsu_skills: sage.skills.filter((e) => e.level > 0).map((e) => `${e.id}:${e.level}`).join(',') };
-    data.character_sets = { ...data.character_sets, senjutsu_skills: sage.equipped.join(',') };
-  }
-  // The rename badges as this run changed them (handlers/CharacterService.js).
-  if (character.rename_badges > 0) {
-    const rest = String(data.character_inventory.char_essentials || '').split(',')
-      .filter((e) => e && !e.startsWith('essential_01:'));
-    data.character_inventory = { ...data.character_inventory,
-      char_essentials: [...rest, `essential_01:${character.rename_badges}`].join(',') };
-  }
-  // The Seal Gan, scrolls, sage mode and class as the reset screens, the class change and the skill offers left them
-  // (lib/resets.js).
-  data.character_inventory = require('../lib/resets').inventory(character, data.character_inventory);
-  for (const field of ['character_senjutsu', 'character_class']) {
-    if (s[field] !== undefined) data.character_data[field] = s[field];
-  }
-  // The clan as the clan service keeps it (handlers/http/clanService.js): its id, name and logo.
-  const clan = require('./http/clanService').characterClan(ctx, character.char_id);
-  if (clan) data.clan = clan;
-  data.events = { ...data.events, tutorial_complete: character.tutorial_complete === false ? 0 : 1 };
-  // The welcome calendar and package as this run left them (handlers/WelcomeLogin.js, handlers/WelcomePackage.js).
-  if (character.welcome) {
-    data.events.welcome_bonus = require('./WelcomeLogin').welcomeStatus(ctx, character);
-    data.events.welcome_package = require('./WelcomePackage').packageStatus(ctx, character);
-  }
-  data.has_unread_mails = require('../lib/mailbox').hasUnread(ctx, character);
-  data.server_time = Math.floor(Date.now() / 1000);
-  if (character.news_board) data.news_board = ctx.readFixture('news_board.json') || null;
-  if (character.tokens !== undefined) data.tokens = character.tokens;
-  // The character's own feature words, in place of the fixture's.
-  if (Array.isArray(character.features)) data.features = [...character.features];
-  // Hairs, sets and animations bought and animations worn this run (lib/accountShop.js).
-  return require('../lib/accountShop').withPurchases(data, character);
+  return characterRecord(ctx, charId, sessionkey);
 };

@@ -7,7 +7,7 @@
 const crypto = require('crypto');
 const { received } = require('../lib/eventCalls');
 const { caller } = require('../lib/resets');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const RUNES = 4;
 const COLOURS = 6;

@@ -5,7 +5,7 @@
 'use strict';
 const { caller } = require('../lib/resets');
 const { received } = require('../lib/eventCalls');
-const { params } = require('./SystemLogin');
+const { params } = require('../lib/session');
 
 const PACKS = 10;
 const settings = (ctx) => (ctx.readFixture('anniversary_4th.json') || {}).tailed_beasts || {};

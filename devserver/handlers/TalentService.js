@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 
 // TP to reach levels 1 to 10.
 const LEVEL_COST = [5, 10, 25, 50, 100, 200, 300, 450, 600, 800];
@@ -163,5 +163,3 @@ exports.discoverTalent = (args, ctx) => {
   s[`character_talent_${slot}`] = id;
   return { status: 1, newt: slot, tokens: account.tokens, golds: s.character_gold };
 };
-
-exports.LEVEL_COST = LEVEL_COST;

@@ -4,7 +4,7 @@
 // for emblem accounts from the fixture's "swap_pool". A board marked `locked` opens `opens_in` seconds after the
 // server's clock; `resets_in` gives its reset.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('./SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const { grantEntry } = require('../lib/grants');
 
 const INVALID = { status: 0, error: 'Invalid session' };

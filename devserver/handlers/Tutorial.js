@@ -1,6 +1,6 @@
 // The end of a new character's tutorial: the character no longer starts with it.
 'use strict';
-const { params, sessionCharacter } = require('./SystemLogin');
+const { params, sessionCharacter } = require('../lib/session');
 
 // [character id, session key] -> status 1; the character's tutorial is done from now on.
 exports.complete = (args, ctx) => {

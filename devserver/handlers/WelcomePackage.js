@@ -1,20 +1,10 @@
 // The welcome package of the local server (<fixtures>/welcome.json, "package"): one free bundle a character, claimed
-// once; whether it was claimed starts from the fixture's "characters" by id or its "default" and is kept for the run.
-// The character data's package flag follows it (packageStatus).
+// once; whether it was claimed is kept for the run by lib/welcome.js, whose packageStatus gives the character data's
+// package flag.
 'use strict';
 const { grantEntry } = require('../lib/grants');
-const { caller, seedOf, dayOf, INVALID } = require('../lib/days');
-
-function pack(ctx) {
-  return (ctx.readFixture('welcome.json') || {}).package || {};
-}
-
-function stateOf(ctx, character) {
-  return dayOf(ctx, 'welcomePackages', character, (c) => ({ claimed: seedOf(pack(ctx), c).claimed === true }));
-}
-
-// 1 once the character's package is claimed: the HUD then hides its button.
-exports.packageStatus = (ctx, character) => (stateOf(ctx, character).claimed ? 1 : 0);
+const { caller, INVALID } = require('../lib/days');
+const { pack, packageState } = require('../lib/welcome');
 
 // [character id, session key] -> the package's rewards.
 exports.getData = (args, ctx) => {
@@ -27,7 +17,7 @@ exports.getData = (args, ctx) => {
 exports.claimFreePackage = (args, ctx) => {
   const who = caller(ctx, args);
   if (!who) return INVALID;
-  const state = stateOf(ctx, who.character);
+  const state = packageState(ctx, who.character);
   if (state.claimed) return { status: 2, result: 'You already claimed this bonus!' };
   state.claimed = true;
   const gender = String((who.character.summary || {}).character_gender || 0);

@@ -141,5 +141,3 @@ exports.betMatch = cup.withCaller('betMatch', ({ account, character, rest }) => 
   bets[match.id] = team;
   return { status: 1, account_tokens: account.tokens };
 });
-
-module.exports.predictions = predictions;

@@ -3,7 +3,7 @@
 // live where the login keeps them (the account's tokens, the character summary's gold); what a character bought
 // lives on the character for the run and comes back with its record (withPurchases).
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('./session');
 
 const GOLD_PER_TOKEN = 1000;
 const MAX_CONVERT = 1000000;
@@ -264,7 +264,7 @@ exports.useAnimation = (args, ctx) => {
   return { status: 1, result: 'ok' };
 };
 
-// The character record (SystemLogin.getCharacterData) with what the character bought this run.
+// The character record (lib/characterRecord.js) with what the character bought this run.
 exports.withPurchases = (data, character) => {
   if (!character.purchases) return data;
   const bought = character.purchases;

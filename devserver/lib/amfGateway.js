@@ -2,7 +2,8 @@
 // one is answered on "<response>/onResult" by, in this order:
 //   1. handlers/<Service>.js, when it exports a function named after the method: (args, ctx, call) -> value or
 //      Promise of value; call is { target, headers, origin } (headers by name; origin "http://host:port" as the
-//      client addressed the server);
+//      client addressed the server). A handler exports its remote methods and nothing else (helpers live in lib/),
+//      and only the module's own exports count: a name it inherits ("toString", "constructor") is no method;
 //   2. lib/finish.js for the finish calls of PvE battles (every mode and event; see there);
 //   3. <fixtures>/amf/<Service.method>.json: the reply value itself;
 // and on "<response>/onStatus" with a fault when neither exists or the handler throws.
@@ -22,6 +23,12 @@ function loadHandler(service) {
   const file = path.join(HANDLER_DIR, `${service}.js`);
   if (!fs.existsSync(file)) return null;
   return require(file);
+}
+
+// The handler's remote method of that name, or null.
+function remoteMethod(handler, method) {
+  if (!handler || !Object.hasOwn(handler, method)) return null;
+  return typeof handler[method] === 'function' ? handler[method] : null;
 }
 
 function fault(code, description) {
@@ -52,10 +59,8 @@ async function answer(message, headers, ctx, origin) {
 
 async function carryOut(target, service, method, args, headers, ctx, origin) {
   try {
-    const handler = loadHandler(service);
-    if (handler && typeof handler[method] === 'function') {
-      return { ok: true, value: await handler[method](args, ctx, { target, headers, origin }) };
-    }
+    const remote = remoteMethod(loadHandler(service), method);
+    if (remote) return { ok: true, value: await remote(args, ctx, { target, headers, origin }) };
     if (finish.isFinishCall(target)) return { ok: true, value: await finish.answerFinish(target, args, ctx) };
     const fixture = ctx.readFixture(path.join('amf', `${service}.${method}.json`));
     if (fixture !== undefined) return { ok: true, value: fixture };

@@ -11,7 +11,7 @@ const { startBattle, finishBattle, withCaller: eventCalls } = require('./eventBa
 const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
-const { params } = require('../handlers/SystemLogin');
+const { params } = require('./session');
 
 const REFILL_PRICE = 50;
 const MILESTONES = 8;

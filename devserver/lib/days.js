@@ -1,7 +1,7 @@
 // What the local server's daily screens share: the signed-in caller of a call, and each character's record of the
 // day under a name of the run's state, made from the character's seed the first time it is asked for.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('./session');
 
 // [character id, session key, ...] -> { account, character, args }, or null for a session that does not hold.
 function caller(ctx, args) {

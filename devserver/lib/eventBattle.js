@@ -11,7 +11,7 @@ const { hash } = require('./digest');
 const { answerFinish } = require('./finish');
 const { caller } = require('./resets');
 const { received } = require('./eventCalls');
-const { params } = require('../handlers/SystemLogin');
+const { params } = require('./session');
 
 const INVALID = { status: 0, error: 'Invalid session' };
 const sha256 = (text) => crypto.createHash('sha256').update(String(text), 'utf8').digest('hex');

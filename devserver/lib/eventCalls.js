@@ -1,6 +1,8 @@
 // What the event services of the local server received, in order, with what they answered: DevServer.eventCalls
 // reports it to tests.
 'use strict';
+const { caller } = require('./resets');
+const { params } = require('./session');
 
 function received(ctx) {
   if (!ctx.state.eventCalls) ctx.state.eventCalls = [];
@@ -13,8 +15,6 @@ const INVALID = { status: 0, error: 'Invalid session' };
 // call of [character id, session key, ...] with body(caller, the character's state of the event, ctx), where
 // stateOf(ctx, character) gives that state, and an unknown session as invalid.
 function eventService(service, stateOf) {
-  const { caller } = require('./resets');
-  const { params } = require('../handlers/SystemLogin');
   function note(ctx, method, args, answer) {
     received(ctx).push({ call: `${service}.${method}`, args, answer });
     return answer;

@@ -7,7 +7,7 @@
 const { caller } = require('./resets');
 const { setting, skillState } = require('./skills');
 const { received } = require('./eventCalls');
-const { params } = require('../handlers/SystemLogin');
+const { params } = require('./session');
 
 function buySkill(service, record, { withIndex, chainBack }) {
   return (args, ctx) => {

@@ -2,11 +2,13 @@
 // result digest and how they are joined ("text": each as text; "held": as the client holds them, numbers added
 // while they lead, as JavaScript's + does). A call is answered after its checks: the session, the payload (Base64
 // of a JSON object with `status` and `items`), the digest, for a mission the battle code and mission of its start,
-// and for a call with a `settle` handler the battle that handler started. Every call that passed or failed is kept,
+// and for a call that its handler settles (`settled`) the battle that handler started: the handler's own remote
+// method passes its settle function to answerFinish. Every call that passed or failed is kept,
 // as it was received, for DevServer.finishCalls.
 'use strict';
 const { resultDigest } = require('./digest');
-const { params, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionCharacter } = require('./session');
+const { battleCodeOf, forgetBattle } = require('./battleCodes');
 
 const STANDARD = {
   args: ['charId', 'bossId', 'code', 'damage', 'digest', 'payload', 'session'],
@@ -48,7 +50,7 @@ const CALLS = {
     join: 'text',
   },
   // The tower pays what its handler says of the started floor.
-  'KojimaTower.finishBattle': { ...BY_NUMBER('floor'), settle: 'KojimaTower' },
+  'KojimaTower.finishBattle': { ...BY_NUMBER('floor'), settled: true },
   'HuntingHouse.finishHunting': BY_NUMBER('zone'),
   'EudemonGarden.finishHunting': BY_NUMBER('eudemonNum'),
   'SalusEvent2023.finishBattle': BY_BOSS_NUMBER,
@@ -83,7 +85,7 @@ for (const call of [
 }
 
 // The Kage path's essence battles bring what its handler says of the started battle.
-CALLS['KageEvent.finishBattle'] = { ...STANDARD, settle: 'KageEvent' };
+CALLS['KageEvent.finishBattle'] = { ...STANDARD, settled: true };
 
 function isFinishCall(target) {
   return Object.prototype.hasOwnProperty.call(CALLS, target);
@@ -149,8 +151,11 @@ function grant(character, rewards) {
   };
 }
 
-function answerFinish(target, args, ctx) {
+// The answer of a finish call. settle(ctx, character, named) gives a settled call's rewards ({xp, gold, items}), or
+// null when the battle it names was not started.
+function answerFinish(target, args, ctx, settle) {
   const spec = CALLS[target];
+  if (spec.settled && !settle) throw new Error(`${target} is settled by its handler`);
   let list = params(args);
   if (spec.subCommand) {
     if (list[0] !== spec.subCommand || !Array.isArray(list[1])) return { status: 0, error: 'Unknown command' };
@@ -168,15 +173,15 @@ function answerFinish(target, args, ctx) {
   if (!character) return (record.answer = { status: 0, error: 'Invalid session' });
   if (!record.payload || !record.digestOk) return (record.answer = { status: 2, result: 'Invalid battle result' });
   if (spec.mission) {
-    const started = require('../handlers/BattleSystem').battleCodeOf(ctx, character.char_id);
+    const started = battleCodeOf(ctx, character.char_id);
     if (!started || started.code !== String(named.code) || started.missionId !== String(named.missionId)) {
       return (record.answer = { status: 2, result: 'This battle was not started' });
     }
-    require('../handlers/BattleSystem').forgetBattle(ctx, character.char_id);
+    forgetBattle(ctx, character.char_id);
     return (record.answer = grant(character, missionRewards(ctx, String(named.missionId))));
   }
-  if (spec.settle) {
-    const rewards = require(`../handlers/${spec.settle}`).settle(ctx, character, named);
+  if (spec.settled) {
+    const rewards = settle(ctx, character, named);
     if (!rewards) return (record.answer = { status: 2, result: 'This battle was not started' });
     return (record.answer = grant(character, rewards));
   }

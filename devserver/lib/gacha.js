@@ -6,7 +6,7 @@
 const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
-const { params } = require('../handlers/SystemLogin');
+const { params } = require('./session');
 
 const START_COINS = 10;
 

@@ -2,7 +2,7 @@
 // the served game data ("library"); what a use gives comes from fixtures/item_use.json (per item: the text for the
 // player and the rewards of one use); the owned lists are those of lib/inventory.js.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('./session');
 const { gameDataFile } = require('./skills');
 const inventory = require('./inventory');
 

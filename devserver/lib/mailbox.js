@@ -2,7 +2,7 @@
 // character id), and the mailbox's sub-commands of "MailService.executeService". Claims add gold and tokens to the
 // character and the account; other rewards are only reported, the client adds them to its own record.
 'use strict';
-const { sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { sessionAccount, sessionCharacter } = require('./session');
 
 function mailsOf(ctx, character) {
   if (!ctx.state.mailboxes) ctx.state.mailboxes = new Map();

@@ -7,7 +7,7 @@ const crypto = require('crypto');
 const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
-const { params } = require('../handlers/SystemLogin');
+const { params } = require('./session');
 
 const ENERGY = 8;
 const REFILL_PRICE = 50;

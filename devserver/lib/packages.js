@@ -2,7 +2,7 @@
 // packages. A sale takes the price off the account's tokens and grants every item in the character's gender: a
 // skill is learned, anything else goes where lib/grants puts it.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('./session');
 const { grantEntry } = require('./grants');
 const { skillState } = require('./skills');
 

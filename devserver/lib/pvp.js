@@ -2,7 +2,7 @@
 // (handlers/PvPService.js) and the replay files (handlers/http/replays.js): fighter records built from the fixture
 // accounts, each player's statistics, and the replays of fixtures/replays/.
 'use strict';
-const { accounts } = require('../handlers/SystemLogin');
+const { accounts } = require('./session');
 
 // The account character of that id, or undefined.
 function accountCharacter(ctx, id) {

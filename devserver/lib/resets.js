@@ -4,7 +4,7 @@
 // the tokens on the account. A reset takes 5 Seal Gan from a free account and 1 from any other; Seal Gan cost 200
 // tokens each.
 'use strict';
-const { params, sessionAccount, sessionCharacter } = require('../handlers/SystemLogin');
+const { params, sessionAccount, sessionCharacter } = require('./session');
 const { skillRows, skillState } = require('./skills');
 
 const GAN_PRICE = 200;

@@ -1,13 +1,13 @@
 // The frame of the local server's clan and crew web services (handlers/http/clanService.js, crewService.js): the
 // season answered to anyone on top of the echo, the login that turns a game session into a bearer token, the echo
-// (handlers/http/serviceEcho.js) for every call without such a token, then for a signed-in player the hostile rules
-// and the service's own answer, kept with the call for the tests. An answer that is a text goes out as text.
+// (lib/echo.js) for every call without such a token, then for a signed-in player the hostile rules and the
+// service's own answer, kept with the call for the tests. An answer that is a text goes out as text.
 'use strict';
 const crypto = require('crypto');
 const { readBody, sendJson } = require('./json');
 const hostile = require('./hostile');
-const { echoReply } = require('../handlers/http/serviceEcho');
-const { sessionAccount } = require('../handlers/SystemLogin');
+const { echoReply } = require('./echo');
+const { sessionAccount } = require('./session');
 
 function bearer(req) {
   const header = String(req.headers.authorization || '');

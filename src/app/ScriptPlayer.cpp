@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -123,9 +124,68 @@ std::string seconds(int64_t ms) {
   return out.str();
 }
 
-}  // namespace
+// A script being read: the folder its includes are looked for in first, the origin its commands carry and how many
+// includes deep it stands.
+struct Source {
+  std::filesystem::path folder;
+  std::string origin;
+  int depth { 0 };
+};
+// What every script of one reading shares: the played script's folder, where includes are looked for second, and
+// the scripts being read, outermost first (an include of one of them is a cycle).
+struct Includes {
+  std::filesystem::path root;
+  std::vector<std::pair<std::filesystem::path, std::string>> open;  // the file, and its name for messages
+};
 
-Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
+Result<std::vector<ScriptCommand>> readScript(std::string_view text, const Source& source, Includes& includes);
+
+// The commands of the script that `include NAME` at that line names, in its place.
+Result<std::vector<ScriptCommand>> include(const std::string& name, int line, const Source& source,
+                                           Includes& includes) {
+  namespace fs = std::filesystem;
+  const std::string here = "line " + std::to_string(line) + source.origin + ": include";
+  if (name.empty()) return fail(here + ": needs a script file");
+  auto bad = [&](const std::string& why) { return fail(here + " " + name + ": " + why); };
+  std::vector<fs::path> tried { source.folder / name };
+  if (fs::path(name).is_relative() && includes.root != source.folder) tried.push_back(includes.root / name);
+  fs::path found;
+  for (const fs::path& candidate : tried) {
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec)) {
+      found = candidate;
+      break;
+    }
+  }
+  if (found.empty()) {
+    std::string where = tried.front().string();
+    if (tried.size() > 1) where += " and " + tried.back().string();
+    return bad("no such script (looked for " + where + ")");
+  }
+  std::error_code ec;
+  fs::path file = fs::weakly_canonical(found, ec);
+  if (ec) file = found;
+  for (size_t i = 0; i < includes.open.size(); ++i) {
+    if (includes.open[i].first != file) continue;
+    std::string chain;
+    for (size_t j = i; j < includes.open.size(); ++j) chain += includes.open[j].second + " -> ";
+    return bad("an include cycle (" + chain + name + ")");
+  }
+  if (source.depth >= ScriptPlayer::MAX_INCLUDE_DEPTH)
+    return bad("includes nest deeper than " + std::to_string(ScriptPlayer::MAX_INCLUDE_DEPTH) + " scripts");
+  std::ifstream in(found, std::ios::binary);
+  if (!in) return bad("cannot read " + found.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  includes.open.emplace_back(file, name);
+  const std::string origin = " of " + name + " (included at line " + std::to_string(line) + source.origin + ")";
+  Source inner { found.parent_path(), origin, source.depth + 1 };
+  auto read = readScript(text.str(), inner, includes);
+  includes.open.pop_back();
+  return read;
+}
+
+Result<std::vector<ScriptCommand>> readScript(std::string_view text, const Source& source, Includes& includes) {
   std::vector<ScriptCommand> commands;
   int lineNumber = 0;
   for (size_t pos = 0; pos <= text.size();) {
@@ -139,9 +199,9 @@ Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
     if (verb.empty() || verb.front() == '#') continue;
     ScriptCommand c;
     c.line = lineNumber;
-    auto bad = [&](const std::string& why) {
-      return fail("line " + std::to_string(lineNumber) + ": " + std::string(verb) + ": " + why);
-    };
+    c.origin = source.origin;
+    const std::string here = "line " + std::to_string(lineNumber) + source.origin;
+    auto bad = [&](const std::string& why) { return fail(here + ": " + std::string(verb) + ": " + why); };
     if (verb == "click" || verb == "rightclick") {
       c.right = verb == "rightclick";
       std::string_view a = word(rest), b = word(rest);
@@ -186,16 +246,30 @@ Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
       if (!readNumber(word(rest), s) || s <= 0 || !rest.empty()) return bad("needs a number of seconds above 0");
       c.kind = ScriptCommand::Kind::Timeout;
       c.ms = static_cast<int64_t>(std::llround(s * 1000));
+    } else if (verb == "include") {
+      auto included = include(std::string(rest), lineNumber, source, includes);
+      if (!included) return fail(included.error());
+      for (ScriptCommand& inner : *included) commands.push_back(std::move(inner));
+      continue;
     } else if (verb == "snapshot") {
       c.kind = ScriptCommand::Kind::Snapshot;
       c.target = std::string(rest);
       if (c.target.empty()) return bad("needs a file name");
     } else {
-      return fail("line " + std::to_string(lineNumber) + ": unknown command " + std::string(verb));
+      return fail(here + ": unknown command " + std::string(verb));
     }
     commands.push_back(std::move(c));
   }
   return commands;
+}
+
+}  // namespace
+
+Result<std::vector<ScriptCommand>> ScriptPlayer::parse(std::string_view text) {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  Includes includes { here, {} };
+  return readScript(text, Source { here, "", 0 }, includes);
 }
 
 Result<std::vector<ScriptCommand>> ScriptPlayer::load(const std::string& file) {
@@ -203,7 +277,11 @@ Result<std::vector<ScriptCommand>> ScriptPlayer::load(const std::string& file) {
   if (!in) return fail("cannot read the script " + file);
   std::ostringstream text;
   text << in.rdbuf();
-  auto parsed = parse(text.str());
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::weakly_canonical(file, ec);
+  Includes includes { folder, { { ec ? std::filesystem::path(file) : self, file } } };
+  auto parsed = readScript(text.str(), Source { folder, "", 0 }, includes);
   if (!parsed) return fail(file + ": " + parsed.error());
   return parsed;
 }
@@ -255,7 +333,7 @@ ScriptPlayer::State ScriptPlayer::step() {
 }
 
 ScriptPlayer::Outcome ScriptPlayer::failWith(const ScriptCommand& command, const std::string& why) {
-  m_error = "line " + std::to_string(command.line) + ": " + why;
+  m_error = "line " + std::to_string(command.line) + command.origin + ": " + why;
   return Outcome::Fail;
 }
 
@@ -292,7 +370,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
     case Kind::ClickPoint:
-      Log::info("script: line " + std::to_string(c.line) + (c.right ? ": rightclick at " : ": click at ") +
+      Log::info("script: line " + std::to_string(c.line) + c.origin + (c.right ? ": rightclick at " : ": click at ") +
                 std::to_string(c.x) + ", " + std::to_string(c.y));
       clickAt(c.x, c.y, c.right);
       return Outcome::Input;
@@ -302,7 +380,7 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
       if (!part) return failWith(c, verb + c.target + ": no such part is shown");
       display::Rectangle box = part->getBounds(&stage);
       if (!(box.width > 0 && box.height > 0)) return failWith(c, verb + c.target + ": the part has no size");
-      Log::info("script: line " + std::to_string(c.line) + ": " + verb + c.target);
+      Log::info("script: line " + std::to_string(c.line) + c.origin + ": " + verb + c.target);
       clickAt(box.x + box.width / 2, box.y + box.height / 2, c.right);
       return Outcome::Input;
     }

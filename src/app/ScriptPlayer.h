@@ -8,6 +8,9 @@
 // frame in between (a satisfied wait, a snapshot). A wait that is not satisfied within its time-out (game time)
 // fails the script; so does a click on a part that is not there. The first failure ends the script with a message
 // that names the line.
+//
+// "include FILE" reads another script in its place when the script is read (the shared login steps of
+// fixtures/scripts/steps/); a command of an included script names its file and the include in its messages.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +28,7 @@ struct ScriptCommand {
   enum class Kind { ClickPart, ClickPoint, Type, Key, WaitScreen, WaitPart, WaitText, WaitTime, Timeout, Snapshot };
   Kind kind { Kind::WaitTime };
   int line { 0 };
+  std::string origin;  // "" in the script played; else " of FILE (included at line N...)", after the line number
   std::string target;  // the part path, screen name, snapshot file or key name
   std::string text;  // typed text, or the text waited for
   double x { 0 }, y { 0 };
@@ -35,6 +39,8 @@ struct ScriptCommand {
 class ScriptPlayer {
  public:
   static constexpr int64_t DEFAULT_TIMEOUT_MS = 30000;
+  // How deep includes may nest: a script included by a script included by the played one is 2 deep.
+  static constexpr int MAX_INCLUDE_DEPTH = 8;
 
   // What the player needs of the client: the stage, the screen host (null before the game is on the stage) and a
   // way to save the stage as a picture.
@@ -45,7 +51,10 @@ class ScriptPlayer {
   };
   enum class State { Running, Done, Failed };
 
-  // Reads a script; an unknown command or a malformed argument is an error naming its line.
+  // Reads a script, its includes in their places; an unknown command, a malformed argument, an include of a missing
+  // file, an include cycle or includes nested deeper than MAX_INCLUDE_DEPTH is an error naming its line. An
+  // include's FILE is looked for beside the script that includes it, then beside the played script (for the
+  // project's scripts: fixtures/scripts/); parse() takes the current folder for both.
   static platform::Result<std::vector<ScriptCommand>> parse(std::string_view text);
   static platform::Result<std::vector<ScriptCommand>> load(const std::string& file);
 

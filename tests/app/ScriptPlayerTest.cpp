@@ -1,6 +1,9 @@
-// The input-script player on a stage of its own (virtual clock): what it reads, where its clicks land, what its
-// typing reaches and how a wait ends.
+// The input-script player on a stage of its own (virtual clock): what it reads and includes, where its clicks land,
+// what its typing reaches and how a wait ends.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ScriptPlayer.h"
 #include "platform/display/DisplayObject.h"
@@ -11,6 +14,7 @@
 #include "platform/menu/ContextMenu.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/TempFolder.h"
 
 namespace dw::test {
 namespace {
@@ -63,6 +67,94 @@ TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
   }
 }
 
+// A folder of scripts for the include tests: each file's path under the folder and its text.
+void writeScripts(const TempFolder& folder, const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, text] : files) {
+    std::filesystem::create_directories((folder / name).parent_path());
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
+}
+
+TEST(ScriptPlayer, AnIncludeReadsItsScriptInPlaceFoundBesideTheIncluderOrElseBesideThePlayedScript) {
+  TempFolder folder("dw_script_include");
+  writeScripts(folder, { { "road.txt", "click btn_start\ninclude steps/login.txt\nclick btn_play\n" },
+                         { "steps/login.txt", "# the login\ninclude form.txt\nclick ui_continue.btn_login\n" },
+                         // Not beside form.txt: beside road.txt.
+                         { "steps/form.txt", "click ui_continue.txt_user\ninclude steps/name.txt\n" },
+                         { "steps/name.txt", "type kaito\n" } });
+  auto loaded = ScriptPlayer::load((folder / "road.txt").string());
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  struct Expected {
+    std::string what;  // the part clicked or the text typed
+    int line;
+    std::string origin;
+  };
+  const std::string login = " of steps/login.txt (included at line 2)";
+  const std::string form = " of form.txt (included at line 2" + login + ")";
+  const std::vector<Expected> expected = {
+    { "btn_start", 1, "" },
+    { "ui_continue.txt_user", 1, form },
+    { "kaito", 1, " of steps/name.txt (included at line 2" + form + ")" },
+    { "ui_continue.btn_login", 3, login },
+    { "btn_play", 3, "" },
+  };
+  ASSERT_EQ(loaded->size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const ScriptCommand& c = (*loaded)[i];
+    EXPECT_EQ(c.kind == ScriptCommand::Kind::Type ? c.text : c.target, expected[i].what) << i;
+    EXPECT_EQ(c.line, expected[i].line) << i;
+    EXPECT_EQ(c.origin, expected[i].origin) << i;
+  }
+}
+
+TEST(ScriptPlayer, AnIncludeThatCannotBeReadNamesTheMissingFileTheCycleOrTheDepth) {
+  // A chain of scripts n deep: road.txt includes d1.txt, which includes d2.txt, ... dn.txt waits.
+  auto chain = [](int n) {
+    std::vector<std::pair<std::string, std::string>> files { { "road.txt", "include d1.txt\n" } };
+    for (int i = 1; i <= n; ++i)
+      files.push_back({ "d" + std::to_string(i) + ".txt",
+                        i < n ? "include d" + std::to_string(i + 1) + ".txt\n" : std::string("wait 5\n") });
+    return files;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string error;  // "" when the script reads
+  };
+  const Case cases[] = {
+    { "missing",
+      { { "road.txt", "wait 5\ninclude steps/none.txt\n" } },
+      "line 2: include steps/none.txt: no such script (looked for " },
+    { "no file", { { "road.txt", "include\n" } }, "line 1: include: needs a script file" },
+    { "cycle",
+      { { "road.txt", "include a.txt\n" }, { "a.txt", "include b.txt\n" }, { "b.txt", "\ninclude a.txt\n" } },
+      "line 2 of b.txt (included at line 1 of a.txt (included at line 1)): include a.txt: an include cycle (a.txt -> "
+      "b.txt -> a.txt)" },
+    { "itself", { { "road.txt", "include road.txt\n" } }, "line 1: include road.txt: an include cycle (" },
+    { "a fault inside",
+      { { "road.txt", "include a.txt\n" }, { "a.txt", "wait 5\nclik btn\n" } },
+      "line 2 of a.txt (included at line 1): unknown command clik" },
+    { "as deep as allowed", chain(ScriptPlayer::MAX_INCLUDE_DEPTH), "" },
+    { "deeper", chain(ScriptPlayer::MAX_INCLUDE_DEPTH + 1),
+      "include d" + std::to_string(ScriptPlayer::MAX_INCLUDE_DEPTH + 1) + ".txt: includes nest deeper than " +
+          std::to_string(ScriptPlayer::MAX_INCLUDE_DEPTH) + " scripts" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder("dw_script_include");
+    writeScripts(folder, c.files);
+    auto loaded = ScriptPlayer::load((folder / "road.txt").string());
+    if (c.error.empty()) {
+      ASSERT_TRUE(loaded.ok()) << loaded.error();
+      EXPECT_EQ(loaded->size(), 1u);
+      continue;
+    }
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().rfind((folder / "road.txt").string() + ": ", 0), 0u) << loaded.error();
+    EXPECT_NE(loaded.error().find(c.error), std::string::npos) << loaded.error();
+  }
+}
+
 class Played : public ::testing::Test {
  protected:
   std::shared_ptr<Sprite> box(const std::string& name, double x, double y, int* clicks = nullptr) {
@@ -83,6 +175,9 @@ class Played : public ::testing::Test {
   ScriptPlayer::State play(const std::string& text, int maxFrames = 400) {
     auto parsed = ScriptPlayer::parse(text);
     EXPECT_TRUE(parsed.ok()) << parsed.error();
+    return play(std::move(*parsed), maxFrames);
+  }
+  ScriptPlayer::State play(std::vector<ScriptCommand> commands, int maxFrames = 400) {
     ScriptPlayer::Client client;
     client.stage = stage;
     client.screenHost = [this] { return host; };
@@ -90,7 +185,7 @@ class Played : public ::testing::Test {
       snapshots.push_back(file);
       return true;
     };
-    player = std::make_unique<ScriptPlayer>(std::move(*parsed), client);
+    player = std::make_unique<ScriptPlayer>(std::move(commands), client);
     for (int frame = 0; frame < maxFrames && player->step() == ScriptPlayer::State::Running; ++frame)
       runtime.advance(25);
     return player->state();
@@ -186,6 +281,16 @@ TEST_F(Played, AWaitEndsWhenItsScreenPartOrTextIsShownAndFailsAfterItsTimeOut) {
   EXPECT_GE(runtime.now() - started, 1500);
   EXPECT_LT(runtime.now() - started, 1600);
   EXPECT_EQ(snapshots.back(), "village.png");
+}
+
+TEST_F(Played, AStepOfAnIncludedScriptThatFailsNamesItsScriptAndTheInclude) {
+  TempFolder folder("dw_script_include");
+  writeScripts(folder,
+               { { "road.txt", "wait 10\ninclude steps/open.txt\n" }, { "steps/open.txt", "\nclick btn_login\n" } });
+  auto loaded = ScriptPlayer::load((folder / "road.txt").string());
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  EXPECT_EQ(play(std::move(*loaded)), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2 of steps/open.txt (included at line 2): click btn_login: no such part is shown");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The clan web service of the local server: the season, the login, the clans and their members of
-// fixtures/clans.json, kept for the run. A character signs in with its game session ("/clan/auth/login" with the
-// character id and the session key that the AMF login gave); its bearer token then names it on every call. A call
-// without such a token is the echo's (serviceEcho.js), which the client's own tests read; the season is answered to
-// anyone, on top of the echo.
+// fixtures/clans.json, kept for the run in lib/clans.js. A character signs in with its game session
+// ("/clan/auth/login" with the character id and the session key that the AMF login gave); its bearer token then
+// names it on every call. A call without such a token is the echo's (serviceEcho.js), which the client's own tests
+// read; the season is answered to anyone, on top of the echo.
 //
 // Refusals are replies holding `errorMessage` (and `statusCode` where the service gives one), sent with status 200
 // as the real service's bodies reach the client. Prices that the service decides: a token refill of stamina 20
@@ -15,6 +15,7 @@ const crypto = require('crypto');
 const donation = require('../../lib/donation');
 const inventory = require('../../lib/inventory');
 const { webService } = require('../../lib/webService');
+const { clanState, clanBoard } = require('../../lib/clans');
 
 const ONIGIRI = 'material_69';
 const RESTORE = 50;
@@ -30,32 +31,6 @@ const BUILDINGS = { clan_ramen: 'ramen', clan_hot_spring: 'hot_spring', clan_tem
   clan_training_hall: 'training_hall' };
 const BOOST_PRICE = 300;
 const BOOST_SECONDS = 86400;
-
-// The service's state, made once per run from the fixture.
-function clanState(ctx) {
-  if (!ctx.state.clans) {
-    const seed = ctx.readFixture('clans.json') || {};
-    ctx.state.clans = {
-      season: seed.season || {},
-      clans: new Map((seed.clans || []).map((c) => [String(c.id), { ...c }])),
-      members: new Map((seed.members || []).map((m) => [String(m.char_id), { ...m }])),
-      tokens: new Map(),
-      // Join requests: {char_id, clan_id, name, level, emblem, element_1..3}; the fixture's first.
-      requests: (seed.requests || []).map((r) => ({ ...r })),
-      invitations: [],
-      received: [],
-      nextClanId: 600,
-      // The winners of past seasons, newest first, as the wall of fame shows them.
-      histories: (seed.histories || []).map((h) => ({ ...h })),
-      // Manual attacks started and not yet finished, by battle code.
-      battles: new Map(),
-      codes: new Set(),
-      // Reputation changes of clan battles: {clanId, amount, at} (milliseconds).
-      gains: [],
-    };
-  }
-  return ctx.state.clans;
-}
 
 const refuse = (errorMessage, statusCode) => (statusCode ? { errorMessage, statusCode } : { errorMessage });
 
@@ -471,16 +446,6 @@ function showLogo(state, p, body) {
   return { status: 1 };
 }
 
-// The clan part of a character's record as the game server hands it out when the character is chosen: the clan's id,
-// name and logo and whether the character wears the logo; null for a character in no clan.
-function characterClan(ctx, charId) {
-  const state = clanState(ctx);
-  const member = state.members.get(String(charId));
-  const clan = member ? state.clans.get(String(member.clan_id)) : undefined;
-  if (!clan) return null;
-  return { id: clan.id, name: clan.name, banner: clan.banner ?? null, show_logo: member.show_logo !== false };
-}
-
 // --- clan battles ---------------------------------------------------------------------------------------------------
 // Every listed clan is a target, the player's own among them (the client refuses it); an attack costs 10 stamina.
 // A quick attack is settled at once: the attacker's clan gains QUICK_GAIN, the attacked clan loses half of that and
@@ -522,24 +487,6 @@ function attack(state, p, clanId) {
   if (String(target.id) === String(p.clan.id)) return { refused: refuse('You can not attack your own clan.') };
   if (Number(p.member.stamina) < ATTACK_COST) return { refused: refuse('Out of stamina!') };
   return { target };
-}
-
-// The live board (channels/clan-leaderboard.js): the 15 leading clans by reputation, and each clan's gains of the
-// last minute (rpm) and of the last 15 minutes (rp15m).
-const BOARD_ROWS = 15;
-function clanBoard(ctx) {
-  const state = clanState(ctx);
-  const clans = [...state.clans.values()].filter((c) => !c.unlisted)
-    .sort((a, b) => Number(b.reputation) - Number(a.reputation)).slice(0, BOARD_ROWS)
-    .map((c) => ({ id: c.id, name: c.name, reputation: Number(c.reputation) }));
-  const now = Date.now();
-  const rpm = {};
-  const rp15m = {};
-  for (const g of state.gains) {
-    if (now - g.at <= 60000) rpm[g.clanId] = (rpm[g.clanId] || 0) + g.amount;
-    if (now - g.at <= 900000) rp15m[g.clanId] = (rp15m[g.clanId] || 0) + g.amount;
-  }
-  return { clans, rpm, rp15m };
 }
 
 function publishBoard(ctx) {
@@ -671,16 +618,6 @@ function serve(ctx, state, p, path, body) {
 
 const clanService = webService('clan', { stateOf: clanState, playerOf: player, serve });
 
-// What the service carried out for signed-in players (char_id, path, body, answer), for tests ("DevServer.clanCalls").
-function receivedCalls(ctx) {
-  return clanState(ctx).received;
-}
-
 module.exports = {
-  clanService,
-  receivedCalls,
-  clanState,
-  characterClan,
-  clanBoard,
   route: { method: '*', path: /^\/clan(\/.*)?$/, handler: clanService },
 };

@@ -118,6 +118,10 @@ TEST_F(DevServerTest, AmfGatewayAnswersFromFixturesAndHandlers) {
     { "DevServer.echo", "/1/onResult", "result" },  // handler module
     { "DevServer.fail", "/1/onStatus", "failure on request" },  // handler that throws
     { "Nobody.knows", "/1/onStatus", "no handler or fixture for Nobody.knows" },
+    { "SystemLogin.checkVersion", "/1/onResult", "client_version" },  // a handler's remote method
+    // A session helper is no remote method, nor is what a handler module inherits.
+    { "SystemLogin.sessionAccount", "/1/onStatus", "no handler or fixture for SystemLogin.sessionAccount" },
+    { "SystemLogin.valueOf", "/1/onStatus", "no handler or fixture for SystemLogin.valueOf" },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
