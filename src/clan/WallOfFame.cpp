@@ -55,7 +55,7 @@ std::shared_ptr<TextField> findTitle(const DisplayObjectContainer& holder) {
   return nullptr;
 }
 
-std::string text(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
+std::string shownText(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ double WallOfFame::crestScale(double band, double crestHeight) {
 std::optional<std::string> WallOfFame::title(const Value& entry) {
   const Value& season = platform::at(entry, "season_no");
   if (season.is_null()) return std::nullopt;
-  return "Wall of Fame - Season " + text(season);
+  return "Wall of Fame - Season " + shownText(season);
 }
 
 WallOfFame::WallOfFame(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
@@ -128,7 +128,7 @@ void WallOfFame::onHistories(const clan::Result& result) {
   m_page = 1;
   if (m_loader) {
     for (const Value& entry : m_entries) {
-      const std::string key = text(platform::at(entry, "clan_id"));
+      const std::string key = shownText(platform::at(entry, "clan_id"));
       const std::string banner = platform::getString(entry, "banner");
       if (banner.empty() || m_loader->hasItem(key)) continue;
       platform::LoadOptions options;
@@ -155,11 +155,11 @@ void WallOfFame::showPage() {
       part<TextField>(card(i) + "." + std::string(field))->setText(value);
     };
     const Value& label = platform::at(entry, "place_label");
-    put("clanSeasonTxt", label.is_null() ? "Season " + text(platform::at(entry, "season")) : text(label));
-    put("clanNameTxt", text(platform::at(entry, "clan_name")));
-    put("clanMasterTxt", text(platform::at(entry, "master")));
-    put("reputationTxt", text(platform::at(entry, "reputation")));
-    put("endedDateTxt", text(platform::at(entry, "season_ended_at")));
+    put("clanSeasonTxt", label.is_null() ? "Season " + shownText(platform::at(entry, "season")) : shownText(label));
+    put("clanNameTxt", shownText(platform::at(entry, "clan_name")));
+    put("clanMasterTxt", shownText(platform::at(entry, "master")));
+    put("reputationTxt", shownText(platform::at(entry, "reputation")));
+    put("endedDateTxt", shownText(platform::at(entry, "season_ended_at")));
     holder->setVisible(true);
   }
   updateButtons();
@@ -199,7 +199,7 @@ void WallOfFame::crestPass(int c) {
   }
   const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
   if (c >= CARDS || index >= m_entries.size()) return;
-  const std::string key = text(platform::at(m_entries[index], "clan_id"));
+  const std::string key = shownText(platform::at(m_entries[index], "clan_id"));
   if (m_logos.count(key) && !crested(c)) placeCrest(c, key);
   m_passTimer = shell().runtime().setTimeout(CREST_STEP_MS, guard([this, c] {
                                                m_passTimer = 0;
@@ -252,8 +252,8 @@ void WallOfFame::openMembers(int c) {
   ClanWarLeaderboard::Options options;
   options.season = true;
   const Value& number = platform::at(entry, "season_no");
-  options.title = text(platform::at(entry, "clan_name")) + " - Season " +
-                  text(number.is_null() ? platform::at(entry, "season") : number);
+  options.title = shownText(platform::at(entry, "clan_name")) + " - Season " +
+                  shownText(number.is_null() ? platform::at(entry, "season") : number);
   options.members = platform::at(entry, "members");
   options.arrow = part("btn_next");
   m_list = std::make_shared<ClanWarLeaderboard>(shell(), options);

@@ -99,9 +99,6 @@ constexpr std::string_view NOT_ENOUGH = "Not enough Tokens.";
 void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
-void show(const DisplayObjectPtr& object, bool visible) {
-  if (object) object->setVisible(visible);
-}
 std::string num(int64_t n) { return std::to_string(n); }
 
 // The first "%s" of a reward id becomes the character's gender digit.

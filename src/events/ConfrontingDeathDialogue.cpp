@@ -34,7 +34,7 @@ DW_REGISTER_PARTS(ConfrontingDeathDialogue::NAME, PARTS);
 Screen::Art artOf(const std::shared_ptr<DisplayObject>& root) {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(root);
 }
-std::string text(const Value& line, std::string_view key) {
+std::string lineText(const Value& line, std::string_view key) {
   const Value& v = platform::at(line, key);
   return v.is_null() ? std::string() : platform::toString(v);
 }
@@ -99,8 +99,8 @@ void ConfrontingDeathDialogue::next() {
 void ConfrontingDeathDialogue::showLine() {
   if (m_index >= lines()) return end();
   const Value& line = m_lines[m_index];
-  const bool left = text(line, "position") == "left";
-  const std::string speaker = text(line, "npc");
+  const bool left = lineText(line, "position") == "left";
+  const std::string speaker = lineText(line, "npc");
   auto speaking = part<MovieClip>(left ? "panelMC.npc_left" : "panelMC.npc_right");
   auto silent = part<MovieClip>(left ? "panelMC.npc_right" : "panelMC.npc_left");
   part<TextField>(left ? "panelMC.npc_name_left" : "panelMC.npc_name_right")->setText(speaker);
@@ -108,7 +108,7 @@ void ConfrontingDeathDialogue::showLine() {
   if (!speaking->gotoAndStop(speaker)) Log::warning(this, "showLine", "no portrait frame for " + speaker);
   speaking->setColorTransform(portraitColour(1));
   silent->setColorTransform(portraitColour(DIMMED));
-  part<TextField>("panelMC.dialogueTxt")->setText(text(line, "dialogue"));
+  part<TextField>("panelMC.dialogueTxt")->setText(lineText(line, "dialogue"));
   const Value& place = platform::at(line, "scene");
   if (place.is_number())
     part<MovieClip>("panelMC.bg")->gotoAndStop(static_cast<int>(platform::toNumber(place)));

@@ -117,9 +117,6 @@ std::string listSlot(int row, int k) {
 void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
   if (field) field->setText(text);
 }
-void show(const DisplayObjectPtr& part, bool shown) {
-  if (part) part->setVisible(shown);
-}
 
 }  // namespace
 

@@ -79,7 +79,7 @@ int frameOf(const DisplayObjectPtr& clip) {
 void toFrame(const DisplayObjectPtr& clip, int frame) {
   if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(frame);
 }
-std::string text(const Value& entry, std::string_view key) {
+std::string entryText(const Value& entry, std::string_view key) {
   const Value& v = platform::at(entry, key);
   return v.is_null() ? std::string() : platform::toString(v);
 }
@@ -184,9 +184,9 @@ void EventMenu::drawSeasonal() {
   m_seasonalEntry = shown ? index : -1;
   const Value empty = Value::object();
   const Value& entry = shown ? entries[static_cast<size_t>(index)] : empty;
-  part<TextField>(p("seasonalDetailMC.txt_eventName"))->setText(text(entry, "name"));
-  part<TextField>(p("seasonalDetailMC.txt_eventDesc"))->setText(text(entry, "desc"));
-  part<TextField>(p("seasonalDetailMC.txt_eventDate"))->setText(text(entry, "date"));
+  part<TextField>(p("seasonalDetailMC.txt_eventName"))->setText(entryText(entry, "name"));
+  part<TextField>(p("seasonalDetailMC.txt_eventDesc"))->setText(entryText(entry, "desc"));
+  part<TextField>(p("seasonalDetailMC.txt_eventDate"))->setText(entryText(entry, "date"));
   part(p("seasonalDetailMC.btn_start"))->setVisible(shown);
   if (auto picture = shown ? EventBanners::of(entry) : nullptr) {
     auto banner = std::make_shared<Bitmap>(picture, true);
@@ -206,12 +206,12 @@ void EventMenu::drawGrid() {
     const long i = (static_cast<long>(Character::event_current_page) - 1) * GRID_SLOTS + k;
     if (i < 0 || i >= n) continue;
     const Value& entry = entries[static_cast<size_t>(i)];
-    const std::string icon = text(entry, "icon");
+    const std::string icon = entryText(entry, "icon");
     // A blank entry keeps its place: the entries after it do not move up.
     if (icon.empty()) continue;
     GF::gotoLabelSafe(part(slot(k, "icon")).get(), icon, 1);
     m_slotEntry[static_cast<size_t>(k)] = i;
-    shell().initButtonOn(events(), s, {}, text(entry, "name"));
+    shell().initButtonOn(events(), s, {}, entryText(entry, "name"));
     s->setVisible(true);
   }
 }
@@ -237,7 +237,7 @@ void EventMenu::openEventPanel(size_t index) {
   const Value& entries = list();
   if (index >= entries.size()) return;
   const Value& entry = entries[index];
-  const std::string panel = text(entry, "panel");
+  const std::string panel = entryText(entry, "panel");
   main& m = shell();
   const bool inside = platform::at(entry, "inside").is_boolean() && platform::at(entry, "inside").get<bool>();
   const std::string screen = inside ? "Panels." + panel : panel;

@@ -75,9 +75,6 @@ DisplayObjectPtr childOf(const DisplayObjectPtr& holder, std::string_view path) 
 void setText(const DisplayObjectPtr& object, std::string_view text) {
   if (auto field = std::dynamic_pointer_cast<TextField>(object)) field->setText(text);
 }
-void show(const DisplayObjectPtr& object, bool shown) {
-  if (object) object->setVisible(shown);
-}
 
 }  // namespace
 

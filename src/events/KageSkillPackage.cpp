@@ -36,10 +36,6 @@ std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
   return std::dynamic_pointer_cast<MovieClip>(object);
 }
 
-void show(const DisplayObjectPtr& part, bool shown) {
-  if (part) part->setVisible(shown);
-}
-
 }  // namespace
 
 std::string KageSkillPackage::nameOf(std::string_view rewardId) {

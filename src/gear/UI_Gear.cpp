@@ -97,10 +97,6 @@ std::string lower(std::string text) {
 
 using loadout::child;
 
-void show(const DisplayObjectPtr& object, bool visible) {
-  if (object) object->setVisible(visible);
-}
-
 void dim(DisplayObject& object, bool dark) {
   ColorTransform t;
   if (dark) t.redMultiplier = t.greenMultiplier = t.blueMultiplier = UI_Gear::DIM;

@@ -45,10 +45,6 @@ std::shared_ptr<T> child(const DisplayObjectPtr& parent, std::string_view path) 
   return container ? std::dynamic_pointer_cast<T>(container->getChildByPath(path)) : nullptr;
 }
 
-void show(const DisplayObjectPtr& object, bool visible) {
-  if (object) object->setVisible(visible);
-}
-
 }  // namespace
 
 std::string UI_Gear::presetHairColor(const Value& preset) {

@@ -100,7 +100,7 @@ constexpr std::string_view BANNER_KEY = "clanBanner";
 // The worn parts in the order of the detail cells item0 .. item4.
 constexpr std::string_view DETAIL_PARTS[] = { "hairstyle", "clothing", "back_item", "weapon", "accessory" };
 
-std::string text(const Value& record, std::string_view key) {
+std::string recordText(const Value& record, std::string_view key) {
   const Value& v = platform::at(record, key);
   return v.is_null() ? std::string() : platform::toString(v);
 }
@@ -235,7 +235,7 @@ void UI_Friend_Profile::fill() {
   if (level < 60 && cls.is_null() && rank < 7) badge->setVisible(false);
   part("classMC.changeClassBtn")->setVisible(false);
 
-  const std::string name = text(m_data, "character_name");
+  const std::string name = recordText(m_data, "character_name");
   part<TextField>("profileTitle")->setText(name + "'s Profile");
   part<TextField>("txt_id")->setText(std::string(ID_PREFIX) + m_charId);
   part<TextField>("txt_name")->setHtmlText(Character::colorifyText(Value(m_charId), name, part<TextField>("txt_name")));
@@ -245,7 +245,7 @@ void UI_Friend_Profile::fill() {
     part<MovieClip>("element_" + std::to_string(i))
         ->gotoAndStop(number(m_data, "character_element_" + std::to_string(i)) + 1);
   for (std::string_view e : { "wind", "fire", "lightning", "water", "earth" })
-    part<TextField>("txt_" + std::string(e))->setText(text(m_points, "atrrib_" + std::string(e)));
+    part<TextField>("txt_" + std::string(e))->setText(recordText(m_points, "atrrib_" + std::string(e)));
 
   showStats();
   const int32_t xp = number(m_data, "character_xp");
@@ -280,7 +280,7 @@ void UI_Friend_Profile::showBanner() {
     holder->setVisible(false);
     return;
   }
-  const std::string tip = "[" + text(m_clan, "id") + "] " + HtmlText::escape(text(m_clan, "name"));
+  const std::string tip = "[" + recordText(m_clan, "id") + "] " + HtmlText::escape(recordText(m_clan, "name"));
   platform::LoadOptions options;
   options.key = std::string(BANNER_KEY);
   assets->add(address, options);
@@ -311,9 +311,9 @@ void UI_Friend_Profile::showStats() {
   auto figure = [&](std::string_view stat) {
     return StatManager::calculate_stats_with_data(
         stat, level, number(m_points, "atrrib_earth"), number(m_points, "atrrib_water"),
-        number(m_points, "atrrib_wind"), number(m_points, "atrrib_lightning"), text(m_sets, "weapon"),
-        text(m_sets, "back_item"), text(m_sets, "accessory"), text(m_inventory, "char_talent_skills"),
-        text(m_inventory, "char_senjutsu_skills"));
+        number(m_points, "atrrib_wind"), number(m_points, "atrrib_lightning"), recordText(m_sets, "weapon"),
+        recordText(m_sets, "back_item"), recordText(m_sets, "accessory"), recordText(m_inventory, "char_talent_skills"),
+        recordText(m_inventory, "char_senjutsu_skills"));
   };
   const std::string hp = platform::toString(figure("hp")), cp = platform::toString(figure("cp"));
   part<TextField>("txt_hp")->setText(hp + " / " + hp);
@@ -337,7 +337,7 @@ void UI_Friend_Profile::showTalent(int slot, const Value& talent, int fallbackFr
 }
 
 void UI_Friend_Profile::fillSkills() {
-  const std::string list = text(m_sets, "skills");
+  const std::string list = recordText(m_sets, "skills");
   std::vector<std::string> ids;
   for (size_t start = 0; !list.empty() && start <= list.size();) {
     const size_t comma = list.find(',', start);
@@ -381,10 +381,10 @@ void UI_Friend_Profile::copyText(std::string_view which) {
 void UI_Friend_Profile::openDetail() {
   if (!m_filled) return;
   part("detailMC")->setVisible(true);
-  part<TextField>("detailMC.nicknameTxt")->setText(text(m_data, "character_name"));
+  part<TextField>("detailMC.nicknameTxt")->setText(recordText(m_data, "character_name"));
   for (int i = 0; i < 5; ++i) {
     auto cell = part<DisplayObjectContainer>("detailMC.item" + std::to_string(i));
-    const std::string id = text(m_sets, DETAIL_PARTS[i]);
+    const std::string id = recordText(m_sets, DETAIL_PARTS[i]);
     if (id.empty() || wornNothing(id)) {
       cell->setVisible(false);
       continue;
@@ -409,13 +409,13 @@ void UI_Friend_Profile::openDetail() {
     petCell->setVisible(true);
     auto holder = petCell->getChild<DisplayObjectContainer>("iconHolder");
     Tolvenhart::loadIconSWF("pets", petId, holder ? holder : petCell, IconType("icon"));
-    part<TextField>("detailMC.petTxt")->setText(text(m_pet, "pet_name"));
+    part<TextField>("detailMC.petTxt")->setText(recordText(m_pet, "pet_name"));
     auto figure = part<DisplayObjectContainer>("detailMC.petMc.charMc");
     figure->setScale(1.2);
     Tolvenhart::loadIconSWF("pets", petId, figure, IconType(petId));
     const PetInfo::Ptr pet = PetInfo::getPetStats(petId);
-    m_tips.emplace_back(petCell, HtmlText::escape(text(m_pet, "pet_name")) + "\n(Pet)\n" + "\nLevel " +
-                                     text(m_pet, "pet_level") + "\n\n" +
+    m_tips.emplace_back(petCell, HtmlText::escape(recordText(m_pet, "pet_name")) + "\n(Pet)\n" + "\nLevel " +
+                                     recordText(m_pet, "pet_level") + "\n\n" +
                                      (pet ? fieldText(pet->description) : std::string()));
     wire(
         petCell, [this, petCell] { tooltipOnHover(petCell); }, MouseEvent::ROLL_OVER);
@@ -468,7 +468,7 @@ void UI_Friend_Profile::sendFriendRequest() {
 void UI_Friend_Profile::unfriendConfirmation() {
   if (m_confirmation) return;
   m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Are you sure want to unfriend " + text(m_data, "character_name") + "?");
+  m_confirmation->txt()->setText("Are you sure want to unfriend " + recordText(m_data, "character_name") + "?");
   addChild(m_confirmation);
   auto dismiss = [this] {
     if (m_confirmation) m_confirmation->destroy();

@@ -52,6 +52,9 @@ class EventHandler : public platform::display::EventDispatcher, public ListenerR
     return m_list.guard(std::move(f));
   }
 
+  // Whether callbacks guarded before now still run: expires when the registry is emptied or gone.
+  std::weak_ptr<const int> lifeToken() const { return m_list.lifeToken(); }
+
   bool has(const EventDispatcher* target, std::string_view type) const { return m_list.has(target, type); }
   size_t size() const { return m_list.size(); }
 

@@ -36,8 +36,26 @@
 //   listener of a type on a target wins); a target wired for clicks is a button (buttonMode: the hand cursor);
 //   wireButton() makes a button of the shell's kind (label, hover glow) through the same registry. guard() wraps a reply, timer or load callback so that it does nothing
 //   once the screen is destroyed or gone. Never capture `this` in a callback that is not wired or guarded.
-// - Teardown: destroy() runs once, however often it is called: every wired listener and guarded callback is
-//   revoked, then the screen's own teardown() runs, then the screen leaves its parent.
+// - Teardown: destroy() runs once, however often it is called: its sub-views are destroyed, every wired listener,
+//   guarded callback and timer is revoked, its confirmation closed, its loading cover dropped, the icon hub's loads
+//   and tooltips on its art ended, the village and HUD shown again when the screen hid them, an external screen's
+//   art released; then the screen's own teardown() runs, then the screen leaves its parent.
+//
+// The chores every screen has (what a caller may rely on):
+// - Options: the parts may be named below a root ("panelMC" for external screens: part("btn_close") is
+//   panelMC.btn_close), the art may be an external screen's movie, and the village and HUD may be hidden while the
+//   screen lives.
+// - cover(true/false): the shell's loading cover, up once however often it is asked, down at destroy.
+// - call(): one remote call with char_id and the session key put first (or inside the command's list of an
+//   "executeService" call), guarded, under the cover. The cover comes down when the reply or the fault arrives;
+//   a refusal (status not 1) is told by tell() and goes no further, unless the call takes it itself; a fault is told
+//   with the call layer's text. onOk gets only the replies whose status is 1.
+// - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
+//   gives none), any other outcome on the error screen, whose buttons lead on.
+// - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy.
+// - after(ms, fn) / every(ms, fn): timers of the screen's own, guarded, all cleared at destroy (stopTimer ends one).
+// - text(path, s) / show(path, on) / childAt(path): a child below the root by its path, missing children ignored.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -45,6 +63,7 @@
 #include <string_view>
 #include <vector>
 
+#include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -54,22 +73,40 @@
 namespace dw {
 
 class main;
+class Confirmation;
+class EscapeKeyManager;
 
 class Screen : public platform::display::MovieClip, public Destroyable {
  public:
   using Art = std::shared_ptr<platform::display::DisplayObjectContainer>;
+  class View;
 
   // What a part must be: any display object, a holder of children (sprite or clip), a clip with a timeline, a text.
   enum Kind { Object, Holder, Clip, Text };
   static constexpr bool REQUIRED = true, OPTIONAL = false;
+  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   struct Part {
     std::string_view name;
     Kind kind { Object };
     bool required { REQUIRED };
   };
 
+  struct Options {
+    std::span<const Part> parts {};
+    // The external screen's movie, whose root is the art; null: the shell's art of the screen's name.
+    platform::display::DisplayObjectPtr movie {};
+    // The path the parts are named below ("panelMC" for external screens); "" names them from the art.
+    std::string_view root {};
+    // The village and the HUD are hidden while the screen lives and shown again when it goes.
+    bool hidesVillage { false };
+    // The art is an external screen's: at destroy its root is emptied and the art leaves the shell's external slot
+    // (or its parent).
+    bool external { false };
+  };
+
   // A screen of the shell: its art is the shell's clip of the name.
   Screen(main& shell, std::string_view name, std::span<const Part> parts = {});
+  Screen(main& shell, std::string_view name, const Options& options);
   // A surface whose art is given; shell may be null for the shell's own popups, which then never ask for it.
   Screen(main* shell, std::string_view name, Art art, std::span<const Part> parts = {});
   ~Screen() override;
@@ -85,10 +122,56 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   const Art& art() const { return m_art; }
   // The required parts that the art lacked.
   const std::vector<std::string>& missingParts() const { return m_missing; }
+  // The path the parts are named below ("" for the art itself).
+  const std::string& root() const { return m_root; }
+  // The open confirmation (null when none).
+  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
+  bool covered() const { return m_covered; }
+
+  // An object's visibility, nothing for a missing one; and a child's text and visibility below a holder (a row, a
+  // popup) by its dotted path, nothing for a missing child.
+  static void show(const platform::display::DisplayObjectPtr& object, bool visible) {
+    if (object) object->setVisible(visible);
+  }
+  static void text(const platform::display::DisplayObjectPtr& holder, std::string_view path, std::string_view s);
+  static void show(const platform::display::DisplayObjectPtr& holder, std::string_view path, bool visible);
+
+  // How a call's session arguments are given: char_id and the session key before the call's own, inside the list
+  // of an "executeService" call's command ([command, [char_id, key, ...]]), or not at all.
+  enum class Session { First, InCommand, None };
+  struct Call {
+    bool cover { true };
+    Session session { Session::First };
+    // The screen's own handling of a refusal (status not 1) instead of tell(); the cover is down already.
+    std::function<void(const Reply&)> refused {};
+    // Runs first on every reply and fault, before anything is told (the cover is down already).
+    std::function<void()> first {};
+  };
 
  protected:
   main& shell() const { return *m_main; }
   EventHandler& events() { return m_events; }
+
+  // --- the chores ------------------------------------------------------------------------------------------------
+  void cover(bool show);
+  // The call `service` with `args` (after the session arguments; for Session::InCommand args[0] is the command and
+  // the rest go into its list); onOk gets the replies whose status is 1.
+  void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk);
+  void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how);
+  void tell(const Reply& reply);
+  // Asks the question over the screen (under the root, when there is one); a second question replaces the first.
+  void confirm(std::string_view question, std::function<void()> onYes);
+  void closeConfirmation();
+  // The screen's Escape entries: the first call makes the screen's manager (on the root part, else the art).
+  EscapeKeyManager& escapeKeys();
+  // A one-shot and a repeating timer, guarded and cleared at destroy; stopTimer ends one early.
+  uint64_t after(int64_t ms, std::function<void()> fn);
+  uint64_t every(int64_t ms, std::function<void()> fn);
+  void stopTimer(uint64_t& id);
+  // A child below the root by its dotted path (null when missing), and its text and visibility.
+  platform::display::DisplayObjectPtr childAt(std::string_view path) const;
+  void text(std::string_view path, std::string_view s) const;
+  void show(std::string_view path, bool visible) const;
 
   // Attaches the handler to the declared part (or the target) for the event type; nothing for a missing part.
   // Returns the attachment's id, 0 when nothing was added.
@@ -108,19 +191,36 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     return m_events.guard(std::move(f));
   }
 
-  // What the screen releases beyond the kit's own (loaders, timers, records); runs once, from destroy().
+  // What the screen releases beyond the kit's own (loaders, records); runs once, from destroy().
   virtual void teardown() {}
 
  private:
+  friend class View;
+  // What a screen and its views do alike, each through its own registry and timer list.
+  static platform::display::EventListenerId wireOn(EventHandler& events,
+                                                   const platform::display::DisplayObjectPtr& target,
+                                                   std::function<void()> handler, std::string_view type);
+  static void wireButtonOn(main* shell, EventHandler& events, const platform::display::DisplayObjectPtr& target,
+                           std::function<void()> handler, std::string_view label);
+  static uint64_t startTimerIn(std::vector<uint64_t>& timers, bool repeat, int64_t ms, std::function<void()> fn);
+  static void stopTimerIn(std::vector<uint64_t>& timers, uint64_t& id);
+  static void stopTimersIn(std::vector<uint64_t>& timers);
   void resolve(std::string_view name, std::span<const Part> parts);
   platform::display::DisplayObjectPtr findPart(std::string_view name) const;
+  std::string below(std::string_view path) const;
+  void releaseChores();
 
   main* m_main { nullptr };
   Art m_art;
+  std::string m_root;
   std::vector<std::pair<std::string, platform::display::DisplayObjectPtr>> m_parts;
   std::vector<std::string> m_missing;
   EventHandler m_events;
-  bool m_destroyed { false };
+  std::vector<View*> m_views;
+  std::vector<uint64_t> m_timers;
+  std::shared_ptr<Confirmation> m_confirmation;
+  std::unique_ptr<EscapeKeyManager> m_escape;
+  bool m_destroyed { false }, m_covered { false }, m_hidesVillage { false }, m_external { false };
 };
 
 // Every screen's parts table under the name of its art, so that the art check holds each screen's art to what its
@@ -130,8 +230,9 @@ class PartsTables {
   struct Entry {
     std::string art;
     std::span<const Screen::Part> parts;
+    std::string root;  // the path the parts are named below ("" for the art itself)
   };
-  static bool add(std::string_view art, std::span<const Screen::Part> parts);
+  static bool add(std::string_view art, std::span<const Screen::Part> parts, std::string_view root = "");
   static const std::vector<Entry>& all();
 };
 
@@ -140,3 +241,7 @@ class PartsTables {
 #define DW_REGISTER_PARTS(ArtName, Table)                                                 \
   [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __LINE__) = \
       ::dw::PartsTables::add(ArtName, Table)
+// The table of a screen whose parts are named below a root (Screen::Options::root).
+#define DW_REGISTER_PARTS_UNDER(ArtName, Root, Table)                                     \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __LINE__) = \
+      ::dw::PartsTables::add(ArtName, Table, Root)

@@ -32,7 +32,32 @@ inline std::string featureClassName(std::string_view screenName) {
   return std::string(FEATURE_PACKAGE) + std::string(screenName);
 }
 
+// Registers one feature class under the name of each member of a table: external screens that share one
+// implementation and differ by a row of data (the member), made with (main, the screen's art, the member). The
+// members must live as long as the program (a table of constants).
+template <class Class, class Members>
+bool registerFeatureMembers(const Members& members) {
+  for (const auto& member : members)
+    FeatureRegistry::instance().add(featureClassName(member.name), [&member](main& shell, const auto& art) {
+      return std::make_shared<Class>(shell, art, member);
+    });
+  return true;
+}
+template <class Class, class Member>
+bool registerFeatureMember(const Member& member) {
+  return FeatureRegistry::instance().add(featureClassName(member.name), [&member](main& shell, const auto& art) {
+    return std::make_shared<Class>(shell, art, member);
+  });
+}
+
 }  // namespace dw
 
 #define DW_REGISTER_SCREEN(Name, Class) DW_REGISTER_CLASS(::dw::ScreenRegistry, std::string(Name), Class)
 #define DW_REGISTER_FEATURE(Name, Class) DW_REGISTER_CLASS(::dw::FeatureRegistry, ::dw::featureClassName(Name), Class)
+// A feature class under each member's name of a table (registerFeatureMembers), or under one member's.
+#define DW_REGISTER_FEATURE_MEMBERS(Class, Members)                                         \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_members_, __LINE__) = \
+      ::dw::registerFeatureMembers<Class>(Members)
+#define DW_REGISTER_FEATURE_MEMBER(Class, Member)                                           \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_members_, __LINE__) = \
+      ::dw::registerFeatureMember<Class>(Member)

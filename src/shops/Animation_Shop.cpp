@@ -66,10 +66,6 @@ std::string kindOf(const Animation_Shop::Record& r) { return r ? r->category.toS
 double priceOf(const Animation_Shop::Record& r) { return r ? r->price.number() : 0; }
 bool truthy(const Field& f) { return f.present() && f.toBoolean(); }
 
-void show(const DisplayObjectPtr& object, bool visible) {
-  if (object) object->setVisible(visible);
-}
-
 DisplayObjectPtr child(const std::shared_ptr<DisplayObjectContainer>& slot, const char* name) {
   return slot ? slot->getChildByName(name) : nullptr;
 }

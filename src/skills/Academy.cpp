@@ -50,7 +50,6 @@ DW_REGISTER_PARTS(Academy::NAME, partsTable());
 using skillkit::child;
 using skillkit::iconHolder;
 using skillkit::setText;
-using skillkit::text;
 MovieClip* asClip(const DisplayObjectPtr& o) { return skillkit::clip(o); }
 
 // The price mark: gold when the skill has a gold price, else tokens (also at 0).
@@ -266,8 +265,8 @@ void Academy::completeIcon(const std::string& bytes) {
     else
       events().removeListener(emblem.get(), EventHandler::CLICK);
   }
-  setText(clip, "txt_name", text(info->skill_name));
-  setText(clip, "txt_level", text(info->skill_level));
+  setText(clip, "txt_name", skillkit::text(info->skill_name));
+  setText(clip, "txt_level", skillkit::text(info->skill_level));
   if (auto holder = iconHolder(clip)) {
     holder->removeChildren();
     holder->addChild(icon);
@@ -293,13 +292,13 @@ void Academy::openSkillInfo(int s) {
     holder->removeChildren();
     Tolvenhart::loadItemIcon(holder, m_selected, "icon");
   }
-  setText(box, "txt_name", text(info->skill_name));
-  setText(box, "txt_level", text(info->skill_level));
+  setText(box, "txt_name", skillkit::text(info->skill_name));
+  setText(box, "txt_level", skillkit::text(info->skill_level));
   setText(box, "txt_dmg", std::to_string(info->skill_damage.toInt()));
   setText(box, "txt_cp", std::to_string(info->skill_cp_cost.toInt()));
   setText(box, "txt_cd", std::to_string(info->skill_cooldown.toInt()));
-  setText(box, "txt_description", text(info->skill_description));
-  setText(box, "txt_lvl", text(info->skill_level));
+  setText(box, "txt_description", skillkit::text(info->skill_description));
+  setText(box, "txt_lvl", skillkit::text(info->skill_level));
   if (auto preview = box->getChildByName("btn_preview")) {
     preview->setVisible(true);
     wire(preview, [this] { m_preview->play(m_selected); });

@@ -61,13 +61,6 @@ const std::string ROW_NAMES[Mailbox::ROWS] = { "listMc.mail_0", "listMc.mail_1",
 // The action part's frames.
 constexpr int ACTION_INVITATION = 1, ACTION_FRIEND = 2, ACTION_REWARDS = 5;
 
-void setText(const DisplayObjectContainer& holder, std::string_view name, std::string_view text) {
-  if (auto field = holder.getChild<TextField>(name)) field->setText(text);
-}
-void show(const DisplayObjectContainer& holder, std::string_view name, bool visible) {
-  if (auto child = holder.getChildByName(name)) child->setVisible(visible);
-}
-
 Mailbox::Mail mailOf(const Value& row) {
   Mailbox::Mail m;
   m.key = platform::at(row, "mail_id");
@@ -214,10 +207,10 @@ void Mailbox::setDisplay() {
     }
     const Mail& mail = m_mails[i];
     row->setVisible(true);
-    setText(*row, "titleTxt", mail.title);
-    setText(*row, "senderTxt", mail.sender);
-    setText(*row, "dateTxt", mail.date);
-    show(*row, "new_mc", !mail.viewed);
+    text(row, "titleTxt", mail.title);
+    text(row, "senderTxt", mail.sender);
+    text(row, "dateTxt", mail.date);
+    show(row, "new_mc", !mail.viewed);
   }
 }
 
@@ -296,15 +289,15 @@ void Mailbox::displayRewardIcons() {
     }
     const RewardEntry& entry = entries[static_cast<size_t>(s)];
     slot->setVisible(true);
-    show(*slot, "amountTxt", false);
+    show(slot, "amountTxt", false);
     auto icon = slot->getChild<DisplayObjectContainer>("iconMc");
     if (!icon) continue;
-    show(*icon, "ownedTxt", false);
-    setText(*icon, "amtTxt", "");
-    if (entry.count > 0) setText(*icon, "amtTxt", "x" + entry.countText);
+    show(icon, "ownedTxt", false);
+    text(icon, "amtTxt", "");
+    if (entry.count > 0) text(icon, "amtTxt", "x" + entry.countText);
     if (Character::hasSkill(entry.id) > 0 || Character::isItemOwned(entry.id)) {
-      setText(*icon, "ownedTxt", OWNED);
-      show(*icon, "ownedTxt", true);
+      text(icon, "ownedTxt", OWNED);
+      show(icon, "ownedTxt", true);
     }
     Tolvenhart::loadItemIcon(icon, entry.id);
   }

@@ -106,15 +106,12 @@ void showLabel(const DisplayObjectPtr& object, const std::string& label, const s
   if (!c) return;
   if (label.empty() || !c->gotoAndStop(label)) c->gotoAndStop(fallback);
 }
-void show(const DisplayObjectPtr& object, bool visible) {
-  if (object) object->setVisible(visible);
-}
 // A tick box's mark.
 bool ticked(const DisplayObjectPtr& box) {
   auto mark = child(box, "tick");
   return mark && mark->visible();
 }
-void setTick(const DisplayObjectPtr& box, bool on) { show(child(box, "tick"), on); }
+void setTick(const DisplayObjectPtr& box, bool on) { Screen::show(child(box, "tick"), on); }
 
 std::shared_ptr<TextField> field(const DisplayObjectPtr& owner, std::string_view name) {
   return std::dynamic_pointer_cast<TextField>(child(owner, name));

@@ -167,8 +167,10 @@ TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
         art = std::dynamic_pointer_cast<DisplayObjectContainer>(art->getChildByPath(table.art.substr(hash + 1)));
     }
     ASSERT_TRUE(art) << "no art in the library nor a movie of its own";
-    for (const Screen::Part& part : table.parts)
-      if (part.required) { EXPECT_TRUE(isKind(art->getChildByPath(part.name), part.kind)) << part.name; }
+    for (const Screen::Part& part : table.parts) {
+      const std::string path = table.root.empty() ? std::string(part.name) : table.root + "." + std::string(part.name);
+      if (part.required) { EXPECT_TRUE(isKind(art->getChildByPath(path), part.kind)) << path; }
+    }
   }
 }
 

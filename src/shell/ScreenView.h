@@ -1,0 +1,77 @@
+#pragma once
+// A sub-view of a screen: a part of the screen's work with a life of its own inside the screen's (a board's ranking,
+// a task board drawn in code, a slot machine, a reward pane, an invitation popup). It is built with its host and
+// wires, guards and times through a registry of its own, so that it can go before its host does; and it goes at
+// the latest with its host, whose destroy() destroys every view it still has before anything else.
+//
+//   class RankingView : public Screen::View {
+//    public:
+//     explicit RankingView(Screen& host) : View(host) { wire(host.part("btn_next"), [this] { next(); }); }
+//    protected:
+//     void teardown() override { m_rows.clear(); }
+//   };
+//
+// What a caller may rely on:
+// - destroy() runs once, however often it is called (by the owner, or by the host's destroy): every listener wired,
+//   callback guarded and timer set through the view is revoked, then teardown() runs.
+// - A guarded callback of the view does nothing once the view or its host is destroyed or gone.
+// - host() is the screen while it lives; after the host has gone (a view kept longer than its screen) there is
+//   none, and the view is destroyed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/EventHandler.h"
+#include "shell/Screen.h"
+
+namespace dw {
+
+class Screen::View {
+ public:
+  explicit View(Screen& host);
+  virtual ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  void destroy();
+  bool destroyed() const { return m_destroyed; }
+  // The host screen, null once it is gone.
+  Screen* host() const { return m_host; }
+
+ protected:
+  main& shell() const { return *m_shell; }
+  EventHandler& events() { return m_events; }
+
+  platform::display::EventListenerId wire(const platform::display::DisplayObjectPtr& target,
+                                          std::function<void()> handler, std::string_view type = EventHandler::CLICK);
+  // The shell's kind of button, as Screen::wireButton makes it, through the view's registry.
+  void wireButton(const platform::display::DisplayObjectPtr& target, std::function<void()> handler,
+                  std::string_view label = "");
+  template <class F>
+  auto guard(F f) const {
+    return [host = m_hostLife, own = m_events.guard(std::move(f))](auto&&... args) mutable {
+      if (host.expired()) return;
+      own(std::forward<decltype(args)>(args)...);
+    };
+  }
+  uint64_t after(int64_t ms, std::function<void()> fn);
+  uint64_t every(int64_t ms, std::function<void()> fn);
+  void stopTimer(uint64_t& id);
+
+  virtual void teardown() {}
+
+ private:
+  friend class Screen;
+
+  Screen* m_host { nullptr };
+  main* m_shell { nullptr };
+  std::weak_ptr<const int> m_hostLife;
+  EventHandler m_events;
+  std::vector<uint64_t> m_timers;
+  bool m_destroyed { false };
+};
+
+}  // namespace dw

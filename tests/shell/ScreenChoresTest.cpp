@@ -1,0 +1,307 @@
+// The chores the screen kit does for every screen: parts named below a root, the village hidden while the screen
+// lives, an external screen's art released, the loading cover, calls with the session's arguments and one way of
+// telling a refusal or a fault, one confirmation at a time, the screen's own timers, children's texts, sub-views that
+// go with their host, parts tables composed of fragments and member-table registrations.
+#include <gtest/gtest.h>
+
+#include "platform/movie/ClassSpace.h"
+#include "platform/movie/Movie.h"
+#include "shell/Confirmation.h"
+#include "shell/ErrorManager.h"
+#include "shell/EscapeKeyManager.h"
+#include "shell/PartsTable.h"
+#include "shell/ScreenView.h"
+#include "support/GatewayScreenFixture.h"
+
+namespace dw::test {
+namespace {
+
+// An external screen's movie: panelMC with a button, a text and a row holder with a text inside.
+constexpr std::string_view CHORES_MOVIE = R"({"format":"dwmovie","version":1,"root":0,"symbols":[
+  {"type":"clip","frames":[{"children":[{"symbol":1,"name":"panelMC"}]}]},
+  {"type":"clip","frames":[{"children":[
+    {"symbol":2,"name":"btn_ok"},{"symbol":3,"name":"txt_title"},{"symbol":4,"name":"row_0"},{"symbol":4,"name":"row_1"}]}]},
+  {"type":"clip","frames":[{},{}]},
+  {"type":"text","width":100,"height":20,"text":"Title"},
+  {"type":"clip","frames":[{"children":[{"symbol":3,"name":"nameTxt"}]}]}]})";
+
+constexpr Screen::Part ROW[] = { { "nameTxt", Screen::Text } };
+const PartsTable CHORES_PARTS =
+    PartsTable { { "btn_ok", Screen::Clip }, { "txt_title", Screen::Text } }.rows("row_", 2, ROW);
+
+class ChoresScreen : public Screen {
+ public:
+  ChoresScreen(main& shell, const platform::display::DisplayObjectPtr& movie, bool hides = true, bool external = true)
+      : Screen(shell, "Test.Chores",
+               Options { .parts = CHORES_PARTS,
+                         .movie = movie,
+                         .root = "panelMC",
+                         .hidesVillage = hides,
+                         .external = external }) {}
+  using Screen::after;
+  using Screen::call;
+  using Screen::closeConfirmation;
+  using Screen::confirm;
+  using Screen::cover;
+  using Screen::every;
+  using Screen::guard;
+  using Screen::show;
+  using Screen::stopTimer;
+  using Screen::text;
+  void teardown() override { ++teardowns; }
+  int teardowns { 0 };
+};
+
+class ChoresView : public Screen::View {
+ public:
+  explicit ChoresView(Screen& host) : View(host) {}
+  using View::after;
+  using View::guard;
+  using View::wire;
+  void teardown() override { ++teardowns; }
+  int teardowns { 0 };
+};
+
+class ScreenChores : public GatewayScreenTest {
+ protected:
+  void SetUp() override {
+    GatewayScreenTest::SetUp();
+    Character::char_id = "7";
+    Character::sessionkey = "key";
+  }
+  platform::display::DisplayObjectPtr movie() {
+    auto loaded = platform::movie::Movie::load(CHORES_MOVIE);
+    EXPECT_TRUE(loaded) << loaded.error;
+    return loaded ? loaded.movie->makeRoot() : nullptr;
+  }
+  std::shared_ptr<ChoresScreen> open(bool hides = true, bool external = true) {
+    auto s = std::make_shared<ChoresScreen>(*shell, movie(), hides, external);
+    shell->loader()->addChild(s);
+    return s;
+  }
+  size_t errorScreens() const {
+    size_t n = 0;
+    for (const auto& child : shell->children()) n += std::dynamic_pointer_cast<ErrorManager>(child) != nullptr;
+    return n;
+  }
+  bool says(const std::string& text) const { return feedback_test::showsMessage(*shell->loader(), *shell, text); }
+};
+
+TEST_F(ScreenChores, PartsAreNamedBelowTheRootAndTheVillageStaysHiddenWhileTheScreenLives) {
+  auto village = shell->loadPanel("Panels.Village", true);
+  ASSERT_TRUE(village);
+  auto s = open();
+  EXPECT_TRUE(s->missingParts().empty());
+  EXPECT_EQ(s->part("btn_ok"), s->art()->getChildByPath("panelMC.btn_ok"));
+  EXPECT_EQ(s->part("row_1.nameTxt"), s->art()->getChildByPath("panelMC.row_1.nameTxt"));
+  EXPECT_FALSE(village->visible());
+
+  s->text("row_0.nameTxt", "Kaito");
+  s->show("txt_title", false);
+  s->text("no_such.child", "nothing happens");
+  EXPECT_EQ(s->part<TextField>("row_0.nameTxt")->text(), "Kaito");
+  EXPECT_FALSE(s->part("txt_title")->visible());
+
+  shell->extContent = s->art();
+  s->destroy();
+  s->destroy();
+  EXPECT_EQ(s->teardowns, 1);
+  EXPECT_TRUE(village->visible()) << "the village comes back with the screen's close";
+  EXPECT_EQ(shell->extContent, nullptr) << "the external screen's art left the shell's slot";
+  EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(s->art()->getChildByName("panelMC"))->numChildren(), 0);
+}
+
+TEST_F(ScreenChores, ACallPutsTheSessionFirstUnderTheCoverAndOnlyASuccessReachesTheScreen) {
+  struct Case {
+    const char* name;
+    Screen::Session session;
+    Value args, sent;
+  };
+  const Case cases[] = {
+    { "first", Screen::Session::First, Value::array({ 3, "x" }), Value::array({ "7", "key", 3, "x" }) },
+    { "in the command", Screen::Session::InCommand, Value::array({ "getList", 3 }),
+      Value::array({ "getList", Value::array({ "7", "key", 3 }) }) },
+    { "none", Screen::Session::None, Value::array({ 3 }), Value::array({ 3 }) },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = open(false, false);
+    int ok = 0;
+    answer("Test.call", Value { { "status", 1 }, { "n", 5 } });
+    s->call(
+        "Test.call", c.args, [&](const Reply& r) { ok += r.integer("n"); }, Screen::Call { .session = c.session });
+    EXPECT_TRUE(s->covered());
+    EXPECT_TRUE(overlayUp());
+    ASSERT_TRUE(runtime.runUntil([&] { return ok > 0; }, 2000));
+    EXPECT_EQ(ok, 5);
+    EXPECT_FALSE(s->covered());
+    EXPECT_FALSE(overlayUp());
+    EXPECT_EQ(gateway.calls().back()->parametersValue()[0], c.sent);
+    s->destroy();
+  }
+}
+
+TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
+  auto s = open(false, false);
+  bool reached = false;
+  answer("Test.refused", Value { { "status", 2 }, { "result", "Not enough tokens." } });
+  s->call("Test.refused", nullptr, [&](const Reply&) { reached = true; });
+  ASSERT_TRUE(runtime.runUntil([&] { return says("Not enough tokens."); }, 2000));
+  EXPECT_FALSE(reached);
+  EXPECT_FALSE(overlayUp());
+
+  answer("Test.silent", Value { { "status", 3 } });
+  s->call("Test.silent", nullptr, [&](const Reply&) { reached = true; });
+  ASSERT_TRUE(runtime.runUntil([&] { return says(std::string(Screen::UNKNOWN_ERROR)); }, 2000));
+
+  answer("Test.broken", Value { { "status", 0 }, { "error", "42" } });
+  s->call("Test.broken", nullptr, [&](const Reply&) { reached = true; });
+  ASSERT_TRUE(runtime.runUntil([&] { return errorScreens() == 1; }, 2000)) << "no status of its own: the error screen";
+
+  std::string ownRefusal;
+  answer("Test.own", Value { { "status", 2 }, { "result", "kept" } });
+  s->call(
+      "Test.own", nullptr, [&](const Reply&) { reached = true; },
+      Screen::Call { .refused = [&](const Reply& r) { ownRefusal = r.message(); } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !ownRefusal.empty(); }, 2000));
+  EXPECT_EQ(ownRefusal, "kept");
+
+  s->call("Test.fault", nullptr, [&](const Reply&) { reached = true; });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
+  EXPECT_FALSE(overlayUp());
+  EXPECT_FALSE(reached);
+}
+
+TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
+  auto s = open(false, false);
+  bool reached = false;
+  s->call("Test.slow", nullptr, [&](const Reply&) { reached = true; });
+  EXPECT_TRUE(overlayUp());
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  s->destroy();
+  EXPECT_FALSE(overlayUp()) << "the cover goes with the screen";
+  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+  runtime.advance(500);
+  EXPECT_FALSE(reached);
+}
+
+TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  int yes = 0;
+  s->confirm("First?", [&] { ++yes; });
+  s->confirm("Second?", [&] { yes += 10; });
+  ASSERT_TRUE(s->confirmation());
+  EXPECT_EQ(s->confirmation()->txt()->text(), "Second?") << "a second question replaces the first";
+  EXPECT_EQ(s->confirmation()->parent(), s->part("btn_ok")->parent()) << "the question lies under the root";
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  EXPECT_EQ(yes, 10);
+  EXPECT_FALSE(s->confirmation());
+
+  s->confirm("No?", [&] { ++yes; });
+  feedback_test::click(*s->confirmation()->btn_close());
+  EXPECT_FALSE(s->confirmation());
+  EXPECT_EQ(yes, 10);
+
+  s->confirm("Escape?", [&] { ++yes; });
+  stage->handleKeyDown(EscapeKeyManager::ESCAPE);
+  EXPECT_FALSE(s->confirmation()) << "Escape closes the question";
+
+  s->confirm("Left open?", [&] { ++yes; });
+  auto left = s->confirmation();
+  s->destroy();
+  EXPECT_FALSE(left->parent()) << "the close takes the question away";
+  EXPECT_EQ(yes, 10);
+}
+
+TEST_F(ScreenChores, TheScreensTimersEndWithIt) {
+  auto s = open(false, false);
+  int once = 0, ticks = 0, stopped = 0;
+  s->after(100, [&] { ++once; });
+  s->every(50, [&] { ++ticks; });
+  uint64_t early = s->after(100, [&] { ++stopped; });
+  s->stopTimer(early);
+  EXPECT_EQ(early, 0u);
+  runtime.advance(120);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(stopped, 0);
+  const size_t before = runtime.timerCount();
+  s->after(100, [&] { ++once; });
+  s->destroy();
+  EXPECT_LT(runtime.timerCount(), before + 1) << "destroy clears what is still set";
+  runtime.advance(500);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
+  auto s = open(false, false);
+  auto view = std::make_unique<ChoresView>(*s);
+  int clicks = 0, later = 0, guarded = 0;
+  view->wire(s->part("btn_ok"), [&] { ++clicks; });
+  view->after(100, [&] { ++later; });
+  auto callback = view->guard([&] { ++guarded; });
+  feedback_test::click(*s->part("btn_ok"));
+  callback();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(guarded, 1);
+
+  view->destroy();
+  view->destroy();
+  EXPECT_EQ(view->teardowns, 1);
+  feedback_test::click(*s->part("btn_ok"));
+  callback();
+  runtime.advance(200);
+  EXPECT_EQ(clicks, 1) << "a destroyed view hears nothing";
+  EXPECT_EQ(guarded, 1);
+  EXPECT_EQ(later, 0);
+
+  auto second = std::make_unique<ChoresView>(*s);
+  auto secondCallback = second->guard([&] { ++guarded; });
+  s->destroy();
+  EXPECT_TRUE(second->destroyed()) << "the host's close destroys its views";
+  EXPECT_EQ(second->teardowns, 1);
+  secondCallback();
+  EXPECT_EQ(guarded, 1);
+}
+
+TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
+  constexpr Screen::Part SLOT[] = { { "iconHolder", Screen::Holder }, { "amountTxt", Screen::Text, Screen::OPTIONAL } };
+  PartsTable table = PartsTable { { "btnClose" } }.rows("reward_", 2, SLOT).add(SLOT, "bonusMC");
+  const PartsTable copy = table;
+  table = PartsTable {};
+  std::vector<std::string> names;
+  for (const Screen::Part& p : copy.parts()) names.push_back(std::string(p.name) + (p.required ? "" : "?"));
+  EXPECT_EQ(names, (std::vector<std::string> { "btnClose", "reward_0", "reward_0.iconHolder", "reward_0.amountTxt?",
+                                               "reward_1", "reward_1.iconHolder", "reward_1.amountTxt?",
+                                               "bonusMC.iconHolder", "bonusMC.amountTxt?" }));
+}
+
+struct ChoresMember {
+  std::string_view name;
+  int figure;
+};
+constexpr ChoresMember CHORES_MEMBERS[] = { { "Test.MemberA", 1 }, { "Test.MemberB", 2 } };
+
+class MemberScreen : public Destroyable {
+ public:
+  MemberScreen(main&, const platform::display::DisplayObjectPtr&, const ChoresMember& member) : figure(member.figure) {}
+  void destroy() override {}
+  int figure;
+};
+DW_REGISTER_FEATURE_MEMBERS(MemberScreen, CHORES_MEMBERS);
+
+TEST_F(ScreenChores, AMemberTableRegistersOneScreenUnderEachMembersName) {
+  for (const ChoresMember& m : CHORES_MEMBERS) {
+    auto made = std::dynamic_pointer_cast<MemberScreen>(
+        FeatureRegistry::instance().make(featureClassName(m.name), *shell, nullptr));
+    ASSERT_TRUE(made) << m.name;
+    EXPECT_EQ(made->figure, m.figure);
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
