@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
@@ -22,7 +20,6 @@
 namespace dw {
 
 using anniversary::numbered;
-using anniversary::p;
 using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
@@ -33,95 +30,86 @@ DW_REGISTER_FEATURE(AnniversaryMenu::NAME, AnniversaryMenu);
 
 namespace {
 
-// clang-format off
-#define DW_FIVE(PATH) DW_PRIZE(PATH "0"), DW_PRIZE(PATH "1"), DW_PRIZE(PATH "2"), DW_PRIZE(PATH "3"), DW_PRIZE(PATH "4")
-#define DW_MILESTONE(N)                                                                      \
-  { "panelMC.milestoneMC.reward_" #N, Screen::Holder, Screen::REQUIRED },                     \
-  { "panelMC.milestoneMC.reward_" #N ".txt_requiredBattle", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".btn_claim", Screen::Object, Screen::REQUIRED },        \
-  { "panelMC.milestoneMC.reward_" #N ".lock", Screen::Object, Screen::REQUIRED },             \
-  DW_PRIZE("milestoneMC.reward_" #N ".iconMc")
-#define DW_LIST_ROW(N)                                                                      \
-  DW_PRIZE("rewardListMC.item_" #N ".iconMC_0"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_1"), \
-  DW_PRIZE("rewardListMC.item_" #N ".iconMC_2"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_3")
-#define DW_OBJ(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_TXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
-#define DW_BOSS_HEARTS(A, B, C, D) DW_OBJ("bossDetailMc.energyMC.heart_" #A), DW_OBJ("bossDetailMc.energyMC.heart_" #B), \
-  DW_OBJ("bossDetailMc.energyMC.heart_" #C), DW_OBJ("bossDetailMc.energyMC.heart_" #D)
-#define DW_COVER_HEARTS(A, B, C, D) DW_OBJ("minigameCoverMC.heart_" #A), DW_OBJ("minigameCoverMC.heart_" #B), \
-  DW_OBJ("minigameCoverMC.heart_" #C), DW_OBJ("minigameCoverMC.heart_" #D)
-#define DW_WISH(N) DW_PRIZE("wishingTreeMC.rewardListMC.IconMc_" #N)
-#define DW_TIER(N)                                                           \
-  { "panelMC.spendingMC.IconMc_" #N, Screen::Holder, Screen::REQUIRED },      \
-  DW_TXT("spendingMC.IconMc_" #N ".tokenTxt"),                                \
-  DW_OBJ("spendingMC.IconMc_" #N ".claimBtn"),                                \
-  DW_TXT("spendingMC.IconMc_" #N ".claimBtn.txt"),                            \
-  DW_OBJ("spendingMC.IconMc_" #N ".IconMc.lockMC"),                           \
-  DW_OBJ("spendingMC.IconMc_" #N ".IconMc.tickMC"),                           \
-  DW_PRIZE("spendingMC.IconMc_" #N ".IconMc")
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.menuMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("menuMC.btn_close"), DW_OBJ("menuMC.btn_rewardList"), DW_OBJ("menuMC.btn_sento"),
-  DW_OBJ("menuMC.btn_milestone"), DW_OBJ("menuMC.btn_battle"), DW_OBJ("menuMC.btn_minigame"),
-  DW_OBJ("menuMC.btn_specialBattle"), DW_OBJ("menuMC.btn_leaderboard"), DW_OBJ("menuMC.btn_gacha"),
-  DW_OBJ("menuMC.btn_spending"), DW_OBJ("menuMC.btn_wishingTree"),
-  { "panelMC.bossDetailMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.enemyMC", Screen::Clip, Screen::REQUIRED },
-  DW_TXT("bossDetailMc.txt_name"), DW_TXT("bossDetailMc.goldMc.txt"), DW_TXT("bossDetailMc.xpMc.txt"),
-  DW_TXT("bossDetailMc.tokenTxt"), DW_TXT("bossDetailMc.txt_refresh"), DW_OBJ("bossDetailMc.btn_help"),
-  DW_OBJ("bossDetailMc.btn_refresh"), DW_OBJ("bossDetailMc.btn_start"), DW_OBJ("bossDetailMc.btn_close"),
-  { "panelMC.bossDetailMc.energyMC", Screen::Holder, Screen::REQUIRED },
-  DW_BOSS_HEARTS(0, 1, 2, 3), DW_BOSS_HEARTS(4, 5, 6, 7), DW_BOSS_HEARTS(8, 9, 10, 11),
-  DW_OBJ("bossDetailMc.energyMC.heartBtn"),
-  DW_FIVE("bossDetailMc.iconMc_"),
-  { "panelMC.specialBossDetailMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.specialBossDetailMc.enemyMC", Screen::Clip, Screen::REQUIRED },
-  DW_TXT("specialBossDetailMc.goldMc.txt"), DW_TXT("specialBossDetailMc.xpMc.txt"),
-  DW_OBJ("specialBossDetailMc.btn_start"), DW_OBJ("specialBossDetailMc.btn_close"),
-  DW_FIVE("specialBossDetailMc.iconMc_"),
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("milestoneMC.btn_close"), DW_TXT("milestoneMC.txt_draws"),
-  DW_MILESTONE(0), DW_MILESTONE(1), DW_MILESTONE(2), DW_MILESTONE(3),
-  DW_MILESTONE(4), DW_MILESTONE(5), DW_MILESTONE(6), DW_MILESTONE(7),
-  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("rewardListMC.btn_close"), DW_OBJ("rewardListMC.btn_mm"),
-  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
-  { "panelMC.minigameCoverMC", Screen::Holder, Screen::REQUIRED },
-  DW_TXT("minigameCoverMC.txt_desc"), DW_TXT("minigameCoverMC.tokenTxt"), DW_OBJ("minigameCoverMC.btn_start"),
-  DW_OBJ("minigameCoverMC.btn_close"), DW_OBJ("minigameCoverMC.heartBtn"), DW_OBJ("minigameCoverMC.getMoreBtn"),
-  DW_COVER_HEARTS(0, 1, 2, 3), DW_COVER_HEARTS(4, 5, 6, 7),
-  DW_FIVE("minigameCoverMC.iconMc_"), DW_PRIZE("minigameCoverMC.iconMc_5"),
-  { "panelMC.wishingTreeMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("wishingTreeMC.btn_close"), DW_OBJ("wishingTreeMC.btn_claim"), DW_OBJ("wishingTreeMC.btn_rewardList"),
-  { "panelMC.wishingTreeMC.rewardMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("wishingTreeMC.rewardMC.btn_confirm"), DW_PRIZE("wishingTreeMC.rewardMC.IconMc"),
-  { "panelMC.wishingTreeMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("wishingTreeMC.rewardListMC.btn_close"),
-  DW_WISH(0), DW_WISH(1), DW_WISH(2), DW_WISH(3), DW_WISH(4), DW_WISH(5),
-  DW_WISH(6), DW_WISH(7), DW_WISH(8), DW_WISH(9), DW_WISH(10), DW_WISH(11),
-  { "panelMC.spendingMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("spendingMC.btnClose"), DW_TXT("spendingMC.tokenTxt"),
-  DW_TIER(0), DW_TIER(1), DW_TIER(2), DW_TIER(3), DW_TIER(4), DW_TIER(5), DW_TIER(6),
-  DW_TIER(7), DW_TIER(8), DW_TIER(9), DW_TIER(10), DW_TIER(11), DW_TIER(12),
-  { "panelMC.previewMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("previewMC.btn_close"), DW_OBJ("previewMC.btn_replay"),
-  { "panelMC.previewMC.skillMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.previewItemMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("previewItemMC.btn_close"),
-  { "panelMC.previewItemMC.char_mc", Screen::Holder, Screen::REQUIRED },
-};
-#undef DW_FIVE
-#undef DW_MILESTONE
-#undef DW_LIST_ROW
-#undef DW_OBJ
-#undef DW_TXT
-#undef DW_BOSS_HEARTS
-#undef DW_COVER_HEARTS
-#undef DW_WISH
-#undef DW_TIER
-// clang-format on
-DW_REGISTER_PARTS(AnniversaryMenu::NAME, PARTS);
+using eventparts::NONE;
+using eventparts::PRIZE;
+
+// Every icon is a prize slot.
+const PartsTable SPENDING_TIER = PartsTable {
+  { "tokenTxt", Screen::Text },
+  { "claimBtn" },
+  { "claimBtn.txt", Screen::Text },
+  { "IconMc.lockMC" },
+  { "IconMc.tickMC" }
+}.add(eventparts::prize("IconMc"));
+const PartsTable PARTS =
+    PartsTable { { "menuMC", Screen::Holder } }
+        .add({ { "btn_close" },
+               { "btn_rewardList" },
+               { "btn_sento" },
+               { "btn_milestone" },
+               { "btn_battle" },
+               { "btn_minigame" },
+               { "btn_specialBattle" },
+               { "btn_leaderboard" },
+               { "btn_gacha" },
+               { "btn_spending" },
+               { "btn_wishingTree" } },
+             "menuMC")
+        .add({ { "bossDetailMc", Screen::Holder } })
+        .add({ { "enemyMC", Screen::Clip },
+               { "txt_name", Screen::Text },
+               { "goldMc.txt", Screen::Text },
+               { "xpMc.txt", Screen::Text },
+               { "tokenTxt", Screen::Text },
+               { "txt_refresh", Screen::Text },
+               { "btn_help" },
+               { "btn_refresh" },
+               { "btn_start" },
+               { "btn_close" },
+               { "energyMC", Screen::Holder },
+               { "energyMC.heartBtn" } },
+             "bossDetailMc")
+        .rows("bossDetailMc.energyMC.heart_", AnniversaryMenu::BATTLE_HEARTS, NONE, Screen::Object)
+        .rows("bossDetailMc.iconMc_", AnniversaryMenu::BOSS_ICONS, PRIZE)
+        .add({ { "specialBossDetailMc", Screen::Holder } })
+        .add({ { "enemyMC", Screen::Clip },
+               { "goldMc.txt", Screen::Text },
+               { "xpMc.txt", Screen::Text },
+               { "btn_start" },
+               { "btn_close" } },
+             "specialBossDetailMc")
+        .rows("specialBossDetailMc.iconMc_", AnniversaryMenu::BOSS_ICONS, PRIZE)
+        .add({ { "milestoneMC", Screen::Holder },
+               { "milestoneMC.btn_close" },
+               { "milestoneMC.txt_draws", Screen::Text } })
+        .rows("milestoneMC.reward_", AnniversaryMenu::MILESTONES, eventparts::milestoneTier("lock"))
+        .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+        .add({ { "minigameCoverMC", Screen::Holder } })
+        .add({ { "txt_desc", Screen::Text },
+               { "tokenTxt", Screen::Text },
+               { "btn_start" },
+               { "btn_close" },
+               { "heartBtn" },
+               { "getMoreBtn" } },
+             "minigameCoverMC")
+        .rows("minigameCoverMC.heart_", AnniversaryMenu::MINIGAME_HEARTS, NONE, Screen::Object)
+        .rows("minigameCoverMC.iconMc_", AnniversaryMenu::MINIGAME_ICONS, PRIZE)
+        .add(PartsTable { { "wishingTreeMC", Screen::Holder } }
+                 .add({ { "btn_close" },
+                        { "btn_claim" },
+                        { "btn_rewardList" },
+                        { "rewardMC", Screen::Holder },
+                        { "rewardMC.btn_confirm" },
+                        { "rewardListMC", Screen::Holder },
+                        { "rewardListMC.btn_close" } },
+                      "wishingTreeMC")
+                 .add(eventparts::prize("wishingTreeMC.rewardMC.IconMc")))
+        .rows("wishingTreeMC.rewardListMC.IconMc_", AnniversaryMenu::WISH_ICONS, PRIZE)
+        .add({ { "spendingMC", Screen::Holder }, { "spendingMC.btnClose" }, { "spendingMC.tokenTxt", Screen::Text } })
+        .rows("spendingMC.IconMc_", AnniversaryMenu::SPENDING_TIERS, SPENDING_TIER)
+        .add(eventparts::SKILL_PREVIEW)
+        .add(eventparts::ITEM_PREVIEW);
+DW_REGISTER_PARTS_UNDER(AnniversaryMenu::NAME, "panelMC", PARTS);
 
 // The ten parts that "hide all" hides.
 constexpr std::string_view ALL_PARTS[] = { "wishingTreeMC",       "spendingMC",   "milestoneMC", "rewardListMC",
@@ -129,21 +117,19 @@ constexpr std::string_view ALL_PARTS[] = { "wishingTreeMC",       "spendingMC", 
                                            "minigameCoverMC",     "menuMC" };
 constexpr size_t MOST_ENTRIES = 100;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 }  // namespace
 
 AnniversaryMenu::AnniversaryMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : EventCallScreen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
-  shell.handleVillageHUDVisibility(false);
   // Until the state has come only the close is wired: a refused first call still leaves the way back.
   hideAll();
-  part(p("menuMC"))->setVisible(true);
-  wire(p("menuMC.btn_close"), [this] { destroy(); });
-  ask(std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); });
+  part("menuMC")->setVisible(true);
+  wire("menuMC.btn_close", [this] { destroy(); });
+  call(
+      std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); },
+      bossevent::toldShort(shell));
 }
 
 AnniversaryMenu::~AnniversaryMenu() = default;
@@ -178,12 +164,12 @@ void AnniversaryMenu::readRecord() {
 
 void AnniversaryMenu::writeTokens() {
   const std::string tokens = std::to_string(Character::account_tokens.get());
-  part<TextField>(p("bossDetailMc.tokenTxt"))->setText(tokens);
-  part<TextField>(p("minigameCoverMC.tokenTxt"))->setText(tokens);
+  part<TextField>("bossDetailMc.tokenTxt")->setText(tokens);
+  part<TextField>("minigameCoverMC.tokenTxt")->setText(tokens);
 }
 
 void AnniversaryMenu::hideAll() {
-  for (std::string_view name : ALL_PARTS) part(p(name))->setVisible(false);
+  for (std::string_view name : ALL_PARTS) part(name)->setVisible(false);
 }
 
 // --- the event state and the hub page --------------------------------------------------------------------------
@@ -199,34 +185,34 @@ void AnniversaryMenu::onState(const Reply& reply) {
   m_battle = s;
   drawBattleHearts();
   showMenu();
-  wire(p("menuMC.btn_battle"), [this] { openBossDetail(); });
-  wire(p("menuMC.btn_specialBattle"), [this] { openSpecialDetail(); });
-  wire(p("menuMC.btn_milestone"), [this] { openMilestones(); });
-  wire(p("menuMC.btn_rewardList"), [this] { openRewardList(); });
-  wire(p("menuMC.btn_minigame"), [this] { askMinigame(); });
-  wire(p("menuMC.btn_wishingTree"), [this] { openWishingTree(); });
-  wire(p("menuMC.btn_spending"), [this] { openSpending(); });
-  wire(p("menuMC.btn_sento"), [this] { shell().loadExternalSwfPanel("AnniversarySento", "AnniversarySento"); });
-  wire(p("menuMC.btn_leaderboard"), [this] { shell().loadExternalSwfPanel("Leaderboard", "Leaderboard"); });
-  wire(p("menuMC.btn_gacha"), [this] { shell().loadExternalSwfPanel("AnniversaryGacha", "AnniversaryGacha"); });
+  wire("menuMC.btn_battle", [this] { openBossDetail(); });
+  wire("menuMC.btn_specialBattle", [this] { openSpecialDetail(); });
+  wire("menuMC.btn_milestone", [this] { openMilestones(); });
+  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_minigame", [this] { askMinigame(); });
+  wire("menuMC.btn_wishingTree", [this] { openWishingTree(); });
+  wire("menuMC.btn_spending", [this] { openSpending(); });
+  wire("menuMC.btn_sento", [this] { shell().loadExternalSwfPanel("AnniversarySento", "AnniversarySento"); });
+  wire("menuMC.btn_leaderboard", [this] { shell().loadExternalSwfPanel("Leaderboard", "Leaderboard"); });
+  wire("menuMC.btn_gacha", [this] { shell().loadExternalSwfPanel("AnniversaryGacha", "AnniversaryGacha"); });
   // The overlays' own buttons.
-  wire(p("bossDetailMc.btn_close"), [this] { closeDetail("bossDetailMc"); });
-  wire(p("bossDetailMc.btn_start"), [this] { startBattle(); });
-  wire(p("bossDetailMc.btn_refresh"), [this] { confirmRefresh(); });
-  wire(p("bossDetailMc.energyMC.heartBtn"), [this] { confirmRefill(); });
-  wire(p("specialBossDetailMc.btn_close"), [this] { closeDetail("specialBossDetailMc"); });
-  wire(p("specialBossDetailMc.btn_start"), [this] { startBattle(); });
-  wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  wire(p("rewardListMC.btn_close"), [this] { closeRewardList(); });
-  wire(p("rewardListMC.btn_mm"), [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  wire(p("minigameCoverMC.btn_close"), [this] { closeCover(); });
-  wire(p("minigameCoverMC.heartBtn"), [this] { confirmRefill(); });
-  wire(p("minigameCoverMC.btn_start"), [this] { startMinigame(); });
-  wire(p("minigameCoverMC.getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(p("previewItemMC.btn_close"), [this] { closeItemPreview(); });
+  wire("bossDetailMc.btn_close", [this] { closeDetail("bossDetailMc"); });
+  wire("bossDetailMc.btn_start", [this] { startBattle(); });
+  wire("bossDetailMc.btn_refresh", [this] { confirmRefresh(); });
+  wire("bossDetailMc.energyMC.heartBtn", [this] { confirmRefill(); });
+  wire("specialBossDetailMc.btn_close", [this] { closeDetail("specialBossDetailMc"); });
+  wire("specialBossDetailMc.btn_start", [this] { startBattle(); });
+  wire("milestoneMC.btn_close", [this] { closeMilestones(); });
+  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
+  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
+  wire("minigameCoverMC.btn_close", [this] { closeCover(); });
+  wire("minigameCoverMC.heartBtn", [this] { confirmRefill(); });
+  wire("minigameCoverMC.btn_start", [this] { startMinigame(); });
+  wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
   for (int i = 0; i < MILESTONES; ++i)
-    wire(p("milestoneMC.reward_" + std::to_string(i) + ".btn_claim"), [this, i] { claimMilestone(i); });
-  auto pane = part<DisplayObjectContainer>(p("previewMC"));
+    wire("milestoneMC.reward_" + std::to_string(i) + ".btn_claim", [this, i] { claimMilestone(i); });
+  auto pane = part<DisplayObjectContainer>("previewMC");
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
   // The hub outlives the shell's hold on it while a screen it opened is over it.
   m_self = std::static_pointer_cast<AnniversaryMenu>(shared_from_this());
@@ -234,15 +220,15 @@ void AnniversaryMenu::onState(const Reply& reply) {
 
 void AnniversaryMenu::showMenu() {
   hideAll();
-  part(p("menuMC"))->setVisible(true);
+  part("menuMC")->setVisible(true);
 }
 
 void AnniversaryMenu::drawBattleHearts() {
-  if (m_battle) bossevent::drawHearts(part(p("bossDetailMc.energyMC")), "heart_", BATTLE_HEARTS, m_battle->energy);
+  if (m_battle) bossevent::drawHearts(part("bossDetailMc.energyMC"), "heart_", BATTLE_HEARTS, m_battle->energy);
 }
 
 void AnniversaryMenu::drawMinigameHearts() {
-  if (m_minigameEnergy) bossevent::drawHearts(part(p("minigameCoverMC")), "heart_", MINIGAME_HEARTS, *m_minigameEnergy);
+  if (m_minigameEnergy) bossevent::drawHearts(part("minigameCoverMC"), "heart_", MINIGAME_HEARTS, *m_minigameEnergy);
 }
 
 void AnniversaryMenu::drawIcons(const std::string& holder, const std::vector<std::string>& rewards) {
@@ -271,14 +257,14 @@ void AnniversaryMenu::openBossDetail() {
     return shell().showMessage("The event's boss \"" + m_battle->enemy + "\" could not be read. Nothing was changed.");
   hideAll();
   m_selected = boss->first;
-  part(p("bossDetailMc"))->setVisible(true);
-  part<MovieClip>(p("bossDetailMc.enemyMC"))->gotoAndStop(m_selected);
-  part<TextField>(p("bossDetailMc.txt_refresh"))->setText(std::to_string(REFRESH_COST));
+  part("bossDetailMc")->setVisible(true);
+  part<MovieClip>("bossDetailMc.enemyMC")->gotoAndStop(m_selected);
+  part<TextField>("bossDetailMc.txt_refresh")->setText(std::to_string(REFRESH_COST));
   writeTokens();
-  part<TextField>(p("bossDetailMc.goldMc.txt"))->setText(std::to_string(figureOf(boss->second.gold)));
-  part<TextField>(p("bossDetailMc.xpMc.txt"))->setText(std::to_string(figureOf(boss->second.xp)));
-  part<TextField>(p("bossDetailMc.txt_name"))->setText(boss->second.name);
-  Tolvenhart::showDynamicTooltip(part(p("bossDetailMc.btn_help")),
+  part<TextField>("bossDetailMc.goldMc.txt")->setText(std::to_string(figureOf(boss->second.gold)));
+  part<TextField>("bossDetailMc.xpMc.txt")->setText(std::to_string(figureOf(boss->second.xp)));
+  part<TextField>("bossDetailMc.txt_name")->setText(boss->second.name);
+  Tolvenhart::showDynamicTooltip(part("bossDetailMc.btn_help"),
                                  std::string(HELP_TEXT) + std::to_string(REFRESH_COST) + " tokens.");
   drawIcons("bossDetailMc", boss->second.rewards);
   drawBattleHearts();
@@ -290,31 +276,33 @@ void AnniversaryMenu::openSpecialDetail() {
     return shell().showMessage("The event's special boss could not be read. Nothing was changed.");
   hideAll();
   m_selected = std::string(SPECIAL_BOSS);
-  part(p("specialBossDetailMc"))->setVisible(true);
-  part<MovieClip>(p("specialBossDetailMc.enemyMC"))->gotoAndStop(m_selected);
-  part<TextField>(p("specialBossDetailMc.goldMc.txt"))->setText(std::to_string(figureOf(boss->second.gold)));
-  part<TextField>(p("specialBossDetailMc.xpMc.txt"))->setText(std::to_string(figureOf(boss->second.xp)));
+  part("specialBossDetailMc")->setVisible(true);
+  part<MovieClip>("specialBossDetailMc.enemyMC")->gotoAndStop(m_selected);
+  part<TextField>("specialBossDetailMc.goldMc.txt")->setText(std::to_string(figureOf(boss->second.gold)));
+  part<TextField>("specialBossDetailMc.xpMc.txt")->setText(std::to_string(figureOf(boss->second.xp)));
   drawIcons("specialBossDetailMc", boss->second.rewards);
 }
 
 void AnniversaryMenu::closeDetail(const std::string& detail) {
-  part(p(detail))->setVisible(false);
+  part(detail)->setVisible(false);
   showMenu();
   emptyIcons(detail + ".iconMc_", BOSS_ICONS);
 }
 
 void AnniversaryMenu::confirmRefresh() {
-  shell().showConfirmation(
-      "Are you sure to refresh the boss for " + std::to_string(REFRESH_COST) + " tokens?", guard([this] {
-        ask(std::string(SERVICE) + ".refreshEnemy", Value::array(), [this](const Reply& reply) { onRefreshed(reply); });
-      }));
+  shell().showConfirmation("Are you sure to refresh the boss for " + std::to_string(REFRESH_COST) + " tokens?",
+                           guard([this] {
+                             call(
+                                 std::string(SERVICE) + ".refreshEnemy", Value::array(),
+                                 [this](const Reply& reply) { onRefreshed(reply); }, bossevent::toldShort(shell()));
+                           }));
 }
 
 void AnniversaryMenu::onRefreshed(const Reply& reply) {
   const std::string enemy = reply.text("enemy");
   if (enemy.empty()) return shell().showMessage("The server's reply named no boss. Nothing was changed.");
   Character::account_tokens = Character::account_tokens.get() - REFRESH_COST;
-  refreshHud();
+  bossevent::refreshHud(shell());
   m_battle->enemy = enemy;
   openBossDetail();
 }
@@ -322,13 +310,14 @@ void AnniversaryMenu::onRefreshed(const Reply& reply) {
 // --- the energy refill -----------------------------------------------------------------------------------------
 
 void AnniversaryMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] {
-                             // The cover shown at the confirmation decides which energy is refilled.
-                             const bool minigame = m_minigameOpen;
-                             ask(std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"),
-                                 Value::array(), [this, minigame](const Reply& reply) { onRefilled(minigame, reply); });
-                           }));
+  shell().showConfirmation(
+      "Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", guard([this] {
+        // The cover shown at the confirmation decides which energy is refilled.
+        const bool minigame = m_minigameOpen;
+        call(
+            std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
+            [this, minigame](const Reply& reply) { onRefilled(minigame, reply); }, bossevent::toldShort(shell()));
+      }));
 }
 
 void AnniversaryMenu::onRefilled(bool minigame, const Reply& reply) {
@@ -340,7 +329,7 @@ void AnniversaryMenu::onRefilled(bool minigame, const Reply& reply) {
     m_battle->energy = *energy;
   Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
   writeTokens();
-  refreshHud();
+  bossevent::refreshHud(shell());
   drawBattleHearts();
   drawMinigameHearts();
 }
@@ -355,16 +344,14 @@ void AnniversaryMenu::startBattle() {
   const std::string charId = Character::textOf(Character::char_id);
   const std::string stats = bossevent::enemyStatsText(key);
   const std::string hash = bossevent::startHash(charId, key, stats, agility);
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + (key == SPECIAL_BOSS ? ".startSpecialMission" : ".startBattle"),
-                               Value::array({ Character::char_id, key, agility, stats, hash, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStart(reply); }));
+  // The start takes the session key last.
+  call(
+      std::string(SERVICE) + (key == SPECIAL_BOSS ? ".startSpecialMission" : ".startBattle"),
+      Value::array({ Character::char_id, key, agility, stats, hash, Character::sessionkey }),
+      [this](const Reply& reply) { onStart(reply); }, bossevent::toldShort(shell(), { .session = Session::None }));
 }
 
-void AnniversaryMenu::onStart(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void AnniversaryMenu::onStart(const Reply& reply) {
   const std::string code = reply.text("code");
   if (code.empty() || !bossevent::startReplyHolds(Character::christmas_boss_id, code,
                                                   Character::textOf(Character::char_id), reply.text("hash")))
@@ -383,19 +370,21 @@ void AnniversaryMenu::onStart(const Value& raw) {
 
 void AnniversaryMenu::openMilestones() {
   hideAll();
-  part(p("milestoneMC"))->setVisible(true);
-  ask(std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); });
+  part("milestoneMC")->setVisible(true);
+  call(
+      std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); },
+      bossevent::toldShort(shell()));
   // Drawn before the reply: the requirements and prizes are the record's.
   for (int i = 0; i < MILESTONES; ++i) {
     const std::string slot = "milestoneMC.reward_" + std::to_string(i);
     const bool shown = static_cast<size_t>(i) < m_milestones.size();
-    part(p(slot))->setVisible(shown);
-    part(p(slot + ".btn_claim"))->setVisible(false);
-    part(p(slot + ".lock"))->setVisible(true);
+    part(slot)->setVisible(shown);
+    part(slot + ".btn_claim")->setVisible(false);
+    part(slot + ".lock")->setVisible(true);
     if (!shown) continue;
     const Row& row = m_milestones[static_cast<size_t>(i)];
-    part<TextField>(p(slot + ".txt_requiredBattle"))->setText(std::to_string(row.requirement) + " Battles");
-    bossevent::drawPrize(shell(), events(), part(p(slot + ".iconMc")),
+    part<TextField>(slot + ".txt_requiredBattle")->setText(std::to_string(row.requirement) + " Battles");
+    bossevent::drawPrize(shell(), events(), part(slot + ".iconMc"),
                          { row.id, row.quantity > 1 ? "x" + std::to_string(row.quantity) : "", true },
                          [this](const std::string& id) { preview(id); });
   }
@@ -412,13 +401,13 @@ void AnniversaryMenu::onMilestones(const Reply& reply) {
     return c;
   });
   if (!claims) return shell().showMessage(claims.refusal());
-  part<TextField>(p("milestoneMC.txt_draws"))->setText("Battles: " + std::to_string(claims->battles));
+  part<TextField>("milestoneMC.txt_draws")->setText("Battles: " + std::to_string(claims->battles));
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
     const std::string slot = "milestoneMC.reward_" + std::to_string(i);
     const bool claimed = static_cast<size_t>(i) < claims->claimed.size() && claims->claimed[static_cast<size_t>(i)];
     const bool claimable = !claimed && claims->battles >= m_milestones[static_cast<size_t>(i)].requirement;
-    part(p(slot + ".btn_claim"))->setVisible(claimable);
-    part(p(slot + ".lock"))->setVisible(!claimable && !claimed);
+    part(slot + ".btn_claim")->setVisible(claimable);
+    part(slot + ".lock")->setVisible(!claimable && !claimed);
   }
 }
 
@@ -426,68 +415,69 @@ void AnniversaryMenu::claimMilestone(int index) {
   // A claim not answered yet is not sent twice.
   if (m_claiming) return;
   m_claiming = true;
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& raw) {
-                                 m_claiming = false;
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto reward = reply.read([](Figures& f) {
-                                   Value ids = Value::array();
-                                   for (const Value& id : f.list("reward", MOST_ENTRIES))
-                                     if (id.is_string())
-                                       ids.push_back(id);
-                                     else
-                                       f.refuse("a reward that is no id");
-                                   return ids;
-                                 });
-                                 if (!reward) return shell().showMessage(reward.refusal());
-                                 Character::addRewards(*reward);
-                                 refreshHud();
-                                 shell().giveReward(1, *reward, "winter");
-                                 openMilestones();
-                               }));
+  call(
+      std::string(SERVICE) + ".claimBonusRewards", Value::array({ index }),
+      [this](const Reply& reply) {
+        const auto reward = reply.read([](Figures& f) {
+          Value ids = Value::array();
+          for (const Value& id : f.list("reward", MOST_ENTRIES))
+            if (id.is_string())
+              ids.push_back(id);
+            else
+              f.refuse("a reward that is no id");
+          return ids;
+        });
+        if (!reward) return shell().showMessage(reward.refusal());
+        Character::addRewards(*reward);
+        bossevent::refreshHud(shell());
+        shell().giveReward(1, *reward, "winter");
+        openMilestones();
+      },
+      bossevent::toldShort(shell(), { .cover = false, .first = [this] { m_claiming = false; } }));
 }
 
 void AnniversaryMenu::closeMilestones() {
-  part(p("milestoneMC"))->setVisible(false);
+  part("milestoneMC")->setVisible(false);
   showMenu();
   for (int i = 0; i < MILESTONES; ++i)
-    bossevent::emptyPrize(part(p("milestoneMC.reward_" + std::to_string(i) + ".iconMc")));
+    bossevent::emptyPrize(part("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
 }
 
 // --- the reward preview list -----------------------------------------------------------------------------------
 
 void AnniversaryMenu::openRewardList() {
   hideAll();
-  part(p("rewardListMC"))->setVisible(true);
+  part("rewardListMC")->setVisible(true);
   const auto record = GameData::get(RECORD);
-  bossevent::drawPreviewList(shell(), events(), part(p("rewardListMC")),
+  bossevent::drawPreviewList(shell(), events(), part("rewardListMC"),
                              record ? platform::at(*record, "rewards_preview") : Value::object(),
                              [this](const std::string& id) { preview(id); });
 }
 
 void AnniversaryMenu::closeRewardList() {
-  part(p("rewardListMC"))->setVisible(false);
+  part("rewardListMC")->setVisible(false);
   showMenu();
-  bossevent::emptyPreviewList(part(p("rewardListMC")));
+  bossevent::emptyPreviewList(part("rewardListMC"));
 }
 
 // --- the memory quiz's cover -----------------------------------------------------------------------------------
 
 void AnniversaryMenu::askMinigame() {
-  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
-    const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    m_minigameEnergy = *energy;
-    openCover();
-  });
+  call(
+      std::string(SERVICE) + ".getMinigameData", Value::array(),
+      [this](const Reply& reply) {
+        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        m_minigameEnergy = *energy;
+        openCover();
+      },
+      bossevent::toldShort(shell()));
 }
 
 void AnniversaryMenu::openCover() {
   m_minigameOpen = true;
-  part(p("minigameCoverMC"))->setVisible(true);
-  part<TextField>(p("minigameCoverMC.txt_desc"))->setText("Match the food");
+  part("minigameCoverMC")->setVisible(true);
+  part<TextField>("minigameCoverMC.txt_desc")->setText("Match the food");
   writeTokens();
   drawMinigameHearts();
   for (int k = 0; k < MINIGAME_ICONS; ++k) {
@@ -502,43 +492,41 @@ void AnniversaryMenu::openCover() {
 
 void AnniversaryMenu::closeCover() {
   m_minigameOpen = false;
-  part(p("minigameCoverMC"))->setVisible(false);
+  part("minigameCoverMC")->setVisible(false);
   emptyIcons("minigameCoverMC.iconMc_", MINIGAME_ICONS);
 }
 
 void AnniversaryMenu::startMinigame() {
-  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) {
-    const std::string code = reply.text("code");
-    if (code.empty()) return shell().showMessage("The server's reply brought no quiz code. Nothing was changed.");
-    Character::battle_code = code;
-    closeCover();
-    shell().loadExternalSwfPanel("AnniversaryMinigame", "AnniversaryMinigame");
-  });
+  call(
+      std::string(SERVICE) + ".startMinigame", Value::array(),
+      [this](const Reply& reply) {
+        const std::string code = reply.text("code");
+        if (code.empty()) return shell().showMessage("The server's reply brought no quiz code. Nothing was changed.");
+        Character::battle_code = code;
+        closeCover();
+        shell().loadExternalSwfPanel("AnniversaryMinigame", "AnniversaryMinigame");
+      },
+      bossevent::toldShort(shell()));
 }
 
 // --- previews --------------------------------------------------------------------------------------------------
 
 void AnniversaryMenu::preview(const std::string& id) {
-  bossevent::showPreview(id, part(p("previewMC")), m_skillPreview.get(), part(p("previewItemMC")),
-                         part<DisplayObjectContainer>(p("previewItemMC.char_mc")), m_outfits);
+  bossevent::showPreview(id, part("previewMC"), m_skillPreview.get(), part("previewItemMC"),
+                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
 }
 
 void AnniversaryMenu::closeItemPreview() {
-  part(p("previewItemMC"))->setVisible(false);
+  part("previewItemMC")->setVisible(false);
   m_outfits.close();
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void AnniversaryMenu::teardown() {
-  auto keepAlive = shared_from_this();
   m_self.reset();
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
   m_skillPreview.reset();
   m_outfits.close();
-  bossevent::releaseArt(m, art(), part("panelMC"));
   m_battle.reset();
   m_minigameEnergy.reset();
   m_spending.reset();

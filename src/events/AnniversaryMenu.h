@@ -7,22 +7,6 @@
 // the game data's "anniv2026". The server keeps both energies, the boss, the counts and every claim; the hub shows
 // what it says. The village and the HUD are hidden while it is open. After a battle the player is in the village.
 // Opened from the event menu. Art: fixtures/art/Anniversary.cpp.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_sento, btn_milestone, btn_battle, btn_minigame, btn_specialBattle,
-//           btn_leaderboard, btn_gacha, btn_spending, btn_wishingTree}                       the hub page
-//   bossDetailMc.{enemyMC, txt_name, goldMc.txt, xpMc.txt, tokenTxt, txt_refresh, btn_help, btn_refresh, btn_start,
-//                 btn_close, energyMC.{heart_0 .. heart_11, heartBtn}, iconMc_0 .. iconMc_4}  the boss detail
-//   specialBossDetailMc.{enemyMC, goldMc.txt, xpMc.txt, btn_start, btn_close, iconMc_0 .. iconMc_4}
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim, lock}}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}                   the reward preview list
-//   minigameCoverMC.{txt_desc, tokenTxt, btn_start, btn_close, heartBtn, getMoreBtn, heart_0 .. heart_7,
-//                    iconMc_0 .. iconMc_5}                                                     the memory quiz's cover
-//   wishingTreeMC.{btn_close, btn_claim, btn_rewardList, rewardMC.{btn_confirm, IconMc},
-//                  rewardListMC.{btn_close, IconMc_0 .. IconMc_11}}                            the wishing tree
-//   spendingMC.{btnClose, tokenTxt, IconMc_0 .. IconMc_12.{tokenTxt, claimBtn.txt, IconMc.{lockMC, tickMC}}}
-//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}             the previews
-// Every icon is a prize slot (events/BossEvent.h).
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,14 +16,13 @@
 
 #include "events/AnniversaryParts.h"
 #include "events/BossEvent.h"
-#include "events/EventCalls.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
 class SkillPreviewPane;
 
-class AnniversaryMenu : public EventCallScreen {
+class AnniversaryMenu : public Screen {
  public:
   static constexpr std::string_view NAME = "AnniversaryMenu";
   static constexpr std::string_view SERVICE = "AnniversaryEvent2026";
@@ -103,7 +86,7 @@ class AnniversaryMenu : public EventCallScreen {
   void confirmRefill();
   void onRefilled(bool minigame, const Reply& reply);
   void startBattle();
-  void onStart(const platform::Value& reply);
+  void onStart(const Reply& reply);
   // The battle milestones.
   void openMilestones();
   void onMilestones(const Reply& reply);
@@ -121,15 +104,15 @@ class AnniversaryMenu : public EventCallScreen {
   void openWishingTree();
   void closeWishingTree();
   void wish();
-  void onWish(const platform::Value& reply);
+  void onWish(const Reply& reply);
   void closePrize();
   void openWishList();
   void closeWishList();
   void openSpending();
-  void onSpending(const platform::Value& reply);
+  void onSpending(const Reply& reply);
   void drawSpending();
   void claimTier(int index);
-  void onTierClaimed(int index, const platform::Value& reply);
+  void onTierClaimed(int index);
   void closeSpending();
   // The previews.
   void preview(const std::string& id);

@@ -1,6 +1,6 @@
 #pragma once
-// What the anniversary screens share in reading their art and the event record: part paths under panelMC, the
-// record's id lists and its requirement rows.
+// What the anniversary screens share in reading their art and the event record: numbered part names, the record's
+// id lists and its requirement rows.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,11 +12,9 @@
 
 namespace dw::anniversary {
 
-// A path under the art's panelMC.
-inline std::string p(std::string_view path) { return "panelMC." + std::string(path); }
-// A numbered part under panelMC ("iconMc_" 3 -> "panelMC.iconMc_3"), with a child when given.
+// A numbered part ("iconMc_" 3 -> "iconMc_3"), with a child when given.
 inline std::string numbered(std::string_view path, int n, std::string_view child = "") {
-  return p(std::string(path) + std::to_string(n) + (child.empty() ? "" : "." + std::string(child)));
+  return std::string(path) + std::to_string(n) + (child.empty() ? "" : "." + std::string(child));
 }
 // A field's text; empty for a record, a list or null.
 inline std::string textAt(const platform::Value& record, std::string_view key) {

@@ -12,6 +12,7 @@
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "Storage/CharacterFields.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
@@ -278,17 +279,33 @@ void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art)
   if (art) releaseArt(shell, art, art->getChildByName("panelMC"));
 }
 
+void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art, const DisplayObjectPtr& panel) {
+  if (art) {
+    Tolvenhart::clearLoader(*art);
+    Tolvenhart::clearEventListener(*art);
+  }
+  if (shell.extContent == art)
+    shell.removeExternalSwfPanel();
+  else if (art)
+    art->removeFromParent();
+  GF::removeAllChild(panel.get());
+}
+
 std::string refusalText(const Reply& reply) {
   const std::string text = reply.message();
   return text.empty() ? std::string(UNKNOWN_ERROR) : text;
 }
 
-std::optional<platform::Value> claimedRewards(main& shell, const platform::Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    shell.showMessage(refusalText(reply));
-    return std::nullopt;
-  }
+Screen::Call toldShort(main& shell, Screen::Call how) {
+  how.refused = [&shell](const Reply& reply) { shell.showMessage(refusalText(reply)); };
+  return how;
+}
+
+void refreshHud(main& shell) {
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
+}
+
+std::optional<platform::Value> claimedRewards(main& shell, const Reply& reply) {
   auto rewards = rewardIds(reply["reward"]);
   if (!rewards) shell.showMessage("The milestone's reward could not be read. Nothing was changed.");
   return rewards;
@@ -350,30 +367,18 @@ void emptyPreviewList(const DisplayObjectPtr& list) {
     for (int k = 0; k < PREVIEW_ICONS; ++k) emptyPrize(previewSlot(list, r, k));
 }
 
-void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art, const DisplayObjectPtr& panel) {
-  if (art) {
-    Tolvenhart::clearLoader(*art);
-    Tolvenhart::clearEventListener(*art);
-  }
-  if (shell.extContent == art)
-    shell.removeExternalSwfPanel();
-  else if (art)
-    art->removeFromParent();
-  GF::removeAllChild(panel.get());
-}
-
 void glowBoss(const Screen& screen, int count, int index, const platform::display::FilterList& glow) {
   for (int i = 0; i < count; ++i)
-    screen.part("panelMC.battleMC.enemy_" + std::to_string(i))
+    screen.part("battleMC.enemy_" + std::to_string(i))
         ->setFilters(i == index ? glow : platform::display::FilterList {});
 }
 
 void drawBossDrops(const Screen& screen, int64_t gold, int64_t xp, const std::vector<std::string>& rewards, int icons,
                    const std::function<void(const std::string& slot, const std::string& id)>& draw) {
-  screen.part<TextField>("panelMC.battleMC.goldMc.txt")->setText(std::to_string(gold));
-  screen.part<TextField>("panelMC.battleMC.xpMc.txt")->setText(std::to_string(xp));
+  screen.part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(gold));
+  screen.part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(xp));
   for (int j = 0; j < icons; ++j) {
-    const std::string slot = "panelMC.battleMC.iconMc_" + std::to_string(j);
+    const std::string slot = "battleMC.iconMc_" + std::to_string(j);
     screen.part(slot)->setVisible(false);
     if (static_cast<size_t>(j) < rewards.size()) draw(slot, gendered(rewards[static_cast<size_t>(j)]));
     screen.part<TextField>(slot + ".amountTxt")->setText("");

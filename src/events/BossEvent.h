@@ -15,13 +15,13 @@
 #include "components/PrizeSlot.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
 class main;
 class EventHandler;
 class OutfitManager;
-class Screen;
 class SkillPreviewPane;
 
 namespace bossevent {
@@ -138,13 +138,22 @@ void emptyRewardList(const SlotAt& slot);
 // Closing an external event screen: the icon hub's loads and tooltips of its art dropped, its panelMC emptied, and
 // the art taken off the screen (as the shell's newest external screen, or from its parent).
 void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art);
+// Lets go of an external screen's art at its close: the icon hub's loads and tooltips on it, its place as the
+// shell's external screen (or in its parent), and its children.
+void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art,
+                const platform::display::DisplayObjectPtr& panel);
 
 // The text a refused or failed reply is told with: its `result`, else "Unknown Error".
 std::string refusalText(const Reply& reply);
 inline constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
-// A milestone claim's reply: its reward ids, or nullopt once the player is told why nothing changed (the refusal's
-// text, or a reward list that cannot be read).
-std::optional<platform::Value> claimedRewards(main& shell, const platform::Value& raw);
+// A call of an event screen told the short way (Screen::Call::refused): a reply whose status is not 1 shows its
+// `result`, else "Unknown Error", and goes no further; the error screen is never opened. `how` gives the rest.
+Screen::Call toldShort(main& shell, Screen::Call how = {});
+// The HUD's figures drawn again after a call changed the player record.
+void refreshHud(main& shell);
+// A milestone claim's accepted reply: its reward ids, or nullopt once the player is told that its reward list cannot
+// be read and nothing changed.
+std::optional<platform::Value> claimedRewards(main& shell, const Reply& reply);
 
 // The prize slots (components/PrizeSlot.h), which the package and shop screens share with the events.
 using prize::drawPrize;
@@ -174,12 +183,7 @@ void drawPreviewList(main& shell, EventHandler& events, const platform::display:
                      const platform::Value& previews, const std::function<void(const std::string&)>& onPreview);
 void emptyPreviewList(const platform::display::DisplayObjectPtr& list);
 
-// Lets go of an external screen's art at its close: the icon hub's loads and tooltips on it, its place as the
-// shell's external screen (or in its parent), and its children.
-void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art,
-                const platform::display::DisplayObjectPtr& panel);
-
-// The boss page of a screen whose parts stand under panelMC.battleMC: the glow on the figure enemy_<index> alone
+// The boss page of a screen whose parts stand under battleMC: the glow on the figure enemy_<index> alone
 // among the `count` figures.
 void glowBoss(const Screen& screen, int count, int index, const platform::display::FilterList& glow);
 // Its drops: the boss's gold and experience, and its rewards drawn into the prize slots iconMc_0.. (`icons` of them)

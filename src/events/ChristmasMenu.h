@@ -11,17 +11,6 @@
 //
 // A refill spends on the energy whose heart button was pressed. The close of the hub page is wired from the start,
 // so a refused first state call still leaves the way back to the village. The menu's listeners are its own.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_newYear, btn_minigame, btn_leaderboard,
-//     btn_gacha, btn_materialmarket}                                                the hub page
-//   bossDetailMc.{btn_close, enemy_0 .. enemy_2.{enemyMC, txt_name}}                 the boss list
-//   bossDetailMc.content.{btn_close, btn_start, heartBtn, heart_0 .. heart_9, tokenTxt, enemyMC, goldMc.txt,
-//     xpMc.txt, txt_level, txt_name, txt_description, iconMc_0 .. iconMc_4}          the boss detail
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim, lock}}
-//   newYearMC.{btn_close, btn_claim, iconMc_0 .. iconMc_2}                           the New Year gift
-//   minigameCoverMC.{btn_close, heartBtn, btn_start, getMoreBtn, tokenTxt, heart_0 .. heart_7, iconMc_0, iconMc_1}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}, previewMC.{btn_close, btn_replay, skillMc}
 // Every icon is a prize slot (events/BossEvent.h); only skills get a preview button.
 #include <memory>
 #include <optional>
@@ -30,7 +19,6 @@
 #include <vector>
 
 #include "events/BossEvent.h"
-#include "events/EventCalls.h"
 #include "events/MinigameHost.h"
 #include "shell/Screen.h"
 
@@ -39,7 +27,7 @@ namespace dw {
 class PetFrenzy;
 class SkillPreviewPane;
 
-class ChristmasMenu : public EventCallScreen, public MinigameHost {
+class ChristmasMenu : public Screen, public MinigameHost {
  public:
   static constexpr std::string_view NAME = "ChristmasMenu";
   static constexpr std::string_view SERVICE = "ChristmasEvent2025";

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/utils/Util.h"
+#include "platform/display/Event.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -68,43 +68,24 @@ std::string ClassicEventMenu::amountText(int64_t quantity) {
 
 ClassicEventMenu::ClassicEventMenu(main& shell, std::string_view name, const std::shared_ptr<DisplayObject>& movie,
                                    std::span<const Part> parts, std::string_view service, std::string_view record)
-    : Screen(&shell, name, std::dynamic_pointer_cast<DisplayObjectContainer>(movie), parts),
+    : Screen(shell, name,
+             Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
       m_service(service),
       m_record(record) {}
 
 ClassicEventMenu::~ClassicEventMenu() = default;
 
 void ClassicEventMenu::open(std::string_view closePart) {
-  shell().handleVillageHUDVisibility(false);
   // The close is there from the start: a refused battle data call still leaves the way back to the village.
   wire(closePart, [this] { destroy(); });
   // Taken off the stage with its host (a change of screen): the menu ends with it, once the shell is done taking
   // the screen apart.
-  if (art())
-    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
-                                        guard([this](platform::display::Event& e) {
-                                          if (e.targetObject() == art().get())
-                                            shell().runtime().setTimeout(0, guard([this] { destroy(); }));
-                                        }));
-  overlay(true);
-  shell().amf_manager->service(std::string(m_service) + ".getBattleData",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 onBattleData(reply);
-                               }));
-}
-
-void ClassicEventMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void ClassicEventMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  events().addListener(art(), platform::display::Event::REMOVED_FROM_STAGE, [this](platform::display::Event& e) {
+    if (e.targetObject() == art().get()) after(0, [this] { destroy(); });
+  });
+  call(
+      std::string(m_service) + ".getBattleData", Value::array(), [this](const Reply& reply) { onBattleData(reply); },
+      bossevent::toldShort(shell()));
 }
 
 void ClassicEventMenu::openOver(const std::string& name) {
@@ -121,19 +102,16 @@ void ClassicEventMenu::confirmRefill() {
 }
 
 void ClassicEventMenu::refillAmf() {
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(m_service) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& raw) {
-        overlay(false);
-        const Reply reply(raw);
-        if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  call(
+      std::string(m_service) + ".refillEnergy", Value::array(),
+      [this](const Reply& reply) {
         const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
         if (!energy) return shell().showMessage(energy.refusal());
         Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        refreshHud();
+        bossevent::refreshHud(shell());
         refilled(*energy);
-      }));
+      },
+      bossevent::toldShort(shell()));
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------
@@ -141,10 +119,10 @@ void ClassicEventMenu::refillAmf() {
 void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
   const bossevent::StartRow* row = bossevent::startRow(m_service);
   if (!row || boss.bossId.empty()) return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
+  cover(true);
   // A copy: the launch replaces the screen, whose closing empties the boss list.
   bossevent::sendStart(shell(), *row, boss.bossId.front(), bossNum, guard([this, row, boss](const Value& raw) {
-                         overlay(false);
+                         cover(false);
                          const bossevent::StartAnswer answer = bossevent::readStart(*row, raw);
                          if (!answer.accepted()) return shell().showMessage(answer.refusal);
                          auto keep = shared_from_this();
@@ -158,36 +136,30 @@ void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
 
 void ClassicEventMenu::askMilestones(const Value& extra, size_t slots,
                                      std::function<void(const bossevent::BattleMilestones&)> drawn) {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  for (const Value& v : extra) args.push_back(v);
-  overlay(true);
-  shell().amf_manager->service(std::string(m_service) + ".getBonusRewards", std::move(args),
-                               guard([this, slots, drawn = std::move(drawn)](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto got = bossevent::battleMilestones(reply, slots);
-                                 if (!got) return shell().showMessage(got.refusal());
-                                 drawn(*got);
-                               }));
+  call(
+      std::string(m_service) + ".getBonusRewards", extra,
+      [this, slots, drawn = std::move(drawn)](const Reply& reply) {
+        const auto got = bossevent::battleMilestones(reply, slots);
+        if (!got) return shell().showMessage(got.refusal());
+        drawn(*got);
+      },
+      bossevent::toldShort(shell()));
 }
 
 void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(const Value& rewards)> claimed,
                                       std::function<void()> answered) {
-  Value all = Value::array({ Character::char_id, Character::sessionkey });
-  for (const Value& v : args) all.push_back(v);
-  shell().amf_manager->service(
-      std::string(m_service) + ".claimBonusRewards", std::move(all),
-      guard([this, claimed = std::move(claimed), answered = std::move(answered)](const Value& raw) {
-        if (answered) answered();
-        const auto rewards = bossevent::claimedRewards(shell(), raw);
+  call(
+      std::string(m_service) + ".claimBonusRewards", args,
+      [this, claimed = std::move(claimed)](const Reply& reply) {
+        const auto rewards = bossevent::claimedRewards(shell(), reply);
         if (rewards) claimed(*rewards);
-      }));
+      },
+      bossevent::toldShort(shell(), { .cover = false, .first = std::move(answered) }));
 }
 
 void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {
   Character::addRewards(rewards);
-  refreshHud();
+  bossevent::refreshHud(shell());
   shell().giveReward(1, rewards, theme);
 }
 
@@ -205,14 +177,7 @@ void ClassicEventMenu::openRewardList(const std::string& panel, const std::strin
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void ClassicEventMenu::teardown() {
-  auto keepAlive = shared_from_this();
   m_keep.reset();
-  if (art()) art()->removeEventListener(m_removed);
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  // The menu's own listeners went with the kit's registry; the shell's shared one is left to its other users.
-  bossevent::releaseArt(m, art());
   closing();
   m_bosses.clear();
   m_milestones.clear();

@@ -18,7 +18,6 @@
 
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
-#include "platform/display/Event.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -68,9 +67,9 @@ class ClassicEventMenu : public Screen {
   ClassicEventMenu(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
                    std::span<const Part> parts, std::string_view service, std::string_view record);
 
-  // The opening, at the end of the menu's construction: the village and the HUD hidden, the close part wired, and
-  // service.getBattleData under the overlay; its reply goes to onBattleData once its status is 1 (a refusal is told
-  // and changes nothing).
+  // The opening, at the end of the menu's construction: the close part wired, and service.getBattleData under the
+  // cover; its reply goes to onBattleData once its status is 1 (a refusal is told and changes nothing). The village
+  // and the HUD are hidden while the menu lives; its parts are named below panelMC.
   void open(std::string_view closePart);
   virtual void onBattleData(const Reply& reply) = 0;
 
@@ -83,13 +82,13 @@ class ClassicEventMenu : public Screen {
   // boss's battle under the event's flag and closes the menu, any other is told and changes nothing.
   void startBossBattle(const Boss& boss, int bossNum);
 
-  // The battle milestones: service.getBonusRewards with char_id, the session key and `extra`, under the overlay; a
-  // reply whose figures stand (and with at least `slots` claimed flags) goes to `drawn`.
+  // The battle milestones: service.getBonusRewards with `extra`, under the cover; a reply whose figures stand (and
+  // with at least `slots` claimed flags) goes to `drawn`.
   void askMilestones(const platform::Value& extra, size_t slots,
                      std::function<void(const bossevent::BattleMilestones&)> drawn);
-  // A claim: service.claimBonusRewards with char_id, the session key and `args`, without the overlay; the reward ids
-  // of an accepted reply go to `claimed` (a refusal or an unreadable reward is told). `answered`, where given, hears
-  // of every reply first, whatever it says.
+  // A claim: service.claimBonusRewards with `args`, without the cover; the reward ids of an accepted reply go to
+  // `claimed` (a refusal or an unreadable reward is told). `answered`, where given, hears of every reply first,
+  // whatever it says.
   void claimMilestone(const platform::Value& args, std::function<void(const platform::Value& rewards)> claimed,
                       std::function<void()> answered = {});
 
@@ -101,8 +100,6 @@ class ClassicEventMenu : public Screen {
 
   // Opens the named external screen over the menu, which stays beneath with its state.
   void openOver(const std::string& name);
-  void overlay(bool show);
-  void refreshHud();
   std::string_view service() const { return m_service; }
   std::string_view record() const { return m_record; }
 
@@ -116,10 +113,8 @@ class ClassicEventMenu : public Screen {
   void teardown() final;
 
   std::string_view m_service, m_record;
-  bool m_overlay { false };
   // Held while a screen opened over the menu is the shell's newest external screen.
   std::shared_ptr<ClassicEventMenu> m_keep;
-  platform::display::EventListenerId m_removed { 0 };
 };
 
 }  // namespace dw

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -12,6 +11,7 @@
 #include "com/utils/Util.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -29,93 +29,82 @@ DW_REGISTER_FEATURE(ConfrontingDeathMenu::NAME, ConfrontingDeathMenu);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                   \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },        \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED }
-#define DW_HEART(N) { "panelMC.bossDetailMc.energyMC.heart_" #N, Screen::Object, Screen::REQUIRED }
-#define DW_MILESTONE(N)                                                                       \
-  { "panelMC.milestoneMC.reward_" #N, Screen::Holder, Screen::REQUIRED },                     \
-  { "panelMC.milestoneMC.reward_" #N ".txt_requiredBattle", Screen::Text, Screen::REQUIRED }, \
-  DW_SLOT("milestoneMC.reward_" #N ".iconMc"),                                                \
-  { "panelMC.milestoneMC.reward_" #N ".btn_claim", Screen::Object, Screen::REQUIRED },        \
-  { "panelMC.milestoneMC.reward_" #N ".lock", Screen::Object, Screen::REQUIRED },             \
-  { "panelMC.milestoneMC.reward_" #N ".skullMc.greenSkull", Screen::Object, Screen::REQUIRED }
-#define DW_LIST_ROW(N)                                                                      \
-  DW_SLOT("rewardListMC.item_" #N ".iconMC_0"), DW_SLOT("rewardListMC.item_" #N ".iconMC_1"), \
-  DW_SLOT("rewardListMC.item_" #N ".iconMC_2"), DW_SLOT("rewardListMC.item_" #N ".iconMC_3")
-#define DW_ROW(N, PART, KIND) { "panelMC.trainingMC.skill_" #N "." PART, Screen::KIND, Screen::OPTIONAL }
-#define DW_TRAINING(N)                                                                              \
-  { "panelMC.trainingMC.skill_" #N, Screen::Holder, Screen::OPTIONAL },                             \
-  DW_ROW(N, "iconMC", Holder), DW_ROW(N, "iconMC.amountTxt", Text), DW_ROW(N, "iconMC.ownedTxt", Text), \
-  DW_ROW(N, "txt_name", Text), DW_ROW(N, "price_0", Text), DW_ROW(N, "price_1", Text),              \
-  DW_ROW(N, "btn_buy_0", Object), DW_ROW(N, "btn_buy_1", Object), DW_ROW(N, "btn_emblem", Object),   \
-  DW_ROW(N, "btn_preview", Object), DW_ROW(N, "txt_bought_0", Object), DW_ROW(N, "txt_bought_1", Object)
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.menuMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.menuMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.menuMC.btn_rewardList", Screen::Object, Screen::REQUIRED },
-  { "panelMC.menuMC.btn_milestone", Screen::Object, Screen::REQUIRED },
-  { "panelMC.menuMC.btn_battle", Screen::Object, Screen::REQUIRED },
-  { "panelMC.menuMC.btn_training", Screen::Object, Screen::REQUIRED },
-  { "panelMC.menuMC.btn_leaderboard", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bossDetailMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.btn_start", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.btn_milestone", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.energyMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.energyMC.heartBtn", Screen::Object, Screen::REQUIRED },
-  DW_HEART(0), DW_HEART(1), DW_HEART(2), DW_HEART(3), DW_HEART(4), DW_HEART(5), DW_HEART(6), DW_HEART(7),
-  { "panelMC.bossDetailMc.txt_level", Screen::Text, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.txt_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.txt_description", Screen::Text, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.rewardMC.goldMc.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.rewardMC.xpMc.txt", Screen::Text, Screen::REQUIRED },
-  DW_SLOT("bossDetailMc.rewardMC.iconMc_0"), DW_SLOT("bossDetailMc.rewardMC.iconMc_1"),
-  DW_SLOT("bossDetailMc.rewardMC.iconMc_2"), DW_SLOT("bossDetailMc.rewardMC.iconMc_3"),
-  DW_SLOT("bossDetailMc.rewardMC.iconMc_4"),
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.milestoneMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.milestoneMC.txt_draws", Screen::Text, Screen::REQUIRED },
-  { "panelMC.milestoneMC.btn_close", Screen::Object, Screen::REQUIRED },
-  DW_MILESTONE(0), DW_MILESTONE(1), DW_MILESTONE(2), DW_MILESTONE(3),
-  DW_MILESTONE(4), DW_MILESTONE(5), DW_MILESTONE(6), DW_MILESTONE(7),
-  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.rewardListMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.rewardListMC.btn_mm", Screen::Object, Screen::REQUIRED },
-  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
-  { "panelMC.trainingMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.trainingMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.trainingMC.previewMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.trainingMC.previewMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.trainingMC.previewMC.btn_replay", Screen::Object, Screen::REQUIRED },
-  { "panelMC.trainingMC.previewMC.skillMc", Screen::Holder, Screen::REQUIRED },
-  DW_TRAINING(0), DW_TRAINING(1), DW_TRAINING(2),
-};
-#undef DW_SLOT
-#undef DW_HEART
-#undef DW_MILESTONE
-#undef DW_LIST_ROW
-#undef DW_ROW
-#undef DW_TRAINING
-// clang-format on
-DW_REGISTER_PARTS(ConfrontingDeathMenu::NAME, PARTS);
+using eventparts::NONE;
+using eventparts::SLOT;
 
-std::string p(std::string_view part) { return "panelMC." + std::string(part); }
-std::string bossPart(std::string_view part) { return p("bossDetailMc." + std::string(part)); }
+// The milestone, reward list and boss reward icons are prize slots without a preview button.
+constexpr Screen::Part TIER[] = {
+  { "txt_requiredBattle", Screen::Text },
+  { "iconMc", Screen::Holder },
+  { "iconMc.amountTxt", Screen::Text },
+  { "iconMc.ownedTxt", Screen::Text },
+  { "btn_claim" },
+  { "lock" },
+  { "skullMc.greenSkull" },
+};
+// A training row, drawn where the art has it.
+constexpr Screen::Part TRAINING_ROW[] = {
+  { "iconMC", Screen::Holder },
+  { "iconMC.amountTxt", Screen::Text },
+  { "iconMC.ownedTxt", Screen::Text },
+  { "txt_name", Screen::Text },
+  { "price_0", Screen::Text },
+  { "price_1", Screen::Text },
+  { "btn_buy_0" },
+  { "btn_buy_1" },
+  { "btn_emblem" },
+  { "btn_preview" },
+  { "txt_bought_0" },
+  { "txt_bought_1" },
+};
+const PartsTable PARTS =
+    PartsTable { { "menuMC", Screen::Holder } }
+        .add({ { "btn_close" },
+               { "btn_rewardList" },
+               { "btn_milestone" },
+               { "btn_battle" },
+               { "btn_training" },
+               { "btn_leaderboard" } },
+             "menuMC")
+        .add({ { "bossDetailMc", Screen::Holder } })
+        .add({ { "btn_close" },
+               { "btn_start" },
+               { "btn_milestone" },
+               { "energyMC", Screen::Holder },
+               { "energyMC.heartBtn" },
+               { "txt_level", Screen::Text },
+               { "txt_name", Screen::Text },
+               { "txt_description", Screen::Text },
+               { "rewardMC.goldMc.txt", Screen::Text },
+               { "rewardMC.xpMc.txt", Screen::Text } },
+             "bossDetailMc")
+        .rows("bossDetailMc.energyMC.heart_", ConfrontingDeathMenu::HEARTS, NONE, Screen::Object)
+        .rows("bossDetailMc.rewardMC.iconMc_", ConfrontingDeathMenu::BOSS_REWARDS, SLOT)
+        .add({ { "milestoneMC", Screen::Holder } })
+        .add({ { "txt_title", Screen::Text }, { "txt_draws", Screen::Text }, { "btn_close" } }, "milestoneMC")
+        .rows("milestoneMC.reward_", ConfrontingDeathMenu::MILESTONES, TIER)
+        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.btn_close" }, { "rewardListMC.btn_mm" } })
+        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC")
+        .add({ { "trainingMC", Screen::Holder } })
+        .add({ { "btn_close" },
+               { "previewMC", Screen::Holder },
+               { "previewMC.btn_close" },
+               { "previewMC.btn_replay" },
+               { "previewMC.skillMc", Screen::Holder } },
+             "trainingMC")
+        .rows("trainingMC.skill_", ConfrontingDeathMenu::TRAINING_ROWS, TRAINING_ROW, Screen::Holder, 0,
+              Screen::OPTIONAL);
+DW_REGISTER_PARTS_UNDER(ConfrontingDeathMenu::NAME, "panelMC", PARTS);
+
+std::string bossPart(std::string_view part) { return "bossDetailMc." + std::string(part); }
 std::string slotPart(int i, std::string_view part) {
-  return p("milestoneMC.reward_" + std::to_string(i) + "." + std::string(part));
+  return "milestoneMC.reward_" + std::to_string(i) + "." + std::string(part);
 }
 std::string rowPart(int i, std::string_view part = "") {
-  return p("trainingMC.skill_" + std::to_string(i) + (part.empty() ? "" : "." + std::string(part)));
+  return "trainingMC.skill_" + std::to_string(i) + (part.empty() ? "" : "." + std::string(part));
 }
 std::string listSlot(int row, int k) {
-  return p("rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
-}
-void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
-  if (field) field->setText(text);
+  return "rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
 }
 
 }  // namespace
@@ -128,9 +117,9 @@ std::string ConfrontingDeathMenu::Page::runBoss() const {
 ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   readRecord();
-  m_preview = std::make_unique<SkillPreviewPane>(
-      shell, events(), part<DisplayObjectContainer>(p("trainingMC.previewMC")), "btn_close", "btn_replay");
-  open(p("menuMC.btn_close"));
+  m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("trainingMC.previewMC"),
+                                                 "btn_close", "btn_replay");
+  open("menuMC.btn_close");
 }
 
 ConfrontingDeathMenu::~ConfrontingDeathMenu() = default;
@@ -162,14 +151,13 @@ void ConfrontingDeathMenu::onBattleData(const Reply& reply) {
   if (!energy) return shell().showMessage(energy.refusal());
   m_energy = *energy;
   drawHearts();
-  for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" })
-    part(p(sub))->setVisible(false);
-  part(p("menuMC"))->setVisible(true);
-  wire(p("menuMC.btn_rewardList"), [this] { openRewards(); });
-  wire(p("menuMC.btn_milestone"), [this] { openMilestones(); });
-  wire(p("menuMC.btn_battle"), [this] { openBoss(); });
-  wire(p("menuMC.btn_training"), [this] { openTraining(); });
-  wire(p("menuMC.btn_leaderboard"), [this] { openOver("Leaderboard"); });
+  for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" }) part(sub)->setVisible(false);
+  part("menuMC")->setVisible(true);
+  wire("menuMC.btn_rewardList", [this] { openRewards(); });
+  wire("menuMC.btn_milestone", [this] { openMilestones(); });
+  wire("menuMC.btn_battle", [this] { openBoss(); });
+  wire("menuMC.btn_training", [this] { openTraining(); });
+  wire("menuMC.btn_leaderboard", [this] { openOver("Leaderboard"); });
 }
 
 void ConfrontingDeathMenu::drawHearts() {
@@ -179,8 +167,8 @@ void ConfrontingDeathMenu::drawHearts() {
 // --- the boss page ---------------------------------------------------------------------------------------------
 
 void ConfrontingDeathMenu::openBoss() {
-  part(p("bossDetailMc"))->setVisible(true);
-  wire(bossPart("btn_close"), [this] { part(p("bossDetailMc"))->setVisible(false); });
+  part("bossDetailMc")->setVisible(true);
+  wire(bossPart("btn_close"), [this] { part("bossDetailMc")->setVisible(false); });
   wire(bossPart("btn_start"), [this] { startRun(); });
   wire(bossPart("energyMC.heartBtn"), [this] { confirmRefill(); });
   wire(bossPart("btn_milestone"), [this] { openMilestones(); });
@@ -214,13 +202,13 @@ void ConfrontingDeathMenu::refilled(int64_t energy) {
 void ConfrontingDeathMenu::startRun() {
   const std::string bossId = m_page.runBoss();
   if (bossId.empty()) return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
+  cover(true);
   bossevent::sendStart(shell(), *bossevent::startRow(SERVICE), bossId, 0,
                        guard([this](const Value& reply) { onStarted(reply); }));
 }
 
 void ConfrontingDeathMenu::onStarted(const Value& raw) {
-  overlay(false);
+  cover(false);
   const bossevent::StartAnswer answer = bossevent::readStart(*bossevent::startRow(SERVICE), raw);
   if (!answer.accepted()) return shell().showMessage(answer.refusal);
   auto keep = shared_from_this();
@@ -235,9 +223,9 @@ void ConfrontingDeathMenu::onStarted(const Value& raw) {
 // --- the battle milestones -------------------------------------------------------------------------------------
 
 void ConfrontingDeathMenu::openMilestones() {
-  part(p("milestoneMC"))->setVisible(true);
-  part<TextField>(p("milestoneMC.txt_title"))->setText("Milestone");
-  wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
+  part("milestoneMC")->setVisible(true);
+  part<TextField>("milestoneMC.txt_title")->setText("Milestone");
+  wire("milestoneMC.btn_close", [this] { closeMilestones(); });
   askMilestones(Value::array(), std::min<size_t>(MILESTONES, m_milestones.size()),
                 [this](const bossevent::BattleMilestones& got) { onMilestones(got); });
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
@@ -249,7 +237,7 @@ void ConfrontingDeathMenu::openMilestones() {
 }
 
 void ConfrontingDeathMenu::onMilestones(const bossevent::BattleMilestones& got) {
-  part<TextField>(p("milestoneMC.txt_draws"))->setText("You've Battles " + std::to_string(got.battles) + " times !");
+  part<TextField>("milestoneMC.txt_draws")->setText("You've Battles " + std::to_string(got.battles) + " times !");
   // The slots beyond the record's milestones are left as the art has them.
   const size_t slots = std::min<size_t>(MILESTONES, m_milestones.size());
   for (int i = 0; i < static_cast<int>(slots); ++i) {
@@ -271,7 +259,7 @@ void ConfrontingDeathMenu::onClaimed(const Value& rewards) {
 }
 
 void ConfrontingDeathMenu::closeMilestones() {
-  part(p("milestoneMC"))->setVisible(false);
+  part("milestoneMC")->setVisible(false);
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(slotPart(i, "iconMc")));
 }
 
@@ -279,8 +267,8 @@ void ConfrontingDeathMenu::closeMilestones() {
 
 void ConfrontingDeathMenu::openRewards() {
   const bossevent::SlotAt slot = [this](int r, int k) { return part(listSlot(r, k)); };
-  openRewardList(p("rewardListMC"), p("rewardListMC.btn_close"), slot);
-  wire(p("rewardListMC.btn_mm"), [this] { shell().loadPanel("Panels.MaterialMarket"); });
+  openRewardList("rewardListMC", "rewardListMC.btn_close", slot);
+  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
   // A hidden slot shows no amount when it is shown again.
   for (int r = 0; r < bossevent::LIST_ROWS; ++r)
     for (int k = 0; k < bossevent::LIST_SLOTS; ++k)
@@ -290,10 +278,10 @@ void ConfrontingDeathMenu::openRewards() {
 // --- the training ----------------------------------------------------------------------------------------------
 
 void ConfrontingDeathMenu::openTraining() {
-  part(p("trainingMC"))->setVisible(true);
-  wire(p("trainingMC.btn_close"), [this] {
+  part("trainingMC")->setVisible(true);
+  wire("trainingMC.btn_close", [this] {
     m_preview->close();
-    part(p("trainingMC"))->setVisible(false);
+    part("trainingMC")->setVisible(false);
   });
   drawTraining();
 }
@@ -305,16 +293,16 @@ void ConfrontingDeathMenu::drawTraining() {
     show(part(rowPart(i, "btn_buy_0")), false);
     show(part(rowPart(i, "btn_buy_1")), false);
     if (!free) show(part(rowPart(i, "btn_emblem")), false);
-    setText(part<TextField>(rowPart(i, "iconMC.ownedTxt")), "Owned");
+    text(rowPart(i, "iconMC.ownedTxt"), "Owned");
   };
   for (int i = 0; i < static_cast<int>(m_training.size()) && i < TRAINING_ROWS; ++i) {
     if (!part(rowPart(i))) continue;
     const Skill& s = m_training[static_cast<size_t>(i)];
-    setText(part<TextField>(rowPart(i, "iconMC.amountTxt")), "");
-    setText(part<TextField>(rowPart(i, "iconMC.ownedTxt")), "");
-    setText(part<TextField>(rowPart(i, "txt_name")), s.name);
-    setText(part<TextField>(rowPart(i, "price_0")), std::to_string(s.price[0]));
-    setText(part<TextField>(rowPart(i, "price_1")), std::to_string(s.price[1]));
+    text(rowPart(i, "iconMC.amountTxt"), "");
+    text(rowPart(i, "iconMC.ownedTxt"), "");
+    text(rowPart(i, "txt_name"), s.name);
+    text(rowPart(i, "price_0"), std::to_string(s.price[0]));
+    text(rowPart(i, "price_1"), std::to_string(s.price[1]));
     if (auto icon = part<DisplayObjectContainer>(rowPart(i, "iconMC"))) Tolvenhart::loadItemIcon(icon, s.id);
     wire(rowPart(i, "btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
     wire(rowPart(i, "btn_preview"), [this, i] { openPreview(i); });
@@ -337,28 +325,24 @@ void ConfrontingDeathMenu::confirmBuy(int index) {
   const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
   shell().showConfirmation(
       "Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", guard([this, index, price] {
-        overlay(true);
-        shell().amf_manager->service(
-            std::string(SERVICE) + ".buySkill", Value::array({ Character::char_id, Character::sessionkey, index }),
-            guard([this, index, price](const Value& reply) { onBought(index, price, reply); }));
+        call(
+            std::string(SERVICE) + ".buySkill", Value::array({ index }),
+            [this, index, price](const Reply&) { onBought(index, price); }, bossevent::toldShort(shell()));
       }));
 }
 
-void ConfrontingDeathMenu::onBought(int index, int64_t price, const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void ConfrontingDeathMenu::onBought(int index, int64_t price) {
   const Skill s = m_training[static_cast<size_t>(index)];
   shell().giveReward(1, Value::array({ s.id }), THEME);
   Character::updateSkills(s.id, true);
   Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(price);
   if (index > 0) Character::updateSkills(m_training[0].id, false);
   drawTraining();
-  refreshHud();
+  bossevent::refreshHud(shell());
 }
 
 void ConfrontingDeathMenu::openPreview(int index) {
-  part(p("trainingMC.previewMC"))->setVisible(true);
+  part("trainingMC.previewMC")->setVisible(true);
   // The pane ends the preview before it asks for the next one, and ends it on its close.
   m_preview->play(m_training[static_cast<size_t>(index)].id);
 }

@@ -9,17 +9,6 @@
 // player (events/ConfrontingDeathRun.cpp), and the menu closes. The village and the HUD are hidden while it is open.
 // Opened from the event menu; on the classic menu core (events/ClassicEventMenu.h). Art:
 // fixtures/art/SeasonalEvents.cpp.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_training, btn_leaderboard}
-//   bossDetailMc.{btn_close, btn_start, btn_milestone, energyMC.{heart_0 .. heart_7, heartBtn}, txt_level, txt_name,
-//     txt_description, rewardMC.{goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4 (amountTxt, ownedTxt)}}
-//   milestoneMC.{txt_title, txt_draws, btn_close, reward_0 .. reward_7.{txt_requiredBattle, iconMc (a prize slot),
-//     btn_claim, lock, skullMc.greenSkull}}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}
-//   trainingMC.{btn_close, previewMC.{btn_close, btn_replay, skillMc}, skill_0 .. skill_2 (one a training skill:
-//     iconMC (amountTxt, ownedTxt), txt_name, price_0, price_1, btn_buy_0, btn_buy_1, btn_emblem, btn_preview,
-//     txt_bought_0, txt_bought_1)}
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +71,7 @@ class ConfrontingDeathMenu : public ClassicEventMenu {
   void openTraining();
   void drawTraining();
   void confirmBuy(int index);
-  void onBought(int index, int64_t price, const platform::Value& reply);
+  void onBought(int index, int64_t price);
   void openPreview(int index);
   void closing() override;
 

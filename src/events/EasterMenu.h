@@ -13,13 +13,6 @@
 //
 // The close and the screen's Escape entry are there from the start, so a refused opening still leaves the way back
 // to the village. A confirmation closed by its own button leaves no Escape entry behind.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_battle, btn_gacha, btn_milestone, btn_story, btn_package,
-//     eggs.egg_0 .. egg_3}
-//   battleMC.{btn_close, btn_start, getMoreBtn, heartBtn, btn_recruit, tokenTxt, heart_0 .. heart_9,
-//     boss_0 .. boss_4.{txt_name, enemyMC, selected}, txt_name, goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}
-//   milestoneMC, rewardListMC, packageMC, storyMC, previewMC, previewItemMC as the PackageEventMenu's.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +45,7 @@ class EasterMenu : public PackageEventMenu {
   const EscapeKeyManager* escapeKeys() const { return m_escape.get(); }
 
  private:
-  void onOpening(const platform::Value& reply);
+  void onOpening(const Reply& reply);
   void hidePanels() override;
   void confirm(const std::string& text, std::function<void()> onConfirm) override;
   void closeConfirmation();

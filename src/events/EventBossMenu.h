@@ -14,17 +14,6 @@
 //
 // Escape closes, in turn, a question, the open preview or page, then the screen. A refused opening still wires the
 // close and the screen's Escape entry, so the player can always leave. Art: fixtures/art/EventBossMenus.cpp.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_battle, btn_training, btn_milestone}
-//   battleMC.{btn_close, btn_start, getMoreBtn, btn_recruit, heartBtn, tokenTxt, heart_0 .. heart_7, enemy_0,
-//     enemy_1, goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim}}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_5.iconMC_0 .. iconMC_4}   (hair, set, back, weapon, skill, pet)
-//   trainingMC.{btn_close, skill_0, skill_1.{txt_skill, iconMC, price_0, price_1, tick, btn_buy_0, btn_buy_1,
-//     btn_emblem}}
-//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
-// Every icon is a prize slot (events/BossEvent.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,40 +24,29 @@
 #include <vector>
 
 #include "events/BossEvent.h"
-#include "events/EventCalls.h"
 #include "platform/display/Filters.h"
+#include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
-class Confirmation;
-class EscapeKeyManager;
 class SkillPreviewPane;
 
-// What the members share: the panel's pages, the calls under the loading cover (events/EventCalls.h), the one
-// question at a time on the panel with an Escape entry of its own, the Escape manager on panelMC (the screen's own
-// entry first, so a refused opening can still be left) and the closing.
-class EventBossScreen : public EventCallScreen {
+// What the members share: the panel's pages (named below panelMC), the calls under the loading cover told the short
+// way, the one question at a time on the panel, the Escape entries on panelMC (the screen's own first, so a refused
+// opening can still be left), the village and the HUD hidden while the screen lives, and the closing.
+class EventBossScreen : public Screen {
  public:
-  bool questionOpen() const { return m_confirmation != nullptr; }
+  bool questionOpen() const { return confirmation() != nullptr; }
 
  protected:
   EventBossScreen(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, std::string_view name,
                   std::span<const Part> parts);
   ~EventBossScreen() override;
-  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
-  platform::display::DisplayObjectPtr page(std::string_view name) const { return part(p(name)); }
-  void confirm(const std::string& question, std::function<void()> onConfirm);
-  void closeConfirmation();
   // What the player is told of a start reply that starts nothing: a start the server granted whose check does not
   // hold says "Validation failed." unless the reply has a text of its own; any other, the reply's refusal.
   static std::string startRefusal(const platform::Value& reply, const bossevent::StartAnswer& answer);
   static constexpr std::string_view VALIDATION_FAILED = "Validation failed.";
-  // Lets go of the question, the cover, the Escape manager and the art; the village and the HUD are shown again.
-  void release();
-
-  std::unique_ptr<EscapeKeyManager> m_escape;
-  std::shared_ptr<Confirmation> m_confirmation;
 };
 
 class EventBossMenu : public EventBossScreen {
@@ -103,6 +81,9 @@ class EventBossMenu : public EventBossScreen {
     int64_t skillPrice[2] { 0, 0 };
   };
 
+  // The pages every member's art has (named below panelMC), as the member's row shapes them; a member adds its own.
+  static PartsTable partsOf(const Member& member);
+
   EventBossMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member,
                 std::span<const Part> parts);
   ~EventBossMenu() override;
@@ -132,7 +113,7 @@ class EventBossMenu : public EventBossScreen {
  private:
   void readRecord();
   void getEventData();
-  void onGetEventData(const platform::Value& reply);
+  void onGetEventData(const Reply& reply);
   void initUI();
   void closePage(std::string_view name);
   void writeTokens();
@@ -149,7 +130,7 @@ class EventBossMenu : public EventBossScreen {
   void onStartEventAmf(const platform::Value& reply);
   // Milestones
   void openMilestone();
-  void openMilestoneRewards(const platform::Value& reply);
+  void openMilestoneRewards(const Reply& reply);
   void onClaimBonusRequest(int index);
   void closeMilestone();
   // Reward list, training, previews
@@ -158,7 +139,7 @@ class EventBossMenu : public EventBossScreen {
   void openTraining();
   void showConfirmationSkill(int index);
   void buySkill(int index, int64_t price);
-  void buyResponse(int index, int64_t price, const platform::Value& reply);
+  void buyResponse(int index, int64_t price);
 
   const Member& m_member;
   std::vector<Boss> m_bosses;
@@ -179,15 +160,6 @@ class EventBossMenu : public EventBossScreen {
 // order skill, weapon, back, hair, set, pet). No training, previews, boss selection or recruit; the milestone claim
 // shows the loading cover. A start reply whose check does not hold starts nothing and says so ("Validation failed."
 // unless the reply has a text of its own).
-//
-// Parts (panelMC.; those marked ? may be missing):
-//   menuMC.{btnClose, btn_battle, btn_milestone, btn_RewardList, btn_minigame?, btn_SpecialDeals?, btn_Leaderboard?}
-//   bossMC.{btnClose, energyMC.{heartBtn, heart_0 .. heart_7}, tokenMC.{tokenTxt, getMoreBtn}, boss_0 .. boss_2?
-//     .{nameTxt?, battleBtn?, detailMc0.{lvMc.{lvLow.txt, lvHigh.txt}?, goldMc.txt?, xpMc.txt?, bossHolder?,
-//     rewardItem0 .. rewardItem3?.holder}}}
-//   milestoneMC.{btnClose, txt_draws?, requiredBattleTxt0 .. 7, IconMc_0 .. IconMc_7.{IconMc, btn_claim}}
-//   rewardListMC.{btnClose, btn_MaterialMarket?, IconMc_0 .. IconMc_10.icon}
-//   minigameMC? (only hidden)
 class WorldMasterGamesMenu : public EventBossScreen {
  public:
   static constexpr std::string_view NAME = "WorldMasterGamesMenu";
@@ -214,7 +186,7 @@ class WorldMasterGamesMenu : public EventBossScreen {
   int selectedBoss() const { return m_selected; }
 
  private:
-  void onGetEventData(const platform::Value& reply);
+  void onGetEventData(const Reply& reply);
   void initUI();
   void hidePanels();
   void closePage(std::string_view name);
@@ -226,12 +198,11 @@ class WorldMasterGamesMenu : public EventBossScreen {
   void startBattle(int card);
   void onStartBattle(const platform::Value& reply);
   void openMilestone();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void onClaimMilestone(int index);
   void closeMilestone();
   void openRewardList();
   void closeRewardList();
-  void teardown() override;
 
   std::vector<Boss> m_bosses;
   std::vector<bossevent::Milestone> m_milestones;

@@ -1,17 +1,15 @@
 #include "events/EventTraining.h"
 
 #include <cmath>
-#include <deque>
 #include <map>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -37,85 +35,61 @@ const EventTraining::Member EventTraining::YINYANG = {
 
 namespace {
 
-class HalloweenTraining : public EventTraining {
- public:
-  HalloweenTraining(main& shell, const std::shared_ptr<DisplayObject>& movie)
-      : EventTraining(shell, movie, HALLOWEEN) {}
-};
-class SummerTraining : public EventTraining {
- public:
-  SummerTraining(main& shell, const std::shared_ptr<DisplayObject>& movie) : EventTraining(shell, movie, SUMMER) {}
-};
-class YinYangTraining : public EventTraining {
- public:
-  YinYangTraining(main& shell, const std::shared_ptr<DisplayObject>& movie) : EventTraining(shell, movie, YINYANG) {}
-};
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view part) { return "panelMC." + std::string(part); }
-std::string item(int i) { return p("contentMC.Item_" + std::to_string(i)); }
+std::string item(int i) { return "contentMC.Item_" + std::to_string(i); }
 std::string row(int i, std::string_view part) { return item(i) + "." + std::string(part); }
-std::string box(int i, std::string_view part) { return p("box" + std::to_string(i) + "." + std::string(part)); }
+std::string box(int i, std::string_view part) { return "box" + std::to_string(i) + "." + std::string(part); }
+
+using eventparts::NONE;
+
+constexpr Screen::Part ROW[] = {
+  { "skillName", Screen::Text },
+  { "iconMC", Screen::Holder },
+  { "tick" },
+  { "skill", Screen::Holder },
+  { "skill.buyBtn_1" },
+  { "skill.buyBtn_1.buyBtn" },
+  { "skill.buyBtn_2" },
+  { "skill.buyBtn_2.buyBtn" },
+  { "skill.getEmblemBtn" },
+  { "skill.price_1", Screen::Text },
+  { "skill.price_2", Screen::Text },
+};
+constexpr Screen::Part BOX[] = {
+  { "price_0", Screen::Text }, { "price_1", Screen::Text }, { "buyBtn_0" }, { "buyBtn_1" }, { "getEmblemBtn" },
+};
 
 }  // namespace
 
-DW_REGISTER_FEATURE(EventTraining::HALLOWEEN.name, HalloweenTraining);
-DW_REGISTER_FEATURE(EventTraining::SUMMER.name, SummerTraining);
-DW_REGISTER_FEATURE(EventTraining::YINYANG.name, YinYangTraining);
-DW_REGISTER_PARTS(EventTraining::HALLOWEEN.name, EventTraining::partsOf(EventTraining::HALLOWEEN));
-DW_REGISTER_PARTS(EventTraining::SUMMER.name, EventTraining::partsOf(EventTraining::SUMMER));
-DW_REGISTER_PARTS(EventTraining::YINYANG.name, EventTraining::partsOf(EventTraining::YINYANG));
+DW_REGISTER_FEATURE_MEMBER(EventTraining, EventTraining::HALLOWEEN);
+DW_REGISTER_FEATURE_MEMBER(EventTraining, EventTraining::SUMMER);
+DW_REGISTER_FEATURE_MEMBER(EventTraining, EventTraining::YINYANG);
+DW_REGISTER_PARTS_UNDER(EventTraining::HALLOWEEN.name, "panelMC", EventTraining::partsOf(EventTraining::HALLOWEEN));
+DW_REGISTER_PARTS_UNDER(EventTraining::SUMMER.name, "panelMC", EventTraining::partsOf(EventTraining::SUMMER));
+DW_REGISTER_PARTS_UNDER(EventTraining::YINYANG.name, "panelMC", EventTraining::partsOf(EventTraining::YINYANG));
 
 std::span<const Screen::Part> EventTraining::partsOf(const Member& m) {
-  // Built once per member; the names live as long as the program.
-  static std::map<std::string_view, std::vector<Screen::Part>> tables;
-  static std::deque<std::string> names;
+  // Built once per member; the tables live as long as the program.
+  static std::map<std::string_view, PartsTable> tables;
   auto [it, added] = tables.try_emplace(m.name);
   if (!added) return it->second;
-  auto& t = it->second;
-  auto add = [&](std::string name, Screen::Kind kind, bool required = Screen::REQUIRED) {
-    names.push_back(std::move(name));
-    t.push_back({ names.back(), kind, required });
-  };
-  add("panelMC", Screen::Holder);
-  add(p("btnClose"), Screen::Object);
-  if (m.layout == Layout::Rows) {
-    for (int i = 0; i < ROWS; ++i) {
-      add(item(i), Screen::Holder);
-      add(row(i, "skillName"), Screen::Text);
-      add(row(i, "iconMC"), Screen::Holder);
-      add(row(i, "tick"), Screen::Object);
-      add(row(i, "skill"), Screen::Holder);
-      for (const char* b : { "skill.buyBtn_1", "skill.buyBtn_1.buyBtn", "skill.buyBtn_2", "skill.buyBtn_2.buyBtn",
-                             "skill.getEmblemBtn" })
-        add(row(i, b), Screen::Object);
-      add(row(i, "skill.price_1"), Screen::Text);
-      add(row(i, "skill.price_2"), Screen::Text);
-    }
-    return t;
-  }
-  add(p("tokenTxt"), Screen::Text);
-  add(p("txt_title"), Screen::Text);
-  add(p("getMoreBtn"), Screen::Object);
-  for (int i = 0; i < BOXES; ++i) {
-    const std::string n = std::to_string(i);
-    add(p("Icon_" + n), Screen::Holder);
-    add(p("skillName" + n), Screen::Text);
-    add(p("tick" + n), Screen::Object);
-    add(p("box" + n), Screen::Holder);
-    add(box(i, "price_0"), Screen::Text);
-    add(box(i, "price_1"), Screen::Text);
-    for (const char* b : { "buyBtn_0", "buyBtn_1", "getEmblemBtn" }) add(box(i, b), Screen::Object);
-  }
-  return t;
+  // The icons are prize slots without a preview button.
+  it->second =
+      m.layout == Layout::Rows
+          ? PartsTable { { "btnClose" } }.rows("contentMC.Item_", ROWS, ROW)
+          : PartsTable { { "btnClose" }, { "tokenTxt", Screen::Text }, { "txt_title", Screen::Text }, { "getMoreBtn" } }
+                .rows("Icon_", BOXES, NONE, Screen::Holder)
+                .rows("skillName", BOXES, NONE, Screen::Text)
+                .rows("tick", BOXES, NONE, Screen::Object)
+                .rows("box", BOXES, BOX);
+  return it->second;
 }
 
 EventTraining::EventTraining(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
-    : Screen(&shell, member.name, artOf(movie), partsOf(member)), m_member(member) {
+    : Screen(shell, member.name,
+             Options { .parts = partsOf(member), .movie = movie, .root = "panelMC", .external = true }),
+      m_member(member) {
   readRecord();
-  wire(p("btnClose"), [this] { destroy(); });
+  wire("btnClose", [this] { destroy(); });
   draw();
 }
 
@@ -144,12 +118,6 @@ int64_t EventTraining::priceOf(int offer, int boxIndex) const {
   const Offer& o = m_offers.at(static_cast<size_t>(offer));
   const int index = m_member.accountPrice ? (Character::priceIndex() == 0 ? 0 : 1) : (boxIndex == 0 ? 0 : 1);
   return o.skillPrice[index];
-}
-
-void EventTraining::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
 }
 
 // --- drawing ---------------------------------------------------------------------------------------------------
@@ -198,19 +166,18 @@ void EventTraining::drawRows() {
 
 void EventTraining::drawBoxes() {
   const bool premium = Character::account_type >= 1;
-  part<TextField>(p("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>(p("txt_title"))->setText("Get Now!");
-  wire(p("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  part<TextField>("tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("txt_title")->setText("Get Now!");
+  wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   for (int i = 0; i < BOXES; ++i) {
     const std::string n = std::to_string(i);
     const bool shown = static_cast<size_t>(i) < m_offers.size();
-    for (const std::string& part_ : { p("Icon_" + n), p("skillName" + n), p("box" + n) })
-      part(part_)->setVisible(shown);
-    part(p("tick" + n))->setVisible(false);
+    for (const std::string& part_ : { "Icon_" + n, "skillName" + n, "box" + n }) part(part_)->setVisible(shown);
+    part("tick" + n)->setVisible(false);
     if (!shown) continue;
     const Offer& o = m_offers[static_cast<size_t>(i)];
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p("Icon_" + n)), o.skillId);
-    part<TextField>(p("skillName" + n))->setText(o.skillName);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>("Icon_" + n), o.skillId);
+    part<TextField>("skillName" + n)->setText(o.skillName);
     part<TextField>(box(i, "price_0"))->setText(std::to_string(o.skillPrice[0]));
     part<TextField>(box(i, "price_1"))->setText(std::to_string(o.skillPrice[1]));
     wire(box(i, "buyBtn_0"), [this, i] { confirm(i, 0); });
@@ -223,7 +190,7 @@ void EventTraining::drawBoxes() {
     if (owned(i)) {
       part(box(i, "buyBtn_0"))->setVisible(false);
       part(box(i, "buyBtn_1"))->setVisible(false);
-      part(p("tick" + n))->setVisible(true);
+      part("tick" + n)->setVisible(true);
     }
   }
 }
@@ -239,17 +206,12 @@ void EventTraining::confirm(int offer, int boxIndex) {
 }
 
 void EventTraining::buy(int offer, int64_t price) {
-  overlay(true);
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  if (m_member.sendsOffer) args.push_back(offer);
-  shell().amf_manager->service(std::string(m_member.service) + ".buySkill", args,
-                               guard([this, offer, price](const Value& reply) { onBought(offer, price, reply); }));
+  call(
+      std::string(m_member.service) + ".buySkill", m_member.sendsOffer ? Value::array({ offer }) : Value::array(),
+      [this, offer, price](const Reply&) { onBought(offer, price); }, bossevent::toldShort(shell()));
 }
 
-void EventTraining::onBought(int offer, int64_t price, const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void EventTraining::onBought(int offer, int64_t price) {
   const Offer& o = m_offers[static_cast<size_t>(offer)];
   shell().giveReward(1, Value::array({ o.skillId }), m_member.theme);
   Character::updateSkills(o.skillId, true);
@@ -258,16 +220,11 @@ void EventTraining::onBought(int offer, int64_t price, const Value& raw) {
   if (offer > 0)
     Character::updateSkills(m_offers[static_cast<size_t>(m_member.chainBack ? offer - 1 : 0)].skillId, false);
   draw();
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  bossevent::refreshHud(shell());
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void EventTraining::teardown() {
-  auto keepAlive = shared_from_this();
-  overlay(false);
-  bossevent::releaseArt(shell(), art());
-  m_offers.clear();
-}
+void EventTraining::teardown() { m_offers.clear(); }
 
 }  // namespace dw

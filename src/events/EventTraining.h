@@ -9,14 +9,6 @@
 //   SummerTraining      the first two offers, the price of the box clicked, "SummerEvent2025.buySkill" with the offer
 //   YinYangTraining     two offers in boxes, the account's price, "YinYangEvent.buySkill" with the offer; owning the
 //                       second skill marks both rows; buying offer k takes offer k - 1's skill away
-//
-// Parts of the rows kind (HalloweenTraining, SummerTraining):
-//   btnClose, contentMC.Item_0 .. Item_2.{skillName, iconMC, tick, skill.{buyBtn_1.buyBtn, buyBtn_2.buyBtn, price_1,
-//   price_2, getEmblemBtn}}
-// Parts of the boxes kind (YinYangTraining):
-//   btnClose, tokenTxt, txt_title, getMoreBtn, Icon_0, Icon_1, skillName0, skillName1, tick0, tick1,
-//   box0, box1.{price_0, price_1, buyBtn_0, buyBtn_1, getEmblemBtn}
-// The icons are prize slots (events/BossEvent.h) without a preview button.
 #include <memory>
 #include <span>
 #include <string>
@@ -67,13 +59,11 @@ class EventTraining : public Screen {
   void drawBoxes();
   void confirm(int offer, int box);
   void buy(int offer, int64_t price);
-  void onBought(int offer, int64_t price, const platform::Value& reply);
-  void overlay(bool show);
+  void onBought(int offer, int64_t price);
   void teardown() override;
 
   const Member& m_member;
   std::vector<Offer> m_offers;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

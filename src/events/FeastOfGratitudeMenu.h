@@ -14,17 +14,6 @@
 // Closing releases the skill preview (a movie still on its way shows nothing), the icon loads of the art and the
 // menu's own listeners, no one else's. The opening, the refill, the signed start, the milestone calls and the
 // closing are the classic event menus' (events/ClassicEventMenu.h).
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_milestone, btn_battle, btn_package, btn_materialmarket}   the hub page
-//   bossDetailMc.{btn_close, btn_milestone, enemy_0 .. enemy_3.{enemyMC, btn_openDetail}}           the boss list
-//   bossDetailMc.content.{btn_close, btn_start, energyMC.{heart_0 .. heart_9, heartBtn}, tokenTxt, enemyMC,
-//     rewardMC.{goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}, txt_level, txt_name, txt_description}   the boss detail
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim, lock}}
-//   packageMC.{btn_close, tokenTxt, iconMC_0 .. iconMC_5, priceMC.freeMC.{btn_buy, txt_price},
-//     priceMC.emblemMC.{btn_emblem, btn_buy, txt_price}}                                            the package
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}
-//   previewMC.{btn_close, btn_replay, skillMc, txt_name}
 // Every icon is a prize slot (events/BossEvent.h); only skills get a preview button.
 #include <array>
 #include <memory>

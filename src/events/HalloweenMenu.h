@@ -7,17 +7,6 @@
 // and milestones; the screen shows what it says. The village and the HUD are hidden while it is open; after a
 // battle the player lands in the village. Opened from the event menu. On the classic menu core
 // (events/ClassicEventMenu.h). Art: fixtures/art/SeasonalEvents.cpp.
-//
-// Parts (panelMC.; the optional ones are drawn only where the art has them):
-//   menuMC.content.{btn_close, rewardListBtn, gachaBtn, battleBtn, trainingBtn, materialMarketBtn}
-//   bossDetailMc.content.{btnClose, attackBtn, milestoneBtn, rulesBtn, energyMC.{heartBtn, heart_0 .. heart_7},
-//     pageMC.{btn_prev, btn_next, txt_page}; optional nameTxt, lvMc.{lvLow.txt, lvHigh.txt}, goldMc.txt, xpMc.txt,
-//     enemyMc (a frame a boss; optional mc.lock), killMC.killTxt, rewardItem0 .. rewardItem4 (holder)}
-//   rulesMC.content.btnClose
-//   milestoneMC.content.{btnClose, iconMc0 .. iconMc7, btn_claim_0 .. btn_claim_7; optional txt_title, txt_draws,
-//     requiredBattleTxt0 .. requiredBattleTxt7}
-//   rewardListMC.content.{btnClose, item_0 .. item_4.iconMC_0 .. iconMC_3}
-// The milestone and reward list icons are prize slots (events/BossEvent.h) without a preview button.
 #include <memory>
 #include <optional>
 #include <string>

@@ -13,18 +13,6 @@
 //
 // The close is wired from the start, so a refused opening still leaves the way back to the village. The menu's
 // listeners are its own; closing releases its previews, its package figures and the art's icon loads.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_battle, btn_training, btn_milestone, btn_story, btn_package}
-//   battleMC.{btn_close, btn_start, getMoreBtn, heartBtn, tokenTxt, heart_0 .. heart_9, boss_0 .. boss_2,
-//     txt_name, txt_desc, goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim}}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}
-//   trainingMC.{btn_close, txt_skill_0 .. txt_skill_2, skill_0 .. skill_2.{iconMC, price_0, price_1, btn_buy_0,
-//     btn_buy_1, btn_emblem, btn_preview}}
-//   packageMC.{btn_close, iconMC_0 .. iconMC_5, char_mc0, char_mc1, priceMC.{btn_buy_0, btn_buy_1, btn_emblem, tick,
-//     price_0, price_1}}
-//   storyMC.{btn_close, txt_story}, previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
 // Every icon is a prize slot (events/BossEvent.h) whose preview button shows for a skill, a hair, a set, a back
 // item or a weapon. The refill, the track, the reward list, the story, the package and the previews are the
 // PackageEventMenu's.
@@ -60,7 +48,7 @@ class HanamiMenu : public PackageEventMenu {
   bool thirdLocked() const { return m_locked; }
 
  private:
-  void onOpening(const platform::Value& reply);
+  void onOpening(const Reply& reply);
   void hidePanels() override;
   // Bosses
   void openBattle();
@@ -70,7 +58,7 @@ class HanamiMenu : public PackageEventMenu {
   // Training
   void openTraining();
   void confirmBuySkill(int row);
-  void onSkillBought(int row, int64_t price, const platform::Value& reply);
+  void onSkillBought(int row, int64_t price);
   void teardown() override;
 
   std::vector<Skill> m_skills;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -11,6 +10,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -29,93 +29,81 @@ DW_REGISTER_FEATURE(IndependenceMenu::NAME, IndependenceMenu);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(PATH)                                                      \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },                   \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },        \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED }
-#define DW_HUB(NAME)                                                      \
-  { "panelMC." NAME, Screen::Clip, Screen::REQUIRED },                    \
-  { "panelMC." NAME ".txt", Screen::Text, Screen::REQUIRED },             \
-  { "panelMC." NAME ".icon", Screen::Clip, Screen::REQUIRED }
-#define DW_BOSS(N)                                                        \
-  { "panelMC.battleMC.boss_" #N, Screen::Clip, Screen::REQUIRED },        \
-  { "panelMC.battleMC.boss_" #N ".txt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.battleMC.boss_" #N ".headMC", Screen::Clip, Screen::REQUIRED }
-#define DW_HEART(N) { "panelMC.battleMC.energyMC.heart_" #N, Screen::Object, Screen::REQUIRED }
-#define DW_DETAIL(PART) "panelMC.bossDetailMC.panel." PART
-#define DW_REWARD(N)                                                      \
-  { DW_DETAIL("rewardItem" #N), Screen::Object, Screen::REQUIRED },        \
-  { DW_DETAIL("rewardItem" #N ".txt"), Screen::Text, Screen::REQUIRED },   \
-  { DW_DETAIL("rewardItem" #N ".holder"), Screen::Holder, Screen::REQUIRED }
-#define DW_TIER(TRACK, N)                                                              \
-  DW_SLOT(TRACK ".iconMc" #N),                                                         \
-  { "panelMC." TRACK ".btn_claim_" #N, Screen::Object, Screen::REQUIRED },             \
-  { "panelMC." TRACK ".requiredBattleTxt" #N, Screen::Text, Screen::REQUIRED }
-#define DW_LIST_ROW(N)                                                                                  \
-  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_0"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_1"), \
-  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_2"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_3")
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  DW_HUB("battleBtn"), DW_HUB("milestoneBtn"), DW_HUB("spendingBtn"), DW_HUB("gachaBtn"), DW_HUB("leaderboardBtn"),
-  DW_HUB("materialMarketBtn"), DW_HUB("rewardListBtn"), DW_HUB("globalMilestoneBtn"),
-  { "panelMC.battleMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.battleMC.btnClose", Screen::Object, Screen::REQUIRED },
-  DW_BOSS(0), DW_BOSS(1), DW_BOSS(2), DW_BOSS(3), DW_BOSS(4),
-  DW_HUB("battleMC.milestoneBtn"), DW_HUB("battleMC.globalMilestoneBtn"),
-  { "panelMC.battleMC.energyMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.battleMC.energyMC.heartBtn", Screen::Object, Screen::REQUIRED },
-  DW_HEART(0), DW_HEART(1), DW_HEART(2), DW_HEART(3), DW_HEART(4), DW_HEART(5), DW_HEART(6), DW_HEART(7),
-  { "panelMC.bossDetailMC", Screen::Holder, Screen::REQUIRED },
-  { DW_DETAIL("btnClose"), Screen::Object, Screen::REQUIRED },
-  { DW_DETAIL("attackBtn"), Screen::Object, Screen::REQUIRED },
-  { DW_DETAIL("nameTxt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("decTxt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("lvMc.lvLow.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("lvMc.lvHigh.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("goldMc.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("xpMc.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("detailMc0.bossHolder"), Screen::Holder, Screen::REQUIRED },
-  DW_REWARD(0), DW_REWARD(1), DW_REWARD(2), DW_REWARD(3), DW_REWARD(4),
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.milestoneMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.milestoneMC.txt_draws", Screen::Text, Screen::REQUIRED },
-  DW_TIER("milestoneMC", 0), DW_TIER("milestoneMC", 1), DW_TIER("milestoneMC", 2), DW_TIER("milestoneMC", 3),
-  DW_TIER("milestoneMC", 4), DW_TIER("milestoneMC", 5), DW_TIER("milestoneMC", 6), DW_TIER("milestoneMC", 7),
-  { "panelMC.globalMilestoneMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.globalMilestoneMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.globalMilestoneMC.txt_draws", Screen::Text, Screen::REQUIRED },
-  { "panelMC.globalMilestoneMC.txt_notice", Screen::Text, Screen::REQUIRED },
-  DW_TIER("globalMilestoneMC", 0), DW_TIER("globalMilestoneMC", 1), DW_TIER("globalMilestoneMC", 2),
-  DW_TIER("globalMilestoneMC", 3),
-  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.rewardListMC.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
-};
-#undef DW_SLOT
-#undef DW_HUB
-#undef DW_BOSS
-#undef DW_HEART
-#undef DW_DETAIL
-#undef DW_REWARD
-#undef DW_TIER
-#undef DW_LIST_ROW
-// clang-format on
-DW_REGISTER_PARTS(IndependenceMenu::NAME, PARTS);
+using eventparts::NONE;
+using eventparts::SLOT;
+
+// The hub's buttons, each with its label and icon; the milestone and reward list icons are prize slots without a
+// preview button.
+constexpr Screen::Part HUB_BUTTON[] = { { "txt", Screen::Text }, { "icon", Screen::Clip } };
+constexpr Screen::Part BOSS_BUTTON[] = { { "txt", Screen::Text }, { "headMC", Screen::Clip } };
+constexpr Screen::Part REWARD[] = { { "txt", Screen::Text }, { "holder", Screen::Holder } };
+constexpr std::string_view HUB_BUTTONS[] = { "battleBtn",
+                                             "milestoneBtn",
+                                             "spendingBtn",
+                                             "gachaBtn",
+                                             "leaderboardBtn",
+                                             "materialMarketBtn",
+                                             "rewardListBtn",
+                                             "globalMilestoneBtn",
+                                             "battleMC.milestoneBtn",
+                                             "battleMC.globalMilestoneBtn" };
+PartsTable hubButtons() {
+  PartsTable t;
+  for (std::string_view b : HUB_BUTTONS) t.add({ { b, Screen::Clip } }).add(HUB_BUTTON, b);
+  return t;
+}
+// A kill track's tiers: their prize slots, claim buttons and requirements.
+PartsTable tiers(int count) {
+  return PartsTable {}
+      .rows("iconMc", count, SLOT)
+      .rows("btn_claim_", count, NONE, Screen::Object)
+      .rows("requiredBattleTxt", count, NONE, Screen::Text);
+}
+const PartsTable PARTS =
+    PartsTable { { "btnClose" },
+                 { "battleMC", Screen::Holder },
+                 { "battleMC.btnClose" },
+                 { "battleMC.energyMC", Screen::Holder },
+                 { "battleMC.energyMC.heartBtn" } }
+        .add(hubButtons())
+        .rows("battleMC.boss_", IndependenceMenu::BOSSES, BOSS_BUTTON, Screen::Clip)
+        .rows("battleMC.energyMC.heart_", IndependenceMenu::HEARTS, NONE, Screen::Object)
+        .add({ { "bossDetailMC", Screen::Holder } })
+        .add({ { "btnClose" },
+               { "attackBtn" },
+               { "nameTxt", Screen::Text },
+               { "decTxt", Screen::Text },
+               { "lvMc.lvLow.txt", Screen::Text },
+               { "lvMc.lvHigh.txt", Screen::Text },
+               { "goldMc.txt", Screen::Text },
+               { "xpMc.txt", Screen::Text },
+               { "detailMc0.bossHolder", Screen::Holder } },
+             "bossDetailMC.panel")
+        .rows("bossDetailMC.panel.rewardItem", IndependenceMenu::BOSS_REWARDS, REWARD, Screen::Object)
+        .add({ { "milestoneMC", Screen::Holder },
+               { "milestoneMC.btnClose" },
+               { "milestoneMC.txt_draws", Screen::Text } })
+        .add(tiers(IndependenceMenu::MILESTONES), "milestoneMC")
+        .add({ { "globalMilestoneMC", Screen::Holder },
+               { "globalMilestoneMC.btnClose" },
+               { "globalMilestoneMC.txt_draws", Screen::Text },
+               { "globalMilestoneMC.txt_notice", Screen::Text } })
+        .add(tiers(IndependenceMenu::GLOBAL_TIERS), "globalMilestoneMC")
+        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.panel.btnClose" } })
+        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC.panel");
+DW_REGISTER_PARTS_UNDER(IndependenceMenu::NAME, "panelMC", PARTS);
 
 // More entries than a reply's list can sensibly hold.
 constexpr size_t MOST_ENTRIES = 100;
 // The kills of all players: any count a whole figure holds.
 constexpr Range GLOBAL_KILLS { "global kill count", 0, range::EXACT };
 
-std::string p(std::string_view part) { return "panelMC." + std::string(part); }
-std::string detailPart(std::string_view part) { return p("bossDetailMC.panel." + std::string(part)); }
-std::string trackPart(std::string_view part) { return p("milestoneMC." + std::string(part)); }
-std::string globalPart(std::string_view part) { return p("globalMilestoneMC." + std::string(part)); }
-std::string bossButton(int i) { return p("battleMC.boss_" + std::to_string(i)); }
+std::string detailPart(std::string_view part) { return "bossDetailMC.panel." + std::string(part); }
+std::string trackPart(std::string_view part) { return "milestoneMC." + std::string(part); }
+std::string globalPart(std::string_view part) { return "globalMilestoneMC." + std::string(part); }
+std::string bossButton(int i) { return "battleMC.boss_" + std::to_string(i); }
 std::string listSlot(int row, int k) {
-  return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
+  return "rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
 }
 void showFrame(const DisplayObjectPtr& clip, std::string_view label) {
   if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(label);
@@ -149,7 +137,7 @@ IndependenceMenu::IndependenceMenu(main& shell, const std::shared_ptr<DisplayObj
   // The experience shown is the gold formula's figure too; the record's xp is not read.
   m_bosses = readBosses(data, Xp::Gold);
   m_milestones = readMilestones(platform::at(data, "milestone_battle"), MILESTONES);
-  open(p("btnClose"));
+  open("btnClose");
 }
 
 IndependenceMenu::~IndependenceMenu() = default;
@@ -162,14 +150,14 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
   m_state = State { *energy, reply.flag("boss_unlocked"), reply.text("global_milestone") };
   drawHearts();
   for (const char* sub : { "rewardListMC", "milestoneMC", "globalMilestoneMC", "battleMC", "bossDetailMC" })
-    part(p(sub))->setVisible(false);
+    part(sub)->setVisible(false);
   const bossevent::SlotAt rewardSlot = [this](int r, int k) { return part(listSlot(r, k)); };
   // The hub's buttons are buttons of the screen's own registry: they go with it.
   for (const HubButton& b : HUB) {
-    showFrame(part(p(std::string(b.name) + ".icon")), b.icon);
+    showFrame(part(std::string(b.name) + ".icon"), b.icon);
     const std::string name(b.name);
     wireButton(
-        part(p(name)),
+        part(name),
         [this, name, rewardSlot] {
           if (name == "battleBtn")
             openBattleMenu();
@@ -184,7 +172,7 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
           else if (name == "materialMarketBtn")
             shell().loadPanel("Panels.MaterialMarket");
           else if (name == "rewardListBtn")
-            openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"), rewardSlot);
+            openRewardList("rewardListMC", "rewardListMC.panel.btnClose", rewardSlot);
           else
             openGlobal();
         },
@@ -193,13 +181,13 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
 }
 
 void IndependenceMenu::drawHearts() {
-  bossevent::drawHearts(part(p("battleMC.energyMC")), "heart_", HEARTS, m_state ? m_state->energy : 0);
+  bossevent::drawHearts(part("battleMC.energyMC"), "heart_", HEARTS, m_state ? m_state->energy : 0);
 }
 
 // --- the battle menu -------------------------------------------------------------------------------------------
 
 void IndependenceMenu::openBattleMenu() {
-  part(p("battleMC"))->setVisible(true);
+  part("battleMC")->setVisible(true);
   for (int i = 0; i < BOSSES; ++i) {
     const std::string name = i < static_cast<int>(m_bosses.size()) ? m_bosses[static_cast<size_t>(i)].bossName : "";
     auto button = part(bossButton(i));
@@ -217,14 +205,14 @@ void IndependenceMenu::openBattleMenu() {
       part<TextField>(bossButton(i) + ".txt")->setText(name);
     }
   }
-  showFrame(part(p("battleMC.milestoneBtn.icon")), 2);
+  showFrame(part("battleMC.milestoneBtn.icon"), 2);
   wireButton(
-      part(p("battleMC.milestoneBtn")), [this] { openMilestones(); }, "Milestone");
-  showFrame(part(p("battleMC.globalMilestoneBtn.icon")), 1);
+      part("battleMC.milestoneBtn"), [this] { openMilestones(); }, "Milestone");
+  showFrame(part("battleMC.globalMilestoneBtn.icon"), 1);
   wireButton(
-      part(p("battleMC.globalMilestoneBtn")), [this] { openGlobal(); }, "Global Milestone");
-  wire(p("battleMC.energyMC.heartBtn"), [this] { confirmRefill(); });
-  wire(p("battleMC.btnClose"), [this] { part(p("battleMC"))->setVisible(false); });
+      part("battleMC.globalMilestoneBtn"), [this] { openGlobal(); }, "Global Milestone");
+  wire("battleMC.energyMC.heartBtn", [this] { confirmRefill(); });
+  wire("battleMC.btnClose", [this] { part("battleMC")->setVisible(false); });
 }
 
 // --- the boss detail -------------------------------------------------------------------------------------------
@@ -233,7 +221,7 @@ void IndependenceMenu::openBoss(int index) {
   if (static_cast<size_t>(index) >= m_bosses.size()) return shell().showMessage("The event's boss could not be read.");
   m_selected = index;
   const Boss& b = m_bosses[static_cast<size_t>(index)];
-  part(p("bossDetailMC"))->setVisible(true);
+  part("bossDetailMC")->setVisible(true);
   part<TextField>(detailPart("nameTxt"))->setText(b.bossName);
   part<TextField>(detailPart("decTxt"))->setText(b.bossDescription);
   part<TextField>(detailPart("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
@@ -261,7 +249,7 @@ void IndependenceMenu::openBoss(int index) {
 
 void IndependenceMenu::closeBoss() {
   GF::removeAllChild(part<DisplayObjectContainer>(detailPart("detailMc0.bossHolder")).get());
-  part(p("bossDetailMC"))->setVisible(false);
+  part("bossDetailMC")->setVisible(false);
 }
 
 // --- the energy refill -----------------------------------------------------------------------------------------
@@ -274,7 +262,7 @@ void IndependenceMenu::refilled(int64_t energy) {
 // --- the kill milestones ---------------------------------------------------------------------------------------
 
 void IndependenceMenu::openMilestones() {
-  part(p("milestoneMC"))->setVisible(true);
+  part("milestoneMC")->setVisible(true);
   wire(trackPart("btnClose"), [this] { closeMilestones(); });
   askMilestones(Value::array(), m_milestones.size(),
                 [this](const bossevent::BattleMilestones& got) { onMilestones(got); });
@@ -306,25 +294,21 @@ void IndependenceMenu::onClaimed(const Value& rewards) {
 }
 
 void IndependenceMenu::closeMilestones() {
-  part(p("milestoneMC"))->setVisible(false);
+  part("milestoneMC")->setVisible(false);
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("iconMc" + std::to_string(i))));
 }
 
 // --- the global milestones -------------------------------------------------------------------------------------
 
 void IndependenceMenu::openGlobal() {
-  part(p("globalMilestoneMC"))->setVisible(true);
+  part("globalMilestoneMC")->setVisible(true);
   wire(globalPart("btnClose"), [this] { closeGlobal(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".getGlobalBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onGlobal(reply); }));
+  call(
+      std::string(SERVICE) + ".getGlobalBonusRewards", Value::array(), [this](const Reply& reply) { onGlobal(reply); },
+      bossevent::toldShort(shell()));
 }
 
-void IndependenceMenu::onGlobal(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void IndependenceMenu::onGlobal(const Reply& reply) {
   // The tiers come from the reply alone: four claimed flags and four pairs of requirement and reward id.
   struct Global {
     int64_t kills { 0 };
@@ -366,20 +350,20 @@ void IndependenceMenu::onGlobal(const Value& raw) {
 }
 
 void IndependenceMenu::claimGlobal(int index) {
-  shell().amf_manager->service(std::string(SERVICE) + ".claimGlobalBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& reply) { onGlobalClaimed(reply); }));
+  call(
+      std::string(SERVICE) + ".claimGlobalBonusRewards", Value::array({ index }),
+      [this](const Reply& reply) { onGlobalClaimed(reply); }, bossevent::toldShort(shell(), { .cover = false }));
 }
 
-void IndependenceMenu::onGlobalClaimed(const Value& raw) {
-  const auto rewards = bossevent::claimedRewards(shell(), raw);
+void IndependenceMenu::onGlobalClaimed(const Reply& reply) {
+  const auto rewards = bossevent::claimedRewards(shell(), reply);
   if (!rewards) return;
   granted(*rewards, THEME);
   openGlobal();
 }
 
 void IndependenceMenu::closeGlobal() {
-  part(p("globalMilestoneMC"))->setVisible(false);
+  part("globalMilestoneMC")->setVisible(false);
   for (int i = 0; i < GLOBAL_TIERS; ++i) bossevent::emptyPrize(part(globalPart("iconMc" + std::to_string(i))));
 }
 

@@ -9,18 +9,6 @@
 // battle set-up under the event's flag). The village and the HUD are hidden while it is open; after a battle the
 // player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h).
 // Art: fixtures/art/SeasonalEvents.cpp.
-//
-// Parts (panelMC.):
-//   btnClose; battleBtn, milestoneBtn, spendingBtn, gachaBtn, leaderboardBtn, materialMarketBtn, rewardListBtn,
-//     globalMilestoneBtn (each with txt and an icon clip of labelled frames)
-//   battleMC.{btnClose, boss_0 .. boss_4 (txt, headMC: a frame a boss, each with `locked`), milestoneBtn,
-//     globalMilestoneBtn (icon, txt), energyMC.{heartBtn, heart_0 .. heart_7}}
-//   bossDetailMC.panel.{btnClose, attackBtn, nameTxt, decTxt, lvMc.{lvLow.txt, lvHigh.txt}, goldMc.txt, xpMc.txt,
-//     rewardItem0 .. rewardItem4 (txt, holder), detailMc0.bossHolder}
-//   milestoneMC.{btnClose, txt_draws, requiredBattleTxt0..7, iconMc0..7, btn_claim_0..7}
-//   globalMilestoneMC.{btnClose, txt_draws, txt_notice, requiredBattleTxt0..3, iconMc0..3, btn_claim_0..3}
-//   rewardListMC.panel.{btnClose, item_0 .. item_4.iconMC_0 .. iconMC_3}
-// The milestone and reward list icons are prize slots (events/BossEvent.h) without a preview button.
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,9 +64,9 @@ class IndependenceMenu : public ClassicEventMenu {
   void onClaimed(const platform::Value& rewards);
   void closeMilestones();
   void openGlobal();
-  void onGlobal(const platform::Value& reply);
+  void onGlobal(const Reply& reply);
   void claimGlobal(int index);
-  void onGlobalClaimed(const platform::Value& reply);
+  void onGlobalClaimed(const Reply& reply);
   void closeGlobal();
   void closing() override;
 

@@ -1,10 +1,10 @@
 #include "events/IndependenceSpending.h"
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -20,37 +20,27 @@ DW_REGISTER_FEATURE(IndependenceSpending::NAME, IndependenceSpending);
 
 namespace {
 
-// clang-format off
-#define DW_TIER(N)                                                                  \
-  { "panelMC.IconMc_" #N, Screen::Holder, Screen::REQUIRED },                       \
-  { "panelMC.IconMc_" #N ".tokenTxt", Screen::Text, Screen::REQUIRED },             \
-  { "panelMC.IconMc_" #N ".claimBtn", Screen::Clip, Screen::REQUIRED },             \
-  { "panelMC.IconMc_" #N ".claimBtn.txt", Screen::Text, Screen::REQUIRED },         \
-  { "panelMC.IconMc_" #N ".IconMc", Screen::Holder, Screen::REQUIRED },             \
-  { "panelMC.IconMc_" #N ".IconMc.lockMC", Screen::Object, Screen::REQUIRED },      \
-  { "panelMC.IconMc_" #N ".IconMc.tickMC", Screen::Object, Screen::REQUIRED },      \
-  { "panelMC.IconMc_" #N ".IconMc.amountTxt", Screen::Text, Screen::REQUIRED },     \
-  { "panelMC.IconMc_" #N ".IconMc.ownedTxt", Screen::Text, Screen::REQUIRED },      \
-  { "panelMC.arrowMc_" #N, Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.tokenTxt", Screen::Text, Screen::REQUIRED },
-  DW_TIER(0), DW_TIER(1), DW_TIER(2), DW_TIER(3), DW_TIER(4), DW_TIER(5), DW_TIER(6),
-  DW_TIER(7), DW_TIER(8), DW_TIER(9), DW_TIER(10), DW_TIER(11), DW_TIER(12),
+// A tier: its requirement, its claim button and its prize slot (without a preview button) with its lock and tick.
+constexpr Screen::Part TIER[] = {
+  { "tokenTxt", Screen::Text },
+  { "claimBtn", Screen::Clip },
+  { "claimBtn.txt", Screen::Text },
+  { "IconMc", Screen::Holder },
+  { "IconMc.lockMC" },
+  { "IconMc.tickMC" },
+  { "IconMc.amountTxt", Screen::Text },
+  { "IconMc.ownedTxt", Screen::Text },
 };
-#undef DW_TIER
-// clang-format on
-DW_REGISTER_PARTS(IndependenceSpending::NAME, PARTS);
+const PartsTable PARTS = PartsTable { { "btnClose" }, { "tokenTxt", Screen::Text } }
+                             .rows("IconMc_", IndependenceSpending::TIERS, TIER)
+                             .rows("arrowMc_", IndependenceSpending::TIERS, eventparts::NONE, Screen::Object);
+DW_REGISTER_PARTS_UNDER(IndependenceSpending::NAME, "panelMC", PARTS);
 
 // More entries than a reply's list can sensibly hold.
 constexpr size_t MOST_ENTRIES = 100;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string tierPart(int i, std::string_view part = "") {
-  return "panelMC.IconMc_" + std::to_string(i) + (part.empty() ? "" : "." + std::string(part));
+  return "IconMc_" + std::to_string(i) + (part.empty() ? "" : "." + std::string(part));
 }
 
 }  // namespace
@@ -60,7 +50,7 @@ std::string IndependenceSpending::Tier::reward() const {
 }
 
 IndependenceSpending::IndependenceSpending(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   const auto record = GameData::get(RECORD);
   if (record)
     if (const Value& rows = platform::at(*record, "spending"); rows.is_array())
@@ -71,24 +61,20 @@ IndependenceSpending::IndependenceSpending(main& shell, const std::shared_ptr<Di
                             bossevent::recordWhole(platform::at(row, "quantity")) });
       }
   // The close is there from the start: a slow reply still leaves the way back to the hub.
-  wire("panelMC.btnClose", [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service(std::string(SERVICE) + ".getSpendingRewards",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onState(reply); }));
+  wire("btnClose", [this] { destroy(); });
+  // A refusal: the hub beneath stays as it was; the track closes.
+  call(std::string(SERVICE) + ".getSpendingRewards", Value::array(), [this](const Reply& reply) { onState(reply); },
+       { .refused = [this](const Reply& reply) { closeTelling(bossevent::refusalText(reply)); } });
 }
 
 IndependenceSpending::~IndependenceSpending() = default;
 
-void IndependenceSpending::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
+void IndependenceSpending::closeTelling(const std::string& why) {
+  shell().showMessage(why);
+  destroy();
 }
 
-void IndependenceSpending::onState(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
+void IndependenceSpending::onState(const Reply& reply) {
   const size_t tiers = m_tiers.size();
   const auto got = reply.read([tiers](Figures& f) {
     State s { f.get("spent", range::amount), {} };
@@ -96,21 +82,16 @@ void IndependenceSpending::onState(const Value& raw) {
     if (s.claimed.size() < tiers) f.refuse("fewer spending tiers than the event shows");
     return s;
   });
-  if (!reply.ok() || !got) {
-    // The hub beneath stays as it was; the track closes.
-    shell().showMessage(!reply.ok() ? bossevent::refusalText(reply) : got.refusal());
-    destroy();
-    return;
-  }
+  if (!got) return closeTelling(got.refusal());
   m_state = *got;
   draw();
 }
 
 void IndependenceSpending::draw() {
-  wire("panelMC.btnClose", [this] { destroy(); });
-  part<TextField>("panelMC.tokenTxt")->setText(std::to_string(m_state->spent));
+  wire("btnClose", [this] { destroy(); });
+  part<TextField>("tokenTxt")->setText(std::to_string(m_state->spent));
   for (int i = 0; i < TIERS; ++i) {
-    part("panelMC.arrowMc_" + std::to_string(i))->setVisible(false);
+    part("arrowMc_" + std::to_string(i))->setVisible(false);
     const size_t at = static_cast<size_t>(i);
     // A tier the record lacks is not shown.
     part(tierPart(i))->setVisible(at < m_tiers.size());
@@ -138,17 +119,13 @@ void IndependenceSpending::draw() {
 }
 
 void IndependenceSpending::claim(int index) {
-  // The claim shows no loading overlay; the tier is named by its requirement.
-  overlay(false);
-  shell().amf_manager->service(
-      std::string(SERVICE) + ".claimSpendingRewards",
-      Value::array({ Character::char_id, Character::sessionkey, m_tiers[static_cast<size_t>(index)].requirement }),
-      guard([this, index](const Value& reply) { onClaimed(index, reply); }));
+  // The claim shows no loading cover; the tier is named by its requirement.
+  call(
+      std::string(SERVICE) + ".claimSpendingRewards", Value::array({ m_tiers[static_cast<size_t>(index)].requirement }),
+      [this, index](const Reply&) { onClaimed(index); }, bossevent::toldShort(shell(), { .cover = false }));
 }
 
-void IndependenceSpending::onClaimed(int index, const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void IndependenceSpending::onClaimed(int index) {
   if (!m_state) return;
   // The reward as the tier shows it: its quantity too.
   const std::string reward = m_tiers[static_cast<size_t>(index)].reward();
@@ -159,10 +136,7 @@ void IndependenceSpending::onClaimed(int index, const Value& raw) {
 }
 
 void IndependenceSpending::teardown() {
-  auto keepAlive = shared_from_this();
-  overlay(false);
-  // The track's own listeners and buttons went with the kit's registry; its movie leaves the shell, the hub stays.
-  bossevent::releaseArt(shell(), art());
+  // The track's movie leaves the shell with the kit's chores; the hub stays.
   m_state.reset();
   m_tiers.clear();
 }

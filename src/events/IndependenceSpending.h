@@ -6,12 +6,6 @@
 // The tiers are the `spending` rows of the game data's "independence2025"; the server decides what is claimable and
 // grants it, the track shows the state, asks for claims and adds a claimed tier's reward to the player record.
 // Art: fixtures/art/SeasonalEvents.cpp.
-//
-// Parts (panelMC.):
-//   btnClose, tokenTxt
-//   IconMc_0 .. IconMc_12.{tokenTxt, claimBtn (txt), IconMc (lockMC, tickMC and a prize slot: rewardIcon, skillIcon,
-//     amountTxt, ownedTxt)}
-//   arrowMc_0 .. arrowMc_12                        always hidden
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,16 +44,16 @@ class IndependenceSpending : public Screen {
   const std::optional<State>& state() const { return m_state; }
 
  private:
-  void onState(const platform::Value& reply);
+  void onState(const Reply& reply);
+  // Tells why the track cannot be shown, and closes it.
+  void closeTelling(const std::string& why);
   void draw();
   void claim(int index);
-  void onClaimed(int index, const platform::Value& reply);
-  void overlay(bool show);
+  void onClaimed(int index);
   void teardown() override;
 
   std::vector<Tier> m_tiers;
   std::optional<State> m_state;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

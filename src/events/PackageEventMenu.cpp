@@ -1,12 +1,11 @@
 #include "events/PackageEventMenu.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "components/SkillPreviewPane.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -27,16 +26,44 @@ std::string withDigit(std::string id, int digit) {
 
 }  // namespace
 
-PackageEventMenu::PackageEventMenu(main& shell, std::string_view name, Art art, std::span<const Part> parts,
-                                   const Names& names, double skillScale)
-    : Screen(&shell, name, std::move(art), parts), m_names(names) {
+PartsTable PackageEventMenu::pages() {
+  using eventparts::NONE;
+  using eventparts::PRIZE;
+  // Every icon is a prize slot.
+  return PartsTable {
+    { "menuMC", Screen::Holder }, { "battleMC", Screen::Holder }, { "battleMC.tokenTxt", Screen::Text }
+  }.rows("battleMC.heart_", HEARTS, NONE, Screen::Object)
+      .add(
+          { { "milestoneMC", Screen::Holder }, { "milestoneMC.btn_close" }, { "milestoneMC.txt_draws", Screen::Text } })
+      .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(), Screen::Object)
+      .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+      .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } })
+      .add({ { "packageMC", Screen::Holder }, { "packageMC.btn_close" } })
+      .rows("packageMC.iconMC_", PACKAGE_ICONS, PRIZE)
+      .rows("packageMC.char_mc", 2, NONE, Screen::Holder)
+      .add({ { "btn_buy_0" },
+             { "btn_buy_1" },
+             { "btn_emblem" },
+             { "tick" },
+             { "price_0", Screen::Text },
+             { "price_1", Screen::Text } },
+           "packageMC.priceMC")
+      .add(eventparts::SKILL_PREVIEW)
+      .add(eventparts::ITEM_PREVIEW);
+}
+
+PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
+                                   const std::shared_ptr<platform::display::DisplayObject>& movie,
+                                   std::span<const Part> parts, const Names& names, double skillScale)
+    : Screen(shell, name,
+             Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
+      m_names(names) {
   readRecord();
-  shell.handleVillageHUDVisibility(false);
-  part(path("previewMC.skillMc"))->setScaleX(skillScale);
-  part(path("previewMC.skillMc"))->setScaleY(skillScale);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>(path("previewMC")),
+  part("previewMC.skillMc")->setScaleX(skillScale);
+  part("previewMC.skillMc")->setScaleY(skillScale);
+  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
                                                       "btn_close", "btn_replay");
-  wire(path("previewItemMC.btn_close"), [this] { closeItemPreview(); });
+  wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
 }
 
 PackageEventMenu::~PackageEventMenu() = default;
@@ -65,12 +92,7 @@ const Value& PackageEventMenu::readRecord() {
   return data;
 }
 
-bool PackageEventMenu::readOpening(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(bossevent::refusalText(reply));
-    return false;
-  }
+bool PackageEventMenu::readOpening(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) {
     shell().showMessage(energy.refusal());
@@ -91,22 +113,12 @@ void PackageEventMenu::confirm(const std::string& text, std::function<void()> on
 
 void PackageEventMenu::openPanel(std::string_view name) {
   hidePanels();
-  part(path(name))->setVisible(true);
+  part(name)->setVisible(true);
 }
 
 void PackageEventMenu::closePanel(std::string_view name) {
-  part(path(name))->setVisible(false);
-  part(path("menuMC"))->setVisible(true);
-}
-
-void PackageEventMenu::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void PackageEventMenu::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  part(name)->setVisible(false);
+  part("menuMC")->setVisible(true);
 }
 
 void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount,
@@ -119,30 +131,25 @@ void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& 
 
 // --- the energy ------------------------------------------------------------------------------------------------
 
-void PackageEventMenu::drawHearts() {
-  bossevent::drawHearts(part(path("battleMC")), "heart_", HEARTS, m_energy.value_or(0));
-}
+void PackageEventMenu::drawHearts() { bossevent::drawHearts(part("battleMC"), "heart_", HEARTS, m_energy.value_or(0)); }
 
 void PackageEventMenu::confirmRefill() {
   confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", [this] { refill(); });
 }
 
 void PackageEventMenu::refill() {
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(m_names.service) + ".refillEnergy", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& raw) {
-        overlay(false);
-        const Reply reply(raw);
-        if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+  call(
+      std::string(m_names.service) + ".refillEnergy", Value::array(),
+      [this](const Reply& reply) {
         const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
         if (!got) return shell().showMessage(got.refusal());
         m_energy = *got;
         Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        part<TextField>(path("battleMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-        refreshHud();
+        part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+        bossevent::refreshHud(shell());
         drawHearts();
-      }));
+      },
+      bossevent::toldShort(shell()));
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------
@@ -151,13 +158,13 @@ void PackageEventMenu::startBattle(int index) {
   const bossevent::StartRow* row = bossevent::startRow(m_names.service);
   if (static_cast<size_t>(index) >= m_bosses.size() || m_bosses[static_cast<size_t>(index)].ids.empty() || !row)
     return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
+  cover(true);
   bossevent::sendStart(shell(), *row, m_bosses[static_cast<size_t>(index)].ids.front(), index,
                        guard([this, index](const Value& reply) { onStart(index, reply); }));
 }
 
 void PackageEventMenu::onStart(int index, const Value& raw) {
-  overlay(false);
+  cover(false);
   const bossevent::StartRow& row = *bossevent::startRow(m_names.service);
   const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
   if (!answer.accepted()) return shell().showMessage(answer.refusal);
@@ -171,30 +178,25 @@ void PackageEventMenu::onStart(int index, const Value& raw) {
 
 void PackageEventMenu::openMilestones() {
   openPanel("milestoneMC");
-  part(path("menuMC"))->setVisible(false);
-  wire(path("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  overlay(true);
-  shell().amf_manager->service(std::string(m_names.service) + "." + std::string(m_names.milestones),
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onMilestones(reply); }));
+  part("menuMC")->setVisible(false);
+  wire("milestoneMC.btn_close", [this] { closeMilestones(); });
+  call(
+      std::string(m_names.service) + "." + std::string(m_names.milestones), Value::array(),
+      [this](const Reply& reply) { onMilestones(reply); }, bossevent::toldShort(shell()));
   for (int i = 0; i < MILESTONES; ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
-    part<TextField>(path(base + ".txt_requiredBattle"))->setText(std::to_string(ms.requirement) + " Battles");
-    drawSlot(path(base + ".iconMc"), ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
+    part<TextField>(base + ".txt_requiredBattle")->setText(std::to_string(ms.requirement) + " Battles");
+    drawSlot(base + ".iconMc", ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
   }
 }
 
-void PackageEventMenu::onMilestones(const Value& raw) {
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void PackageEventMenu::onMilestones(const Reply& reply) {
   const auto state = bossevent::battleMilestones(reply, MILESTONES);
   if (!state) return shell().showMessage(state.refusal());
-  part<TextField>(path("milestoneMC.txt_draws"))
-      ->setText(std::string(m_names.battlesLabel) + std::to_string(state->battles));
+  part<TextField>("milestoneMC.txt_draws")->setText(std::string(m_names.battlesLabel) + std::to_string(state->battles));
   for (int i = 0; i < MILESTONES; ++i) {
-    const std::string button = path("milestoneMC.reward_" + std::to_string(i) + ".btn_claim");
+    const std::string button = "milestoneMC.reward_" + std::to_string(i) + ".btn_claim";
     const bool claimable =
         !state->claimed[static_cast<size_t>(i)] && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
     part(button)->setVisible(claimable);
@@ -203,72 +205,67 @@ void PackageEventMenu::onMilestones(const Value& raw) {
 }
 
 void PackageEventMenu::claim(int index) {
-  shell().amf_manager->service(std::string(m_names.service) + "." + std::string(m_names.claim),
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& raw) {
-                                 const auto reward = bossevent::claimedRewards(shell(), raw);
-                                 if (!reward) return;
-                                 Character::addRewards(*reward);
-                                 refreshHud();
-                                 shell().giveReward(1, *reward, m_names.theme);
-                                 openMilestones();
-                               }));
+  call(
+      std::string(m_names.service) + "." + std::string(m_names.claim), Value::array({ index }),
+      [this](const Reply& reply) {
+        const auto reward = bossevent::claimedRewards(shell(), reply);
+        if (!reward) return;
+        Character::addRewards(*reward);
+        bossevent::refreshHud(shell());
+        shell().giveReward(1, *reward, m_names.theme);
+        openMilestones();
+      },
+      bossevent::toldShort(shell(), { .cover = false }));
 }
 
 void PackageEventMenu::closeMilestones() {
   closePanel("milestoneMC");
   for (int i = 0; i < MILESTONES; ++i)
-    bossevent::emptyPrize(part(path("milestoneMC.reward_" + std::to_string(i) + ".iconMc")));
+    bossevent::emptyPrize(part("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
 }
 
 // --- the reward list and the story -----------------------------------------------------------------------------
 
 void PackageEventMenu::openRewardList() {
-  part(path("rewardListMC"))->setVisible(true);
-  wire(path("rewardListMC.btn_close"), [this] { closeRewardList(); });
+  part("rewardListMC")->setVisible(true);
+  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
   // The plain material market, on its own service.
-  wire(path("rewardListMC.btn_mm"), [this] { shell().loadPanel("Panels.MaterialMarket"); });
+  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
   const auto record = GameData::get(m_names.record);
-  bossevent::drawPreviewList(shell(), events(), part(path("rewardListMC")),
+  bossevent::drawPreviewList(shell(), events(), part("rewardListMC"),
                              record ? platform::at(*record, "rewards_preview") : Value::object(),
                              [this](const std::string& id) { preview(id); });
 }
 
 void PackageEventMenu::closeRewardList() {
-  part(path("rewardListMC"))->setVisible(false);
-  bossevent::emptyPreviewList(part(path("rewardListMC")));
+  part("rewardListMC")->setVisible(false);
+  bossevent::emptyPreviewList(part("rewardListMC"));
 }
 
 void PackageEventMenu::openStory() {
-  part(path("storyMC"))->setVisible(true);
-  part<TextField>(path("storyMC.txt_story"))->setText(m_story);
-  wire(path("storyMC.btn_close"), [this] { closeStory(); });
+  part("storyMC")->setVisible(true);
+  part<TextField>("storyMC.txt_story")->setText(m_story);
+  wire("storyMC.btn_close", [this] { closeStory(); });
 }
 
-void PackageEventMenu::closeStory() { part(path("storyMC"))->setVisible(false); }
+void PackageEventMenu::closeStory() { part("storyMC")->setVisible(false); }
 
 // --- the package -----------------------------------------------------------------------------------------------
 
 void PackageEventMenu::openPackage() {
-  overlay(true);
-  shell().amf_manager->service(std::string(m_names.service) + "." + std::string(m_names.package),
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& raw) {
-                                 overlay(false);
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 drawPackage();
-                               }));
+  call(
+      std::string(m_names.service) + "." + std::string(m_names.package), Value::array(),
+      [this](const Reply&) { drawPackage(); }, bossevent::toldShort(shell()));
 }
 
 void PackageEventMenu::drawPackage() {
   openPanel("packageMC");
   // The menu stays visible beneath the package.
-  part(path("menuMC"))->setVisible(true);
-  wire(path("packageMC.btn_close"), [this] { closePackage(); });
+  part("menuMC")->setVisible(true);
+  wire("packageMC.btn_close", [this] { closePackage(); });
   const int gender = Character::character_gender;
   for (int i = 0; i < PACKAGE_ICONS; ++i) {
-    const std::string slot = path("packageMC.iconMC_" + std::to_string(i));
+    const std::string slot = "packageMC.iconMC_" + std::to_string(i);
     bossevent::emptyPrize(part(slot));
     if (static_cast<size_t>(i) < m_package.rewards.size())
       drawSlot(slot, withDigit(m_package.rewards[static_cast<size_t>(i)], gender), "", true);
@@ -281,7 +278,7 @@ void PackageEventMenu::drawPackage() {
   if (m_package.rewards.size() >= 4)
     for (int g = 0; g < 2; ++g) {
       const auto ids = figureOutfit(m_package, g);
-      auto figure = part<DisplayObjectContainer>(path("packageMC.char_mc" + std::to_string(g)));
+      auto figure = part<DisplayObjectContainer>("packageMC.char_mc" + std::to_string(g));
       auto outfit = OutfitManager::create(false);
       outfit->fillOutfit(figure, ids[0], ids[1], ids[2], ids[3], "face_01_" + std::to_string(g),
                          Character::character_color_hair, Character::character_color_skin);
@@ -293,15 +290,15 @@ void PackageEventMenu::drawPackage() {
 void PackageEventMenu::drawPrices() {
   const std::string price = "packageMC.priceMC.";
   const bool free = Character::account_type == 0;
-  part(path(price + "btn_buy_0"))->setVisible(free && !m_bought);
-  part(path(price + "btn_emblem"))->setVisible(free);
-  part(path(price + "btn_buy_1"))->setVisible(!free && !m_bought);
-  part(path(price + "tick"))->setVisible(m_bought);
-  part<TextField>(path(price + "price_0"))->setText(std::to_string(m_package.price[0]));
-  part<TextField>(path(price + "price_1"))->setText(std::to_string(m_package.price[1]));
-  wire(path(price + "btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(path(price + "btn_buy_0"), [this] { confirmBuyPackage(); });
-  wire(path(price + "btn_buy_1"), [this] { confirmBuyPackage(); });
+  part(price + "btn_buy_0")->setVisible(free && !m_bought);
+  part(price + "btn_emblem")->setVisible(free);
+  part(price + "btn_buy_1")->setVisible(!free && !m_bought);
+  part(price + "tick")->setVisible(m_bought);
+  part<TextField>(price + "price_0")->setText(std::to_string(m_package.price[0]));
+  part<TextField>(price + "price_1")->setText(std::to_string(m_package.price[1]));
+  wire(price + "btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire(price + "btn_buy_0", [this] { confirmBuyPackage(); });
+  wire(price + "btn_buy_1", [this] { confirmBuyPackage(); });
 }
 
 void PackageEventMenu::confirmBuyPackage() {
@@ -310,18 +307,14 @@ void PackageEventMenu::confirmBuyPackage() {
   confirm("Confirm buying " + m_package.name + " for " + std::to_string(price) + " tokens?", [this] {
     if (m_buying) return;
     m_buying = true;
-    overlay(true);
-    shell().amf_manager->service(std::string(m_names.service) + "." + std::string(m_names.buy),
-                                 Value::array({ Character::char_id, Character::sessionkey }),
-                                 guard([this](const Value& reply) { onPackageBought(reply); }));
+    call(
+        std::string(m_names.service) + "." + std::string(m_names.buy), Value::array(),
+        [this](const Reply& reply) { onPackageBought(reply); },
+        bossevent::toldShort(shell(), { .first = [this] { m_buying = false; } }));
   });
 }
 
-void PackageEventMenu::onPackageBought(const Value& raw) {
-  m_buying = false;
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
+void PackageEventMenu::onPackageBought(const Reply& reply) {
   const auto tokens = reply.read([](Figures& f) { return f.get("account_tokens", range::count); });
   if (!tokens) return shell().showMessage(tokens.refusal());
   // The contents as the character gets them, "%s" replaced by the gender digit.
@@ -334,7 +327,7 @@ void PackageEventMenu::onPackageBought(const Value& raw) {
   // The server's balance stands; nothing is taken off here.
   Character::account_tokens = static_cast<int32_t>(*tokens);
   drawPrices();
-  refreshHud();
+  bossevent::refreshHud(shell());
 }
 
 void PackageEventMenu::releaseFigures() {
@@ -346,15 +339,15 @@ void PackageEventMenu::releaseFigures() {
 
 void PackageEventMenu::closePackage() {
   closePanel("packageMC");
-  for (int i = 0; i < PACKAGE_ICONS; ++i) bossevent::emptyPrize(part(path("packageMC.iconMC_" + std::to_string(i))));
+  for (int i = 0; i < PACKAGE_ICONS; ++i) bossevent::emptyPrize(part("packageMC.iconMC_" + std::to_string(i)));
   releaseFigures();
 }
 
 // --- previews --------------------------------------------------------------------------------------------------
 
 void PackageEventMenu::preview(const std::string& id) {
-  bossevent::showPreview(id, part(path("previewMC")), m_skillPreview.get(), part(path("previewItemMC")),
-                         part<DisplayObjectContainer>(path("previewItemMC.char_mc")), m_outfits);
+  bossevent::showPreview(id, part("previewMC"), m_skillPreview.get(), part("previewItemMC"),
+                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
 }
 
 void PackageEventMenu::closeSkillPreview() {
@@ -362,21 +355,17 @@ void PackageEventMenu::closeSkillPreview() {
 }
 
 void PackageEventMenu::closeItemPreview() {
-  part(path("previewItemMC"))->setVisible(false);
+  part("previewItemMC")->setVisible(false);
   m_outfits.close();
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void PackageEventMenu::releaseAll() {
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
   closeSkillPreview();
   m_skillPreview.reset();
   m_outfits.close();
   releaseFigures();
-  bossevent::releaseArt(m, art(), part("panelMC"));
   m_bosses.clear();
   m_milestones.clear();
   m_package = {};

@@ -6,14 +6,6 @@
 // account's price, the purchase after which the server's token balance stands), and the item and skill previews
 // inside the screen (`previewItemMC`, `previewMC`). Each menu keeps its own parts table, its opening, its boss panel
 // and its own ways (Hanami's training and lock, Easter's Escape and eggs).
-//
-// Parts this base uses (panelMC.):
-//   menuMC, battleMC.{heart_0 .. heart_9, tokenTxt}
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim}}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}, storyMC.{btn_close, txt_story}
-//   packageMC.{btn_close, iconMC_0 .. iconMC_5, char_mc0, char_mc1, priceMC.{btn_buy_0, btn_buy_1, btn_emblem, tick,
-//     price_0, price_1}}
-//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}
 #include <array>
 #include <functional>
 #include <memory>
@@ -24,6 +16,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -51,6 +44,9 @@ class PackageEventMenu : public Screen {
     std::string_view battlesLabel;  // before the battle count of the track
   };
 
+  // The pages this base draws (named below panelMC); a menu adds its own.
+  static PartsTable pages();
+
   // The outfit a package figure of the gender digit wears: weapon, back item, set and hair, "%s" replaced by the
   // digit; empty ids when the package holds fewer than four.
   static std::array<std::string, 4> figureOutfit(const Package& package, int digit);
@@ -65,15 +61,16 @@ class PackageEventMenu : public Screen {
   const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
 
  protected:
-  PackageEventMenu(main& shell, std::string_view name, Art art, std::span<const Part> parts, const Names& names,
-                   double skillScale);
+  // An external screen of the movie, its parts named below panelMC; the village and the HUD are hidden while it
+  // lives.
+  PackageEventMenu(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
+                   std::span<const Part> parts, const Names& names, double skillScale);
   ~PackageEventMenu() override;
 
-  static std::string path(std::string_view part) { return "panelMC." + std::string(part); }
   // The record's bosses, milestones, story and package.
   const platform::Value& readRecord();
   // The opening reply's energy, the bosses and milestones checked: false once the player is told why not.
-  bool readOpening(const platform::Value& raw);
+  bool readOpening(const Reply& reply);
   // Every sub-panel hidden (the menu stays as it is).
   virtual void hidePanels() = 0;
   // A confirmation over the screen.
@@ -81,8 +78,6 @@ class PackageEventMenu : public Screen {
   void openPanel(std::string_view name);
   void closePanel(std::string_view name);
   void drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount, bool ownership);
-  void overlay(bool show);
-  void refreshHud();
   // Energy
   void drawHearts();
   void confirmRefill();
@@ -102,7 +97,7 @@ class PackageEventMenu : public Screen {
   void preview(const std::string& id);
   void closeSkillPreview();
   void closeItemPreview();
-  // What closing releases: the previews, the figures, the art; the village and the HUD shown again.
+  // What closing releases beyond the kit's chores: the previews, the figures, the record's rows.
   void releaseAll();
 
   const Names m_names;
@@ -116,15 +111,14 @@ class PackageEventMenu : public Screen {
  private:
   void refill();
   void onStart(int index, const platform::Value& reply);
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void claim(int index);
   void drawPackage();
   void drawPrices();
   void confirmBuyPackage();
-  void onPackageBought(const platform::Value& reply);
+  void onPackageBought(const Reply& reply);
   void releaseFigures();
 
-  bool m_overlay { false };
   bool m_buying { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;

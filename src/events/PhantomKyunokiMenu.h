@@ -6,16 +6,6 @@
 // "phantomkyunoki2026". The server keeps energy, kills and milestones; the screen shows what it says. The village and
 // the HUD are hidden while it is open; the result popup of its battle opens it again. Opened from the event menu.
 // Art: fixtures/art/Events.cpp.
-//
-// Parts (panelMC.):
-//   btn_close, tokenTxt, getMoreBtn, btn_battle, btn_rewardList, btn_training   the frame
-//   energyMC.heart_0 .. heart_7, heartBtn                                       the energy and its refill
-//   txt_level, txt_name, rewardMC.{goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_4}  the boss card
-//   txt_draws, reward_0 .. reward_3.{txt_requiredBattle, iconMc, btn_claim, lock}   the kill milestones
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}      the reward preview list
-//   trainingMC.{btn_close, skill_0, skill_1.{iconMC, txt_name, price_0, price_1, btn_buy_0, btn_buy_1, btn_emblem}}
-//   previewMC.{btn_close, btn_replay, skillMc}, previewItemMC.{btn_close, char_mc}   the previews
-// Every icon is a prize slot (events/BossEvent.h).
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +60,7 @@ class PhantomKyunokiMenu : public Screen {
 
  private:
   void readRecord();
-  void onState(const platform::Value& reply);
+  void onState(const Reply& reply);
   void drawScreen();
   void drawHearts();
   void drawMilestones();
@@ -80,25 +70,22 @@ class PhantomKyunokiMenu : public Screen {
   void startBattle();
   void onStart(const platform::Value& reply);
   void claim(int index);
-  void onClaimed(int index, const platform::Value& reply);
+  void onClaimed(int index, const Reply& reply);
   void openRewardList();
   void closeRewardList();
   void openTraining();
   void drawTraining();
   void confirmBuy(int row);
-  void onBought(int row, int64_t price, const platform::Value& reply);
+  void onBought(int row, int64_t price);
   void preview(const std::string& id);
   void closeItemPreview();
-  void overlay(bool show);
   void writeTokens();
-  void refreshHud();
   void teardown() override;
 
   Boss m_boss;
   std::vector<Training> m_training;
   std::vector<Milestone> m_milestones;
   std::optional<State> m_state;
-  bool m_overlay { false };
   bool m_claiming { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;

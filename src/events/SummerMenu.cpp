@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
@@ -33,58 +31,56 @@ DW_REGISTER_FEATURE(SummerMenu::NAME, SummerMenu);
 
 namespace {
 
-// clang-format off
-#define DW_HEARTS(PANEL) DW_BUTTON(PANEL ".heart_0"), DW_BUTTON(PANEL ".heart_1"), DW_BUTTON(PANEL ".heart_2"), \
-  DW_BUTTON(PANEL ".heart_3"), DW_BUTTON(PANEL ".heart_4"), DW_BUTTON(PANEL ".heart_5"), DW_BUTTON(PANEL ".heart_6"), \
-  DW_BUTTON(PANEL ".heart_7")
-#define DW_TIER(N) DW_TEXT("milestoneMC.reward_" #N ".txt_requiredBattle"), \
-  DW_BUTTON("milestoneMC.reward_" #N ".btn_claim"), DW_PRIZE("milestoneMC.reward_" #N ".iconMc")
-#define DW_LIST_ROW(N)                                                                      \
-  DW_PRIZE("rewardListMC.item_" #N ".iconMC_0"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_1"), \
-  DW_PRIZE("rewardListMC.item_" #N ".iconMC_2"), DW_PRIZE("rewardListMC.item_" #N ".iconMC_3")
-#define DW_SKILL(N) DW_TEXT("trainingMC.skill_" #N ".txt_skill"), DW_TEXT("trainingMC.skill_" #N ".price_0"), \
-  DW_TEXT("trainingMC.skill_" #N ".price_1"), DW_BUTTON("trainingMC.skill_" #N ".tick"),                   \
-  DW_BUTTON("trainingMC.skill_" #N ".btn_buy_0"), DW_BUTTON("trainingMC.skill_" #N ".btn_buy_1"),         \
-  DW_BUTTON("trainingMC.skill_" #N ".btn_emblem"), DW_PRIZE("trainingMC.skill_" #N ".iconMC")
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.menuMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("menuMC.btn_close"), DW_BUTTON("menuMC.btn_rewardList"), DW_BUTTON("menuMC.btn_battle"),
-  DW_BUTTON("menuMC.btn_training"), DW_BUTTON("menuMC.btn_milestone"), DW_BUTTON("menuMC.btn_story"),
-  DW_BUTTON("menuMC.btn_gacha"), DW_BUTTON("menuMC.btn_minigame"),
-  { "panelMC.battleMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("battleMC.btn_close"), DW_BUTTON("battleMC.btn_start"), DW_BUTTON("battleMC.getMoreBtn"),
-  DW_BUTTON("battleMC.btn_recruit"), DW_BUTTON("battleMC.heartBtn"), DW_TEXT("battleMC.tokenTxt"),
-  DW_HEARTS("battleMC"),
-  DW_BUTTON("battleMC.enemy_0"), DW_BUTTON("battleMC.enemy_1"), DW_BUTTON("battleMC.enemy_2"),
-  DW_TEXT("battleMC.enemy_0.txt_name"), DW_TEXT("battleMC.enemy_1.txt_name"), DW_TEXT("battleMC.enemy_2.txt_name"),
-  DW_TEXT("battleMC.goldMc.txt"), DW_TEXT("battleMC.xpMc.txt"),
-  DW_PRIZE("battleMC.iconMc_0"), DW_PRIZE("battleMC.iconMc_1"), DW_PRIZE("battleMC.iconMc_2"), DW_PRIZE("battleMC.iconMc_3"),
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("milestoneMC.btn_close"), DW_TEXT("milestoneMC.txt_draws"),
-  DW_TIER(0), DW_TIER(1), DW_TIER(2), DW_TIER(3), DW_TIER(4), DW_TIER(5), DW_TIER(6), DW_TIER(7),
-  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("rewardListMC.btn_close"), DW_BUTTON("rewardListMC.btn_mm"),
-  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
-  { "panelMC.trainingMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("trainingMC.btn_close"), DW_SKILL(0), DW_SKILL(1), DW_SKILL(2),
-  { "panelMC.minigameCoverMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("minigameCoverMC.btn_close"), DW_BUTTON("minigameCoverMC.btn_start"),
-  DW_BUTTON("minigameCoverMC.btn_tutorial"), DW_BUTTON("minigameCoverMC.getMoreBtn"),
-  DW_BUTTON("minigameCoverMC.heartBtn"), DW_TEXT("minigameCoverMC.tokenTxt"), DW_HEARTS("minigameCoverMC"),
-  DW_PRIZE("minigameCoverMC.iconMc_0"), DW_PRIZE("minigameCoverMC.iconMc_1"), DW_PRIZE("minigameCoverMC.iconMc_2"),
-  DW_PRIZE("minigameCoverMC.iconMc_3"),
-  { "panelMC.minigameCoverMC.tutorialMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("minigameCoverMC.tutorialMC.btn_close"),
-  { "panelMC.storyMC", Screen::Holder, Screen::REQUIRED },
-  DW_BUTTON("storyMC.btn_close"), DW_TEXT("storyMC.txt_story"),
-};
-#undef DW_HEARTS
-#undef DW_TIER
-#undef DW_LIST_ROW
-#undef DW_SKILL
-// clang-format on
-DW_REGISTER_PARTS(SummerMenu::NAME, PARTS);
+using eventparts::NONE;
+using eventparts::PRIZE;
+
+// Every icon is a prize slot.
+constexpr Screen::Part BOSS_BUTTON[] = { { "txt_name", Screen::Text } };
+const PartsTable PARTS =
+    PartsTable { { "menuMC", Screen::Holder } }
+        .add({ { "btn_close" },
+               { "btn_rewardList" },
+               { "btn_battle" },
+               { "btn_training" },
+               { "btn_milestone" },
+               { "btn_story" },
+               { "btn_gacha" },
+               { "btn_minigame" } },
+             "menuMC")
+        .add({ { "battleMC", Screen::Holder } })
+        .add({ { "btn_close" },
+               { "btn_start" },
+               { "getMoreBtn" },
+               { "btn_recruit" },
+               { "heartBtn" },
+               { "tokenTxt", Screen::Text },
+               { "goldMc.txt", Screen::Text },
+               { "xpMc.txt", Screen::Text } },
+             "battleMC")
+        .rows("battleMC.heart_", SummerMenu::HEARTS, NONE, Screen::Object)
+        .rows("battleMC.enemy_", SummerMenu::BOSSES, BOSS_BUTTON, Screen::Object)
+        .rows("battleMC.iconMc_", SummerMenu::BOSS_ICONS, PRIZE)
+        .add({ { "milestoneMC", Screen::Holder },
+               { "milestoneMC.btn_close" },
+               { "milestoneMC.txt_draws", Screen::Text } })
+        .rows("milestoneMC.reward_", SummerMenu::MILESTONES, eventparts::milestoneTier(), Screen::Object)
+        .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+        .add({ { "trainingMC", Screen::Holder }, { "trainingMC.btn_close" } })
+        .rows("trainingMC.skill_", SummerMenu::TRAINING_ROWS, eventparts::trainingRow(), Screen::Object)
+        .add({ { "minigameCoverMC", Screen::Holder } })
+        .add({ { "btn_close" },
+               { "btn_start" },
+               { "btn_tutorial" },
+               { "getMoreBtn" },
+               { "heartBtn" },
+               { "tokenTxt", Screen::Text },
+               { "tutorialMC", Screen::Holder },
+               { "tutorialMC.btn_close" } },
+             "minigameCoverMC")
+        .rows("minigameCoverMC.heart_", SummerMenu::HEARTS, NONE, Screen::Object)
+        .rows("minigameCoverMC.iconMc_", SummerMenu::PRIZES, PRIZE)
+        .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } });
+DW_REGISTER_PARTS_UNDER(SummerMenu::NAME, "panelMC", PARTS);
 
 constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
 constexpr int PREVIEW_ICONS = 4;
@@ -93,26 +89,21 @@ using bossevent::recordText;
 using bossevent::recordTexts;
 using bossevent::recordWhole;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
-
 }  // namespace
 
 SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : EventCallScreen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
-  m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
-  shell.handleVillageHUDVisibility(false);
   // The close is there from the start, and the screen's own Escape entry from the opening reply on, whatever it
   // says: a refused opening still leaves the way back to the village.
-  wire(p("menuMC.btn_close"), [this] { destroy(); });
-  ask(
+  wire("menuMC.btn_close", [this] { destroy(); });
+  call(
       std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onOpening(reply); },
-      [this] { m_escape->addListener(part("panelMC"), [this] { destroy(); }); });
+      bossevent::toldShort(shell,
+                           { .first = [this] { escapeKeys().addListener(childAt(""), [this] { destroy(); }); } }));
 }
 
 SummerMenu::~SummerMenu() = default;
@@ -141,8 +132,6 @@ void SummerMenu::readRecord() {
   m_story = recordText(data, "story");
 }
 
-std::shared_ptr<DisplayObject> SummerMenu::panel(std::string_view name) const { return part(p(name)); }
-
 void SummerMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership) {
   part(path)->setVisible(true);
   bossevent::drawPrize(shell(), events(), part(path), { id, amount, ownership },
@@ -160,39 +149,39 @@ void SummerMenu::onOpening(const Reply& reply) {
   drawBattleHearts();
   hidePanels();
   showMenu();
-  wire(p("menuMC.btn_rewardList"), [this] { openRewardList(); });
-  wire(p("menuMC.btn_battle"), [this] { openBattle(); });
-  wire(p("menuMC.btn_training"), [this] { openTraining(); });
-  wire(p("menuMC.btn_milestone"), [this] { openMilestones(); });
-  wire(p("menuMC.btn_story"), [this] { openStory(); });
-  wire(p("menuMC.btn_gacha"), [this] { openOver("SummerGacha"); });
-  wire(p("menuMC.btn_minigame"), [this] { openMinigame(); });
-  wire(p("battleMC.heartBtn"), [this] {
+  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_battle", [this] { openBattle(); });
+  wire("menuMC.btn_training", [this] { openTraining(); });
+  wire("menuMC.btn_milestone", [this] { openMilestones(); });
+  wire("menuMC.btn_story", [this] { openStory(); });
+  wire("menuMC.btn_gacha", [this] { openOver("SummerGacha"); });
+  wire("menuMC.btn_minigame", [this] { openMinigame(); });
+  wire("battleMC.heartBtn", [this] {
     confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
             [this] { refillAmf(); });
   });
-  m_escape->addListener(panel("battleMC"), [this] { closePanel("battleMC"); });
-  m_escape->addListener(panel("milestoneMC"), [this] { closeMilestones(); });
-  m_escape->addListener(panel("rewardListMC"), [this] { closeRewardList(); });
-  m_escape->addListener(panel("trainingMC"), [this] { closePanel("trainingMC"); });
-  m_escape->addListener(panel("storyMC"), [this] { panel("storyMC")->setVisible(false); });
-  m_escape->addListener(panel("minigameCoverMC"), [this] {
-    panel("minigameCoverMC")->setVisible(false);
+  escapeKeys().addListener(part("battleMC"), [this] { closePanel("battleMC"); });
+  escapeKeys().addListener(part("milestoneMC"), [this] { closeMilestones(); });
+  escapeKeys().addListener(part("rewardListMC"), [this] { closeRewardList(); });
+  escapeKeys().addListener(part("trainingMC"), [this] { closePanel("trainingMC"); });
+  escapeKeys().addListener(part("storyMC"), [this] { part("storyMC")->setVisible(false); });
+  escapeKeys().addListener(part("minigameCoverMC"), [this] {
+    part("minigameCoverMC")->setVisible(false);
     m_minigameOpen = false;
   });
 }
 
 void SummerMenu::hidePanels() {
-  for (std::string_view name : PANELS) panel(name)->setVisible(false);
+  for (std::string_view name : PANELS) part(name)->setVisible(false);
 }
 
-void SummerMenu::showMenu() { panel("menuMC")->setVisible(true); }
+void SummerMenu::showMenu() { part("menuMC")->setVisible(true); }
 
 void SummerMenu::closePanel(std::string_view name) {
-  panel(name)->setVisible(false);
+  part(name)->setVisible(false);
   showMenu();
   if (name == "battleMC")
-    for (int i = 0; i < BOSSES; ++i) panel("battleMC.enemy_" + std::to_string(i))->setFilters({});
+    for (int i = 0; i < BOSSES; ++i) part("battleMC.enemy_" + std::to_string(i))->setFilters({});
 }
 
 // An external screen over the menu, which stays open beneath it; one this client has not says so.
@@ -206,7 +195,7 @@ void SummerMenu::openOver(const std::string& name) {
 void SummerMenu::confirm(const std::string& text, std::function<void()> onConfirm) {
   auto forget = std::make_shared<std::weak_ptr<DisplayObject>>();
   std::function<void()> drop = guard([this, forget] {
-    if (auto popup = forget->lock(); popup && m_escape) m_escape->removeListener(popup.get());
+    if (auto popup = forget->lock()) escapeKeys().removeListener(popup.get());
   });
   shell().showConfirmation(text, guard([drop, onConfirm] {
                              drop();
@@ -217,7 +206,7 @@ void SummerMenu::confirm(const std::string& text, std::function<void()> onConfir
   if (!popup) return;
   *forget = popup;
   std::weak_ptr<Confirmation> weak = popup;
-  m_escape->addListener(popup, [weak] {
+  escapeKeys().addListener(popup, [weak] {
     auto c = weak.lock();
     if (!c || !c->btn_close()) return;
     platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
@@ -227,24 +216,23 @@ void SummerMenu::confirm(const std::string& text, std::function<void()> onConfir
 
 // --- the two energies ------------------------------------------------------------------------------------------
 
-void SummerMenu::drawBattleHearts() {
-  bossevent::drawHearts(panel("battleMC"), "heart_", HEARTS, m_energy.value_or(0));
-}
+void SummerMenu::drawBattleHearts() { bossevent::drawHearts(part("battleMC"), "heart_", HEARTS, m_energy.value_or(0)); }
 
 void SummerMenu::drawMinigameHearts() {
-  bossevent::drawHearts(panel("minigameCoverMC"), "heart_", HEARTS,
+  bossevent::drawHearts(part("minigameCoverMC"), "heart_", HEARTS,
                         recordWhole(platform::at(minigameResponse, "energy")));
 }
 
 void SummerMenu::writeTokens() {
   const std::string tokens = std::to_string(Character::account_tokens.get());
-  part<TextField>(p("battleMC.tokenTxt"))->setText(tokens);
-  part<TextField>(p("minigameCoverMC.tokenTxt"))->setText(tokens);
+  part<TextField>("battleMC.tokenTxt")->setText(tokens);
+  part<TextField>("minigameCoverMC.tokenTxt")->setText(tokens);
 }
 
 void SummerMenu::refillAmf() {
   const bool minigame = m_minigameOpen;
-  ask(std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
+  call(
+      std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
       [this, minigame](const Reply& reply) {
         const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
         if (!got) return shell().showMessage(got.refusal());
@@ -256,29 +244,30 @@ void SummerMenu::refillAmf() {
         }
         Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
         writeTokens();
-        refreshHud();
+        bossevent::refreshHud(shell());
         drawBattleHearts();
-      });
+      },
+      bossevent::toldShort(shell()));
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
 
 void SummerMenu::openBattle() {
   hidePanels();
-  panel("menuMC")->setVisible(false);
-  panel("battleMC")->setVisible(true);
+  part("menuMC")->setVisible(false);
+  part("battleMC")->setVisible(true);
   writeTokens();
-  wire(p("battleMC.btn_close"), [this] { closePanel("battleMC"); });
-  wire(p("battleMC.btn_start"), [this] { startBattle(); });
-  wire(p("battleMC.getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(p("battleMC.btn_recruit"), [this] { openOver("Social"); });
+  wire("battleMC.btn_close", [this] { closePanel("battleMC"); });
+  wire("battleMC.btn_start", [this] { startBattle(); });
+  wire("battleMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("battleMC.btn_recruit", [this] { openOver("Social"); });
   m_selected = 0;
   drawBoss();
   for (int i = 0; i < BOSSES; ++i) {
     const std::string figure = "battleMC.enemy_" + std::to_string(i);
-    panel(figure)->setFilters(i == 0 ? platform::display::FilterList { m_glow } : platform::display::FilterList {});
-    part<TextField>(p(figure + ".txt_name"))->setText(m_bosses[static_cast<size_t>(i)].name);
-    wire(p(figure), [this, i] { selectBoss(i); });
+    part(figure)->setFilters(i == 0 ? platform::display::FilterList { m_glow } : platform::display::FilterList {});
+    part<TextField>(figure + ".txt_name")->setText(m_bosses[static_cast<size_t>(i)].name);
+    wire(figure, [this, i] { selectBoss(i); });
   }
 }
 
@@ -299,12 +288,12 @@ void SummerMenu::startBattle() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
   const bossevent::StartRow* row = bossevent::startRow(SERVICE);
   if (boss.ids.empty() || !row) return shell().showMessage("The event's boss could not be read.");
-  overlay(true);
+  cover(true);
   bossevent::sendStart(shell(), *row, boss.ids.front(), 0, guard([this](const Value& reply) { onStart(reply); }));
 }
 
 void SummerMenu::onStart(const Value& raw) {
-  overlay(false);
+  cover(false);
   const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
   const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
   if (!answer.accepted()) return shell().showMessage(answer.refusal);
@@ -318,24 +307,26 @@ void SummerMenu::onStart(const Value& raw) {
 
 void SummerMenu::openMilestones() {
   hidePanels();
-  panel("menuMC")->setVisible(false);
-  panel("milestoneMC")->setVisible(true);
-  wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  ask(std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); });
+  part("menuMC")->setVisible(false);
+  part("milestoneMC")->setVisible(true);
+  wire("milestoneMC.btn_close", [this] { closeMilestones(); });
+  call(
+      std::string(SERVICE) + ".getBonusRewards", Value::array(), [this](const Reply& reply) { onMilestones(reply); },
+      bossevent::toldShort(shell()));
   for (int i = 0; i < MILESTONES; ++i) {
     const Milestone& ms = m_milestones[static_cast<size_t>(i)];
     const std::string base = "milestoneMC.reward_" + std::to_string(i);
-    part<TextField>(p(base + ".txt_requiredBattle"))->setText(std::to_string(ms.requirement) + " Battles");
-    drawSlot(p(base + ".iconMc"), ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
+    part<TextField>(base + ".txt_requiredBattle")->setText(std::to_string(ms.requirement) + " Battles");
+    drawSlot(base + ".iconMc", ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
   }
 }
 
 void SummerMenu::onMilestones(const Reply& reply) {
   const auto state = bossevent::battleMilestones(reply, MILESTONES);
   if (!state) return shell().showMessage(state.refusal());
-  part<TextField>(p("milestoneMC.txt_draws"))->setText("Battles: " + std::to_string(state->battles));
+  part<TextField>("milestoneMC.txt_draws")->setText("Battles: " + std::to_string(state->battles));
   for (int i = 0; i < MILESTONES; ++i) {
-    const std::string button = p("milestoneMC.reward_" + std::to_string(i) + ".btn_claim");
+    const std::string button = "milestoneMC.reward_" + std::to_string(i) + ".btn_claim";
     const bool claimable =
         !state->claimed[static_cast<size_t>(i)] && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
     part(button)->setVisible(claimable);
@@ -344,38 +335,37 @@ void SummerMenu::onMilestones(const Reply& reply) {
 }
 
 void SummerMenu::claim(int index) {
-  shell().amf_manager->service(std::string(SERVICE) + ".claimBonusRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& raw) {
-                                 const Reply reply(raw);
-                                 if (!reply.ok()) return shell().showMessage(bossevent::refusalText(reply));
-                                 const auto reward = bossevent::rewardIds(reply, "reward");
-                                 if (!reward) return shell().showMessage(reward.refusal());
-                                 Character::addRewards(*reward);
-                                 refreshHud();
-                                 shell().giveReward(1, *reward, THEME);
-                                 openMilestones();
-                               }));
+  call(
+      std::string(SERVICE) + ".claimBonusRewards", Value::array({ index }),
+      [this](const Reply& reply) {
+        const auto reward = bossevent::rewardIds(reply, "reward");
+        if (!reward) return shell().showMessage(reward.refusal());
+        Character::addRewards(*reward);
+        bossevent::refreshHud(shell());
+        shell().giveReward(1, *reward, THEME);
+        openMilestones();
+      },
+      bossevent::toldShort(shell(), { .cover = false }));
 }
 
 void SummerMenu::closeMilestones() {
   closePanel("milestoneMC");
   for (int i = 0; i < MILESTONES; ++i)
-    bossevent::emptyPrize(part(p("milestoneMC.reward_" + std::to_string(i) + ".iconMc")));
+    bossevent::emptyPrize(part("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
 }
 
 // --- the reward list, training and the story -------------------------------------------------------------------
 
 void SummerMenu::openRewardList() {
-  panel("rewardListMC")->setVisible(true);
-  wire(p("rewardListMC.btn_close"), [this] { closeRewardList(); });
-  wire(p("rewardListMC.btn_mm"), [this] { shell().loadPanel("Panels.MaterialMarket", false, std::string(RECORD)); });
+  part("rewardListMC")->setVisible(true);
+  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
+  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket", false, std::string(RECORD)); });
   const auto record = GameData::get(RECORD);
   const Value& lists = record ? platform::at(*record, "rewards_preview") : Value::object();
   for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r) {
     const std::vector<std::string> ids = recordTexts(platform::at(lists, PREVIEW_KINDS[static_cast<size_t>(r)]));
     for (int k = 0; k < PREVIEW_ICONS; ++k) {
-      const std::string slot = p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k));
+      const std::string slot = "rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k);
       part(slot)->setVisible(false);
       part<TextField>(slot + ".amountTxt")->setText("");
       if (static_cast<size_t>(k) < ids.size())
@@ -385,44 +375,44 @@ void SummerMenu::openRewardList() {
 }
 
 void SummerMenu::closeRewardList() {
-  panel("rewardListMC")->setVisible(false);
+  part("rewardListMC")->setVisible(false);
   for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r)
     for (int k = 0; k < PREVIEW_ICONS; ++k)
-      bossevent::emptyPrize(part(p("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k))));
+      bossevent::emptyPrize(part("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k)));
 }
 
 void SummerMenu::openTraining() {
   hidePanels();
-  panel("trainingMC")->setVisible(true);
-  wire(p("trainingMC.btn_close"), [this] { closePanel("trainingMC"); });
+  part("trainingMC")->setVisible(true);
+  wire("trainingMC.btn_close", [this] { closePanel("trainingMC"); });
   const bool free = Character::account_type == 0;
   int highestOwned = -1;
   for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < m_skills.size(); ++row)
     if (Character::hasSkill(m_skills[static_cast<size_t>(row)].id) > 0) highestOwned = row;
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
-    auto rowArt = part<DisplayObjectContainer>(p(base + ".iconMC"))->parent();
+    auto rowArt = part<DisplayObjectContainer>(base + ".iconMC")->parent();
     const bool shown = static_cast<size_t>(row) < m_skills.size();
     if (rowArt) rowArt->setVisible(shown);
     if (!shown) continue;
     const Skill& s = m_skills[static_cast<size_t>(row)];
-    part<TextField>(p(base + ".txt_skill"))->setText(s.name);
-    part<TextField>(p(base + ".price_0"))->setText(std::to_string(s.price[0]));
-    part<TextField>(p(base + ".price_1"))->setText(std::to_string(s.price[1]));
-    part(p(base + ".tick"))->setVisible(false);
-    drawSlot(p(base + ".iconMC"), s.id, "", false);
-    part<TextField>(p(base + ".iconMC.ownedTxt"))->setText("");
-    wire(p(base + ".btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
-    wire(p(base + ".btn_buy_0"), [this, row] { confirmBuy(row); });
-    wire(p(base + ".btn_buy_1"), [this, row] { confirmBuy(row); });
+    part<TextField>(base + ".txt_skill")->setText(s.name);
+    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
+    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
+    part(base + ".tick")->setVisible(false);
+    drawSlot(base + ".iconMC", s.id, "", false);
+    part<TextField>(base + ".iconMC.ownedTxt")->setText("");
+    wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
+    wire(base + ".btn_buy_0", [this, row] { confirmBuy(row); });
+    wire(base + ".btn_buy_1", [this, row] { confirmBuy(row); });
     // Every tier at or below the highest one owned has no buy button.
     const bool buyable = row > highestOwned;
-    part(p(base + ".btn_buy_0"))->setVisible(buyable && free);
-    part(p(base + ".btn_emblem"))->setVisible(buyable && free);
-    part(p(base + ".btn_buy_1"))->setVisible(buyable && !free);
+    part(base + ".btn_buy_0")->setVisible(buyable && free);
+    part(base + ".btn_emblem")->setVisible(buyable && free);
+    part(base + ".btn_buy_1")->setVisible(buyable && !free);
     if (Character::hasSkill(s.id) > 0) {
-      part(p(base + ".tick"))->setVisible(true);
-      auto owned = part<TextField>(p(base + ".iconMC.ownedTxt"));
+      part(base + ".tick")->setVisible(true);
+      auto owned = part<TextField>(base + ".iconMC.ownedTxt");
       owned->setVisible(true);
       owned->setText("Owned");
     }
@@ -433,8 +423,9 @@ void SummerMenu::confirmBuy(int row) {
   const Skill& s = m_skills[static_cast<size_t>(row)];
   const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
   confirm("Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", [this, row, price] {
-    ask(std::string(SERVICE) + ".buySkill", Value::array({ row }),
-        [this, row, price](const Reply& reply) { onBought(row, price, reply); });
+    call(
+        std::string(SERVICE) + ".buySkill", Value::array({ row }),
+        [this, row, price](const Reply& reply) { onBought(row, price, reply); }, bossevent::toldShort(shell()));
   });
 }
 
@@ -445,54 +436,59 @@ void SummerMenu::onBought(int row, int64_t price, const Reply&) {
   Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
   if (row > 0) Character::updateSkills(m_skills[static_cast<size_t>(row - 1)].id, false);
   openTraining();
-  refreshHud();
+  bossevent::refreshHud(shell());
 }
 
 void SummerMenu::openStory() {
-  panel("storyMC")->setVisible(true);
-  part<TextField>(p("storyMC.txt_story"))->setText(m_story);
-  wire(p("storyMC.btn_close"), [this] { panel("storyMC")->setVisible(false); });
+  part("storyMC")->setVisible(true);
+  part<TextField>("storyMC.txt_story")->setText(m_story);
+  wire("storyMC.btn_close", [this] { part("storyMC")->setVisible(false); });
 }
 
 // --- the lantern minigame --------------------------------------------------------------------------------------
 
 void SummerMenu::openMinigame() {
-  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
-    const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    minigameResponse = reply.raw();
-    minigameResponse["energy"] = *energy;
-    openCover();
-  });
+  call(
+      std::string(SERVICE) + ".getMinigameData", Value::array(),
+      [this](const Reply& reply) {
+        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        minigameResponse = reply.raw();
+        minigameResponse["energy"] = *energy;
+        openCover();
+      },
+      bossevent::toldShort(shell()));
 }
 
 void SummerMenu::openCover() {
   m_minigameOpen = true;
-  panel("minigameCoverMC")->setVisible(true);
-  panel("minigameCoverMC.tutorialMC")->setVisible(false);
-  wire(p("minigameCoverMC.btn_close"), [this] {
-    panel("minigameCoverMC")->setVisible(false);
+  part("minigameCoverMC")->setVisible(true);
+  part("minigameCoverMC.tutorialMC")->setVisible(false);
+  wire("minigameCoverMC.btn_close", [this] {
+    part("minigameCoverMC")->setVisible(false);
     m_minigameOpen = false;
   });
-  wire(p("minigameCoverMC.tutorialMC.btn_close"), [this] { panel("minigameCoverMC.tutorialMC")->setVisible(false); });
-  wire(p("minigameCoverMC.heartBtn"), [this] {
+  wire("minigameCoverMC.tutorialMC.btn_close", [this] { part("minigameCoverMC.tutorialMC")->setVisible(false); });
+  wire("minigameCoverMC.heartBtn", [this] {
     confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
             [this] { refillAmf(); });
   });
-  wire(p("minigameCoverMC.btn_start"), [this] { startMinigame(); });
-  wire(p("minigameCoverMC.btn_tutorial"), [this] { panel("minigameCoverMC.tutorialMC")->setVisible(true); });
-  wire(p("minigameCoverMC.getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("minigameCoverMC.btn_start", [this] { startMinigame(); });
+  wire("minigameCoverMC.btn_tutorial", [this] { part("minigameCoverMC.tutorialMC")->setVisible(true); });
+  wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   writeTokens();
   drawMinigameHearts();
   for (int k = 0; k < PRIZES; ++k) {
-    const std::string slot = p("minigameCoverMC.iconMc_" + std::to_string(k));
+    const std::string slot = "minigameCoverMC.iconMc_" + std::to_string(k);
     part(slot)->setVisible(false);
     if (static_cast<size_t>(k) < m_prizes.size()) drawSlot(slot, m_prizes[static_cast<size_t>(k)], "", true);
   }
 }
 
 void SummerMenu::startMinigame() {
-  ask(std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onMinigameStart(reply); });
+  call(
+      std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onMinigameStart(reply); },
+      bossevent::toldShort(shell()));
 }
 
 void SummerMenu::onMinigameStart(const Reply& reply) {
@@ -524,29 +520,18 @@ void SummerMenu::showThisPanel() {
   if (destroyed()) return;
   // The game has shown the village and the HUD again as it closed; the menu, still open, hides them once more.
   shell().handleVillageHUDVisibility(false);
-  part("panelMC")->setVisible(true);
+  show(childAt(""), true);
   drawMinigameHearts();
   openCover();
 }
 
-void SummerMenu::hideThisPanel() { part("panelMC")->setVisible(false); }
+void SummerMenu::hideThisPanel() { show(childAt(""), false); }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void SummerMenu::teardown() {
-  auto keepAlive = shared_from_this();
   m_keep.reset();
-  overlay(false);
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
   closeGame();
-  GF::removeAllChild(part("panelMC").get());
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_bosses.clear();
   m_skills.clear();
   m_milestones.clear();

@@ -11,18 +11,6 @@
 // menu. Art: fixtures/art/Events.cpp.
 //
 // A refused opening still wires the close and the screen's Escape entry. The menu's listeners are its own.
-//
-// Parts (panelMC.):
-//   menuMC.{btn_close, btn_rewardList, btn_battle, btn_training, btn_milestone, btn_story, btn_gacha, btn_minigame}
-//   battleMC.{btn_close, btn_start, getMoreBtn, btn_recruit, heartBtn, tokenTxt, heart_0 .. heart_7,
-//     enemy_0 .. enemy_2.txt_name, goldMc.txt, xpMc.txt, iconMc_0 .. iconMc_3}
-//   milestoneMC.{btn_close, txt_draws, reward_0 .. reward_7.{txt_requiredBattle, iconMc, btn_claim}}
-//   rewardListMC.{btn_close, btn_mm, item_0 .. item_4.iconMC_0 .. iconMC_3}
-//   trainingMC.{btn_close, skill_0 .. skill_2.{txt_skill, iconMC, price_0, price_1, tick, btn_buy_0, btn_buy_1, btn_emblem}}
-//   minigameCoverMC.{btn_close, btn_start, btn_tutorial, getMoreBtn, heartBtn, tokenTxt, heart_0 .. heart_7,
-//     iconMc_0 .. iconMc_3, tutorialMC.btn_close}
-//   storyMC.{btn_close, txt_story}
-// Every icon is a prize slot (events/BossEvent.h).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +19,6 @@
 #include <vector>
 
 #include "events/BossEvent.h"
-#include "events/EventCalls.h"
 #include "events/MinigameHost.h"
 #include "platform/display/Filters.h"
 #include "shell/Screen.h"
@@ -39,9 +26,8 @@
 namespace dw {
 
 class CatchingLantern;
-class EscapeKeyManager;
 
-class SummerMenu : public EventCallScreen, public MinigameHost {
+class SummerMenu : public Screen, public MinigameHost {
  public:
   static constexpr std::string_view NAME = "SummerMenu";
   static constexpr std::string_view SERVICE = "SummerEvent2026";
@@ -84,7 +70,6 @@ class SummerMenu : public EventCallScreen, public MinigameHost {
   void hidePanels();
   void showMenu();
   void closePanel(std::string_view name);
-  std::shared_ptr<platform::display::DisplayObject> panel(std::string_view name) const;
   // Energy
   void drawBattleHearts();
   void drawMinigameHearts();
@@ -128,7 +113,6 @@ class SummerMenu : public EventCallScreen, public MinigameHost {
   int m_selected { 0 };
   bool m_minigameOpen { false };
   platform::display::GlowFilter m_glow;
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<CatchingLantern> m_game;
   // The menu stays alive while a screen it opened holds the shell's external screen slot.
   std::shared_ptr<SummerMenu> m_keep;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -12,6 +11,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -29,78 +29,57 @@ DW_REGISTER_FEATURE(SummerMenu2025::NAME, SummerMenu2025);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(PATH)                                                  \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },               \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED }
-#define DW_BATTLE(PART) "panelMC.battleMC." PART
-#define DW_DETAIL(PART) "panelMC.battleMC.detailMc0." PART
-#define DW_MILESTONE(N)                                                          \
-  DW_SLOT("milestoneMC.IconMc_" #N),                                             \
-  { "panelMC.milestoneMC.btn_claim_" #N, Screen::Object, Screen::REQUIRED },     \
-  { "panelMC.milestoneMC.requiredBattleTxt" #N, Screen::Text, Screen::REQUIRED }
-#define DW_LIST_ROW(N)                                                                              \
-  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_0"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_1"), \
-  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_2"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_3")
-#define DW_HEART(N) { DW_BATTLE("energyMC.heart_" #N), Screen::Object, Screen::REQUIRED }
-#define DW_REWARD(N)                                                      \
-  { DW_DETAIL("rewardItem" #N), Screen::Object, Screen::REQUIRED },        \
-  { DW_DETAIL("rewardItem" #N ".holder"), Screen::Holder, Screen::REQUIRED }
-#define DW_FEATURE(NAME)                                                  \
-  { "panelMC.menuMC." NAME, Screen::Object, Screen::REQUIRED },           \
-  { "panelMC.menuMC." NAME ".txt", Screen::Text, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.menuMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.menuMC.btnHelp", Screen::Object, Screen::REQUIRED },
-  DW_FEATURE("battleBtn"), DW_FEATURE("rewardListBtn"), DW_FEATURE("milestoneBtn"), DW_FEATURE("gachaBtn"),
-  DW_FEATURE("trainingBtn"),
-  { "panelMC.tutorialMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.tutorialMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.battleMC", Screen::Holder, Screen::REQUIRED },
-  { DW_BATTLE("btnClose"), Screen::Object, Screen::REQUIRED },
-  { DW_BATTLE("attackBtn"), Screen::Object, Screen::REQUIRED },
-  { DW_BATTLE("energyMC"), Screen::Holder, Screen::REQUIRED },
-  { DW_BATTLE("energyMC.heartBtn"), Screen::Object, Screen::REQUIRED },
-  DW_HEART(0), DW_HEART(1), DW_HEART(2), DW_HEART(3), DW_HEART(4), DW_HEART(5), DW_HEART(6), DW_HEART(7),
-  { DW_BATTLE("pageMC.btn_prev"), Screen::Object, Screen::REQUIRED },
-  { DW_BATTLE("pageMC.btn_next"), Screen::Object, Screen::REQUIRED },
-  { DW_BATTLE("pageMC.txt_page"), Screen::Text, Screen::REQUIRED },
-  { DW_BATTLE("enemyMC"), Screen::Clip, Screen::REQUIRED },
-  { DW_DETAIL("nameTxt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("decTxt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("lvMc.lvLow.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("lvMc.lvHigh.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("goldMc.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("xpMc.txt"), Screen::Text, Screen::REQUIRED },
-  DW_REWARD(0), DW_REWARD(1), DW_REWARD(2), DW_REWARD(3), DW_REWARD(4),
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.milestoneMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.milestoneMC.txt_draws", Screen::Text, Screen::REQUIRED },
-  DW_MILESTONE(0), DW_MILESTONE(1), DW_MILESTONE(2), DW_MILESTONE(3),
-  DW_MILESTONE(4), DW_MILESTONE(5), DW_MILESTONE(6), DW_MILESTONE(7),
-  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.rewardListMC.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
-};
-#undef DW_SLOT
-#undef DW_BATTLE
-#undef DW_DETAIL
-#undef DW_MILESTONE
-#undef DW_LIST_ROW
-#undef DW_HEART
-#undef DW_REWARD
-#undef DW_FEATURE
-// clang-format on
-DW_REGISTER_PARTS(SummerMenu2025::NAME, PARTS);
+using eventparts::NONE;
+using eventparts::SLOT;
 
-std::string p(std::string_view part) { return "panelMC." + std::string(part); }
-std::string battlePart(std::string_view part) { return p("battleMC." + std::string(part)); }
-std::string detailPart(std::string_view part) { return p("battleMC.detailMc0." + std::string(part)); }
-std::string trackPart(std::string_view part) { return p("milestoneMC." + std::string(part)); }
+// The milestone and reward list icons are prize slots without a preview button; the menu's feature buttons carry
+// their labels.
+constexpr Screen::Part LABELLED[] = { { "txt", Screen::Text } };
+constexpr Screen::Part REWARD[] = { { "holder", Screen::Holder } };
+const PartsTable PARTS =
+    PartsTable { { "menuMC.btnClose" }, { "menuMC.btnHelp" } }
+        .add(PartsTable {}
+                 .add({ { "battleBtn" }, { "rewardListBtn" }, { "milestoneBtn" }, { "gachaBtn" }, { "trainingBtn" } })
+                 .add(LABELLED, "battleBtn")
+                 .add(LABELLED, "rewardListBtn")
+                 .add(LABELLED, "milestoneBtn")
+                 .add(LABELLED, "gachaBtn")
+                 .add(LABELLED, "trainingBtn"),
+             "menuMC")
+        .add({ { "tutorialMC", Screen::Holder }, { "tutorialMC.btnClose" }, { "battleMC", Screen::Holder } })
+        .add({ { "btnClose" },
+               { "attackBtn" },
+               { "energyMC", Screen::Holder },
+               { "energyMC.heartBtn" },
+               { "pageMC.btn_prev" },
+               { "pageMC.btn_next" },
+               { "pageMC.txt_page", Screen::Text },
+               { "enemyMC", Screen::Clip } },
+             "battleMC")
+        .rows("battleMC.energyMC.heart_", SummerMenu2025::HEARTS, NONE, Screen::Object)
+        .add({ { "nameTxt", Screen::Text },
+               { "decTxt", Screen::Text },
+               { "lvMc.lvLow.txt", Screen::Text },
+               { "lvMc.lvHigh.txt", Screen::Text },
+               { "goldMc.txt", Screen::Text },
+               { "xpMc.txt", Screen::Text } },
+             "battleMC.detailMc0")
+        .rows("battleMC.detailMc0.rewardItem", SummerMenu2025::PAGE_REWARDS, REWARD, Screen::Object)
+        .add({ { "milestoneMC", Screen::Holder },
+               { "milestoneMC.btnClose" },
+               { "milestoneMC.txt_draws", Screen::Text } })
+        .rows("milestoneMC.IconMc_", SummerMenu2025::MILESTONES, SLOT)
+        .rows("milestoneMC.btn_claim_", SummerMenu2025::MILESTONES, NONE, Screen::Object)
+        .rows("milestoneMC.requiredBattleTxt", SummerMenu2025::MILESTONES, NONE, Screen::Text)
+        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.panel.btnClose" } })
+        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC.panel");
+DW_REGISTER_PARTS_UNDER(SummerMenu2025::NAME, "panelMC", PARTS);
+
+std::string battlePart(std::string_view part) { return "battleMC." + std::string(part); }
+std::string detailPart(std::string_view part) { return "battleMC.detailMc0." + std::string(part); }
+std::string trackPart(std::string_view part) { return "milestoneMC." + std::string(part); }
 std::string listSlot(int row, int k) {
-  return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
+  return "rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
 }
 
 }  // namespace
@@ -118,7 +97,7 @@ SummerMenu2025::SummerMenu2025(main& shell, const std::shared_ptr<DisplayObject>
   const Value& data = record ? *record : empty;
   m_bosses = readBosses(data, Xp::Gold);
   m_milestones = readMilestones(platform::at(data, "milestone_battle"));
-  open(p("menuMC.btnClose"));
+  open("menuMC.btnClose");
 }
 
 SummerMenu2025::~SummerMenu2025() = default;
@@ -132,25 +111,25 @@ void SummerMenu2025::onBattleData(const Reply& reply) {
   m_unlocked = reply["bosses"].is_object() ? reply["bosses"] : Value::object();
   m_ready = true;
   drawHearts();
-  for (const char* sub : { "tutorialMC", "milestoneMC", "rewardListMC", "battleMC" }) part(p(sub))->setVisible(false);
-  wire(p("menuMC.btnHelp"), [this] { part(p("tutorialMC"))->setVisible(true); });
-  wire(p("tutorialMC.btnClose"), [this] { part(p("tutorialMC"))->setVisible(false); });
+  for (const char* sub : { "tutorialMC", "milestoneMC", "rewardListMC", "battleMC" }) part(sub)->setVisible(false);
+  wire("menuMC.btnHelp", [this] { part("tutorialMC")->setVisible(true); });
+  wire("tutorialMC.btnClose", [this] { part("tutorialMC")->setVisible(false); });
   // The feature buttons are buttons of the screen's own registry: they go with it.
   wireButton(
-      part(p("menuMC.battleBtn")), [this] { openBattle(); }, "Battle");
+      part("menuMC.battleBtn"), [this] { openBattle(); }, "Battle");
   wireButton(
-      part(p("menuMC.rewardListBtn")),
+      part("menuMC.rewardListBtn"),
       [this] {
-        openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"),
+        openRewardList("rewardListMC", "rewardListMC.panel.btnClose",
                        [this](int r, int k) { return part(listSlot(r, k)); });
       },
       "Reward List");
   wireButton(
-      part(p("menuMC.milestoneBtn")), [this] { openTrack(); }, "Milestone");
+      part("menuMC.milestoneBtn"), [this] { openTrack(); }, "Milestone");
   wireButton(
-      part(p("menuMC.gachaBtn")), [this] { openOver("SummerGacha2025"); }, "Gacha");
+      part("menuMC.gachaBtn"), [this] { openOver("SummerGacha2025"); }, "Gacha");
   wireButton(
-      part(p("menuMC.trainingBtn")), [this] { openOver("SummerTraining"); }, "Training");
+      part("menuMC.trainingBtn"), [this] { openOver("SummerTraining"); }, "Training");
   // One page a boss the art pictures and the record names: no page starts a boss the record lacks.
   const int frames = std::max(1, part<MovieClip>(battlePart("enemyMC"))->totalFrames());
   m_page = 1;
@@ -163,8 +142,8 @@ void SummerMenu2025::drawHearts() { bossevent::drawHearts(part(battlePart("energ
 // --- the battle panel ------------------------------------------------------------------------------------------
 
 void SummerMenu2025::openBattle() {
-  part(p("battleMC"))->setVisible(true);
-  wire(battlePart("btnClose"), [this] { part(p("battleMC"))->setVisible(false); });
+  part("battleMC")->setVisible(true);
+  wire(battlePart("btnClose"), [this] { part("battleMC")->setVisible(false); });
   wire(battlePart("attackBtn"), [this] { startBattle(); });
   wire(battlePart("energyMC.heartBtn"), [this] { confirmRefill(); });
   wire(battlePart("pageMC.btn_prev"), [this] { turn(false); });
@@ -224,7 +203,7 @@ void SummerMenu2025::startBattle() {
 // --- the battle milestones -------------------------------------------------------------------------------------
 
 void SummerMenu2025::openTrack() {
-  part(p("milestoneMC"))->setVisible(true);
+  part("milestoneMC")->setVisible(true);
   wire(trackPart("btnClose"), [this] { closeTrack(); });
   askMilestones(Value::array(), 0, [this](const bossevent::BattleMilestones& got) { onTrack(got); });
   for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
@@ -255,7 +234,7 @@ void SummerMenu2025::onClaimed(const Value& rewards) {
 }
 
 void SummerMenu2025::closeTrack() {
-  part(p("milestoneMC"))->setVisible(false);
+  part("milestoneMC")->setVisible(false);
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("IconMc_" + std::to_string(i))));
 }
 

@@ -6,15 +6,6 @@
 // event's gacha and training over the menu. The event record is the game data's "summer2025". The village and the HUD
 // are hidden while it is open; after a battle the player lands in the village. Opened from the event menu. On the
 // classic menu core (events/ClassicEventMenu.h). Art: fixtures/art/SeasonalEvents.cpp.
-//
-// Parts (panelMC.):
-//   menuMC.{btnClose, btnHelp, battleBtn, rewardListBtn, milestoneBtn, gachaBtn, trainingBtn (each txt)}
-//   tutorialMC.btnClose
-//   battleMC.{btnClose, attackBtn, energyMC.{heartBtn, heart_0 .. heart_7}, pageMC.{btn_prev, btn_next, txt_page},
-//     enemyMC (a frame a boss; unlocked, locked), detailMc0.{nameTxt, decTxt, lvMc.{lvLow.txt, lvHigh.txt},
-//     goldMc.txt, xpMc.txt, rewardItem0 .. rewardItem4 (holder)}}
-//   milestoneMC.{btnClose, txt_draws, requiredBattleTxt0 .. 7, btn_claim_0 .. 7, IconMc_0 .. IconMc_7}
-//   rewardListMC.panel.{btnClose, item_0 .. item_4.iconMC_0 .. iconMC_3}
 #include <memory>
 #include <string>
 #include <string_view>

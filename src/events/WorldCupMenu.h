@@ -22,24 +22,6 @@
 // page; a team chosen, then its match's bet button, "betMatch") and the prediction prizes of the record's
 // `bet_prize`. The server takes the tokens and answers the new balance. Escape closes the prizes, the cover, the
 // match predictions, the country list and the voting periods in that order of entries.
-//
-// Parts (panelMC.), beyond the shared menu's:
-//   menuMC.btn_help
-//   battleMC.{heart_8, heart_9, enemy_0.txt_name, enemy_1.txt_name}
-//   milestoneMC.reward_0 .. reward_7.lockMc
-//   rewardListMC.item_0 .. item_5.iconMC_0, iconMC_1 (item_5 also iconMC_2).icon   (each icon a prize slot)
-//   trainingMC.skill_0 .. skill_2
-//   menuMC.btn_minigame
-//   minigameCoverMC.{btn_close, btn_start, heartBtn, getMoreBtn, tokenTxt, txt_desc, heart_0 .. heart_7,
-//     iconMc_0 .. iconMc_3.icon}
-//   minigameMC.{time_left_txt, score_txt, combo_txt, plus_score_txt, progress_bar, left_side_btn, center_side_btn,
-//     right_side_btn, gk_mc (its frame "save"), large_ball_mc, goal_ball_mc, goal_mc, s2_0, s2_1, s3_0 .. s3_2}
-//   menuMC.{btn_period, btn_country, btn_predict, btn_betReward, btn_bet, championMC.flags, runnerUpMC.flags}
-//   votingPeriodMC.{btn_close, token_0 ..}   (as many price fields as the art has)
-//   countryListMC.{btn_close, btn_next, btn_prev, pageTxt, country_0 .. country_15.{flags, txt_eliminated, clickmask}}
-//   bettingMC.{btn_close, btn_next, btn_prev, pageTxt, stage_0 .. stage_5.txt, match_0 .. match_3.{homeTeam,
-//     awayTeam.{flags, clickmask}, txt_date, txt_score, txt_bet, btn_bet.txt, btn_help}}
-//   betPrizeListMC.{btn_close, rewardMC_<row>_<place>.icon ..}   (rows first, second, participant; as the art has)
 // A flag clip has a frame labelled with each country's name; the match flags also one labelled "null".
 // Art: fixtures/art/EventBossMenus.cpp.
 #include <cstdint>
@@ -51,7 +33,6 @@
 #include <vector>
 
 #include "events/EventBossMenu.h"
-#include "platform/runtime/Runtime.h"
 
 namespace dw {
 
@@ -133,11 +114,10 @@ class WorldCupMenu : public EventBossMenu {
  protected:
   void initPages() override;
   void openPreview(const std::string& id) override;
-  void teardown() override;
 
  private:
-  std::string cover(std::string_view path) const { return p("minigameCoverMC." + std::string(path)); }
-  std::string game(std::string_view path) const { return p("minigameMC." + std::string(path)); }
+  static std::string coverPart(std::string_view path) { return "minigameCoverMC." + std::string(path); }
+  static std::string game(std::string_view path) { return "minigameMC." + std::string(path); }
   void readMinigameRewards();
   void openMinigameCover();
   void openMinigameUI();
@@ -151,7 +131,9 @@ class WorldCupMenu : public EventBossMenu {
   void drawCount();
   void onTimerUpdate();
   void onMinigameFinished();
-  void onFinishReply(const platform::Value& reply);
+  void onFinishReply(const Reply& reply);
+  // The game's end, whatever its finish reply said: the menu shown again with the minigame hearts.
+  void endMinigame();
   void stopMinigame();
   // The predictions.
   void initPredictions();
@@ -184,7 +166,7 @@ class WorldCupMenu : public EventBossMenu {
   int64_t m_minigameEnergy { 0 };
   Count m_count;
   int m_timeLeft { 0 };
-  platform::TimerId m_clock { 0 }, m_reset { 0 };
+  uint64_t m_clock { 0 }, m_reset { 0 };
   bool m_minigameCall { false };  // a start or a finish is out
   std::function<int()> m_keeperLane;
   // The predictions: the placed picks (the data reply's), the picks made while the screen is open, the country list

@@ -51,26 +51,29 @@ void WorldCupMenu::readMinigameRewards() {
 
 void WorldCupMenu::openMinigameCover() {
   if (m_minigameCall) return;
-  ask(std::string(SERVICE) + ".getMinigameData", Value::array(), [this](const Reply& reply) {
-    const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    m_minigameEnergy = *energy;
-    openMinigameUI();
-  });
+  call(
+      std::string(SERVICE) + ".getMinigameData", Value::array(),
+      [this](const Reply& reply) {
+        const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        m_minigameEnergy = *energy;
+        openMinigameUI();
+      },
+      bossevent::toldShort(shell()));
 }
 
 void WorldCupMenu::openMinigameUI() {
-  page("minigameCoverMC")->setVisible(true);
-  wire(cover("btn_close"), [this] { closeMinigameCover(); });
-  wire(cover("btn_start"), [this] { startMinigame(); });
-  wire(cover("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  part("minigameCoverMC")->setVisible(true);
+  wire(coverPart("btn_close"), [this] { closeMinigameCover(); });
+  wire(coverPart("btn_start"), [this] { startMinigame(); });
+  wire(coverPart("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
   // The refill this button would offer is the boss energy's, which the minigame does not use.
-  part(cover("heartBtn"))->setVisible(false);
-  part<TextField>(cover("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>(cover("txt_desc"))->setText(std::string(COVER_TEXT));
+  part(coverPart("heartBtn"))->setVisible(false);
+  part<TextField>(coverPart("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>(coverPart("txt_desc"))->setText(std::string(COVER_TEXT));
   updateMinigameEnergy();
   for (int n = 0; n < COVER_REWARDS; ++n) {
-    const std::string slot = cover("iconMc_" + std::to_string(n));
+    const std::string slot = coverPart("iconMc_" + std::to_string(n));
     const bool shown = static_cast<size_t>(n) < m_minigameData.size();
     part(slot)->setVisible(shown);
     if (!shown) continue;
@@ -82,10 +85,10 @@ void WorldCupMenu::openMinigameUI() {
 }
 
 void WorldCupMenu::updateMinigameEnergy() {
-  bossevent::drawHearts(page("minigameCoverMC"), "heart_", MINIGAME_HEARTS, m_minigameEnergy);
+  bossevent::drawHearts(part("minigameCoverMC"), "heart_", MINIGAME_HEARTS, m_minigameEnergy);
 }
 
-void WorldCupMenu::closeMinigameCover() { page("minigameCoverMC")->setVisible(false); }
+void WorldCupMenu::closeMinigameCover() { part("minigameCoverMC")->setVisible(false); }
 
 // --- a game ------------------------------------------------------------------------------------------------------------
 
@@ -93,9 +96,9 @@ void WorldCupMenu::startMinigame() {
   // One start at a time, and none while a game runs.
   if (m_minigameCall || m_clock) return;
   m_minigameCall = true;
-  ask(
+  call(
       std::string(SERVICE) + ".startMinigame", Value::array(), [this](const Reply& reply) { onStartMinigame(reply); },
-      [this] { m_minigameCall = false; });
+      bossevent::toldShort(shell(), { .first = [this] { m_minigameCall = false; } }));
 }
 
 void WorldCupMenu::onStartMinigame(const Reply& reply) {
@@ -111,31 +114,31 @@ void WorldCupMenu::initMinigame() {
   part<TextField>(game("score_txt"))->setText("0");
   part<TextField>(game("combo_txt"))->setText("0");
   part<TextField>(game("plus_score_txt"))->setText("0");
-  page("minigameMC.progress_bar")->setScaleX(0);
+  part("minigameMC.progress_bar")->setScaleX(0);
   for (int lane = 0; lane < LANES; ++lane) wire(game(LANE_TABLE[lane].button), [this, lane] { onShoot(lane); });
   part<TextField>(game("time_left_txt"))->setText(std::to_string(GAME_SECONDS));
   // The star marks start dimmed in every game, whatever the game before lit.
   for (const char* star : { "s2_0", "s2_1", "s3_0", "s3_1", "s3_2" })
-    page(std::string("minigameMC.") + star)->setFilters(shell().dimFilter);
-  page("minigameMC.goal_mc")->setVisible(false);
+    part(std::string("minigameMC.") + star)->setFilters(shell().dimFilter);
+  part("minigameMC.goal_mc")->setVisible(false);
   part<MovieClip>(game("gk_mc"))->gotoAndPlay(1);
-  page("minigameMC.large_ball_mc")->setVisible(true);
-  page("minigameMC.goal_ball_mc")->setVisible(false);
-  page("minigameMC")->setVisible(true);
-  page("menuMC")->setVisible(false);
-  m_clock = shell().runtime().setInterval(TICK_MS, guard([this] { onTimerUpdate(); }));
+  part("minigameMC.large_ball_mc")->setVisible(true);
+  part("minigameMC.goal_ball_mc")->setVisible(false);
+  part("minigameMC")->setVisible(true);
+  part("menuMC")->setVisible(false);
+  m_clock = every(TICK_MS, [this] { onTimerUpdate(); });
 }
 
 void WorldCupMenu::resetGame() {
-  if (m_reset) shell().runtime().clearTimer(std::exchange(m_reset, 0));
+  stopTimer(m_reset);
   part<MovieClip>(game("gk_mc"))->gotoAndPlay(1);
-  if (m_timeLeft > 0) page("minigameMC.goal_mc")->setVisible(false);
-  page("minigameMC.large_ball_mc")->setVisible(true);
-  page("minigameMC.goal_ball_mc")->setVisible(false);
+  if (m_timeLeft > 0) part("minigameMC.goal_mc")->setVisible(false);
+  part("minigameMC.large_ball_mc")->setVisible(true);
+  part("minigameMC.goal_ball_mc")->setVisible(false);
 }
 
 void WorldCupMenu::onShoot(int lane) {
-  if (!page("minigameMC")->visible()) return;
+  if (!part("minigameMC")->visible()) return;
   resetGame();
   const int drawn = m_keeperLane ? m_keeperLane() : NumberUtil::randomInt(0, LANES - 1);
   const int keeper = drawn < 0 ? 0 : drawn >= LANES ? LANES - 1 : drawn;
@@ -143,10 +146,10 @@ void WorldCupMenu::onShoot(int lane) {
   if (m_timeLeft > 0) {
     m_count = setIsGoal(m_count, goal);
     drawCount();
-    page("minigameMC.goal_mc")->setVisible(goal);
+    part("minigameMC.goal_mc")->setVisible(goal);
   }
-  page("minigameMC.large_ball_mc")->setVisible(false);
-  auto ball = page("minigameMC.goal_ball_mc");
+  part("minigameMC.large_ball_mc")->setVisible(false);
+  auto ball = part("minigameMC.goal_ball_mc");
   ball->setX(LANE_TABLE[lane].netX);
   ball->setY(LANE_TABLE[lane].netY);
   ball->setVisible(goal);
@@ -154,10 +157,10 @@ void WorldCupMenu::onShoot(int lane) {
   if (!goal) keeperClip->gotoAndStop("save");
   keeperClip->setX(LANE_TABLE[keeper].keeperX);
   keeperClip->setY(LANE_TABLE[keeper].keeperY);
-  m_reset = shell().runtime().setTimeout(RESET_MS, guard([this] {
-                                           m_reset = 0;
-                                           resetGame();
-                                         }));
+  m_reset = after(RESET_MS, [this] {
+    m_reset = 0;
+    resetGame();
+  });
 }
 
 void WorldCupMenu::drawCount() {
@@ -166,59 +169,61 @@ void WorldCupMenu::drawCount() {
   part<TextField>(game("score_txt"))->setText(std::to_string(m_count.score));
   const int stars = starMarks(m_count.score);
   if (stars >= 2)
-    for (const char* star : { "s2_0", "s2_1" }) page(std::string("minigameMC.") + star)->setFilters({});
+    for (const char* star : { "s2_0", "s2_1" }) part(std::string("minigameMC.") + star)->setFilters({});
   if (stars >= 3)
-    for (const char* star : { "s3_0", "s3_1", "s3_2" }) page(std::string("minigameMC.") + star)->setFilters({});
-  page("minigameMC.progress_bar")->setScaleX(static_cast<double>(m_count.score) / static_cast<double>(THREE_STARS));
+    for (const char* star : { "s3_0", "s3_1", "s3_2" }) part(std::string("minigameMC.") + star)->setFilters({});
+  part("minigameMC.progress_bar")->setScaleX(static_cast<double>(m_count.score) / static_cast<double>(THREE_STARS));
 }
 
 void WorldCupMenu::onTimerUpdate() {
   m_timeLeft -= 1;
   part<TextField>(game("time_left_txt"))->setText(std::to_string(m_timeLeft));
   if (m_timeLeft > 0) return;
-  shell().runtime().clearTimer(std::exchange(m_clock, 0));
+  stopTimer(m_clock);
   onMinigameFinished();
 }
 
 void WorldCupMenu::onMinigameFinished() {
-  overlay(true);
   m_minigameCall = true;
   const std::string code = Character::battle_code;
   const std::string digest =
       REVAD::hash(minigameDigestInput(Character::textOf(Character::char_id), m_count.score, code));
-  shell().amf_manager->service(std::string(SERVICE) + ".finishMiniGame",
-                               Value::array({ Character::char_id, Character::sessionkey, m_count.score, digest, code }),
-                               guard([this](const Value& raw) { onFinishReply(raw); }));
+  // Whatever the reply, the game ends and the menu comes back.
+  call(std::string(SERVICE) + ".finishMiniGame", Value::array({ m_count.score, digest, code }),
+       [this](const Reply& reply) { onFinishReply(reply); },
+       { .refused =
+             [this](const Reply& reply) {
+               shell().showMessage(bossevent::refusalText(reply));
+               endMinigame();
+             },
+         .first = [this] { m_minigameCall = false; } });
 }
 
-void WorldCupMenu::onFinishReply(const Value& raw) {
-  m_minigameCall = false;
-  overlay(false);
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(bossevent::refusalText(reply));
+void WorldCupMenu::onFinishReply(const Reply& reply) {
+  const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
+  const auto rewards = bossevent::rewardIds(reply["rewards"]);
+  if (!energy || !rewards) {
+    shell().showMessage(!energy ? energy.refusal() : std::string(UNREADABLE_GAME));
   } else {
-    const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
-    const auto rewards = bossevent::rewardIds(raw["rewards"]);
-    if (!energy || !rewards) {
-      shell().showMessage(!energy ? energy.refusal() : std::string(UNREADABLE_GAME));
-    } else {
-      // The reward popup needs at least one id.
-      if (!rewards->empty()) shell().giveReward(1, *rewards, "default");
-      Character::addRewards(*rewards);
-      refreshHud();
-      m_minigameEnergy = *energy;
-    }
+    // The reward popup needs at least one id.
+    if (!rewards->empty()) shell().giveReward(1, *rewards, "default");
+    Character::addRewards(*rewards);
+    bossevent::refreshHud(shell());
+    m_minigameEnergy = *energy;
   }
+  endMinigame();
+}
+
+void WorldCupMenu::endMinigame() {
   stopMinigame();
-  page("menuMC")->setVisible(true);
+  part("menuMC")->setVisible(true);
   updateMinigameEnergy();
 }
 
 void WorldCupMenu::stopMinigame() {
-  if (m_clock) shell().runtime().clearTimer(std::exchange(m_clock, 0));
-  if (m_reset) shell().runtime().clearTimer(std::exchange(m_reset, 0));
-  page("minigameMC")->setVisible(false);
+  stopTimer(m_clock);
+  stopTimer(m_reset);
+  part("minigameMC")->setVisible(false);
 }
 
 }  // namespace dw

@@ -62,17 +62,17 @@ void WorldCupMenu::initPredictions() {
   const Reply reply(m_response);
   m_betChampion = reply.text("bet_champion");
   m_betRunnerUp = reply.text("bet_runnerup");
-  wire(p("menuMC.btn_period"), [this] { openVotingPeriod(); });
-  wire(p("menuMC.btn_country"), [this] { openCountryList(Pick::View); });
-  wire(p("menuMC.btn_predict"), [this] { openMatchBetting(); });
-  wire(p("menuMC.btn_betReward"), [this] { openBetRewardList(); });
-  showFlag(part(p("menuMC.championMC.flags")), m_betChampion, false);
-  showFlag(part(p("menuMC.runnerUpMC.flags")), m_betRunnerUp, false);
-  if (m_betChampion.empty()) wire(p("menuMC.championMC"), [this] { openCountryList(Pick::Champion); });
-  if (m_betRunnerUp.empty()) wire(p("menuMC.runnerUpMC"), [this] { openCountryList(Pick::RunnerUp); });
+  wire("menuMC.btn_period", [this] { openVotingPeriod(); });
+  wire("menuMC.btn_country", [this] { openCountryList(Pick::View); });
+  wire("menuMC.btn_predict", [this] { openMatchBetting(); });
+  wire("menuMC.btn_betReward", [this] { openBetRewardList(); });
+  showFlag(part("menuMC.championMC.flags"), m_betChampion, false);
+  showFlag(part("menuMC.runnerUpMC.flags"), m_betRunnerUp, false);
+  if (m_betChampion.empty()) wire("menuMC.championMC", [this] { openCountryList(Pick::Champion); });
+  if (m_betRunnerUp.empty()) wire("menuMC.runnerUpMC", [this] { openCountryList(Pick::RunnerUp); });
   const bool open = m_betChampion.empty() || m_betRunnerUp.empty();
-  part(p("menuMC.btn_bet"))->setVisible(open);
-  if (open) wire(p("menuMC.btn_bet"), [this] { betChampionConfirmation(); });
+  part("menuMC.btn_bet")->setVisible(open);
+  if (open) wire("menuMC.btn_bet", [this] { betChampionConfirmation(); });
 }
 
 void WorldCupMenu::betChampionConfirmation() {
@@ -84,92 +84,100 @@ void WorldCupMenu::betChampionConfirmation() {
 }
 
 void WorldCupMenu::betChampionAmf(const std::string& champion, const std::string& runnerUp) {
-  ask(std::string(SERVICE) + ".betChampion", Value::array({ champion, runnerUp }),
+  call(
+      std::string(SERVICE) + ".betChampion", Value::array({ champion, runnerUp }),
       [this, champion, runnerUp](const Reply& reply) {
         const auto tokens = reply.read([](Figures& f) { return f.get("account_tokens", range::tokens); });
         if (!tokens) return shell().showMessage(tokens.refusal());
         onChampionBetPlaced(champion, runnerUp, *tokens);
-      });
+      },
+      bossevent::toldShort(shell()));
 }
 
 void WorldCupMenu::onChampionBetPlaced(const std::string& champion, const std::string& runnerUp, int64_t tokens) {
   shell().showMessage(std::string(PLACED));
   Character::account_tokens = static_cast<int32_t>(tokens);
-  refreshHud();
+  bossevent::refreshHud(shell());
   m_betChampion = champion;
   m_betRunnerUp = runnerUp;
   m_response["bet_champion"] = champion;
   m_response["bet_runnerup"] = runnerUp;
   for (const char* control : { "menuMC.championMC", "menuMC.runnerUpMC", "menuMC.btn_bet" })
-    events().removeListener(part(p(control)).get(), EventHandler::CLICK);
-  part(p("menuMC.btn_bet"))->setVisible(false);
+    events().removeListener(part(control).get(), EventHandler::CLICK);
+  part("menuMC.btn_bet")->setVisible(false);
 }
 
 // --- the voting periods ----------------------------------------------------------------------------------------------
 
 void WorldCupMenu::openVotingPeriod() {
-  ask(std::string(SERVICE) + ".getVotingPeriod", Value::array(), [this](const Reply& reply) {
-    const auto prices = reply.read([](Figures& f) {
-      std::vector<int64_t> out;
-      for (const Value& v : f.list("bet_prices", MOST_ENTRIES)) out.push_back(f.of(v, "price", range::amount));
-      return out;
-    });
-    if (!prices) return shell().showMessage(prices.refusal());
-    onBetPrices(*prices);
-  });
+  call(
+      std::string(SERVICE) + ".getVotingPeriod", Value::array(),
+      [this](const Reply& reply) {
+        const auto prices = reply.read([](Figures& f) {
+          std::vector<int64_t> out;
+          for (const Value& v : f.list("bet_prices", MOST_ENTRIES)) out.push_back(f.of(v, "price", range::amount));
+          return out;
+        });
+        if (!prices) return shell().showMessage(prices.refusal());
+        onBetPrices(*prices);
+      },
+      bossevent::toldShort(shell()));
 }
 
 void WorldCupMenu::onBetPrices(const std::vector<int64_t>& prices) {
-  page("votingPeriodMC")->setVisible(true);
-  wire(p("votingPeriodMC.btn_close"), [this] { closeVotingPeriod(); });
-  auto holder = part<DisplayObjectContainer>(p("votingPeriodMC"));
+  part("votingPeriodMC")->setVisible(true);
+  wire("votingPeriodMC.btn_close", [this] { closeVotingPeriod(); });
+  auto holder = part<DisplayObjectContainer>("votingPeriodMC");
   // Prices beyond the art's last field are not shown.
   for (size_t n = 0; n < prices.size(); ++n)
     if (auto field = std::dynamic_pointer_cast<TextField>(holder->getChildByName("token_" + std::to_string(n))))
       field->setText(std::to_string(prices[n]) + " Tokens");
 }
 
-void WorldCupMenu::closeVotingPeriod() { page("votingPeriodMC")->setVisible(false); }
+void WorldCupMenu::closeVotingPeriod() { part("votingPeriodMC")->setVisible(false); }
 
 // --- the country list ------------------------------------------------------------------------------------------------
 
 void WorldCupMenu::openCountryList(Pick mode) {
   m_pick = mode;
-  ask(std::string(SERVICE) + ".getCountryList", Value::array(), [this](const Reply& reply) {
-    const auto countries = reply.read([](Figures& f) {
-      std::vector<Country> out;
-      for (const Value& c : f.list("countries", MOST_ENTRIES)) {
-        Country country { bossevent::recordText(c, "country"), platform::toBoolean(platform::at(c, "eliminated")) };
-        if (country.country.empty()) f.refuse("a country without its name");
-        out.push_back(std::move(country));
-      }
-      return out;
-    });
-    if (!countries) return shell().showMessage(countries.refusal());
-    m_countries = *countries;
-    m_page = 1;
-    m_pages = pagesOf(m_countries.size(), COUNTRIES_PER_PAGE);
-    renderCountryList();
-  });
+  call(
+      std::string(SERVICE) + ".getCountryList", Value::array(),
+      [this](const Reply& reply) {
+        const auto countries = reply.read([](Figures& f) {
+          std::vector<Country> out;
+          for (const Value& c : f.list("countries", MOST_ENTRIES)) {
+            Country country { bossevent::recordText(c, "country"), platform::toBoolean(platform::at(c, "eliminated")) };
+            if (country.country.empty()) f.refuse("a country without its name");
+            out.push_back(std::move(country));
+          }
+          return out;
+        });
+        if (!countries) return shell().showMessage(countries.refusal());
+        m_countries = *countries;
+        m_page = 1;
+        m_pages = pagesOf(m_countries.size(), COUNTRIES_PER_PAGE);
+        renderCountryList();
+      },
+      bossevent::toldShort(shell()));
 }
 
 void WorldCupMenu::renderCountryList() {
-  page("countryListMC")->setVisible(true);
-  wire(p("countryListMC.btn_close"), [this] { closeCountryList(); });
-  wire(p("countryListMC.btn_next"), [this] { changePage(1); });
-  wire(p("countryListMC.btn_prev"), [this] { changePage(-1); });
-  part<TextField>(p("countryListMC.pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  part("countryListMC")->setVisible(true);
+  wire("countryListMC.btn_close", [this] { closeCountryList(); });
+  wire("countryListMC.btn_next", [this] { changePage(1); });
+  wire("countryListMC.btn_prev", [this] { changePage(-1); });
+  part<TextField>("countryListMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
   for (int i = 0; i < COUNTRIES_PER_PAGE; ++i) {
     const std::string slot = "countryListMC.country_" + std::to_string(i);
     const size_t entry = static_cast<size_t>((m_page - 1) * COUNTRIES_PER_PAGE + i);
     const bool shown = entry < m_countries.size();
-    page(slot)->setVisible(shown);
+    part(slot)->setVisible(shown);
     if (!shown) continue;
     const Country& c = m_countries[entry];
-    showFlag(part(p(slot + ".flags")), c.country, false);
-    part<TextField>(p(slot + ".txt_eliminated"))->setText(c.eliminated ? "Eliminated" : "");
-    wire(p(slot), [this, i] { selectCountry(i); });
-    Tolvenhart::showDynamicTooltip(part(p(slot + ".clickmask")), c.country);
+    showFlag(part(slot + ".flags"), c.country, false);
+    part<TextField>(slot + ".txt_eliminated")->setText(c.eliminated ? "Eliminated" : "");
+    wire(slot, [this, i] { selectCountry(i); });
+    Tolvenhart::showDynamicTooltip(part(slot + ".clickmask"), c.country);
   }
 }
 
@@ -180,7 +188,7 @@ void WorldCupMenu::changePage(int delta) {
     m_page = next;
     renderCountryList();
   }
-  part<TextField>(p("countryListMC.pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  part<TextField>("countryListMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void WorldCupMenu::selectCountry(int slot) {
@@ -193,12 +201,12 @@ void WorldCupMenu::selectCountry(int slot) {
   const std::string& other = champion ? m_selectedRunnerUp : m_selectedChampion;
   if (c.country == other) return shell().showMessage(std::string(SAME_PICK));
   (champion ? m_selectedChampion : m_selectedRunnerUp) = c.country;
-  showFlag(part(p(champion ? "menuMC.championMC.flags" : "menuMC.runnerUpMC.flags")), c.country, false);
+  showFlag(part(champion ? "menuMC.championMC.flags" : "menuMC.runnerUpMC.flags"), c.country, false);
   closeCountryList();
 }
 
 void WorldCupMenu::closeCountryList() {
-  page("countryListMC")->setVisible(false);
+  part("countryListMC")->setVisible(false);
   m_countries.clear();
   m_page = 1;
   m_pages = 1;
@@ -207,37 +215,40 @@ void WorldCupMenu::closeCountryList() {
 // --- the match predictions -------------------------------------------------------------------------------------------
 
 void WorldCupMenu::openMatchBetting() {
-  ask(std::string(SERVICE) + ".getMatches", Value::array(), [this](const Reply& reply) {
-    auto matches = reply.read([](Figures& f) {
-      std::vector<Match> out;
-      for (const Value& m : f.list("matches", MOST_ENTRIES)) {
-        Figures mf = f.in(m);
-        Match match;
-        match.id = mf.get("id", range::id);
-        match.stage = static_cast<int>(mf.get("stage", MATCH_STAGE));
-        match.home = bossevent::recordText(m, "home_team");
-        match.away = bossevent::recordText(m, "away_team");
-        match.date = bossevent::recordText(m, "match_date");
-        match.time = bossevent::recordText(m, "match_time");
-        match.homeScore = scoreText(mf, m, "home_score");
-        match.awayScore = scoreText(mf, m, "away_score");
-        match.betToken = mf.get("bet_token", range::amount);
-        match.isBet = platform::toBoolean(platform::at(m, "is_bet"));
-        match.predicted = bossevent::recordText(m, "predicted_team");
-        out.push_back(std::move(match));
-      }
-      return out;
-    });
-    if (!matches) return shell().showMessage(matches.refusal());
-    onMatchData(std::move(*matches));
-  });
+  call(
+      std::string(SERVICE) + ".getMatches", Value::array(),
+      [this](const Reply& reply) {
+        auto matches = reply.read([](Figures& f) {
+          std::vector<Match> out;
+          for (const Value& m : f.list("matches", MOST_ENTRIES)) {
+            Figures mf = f.in(m);
+            Match match;
+            match.id = mf.get("id", range::id);
+            match.stage = static_cast<int>(mf.get("stage", MATCH_STAGE));
+            match.home = bossevent::recordText(m, "home_team");
+            match.away = bossevent::recordText(m, "away_team");
+            match.date = bossevent::recordText(m, "match_date");
+            match.time = bossevent::recordText(m, "match_time");
+            match.homeScore = scoreText(mf, m, "home_score");
+            match.awayScore = scoreText(mf, m, "away_score");
+            match.betToken = mf.get("bet_token", range::amount);
+            match.isBet = platform::toBoolean(platform::at(m, "is_bet"));
+            match.predicted = bossevent::recordText(m, "predicted_team");
+            out.push_back(std::move(match));
+          }
+          return out;
+        });
+        if (!matches) return shell().showMessage(matches.refusal());
+        onMatchData(std::move(*matches));
+      },
+      bossevent::toldShort(shell()));
 }
 
 void WorldCupMenu::onMatchData(std::vector<Match> matches) {
-  page("bettingMC")->setVisible(true);
-  wire(p("bettingMC.btn_close"), [this] { closeMatchBetting(); });
-  wire(p("bettingMC.btn_next"), [this] { changePageBet(1); });
-  wire(p("bettingMC.btn_prev"), [this] { changePageBet(-1); });
+  part("bettingMC")->setVisible(true);
+  wire("bettingMC.btn_close", [this] { closeMatchBetting(); });
+  wire("bettingMC.btn_next", [this] { changePageBet(1); });
+  wire("bettingMC.btn_prev", [this] { changePageBet(-1); });
   m_matches = std::move(matches);
   m_chosenTeam.clear();
   m_chosenMatch = -1;
@@ -246,7 +257,7 @@ void WorldCupMenu::onMatchData(std::vector<Match> matches) {
   m_betPages = pagesOf(m_stageMatches.size(), MATCHES_PER_PAGE);
   for (int k = 0; k < STAGES; ++k)
     wireButton(
-        part(p("bettingMC.stage_" + std::to_string(k))), [this, k] { changeStage(k); },
+        part("bettingMC.stage_" + std::to_string(k)), [this, k] { changeStage(k); },
         STAGE_LABELS[static_cast<size_t>(k)]);
   renderMatchBet();
 }
@@ -271,30 +282,30 @@ const WorldCupMenu::Match* WorldCupMenu::matchAt(int slot) const {
 }
 
 void WorldCupMenu::renderMatchBet() {
-  part<TextField>(p("bettingMC.pageTxt"))->setText(std::to_string(m_betPage) + "/" + std::to_string(m_betPages));
+  part<TextField>("bettingMC.pageTxt")->setText(std::to_string(m_betPage) + "/" + std::to_string(m_betPages));
   for (int i = 0; i < MATCHES_PER_PAGE; ++i) {
     const std::string slot = "bettingMC.match_" + std::to_string(i);
     const Match* match = matchAt(i);
-    page(slot)->setVisible(match != nullptr);
+    part(slot)->setVisible(match != nullptr);
     if (!match) continue;
-    showFlag(part(p(slot + ".homeTeam.flags")), match->home, true);
-    showFlag(part(p(slot + ".awayTeam.flags")), match->away, true);
-    part<TextField>(p(slot + ".txt_date"))->setText(match->date + " " + match->time);
-    part<TextField>(p(slot + ".txt_score"))->setText(match->homeScore + " - " + match->awayScore);
-    part(p(slot + ".btn_bet"))->setVisible(!match->isBet);
-    part<TextField>(p(slot + ".btn_bet.txt"))->setText(std::to_string(match->betToken));
-    part<TextField>(p(slot + ".txt_bet"))
+    showFlag(part(slot + ".homeTeam.flags"), match->home, true);
+    showFlag(part(slot + ".awayTeam.flags"), match->away, true);
+    part<TextField>(slot + ".txt_date")->setText(match->date + " " + match->time);
+    part<TextField>(slot + ".txt_score")->setText(match->homeScore + " - " + match->awayScore);
+    part(slot + ".btn_bet")->setVisible(!match->isBet);
+    part<TextField>(slot + ".btn_bet.txt")->setText(std::to_string(match->betToken));
+    part<TextField>(slot + ".txt_bet")
         ->setText(match->isBet ? "Predicted\nfor " + std::to_string(match->betToken) + " Tokens" : "");
-    page(slot + ".homeTeam")->setFilters({});
-    page(slot + ".awayTeam")->setFilters({});
+    part(slot + ".homeTeam")->setFilters({});
+    part(slot + ".awayTeam")->setFilters({});
     if (!match->predicted.empty())
-      page(slot + (match->predicted == match->home ? ".homeTeam" : ".awayTeam"))->setFilters({ glow() });
-    wire(p(slot + ".homeTeam"), [this, i] { selectTeamBetMatch(i, true); });
-    wire(p(slot + ".awayTeam"), [this, i] { selectTeamBetMatch(i, false); });
-    wire(p(slot + ".btn_bet"), [this, i] { confirmationMatchBet(i); });
-    Tolvenhart::showDynamicTooltip(part(p(slot + ".homeTeam.clickmask")), match->home);
-    Tolvenhart::showDynamicTooltip(part(p(slot + ".awayTeam.clickmask")), match->away);
-    Tolvenhart::showDynamicTooltip(part(p(slot + ".btn_help")), MATCH_HELP);
+      part(slot + (match->predicted == match->home ? ".homeTeam" : ".awayTeam"))->setFilters({ glow() });
+    wire(slot + ".homeTeam", [this, i] { selectTeamBetMatch(i, true); });
+    wire(slot + ".awayTeam", [this, i] { selectTeamBetMatch(i, false); });
+    wire(slot + ".btn_bet", [this, i] { confirmationMatchBet(i); });
+    Tolvenhart::showDynamicTooltip(part(slot + ".homeTeam.clickmask"), match->home);
+    Tolvenhart::showDynamicTooltip(part(slot + ".awayTeam.clickmask"), match->away);
+    Tolvenhart::showDynamicTooltip(part(slot + ".btn_help"), MATCH_HELP);
   }
 }
 
@@ -303,8 +314,8 @@ void WorldCupMenu::selectTeamBetMatch(int slot, bool home) {
   if (!match) return;
   for (int i = 0; i < MATCHES_PER_PAGE; ++i)
     for (const char* side : { ".homeTeam", ".awayTeam" })
-      page("bettingMC.match_" + std::to_string(i) + side)->setFilters({});
-  page("bettingMC.match_" + std::to_string(slot) + (home ? ".homeTeam" : ".awayTeam"))->setFilters({ glow() });
+      part("bettingMC.match_" + std::to_string(i) + side)->setFilters({});
+  part("bettingMC.match_" + std::to_string(slot) + (home ? ".homeTeam" : ".awayTeam"))->setFilters({ glow() });
   m_chosenTeam = home ? match->home : match->away;
   m_chosenMatch = match->id;
 }
@@ -315,7 +326,7 @@ void WorldCupMenu::changePageBet(int delta) {
     m_betPage = next;
     renderMatchBet();
   }
-  part<TextField>(p("bettingMC.pageTxt"))->setText(std::to_string(m_betPage) + "/" + std::to_string(m_betPages));
+  part<TextField>("bettingMC.pageTxt")->setText(std::to_string(m_betPage) + "/" + std::to_string(m_betPages));
   // The choice is forgotten at every click, even one that does not turn the page (whose highlight then stays).
   m_chosenTeam.clear();
   m_chosenMatch = -1;
@@ -329,28 +340,31 @@ void WorldCupMenu::confirmationMatchBet(int slot) {
       "Are you sure to place a prediction for " + m_chosenTeam + "? You cannot cancel after placing a prediction.",
       guard([this, id = match->id, team = m_chosenTeam] {
         // A question left over from predictions closed meanwhile sends nothing.
-        if (page("bettingMC")->visible()) betMatchAmf(id, team);
+        if (part("bettingMC")->visible()) betMatchAmf(id, team);
       }));
 }
 
 void WorldCupMenu::betMatchAmf(int64_t matchId, const std::string& team) {
-  ask(std::string(SERVICE) + ".betMatch", Value::array({ matchId, team }), [this, matchId, team](const Reply& reply) {
-    const auto tokens = reply.read([](Figures& f) { return f.get("account_tokens", range::tokens); });
-    if (!tokens) return shell().showMessage(tokens.refusal());
-    shell().showMessage(std::string(PLACED));
-    for (Match& m : m_matches)
-      if (m.id == matchId) {
-        m.isBet = true;
-        m.predicted = team;
-      }
-    Character::account_tokens = static_cast<int32_t>(*tokens);
-    refreshHud();
-    if (page("bettingMC")->visible()) renderMatchBet();
-  });
+  call(
+      std::string(SERVICE) + ".betMatch", Value::array({ matchId, team }),
+      [this, matchId, team](const Reply& reply) {
+        const auto tokens = reply.read([](Figures& f) { return f.get("account_tokens", range::tokens); });
+        if (!tokens) return shell().showMessage(tokens.refusal());
+        shell().showMessage(std::string(PLACED));
+        for (Match& m : m_matches)
+          if (m.id == matchId) {
+            m.isBet = true;
+            m.predicted = team;
+          }
+        Character::account_tokens = static_cast<int32_t>(*tokens);
+        bossevent::refreshHud(shell());
+        if (part("bettingMC")->visible()) renderMatchBet();
+      },
+      bossevent::toldShort(shell()));
 }
 
 void WorldCupMenu::closeMatchBetting() {
-  page("bettingMC")->setVisible(false);
+  part("bettingMC")->setVisible(false);
   m_chosenTeam.clear();
   m_chosenMatch = -1;
   m_stageMatches.clear();
@@ -362,11 +376,11 @@ void WorldCupMenu::closeMatchBetting() {
 // --- the prediction prizes -------------------------------------------------------------------------------------------
 
 void WorldCupMenu::openBetRewardList() {
-  page("betPrizeListMC")->setVisible(true);
-  wire(p("betPrizeListMC.btn_close"), [this] { closeBetPrizeList(); });
+  part("betPrizeListMC")->setVisible(true);
+  wire("betPrizeListMC.btn_close", [this] { closeBetPrizeList(); });
   const auto record = GameData::get(MEMBER.record);
   const Value& prizes = record ? platform::at(*record, "bet_prize") : Value::object();
-  auto holder = part<DisplayObjectContainer>(p("betPrizeListMC"));
+  auto holder = part<DisplayObjectContainer>("betPrizeListMC");
   for (size_t row = 0; row < std::size(PRIZE_ROWS); ++row) {
     const std::vector<std::string> ids = bossevent::recordTexts(platform::at(prizes, PRIZE_ROWS[row]));
     for (size_t k = 0; k < ids.size(); ++k) {
@@ -379,6 +393,6 @@ void WorldCupMenu::openBetRewardList() {
   }
 }
 
-void WorldCupMenu::closeBetPrizeList() { page("betPrizeListMC")->setVisible(false); }
+void WorldCupMenu::closeBetPrizeList() { part("betPrizeListMC")->setVisible(false); }
 
 }  // namespace dw

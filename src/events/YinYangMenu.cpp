@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -11,6 +10,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -26,79 +26,51 @@ DW_REGISTER_FEATURE(YinYangMenu::NAME, YinYangMenu);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(PATH)                                                  \
-  { "panelMC." PATH, Screen::Holder, Screen::REQUIRED },               \
-  { "panelMC." PATH ".amountTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC." PATH ".ownedTxt", Screen::Text, Screen::REQUIRED }
-#define DW_DETAIL(PART) "panelMC.bossDetailMc.panel.detailMc0." PART
-#define DW_TRACK(PART) "panelMC.milestoneMC.panel." PART
-#define DW_MILESTONE(N)                                                 \
-  DW_SLOT("milestoneMC.panel.IconMc_" #N),                              \
-  { DW_TRACK("btn_claim_" #N), Screen::Object, Screen::REQUIRED },      \
-  { DW_TRACK("requiredBattleTxt" #N), Screen::Text, Screen::REQUIRED }
-#define DW_LIST_ROW(N)                                                                              \
-  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_0"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_1"), \
-  DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_2"), DW_SLOT("rewardListMC.panel.item_" #N ".iconMC_3")
-#define DW_HEART(N) { "panelMC.energyMC.heart_" #N, Screen::Object, Screen::REQUIRED }
-#define DW_REWARD(N)                                                      \
-  { DW_DETAIL("rewardItem" #N), Screen::Object, Screen::REQUIRED },        \
-  { DW_DETAIL("rewardItem" #N ".holder"), Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.rewardListBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.milestoneYinBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.milestoneYangBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.trainingBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.materialMarketBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.enemy0", Screen::Object, Screen::REQUIRED },
-  { "panelMC.enemy0.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.enemy1", Screen::Object, Screen::REQUIRED },
-  { "panelMC.enemy1.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.energyMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.energyMC.heartBtn", Screen::Object, Screen::REQUIRED },
-  DW_HEART(0), DW_HEART(1), DW_HEART(2), DW_HEART(3), DW_HEART(4), DW_HEART(5),
-  DW_HEART(6), DW_HEART(7), DW_HEART(8), DW_HEART(9), DW_HEART(10), DW_HEART(11),
-  { "panelMC.tokenMC.tokenTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.tokenMC.getMoreBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bossDetailMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bossDetailMc.panel.attackBtn", Screen::Object, Screen::REQUIRED },
-  { DW_DETAIL("nameTxt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("decTxt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("lvMc.lvLow.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("lvMc.lvHigh.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("goldMc.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("xpMc.txt"), Screen::Text, Screen::REQUIRED },
-  { DW_DETAIL("bossHolder"), Screen::Holder, Screen::REQUIRED },
-  DW_REWARD(0), DW_REWARD(1), DW_REWARD(2), DW_REWARD(3),
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  { DW_TRACK("txt_title"), Screen::Text, Screen::REQUIRED },
-  { DW_TRACK("btnClose"), Screen::Object, Screen::REQUIRED },
-  { DW_TRACK("txt_draws"), Screen::Text, Screen::REQUIRED },
-  DW_MILESTONE(0), DW_MILESTONE(1), DW_MILESTONE(2), DW_MILESTONE(3),
-  DW_MILESTONE(4), DW_MILESTONE(5), DW_MILESTONE(6), DW_MILESTONE(7),
-  { "panelMC.rewardListMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.rewardListMC.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  DW_LIST_ROW(0), DW_LIST_ROW(1), DW_LIST_ROW(2), DW_LIST_ROW(3), DW_LIST_ROW(4),
-};
-#undef DW_SLOT
-#undef DW_DETAIL
-#undef DW_TRACK
-#undef DW_MILESTONE
-#undef DW_LIST_ROW
-#undef DW_HEART
-#undef DW_REWARD
-// clang-format on
-DW_REGISTER_PARTS(YinYangMenu::NAME, PARTS);
+using eventparts::NONE;
+using eventparts::SLOT;
 
-std::string p(std::string_view part) { return "panelMC." + std::string(part); }
-std::string detailPart(std::string_view part) { return p("bossDetailMc.panel.detailMc0." + std::string(part)); }
-std::string trackPart(std::string_view part) { return p("milestoneMC.panel." + std::string(part)); }
+// The milestone and reward list icons are prize slots without a preview button.
+constexpr Screen::Part BOSS_BUTTON[] = { { "txt", Screen::Text } };
+constexpr Screen::Part REWARD[] = { { "holder", Screen::Holder } };
+const PartsTable PARTS =
+    PartsTable { { "btn_close" },
+                 { "rewardListBtn" },
+                 { "milestoneYinBtn" },
+                 { "milestoneYangBtn" },
+                 { "trainingBtn" },
+                 { "materialMarketBtn" },
+                 { "txt_title", Screen::Text },
+                 { "energyMC", Screen::Holder },
+                 { "energyMC.heartBtn" },
+                 { "tokenMC.tokenTxt", Screen::Text },
+                 { "tokenMC.getMoreBtn" } }
+        .rows("enemy", YinYangMenu::BOSSES, BOSS_BUTTON, Screen::Object)
+        .rows("energyMC.heart_", YinYangMenu::HEARTS, NONE, Screen::Object)
+        .add({ { "bossDetailMc", Screen::Holder },
+               { "bossDetailMc.panel.btnClose" },
+               { "bossDetailMc.panel.attackBtn" } })
+        .add({ { "nameTxt", Screen::Text },
+               { "decTxt", Screen::Text },
+               { "lvMc.lvLow.txt", Screen::Text },
+               { "lvMc.lvHigh.txt", Screen::Text },
+               { "goldMc.txt", Screen::Text },
+               { "xpMc.txt", Screen::Text },
+               { "bossHolder", Screen::Holder } },
+             "bossDetailMc.panel.detailMc0")
+        .rows("bossDetailMc.panel.detailMc0.rewardItem", YinYangMenu::BOSS_REWARDS, REWARD, Screen::Object)
+        .add({ { "milestoneMC", Screen::Holder } })
+        .add({ { "txt_title", Screen::Text }, { "btnClose" }, { "txt_draws", Screen::Text } }, "milestoneMC.panel")
+        .rows("milestoneMC.panel.IconMc_", YinYangMenu::MILESTONES, SLOT)
+        .rows("milestoneMC.panel.btn_claim_", YinYangMenu::MILESTONES, NONE, Screen::Object)
+        .rows("milestoneMC.panel.requiredBattleTxt", YinYangMenu::MILESTONES, NONE, Screen::Text)
+        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.panel.btnClose" } })
+        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC.panel");
+DW_REGISTER_PARTS_UNDER(YinYangMenu::NAME, "panelMC", PARTS);
+
+std::string detailPart(std::string_view part) { return "bossDetailMc.panel.detailMc0." + std::string(part); }
+std::string trackPart(std::string_view part) { return "milestoneMC.panel." + std::string(part); }
 std::string listSlot(int row, int k) {
-  return p("rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k));
+  return "rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
 }
 }  // namespace
 
@@ -110,13 +82,13 @@ YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movi
   m_bosses = readBosses(data, Xp::Gold, BOSSES);
   m_yin = readMilestones(platform::at(data, "milestone_battle_yin"));
   m_yang = readMilestones(platform::at(data, "milestone_battle_yang"));
-  open(p("btn_close"));
+  open("btn_close");
 }
 
 YinYangMenu::~YinYangMenu() = default;
 
 void YinYangMenu::writeTokens() {
-  part<TextField>(p("tokenMC.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
 }
 
 // --- opening ---------------------------------------------------------------------------------------------------
@@ -126,28 +98,28 @@ void YinYangMenu::onBattleData(const Reply& reply) {
   if (!energy) return shell().showMessage(energy.refusal());
   m_energy = *energy;
   drawHearts();
-  for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc" }) part(p(sub))->setVisible(false);
+  for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc" }) part(sub)->setVisible(false);
   writeTokens();
-  part<TextField>(p("txt_title"))->setText("Yin & Yang");
+  part<TextField>("txt_title")->setText("Yin & Yang");
   for (int i = 0; i < BOSSES; ++i) {
     const std::string button = "enemy" + std::to_string(i);
-    part<TextField>(p(button + ".txt"))
+    part<TextField>(button + ".txt")
         ->setText(static_cast<size_t>(i) < m_bosses.size() ? m_bosses[static_cast<size_t>(i)].bossName : "");
-    wire(p(button), [this, i] { openBoss(i); });
+    wire(button, [this, i] { openBoss(i); });
   }
-  wire(p("rewardListBtn"), [this] {
-    openRewardList(p("rewardListMC"), p("rewardListMC.panel.btnClose"),
+  wire("rewardListBtn", [this] {
+    openRewardList("rewardListMC", "rewardListMC.panel.btnClose",
                    [this](int r, int k) { return part(listSlot(r, k)); });
   });
-  wire(p("milestoneYinBtn"), [this] { openTrack(0); });
-  wire(p("milestoneYangBtn"), [this] { openTrack(1); });
-  wire(p("energyMC.heartBtn"), [this] { confirmRefill(); });
-  wire(p("trainingBtn"), [this] { openOver("YinYangTraining"); });
-  wire(p("materialMarketBtn"), [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  wire(p("tokenMC.getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("milestoneYinBtn", [this] { openTrack(0); });
+  wire("milestoneYangBtn", [this] { openTrack(1); });
+  wire("energyMC.heartBtn", [this] { confirmRefill(); });
+  wire("trainingBtn", [this] { openOver("YinYangTraining"); });
+  wire("materialMarketBtn", [this] { shell().loadPanel("Panels.MaterialMarket"); });
+  wire("tokenMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
 }
 
-void YinYangMenu::drawHearts() { bossevent::drawHearts(part(p("energyMC")), "heart_", HEARTS, m_energy.value_or(0)); }
+void YinYangMenu::drawHearts() { bossevent::drawHearts(part("energyMC"), "heart_", HEARTS, m_energy.value_or(0)); }
 
 // --- the boss detail -------------------------------------------------------------------------------------------
 
@@ -155,7 +127,7 @@ void YinYangMenu::openBoss(int index) {
   if (static_cast<size_t>(index) >= m_bosses.size()) return shell().showMessage("The event's boss could not be read.");
   m_boss = index;
   const Boss& b = m_bosses[static_cast<size_t>(index)];
-  part(p("bossDetailMc"))->setVisible(true);
+  part("bossDetailMc")->setVisible(true);
   part<TextField>(detailPart("nameTxt"))->setText(b.bossName);
   part<TextField>(detailPart("decTxt"))->setText(b.bossDescription);
   part<TextField>(detailPart("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
@@ -175,8 +147,8 @@ void YinYangMenu::openBoss(int index) {
     part(detailPart(slot))->setVisible(shown);
     if (shown) Tolvenhart::loadItemIcon(place, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
   }
-  wire(p("bossDetailMc.panel.btnClose"), [this] { part(p("bossDetailMc"))->setVisible(false); });
-  wire(p("bossDetailMc.panel.attackBtn"), [this] { startBossBattle(m_bosses[static_cast<size_t>(m_boss)], m_boss); });
+  wire("bossDetailMc.panel.btnClose", [this] { part("bossDetailMc")->setVisible(false); });
+  wire("bossDetailMc.panel.attackBtn", [this] { startBossBattle(m_bosses[static_cast<size_t>(m_boss)], m_boss); });
 }
 
 // --- the energy refill -----------------------------------------------------------------------------------------
@@ -191,7 +163,7 @@ void YinYangMenu::refilled(int64_t energy) {
 
 void YinYangMenu::openTrack(int type) {
   m_type = type;
-  part(p("milestoneMC"))->setVisible(true);
+  part("milestoneMC")->setVisible(true);
   part<TextField>(trackPart("txt_title"))->setText(type == 0 ? "Yin Milestone" : "Yang Milestone");
   wire(trackPart("btnClose"), [this] { closeTrack(); });
   askMilestones(Value::array({ type }), 0, [this](const bossevent::BattleMilestones& got) { onTrack(got); });
@@ -237,7 +209,7 @@ void YinYangMenu::onClaimed(const Value& rewards) {
 }
 
 void YinYangMenu::closeTrack() {
-  part(p("milestoneMC"))->setVisible(false);
+  part("milestoneMC")->setVisible(false);
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("IconMc_" + std::to_string(i))));
 }
 

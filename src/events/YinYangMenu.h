@@ -7,15 +7,6 @@
 // milestones; the screen shows what it says. The village and the HUD are hidden while it is open; after a battle the
 // player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h).
 // Art: fixtures/art/SeasonalEvents.cpp.
-//
-// Parts (panelMC.):
-//   btn_close, rewardListBtn, milestoneYinBtn, milestoneYangBtn, trainingBtn, materialMarketBtn, txt_title,
-//   enemy0, enemy1 (txt), energyMC.{heartBtn, heart_0 .. heart_11}, tokenMC.{tokenTxt, getMoreBtn}
-//   bossDetailMc.panel.{btnClose, attackBtn, detailMc0.{nameTxt, decTxt, lvMc.{lvLow.txt, lvHigh.txt}, goldMc.txt,
-//     xpMc.txt, bossHolder, rewardItem0 .. rewardItem3 (holder)}}
-//   milestoneMC.panel.{txt_title, btnClose, txt_draws, requiredBattleTxt0 .. 7, IconMc_0 .. IconMc_7, btn_claim_0 .. 7}
-//   rewardListMC.panel.{btnClose, item_0 .. item_4.iconMC_0 .. iconMC_3}
-// The milestone and reward list icons are prize slots (events/BossEvent.h) without a preview button.
 #include <memory>
 #include <optional>
 #include <string>
