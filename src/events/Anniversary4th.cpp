@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "events/BossEvent.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
 
@@ -35,13 +34,6 @@ std::vector<std::string> split(const std::string& joined) {
 
 std::string callName(std::string_view service) { return std::string(service) + ".executeService"; }
 
-Value parameters(std::string_view subCommand, const Value& further) {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  if (further.is_array())
-    for (const Value& v : further) args.push_back(v);
-  return Value::array({ std::string(subCommand), args });
-}
-
 }  // namespace anniv4th
 
 Anniversary4thScreen::Anniversary4thScreen(main& host, std::string_view name, std::span<const Part> parts,
@@ -57,26 +49,18 @@ Anniversary4thScreen::Anniversary4thScreen(main& host, std::string_view name, st
                        }));
 }
 
-void Anniversary4thScreen::call(std::string_view subCommand, const Value& further, Handler onReply) {
-  callOn(m_service, subCommand, further, std::move(onReply));
-}
-
-void Anniversary4thScreen::callOn(std::string_view service, std::string_view subCommand, const Value& further,
-                                  Handler onReply) {
-  m_overlay = true;
-  shell().loading(true);
-  shell().amf_manager->service(anniv4th::callName(service), anniv4th::parameters(subCommand, further),
-                               guard([this, onReply = std::move(onReply)](const Value& reply) {
-                                 m_overlay = false;
-                                 shell().loading(false);
-                                 onReply(reply);
-                               }));
-}
-
-bool Anniversary4thScreen::accepted(const Reply& reply) {
-  if (reply.ok()) return true;
-  shell().showMessage(reply.message());
-  return false;
+void Anniversary4thScreen::command(std::string_view subCommand, const Value& further, Handler onReply, Replies replies,
+                                   std::string_view service) {
+  // The sub-command first; the session's arguments go into its list, before the further ones.
+  Value args = Value::array({ std::string(subCommand) });
+  if (further.is_array())
+    for (const Value& v : further) args.push_back(v);
+  Call how { .session = Session::InCommand };
+  if (replies == Replies::Every)
+    how.refused = onReply;
+  else
+    how.refused = [this](const Reply& reply) { shell().showMessage(reply.message()); };
+  call(anniv4th::callName(service.empty() ? m_service : service), std::move(args), std::move(onReply), std::move(how));
 }
 
 void Anniversary4thScreen::grant(const Value& rewards) {
@@ -86,7 +70,7 @@ void Anniversary4thScreen::grant(const Value& rewards) {
 
 void Anniversary4thScreen::setTokens(int64_t tokens) {
   Character::account_tokens = static_cast<int32_t>(std::clamp<int64_t>(tokens, 0, 2147483647));
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  bossevent::refreshHud(shell());
 }
 
 void Anniversary4thScreen::lowerTokens(int64_t cost) { setTokens(Character::account_tokens.get() - cost); }
@@ -109,8 +93,6 @@ std::shared_ptr<DisplayObjectContainer> Anniversary4thScreen::holder(std::string
 }
 
 void Anniversary4thScreen::teardown() {
-  if (m_overlay) shell().loading(false);
-  m_overlay = false;
   if (art()) GF::stopAll(art().get());
 }
 

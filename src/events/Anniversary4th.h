@@ -5,13 +5,14 @@
 //   runs once, the first time the screen is added to the stage: it wires the buttons and asks for the data.
 // - Listeners go through the kit's registry (wire): a target keeps the first handler of a type, so refilling a slot
 //   never doubles one.
-// - Calls: call(sub-command, further arguments, handler) sends "<service>.executeService" with
-//   [sub-command, [char_id, sessionkey, further arguments...]] under the loading overlay; the overlay is lifted
-//   before the handler runs. The service is "AnniversaryService" unless the screen names another (the ranking and
-//   its rewards take it as their argument; the pet packs and the sento's pet picker use services of the same shape).
-// - Replies: accepted() is the rule of most replies: status 1 goes on; any other shows the reply's `result` and
-//   changes nothing. The screens whose reply has another rule (the hub's and the battles' "getData", the sento, the
-//   pet packs, the ranking rewards' bare list) read the reply themselves.
+// - Calls: command(sub-command, further arguments, handler) sends "<service>.executeService" with
+//   [sub-command, [char_id, sessionkey, further arguments...]] under the loading cover (the kit's call); the cover is
+//   lifted before the handler runs. The service is "AnniversaryService" unless the screen names another (the ranking
+//   and its rewards take it as their argument; the pet packs and the sento's pet picker use services of the same
+//   shape).
+// - Replies: the rule of most replies is that status 1 goes on to the handler; any other shows the reply's `result`
+//   and changes nothing. The screens whose reply has another rule (the hub's and the battles' "getData", the sento,
+//   the pet packs, the ranking rewards' bare list) take every reply and read it themselves (Replies::Every).
 // - Rewards and balances: grant() adds a reward list to the character and shows it in the reward popup;
 //   setTokens() / lowerTokens() change the account's tokens and refresh the HUD.
 // - Returning: a screen opened in place of the hub closes with closeTo(), which tears it down and opens its target
@@ -49,14 +50,14 @@ bool isOverlay(std::string_view screen);
 std::string callName(std::string_view service);
 // The parts of a text joined by ","; none for an empty text.
 std::vector<std::string> split(const std::string& joined);
-// The parameters of a call: [sub-command, [char_id, sessionkey, further...]].
-platform::Value parameters(std::string_view subCommand, const platform::Value& further = platform::Value::array());
 
 }  // namespace anniv4th
 
 class Anniversary4thScreen : public Screen {
  public:
-  using Handler = std::function<void(const platform::Value&)>;
+  using Handler = std::function<void(const Reply&)>;
+  // Which replies reach a command's handler: those whose status is 1 (any other shows its `result`), or all.
+  enum class Replies { Accepted, Every };
 
   const std::string& service() const { return m_service; }
 
@@ -67,12 +68,9 @@ class Anniversary4thScreen : public Screen {
   // Wires the screen and asks for its data; runs once, when the screen is first added to the stage.
   virtual void setUp() = 0;
 
-  // A sub-command of the screen's service under the loading overlay.
-  void call(std::string_view subCommand, const platform::Value& further, Handler onReply);
-  // The same on another service of the same shape.
-  void callOn(std::string_view service, std::string_view subCommand, const platform::Value& further, Handler onReply);
-  // Status 1; any other status shows the reply's `result` and is false.
-  bool accepted(const Reply& reply);
+  // A sub-command of the screen's service (or of another service of the same shape) under the loading cover.
+  void command(std::string_view subCommand, const platform::Value& further, Handler onReply,
+               Replies replies = Replies::Accepted, std::string_view service = {});
   // Adds the rewards to the character and shows them in the reward popup.
   void grant(const platform::Value& rewards);
   // The account's tokens set, or lowered by a cost (never below 0), and the HUD refreshed.
@@ -92,7 +90,6 @@ class Anniversary4thScreen : public Screen {
  private:
   std::string m_service;
   bool m_setUp { false };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

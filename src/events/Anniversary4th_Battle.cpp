@@ -8,6 +8,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -25,32 +26,27 @@ DW_REGISTER_SCREEN(Anniversary4th_GlobalBattle::NAME, Anniversary4th_GlobalBattl
 
 namespace {
 
-// clang-format off
-#define DW_OBJ(PATH) { PATH, Screen::Object, Screen::REQUIRED }
-#define DW_CLIP(PATH) { PATH, Screen::Clip, Screen::REQUIRED }
-#define DW_TXT(PATH) { PATH, Screen::Text, Screen::REQUIRED }
-#define DW_MILESTONE(J) { "progressMC.iconMc" #J, Screen::Holder, Screen::REQUIRED }, DW_TXT("progressMC.krTxt_" #J), \
-  DW_OBJ("progressMC.btn_claim_" #J), DW_OBJ("progressMC.tick_" #J)
-#define DW_COMMON DW_OBJ("btn_restore"), DW_OBJ("btn_close"), DW_TXT("txt_energy"), DW_OBJ("bar_energy"),              \
-  { "progressMC", Screen::Holder, Screen::REQUIRED }, DW_TXT("progressMC.txt_kills"), DW_OBJ("progressMC.btn_close"), \
-  DW_MILESTONE(0), DW_MILESTONE(1), DW_MILESTONE(2), DW_MILESTONE(3), DW_MILESTONE(4), DW_MILESTONE(5),              \
-  DW_MILESTONE(6), DW_MILESTONE(7)
-constexpr Screen::Part BOSS_PARTS[] = {
-  DW_COMMON,
-  DW_OBJ("boss0"), DW_OBJ("boss1"), DW_OBJ("boss2"), DW_OBJ("boss3"), DW_OBJ("boss4"),
-  DW_OBJ("btn_progress_0"), DW_OBJ("btn_progress_1"), DW_OBJ("btn_progress_2"), DW_OBJ("btn_progress_3"),
-  DW_OBJ("btn_progress_4"),
-};
-constexpr Screen::Part GLOBAL_PARTS[] = {
-  DW_COMMON,
-  DW_OBJ("btn_fight"), DW_OBJ("btn_progress"), DW_CLIP("enemylist0"), DW_CLIP("enemylist1"), DW_CLIP("enemylist2"),
-};
-#undef DW_OBJ
-#undef DW_CLIP
-#undef DW_TXT
-#undef DW_MILESTONE
-#undef DW_COMMON
-// clang-format on
+using eventparts::NONE;
+
+// The energy and the kill track every battle screen has.
+PartsTable battleParts() {
+  constexpr int M = Anniversary4thBattleScreen::MILESTONES;
+  return PartsTable { { "btn_restore" },
+                      { "btn_close" },
+                      { "txt_energy", Screen::Text },
+                      { "bar_energy" },
+                      { "progressMC", Screen::Holder },
+                      { "progressMC.txt_kills", Screen::Text },
+                      { "progressMC.btn_close" } }
+      .rows("progressMC.iconMc", M, NONE, Screen::Holder)
+      .rows("progressMC.krTxt_", M, NONE, Screen::Text)
+      .rows("progressMC.btn_claim_", M, NONE, Screen::Object)
+      .rows("progressMC.tick_", M, NONE, Screen::Object);
+}
+const PartsTable BOSS_PARTS =
+    battleParts().rows("boss", 5, NONE, Screen::Object).rows("btn_progress_", 5, NONE, Screen::Object);
+const PartsTable GLOBAL_PARTS =
+    battleParts().add({ { "btn_fight" }, { "btn_progress" } }).rows("enemylist", 3, NONE, Screen::Clip);
 DW_REGISTER_PARTS(Anniversary4th_Battle::NAME, BOSS_PARTS);
 DW_REGISTER_PARTS(Anniversary4th_GlobalBattle::NAME, GLOBAL_PARTS);
 
@@ -116,7 +112,8 @@ void Anniversary4thBattleScreen::setUp() {
 }
 
 void Anniversary4thBattleScreen::getData() {
-  call("getData", Value::array(), [this](const Value& reply) { getDataResponse(reply); });
+  command(
+      "getData", Value::array(), [this](const Reply& reply) { getDataResponse(reply.raw()); }, Replies::Every);
 }
 
 void Anniversary4thBattleScreen::getDataResponse(const Value& raw) {
@@ -165,12 +162,11 @@ void Anniversary4thBattleScreen::onFightBoss(int boss) {
     shell().showMessage(LOW_ENERGY);
     return;
   }
-  call(m_kind.startCommand, Value::array({ m_bossIndex }), [this](const Value& reply) { startBattleResponse(reply); });
+  command(m_kind.startCommand, Value::array({ m_bossIndex }),
+          [this](const Reply& reply) { startBattleResponse(reply); });
 }
 
-void Anniversary4thBattleScreen::startBattleResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!accepted(reply)) return;
+void Anniversary4thBattleScreen::startBattleResponse(const Reply& reply) {
   struct Start {
     std::string code;
     std::vector<std::string> enemies;
@@ -214,17 +210,16 @@ void Anniversary4thBattleScreen::startBattleResponse(const Value& raw) {
 // --- the kill tracks ------------------------------------------------------------------------------------------------
 
 void Anniversary4thBattleScreen::onGetProgress(int boss) {
-  call("getBattleProgress", Value::array({ boss }), [this](const Value& reply) { getBattleProgressResponse(reply); });
+  command("getBattleProgress", Value::array({ boss }),
+          [this](const Reply& reply) { getBattleProgressResponse(reply); });
 }
 
 void Anniversary4thBattleScreen::onClaimProgressReward(int milestone) {
-  call("claimProgressReward", Value::array({ m_bossIndex, milestone }),
-       [this](const Value& reply) { getBattleProgressResponse(reply); });
+  command("claimProgressReward", Value::array({ m_bossIndex, milestone }),
+          [this](const Reply& reply) { getBattleProgressResponse(reply); });
 }
 
-void Anniversary4thBattleScreen::getBattleProgressResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!accepted(reply)) return;
+void Anniversary4thBattleScreen::getBattleProgressResponse(const Reply& reply) {
   const auto track = reply.read([this, &reply](Figures& f) {
     Track t;
     t.bossIndex = m_kind.global ? GLOBAL_BOSS : static_cast<int>(f.get("bossIndex", BOSS_INDEX));
@@ -264,13 +259,11 @@ void Anniversary4thBattleScreen::getBattleProgressResponse(const Value& raw) {
 
 void Anniversary4thBattleScreen::onRestore() {
   confirm(RESTORE_QUESTION, [this] {
-    call(m_kind.restoreCommand, Value::array(), [this](const Value& reply) { restoreResponse(reply); });
+    command(m_kind.restoreCommand, Value::array(), [this](const Reply& reply) { restoreResponse(reply); });
   });
 }
 
-void Anniversary4thBattleScreen::restoreResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!accepted(reply)) return;
+void Anniversary4thBattleScreen::restoreResponse(const Reply& reply) {
   const auto after = reply.read([](Figures& f) {
     return std::pair { f.get("energy", range::amount), f.get("account_tokens", range::tokens) };
   });

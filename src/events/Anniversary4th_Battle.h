@@ -75,12 +75,12 @@ class Anniversary4thBattleScreen : public Anniversary4thScreen {
   void drawEnergy();
   void drawEnemies();
   void onFightBoss(int boss);
-  void startBattleResponse(const platform::Value& reply);
+  void startBattleResponse(const Reply& reply);
   void onGetProgress(int boss);
-  void getBattleProgressResponse(const platform::Value& reply);
+  void getBattleProgressResponse(const Reply& reply);
   void onClaimProgressReward(int milestone);
   void onRestore();
-  void restoreResponse(const platform::Value& reply);
+  void restoreResponse(const Reply& reply);
 
   const Kind& m_kind;
   platform::Value m_data;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "events/Anniversary4th_GachaLists.h"
 #include "events/BossEvent.h"
@@ -33,7 +32,7 @@ std::string n(std::string_view prefix, int i, std::string_view child = "") {
   return std::string(prefix) + std::to_string(i) + (child.empty() ? "" : "." + std::string(child));
 }
 
-// The part names, made once: the table's views point into them.
+// The part names.
 const std::vector<std::string>& partNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out = { "card", "card.card", "btn" };
@@ -92,8 +91,8 @@ Screen::Kind kindOf(std::string_view name) {
   return Screen::Object;
 }
 
-const std::vector<Screen::Part>& partsTable() {
-  static const std::vector<Screen::Part> table = anniversary4th::requiredParts(partNames(), kindOf);
+const PartsTable& partsTable() {
+  static const PartsTable table = anniversary4th::requiredParts(partNames(), kindOf);
   return table;
 }
 DW_REGISTER_PARTS(Anniversary4th_Gacha::NAME, partsTable());
@@ -108,8 +107,6 @@ constexpr Range CLAIM { "claim status", 0, 1 };
 constexpr size_t MOST_REWARDS = 100;
 
 using anniversary4th::idText;
-
-using anniversary4th::setText;
 
 int pagesOf(size_t entries, int size) {
   return static_cast<int>((entries + static_cast<size_t>(size) - 1) / static_cast<size_t>(size));
@@ -307,14 +304,13 @@ void Anniversary4th_Gacha::setUp() {
   wire("openShop1", [this] { shell().loadPanel("Panels.Recharge"); });
   wire("openShop2", [this] { shell().loadPanel("Panels.Recharge"); });
   wire("btn_close", [this] { closeTo(); });
-  call("getGachaData", Value::array(), [this](const Value& reply) { gotGachaData(reply); });
+  command("getGachaData", Value::array(), [this](const Reply& reply) { gotGachaData(reply); });
 }
 
 // --- the board ----------------------------------------------------------------------------------------------------
 
-void Anniversary4th_Gacha::gotGachaData(const Value& reply) {
-  if (!accepted(Reply(reply))) return;
-  const auto got = readGachaState(reply);
+void Anniversary4th_Gacha::gotGachaData(const Reply& reply) {
+  const auto got = readGachaState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   const GachaState& s = *got;
   if (s.reduce_tokens > 0) lowerTokens(s.reduce_tokens);
@@ -365,7 +361,7 @@ void Anniversary4th_Gacha::addRewardFrame(int box) {
 
 void Anniversary4th_Gacha::useCard(int card) {
   if (m_board.pending()) return shell().showMessage(PENDING);
-  call("selectCardType", Value::array({ card }), [this](const Value& reply) { gotGachaData(reply); });
+  command("selectCardType", Value::array({ card }), [this](const Reply& reply) { gotGachaData(reply); });
 }
 
 void Anniversary4th_Gacha::playGacha(const Draw& draw) {
@@ -373,14 +369,14 @@ void Anniversary4th_Gacha::playGacha(const Draw& draw) {
   if (m_board.card_type == 0) return shell().showMessage(NO_CARD);
   const int32_t held = draw.kind == "tokens" ? Character::account_tokens.get() : Character::getMaterialAmount(PLATINUM);
   if (held < draw.need) return shell().showMessage(NOT_ENOUGH);
-  call("startGacha", Value::array({ std::string(draw.kind), draw.argument }),
-       [this](const Value& reply) { gotGachaData(reply); });
+  command("startGacha", Value::array({ std::string(draw.kind), draw.argument }),
+          [this](const Reply& reply) { gotGachaData(reply); });
 }
 
 void Anniversary4th_Gacha::selectReward(int box) {
   if (m_board.pending()) {
     if (m_board.rewards_got[static_cast<size_t>(box)].empty())
-      call("selectGachaBox", Value::array({ box }), [this](const Value& reply) { gotGachaData(reply); });
+      command("selectGachaBox", Value::array({ box }), [this](const Reply& reply) { gotGachaData(reply); });
     return;
   }
   if (m_board.ready == 0)
@@ -390,10 +386,10 @@ void Anniversary4th_Gacha::selectReward(int box) {
 }
 
 void Anniversary4th_Gacha::updateDisplay() {
-  setText(part("txt_tokens"), std::to_string(Character::account_tokens.get()));
-  setText(part("txt_platinum_coins"), std::to_string(Character::getMaterialAmount(PLATINUM)));
-  setText(part("txt_silver_coins"), std::to_string(Character::getEssentialAmount(SILVER)));
-  setText(part("txt_gold_coins"), std::to_string(Character::getEssentialAmount(GOLD)));
+  text("txt_tokens", std::to_string(Character::account_tokens.get()));
+  text("txt_platinum_coins", std::to_string(Character::getMaterialAmount(PLATINUM)));
+  text("txt_silver_coins", std::to_string(Character::getEssentialAmount(SILVER)));
+  text("txt_gold_coins", std::to_string(Character::getEssentialAmount(GOLD)));
 }
 
 // --- popups -------------------------------------------------------------------------------------------------------
@@ -409,17 +405,16 @@ void Anniversary4th_Gacha::openTrack(bool draws) {
   showPopup(t.popup);
   t.page = 1;
   t.pages = pagesOf(t.milestones.size(), t.pageSize);
-  call(t.ask, Value::array(), [this, draws](const Value& reply) { gotTrack(draws, reply, false); });
+  command(t.ask, Value::array(), [this, draws](const Reply& reply) { gotTrack(draws, reply, false); });
 }
 
-void Anniversary4th_Gacha::gotTrack(bool draws, const Value& reply, bool claim) {
-  if (!accepted(Reply(reply))) return;
+void Anniversary4th_Gacha::gotTrack(bool draws, const Reply& reply, bool claim) {
   Track& t = m_tracks[draws];
   struct Read {
     int64_t count { 0 };
     std::vector<int> claimed;
   };
-  const auto got = Reply(reply).read([&t](Figures& f) {
+  const auto got = reply.read([&t](Figures& f) {
     Read r;
     r.count = f.get(t.countKey, range::count);
     for (const Value& v : f.list("claim_status", t.milestones.size()))
@@ -435,12 +430,12 @@ void Anniversary4th_Gacha::gotTrack(bool draws, const Value& reply, bool claim) 
   if (reward) {
     grant(*reward);
     setTokens(Character::account_tokens.get());  // the HUD drawn again with what the rewards added
-    setText(part("txt_tokens"), std::to_string(Character::account_tokens.get()));
+    text("txt_tokens", std::to_string(Character::account_tokens.get()));
   }
   t.count = got->count;
   t.claimed.assign(t.milestones.size(), 0);
   std::copy(got->claimed.begin(), got->claimed.end(), t.claimed.begin());
-  setText(part(t.popup + ".txt_total"), std::string(t.totalText) + std::to_string(t.count));
+  text(t.popup + ".txt_total", std::string(t.totalText) + std::to_string(t.count));
   fillTrack(draws);
 }
 
@@ -456,16 +451,16 @@ void Anniversary4th_Gacha::fillTrack(bool draws) {
     claim->setVisible(false);
     tick->setVisible(false);
     if (k >= t.milestones.size()) {
-      setText(part(n(p + "txt_required_", i)), "-/-");
+      text(n(p + "txt_required_", i), "-/-");
       slot->setVisible(false);
       continue;
     }
     const Milestone& m = t.milestones[k];
-    setText(part(n(p + "txt_required_", i)),
-            draws ? "Draw " + std::to_string(m.requirement) + " times" : std::to_string(m.requirement));
+    text(n(p + "txt_required_", i),
+         draws ? "Draw " + std::to_string(m.requirement) + " times" : std::to_string(m.requirement));
     slot->setVisible(true);
-    setText(part(n(p + "iconMc", i, "icon.amtTxt")), "");
-    setText(part(n(p + "iconMc", i, "amtTxt")), "");
+    text(n(p + "iconMc", i, "icon.amtTxt"), "");
+    text(n(p + "iconMc", i, "amtTxt"), "");
     drawIcon(slot, rewardOf(m, Character::character_gender));
     if (t.count < m.requirement) continue;
     if (t.claimed[k])
@@ -473,7 +468,7 @@ void Anniversary4th_Gacha::fillTrack(bool draws) {
     else
       claim->setVisible(true);
   }
-  setText(part(p + "txt_page"), std::to_string(t.page) + "/" + std::to_string(t.pages));
+  text(p + "txt_page", std::to_string(t.page) + "/" + std::to_string(t.pages));
 }
 
 void Anniversary4th_Gacha::pageTrack(bool draws, int step) {
@@ -487,7 +482,7 @@ void Anniversary4th_Gacha::pageTrack(bool draws, int step) {
 void Anniversary4th_Gacha::claimMilestone(bool draws, int slot) {
   const Track& t = m_tracks[draws];
   const int k = slot + (t.page - 1) * t.pageSize;
-  call(t.claim, Value::array({ k }), [this, draws](const Value& reply) { gotTrack(draws, reply, true); });
+  command(t.claim, Value::array({ k }), [this, draws](const Reply& reply) { gotTrack(draws, reply, true); });
 }
 
 void Anniversary4th_Gacha::openCatalogue() {
@@ -499,7 +494,7 @@ void Anniversary4th_Gacha::openCatalogue() {
 void Anniversary4th_Gacha::showCataloguePage() {
   for (int i = 0; i < CATALOGUE_PAGE; ++i) {
     part(n("rewardListMC.icon", i))->setVisible(false);
-    setText(part(n("rewardListMC.icon", i, "icon.amtTxt")), "");
+    text(n("rewardListMC.icon", i, "icon.amtTxt"), "");
   }
   for (int i = 0; i < CATALOGUE_PAGE; ++i) {
     const size_t k = static_cast<size_t>(i + (m_cataloguePage - 1) * CATALOGUE_PAGE);
@@ -507,7 +502,7 @@ void Anniversary4th_Gacha::showCataloguePage() {
     auto slot = part(n("rewardListMC.icon", i));
     GF::removeAllChild(part<DisplayObjectContainer>(n("rewardListMC.icon", i, "icon.iconHolder")).get());
     slot->setVisible(true);
-    setText(part(n("rewardListMC.icon", i, "amtTxt")), "");
+    text(n("rewardListMC.icon", i, "amtTxt"), "");
     drawIcon(slot, m_catalogue[k]);
   }
 }
@@ -521,12 +516,11 @@ void Anniversary4th_Gacha::pageCatalogue(int step) {
 
 void Anniversary4th_Gacha::openHistory() {
   showPopup("mcWorld");
-  call("getAnnivGachaHistory", Value::array(), [this](const Value& reply) { gotGachaHistory(reply); });
+  command("getAnnivGachaHistory", Value::array(), [this](const Reply& reply) { gotGachaHistory(reply); });
 }
 
-void Anniversary4th_Gacha::gotGachaHistory(const Value& reply) {
-  if (!accepted(Reply(reply))) return;
-  const auto got = anniversary4th::readWinners(reply);
+void Anniversary4th_Gacha::gotGachaHistory(const Reply& reply) {
+  const auto got = anniversary4th::readWinners(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   anniversary4th::showWinners(
       shell(), [this](const std::string& path) { return part(path); }, *got);
@@ -536,12 +530,6 @@ void Anniversary4th_Gacha::gotGachaHistory(const Value& reply) {
 
 void Anniversary4th_Gacha::drawIcon(const DisplayObjectPtr& slot, const std::string& id) {
   anniversary4th::drawPrize(shell(), slot, id);
-}
-
-void Anniversary4th_Gacha::teardown() {
-  Anniversary4thScreen::teardown();
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
 }
 
 }  // namespace dw

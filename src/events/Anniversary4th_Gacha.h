@@ -9,17 +9,6 @@
 // The screen checks only what it holds: a pending draw, a card in play, and its own token and coin balances
 // (GUARDS below); the server may still refuse, and its `result` is shown. A refused or unreadable reply changes
 // nothing.
-//
-// Parts (art: fixtures/art/Anniversary4thDraws.cpp):
-//   card.card (a frame a card type), card.box0 .. box8                        the board and its boxes
-//   btn.btnEma_0 .. 8 (frame 1 closed; from frame 14 the opening, which dispatches "addRewardFrame"), each .ema0
-//   usecard_1 .. 3, play_coin_1, play_coin_3, play_token_20, play_token_60, play_token_100
-//   btn_coin_rewards, btn_bonus, btn_all_rewards, btn_history, btn_Recharge, openShop1, openShop2, btn_close
-//   txt_tokens, txt_platinum_coins, txt_silver_coins, txt_gold_coins
-//   bonusMC / bonusDrawsMC.{btn_close, btn_prev, btn_next, txt_total, txt_page, iconMc<i> (icon.iconHolder,
-//     icon.amtTxt, amtTxt), txt_required_<i>, btn_claim_<i>, mc_tick_<i>}           i 0..5 / 0..7
-//   rewardListMC.{btn_close, btn_prev, btn_next, iconMC0 .. 23, icon0 .. 29}
-//   mcWorld.{btn_close, item_0 .. 9.{no, lv, facebookName, rDate, iconMC0}}
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -116,7 +105,7 @@ class Anniversary4th_Gacha : public Anniversary4thScreen {
   };
 
   void setUp() override;
-  void gotGachaData(const platform::Value& reply);
+  void gotGachaData(const Reply& reply);
   void addRewardFrame(int box);
   void useCard(int card);
   void playGacha(const Draw& draw);
@@ -125,7 +114,7 @@ class Anniversary4th_Gacha : public Anniversary4thScreen {
   void showPopup(std::string_view popup);
   void hidePopups();
   void openTrack(bool draws);
-  void gotTrack(bool draws, const platform::Value& reply, bool claim);
+  void gotTrack(bool draws, const Reply& reply, bool claim);
   void fillTrack(bool draws);
   void pageTrack(bool draws, int step);
   void claimMilestone(bool draws, int slot);
@@ -133,9 +122,8 @@ class Anniversary4th_Gacha : public Anniversary4thScreen {
   void showCataloguePage();
   void pageCatalogue(int step);
   void openHistory();
-  void gotGachaHistory(const platform::Value& reply);
+  void gotGachaHistory(const Reply& reply);
   void drawIcon(const platform::display::DisplayObjectPtr& slot, const std::string& id);
-  void teardown() override;
 
   Board m_board;
   std::array<Track, 2> m_tracks;

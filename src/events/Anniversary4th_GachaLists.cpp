@@ -2,7 +2,6 @@
 
 #include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
-#include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw::anniversary4th {
@@ -10,7 +9,6 @@ namespace dw::anniversary4th {
 using platform::Value;
 using platform::display::DisplayObjectContainer;
 using platform::display::DisplayObjectPtr;
-using platform::display::TextField;
 
 namespace {
 
@@ -23,15 +21,10 @@ std::string row(int i, std::string_view child = "") {
 
 }  // namespace
 
-std::vector<Screen::Part> requiredParts(const std::vector<std::string>& names,
-                                        Screen::Kind (*kindOf)(std::string_view)) {
-  std::vector<Screen::Part> out;
-  for (const std::string& name : names) out.push_back({ name, kindOf(name), Screen::REQUIRED });
+PartsTable requiredParts(const std::vector<std::string>& names, Screen::Kind (*kindOf)(std::string_view)) {
+  PartsTable out;
+  for (const std::string& name : names) out.add({ { name, kindOf(name) } });
   return out;
-}
-
-void setText(const DisplayObjectPtr& part, std::string_view text) {
-  if (auto t = std::dynamic_pointer_cast<TextField>(part)) t->setText(std::string(text));
 }
 
 std::string idText(const Value& v) { return v.is_string() || v.is_number() ? platform::toString(v) : std::string(); }
@@ -51,7 +44,7 @@ void emptyPrize(const DisplayObjectPtr& slot) {
   for (const auto& place : { holder, icon }) {
     if (!place) continue;
     if (auto inner = place->getChild<DisplayObjectContainer>("iconHolder")) GF::removeAllChild(inner.get());
-    setText(place->getChildByName("amtTxt"), "");
+    Screen::text(place, "amtTxt", "");
   }
 }
 
@@ -92,11 +85,12 @@ void showWinners(main& shell, const std::function<DisplayObjectPtr(const std::st
   for (size_t k = 0; k < winners.size() && k < static_cast<size_t>(WINNER_ROWS); ++k) {
     const int i = static_cast<int>(k);
     const Winner& w = winners[k];
-    if (auto r = part(row(i))) r->setVisible(true);
-    setText(part(row(i, "no")), std::to_string(i + 1));
-    setText(part(row(i, "lv")), std::to_string(w.level));
-    setText(part(row(i, "facebookName")), w.name);
-    setText(part(row(i, "rDate")), w.date);
+    const auto r = part(row(i));
+    Screen::show(r, true);
+    Screen::text(r, "no", std::to_string(i + 1));
+    Screen::text(r, "lv", std::to_string(w.level));
+    Screen::text(r, "facebookName", w.name);
+    Screen::text(r, "rDate", w.date);
     drawPrize(shell, part(row(i, "iconMC0")), w.reward);
   }
 }

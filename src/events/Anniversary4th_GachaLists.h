@@ -13,6 +13,7 @@
 #include "amf/Reply.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
+#include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -23,11 +24,8 @@ namespace anniversary4th {
 
 inline constexpr int WINNER_ROWS = 10;
 
-// A table of required parts from their names, which must outlive it, each of the kind kindOf names.
-std::vector<Screen::Part> requiredParts(const std::vector<std::string>& names,
-                                        Screen::Kind (*kindOf)(std::string_view));
-// The text of a part that is a text field; nothing for another part.
-void setText(const platform::display::DisplayObjectPtr& part, std::string_view text);
+// A table of required parts from their names, each of the kind kindOf names.
+PartsTable requiredParts(const std::vector<std::string>& names, Screen::Kind (*kindOf)(std::string_view));
 
 // The prize id into the slot: "essential_108_5" shows "x5" in the slot's amtTxt and the icon of essential_108.
 void drawPrize(main& shell, const platform::display::DisplayObjectPtr& slot, const std::string& id);

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "events/Anniversary4th_GachaLists.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/DisplayObject.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -26,22 +26,16 @@ constexpr std::string_view MACHINE = "claimBtn", MACHINE_2 = "claimBtn2";
 // More prizes than the machine's list can hold.
 constexpr size_t MOST_PRIZES = 100;
 
-// clang-format off
-#define DW_SLOT(N) { "rewardsMC.iconMc" #N, Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "claimBtn", Screen::Clip, Screen::REQUIRED },
-  { "claimBtn2", Screen::Clip, Screen::REQUIRED },
-  { "btn_upgrade", Screen::Object, Screen::REQUIRED },
-  { "btn_upgrade2", Screen::Object, Screen::REQUIRED },
-  { "rewards", Screen::Object, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "rewardsMC", Screen::Holder, Screen::REQUIRED },
-  { "rewardsMC.btn_close", Screen::Object, Screen::REQUIRED },
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5),
-  DW_SLOT(6), DW_SLOT(7), DW_SLOT(8), DW_SLOT(9), DW_SLOT(10), DW_SLOT(11),
-};
-#undef DW_SLOT
-// clang-format on
+const PartsTable PARTS = PartsTable {
+  { "claimBtn", Screen::Clip },
+  { "claimBtn2", Screen::Clip },
+  { "btn_upgrade" },
+  { "btn_upgrade2" },
+  { "rewards" },
+  { "btn_close" },
+  { "rewardsMC", Screen::Holder },
+  { "rewardsMC.btn_close" }
+}.rows("rewardsMC.iconMc", 12, eventparts::NONE, Screen::Holder);
 DW_REGISTER_PARTS(Anniversary4th_IceCream::NAME, PARTS);
 
 }  // namespace
@@ -71,7 +65,9 @@ Anniversary4th_IceCream::Anniversary4th_IceCream(main& host, const Value&) : Ann
 Anniversary4th_IceCream::~Anniversary4th_IceCream() = default;
 
 void Anniversary4th_IceCream::getData() {
-  call("getIceCreamData", Value::array(), [this](const Value& reply) { getIceCreamDataResponse(reply); });
+  command(
+      "getIceCreamData", Value::array(), [this](const Reply& reply) { getIceCreamDataResponse(reply.raw()); },
+      Replies::Every);
 }
 
 void Anniversary4th_IceCream::getIceCreamDataResponse(const Value& reply) {
@@ -129,13 +125,11 @@ void Anniversary4th_IceCream::spinRequest(std::string_view machine) {
 
 void Anniversary4th_IceCream::lastFrame(std::string_view machine) {
   part<MovieClip>(machine)->gotoAndStop(1);
-  call("getIceCreamRewards", Value::array({ std::string(machine) }),
-       [this](const Value& reply) { getIceCreamRewardsResponse(reply); });
+  command("getIceCreamRewards", Value::array({ std::string(machine) }),
+          [this](const Reply& reply) { getIceCreamRewardsResponse(reply); });
 }
 
-void Anniversary4th_IceCream::getIceCreamRewardsResponse(const Value& reply) {
-  const Reply r(reply);
-  if (!accepted(r)) return;
+void Anniversary4th_IceCream::getIceCreamRewardsResponse(const Reply& r) {
   const auto rewards = bossevent::rewardIds(r, "rewards");
   if (!rewards) return shell().showMessage(rewards.refusal());
   grant(*rewards);
@@ -150,12 +144,6 @@ void Anniversary4th_IceCream::openRewards() {
   wire("rewardsMC.btn_close", [this] { part("rewardsMC")->setVisible(false); });
   for (size_t i = 0; i < m_rewards.size() && i < static_cast<size_t>(PRIZE_SLOTS); ++i)
     anniversary4th::drawPrize(shell(), part("rewardsMC.iconMc" + std::to_string(i)), m_rewards[i]);
-}
-
-void Anniversary4th_IceCream::teardown() {
-  Anniversary4thScreen::teardown();
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
 }
 
 }  // namespace dw

@@ -7,10 +7,6 @@
 // The machines' last frames dispatch the screen's hooks as frame actions of their art: frame 57 of claimBtn
 // "lastFrameCB", frame 53 of claimBtn2 "lastFrameCB2". A click during the animation starts it again, so one
 // animation sends one claim, at its end.
-//
-// Parts (art: fixtures/art/Anniversary4thDraws.cpp):
-//   claimBtn (57 frames), claimBtn2 (53 frames), btn_upgrade, btn_upgrade2, rewards, btn_close
-//   rewardsMC.{btn_close, iconMc0 .. 11}
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,10 +46,9 @@ class Anniversary4th_IceCream : public Anniversary4thScreen {
   void onMachine(std::string_view machine);
   void spinRequest(std::string_view machine);
   void lastFrame(std::string_view machine);
-  void getIceCreamRewardsResponse(const platform::Value& reply);
+  void getIceCreamRewardsResponse(const Reply& reply);
   void comeBackTomorrow();
   void openRewards();
-  void teardown() override;
 
   std::vector<std::string> m_rewards;
   int64_t m_spinsLeft { 0 };

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "events/Anniversary4th_GachaLists.h"
@@ -78,13 +77,11 @@ Screen::Kind kindOf(std::string_view name) {
   return Screen::Object;
 }
 
-const std::vector<Screen::Part>& partsTable() {
-  static const std::vector<Screen::Part> table = anniversary4th::requiredParts(partNames(), kindOf);
+const PartsTable& partsTable() {
+  static const PartsTable table = anniversary4th::requiredParts(partNames(), kindOf);
   return table;
 }
 DW_REGISTER_PARTS(Anniversary4th_LuckyChoice::NAME, partsTable());
-
-using anniversary4th::setText;
 
 // A list of prize ids; an entry that names no prize refuses the reply.
 std::vector<std::string> prizeList(Figures& f, const Value& list, std::string_view what) {
@@ -123,7 +120,9 @@ void Anniversary4th_LuckyChoice::setUp() {
   wire(
       animation, [this] { stopAndDisplay(); }, "stopAndDisplayRightHandReward");
   toFirstFrames(false);
-  call("getLuckyChoiceData", Value::array(), [this](const Value& reply) { getLuckyChoiceDataResponse(reply); });
+  command(
+      "getLuckyChoiceData", Value::array(), [this](const Reply& reply) { getLuckyChoiceDataResponse(reply.raw()); },
+      Replies::Every);
   wire("rewardListMC.btn_prev", [this] { changeRewardsPage(-1); });
   wire("rewardListMC.btn_next", [this] { changeRewardsPage(1); });
   wire("rewardListMC.btn_close", [this] { part("rewardListMC")->setVisible(false); });
@@ -202,21 +201,20 @@ void Anniversary4th_LuckyChoice::changeRewardsPage(int step) {
 // --- the draw -----------------------------------------------------------------------------------------------------
 
 void Anniversary4th_LuckyChoice::playLuckyChoice(std::string_view button) {
-  call("startLuckyChoice", Value::array({ std::string(button) }),
-       [this](const Value& reply) { startLuckyChoiceResponse(reply); });
+  command("startLuckyChoice", Value::array({ std::string(button) }),
+          [this](const Reply& reply) { startLuckyChoiceResponse(reply); });
 }
 
-void Anniversary4th_LuckyChoice::startLuckyChoiceResponse(const Value& reply) {
-  if (!accepted(Reply(reply))) return;
+void Anniversary4th_LuckyChoice::startLuckyChoiceResponse(const Reply& reply) {
   struct Start {
     int64_t coins { 0 };
     std::string playType, right;
   };
-  const auto got = Reply(reply).read([&reply](Figures& f) {
+  const auto got = reply.read([&reply](Figures& f) {
     Start s;
     s.coins = f.get("coins", range::count);
-    s.playType = idText(platform::at(reply, "playType"));
-    s.right = idText(platform::at(reply, "right_hand_reward"));
+    s.playType = idText(reply["playType"]);
+    s.right = idText(reply["right_hand_reward"]);
     if (s.right.empty()) f.refuse("it names no right-hand prize");
     return s;
   });
@@ -255,22 +253,21 @@ void Anniversary4th_LuckyChoice::stopRightHandRewardStart() {
 void Anniversary4th_LuckyChoice::chooseBall(std::string_view which) {
   auto animation = part<MovieClip>(ANIMATION);
   if (animation->currentFrame() != PICK_FRAME || animation->isPlaying()) return;
-  call("chooseLuckyBall", Value::array({ std::string(which) }),
-       [this](const Value& reply) { chooseLuckyBallResponse(reply); });
+  command("chooseLuckyBall", Value::array({ std::string(which) }),
+          [this](const Reply& reply) { chooseLuckyBallResponse(reply); });
 }
 
-void Anniversary4th_LuckyChoice::chooseLuckyBallResponse(const Value& reply) {
-  if (!accepted(Reply(reply))) return;
+void Anniversary4th_LuckyChoice::chooseLuckyBallResponse(const Reply& reply) {
   struct Pick {
     std::string ball, left, right;
     Value reward;
   };
-  const auto got = Reply(reply).read([&reply](Figures& f) {
+  const auto got = reply.read([&reply](Figures& f) {
     Pick p;
-    p.ball = idText(platform::at(reply, "ball"));
-    p.left = idText(platform::at(reply, "left_hand_reward"));
-    p.right = idText(platform::at(reply, "right_hand_reward"));
-    const Value& won = platform::at(reply, "reward_got");
+    p.ball = idText(reply["ball"]);
+    p.left = idText(reply["left_hand_reward"]);
+    p.right = idText(reply["right_hand_reward"]);
+    const Value& won = reply["reward_got"];
     auto ids = won.is_null() ? std::optional<Value>(Value::array()) : bossevent::rewardIds(won);
     if (!ids)
       f.refuse("the prize it grants is no list of ids");
@@ -318,12 +315,11 @@ void Anniversary4th_LuckyChoice::drawBall(std::string_view which, const std::str
 
 void Anniversary4th_LuckyChoice::onHistory() {
   part("mcWorld")->setVisible(true);
-  call("getLuckyDrawHistory", Value::array(), [this](const Value& reply) { getLuckyDrawHistoryResponse(reply); });
+  command("getLuckyDrawHistory", Value::array(), [this](const Reply& reply) { getLuckyDrawHistoryResponse(reply); });
 }
 
-void Anniversary4th_LuckyChoice::getLuckyDrawHistoryResponse(const Value& reply) {
-  if (!accepted(Reply(reply))) return;
-  const auto got = anniversary4th::readWinners(reply);
+void Anniversary4th_LuckyChoice::getLuckyDrawHistoryResponse(const Reply& reply) {
+  const auto got = anniversary4th::readWinners(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   anniversary4th::showWinners(
       shell(), [this](const std::string& path) { return part(path); }, *got);
@@ -332,13 +328,7 @@ void Anniversary4th_LuckyChoice::getLuckyDrawHistoryResponse(const Value& reply)
 // --- shared -------------------------------------------------------------------------------------------------------
 
 void Anniversary4th_LuckyChoice::refreshTokens() {
-  setText(part("txt_tokens"), std::to_string(Character::account_tokens.get()));
-}
-
-void Anniversary4th_LuckyChoice::teardown() {
-  Anniversary4thScreen::teardown();
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
+  text("txt_tokens", std::to_string(Character::account_tokens.get()));
 }
 
 }  // namespace dw

@@ -11,12 +11,6 @@
 //   frame 75 "stopAndDisplayLeftHandReward"  stop with both prizes shown (the left ball's opening, 73 to 75)
 //   frame 86 "stopAndDisplayRightHandReward" the same (the right ball's opening, 84 to 86)
 // After a shown draw a click on the animation puts it back to frame 1.
-//
-// Parts (art: fixtures/art/Anniversary4thDraws.cpp):
-//   txt_tokens, coinsMc.coin_1 .. 5, play_coin_1, play_token_20, btn_Recharge, btn_history, btn_rewards, btn_close
-//   playDrawAnimation.{leftBall.{questionMarkMc, iconMc0}, rightBall.iconMc0}
-//   rewardListMC.{iconMC0 .. 7, icon0 .. 29, btn_prev, btn_next, btn_close}
-//   mcWorld.{btn_close, item_0 .. 9.{no, lv, facebookName, rDate, iconMC0}}
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,20 +46,19 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   void showRewards();
   void changeRewardsPage(int step);
   void playLuckyChoice(std::string_view button);
-  void startLuckyChoiceResponse(const platform::Value& reply);
+  void startLuckyChoiceResponse(const Reply& reply);
   void continueLuckyChoice(const std::string& right);
   void displayRightHandRewardStart();
   void stopRightHandRewardStart();
   void chooseBall(std::string_view ball);
-  void chooseLuckyBallResponse(const platform::Value& reply);
+  void chooseLuckyBallResponse(const Reply& reply);
   void stopAndDisplay();
   void resetDraw();
   void toFirstFrames(bool playing);
   void onHistory();
-  void getLuckyDrawHistoryResponse(const platform::Value& reply);
+  void getLuckyDrawHistoryResponse(const Reply& reply);
   void drawBall(std::string_view ball, const std::string& prize);
   void refreshTokens();
-  void teardown() override;
 
   std::vector<std::string> m_others;
   int m_currentPage { 1 }, m_totalPages { 0 };

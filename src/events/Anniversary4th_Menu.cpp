@@ -40,7 +40,8 @@ void Anniversary4th_Menu::setUp() {
 }
 
 void Anniversary4th_Menu::getData() {
-  call("getData", Value::array(), [this](const Value& reply) { m_data = platform::at(reply, "data"); });
+  command(
+      "getData", Value::array(), [this](const Reply& reply) { m_data = reply["data"]; }, Replies::Every);
 }
 
 void Anniversary4th_Menu::onBuildingClick(const std::string& button) { onClose(screenOf(button)); }

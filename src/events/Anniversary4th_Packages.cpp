@@ -8,6 +8,7 @@
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "events/AnniversaryParts.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -24,22 +25,20 @@ DW_REGISTER_SCREEN(Anniversary4th_SkillTraining::NAME, Anniversary4th_SkillTrain
 
 namespace {
 
-// clang-format off
-#define DW_OBJ(PATH) { PATH, Screen::Object, Screen::REQUIRED }
-#define DW_HOLD(PATH) { PATH, Screen::Holder, Screen::REQUIRED }
-#define DW_TXT(PATH) { PATH, Screen::Text, Screen::REQUIRED }
-#define DW_ICONS DW_HOLD("iconMc0"), DW_HOLD("iconMc1"), DW_HOLD("iconMc2"), DW_HOLD("iconMc3")
-constexpr Screen::Part PACKAGE1_PARTS[] = { DW_OBJ("btn_buy_0"), DW_ICONS, DW_OBJ("btn_close") };
-constexpr Screen::Part PACKAGE2_PARTS[] = { DW_OBJ("btn_buy_0"), DW_OBJ("btn_buy_1"), DW_ICONS, DW_OBJ("btn_close") };
-#define DW_TIER(N) DW_OBJ("btn_buy_" #N), DW_OBJ("tick_" #N), DW_OBJ("price_" #N), DW_TXT("price_" #N ".txt_price1"), \
-  DW_OBJ("price_" #N ".xMC1"), DW_TXT("price_" #N ".txt_price2"), DW_OBJ("price_" #N ".xMC2")
-constexpr Screen::Part TRAINING_PARTS[] = { DW_ICONS, DW_TIER(0), DW_TIER(1), DW_TIER(2), DW_TIER(3), DW_OBJ("btn_close") };
-#undef DW_OBJ
-#undef DW_HOLD
-#undef DW_TXT
-#undef DW_ICONS
-#undef DW_TIER
-// clang-format on
+using eventparts::NONE;
+
+const PartsTable PACKAGE1_PARTS =
+    PartsTable { { "btn_buy_0" }, { "btn_close" } }.rows("iconMc", 4, NONE, Screen::Holder);
+const PartsTable PACKAGE2_PARTS =
+    PartsTable { { "btn_buy_0" }, { "btn_buy_1" }, { "btn_close" } }.rows("iconMc", 4, NONE, Screen::Holder);
+constexpr Screen::Part PRICE[] = {
+  { "txt_price1", Screen::Text }, { "xMC1" }, { "txt_price2", Screen::Text }, { "xMC2" }
+};
+const PartsTable TRAINING_PARTS = PartsTable { { "btn_close" } }
+                                      .rows("iconMc", 4, NONE, Screen::Holder)
+                                      .rows("btn_buy_", 4, NONE, Screen::Object)
+                                      .rows("tick_", 4, NONE, Screen::Object)
+                                      .rows("price_", 4, PRICE, Screen::Object);
 DW_REGISTER_PARTS(Anniversary4th_Package1::NAME, PACKAGE1_PARTS);
 DW_REGISTER_PARTS(Anniversary4th_Package2::NAME, PACKAGE2_PARTS);
 DW_REGISTER_PARTS(Anniversary4th_SkillTraining::NAME, TRAINING_PARTS);
@@ -79,7 +78,9 @@ void Anniversary4thPackageScreen::setUp() {
     wire(button, [this, button] { onBuy(button); });
   }
   wire("btn_close", [this] { destroy(); });
-  call("getPackageData", Value::array({ m_number }), [this](const Value& reply) { getPackageDataResponse(reply); });
+  command(
+      "getPackageData", Value::array({ m_number }), [this](const Reply& reply) { getPackageDataResponse(reply.raw()); },
+      Replies::Every);
 }
 
 void Anniversary4thPackageScreen::getPackageDataResponse(const Value& raw) {
@@ -96,13 +97,11 @@ void Anniversary4thPackageScreen::onBuy(const std::string& button) {
     confirm(m_question, [this] { onBuy(std::string(CONFIRM)); });
     return;
   }
-  call("buyPackage", Value::array({ m_number, m_buyingIndex }),
-       [this](const Value& reply) { buyPackageResponse(reply); });
+  command("buyPackage", Value::array({ m_number, m_buyingIndex }),
+          [this](const Reply& reply) { buyPackageResponse(reply); });
 }
 
-void Anniversary4thPackageScreen::buyPackageResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!accepted(reply)) return;
+void Anniversary4thPackageScreen::buyPackageResponse(const Reply& reply) {
   const auto bought = reply.read([&reply, this](Figures& f) {
     const int64_t index = f.get("package_index", Range { "package", 0, static_cast<double>(m_packages - 1) });
     const int64_t cost = f.get("tokens_cost", range::tokens);
@@ -142,8 +141,9 @@ void Anniversary4th_SkillTraining::setUp() {
 }
 
 void Anniversary4th_SkillTraining::getData() {
-  call("getSkillTrainingData", Value::array({ 1 }),
-       [this](const Value& reply) { getSkillTrainingDataResponse(reply); });
+  command(
+      "getSkillTrainingData", Value::array({ 1 }),
+      [this](const Reply& reply) { getSkillTrainingDataResponse(reply.raw()); }, Replies::Every);
 }
 
 void Anniversary4th_SkillTraining::getSkillTrainingDataResponse(const Value& raw) {
@@ -189,13 +189,11 @@ void Anniversary4th_SkillTraining::onBuy(const std::string& button) {
             [this] { onBuy(std::string(Anniversary4thPackageScreen::CONFIRM)); });
     return;
   }
-  call("buySkillFromTraining", Value::array({ 1, m_buyingIndex }),
-       [this](const Value& reply) { buySkillFromTrainingResponse(reply); });
+  command("buySkillFromTraining", Value::array({ 1, m_buyingIndex }),
+          [this](const Reply& reply) { buySkillFromTrainingResponse(reply); });
 }
 
-void Anniversary4th_SkillTraining::buySkillFromTrainingResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!accepted(reply)) return;
+void Anniversary4th_SkillTraining::buySkillFromTrainingResponse(const Reply& reply) {
   const auto cost = reply.read([](Figures& f) {
     f.list("rewards", MOST_REWARDS);
     return f.get("tokens_cost", range::tokens);

@@ -40,7 +40,7 @@ class Anniversary4thPackageScreen : public Anniversary4thScreen {
   void setUp() override;
   void getPackageDataResponse(const platform::Value& reply);
   void onBuy(const std::string& button);
-  void buyPackageResponse(const platform::Value& reply);
+  void buyPackageResponse(const Reply& reply);
 
   int m_number, m_packages;
   std::string m_question;
@@ -82,7 +82,7 @@ class Anniversary4th_SkillTraining : public Anniversary4thScreen {
   void getData();
   void getSkillTrainingDataResponse(const platform::Value& reply);
   void onBuy(const std::string& button);
-  void buySkillFromTrainingResponse(const platform::Value& reply);
+  void buySkillFromTrainingResponse(const Reply& reply);
 
   platform::Value m_data;
   std::vector<std::string> m_skills;

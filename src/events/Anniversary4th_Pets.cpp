@@ -8,6 +8,7 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
+#include "events/PanelParts.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -29,29 +30,34 @@ DW_REGISTER_SCREEN(Anniversary4th_Pets::NAME, Anniversary4th_Pets);
 
 namespace {
 
-// clang-format off
-#define DW_OBJ(PATH) { PATH, Screen::Object, Screen::REQUIRED }
-#define DW_HOLD(PATH) { PATH, Screen::Holder, Screen::REQUIRED }
-#define DW_CLIP(PATH) { PATH, Screen::Clip, Screen::REQUIRED }
-#define DW_TXT(PATH) { PATH, Screen::Text, Screen::REQUIRED }
-#define DW_SKILLS DW_CLIP("skill_1"), DW_CLIP("skill_2"), DW_CLIP("skill_3"), DW_CLIP("skill_4"), DW_CLIP("skill_5"), DW_CLIP("skill_6")
-constexpr Screen::Part PET_PARTS[] = {
-  DW_OBJ("btn_PetShop"), DW_OBJ("btn_Recharge"), DW_OBJ("btn_close"), DW_HOLD("pet_mc"), DW_SKILLS,
-  DW_TXT("skill_1_lvTxt"), DW_TXT("skill_2_lvTxt"), DW_TXT("skill_3_lvTxt"), DW_TXT("skill_4_lvTxt"),
-  DW_TXT("skill_5_lvTxt"), DW_TXT("skill_6_lvTxt"),
-};
-constexpr Screen::Part PETS_PARTS[] = {
-  DW_OBJ("btn_buy"), DW_OBJ("btn_close"), DW_OBJ("btn_next"), DW_OBJ("btn_prev"), DW_HOLD("char_mc"), DW_HOLD("char_mc2"),
-  DW_HOLD("iconMc0"), DW_HOLD("iconMc1"), DW_HOLD("iconMc2"), DW_HOLD("iconMc3"), DW_HOLD("iconMc4"), DW_HOLD("iconMc5"),
-  DW_HOLD("pet_mc"), DW_HOLD("popup"), DW_TXT("popup.txt_desc"), DW_OBJ("popup.btn_close"), DW_OBJ("popup.btn_confirm"),
-  DW_SKILLS, DW_OBJ("tick"), DW_TXT("titleTxt"), DW_OBJ("xMC1"), DW_OBJ("xMC2"),
-};
-#undef DW_OBJ
-#undef DW_HOLD
-#undef DW_CLIP
-#undef DW_TXT
-#undef DW_SKILLS
-// clang-format on
+using eventparts::NONE;
+
+const PartsTable PET_PARTS =
+    PartsTable { { "btn_PetShop" }, { "btn_Recharge" }, { "btn_close" }, { "pet_mc", Screen::Holder } }
+        .rows("skill_", 6, NONE, Screen::Clip, 1)
+        .add({ { "skill_1_lvTxt", Screen::Text },
+               { "skill_2_lvTxt", Screen::Text },
+               { "skill_3_lvTxt", Screen::Text },
+               { "skill_4_lvTxt", Screen::Text },
+               { "skill_5_lvTxt", Screen::Text },
+               { "skill_6_lvTxt", Screen::Text } });
+const PartsTable PETS_PARTS = PartsTable { { "btn_buy" },
+                                           { "btn_close" },
+                                           { "btn_next" },
+                                           { "btn_prev" },
+                                           { "char_mc", Screen::Holder },
+                                           { "char_mc2", Screen::Holder },
+                                           { "pet_mc", Screen::Holder },
+                                           { "popup", Screen::Holder },
+                                           { "popup.txt_desc", Screen::Text },
+                                           { "popup.btn_close" },
+                                           { "popup.btn_confirm" },
+                                           { "tick" },
+                                           { "titleTxt", Screen::Text },
+                                           { "xMC1" },
+                                           { "xMC2" } }
+                                  .rows("iconMc", 6, NONE, Screen::Holder)
+                                  .rows("skill_", 6, NONE, Screen::Clip, 1);
 DW_REGISTER_PARTS(Anniversary4th_Pet::NAME, PET_PARTS);
 DW_REGISTER_PARTS(Anniversary4th_Pets::NAME, PETS_PARTS);
 
@@ -196,7 +202,9 @@ void Anniversary4th_Pets::setUp() {
   wire("btn_next", [this] { changePage(1); });
   wire("popup.btn_close", [this] { part("popup")->setVisible(false); });
   wire("popup.btn_confirm", [this] {
-    callOn(SERVICE, "buyPack", Value::array({ m_page }), [this](const Value& reply) { buyPackResponse(reply); });
+    command(
+        "buyPack", Value::array({ m_page }), [this](const Reply& reply) { buyPackResponse(reply.raw()); },
+        Replies::Every, SERVICE);
   });
   for (const char* hidden : { "btn_prev", "popup", "tick", "xMC1", "xMC2" }) part(hidden)->setVisible(false);
   part<TextField>("titleTxt")->setText(std::string(PACKS[0].title));
@@ -205,7 +213,8 @@ void Anniversary4th_Pets::setUp() {
 }
 
 void Anniversary4th_Pets::getData() {
-  callOn(SERVICE, "getData", Value::array(), [this](const Value& reply) { getDataResponse(reply); });
+  command(
+      "getData", Value::array(), [this](const Reply& reply) { getDataResponse(reply.raw()); }, Replies::Every, SERVICE);
 }
 
 void Anniversary4th_Pets::getDataResponse(const Value& raw) {

@@ -4,6 +4,7 @@
 #include "amf/Reply.h"
 #include "events/AnniversaryParts.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -17,16 +18,9 @@ DW_REGISTER_SCREEN(Anniversary4th_PointRewards::NAME, Anniversary4th_PointReward
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(N) { "IconMc_" #N, Screen::Holder, Screen::REQUIRED }, { "IconMc_" #N ".iconMc0", Screen::Holder, Screen::REQUIRED }, \
-  { "IconMc_" #N ".tokenTxt", Screen::Text, Screen::REQUIRED }, { "IconMc_" #N ".btn_confirm", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "txt_points", Screen::Text, Screen::REQUIRED }, { "btn_close", Screen::Object, Screen::REQUIRED },
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5), DW_SLOT(6), DW_SLOT(7), DW_SLOT(8),
-  DW_SLOT(9), DW_SLOT(10), DW_SLOT(11), DW_SLOT(12), DW_SLOT(13), DW_SLOT(14), DW_SLOT(15), DW_SLOT(16), DW_SLOT(17),
-};
-#undef DW_SLOT
-// clang-format on
+constexpr Screen::Part TIER[] = { { "iconMc0", Screen::Holder }, { "tokenTxt", Screen::Text }, { "btn_confirm" } };
+const PartsTable PARTS =
+    PartsTable { { "txt_points", Screen::Text }, { "btn_close" } }.rows("IconMc_", 18, TIER, Screen::Holder);
 DW_REGISTER_PARTS(Anniversary4th_PointRewards::NAME, PARTS);
 
 constexpr size_t MOST_REWARDS = 100;
@@ -47,12 +41,10 @@ void Anniversary4th_PointRewards::setUp() {
 }
 
 void Anniversary4th_PointRewards::getData() {
-  call("getPointRewardsData", Value::array(), [this](const Value& reply) { getPointRewardsDataResponse(reply); });
+  command("getPointRewardsData", Value::array(), [this](const Reply& reply) { getPointRewardsDataResponse(reply); });
 }
 
-void Anniversary4th_PointRewards::getPointRewardsDataResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!accepted(reply)) return;
+void Anniversary4th_PointRewards::getPointRewardsDataResponse(const Reply& reply) {
   struct Track {
     std::vector<std::string> rewards, claims, reward;
     int64_t points { 0 };
@@ -95,7 +87,8 @@ void Anniversary4th_PointRewards::fillRewards() {
 }
 
 void Anniversary4th_PointRewards::onClaimRequest(int index) {
-  call("claimPointReward", Value::array({ index }), [this](const Value& reply) { getPointRewardsDataResponse(reply); });
+  command("claimPointReward", Value::array({ index }),
+          [this](const Reply& reply) { getPointRewardsDataResponse(reply); });
 }
 
 }  // namespace dw

@@ -34,7 +34,7 @@ class Anniversary4th_PointRewards : public Anniversary4thScreen {
  private:
   void setUp() override;
   void getData();
-  void getPointRewardsDataResponse(const platform::Value& reply);
+  void getPointRewardsDataResponse(const Reply& reply);
   void fillRewards();
   void onClaimRequest(int slot);
 

@@ -7,6 +7,7 @@
 #include "Managers/SWFLoader.h"
 #include "amf/Reply.h"
 #include "events/AnniversaryParts.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
@@ -24,27 +25,25 @@ DW_REGISTER_SCREEN(Anniversary4th_Rewards::NAME, Anniversary4th_Rewards);
 
 namespace {
 
-// clang-format off
-#define DW_TXT(PATH) { PATH, Screen::Text, Screen::REQUIRED }
-#define DW_ROW(N) { "rData_" #N, Screen::Object, Screen::REQUIRED }, DW_TXT("rData_" #N ".rank"), \
-  { "rData_" #N ".rankMC", Screen::Clip, Screen::REQUIRED }, DW_TXT("rData_" #N ".character_name"), DW_TXT("rData_" #N ".points")
-constexpr Screen::Part RANKING_PARTS[] = {
-  DW_TXT("rank_txt"), DW_TXT("points_txt"), DW_TXT("sData.character_name"), { "sData.leagueMc", Screen::Clip, Screen::REQUIRED },
-  { "char_mc", Screen::Holder, Screen::REQUIRED }, DW_TXT("daysTxt"), DW_TXT("hoursTxt"), DW_TXT("minutesTxt"),
-  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7), DW_ROW(8),
-  DW_TXT("page_txt"), { "btn_prev", Screen::Object, Screen::REQUIRED }, { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_rewards", Screen::Object, Screen::REQUIRED }, { "btn_close", Screen::Object, Screen::REQUIRED },
+constexpr Screen::Part ROW[] = {
+  { "rank", Screen::Text }, { "rankMC", Screen::Clip }, { "character_name", Screen::Text }, { "points", Screen::Text }
 };
-#define DW_ICON(N) { "iconMc" #N, Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part REWARDS_PARTS[] = {
-  DW_ICON(0), DW_ICON(1), DW_ICON(2), DW_ICON(3), DW_ICON(4), DW_ICON(5), DW_ICON(6), DW_ICON(7), DW_ICON(8),
-  DW_ICON(9), DW_ICON(10), DW_ICON(11), DW_ICON(12), DW_ICON(13), DW_ICON(14), DW_ICON(15), DW_ICON(16),
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-};
-#undef DW_TXT
-#undef DW_ROW
-#undef DW_ICON
-// clang-format on
+const PartsTable RANKING_PARTS = PartsTable {
+  { "rank_txt", Screen::Text },
+  { "points_txt", Screen::Text },
+  { "sData.character_name", Screen::Text },
+  { "sData.leagueMc", Screen::Clip },
+  { "char_mc", Screen::Holder },
+  { "daysTxt", Screen::Text },
+  { "hoursTxt", Screen::Text },
+  { "minutesTxt", Screen::Text },
+  { "page_txt", Screen::Text },
+  { "btn_prev" },
+  { "btn_next" },
+  { "btn_rewards" },
+  { "btn_close" }
+}.rows("rData_", 9, ROW, Screen::Object);
+const PartsTable REWARDS_PARTS = PartsTable { { "btn_close" } }.rows("iconMc", 17, eventparts::NONE, Screen::Holder);
 DW_REGISTER_PARTS(Anniversary4th_Ranking::NAME, RANKING_PARTS);
 DW_REGISTER_PARTS(Anniversary4th_Rewards::NAME, REWARDS_PARTS);
 
@@ -99,7 +98,8 @@ void Anniversary4th_Ranking::setUp() {
 }
 
 void Anniversary4th_Ranking::getRanking() {
-  call("getRanking", Value::array(), [this](const Value& reply) { getRankingResponse(reply); });
+  command(
+      "getRanking", Value::array(), [this](const Reply& reply) { getRankingResponse(reply.raw()); }, Replies::Every);
 }
 
 void Anniversary4th_Ranking::getRankingResponse(const Value& raw) {
@@ -174,17 +174,17 @@ void Anniversary4th_Ranking::changePage(int step) {
 }
 
 void Anniversary4th_Ranking::updateTimeleft() {
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
+  stopTimer(m_tick);
   if (m_timeleft < 0) return;
   const Countdown shown = countdown(m_timeleft);
   part<TextField>("daysTxt")->setText(shown.days);
   part<TextField>("hoursTxt")->setText(shown.hours);
   part<TextField>("minutesTxt")->setText(shown.minutes);
   m_timeleft -= TICK_SECONDS;
-  m_tick = shell().runtime().setTimeout(TICK_SECONDS * 1000, guard([this] {
-                                          m_tick = 0;
-                                          updateTimeleft();
-                                        }));
+  m_tick = after(TICK_SECONDS * 1000, [this] {
+    m_tick = 0;
+    updateTimeleft();
+  });
 }
 
 void Anniversary4th_Ranking::onRewards() {
@@ -192,7 +192,6 @@ void Anniversary4th_Ranking::onRewards() {
 }
 
 void Anniversary4th_Ranking::teardown() {
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
   if (m_outfit) m_outfit->destroy();
   m_outfit.reset();
   Anniversary4thScreen::teardown();
@@ -205,7 +204,9 @@ Anniversary4th_Rewards::Anniversary4th_Rewards(main& host, const Value& service)
 
 void Anniversary4th_Rewards::setUp() {
   wire("btn_close", [this] { destroy(); });
-  call("getRankingRewards", Value::array(), [this](const Value& reply) { getRankingRewardsResponse(reply); });
+  command(
+      "getRankingRewards", Value::array(), [this](const Reply& reply) { getRankingRewardsResponse(reply.raw()); },
+      Replies::Every);
 }
 
 void Anniversary4th_Rewards::getRankingRewardsResponse(const Value& reply) {

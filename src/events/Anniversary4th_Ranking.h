@@ -72,7 +72,7 @@ class Anniversary4th_Ranking : public Anniversary4thScreen {
   std::vector<Row> m_rows;
   int64_t m_rank { 0 }, m_score { 0 }, m_timeleft { -1 };
   int m_currentPage { 1 }, m_totalPages { 1 };
-  platform::TimerId m_tick { 0 };
+  uint64_t m_tick { 0 };
   std::shared_ptr<OutfitManager> m_outfit;
   std::string m_face;
 };

@@ -9,6 +9,7 @@
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -22,32 +23,37 @@ DW_REGISTER_SCREEN(Anniversary4th_Sento::NAME, Anniversary4th_Sento);
 
 namespace {
 
-// clang-format off
-#define DW_OBJ(PATH) { PATH, Screen::Object, Screen::REQUIRED }
-#define DW_HOLD(PATH) { PATH, Screen::Holder, Screen::REQUIRED }
-#define DW_TXT(PATH) { PATH, Screen::Text, Screen::REQUIRED }
-#define DW_PICK "petSentoMc.panelMC."
-#define DW_SLOT(N) DW_HOLD(DW_PICK "pet_selectInnerFrame" #N), DW_TXT(DW_PICK "pet_selectInnerFrame" #N ".pet_name"),   \
-  DW_TXT(DW_PICK "pet_selectInnerFrame" #N ".current_lvl"), DW_TXT(DW_PICK "pet_selectInnerFrame" #N ".requiredLv"),      \
-  DW_TXT(DW_PICK "pet_selectInnerFrame" #N ".current_gp"), DW_TXT(DW_PICK "pet_selectInnerFrame" #N ".requiredMp"),       \
-  DW_OBJ(DW_PICK "pet_selectInnerFrame" #N ".tick_1"), DW_HOLD(DW_PICK "pet_selectInnerFrame" #N ".iconMc0")
-constexpr Screen::Part PARTS[] = {
-  DW_TXT("txt_tokens"), DW_OBJ("ninjaSentoBtn"), DW_OBJ("petSentoBtn"), DW_OBJ("btn_Recharge"), DW_OBJ("btn_close"),
-  DW_HOLD("ninjaSentoMc"), DW_OBJ("ninjaSentoMc.btn_free"), DW_OBJ("ninjaSentoMc.btn_token_60"),
-  DW_OBJ("ninjaSentoMc.btn_close"), DW_TXT("ninjaSentoMc.freeTimeTxt"), DW_TXT("ninjaSentoMc.tokenTimeTxt"),
-  DW_HOLD("petSentoMc"), DW_OBJ("petSentoMc.btn_free"), DW_OBJ("petSentoMc.btn_token_20"), DW_OBJ("petSentoMc.btn_close"),
-  DW_OBJ("petSentoMc.changePet"), DW_HOLD("petSentoMc.iconMc0"), DW_HOLD("petSentoMc.iconMc0.icon.iconHolder"),
-  DW_OBJ("petSentoMc.iconMc0.skillIcon"),
-  DW_HOLD("petSentoMc.panelMC"), DW_OBJ(DW_PICK "btnClose"), DW_OBJ(DW_PICK "btnPrev"), DW_OBJ(DW_PICK "btnNext"),
-  DW_TXT(DW_PICK "pageTxt"),
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5),
-};
-#undef DW_OBJ
-#undef DW_HOLD
-#undef DW_TXT
-#undef DW_PICK
-#undef DW_SLOT
-// clang-format on
+// The pet picker's slots.
+constexpr Screen::Part PICK_SLOT[] = { { "pet_name", Screen::Text },   { "current_lvl", Screen::Text },
+                                       { "requiredLv", Screen::Text }, { "current_gp", Screen::Text },
+                                       { "requiredMp", Screen::Text }, { "tick_1" },
+                                       { "iconMc0", Screen::Holder } };
+const PartsTable PARTS = PartsTable {
+  { "txt_tokens", Screen::Text },
+  { "ninjaSentoBtn" },
+  { "petSentoBtn" },
+  { "btn_Recharge" },
+  { "btn_close" },
+  { "ninjaSentoMc", Screen::Holder },
+  { "ninjaSentoMc.btn_free" },
+  { "ninjaSentoMc.btn_token_60" },
+  { "ninjaSentoMc.btn_close" },
+  { "ninjaSentoMc.freeTimeTxt", Screen::Text },
+  { "ninjaSentoMc.tokenTimeTxt", Screen::Text },
+  { "petSentoMc", Screen::Holder },
+  { "petSentoMc.btn_free" },
+  { "petSentoMc.btn_token_20" },
+  { "petSentoMc.btn_close" },
+  { "petSentoMc.changePet" },
+  { "petSentoMc.iconMc0", Screen::Holder },
+  { "petSentoMc.iconMc0.icon.iconHolder", Screen::Holder },
+  { "petSentoMc.iconMc0.skillIcon" },
+  { "petSentoMc.panelMC", Screen::Holder },
+  { "petSentoMc.panelMC.btnClose" },
+  { "petSentoMc.panelMC.btnPrev" },
+  { "petSentoMc.panelMC.btnNext" },
+  { "petSentoMc.panelMC.pageTxt", Screen::Text }
+}.rows("petSentoMc.panelMC.pet_selectInnerFrame", 6, PICK_SLOT, Screen::Holder);
 DW_REGISTER_PARTS(Anniversary4th_Sento::NAME, PARTS);
 
 constexpr size_t MOST_PETS = 1000;
@@ -100,7 +106,8 @@ void Anniversary4th_Sento::setUp() {
   for (int i = 0; i < PETS_A_PAGE; ++i) wire(slot(i), [this, i] { choose(i); });
   wire("btn_Recharge", [this] { recharge(); });
   wire("btn_close", [this] { closeTo(); });
-  call("getSentoData", Value::array(), [this](const Value& reply) { bathReply(reply); });
+  command(
+      "getSentoData", Value::array(), [this](const Reply& reply) { bathReply(reply.raw()); }, Replies::Every);
   part("ninjaSentoMc")->setVisible(false);
   part("petSentoMc")->setVisible(false);
   part("petSentoMc.panelMC")->setVisible(false);
@@ -169,14 +176,16 @@ void Anniversary4th_Sento::countdown() {
         ->setText(timeText(*m_record->secondsLeft));
     *m_record->secondsLeft -= 1;
   }
-  m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
-                                          m_tick = 0;
-                                          countdown();
-                                        }));
+  m_tick = after(TICK_MS, [this] {
+    m_tick = 0;
+    countdown();
+  });
 }
 
 void Anniversary4th_Sento::startNinja(const std::string& kind) {
-  call("startNinjaSento", Value::array({ kind }), [this](const Value& reply) { bathReply(reply); });
+  command(
+      "startNinjaSento", Value::array({ kind }), [this](const Reply& reply) { bathReply(reply.raw()); },
+      Replies::Every);
 }
 
 void Anniversary4th_Sento::startPet(const std::string& kind) {
@@ -184,12 +193,15 @@ void Anniversary4th_Sento::startPet(const std::string& kind) {
     shell().showMessage(NO_PET);
     return;
   }
-  call("startPetSento", Value::array({ kind, m_chosen }), [this](const Value& reply) { bathReply(reply); });
+  command(
+      "startPetSento", Value::array({ kind, m_chosen }), [this](const Reply& reply) { bathReply(reply.raw()); },
+      Replies::Every);
 }
 
 void Anniversary4th_Sento::openPicker() {
   part("petSentoMc.panelMC")->setVisible(true);
-  callOn(PET_SERVICE, "getPets", Value::array(), [this](const Value& reply) { petsReply(reply); });
+  command(
+      "getPets", Value::array(), [this](const Reply& reply) { petsReply(reply.raw()); }, Replies::Every, PET_SERVICE);
 }
 
 void Anniversary4th_Sento::petsReply(const Value& raw) {
@@ -266,7 +278,6 @@ void Anniversary4th_Sento::choose(int i) {
 }
 
 void Anniversary4th_Sento::teardown() {
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
   m_record.reset();
   Anniversary4thScreen::teardown();
 }

@@ -73,7 +73,7 @@ class Anniversary4th_Sento : public Anniversary4thScreen {
   int m_page { 1 }, m_totalPages { 0 };
   int64_t m_chosen { -1 };
   bool m_freeWired { false };
-  platform::TimerId m_tick { 0 };
+  uint64_t m_tick { 0 };
 };
 
 }  // namespace dw
