@@ -174,6 +174,24 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   EXPECT_FALSE(reached);
 }
 
+TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothing) {
+  auto s = open(false, false);
+  int firsts = 0;
+  std::string fault;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { fault = "reached"; },
+      Screen::Call { .first = [&] { ++firsts; },
+                     .faulted = [&](const Value& f) { fault = platform::getString(f, "faultString"); } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !fault.empty(); }, 2000));
+  EXPECT_EQ(fault, "Gateway down");
+  EXPECT_EQ(firsts, 1) << "first runs before the screen's own handling";
+  EXPECT_FALSE(overlayUp());
+  runtime.advance(200);
+  EXPECT_FALSE(says("Gateway down")) << "the call layer's text is not shown";
+}
+
 TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
   auto s = open(false, false);
   bool reached = false;
