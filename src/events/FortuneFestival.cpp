@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -33,48 +32,36 @@ DW_REGISTER_FEATURE(FortuneFestival::NAME, FortuneFestival);
 namespace {
 
 constexpr Screen::Part FESTIVAL_PARTS[] = {
-  { "panelMC", Screen::Holder },
-  { "panelMC.btnClose", Screen::Object },
-  { "panelMC.btn_FFbattle", Screen::Object },
-  { "panelMC.btn_FFgacha", Screen::Object },
-  { "panelMC.btn_FFminigame", Screen::Object },
-  { "panelMC.btn_FFpackage", Screen::Object },
-  { "panelMC.btn_FFrebate", Screen::Object },
-  { "panelMC.tokenBar", Screen::Holder, Screen::OPTIONAL },
-  { "panelMC.bossMC", Screen::Holder },
-  { "panelMC.bossMC.btn_close", Screen::Object },
-  { "panelMC.bossMC.btn_start", Screen::Object },
-  { "panelMC.bossMC.titleTxt", Screen::Text },
-  { "panelMC.bossMC.xpMc.txt", Screen::Text },
-  { "panelMC.bossMC.goldMc.txt", Screen::Text },
-  { "panelMC.milestoneMC", Screen::Holder, Screen::OPTIONAL },
-  { "panelMC.spendingMC", Screen::Holder },
-  { "panelMC.spendingMC.btnClose", Screen::Object },
-  { "panelMC.spendingMC.tokenTxt", Screen::Text },
-  { "panelMC.trainingMC", Screen::Holder, Screen::OPTIONAL },
-  { "panelMC.gachaMC", Screen::Holder },
-  { "panelMC.gambaMC", Screen::Holder },
-  { "panelMC.previewMC", Screen::Holder },
-  { "panelMC.previewMC.skillMc", Screen::Holder },
-  { "panelMC.previewItemMC", Screen::Holder },
-  { "panelMC.previewItemMC.char_mc", Screen::Holder },
-  { "panelMC.previewItemMC.btn_close", Screen::Object },
+  { "btnClose", Screen::Object },
+  { "btn_FFbattle", Screen::Object },
+  { "btn_FFgacha", Screen::Object },
+  { "btn_FFminigame", Screen::Object },
+  { "btn_FFpackage", Screen::Object },
+  { "btn_FFrebate", Screen::Object },
+  { "tokenBar", Screen::Holder, Screen::OPTIONAL },
+  { "bossMC", Screen::Holder },
+  { "bossMC.btn_close", Screen::Object },
+  { "bossMC.btn_start", Screen::Object },
+  { "bossMC.titleTxt", Screen::Text },
+  { "bossMC.xpMc.txt", Screen::Text },
+  { "bossMC.goldMc.txt", Screen::Text },
+  { "milestoneMC", Screen::Holder, Screen::OPTIONAL },
+  { "spendingMC", Screen::Holder },
+  { "spendingMC.btnClose", Screen::Object },
+  { "spendingMC.tokenTxt", Screen::Text },
+  { "trainingMC", Screen::Holder, Screen::OPTIONAL },
+  { "gachaMC", Screen::Holder },
+  { "gambaMC", Screen::Holder },
+  { "previewMC", Screen::Holder },
+  { "previewMC.skillMc", Screen::Holder },
+  { "previewItemMC", Screen::Holder },
+  { "previewItemMC.char_mc", Screen::Holder },
+  { "previewItemMC.btn_close", Screen::Object },
 };
-DW_REGISTER_PARTS(FortuneFestival::NAME, FESTIVAL_PARTS);
+DW_REGISTER_PARTS_UNDER(FortuneFestival::NAME, "panelMC", FESTIVAL_PARTS);
 
 constexpr size_t MOST_ENTRIES = 1000;
 constexpr Range CHANCE { "chance", 0, 100 };
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-DisplayObjectPtr childOf(const DisplayObjectPtr& holder, std::string_view path) {
-  auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(holder);
-  return container ? container->getChildByPath(path) : nullptr;
-}
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(object)) field->setText(text);
-}
 
 }  // namespace
 
@@ -95,7 +82,9 @@ int64_t FortuneFestival::bossPayout(const Value& boss, std::string_view key) {
 }
 
 FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), FESTIVAL_PARTS) {
+    : Screen(host, NAME,
+             Options {
+                 .parts = FESTIVAL_PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   if (const auto record = GameData::get(EVENT_NODE)) {
     for (const bossevent::Milestone& row : bossevent::milestoneRows(*record))
       m_milestoneData.push_back({ row.id, row.requirement, row.quantity });
@@ -105,66 +94,43 @@ FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject
                                    bossevent::recordWhole(platform::at(row, "requirement")),
                                    bossevent::recordWhole(platform::at(row, "quantity")) });
   }
-  host.handleVillageHUDVisibility(false);
   for (const char* page :
        { "spendingMC", "previewMC", "previewItemMC", "gambaMC", "gachaMC", "bossMC", "trainingMC", "milestoneMC" })
-    show(at(page), false);
+    show(page, false);
   placeTokenBar(TOKENBAR_MENU_X, TOKENBAR_MENU_Y);
   refreshTokens();
-  if (auto bar = at("tokenBar")) {
-    if (auto b = childOf(bar, "buyTokens")) wire(b, [this] { shell().loadPanel("Panels.Recharge"); });
-    if (auto b = childOf(bar, "buyGold"))
-      wire(b, [this] { shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
-  }
-  wire(at("btnClose"), [this] { closePanel(); });
-  wire(at("btn_FFbattle"), [this] { openBattle(); });
-  wire(at("btn_FFgacha"), [this] { openGacha(); });
-  wire(at("btn_FFminigame"), [this] { openSlots(); });
-  wire(at("btn_FFpackage"), [this] { openTraining(); });
-  wire(at("btn_FFrebate"), [this] { openSpending(); });
-  wire(at("previewItemMC.btn_close"), [this] { closeItemPreview(); });
-  m_skillPreview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>(path("previewMC")),
+  wire(childAt("tokenBar.buyTokens"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire(childAt("tokenBar.buyGold"), [this] { shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
+  wire(childAt("btnClose"), [this] { closePanel(); });
+  wire(childAt("btn_FFbattle"), [this] { openBattle(); });
+  wire(childAt("btn_FFgacha"), [this] { openGacha(); });
+  wire(childAt("btn_FFminigame"), [this] { openSlots(); });
+  wire(childAt("btn_FFpackage"), [this] { openTraining(); });
+  wire(childAt("btn_FFrebate"), [this] { openSpending(); });
+  wire(childAt("previewItemMC.btn_close"), [this] { closeItemPreview(); });
+  m_skillPreview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("previewMC"),
                                                       "btn_close", "btn_replay");
 }
 
 FortuneFestival::~FortuneFestival() = default;
 
-DisplayObjectPtr FortuneFestival::at(std::string_view name) const {
-  return art() ? art()->getChildByPath(path(name)) : nullptr;
-}
-
 void FortuneFestival::setMenuVisible(bool shown) {
-  for (std::string_view b : MENU_BUTTONS) show(at(b), shown);
+  for (std::string_view b : MENU_BUTTONS) show(b, shown);
 }
 
 void FortuneFestival::placeTokenBar(double x, double y) {
-  if (auto bar = at("tokenBar")) {
+  if (auto bar = childAt("tokenBar")) {
     bar->setX(x);
     bar->setY(y);
   }
 }
 
-void FortuneFestival::showTokenBar(bool shown) { show(at("tokenBar"), shown); }
+void FortuneFestival::showTokenBar(bool shown) { show("tokenBar", shown); }
 
 void FortuneFestival::refreshTokens() {
-  if (m_closed) return;
-  auto bar = at("tokenBar");
-  if (!bar) return;
-  setText(childOf(bar, "txt_token"), std::to_string(Character::account_tokens.get()));
-  setText(childOf(bar, "txt_gold"), Character::character_gold.get());
-}
-
-void FortuneFestival::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-bool FortuneFestival::refused(const Value& raw) {
-  const Reply reply(raw);
-  if (reply.ok()) return false;
-  shell().showMessage(bossevent::refusalText(reply));
-  return true;
+  if (destroyed()) return;
+  text("tokenBar.txt_token", std::to_string(Character::account_tokens.get()));
+  text("tokenBar.txt_gold", Character::character_gold.get());
 }
 
 // --- the boss page -------------------------------------------------------------------------------------------------
@@ -172,27 +138,27 @@ bool FortuneFestival::refused(const Value& raw) {
 void FortuneFestival::openBattle() {
   const auto boss = bossConfig();
   if (!boss) return shell().showMessage(NO_BOSS);
-  show(at("bossMC"), true);
+  show("bossMC", true);
   setMenuVisible(false);
-  wire(at("bossMC.btn_close"), [this] { closeBattle(); });
-  wire(at("bossMC.btn_start"), [this] { startBattle(); });
-  if (auto b = at("bossMC.btn_milestone")) wire(b, [this] { openMilestone(); });
+  wire(childAt("bossMC.btn_close"), [this] { closeBattle(); });
+  wire(childAt("bossMC.btn_start"), [this] { startBattle(); });
+  if (auto b = childAt("bossMC.btn_milestone")) wire(b, [this] { openMilestone(); });
   const std::string id = bossevent::recordText(*boss, "id");
   const std::string name = bossevent::recordText(*boss, "name");
-  setText(at("bossMC.titleTxt"), name.empty() ? id : name);
-  setText(at("bossMC.xpMc.txt"), std::to_string(bossPayout(*boss, "xp")));
-  setText(at("bossMC.goldMc.txt"), std::to_string(bossPayout(*boss, "gold")));
+  text("bossMC.titleTxt", name.empty() ? id : name);
+  text("bossMC.xpMc.txt", std::to_string(bossPayout(*boss, "xp")));
+  text("bossMC.goldMc.txt", std::to_string(bossPayout(*boss, "gold")));
   showBossArt(id);
   const Value& rewards = platform::at(*boss, "rewards");
   const size_t n = rewards.is_array() ? rewards.size() : 0;
   for (int i = 0; i < BOSS_REWARD_SLOTS; ++i) {
-    auto slot = at("bossMC.iconMc_" + std::to_string(i));
+    auto slot = childAt("bossMC.iconMc_" + std::to_string(i));
     if (!slot) continue;
     const bool has = static_cast<size_t>(i) < n;
     slot->setVisible(has);
-    show(childOf(slot, "btn_preview"), false);
-    setText(childOf(slot, "amountTxt"), "");
-    setText(childOf(slot, "ownedTxt"), "");
+    show(slot, "btn_preview", false);
+    text(slot, "amountTxt", "");
+    text(slot, "ownedTxt", "");
     if (!has) continue;
     const Value& entry = rewards[static_cast<size_t>(i)];
     const std::string rewardId =
@@ -205,14 +171,14 @@ void FortuneFestival::openBattle() {
       if (figures.ok() && chance < 100) amount = std::to_string(static_cast<int64_t>(chance)) + "%";
     }
     Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(slot), rewardId);
-    setText(childOf(slot, "amountTxt"), amount);
-    show(childOf(slot, "amountTxt"), !amount.empty());
-    show(childOf(slot, "ownedTxt"), false);
+    text(slot, "amountTxt", amount);
+    show(slot, "amountTxt", !amount.empty());
+    show(slot, "ownedTxt", false);
   }
 }
 
 void FortuneFestival::showBossArt(const std::string& id) {
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("bossMC.enemyMC"));
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("bossMC.enemyMC"));
   if (!holder || id.empty()) return;
   holder->setX(BOSS_ART_X);
   holder->setY(BOSS_ART_Y);
@@ -224,7 +190,7 @@ void FortuneFestival::showBossArt(const std::string& id) {
 }
 
 void FortuneFestival::closeBattle() {
-  show(at("bossMC"), false);
+  show("bossMC", false);
   setMenuVisible(true);
 }
 
@@ -232,13 +198,13 @@ void FortuneFestival::startBattle() {
   const auto boss = bossConfig();
   if (!boss) return shell().showMessage(NO_BOSS);
   const bossevent::StartRow* row = bossevent::startRow(EVENT_SERVICE);
-  overlay(true);
+  cover(true);
   bossevent::sendStart(shell(), *row, bossevent::recordText(*boss, "id"), 0,
                        guard([this](const Value& reply) { onStartBattleAmf(reply); }));
 }
 
 void FortuneFestival::onStartBattleAmf(const Value& raw) {
-  overlay(false);
+  cover(false);
   const bossevent::StartAnswer answer = bossevent::readStart(*bossevent::startRow(EVENT_SERVICE), raw);
   if (!answer.accepted()) return shell().showMessage(answer.refusal);
   const auto boss = bossConfig();
@@ -253,19 +219,16 @@ void FortuneFestival::onStartBattleAmf(const Value& raw) {
 }
 
 void FortuneFestival::openMilestone() {
-  if (!at("milestoneMC")) return shell().showMessage(NO_MILESTONE_ART);
+  if (!childAt("milestoneMC")) return shell().showMessage(NO_MILESTONE_ART);
   if (m_milestoneData.empty()) return shell().showMessage(NO_MILESTONES);
-  overlay(true);
-  shell().amf_manager->service(std::string(EVENT_SERVICE) + ".getMilestoneRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onGetMilestoneData(reply); }));
+  call(
+      std::string(EVENT_SERVICE) + ".getMilestoneRewards", Value::array(),
+      [this](const Reply& reply) { onGetMilestoneData(reply); }, bossevent::toldShort(shell()));
 }
 
-void FortuneFestival::onGetMilestoneData(const Value& raw) {
-  overlay(false);
-  if (refused(raw)) return;
+void FortuneFestival::onGetMilestoneData(const Reply& reply) {
   const size_t slots = std::min<size_t>(m_milestoneData.size(), MILESTONE_SLOTS);
-  const auto got = bossevent::battleMilestones(Reply(raw), slots);
+  const auto got = bossevent::battleMilestones(reply, slots);
   if (!got) return shell().showMessage(got.refusal());
   m_milestoneResponse = *got;
   initMilestoneUI();
@@ -273,39 +236,38 @@ void FortuneFestival::onGetMilestoneData(const Value& raw) {
 
 void FortuneFestival::initMilestoneUI() {
   if (!m_milestoneResponse) return;
-  show(at("bossMC"), false);
-  show(at("milestoneMC"), true);
-  wire(at("milestoneMC.btn_close"), [this] { closeMilestone(); });
-  setText(at("milestoneMC.txt_draws"), "Battles: " + std::to_string(m_milestoneResponse->battles));
+  show("bossMC", false);
+  show("milestoneMC", true);
+  wire(childAt("milestoneMC.btn_close"), [this] { closeMilestone(); });
+  text("milestoneMC.txt_draws", "Battles: " + std::to_string(m_milestoneResponse->battles));
   const size_t n = std::min<size_t>(m_milestoneData.size(), MILESTONE_SLOTS);
   for (int i = 0; i < MILESTONE_SLOTS; ++i) {
     const std::string slot = "milestoneMC.reward_" + std::to_string(i);
-    show(at(slot), static_cast<size_t>(i) < n);
+    show(slot, static_cast<size_t>(i) < n);
     if (static_cast<size_t>(i) >= n) continue;
     const Tier& r = m_milestoneData[static_cast<size_t>(i)];
     const bool claimed = m_milestoneResponse->claimed[static_cast<size_t>(i)];
     const bool claimable = !claimed && m_milestoneResponse->battles >= r.rewardReq;
-    setText(at(slot + ".txt_requiredBattle"), std::to_string(r.rewardReq) + " Battles");
-    show(at(slot + ".btn_claim"), claimable);
-    if (claimable) wire(at(slot + ".btn_claim"), [this, i] { claimMilestone(i); });
-    show(at(slot + ".lock"), !claimed && !claimable);
-    bossevent::drawPrize(shell(), events(), at(slot + ".iconMc"),
+    text(slot + ".txt_requiredBattle", std::to_string(r.rewardReq) + " Battles");
+    show(slot + ".btn_claim", claimable);
+    if (claimable) wire(childAt(slot + ".btn_claim"), [this, i] { claimMilestone(i); });
+    show(slot + ".lock", !claimed && !claimable);
+    bossevent::drawPrize(shell(), events(), childAt(slot + ".iconMc"),
                          { r.rewardId, r.rewardQty > 1 ? "x" + std::to_string(r.rewardQty) : "", true },
                          [this](const std::string& id) { openPreview(id); });
   }
 }
 
 void FortuneFestival::claimMilestone(int index) {
-  if (!m_milestoneResponse || !at("milestoneMC.reward_" + std::to_string(index) + ".btn_claim")->visible()) return;
+  if (!m_milestoneResponse || !childAt("milestoneMC.reward_" + std::to_string(index) + ".btn_claim")->visible()) return;
   m_targetClaim = index;
-  shell().amf_manager->service(std::string(EVENT_SERVICE) + ".claimMilestoneReward",
-                               Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this, index](const Value& reply) { onMilestoneClaimed(index, reply); }));
+  call(
+      std::string(EVENT_SERVICE) + ".claimMilestoneReward", Value::array({ index }),
+      [this, index](const Reply&) { onMilestoneClaimed(index); },
+      bossevent::toldShort(shell(), { .cover = false, .first = [this] { m_targetClaim = -1; } }));
 }
 
-void FortuneFestival::onMilestoneClaimed(int index, const Value& raw) {
-  m_targetClaim = -1;
-  if (refused(raw)) return;
+void FortuneFestival::onMilestoneClaimed(int index) {
   const Tier& r = m_milestoneData[static_cast<size_t>(index)];
   const Value reward = Value::array({ r.rewardId + ":" + std::to_string(r.rewardQty) });
   Character::addRewards(reward);
@@ -316,27 +278,27 @@ void FortuneFestival::onMilestoneClaimed(int index, const Value& raw) {
 }
 
 void FortuneFestival::closeMilestone() {
-  show(at("milestoneMC"), false);
-  show(at("bossMC"), true);
+  show("milestoneMC", false);
+  show("bossMC", true);
   for (int i = 0; i < MILESTONE_SLOTS; ++i)
-    bossevent::emptyPrize(at("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
+    bossevent::emptyPrize(childAt("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
   m_milestoneResponse.reset();
 }
 
 // --- the embedded screens ----------------------------------------------------------------------------------------
 
 void FortuneFestival::openGacha() {
-  show(part(path("gachaMC")), true);
+  show(part("gachaMC"), true);
   setMenuVisible(false);
   showTokenBar(false);
   refreshTokens();
   if (m_gacha) return;
-  m_gacha = GachaMachine::embed(shell(), part<DisplayObjectContainer>(path("gachaMC")), GachaMachine::FORTUNE);
+  m_gacha = GachaMachine::embed(shell(), part<DisplayObjectContainer>("gachaMC"), GachaMachine::FORTUNE);
   if (m_gacha) m_gacha->onClosed = [this] { closeGacha(); };
 }
 
 void FortuneFestival::closeGacha() {
-  show(part(path("gachaMC")), false);
+  show(part("gachaMC"), false);
   setMenuVisible(true);
   showTokenBar(true);
   refreshTokens();
@@ -344,19 +306,19 @@ void FortuneFestival::closeGacha() {
 }
 
 void FortuneFestival::openSlots() {
-  show(part(path("gambaMC")), true);
+  show(part("gambaMC"), true);
   setMenuVisible(false);
   placeTokenBar(TOKENBAR_SLOTS_X, TOKENBAR_SLOTS_Y);
   refreshTokens();
   if (m_slots) return;
-  m_slots = SlotMachineEvent::embed(shell(), part<DisplayObjectContainer>(path("gambaMC")));
+  m_slots = SlotMachineEvent::embed(shell(), part<DisplayObjectContainer>("gambaMC"));
   if (!m_slots) return;
   m_slots->onClosed = [this] { closeSlots(); };
   m_slots->onTokens = [this] { refreshTokens(); };
 }
 
 void FortuneFestival::closeSlots() {
-  show(part(path("gambaMC")), false);
+  show(part("gambaMC"), false);
   setMenuVisible(true);
   placeTokenBar(TOKENBAR_MENU_X, TOKENBAR_MENU_Y);
   refreshTokens();
@@ -366,17 +328,16 @@ void FortuneFestival::closeSlots() {
 // --- the training --------------------------------------------------------------------------------------------------
 
 void FortuneFestival::openTraining() {
-  if (!at("trainingMC")) return shell().showMessage(NO_TRAINING_ART);
-  overlay(true);
-  shell().amf_manager->service(std::string(EVENT_SERVICE) + ".getData",
-                               Value::array({ Character::sessionkey, Character::char_id }),
-                               guard([this](const Value& reply) { onGetTrainingData(reply); }));
+  if (!childAt("trainingMC")) return shell().showMessage(NO_TRAINING_ART);
+  // The event's data call takes the session key first.
+  call(
+      std::string(EVENT_SERVICE) + ".getData", Value::array({ Character::sessionkey, Character::char_id }),
+      [this](const Reply& reply) { onGetTrainingData(reply); },
+      bossevent::toldShort(shell(), { .session = Session::None }));
 }
 
-void FortuneFestival::onGetTrainingData(const Value& raw) {
-  overlay(false);
-  if (refused(raw)) return;
-  const auto got = Reply(raw).read([](Figures& f) {
+void FortuneFestival::onGetTrainingData(const Reply& reply) {
+  const auto got = reply.read([](Figures& f) {
     std::vector<Training> rows;
     for (const Value& row : f.list("training", MOST_ENTRIES)) {
       Training t { bossevent::recordText(row, "id"), bossevent::recordText(row, "name") };
@@ -396,34 +357,34 @@ void FortuneFestival::onGetTrainingData(const Value& raw) {
 }
 
 void FortuneFestival::initTrainingUI() {
-  show(at("trainingMC"), true);
+  show("trainingMC", true);
   setMenuVisible(false);
-  wire(at("trainingMC.btn_close"), [this] { closeTraining(); });
+  wire(childAt("trainingMC.btn_close"), [this] { closeTraining(); });
   const size_t n = std::min<size_t>(m_trainingData.size(), TRAINING_SLOTS);
   const bool free = Character::account_type == 0;
   for (int i = 0; i < TRAINING_SLOTS; ++i) {
     const std::string slot = "trainingMC.skill_" + std::to_string(i);
-    show(at(slot), static_cast<size_t>(i) < n);
+    show(slot, static_cast<size_t>(i) < n);
     if (static_cast<size_t>(i) >= n) continue;
     const Training& t = m_trainingData[static_cast<size_t>(i)];
-    setText(at(slot + ".txt_skill"), t.name);
-    setText(at(slot + ".price_0"), std::to_string(t.price[0]));
-    setText(at(slot + ".price_1"), std::to_string(t.price[1]));
-    bossevent::drawPrize(shell(), events(), at(slot + ".iconMC"), { t.id, "", false },
+    text(slot + ".txt_skill", t.name);
+    text(slot + ".price_0", std::to_string(t.price[0]));
+    text(slot + ".price_1", std::to_string(t.price[1]));
+    bossevent::drawPrize(shell(), events(), childAt(slot + ".iconMC"), { t.id, "", false },
                          [this](const std::string& id) { openPreview(id); });
-    setText(at(slot + ".iconMC.ownedTxt"), "");
+    text(slot + ".iconMC.ownedTxt", "");
     const bool owned = Character::hasSkill(t.id) > 0;
-    show(at(slot + ".btn_buy_0"), !owned && free);
-    show(at(slot + ".btn_emblem"), !owned && free);
-    show(at(slot + ".btn_buy_1"), !owned && !free);
-    show(at(slot + ".tick"), owned);
+    show(slot + ".btn_buy_0", !owned && free);
+    show(slot + ".btn_emblem", !owned && free);
+    show(slot + ".btn_buy_1", !owned && !free);
+    show(slot + ".tick", owned);
     if (owned) {
-      setText(at(slot + ".iconMC.ownedTxt"), "Owned");
-      show(at(slot + ".iconMC.ownedTxt"), true);
+      text(slot + ".iconMC.ownedTxt", "Owned");
+      show(slot + ".iconMC.ownedTxt", true);
     }
-    wire(at(slot + ".btn_buy_0"), [this, i] { confirmBuyTraining(i); });
-    wire(at(slot + ".btn_buy_1"), [this, i] { confirmBuyTraining(i); });
-    wire(at(slot + ".btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
+    wire(childAt(slot + ".btn_buy_0"), [this, i] { confirmBuyTraining(i); });
+    wire(childAt(slot + ".btn_buy_1"), [this, i] { confirmBuyTraining(i); });
+    wire(childAt(slot + ".btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
   }
 }
 
@@ -433,24 +394,21 @@ void FortuneFestival::confirmBuyTraining(int index) {
   if (Character::hasSkill(t.id) > 0) return;
   const int64_t price = t.price[Character::account_type == 0 ? 0 : 1];
   shell().showConfirmation("Learn " + t.name + " for " + std::to_string(price) + " tokens?", guard([this, index] {
-                             overlay(true);
-                             shell().amf_manager->service(
-                                 std::string(EVENT_SERVICE) + ".buySkill",
-                                 Value::array({ Character::char_id, Character::sessionkey, index }),
-                                 guard([this](const Value& reply) { onTrainingBought(reply); }));
+                             call(
+                                 std::string(EVENT_SERVICE) + ".buySkill", Value::array({ index }),
+                                 [this](const Reply& reply) { onTrainingBought(reply); },
+                                 bossevent::toldShort(shell()));
                            }));
 }
 
-void FortuneFestival::onTrainingBought(const Value& raw) {
-  overlay(false);
-  if (refused(raw)) return;
+void FortuneFestival::onTrainingBought(const Reply& reply) {
   struct Bought {
     std::optional<int64_t> tokens;
     std::string skill;
   };
-  const bool hasTokens = Reply(raw).has("tokens");
-  const std::string skill = bossevent::recordText(raw, "skill");
-  const auto got = Reply(raw).read([&](Figures& f) {
+  const bool hasTokens = reply.has("tokens");
+  const std::string skill = bossevent::recordText(reply.raw(), "skill");
+  const auto got = reply.read([&](Figures& f) {
     Bought b { std::nullopt, skill };
     if (hasTokens) b.tokens = f.get("tokens", range::tokens);
     if (skill.empty()) f.refuse("a purchase without its skill");
@@ -465,7 +423,7 @@ void FortuneFestival::onTrainingBought(const Value& raw) {
 }
 
 void FortuneFestival::closeTraining() {
-  show(at("trainingMC"), false);
+  show("trainingMC", false);
   setMenuVisible(true);
 }
 
@@ -473,17 +431,14 @@ void FortuneFestival::closeTraining() {
 
 void FortuneFestival::openSpending() {
   if (m_spendingData.empty()) return shell().showMessage(NO_SPENDING);
-  overlay(true);
-  shell().amf_manager->service(std::string(EVENT_SERVICE) + ".getSpendingRewards",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onGetSpendingData(reply); }));
+  call(
+      std::string(EVENT_SERVICE) + ".getSpendingRewards", Value::array(),
+      [this](const Reply& reply) { onGetSpendingData(reply); }, bossevent::toldShort(shell()));
 }
 
-void FortuneFestival::onGetSpendingData(const Value& raw) {
-  overlay(false);
-  if (refused(raw)) return;
+void FortuneFestival::onGetSpendingData(const Reply& reply) {
   const size_t slots = std::min<size_t>(m_spendingData.size(), SPENDING_SLOTS);
-  const auto got = Reply(raw).read([slots](Figures& f) {
+  const auto got = reply.read([slots](Figures& f) {
     Spending s { f.get("spent", range::amount) };
     const Value& flags = f.list("rewards", MOST_ENTRIES);
     if (flags.size() < slots) f.refuse("fewer claimed flags than tiers");
@@ -497,28 +452,28 @@ void FortuneFestival::onGetSpendingData(const Value& raw) {
 
 void FortuneFestival::initSpendingUI() {
   if (!m_spendingResponse) return;
-  show(at("spendingMC"), true);
+  show("spendingMC", true);
   setMenuVisible(false);
-  wire(at("spendingMC.btnClose"), [this] { closeSpending(); });
-  setText(at("spendingMC.tokenTxt"), std::to_string(m_spendingResponse->spent));
+  wire(childAt("spendingMC.btnClose"), [this] { closeSpending(); });
+  text("spendingMC.tokenTxt", std::to_string(m_spendingResponse->spent));
   const size_t n = std::min<size_t>(m_spendingData.size(), SPENDING_SLOTS);
   for (int i = 0; i < SPENDING_SLOTS; ++i) {
     const std::string slot = "spendingMC.IconMc_" + std::to_string(i);
-    show(at(slot), static_cast<size_t>(i) < n);
+    show(slot, static_cast<size_t>(i) < n);
     if (static_cast<size_t>(i) >= n) continue;
     const Tier& r = m_spendingData[static_cast<size_t>(i)];
     const bool claimed = m_spendingResponse->claimed[static_cast<size_t>(i)];
     const bool claimable = !claimed && m_spendingResponse->spent >= r.rewardReq;
-    setText(at(slot + ".tokenTxt"), std::to_string(r.rewardReq));
-    auto button = at(slot + ".claimBtn");
+    text(slot + ".tokenTxt", std::to_string(r.rewardReq));
+    auto button = childAt(slot + ".claimBtn");
     if (claimable)
       shell().initButtonOn(
           events(), button, [this, i](platform::display::Event&) { claimSpending(i); }, "Claim");
     else
       shell().initButtonDisable(button, {}, "Claim");
-    show(at(slot + ".IconMc.lockMC"), !claimable && !claimed);
-    show(at(slot + ".IconMc.tickMC"), claimed);
-    bossevent::drawPrize(shell(), events(), at(slot + ".IconMc"),
+    show(slot + ".IconMc.lockMC", !claimable && !claimed);
+    show(slot + ".IconMc.tickMC", claimed);
+    bossevent::drawPrize(shell(), events(), childAt(slot + ".IconMc"),
                          { r.rewardId, r.rewardQty > 1 ? "x" + std::to_string(r.rewardQty) : "", true },
                          [this](const std::string& id) { openPreview(id); });
   }
@@ -530,14 +485,13 @@ void FortuneFestival::claimSpending(int index) {
   if (m_spendingResponse->claimed[static_cast<size_t>(index)] || m_spendingResponse->spent < r.rewardReq) return;
   m_targetClaim = index;
   // The server knows a tier by its requirement, not by its place.
-  shell().amf_manager->service(std::string(EVENT_SERVICE) + ".claimSpendingRewards",
-                               Value::array({ Character::char_id, Character::sessionkey, r.rewardReq }),
-                               guard([this, index](const Value& reply) { onSpendingClaimed(index, reply); }));
+  call(
+      std::string(EVENT_SERVICE) + ".claimSpendingRewards", Value::array({ r.rewardReq }),
+      [this, index](const Reply&) { onSpendingClaimed(index); },
+      bossevent::toldShort(shell(), { .cover = false, .first = [this] { m_targetClaim = -1; } }));
 }
 
-void FortuneFestival::onSpendingClaimed(int index, const Value& raw) {
-  m_targetClaim = -1;
-  if (refused(raw)) return;
+void FortuneFestival::onSpendingClaimed(int index) {
   const Tier& r = m_spendingData[static_cast<size_t>(index)];
   const Value reward = Value::array({ r.rewardId + ":" + std::to_string(r.rewardQty) });
   Character::addRewards(reward);
@@ -548,44 +502,36 @@ void FortuneFestival::onSpendingClaimed(int index, const Value& raw) {
 }
 
 void FortuneFestival::closeSpending() {
-  show(at("spendingMC"), false);
+  show("spendingMC", false);
   setMenuVisible(true);
   for (int i = 0; i < SPENDING_SLOTS; ++i)
-    bossevent::emptyPrize(at("spendingMC.IconMc_" + std::to_string(i) + ".IconMc"));
+    bossevent::emptyPrize(childAt("spendingMC.IconMc_" + std::to_string(i) + ".IconMc"));
   m_spendingResponse.reset();
 }
 
 // --- previews ------------------------------------------------------------------------------------------------------
 
 void FortuneFestival::openPreview(const std::string& id) {
-  bossevent::showPreview(id, at("previewMC"), m_skillPreview.get(), at("previewItemMC"),
-                         part<DisplayObjectContainer>(path("previewItemMC.char_mc")), m_outfits);
+  bossevent::showPreview(id, childAt("previewMC"), m_skillPreview.get(), childAt("previewItemMC"),
+                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
 }
 
 void FortuneFestival::closeItemPreview() {
-  show(at("previewItemMC"), false);
+  show("previewItemMC", false);
   // The composers of the figure go with the preview, not with the hub.
   m_outfits.close();
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
-void FortuneFestival::closePanel() {
-  auto keep = shared_from_this();
-  destroy();
-}
+void FortuneFestival::closePanel() { destroy(); }
 
 void FortuneFestival::teardown() {
-  main& host = shell();
-  m_closed = true;
-  overlay(false);
-  host.handleVillageHUDVisibility(true);
   // The embedded screens leave with the hub, without their own close steps, and nothing of theirs runs on.
   if (auto gacha = std::exchange(m_gacha, nullptr)) gacha->detach();
   if (auto slots = std::exchange(m_slots, nullptr)) slots->detach();
   m_skillPreview.reset();
   m_outfits.close();
-  bossevent::releaseArt(host, art(), part("panelMC"));
   m_spendingResponse.reset();
   m_milestoneResponse.reset();
   m_spendingData.clear();

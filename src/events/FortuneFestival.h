@@ -10,18 +10,6 @@
 // Closing the hub detaches the embedded screens without their own close steps: they are disarmed (no reel tick,
 // timer, frame action or late reply of theirs touches the released art). Closing the item preview ends its outfit
 // composers.
-//
-// Parts (panelMC.; art: fixtures/art/FortuneFestival.cpp):
-//   btnClose, btn_FFbattle, btn_FFgacha, btn_FFminigame, btn_FFpackage, btn_FFrebate     the menu
-//   tokenBar (txt_token, txt_gold, buyTokens, buyGold)                                     the balances, optional
-//   bossMC: btn_close, btn_start, btn_milestone, titleTxt, xpMc.txt, goldMc.txt, enemyMC (a frame a boss id),
-//           iconMc_0..4                                                                    the boss page
-//   milestoneMC: btn_close, txt_draws, reward_0..7 (txt_requiredBattle, iconMc, btn_claim, lock)
-//   spendingMC: btnClose, tokenTxt, IconMc_0..12 (tokenTxt, claimBtn.txt, IconMc with lockMC and tickMC)
-//   trainingMC: btn_close, skill_0..1 (txt_skill, price_0, price_1, iconMC, btn_buy_0, btn_buy_1, btn_emblem, tick)
-//   gachaMC (the lucky draw's panelMC), gambaMC (the slot screen's panelMC with sheetMC, spinBtn, btnClose, button)
-//   previewMC (btn_close, btn_replay, skillMc), previewItemMC (btn_close, char_mc)
-// Every icon slot is a prize slot (events/BossEvent.h).
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,7 +61,6 @@ class FortuneFestival : public Screen {
   const std::shared_ptr<GachaMachine>& gacha() const { return m_gacha; }
   const std::shared_ptr<SlotMachineEvent>& slots() const { return m_slots; }
   size_t outfitComposers() const { return m_outfits.size(); }
-  bool closed() const { return m_closed; }
 
  private:
   struct Tier {
@@ -81,13 +68,9 @@ class FortuneFestival : public Screen {
     int64_t rewardReq { 0 }, rewardQty { 1 };
   };
 
-  std::string path(std::string_view part) const { return "panelMC." + std::string(part); }
-  platform::display::DisplayObjectPtr at(std::string_view part) const;
   void setMenuVisible(bool shown);
   void placeTokenBar(double x, double y);
   void showTokenBar(bool shown);
-  void overlay(bool show);
-  bool refused(const platform::Value& raw);
 
   // The boss page and its milestones.
   void openBattle();
@@ -96,10 +79,10 @@ class FortuneFestival : public Screen {
   void startBattle();
   void onStartBattleAmf(const platform::Value& raw);
   void openMilestone();
-  void onGetMilestoneData(const platform::Value& raw);
+  void onGetMilestoneData(const Reply& reply);
   void initMilestoneUI();
   void claimMilestone(int index);
-  void onMilestoneClaimed(int index, const platform::Value& raw);
+  void onMilestoneClaimed(int index);
   void closeMilestone();
 
   // The embedded screens.
@@ -110,16 +93,16 @@ class FortuneFestival : public Screen {
 
   // The training and the spending track.
   void openTraining();
-  void onGetTrainingData(const platform::Value& raw);
+  void onGetTrainingData(const Reply& reply);
   void initTrainingUI();
   void confirmBuyTraining(int index);
-  void onTrainingBought(const platform::Value& raw);
+  void onTrainingBought(const Reply& reply);
   void closeTraining();
   void openSpending();
-  void onGetSpendingData(const platform::Value& raw);
+  void onGetSpendingData(const Reply& reply);
   void initSpendingUI();
   void claimSpending(int index);
-  void onSpendingClaimed(int index, const platform::Value& raw);
+  void onSpendingClaimed(int index);
   void closeSpending();
 
   void openPreview(const std::string& id);
@@ -144,8 +127,6 @@ class FortuneFestival : public Screen {
   std::shared_ptr<SlotMachineEvent> m_slots;
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   bossevent::OutfitPreview m_outfits;
-  bool m_overlay { false };
-  bool m_closed { false };
 };
 
 }  // namespace dw

@@ -1,7 +1,6 @@
 #include "events/GachaMachine.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 
 #include "Managers/AmfManager.h"
@@ -17,6 +16,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -208,60 +208,12 @@ const GachaMachine::Member GachaMachine::FORTUNE = {
 
 namespace {
 
-class ChristmasGacha : public GachaMachine {
- public:
-  ChristmasGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, CHRISTMAS) {}
-};
-class AnniversaryGacha : public GachaMachine {
- public:
-  AnniversaryGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
-      : GachaMachine(shell, movie, ANNIVERSARY) {}
-};
-class DailyGacha : public GachaMachine {
- public:
-  DailyGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DAILY) {}
-};
-class HalloweenGacha : public GachaMachine {
- public:
-  HalloweenGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, HALLOWEEN) {}
-};
-class SummerGacha2025 : public GachaMachine {
- public:
-  SummerGacha2025(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, SUMMER_2025) {}
-};
-class IndependenceGacha : public GachaMachine {
- public:
-  IndependenceGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
-      : GachaMachine(shell, movie, INDEPENDENCE) {}
-};
-class EasterGacha : public GachaMachine {
- public:
-  EasterGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, EASTER) {}
-};
-// Opened as a panel movie of its own; the festival hub embeds the machine instead (GachaMachine::embed).
-class FortuneFestivalGacha : public GachaMachine {
- public:
-  FortuneFestivalGacha(main& shell, const std::shared_ptr<DisplayObject>& movie)
-      : GachaMachine(shell, movie, FORTUNE) {}
-};
-class SummerGacha : public GachaMachine {
- public:
-  SummerGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, SUMMER_2026) {}
-};
-class DragonGacha : public GachaMachine {
- public:
-  DragonGacha(main& shell, const std::shared_ptr<DisplayObject>& movie) : GachaMachine(shell, movie, DRAGON) {}
-};
-
 constexpr std::string_view DRAW_BUTTONS[] = { "ticketBtn_1", "ticketBtn_3", "tokenBtn_1", "tokenBtn_3", "tokenBtn_2" };
 constexpr std::string_view COMPACT_DRAWS[] = { "ticket_1Btn", "ticket_2Btn", "token_1Btn", "token_2Btn", "token_6Btn" };
 constexpr std::string_view SUBTITLE_COMPACT = "Permanent Feature";
 constexpr std::string_view LIST_BUTTONS[] = { "prizelistBtn", "historyBtn", "worldBtn", "personalBtn" };
 constexpr size_t MOST_ENTRIES = 1000;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::vector<std::string> ids(const Value& list, bool gendered) {
   std::vector<std::string> out;
@@ -280,26 +232,26 @@ int64_t countOf(const std::string& entry) {
 
 }  // namespace
 
-DW_REGISTER_FEATURE(GachaMachine::CHRISTMAS.name, ChristmasGacha);
-DW_REGISTER_FEATURE(GachaMachine::ANNIVERSARY.name, AnniversaryGacha);
-DW_REGISTER_FEATURE(GachaMachine::DAILY.name, DailyGacha);
-DW_REGISTER_FEATURE(GachaMachine::DRAGON.name, DragonGacha);
-DW_REGISTER_PARTS(GachaMachine::CHRISTMAS.name, GachaMachine::partsOf(GachaMachine::CHRISTMAS));
-DW_REGISTER_PARTS(GachaMachine::ANNIVERSARY.name, GachaMachine::partsOf(GachaMachine::ANNIVERSARY));
-DW_REGISTER_PARTS(GachaMachine::DAILY.name, GachaMachine::partsOf(GachaMachine::DAILY));
-DW_REGISTER_FEATURE(GachaMachine::HALLOWEEN.name, HalloweenGacha);
-DW_REGISTER_FEATURE(GachaMachine::SUMMER_2025.name, SummerGacha2025);
-DW_REGISTER_FEATURE(GachaMachine::INDEPENDENCE.name, IndependenceGacha);
-DW_REGISTER_FEATURE(GachaMachine::SUMMER_2026.name, SummerGacha);
-DW_REGISTER_PARTS(GachaMachine::HALLOWEEN.name, GachaMachine::partsOf(GachaMachine::HALLOWEEN));
-DW_REGISTER_PARTS(GachaMachine::SUMMER_2025.name, GachaMachine::partsOf(GachaMachine::SUMMER_2025));
-DW_REGISTER_PARTS(GachaMachine::INDEPENDENCE.name, GachaMachine::partsOf(GachaMachine::INDEPENDENCE));
-DW_REGISTER_PARTS(GachaMachine::SUMMER_2026.name, GachaMachine::partsOf(GachaMachine::SUMMER_2026));
-DW_REGISTER_PARTS(GachaMachine::DRAGON.name, GachaMachine::partsOf(GachaMachine::DRAGON));
-DW_REGISTER_FEATURE(GachaMachine::EASTER.name, EasterGacha);
-DW_REGISTER_FEATURE(GachaMachine::FORTUNE.name, FortuneFestivalGacha);
-DW_REGISTER_PARTS(GachaMachine::EASTER.name, GachaMachine::partsOf(GachaMachine::EASTER));
-DW_REGISTER_PARTS(GachaMachine::FORTUNE.name, GachaMachine::partsOf(GachaMachine::FORTUNE));
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::CHRISTMAS);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::ANNIVERSARY);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::DAILY);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::DRAGON);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::HALLOWEEN);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::SUMMER_2025);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::INDEPENDENCE);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::SUMMER_2026);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::EASTER);
+DW_REGISTER_FEATURE_MEMBER(GachaMachine, GachaMachine::FORTUNE);
+DW_REGISTER_PARTS_UNDER(GachaMachine::CHRISTMAS.name, "panelMC", GachaMachine::partsOf(GachaMachine::CHRISTMAS));
+DW_REGISTER_PARTS_UNDER(GachaMachine::ANNIVERSARY.name, "panelMC", GachaMachine::partsOf(GachaMachine::ANNIVERSARY));
+DW_REGISTER_PARTS_UNDER(GachaMachine::DAILY.name, "panelMC", GachaMachine::partsOf(GachaMachine::DAILY));
+DW_REGISTER_PARTS_UNDER(GachaMachine::DRAGON.name, "panelMC", GachaMachine::partsOf(GachaMachine::DRAGON));
+DW_REGISTER_PARTS_UNDER(GachaMachine::HALLOWEEN.name, "panelMC", GachaMachine::partsOf(GachaMachine::HALLOWEEN));
+DW_REGISTER_PARTS_UNDER(GachaMachine::SUMMER_2025.name, "panelMC", GachaMachine::partsOf(GachaMachine::SUMMER_2025));
+DW_REGISTER_PARTS_UNDER(GachaMachine::INDEPENDENCE.name, "panelMC", GachaMachine::partsOf(GachaMachine::INDEPENDENCE));
+DW_REGISTER_PARTS_UNDER(GachaMachine::SUMMER_2026.name, "panelMC", GachaMachine::partsOf(GachaMachine::SUMMER_2026));
+DW_REGISTER_PARTS_UNDER(GachaMachine::EASTER.name, "panelMC", GachaMachine::partsOf(GachaMachine::EASTER));
+DW_REGISTER_PARTS_UNDER(GachaMachine::FORTUNE.name, "panelMC", GachaMachine::partsOf(GachaMachine::FORTUNE));
 
 // --- the member tables -----------------------------------------------------------------------------------------
 
@@ -322,16 +274,12 @@ int GachaMachine::pagesOf(size_t n, int size, int least) {
 }
 
 std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
-  // Built once per member; the names live as long as the program.
-  static std::map<std::string_view, std::vector<Screen::Part>> tables;
-  static std::deque<std::string> names;
+  // Built once per member, below panelMC; the tables live as long as the program.
+  static std::map<std::string_view, PartsTable> tables;
   auto [it, added] = tables.try_emplace(m.name);
   if (!added) return it->second;
-  auto& t = it->second;
-  auto add = [&](std::string name, Screen::Kind kind) {
-    names.push_back("panelMC." + name);
-    t.push_back({ names.back(), kind, Screen::REQUIRED });
-  };
+  PartsTable& t = it->second;
+  auto add = [&](const std::string& name, Screen::Kind kind) { t.add({ { name, kind } }); };
   auto prize = [&](const std::string& slot, bool preview) {
     add(slot, Screen::Holder);
     add(slot + ".amountTxt", Screen::Text);
@@ -339,8 +287,6 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
     if (preview) add(slot + ".btn_preview", Screen::Object);
   };
   if (m.shape == Shape::Compact) {
-    add("", Screen::Holder);
-    t.back().name = "panelMC";
     add("panelMC", Screen::Holder);
     auto inner = [&](const std::string& name, Screen::Kind kind) { add("panelMC." + name, kind); };
     auto slot = [&](const std::string& name) {
@@ -386,8 +332,6 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
   const bool previews = m.previews != Previews::None;
   const std::string buttons = m.daily || m.buttonPanel ? "btnPanelMc." : "";
   const std::string list = m.daily || m.nestedList ? "popupPrizeListMC.panelMC." : "popupPrizeListMC.";
-  add("", Screen::Holder);
-  t.back().name = "panelMC";
   for (const char* text : { "titleTxt", "tokenTxt", "IconTxt" }) add(text, Screen::Text);
   add("machineMC", Screen::Clip);
   for (std::string_view b : DRAW_BUTTONS) {
@@ -449,12 +393,12 @@ std::span<const Screen::Part> GachaMachine::partsOf(const Member& m) {
   return t;
 }
 
-std::string GachaMachine::call(std::string_view own, std::string_view core) const {
+std::string GachaMachine::callName(std::string_view own, std::string_view core) const {
   return std::string(m_member.service) + "." + std::string(own.empty() ? core : own);
 }
 
 std::string GachaMachine::path(std::string_view part) const {
-  return (compact() ? "panelMC.panelMC." : "panelMC.") + std::string(part);
+  return (compact() ? "panelMC." : "") + std::string(part);
 }
 std::string GachaMachine::button(std::string_view part) const {
   return path((m_member.daily || m_member.buttonPanel ? "btnPanelMc." : "") + std::string(part));
@@ -483,20 +427,23 @@ std::string GachaMachine::pageButton(size_t tier, bool next) const {
 // --- building --------------------------------------------------------------------------------------------------
 
 GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
-    : Screen(&shell, member.name, artOf(movie), partsOf(member)), m_member(member) {
+    : Screen(shell, member.name, Options { .parts = partsOf(member), .movie = movie, .root = "panelMC" }),
+      m_member(member) {
   readRecord();
   if (m_member.daily) {
     shell.loading(false);
     shell.handleVillageHUDVisibility(false);
-  } else {
-    overlay(true);
   }
   if (compact()) shell.handleVillageHUDVisibility(false);
-  const Value args = m_member.daily
-                         ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
-                         : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
-  shell.amf_manager->service(call(m_member.calls.data, m_member.daily ? "getData" : "getGachaData"), args,
-                             guard([this](const Value& reply) { onData(reply); }));
+  // The daily draw opens without the cover; its reply takes down the shell's loading screen still up.
+  send(callName(m_member.calls.data, m_member.daily ? "getData" : "getGachaData"),
+       Value::array({ Character::account_id }), [this](const Reply& reply) { onData(reply); },
+       { .cover = !m_member.daily,
+         .refused = [this](const Reply& reply) { refusedData(reply); },
+         .first =
+             [this] {
+               if (m_member.daily) this->shell().loading(false);
+             } });
   if (compact())
     initCompact();
   else
@@ -549,13 +496,13 @@ void GachaMachine::initMachine() {
                             if (callsAtMachine())
                               sendDraw();
                             else
-                              reveal();
+                              showObtainedGachaRewards();
                           }));
   machine->addFrameScript(IDLE_FRAME, guard([this] { stopMachine(); }));
   if (m_member.escape) {
     // The newest visible entry closes first: the skill preview, then the item preview, then the screen.
-    m_escape = std::make_unique<EscapeKeyManager>(part("panelMC"));
-    m_escape->addListener(part("panelMC"), [this] { destroy(); });
+    m_escape = std::make_unique<EscapeKeyManager>(childAt(""));
+    m_escape->addListener(childAt(""), [this] { destroy(); });
     if (outfits) m_escape->addListener(part(path("previewItemMC")), [this] { closeItemPreview(); });
     if (skills) m_escape->addListener(part(path("previewMC")), [this] { closeSkillPreview(); });
   }
@@ -621,16 +568,20 @@ void GachaMachine::readRecord() {
     }
 }
 
-void GachaMachine::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
+void GachaMachine::send(std::string name, Value args, std::function<void(const Reply&)> onOk, Call how) {
+  if (m_member.daily) {
+    // The daily draw's service takes the session key before char_id.
+    Value all = Value::array({ Character::sessionkey, Character::char_id });
+    for (Value& v : args) all.push_back(std::move(v));
+    args = std::move(all);
+    how.session = Session::None;
+  }
+  call(std::move(name), std::move(args), std::move(onOk), std::move(how));
 }
 
-void GachaMachine::refusal(const Value& raw, bool unknownErrorText) {
-  const Reply reply(raw);
+void GachaMachine::refusal(const Reply& reply) {
   if (reply.status().value_or(0) > 1)
-    shell().showMessage(unknownErrorText ? bossevent::refusalText(reply) : reply.message());
+    shell().showMessage(reply.message());
   else
     shell().getError(reply.error());
 }
@@ -640,22 +591,17 @@ void GachaMachine::writeBalances(std::optional<int64_t> coins) {
   if (coins) part<TextField>(path("IconTxt"))->setText(std::to_string(*coins));
 }
 
-void GachaMachine::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
-void GachaMachine::onData(const Value& raw) {
-  if (m_member.daily)
-    shell().loading(false);
-  else
-    overlay(false);
-  if (compact() && Reply(raw).status().value_or(0) > 1) {
+void GachaMachine::refusedData(const Reply& reply) {
+  if (compact() && reply.status().value_or(0) > 1) {
     // A refused opening closes the compact screen (the village and the HUD come back).
-    shell().showMessage(bossevent::refusalText(Reply(raw)));
+    shell().showMessage(bossevent::refusalText(reply));
     return destroy();
   }
-  if (!Reply(raw).ok()) return refusal(raw);
-  const auto coins = Reply(raw).read([](Figures& f) { return f.get("coin", range::count); });
+  refusal(reply);
+}
+
+void GachaMachine::onData(const Reply& reply) {
+  const auto coins = reply.read([](Figures& f) { return f.get("coin", range::count); });
   if (!coins) return shell().showMessage(coins.refusal());
   writeBalances(*coins);
 }
@@ -684,7 +630,7 @@ void GachaMachine::pressDraw(size_t index) {
   if (callsAtMachine() && !m_skip) {
     // The call leaves when the machine reaches its 89th frame; a machine stopped before it sends it after a while.
     part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
-    m_fallback = shell().runtime().setTimeout(CALL_FALLBACK_MS, guard([this] { sendDraw(); }));
+    m_fallback = after(CALL_FALLBACK_MS, [this] { sendDraw(); });
     return;
   }
   sendDraw();
@@ -693,31 +639,30 @@ void GachaMachine::pressDraw(size_t index) {
 void GachaMachine::sendDraw() {
   if (!m_pendingDraw || m_callSent) return;
   m_callSent = true;
-  if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
+  stopTimer(m_fallback);
   const DrawButton b = drawButtons(m_member)[*m_pendingDraw];
-  const Value type = b.tokens ? "tokens" : "coins";
-  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, type, b.quantity })
-                                    : Value::array({ Character::char_id, Character::sessionkey, type, b.quantity });
-  shell().amf_manager->service(call(m_member.calls.draw, "getGachaRewards"), args,
-                               guard([this](const Value& reply) { onDraw(reply); }));
+  // Every reply comes to onDraw, which gives the draw buttons back whatever it says.
+  send(callName(m_member.calls.draw, "getGachaRewards"), Value::array({ b.tokens ? "tokens" : "coins", b.quantity }),
+       [this](const Reply& reply) { onDraw(reply); },
+       { .cover = false, .refused = [this](const Reply& reply) { onDraw(reply); } });
 }
 
-void GachaMachine::onDraw(const Value& raw) {
+void GachaMachine::onDraw(const Reply& reply) {
   const std::optional<size_t> index = std::exchange(m_pendingDraw, std::nullopt);
   // Whatever the answer, the draw buttons come back (a member that holds them: once the machine is back at idle).
   lockDraws(false);
   if (!index) return;
   const bool plays = !m_skip && !callsAtMachine() && !compact();
-  if (m_member.holdDraws && plays && Reply(raw).ok()) {
+  if (m_member.holdDraws && plays && reply.ok()) {
     lockDraws(true);
     m_drawsHeld = true;
   }
-  if (!Reply(raw).ok()) return refusal(raw, compact());
+  if (!reply.ok()) return compact() ? tell(reply) : refusal(reply);
   struct Draw {
     Value rewards = Value::array();
     int64_t coins { 0 };
   };
-  const auto got = Reply(raw).read([](Figures& f) {
+  const auto got = reply.read([](Figures& f) {
     Draw d;
     for (const Value& r : f.list("rewards", MOST_ENTRIES)) {
       if (!r.is_string()) f.refuse("a prize that is no reward id");
@@ -738,7 +683,7 @@ void GachaMachine::onDraw(const Value& raw) {
   Character::addRewards(got->rewards);
   writeBalances(got->coins);
   if (compact()) {
-    refreshHud();
+    bossevent::refreshHud(shell());
     return showPrizes(got->rewards);
   }
   if (callsAtMachine()) {
@@ -747,12 +692,12 @@ void GachaMachine::onDraw(const Value& raw) {
   }
   m_toReveal.push_back(got->rewards);
   if (m_skip)
-    reveal();
+    showObtainedGachaRewards();
   else
     part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
 }
 
-void GachaMachine::reveal() {
+void GachaMachine::showObtainedGachaRewards() {
   // Every accepted draw's prizes, each in its own popup, the later above: a second draw that restarted the machine
   // before its 89th frame shows the first draw's prizes too.
   for (const Value& rewards : std::exchange(m_toReveal, {})) shell().giveReward(1, rewards, m_member.theme);
@@ -799,24 +744,18 @@ void GachaMachine::toggleSkip() {
 // --- the draw milestones ---------------------------------------------------------------------------------------
 
 void GachaMachine::openMilestones() {
-  overlay(true);
-  const Value args = m_member.daily
-                         ? Value::array({ Character::sessionkey, Character::char_id, Character::account_id })
-                         : Value::array({ Character::char_id, Character::sessionkey, Character::account_id });
-  shell().amf_manager->service(
-      call(m_member.calls.milestones, m_member.daily ? "getBonusRewards" : "getBonusGachaRewards"), args,
-      guard([this](const Value& reply) { onMilestones(reply); }));
+  send(callName(m_member.calls.milestones, m_member.daily ? "getBonusRewards" : "getBonusGachaRewards"),
+       Value::array({ Character::account_id }), [this](const Reply& reply) { onMilestones(reply); },
+       { .refused = [this](const Reply& reply) { refusal(reply); } });
 }
 
-void GachaMachine::onMilestones(const Value& raw) {
-  overlay(false);
-  if (!Reply(raw).ok()) return refusal(raw);
+void GachaMachine::onMilestones(const Reply& reply) {
   const bool daily = m_member.daily;
   struct State {
     int64_t spins { 0 };
     std::vector<Milestone> rows;
   };
-  const auto got = Reply(raw).read([daily](Figures& f) {
+  const auto got = reply.read([daily](Figures& f) {
     State s { f.get("total_spins", range::count) };
     for (const Value& row : f.list("data", MOST_ENTRIES)) {
       Figures one = f.in(row);
@@ -873,15 +812,13 @@ void GachaMachine::drawMilestones() {
 
 void GachaMachine::claim(int index) {
   if (!part(milestone(index, "btn_claim"))->visible()) return;
-  const Value args = m_member.daily ? Value::array({ Character::sessionkey, Character::char_id, index })
-                                    : Value::array({ Character::char_id, Character::sessionkey, index });
-  shell().amf_manager->service(call(m_member.calls.claim, "claimBonusGachaRewards"), args,
-                               guard([this](const Value& reply) { onClaimed(reply); }));
+  send(callName(m_member.calls.claim, "claimBonusGachaRewards"), Value::array({ index }),
+       [this](const Reply& reply) { onClaimed(reply); },
+       { .cover = false, .refused = [this](const Reply& reply) { refusal(reply); } });
 }
 
-void GachaMachine::onClaimed(const Value& raw) {
-  if (!Reply(raw).ok()) return refusal(raw);
-  const auto got = Reply(raw).read([](Figures& f) {
+void GachaMachine::onClaimed(const Reply& reply) {
+  const auto got = reply.read([](Figures& f) {
     Value rewards = Value::array();
     for (const Value& r : f.list("reward", MOST_ENTRIES)) {
       if (!r.is_string()) f.refuse("a reward that is no reward id");
@@ -896,7 +833,7 @@ void GachaMachine::onClaimed(const Value& raw) {
   else
     openMilestones();
   Character::addRewards(*got);
-  refreshHud();
+  bossevent::refreshHud(shell());
   shell().giveReward(1, *got, m_member.claimTheme.empty() ? m_member.theme : m_member.claimTheme);
   writeBalances(closes ? std::nullopt : std::optional<int64_t>(Character::getMaterialAmount(m_member.coin)));
 }
@@ -910,16 +847,12 @@ void GachaMachine::closeMilestones() {
 
 void GachaMachine::openPrizeList() {
   if (!m_member.daily) return showPrizeList();
-  overlay(true);
-  shell().amf_manager->service(std::string(m_member.service) + ".getRewardList",
-                               Value::array({ Character::sessionkey, Character::char_id }),
-                               guard([this](const Value& reply) { onPrizeList(reply); }));
+  send(std::string(m_member.service) + ".getRewardList", Value::array(),
+       [this](const Reply& reply) { onPrizeList(reply); }, {});
 }
 
-void GachaMachine::onPrizeList(const Value& raw) {
-  overlay(false);
-  if (!Reply(raw).ok()) return refusal(raw, true);
-  const auto got = Reply(raw).read([](Figures& f) {
+void GachaMachine::onPrizeList(const Reply& reply) {
+  const auto got = reply.read([](Figures& f) {
     std::array<std::vector<std::string>, 3> tiers;
     const char* keys[] = { "top", "mid", "common" };
     for (size_t t = 0; t < 3; ++t) tiers[t] = ids(f.list(keys[t], MOST_ENTRIES), false);
@@ -995,17 +928,13 @@ void GachaMachine::openHistory(bool personal) {
   // The compact kind names its history only once it stands.
   if (!compact())
     part<TextField>(history("titleTxt"))->setText(personal ? "Personal Prize History" : "Global Prize History");
-  overlay(true);
-  shell().amf_manager->service(personal ? call(m_member.calls.personal, "getPersonalGachaHistory")
-                                        : call(m_member.calls.global, "getGlobalGachaHistory"),
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onHistory(reply); }));
+  call(personal ? callName(m_member.calls.personal, "getPersonalGachaHistory")
+                : callName(m_member.calls.global, "getGlobalGachaHistory"),
+       Value::array(), [this](const Reply& reply) { onHistory(reply); });
 }
 
-void GachaMachine::onHistory(const Value& raw) {
-  overlay(false);
-  if (!Reply(raw).ok()) return refusal(raw, true);
-  const auto got = Reply(raw).read([](Figures& f) {
+void GachaMachine::onHistory(const Reply& reply) {
+  const auto got = reply.read([](Figures& f) {
     Value rows = Value::array();
     for (const Value& row : f.list("histories", MOST_ENTRIES)) {
       Figures one = f.in(row);
@@ -1106,17 +1035,13 @@ void GachaMachine::closeItemPreview() {
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void GachaMachine::teardown() {
-  auto keepAlive = shared_from_this();
   if (m_escape) m_escape->destroy();
   m_escape.reset();
   if (auto machine = compact() ? nullptr : part<MovieClip>(path("machineMC"))) machine->clearFrameScripts();
   if (m_detached) {
-    // Left by its host: nothing of the close steps, only what could still run on released art is revoked.
-    if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
     m_toReveal.clear();
     m_skillPreview.reset();
     m_outfits.close();
-    overlay(false);
     return;
   }
   const bool hosted = this->hosted();
@@ -1125,20 +1050,14 @@ void GachaMachine::teardown() {
     part<MovieClip>(path("popUpGetReward"))->clearFrameScripts();
     closePrizes();
   }
-  if (m_fallback) shell().runtime().clearTimer(std::exchange(m_fallback, 0));
   m_toReveal.clear();
-  overlay(false);
   main& m = shell();
   if ((m_member.daily || compact()) && !hosted) m.handleVillageHUDVisibility(true);
-  refreshHud();
+  bossevent::refreshHud(m);
   m_skillPreview.reset();
   m_outfits.close();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
+  // A hosted machine gives its clip back to the host; an external screen's art leaves the shell.
   if (hosted) {
-    // The clip goes back to the host's art, where the screen stood, and stays there for the next opening.
     giveArtBack(*this);
     closed();
   } else if (m.extContent == art()) {
@@ -1151,13 +1070,9 @@ void GachaMachine::teardown() {
   for (Tier& t : m_tiers) t.ids.clear();
   m_milestones.clear();
   m_history = nullptr;
-  if (hosted) {
-    GF::stopAll(part("panelMC").get());
-    return;
-  }
-  // The compact kind's inner panel goes with the children of the movie's panel.
-  GF::stopAll(part("panelMC").get());
-  GF::removeAllChild(part("panelMC").get());
+  auto panel = childAt("");
+  GF::stopAll(panel.get());
+  if (!hosted) GF::removeAllChild(panel.get());
 }
 
 }  // namespace dw

@@ -24,31 +24,9 @@
 //                                      draws of one, two or six; its own reward popup; all three tiers paged; it
 //                                      hides the village and the HUD
 //
-// A member of the machine kind names its table below and registers its screen and parts in GachaMachine.cpp (one
-// line each beside the others); everything else is the core's.
-//
-// Parts (panelMC.; the draw and list buttons of DailyGacha lie in btnPanelMc, its prize list's parts in
-// popupPrizeListMC.panelMC):
-//   titleTxt, tokenTxt, IconTxt, machineMC (labels "idle", "draw"; frames 89 and 96 carry the screen's actions)
-//   ticketBtn_1, ticketBtn_3, tokenBtn_1, tokenBtn_3, tokenBtn_2 (txt), btnSkip.tick, getMoreBtn, prizelistBtn,
-//   historyBtn, personalBtn, worldBtn, btnClose
-//   popupPrizeListMC.{titleTxt, btnClose, IconMc0_0..1, IconMc1_*, IconMc2_*, prevBtn_1, nextBtn_1, prevBtn_2,
-//   nextBtn_2}
-//   bonusMC.{btn_close, txt_draws, iconMc0..7, txt_draw_0..7, btn_claim_0..7} (for SummerGacha
-//   bonusMC.{btn_close, txt_draws, reward_0..7.{iconMc, txt_draw, btn_claim}})
-//   historyMC.{titleTxt, btnClose, btn_prev, btn_next, pageTxt, history_*.{rankTxt, nameTxt, levelTxt, detailTxt,
-//   coinIcon, tokenIcon, iconMC}}
-//   previewMC.{skillMc, btn_close, btn_replay}, previewItemMC.{char_mc, btn_close} (the members with previews)
-// The compact kind's parts lie one level deeper (panelMC.panelMC.):
-//   titleTxt, dateTxt, tokenTxt, IconTxt, ticket_1Btn, ticket_2Btn, token_1Btn, token_2Btn, token_6Btn (txt),
-//   getMoreBtn, historyBtn, List_0..2.btn_change_icon0..2, btnClose
-//   popUpGetReward (the popup stops at its 14th frame).{bg, panelMC (labels "one", "six").{titleTxt, btnOk,
-//   IconMC0..5}}
-//   popupPrizeListMC.panelMC.{titleTxt, btnClose, IconMc0_0..11, IconMc1_*, IconMc2_*, rank1PrevBtn, rank1NextBtn,
-//   rank2PrevBtn, rank2NextBtn, rank3PrevBtn, rank3NextBtn}
-//   popupWorldHistoryMC.panelMC.{titleTxt, btnClose, btn_prev, btn_next, pageTxt, item_0..6.{rankTxt, nameTxt,
-//   levelTxt, detailTxt, iconMC}}
-// Every icon is a prize slot (events/BossEvent.h).
+// A member names its row below and registers its screen and parts in GachaMachine.cpp (one line each beside the
+// others); everything else is the core's. The parts are named below panelMC; the compact kind's stand one level
+// deeper, in its inner panelMC.
 #include <array>
 #include <functional>
 #include <memory>
@@ -59,7 +37,6 @@
 #include <vector>
 
 #include "events/BossEvent.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -167,7 +144,7 @@ class GachaMachine : public Screen {
     bool claimed { false };
   };
 
-  std::string path(std::string_view part) const;  // under panelMC
+  std::string path(std::string_view part) const;  // a part of the machine (the compact kind's inner panelMC)
   std::string button(std::string_view part) const;  // a draw or list button
   std::string prizeList(std::string_view part) const;  // a part of the prize list
   std::string history(std::string_view part) const;  // a part of the history ("" the popup)
@@ -184,42 +161,46 @@ class GachaMachine : public Screen {
   void initMachine();
   void initCompact();
   void readRecord();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
+  // A refused opening: the compact kind closes with the server's text, any other tells it as the others do.
+  void refusedData(const Reply& reply);
   void lockDraws(bool locked);
   void pressDraw(size_t index);
   void sendDraw();
-  void onDraw(const platform::Value& reply);
-  void reveal();
+  void onDraw(const Reply& reply);
+  void showObtainedGachaRewards();
   void showPrizes(const platform::Value& rewards);  // the compact kind's own popup
   void closePrizes();
   void stopMachine();
   void toggleSkip();
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void drawMilestones();
   void claim(int index);
-  void onClaimed(const platform::Value& reply);
+  void onClaimed(const Reply& reply);
   void closeMilestones();
   void openPrizeList();
-  void onPrizeList(const platform::Value& reply);
+  void onPrizeList(const Reply& reply);
   void showPrizeList();
   void drawTier(size_t tier);
   void pageTier(size_t tier, bool next);
   void drawPageButtons();
   void closePrizeList();
   void openHistory(bool personal);
-  void onHistory(const platform::Value& reply);
+  void onHistory(const Reply& reply);
   void drawHistory();
   void pageHistory(bool next);
   void closeHistory();
   void preview(const std::string& id);
   void closeItemPreview();
   void closeSkillPreview();
-  std::string call(std::string_view own, std::string_view core) const;
+  std::string callName(std::string_view own, std::string_view core) const;
+  // A call of the member's service; the daily draw's take the session key before char_id.
+  void send(std::string name, platform::Value args, std::function<void(const Reply&)> onOk, Call how);
   void writeBalances(std::optional<int64_t> coins);
-  void refreshHud();
-  void refusal(const platform::Value& raw, bool unknownErrorText = false);
-  void overlay(bool show);
+  // How the machine tells a refused reply: a status above 1 shows the server's text as it is, any other the error
+  // screen.
+  void refusal(const Reply& reply);
   void teardown() override;
 
   const Member& m_member;
@@ -227,13 +208,12 @@ class GachaMachine : public Screen {
   std::vector<Milestone> m_milestones;
   int64_t m_totalSpins { 0 };
   bool m_skip { false };
-  bool m_overlay { false };
   bool m_drawsLocked { false };
   bool m_drawsHeld { false };  // an accepted draw keeps them off until the machine is back at idle
   bool m_detached { false };
   std::optional<size_t> m_pendingDraw;  // the draw button whose call is out or waits for the 89th frame
   bool m_callSent { false };
-  platform::TimerId m_fallback { 0 };
+  uint64_t m_fallback { 0 };
   // The prizes of accepted draws still to be shown: each draw's own popup, in order, at the machine's 89th frame.
   std::vector<platform::Value> m_toReveal;
   int m_popupSlots { 0 };  // the slots of the compact popup's layout shown (0 while hidden)

@@ -245,19 +245,19 @@ std::array<int, SlotMachine::REELS> SlotMachine::stopDelays(std::span<const int>
 
 // --- the machine -----------------------------------------------------------------------------------------------------
 
-SlotMachine::SlotMachine() = default;
+SlotMachine::SlotMachine(Screen& host) : View(host) {}
 
 SlotMachine::~SlotMachine() {
   for (auto& reel : m_reels) reel->destroy();
 }
 
-std::shared_ptr<SlotMachine> SlotMachine::create(const std::shared_ptr<DisplayObjectContainer>& panel, bool drawChrome,
-                                                 std::string& error) {
+std::shared_ptr<SlotMachine> SlotMachine::create(Screen& host, const std::shared_ptr<DisplayObjectContainer>& panel,
+                                                 bool drawChrome, std::string& error) {
   if (!panel || !panel->getChildByName("sheetMC")) {
     error = NO_SHEET;
     return nullptr;
   }
-  auto machine = std::make_shared<SlotMachine>();
+  auto machine = std::make_shared<SlotMachine>(host);
   machine->build(panel, drawChrome);
   return machine;
 }
@@ -317,19 +317,13 @@ void SlotMachine::drawChrome() {
   m_spinButton->addChild(m_spinLabel);
   addChild(m_spinButton);
 
-  std::weak_ptr<DisplayObject> self = weak_from_this();
-  auto button = [self](auto then) {
-    return [self, then](Event&) {
-      if (auto machine = std::static_pointer_cast<SlotMachine>(self.lock())) then(*machine);
-    };
-  };
-  m_spinButton->addEventListener(MouseEvent::MOUSE_DOWN,
-                                 button([](SlotMachine& m) { m.m_spinButton->setScale(0.96); }));
-  m_spinButton->addEventListener(MouseEvent::MOUSE_UP, button([](SlotMachine& m) { m.m_spinButton->setScale(1); }));
-  m_spinButton->addEventListener(MouseEvent::ROLL_OUT, button([](SlotMachine& m) { m.m_spinButton->setScale(1); }));
-  m_spinButton->addEventListener(MouseEvent::CLICK, button([](SlotMachine& m) {
-                                   if (m.busy() || !m.onSpinRequest) return;
-                                   auto request = m.onSpinRequest;
+  // The machine's own button, silent as it is drawn: its presses reach the machine while the view lives.
+  m_spinButton->addEventListener(MouseEvent::MOUSE_DOWN, guard([this](Event&) { m_spinButton->setScale(0.96); }));
+  m_spinButton->addEventListener(MouseEvent::MOUSE_UP, guard([this](Event&) { m_spinButton->setScale(1); }));
+  m_spinButton->addEventListener(MouseEvent::ROLL_OUT, guard([this](Event&) { m_spinButton->setScale(1); }));
+  m_spinButton->addEventListener(MouseEvent::CLICK, guard([this](Event&) {
+                                   if (busy() || !onSpinRequest) return;
+                                   auto request = onSpinRequest;
                                    request();
                                  }));
 
@@ -349,23 +343,20 @@ void SlotMachine::drawChrome() {
 }
 
 void SlotMachine::spin() {
-  if (m_destroyed || busy()) return;
+  if (destroyed() || busy()) return;
   clearWinLines();
   for (auto& reel : m_reels) reel->spin();
 }
 
 bool SlotMachine::showResult(std::span<const int> result, std::function<void()> onSettled) {
-  if (m_destroyed || result.size() != REELS) return false;
+  if (destroyed() || result.size() != REELS) return false;
   for (int index : result)
     if (index < 0 || index >= STRIP_SIZE) return false;
   m_onSettled = std::move(onSettled);
   m_toStop = REELS;
   const auto delays = stopDelays(result);
-  std::weak_ptr<DisplayObject> self = weak_from_this();
   for (int i = 0; i < REELS; ++i)
-    m_reels[i]->stopAt(result[i], PAY_ROW, delays[i], [self](SlotReel&) {
-      if (auto machine = std::static_pointer_cast<SlotMachine>(self.lock())) machine->reelStopped();
-    });
+    m_reels[i]->stopAt(result[i], PAY_ROW, delays[i], guard([this](SlotReel&) { reelStopped(); }));
   return true;
 }
 
@@ -402,9 +393,7 @@ void SlotMachine::setStatus(std::string_view msg) {
   if (m_status) m_status->setText(msg);
 }
 
-void SlotMachine::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
+void SlotMachine::teardown() {
   for (auto& reel : m_reels) reel->destroy();
   m_reels.clear();
   if (m_spinButton) m_spinButton->removeAllEventListeners();

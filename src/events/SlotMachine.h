@@ -5,7 +5,8 @@
 // every reel has stopped and then draws the wins.
 //
 // A host's order: create() on its panel; on a player's spin get the board; spin(); showResult(board, settled) while
-// the reels turn; in `settled` clearWinLines() and drawWinLine() once a win; destroy() when the screen closes.
+// the reels turn; in `settled` clearWinLines() and drawWinLine() once a win. The machine is a sub-view of its host
+// screen (shell/ScreenView.h): its callbacks are the view's, and it goes at the latest with the host's destroy().
 //
 // The panel must hold `sheetMC`: the twelve symbols in a grid of SHEET_COLS columns and 3 rows, in symbol order. It is
 // rendered once into one bitmap that every cell shows a clipped, scaled part of, and then hidden.
@@ -26,6 +27,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -96,7 +98,7 @@ class SlotReel : public platform::display::Sprite {
   platform::ListenerId m_tick { 0 };
 };
 
-class SlotMachine : public platform::display::Sprite {
+class SlotMachine : public platform::display::Sprite, public Screen::View {
  public:
   enum Symbol {
     SYM_ACCESSORY = 0,
@@ -188,8 +190,9 @@ class SlotMachine : public platform::display::Sprite {
   // The frames each reel waits before it looks for its landing.
   static std::array<int, REELS> stopDelays(std::span<const int> result);
 
-  // Builds the machine on the panel (its topmost child), or gives null and says why in `error`.
-  static std::shared_ptr<SlotMachine> create(const std::shared_ptr<platform::display::DisplayObjectContainer>& panel,
+  // Builds the machine of the host screen on the panel (its topmost child), or gives null and says why in `error`.
+  static std::shared_ptr<SlotMachine> create(Screen& host,
+                                             const std::shared_ptr<platform::display::DisplayObjectContainer>& panel,
                                              bool drawChrome, std::string& error);
   ~SlotMachine() override;
 
@@ -204,15 +207,16 @@ class SlotMachine : public platform::display::Sprite {
   void drawWinLine(int line, int run, uint32_t colour = WIN_COLOUR);
   void clearWinLines();
   void setStatus(std::string_view msg);
-  void destroy();
 
   SlotReel* reel(int i) const { return i >= 0 && i < static_cast<int>(m_reels.size()) ? m_reels[i].get() : nullptr; }
   const std::shared_ptr<platform::display::Shape>& winLines() const { return m_winLines; }
   const std::shared_ptr<platform::display::Sprite>& spinButton() const { return m_spinButton; }
   const std::shared_ptr<platform::display::TextField>& statusText() const { return m_status; }
-  bool destroyed() const { return m_destroyed; }
+  explicit SlotMachine(Screen& host);
 
-  SlotMachine();
+ protected:
+  // The reels stopped, the spin button's and the callbacks dropped, the machine off its panel.
+  void teardown() override;
 
  private:
   void build(const std::shared_ptr<platform::display::DisplayObjectContainer>& panel, bool drawChrome);
@@ -228,7 +232,6 @@ class SlotMachine : public platform::display::Sprite {
   std::shared_ptr<platform::display::TextField> m_status;
   int m_toStop { 0 };
   std::function<void()> m_onSettled;
-  bool m_destroyed { false };
 };
 
 }  // namespace dw

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -31,10 +30,12 @@ namespace {
 
 // What the placeholder movies must bring (the hub's gambaMC and GAMBA); the screen takes its buttons as optional.
 constexpr Screen::Part SLOT_PARTS[] = {
-  { "panelMC", Screen::Holder },          { "panelMC.sheetMC", Screen::Object }, { "panelMC.spinBtn", Screen::Object },
-  { "panelMC.btnClose", Screen::Object }, { "panelMC.button", Screen::Object },
+  { "sheetMC", Screen::Object },
+  { "spinBtn", Screen::Object },
+  { "btnClose", Screen::Object },
+  { "button", Screen::Object },
 };
-DW_REGISTER_PARTS(SlotMachineEvent::MOVIE, SLOT_PARTS);
+DW_REGISTER_PARTS_UNDER(SlotMachineEvent::MOVIE, "panelMC", SLOT_PARTS);
 
 constexpr Range BOARD_INDEX { "strip index", 0, SlotMachine::STRIP_SIZE - 1 };
 constexpr Range LINE { "payline", 0, 3 };
@@ -60,10 +61,6 @@ Scale scaleOf(std::string_view id) {
   for (const Scale& s : ICON_SCALE)
     if (id.substr(0, s.prefix.size()) == s.prefix) return s;
   return { "", 1, 0, 0 };
-}
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& content) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(content);
 }
 
 std::shared_ptr<TextField> label(std::string_view text, double size, uint32_t colour, bool bold = true) {
@@ -167,13 +164,13 @@ std::string SlotMachineEvent::kindLabel(std::string_view kind) {
 // --- building ------------------------------------------------------------------------------------------------------
 
 SlotMachineEvent::SlotMachineEvent(main& host, const std::shared_ptr<DisplayObject>& content)
-    : Screen(&host, NAME, artOf(content)) {
+    : Screen(host, NAME, Options { .movie = content }) {
   // The parts lie in the container's panelMC, or on the container itself.
   m_panel = std::dynamic_pointer_cast<DisplayObjectContainer>(art()->getChildByName("panelMC"));
   if (!m_panel) m_panel = art();
   if (art()) art()->setCacheAsBitmap(false);
   std::string error;
-  m_slots = SlotMachine::create(m_panel, false, error);
+  m_slots = SlotMachine::create(*this, m_panel, false, error);
   if (!m_slots)
     host.getNotice(error);
   else
@@ -216,22 +213,18 @@ void SlotMachineEvent::spin() {
   if (!m_slots || m_slots->busy() || m_paying) return;
   m_paying = true;
   setStatus("...");
-  shell().amf_manager->service("FortuneFestivalEvent.spinSlot",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onSpin(reply); }), false, guard([this](const Value&) {
-                                 // The call failed: nothing was played, and the button answers again.
-                                 m_paying = false;
-                                 setStatus(SPIN_FAILED);
-                               }));
+  // Whatever comes back, the button answers again; a refusal or a failed call is told on the status line.
+  call(
+      "FortuneFestivalEvent.spinSlot", Value::array(), [this](const Reply& reply) { onSpin(reply); },
+      { .cover = false,
+        .refused =
+            [this](const Reply& reply) { setStatus(reply.has("result") ? reply.message() : std::string(SPIN_FAILED)); },
+        .first = [this] { m_paying = false; },
+        .faulted = [this](const Value&) { setStatus(SPIN_FAILED); } });
 }
 
-void SlotMachineEvent::onSpin(const Value& raw) {
-  m_paying = false;
-  const Reply reply(raw);
-  if (!raw.is_object() || !reply.ok()) {
-    setStatus(reply.has("result") ? reply.message() : std::string(SPIN_FAILED));
-    return;
-  }
+void SlotMachineEvent::onSpin(const Reply& reply) {
+  const Value& raw = reply.raw();
   // Every figure the reply brings, read once: a reply that cannot stand changes nothing.
   const auto balances = reply.read([](Figures& f) {
     for (const auto& [key, range] : { std::pair { "xp", range::xp },
@@ -268,10 +261,10 @@ void SlotMachineEvent::onSpin(const Value& raw) {
   setStatus("Spinning...");
   m_slots->spin();
   const SlotMachine::Board result = *stops;
-  m_showTimer = shell().runtime().setTimeout(SHOW_RESULT_MS, guard([this, result] {
-                                               m_showTimer = 0;
-                                               if (m_slots) m_slots->showResult(result, guard([this] { settle(); }));
-                                             }));
+  m_showTimer = after(SHOW_RESULT_MS, [this, result] {
+    m_showTimer = 0;
+    if (m_slots) m_slots->showResult(result, guard([this] { settle(); }));
+  });
 }
 
 void SlotMachineEvent::applyBalances(const Value& reply) {
@@ -318,18 +311,16 @@ void SlotMachineEvent::toggleHelp() {
   if (m_rewards) return buildHelp();
   if (m_fetching) return;
   m_fetching = true;
-  shell().amf_manager->service(
-      "FortuneFestivalEvent.getSlotRewards", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& reply) { onRewards(reply); }), false, guard([this](const Value&) {
-        // No sheet from a failed call, and the "?" asks again next time.
-        m_fetching = false;
-        setStatus(HELP_FAULT);
-      }));
+  // Every reply comes to onRewards; a failed call gives no sheet, and the "?" asks again next time.
+  call("FortuneFestivalEvent.getSlotRewards", Value::array(), [this](const Reply& reply) { onRewards(reply); },
+       { .cover = false,
+         .refused = [this](const Reply& reply) { onRewards(reply); },
+         .first = [this] { m_fetching = false; },
+         .faulted = [this](const Value&) { setStatus(HELP_FAULT); } });
 }
 
-void SlotMachineEvent::onRewards(const Value& raw) {
-  m_fetching = false;
-  const Reply reply(raw);
+void SlotMachineEvent::onRewards(const Reply& reply) {
+  const Value& raw = reply.raw();
   const Value& odds = reply["odds"];
   const auto checked = reply.read([&odds](Figures& f) {
     f.get("spin_cost", range::tokens, 0);
@@ -623,10 +614,8 @@ void SlotMachineEvent::detach() {
 }
 
 void SlotMachineEvent::teardown() {
-  auto keep = shared_from_this();
-  if (m_showTimer) shell().runtime().clearTimer(std::exchange(m_showTimer, 0));
+  // The machine, a view of this screen, went with the kit's chores.
   closeHelp();
-  if (m_slots) m_slots->destroy();
   m_slots.reset();
   if (m_status) m_status->removeFromParent();
   m_status.reset();

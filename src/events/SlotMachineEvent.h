@@ -25,7 +25,6 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -91,10 +90,10 @@ class SlotMachineEvent : public Screen {
 
  private:
   void setStatus(std::string_view text);
-  void onSpin(const platform::Value& raw);
+  void onSpin(const Reply& reply);
   void applyBalances(const platform::Value& reply);
   void settle();
-  void onRewards(const platform::Value& raw);
+  void onRewards(const Reply& reply);
   void buildHelp();
   void closeHelp();
   struct LabIcon;
@@ -111,7 +110,7 @@ class SlotMachineEvent : public Screen {
   std::shared_ptr<platform::display::Sprite> m_help;
   std::optional<platform::Value> m_rewards;
   bool m_fetching { false };
-  platform::TimerId m_showTimer { 0 };
+  uint64_t m_showTimer { 0 };
   bool m_detached { false };
   std::vector<std::shared_ptr<LabIcon>> m_labHolders;
   std::shared_ptr<LabIcon> m_labSel;

@@ -9,6 +9,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/Screen.h"
 
 namespace dw::test {
 namespace {
@@ -121,7 +122,7 @@ class SlotMachineReels : public ::testing::Test {
     }
     panel->addChild(sheet);
     std::string error;
-    machine = SlotMachine::create(panel, true, error);
+    machine = SlotMachine::create(*host, panel, true, error);
     ASSERT_TRUE(machine) << error;
   }
   void frame() { runtime.advance(25); }
@@ -129,6 +130,8 @@ class SlotMachineReels : public ::testing::Test {
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
   std::shared_ptr<Sprite> panel = std::make_shared<Sprite>();
+  // The screen the machine is a view of.
+  std::shared_ptr<Screen> host = std::make_shared<Screen>(nullptr, "Test.SlotHost", nullptr);
   std::shared_ptr<SlotMachine> machine;
 };
 
@@ -234,8 +237,9 @@ TEST_F(SlotMachineReels, WinLinesButtonAndDestroy) {
 
 TEST(SlotMachineBuild, APanelWithoutItsSymbolSheetBuildsNothing) {
   auto panel = std::make_shared<Sprite>();
+  auto host = std::make_shared<Screen>(nullptr, "Test.SlotHost", nullptr);
   std::string error;
-  EXPECT_EQ(SlotMachine::create(panel, true, error), nullptr);
+  EXPECT_EQ(SlotMachine::create(*host, panel, true, error), nullptr);
   EXPECT_EQ(error, "SlotMachine: panel is missing sheetMC");
   EXPECT_EQ(panel->numChildren(), 0);
 }
