@@ -25,29 +25,19 @@ namespace dw {
 using platform::Value;
 using namespace platform::display;
 using kage::child;
-using kage::setText;
 
 DW_REGISTER_FEATURE(KageBattle::NAME, KageBattle);
 
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder },
-  { "panelMC.titleTxt", Screen::Text },
-  { "panelMC.storyTxt", Screen::Text },
-  { "panelMC.staminaTxt", Screen::Text },
-  { "panelMC.staminaFill", Screen::Object },
-  { "panelMC.refillTxt", Screen::Text },
-  { "panelMC.tokenTxt", Screen::Text },
-  { "panelMC.btn_battle", Screen::Object },
-  { "panelMC.btn_refill", Screen::Object },
-  { "panelMC.btn_tokens", Screen::Object },
-  { "panelMC.btn_close", Screen::Object },
-  { "panelMC.bossHolder", Screen::Holder },
-  { "panelMC.slot_0", Screen::Holder },
-  { "panelMC.slot_4", Screen::Holder },
+  { "titleTxt", Screen::Text },      { "storyTxt", Screen::Text },     { "staminaTxt", Screen::Text },
+  { "staminaFill", Screen::Object }, { "refillTxt", Screen::Text },    { "tokenTxt", Screen::Text },
+  { "btn_battle", Screen::Object },  { "btn_refill", Screen::Object }, { "btn_tokens", Screen::Object },
+  { "btn_close", Screen::Object },   { "bossHolder", Screen::Holder }, { "slot_0", Screen::Holder },
+  { "slot_4", Screen::Holder },
 };
-DW_REGISTER_PARTS(KageBattle::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(KageBattle::NAME, "panelMC", PARTS);
 
 constexpr std::string_view KANJI[] = { "\xE7\x81\xAB", "\xE5\x9C\x9F", "\xE9\x9B\xB7", "\xE6\xB0\xB4", "\xE9\xA2\xA8" };
 constexpr std::string_view SHADOW = "\xE5\xBD\xB1";
@@ -162,7 +152,7 @@ void KageBattle::layoutRow(const std::vector<DisplayObjectPtr>& figures) {
 }
 
 KageBattle::KageBattle(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : KageScreen(host, NAME, movie, PARTS), m_panel(part("panelMC")) {
+    : KageScreen(host, NAME, movie, PARTS, "panelMC"), m_panel(childAt("")) {
   if (auto* assets = host.platformServices().assets) {
     m_queue = assets->createUniqueQueue(QUEUE_CONNECTIONS, "kageEnemies");
     m_queue->addListener(platform::LoaderEventKind::ItemComplete, guard([this](const platform::LoaderEvent& e) {
@@ -175,7 +165,6 @@ KageBattle::KageBattle(main& host, const std::shared_ptr<DisplayObject>& movie)
                                platform::Log::debug("[KAGE] enemy " + asked.id + " failed to load");
                          }));
   }
-  host.handleVillageHUDVisibility(false);
   getData();
 }
 
@@ -186,14 +175,14 @@ DisplayObjectPtr KageBattle::picker(int i) const {
 // --- opening -----------------------------------------------------------------------------------------------------------
 
 void KageBattle::getData() {
+  // Every reply comes to onData, which leads back to the menu when it cannot show the battles; so does a fault.
   send(
-      "getData", Value::array({ Character::char_id, Character::sessionkey }),
-      [this](const Value& reply) { onData(reply); }, [this] { back(); });
+      "getData", Value::array(), [this](const Reply& reply) { onData(reply); },
+      [this](const Reply& reply) { onData(reply); }, [this] { back(); });
 }
 
-void KageBattle::onData(const Value& raw) {
-  const Reply reply(raw);
-  auto got = kage::readState(raw);
+void KageBattle::onData(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!reply.ok() || (got && got->kage < 0)) {
     const std::string text = reply.message();
     shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
@@ -287,7 +276,7 @@ void KageBattle::choose(int i, bool click) {
   const double r = std::clamp(draw01(), 0.0, std::nextafter(1.0, 0.0));
   m_lineup = static_cast<int>(std::floor(r * static_cast<double>(lineups.size())));
   ++m_loadGen;
-  if (auto holder = part<DisplayObjectContainer>("panelMC.bossHolder")) GF::removeAllChild(holder.get());
+  if (auto holder = part<DisplayObjectContainer>("bossHolder")) GF::removeAllChild(holder.get());
   m_figures.assign(lineups[static_cast<size_t>(m_lineup)].size(), nullptr);
   requestFigures();
   if (click) draw();
@@ -324,7 +313,7 @@ void KageBattle::onFigure(const std::string& key) {
   }
   GF::stopAll(figure.get());
   m_figures[asked.place] = figure;
-  if (auto holder = part<DisplayObjectContainer>("panelMC.bossHolder")) holder->addChild(figure);
+  if (auto holder = part<DisplayObjectContainer>("bossHolder")) holder->addChild(figure);
   platform::Log::debug("[KAGE] enemy " + asked.id + " placed at " + std::to_string(asked.place));
   layoutRow(m_figures);
 }
@@ -335,25 +324,24 @@ void KageBattle::draw() {
   if (!m_state) return;
   const kage::State& s = *m_state;
   const kage::Kage* picked = s.kageAt(m_pick);
-  setText(m_panel, "titleTxt", picked && !picked->name.empty() ? picked->name : std::string(kage::TITLE));
-  setText(m_panel, "storyTxt", s.battle_story);
+  text(m_panel, "titleTxt", picked && !picked->name.empty() ? picked->name : std::string(kage::TITLE));
+  text(m_panel, "storyTxt", s.battle_story);
   const int64_t full = std::max<int64_t>(1, s.stamina_max);
-  setText(m_panel, "staminaTxt", std::to_string(s.stamina) + "/" + std::to_string(full));
-  part("panelMC.staminaFill")
-      ->setScaleX(std::clamp(static_cast<double>(s.stamina) / static_cast<double>(full), 0.001, 1.0));
-  setText(m_panel, "refillTxt", "T " + std::to_string(s.refill_cost));
-  setText(m_panel, "tokenTxt", s.tokens ? std::to_string(*s.tokens) : std::string());
+  text(m_panel, "staminaTxt", std::to_string(s.stamina) + "/" + std::to_string(full));
+  part("staminaFill")->setScaleX(std::clamp(static_cast<double>(s.stamina) / static_cast<double>(full), 0.001, 1.0));
+  text(m_panel, "refillTxt", "T " + std::to_string(s.refill_cost));
+  text(m_panel, "tokenTxt", s.tokens ? std::to_string(*s.tokens) : std::string());
   drawSlots();
   drawPickers();
   kage::button(
-      shell(), events(), part("panelMC.btn_battle"), [this] { battle(); },
+      shell(), events(), part("btn_battle"), [this] { battle(); },
       s.stamina >= std::max<int64_t>(1, s.battle_cost) && m_lineup >= 0);
   kage::button(
-      shell(), events(), part("panelMC.btn_refill"), [this] { askRefill(); }, s.stamina < full);
+      shell(), events(), part("btn_refill"), [this] { askRefill(); }, s.stamina < full);
   kage::button(
-      shell(), events(), part("panelMC.btn_tokens"), [this] { shell().loadPanel("Panels.Recharge"); }, true);
+      shell(), events(), part("btn_tokens"), [this] { shell().loadPanel("Panels.Recharge"); }, true);
   kage::button(
-      shell(), events(), part("panelMC.btn_close"), [this] { back(); }, true);
+      shell(), events(), part("btn_close"), [this] { back(); }, true);
 }
 
 void KageBattle::drawSlots() {
@@ -370,7 +358,7 @@ void KageBattle::drawSlots() {
     box->setVisible(!id.empty());
     if (id.empty()) continue;
     icon(child(box, "holder"), id);
-    setText(box, "txt", "x" + std::to_string(s.owned[static_cast<size_t>(e)]));
+    text(box, "txt", "x" + std::to_string(s.owned[static_cast<size_t>(e)]));
     if (picked && e == pickedEssence)
       box->setFilters({ goldGlow(1, 18, 3) });
     else
@@ -389,14 +377,11 @@ void KageBattle::battle() {
   const std::string stats = bossevent::enemyStatsText(enemyId);
   const std::string digest =
       REVAD::battleHash(digestInput(Character::textOf(Character::char_id), enemyId, stats, agility));
-  send("startBattle",
-       Value::array({ Character::char_id, Character::sessionkey, m_lineup, agility, stats, digest, m_pick }),
-       [this](const Value& reply) { onStart(reply); });
+  send("startBattle", Value::array({ m_lineup, agility, stats, digest, m_pick }),
+       [this](const Reply& reply) { onStart(reply); });
 }
 
-void KageBattle::onStart(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(kage::refusalText(reply));
+void KageBattle::onStart(const Reply& reply) {
   const auto enemies = reply.read([](Figures& f) {
     std::vector<std::string> ids;
     for (const Value& id : f.list("enemies", MOST_ENEMIES))
@@ -411,7 +396,6 @@ void KageBattle::onStart(const Value& raw) {
   Character::mission_id = reply.text("background");
   Character::ext_event_service = std::string(kage::SERVICE);
   Character::ext_event_panel = std::array<std::string, 2> { std::string(NAME), std::string(NAME) };
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   host.combat = host.loadPanel("Combat.Battle", true);
@@ -430,25 +414,21 @@ void KageBattle::askRefill() {
 }
 
 void KageBattle::refill() {
-  send("refillStamina", Value::array({ Character::char_id, Character::sessionkey }),
-       [this](const Value& reply) { onRefill(reply); });
+  send("refillStamina", Value::array(), [this](const Reply& reply) { onRefill(reply); });
 }
 
-void KageBattle::onRefill(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(kage::refusalText(reply));
-  auto got = kage::readState(raw);
+void KageBattle::onRefill(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   m_state = *got;
   if (got->tokens) Character::account_tokens = static_cast<int32_t>(*got->tokens);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  bossevent::refreshHud(shell());
   draw();
 }
 
 // --- leaving -----------------------------------------------------------------------------------------------------------
 
 void KageBattle::back() {
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   KageMenu::stayOnTree = true;

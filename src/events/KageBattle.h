@@ -74,16 +74,16 @@ class KageBattle : public KageScreen {
 
  private:
   void getData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void buildPickers();
   void draw();
   void drawSlots();
   void drawPickers();
   void requestFigures();
   void onFigure(const std::string& key);
-  void onStart(const platform::Value& reply);
+  void onStart(const Reply& reply);
   void refill();
-  void onRefill(const platform::Value& reply);
+  void onRefill(const Reply& reply);
   void teardown() override;
 
   platform::display::DisplayObjectPtr m_panel;

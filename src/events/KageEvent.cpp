@@ -9,6 +9,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EventHandler.h"
+#include "shell/Screen.h"
 #include "shell/main.h"
 
 namespace dw::kage {
@@ -163,10 +164,6 @@ DisplayObjectPtr child(const DisplayObjectPtr& part, std::string_view name) {
   return holder ? holder->getChildByName(name) : nullptr;
 }
 
-void setText(const DisplayObjectPtr& part, std::string_view name, std::string_view text) {
-  if (auto* field = dynamic_cast<TextField*>(child(part, name).get())) field->setText(text);
-}
-
 void fit(DisplayObjectContainer& root, DisplayObject& frameClip, DisplayObjectContainer& panel,
          std::span<const std::string_view> excluded, double maxScale, uint32_t backdrop) {
   if (!root.getChildByName("kageBackdrop")) {
@@ -287,7 +284,7 @@ const FilterList& grey() {
 void button(main& shell, EventHandler& events, const DisplayObjectPtr& part, std::function<void()> onClick,
             bool enabled, std::optional<std::string_view> label) {
   if (!part) return;
-  if (label) setText(part, "txt", *label);
+  if (label) Screen::text(part, "txt", *label);
   events.removeListener(part.get(), EventHandler::CLICK);
   if (auto* holder = dynamic_cast<DisplayObjectContainer*>(part.get())) holder->setMouseChildren(false);
   auto* sprite = dynamic_cast<Sprite*>(part.get());

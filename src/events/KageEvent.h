@@ -108,7 +108,6 @@ void retitle(platform::display::DisplayObjectContainer& container, const platfor
              std::string_view text);
 // Enlarges a popup's largest backdrop child once, to cover the stage.
 void coverPopup(platform::display::DisplayObject& root, const platform::display::DisplayObjectPtr& popup);
-void setText(const platform::display::DisplayObjectPtr& part, std::string_view child, std::string_view text);
 platform::display::DisplayObjectPtr child(const platform::display::DisplayObjectPtr& part, std::string_view name);
 
 // The button rule of the event's screens: label in `txt`, the earlier click removed, enabled (no filter, hand,

@@ -2,6 +2,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
 #include "shell/main.h"
@@ -11,7 +12,6 @@ namespace dw {
 using platform::Value;
 using namespace platform::display;
 using kage::child;
-using kage::setText;
 
 DW_REGISTER_FEATURE(KageMenu::NAME, KageMenu);
 
@@ -54,7 +54,6 @@ KageMenu::KageMenu(main& host, const std::shared_ptr<DisplayObject>& movie) : Ka
     if (auto* panel = dynamic_cast<DisplayObjectContainer*>(m_panel.get()))
       kage::fit(*m_root, *m_outer, *panel, popups, MAX_SCALE, kage::BACKDROP);
   }
-  host.handleVillageHUDVisibility(false);
   getData();
 }
 
@@ -68,18 +67,18 @@ DisplayObjectPtr KageMenu::treePanel() const {
 // --- calls -----------------------------------------------------------------------------------------------------------
 
 void KageMenu::getData() {
+  // A refused or failed opening says so and closes the menu.
   send(
-      "getData", Value::array({ Character::char_id, Character::sessionkey }),
-      [this](const Value& reply) { onData(reply); }, [this] { close(); });
+      "getData", Value::array(), [this](const Reply& reply) { onData(reply); },
+      [this](const Reply& reply) {
+        shell().showMessage(kage::refusalText(reply));
+        close();
+      },
+      [this] { close(); });
 }
 
-void KageMenu::onData(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(kage::refusalText(reply));
-    return close();
-  }
-  auto got = kage::readState(raw);
+void KageMenu::onData(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!got) {
     shell().showMessage(got.refusal());
     return close();
@@ -98,7 +97,7 @@ void KageMenu::drawMenu() {
   if (!panel || !m_state) return;
   kage::english(m_panel);
   kage::retitle(*panel, child(m_panel, "tittleen"), kage::TITLE);
-  setText(m_panel, "waringTxt", "");
+  text(m_panel, "waringTxt", "");
   if (auto close = child(m_panel, "btnClose"); close && !events().has(close.get(), EventHandler::CLICK))
     wire(close, [this] { this->close(); });
   for (int i = 0; i < kage::KAGES; ++i) {
@@ -163,14 +162,11 @@ void KageMenu::askFollow() {
 
 void KageMenu::follow() {
   if (m_openPlan < 0) return;
-  send("selectKage", Value::array({ Character::char_id, Character::sessionkey, m_openPlan }),
-       [this](const Value& reply) { onFollow(reply); });
+  send("selectKage", Value::array({ m_openPlan }), [this](const Reply& reply) { onFollow(reply); });
 }
 
-void KageMenu::onFollow(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(kage::refusalText(reply));
-  auto got = kage::readState(raw);
+void KageMenu::onFollow(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   m_state = *got;
   closePlan();
@@ -191,8 +187,8 @@ void KageMenu::showTree() {
   if (!inner) return;
   kage::rewind(*inner);
   if (auto reward = child(inner, "popUpGetReward")) reward->setVisible(false);
-  setText(inner, "requireTxt", "Requirements");
-  setText(inner, "waringTxt", "Win battles to collect Kage Essence, then claim each mission in order.");
+  text(inner, "requireTxt", "Requirements");
+  text(inner, "waringTxt", "Win battles to collect Kage Essence, then claim each mission in order.");
   if (auto close = child(inner, "btnClose"))
     kage::button(
         shell(), events(), close, [this] { this->close(); }, true);
@@ -214,7 +210,7 @@ void KageMenu::drawTree() {
     have->setVisible(!id.empty());
     if (id.empty()) continue;
     icon(child(have, "holder"), id);
-    setText(have, "txt", std::to_string(s.owned[static_cast<size_t>(e)]));
+    text(have, "txt", std::to_string(s.owned[static_cast<size_t>(e)]));
   }
   for (int m = 0; m < kage::MISSIONS; ++m) {
     const size_t at = static_cast<size_t>(m);
@@ -251,7 +247,7 @@ void KageMenu::drawRequirements() {
     slot->setVisible(shown);
     if (!shown) continue;
     icon(child(slot, "holder"), s.essences[at]);
-    setText(slot, "txt", std::to_string(s.owned[at]) + "/" + std::to_string(need));
+    text(slot, "txt", std::to_string(s.owned[at]) + "/" + std::to_string(need));
   }
   kage::button(
       shell(), events(), child(inner, "missionclaim"), [this] { claim(); }, kage::claimable(s, m_selected), "Claim");
@@ -265,18 +261,15 @@ void KageMenu::select(int mission) {
 
 void KageMenu::claim() {
   if (!m_state || !kage::claimable(*m_state, m_selected)) return;
-  send("claimMission", Value::array({ Character::char_id, Character::sessionkey, m_selected }),
-       [this](const Value& reply) { onClaim(reply); });
+  send("claimMission", Value::array({ m_selected }), [this](const Reply& reply) { onClaim(reply); });
 }
 
-void KageMenu::onClaim(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(kage::refusalText(reply));
-  auto got = kage::readState(raw);
+void KageMenu::onClaim(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   kage::syncEssences(*m_state, *got);
   Character::addRewards(got->reward);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  bossevent::refreshHud(shell());
   std::shared_ptr<DisplayObject> popup;
   if (got->reward.is_array() ? !got->reward.empty() : !got->reward.is_null() && platform::toString(got->reward) != "")
     popup = shell().giveReward(1, got->reward, "independence");
@@ -294,23 +287,18 @@ void KageMenu::onClaim(const Value& raw) {
 // --- leaving -----------------------------------------------------------------------------------------------------------
 
 void KageMenu::handOver() {
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   host.loadExternalSwfPanel("KageSkillPackage", "KageSkillPackage");
 }
 
 void KageMenu::battle() {
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   host.loadExternalSwfPanel("KageBattle", "KageBattle");
 }
 
-void KageMenu::close() {
-  auto keep = shared_from_this();
-  destroy();
-}
+void KageMenu::close() { destroy(); }
 
 void KageMenu::teardown() { release(); }
 

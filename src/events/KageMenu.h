@@ -55,14 +55,14 @@ class KageMenu : public KageScreen {
 
  private:
   void getData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void drawMenu();
   void follow();
-  void onFollow(const platform::Value& reply);
+  void onFollow(const Reply& reply);
   void showTree();
   void drawTree();
   void drawRequirements();
-  void onClaim(const platform::Value& reply);
+  void onClaim(const Reply& reply);
   void handOver();
   void teardown() override;
 

@@ -1,6 +1,5 @@
 #include "events/KageScreen.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
 #include "shell/Confirmation.h"
@@ -12,29 +11,18 @@ using platform::Value;
 using namespace platform::display;
 
 KageScreen::KageScreen(main& host, std::string_view name, const std::shared_ptr<DisplayObject>& movie,
-                       std::span<const Part> parts)
-    : Screen(&host, name, std::dynamic_pointer_cast<DisplayObjectContainer>(movie), parts),
+                       std::span<const Part> parts, std::string_view root)
+    : Screen(host, name, Options { .parts = parts, .movie = movie, .root = root, .hidesVillage = true }),
       m_root(std::dynamic_pointer_cast<DisplayObjectContainer>(movie)) {}
 
-void KageScreen::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void KageScreen::send(std::string_view method, Value args, std::function<void(const Value&)> onReply,
-                      std::function<void()> onFault) {
-  overlay(true);
-  shell().amf_manager->service(std::string(kage::SERVICE) + "." + std::string(method), std::move(args),
-                               guard([this, onReply = std::move(onReply)](const Value& reply) {
-                                 overlay(false);
-                                 onReply(reply);
-                               }),
-                               false, guard([this, onFault = std::move(onFault)](const Value&) {
-                                 overlay(false);
-                                 shell().showMessage(FAULT);
-                                 if (onFault) onFault();
-                               }));
+void KageScreen::send(std::string_view method, Value args, std::function<void(const Reply&)> onOk,
+                      std::function<void(const Reply&)> refused, std::function<void()> onFault) {
+  if (!refused) refused = [this](const Reply& reply) { shell().showMessage(kage::refusalText(reply)); };
+  call(std::string(kage::SERVICE) + "." + std::string(method), std::move(args), std::move(onOk),
+       { .refused = std::move(refused), .faulted = [this, onFault = std::move(onFault)](const Value&) {
+          shell().showMessage(FAULT);
+          if (onFault) onFault();
+        } });
 }
 
 void KageScreen::confirm(const std::string& question, std::function<void()> action) {
@@ -66,12 +54,7 @@ void KageScreen::icon(const DisplayObjectPtr& holder, const std::string& id) {
 void KageScreen::release() {
   main& host = shell();
   closeConfirmation();
-  overlay(false);
-  if (m_root) {
-    GF::stopAll(m_root.get());
-    Tolvenhart::clearLoader(*m_root);
-  }
-  host.handleVillageHUDVisibility(true);
+  if (m_root) GF::stopAll(m_root.get());
   if (m_root && m_root->parent() && m_root->parent() != this) m_root->removeFromParent();
   if (host.extContent == m_root) host.removeExternalSwfPanel();
   m_state.reset();

@@ -1,8 +1,8 @@
 #pragma once
-// What the Path to Kage screens do alike (KageMenu, KageSkillPackage, KageBattle): the event's calls under the loading cover,
-// each also taking a fault that lifts the cover and says so; the one question popup at a time on the movie root; the
-// icons drawn once per holder; and the common part of their teardown (the question closed, the cover lifted, the
-// movie's clips stopped and its icon loads dropped, the village and the HUD shown again, the movie off its host).
+// What the Path to Kage screens do alike (KageMenu, KageSkillPackage, KageBattle): the event's calls under the loading
+// cover (the kit's call), each also taking a fault that says so; the one question popup at a time on the movie root;
+// the icons drawn once per holder; the village and the HUD hidden while a screen lives; and the common part of their
+// teardown (the question closed, the movie's clips stopped, the movie off its host).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,12 +26,16 @@ class KageScreen : public Screen {
   const std::optional<kage::State>& state() const { return m_state; }
 
  protected:
+  // The parts are named below `root` ("" names them from the movie root).
   KageScreen(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
-             std::span<const Part> parts = {});
+             std::span<const Part> parts = {}, std::string_view root = {});
 
-  void send(std::string_view method, platform::Value args, std::function<void(const platform::Value&)> onReply,
-            std::function<void()> onFault = {});
-  void overlay(bool show);
+  // The event's call, char_id and the session key first: the replies whose status is 1 reach onOk, a refusal is told
+  // the short way (its result, else "Unknown Error") unless `refused` takes it, and a fault says FAULT and runs
+  // onFault.
+  void send(std::string_view method, platform::Value args, std::function<void(const Reply&)> onOk,
+            std::function<void(const Reply&)> refused = {}, std::function<void()> onFault = {});
+  // The question lies on the movie root, over the whole screen, and only its own buttons close it.
   void confirm(const std::string& question, std::function<void()> action);
   void closeConfirmation();
   // Draws the id's icon into the holder once; a holder already showing it is left as it is.
@@ -41,7 +45,6 @@ class KageScreen : public Screen {
   std::shared_ptr<platform::display::DisplayObjectContainer> m_root;
   std::optional<kage::State> m_state;
   std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -6,6 +6,7 @@
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/ReplyBalance.h"
+#include "events/BossEvent.h"
 #include "events/KageMenu.h"
 #include "platform/display/MovieClip.h"
 #include "shell/main.h"
@@ -15,7 +16,6 @@ namespace dw {
 using platform::Value;
 using namespace platform::display;
 using kage::child;
-using kage::setText;
 
 DW_REGISTER_FEATURE(KageSkillPackage::NAME, KageSkillPackage);
 
@@ -77,19 +77,18 @@ KageSkillPackage::KageSkillPackage(main& host, const std::shared_ptr<DisplayObje
     if (auto* panel = dynamic_cast<DisplayObjectContainer*>(m_panel.get()))
       kage::fit(*m_root, *m_outer, *panel, EXCLUDED, 99, kage::BACKDROP);
   }
-  host.handleVillageHUDVisibility(false);
   getData();
 }
 
 void KageSkillPackage::getData() {
+  // Every reply comes to onData, which closes the screen when it cannot show the package; so does a fault.
   send(
-      "getData", Value::array({ Character::char_id, Character::sessionkey }),
-      [this](const Value& reply) { onData(reply); }, [this] { close(); });
+      "getData", Value::array(), [this](const Reply& reply) { onData(reply); },
+      [this](const Reply& reply) { onData(reply); }, [this] { close(); });
 }
 
-void KageSkillPackage::onData(const Value& raw) {
-  Reply reply(raw);
-  auto got = kage::readState(raw);
+void KageSkillPackage::onData(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!reply.ok() || (got && got->kage < 0)) {
     const std::string text = reply.message();
     shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
@@ -109,31 +108,31 @@ void KageSkillPackage::draw() {
   const kage::Kage* k = s.followed();
   const kage::Shop shop = k ? k->shop : kage::Shop {};
   for (int i = 0; i < kage::KAGES; ++i) show(child(m_panel, LAYERS[i]), i == s.kage);
-  setText(m_panel, "titleTxt", kage::TITLE);
-  setText(m_panel, "tokenTxt", std::to_string(s.tokens.value_or(Character::account_tokens.get())));
+  text(m_panel, "titleTxt", kage::TITLE);
+  text(m_panel, "tokenTxt", std::to_string(s.tokens.value_or(Character::account_tokens.get())));
   const std::string* ids[] = { &shop.base, &shop.advanced };
   for (int i = 0; i < 2; ++i) {
     auto info = child(m_panel, "skill_info_" + std::to_string(i));
     show(info, !ids[i]->empty());
     if (ids[i]->empty() || !info) continue;
     icon(child(info, "IconMC"), *ids[i]);
-    setText(info, "skillName", nameOf(*ids[i]));
+    text(info, "skillName", nameOf(*ids[i]));
   }
   show(child(m_panel, "tick0"), false);
   show(child(m_panel, "tick1"), s.owns_advanced);
   auto box = child(m_panel, "skill1");
   const bool boxShown = !s.owns_advanced && !shop.advanced.empty();
   show(box, boxShown);
-  setText(box, "price", std::to_string(shop.price[0]));
-  setText(box, "price_2", std::to_string(shop.price[1]));
-  setText(box, "free1", "Free User");
-  setText(box, "emb1", "Emblem User");
+  text(box, "price", std::to_string(shop.price[0]));
+  text(box, "price_2", std::to_string(shop.price[1]));
+  text(box, "free1", "Free User");
+  text(box, "emb1", "Emblem User");
   const bool open = s.owns_base || shop.base.empty();
   for (auto [name, index] : { std::pair { "buyBtn_free", 0 }, std::pair { "buyBtn_emb", 1 } }) {
     auto buyButton = child(box, name);
     kage::button(
         shell(), events(), buyButton, [this] { askBuy(); }, open && s.price_index == index);
-    setText(child(buyButton, "buyBtn_1"), "txt", "Buy");
+    text(child(buyButton, "buyBtn_1"), "txt", "Buy");
   }
   auto emblem = child(box, "getEmblemBtn");
   show(emblem, s.price_index == 0);
@@ -141,8 +140,8 @@ void KageSkillPackage::draw() {
       shell(), events(), emblem, [this] { topUp(); }, true, "Get Emblem");
   auto discount = child(m_panel, "discount");
   show(discount, s.price_index == 0);
-  setText(discount, "emblemTxt_0", "Emblem User\nprivilege");
-  setText(discount, "emblemTxt_1", "");
+  text(discount, "emblemTxt_0", "Emblem User\nprivilege");
+  text(discount, "emblemTxt_1", "");
   kage::button(
       shell(), events(), child(discount, "emblemBtn"), [this] { topUp(); }, true);
   const bool both = shop.essences > 0 && boxShown;
@@ -155,9 +154,9 @@ void KageSkillPackage::draw() {
     show(need, !id.empty() && both);
     if (id.empty()) continue;
     icon(child(have, "holder"), id);
-    setText(have, "txt", std::to_string(s.owned[static_cast<size_t>(e)]));
+    text(have, "txt", std::to_string(s.owned[static_cast<size_t>(e)]));
     icon(child(need, "holder"), id);
-    setText(need, "txt", std::to_string(shop.essences));
+    text(need, "txt", std::to_string(shop.essences));
   }
   kage::button(
       shell(), events(), child(m_panel, "MaterialsMarket"), [this] { missions(); }, true, "Kage Missions");
@@ -174,19 +173,16 @@ void KageSkillPackage::askBuy() {
 }
 
 void KageSkillPackage::buy() {
-  send("buyAdvanced", Value::array({ Character::char_id, Character::sessionkey }),
-       [this](const Value& reply) { onBought(reply); });
+  send("buyAdvanced", Value::array(), [this](const Reply& reply) { onBought(reply); });
 }
 
-void KageSkillPackage::onBought(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) return shell().showMessage(kage::refusalText(reply));
-  auto got = kage::readState(raw);
+void KageSkillPackage::onBought(const Reply& reply) {
+  auto got = kage::readState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   kage::syncEssences(*m_state, *got);
   if (got->tokens) Character::account_tokens = static_cast<int32_t>(*got->tokens);
   Character::addRewards(got->reward);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  bossevent::refreshHud(shell());
   shell().giveReward(1, got->reward, "independence");
   m_state = *got;
   draw();
@@ -195,17 +191,13 @@ void KageSkillPackage::onBought(const Value& raw) {
 void KageSkillPackage::topUp() { shell().loadPanel("Panels.Recharge"); }
 
 void KageSkillPackage::missions() {
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   KageMenu::stayOnTree = true;
   host.loadExternalSwfPanel("KageMenu", "KageMenu");
 }
 
-void KageSkillPackage::close() {
-  auto keep = shared_from_this();
-  destroy();
-}
+void KageSkillPackage::close() { destroy(); }
 
 void KageSkillPackage::teardown() { release(); }
 

@@ -45,10 +45,10 @@ class KageSkillPackage : public KageScreen {
 
  private:
   void getData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void draw();
   void buy();
-  void onBought(const platform::Value& reply);
+  void onBought(const Reply& reply);
   void topUp();
   void teardown() override;
 
