@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -31,7 +31,7 @@ DW_REGISTER_FEATURE(AnniversaryMinigame::NAME, AnniversaryMinigame);
 
 namespace quiz {
 
-int cardsOf(int question) {
+int questionProp(int question) {
   static constexpr int CARDS[QUESTIONS] = { 2, 2, 3, 3, 4, 4, 5, 5, 5, 5 };
   return CARDS[std::clamp(question, 0, QUESTIONS - 1)];
 }
@@ -110,31 +110,28 @@ std::string resultHash(std::string_view charId, std::string_view sessionkey, std
 
 namespace {
 
-// clang-format off
-#define DW_OBJ(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_CLIP(PATH) { "panelMC." PATH, Screen::Clip, Screen::REQUIRED }
-#define DW_TXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
-#define DW_CARDS(PATH) DW_CLIP(PATH "card_0"), DW_CLIP(PATH "card_1"), DW_CLIP(PATH "card_2"), DW_CLIP(PATH "card_3"), \
-  DW_CLIP(PATH "card_4")
-#define DW_CHOICE(N) DW_CLIP("choice_" #N), DW_TXT("choice_" #N ".marking"), DW_CARDS("choice_" #N "."), \
-  DW_CLIP("choice_" #N ".icon")
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  DW_CLIP("instruction_mc"), DW_TXT("instruction_mc.lbl_instruction_title"), DW_TXT("instruction_mc.lbl_instruction"),
-  DW_OBJ("instruction_mc.btn_next"), DW_TXT("instruction_mc.btn_next.txt"), DW_OBJ("instruction_mc.closeBtn"),
-  DW_OBJ("btnRequestMemberhelp"), DW_OBJ("backBtn"), DW_OBJ("btn_next"),
-  DW_TXT("txt_round"), DW_TXT("txt_timmer"), DW_TXT("txt_life"),
-  DW_CLIP("mc_heart_1"), DW_CLIP("mc_heart_2"), DW_CLIP("mc_heart_3"),
-  DW_CARDS(""), DW_CHOICE(0), DW_CHOICE(1), DW_CHOICE(2),
-  DW_CLIP("rightSound"), DW_CLIP("wrongSound"),
-};
-#undef DW_OBJ
-#undef DW_CLIP
-#undef DW_TXT
-#undef DW_CARDS
-#undef DW_CHOICE
-// clang-format on
-DW_REGISTER_PARTS(AnniversaryMinigame::NAME, PARTS);
+using eventparts::NONE;
+
+constexpr Screen::Part CHOICE[] = { { "marking", Screen::Text }, { "icon", Screen::Clip } };
+const PartsTable PARTS =
+    PartsTable { { "instruction_mc", Screen::Clip },
+                 { "instruction_mc.lbl_instruction_title", Screen::Text },
+                 { "instruction_mc.lbl_instruction", Screen::Text },
+                 { "instruction_mc.btn_next" },
+                 { "instruction_mc.btn_next.txt", Screen::Text },
+                 { "instruction_mc.closeBtn" },
+                 { "btnRequestMemberhelp" },
+                 { "backBtn" },
+                 { "btn_next" },
+                 { "txt_round", Screen::Text },
+                 { "txt_timmer", Screen::Text },
+                 { "txt_life", Screen::Text },
+                 { "rightSound", Screen::Clip },
+                 { "wrongSound", Screen::Clip } }
+        .rows("mc_heart_", quiz::LIFES, NONE, Screen::Clip, 1)
+        .rows("card_", 5, NONE, Screen::Clip)
+        .rows("choice_", 3, PartsTable {}.add(CHOICE).rows("card_", 5, NONE, Screen::Clip), Screen::Clip);
+DW_REGISTER_PARTS_UNDER(AnniversaryMinigame::NAME, "panelMC", PARTS);
 
 // Frames of the art's timeline (1-based) that the quiz's scripts sit on.
 constexpr int START_FRAME = 26, EXAM_FRAME = 29;
@@ -149,34 +146,34 @@ std::optional<uint32_t>& nextSeed() {
   return seed;
 }
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 std::string choice(int k, std::string_view child = "") {
-  return p("choice_" + std::to_string(k) + (child.empty() ? "" : "." + std::string(child)));
+  return "choice_" + std::to_string(k) + (child.empty() ? "" : "." + std::string(child));
 }
 
 }  // namespace
 
 void AnniversaryMinigame::seedNext(uint32_t seed) { nextSeed() = seed; }
 
+std::shared_ptr<MovieClip> AnniversaryMinigame::panel() const {
+  return std::dynamic_pointer_cast<MovieClip>(childAt(""));
+}
+
 AnniversaryMinigame::AnniversaryMinigame(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   if (nextSeed()) m_generator = PM_PRNG(static_cast<double>(*std::exchange(nextSeed(), std::nullopt)));
-  auto panel = part<MovieClip>("panelMC");
-  panel->addFrameScript(START_FRAME - 1, guard([this] { onStartFrame(); }));
-  panel->addFrameScript(EXAM_FRAME - 1, guard([this] { part<MovieClip>("panelMC")->stop(); }));
+  auto clip = panel();
+  clip->addFrameScript(START_FRAME - 1, guard([this] { onStartFrame(); }));
+  clip->addFrameScript(EXAM_FRAME - 1, guard([this] { panel()->stop(); }));
   // The sounds stand on their first frame and return there at their end.
-  part<MovieClip>(p("rightSound"))->gotoAndStop(1);
-  part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
-  part<MovieClip>(p("rightSound"))->addFrameScript(RIGHT_SOUND_END - 1, guard([this] {
-                                                     part<MovieClip>(p("rightSound"))->gotoAndStop(1);
-                                                   }));
-  part<MovieClip>(p("wrongSound"))->addFrameScript(WRONG_SOUND_END - 1, guard([this] {
-                                                     part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
-                                                   }));
-  panel->play();
+  part<MovieClip>("rightSound")->gotoAndStop(1);
+  part<MovieClip>("wrongSound")->gotoAndStop(1);
+  part<MovieClip>("rightSound")->addFrameScript(RIGHT_SOUND_END - 1, guard([this] {
+                                                  part<MovieClip>("rightSound")->gotoAndStop(1);
+                                                }));
+  part<MovieClip>("wrongSound")->addFrameScript(WRONG_SOUND_END - 1, guard([this] {
+                                                  part<MovieClip>("wrongSound")->gotoAndStop(1);
+                                                }));
+  clip->play();
 }
 
 AnniversaryMinigame::~AnniversaryMinigame() = default;
@@ -184,33 +181,33 @@ AnniversaryMinigame::~AnniversaryMinigame() = default;
 // --- the opening and the instructions --------------------------------------------------------------------------
 
 void AnniversaryMinigame::onStartFrame() {
-  part<MovieClip>("panelMC")->stop();
+  panel()->stop();
   m_onStart = true;
-  part(p("btn_next"))->setVisible(false);
-  wireButton(part(p("btnRequestMemberhelp")), [this] { showInstructions(); });
-  wireButton(part(p("backBtn")), [this] { confirmLeave(); });
+  part("btn_next")->setVisible(false);
+  wireButton(part("btnRequestMemberhelp"), [this] { showInstructions(); });
+  wireButton(part("backBtn"), [this] { confirmLeave(); });
   showInstructions();
 }
 
 void AnniversaryMinigame::showInstructions() {
-  part<MovieClip>(p("instruction_mc"))->gotoAndStop("show");
-  part<TextField>(p("instruction_mc.lbl_instruction_title"))->setText("Instruction");
-  part<TextField>(p("instruction_mc.lbl_instruction"))->setText("Or");
-  auto next = part(p("instruction_mc.btn_next"));
-  auto close = part(p("instruction_mc.closeBtn"));
+  part<MovieClip>("instruction_mc")->gotoAndStop("show");
+  part<TextField>("instruction_mc.lbl_instruction_title")->setText("Instruction");
+  part<TextField>("instruction_mc.lbl_instruction")->setText("Or");
+  auto next = part("instruction_mc.btn_next");
+  auto close = part("instruction_mc.closeBtn");
   next->setVisible(m_onStart);
   close->setVisible(!m_onStart);
   if (m_onStart)
     wireButton(
         next, [this] { startQuiz(); }, "Start");
   else
-    wire(close, [this] { part<MovieClip>(p("instruction_mc"))->gotoAndStop("idle"); });
+    wire(close, [this] { part<MovieClip>("instruction_mc")->gotoAndStop("idle"); });
 }
 
 void AnniversaryMinigame::startQuiz() {
   if (!m_onStart) return;
   m_onStart = false;
-  part<MovieClip>("panelMC")->gotoAndStop("exam");
+  panel()->gotoAndStop("exam");
   m_question = 0;
   beginQuestion();
 }
@@ -218,18 +215,18 @@ void AnniversaryMinigame::startQuiz() {
 // --- a question ------------------------------------------------------------------------------------------------
 
 void AnniversaryMinigame::beginQuestion() {
-  part<MovieClip>("panelMC")->stop();
-  part<MovieClip>(p("instruction_mc"))->gotoAndStop("idle");
-  part<TextField>(p("txt_timmer"))->setText("");
-  part<TextField>(p("txt_life"))->setText("Life:");
-  part<TextField>(p("txt_round"))->setText("Question " + std::to_string(m_question + 1));
+  panel()->stop();
+  part<MovieClip>("instruction_mc")->gotoAndStop("idle");
+  part<TextField>("txt_timmer")->setText("");
+  part<TextField>("txt_life")->setText("Life:");
+  part<TextField>("txt_round")->setText("Question " + std::to_string(m_question + 1));
   drawHearts();
   for (int k = 0; k < 5; ++k) {
     part<MovieClip>(numberedCard("", k))->gotoAndStop(1);
     for (int c = 0; c < 3; ++c) part<MovieClip>(choice(c, "card_" + std::to_string(k)))->gotoAndStop(1);
   }
-  part<MovieClip>(p("rightSound"))->gotoAndStop(1);
-  part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
+  part<MovieClip>("rightSound")->gotoAndStop(1);
+  part<MovieClip>("wrongSound")->gotoAndStop(1);
   static constexpr const char* LETTERS[] = { "A.", "B.", "C." };
   for (int c = 0; c < 3; ++c) {
     auto option = part<MovieClip>(choice(c));
@@ -238,10 +235,10 @@ void AnniversaryMinigame::beginQuestion() {
     part<TextField>(choice(c, "marking"))->setText(LETTERS[c]);
     part<MovieClip>(choice(c, "icon"))->gotoAndStop(1);
   }
-  part(p("btn_next"))->setVisible(false);
-  m_current = quiz::makeQuestion(quiz::cardsOf(m_question), m_generator);
+  part("btn_next")->setVisible(false);
+  m_current = quiz::makeQuestion(quiz::questionProp(m_question), m_generator);
   layRow("", m_current.target);
-  for (int c = 0; c < 3; ++c) layRow(choice(c).substr(8) + ".", m_current.options[static_cast<size_t>(c)]);
+  for (int c = 0; c < 3; ++c) layRow(choice(c) + ".", m_current.options[static_cast<size_t>(c)]);
   m_answering = true;
   for (int c = 0; c < 3; ++c) {
     auto option = part<MovieClip>(choice(c));
@@ -260,12 +257,12 @@ void AnniversaryMinigame::beginQuestion() {
     wire(option, [this, c] { pick(c); });
   }
   m_secondsLeft = quiz::QUESTION_SECONDS;
-  part<TextField>(p("txt_timmer"))->setText(std::to_string(m_secondsLeft));
-  m_questionTimer = shell().runtime().setInterval(TICK_MS, guard([this] { onTick(); }));
+  part<TextField>("txt_timmer")->setText(std::to_string(m_secondsLeft));
+  m_questionTimer = every(TICK_MS, [this] { onTick(); });
 }
 
 std::string AnniversaryMinigame::numberedCard(std::string_view holder, int k) const {
-  return p(std::string(holder) + "card_" + std::to_string(k));
+  return std::string(holder) + "card_" + std::to_string(k);
 }
 
 void AnniversaryMinigame::layRow(const std::string& holder, const std::vector<int>& row) {
@@ -279,15 +276,15 @@ void AnniversaryMinigame::layRow(const std::string& holder, const std::vector<in
 }
 
 void AnniversaryMinigame::drawHearts() {
-  for (int h = 1; h <= quiz::LIFES; ++h) part<MovieClip>(p("mc_heart_" + std::to_string(h)))->gotoAndStop("full");
+  for (int h = 1; h <= quiz::LIFES; ++h) part<MovieClip>("mc_heart_" + std::to_string(h))->gotoAndStop("full");
   for (int w = 0; w < std::min(m_wrongs, quiz::LIFES); ++w)
-    part<MovieClip>(p("mc_heart_" + std::to_string(quiz::LIFES - w)))->gotoAndStop("empty");
+    part<MovieClip>("mc_heart_" + std::to_string(quiz::LIFES - w))->gotoAndStop("empty");
 }
 
 void AnniversaryMinigame::onTick() {
   if (!m_answering) return;
   m_secondsLeft = std::max(0, m_secondsLeft - 1);
-  part<TextField>(p("txt_timmer"))->setText(std::to_string(m_secondsLeft));
+  part<TextField>("txt_timmer")->setText(std::to_string(m_secondsLeft));
   if (m_secondsLeft == 0) endQuestion(-1);
 }
 
@@ -301,7 +298,7 @@ void AnniversaryMinigame::endQuestion(int picked) {
   // Whichever of the click and the timer's end comes first ends the question; the other finds it ended.
   if (!m_answering) return;
   m_answering = false;
-  if (m_questionTimer) shell().runtime().clearTimer(std::exchange(m_questionTimer, 0));
+  stopTimer(m_questionTimer);
   const int right = m_current.right;
   auto markOf = [this](int c) { return part<MovieClip>(choice(c, "icon")); };
   auto holdMark = [](const std::shared_ptr<MovieClip>& mark) {
@@ -318,21 +315,21 @@ void AnniversaryMinigame::endQuestion(int picked) {
     holdMark(markOf(right));
     for (int c = 0; c < 3; ++c)
       if (c != right) part(choice(c))->setVisible(false);
-    part<MovieClip>(p("rightSound"))->play();
+    part<MovieClip>("rightSound")->play();
     ++m_rights;
   } else {
     for (int c = 0; c < 3; ++c) {
       markOf(c)->gotoAndStop(c == right ? "right" : "wrong");
       holdMark(markOf(c));
     }
-    part<MovieClip>(p("wrongSound"))->play();
+    part<MovieClip>("wrongSound")->play();
     ++m_wrongs;
     drawHearts();
   }
-  m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
-                                                m_pauseTimer = 0;
-                                                afterPause();
-                                              }));
+  m_pauseTimer = after(quiz::PAUSE_SECONDS * TICK_MS, [this] {
+    m_pauseTimer = 0;
+    afterPause();
+  });
 }
 
 void AnniversaryMinigame::afterPause() {
@@ -345,9 +342,9 @@ void AnniversaryMinigame::afterPause() {
 // --- the outcome -----------------------------------------------------------------------------------------------
 
 void AnniversaryMinigame::win() {
-  auto panel = part<MovieClip>("panelMC");
-  panel->gotoAndStop("success");
-  auto success = std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("successMc"));
+  auto board = panel();
+  board->gotoAndStop("success");
+  auto success = std::dynamic_pointer_cast<MovieClip>(board->getChildByName("successMc"));
   if (!success) return send("win");
   success->addFrameScript(
       TITLE_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
@@ -357,10 +354,10 @@ void AnniversaryMinigame::win() {
       }));
   success->addFrameScript(SUCCESS_END_FRAME - 1, guard([this, weak = std::weak_ptr<MovieClip>(success)] {
                             if (auto clip = weak.lock()) clip->stop();
-                            m_pauseTimer = shell().runtime().setTimeout(quiz::PAUSE_SECONDS * TICK_MS, guard([this] {
-                                                                          m_pauseTimer = 0;
-                                                                          send("win");
-                                                                        }));
+                            m_pauseTimer = after(quiz::PAUSE_SECONDS * TICK_MS, [this] {
+                              m_pauseTimer = 0;
+                              send("win");
+                            });
                           }));
   success->gotoAndPlay(1);
 }
@@ -369,35 +366,31 @@ void AnniversaryMinigame::send(const std::string& outcome) {
   if (m_sent) return;
   m_sent = true;
   stopTimers();
-  shell().loading(true);
   const std::string hash =
       quiz::resultHash(Character::textOf(Character::char_id), Character::sessionkey, outcome, Character::battle_code);
-  shell().amf_manager->service(std::string(FINISH),
-                               Value::array({ Character::char_id, Character::sessionkey, outcome, hash }),
-                               guard([this](const Value& reply) { onFinished(reply); }));
+  // Whatever the reply, the quiz closes once it is told.
+  call(std::string(FINISH), Value::array({ outcome, hash }), [this](const Reply& reply) { onFinished(reply); },
+       { .refused = [this](const Reply& reply) {
+         shell().showMessage(bossevent::refusalText(reply));
+         destroy();
+       } });
 }
 
-void AnniversaryMinigame::onFinished(const Value& raw) {
-  shell().loading(false);
-  const Reply reply(raw);
-  if (reply.ok()) {
-    const auto rewards = reply.read([](Figures& f) {
-      Value ids = Value::array();
-      for (const Value& id : f.list("rewards", 100))
-        if (id.is_string())
-          ids.push_back(id);
-        else
-          f.refuse("a reward that is no id");
-      return ids;
-    });
-    if (!rewards)
-      shell().showMessage(rewards.refusal());
-    else if (!rewards->empty()) {
-      Character::addRewards(*rewards);
-      shell().giveReward(1, *rewards);
-    }
-  } else {
-    shell().showMessage(bossevent::refusalText(reply));
+void AnniversaryMinigame::onFinished(const Reply& reply) {
+  const auto rewards = reply.read([](Figures& f) {
+    Value ids = Value::array();
+    for (const Value& id : f.list("rewards", 100))
+      if (id.is_string())
+        ids.push_back(id);
+      else
+        f.refuse("a reward that is no id");
+    return ids;
+  });
+  if (!rewards)
+    shell().showMessage(rewards.refusal());
+  else if (!rewards->empty()) {
+    Character::addRewards(*rewards);
+    shell().giveReward(1, *rewards);
   }
   destroy();
 }
@@ -409,21 +402,19 @@ void AnniversaryMinigame::confirmLeave() {
 }
 
 void AnniversaryMinigame::stopTimers() {
-  if (m_questionTimer) shell().runtime().clearTimer(std::exchange(m_questionTimer, 0));
-  if (m_pauseTimer) shell().runtime().clearTimer(std::exchange(m_pauseTimer, 0));
+  stopTimer(m_questionTimer);
+  stopTimer(m_pauseTimer);
   m_answering = false;
 }
 
 void AnniversaryMinigame::teardown() {
-  auto keepAlive = shared_from_this();
   stopTimers();
   main& m = shell();
   // The village and the HUD are placed again; they stay hidden while the hub beneath is open.
   m.loadPanel("Panels.Village");
   m.loadPanel("Panels.HUD");
-  part<MovieClip>(p("rightSound"))->gotoAndStop(1);
-  part<MovieClip>(p("wrongSound"))->gotoAndStop(1);
-  bossevent::releaseArt(m, art(), part("panelMC"));
+  part<MovieClip>("rightSound")->gotoAndStop(1);
+  part<MovieClip>("wrongSound")->gotoAndStop(1);
 }
 
 }  // namespace dw

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
 
@@ -40,7 +39,7 @@ struct Question {
 };
 
 // The cards in a row of question q (0 to 9): 2, 2, 3, 3, 4, 4, 5, 5, 5, 5.
-int cardsOf(int question);
+int questionProp(int question);
 // The rows of a question of n cards, every draw from the one generator.
 Question makeQuestion(int cards, PM_PRNG& generator);
 // The slots (of five) a row of n cards fills, in order: 2 -> 1, 2; 3 -> 1..3; 4 -> 0..3; 5 -> 0..4.
@@ -83,7 +82,9 @@ class AnniversaryMinigame : public Screen {
   void afterPause();
   void win();
   void send(const std::string& outcome);
-  void onFinished(const platform::Value& reply);
+  void onFinished(const Reply& reply);
+  // The quiz's panel, whose timeline holds the opening, the questions and the success.
+  std::shared_ptr<platform::display::MovieClip> panel() const;
   void confirmLeave();
   void stopTimers();
   void teardown() override;
@@ -97,8 +98,8 @@ class AnniversaryMinigame : public Screen {
   bool m_answering { false };
   bool m_onStart { false };
   bool m_sent { false };
-  platform::TimerId m_questionTimer { 0 };
-  platform::TimerId m_pauseTimer { 0 };
+  uint64_t m_questionTimer { 0 };
+  uint64_t m_pauseTimer { 0 };
 };
 
 }  // namespace dw

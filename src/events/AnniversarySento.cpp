@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "events/BossEvent.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -25,83 +24,88 @@ DW_REGISTER_FEATURE(AnniversarySento::NAME, AnniversarySento);
 
 namespace {
 
-// clang-format off
-#define DW_OBJ(PATH) { "panelMC." PATH, Screen::Object, Screen::REQUIRED }
-#define DW_HOLD(PATH) { "panelMC." PATH, Screen::Holder, Screen::REQUIRED }
-#define DW_TXT(PATH) { "panelMC." PATH, Screen::Text, Screen::REQUIRED }
-#define DW_LIST "patpat.panel.popupSelectPet.panel."
-#define DW_SLOT(N) DW_OBJ(DW_LIST "pet_selectInnerFrame" #N), DW_TXT(DW_LIST "pet_selectInnerFrame" #N ".pet_name"), \
-  DW_TXT(DW_LIST "pet_selectInnerFrame" #N ".current_lvl"), DW_TXT(DW_LIST "pet_selectInnerFrame" #N ".xpTxt"),   \
-  DW_HOLD(DW_LIST "pet_selectInnerFrame" #N ".iconMc_0.rewardIcon.iconHolder"),                                 \
-  DW_OBJ(DW_LIST "pet_selectInnerFrame" #N ".thistxt")
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  DW_OBJ("btnClose"), DW_OBJ("manBtn"), DW_OBJ("petBtn"), DW_OBJ("getMoreBtn"), DW_TXT("tokenTxt"),
-  DW_HOLD("popupRewardList"), DW_TXT("popupRewardList.panel.titleTxt"), DW_OBJ("popupRewardList.panel.combine_btn_mc"),
-  DW_TXT("popupRewardList.panel.timeTxt"), DW_OBJ("popupRewardList.panel.btnClose"),
-  DW_TXT("popupRewardList.panel.tokenTxt"), DW_OBJ("popupRewardList.panel.getMoreBtn"),
-  DW_HOLD("patpat"), DW_OBJ("patpat.panel.combine_btn_mc"), DW_OBJ("patpat.panel.iconMc_0"),
-  DW_HOLD("patpat.panel.iconMc_0.petIcon.iconHolder"), DW_OBJ("patpat.panel.petcar"), DW_TXT("patpat.panel.xpTxt"),
-  DW_OBJ("patpat.panel.btnClose"), DW_TXT("patpat.panel.tokenTxt"), DW_OBJ("patpat.panel.getMoreBtn"),
-  DW_HOLD("patpat.panel.popupSelectPet"),
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3),
-  DW_OBJ(DW_LIST "btnPrevPage"), DW_OBJ(DW_LIST "btnNextPage"), DW_TXT(DW_LIST "pageTxt"),
-  DW_OBJ(DW_LIST "btnClose"), DW_OBJ(DW_LIST "btnConfirm"),
+constexpr Screen::Part BATH_FOOT[] = { { "btnClose" }, { "tokenTxt", Screen::Text }, { "getMoreBtn" } };
+constexpr Screen::Part PET_SLOT[] = {
+  { "pet_name", Screen::Text },
+  { "current_lvl", Screen::Text },
+  { "xpTxt", Screen::Text },
+  { "iconMc_0.rewardIcon.iconHolder", Screen::Holder },
+  { "thistxt" },
 };
-#undef DW_OBJ
-#undef DW_HOLD
-#undef DW_TXT
-#undef DW_LIST
-#undef DW_SLOT
-// clang-format on
-DW_REGISTER_PARTS(AnniversarySento::NAME, PARTS);
+const PartsTable PARTS =
+    PartsTable { { "btnClose" },
+                 { "manBtn" },
+                 { "petBtn" },
+                 { "getMoreBtn" },
+                 { "tokenTxt", Screen::Text },
+                 { "popupRewardList", Screen::Holder },
+                 { "popupRewardList.panel.titleTxt", Screen::Text },
+                 { "popupRewardList.panel.combine_btn_mc" },
+                 { "popupRewardList.panel.timeTxt", Screen::Text },
+                 { "patpat", Screen::Holder },
+                 { "patpat.panel.combine_btn_mc" },
+                 { "patpat.panel.iconMc_0" },
+                 { "patpat.panel.iconMc_0.petIcon.iconHolder", Screen::Holder },
+                 { "patpat.panel.petcar" },
+                 { "patpat.panel.xpTxt", Screen::Text },
+                 { "patpat.panel.popupSelectPet", Screen::Holder } }
+        .add(BATH_FOOT, "popupRewardList.panel")
+        .add(BATH_FOOT, "patpat.panel")
+        .add(PartsTable {}
+                 .rows("pet_selectInnerFrame", AnniversarySento::PETS_A_PAGE, PET_SLOT, Screen::Object)
+                 .add({ { "btnPrevPage" },
+                        { "btnNextPage" },
+                        { "pageTxt", Screen::Text },
+                        { "btnClose" },
+                        { "btnConfirm" } }),
+             "patpat.panel.popupSelectPet.panel");
+DW_REGISTER_PARTS_UNDER(AnniversarySento::NAME, "panelMC", PARTS);
 
 constexpr size_t MOST_PETS = 1000;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 std::string slot(int k, std::string_view child = "") {
-  return p("patpat.panel.popupSelectPet.panel.pet_selectInnerFrame" + std::to_string(k) +
-           (child.empty() ? "" : "." + std::string(child)));
+  return "patpat.panel.popupSelectPet.panel.pet_selectInnerFrame" + std::to_string(k) +
+         (child.empty() ? "" : "." + std::string(child));
 }
-std::string list(std::string_view child) { return p("patpat.panel.popupSelectPet.panel." + std::string(child)); }
+std::string list(std::string_view child) { return "patpat.panel.popupSelectPet.panel." + std::string(child); }
 
 }  // namespace
 
 AnniversarySento::AnniversarySento(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), PARTS) {
-  part(p("popupRewardList"))->setVisible(false);
-  part(p("patpat"))->setVisible(false);
-  part(p("patpat.panel.popupSelectPet"))->setVisible(false);
-  overlay(true);
-  host.amf_manager->service(
-      std::string(SERVICE) + ".getSento", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& raw) {
-        overlay(false);
-        if (accepted(raw)) {
-          const Reply reply(raw);
-          const bool timed = !reply["timestamp"].is_null() && reply.text("timestamp") != "";
-          const auto baths = reply.read([timed](Figures& f) {
-            Baths b { f.get("ninja", range::count, 0) == 1, f.get("pet", range::count, 0) == 1, {} };
-            if (timed) b.secondsLeft = f.get("timestamp", range::amount);
-            return b;
-          });
-          if (baths)
-            m_baths = *baths;
-          else
-            shell().showMessage(baths.refusal());
-        }
-        // Whatever the reply, the screen works: the baths open and the close is there.
-        restartCountdown();
-        wire(p("btnClose"), [this] { destroy(); });
-        wire(p("manBtn"), [this] { openNinja(); });
-        wire(p("petBtn"), [this] { openPet(); });
-        for (const char* more : { "getMoreBtn", "popupRewardList.panel.getMoreBtn", "patpat.panel.getMoreBtn" })
-          wire(p(more), [this] { shell().loadPanel("Panels.Recharge"); });
-        part<TextField>(p("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-      }));
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  show("popupRewardList", false);
+  show("patpat", false);
+  show("patpat.panel.popupSelectPet", false);
+  call(std::string(SERVICE).append(".getSento"), Value::array(), [this](const Reply& reply) { holdBaths(reply); },
+       { .refused = [this](const Reply& reply) {
+         tell(reply);
+         open();
+       } });
+}
+
+void AnniversarySento::holdBaths(const Reply& reply) {
+  const bool timed = !reply["timestamp"].is_null() && reply.text("timestamp") != "";
+  const auto baths = reply.read([timed](Figures& f) {
+    Baths b { f.get("ninja", range::count, 0) == 1, f.get("pet", range::count, 0) == 1, {} };
+    if (timed) b.secondsLeft = f.get("timestamp", range::amount);
+    return b;
+  });
+  if (baths)
+    m_baths = *baths;
+  else
+    shell().showMessage(baths.refusal());
+  open();
+}
+
+void AnniversarySento::open() {
+  // Whatever the reply, the screen works: the baths open and the close is there.
+  restartCountdown();
+  wire("btnClose", [this] { destroy(); });
+  wire("manBtn", [this] { openNinja(); });
+  wire("petBtn", [this] { openPet(); });
+  for (const char* more : { "getMoreBtn", "popupRewardList.panel.getMoreBtn", "patpat.panel.getMoreBtn" })
+    wire(more, [this] { shell().loadPanel("Panels.Recharge"); });
+  text("tokenTxt", std::to_string(Character::account_tokens.get()));
 }
 
 AnniversarySento::~AnniversarySento() = default;
@@ -116,118 +120,92 @@ int AnniversarySento::pageCount(size_t pets) {
   return std::max(1, static_cast<int>((pets + PETS_A_PAGE - 1) / PETS_A_PAGE));
 }
 
-void AnniversarySento::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-bool AnniversarySento::accepted(const Value& raw) {
-  const Reply reply(raw);
-  if (reply.ok()) return true;
-  if (reply.status() && *reply.status() > 1)
-    shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
-  return false;
-}
-
 // --- the countdown ---------------------------------------------------------------------------------------------
 
 void AnniversarySento::restartCountdown() {
   // At most one tick is pending.
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
+  stopTimer(m_tick);
   updateTimeLeft();
 }
 
 void AnniversarySento::updateTimeLeft() {
   if (!m_baths || !m_baths->secondsLeft) return;
-  part<TextField>(p("popupRewardList.panel.timeTxt"))->setText(timeText(*m_baths->secondsLeft));
-  m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
-                                          m_tick = 0;
-                                          updateTimeLeft();
-                                        }));
+  part<TextField>("popupRewardList.panel.timeTxt")->setText(timeText(*m_baths->secondsLeft));
+  m_tick = after(TICK_MS, [this] {
+    m_tick = 0;
+    updateTimeLeft();
+  });
   m_baths->secondsLeft = std::max<int64_t>(0, *m_baths->secondsLeft - TICK_SECONDS);
 }
 
 // --- the ninja bath --------------------------------------------------------------------------------------------
 
 void AnniversarySento::openNinja() {
-  part(p("popupRewardList"))->setVisible(true);
-  part<TextField>(p("popupRewardList.panel.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>(p("popupRewardList.panel.titleTxt"))->setText("Ninja Sento");
-  part(p("popupRewardList.panel.combine_btn_mc"))->setVisible(!(m_baths && m_baths->ninja));
-  wire(p("popupRewardList.panel.combine_btn_mc"), [this] { claimNinja(); });
-  wire(p("popupRewardList.panel.btnClose"), [this] { part(p("popupRewardList"))->setVisible(false); });
+  part("popupRewardList")->setVisible(true);
+  part<TextField>("popupRewardList.panel.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("popupRewardList.panel.titleTxt")->setText("Ninja Sento");
+  part("popupRewardList.panel.combine_btn_mc")->setVisible(!(m_baths && m_baths->ninja));
+  wire("popupRewardList.panel.combine_btn_mc", [this] { claimNinja(); });
+  wire("popupRewardList.panel.btnClose", [this] { part("popupRewardList")->setVisible(false); });
 }
 
 void AnniversarySento::claimNinja() {
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(SERVICE) + ".claimNinjaSento", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& raw) {
-        overlay(false);
-        if (!accepted(raw)) return;
-        const auto remaining = Reply(raw).read([](Figures& f) { return f.get("remaining", range::amount); });
-        if (!remaining) return shell().showMessage(remaining.refusal());
-        shell().showMessage("Double XP & Gold Claimed for 1 Hour");
-        if (!m_baths) m_baths = Baths {};
-        m_baths->ninja = true;
-        m_baths->secondsLeft = *remaining;
-        part(p("popupRewardList.panel.combine_btn_mc"))->setVisible(false);
-        restartCountdown();
-      }));
+  call(std::string(SERVICE).append(".claimNinjaSento"), Value::array(), [this](const Reply& reply) {
+    const auto remaining = reply.read([](Figures& f) { return f.get("remaining", range::amount); });
+    if (!remaining) return shell().showMessage(remaining.refusal());
+    shell().showMessage("Double XP & Gold Claimed for 1 Hour");
+    if (!m_baths) m_baths = Baths {};
+    m_baths->ninja = true;
+    m_baths->secondsLeft = *remaining;
+    show("popupRewardList.panel.combine_btn_mc", false);
+    restartCountdown();
+  });
 }
 
 // --- the pet bath ----------------------------------------------------------------------------------------------
 
 void AnniversarySento::openPet() {
-  part(p("patpat"))->setVisible(true);
-  part<TextField>(p("patpat.panel.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>(p("patpat.panel.xpTxt"))->setText("");
-  part(p("patpat.panel.combine_btn_mc"))->setVisible(!(m_baths && m_baths->pet));
+  part("patpat")->setVisible(true);
+  part<TextField>("patpat.panel.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("patpat.panel.xpTxt")->setText("");
+  part("patpat.panel.combine_btn_mc")->setVisible(!(m_baths && m_baths->pet));
   m_slotOpensList = true;
-  wire(p("patpat.panel.iconMc_0"), [this] {
+  wire("patpat.panel.iconMc_0", [this] {
     if (m_slotOpensList) openList();
   });
-  wire(p("patpat.panel.petcar"), [this] {
+  wire("patpat.panel.petcar", [this] {
     if (m_slotOpensList) openList();
   });
-  wire(p("patpat.panel.combine_btn_mc"), [this] { claimPet(); });
-  wire(p("patpat.panel.btnClose"), [this] { closePet(); });
+  wire("patpat.panel.combine_btn_mc", [this] { claimPet(); });
+  wire("patpat.panel.btnClose", [this] { closePet(); });
 }
 
 void AnniversarySento::closePet() {
-  part(p("patpat"))->setVisible(false);
-  part(p("patpat.panel.petcar"))->setVisible(true);
+  part("patpat")->setVisible(false);
+  part("patpat.panel.petcar")->setVisible(true);
   m_slotOpensList = false;
-  auto petSlot = part(p("patpat.panel.iconMc_0"));
+  auto petSlot = part("patpat.panel.iconMc_0");
   Tolvenhart::clearDynamicTooltip(petSlot);
   if (art()) Tolvenhart::clearEventListener(*art());
-  GF::removeAllChild(part<DisplayObjectContainer>(p("patpat.panel.iconMc_0.petIcon.iconHolder")).get());
+  GF::removeAllChild(part<DisplayObjectContainer>("patpat.panel.iconMc_0.petIcon.iconHolder").get());
 }
 
 void AnniversarySento::claimPet() {
   if (!m_chosen) return shell().getNotice("Please select pet first.");
   const Pet pet = *m_chosen;
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(SERVICE) + ".claimPetSento", Value::array({ Character::char_id, Character::sessionkey, pet.id }),
-      guard([this, pet](const Value& raw) {
-        overlay(false);
-        if (!accepted(raw)) return;
-        const auto gained = Reply(raw).read([](Figures& f) { return f.get("gained_xp", range::xp); });
-        if (!gained) return shell().showMessage(gained.refusal());
-        shell().showMessage(std::to_string(*gained) + " " + pet.name + " Pet XP Claimed");
-        shell().giveReward(1, Value::array({ "xp_" + std::to_string(*gained) }));
-        part(p("patpat.panel.petcar"))->setVisible(false);
-      }));
+  call(std::string(SERVICE).append(".claimPetSento"), Value::array({ pet.id }), [this, pet](const Reply& reply) {
+    const auto gained = reply.read([](Figures& f) { return f.get("gained_xp", range::xp); });
+    if (!gained) return shell().showMessage(gained.refusal());
+    shell().showMessage(std::to_string(*gained) + " " + pet.name + " Pet XP Claimed");
+    shell().giveReward(1, Value::array({ "xp_" + std::to_string(*gained) }));
+    show("patpat.panel.petcar", false);
+  });
 }
 
 // --- the pet list ----------------------------------------------------------------------------------------------
 
 void AnniversarySento::openList() {
-  part(p("patpat.panel.popupSelectPet"))->setVisible(true);
+  part("patpat.panel.popupSelectPet")->setVisible(true);
   wire(list("btnPrevPage"), [this] {
     m_page = std::max(1, m_page - 1);
     drawPage();
@@ -239,31 +217,29 @@ void AnniversarySento::openList() {
   wire(list("btnClose"), [this] { closeList(); });
   wire(list("btnConfirm"), [this] { closeList(); });
   for (int k = 0; k < PETS_A_PAGE; ++k) wire(slot(k), [this, k] { choose(k); });
-  overlay(true);
-  shell().amf_manager->service(
-      "PetService.executeService",
-      Value::array({ "getPets", Value::array({ Character::char_id, Character::sessionkey }) }),
-      guard([this](const Value& raw) {
-        overlay(false);
-        if (accepted(raw)) {
-          const auto pets = Reply(raw).read([](Figures& f) {
-            std::vector<Pet> out;
-            for (const Value& entry : f.list("pets", MOST_PETS)) {
-              Figures pet = f.in(entry);
-              out.push_back({ pet.get("pet_id", range::id), platform::getString(entry, "pet_name"),
-                              platform::getString(entry, "pet_swf"), pet.get("pet_level", range::level),
-                              pet.get("pet_xp", range::xp) });
-            }
-            return out;
-          });
-          // A list that cannot be used changes nothing: the one received before stays.
-          if (!pets)
-            shell().showMessage(pets.refusal());
-          else
-            m_pets = *pets;
-        }
-        drawPage();
-      }));
+  call("PetService.executeService", Value::array({ "getPets" }),
+       [this](const Reply& reply) {
+         const auto pets = reply.read([](Figures& f) {
+           std::vector<Pet> out;
+           for (const Value& entry : f.list("pets", MOST_PETS)) {
+             Figures pet = f.in(entry);
+             out.push_back({ pet.get("pet_id", range::id), platform::getString(entry, "pet_name"),
+                             platform::getString(entry, "pet_swf"), pet.get("pet_level", range::level),
+                             pet.get("pet_xp", range::xp) });
+           }
+           return out;
+         });
+         // A list that cannot be used changes nothing: the one received before stays.
+         if (!pets)
+           shell().showMessage(pets.refusal());
+         else
+           m_pets = *pets;
+         drawPage();
+       },
+       { .session = Session::InCommand, .refused = [this](const Reply& reply) {
+          tell(reply);
+          drawPage();
+        } });
 }
 
 void AnniversarySento::drawPage() {
@@ -296,13 +272,13 @@ void AnniversarySento::choose(int k) {
   if (at >= m_pets->size()) return;
   for (int s = 0; s < PETS_A_PAGE; ++s) part(slot(s, "thistxt"))->setVisible(s == k);
   m_chosen = (*m_pets)[at];
-  auto holder = part<DisplayObjectContainer>(p("patpat.panel.iconMc_0.petIcon.iconHolder"));
+  auto holder = part<DisplayObjectContainer>("patpat.panel.iconMc_0.petIcon.iconHolder");
   Tolvenhart::loadItemIcon(holder, m_chosen->swf, "icon");
-  part(p("patpat.panel.petcar"))->setVisible(false);
+  part("patpat.panel.petcar")->setVisible(false);
 }
 
 void AnniversarySento::closeList() {
-  part(p("patpat.panel.popupSelectPet"))->setVisible(false);
+  part("patpat.panel.popupSelectPet")->setVisible(false);
   m_page = 1;
   for (int k = 0; k < PETS_A_PAGE; ++k)
     GF::removeAllChild(part<DisplayObjectContainer>(slot(k, "iconMc_0.rewardIcon.iconHolder")).get());
@@ -311,10 +287,6 @@ void AnniversarySento::closeList() {
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void AnniversarySento::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
-  overlay(false);
-  bossevent::releaseArt(shell(), art(), part("panelMC"));
   m_baths.reset();
   m_pets.reset();
   m_chosen.reset();

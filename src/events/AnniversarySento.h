@@ -4,20 +4,12 @@
 // left counted down) and the pet bath (pet XP for one pet picked from the character's pets, four a page). The server
 // decides whether a bath can still be taken, what it gives and how long the bonus lasts; the screen deducts nothing.
 // Art: fixtures/art/Anniversary.cpp.
-//
-// Parts (panelMC.):
-//   btnClose, manBtn, petBtn, getMoreBtn, tokenTxt
-//   popupRewardList.panel.{titleTxt, combine_btn_mc, timeTxt, btnClose, tokenTxt, getMoreBtn}       the ninja bath
-//   patpat.panel.{combine_btn_mc, iconMc_0.petIcon.iconHolder, petcar, xpTxt, btnClose, tokenTxt, getMoreBtn}
-//   patpat.panel.popupSelectPet.panel.{pet_selectInnerFrame0 .. 3.{pet_name, current_lvl, xpTxt,
-//     iconMc_0.rewardIcon.iconHolder, thistxt}, btnPrevPage, btnNextPage, pageTxt, btnClose, btnConfirm}
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -55,8 +47,9 @@ class AnniversarySento : public Screen {
   int page() const { return m_page; }
 
  private:
-  // The reply rule of every call: status 1 is success, above 1 a message, anything else the error screen.
-  bool accepted(const platform::Value& reply);
+  // The bath state of the opening's reply, then the screen's buttons (wired whatever the reply).
+  void holdBaths(const Reply& reply);
+  void open();
   void openNinja();
   void claimNinja();
   void openPet();
@@ -67,7 +60,6 @@ class AnniversarySento : public Screen {
   void choose(int slot);
   void closeList();
   void restartCountdown();
-  void overlay(bool show);
   void teardown() override;
 
   std::optional<Baths> m_baths;
@@ -75,8 +67,7 @@ class AnniversarySento : public Screen {
   std::optional<Pet> m_chosen;
   int m_page { 1 };
   bool m_slotOpensList { false };
-  bool m_overlay { false };
-  platform::TimerId m_tick { 0 };
+  uint64_t m_tick { 0 };
 };
 
 }  // namespace dw

@@ -13,6 +13,7 @@
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
+#include "events/PanelParts.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -35,37 +36,32 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_RESULT_FIGURE(NAME)                                                            \
-  { "resultMC." NAME, Screen::Holder, Screen::REQUIRED },                                 \
-  { "resultMC." NAME ".icon", Screen::Clip, Screen::REQUIRED },                           \
-  { "resultMC." NAME ".txt_desc", Screen::Text, Screen::REQUIRED },                       \
-  { "resultMC." NAME ".txt_value", Screen::Text, Screen::REQUIRED }
-#define DW_RESULT_SLOT(N)                                                                 \
-  { "resultMC.iconMc_" #N, Screen::Holder, Screen::REQUIRED },                            \
-  { "resultMC.iconMc_" #N ".icon", Screen::Holder, Screen::REQUIRED },                    \
-  { "resultMC.iconMc_" #N ".icon.amountTxt", Screen::Text, Screen::REQUIRED },            \
-  { "resultMC.iconMc_" #N ".icon.ownedTxt", Screen::Text, Screen::REQUIRED },             \
-  { "resultMC.iconMc_" #N ".icon.btn_preview", Screen::Object, Screen::REQUIRED },        \
-  { "resultMC.iconMc_" #N ".icon.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED }, \
-  { "resultMC.iconMc_" #N ".icon.skillIcon.iconHolder", Screen::Holder, Screen::REQUIRED }
-#define DW_HEART(N) { "heartMC.heart_" #N, Screen::Clip, Screen::OPTIONAL }
-constexpr Screen::Part PARTS[] = {
-  { "basketMC", Screen::Clip, Screen::OPTIONAL },
-  { "scoreMC", Screen::Holder, Screen::OPTIONAL },
-  { "scoreMC.txt_score", Screen::Text, Screen::OPTIONAL },
-  { "comboMC.txt_score", Screen::Text, Screen::OPTIONAL },
-  { "heartMC", Screen::Holder, Screen::OPTIONAL },
-  DW_HEART(0), DW_HEART(1), DW_HEART(2), DW_HEART(3), DW_HEART(4),
-  { "resultMC", Screen::Holder, Screen::REQUIRED },
-  { "resultMC.btn_close", Screen::Object, Screen::REQUIRED },
-  DW_RESULT_FIGURE("lanternCaughtMC"), DW_RESULT_FIGURE("lanternScoreMC"), DW_RESULT_FIGURE("lanternComboMC"),
-  DW_RESULT_SLOT(0), DW_RESULT_SLOT(1), DW_RESULT_SLOT(2), DW_RESULT_SLOT(3),
-};
-#undef DW_RESULT_FIGURE
-#undef DW_RESULT_SLOT
-#undef DW_HEART
-// clang-format on
+// The result's three figures and its prize slots; the score display and the hearts are drawn where the art has them.
+constexpr Screen::Part FIGURE[] = { { "icon", Screen::Clip },
+                                    { "txt_desc", Screen::Text },
+                                    { "txt_value", Screen::Text } };
+constexpr Screen::Part RESULT_SLOT[] = { { "icon", Screen::Holder },
+                                         { "icon.amountTxt", Screen::Text },
+                                         { "icon.ownedTxt", Screen::Text },
+                                         { "icon.btn_preview" },
+                                         { "icon.rewardIcon.iconHolder", Screen::Holder },
+                                         { "icon.skillIcon.iconHolder", Screen::Holder } };
+const PartsTable PARTS =
+    PartsTable { { "basketMC", Screen::Clip, Screen::OPTIONAL },
+                 { "scoreMC", Screen::Holder, Screen::OPTIONAL },
+                 { "scoreMC.txt_score", Screen::Text, Screen::OPTIONAL },
+                 { "comboMC.txt_score", Screen::Text, Screen::OPTIONAL },
+                 { "heartMC", Screen::Holder, Screen::OPTIONAL },
+                 { "resultMC", Screen::Holder },
+                 { "resultMC.btn_close" },
+                 { "resultMC.lanternCaughtMC", Screen::Holder },
+                 { "resultMC.lanternScoreMC", Screen::Holder },
+                 { "resultMC.lanternComboMC", Screen::Holder } }
+        .rows("heartMC.heart_", CatchingLantern::MAX_HEARTS, eventparts::NONE, Screen::Clip, 0, Screen::OPTIONAL)
+        .add(FIGURE, "resultMC.lanternCaughtMC")
+        .add(FIGURE, "resultMC.lanternScoreMC")
+        .add(FIGURE, "resultMC.lanternComboMC")
+        .rows("resultMC.iconMc_", CatchingLantern::REWARD_SLOTS, RESULT_SLOT);
 DW_REGISTER_PARTS(CatchingLantern::NAME, PARTS);
 
 constexpr double FALL_FROM = -CatchingLantern::OBJ_RADIUS;
@@ -77,8 +73,6 @@ constexpr double TEXT_RISE = 90, TEXT_SECONDS = 0.8, POP_SECONDS = 0.25, POP_RIS
 constexpr double FALLBACK_ICON_X = 40, FALLBACK_ICON_Y = 40, FALLBACK_VENOM_X = 300, FALLBACK_VENOM_Y = 200;
 constexpr std::string_view FLOAT_FONT = "Franklin Gothic Demi";
 constexpr double FLOAT_SIZE = 44;
-
-Screen::Art artOf(const DisplayObjectPtr& art) { return std::dynamic_pointer_cast<DisplayObjectContainer>(art); }
 
 // A frame chosen uniformly among all frames of the clip.
 int randomFrame(const MovieClip& clip, double r) {
@@ -147,11 +141,12 @@ std::string CatchingLantern::digestText(std::string_view charId, int64_t score, 
 
 CatchingLantern::CatchingLantern(main& shell, std::weak_ptr<MinigameHost> host, const DisplayObjectPtr& art,
                                  ClassMaker classes, uint32_t seed)
-    : Screen(&shell, NAME, artOf(art), PARTS), m_host(std::move(host)), m_classes(std::move(classes)), m_random(seed) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = art, .hidesVillage = true }),
+      m_host(std::move(host)),
+      m_classes(std::move(classes)),
+      m_random(seed) {
   m_draw = [this] { return std::generate_canonical<double, 32>(m_random); };
-  m_escape = std::make_unique<EscapeKeyManager>(this->art());
-  m_escape->addListener(this->art(), [this] { closePanel(); });
-  shell.handleVillageHUDVisibility(false);
+  escapeKeys().addListener(this->art(), [this] { closePanel(); });
   m_activeObjects.clear();
   buildLayers();
   startGame();
@@ -206,7 +201,7 @@ void CatchingLantern::startGame() {
   m_ending = false;
   m_playing = true;
   refreshHud();
-  m_hudTimer = runtime().setInterval(HUD_TICK_MS, guard([this] { refreshBuffIcons(); }));
+  m_hudTimer = every(HUD_TICK_MS, [this] { refreshBuffIcons(); });
   scheduleNextSpawn();
 }
 
@@ -398,7 +393,7 @@ void CatchingLantern::addScore(int64_t amount) { m_score = std::max<int64_t>(0, 
 
 void CatchingLantern::startVenom() {
   m_venomUntil = now() + VENOM_DURATION_MS;
-  if (!m_venomTimer) m_venomTimer = runtime().setInterval(VENOM_TICK_MS, guard([this] { onVenomTick(); }));
+  if (!m_venomTimer) m_venomTimer = every(VENOM_TICK_MS, [this] { onVenomTick(); });
 }
 
 void CatchingLantern::onVenomTick() {
@@ -415,8 +410,7 @@ void CatchingLantern::onVenomTick() {
 
 void CatchingLantern::stopVenom() {
   m_venomUntil = 0;
-  if (m_venomTimer) runtime().clearTimer(m_venomTimer);
-  m_venomTimer = 0;
+  stopTimer(m_venomTimer);
 }
 
 void CatchingLantern::endGame() {
@@ -431,8 +425,7 @@ void CatchingLantern::endGame() {
     o->clip->removeFromParent();
   }
   m_activeObjects.clear();
-  if (m_hudTimer) runtime().clearTimer(m_hudTimer);
-  m_hudTimer = 0;
+  stopTimer(m_hudTimer);
   onGameOverAmf();
 }
 
@@ -655,7 +648,7 @@ void CatchingLantern::onGameOverAmf() {
                             const auto rewards = readRewards(r);
                             if (!r.ok() || !rewards) return;
                             Character::addRewards(*rewards);
-                            if (auto* hud = dynamic_cast<CharacterHud*>(shellPtr->HUD.get())) hud->setBasicData();
+                            bossevent::refreshHud(*shellPtr);
                           });
 }
 
@@ -696,7 +689,7 @@ void CatchingLantern::renderResult(const Value& raw) {
   const auto read = readRewards(Reply(raw));
   const Value rewards = read ? *read : Value::array();
   Character::addRewards(rewards);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  bossevent::refreshHud(shell());
   const size_t count = rewards.is_array() ? rewards.size() : 0;
   for (int i = 0; i < REWARD_SLOTS; ++i) {
     const std::string slot = "resultMC.iconMc_" + std::to_string(i);
@@ -732,7 +725,6 @@ void CatchingLantern::teardown() {
     GF::removeAllChild(part(slot + "rewardIcon.iconHolder").get());
     GF::removeAllChild(part(slot + "skillIcon.iconHolder").get());
   }
-  shell().handleVillageHUDVisibility(true);
   onDragEnd();
   auto* t = tweener();
   for (const Object& o : m_activeObjects) {
@@ -756,10 +748,6 @@ void CatchingLantern::teardown() {
   }
   m_spawnCall = m_endCall = 0;
   stopVenom();
-  if (m_hudTimer) runtime().clearTimer(m_hudTimer);
-  m_hudTimer = 0;
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
   m_host.reset();
   GF::removeAllChild(art().get());
 }

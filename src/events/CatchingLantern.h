@@ -13,15 +13,7 @@
 //
 // Art: the class "CatchingLantern" of the menu's movie (fixtures/art/Minigames.cpp); the falling objects and buff
 // icons are further classes of that movie, made through the ClassMaker the menu gives.
-// Parts:
-//   basketMC                      clip   frames 1 empty, 2 some, 3 many; moved by the drag      optional
-//   scoreMC.txt_score             text   the score                                               optional
-//   comboMC.txt_score             text   the current combo                                       optional
-//   heartMC.heart_0 .. heart_4    clip   the hearts; a heart's frames play its break              optional
-//   resultMC                      holder the result panel, hidden during the game                 required
-//   resultMC.lanternCaughtMC, lanternScoreMC, lanternComboMC  (icon clip, txt_desc, txt_value)   required
-//   resultMC.btn_close, resultMC.iconMc_0 .. iconMc_3.icon (amountTxt, ownedTxt, btn_preview,
-//     rewardIcon.iconHolder, skillIcon.iconHolder)                                                required
+// The basket's frames are 1 empty, 2 some and 3 many; a heart's frames play its break.
 // Classes: Lantern, LanternGolden, LanternBuffs ("double", "slow"), LanternYokai ("normal", "venom", "instakill"),
 // LanternMiss, LanternSpeedDownBuff, LanternDoubleBuff, LanternVenomDebuff (each icon with a text `txt`).
 #include <array>
@@ -40,7 +32,6 @@
 
 namespace dw {
 
-class EscapeKeyManager;
 class MinigameHost;
 
 class CatchingLantern : public Screen {
@@ -192,7 +183,6 @@ class CatchingLantern : public Screen {
   ClassMaker m_classes;
   std::mt19937 m_random;
   Draw m_draw;
-  std::unique_ptr<EscapeKeyManager> m_escape;
 
   std::shared_ptr<platform::display::Sprite> m_objectLayer, m_buffLayer, m_fxLayer, m_clickMask;
   platform::display::DisplayObjectPtr m_slowIcon, m_doubleIcon, m_venomIcon;
@@ -206,7 +196,7 @@ class CatchingLantern : public Screen {
   bool m_dragging { false };
   double m_lastPointerX { 0 };
   platform::TweenId m_spawnCall { 0 }, m_endCall { 0 };
-  platform::TimerId m_hudTimer { 0 }, m_venomTimer { 0 };
+  uint64_t m_hudTimer { 0 }, m_venomTimer { 0 };
 };
 
 }  // namespace dw

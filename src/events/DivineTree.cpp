@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/ExpManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
@@ -12,9 +11,9 @@
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -28,105 +27,86 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_BUFF(N) { "panelMC.buffMC.content.buff_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.buffMC.content.buff_" #N ".txt_percent", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.buffMC.content.buff_" #N ".lockMC", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.buffMC.content.buff_" #N ".clickmask", Screen::Object, Screen::REQUIRED }
-#define DW_ENTRY(N) { "panelMC.treeListMC.tree_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.treeListMC.tree_" #N ".txt_name", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.treeListMC.tree_" #N ".treeMC", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.treeListMC.tree_" #N ".btn_preview", Screen::Object, Screen::REQUIRED }
-#define DW_LEVEL(N) { "panelMC.previewMC.level_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.previewMC.level_" #N ".treeMC", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.previewMC.level_" #N ".txt", Screen::Text, Screen::REQUIRED }
-#define DW_REWARD(N) { "panelMC.milestoneMC.reward_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".txt_requirement", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".amountTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".ownedTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".btn_claim", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".lock", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.milestoneMC.reward_" #N ".star_unlock", Screen::Object, Screen::REQUIRED }
-#define DW_RANK(R) { "panelMC.leaderboardMC." R, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.leaderboardMC." R ".headHolder", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.leaderboardMC." R ".nameTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.leaderboardMC." R ".killTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.leaderboardMC." R ".rankTxt", Screen::Text, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_rules", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_leaderboard", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_milestone", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_seed", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_Headquarter", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_buy_token", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_token", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_gold", Screen::Text, Screen::REQUIRED },
-  { "panelMC.tree", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.ani_watering", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.frame", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.frame.txt_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.frame.txt_lvl", Screen::Text, Screen::REQUIRED },
-  { "panelMC.frame.txt_hp", Screen::Text, Screen::REQUIRED },
-  { "panelMC.frame.txt_cp", Screen::Text, Screen::REQUIRED },
-  { "panelMC.frame.txt_xp", Screen::Text, Screen::REQUIRED },
-  { "panelMC.frame.txt_sp", Screen::Text, Screen::REQUIRED },
-  { "panelMC.frame.xpBar", Screen::Object, Screen::REQUIRED },
-  { "panelMC.frame.spBar", Screen::Object, Screen::REQUIRED },
-  { "panelMC.frame.spBarBg", Screen::Object, Screen::REQUIRED },
-  { "panelMC.frame.spIcon", Screen::Object, Screen::REQUIRED },
-  { "panelMC.frame.black_bg", Screen::Object, Screen::REQUIRED },
-  { "panelMC.xpBar", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.xpBar.txt_label", Screen::Text, Screen::REQUIRED },
-  { "panelMC.xpBar.txt_value", Screen::Text, Screen::REQUIRED },
-  { "panelMC.xpBar.bar", Screen::Object, Screen::REQUIRED },
-  { "panelMC.wateringMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.wateringMC.txt_watering_chances", Screen::Text, Screen::REQUIRED },
-  { "panelMC.wateringMC.btn_watering_can", Screen::Object, Screen::REQUIRED },
-  { "panelMC.wateringMC.btn_buy_water", Screen::Object, Screen::OPTIONAL },
-  { "panelMC.buffMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.buffMC.btn_open", Screen::Object, Screen::REQUIRED },
-  { "panelMC.buffMC.content", Screen::Holder, Screen::REQUIRED },
-  DW_BUFF(0), DW_BUFF(1), DW_BUFF(2), DW_BUFF(3), DW_BUFF(4),
-  { "panelMC.buffMC.content.bar", Screen::Object, Screen::REQUIRED },
-  { "panelMC.buffMC.content.clickmask_bar", Screen::Object, Screen::REQUIRED },
-  { "panelMC.buffMC.content.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.treeListMC", Screen::Holder, Screen::REQUIRED },
-  DW_ENTRY(0), DW_ENTRY(1), DW_ENTRY(2), DW_ENTRY(3), DW_ENTRY(4), DW_ENTRY(5),
-  { "panelMC.treeListMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.previewMC", Screen::Holder, Screen::REQUIRED },
-  DW_LEVEL(1), DW_LEVEL(2), DW_LEVEL(3),
-  { "panelMC.previewMC.txt_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.previewMC.txt_description", Screen::Text, Screen::OPTIONAL },
-  { "panelMC.previewMC.iconMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.previewMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.milestoneMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.milestoneMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.milestoneMC.txt_total_harvest", Screen::Text, Screen::REQUIRED },
-  DW_REWARD(0), DW_REWARD(1), DW_REWARD(2), DW_REWARD(3), DW_REWARD(4), DW_REWARD(5), DW_REWARD(6), DW_REWARD(7),
-  { "panelMC.milestoneMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC", Screen::Holder, Screen::REQUIRED },
-  DW_RANK("playerRankInfoMc"),
-  DW_RANK("rankInfoMc0"), DW_RANK("rankInfoMc1"), DW_RANK("rankInfoMc2"), DW_RANK("rankInfoMc3"), DW_RANK("rankInfoMc4"),
-  DW_RANK("rankInfoMc5"), DW_RANK("rankInfoMc6"), DW_RANK("rankInfoMc7"), DW_RANK("rankInfoMc8"), DW_RANK("rankInfoMc9"),
-  { "panelMC.leaderboardMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.rulesMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.rulesMC.txt_rules", Screen::Text, Screen::REQUIRED },
-  { "panelMC.rulesMC.btn_close", Screen::Object, Screen::REQUIRED },
-};
-#undef DW_BUFF
-#undef DW_ENTRY
-#undef DW_LEVEL
-#undef DW_REWARD
-#undef DW_RANK
-// clang-format on
+using eventparts::NONE;
+
+constexpr Screen::Part BUFF[] = { { "txt_percent", Screen::Text }, { "lockMC" }, { "clickmask" } };
+constexpr Screen::Part ENTRY[] = { { "txt_name", Screen::Text }, { "treeMC", Screen::Clip }, { "btn_preview" } };
+constexpr Screen::Part LEVEL[] = { { "treeMC", Screen::Clip }, { "txt", Screen::Text } };
+constexpr Screen::Part REWARD[] = { { "txt_requirement", Screen::Text },
+                                    { "amountTxt", Screen::Text },
+                                    { "ownedTxt", Screen::Text },
+                                    { "btn_claim" },
+                                    { "lock" },
+                                    { "star_unlock" } };
+constexpr Screen::Part RANK[] = { { "headHolder", Screen::Holder },
+                                  { "nameTxt", Screen::Text },
+                                  { "killTxt", Screen::Text },
+                                  { "rankTxt", Screen::Text } };
+const PartsTable PARTS =
+    PartsTable { { "btn_close" },
+                 { "btn_rules" },
+                 { "btn_leaderboard" },
+                 { "btn_milestone" },
+                 { "btn_seed" },
+                 { "btn_Headquarter" },
+                 { "btn_buy_token" },
+                 { "txt_token", Screen::Text },
+                 { "txt_gold", Screen::Text },
+                 { "tree", Screen::Clip },
+                 { "ani_watering", Screen::Clip },
+                 { "frame", Screen::Holder },
+                 { "xpBar", Screen::Holder },
+                 { "xpBar.txt_label", Screen::Text },
+                 { "xpBar.txt_value", Screen::Text },
+                 { "xpBar.bar" },
+                 { "wateringMC", Screen::Holder },
+                 { "wateringMC.txt_watering_chances", Screen::Text },
+                 { "wateringMC.btn_watering_can" },
+                 { "wateringMC.btn_buy_water", Screen::Object, Screen::OPTIONAL },
+                 { "buffMC", Screen::Holder },
+                 { "buffMC.btn_open" },
+                 { "buffMC.content", Screen::Holder },
+                 { "buffMC.content.bar" },
+                 { "buffMC.content.clickmask_bar" },
+                 { "buffMC.content.btn_close" } }
+        .add({ { "txt_name", Screen::Text },
+               { "txt_lvl", Screen::Text },
+               { "txt_hp", Screen::Text },
+               { "txt_cp", Screen::Text },
+               { "txt_xp", Screen::Text },
+               { "txt_sp", Screen::Text },
+               { "xpBar" },
+               { "spBar" },
+               { "spBarBg" },
+               { "spIcon" },
+               { "black_bg" } },
+             "frame")
+        .rows("buffMC.content.buff_", 5, BUFF)
+        .add({ { "treeListMC", Screen::Holder }, { "treeListMC.btn_close" } })
+        .rows("treeListMC.tree_", 6, ENTRY)
+        .add({ { "previewMC", Screen::Holder },
+               { "previewMC.txt_name", Screen::Text },
+               { "previewMC.txt_description", Screen::Text, Screen::OPTIONAL },
+               { "previewMC.iconMc", Screen::Holder },
+               { "previewMC.btn_close" } })
+        .rows("previewMC.level_", 3, LEVEL, Screen::Holder, 1)
+        .add({ { "milestoneMC", Screen::Holder },
+               { "milestoneMC.txt_title", Screen::Text },
+               { "milestoneMC.txt_total_harvest", Screen::Text },
+               { "milestoneMC.btn_close" } })
+        .rows("milestoneMC.reward_", 8, REWARD)
+        .add({ { "leaderboardMC", Screen::Holder },
+               { "leaderboardMC.playerRankInfoMc", Screen::Holder },
+               { "leaderboardMC.btn_prev" },
+               { "leaderboardMC.btn_next" },
+               { "leaderboardMC.txt_page", Screen::Text },
+               { "leaderboardMC.btn_close" } })
+        .add(RANK, "leaderboardMC.playerRankInfoMc")
+        .rows("leaderboardMC.rankInfoMc", 10, RANK)
+        .add({ { "rulesMC", Screen::Holder }, { "rulesMC.txt_rules", Screen::Text }, { "rulesMC.btn_close" } });
 
 DW_REGISTER_FEATURE(DivineTree::NAME, DivineTree);
-DW_REGISTER_PARTS(DivineTree::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(DivineTree::NAME, "panelMC", PARTS);
 
 constexpr size_t MOST_ENTRIES = 1000;
 // A tree level: 0 or below is nothing planted, the server's levels are small.
@@ -139,9 +119,6 @@ constexpr Range BOARD_RANK { "rank", 0, 100000000 };
 constexpr double HEAD_SCALE = 1.6, FRAME_BACKING = 38.45;
 constexpr std::string_view FAILED = "The Divine Tree could not be reached. Please try again.";
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 // Every part named "btn_..." inside the holder, at any depth, other than its
 // close and preview buttons.
@@ -283,12 +260,12 @@ Typed<DivineTree::Board> DivineTree::readBoard(const Value& reply) {
 // --- opening ---------------------------------------------------------------------------------------------------------
 
 DivineTree::DivineTree(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   const auto settings = readSettings();
   if (!settings) {
     shell.showMessage(UNAVAILABLE);
     // Closed once the opener holds the screen: nothing is asked of the server.
-    shell.runtime().setTimeout(0, guard([this] { destroy(); }));
+    after(0, [this] { destroy(); });
     return;
   }
   m_settings = *settings;
@@ -298,100 +275,73 @@ DivineTree::DivineTree(main& shell, const std::shared_ptr<DisplayObject>& movie)
     show(pane, false);
   wireControls();
   draw();
-  call("getData", Value(), [this](const Value& reply) { onState(reply); });
+  send("getData", Value(), [this](const Reply& reply) { onState(reply); });
 }
 
 DivineTree::~DivineTree() = default;
 
-std::string DivineTree::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void DivineTree::setText(std::string_view path, std::string_view text) const {
-  part<TextField>(p(path))->setText(text);
+void DivineTree::send(std::string_view method, Value extra, std::function<void(const Reply&)> done) {
+  // One call at a time: an action while a call is out sends nothing.
+  if (covered()) return;
+  call(std::string(SERVICE) + "." + std::string(method),
+       extra.is_null() ? Value::array() : Value::array({ std::move(extra) }), std::move(done),
+       bossevent::toldShort(shell(), { .faulted = [this](const Value&) { shell().showMessage(FAILED); } }));
 }
-void DivineTree::show(std::string_view path, bool on) const {
-  if (auto o = part(p(path))) o->setVisible(on);
-}
-
-template <class Done>
-void DivineTree::call(std::string_view method, Value extra, Done done) {
-  if (m_overlay) return;
-  m_overlay = true;
-  shell().loading(true);
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  if (!extra.is_null()) args.push_back(std::move(extra));
-  const auto lift = [this] {
-    if (!m_overlay) return;
-    m_overlay = false;
-    shell().loading(false);
-  };
-  shell().amf_manager->service(std::string(SERVICE) + "." + std::string(method), args,
-                               guard([lift, done](const Value& reply) {
-                                 lift();
-                                 done(reply);
-                               }),
-                               false, guard([this, lift](const Value&) {
-                                 lift();
-                                 shell().showMessage(FAILED);
-                               }));
-}
-
-void DivineTree::refuse(const Value& raw) { shell().showMessage(bossevent::refusalText(Reply(raw))); }
 
 void DivineTree::wireControls() {
-  wire(p("btn_close"), [this] { destroy(); });
-  wire(p("btn_rules"), [this] { openRules(); });
-  wire(p("btn_leaderboard"), [this] { askBoard(); });
-  wire(p("btn_milestone"), [this] { openMilestones(); });
-  wire(p("btn_seed"), [this] { openList(); });
-  wire(p("tree"), [this] { harvest(); });
-  wire(p("wateringMC.btn_watering_can"), [this] { water(); });
-  wire(p("wateringMC.btn_buy_water"), [this] { confirmWater(); });
-  wire(p("buffMC.btn_open"), [this] { openBuffs(); });
-  wire(p("buffMC.content.btn_close"), [this] { show("buffMC.content", false); });
-  wire(p("btn_Headquarter"), [this] {
+  wire("btn_close", [this] { destroy(); });
+  wire("btn_rules", [this] { openRules(); });
+  wire("btn_leaderboard", [this] { askBoard(); });
+  wire("btn_milestone", [this] { openMilestones(); });
+  wire("btn_seed", [this] { openList(); });
+  wire("tree", [this] { harvest(); });
+  wire("wateringMC.btn_watering_can", [this] { water(); });
+  wire("wateringMC.btn_buy_water", [this] { confirmWater(); });
+  wire("buffMC.btn_open", [this] { openBuffs(); });
+  wire("buffMC.content.btn_close", [this] { show("buffMC.content", false); });
+  wire("btn_Headquarter", [this] {
     main& m = shell();
     destroy();
     m.loadExternalSwfPanel("Headquarter", "Headquarter");
   });
-  wire(p("btn_buy_token"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(p("treeListMC.btn_close"), [this] { closePlanting(); });
-  wire(p("previewMC.btn_close"), [this] {
+  wire("btn_buy_token", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("treeListMC.btn_close", [this] { closePlanting(); });
+  wire("previewMC.btn_close", [this] {
     show("previewMC", false);
     m_previewTree = -1;
   });
-  wire(p("milestoneMC.btn_close"), [this] { closeMilestones(); });
-  wire(p("leaderboardMC.btn_close"), [this] { closeBoard(); });
-  wire(p("leaderboardMC.btn_prev"), [this] { pageBoard(-1); });
-  wire(p("leaderboardMC.btn_next"), [this] { pageBoard(1); });
-  wire(p("rulesMC.btn_close"), [this] { show("rulesMC", false); });
+  wire("milestoneMC.btn_close", [this] { closeMilestones(); });
+  wire("leaderboardMC.btn_close", [this] { closeBoard(); });
+  wire("leaderboardMC.btn_prev", [this] { pageBoard(-1); });
+  wire("leaderboardMC.btn_next", [this] { pageBoard(1); });
+  wire("rulesMC.btn_close", [this] { show("rulesMC", false); });
   for (int s = 0; s < MILESTONES; ++s)
-    wire(p("milestoneMC.reward_" + std::to_string(s) + ".btn_claim"), [this, s] { claim(s); });
+    wire("milestoneMC.reward_" + std::to_string(s) + ".btn_claim", [this, s] { claim(s); });
   for (const auto& [name, tip] : { std::pair { "btn_rules", "Divine Tree Rules" },
                                    { "btn_leaderboard", "Harvest Leaderboard" },
                                    { "btn_milestone", "Harvest Milestone" },
                                    { "buffMC.btn_open", "XP & Gold Bonus" } })
-    Tolvenhart::showDynamicTooltip(part(p(name)), tip);
+    Tolvenhart::showDynamicTooltip(part(name), tip);
 
   // The plant controls: those of a list entry plant its tree, those of the
   // preview the tree it shows.
   for (int i = 0; i < TREES; ++i) {
     const std::string entry = "treeListMC.tree_" + std::to_string(i);
-    wire(p(entry + ".btn_preview"), [this, i] { openPreview(i); });
+    wire(entry + ".btn_preview", [this, i] { openPreview(i); });
     std::vector<DisplayObjectPtr> controls;
-    plantControls(part(p(entry)), controls);
+    plantControls(part(entry), controls);
     for (const DisplayObjectPtr& c : controls) wire(c, [this, i] { plant(i); });
   }
   std::vector<DisplayObjectPtr> controls;
-  plantControls(part(p("previewMC")), controls);
-  controls.push_back(part(p("previewMC.iconMc")));
-  for (int k = 1; k <= GROWN; ++k) controls.push_back(part(p("previewMC.level_" + std::to_string(k))));
+  plantControls(part("previewMC"), controls);
+  controls.push_back(part("previewMC.iconMc"));
+  for (int k = 1; k <= GROWN; ++k) controls.push_back(part("previewMC.level_" + std::to_string(k)));
   for (const DisplayObjectPtr& c : controls) wire(c, [this] { plant(-1); });
 }
 
 // --- the main view ---------------------------------------------------------------------------------------------------
 
-void DivineTree::onState(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void DivineTree::onState(const Reply& reply) {
   if (!hold(reply["data"])) return;
   draw();
 }
@@ -416,58 +366,58 @@ void DivineTree::draw() {
   }
   const State& s = *m_state;
   const int64_t need = requirementOf(m_settings.experience, s.level);
-  auto bar = part(p("xpBar.bar"));
+  auto bar = part("xpBar.bar");
   if (s.level <= 0) {
-    setText("xpBar.txt_label", "Seedling");
-    setText("xpBar.txt_value", "0 / " + std::to_string(need));
+    text("xpBar.txt_label", "Seedling");
+    text("xpBar.txt_value", "0 / " + std::to_string(need));
     bar->setScaleX(0);
   } else if (s.level >= GROWN) {
-    setText("xpBar.txt_label", "Level " + std::to_string(s.level));
-    setText("xpBar.txt_value", std::to_string(need) + " / " + std::to_string(need));
+    text("xpBar.txt_label", "Level " + std::to_string(s.level));
+    text("xpBar.txt_value", std::to_string(need) + " / " + std::to_string(need));
     bar->setScaleX(1);
   } else {
-    setText("xpBar.txt_label", "Level " + std::to_string(s.level));
-    setText("xpBar.txt_value", std::to_string(s.experience) + " / " + std::to_string(need));
+    text("xpBar.txt_label", "Level " + std::to_string(s.level));
+    text("xpBar.txt_value", std::to_string(s.experience) + " / " + std::to_string(need));
     bar->setScaleX(need > 0 ? std::clamp(static_cast<double>(s.experience) / static_cast<double>(need), 0.0, 1.0)
                             : 0.0);
   }
-  setText("wateringMC.txt_watering_chances", "Watering Chances: " + std::to_string(s.chance));
+  text("wateringMC.txt_watering_chances", "Watering Chances: " + std::to_string(s.chance));
   const bool growing = s.level == 1 || s.level == 2;
   // The can stays hidden while the watering plays; its end draws the view
   // again.
-  show("wateringMC.btn_watering_can", growing && !part(p("ani_watering"))->visible());
+  show("wateringMC.btn_watering_can", growing && !part("ani_watering")->visible());
   show("wateringMC.btn_buy_water", growing);
   show("btn_seed", s.level <= 0);
-  auto tree = part(p("tree"));
+  auto tree = part("tree");
   tree->setVisible(s.level > 0);
   if (s.level > 0) drawTreePicture(tree, s.tree, std::min<int64_t>(s.level, GROWN));
   if (auto button = std::dynamic_pointer_cast<platform::display::Sprite>(tree)) button->setButtonMode(s.level == GROWN);
 }
 
 void DivineTree::drawStrip() {
-  setText("txt_token", std::to_string(Character::account_tokens.get()));
-  setText("txt_gold", Character::character_gold.get());
+  text("txt_token", std::to_string(Character::account_tokens.get()));
+  text("txt_gold", Character::character_gold.get());
 }
 
 void DivineTree::drawFrame() {
-  auto name = part<TextField>(p("frame.txt_name"));
+  auto name = part<TextField>("frame.txt_name");
   name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
-  setText("frame.txt_lvl", Character::character_lvl);
+  text("frame.txt_lvl", Character::character_lvl);
   const std::string hp = shown(StatManager::calculate_stats_with_data("hp"));
   const std::string cp = shown(StatManager::calculate_stats_with_data("cp"));
   const std::string sp = shown(StatManager::calculate_stats_with_data("sp"));
-  setText("frame.txt_hp", hp + " / " + hp);
-  setText("frame.txt_cp", cp + " / " + cp);
+  text("frame.txt_hp", hp + " / " + hp);
+  text("frame.txt_cp", cp + " / " + cp);
   const int level = platform::parseInt(Character::character_lvl);
   const int32_t need = ExpManager::calculate_xp(level);
   const double xp = platform::parseNumber(Character::character_xp);
-  setText("frame.txt_xp", Character::character_xp + " / " + std::to_string(need));
-  part(p("frame.xpBar"))->setScaleX(need > 0 && std::isfinite(xp) ? std::clamp(xp / need, 0.0, 1.0) : 0.0);
-  setText("frame.txt_sp", "0 / " + sp);
-  part(p("frame.spBar"))->setScaleX(1);
+  text("frame.txt_xp", Character::character_xp + " / " + std::to_string(need));
+  part("frame.xpBar")->setScaleX(need > 0 && std::isfinite(xp) ? std::clamp(xp / need, 0.0, 1.0) : 0.0);
+  text("frame.txt_sp", "0 / " + sp);
+  part("frame.spBar")->setScaleX(1);
   if (level <= 80 && platform::parseInt(Character::character_rank) < 8) {
     for (const char* row : { "frame.txt_sp", "frame.spBar", "frame.spBarBg", "frame.spIcon" }) show(row, false);
-    part(p("frame.black_bg"))->setHeight(FRAME_BACKING);
+    part("frame.black_bg")->setHeight(FRAME_BACKING);
   }
 }
 
@@ -488,8 +438,8 @@ void DivineTree::openList() {
     const bool has = static_cast<size_t>(i) < m_settings.trees.size();
     show(entry, has);
     if (!has) continue;
-    setText(entry + ".txt_name", m_settings.trees[static_cast<size_t>(i)].name);
-    part<MovieClip>(p(entry + ".treeMC"))->gotoAndStop(i + 1);
+    text(entry + ".txt_name", m_settings.trees[static_cast<size_t>(i)].name);
+    part<MovieClip>(entry + ".treeMC")->gotoAndStop(i + 1);
   }
 }
 
@@ -500,12 +450,12 @@ void DivineTree::openPreview(int i) {
   show("previewMC", true);
   for (int k = 1; k <= GROWN; ++k) {
     const std::string level = "previewMC.level_" + std::to_string(k);
-    drawTreePicture(part(p(level + ".treeMC")), i + 1, k);
-    setText(level + ".txt", "Level " + std::to_string(k));
+    drawTreePicture(part(level + ".treeMC"), i + 1, k);
+    text(level + ".txt", "Level " + std::to_string(k));
   }
-  setText("previewMC.txt_name", t.name);
-  if (auto description = part<TextField>(p("previewMC.txt_description"))) description->setText(t.description);
-  auto icon = part(p("previewMC.iconMc"));
+  text("previewMC.txt_name", t.name);
+  if (auto description = part<TextField>("previewMC.txt_description")) description->setText(t.description);
+  auto icon = part("previewMC.iconMc");
   bossevent::emptyPrize(icon);
   bossevent::drawPrize(shell(), events(), icon, { t.prize, "", false }, nullptr);
 }
@@ -519,9 +469,7 @@ void DivineTree::closePlanting() {
 void DivineTree::plant(int mapped) {
   const int index = mapped >= 0 ? mapped : m_previewTree;
   if (index < 0 || static_cast<size_t>(index) >= m_settings.trees.size()) return shell().showMessage(INVALID_TREE);
-  call("plantTree", m_settings.trees[static_cast<size_t>(index)].id, [this](const Value& raw) {
-    const Reply reply(raw);
-    if (!reply.ok()) return refuse(raw);
+  send("plantTree", m_settings.trees[static_cast<size_t>(index)].id, [this](const Reply& reply) {
     if (!hold(reply["data"])) return;
     closePlanting();
     draw();
@@ -531,16 +479,14 @@ void DivineTree::plant(int mapped) {
 // --- watering --------------------------------------------------------------------------------------------------------
 
 void DivineTree::water() {
-  call("waterTree", Value(), [this](const Value& reply) { onWatered(reply); });
+  send("waterTree", Value(), [this](const Reply& reply) { onWatered(reply); });
 }
 
-void DivineTree::onWatered(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void DivineTree::onWatered(const Reply& reply) {
   if (!hold(reply["data"])) return;
   m_redrawAfterWatering = true;
   draw();
-  auto animation = part<MovieClip>(p("ani_watering"));
+  auto animation = part<MovieClip>("ani_watering");
   animation->setVisible(true);
   show("wateringMC.btn_watering_can", false);
   // The art's first frame may stop the clip: the water plays through, and its last frame ends it.
@@ -550,7 +496,7 @@ void DivineTree::onWatered(const Value& raw) {
 }
 
 void DivineTree::wateringEnded() {
-  auto animation = part<MovieClip>(p("ani_watering"));
+  auto animation = part<MovieClip>("ani_watering");
   animation->stop();
   animation->setVisible(false);
   if (!m_redrawAfterWatering) return;
@@ -559,27 +505,13 @@ void DivineTree::wateringEnded() {
 }
 
 void DivineTree::confirmWater() {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(BUY_WATER);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] { buyWater(); });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void DivineTree::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm(BUY_WATER, [this] { buyWater(); });
 }
 
 void DivineTree::buyWater() {
-  closeConfirmation();
-  call("buyWater", Value(), [this](const Value& raw) {
-    const Reply reply(raw);
-    if (!reply.ok()) return refuse(raw);
+  send("buyWater", Value(), [this](const Reply& reply) {
     const Value& data = reply["data"];
-    const auto got = reply.read([&raw](Figures& f) { return readBalances(f, raw); });
+    const auto got = reply.read([&reply](Figures& f) { return readBalances(f, reply.raw()); });
     if (!got) return shell().showMessage(got.refusal());
     const auto state = readState(data);
     if (!state) return shell().showMessage(state.refusal());
@@ -594,12 +526,10 @@ void DivineTree::buyWater() {
 
 void DivineTree::harvest() {
   if (!m_state || m_state->level != GROWN) return;
-  call("claimReward", Value(), [this](const Value& reply) { onHarvest(reply); });
+  send("claimReward", Value(), [this](const Reply& reply) { onHarvest(reply); });
 }
 
-void DivineTree::onHarvest(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void DivineTree::onHarvest(const Reply& reply) {
   const auto got = readGrant(reply);
   if (!got) return shell().showMessage(got.refusal());
   std::optional<State> state;
@@ -622,23 +552,21 @@ void DivineTree::onHarvest(const Value& raw) {
 
 void DivineTree::openMilestones() {
   show("milestoneMC", true);
-  setText("milestoneMC.txt_title", "Harvest Milestone");
+  text("milestoneMC.txt_title", "Harvest Milestone");
   for (int s = 0; s < MILESTONES; ++s) {
     const std::string slot = "milestoneMC.reward_" + std::to_string(s);
     const bool has = static_cast<size_t>(s) < m_settings.milestones.size();
     show(slot, has);
     if (!has) continue;
     const Milestone& m = m_settings.milestones[static_cast<size_t>(s)];
-    setText(slot + ".txt_requirement", std::to_string(m.requirement) + " Harvest");
-    bossevent::drawPrize(shell(), events(), part(p(slot)),
+    text(slot + ".txt_requirement", std::to_string(m.requirement) + " Harvest");
+    bossevent::drawPrize(shell(), events(), part(slot),
                          { m.id, m.quantity > 1 ? "x" + std::to_string(m.quantity) : "", true }, nullptr);
   }
-  call("getBonusRewards", Value(), [this](const Value& reply) { onMilestones(reply); });
+  send("getBonusRewards", Value(), [this](const Reply& reply) { onMilestones(reply); });
 }
 
-void DivineTree::onMilestones(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void DivineTree::onMilestones(const Reply& reply) {
   struct Got {
     int64_t harvests { 0 };
     std::vector<bool> claimed;
@@ -655,7 +583,7 @@ void DivineTree::onMilestones(const Value& raw) {
     return g;
   });
   if (!got) return shell().showMessage(got.refusal());
-  setText("milestoneMC.txt_total_harvest", "Harvest " + std::to_string(got->harvests));
+  text("milestoneMC.txt_total_harvest", "Harvest " + std::to_string(got->harvests));
   for (size_t s = 0; s < m_settings.milestones.size(); ++s) {
     const std::string slot = "milestoneMC.reward_" + std::to_string(s);
     const bool claimed = s < got->claimed.size() && got->claimed[s];
@@ -667,12 +595,10 @@ void DivineTree::onMilestones(const Value& raw) {
 }
 
 void DivineTree::claim(int slot) {
-  call("claimBonusRewards", Value(slot), [this](const Value& raw) { onClaimed(raw); });
+  send("claimBonusRewards", Value(slot), [this](const Reply& reply) { onClaimed(reply); });
 }
 
-void DivineTree::onClaimed(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void DivineTree::onClaimed(const Reply& reply) {
   const auto got = readGrant(reply);
   if (!got) return shell().showMessage(got.refusal());
   Character::addRewards(got->reward);
@@ -686,33 +612,32 @@ void DivineTree::onClaimed(const Value& raw) {
 
 void DivineTree::closeMilestones() {
   show("milestoneMC", false);
-  for (int s = 0; s < MILESTONES; ++s) bossevent::emptyPrize(part(p("milestoneMC.reward_" + std::to_string(s))));
+  for (int s = 0; s < MILESTONES; ++s) bossevent::emptyPrize(part("milestoneMC.reward_" + std::to_string(s)));
 }
 
 // --- the leaderboard -------------------------------------------------------------------------------------------------
 
 void DivineTree::askBoard() {
-  call("getLeaderboard", Value(), [this](const Value& reply) { onBoard(reply); });
+  send("getLeaderboard", Value(), [this](const Reply& reply) { onBoard(reply); });
 }
 
-void DivineTree::onBoard(const Value& raw) {
-  if (!Reply(raw).ok()) return refuse(raw);
-  auto board = readBoard(raw);
+void DivineTree::onBoard(const Reply& reply) {
+  auto board = readBoard(reply.raw());
   if (!board) return shell().showMessage(board.refusal());
   m_board = *board;
   m_page = 1;
   m_pages = std::max(1, static_cast<int>((m_board.rows.size() + ROWS - 1) / ROWS));
   show("leaderboardMC", true);
   const std::string own = "leaderboardMC.playerRankInfoMc";
-  auto holder = part<DisplayObjectContainer>(p(own + ".headHolder"));
+  auto holder = part<DisplayObjectContainer>(own + ".headHolder");
   GF::removeAllChild(holder.get());
   if (auto head = shell().getPlayerHead()) holder->addChild(head);
   holder->setScaleX(HEAD_SCALE);
   holder->setScaleY(HEAD_SCALE);
-  auto name = part<TextField>(p(own + ".nameTxt"));
+  auto name = part<TextField>(own + ".nameTxt");
   name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
-  setText(own + ".killTxt", std::to_string(m_board.playerKill) + " Total Harvest");
-  setText(own + ".rankTxt", m_board.playerRank > 0 ? std::to_string(m_board.playerRank) : "-");
+  text(own + ".killTxt", std::to_string(m_board.playerKill) + " Total Harvest");
+  text(own + ".rankTxt", m_board.playerRank > 0 ? std::to_string(m_board.playerRank) : "-");
   drawBoard();
 }
 
@@ -725,12 +650,12 @@ void DivineTree::drawBoard() {
     show(row, has);
     if (!has) continue;
     const Row& e = m_board.rows[index];
-    auto name = part<TextField>(p(row + ".nameTxt"));
+    auto name = part<TextField>(row + ".nameTxt");
     // The colouring escapes the name: another player's name is text, never
     // markup.
     name->setHtmlText(Character::colorifyText(e.charId, e.name, name));
-    setText(row + ".killTxt", std::to_string(e.kill) + " Total Harvest");
-    setText(row + ".rankTxt", std::to_string(index + 1));
+    text(row + ".killTxt", std::to_string(e.kill) + " Total Harvest");
+    text(row + ".rankTxt", std::to_string(index + 1));
     auto art = shell().makeArt("CharHead");
     if (!art) continue;
     auto outfit = OutfitManager::create();
@@ -738,10 +663,10 @@ void DivineTree::drawBoard() {
                      shown(platform::at(e.sets, "hair_color")), shown(platform::at(e.sets, "skin_color")));
     art->setScaleX(HEAD_SCALE);
     art->setScaleY(HEAD_SCALE);
-    part<DisplayObjectContainer>(p(row + ".headHolder"))->addChild(art);
+    part<DisplayObjectContainer>(row + ".headHolder")->addChild(art);
     m_heads.push_back(std::move(outfit));
   }
-  setText("leaderboardMC.txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text("leaderboardMC.txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void DivineTree::pageBoard(int by) {
@@ -753,13 +678,13 @@ void DivineTree::emptyHeads() {
   for (auto& outfit : m_heads) outfit->destroy();
   m_heads.clear();
   for (int r = 0; r < ROWS; ++r)
-    GF::removeAllChild(part(p("leaderboardMC.rankInfoMc" + std::to_string(r) + ".headHolder")).get());
+    GF::removeAllChild(part("leaderboardMC.rankInfoMc" + std::to_string(r) + ".headHolder").get());
 }
 
 void DivineTree::closeBoard() {
   show("leaderboardMC", false);
   emptyHeads();
-  GF::removeAllChild(part(p("leaderboardMC.playerRankInfoMc.headHolder")).get());
+  GF::removeAllChild(part("leaderboardMC.playerRankInfoMc.headHolder").get());
 }
 
 // --- bonus tiers and rules -------------------------------------------------------------------------------------------
@@ -774,36 +699,29 @@ void DivineTree::openBuffs() {
     show(tier, has);
     if (!has) continue;
     const Buff& b = m_settings.buffs[static_cast<size_t>(i)];
-    setText(tier + ".txt_percent", b.text);
+    text(tier + ".txt_percent", b.text);
     show(tier + ".lockMC", harvests < b.requirement);
-    Tolvenhart::showDynamicTooltip(part(p(tier + ".clickmask")), b.description);
+    Tolvenhart::showDynamicTooltip(part(tier + ".clickmask"), b.description);
   }
   const int64_t top = m_settings.buffs.empty() ? 0 : m_settings.buffs.back().requirement;
-  part(p("buffMC.content.bar"))
+  part("buffMC.content.bar")
       ->setScaleX(top > 0 ? std::clamp(static_cast<double>(harvests) / static_cast<double>(top), 0.0, 1.0) : 0.0);
-  Tolvenhart::showDynamicTooltip(part(p("buffMC.content.clickmask_bar")), "Total Harvest: " + std::to_string(harvests));
+  Tolvenhart::showDynamicTooltip(part("buffMC.content.clickmask_bar"), "Total Harvest: " + std::to_string(harvests));
 }
 
 void DivineTree::openRules() {
   show("rulesMC", true);
-  part<TextField>(p("rulesMC.txt_rules"))->setHtmlText(m_settings.rules);
+  part<TextField>("rulesMC.txt_rules")->setHtmlText(m_settings.rules);
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------------
 
 void DivineTree::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_overlay) {
-    m_overlay = false;
-    shell().loading(false);
-  }
-  closeConfirmation();
-  if (auto animation = part<MovieClip>(p("ani_watering"))) {
+  if (auto animation = part<MovieClip>("ani_watering")) {
     animation->clearFrameScripts();
     animation->stop();
   }
   emptyHeads();
-  bossevent::releaseArt(shell(), art(), part("panelMC"));
   m_settings = {};
   m_board = {};
   m_state.reset();

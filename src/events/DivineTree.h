@@ -8,21 +8,8 @@
 // sends one call per action and draws the state each reply carries. Art:
 // fixtures/art/Exchanges.cpp.
 //
-// Parts (panelMC.): btn_close, btn_rules, btn_leaderboard, btn_milestone,
-// btn_seed, btn_Headquarter, btn_buy_token, txt_token, txt_gold, tree (the tree
-// picture: frames 1-6 the trees, each holding levelMC with frames 1-3),
-// ani_watering, frame.{txt_name, txt_lvl, txt_hp, txt_cp, txt_xp, txt_sp,
-// xpBar, spBar, spBarBg, spIcon, black_bg}, xpBar.{txt_label, txt_value, bar},
-// wateringMC.{txt_watering_chances, btn_watering_can, btn_buy_water
-// (optional)}, buffMC.{btn_open, content.{buff_0..4.{txt_percent, lockMC,
-// clickmask}, bar, clickmask_bar, btn_close}}, treeListMC.{tree_0..5.{txt_name,
-// treeMC, btn_preview, btn_plant}, btn_close}, previewMC.{level_1..3.{treeMC,
-// txt}, txt_name, txt_description (optional), iconMc, btn_plant, btn_close},
-// milestoneMC.{txt_title, txt_total_harvest, reward_0..7.{txt_requirement,
-// amountTxt, ownedTxt, rewardIcon, skillIcon, btn_claim, lock, star_unlock},
-// btn_close}, leaderboardMC.{playerRankInfoMc, rankInfoMc0..9 (each headHolder,
-// nameTxt, killTxt, rankTxt), btn_prev, btn_next, txt_page, btn_close},
-// rulesMC.{txt_rules, btn_close}.
+// The tree picture `tree` has a frame a tree (1-6), each holding levelMC with a
+// frame a growth level (1-3).
 //
 // What a caller may rely on:
 // - Every figure of a reply is read with its range; a refused or unreadable
@@ -42,7 +29,6 @@
 
 namespace dw {
 
-class Confirmation;
 class OutfitManager;
 
 class DivineTree : public Screen {
@@ -106,15 +92,12 @@ class DivineTree : public Screen {
   int boardPages() const { return m_pages; }
 
  private:
-  std::string p(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void show(std::string_view path, bool shown) const;
-  template <class Done>
-  void call(std::string_view method, platform::Value args, Done done);
-  void refuse(const platform::Value& reply);
+  // One call of the event's service at a time, under the cover; a refusal is told the short way and a fault says
+  // so.
+  void send(std::string_view method, platform::Value extra, std::function<void(const Reply&)> done);
   void wireControls();
 
-  void onState(const platform::Value& reply);
+  void onState(const Reply& reply);
   bool hold(const platform::Value& data);
   void draw();
   void drawStrip();
@@ -126,23 +109,22 @@ class DivineTree : public Screen {
   void closePlanting();
   void plant(int tree);
   void water();
-  void onWatered(const platform::Value& reply);
+  void onWatered(const Reply& reply);
   void wateringEnded();
   void confirmWater();
-  void closeConfirmation();
   void buyWater();
   bool applyBalances(const platform::Value& reply);
   void harvest();
-  void onHarvest(const platform::Value& reply);
+  void onHarvest(const Reply& reply);
 
   void openMilestones();
-  void onMilestones(const platform::Value& reply);
+  void onMilestones(const Reply& reply);
   void claim(int slot);
-  void onClaimed(const platform::Value& reply);
+  void onClaimed(const Reply& reply);
   void closeMilestones();
 
   void askBoard();
-  void onBoard(const platform::Value& reply);
+  void onBoard(const Reply& reply);
   void drawBoard();
   void pageBoard(int by);
   void closeBoard();
@@ -153,14 +135,13 @@ class DivineTree : public Screen {
   void teardown() override;
 
   Settings m_settings;
-  bool m_usable { false }, m_overlay { false }, m_redrawAfterWatering { false };
+  bool m_usable { false }, m_redrawAfterWatering { false };
   std::optional<State> m_state;
   int m_previewTree { -1 };
   std::vector<std::pair<platform::display::DisplayObjectPtr, int>> m_plantControls;
   Board m_board;
   int m_page { 1 }, m_pages { 1 };
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
-  std::shared_ptr<Confirmation> m_confirmation;
 };
 
 }  // namespace dw

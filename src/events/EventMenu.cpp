@@ -11,6 +11,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -29,48 +30,33 @@ DW_REGISTER_FEATURE(EventMenu::NAME, EventMenu);
 
 namespace {
 
-// clang-format off
-#define DW_MENU_SLOT(N)                                                          \
-  { "panelMC.mainFeatureMC.item_" #N, Screen::Clip, Screen::REQUIRED },          \
-  { "panelMC.mainFeatureMC.item_" #N ".icon", Screen::Clip, Screen::REQUIRED },  \
-  { "panelMC.mainFeatureMC.item_" #N ".txt", Screen::Text, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.imageHolder", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_seasonal", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_seasonal.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_mainevent", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_mainevent.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_mainfeature", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_mainfeature.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.txt_eventName", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.txt_eventDesc", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.txt_eventDate", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.btn_start", Screen::Object, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.pageMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.pageMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.seasonalDetailMC.pageMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.mainFeatureMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.mainFeatureMC.pageMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.mainFeatureMC.pageMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.mainFeatureMC.pageMC.txt_page", Screen::Text, Screen::REQUIRED },
-  DW_MENU_SLOT(0), DW_MENU_SLOT(1), DW_MENU_SLOT(2), DW_MENU_SLOT(3),
-  DW_MENU_SLOT(4), DW_MENU_SLOT(5), DW_MENU_SLOT(6), DW_MENU_SLOT(7),
-};
-#undef DW_MENU_SLOT
-// clang-format on
-DW_REGISTER_PARTS(EventMenu::NAME, PARTS);
+constexpr Screen::Part LABELLED[] = { { "txt", Screen::Text } };
+constexpr Screen::Part MENU_SLOT[] = { { "icon", Screen::Clip }, { "txt", Screen::Text } };
+constexpr Screen::Part PAGING[] = { { "pageMC.btn_prev" }, { "pageMC.btn_next" }, { "pageMC.txt_page", Screen::Text } };
+const PartsTable PARTS = PartsTable { { "btn_close" },
+                                      { "txt_title", Screen::Text },
+                                      { "imageHolder", Screen::Holder },
+                                      { "btn_seasonal", Screen::Clip },
+                                      { "btn_mainevent", Screen::Clip },
+                                      { "btn_mainfeature", Screen::Clip } }
+                             .add(LABELLED, "btn_seasonal")
+                             .add(LABELLED, "btn_mainevent")
+                             .add(LABELLED, "btn_mainfeature")
+                             .add({ { "txt_eventName", Screen::Text },
+                                    { "txt_eventDesc", Screen::Text },
+                                    { "txt_eventDate", Screen::Text },
+                                    { "btn_start" } },
+                                  "seasonalDetailMC")
+                             .add(PAGING, "seasonalDetailMC")
+                             .add({ { "mainFeatureMC", Screen::Holder } })
+                             .add(PAGING, "mainFeatureMC")
+                             .rows("mainFeatureMC.item_", EventMenu::GRID_SLOTS, MENU_SLOT, Screen::Clip);
+DW_REGISTER_PARTS_UNDER(EventMenu::NAME, "panelMC", PARTS);
 
 constexpr int NORMAL = 1, HOVERED = 2, SELECTED = 3;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 std::string slot(int k, std::string_view part = "") {
-  return p("mainFeatureMC.item_" + std::to_string(k) + (part.empty() ? "" : "." + std::string(part)));
+  return "mainFeatureMC.item_" + std::to_string(k) + (part.empty() ? "" : "." + std::string(part));
 }
 int frameOf(const DisplayObjectPtr& clip) {
   auto* c = dynamic_cast<MovieClip*>(clip.get());
@@ -93,13 +79,14 @@ bool plainName(const std::string& name) {
 }  // namespace
 
 EventMenu::EventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS), m_catalogue(Character::event_data) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }),
+      m_catalogue(Character::event_data) {
   m_slotEntry.fill(-1);
-  part("panelMC.mainFeatureMC")->setVisible(false);
-  wire(p("btn_close"), [this] { destroy(); });
+  part("mainFeatureMC")->setVisible(false);
+  wire("btn_close", [this] { destroy(); });
   for (size_t t = 0; t < TABS.size(); ++t) {
-    auto button = part(p(TABS[t].button));
-    part<TextField>(p(std::string(TABS[t].button) + ".txt"))->setText(TABS[t].label);
+    auto button = part(TABS[t].button);
+    part<TextField>(std::string(TABS[t].button) + ".txt")->setText(TABS[t].label);
     wire(button, [this, t] { selectTab(t); });
     wire(
         button,
@@ -115,10 +102,10 @@ EventMenu::EventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
         MouseEvent::ROLL_OUT);
   }
   for (const char* view : { "seasonalDetailMC", "mainFeatureMC" }) {
-    wire(p(std::string(view) + ".pageMC.btn_prev"), [this] { page(false); });
-    wire(p(std::string(view) + ".pageMC.btn_next"), [this] { page(true); });
+    wire(std::string(view) + ".pageMC.btn_prev", [this] { page(false); });
+    wire(std::string(view) + ".pageMC.btn_next", [this] { page(true); });
   }
-  wire(p("seasonalDetailMC.btn_start"), [this] {
+  wire("seasonalDetailMC.btn_start", [this] {
     if (m_seasonalEntry >= 0) openEventPanel(static_cast<size_t>(m_seasonalEntry));
   });
   for (int k = 0; k < GRID_SLOTS; ++k) {
@@ -155,8 +142,8 @@ void EventMenu::selectTab(size_t index) {
 }
 
 void EventMenu::drawTabs() {
-  for (const Tab& t : TABS) toFrame(part(p(t.button)), NORMAL);
-  toFrame(part(p(tab().button)), SELECTED);
+  for (const Tab& t : TABS) toFrame(part(t.button), NORMAL);
+  toFrame(part(tab().button), SELECTED);
 }
 
 void EventMenu::render() {
@@ -164,17 +151,17 @@ void EventMenu::render() {
   const long n = static_cast<long>(list().size());
   m_totalPage = std::max<long>(1, (n + t.pageSize - 1) / t.pageSize);
   const bool seasonal = t.pageSize == 1;
-  part("panelMC.mainFeatureMC")->setVisible(!seasonal);
+  part("mainFeatureMC")->setVisible(!seasonal);
   if (seasonal)
     drawSeasonal();
   else
     drawGrid();
-  part<TextField>(p("txt_title"))->setText(t.label);
+  part<TextField>("txt_title")->setText(t.label);
   writePageText();
 }
 
 void EventMenu::drawSeasonal() {
-  auto holder = part<DisplayObjectContainer>(p("imageHolder"));
+  auto holder = part<DisplayObjectContainer>("imageHolder");
   GF::removeAllChild(holder.get());
   const Value& entries = list();
   const long index = static_cast<long>(Character::event_current_page) - 1;
@@ -184,10 +171,10 @@ void EventMenu::drawSeasonal() {
   m_seasonalEntry = shown ? index : -1;
   const Value empty = Value::object();
   const Value& entry = shown ? entries[static_cast<size_t>(index)] : empty;
-  part<TextField>(p("seasonalDetailMC.txt_eventName"))->setText(entryText(entry, "name"));
-  part<TextField>(p("seasonalDetailMC.txt_eventDesc"))->setText(entryText(entry, "desc"));
-  part<TextField>(p("seasonalDetailMC.txt_eventDate"))->setText(entryText(entry, "date"));
-  part(p("seasonalDetailMC.btn_start"))->setVisible(shown);
+  part<TextField>("seasonalDetailMC.txt_eventName")->setText(entryText(entry, "name"));
+  part<TextField>("seasonalDetailMC.txt_eventDesc")->setText(entryText(entry, "desc"));
+  part<TextField>("seasonalDetailMC.txt_eventDate")->setText(entryText(entry, "date"));
+  part("seasonalDetailMC.btn_start")->setVisible(shown);
   if (auto picture = shown ? EventBanners::of(entry) : nullptr) {
     auto banner = std::make_shared<Bitmap>(picture, true);
     banner->setWidth(BANNER_WIDTH);
@@ -229,7 +216,7 @@ void EventMenu::page(bool next) {
 
 void EventMenu::writePageText() {
   const std::string view = tab().pageSize == 1 ? "seasonalDetailMC" : "mainFeatureMC";
-  part<TextField>(p(view + ".pageMC.txt_page"))
+  part<TextField>(view + ".pageMC.txt_page")
       ->setText(std::to_string(Character::event_current_page) + "/" + std::to_string(m_totalPage));
 }
 
@@ -249,6 +236,7 @@ void EventMenu::openEventPanel(size_t index) {
     m.showMessage(NOT_AVAILABLE);
     return;
   }
+  // The new screen takes the shell's external slot, which held the menu: the menu stays alive to its close.
   auto keep = shared_from_this();
   if (inside)
     m.loadPanel(screen);
@@ -257,15 +245,6 @@ void EventMenu::openEventPanel(size_t index) {
   destroy();
 }
 
-void EventMenu::teardown() {
-  auto keepAlive = shared_from_this();
-  m_catalogue = nullptr;
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  GF::removeAllChild(part("panelMC").get());
-}
+void EventMenu::teardown() { m_catalogue = nullptr; }
 
 }  // namespace dw

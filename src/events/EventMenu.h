@@ -5,13 +5,6 @@
 // (Character::event_current_tab, event_current_page) survive closing the menu; opening an entry opens its screen by
 // name and closes the menu. It makes no server call and lies over the village and the HUD. The HUD's
 // btn_EventMenu opens it. Art: fixtures/art/Events.cpp.
-//
-// Parts (panelMC.):
-//   btn_close, txt_title, imageHolder               the close, the tab's label, the seasonal banner's place
-//   btn_seasonal, btn_mainevent, btn_mainfeature     the tabs (txt; frames 1 normal, 2 hovered, 3 selected)
-//   seasonalDetailMC.{txt_eventName, txt_eventDesc, txt_eventDate, btn_start, pageMC.{btn_prev, btn_next, txt_page}}
-//   mainFeatureMC.item_0 .. item_7                   the grid's slots (icon: a frame labelled by the entry's icon; txt)
-//   mainFeatureMC.pageMC.{btn_prev, btn_next, txt_page}
 #include <array>
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "profile/UI_Friend_Profile.h"
@@ -22,66 +22,46 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_TAB(N) { "panelMC.tab" #N, Screen::Clip, Screen::REQUIRED }, { "panelMC.tab" #N ".txt", Screen::Text, Screen::REQUIRED }
-#define DW_TASK(N) { "panelMC.task_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.task_" #N ".taskName", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.task_" #N ".taskRequirement", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.task_" #N ".tick", Screen::Object, Screen::REQUIRED }
-#define DW_WINNER(N) { "panelMC.winnerMC.winner" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.winnerMC.winner" #N ".txt", Screen::Text, Screen::REQUIRED }
-#define DW_PAST(N) { "panelMC.historyMC.history" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".titleTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".descTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".dateTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".iconMc0_0", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".iconMc0_1", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".iconMc0_2", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".iconMc0_3", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.historyMC.history" #N ".iconMc0_4", Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_refresh", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_history", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_join", Screen::Object, Screen::REQUIRED },
-  DW_TAB(0), DW_TAB(1), DW_TAB(2),
-  { "panelMC.btnPrev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnNext", Screen::Object, Screen::REQUIRED },
-  { "panelMC.rewardMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.giveawayTitleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.giveawayDescriptionTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.participantsTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.timestamp", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.timestamp.dayTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.timestamp.hourTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.timestamp.minTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.remainingTimeTxt", Screen::Object, Screen::REQUIRED },
-  { "panelMC.endedTxt", Screen::Object, Screen::REQUIRED },
-  { "panelMC.requirementTxt", Screen::Object, Screen::REQUIRED },
-  { "panelMC.prizeTxt", Screen::Object, Screen::REQUIRED },
-  { "panelMC.joinedTxt", Screen::Object, Screen::REQUIRED },
-  DW_TASK(0), DW_TASK(1), DW_TASK(2), DW_TASK(3),
-  { "panelMC.winnerMC", Screen::Holder, Screen::REQUIRED },
-  DW_WINNER(0), DW_WINNER(1), DW_WINNER(2), DW_WINNER(3), DW_WINNER(4),
-  DW_WINNER(5), DW_WINNER(6), DW_WINNER(7), DW_WINNER(8), DW_WINNER(9),
-  { "panelMC.winnerMC.btnPrev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.winnerMC.btnNext", Screen::Object, Screen::REQUIRED },
-  { "panelMC.historyMC", Screen::Holder, Screen::REQUIRED },
-  DW_PAST(0), DW_PAST(1), DW_PAST(2), DW_PAST(3),
-  { "panelMC.historyMC.btnPrev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.historyMC.btnNext", Screen::Object, Screen::REQUIRED },
-  { "panelMC.historyMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.historyMC.pageTxt", Screen::Text, Screen::REQUIRED },
-};
-#undef DW_TAB
-#undef DW_TASK
-#undef DW_WINNER
-#undef DW_PAST
-// clang-format on
+using eventparts::NONE;
+
+constexpr Screen::Part TAB[] = { { "txt", Screen::Text } };
+constexpr Screen::Part TASK[] = { { "taskName", Screen::Text }, { "taskRequirement", Screen::Text }, { "tick" } };
+constexpr Screen::Part WINNER[] = { { "txt", Screen::Text } };
+constexpr Screen::Part PAST[] = { { "titleTxt", Screen::Text },
+                                  { "descTxt", Screen::Text },
+                                  { "dateTxt", Screen::Text } };
+constexpr Screen::Part PAGING[] = { { "btnPrev" }, { "btnNext" } };
+const PartsTable PARTS =
+    PartsTable { { "btn_close" },
+                 { "btn_refresh" },
+                 { "btn_history" },
+                 { "btn_join" },
+                 { "btnPrev" },
+                 { "btnNext" },
+                 { "rewardMC", Screen::Clip },
+                 { "giveawayTitleTxt", Screen::Text },
+                 { "giveawayDescriptionTxt", Screen::Text },
+                 { "participantsTxt", Screen::Text },
+                 { "timestamp", Screen::Holder },
+                 { "timestamp.dayTxt", Screen::Text },
+                 { "timestamp.hourTxt", Screen::Text },
+                 { "timestamp.minTxt", Screen::Text },
+                 { "remainingTimeTxt" },
+                 { "endedTxt" },
+                 { "requirementTxt" },
+                 { "prizeTxt" },
+                 { "joinedTxt" } }
+        .rows("tab", 3, TAB, Screen::Clip)
+        .rows("task_", 4, TASK)
+        .add({ { "winnerMC", Screen::Holder } })
+        .rows("winnerMC.winner", 10, WINNER)
+        .add(PAGING, "winnerMC")
+        .add({ { "historyMC", Screen::Holder }, { "historyMC.btnClose" }, { "historyMC.pageTxt", Screen::Text } })
+        .add(PAGING, "historyMC")
+        .rows("historyMC.history", 4, PartsTable {}.add(PAST).rows("iconMc0_", 5, NONE, Screen::Holder));
 
 DW_REGISTER_FEATURE(GiveawayCenter::NAME, GiveawayCenter);
-DW_REGISTER_PARTS(GiveawayCenter::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(GiveawayCenter::NAME, "panelMC", PARTS);
 
 constexpr size_t MOST_ENTRIES = 1000;
 // Seconds to a draw: ten years is far more than any giveaway runs.
@@ -89,9 +69,6 @@ constexpr Range SECONDS { "seconds left", 0, 3660.0 * 86400 };
 constexpr std::string_view FAILED = "The giveaways could not be loaded. Please try again.";
 constexpr int SELECTED = 3, HOVERED = 2;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 int pagesOf(size_t n, int size) {
   return std::max(1, static_cast<int>((n + static_cast<size_t>(size) - 1) / static_cast<size_t>(size)));
@@ -177,45 +154,30 @@ std::array<int64_t, 3> GiveawayCenter::split(int64_t seconds) {
 // --- opening ----------------------------------------------------------------------------------------------------
 
 GiveawayCenter::GiveawayCenter(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  wire(p("btn_close"), [this] { destroy(); });
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  wire("btn_close", [this] { destroy(); });
   load();
 }
 
 GiveawayCenter::~GiveawayCenter() = default;
 
-std::string GiveawayCenter::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void GiveawayCenter::setText(std::string_view path, std::string_view text) const {
-  part<TextField>(p(path))->setText(text);
-}
-void GiveawayCenter::show(std::string_view path, bool on) const { part(p(path))->setVisible(on); }
-
-void GiveawayCenter::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
-
-void GiveawayCenter::refuse(const Value& raw, bool close) {
-  shell().showMessage(bossevent::refusalText(Reply(raw)));
-  if (close) destroy();
-}
-
 void GiveawayCenter::load() {
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".get",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onList(reply); }), false, guard([this](const Value&) {
-                                 overlay(false);
-                                 shell().showMessage(FAILED);
-                                 destroy();
-                               }));
+  // A refused or failed list closes the screen.
+  call(std::string(SERVICE) + ".get", Value::array(), [this](const Reply& reply) { onList(reply); },
+       { .refused =
+             [this](const Reply& reply) {
+               shell().showMessage(bossevent::refusalText(reply));
+               destroy();
+             },
+         .faulted =
+             [this](const Value&) {
+               shell().showMessage(FAILED);
+               destroy();
+             } });
 }
 
-void GiveawayCenter::onList(const Value& raw) {
-  overlay(false);
-  if (!Reply(raw).ok()) return refuse(raw, true);
-  const auto list = readList(raw);
+void GiveawayCenter::onList(const Reply& reply) {
+  const auto list = readList(reply.raw());
   if (!list) {
     shell().showMessage(list.refusal());
     return destroy();
@@ -230,19 +192,19 @@ void GiveawayCenter::onList(const Value& raw) {
 }
 
 void GiveawayCenter::build() {
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
+  stopTimer(m_tick);
   show("historyMC", false);
   show("winnerMC", false);
-  part<MovieClip>(p("rewardMC"))->gotoAndStop(1);
+  part<MovieClip>("rewardMC")->gotoAndStop(1);
   if (!m_wired) {
     m_wired = true;
-    wire(p("btn_refresh"), [this] { load(); });
-    wire(p("btn_history"), [this] { openHistory(); });
-    wire(p("btn_join"), [this] { join(); });
-    wire(p("btnPrev"), [this] { pageTabs(-1); });
-    wire(p("btnNext"), [this] { pageTabs(1); });
+    wire("btn_refresh", [this] { load(); });
+    wire("btn_history", [this] { openHistory(); });
+    wire("btn_join", [this] { join(); });
+    wire("btnPrev", [this] { pageTabs(-1); });
+    wire("btnNext", [this] { pageTabs(1); });
     for (int k = 0; k < TABS; ++k) {
-      const std::string tab = p("tab" + std::to_string(k));
+      const std::string tab = "tab" + std::to_string(k);
       wire(tab, [this, k] {
         const size_t index = static_cast<size_t>((m_tabPage - 1) * TABS + k);
         if (index >= m_giveaways.size()) return;
@@ -255,12 +217,12 @@ void GiveawayCenter::build() {
       wire(
           tab, [this, k] { hoverTab(k, false); }, MouseEvent::MOUSE_OUT);
     }
-    wire(p("winnerMC.btnPrev"), [this] { pageWinners(-1); });
-    wire(p("winnerMC.btnNext"), [this] { pageWinners(1); });
-    for (int r = 0; r < WINNERS; ++r) wire(p("winnerMC.winner" + std::to_string(r)), [this, r] { openWinner(r); });
-    wire(p("historyMC.btnPrev"), [this] { pageHistory(-1); });
-    wire(p("historyMC.btnNext"), [this] { pageHistory(1); });
-    wire(p("historyMC.btnClose"), [this] { show("historyMC", false); });
+    wire("winnerMC.btnPrev", [this] { pageWinners(-1); });
+    wire("winnerMC.btnNext", [this] { pageWinners(1); });
+    for (int r = 0; r < WINNERS; ++r) wire("winnerMC.winner" + std::to_string(r), [this, r] { openWinner(r); });
+    wire("historyMC.btnPrev", [this] { pageHistory(-1); });
+    wire("historyMC.btnNext", [this] { pageHistory(1); });
+    wire("historyMC.btnClose", [this] { show("historyMC", false); });
   }
   m_selected = -1;
   m_tabPage = 1;
@@ -293,7 +255,7 @@ void GiveawayCenter::drawTabs() {
 
 void GiveawayCenter::tabFrame(int k, int frame) {
   const std::string tab = "tab" + std::to_string(k);
-  auto clip = part<MovieClip>(p(tab));
+  auto clip = part<MovieClip>(tab);
   clip->gotoAndStop(frame);
   // Each frame of a tab has a label of its own, found after the frame is entered.
   const size_t index = static_cast<size_t>((m_tabPage - 1) * TABS + k);
@@ -303,7 +265,7 @@ void GiveawayCenter::tabFrame(int k, int frame) {
 }
 
 void GiveawayCenter::hoverTab(int tab, bool over) {
-  if (part<MovieClip>(p("tab" + std::to_string(tab)))->currentFrame() == SELECTED) return;
+  if (part<MovieClip>("tab" + std::to_string(tab))->currentFrame() == SELECTED) return;
   tabFrame(tab, over ? HOVERED : 1);
 }
 
@@ -322,10 +284,10 @@ void GiveawayCenter::select(size_t index) {
   m_selected = static_cast<int>(index);
   const Giveaway& g = m_giveaways[index];
   drawPrizes(g.prizes, "rewardMC", std::min(static_cast<int>(g.prizes.size()), MOST_PRIZES));
-  setText("giveawayTitleTxt", g.title);
-  setText("giveawayDescriptionTxt", g.desc);
+  text("giveawayTitleTxt", g.title);
+  text("giveawayDescriptionTxt", g.desc);
   show("participantsTxt", g.participants.has_value());
-  if (g.participants) setText("participantsTxt", "Participants: " + std::to_string(*g.participants));
+  if (g.participants) text("participantsTxt", "Participants: " + std::to_string(*g.participants));
   if (!g.winners.empty()) {
     m_winnerPage = 1;
     m_winnerPages = pagesOf(g.winners.size(), WINNERS);
@@ -342,8 +304,8 @@ void GiveawayCenter::select(size_t index) {
       show(row, has);
       if (!has) continue;
       const Task& t = g.tasks[static_cast<size_t>(k)];
-      setText(row + ".taskName", t.name);
-      setText(row + ".taskRequirement", std::to_string(t.progress) + "/" + std::to_string(t.total));
+      text(row + ".taskName", t.name);
+      text(row + ".taskRequirement", std::to_string(t.progress) + "/" + std::to_string(t.total));
       show(row + ".tick", t.progress >= t.total);
     }
   }
@@ -352,7 +314,7 @@ void GiveawayCenter::select(size_t index) {
 }
 
 void GiveawayCenter::drawPrizes(const std::vector<std::string>& prizes, const std::string& strip, int slots) {
-  auto clip = part<MovieClip>(p(strip));
+  auto clip = part<MovieClip>(strip);
   clip->gotoAndStop(std::max(1, slots));
   // A giveaway without prizes leaves the first frame's slot empty.
   if (auto first = clip->getChildByName("iconMC0")) first->setVisible(slots > 0);
@@ -377,7 +339,7 @@ void GiveawayCenter::drawWinners() {
     if (!has) continue;
     const Winner& w = g.winners[index];
     // The name goes in escaped.
-    part<TextField>(p(row + ".txt"))
+    part<TextField>(row + ".txt")
         ->setHtmlText("[" + std::to_string(w.id) + "] " + Character::colorifyText(w.id, w.name));
   }
   setPageButtons("winnerMC.btnPrev", "winnerMC.btnNext", m_winnerPage, m_winnerPages);
@@ -412,32 +374,28 @@ void GiveawayCenter::tick() {
   m_tick = 0;
   if (!secondsLeft()) return;
   drawCountdown();
-  m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] { tick(); }));
+  m_tick = after(TICK_MS, [this] { tick(); });
 }
 
 void GiveawayCenter::drawCountdown() {
   const auto [days, hours, minutes] = split(*secondsLeft());
-  setText("timestamp.dayTxt", std::to_string(days));
-  setText("timestamp.hourTxt", std::to_string(hours));
-  setText("timestamp.minTxt", std::to_string(minutes));
+  text("timestamp.dayTxt", std::to_string(days));
+  text("timestamp.hourTxt", std::to_string(hours));
+  text("timestamp.minTxt", std::to_string(minutes));
 }
 
 // --- history ----------------------------------------------------------------------------------------------------
 
 void GiveawayCenter::openHistory() {
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(SERVICE) + ".history", Value::array({ Character::char_id, Character::sessionkey }),
-      guard([this](const Value& reply) { onHistory(reply); }), false, guard([this](const Value&) {
-        overlay(false);
-        shell().showMessage(std::string(bossevent::UNKNOWN_ERROR));
-      }));
+  call(
+      std::string(SERVICE) + ".history", Value::array(), [this](const Reply& reply) { onHistory(reply); },
+      bossevent::toldShort(shell(), { .faulted = [this](const Value&) {
+                             shell().showMessage(std::string(bossevent::UNKNOWN_ERROR));
+                           } }));
 }
 
-void GiveawayCenter::onHistory(const Value& raw) {
-  overlay(false);
-  if (!Reply(raw).ok()) return refuse(raw, false);
-  const auto list = readHistory(raw);
+void GiveawayCenter::onHistory(const Reply& reply) {
+  const auto list = readHistory(reply.raw());
   if (!list) return shell().showMessage(list.refusal());
   m_history = *list;
   m_historyPage = 1;
@@ -454,17 +412,17 @@ void GiveawayCenter::drawHistory() {
     show(row, has);
     if (!has) continue;
     const Past& e = m_history[index];
-    setText(row + ".titleTxt", e.title);
-    setText(row + ".descTxt", e.description);
-    setText(row + ".dateTxt", e.endedAt);
+    text(row + ".titleTxt", e.title);
+    text(row + ".descTxt", e.description);
+    text(row + ".dateTxt", e.endedAt);
     for (int j = 0; j < HISTORY_PRIZES; ++j) {
       const std::string slot = row + ".iconMc0_" + std::to_string(j);
       const bool prize = static_cast<size_t>(j) < e.prizes.size();
       show(slot, prize);
-      if (prize) drawSlot(shell(), events(), part(p(slot)), e.prizes[static_cast<size_t>(j)]);
+      if (prize) drawSlot(shell(), events(), part(slot), e.prizes[static_cast<size_t>(j)]);
     }
   }
-  setText("historyMC.pageTxt", std::to_string(m_historyPage) + "/" + std::to_string(m_historyPages));
+  text("historyMC.pageTxt", std::to_string(m_historyPage) + "/" + std::to_string(m_historyPages));
 }
 
 void GiveawayCenter::pageHistory(int by) {
@@ -475,21 +433,17 @@ void GiveawayCenter::pageHistory(int by) {
 // --- joining ----------------------------------------------------------------------------------------------------
 
 void GiveawayCenter::join() {
-  if (m_selected < 0 || m_overlay) return;
+  if (m_selected < 0 || covered()) return;
   const size_t index = static_cast<size_t>(m_selected);
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE) + ".participate",
-                               Value::array({ Character::char_id, Character::sessionkey, m_giveaways[index].id }),
-                               guard([this, index](const Value& reply) { onJoined(reply, index); }), false,
-                               guard([this](const Value&) {
-                                 overlay(false);
-                                 shell().showMessage(std::string(bossevent::UNKNOWN_ERROR));
-                               }));
+  call(
+      std::string(SERVICE) + ".participate", Value::array({ m_giveaways[index].id }),
+      [this, index](const Reply&) { onJoined(index); },
+      bossevent::toldShort(shell(), { .faulted = [this](const Value&) {
+                             shell().showMessage(std::string(bossevent::UNKNOWN_ERROR));
+                           } }));
 }
 
-void GiveawayCenter::onJoined(const Value& raw, size_t index) {
-  overlay(false);
-  if (!Reply(raw).ok()) return refuse(raw, false);
+void GiveawayCenter::onJoined(size_t index) {
   if (index < m_giveaways.size()) m_giveaways[index].joined = true;
   show("btn_join", false);
 }
@@ -497,10 +451,6 @@ void GiveawayCenter::onJoined(const Value& raw, size_t index) {
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void GiveawayCenter::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_tick) shell().runtime().clearTimer(std::exchange(m_tick, 0));
-  overlay(false);
-  bossevent::releaseArt(shell(), art(), part("panelMC"));
   m_giveaways.clear();
   m_history.clear();
 }

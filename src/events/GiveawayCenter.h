@@ -5,11 +5,7 @@
 // time left to its draw and the join button ("participate"), once ended its winners ten a page (a row opens the
 // winner's profile). The history ("history") lists past giveaways four a page. Art: fixtures/art/Exchanges.cpp.
 //
-// Parts (panelMC.): btn_close, btn_refresh, btn_history, btn_join, tab0..2 (frames 1 normal, 2 hovered, 3 selected;
-// txt), btnPrev, btnNext, rewardMC (frame N holds iconMC0..N-1 with amountTxt, ownedTxt), giveawayTitleTxt,
-// giveawayDescriptionTxt, participantsTxt, timestamp.{dayTxt, hourTxt, minTxt}, remainingTimeTxt, endedTxt,
-// requirementTxt, prizeTxt, joinedTxt, task_0..3.{taskName, taskRequirement, tick}, winnerMC.{winner0..9.txt, btnPrev,
-// btnNext}, historyMC.{history0..3.{titleTxt, descTxt, dateTxt, iconMc0_0..4}, btnPrev, btnNext, btnClose, pageTxt}.
+// Tabs show frame 1 normal, 2 hovered, 3 selected; rewardMC's frame N holds the N prize slots of a giveaway.
 //
 // What a caller may rely on:
 // - Each giveaway counts down to its own deadline (the list's receipt plus its seconds left), so a tab switched back
@@ -75,12 +71,8 @@ class GiveawayCenter : public Screen {
   std::optional<int64_t> secondsLeft() const;
 
  private:
-  std::string p(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void show(std::string_view path, bool shown) const;
-  void overlay(bool on);
   void load();
-  void onList(const platform::Value& reply);
+  void onList(const Reply& reply);
   void build();
   void drawTabs();
   void tabFrame(int tab, int frame);
@@ -95,12 +87,11 @@ class GiveawayCenter : public Screen {
   void tick();
   void drawCountdown();
   void openHistory();
-  void onHistory(const platform::Value& reply);
+  void onHistory(const Reply& reply);
   void drawHistory();
   void pageHistory(int by);
   void join();
-  void onJoined(const platform::Value& reply, size_t index);
-  void refuse(const platform::Value& reply, bool close);
+  void onJoined(size_t index);
   void teardown() override;
 
   std::vector<Giveaway> m_giveaways;
@@ -109,8 +100,8 @@ class GiveawayCenter : public Screen {
   int m_selected { -1 };
   int m_tabPage { 1 }, m_tabPages { 1 }, m_winnerPage { 1 }, m_winnerPages { 1 }, m_historyPage { 1 },
       m_historyPages { 1 };
-  platform::TimerId m_tick { 0 };
-  bool m_overlay { false }, m_wired { false };
+  uint64_t m_tick { 0 };
+  bool m_wired { false };
 };
 
 }  // namespace dw

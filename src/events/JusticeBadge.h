@@ -5,8 +5,6 @@
 // ("JusticeBadgeEvent2024") keeps the badge count and grants the rewards; an exchange names its row by its price.
 // The screen lies over the village and the HUD. Art: fixtures/art/Events.cpp.
 //
-// Parts (panelMC.): closeBtn, endTxt, ownedTxt, priceTxt_0..3, exchangeBtn_0..3, rewardTxt_0..3.
-//
 // What a caller may rely on:
 // - A row's button answers only while the badges owned reach its price.
 // - Level and XP after an exchange are the server's.
@@ -22,8 +20,6 @@
 #include "shell/Screen.h"
 
 namespace dw {
-
-class Confirmation;
 
 class JusticeBadge : public Screen {
  public:
@@ -50,23 +46,19 @@ class JusticeBadge : public Screen {
   int64_t xpPreview() const { return m_xpPreview; }
 
  private:
-  std::string p(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void overlay(bool on);
-  void onData(const platform::Value& reply);
+  void getEventData();
+  void eventDataResponse(const Reply& reply);
   void readXpPreview(const platform::Value& reply);
-  void draw();
-  void confirm(int row);
-  void closeConfirmation();
-  void exchange();
-  void onExchanged(const platform::Value& reply);
+  // Draws the table.
+  void initUI();
+  void exchangeConfirmation(int row);
+  void exchangeBadge();
+  void onExchangeBadge(const Reply& reply);
   void teardown() override;
 
   std::vector<Row> m_rows;
   int64_t m_owned { 0 }, m_xpPreview { 0 };
   int m_selected { -1 };
-  bool m_overlay { false };
-  std::shared_ptr<Confirmation> m_confirmation;
 };
 
 }  // namespace dw

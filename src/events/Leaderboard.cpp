@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
@@ -11,6 +10,7 @@
 #include "com/utils/GF.h"
 #include "components/PodiumHead.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "profile/UI_Friend_Profile.h"
@@ -31,44 +31,34 @@ DW_REGISTER_FEATURE(Leaderboard::NAME, Leaderboard);
 
 namespace {
 
-// clang-format off
-#define DW_TAB(N) \
-  { "panelMC.tab" #N, Screen::Clip, Screen::REQUIRED }, { "panelMC.tab" #N ".txt", Screen::Text, Screen::REQUIRED }
-#define DW_ROW(N)                                                            \
-  { "panelMC.rankInfoMc" #N, Screen::Holder, Screen::REQUIRED },             \
-  { "panelMC.rankInfoMc" #N ".nameTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC.rankInfoMc" #N ".killTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC.rankInfoMc" #N ".rankTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC.rankInfoMc" #N ".charRankMc", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.rankInfoMc" #N ".headHolder", Screen::Holder, Screen::REQUIRED }
-#define DW_ICON(R, P)                                                              \
-  { "panelMC.rewardMC.iconMc" #R "_" #P, Screen::Holder, Screen::REQUIRED },       \
-  { "panelMC.rewardMC.iconMc" #R "_" #P ".amountTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.rewardMC.iconMc" #R "_" #P ".ownedTxt", Screen::Text, Screen::REQUIRED }
-#define DW_REWARD_ROW(R) \
-  { "panelMC.rewardMC.lbl_name_" #R, Screen::Text, Screen::REQUIRED }, DW_ICON(R, 0), DW_ICON(R, 1), DW_ICON(R, 2), DW_ICON(R, 3)
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.playerKillTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.timerMC.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_help", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnReward", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnPrev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnNext", Screen::Object, Screen::REQUIRED },
-  { "panelMC.pageTxt", Screen::Text, Screen::REQUIRED },
-  DW_TAB(0), DW_TAB(1), DW_TAB(2), DW_TAB(3), DW_TAB(4),
-  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7), DW_ROW(8), DW_ROW(9),
-  { "panelMC.rewardMC", Screen::Holder, Screen::REQUIRED },
-  DW_REWARD_ROW(0), DW_REWARD_ROW(1), DW_REWARD_ROW(2), DW_REWARD_ROW(3),
-};
-#undef DW_TAB
-#undef DW_ROW
-#undef DW_ICON
-#undef DW_REWARD_ROW
-// clang-format on
-DW_REGISTER_PARTS(Leaderboard::NAME, PARTS);
+constexpr Screen::Part TAB[] = { { "txt", Screen::Text } };
+constexpr Screen::Part ROW[] = { { "nameTxt", Screen::Text },
+                                 { "killTxt", Screen::Text },
+                                 { "rankTxt", Screen::Text },
+                                 { "charRankMc", Screen::Clip },
+                                 { "headHolder", Screen::Holder } };
+// A reward row: its label and four prize slots (events/BossEvent.h) without a preview button.
+PartsTable rewardRows() {
+  PartsTable t;
+  for (int r = 0; r < Leaderboard::REWARD_ROWS; ++r)
+    t.add({ { "lbl_name_" + std::to_string(r), Screen::Text } })
+        .rows("iconMc" + std::to_string(r) + "_", Leaderboard::REWARD_PLACES, eventparts::SLOT);
+  return t;
+}
+const PartsTable PARTS = PartsTable { { "titleTxt", Screen::Text },
+                                      { "playerKillTxt", Screen::Text },
+                                      { "timerMC.txt", Screen::Text },
+                                      { "btn_help" },
+                                      { "btnClose" },
+                                      { "btnReward" },
+                                      { "btnPrev" },
+                                      { "btnNext" },
+                                      { "pageTxt", Screen::Text } }
+                             .rows("tab", Leaderboard::TABS, TAB, Screen::Clip)
+                             .rows("rankInfoMc", Leaderboard::ROWS, ROW)
+                             .add({ { "rewardMC", Screen::Holder } })
+                             .add(rewardRows(), "rewardMC");
+DW_REGISTER_PARTS_UNDER(Leaderboard::NAME, "panelMC", PARTS);
 
 constexpr int NORMAL = 1, HOVERED = 2, SELECTED = 3;
 // More entries than a board sends; a reply with more is refused.
@@ -77,14 +67,10 @@ constexpr size_t MOST_CATEGORIES = 100;
 // A character's rank, the frame of its badge.
 constexpr Range RANK { "rank", 0, 100 };
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 std::string row(int r, std::string_view part = "") {
-  return p("rankInfoMc" + std::to_string(r) + (part.empty() ? "" : "." + std::string(part)));
+  return "rankInfoMc" + std::to_string(r) + (part.empty() ? "" : "." + std::string(part));
 }
-std::string icon(int r, int place) { return p("rewardMC.iconMc" + std::to_string(r) + "_" + std::to_string(place)); }
+std::string icon(int r, int place) { return "rewardMC.iconMc" + std::to_string(r) + "_" + std::to_string(place); }
 int frameOf(const DisplayObjectPtr& clip) {
   auto* c = dynamic_cast<MovieClip*>(clip.get());
   return c ? c->currentFrame() : 0;
@@ -105,16 +91,16 @@ long leadingNumber(const std::string& key) {
 }  // namespace
 
 Leaderboard::Leaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  part(p("rewardMC"))->setVisible(false);
-  wire(p("btnClose"), [this] { destroy(); });
-  wire(p("btnReward"), [this] { openRewards(); });
-  wire(p("rewardMC"), [this] { closeRewards(); });
-  wire(p("btnPrev"), [this] { page(false); });
-  wire(p("btnNext"), [this] { page(true); });
-  Tolvenhart::showDynamicTooltip(part(p("btn_help")), HELP);
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  part("rewardMC")->setVisible(false);
+  wire("btnClose", [this] { destroy(); });
+  wire("btnReward", [this] { openRewards(); });
+  wire("rewardMC", [this] { closeRewards(); });
+  wire("btnPrev", [this] { page(false); });
+  wire("btnNext", [this] { page(true); });
+  Tolvenhart::showDynamicTooltip(part("btn_help"), HELP);
   for (int t = 0; t < TABS; ++t) {
-    auto tab = part(p("tab" + std::to_string(t)));
+    auto tab = part("tab" + std::to_string(t));
     tab->setVisible(false);
     wire(tab, [this, t] { selectTab(t); });
     wire(
@@ -155,24 +141,15 @@ std::vector<std::string> Leaderboard::rewardOrder(const Value& rewards) {
 }
 
 void Leaderboard::ask(const Value& category) {
-  if (!m_overlay) shell().loading(true);
-  m_overlay = true;
-  shell().amf_manager->service("LeaderboardService.getData",
-                               Value::array({ Character::char_id, Character::sessionkey, category }),
-                               guard([this](const Value& reply) { onData(reply); }));
+  // A refusal is told, and the board closes.
+  call("LeaderboardService.getData", Value::array({ category }), [this](const Reply& reply) { onData(reply); },
+       { .refused = [this](const Reply& reply) {
+         tell(reply);
+         destroy();
+       } });
 }
 
-void Leaderboard::onData(const Value& raw) {
-  m_overlay = false;
-  shell().loading(false);
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1)
-      shell().showMessage(bossevent::refusalText(reply));
-    else
-      shell().getError(reply.error());
-    return destroy();
-  }
+void Leaderboard::onData(const Reply& reply) {
   struct Board {
     std::vector<Entry> entries;
     std::vector<std::pair<Value, std::string>> tabs;
@@ -202,9 +179,9 @@ void Leaderboard::onData(const Value& raw) {
     m_target = static_cast<int>(m_tabs.size()) - 1;
   }
   m_page = 1;
-  part<TextField>(p("titleTxt"))->setText(reply.text("title"));
-  part<TextField>(p("playerKillTxt"))->setText(reply.text("kill_text"));
-  part<TextField>(p("timerMC.txt"))->setText(reply.text("freeze"));
+  part<TextField>("titleTxt")->setText(reply.text("title"));
+  part<TextField>("playerKillTxt")->setText(reply.text("kill_text"));
+  part<TextField>("timerMC.txt")->setText(reply.text("freeze"));
   drawTabs();
   drawPodium();
   drawList();
@@ -212,12 +189,11 @@ void Leaderboard::onData(const Value& raw) {
 
 void Leaderboard::drawTabs() {
   for (int t = 0; t < TABS; ++t) {
-    auto tab = part(p("tab" + std::to_string(t)));
+    auto tab = part("tab" + std::to_string(t));
     toFrame(tab, t == m_target ? SELECTED : NORMAL);
     const bool shownTab = static_cast<size_t>(t) < m_tabs.size();
     tab->setVisible(shownTab);
-    if (shownTab)
-      part<TextField>(p("tab" + std::to_string(t) + ".txt"))->setText(m_tabs[static_cast<size_t>(t)].second);
+    if (shownTab) part<TextField>("tab" + std::to_string(t) + ".txt")->setText(m_tabs[static_cast<size_t>(t)].second);
   }
 }
 
@@ -265,7 +241,7 @@ void Leaderboard::drawList() {
     else
       part(row(s))->setVisible(false);
   }
-  part<TextField>(p("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
 
 void Leaderboard::page(bool next) {
@@ -276,7 +252,7 @@ void Leaderboard::page(bool next) {
     --m_page;
     drawList();
   }
-  part<TextField>(p("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
 
 void Leaderboard::openProfile(int r) {
@@ -288,13 +264,13 @@ void Leaderboard::openProfile(int r) {
 }
 
 void Leaderboard::openRewards() {
-  part(p("rewardMC"))->setVisible(true);
+  part("rewardMC")->setVisible(true);
   const std::vector<std::string> keys = rewardOrder(m_rewards);
   for (int r = 0; r < REWARD_ROWS; ++r) {
     // A row past the keys stays empty.
     const bool drawn = static_cast<size_t>(r) < keys.size();
     const std::string key = drawn ? keys[static_cast<size_t>(r)] : std::string();
-    part<TextField>(p("rewardMC.lbl_name_" + std::to_string(r)))->setText(drawn ? "Rewards Rank " + key : "");
+    part<TextField>("rewardMC.lbl_name_" + std::to_string(r))->setText(drawn ? "Rewards Rank " + key : "");
     const Value& list = drawn ? platform::at(m_rewards, key) : Value::array();
     for (int j = 0; j < REWARD_PLACES; ++j) {
       auto slot = part(icon(r, j));
@@ -314,7 +290,7 @@ void Leaderboard::openRewards() {
 }
 
 void Leaderboard::closeRewards() {
-  part(p("rewardMC"))->setVisible(false);
+  part("rewardMC")->setVisible(false);
   for (int r = 0; r < REWARD_ROWS; ++r)
     for (int j = 0; j < REWARD_PLACES; ++j) bossevent::emptyPrize(part(icon(r, j)));
 }
@@ -326,24 +302,11 @@ void Leaderboard::emptyHeads() {
 }
 
 void Leaderboard::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_overlay) shell().loading(false);
-  m_overlay = false;
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   closeRewards();
   emptyHeads();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   m_entries.clear();
   m_tabs.clear();
   m_rewards = nullptr;
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

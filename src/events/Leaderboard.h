@@ -4,12 +4,6 @@
 // heads, the others seven a page, the player's own standing, the freeze timer's text and the rewards of each rank
 // range. The tabs are those of the first reply. A row opens its player's profile. It lies over the screen that
 // opened it and leaves the village and the HUD as they are. Art: fixtures/art/Events.cpp.
-//
-// Parts (panelMC.):
-//   titleTxt, playerKillTxt, timerMC.txt, btn_help, btnClose, btnReward, btnPrev, btnNext, pageTxt
-//   tab0 .. tab4 (txt; frames 1 normal, 2 hovered, 3 selected)
-//   rankInfoMc0 .. rankInfoMc9.{nameTxt, killTxt, rankTxt, charRankMc, headHolder}   rows 0-2 the podium
-//   rewardMC.{lbl_name_0 .. lbl_name_3, iconMc0_0 .. iconMc3_3}                      the reward overlay (prize slots)
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +42,7 @@ class Leaderboard : public Screen {
 
  private:
   void ask(const platform::Value& category);
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void drawTabs();
   void selectTab(int index);
   void drawPodium();
@@ -67,7 +61,6 @@ class Leaderboard : public Screen {
   int m_page { 1 }, m_totalPage { 1 }, m_target { 0 };
   std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

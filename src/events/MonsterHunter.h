@@ -7,11 +7,6 @@
 // failure goes to the error screen. Opened from the event menu. Art: fixtures/art/Events.cpp.
 //
 // The close is wired from the start, so a refused first state call still leaves the way back.
-//
-// Parts (panelMC.panelMC.):
-//   btnClose, convertBtn, getMoreBtn, goBattleBtn, materialMarketBtn
-//   lvMc.{lvLow.txt, lvHigh.txt}, detailGoldTxt, detailXpTxt, goldTxt, tokenTxt, teamMemberTxt
-//   energyTxt, EnergyProcessBar, enemyHolder, rewardItem0 .. rewardItem4 (iconHolder)
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,16 +38,14 @@ class MonsterHunter : public Screen {
   const std::string& bossId() const { return m_bossId; }
 
  private:
-  void onState(const platform::Value& reply);
-  bool refused(const platform::Value& raw);
+  void onState(const Reply& reply);
+  void refused(const Reply& reply);
   void startBattle();
-  void onStart(const platform::Value& reply);
+  void onStart(const Reply& reply);
   void teardown() override;
 
   std::vector<std::string> m_rewards;
   std::string m_bossId;
-  bool m_overlay { false };
-  void overlay(bool show);
 };
 
 }  // namespace dw

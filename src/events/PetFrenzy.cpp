@@ -11,6 +11,7 @@
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -25,34 +26,20 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_PRIZE(N)                                                                   \
-  { "panelMC.winPopupMC.iconMc" #N, Screen::Holder, Screen::REQUIRED },               \
-  { "panelMC.winPopupMC.iconMc" #N ".amountTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC.winPopupMC.iconMc" #N ".ownedTxt", Screen::Text, Screen::REQUIRED },     \
-  { "panelMC.winPopupMC.iconMc" #N ".btn_preview", Screen::Object, Screen::REQUIRED }
-#define DW_PARTICLE(N) { "panelMC.bg.particle" #N ".mc", Screen::Clip, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.timer", Screen::Text, Screen::REQUIRED },
-  { "panelMC.t.t.t", Screen::Text, Screen::REQUIRED },
-  { "panelMC.pointBar.bar", Screen::Object, Screen::REQUIRED },
-  { "panelMC.bg.bg.totem", Screen::Clip, Screen::REQUIRED },
-  DW_PARTICLE(0), DW_PARTICLE(1), DW_PARTICLE(2), DW_PARTICLE(3),
-  { "panelMC.winPopupMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.winPopupMC.rankMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.winPopupMC.scoreTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.winPopupMC.btn_claim", Screen::Object, Screen::REQUIRED },
-  DW_PRIZE(0), DW_PRIZE(1), DW_PRIZE(2), DW_PRIZE(3), DW_PRIZE(4),
-};
-#undef DW_PRIZE
-#undef DW_PARTICLE
-// clang-format on
-DW_REGISTER_PARTS(PetFrenzy::NAME, PARTS);
+constexpr Screen::Part PARTICLE[] = { { "mc", Screen::Clip } };
+const PartsTable PARTS = PartsTable { { "timer", Screen::Text },
+                                      { "t.t.t", Screen::Text },
+                                      { "pointBar.bar" },
+                                      { "bg.bg.totem", Screen::Clip },
+                                      { "winPopupMC", Screen::Holder },
+                                      { "winPopupMC.rankMC", Screen::Clip },
+                                      { "winPopupMC.scoreTxt", Screen::Text },
+                                      { "winPopupMC.btn_claim" } }
+                             .rows("bg.particle", 4, PARTICLE, Screen::Object)
+                             .rows("winPopupMC.iconMc", PetFrenzy::REWARD_SLOTS, eventparts::PRIZE);
+DW_REGISTER_PARTS_UNDER(PetFrenzy::NAME, "panelMC", PARTS);
 
 constexpr size_t MOST_REWARDS = 100;
-
-Screen::Art artOf(const DisplayObjectPtr& art) { return std::dynamic_pointer_cast<DisplayObjectContainer>(art); }
 
 std::shared_ptr<MovieClip> child(const std::shared_ptr<MovieClip>& clip, std::string_view path) {
   return clip ? std::dynamic_pointer_cast<MovieClip>(clip->getChildByPath(path)) : nullptr;
@@ -76,10 +63,6 @@ Typed<Result> readResult(const Reply& reply) {
   });
 }
 
-void refreshHud(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
-
 }  // namespace
 
 std::string_view PetFrenzy::rankOf(int64_t score) {
@@ -99,17 +82,20 @@ double PetFrenzy::slimeY(int slot, int randomHeight) {
 
 PetFrenzy::PetFrenzy(main& shell, std::weak_ptr<MinigameHost> host, const DisplayObjectPtr& art, ClassMaker classes,
                      uint32_t seed)
-    : Screen(&shell, NAME, artOf(art), PARTS), m_host(std::move(host)), m_classes(std::move(classes)), m_random(seed) {
-  part("panelMC.winPopupMC")->setVisible(false);
-  part<MovieClip>("panelMC.bg.bg.totem")->gotoAndStop(1);
-  part("panelMC.pointBar.bar")->setScaleX(barScale(m_score));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = art, .root = "panelMC" }),
+      m_host(std::move(host)),
+      m_classes(std::move(classes)),
+      m_random(seed) {
+  part("winPopupMC")->setVisible(false);
+  part<MovieClip>("bg.bg.totem")->gotoAndStop(1);
+  part("pointBar.bar")->setScaleX(barScale(m_score));
   const int first = randomInt(8, 15);
   for (int i = 0; i < first; ++i) spawn();
   startChain();
-  part<TextField>("panelMC.timer")->setText(std::to_string(m_secondsLeft) + "s");
-  m_clock = platform::Runtime::current()->setInterval(1000, guard([this] { tick(); }));
+  part<TextField>("timer")->setText(std::to_string(m_secondsLeft) + "s");
+  m_clock = every(1000, [this] { tick(); });
   for (int i = 0; i < 4; ++i) {
-    auto mc = part<MovieClip>("panelMC.bg.particle" + std::to_string(i) + ".mc");
+    auto mc = part<MovieClip>("bg.particle" + std::to_string(i) + ".mc");
     mc->gotoAndStop(i + 1);
     if (auto particle = mc->parent()) particle->setVisible(false);
   }
@@ -117,7 +103,9 @@ PetFrenzy::PetFrenzy(main& shell, std::weak_ptr<MinigameHost> host, const Displa
 
 PetFrenzy::~PetFrenzy() = default;
 
-std::shared_ptr<DisplayObjectContainer> PetFrenzy::panel() const { return part<DisplayObjectContainer>("panelMC"); }
+std::shared_ptr<DisplayObjectContainer> PetFrenzy::panel() const {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
+}
 
 double PetFrenzy::random01() { return std::generate_canonical<double, 32>(m_random); }
 int PetFrenzy::randomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -131,11 +119,11 @@ int PetFrenzy::slimeCount() const {
 void PetFrenzy::startChain() {
   if (m_won || destroyed()) return;
   const int64_t delay = CHAIN_DELAY_MS + static_cast<int64_t>(std::floor(random01() * CHAIN_SPREAD_MS));
-  platform::Runtime::current()->setTimeout(delay, guard([this] {
-                                             if (m_won) return;
-                                             spawn();
-                                             startChain();
-                                           }));
+  after(delay, [this] {
+    if (m_won) return;
+    spawn();
+    startChain();
+  });
 }
 
 bool PetFrenzy::spawn() {
@@ -248,8 +236,8 @@ void PetFrenzy::death(const std::shared_ptr<MovieClip>& slime) {
 
 void PetFrenzy::addPoint() {
   ++m_score;
-  part<TextField>("panelMC.t.t.t")->setText(std::to_string(m_score));
-  part("panelMC.pointBar.bar")->setScaleX(barScale(m_score));
+  part<TextField>("t.t.t")->setText(std::to_string(m_score));
+  part("pointBar.bar")->setScaleX(barScale(m_score));
 }
 
 // --- the clock and the result ------------------------------------------------------------------------------------
@@ -257,10 +245,9 @@ void PetFrenzy::addPoint() {
 void PetFrenzy::tick() {
   if (m_secondsLeft <= 0) return;
   --m_secondsLeft;
-  part<TextField>("panelMC.timer")->setText(std::to_string(m_secondsLeft) + "s");
+  part<TextField>("timer")->setText(std::to_string(m_secondsLeft) + "s");
   if (m_secondsLeft > 0) return;
-  platform::Runtime::current()->clearTimer(m_clock);
-  m_clock = 0;
+  stopTimer(m_clock);
   sendResult();
 }
 
@@ -285,7 +272,7 @@ void PetFrenzy::sendResult() {
                             if (!reply.ok() || !result) return;
                             if (auto h = host.lock()) h->minigameResponse["energy"] = result->energy;
                             Character::addRewards(result->rewards);
-                            refreshHud(*shellPtr);
+                            bossevent::refreshHud(*shellPtr);
                           });
 }
 
@@ -302,19 +289,19 @@ void PetFrenzy::onResult(const Value& raw) {
     return closePanel();
   }
   m_won = true;
-  part("panelMC.winPopupMC")->setVisible(true);
+  part("winPopupMC")->setVisible(true);
   if (auto host = m_host.lock()) host->minigameResponse["energy"] = result->energy;
   std::string rank(getRank());
   std::transform(rank.begin(), rank.end(), rank.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  part<MovieClip>("panelMC.winPopupMC.rankMC")->gotoAndStop(rank);
-  part<TextField>("panelMC.winPopupMC.scoreTxt")->setText(std::to_string(m_score));
-  wire("panelMC.winPopupMC.btn_claim", [this] { closePanel(); });
+  part<MovieClip>("winPopupMC.rankMC")->gotoAndStop(rank);
+  part<TextField>("winPopupMC.scoreTxt")->setText(std::to_string(m_score));
+  wire("winPopupMC.btn_claim", [this] { closePanel(); });
   Character::addRewards(result->rewards);
-  refreshHud(shell());
+  bossevent::refreshHud(shell());
   const Value& rewards = result->rewards;
   for (int i = 0; i < REWARD_SLOTS; ++i) {
-    const std::string slot = "panelMC.winPopupMC.iconMc" + std::to_string(i);
+    const std::string slot = "winPopupMC.iconMc" + std::to_string(i);
     if (static_cast<size_t>(i) >= rewards.size()) {
       part(slot)->setVisible(false);
       continue;
@@ -328,8 +315,7 @@ void PetFrenzy::onResult(const Value& raw) {
     owned->setVisible(bossevent::owned(id));
     if (owned->visible()) owned->setText("Owned");
   }
-  if (m_clock) platform::Runtime::current()->clearTimer(m_clock);
-  m_clock = 0;
+  stopTimer(m_clock);
 }
 
 void PetFrenzy::closePanel() {
@@ -339,8 +325,6 @@ void PetFrenzy::closePanel() {
 }
 
 void PetFrenzy::teardown() {
-  if (m_clock) platform::Runtime::current()->clearTimer(m_clock);
-  m_clock = 0;
   for (auto& slime : m_slots)
     if (slime) {
       slime->clearFrameScripts();

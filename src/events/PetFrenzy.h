@@ -12,11 +12,6 @@
 //
 // Art: the class "PetFrenzy" of the winter menu's movie, its field under panelMC; each slime a new clip of the class
 // "Slimes" (fixtures/art/Minigames.cpp), made through the ClassMaker the menu gives.
-// Parts (panelMC.):
-//   timer, t.t.t, pointBar.bar                 the clock, the score, the point bar (scaled horizontally)
-//   bg.bg.totem, bg.particle0 .. particle3.mc  the backdrop
-//   winPopupMC.{rankMC (labels e d c b a s), scoreTxt, btn_claim, iconMc0 .. iconMc4}   the result popup; each
-//     reward slot a prize slot (amountTxt, ownedTxt, btn_preview, rewardIcon/skillIcon.iconHolder)
 // A slime: labels "stand" and "die"; `body` (24 colour frames) with `eyes` (labels "idle", "hit", "oh", "phew") and
 // its `color` (24 frames); optionally `bubble0` .. `bubble7`, each with a `color` of 24 frames.
 #include <array>
@@ -98,7 +93,7 @@ class PetFrenzy : public Screen {
   bool m_won { false };
   int m_secondsLeft { SECONDS };
   std::array<std::shared_ptr<platform::display::MovieClip>, SLOTS> m_slots {};
-  platform::TimerId m_clock { 0 };
+  uint64_t m_clock { 0 };
 };
 
 }  // namespace dw

@@ -72,7 +72,7 @@ TEST(AnniversaryQuizRows, ASeedReplaysTheQuizAndTheRowsFillTheirSlots) {
   auto draw = [](uint32_t seed) {
     PM_PRNG generator(seed);
     std::vector<quiz::Question> all;
-    for (int q = 0; q < quiz::QUESTIONS; ++q) all.push_back(quiz::makeQuestion(quiz::cardsOf(q), generator));
+    for (int q = 0; q < quiz::QUESTIONS; ++q) all.push_back(quiz::makeQuestion(quiz::questionProp(q), generator));
     return all;
   };
   const auto first = draw(42), again = draw(42), other = draw(43);
@@ -89,7 +89,7 @@ TEST(AnniversaryQuizRows, ASeedReplaysTheQuizAndTheRowsFillTheirSlots) {
   };
   for (const auto& [cards, filled] : slots) EXPECT_EQ(quiz::slotsFor(cards), filled) << cards;
   const int perQuestion[] = { 2, 2, 3, 3, 4, 4, 5, 5, 5, 5 };
-  for (int q = 0; q < quiz::QUESTIONS; ++q) EXPECT_EQ(quiz::cardsOf(q), perQuestion[q]) << q;
+  for (int q = 0; q < quiz::QUESTIONS; ++q) EXPECT_EQ(quiz::questionProp(q), perQuestion[q]) << q;
 }
 
 TEST(AnniversaryQuizRows, TheResultHashJoinsItsFourValuesWithBars) {

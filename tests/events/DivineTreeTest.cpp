@@ -211,7 +211,8 @@ TEST_F(DivineTreeTest, WaterIsBoughtOnlyOnConfirmationAtTheServersPrice) {
   build(divineTreeState(2, 50, 0));
   press("wateringMC.btn_buy_water");
   auto confirmation = [this]() -> std::shared_ptr<Confirmation> {
-    for (const auto& child : screen->part<DisplayObjectContainer>("panelMC")->children())
+    for (const auto& child :
+         std::dynamic_pointer_cast<DisplayObjectContainer>(screen->art()->getChildByName("panelMC"))->children())
       if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
     return nullptr;
   };

@@ -38,7 +38,8 @@ class JusticeBadgeTest : public EventScreenFixture {
     ASSERT_TRUE(answerPending("JusticeBadgeEvent2024.getEventData", reply));
   }
   std::shared_ptr<Confirmation> confirmation() {
-    for (const auto& child : screen->part<DisplayObjectContainer>("panelMC")->children())
+    for (const auto& child :
+         std::dynamic_pointer_cast<DisplayObjectContainer>(screen->art()->getChildByName("panelMC"))->children())
       if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
     return nullptr;
   }
