@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
@@ -10,6 +9,7 @@
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
+#include "events/BossEvent.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -61,27 +61,20 @@ AnniversarySkillSelection::AnniversarySkillSelection(main& host, const std::shar
                      pickerLayout(PANEL, "anniversarySkills")) {
   part(inPanel("skillInfoMC"))->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
-  shell().loading(true);
-  shell().amf()->service("AnniversaryEvent2026.getJutsus", Value::array({ Character::char_id, Character::sessionkey }),
-                         guard([this](const Value& reply) { jutsusReply(reply); }), false,
-                         guard([this](const Value&) { failed(UNKNOWN_ERROR); }));
+  // A refused or failed list closes the screen with the server's text.
+  call("AnniversaryEvent2026.getJutsus", Value::array(), [this](const Reply& reply) { jutsusReply(reply); },
+       { .refused = [this](const Reply& reply) { failed(bossevent::refusalText(reply)); },
+         .faulted = [this](const Value&) { failed(UNKNOWN_ERROR); } });
 }
 
 AnniversarySkillSelection::~AnniversarySkillSelection() = default;
 
 void AnniversarySkillSelection::failed(std::string_view message) {
-  shell().loading(false);
   shell().showMessage(message);
   destroy();
 }
 
-void AnniversarySkillSelection::jutsusReply(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string message = reply.message();
-    return failed(message.empty() ? UNKNOWN_ERROR : message);
-  }
+void AnniversarySkillSelection::jutsusReply(const Reply& reply) {
   m_opened = true;
   showRecords(reply["skills"]);
   wireButtons();
@@ -93,7 +86,7 @@ void AnniversarySkillSelection::jutsusReply(const Value& raw) {
         time = platform::getString(entry, "time");
         break;
       }
-  part<TextField>(inPanel("txt_timer"))->setText(time);
+  text(inPanel("txt_timer"), time);
   Tolvenhart::showDynamicTooltip(part(inPanel("btn_help")), HELP_TEXT);
   setEquipped(split(Character::character_skill_set));
   showList(wholeList());
@@ -120,28 +113,16 @@ void AnniversarySkillSelection::removeAllEquippedSkill() {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void AnniversarySkillSelection::closePanel() {
-  if (!m_opened || m_saving) return;
+  if (!m_opened || covered()) return;
   if (equippedSkill().empty()) return shell().getNotice(EMPTY_SET);
-  m_saving = true;
-  shell().loading(true);
+  // A refused or failed save keeps the screen open with the set as it was.
   const std::string list = join(equippedSkill());
-  shell().amf()->service(
-      "CharacterService.equipSkillSet", Value::array({ Character::char_id, Character::sessionkey, list }),
-      guard([this, list](const Value& reply) { equipResponse(reply, list); }), false, guard([this](const Value&) {
-        m_saving = false;
-        shell().loading(false);
-        shell().showMessage(UNKNOWN_ERROR);
-      }));
+  call(
+      "CharacterService.equipSkillSet", Value::array({ list }), [this, list](const Reply&) { equipResponse(list); },
+      bossevent::toldShort(shell(), { .faulted = [this](const Value&) { shell().showMessage(UNKNOWN_ERROR); } }));
 }
 
-void AnniversarySkillSelection::equipResponse(const Value& raw, const std::string& list) {
-  m_saving = false;
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string message = reply.message();
-    return shell().showMessage(message.empty() ? UNKNOWN_ERROR : message);
-  }
+void AnniversarySkillSelection::equipResponse(const std::string& list) {
   Character::character_equipped_skills = list;
   Character::character_skill_set = list;
   // The auto-battle preset in force follows the set.
@@ -153,8 +134,6 @@ void AnniversarySkillSelection::teardown() {
   // Only this screen's icon requests and hover texts, while its art still holds its holders: the screens beneath
   // keep theirs. The shell hosts the art itself, outside this controller.
   Tolvenhart::clearDynamicTooltip(part(inPanel("btn_help")));
-  Tolvenhart::clearLoader(*art());
-  Tolvenhart::clearEventListener(*art());
   resetSkillDetail();
   clearList(m_opened);
   dropRecords();

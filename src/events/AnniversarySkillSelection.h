@@ -51,15 +51,14 @@ class AnniversarySkillSelection : public TypedSkillList {
   static std::string skillTooltip(std::string_view id);
 
  private:
-  void jutsusReply(const platform::Value& reply);
+  void jutsusReply(const Reply& reply);
   void failed(std::string_view message);
   void wireButtons();
   bool listReady() const override { return m_opened; }
-  void equipResponse(const platform::Value& reply, const std::string& list);
+  void equipResponse(const std::string& list);
   void teardown() override;
 
   bool m_opened { false };
-  bool m_saving { false };
 };
 
 }  // namespace dw

@@ -20,20 +20,16 @@ using platform::display::TextField;
 namespace {
 
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.clickmask", Screen::Object, Screen::REQUIRED },
-  { "panelMC.npc_name_left", Screen::Text, Screen::REQUIRED },
-  { "panelMC.npc_name_right", Screen::Text, Screen::REQUIRED },
-  { "panelMC.dialogueTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.bg", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.npc_left", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.npc_right", Screen::Clip, Screen::REQUIRED },
+  { "clickmask", Screen::Object, Screen::REQUIRED },
+  { "npc_name_left", Screen::Text, Screen::REQUIRED },
+  { "npc_name_right", Screen::Text, Screen::REQUIRED },
+  { "dialogueTxt", Screen::Text, Screen::REQUIRED },
+  { "bg", Screen::Clip, Screen::REQUIRED },
+  { "npc_left", Screen::Clip, Screen::REQUIRED },
+  { "npc_right", Screen::Clip, Screen::REQUIRED },
 };
-DW_REGISTER_PARTS(ConfrontingDeathDialogue::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(ConfrontingDeathDialogue::NAME, "panelMC", PARTS);
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& root) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(root);
-}
 std::string lineText(const Value& line, std::string_view key) {
   const Value& v = platform::at(line, key);
   return v.is_null() ? std::string() : platform::toString(v);
@@ -58,7 +54,7 @@ std::string ConfrontingDeathDialogue::battleAfter(std::string_view scene) {
 
 ConfrontingDeathDialogue::ConfrontingDeathDialogue(main& shell, const std::shared_ptr<DisplayObject>& root,
                                                    std::string scene)
-    : Screen(&shell, NAME, artOf(root), PARTS), m_scene(std::move(scene)) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = root, .root = "panelMC" }), m_scene(std::move(scene)) {
   const auto record = GameData::get(RECORD);
   const Value& lines = record ? platform::at(platform::at(*record, "dialogues"), m_scene) : Value();
   if (lines.is_array())
@@ -72,21 +68,17 @@ ConfrontingDeathDialogue::~ConfrontingDeathDialogue() = default;
 void ConfrontingDeathDialogue::start() {
   m_self = std::static_pointer_cast<ConfrontingDeathDialogue>(shared_from_this());
   // The clicks go straight to the mask: a line's click plays no button sound.
-  m_clickmask = part("panelMC.clickmask");
+  m_clickmask = part("clickmask");
   m_click = m_clickmask->addEventListener(platform::display::MouseEvent::CLICK,
                                           guard([this](platform::display::Event&) { next(); }));
   // Taken off the stage before its end (the host emptied under it): the scene ends without its battle.
-  if (art())
-    m_removed = art()->addEventListener(platform::display::Event::REMOVED_FROM_STAGE,
-                                        guard([this](platform::display::Event& e) {
-                                          if (e.targetObject() == art().get())
-                                            shell().runtime().setTimeout(0, guard([this] { destroy(); }));
-                                        }));
-  for (const char* field : { "panelMC.npc_name_left", "panelMC.npc_name_right", "panelMC.dialogueTxt" })
-    part<TextField>(field)->setText("");
-  part<MovieClip>("panelMC.bg")->gotoAndStop(1);
-  part<MovieClip>("panelMC.npc_left")->gotoAndStop(UNSPOKEN_FRAME);
-  part<MovieClip>("panelMC.npc_right")->gotoAndStop(UNSPOKEN_FRAME);
+  events().addListener(art(), platform::display::Event::REMOVED_FROM_STAGE, [this](platform::display::Event& e) {
+    if (e.targetObject() == art().get()) after(0, [this] { destroy(); });
+  });
+  for (const char* field : { "npc_name_left", "npc_name_right", "dialogueTxt" }) text(field, "");
+  part<MovieClip>("bg")->gotoAndStop(1);
+  part<MovieClip>("npc_left")->gotoAndStop(UNSPOKEN_FRAME);
+  part<MovieClip>("npc_right")->gotoAndStop(UNSPOKEN_FRAME);
   m_index = 0;
   showLine();
 }
@@ -101,19 +93,19 @@ void ConfrontingDeathDialogue::showLine() {
   const Value& line = m_lines[m_index];
   const bool left = lineText(line, "position") == "left";
   const std::string speaker = lineText(line, "npc");
-  auto speaking = part<MovieClip>(left ? "panelMC.npc_left" : "panelMC.npc_right");
-  auto silent = part<MovieClip>(left ? "panelMC.npc_right" : "panelMC.npc_left");
-  part<TextField>(left ? "panelMC.npc_name_left" : "panelMC.npc_name_right")->setText(speaker);
+  auto speaking = part<MovieClip>(left ? "npc_left" : "npc_right");
+  auto silent = part<MovieClip>(left ? "npc_right" : "npc_left");
+  part<TextField>(left ? "npc_name_left" : "npc_name_right")->setText(speaker);
   // A speaker the portrait has no frame for leaves the portrait as it was.
   if (!speaking->gotoAndStop(speaker)) Log::warning(this, "showLine", "no portrait frame for " + speaker);
   speaking->setColorTransform(portraitColour(1));
   silent->setColorTransform(portraitColour(DIMMED));
-  part<TextField>("panelMC.dialogueTxt")->setText(lineText(line, "dialogue"));
+  part<TextField>("dialogueTxt")->setText(lineText(line, "dialogue"));
   const Value& place = platform::at(line, "scene");
   if (place.is_number())
-    part<MovieClip>("panelMC.bg")->gotoAndStop(static_cast<int>(platform::toNumber(place)));
+    part<MovieClip>("bg")->gotoAndStop(static_cast<int>(platform::toNumber(place)));
   else if (place.is_string() && !place.get<std::string>().empty())
-    part<MovieClip>("panelMC.bg")->gotoAndStop(place.get<std::string>());
+    part<MovieClip>("bg")->gotoAndStop(place.get<std::string>());
 }
 
 void ConfrontingDeathDialogue::end() {
@@ -125,13 +117,12 @@ void ConfrontingDeathDialogue::end() {
 }
 
 void ConfrontingDeathDialogue::teardown() {
-  auto keepAlive = shared_from_this();
   if (m_clickmask) m_clickmask->removeEventListener(m_click);
-  if (art()) art()->removeEventListener(m_removed);
   m_clickmask.reset();
   m_lines = Value();
   m_scene.clear();
-  GF::removeAllChild(part<DisplayObjectContainer>("panelMC").get());
+  // The art stays where the shell put it, emptied.
+  GF::removeAllChild(std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("")).get());
   m_self.reset();
 }
 

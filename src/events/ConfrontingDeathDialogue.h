@@ -8,8 +8,7 @@
 // builds it (main::loadConfrontingDeathDialogue) on the movie's root, which it puts on top of the screen host; the
 // player itself is not on the display and keeps itself until its scene is over. Art: fixtures/art/SeasonalEvents.cpp.
 //
-// Parts (panelMC.): clickmask (takes the clicks), npc_name_left, npc_name_right, dialogueTxt, bg (a frame a place),
-//   npc_left, npc_right (a frame labelled by each speaker's name; frame 2 before a side has spoken)
+// The portraits npc_left and npc_right show a frame labelled by each speaker's name, frame 2 before a side has spoken.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +52,7 @@ class ConfrontingDeathDialogue : public Screen {
   platform::Value m_lines;
   size_t m_index { 0 };
   std::shared_ptr<platform::display::DisplayObject> m_clickmask;
-  platform::display::EventListenerId m_click { 0 }, m_removed { 0 };
+  platform::display::EventListenerId m_click { 0 };
   // The player holds itself while its scene plays: the shell keeps no reference to it.
   std::shared_ptr<ConfrontingDeathDialogue> m_self;
 };
