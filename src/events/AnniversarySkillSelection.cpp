@@ -94,8 +94,8 @@ void AnniversarySkillSelection::jutsusReply(const Reply& reply) {
 
 void AnniversarySkillSelection::wireButtons() {
   wire(inPanel("btn_close"), [this] { closePanel(); });
-  shell().initButtonOn(
-      events(), part(inPanel("btn_clear")), [this](Event&) { removeAllEquippedSkill(); }, "Reset");
+  wireButton(
+      part(inPanel("btn_clear")), [this] { removeAllEquippedSkill(); }, "Reset");
   wireListButtons();
   wireTypeTabs();
 }

@@ -10,14 +10,12 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/REVAD.h"
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
-#include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "components/PreviewItem.h"
 #include "components/SkillPreviewPane.h"
@@ -273,22 +271,6 @@ void drawRewardList(main& shell, EventHandler& events, std::string_view record, 
 void emptyRewardList(const SlotAt& slot) {
   for (int r = 0; r < LIST_ROWS; ++r)
     for (int k = 0; k < LIST_SLOTS; ++k) emptyPrize(slot(r, k));
-}
-
-void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art) {
-  if (art) releaseArt(shell, art, art->getChildByName("panelMC"));
-}
-
-void releaseArt(main& shell, const std::shared_ptr<DisplayObjectContainer>& art, const DisplayObjectPtr& panel) {
-  if (art) {
-    Tolvenhart::clearLoader(*art);
-    Tolvenhart::clearEventListener(*art);
-  }
-  if (shell.extContent == art)
-    shell.removeExternalSwfPanel();
-  else if (art)
-    art->removeFromParent();
-  GF::removeAllChild(panel.get());
 }
 
 std::string refusalText(const Reply& reply) {

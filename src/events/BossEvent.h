@@ -135,14 +135,6 @@ inline constexpr int LIST_ROWS = 5, LIST_SLOTS = 4;
 void drawRewardList(main& shell, EventHandler& events, std::string_view record, const SlotAt& slot);
 void emptyRewardList(const SlotAt& slot);
 
-// Closing an external event screen: the icon hub's loads and tooltips of its art dropped, its panelMC emptied, and
-// the art taken off the screen (as the shell's newest external screen, or from its parent).
-void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art);
-// Lets go of an external screen's art at its close: the icon hub's loads and tooltips on it, its place as the
-// shell's external screen (or in its parent), and its children.
-void releaseArt(main& shell, const std::shared_ptr<platform::display::DisplayObjectContainer>& art,
-                const platform::display::DisplayObjectPtr& panel);
-
 // The text a refused or failed reply is told with: its `result`, else "Unknown Error".
 std::string refusalText(const Reply& reply);
 inline constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";

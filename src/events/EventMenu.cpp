@@ -110,7 +110,7 @@ EventMenu::EventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   });
   for (int k = 0; k < GRID_SLOTS; ++k) {
     // Wired once: a slot opens whatever entry the page shown ties it to.
-    shell.initButtonOn(events(), part(slot(k)), [this, k](platform::display::Event&) {
+    wireButton(part(slot(k)), [this, k] {
       if (m_slotEntry[static_cast<size_t>(k)] >= 0)
         openEventPanel(static_cast<size_t>(m_slotEntry[static_cast<size_t>(k)]));
     });
@@ -198,7 +198,7 @@ void EventMenu::drawGrid() {
     if (icon.empty()) continue;
     GF::gotoLabelSafe(part(slot(k, "icon")).get(), icon, 1);
     m_slotEntry[static_cast<size_t>(k)] = i;
-    shell().initButtonOn(events(), s, {}, entryText(entry, "name"));
+    wireButton(s, {}, entryText(entry, "name"));
     s->setVisible(true);
   }
 }

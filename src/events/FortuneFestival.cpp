@@ -467,8 +467,8 @@ void FortuneFestival::initSpendingUI() {
     text(slot + ".tokenTxt", std::to_string(r.rewardReq));
     auto button = childAt(slot + ".claimBtn");
     if (claimable)
-      shell().initButtonOn(
-          events(), button, [this, i](platform::display::Event&) { claimSpending(i); }, "Claim");
+      wireButton(
+          button, [this, i] { claimSpending(i); }, "Claim");
     else
       shell().initButtonDisable(button, {}, "Claim");
     show(slot + ".IconMc.lockMC", !claimable && !claimed);

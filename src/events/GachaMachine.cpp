@@ -467,10 +467,10 @@ void GachaMachine::initMachine() {
                                                 [this] { openHistory(false); }, [this] { openHistory(true); } };
   for (size_t i = 0; i < std::size(LIST_BUTTONS); ++i) {
     auto b = part(button(LIST_BUTTONS[i]));
-    if (m_member.daily || m_member.buttonPanel) shell.initButtonOn(events(), b, {}, listLabels[i]);
+    if (m_member.daily || m_member.buttonPanel) wireButton(b, {}, listLabels[i]);
     wire(b, listActions[i]);
   }
-  if (m_member.daily || m_member.nestedList) shell.initButtonOn(events(), part(path("getMoreBtn")), {}, "Get More");
+  if (m_member.daily || m_member.nestedList) wireButton(part(path("getMoreBtn")), {}, "Get More");
   wire(path("getMoreBtn"), [this] { this->shell().loadPanel("Panels.Recharge"); });
   wire(path("btnClose"), [this] { destroy(); });
   wire(path("btnSkip"), [this] { toggleSkip(); });
@@ -531,11 +531,10 @@ void GachaMachine::initCompact() {
   wire(path("popUpGetReward.bg"), [this] { closePrizes(); });
   part<TextField>(path("titleTxt"))->setText(m_member.title);
   part<TextField>(path("dateTxt"))->setText(SUBTITLE_COMPACT);
-  shell.initButtonOn(
-      events(), part(path("getMoreBtn")),
-      [this](platform::display::Event&) { this->shell().loadPanel("Panels.Recharge"); }, "Get More");
-  shell.initButtonOn(
-      events(), part(path("historyBtn")), [this](platform::display::Event&) { openHistory(false); }, "Global History");
+  wireButton(
+      part(path("getMoreBtn")), [this] { this->shell().loadPanel("Panels.Recharge"); }, "Get More");
+  wireButton(
+      part(path("historyBtn")), [this] { openHistory(false); }, "Global History");
   for (int i = 0; i < 3; ++i)
     wire(path("List_" + std::to_string(i) + ".btn_change_icon" + std::to_string(i)), [this] { showPrizeList(); });
   lockDraws(false);
@@ -617,8 +616,8 @@ void GachaMachine::lockDraws(bool locked) {
     if (locked)
       shell().initButtonDisable(b, {}, label);
     else
-      shell().initButtonOn(
-          events(), b, [this, i](platform::display::Event&) { pressDraw(i); }, label);
+      wireButton(
+          b, [this, i] { pressDraw(i); }, label);
   }
 }
 

@@ -125,8 +125,8 @@ void JusticeBadge::initUI() {
     text("priceTxt_" + n, has ? "x" + std::to_string(price) : "");
     auto button = part("exchangeBtn_" + n);
     if (has && m_owned >= price)
-      shell().initButtonOn(
-          events(), button, [this, i](platform::display::Event&) { exchangeConfirmation(i); }, "Exchange");
+      wireButton(
+          button, [this, i] { exchangeConfirmation(i); }, "Exchange");
     else
       shell().initButtonDisable(button, {}, "Exchange");
     if (!has) {
