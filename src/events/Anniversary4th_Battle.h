@@ -15,9 +15,7 @@
 //   claim's reply redraws the track and grants its reward.
 // - The restore ("Restore energy for 50 tokens?") takes the reply's energy and token balance.
 //
-// Art (fixtures/art/Anniversary4th.cpp): boss0 .. boss4 and btn_progress_0 .. btn_progress_4 (boss screen),
-// btn_fight, btn_progress and enemylist0 .. enemylist2 (global screen); btn_restore, btn_close, txt_energy,
-// bar_energy, progressMC.{txt_kills, iconMc0 .. 7, krTxt_0 .. 7, btn_claim_0 .. 7, tick_0 .. 7, btn_close}.
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -6,8 +6,7 @@
 // hub when they close. The hub keeps the event record of its "getData" whatever the reply's status; nothing of it
 // depends on the record.
 //
-// Art (fixtures/art/Anniversary4th.cpp): btn_Battle, btn_GlobalBattle, btn_LuckyChoice, btn_IceCream, btn_Package1,
-// btn_Package2, btn_PointRewards, btn_Gacha, btn_Sento, btn_close.
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <array>
 #include <string>
 #include <string_view>

@@ -12,8 +12,7 @@
 //
 // onBuy serves the buy buttons and the question's confirm button alike, told apart by the name "btn_confirm".
 //
-// Art (fixtures/art/Anniversary4th.cpp): packages btn_buy_0 (btn_buy_1), iconMc0 .. iconMc3, btn_close; training
-// iconMc0 .. 3, btn_buy_0 .. 3, tick_0 .. 3, price_0 .. 3.{txt_price1, xMC1, txt_price2, xMC2}, btn_close.
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <array>
 #include <cstdint>
 #include <span>

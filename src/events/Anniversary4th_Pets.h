@@ -11,9 +11,7 @@
 //   arrives for a page no longer shown is dropped; each page's figures are drawn by a fresh outfit composer, the
 //   previous one destroyed first.
 //
-// Art (fixtures/art/Anniversary4th.cpp): Pet: btn_PetShop, btn_Recharge, btn_close, pet_mc, skill_1 .. skill_6,
-// skill_1_lvTxt .. skill_6_lvTxt; Pets: btn_buy, btn_close, btn_next, btn_prev, char_mc, char_mc2, iconMc0 .. 5,
-// pet_mc, popup.{txt_desc, btn_close, btn_confirm}, skill_1 .. skill_6, tick, titleTxt, xMC1, xMC2.
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -5,8 +5,7 @@
 // added, then the whole track is drawn again from the same reply (the icons only the first time). Closing opens a new
 // hub.
 //
-// Art (fixtures/art/Anniversary4th.cpp): txt_points, btn_close, IconMc_0 .. IconMc_17 each with iconMc0 (the icon
-// slot), tokenTxt (the threshold) and btn_confirm (the claim).
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <array>
 #include <cstdint>
 #include <string>

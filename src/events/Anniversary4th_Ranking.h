@@ -10,9 +10,7 @@
 // the time left in whole days, hours and minutes, lowered by 15 every 15 seconds until it falls below 0.
 // The prize list ("getRankingRewards", a bare list of reward ids) fills the 17 slots iconMc0 .. iconMc16.
 //
-// Art (fixtures/art/Anniversary4th.cpp): rank_txt, points_txt, sData.{character_name, leagueMc}, char_mc, daysTxt,
-// hoursTxt, minutesTxt, rData_0 .. rData_8.{rank, rankMC, character_name, points}, page_txt, btn_prev, btn_next,
-// btn_rewards, btn_close; the prize list: iconMc0 .. iconMc16 and btn_close.
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -8,10 +8,7 @@
 // record. The pet picker asks "PetService.executeService" "getPets" each time it opens: six a page, a pet below the
 // character's level can be chosen, the others are darkened. Closing opens a new hub.
 //
-// Art (fixtures/art/Anniversary4th.cpp): txt_tokens, ninjaSentoBtn, petSentoBtn, btn_Recharge, btn_close;
-// ninjaSentoMc.{btn_free, btn_token_60, btn_close, freeTimeTxt, tokenTimeTxt}; petSentoMc.{btn_free, btn_token_20,
-// btn_close, changePet, iconMc0.{icon.iconHolder, skillIcon}, panelMC.{btnClose, btnPrev, btnNext, pageTxt,
-// pet_selectInnerFrame0 .. 5.{pet_name, current_lvl, requiredLv, current_gp, requiredMp, tick_1, iconMc0}}}.
+// Art: fixtures/art/Anniversary4th.cpp.
 #include <cstdint>
 #include <optional>
 #include <string>

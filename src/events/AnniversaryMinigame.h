@@ -6,13 +6,9 @@
 // 2-second pause. The outcome goes to "AnniversaryEvent2026.finishMinigame" with its hash; the server grants the
 // prizes. The hub stays beneath, with the village and the HUD hidden. Art: fixtures/art/Anniversary.cpp.
 //
-// Parts (panelMC., frame labels "start" (the 26th frame), "exam", "success"):
-//   instruction_mc (states "show", "idle").{lbl_instruction_title, lbl_instruction, btn_next.txt, closeBtn}
-//   btnRequestMemberhelp, backBtn, btn_next, txt_round, txt_timmer, txt_life, mc_heart_1 .. mc_heart_3 ("full", "empty")
-//   card_0 .. card_4 (face v on frame v + 2, frame 1 blank), rightSound, wrongSound
-//   choice_0 .. choice_2 (states "idle", "over", "select").{marking, card_0 .. card_4, icon (frame 1 blank, "right",
-//   "wrong"; its animation mc)}
-//   successMc.lbl_success_title (on the "success" frame)
+// The art's frame labels are "start" (the 26th frame), "exam" and "success"; instruction_mc has the states "show" and
+// "idle", a choice "idle", "over" and "select", a heart "full" and "empty"; a card shows face v on frame v + 2 (frame
+// 1 blank), a choice's icon "right" or "wrong" (frame 1 blank).
 #include <array>
 #include <memory>
 #include <string>

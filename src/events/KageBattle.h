@@ -9,9 +9,7 @@
 // and a figure of an earlier pick (loadGen) or one that arrives after the close is dropped. An enemy id that names no
 // movie file is not loaded.
 //
-// Art (fixtures/art/KageMenu.cpp): the root's `panelMC`: titleTxt storyTxt staminaTxt staminaFill refillTxt tokenTxt,
-// slot_0..4 (holder, txt), btn_battle btn_refill btn_tokens btn_close, bossHolder (the figures stand on its origin),
-// optional face_0..4.
+// Art: fixtures/art/KageMenu.cpp, the root's `panelMC`; the boss figures stand on bossHolder's origin.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -8,11 +8,8 @@
 // Every call shows the loading cover until its answer; a refused answer or a fault lifts it and says so, and changes
 // nothing.
 //
-// Art (fixtures/art/KageMenu.cpp): the root's frame clip `panel` (stopped at REST_OUTER) holding the panel `panel`:
-//   tittleen waringTxt btnClose List_1..List_5 (txt)                  the list of Kages
-//   PLANS[i] (frame REST_PLAN open): a backdrop, panel: skillIcon_0..2, ticket_<i+1>Btn (txt), btnClose, nothing
-//   TREES[i] (frame REST_TREE open): a backdrop, panel: requireTxt waringTxt btnClose battlebtn missionclaim,
-//     haveItem0..4 and rewardItem0..4 (holder, txt), skill_0..13 (tickMC, light), mission_0..13 (txt), popUpGetReward
+// Art: fixtures/art/KageMenu.cpp, the root's frame clip `panel` (stopped at REST_OUTER) holding the panel `panel`;
+// a plan opens at its frame REST_PLAN, a tree at REST_TREE.
 #include <memory>
 #include <optional>
 #include <string_view>

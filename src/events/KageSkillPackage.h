@@ -5,11 +5,8 @@
 // ("KageEvent.buyAdvanced"); "Kage Missions" goes back to the menu's tree. The server decides whether the player can
 // pay; the screen only offers the purchase once the base skill is owned (or there is none).
 //
-// Art (fixtures/art/KageMenu.cpp): the root's frame clip `panel` (stopped at REST) holding the panel `panel`:
-//   the layers LAYERS, titleTxt tokenTxt, skill_info_0/1 (IconMC, skillName), tick0 tick1, the buy box skill1 (price,
-//   price_2, free1, emb1, buyBtn_free / buyBtn_emb holding buyBtn_1 with txt, getEmblemBtn), discount (emblemTxt_0,
-//   emblemTxt_1, emblemBtn), aand, haveItem0..4 and needItem0..4 (holder, txt), MaterialsMarket, getMoreBtn, btnClose,
-//   popupMessageMc buyreset gold_tooltip (hidden)
+// Art: fixtures/art/KageMenu.cpp, the root's frame clip `panel` (stopped at REST) holding the panel `panel`;
+// popupMessageMc, buyreset and gold_tooltip start hidden.
 #include <memory>
 #include <optional>
 #include <string>

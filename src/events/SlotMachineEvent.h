@@ -13,7 +13,7 @@
 // help work again. With the staff icon lab on (labOn), the sheet's fitted icons can be picked, sized and moved by
 // key, and their figures copied to the clipboard as lines of the icon table.
 //
-// Parts (in panelMC, or the container itself): sheetMC (the symbols, see SlotMachine), spinBtn, btnClose, button.
+// The parts lie in panelMC, or in the hub's container itself.
 // Art: fixtures/art/FortuneFestival.cpp (the hub's gambaMC and the movie GAMBA).
 #include <functional>
 #include <memory>
