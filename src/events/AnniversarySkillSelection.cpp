@@ -10,6 +10,7 @@
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "events/BossEvent.h"
+#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -29,25 +30,27 @@ std::string inPanel(std::string_view name) { return std::string(PANEL) + std::st
 
 // Cells hold iconMC.iconHolder, txt_name, txt_dmg, txt_cp, txt_cd, btn_equip_skill and txt_equipped; slots hold
 // iconMC.iconHolder and btn_close_slot; the detail card holds iconMC.iconHolder and its six texts.
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    for (int i = 0; i < AnniversarySkillSelection::CELLS; ++i)
-      t.add(inPanel("item_" + std::to_string(i)), Screen::Clip);
-    for (int i = 0; i < AnniversarySkillSelection::SLOTS; ++i)
-      t.add(inPanel("skill_" + std::to_string(i)), Screen::Clip);
-    for (const char* tab : { "btn_buff", "btn_debuff", "btn_offense", "btn_defense" })
-      t.add(inPanel(tab), Screen::Clip);
-    for (const char* text : { "txt_search", "txt_page", "txt_timer" }) t.add(inPanel(text), Screen::Text);
-    t.add(inPanel("skillInfoMC"), Screen::Holder);
-    t.add(inPanel("btn_clear"), Screen::Holder);
-    for (const char* button : { "btn_close", "btn_help", "btn_search", "btn_clearSearch", "btn_prev", "btn_next" })
-      t.add(inPanel(button), Screen::Object);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(AnniversarySkillSelection::NAME, partsTable());
+const PartsTable PARTS =
+    PartsTable {}.add(PartsTable {}
+                          .rows("item_", AnniversarySkillSelection::CELLS, eventparts::NONE, Screen::Clip)
+                          .rows("skill_", AnniversarySkillSelection::SLOTS, eventparts::NONE, Screen::Clip)
+                          .add({ { "btn_buff", Screen::Clip },
+                                 { "btn_debuff", Screen::Clip },
+                                 { "btn_offense", Screen::Clip },
+                                 { "btn_defense", Screen::Clip },
+                                 { "txt_search", Screen::Text },
+                                 { "txt_page", Screen::Text },
+                                 { "txt_timer", Screen::Text },
+                                 { "skillInfoMC", Screen::Holder },
+                                 { "btn_clear", Screen::Holder },
+                                 { "btn_close" },
+                                 { "btn_help" },
+                                 { "btn_search" },
+                                 { "btn_clearSearch" },
+                                 { "btn_prev" },
+                                 { "btn_next" } }),
+                      "panelMC");
+DW_REGISTER_PARTS(AnniversarySkillSelection::NAME, PARTS);
 
 using skillkit::join;
 using skillkit::split;
@@ -57,8 +60,7 @@ using skillkit::split;
 // --- opening -------------------------------------------------------------------------------------------------------
 
 AnniversarySkillSelection::AnniversarySkillSelection(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), partsTable(),
-                     pickerLayout(PANEL, "anniversarySkills")) {
+    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), PARTS, pickerLayout(PANEL, "anniversarySkills")) {
   part(inPanel("skillInfoMC"))->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
   // A refused or failed list closes the screen with the server's text.
