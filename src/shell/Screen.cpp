@@ -213,8 +213,11 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
     }
     case Session::None: sent = std::move(args); break;
   }
-  const bool covers = how.cover;
+  // A cover that waits for the answer is the shell's overlay itself: the screen's close leaves it up.
+  const bool untilAnswered = how.cover && how.coverUntilAnswered;
+  const bool covers = how.cover && !untilAnswered;
   if (covers) cover(true);
+  if (untilAnswered) m_main->loading(true);
   auto first = how.first;
   auto reply = [this, covers, first, refused = std::move(how.refused), onOk = std::move(onOk)](const Value& raw) {
     if (covers) cover(false);
@@ -223,13 +226,33 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
     if (!r.ok()) return refused ? refused(r) : tell(r);
     if (onOk) onOk(r);
   };
-  auto fault = [this, covers, first](const Value& f) {
+  auto fault = [this, covers, first, own = std::move(how.fault)](const Value& f) {
     if (covers) cover(false);
     if (first) first();
+    if (own) return own(f);
     m_main->showMessage(amfConnect::faultText(f));
   };
-  m_main->amf_manager->service(std::move(service), std::move(sent), guard(std::move(reply)), false,
-                               guard(std::move(fault)));
+  std::function<void(const Value&)> answered = guard(std::move(reply)), faulted = guard(std::move(fault));
+  if (how.record)
+    answered = [record = std::move(how.record), life = m_events.lifeToken(), answered](const Value& raw) {
+      const Reply r(raw);
+      if (r.ok()) record(r, !life.expired());
+      answered(raw);
+    };
+  if (untilAnswered) {
+    const auto uncover = [host = m_main->weak_from_this()] {
+      if (auto shell = std::static_pointer_cast<main>(host.lock())) shell->loading(false);
+    };
+    answered = [uncover, answered](const Value& raw) {
+      uncover();
+      answered(raw);
+    };
+    faulted = [uncover, faulted](const Value& f) {
+      uncover();
+      faulted(f);
+    };
+  }
+  m_main->amf_manager->service(std::move(service), std::move(sent), std::move(answered), false, std::move(faulted));
 }
 
 void Screen::tell(const Reply& reply) {

@@ -47,9 +47,12 @@
 //   screen lives.
 // - cover(true/false): the shell's loading cover, up once however often it is asked, down at destroy.
 // - call(): one remote call with char_id and the session key put first (or inside the command's list of an
-//   "executeService" call), guarded, under the cover. The cover comes down when the reply or the fault arrives;
+//   "executeService" call), guarded, under the cover. The cover comes down when the reply or the fault arrives (or
+//   at destroy, unless the call's cover waits for its answer);
 //   a refusal (status not 1) is told by tell() and goes no further, unless the call takes it itself; a fault is told
-//   with the call layer's text. onOk gets only the replies whose status is 1.
+//   with the call layer's text, unless the call takes it itself. onOk gets only the replies whose status is 1; what
+//   such a reply writes into the player's record may be kept apart (Call::record) and then lands also after the
+//   screen has closed.
 // - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
 //   gives none), any other outcome on the error screen, whose buttons lead on.
 // - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy.
@@ -146,6 +149,15 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     std::function<void(const Reply&)> refused {};
     // Runs first on every reply and fault, before anything is told (the cover is down already).
     std::function<void()> first {};
+    // The screen's own handling of a fault instead of the call layer's text (the cover is down already).
+    std::function<void(const platform::Value&)> fault {};
+    // The cover waits for the answer: it stays up until the reply or the fault comes, also when the screen has closed
+    // meanwhile (a purchase the player waits for); it is the shell's overlay, not the screen's (covered() is false).
+    bool coverUntilAnswered { false };
+    // What a reply of status 1 writes into the player's record, which holds whether or not the screen is still open:
+    // it runs before everything else of the reply, also once the screen has closed (open is false then), and must
+    // not reach the screen.
+    std::function<void(const Reply&, bool open)> record {};
   };
 
  protected:

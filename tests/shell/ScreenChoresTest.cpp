@@ -56,6 +56,9 @@ class ChoresView : public Screen::View {
  public:
   explicit ChoresView(Screen& host) : View(host) {}
   using View::after;
+  using View::call;
+  using View::cover;
+  using View::covered;
   using View::guard;
   using View::wire;
   void teardown() override { ++teardowns; }
@@ -174,6 +177,33 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   EXPECT_FALSE(reached);
 }
 
+TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
+  auto s = open(false, false);
+  bool reached = false;
+  std::string ownFault;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; }, Screen::Call { .fault = [&](const Value& f) {
+        EXPECT_FALSE(s->covered()) << "the cover is down before the screen's own handling";
+        ownFault = platform::getString(f, "faultString");
+      } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !ownFault.empty(); }, 2000));
+  EXPECT_EQ(ownFault, "Gateway down");
+  EXPECT_FALSE(overlayUp());
+  EXPECT_FALSE(says("Gateway down")) << "the screen's own handling replaces the call layer's text";
+  EXPECT_FALSE(reached);
+
+  // After the close, a fault reaches nothing of the screen's.
+  bool late = false;
+  s->call("Test.lateFault", nullptr, {}, Screen::Call { .fault = [&](const Value&) { late = true; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  s->destroy();
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Late" } });
+  runtime.advance(500);
+  EXPECT_FALSE(late);
+}
+
 TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
   auto s = open(false, false);
   bool reached = false;
@@ -185,6 +215,61 @@ TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScre
   gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
   runtime.advance(500);
   EXPECT_FALSE(reached);
+}
+
+TEST_F(ScreenChores, ACoverThatWaitsForTheAnswerOutlivesTheScreen) {
+  for (const bool fault : { false, true }) {
+    SCOPED_TRACE(fault ? "a fault" : "a reply");
+    auto s = open(false, false);
+    bool reached = false;
+    s->call(
+        "Test.waited", nullptr, [&](const Reply&) { reached = true; },
+        Screen::Call { .fault = [&](const Value&) { reached = true; }, .coverUntilAnswered = true });
+    EXPECT_TRUE(overlayUp());
+    EXPECT_FALSE(s->covered()) << "the shell's overlay, not the screen's cover";
+    ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+    s->destroy();
+    EXPECT_TRUE(overlayUp()) << "the close leaves it up";
+    if (fault)
+      gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gone" } });
+    else
+      gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+    ASSERT_TRUE(runtime.runUntil([&] { return !overlayUp(); }, 2000)) << "the answer takes it down";
+    runtime.advance(200);
+    EXPECT_FALSE(reached) << "and reaches nothing of the closed screen";
+  }
+}
+
+TEST_F(ScreenChores, WhatAReplyWritesIntoTheRecordLandsAlsoAfterTheClose) {
+  auto s = open(false, false);
+  std::vector<std::string> steps;
+  const auto record = [&](const Reply& r, bool open) {
+    steps.push_back("record " + std::to_string(r.integer("n")) + (open ? " open" : " closed"));
+  };
+  answer("Test.record", Value { { "status", 1 }, { "n", 3 } });
+  s->call(
+      "Test.record", nullptr, [&](const Reply& r) { steps.push_back("shown " + std::to_string(r.integer("n"))); },
+      Screen::Call { .record = record });
+  ASSERT_TRUE(runtime.runUntil([&] { return steps.size() == 2; }, 2000));
+  EXPECT_EQ(steps, (std::vector<std::string> { "record 3 open", "shown 3" }));
+
+  steps.clear();
+  answer("Test.recordRefused", Value { { "status", 2 }, { "n", 4 } });
+  s->call(
+      "Test.recordRefused", nullptr, [&](const Reply&) { steps.push_back("shown"); },
+      Screen::Call { .refused = [&](const Reply&) { steps.push_back("refused"); }, .record = record });
+  ASSERT_TRUE(runtime.runUntil([&] { return !steps.empty(); }, 2000));
+  EXPECT_EQ(steps, (std::vector<std::string> { "refused" })) << "a refusal writes nothing";
+
+  steps.clear();
+  s->call(
+      "Test.recordSlow", nullptr, [&](const Reply&) { steps.push_back("shown"); }, Screen::Call { .record = record });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  s->destroy();
+  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 }, { "n", 5 } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !steps.empty(); }, 2000));
+  runtime.advance(200);
+  EXPECT_EQ(steps, (std::vector<std::string> { "record 5 closed" })) << "the record holds, the screen sees nothing";
 }
 
 TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
@@ -266,6 +351,45 @@ TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
   EXPECT_EQ(second->teardowns, 1);
   secondCallback();
   EXPECT_EQ(guarded, 1);
+}
+
+TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnceDestroyed) {
+  auto s = open(false, false);
+  auto view = std::make_unique<ChoresView>(*s);
+  int ok = 0;
+  answer("Test.viewCall", Value { { "status", 1 }, { "n", 4 } });
+  view->call("Test.viewCall", Value::array({ "week" }), [&](const Reply& r) { ok += r.integer("n"); });
+  EXPECT_TRUE(view->covered());
+  EXPECT_FALSE(s->covered()) << "the cover is the view's";
+  EXPECT_TRUE(overlayUp());
+  ASSERT_TRUE(runtime.runUntil([&] { return ok > 0; }, 2000));
+  EXPECT_EQ(ok, 4);
+  EXPECT_FALSE(view->covered());
+  EXPECT_FALSE(overlayUp());
+  EXPECT_EQ(gateway.calls().back()->parametersValue()[0], Value::array({ "7", "key", "week" }));
+
+  answer("Test.viewRefused", Value { { "status", 2 }, { "result", "Not this week." } });
+  view->call("Test.viewRefused", nullptr, [&](const Reply&) { ++ok; });
+  ASSERT_TRUE(runtime.runUntil([&] { return says("Not this week."); }, 2000)) << "told the host's one way";
+  EXPECT_EQ(ok, 4);
+
+  // A cover of the view's own goes with it, and so does what its pending call would have done.
+  view->cover(true);
+  view->call(
+      "Test.viewSlow", nullptr, [&](const Reply&) { ++ok; },
+      Screen::Call { .refused = [&](const Reply&) { ++ok; }, .fault = [&](const Value&) { ++ok; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  view->destroy();
+  EXPECT_FALSE(overlayUp()) << "the view's cover goes with the view";
+  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+  runtime.advance(500);
+  EXPECT_EQ(ok, 4);
+  const size_t sent = gateway.calls().size();
+  view->call("Test.afterDestroy", nullptr, [&](const Reply&) { ++ok; });
+  runtime.advance(500);
+  EXPECT_FALSE(overlayUp()) << "a destroyed view calls nothing";
+  EXPECT_EQ(gateway.calls().size(), sent);
+  s->destroy();
 }
 
 TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
