@@ -48,14 +48,8 @@ class PackageScreensTest : public AccountShopsTest {
     auto object = at(s, path);
     return object && object->visible();
   }
-  // The screen's open confirmation (the kit's, or one inside the screen's panelMC), or null.
-  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) {
-    if (auto asked = s->confirmation()) return asked;
-    auto panel = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at(s, "panelMC"));
-    for (const auto& child : panel->children())
-      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
-    return nullptr;
-  }
+  // The screen's open confirmation, or null.
+  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) { return s->confirmation(); }
   void hostile(platform::Value rule) {
     send("DevServer.hostile", platform::Value::array({ platform::Value::array({ std::move(rule) }) }));
   }
