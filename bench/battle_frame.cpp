@@ -8,6 +8,11 @@
 //
 // The plain walk draws alpha, transforms, scroll rectangles, solid, gradient and bitmap fills, strokes, bitmaps and
 // single-format texts; it leaves out masks, filters and colour transforms, so it is a floor, not a second renderer.
+//
+// BM_IdleVillageFrame: the client program (headless, against the local server) plays its way into the village and
+// closes the popups there; then, for three seconds of its frames, nothing moves but the HUD's server clock (a tick a
+// second). Every frame is drawn by a renderer of its own into one 1920 x 1080 target, as the window's frames are:
+// idle_frame_ms is the mean time of a frame after the first (which draws the whole stage), first_frame_ms that one.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -19,12 +24,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/RealStart.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
 #include "support/PlayedBattle.h"
 
@@ -108,7 +116,8 @@ class PlainCairo {
     } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
       if (bitmap->bitmapData()) {
         cairo_set_source_surface(cr, surfaceOf(bitmap->bitmapData()), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), bitmap->smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 bitmap->smoothing() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_paint_with_alpha(cr, a);
       }
     } else if (const auto* field = dynamic_cast<const TextField*>(&object)) {
@@ -156,13 +165,12 @@ class PlainCairo {
       case FillStyle::Kind::Solid: setColor(cr, fill.color, fill.alpha * alpha); return true;
       case FillStyle::Kind::Gradient: {
         const GradientStyle& g = fill.gradient;
-        cairo_pattern_t* p = g.type == GradientStyle::Type::Radial
-                                 ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
-                                 : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+        cairo_pattern_t* p = g.type == GradientStyle::Type::Radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
+                                                                   : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
         for (size_t i = 0; i < g.colors.size(); ++i) {
           const uint32_t c = g.colors[i];
-          cairo_pattern_add_color_stop_rgba(p, i < g.ratios.size() ? g.ratios[i] / 255 : 0,
-                                            ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+          cairo_pattern_add_color_stop_rgba(p, i < g.ratios.size() ? g.ratios[i] / 255 : 0, ((c >> 16) & 0xFF) / 255.0,
+                                            ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                                             (i < g.alphas.size() ? g.alphas[i] : 1) * alpha);
         }
         cairo_matrix_t gm { g.matrix.a, g.matrix.b, g.matrix.c, g.matrix.d, g.matrix.tx, g.matrix.ty };
@@ -345,5 +353,59 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["renderer_x_cairo"] = cairoMs > 0 ? rendererMs / cairoMs : 0;
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Into the village as tests/road's village script goes, the login gift, the promotion banner and the news board
+// closed.
+constexpr const char* INTO_THE_VILLAGE =
+    "wait screen Managers.LoginManager\nclick ui_login.btn_login\nwait part ui_continue.txt_user\n"
+    "click ui_continue.txt_user\ntype kaito\nclick ui_continue.txt_pass\ntype shadowleaf\n"
+    "click ui_continue.btn_login\nwait screen Panels.CharacterSelect\nwait text slot_0.txt_name Kaito\n"
+    "click btn_play\nwait screen Panels.Village\nwait screen Panels.HUD\nwait part rewardMC.iconMC0.icon\n"
+    "wait screen Panels.GetPromotion\nwait screen Panels.News\nclick btn_close\nwait 300\nclick btn_close\n"
+    "wait 300\nclick btn_close\nwait 1000\n";
+
+void BM_IdleVillageFrame(benchmark::State& state) {
+  platform::Log::setSink([](platform::Log::Level, std::string_view) {});
+  for (auto _ : state) {
+    test::RealStart start;
+    if (!start.serverUp()) {
+      state.SkipWithError(start.serverError().c_str());
+      break;
+    }
+    app::Application app(start.options(start.script("idle-village.txt", INTO_THE_VILLAGE)));
+    if (app.run() != 0) {
+      state.SkipWithError(app.script() ? app.script()->error().c_str() : "the road did not run");
+      break;
+    }
+    // The script has ended; the client's own frames go on as they would with nobody at the keyboard.
+    platform::Runtime& runtime = app.runtime();
+    platform::Renderer renderer;
+    BitmapData target(WIDTH, HEIGHT, false, 0xFF000000);
+    std::chrono::nanoseconds idle { 0 }, first { 0 };
+    int64_t frames = 0, lastFrame = runtime.frameCount();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+      runtime.waitForEvents(std::max<int64_t>(1, runtime.msUntilNextEvent()));
+      runtime.step();
+      if (runtime.frameCount() == lastFrame) continue;
+      lastFrame = runtime.frameCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      renderer.renderStage(app.stage(), target);
+      benchmark::DoNotOptimize(target.data());
+      (frames ? idle : first) += std::chrono::steady_clock::now() - t0;
+      ++frames;
+    }
+    if (frames < 2) {
+      state.SkipWithError("the village drew no frames");
+      break;
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(first).count();
+    state.counters["idle_frame_ms"] =
+        std::chrono::duration<double, std::milli>(idle).count() / static_cast<double>(frames - 1);
+  }
+  platform::Log::setSink({});
+}
+BENCHMARK(BM_IdleVillageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
