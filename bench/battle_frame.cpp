@@ -305,6 +305,7 @@ void BM_BattleFrame(benchmark::State& state) {
   BitmapData target(WIDTH, HEIGHT, false, 0xFF000000);
   std::chrono::nanoseconds rendered { 0 }, cairo { 0 };
   int64_t frames = 0, texts = 0;
+  double drawnPixels = 0, drawnAreas = 0;
   for (auto _ : state) {
     test::PlayedBattle::Hooks hooks;
     hooks.afterStep = [&](Battle& screen) {
@@ -320,6 +321,8 @@ void BM_BattleFrame(benchmark::State& state) {
         renderer.renderStage(*battle.stage, target);
         benchmark::DoNotOptimize(target.data());
         rendered += std::chrono::steady_clock::now() - start;
+        drawnPixels += renderer.lastFrame().pixels;
+        drawnAreas += renderer.lastFrame().areas;
       };
       auto timeCairo = [&] {
         const auto start = std::chrono::steady_clock::now();
@@ -351,6 +354,9 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["renderer_ms"] = rendererMs;
   state.counters["cairo_ms"] = cairoMs;
   state.counters["renderer_x_cairo"] = cairoMs > 0 ? rendererMs / cairoMs : 0;
+  // How much of the target the renderer drew again per frame, and in how many areas.
+  state.counters["drawn_share"] = drawnPixels / (double(WIDTH) * HEIGHT * static_cast<double>(frames));
+  state.counters["drawn_areas"] = drawnAreas / static_cast<double>(frames);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -382,6 +388,7 @@ void BM_IdleVillageFrame(benchmark::State& state) {
     platform::Renderer renderer;
     BitmapData target(WIDTH, HEIGHT, false, 0xFF000000);
     std::chrono::nanoseconds idle { 0 }, first { 0 };
+    double drawnPixels = 0;
     int64_t frames = 0, lastFrame = runtime.frameCount();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < end) {
@@ -393,6 +400,7 @@ void BM_IdleVillageFrame(benchmark::State& state) {
       renderer.renderStage(app.stage(), target);
       benchmark::DoNotOptimize(target.data());
       (frames ? idle : first) += std::chrono::steady_clock::now() - t0;
+      if (frames) drawnPixels += renderer.lastFrame().pixels;
       ++frames;
     }
     if (frames < 2) {
@@ -403,6 +411,7 @@ void BM_IdleVillageFrame(benchmark::State& state) {
     state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(first).count();
     state.counters["idle_frame_ms"] =
         std::chrono::duration<double, std::milli>(idle).count() / static_cast<double>(frames - 1);
+    state.counters["drawn_share"] = drawnPixels / (double(WIDTH) * HEIGHT * static_cast<double>(frames - 1));
   }
   platform::Log::setSink({});
 }

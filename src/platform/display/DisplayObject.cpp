@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -15,9 +16,9 @@ namespace platform::display {
 
 namespace {
 constexpr size_t FIRST_ROOM = 4;
-constexpr const char* BLEND_NAMES[] = { "normal", "layer", "multiply", "screen", "lighten", "darken", "difference",
-                                        "add", "subtract", "invert", "alpha", "erase", "overlay", "hardlight" };
-}
+constexpr const char* BLEND_NAMES[] = { "normal", "layer",    "multiply", "screen", "lighten", "darken",  "difference",
+                                        "add",    "subtract", "invert",   "alpha",  "erase",   "overlay", "hardlight" };
+}  // namespace
 
 BlendMode blendModeFromName(std::string_view name) {
   for (size_t i = 0; i < std::size(BLEND_NAMES); ++i)
@@ -36,6 +37,7 @@ struct DisplayObject::Property {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
+  if (m_watchIndex >= 0 && m_stage) m_stage->unwatch(this);
   if (m_mask) m_mask->m_maskOf = nullptr;
   if (m_maskOf) m_maskOf->m_mask.reset();
   dropProperties();
@@ -69,6 +71,26 @@ void DisplayObject::resetForReuse() {
   m_hitAreaOf = nullptr;
   dropProperties();
   m_scrollRect.reset();
+  m_changedSelf = true;
+  m_changedBelow = false;
+  m_drawn = {};
+  m_watchIndex = -1;
+}
+
+void DisplayObject::markChanged() {
+  static std::atomic<uint64_t> versions { 0 };
+  m_changedSelf = true;
+  const uint64_t version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+  // All the way up: a mask anywhere above changes the look of what it masks.
+  for (DisplayObject* o = this; o; o = o->m_parent) {
+    o->m_lookVersion = version;
+    if (o != this) o->m_changedBelow = true;
+    if (o->m_maskOf && !o->m_maskOf->m_changedSelf) o->m_maskOf->markChanged();
+  }
+}
+
+void DisplayObject::watchPixels() {
+  if (m_stage && m_watchIndex < 0 && pixelsVersion() != 0) m_stage->watch(this);
 }
 
 void DisplayObject::dropProperties() {
@@ -129,6 +151,8 @@ void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
+  if (r == m_rotation) return;
+  markChanged();
   if (m_skewed) {
     double t = (r - m_rotation) * M_PI / 180.0, cs = std::cos(t), sn = std::sin(t);
     auto& [a, b, c, d] = *m_skewed;
@@ -139,6 +163,8 @@ void DisplayObject::setRotation(double degrees) {
 }
 
 void DisplayObject::setScaleX(double v) {
+  if (v == m_scaleX) return;
+  markChanged();
   if (m_skewed) {
     if (m_scaleX == 0) {
       m_skewed.reset();
@@ -151,6 +177,8 @@ void DisplayObject::setScaleX(double v) {
 }
 
 void DisplayObject::setScaleY(double v) {
+  if (v == m_scaleY) return;
+  markChanged();
   if (m_skewed) {
     if (m_scaleY == 0) {
       m_skewed.reset();
@@ -168,6 +196,8 @@ Matrix DisplayObject::matrix() const {
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
+  const double x = m_x, y = m_y, sx = m_scaleX, sy = m_scaleY, rotation = m_rotation;
+  const std::optional<std::array<double, 4>> skewed = m_skewed;
   m_x = m.tx;
   m_y = m.ty;
   m_scaleX = std::sqrt(m.a * m.a + m.b * m.b);
@@ -178,6 +208,8 @@ void DisplayObject::setMatrix(const Matrix& m) {
   Matrix plain = Matrix::compose(0, 0, m_scaleX, m_scaleY, m_rotation);
   double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
   if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) m_skewed = { { m.a, m.b, m.c, m.d } };
+  if (x != m_x || y != m_y || sx != m_scaleX || sy != m_scaleY || rotation != m_rotation || skewed != m_skewed)
+    markChanged();
 }
 
 Matrix DisplayObject::renderMatrix() const {
@@ -198,7 +230,8 @@ static Matrix withoutScale(const DisplayObject& o, int axis, const std::optional
     (axis == 0 ? m.a : m.c) /= s;
     (axis == 0 ? m.b : m.d) /= s;
   } else {
-    m = axis == 0 ? Matrix::compose(0, 0, 1, o.scaleY(), o.rotation()) : Matrix::compose(0, 0, o.scaleX(), 1, o.rotation());
+    m = axis == 0 ? Matrix::compose(0, 0, 1, o.scaleY(), o.rotation())
+                  : Matrix::compose(0, 0, o.scaleX(), 1, o.rotation());
   }
   if (scrollRect) m = Matrix::translation(-scrollRect->x, -scrollRect->y).concat(m);
   return m;
@@ -215,7 +248,11 @@ void DisplayObject::setHeight(double h) {
 }
 
 void DisplayObject::setMask(DisplayObjectPtr mask) {
-  if (mask.get() == this) return;
+  if (mask.get() == this || mask == m_mask) return;
+  // The old mask is drawn again as itself, the new one no longer.
+  if (m_mask) m_mask->markChanged();
+  if (mask) mask->markChanged();
+  markChanged();
   if (m_mask) m_mask->m_maskOf = nullptr;
   if (mask) {
     if (mask->m_maskOf) mask->m_maskOf->m_mask.reset();
@@ -333,6 +370,7 @@ void DisplayObject::setStage(Stage* stage) {
       dispatchEvent(e);
     }
     Stage* old = m_stage;
+    old->unwatch(this);
     m_stage = nullptr;
     // A tick under way lists what stood on its stage by plain pointers: whatever leaves it, with its parent or by
     // itself, lives until that tick ends, even if it is let go later in the same tick.
@@ -341,6 +379,7 @@ void DisplayObject::setStage(Stage* stage) {
   }
   m_stage = stage;
   if (m_stage) {
+    if (pixelsVersion() != 0) m_stage->watch(this);
     m_joinedTick = m_stage->m_ticks;
     Event e { std::string(Event::ADDED_TO_STAGE) };
     dispatchEvent(e);
@@ -391,6 +430,7 @@ void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   if (m_children.capacity() == 0) m_children.reserve(FIRST_ROOM);
   m_children.insert(m_children.begin() + index, child);
   child->m_parent = this;
+  child->markChanged();
   if (child->m_tickedBelow) addTickedBelow(child->m_tickedBelow);
   Event added { std::string(Event::ADDED), true };
   child->dispatchEvent(added);
@@ -403,6 +443,8 @@ void DisplayObjectContainer::detach(size_t index) {
   Event removed { std::string(Event::REMOVED), true };
   child->dispatchEvent(removed);
   if (child->m_parent != this) return;  // a listener moved it already
+  // What it covered on the stage's picture is drawn again without it.
+  if (m_stage) m_stage->damageDrawn(*child);
   if (child->m_stage) child->setStage(nullptr);
   if (child->m_parent != this) return;
   auto it = std::find(m_children.begin(), m_children.end(), child);
@@ -473,6 +515,8 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   index = std::clamp(index, 0, numChildren() - 1);
   if (from == index) return true;
   if (m_stage && child->m_tickedBelow) m_stage->m_tickListStale = true;
+  // What it overlaps now shows in another order.
+  m_children[static_cast<size_t>(from)]->markChanged();
   DisplayObjectPtr keep = m_children[static_cast<size_t>(from)];
   m_children.erase(m_children.begin() + from);
   m_children.insert(m_children.begin() + index, std::move(keep));
@@ -487,8 +531,13 @@ bool DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayO
 
 bool DisplayObjectContainer::swapChildrenAt(int i, int j) {
   if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren()) return false;
-  if (m_stage && (m_children[static_cast<size_t>(i)]->m_tickedBelow || m_children[static_cast<size_t>(j)]->m_tickedBelow))
+  if (m_stage &&
+      (m_children[static_cast<size_t>(i)]->m_tickedBelow || m_children[static_cast<size_t>(j)]->m_tickedBelow))
     m_stage->m_tickListStale = true;
+  if (i != j) {
+    m_children[static_cast<size_t>(i)]->markChanged();
+    m_children[static_cast<size_t>(j)]->markChanged();
+  }
   std::swap(m_children[static_cast<size_t>(i)], m_children[static_cast<size_t>(j)]);
   return true;
 }
@@ -576,9 +625,14 @@ void Sprite::setHitArea(std::shared_ptr<Sprite> area) {
 }
 
 Graphics& Sprite::graphics() {
-  if (!m_graphics) m_graphics = std::make_unique<Graphics>();
+  if (!m_graphics) {
+    m_graphics = std::make_unique<Graphics>();
+    m_graphics->setOwner(this);
+  }
   return *m_graphics;
 }
+
+uint64_t Sprite::pixelsVersion() const { return m_graphics ? m_graphics->pixelsVersion() : 0; }
 
 void Sprite::startDrag(bool lockCenter, std::optional<Rectangle> bounds) {
   if (!stage()) return;

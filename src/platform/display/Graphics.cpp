@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+
 namespace platform::display {
 
 Matrix GradientStyle::box(double width, double height, double rotation, double tx, double ty) {
@@ -15,6 +18,62 @@ Matrix GradientStyle::box(double width, double height, double rotation, double t
 uint64_t Graphics::nextVersion() {
   static std::atomic<uint64_t> counter { 0 };
   return ++counter;
+}
+
+Graphics::Graphics(const Graphics& other)
+    : m_drawing(other.m_drawing),
+      m_version(other.m_version),
+      m_boundsValid(other.m_boundsValid),
+      m_bounds(other.m_bounds),
+      m_strokeBounds(other.m_strokeBounds) {}
+
+Graphics& Graphics::operator=(const Graphics& other) {
+  if (this == &other) return *this;
+  DisplayObject* owner = m_owner;
+  Graphics copy(other);
+  *this = std::move(copy);
+  m_owner = owner;
+  return *this;
+}
+
+Graphics::Graphics(Graphics&& other) noexcept
+    : m_drawing(std::move(other.m_drawing)),
+      m_version(other.m_version),
+      m_boundsValid(other.m_boundsValid),
+      m_bounds(other.m_bounds),
+      m_strokeBounds(other.m_strokeBounds) {}
+
+Graphics& Graphics::operator=(Graphics&& other) noexcept {
+  if (this == &other) return *this;
+  m_drawing = std::move(other.m_drawing);
+  m_version = other.m_version;
+  m_boundsValid = other.m_boundsValid;
+  m_bounds = other.m_bounds;
+  m_strokeBounds = other.m_strokeBounds;
+  if (m_owner) {
+    m_owner->markChanged();
+    m_owner->watchPixels();
+  }
+  return *this;
+}
+
+void Graphics::changed() {
+  m_version = nextVersion();
+  m_boundsValid = false;
+  if (m_owner) m_owner->markChanged();
+}
+
+uint64_t Graphics::pixelsVersion() const {
+  uint64_t v = 0;
+  for (const FillStyle& f : fills())
+    if (f.kind == FillStyle::Kind::Bitmap) v += f.bitmap ? f.bitmap->version() : 1;
+  return v;
+}
+
+void Graphics::setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap) {
+  if (fill < fills().size()) own().fills[fill].bitmap = std::move(bitmap);
+  changed();
+  if (m_owner) m_owner->watchPixels();
 }
 
 const Graphics::Drawing& Graphics::drawing() const {
@@ -30,12 +89,11 @@ Graphics::Drawing& Graphics::own() {
 
 void Graphics::push(GraphicsCommand c) {
   own().commands.push_back(c);
-  m_version = nextVersion();
-  m_boundsValid = false;
+  changed();
 }
 
 void Graphics::clear() {
-  m_version = nextVersion();
+  changed();
   if (m_drawing && m_drawing.use_count() == 1) {
     // The room stays for the drawing that follows.
     m_drawing->commands.clear();
@@ -76,6 +134,7 @@ void Graphics::beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const M
   Drawing& d = own();
   d.fills.push_back(std::move(f));
   push({ GraphicsCommand::Op::BeginFill, static_cast<int>(d.fills.size() - 1) });
+  if (m_owner) m_owner->watchPixels();
 }
 
 void Graphics::endFill() { push({ GraphicsCommand::Op::EndFill }); }
@@ -115,8 +174,13 @@ namespace {
 
 // Flattens the commands into closed polygons per fill and stroked segments, the shared basis of bounds and hits.
 struct Flat {
-  struct Poly { std::vector<Point> pts; };
-  struct Segment { Point a, b; double half; };
+  struct Poly {
+    std::vector<Point> pts;
+  };
+  struct Segment {
+    Point a, b;
+    double half;
+  };
   std::vector<std::vector<Poly>> fills;  // per fill block, its sub-paths
   std::vector<Segment> strokes;
 };
@@ -136,14 +200,27 @@ void walk(const std::vector<GraphicsCommand>& cmds, const std::vector<LineStyle>
   for (const auto& c : cmds) {
     using Op = GraphicsCommand::Op;
     switch (c.op) {
-      case Op::BeginFill: flush(); fillBlock = blocks++; path = { pen }; break;
-      case Op::EndFill: flush(); fillBlock = -1; break;
+      case Op::BeginFill:
+        flush();
+        fillBlock = blocks++;
+        path = { pen };
+        break;
+      case Op::EndFill:
+        flush();
+        fillBlock = -1;
+        break;
       case Op::LineStyle:
         flush();
         path = { pen };
-        half = c.style >= 0 && c.style < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(c.style)].thickness / 2 : -1;
+        half = c.style >= 0 && c.style < static_cast<int>(lines.size())
+                   ? lines[static_cast<size_t>(c.style)].thickness / 2
+                   : -1;
         break;
-      case Op::MoveTo: flush(); pen = { c.v[0], c.v[1] }; path = { pen }; break;
+      case Op::MoveTo:
+        flush();
+        pen = { c.v[0], c.v[1] };
+        path = { pen };
+        break;
       case Op::LineTo:
         if (path.empty()) path.push_back(pen);
         pen = { c.v[0], c.v[1] };
@@ -154,7 +231,8 @@ void walk(const std::vector<GraphicsCommand>& cmds, const std::vector<LineStyle>
         Point p0 = pen, p1 { c.v[0], c.v[1] }, p2 { c.v[2], c.v[3] };
         for (int i = 1; i <= 8; ++i) {
           double t = i / 8.0, u = 1 - t;
-          path.push_back({ u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y });
+          path.push_back(
+              { u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y });
         }
         pen = p2;
         break;
@@ -211,8 +289,7 @@ bool insideEvenOdd(const std::vector<Flat::Poly>& polys, Point p) {
   for (const auto& poly : polys) {
     const auto& v = poly.pts;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-      if (((v[i].y > p.y) != (v[j].y > p.y)) &&
-          (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+      if (((v[i].y > p.y) != (v[j].y > p.y)) && (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
         in = !in;
     }
   }
@@ -234,7 +311,11 @@ Rectangle Graphics::bounds(bool withStrokes) const {
     Flat f = flatten(commands(), lines());
     Rectangle fill, stroke;
     auto add = [](Rectangle& r, bool& any, double l, double t, double rr, double b) {
-      if (!any) { r = { l, t, rr - l, b - t }; any = true; return; }
+      if (!any) {
+        r = { l, t, rr - l, b - t };
+        any = true;
+        return;
+      }
       double nl = std::min(r.x, l), nt = std::min(r.y, t);
       double nr = std::max(r.right(), rr), nb = std::max(r.bottom(), b);
       r = { nl, nt, nr - nl, nb - nt };
@@ -246,7 +327,8 @@ Rectangle Graphics::bounds(bool withStrokes) const {
     stroke = fill;
     anyStroke = anyFill;
     for (const auto& s : f.strokes) {
-      add(fill, anyFill, std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y));
+      add(fill, anyFill, std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+          std::max(s.a.y, s.b.y));
       add(stroke, anyStroke, std::min(s.a.x, s.b.x) - s.half, std::min(s.a.y, s.b.y) - s.half,
           std::max(s.a.x, s.b.x) + s.half, std::max(s.a.y, s.b.y) + s.half);
     }

@@ -39,8 +39,9 @@ std::optional<uint32_t> parseHtmlColor(std::string_view v) {
   uint32_t c = 0;
   for (char ch : v) {
     int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-            : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-            : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+            : (ch >= 'a' && ch <= 'f')                   ? ch - 'a' + 10
+            : (ch >= 'A' && ch <= 'F')                   ? ch - 'A' + 10
+                                                         : -1;
     if (d < 0) return std::nullopt;
     c = (c << 4) | static_cast<uint32_t>(d);
   }
@@ -210,14 +211,19 @@ class HtmlReader {
     TextStyle s = style();
     for (auto& [key, value] : attributes(body.substr(n))) {
       if (name == "font") {
-        if (key == "color") { if (auto c = parseHtmlColor(value)) s.color = *c; }
-        else if (key == "size") { double v = std::atof(value.c_str()); if (v > 0) s.size = v; }
-        else if (key == "face") s.font = value;
+        if (key == "color") {
+          if (auto c = parseHtmlColor(value)) s.color = *c;
+        } else if (key == "size") {
+          double v = std::atof(value.c_str());
+          if (v > 0) s.size = v;
+        } else if (key == "face") s.font = value;
         else if (key == "letterspacing") s.letterSpacing = std::atof(value.c_str());
       } else if (name == "p" && key == "align") {
         std::string a = lower(value);
-        s.align = a == "center" ? TextAlign::Center : a == "right" ? TextAlign::Right
-                : a == "justify" ? TextAlign::Justify : TextAlign::Left;
+        s.align = a == "center"    ? TextAlign::Center
+                  : a == "right"   ? TextAlign::Right
+                  : a == "justify" ? TextAlign::Justify
+                                   : TextAlign::Left;
       } else if (name == "a") {
         if (key == "href") s.url = value;
         else if (key == "target") s.target = value;
@@ -327,6 +333,7 @@ void TextField::setHtmlText(std::string_view html) {
   m_selBegin = std::min(m_selBegin, n);
   m_selEnd = std::min(m_selEnd, n);
   m_scrollV = 1;
+  markChanged();
 }
 
 std::string TextField::htmlText() const {
@@ -377,7 +384,10 @@ void TextField::editText(size_t b, size_t e, std::string_view inserted, const Te
   long delta = static_cast<long>(ins.size()) - static_cast<long>(e - b);
   std::vector<TextRun> out;
   for (const auto& r : m_runs) {
-    if (r.end <= b) { out.push_back(r); continue; }
+    if (r.end <= b) {
+      out.push_back(r);
+      continue;
+    }
     if (r.begin < b) out.push_back({ r.begin, b, r.style });
     if (r.end > e) {
       size_t start = std::max(r.begin, e);
@@ -400,16 +410,18 @@ void TextField::appendText(std::string_view text) {
 
 void TextField::replaceText(size_t begin, size_t end, std::string_view text) {
   size_t b = utf8::byteOffset(m_text, begin), e = utf8::byteOffset(m_text, std::max(begin, end));
-  editText(b, e, text, b < m_text.size() || !m_runs.empty() ? styleAtByte(b > 0 ? b - 1 : 0)
-                                                             : TextStyle {}.with(m_defaultFormat));
+  editText(b, e, text,
+           b < m_text.size() || !m_runs.empty() ? styleAtByte(b > 0 ? b - 1 : 0) : TextStyle {}.with(m_defaultFormat));
 }
 
 void TextField::replaceSelectedText(std::string_view text) {
   size_t b = selectionBeginIndex(), e = selectionEndIndex();
   size_t bb = utf8::byteOffset(m_text, b), eb = utf8::byteOffset(m_text, e);
-  TextStyle s = bb > 0 ? styleAtByte(bb - 1) : (m_runs.empty() ? TextStyle {}.with(m_defaultFormat) : m_runs.front().style);
+  TextStyle s =
+      bb > 0 ? styleAtByte(bb - 1) : (m_runs.empty() ? TextStyle {}.with(m_defaultFormat) : m_runs.front().style);
   editText(bb, eb, text, s);
   m_selBegin = m_selEnd = b + utf8::length(normaliseBreaks(text));
+  markChanged();
 }
 
 void TextField::setTextFormat(const TextFormat& f, long begin, long end) {
@@ -424,7 +436,10 @@ void TextField::setTextFormat(const TextFormat& f, long begin, long end) {
   thread_local std::vector<TextRun> out;
   out.clear();
   for (const auto& r : m_runs) {
-    if (r.end <= bb || r.begin >= eb) { out.push_back(r); continue; }
+    if (r.end <= bb || r.begin >= eb) {
+      out.push_back(r);
+      continue;
+    }
     if (r.begin < bb) out.push_back({ r.begin, bb, r.style });
     out.push_back({ std::max(r.begin, bb), std::min(r.end, eb), r.style.with(f) });
     if (r.end > eb) out.push_back({ eb, r.end, r.style });
@@ -441,14 +456,26 @@ TextFormat TextField::getTextFormat(long begin, long end) const {
   if (begin >= 0 && end < 0) e = std::min(b + 1, n);
   size_t bb = utf8::byteOffset(m_text, b), eb = utf8::byteOffset(m_text, e);
   std::optional<TextFormat> acc;
-  auto meet = [](auto& a, const auto& v) { if (a && *a != v) a.reset(); };
+  auto meet = [](auto& a, const auto& v) {
+    if (a && *a != v) a.reset();
+  };
   for (const auto& r : m_runs) {
     if (r.end <= bb || r.begin >= eb) continue;
     TextFormat f = r.style.toFormat();
-    if (!acc) { acc = f; continue; }
-    meet(acc->font, *f.font); meet(acc->size, *f.size); meet(acc->color, *f.color); meet(acc->bold, *f.bold);
-    meet(acc->italic, *f.italic); meet(acc->underline, *f.underline); meet(acc->align, *f.align);
-    meet(acc->leading, *f.leading); meet(acc->letterSpacing, *f.letterSpacing); meet(acc->url, *f.url);
+    if (!acc) {
+      acc = f;
+      continue;
+    }
+    meet(acc->font, *f.font);
+    meet(acc->size, *f.size);
+    meet(acc->color, *f.color);
+    meet(acc->bold, *f.bold);
+    meet(acc->italic, *f.italic);
+    meet(acc->underline, *f.underline);
+    meet(acc->align, *f.align);
+    meet(acc->leading, *f.leading);
+    meet(acc->letterSpacing, *f.letterSpacing);
+    meet(acc->url, *f.url);
     meet(acc->target, *f.target);
   }
   return acc ? *acc : TextStyle {}.with(m_defaultFormat).toFormat();
@@ -536,7 +563,10 @@ void TextField::layoutNow() const {
   for (auto& line : m_layout.lines) {
     TextAlign a = TextAlign::Left;
     for (const auto& r : runs)
-      if (line.begin >= r.begin && line.begin < std::max(r.end, r.begin + 1)) { a = r.style.align; break; }
+      if (line.begin >= r.begin && line.begin < std::max(r.end, r.begin + 1)) {
+        a = r.style.align;
+        break;
+      }
     line.x = a == TextAlign::Center ? (area - line.width) / 2 : a == TextAlign::Right ? area - line.width : 0;
   }
   m_layoutBy = &m;
@@ -627,12 +657,18 @@ int TextField::maxScrollV() const {
   return n;
 }
 
-void TextField::setScrollV(int v) { m_scrollV = std::clamp(v, 1, maxScrollV()); }
+void TextField::setScrollV(int v) {
+  const int scroll = std::clamp(v, 1, maxScrollV());
+  if (scroll == m_scrollV) return;
+  m_scrollV = scroll;
+  markChanged();
+}
 
 void TextField::setSelection(size_t begin, size_t end) {
   size_t n = length();
   m_selBegin = std::min(begin, n);
   m_selEnd = std::min(end, n);
+  markChanged();
 }
 
 bool TextField::typeText(std::string_view typed) {
@@ -659,6 +695,9 @@ bool TextField::typeText(std::string_view typed) {
 bool TextField::typeKey(uint32_t keyCode) {
   size_t n = length();
   bool hasSelection = selectionBeginIndex() != selectionEndIndex();
+  // The caret and the selection move: the field is drawn again.
+  if (keyCode == Keyboard::LEFT || keyCode == Keyboard::RIGHT || keyCode == Keyboard::HOME || keyCode == Keyboard::END)
+    markChanged();
   switch (keyCode) {
     case Keyboard::BACKSPACE:
     case Keyboard::DELETE: {
@@ -673,8 +712,14 @@ bool TextField::typeKey(uint32_t keyCode) {
       dispatchEvent(Event::CHANGE, true);
       return true;
     }
-    case Keyboard::LEFT: m_selEnd = m_selEnd > 0 ? m_selEnd - 1 : 0; m_selBegin = m_selEnd; return true;
-    case Keyboard::RIGHT: m_selEnd = std::min(m_selEnd + 1, n); m_selBegin = m_selEnd; return true;
+    case Keyboard::LEFT:
+      m_selEnd = m_selEnd > 0 ? m_selEnd - 1 : 0;
+      m_selBegin = m_selEnd;
+      return true;
+    case Keyboard::RIGHT:
+      m_selEnd = std::min(m_selEnd + 1, n);
+      m_selBegin = m_selEnd;
+      return true;
     case Keyboard::HOME: m_selBegin = m_selEnd = 0; return true;
     case Keyboard::END: m_selBegin = m_selEnd = n; return true;
     case Keyboard::ENTER: return m_type == Type::Input && m_multiline && typeText("\n");

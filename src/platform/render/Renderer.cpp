@@ -40,6 +40,9 @@ struct Frame {
   // The bitmap cr draws straight into, while nothing but `clip` (whole pixels) limits it: no group pushed, no
   // clip path. Pictures may then be composited into its pixels without going through Cairo.
   BitmapData* pixels { nullptr };
+  // Drawing the kept picture of a stage straight into its target: an object whose drawn bounds of this generation
+  // (DisplayObject::Drawn) miss the clip is left out with its whole subtree. 0 elsewhere (layers, rasters, masks).
+  uint64_t culls { 0 };
 };
 
 // Whole pixels only: a fractional clip softens the edges it cuts, which only Cairo does.
@@ -506,6 +509,7 @@ bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const M
     cairo_surface_t* surface = wrap(*raster);
     cairo_t* cr = createContext(surface, f);
     Frame inner = f;
+    inner.culls = 0;
     inner.cr = cr;
     inner.cache = nullptr;
     inner.clip = raster->rect();
@@ -601,6 +605,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     cairo_surface_t* surface = wrap(*e.raster);
     cairo_t* cr = createContext(surface, f);
     Frame inner = f;
+    inner.culls = 0;
     inner.cr = cr;
     inner.cache = nullptr;
     inner.clip = e.raster->rect();
@@ -918,6 +923,7 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
   solid.redMultiplier = solid.greenMultiplier = solid.blueMultiplier = 0;
   solid.alphaMultiplier = 1;
   Frame maskFrame = f;
+  maskFrame.culls = 0;  // the mask draws through its own transform, not the one it was measured with
   renderClipped(maskFrame, *mask, maskMatrix, solid);
   cairo_pattern_t* coverage = cairo_pop_group(cr);
   cairo_identity_matrix(cr);
@@ -964,6 +970,7 @@ void renderFilteredDirect(Frame& f, const DisplayObject& o, const Matrix& m, con
   cairo_surface_t* surface = wrap(layer);
   cairo_t* cr = createContext(surface, f);
   Frame inner = f;
+  inner.culls = 0;
   inner.cr = cr;
   inner.clip = { 0, 0, double(w), double(h) };
   inner.pixels = &layer;
@@ -1013,6 +1020,14 @@ bool drawable(const Matrix& m) {
 
 void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& parentCt, bool root) {
   if (!root && (!o.visible() || o.isMask())) return;
+  if (f.culls) {
+    const DisplayObject::Drawn& d = o.drawn();
+    if (d.generation == f.culls &&
+        !Rectangle { d.bounds.x - d.spread, d.bounds.y - d.spread, d.bounds.width + 2 * d.spread,
+                     d.bounds.height + 2 * d.spread }
+             .intersects(f.clip))
+      return;
+  }
   // A flattened object (scale 0) shows nothing, and Cairo would refuse its transform for the rest of the frame.
   if (!drawable(m)) return;
   ColorTransform ct = parentCt.concat(o.colorTransform());
@@ -1090,6 +1105,17 @@ namespace {
 constexpr uint64_t CARET_FRAMES = 20;
 }  // namespace
 
+// What a renderer keeps of the picture it drew last into a target: the stage it showed, the target, the transform
+// and the caret's phase.
+struct Renderer::Kept {
+  const Stage* stage { nullptr };
+  const BitmapData* target { nullptr };
+  int width { 0 }, height { 0 };
+  Matrix scale;
+  bool caretOn { true };
+  uint64_t generation { 0 };
+};
+
 Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()), m_shapes(std::make_unique<ShapeCache>()) {}
 Renderer::~Renderer() = default;
 
@@ -1102,6 +1128,7 @@ void Renderer::setQuality(std::string_view quality) {
   if (low != m_lowQuality) {
     // Kept rasters were drawn at the other quality.
     m_shapes->entries.clear();
+    m_kept.reset();
     m_shapes->bytes = 0;
   }
   m_lowQuality = low;
@@ -1127,6 +1154,9 @@ struct TargetContext {
 void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matrix& transform,
                     const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
   if (target.empty()) return;
+  // Bitmaps on a stage that show these pixels are drawn again; a kept picture in this target is one no more.
+  (void)target.data();
+  if (m_kept && m_kept->target == &target) m_kept.reset();
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
   TargetContext t(target, area);
@@ -1143,32 +1173,253 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const std::op
   renderStage(stage, target, Matrix { sx, 0, 0, sy, 0, 0 }, clip);
 }
 
+namespace {
+
+// The stage's colour over the area, unless the first thing drawn covers it.
+void paintStageColor(cairo_t* cr, const Stage& stage, const Matrix& scale, const Rectangle& area, ShapeCache& cache) {
+  if (firstLeafCovers(stage, scale, area, cache)) return;
+  uint32_t c = stage.color();
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+// --- damage ------------------------------------------------------------------------------------------------------
+// The kept picture of a stage is drawn again only inside the damage: the bounds, in the target's pixels, that each
+// changed object covered before its change and covers after it. Every object's drawn bounds (DisplayObject::Drawn:
+// its subtree's, filters' reach included, widened by the reach of the filters above it) are measured when the
+// whole picture is drawn and again along the paths of marked changes; a removed object leaves its bounds with the
+// stage. Bounds are generous (a margin for anti-aliasing and kept rasters, whole pixels), never short.
+
+// Anti-aliased edges, strokes drawn one target pixel wide at any scale, and kept rasters drawn up to an eighth of a
+// pixel from where they were made all stay within this of an object's bounds.
+constexpr double DAMAGE_MARGIN = 2;
+
+Rectangle widened(const Rectangle& r, double by) { return { r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by }; }
+
+Rectangle wholePixelsAround(const Rectangle& r) {
+  const double x0 = std::floor(r.x), y0 = std::floor(r.y);
+  return { x0, y0, std::ceil(r.right()) - x0, std::ceil(r.bottom()) - y0 };
+}
+
+// The union of two bounds where an empty one adds nothing (a bound here always has some area).
+Rectangle joined(const Rectangle& a, const Rectangle& b) {
+  if (b.isEmpty()) return a;
+  if (a.isEmpty()) return b;
+  const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return { x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0 };
+}
+
+bool hasContent(const DisplayObject& o) {
+  if (const auto* shape = dynamic_cast<const Shape*>(&o)) return !shape->graphics().empty();
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) return bitmap->bitmapData() && !bitmap->bitmapData()->empty();
+  if (displayCast<TextField>(&o)) return true;
+  if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) return sprite->graphicsIfAny() && !sprite->graphicsIfAny()->empty();
+  return false;
+}
+
+struct DamagePass {
+  uint64_t generation;
+  double filterScale;
+  Rectangle target;
+  std::vector<Rectangle> damage;
+
+  int filterReach(const DisplayObject& o) const {
+    int pad = 0;
+    for (const auto& filter : o.filters())
+      pad += filters::padding(filterScale == 1.0 ? filter : scaledFilter(filter, filterScale));
+    return pad;
+  }
+
+  void add(const Rectangle& r) {
+    const Rectangle in = r.intersection(target);
+    if (!in.isEmpty()) damage.push_back(in);
+  }
+  void addDrawn(const DisplayObject& o) {
+    const DisplayObject::Drawn& d = o.drawn();
+    if (d.generation == generation && !d.bounds.isEmpty()) add(widened(d.bounds, d.spread));
+  }
+
+  // The bounds of an object with its children's (given), as renderNode draws it through m.
+  Rectangle own(const DisplayObject& o, const Matrix& m, Rectangle children, int pad) const {
+    Rectangle b = children;
+    if (hasContent(o)) b = joined(b, widened(m.transformRect(o.ownBounds(true)), DAMAGE_MARGIN));
+    if (const auto& sr = o.scrollRect()) b = widened(m.transformRect(*sr), DAMAGE_MARGIN);
+    if (!o.filters().empty()) {
+      // The filters' layer covers the object's whole bounds (hidden children too) and their reach around them.
+      b = widened(joined(b, widened(o.boundsThrough(m, true), DAMAGE_MARGIN)), pad);
+    }
+    return b.isEmpty() ? Rectangle {} : wholePixelsAround(b);
+  }
+
+  // Measures a subtree anew (its drawn bounds, of every object in it) and clears its marks.
+  Rectangle measure(const DisplayObject& o, const Matrix& m, double spread) {
+    o.clearChangeMarks();
+    DisplayObject::Drawn& d = o.drawn();
+    d = { {}, spread, generation };
+    if (o.isMask()) {
+      // Its place and shape are the look of what it masks.
+      if (const DisplayObject* masked = o.maskedObject()) addDrawn(*masked);
+      return {};
+    }
+    // Hidden (or flattened) it draws nothing; it is measured again when it shows (it is marked then).
+    if (!o.visible() || !drawable(m)) return {};
+    const int pad = o.filters().empty() ? 0 : filterReach(o);
+    Rectangle children;
+    if (const auto* c = displayCast<DisplayObjectContainer>(&o))
+      for (const auto& child : c->children())
+        if (child) children = joined(children, measure(*child, child->renderMatrix().concat(m), spread + pad));
+    d.bounds = own(o, m, children, pad);
+    return d.bounds;
+  }
+
+  // Follows the marks from an object down: a changed object's old and new bounds are damage; above it, the drawn
+  // bounds are made again from the children's.
+  void walk(const DisplayObject& o, const Matrix& m, double spread) {
+    if (o.changedSelf()) {
+      addDrawn(o);
+      const Rectangle b = measure(o, m, spread);
+      if (!b.isEmpty()) add(widened(b, spread));
+      return;
+    }
+    if (!o.changedBelow()) return;
+    o.clearChangeMarks();
+    if (o.isMask() || !o.visible() || !drawable(m)) return;
+    const int pad = o.filters().empty() ? 0 : filterReach(o);
+    Rectangle children;
+    if (const auto* c = displayCast<DisplayObjectContainer>(&o)) {
+      for (const auto& child : c->children()) {
+        if (!child) continue;
+        walk(*child, child->renderMatrix().concat(m), spread + pad);
+        const DisplayObject::Drawn& cd = child->drawn();
+        if (cd.generation == generation) children = joined(children, cd.bounds);
+      }
+    }
+    DisplayObject::Drawn& d = o.drawn();
+    d = { own(o, m, children, pad), spread, generation };
+  }
+};
+
+// Joins damage rectangles that lie close together (one pass of Cairo over their union costs less than two walks of
+// the tree), and all of them past a few.
+std::vector<Rectangle> merged(std::vector<Rectangle> rects) {
+  constexpr size_t MOST = 8;
+  constexpr double SLACK = 64 * 64;  // pixels drawn for nothing that a join may cost
+  for (auto& r : rects) r = wholePixelsAround(r);
+  bool joinedAny = true;
+  while (joinedAny) {
+    joinedAny = false;
+    for (size_t i = 0; i < rects.size() && !joinedAny; ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const Rectangle u = joined(rects[i], rects[j]);
+        const Rectangle both = rects[i].intersection(rects[j]);
+        const double apart = rects[i].width * rects[i].height + rects[j].width * rects[j].height -
+                             (both.isEmpty() ? 0 : both.width * both.height);
+        if (u.width * u.height <= apart + SLACK || rects.size() > MOST) {
+          rects[i] = u;
+          rects.erase(rects.begin() + std::ptrdiff_t(j));
+          joinedAny = true;
+          break;
+        }
+      }
+  }
+  return rects;
+}
+
+}  // namespace
+
+void Renderer::setKeepsPicture(bool keeps) {
+  m_keepsPicture = keeps;
+  m_kept.reset();
+}
+
+void Renderer::drawArea(const Stage& stage, BitmapData& target, const Matrix& scale, const Rectangle& area,
+                        uint64_t culls) {
+  TargetContext t(target, area);
+  cairo_t* cr = t.cr;
+  paintStageColor(cr, stage, scale, area, *m_shapes);
+  if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
+            m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
+  if (wholePixels(area)) f.pixels = &target;
+  f.culls = culls;
+  for (const auto& child : stage.children())
+    if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
+}
+
 void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& scale,
                            const std::optional<Rectangle>& clip) {
   if (target.empty()) return;
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
-  TargetContext t(target, area);
-  cairo_t* cr = t.cr;
-  if (!firstLeafCovers(stage, scale, area, *m_shapes)) {
-    uint32_t c = stage.color();
-    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // A part of the target asked for is drawn whole, as a picture for someone else would be; so is every picture of a
+  // renderer that keeps none. Marks stay for the keeper.
+  if (clip || !m_keepsPicture) {
+    drawArea(stage, target, scale, area, 0);
+    m_last = { 1, area.width * area.height, true };
+    m_shapes->endFrame();
+    return;
   }
-  if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
-            m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
-  if (wholePixels(area)) f.pixels = &target;
-  for (const auto& child : stage.children())
-    if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
+  Stage::Damage& damage = stage.damage();
+  const bool caretOn = (m_shapes->frame / CARET_FRAMES) % 2 == 0;
+  const double filterScale = std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c));
+  const bool same = m_kept && m_kept->stage == &stage && damage.keeper == m_kept.get() &&
+                    damage.generation == m_kept->generation && m_kept->target == &target && m_kept->width == target.width() &&
+                    m_kept->height == target.height() && m_kept->scale == scale && !damage.whole;
+  if (!same) {
+    // The whole picture, every object measured on the way.
+    static uint64_t generations = 0;
+    if (!m_kept) m_kept = std::make_unique<Kept>();
+    *m_kept = { &stage, &target, target.width(), target.height(), scale, caretOn, ++generations };
+    damage = { m_kept.get(), m_kept->generation, false, {} };
+    DamagePass pass { m_kept->generation, filterScale, area, {} };
+    stage.clearChangeMarks();
+    for (const auto& child : stage.children())
+      if (child) pass.measure(*child, child->renderMatrix().concat(scale), 0);
+    for (auto& w : stage.watched()) w.seen = w.object->pixelsVersion();
+    drawArea(stage, target, scale, area, m_kept->generation);
+    m_last = { 1, area.width * area.height, true };
+    m_shapes->endFrame();
+    return;
+  }
+  // Pixels changed under bitmaps, and the caret's blink, are changes of their own.
+  for (auto& w : stage.watched()) {
+    const uint64_t v = w.object->pixelsVersion();
+    if (v != w.seen) {
+      w.seen = v;
+      w.object->markChanged();
+    }
+  }
+  if (caretOn != m_kept->caretOn) {
+    m_kept->caretOn = caretOn;
+    if (auto focus = stage.focus(); focus && displayCast<TextField>(focus.get())) focus->markChanged();
+  }
+  DamagePass pass { m_kept->generation, filterScale, area, std::move(damage.left) };
+  damage.left.clear();
+  if (stage.changedBelow() || stage.changedSelf()) {
+    stage.clearChangeMarks();
+    for (const auto& child : stage.children())
+      if (child) pass.walk(*child, child->renderMatrix().concat(scale), 0);
+  }
+  m_last = { 0, 0, false };
+  for (const Rectangle& r : merged(std::move(pass.damage))) {
+    const Rectangle in = r.intersection(area);
+    if (in.isEmpty()) continue;
+    drawArea(stage, target, scale, in, m_kept->generation);
+    ++m_last.areas;
+    m_last.pixels += in.width * in.height;
+  }
   m_shapes->endFrame();
 }
 
 BitmapData Renderer::renderStage(const Stage& stage) {
   BitmapData target(int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight())), true, 0);
-  renderStage(stage, target);
+  if (target.empty() || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return target;
+  // A picture of its own: the kept one and the stage's marks stay as they are.
+  drawArea(stage, target, Matrix { target.width() / stage.stageWidth(), 0, 0, target.height() / stage.stageHeight(), 0, 0 },
+           target.rect(), 0);
+  m_shapes->endFrame();
   return target;
 }
 
