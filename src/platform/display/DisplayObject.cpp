@@ -77,16 +77,25 @@ void DisplayObject::resetForReuse() {
   m_watchIndex = -1;
 }
 
-void DisplayObject::markChanged() {
+void DisplayObject::markChanged(bool ownLook) {
   static std::atomic<uint64_t> versions { 0 };
   m_changedSelf = true;
   const uint64_t version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
   // All the way up: a mask anywhere above changes the look of what it masks.
   for (DisplayObject* o = this; o; o = o->m_parent) {
-    o->m_lookVersion = version;
+    if (o != this || ownLook) o->m_lookVersion = version;
     if (o != this) o->m_changedBelow = true;
     if (o->m_maskOf && !o->m_maskOf->m_changedSelf) o->m_maskOf->markChanged();
   }
+}
+
+void DisplayObject::markBelowChanged() {
+  // As a change of a child would: the look versions advance and the marks lead here, but this object's own bounds
+  // are not damage (what left it leaves its own, Stage::damageDrawn).
+  const bool self = m_changedSelf;
+  markChanged(true);
+  m_changedSelf = self;
+  m_changedBelow = true;
 }
 
 void DisplayObject::watchPixels() {
@@ -152,7 +161,7 @@ void DisplayObject::setRotation(double degrees) {
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
   if (r == m_rotation) return;
-  markChanged();
+  markMoved();
   if (m_skewed) {
     double t = (r - m_rotation) * M_PI / 180.0, cs = std::cos(t), sn = std::sin(t);
     auto& [a, b, c, d] = *m_skewed;
@@ -164,7 +173,7 @@ void DisplayObject::setRotation(double degrees) {
 
 void DisplayObject::setScaleX(double v) {
   if (v == m_scaleX) return;
-  markChanged();
+  markMoved();
   if (m_skewed) {
     if (m_scaleX == 0) {
       m_skewed.reset();
@@ -178,7 +187,7 @@ void DisplayObject::setScaleX(double v) {
 
 void DisplayObject::setScaleY(double v) {
   if (v == m_scaleY) return;
-  markChanged();
+  markMoved();
   if (m_skewed) {
     if (m_scaleY == 0) {
       m_skewed.reset();
@@ -209,7 +218,7 @@ void DisplayObject::setMatrix(const Matrix& m) {
   double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
   if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) m_skewed = { { m.a, m.b, m.c, m.d } };
   if (x != m_x || y != m_y || sx != m_scaleX || sy != m_scaleY || rotation != m_rotation || skewed != m_skewed)
-    markChanged();
+    markMoved();
 }
 
 Matrix DisplayObject::renderMatrix() const {
@@ -443,8 +452,9 @@ void DisplayObjectContainer::detach(size_t index) {
   Event removed { std::string(Event::REMOVED), true };
   child->dispatchEvent(removed);
   if (child->m_parent != this) return;  // a listener moved it already
-  // What it covered on the stage's picture is drawn again without it.
+  // What it covered on the stage's picture is drawn again without it; this container looks different now.
   if (m_stage) m_stage->damageDrawn(*child);
+  markBelowChanged();
   if (child->m_stage) child->setStage(nullptr);
   if (child->m_parent != this) return;
   auto it = std::find(m_children.begin(), m_children.end(), child);

@@ -65,20 +65,20 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setX(double v) {
     if (v != m_x) {
       m_x = v;
-      markChanged();
+      markMoved();
     }
   }
   void setY(double v) {
     if (v != m_y) {
       m_y = v;
-      markChanged();
+      markMoved();
     }
   }
   void setPosition(double px, double py) {
     if (px != m_x || py != m_y) {
       m_x = px;
       m_y = py;
-      markChanged();
+      markMoved();
     }
   }
   double scaleX() const { return m_scaleX; }
@@ -104,14 +104,14 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setAlpha(double v) {
     if (v != m_alpha) {
       m_alpha = v;
-      markChanged();
+      markMoved();
     }
   }
   bool visible() const { return m_visible; }
   void setVisible(bool v) {
     if (v != m_visible) {
       m_visible = v;
-      markChanged();
+      markMoved();
     }
   }
 
@@ -125,7 +125,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setColorTransform(const ColorTransform& ct) {
     if (!(ct == m_colorTransform)) {
       m_colorTransform = ct;
-      markChanged();
+      markMoved();
     }
   }
   const FilterList& filters() const { return m_filters; }
@@ -215,10 +215,17 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // mask, scroll rectangle, content, children): the places it was drawn at and will be drawn at are redrawn on the
   // next frame. Every setter that changes the look calls it; the objects above it learn that something below
   // changed, and the object an object in a mask's tree masks is marked too.
-  void markChanged();
+  void markChanged(bool ownLook = true);
+  // The same for a change of its place only (transform, alpha, visibility, colour transform): its own look version
+  // stays, its ancestors' advance.
+  void markMoved() { markChanged(false); }
+  // What this object holds changed (a child went) while its own bounds need not be drawn again: its look version
+  // and those above advance, and the marks lead down to it.
+  void markBelowChanged();
   bool changedSelf() const { return m_changedSelf; }
   bool changedBelow() const { return m_changedBelow; }
-  // Advances with every change of this object or of anything below it: no two looks of a subtree share one.
+  // Advances with every change of how the subtree looks in its own space (its content, filters, mask or scroll
+  // rectangle, anything below it), not with its own place: no two such looks of a subtree share one.
   uint64_t lookVersion() const { return m_lookVersion; }
   void clearChangeMarks() const { m_changedSelf = m_changedBelow = false; }
   // Where the stage's keeper (a renderer) last drew this subtree, in its target's pixels: `bounds` widened by

@@ -31,12 +31,12 @@ struct Frame {
   cairo_t* cr;
   PangoTextMeasurer* text;
   bool smoothing;
-  Matrix maskBase;     // top-of-tree space -> target pixels, for masks that live elsewhere in the tree
+  Matrix maskBase;  // top-of-tree space -> target pixels, for masks that live elsewhere in the tree
   double filterScale;  // filters are sized in stage pixels; the target may be scaled
-  Rectangle clip;      // target pixels still to draw into
+  Rectangle clip;  // target pixels still to draw into
   ShapeCache* cache { nullptr };
   bool aliased { false };  // low quality: no anti-aliasing
-  bool caretOn { true };   // the blinking caret's phase
+  bool caretOn { true };  // the blinking caret's phase
   // The bitmap cr draws straight into, while nothing but `clip` (whole pixels) limits it: no group pushed, no
   // clip path. Pictures may then be composited into its pixels without going through Cairo.
   BitmapData* pixels { nullptr };
@@ -72,6 +72,7 @@ bool drawPicture(const Frame& f, const BitmapData& picture, const Matrix& toTarg
   cairo_surface_flush(surface);
   resample::Area area { int(f.clip.x), int(f.clip.y), int(f.clip.right()), int(f.clip.bottom()) };
   bool drawn = resample::drawOver(pixelsOf(*f.pixels), area, pixelsOf(picture), toTarget);
+
   cairo_surface_mark_dirty(surface);
   return drawn;
 }
@@ -212,9 +213,8 @@ void setFillSource(const Frame& f, const FillStyle& fill, const ColorTransform& 
     }
     case FillStyle::Kind::Gradient: {
       const GradientStyle& g = fill.gradient;
-      cairo_pattern_t* p = g.type == GradientStyle::Type::Radial
-                               ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
-                               : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+      cairo_pattern_t* p = g.type == GradientStyle::Type::Radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
+                                                                 : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
       size_t n = std::min({ g.colors.size(), g.alphas.size(), g.ratios.size() });
       for (size_t i = 0; i < n; ++i) {
         Rgba c = transformColor(g.colors[i], g.alphas[i], ct);
@@ -240,7 +240,8 @@ void setFillSource(const Frame& f, const FillStyle& fill, const ColorTransform& 
         cairo_pattern_set_matrix(keep->pattern, &m);
       }
       cairo_pattern_set_extend(keep->pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
-      cairo_pattern_set_filter(keep->pattern, fill.smooth && f.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+      cairo_pattern_set_filter(keep->pattern,
+                               fill.smooth && f.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
       cairo_set_source(cr, keep->pattern);
       return;
     }
@@ -348,9 +349,7 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
         if (fill >= 0) fillPath.push_back({ PathOp::Move, { penX, penY } });
         if (stroke.style >= 0) stroke.path.push_back({ PathOp::Move, { penX, penY } });
         break;
-      case GraphicsCommand::Op::LineTo:
-        segment({ PathOp::Line, { c.v[0], c.v[1] } }, c.v[0], c.v[1]);
-        break;
+      case GraphicsCommand::Op::LineTo: segment({ PathOp::Line, { c.v[0], c.v[1] } }, c.v[0], c.v[1]); break;
       case GraphicsCommand::Op::CurveTo: {
         // Quadratic to cubic.
         double x1 = penX + 2.0 / 3.0 * (c.v[0] - penX), y1 = penY + 2.0 / 3.0 * (c.v[1] - penY);
@@ -422,6 +421,11 @@ struct ShapeCache {
     std::unique_ptr<BitmapData> turned;
     double sx { 0 }, sy { 0 };
     int tox { 0 }, toy { 0 };
+    int sights { 0 };  // draws with the same look and standing, while it has no raster
+    int changes { 0 };  // looks or standings that went before the raster was made or used long
+    // A subtree's: the look it was checked at, and whether it may be kept (no mask from outside its tree).
+    std::string checked;
+    bool keepable { false };
     uint64_t lastUsed { 0 };
     Clock::time_point lastUsedAt {};
     static size_t sizeOf(const std::unique_ptr<BitmapData>& r) {
@@ -446,7 +450,8 @@ struct ShapeCache {
       lastSweep = now;
       for (auto it = entries.begin(); it != entries.end();) {
         const Entry& e = it->second;
-        const bool stale = frame - e.lastUsed > KEEP_FRAMES || (e.lastUsed + 1 < frame && now - e.lastUsedAt > KEEP_TIME);
+        const bool stale =
+            frame - e.lastUsed > KEEP_FRAMES || (e.lastUsed + 1 < frame && now - e.lastUsedAt > KEEP_TIME);
         if (stale) {
           bytes -= e.bytes();
           it = entries.erase(it);
@@ -459,7 +464,8 @@ struct ShapeCache {
     std::vector<std::unordered_map<const void*, Entry>::iterator> older;
     for (auto it = entries.begin(); it != entries.end(); ++it)
       if (it->second.lastUsed + 1 < frame) older.push_back(it);
-    std::sort(older.begin(), older.end(), [](const auto& x, const auto& y) { return x->second.lastUsed < y->second.lastUsed; });
+    std::sort(older.begin(), older.end(),
+              [](const auto& x, const auto& y) { return x->second.lastUsed < y->second.lastUsed; });
     for (auto it : older) {
       if (bytes <= MAX_BYTES) break;
       bytes -= it->second.bytes();
@@ -544,18 +550,20 @@ bool opaqueInside(const BitmapData& raster) {
 
 // Whether a kept raster shows this content, and whether it was made for this transform (its fraction of a pixel
 // within an eighth): then it is drawn as it is.
-bool looksSame(const ShapeCache::Entry& e, std::string_view content, const ColorTransform& ct, const FilterList& filters) {
+bool looksSame(const ShapeCache::Entry& e, std::string_view content, const ColorTransform& ct,
+               const FilterList& filters) {
   return e.content == content && e.ct == ct && e.filters == filters;
 }
-bool standsSame(const ShapeCache::Entry& e, const Matrix& m) {
+bool standsSame(const ShapeCache::Entry& e, const Matrix& m, double slack = 0.125) {
   const double fx = m.tx - std::floor(m.tx), fy = m.ty - std::floor(m.ty);
-  return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
-         std::abs(e.fy - fy) < 0.125;
+  return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < slack &&
+         std::abs(e.fy - fy) < slack;
 }
 
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
-                const FilterList& filters = {}, const Rectangle* own = nullptr) {
+                const FilterList& filters = {}, const Rectangle* own = nullptr, int sightsFirst = 1,
+                double slack = 0.125, bool backOff = false, bool leavesKept = false) {
   ShapeCache* cache = f.cache;
   if (!cache || content.empty()) {
     direct();
@@ -565,7 +573,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   double fx = m.tx - ix, fy = m.ty - iy;
   ShapeCache::Entry& e = cache->entries[key];
   bool sameLook = looksSame(e, content, ct, filters);
-  bool same = sameLook && standsSame(e, m);
+  bool same = sameLook && standsSame(e, m, slack);
   cache->use(e);
   if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
     // The raster of the target's pixels was for the matrix before.
@@ -578,10 +586,19 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     cache->bytes -= e.bytes();
     e.raster.reset();
     e.turned.reset();
+    // A look that goes soon after it was seen twice (or kept a short while) is waited for longer the next time;
+    // one kept long is worth keeping again soon.
+    if (backOff && e.sights > 0) e.changes = e.sights < 4 * (sightsFirst << std::min(e.changes, 6)) ? e.changes + 1 : 0;
+    e.sights = 0;
     e.content = std::move(content);
     e.filters = filters;
     e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
     e.ct = ct;
+    direct();
+    return;
+  }
+  ++e.sights;
+  if (!e.raster && e.sights < (backOff ? sightsFirst << std::min(e.changes, 6) : sightsFirst)) {
     direct();
     return;
   }
@@ -607,7 +624,9 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     Frame inner = f;
     inner.culls = 0;
     inner.cr = cr;
-    inner.cache = nullptr;
+    // A subtree's raster stands a whole number of pixels from where it shows: its leaves stand in it as they stand
+    // in the target, and come from their own kept rasters as they would there.
+    if (!leavesKept) inner.cache = nullptr;
     inner.clip = e.raster->rect();
     inner.pixels = e.raster.get();
     rasterise(*e.raster, inner, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))));
@@ -676,9 +695,9 @@ void drawGraphicsCached(const Frame& f, const Graphics& g, const Matrix& m, cons
     return;
   }
   Rectangle own = g.bounds(true);
-  drawCached(f, &g, shapeContent(g), m, ct, m.transformRect(own),
-             [&] { drawGraphics(f, g, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
+  drawCached(
+      f, &g, shapeContent(g), m, ct, m.transformRect(own), [&] { drawGraphics(f, g, m, ct); },
+      [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawGraphics(inner, g, mm, ct); }, {}, &own);
 }
 
 // --- leaves ------------------------------------------------------------------------------------------------------
@@ -771,8 +790,8 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
       cairo_fill(cr);
     }
     f.text->drawLine(cr, text, runs, line.begin, end, x, y + line.ascent, alpha);
-    bool caretHere = caret >= line.begin && (caret <= end) && (caret < end || i + 1 == layout.lines.size() ||
-                                                                layout.lines[i + 1].begin > caret);
+    bool caretHere = caret >= line.begin && (caret <= end) &&
+                     (caret < end || i + 1 == layout.lines.size() || layout.lines[i + 1].begin > caret);
     if (marks && f.caretOn && selBegin == selEnd && caretHere) {
       double cx = std::round(x + f.text->xAt(text, runs, line.begin, end, caret)) + 0.5;
       const TextStyle& s = runs.empty() ? TextStyle {} : runs.back().style;
@@ -790,9 +809,7 @@ void drawText(const Frame& f, const TextField& field, const Matrix& m, const Col
 // What a text field shows, as a key: the same key draws the same pixels.
 std::string textKey(const TextField& t, bool caretOn) {
   std::string k = "t";
-  auto num = [&k](double v) {
-    k.append(reinterpret_cast<const char*>(&v), sizeof v);
-  };
+  auto num = [&k](double v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
   k += t.displayText();
   k += '\0';
   for (const auto& r : t.runs()) {
@@ -827,8 +844,9 @@ std::string textKey(const TextField& t, bool caretOn) {
 
 void drawTextCached(const Frame& f, const TextField& t, const Matrix& m, const ColorTransform& ct) {
   Rectangle own = t.ownBounds(true);
-  drawCached(f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(own), [&] { drawText(f, t, m, ct); },
-             [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); }, {}, &own);
+  drawCached(
+      f, &t, textKey(t, f.caretOn), m, ct, m.transformRect(own), [&] { drawText(f, t, m, ct); },
+      [&](BitmapData&, const Frame& inner, const Matrix& mm) { drawText(inner, t, mm, ct); }, {}, &own);
 }
 
 // --- the tree ----------------------------------------------------------------------------------------------------
@@ -936,14 +954,16 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
 
 Filter scaledFilter(const Filter& filter, double k) {
   Filter out = filter;
-  std::visit([k](auto& x) {
-    using F = std::decay_t<decltype(x)>;
-    if constexpr (!std::is_same_v<F, ColorMatrixFilter>) {
-      x.blurX *= k;
-      x.blurY *= k;
-    }
-    if constexpr (std::is_same_v<F, DropShadowFilter> || std::is_same_v<F, BevelFilter>) x.distance *= k;
-  }, out);
+  std::visit(
+      [k](auto& x) {
+        using F = std::decay_t<decltype(x)>;
+        if constexpr (!std::is_same_v<F, ColorMatrixFilter>) {
+          x.blurX *= k;
+          x.blurY *= k;
+        }
+        if constexpr (std::is_same_v<F, DropShadowFilter> || std::is_same_v<F, BevelFilter>) x.distance *= k;
+      },
+      out);
   return out;
 }
 
@@ -1003,14 +1023,64 @@ void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const Col
   // A filtered leaf keeps its filtered pixels, under a key of its own beside its plain raster.
   Rectangle b = o.boundsThrough(m, true);
   Rectangle area { b.x - pad, b.y - pad, b.width + 2.0 * pad, b.height + 2.0 * pad };
-  drawCached(f, reinterpret_cast<const char*>(&o) + 1, "f" + key, m, ct, area,
-             [&] { renderFilteredDirect(f, o, m, ct, list, pad); },
-             [&](BitmapData& raster, const Frame& inner, const Matrix& mm) {
-               Frame layer = inner;
-               renderContent(layer, o, mm, ct);
-               for (const auto& filter : list) filters::apply(raster, filter);
-             },
-             list);
+  drawCached(
+      f, reinterpret_cast<const char*>(&o) + 1, "f" + key, m, ct, area,
+      [&] { renderFilteredDirect(f, o, m, ct, list, pad); },
+      [&](BitmapData& raster, const Frame& inner, const Matrix& mm) {
+        Frame layer = inner;
+        renderContent(layer, o, mm, ct);
+        for (const auto& filter : list) filters::apply(raster, filter);
+      },
+      list);
+}
+
+void renderLook(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (!o.filters().empty()) {
+    renderFiltered(f, o, m, ct);
+  } else {
+    renderMasked(f, o, m, ct);
+  }
+}
+
+// Whether every mask in the subtree lies in it too: then the subtree's look version says all of its look.
+bool masksWithin(const DisplayObject& top, const DisplayObject& o) {
+  if (const DisplayObjectPtr& mask = o.mask();
+      mask && (&o == &top || !displayCast<DisplayObjectContainer>(&top)->contains(mask.get())))
+    return false;
+  if (const auto* c = displayCast<DisplayObjectContainer>(&o))
+    for (const auto& child : c->children())
+      if (child && !masksWithin(top, *child)) return false;
+  return true;
+}
+
+// A subtree whose look did not change, drawn again where it stands (to a whole pixel), comes from a kept raster
+// of it, filters and masks included: made on its third draw in a row with the same look, the colour transform it
+// gets from above and the same sub-pixel offset, kept under the look version of the subtree (which every change in
+// it advances). Draws of the kept picture only (they know the subtree's drawn bounds); a subtree holding a mask of
+// somewhere else, or masked itself, is drawn as it is. Returns whether it drew the subtree.
+bool keepsSubtree(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  const auto* c = displayCast<DisplayObjectContainer>(&o);
+  if (!c || c->children().empty() || o.mask()) return false;
+  const DisplayObject::Drawn& d = o.drawn();
+  if (d.generation != f.culls || d.bounds.isEmpty()) return false;
+  const void* key = reinterpret_cast<const char*>(&o) + 2;
+  std::string look = "s" + std::to_string(o.lookVersion());
+  ShapeCache::Entry& e = f.cache->entries[key];
+  if (e.content == look && e.checked != look) {
+    e.checked = look;
+    e.keepable = masksWithin(o, o);
+  }
+  if (e.content == look && !e.keepable) return false;
+  drawCached(
+      f, key, std::move(look), m, ct, d.bounds, [&] { renderLook(f, o, m, ct); },
+      [&](BitmapData&, const Frame& inner, const Matrix& mm) {
+        Frame layer = inner;
+        // Masks elsewhere in the subtree place themselves through the raster's offset.
+        layer.maskBase = f.maskBase.concat(Matrix::translation(mm.tx - m.tx, mm.ty - m.ty));
+        renderLook(layer, o, mm, ct);
+      },
+      {}, nullptr, 2, 1e-9, true, true);
+  return true;
 }
 
 bool drawable(const Matrix& m) {
@@ -1022,10 +1092,9 @@ void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTr
   if (!root && (!o.visible() || o.isMask())) return;
   if (f.culls) {
     const DisplayObject::Drawn& d = o.drawn();
-    if (d.generation == f.culls &&
-        !Rectangle { d.bounds.x - d.spread, d.bounds.y - d.spread, d.bounds.width + 2 * d.spread,
-                     d.bounds.height + 2 * d.spread }
-             .intersects(f.clip))
+    if (d.generation == f.culls && !Rectangle { d.bounds.x - d.spread, d.bounds.y - d.spread,
+                                                d.bounds.width + 2 * d.spread, d.bounds.height + 2 * d.spread }
+                                        .intersects(f.clip))
       return;
   }
   // A flattened object (scale 0) shows nothing, and Cairo would refuse its transform for the rest of the frame.
@@ -1033,18 +1102,15 @@ void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTr
   ColorTransform ct = parentCt.concat(o.colorTransform());
   if (!root) ct.alphaMultiplier *= o.alpha();
   if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-  if (!o.filters().empty()) {
-    renderFiltered(f, o, m, ct);
-  } else {
-    renderMasked(f, o, m, ct);
-  }
+  if (f.culls && f.cache && keepsSubtree(f, o, m, ct)) return;
+  renderLook(f, o, m, ct);
 }
 
 // Whether a shape is one opaque solid rectangle that, upright in the target, holds the whole area.
 bool opaqueRectCovers(const Graphics& g, const Matrix& m, const Rectangle& area) {
   const auto& c = g.commands();
-  if (c.size() < 2 || c.size() > 3 || c[0].op != GraphicsCommand::Op::BeginFill || c[1].op != GraphicsCommand::Op::Rect ||
-      (c.size() == 3 && c[2].op != GraphicsCommand::Op::EndFill))
+  if (c.size() < 2 || c.size() > 3 || c[0].op != GraphicsCommand::Op::BeginFill ||
+      c[1].op != GraphicsCommand::Op::Rect || (c.size() == 3 && c[2].op != GraphicsCommand::Op::EndFill))
     return false;
   if (c[0].style < 0 || c[0].style >= int(g.fills().size())) return false;
   const FillStyle& fill = g.fills()[size_t(c[0].style)];
@@ -1160,8 +1226,13 @@ void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matri
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
   TargetContext t(target, area);
-  Frame f { t.cr, m_text.get(), smoothing, object.concatenatedMatrix().inverted().concat(transform),
-            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)), area, m_shapes.get() };
+  Frame f { t.cr,
+            m_text.get(),
+            smoothing,
+            object.concatenatedMatrix().inverted().concat(transform),
+            std::sqrt(std::abs(transform.a * transform.d - transform.b * transform.c)),
+            area,
+            m_shapes.get() };
   if (wholePixels(area)) f.pixels = &target;
   renderNode(f, object, transform, colorTransform, true);
   m_shapes->endFrame();
@@ -1213,9 +1284,11 @@ Rectangle joined(const Rectangle& a, const Rectangle& b) {
 
 bool hasContent(const DisplayObject& o) {
   if (const auto* shape = dynamic_cast<const Shape*>(&o)) return !shape->graphics().empty();
-  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) return bitmap->bitmapData() && !bitmap->bitmapData()->empty();
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o))
+    return bitmap->bitmapData() && !bitmap->bitmapData()->empty();
   if (displayCast<TextField>(&o)) return true;
-  if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) return sprite->graphicsIfAny() && !sprite->graphicsIfAny()->empty();
+  if (const auto* sprite = dynamic_cast<const Sprite*>(&o))
+    return sprite->graphicsIfAny() && !sprite->graphicsIfAny()->empty();
   return false;
 }
 
@@ -1340,8 +1413,15 @@ void Renderer::drawArea(const Stage& stage, BitmapData& target, const Matrix& sc
   cairo_t* cr = t.cr;
   paintStageColor(cr, stage, scale, area, *m_shapes);
   if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  Frame f { cr, m_text.get(), !m_lowQuality, scale, std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)), area,
-            m_shapes.get(), m_lowQuality, (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
+  Frame f { cr,
+            m_text.get(),
+            !m_lowQuality,
+            scale,
+            std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c)),
+            area,
+            m_shapes.get(),
+            m_lowQuality,
+            (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
   if (wholePixels(area)) f.pixels = &target;
   f.culls = culls;
   for (const auto& child : stage.children())
@@ -1365,8 +1445,9 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
   const bool caretOn = (m_shapes->frame / CARET_FRAMES) % 2 == 0;
   const double filterScale = std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c));
   const bool same = m_kept && m_kept->stage == &stage && damage.keeper == m_kept.get() &&
-                    damage.generation == m_kept->generation && m_kept->target == &target && m_kept->width == target.width() &&
-                    m_kept->height == target.height() && m_kept->scale == scale && !damage.whole;
+                    damage.generation == m_kept->generation && m_kept->target == &target &&
+                    m_kept->width == target.width() && m_kept->height == target.height() && m_kept->scale == scale &&
+                    !damage.whole;
   if (!same) {
     // The whole picture, every object measured on the way.
     static uint64_t generations = 0;
@@ -1417,7 +1498,8 @@ BitmapData Renderer::renderStage(const Stage& stage) {
   BitmapData target(int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight())), true, 0);
   if (target.empty() || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return target;
   // A picture of its own: the kept one and the stage's marks stay as they are.
-  drawArea(stage, target, Matrix { target.width() / stage.stageWidth(), 0, 0, target.height() / stage.stageHeight(), 0, 0 },
+  drawArea(stage, target,
+           Matrix { target.width() / stage.stageWidth(), 0, 0, target.height() / stage.stageHeight(), 0, 0 },
            target.rect(), 0);
   m_shapes->endFrame();
   return target;
