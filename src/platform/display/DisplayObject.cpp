@@ -453,7 +453,7 @@ void DisplayObjectContainer::detach(size_t index) {
   child->dispatchEvent(removed);
   if (child->m_parent != this) return;  // a listener moved it already
   // What it covered on the stage's picture is drawn again without it; this container looks different now.
-  if (m_stage) m_stage->damageDrawn(*child);
+  if (m_stage) m_stage->damageDrawn(*child, this, getChildIndex(child.get()));
   markBelowChanged();
   if (child->m_stage) child->setStage(nullptr);
   if (child->m_parent != this) return;

@@ -230,10 +230,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void clearChangeMarks() const { m_changedSelf = m_changedBelow = false; }
   // Where the stage's keeper (a renderer) last drew this subtree, in its target's pixels: `bounds` widened by
   // `spread` (the reach of the filters above it). Valid while `generation` is its stage's (Stage::Damage).
+  // `look` sums up what the subtree drew there (its content versions, transforms, colour transforms; 0 when it
+  // cannot be told, as for texts): an object put in the place of one that looked the same draws nothing new.
   struct Drawn {
     Rectangle bounds;
     double spread { 0 };
     uint64_t generation { 0 };
+    uint64_t look { 0 };
   };
   Drawn& drawn() const { return m_drawn; }
   // The version of the pixels this object shows from bitmaps (its bitmap's, or its fills'), 0 when it shows none:

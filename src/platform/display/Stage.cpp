@@ -180,11 +180,12 @@ void Stage::setFocus(const DisplayObjectPtr& object) {
   }
 }
 
-void Stage::damageDrawn(const DisplayObject& object) {
+void Stage::damageDrawn(const DisplayObject& object, const DisplayObject* parent, int index) {
   DisplayObject::Drawn& d = object.drawn();
   if (d.generation != 0 && d.generation == m_damage.generation && !d.bounds.isEmpty()) {
     const Rectangle& b = d.bounds;
-    m_damage.left.push_back({ b.x - d.spread, b.y - d.spread, b.width + 2 * d.spread, b.height + 2 * d.spread });
+    m_damage.left.push_back(
+        { { b.x - d.spread, b.y - d.spread, b.width + 2 * d.spread, b.height + 2 * d.spread }, d.look, parent, index });
   }
   d.generation = 0;
 }

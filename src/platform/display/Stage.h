@@ -74,7 +74,15 @@ class Stage : public DisplayObjectContainer {
     const void* keeper { nullptr };
     uint64_t generation { 0 };
     bool whole { true };
-    std::vector<Rectangle> left;  // in the keeper's target pixels
+    // What objects taken off left: their drawn bounds (in the keeper's target pixels, their filters' reach above
+    // included) and look (DisplayObject::Drawn::look), the container and place they left.
+    struct Left {
+      Rectangle bounds;
+      uint64_t look;
+      const DisplayObject* parent;
+      int index;
+    };
+    std::vector<Left> left;
   };
   Damage& damage() const { return m_damage; }
   // Objects that show pixels of bitmaps (pixelsVersion() non-zero), with the version last seen of each.
@@ -104,7 +112,7 @@ class Stage : public DisplayObjectContainer {
   // Called as an object leaves this stage.
   void objectLeft(DisplayObject* object);
   // An object taken off its container on this stage: what it covered in the keeper's picture is drawn again.
-  void damageDrawn(const DisplayObject& object);
+  void damageDrawn(const DisplayObject& object, const DisplayObject* parent, int index);
   void watch(DisplayObject* object);
   void unwatch(DisplayObject* object);
   // Sprite::startDrag and stopDrag.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -1292,10 +1293,49 @@ bool hasContent(const DisplayObject& o) {
   return false;
 }
 
+// Sums up what an object draws through m with ct (its look, DisplayObject::Drawn::look) from its own content and its
+// children's looks; 0 for what cannot be told so (a text, a mask, filters, a child of no look).
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+uint64_t mixDouble(uint64_t h, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return mix(h, bits);
+}
+
+uint64_t lookOf(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, uint64_t children) {
+  if (children == 0 || displayCast<TextField>(&o) || o.mask() || !o.filters().empty()) return 0;
+  uint64_t h = mix(0x5EEDull, children);
+  for (double v : { m.a, m.b, m.c, m.d, m.tx, m.ty, ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier,
+                    ct.alphaMultiplier, ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset })
+    h = mixDouble(h, v);
+  h = mix(h, uint64_t(o.blendMode()));
+  if (const auto& sr = o.scrollRect()) {
+    h = mix(h, 1);
+    for (double v : { sr->x, sr->y, sr->width, sr->height }) h = mixDouble(h, v);
+  }
+  const Graphics* g = nullptr;
+  if (const auto* shape = dynamic_cast<const Shape*>(&o)) g = &shape->graphics();
+  else if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) g = sprite->graphicsIfAny();
+  if (g) h = mix(mix(mix(h, 2), g->empty() ? 0 : g->version()), g->pixelsVersion());
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+    const auto& data = bitmap->bitmapData();
+    h = mix(mix(mix(mix(h, 3), uint64_t(reinterpret_cast<uintptr_t>(data.get()))), data ? data->version() : 0),
+            bitmap->smoothing());
+  }
+  return h == 0 ? 1 : h;
+}
+
+// What a hidden or flattened object draws: nothing, whatever it holds.
+constexpr uint64_t DRAWS_NOTHING = 0x0DDBA11ull;
+
 struct DamagePass {
   uint64_t generation;
   double filterScale;
   Rectangle target;
+  std::vector<Stage::Damage::Left> left;
   std::vector<Rectangle> damage;
 
   int filterReach(const DisplayObject& o) const {
@@ -1326,51 +1366,92 @@ struct DamagePass {
     return b.isEmpty() ? Rectangle {} : wholePixelsAround(b);
   }
 
-  // Measures a subtree anew (its drawn bounds, of every object in it) and clears its marks.
-  Rectangle measure(const DisplayObject& o, const Matrix& m, double spread) {
+  // Measures a subtree anew (its drawn bounds and look, of every object in it) and clears its marks; `above` is the
+  // colour transform from above.
+  Rectangle measure(const DisplayObject& o, const Matrix& m, double spread, const ColorTransform& above) {
     o.clearChangeMarks();
     DisplayObject::Drawn& d = o.drawn();
-    d = { {}, spread, generation };
+    d = { {}, spread, generation, 0 };
     if (o.isMask()) {
       // Its place and shape are the look of what it masks.
       if (const DisplayObject* masked = o.maskedObject()) addDrawn(*masked);
       return {};
     }
     // Hidden (or flattened) it draws nothing; it is measured again when it shows (it is marked then).
-    if (!o.visible() || !drawable(m)) return {};
+    if (!o.visible() || !drawable(m)) {
+      d.look = DRAWS_NOTHING;
+      return {};
+    }
+    ColorTransform ct = above.concat(o.colorTransform());
+    ct.alphaMultiplier *= o.alpha();
     const int pad = o.filters().empty() ? 0 : filterReach(o);
     Rectangle children;
+    uint64_t looks = 1;
     if (const auto* c = displayCast<DisplayObjectContainer>(&o))
-      for (const auto& child : c->children())
-        if (child) children = joined(children, measure(*child, child->renderMatrix().concat(m), spread + pad));
+      for (const auto& child : c->children()) {
+        if (!child) continue;
+        children = joined(children, measure(*child, child->renderMatrix().concat(m), spread + pad, ct));
+        looks = looks && child->drawn().look ? mix(looks, child->drawn().look) : 0;
+      }
     d.bounds = own(o, m, children, pad);
+    d.look = lookOf(o, m, ct, looks);
     return d.bounds;
+  }
+
+  // Whether an object just put on the stage stands where one taken off in this frame stood, in the same container
+  // and place, looking the same: then neither is damage (a clip's timeline making a new instance of the same art).
+  bool replaces(const DisplayObject& o, int index) {
+    const DisplayObject::Drawn& d = o.drawn();
+    if (d.look == 0 || d.bounds.isEmpty()) return false;
+    const Rectangle b = widened(d.bounds, d.spread);
+    for (auto it = left.begin(); it != left.end(); ++it) {
+      if (it->look == d.look && it->parent == o.parent() && it->index == index && it->bounds == b) {
+        left.erase(it);
+        return true;
+      }
+    }
+    return false;
   }
 
   // Follows the marks from an object down: a changed object's old and new bounds are damage; above it, the drawn
   // bounds are made again from the children's.
-  void walk(const DisplayObject& o, const Matrix& m, double spread) {
+  void walk(const DisplayObject& o, const Matrix& m, double spread, const ColorTransform& above, int index) {
     if (o.changedSelf()) {
+      const bool arrived = o.drawn().generation != generation;
       addDrawn(o);
-      const Rectangle b = measure(o, m, spread);
-      if (!b.isEmpty()) add(widened(b, spread));
+      const Rectangle b = measure(o, m, spread, above);
+      if (!b.isEmpty() && !(arrived && replaces(o, index))) add(widened(b, spread));
       return;
     }
     if (!o.changedBelow()) return;
     o.clearChangeMarks();
-    if (o.isMask() || !o.visible() || !drawable(m)) return;
+    DisplayObject::Drawn& d = o.drawn();
+    if (o.isMask() || !o.visible() || !drawable(m)) {
+      d.look = 0;  // its subtree was not measured
+      return;
+    }
+    ColorTransform ct = above.concat(o.colorTransform());
+    ct.alphaMultiplier *= o.alpha();
     const int pad = o.filters().empty() ? 0 : filterReach(o);
     Rectangle children;
+    uint64_t looks = 1;
     if (const auto* c = displayCast<DisplayObjectContainer>(&o)) {
+      int i = 0;
       for (const auto& child : c->children()) {
         if (!child) continue;
-        walk(*child, child->renderMatrix().concat(m), spread + pad);
+        walk(*child, child->renderMatrix().concat(m), spread + pad, ct, i++);
         const DisplayObject::Drawn& cd = child->drawn();
         if (cd.generation == generation) children = joined(children, cd.bounds);
+        looks = looks && cd.generation == generation && cd.look ? mix(looks, cd.look) : 0;
       }
     }
-    DisplayObject::Drawn& d = o.drawn();
-    d = { own(o, m, children, pad), spread, generation };
+    d = { own(o, m, children, pad), spread, generation, lookOf(o, m, ct, looks) };
+  }
+
+  // What was taken off and not put back as it was.
+  void addLeft() {
+    for (const auto& l : left) add(l.bounds);
+    left.clear();
   }
 };
 
@@ -1454,10 +1535,10 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
     if (!m_kept) m_kept = std::make_unique<Kept>();
     *m_kept = { &stage, &target, target.width(), target.height(), scale, caretOn, ++generations };
     damage = { m_kept.get(), m_kept->generation, false, {} };
-    DamagePass pass { m_kept->generation, filterScale, area, {} };
+    DamagePass pass { m_kept->generation, filterScale, area, {}, {} };
     stage.clearChangeMarks();
     for (const auto& child : stage.children())
-      if (child) pass.measure(*child, child->renderMatrix().concat(scale), 0);
+      if (child) pass.measure(*child, child->renderMatrix().concat(scale), 0, ColorTransform {});
     for (auto& w : stage.watched()) w.seen = w.object->pixelsVersion();
     drawArea(stage, target, scale, area, m_kept->generation);
     m_last = { 1, area.width * area.height, true };
@@ -1476,13 +1557,15 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
     m_kept->caretOn = caretOn;
     if (auto focus = stage.focus(); focus && displayCast<TextField>(focus.get())) focus->markChanged();
   }
-  DamagePass pass { m_kept->generation, filterScale, area, std::move(damage.left) };
+  DamagePass pass { m_kept->generation, filterScale, area, std::move(damage.left), {} };
   damage.left.clear();
   if (stage.changedBelow() || stage.changedSelf()) {
     stage.clearChangeMarks();
+    int i = 0;
     for (const auto& child : stage.children())
-      if (child) pass.walk(*child, child->renderMatrix().concat(scale), 0);
+      if (child) pass.walk(*child, child->renderMatrix().concat(scale), 0, ColorTransform {}, i++);
   }
+  pass.addLeft();
   m_last = { 0, 0, false };
   for (const Rectangle& r : merged(std::move(pass.damage))) {
     const Rectangle in = r.intersection(area);
