@@ -54,6 +54,8 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   EXPECT_EQ(finishes[0]["args"][1], "ene_9201");
   EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]) << "the finish names the started battle";
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "560", "8000", Value::array({ "wpn_1" }) }))
+      << "the boss's row at level 80: level * 7 XP, level * 100 gold and its first drop";
   // Opened twice, before and after the battle: the second state has the kill.
   const Value states = callsNamed(list, "PhantomKyunokiEvent2026.getBattleData");
   ASSERT_EQ(states.size(), 2u);
@@ -110,6 +112,8 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
   const Value finishes = callsNamed(list, "ChristmasEvent2025.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "8000", "8000", Value::array({ "wpn_1" }) }))
+      << "the boss's row at level 80: level * 100 gold, as much XP (the row names none) and its first drop";
   // Built twice (before and after the battle), the second time with the heart the start spent.
   const Value states = callsNamed(list, "ChristmasEvent2025.getBattleData");
   ASSERT_EQ(states.size(), 2u);
