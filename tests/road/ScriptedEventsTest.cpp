@@ -276,9 +276,12 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["args"].size(), 4u) << "char_id, boss, hash, session key: no agility, no enemy stats";
   EXPECT_EQ(starts[0]["answer"]["status"], 1);
+  EXPECT_EQ(starts[0]["args"][1], "ene_9398") << "the boss of levels 80 to 85 for a level-80 character";
   const Value finishes = callsNamed(list, "MonsterHunterEvent2023.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "5000", "5000", Value::array({ "material_1:3" }) }))
+      << "what the screen shows: level x 2500 / 40 in gold and in XP";
   EXPECT_EQ(callsNamed(list, "MonsterHunterEvent2023.getEventData").size(), 1u) << "not opened again after the battle";
 }
 
