@@ -1,14 +1,15 @@
 // The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 (and its gacha), thanksgiving, Hanami,
 // Easter and monster hunter events, the anniversary hub, the event leaderboard and the giveaway center as the player
-// meets them: their input scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt, winter-event.txt,
-// summer-event.txt, monster-hunter.txt, anniversary.txt, feast-of-gratitude.txt, summer-gacha.txt, hanami.txt,
-// easter.txt, leaderboard.txt and giveaway-center.txt) played headless against the local server through the
+// meets them: their input scripts (fixtures/scripts/event-menu.txt, event-menu-seasonal.txt, event-battle-lost.txt,
+// winter-event.txt, summer-event.txt, monster-hunter.txt, anniversary.txt, feast-of-gratitude.txt, summer-gacha.txt,
+// hanami.txt, easter.txt, leaderboard.txt and giveaway-center.txt) played headless against the local server through the
 // application object, with a picture of each step (snapshots/<script>/); what the server received of the event's
 // calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "shell/ScreenRegistry.h"
 
 namespace dw::test {
 namespace {
@@ -66,6 +67,37 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_EQ(claims[0]["args"][2], 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:3" }));
+}
+
+// The seasonal tab lists the seasonal events the local server runs, with their banners (the last one has none yet),
+// and its Start opens the event's screen; every entry of the catalogue, on any tab, names a screen this client has.
+TEST(ScriptedEvents, TheSeasonalTabListsEventsThisClientHasAndItsStartOpensThem) {
+  auto run = playRoad("event-menu-seasonal.txt",
+                      { "seasonal-hanami.png", "seasonal-hanami-opened.png", "seasonal-easter.png",
+                        "seasonal-river.png", "seasonal-winter.png", "seasonal-winter-opened.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::event_current_tab, "seasonal");
+  EXPECT_EQ(Character::event_current_page, 4) << "the page of the event opened last";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  EXPECT_EQ(callsNamed((*calls)["result"], "HanamiEvent2026.getBattleData").size(), 1u) << "the Hanami menu opened";
+  EXPECT_EQ(callsNamed((*calls)["result"], "ChristmasEvent2025.getBattleData").size(), 1u) << "the winter menu opened";
+
+  main& shell = *run->app->document();
+  const Value& catalogue = Character::event_data;
+  ASSERT_EQ(catalogue["seasonal"].size(), 4u);
+  for (const char* tab : { "seasonal", "event:permanent", "features" })
+    for (const Value& entry : catalogue[tab]) {
+      const std::string panel = platform::toString(entry["panel"]);
+      const bool inside = platform::at(entry, "inside").is_boolean() && platform::getBool(entry, "inside");
+      const bool known =
+          inside ? shell.screenClassExists("Panels." + panel)
+                 : FeatureRegistry::instance().has(featureClassName(panel)) || shell.screenClassExists(panel);
+      EXPECT_TRUE(known) << tab << ": " << platform::toString(entry["name"]) << " names the screen " << panel;
+      if (std::string(tab) == "seasonal")
+        EXPECT_EQ(entry.contains("image"), !platform::getString(entry, "img").empty())
+            << platform::toString(entry["name"]) << ": its banner, where it has one, was loaded";
+    }
 }
 
 TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
