@@ -52,6 +52,23 @@ std::optional<int> steppedPage(int current, int total, bool forward);
 std::optional<int> typedPage(std::string_view typed, int total);
 // A centred status line ("Loading...", "No artwork") put into an icon holder `width` wide, centred on its origin.
 std::shared_ptr<platform::display::TextField> statusLabel(std::string_view text, double width);
+// The page controls of every browser: the page label, previous and next, the go-to field and the name search.
+inline constexpr Screen::Part PAGER_PARTS[] = {
+  { "txt_page", Screen::Text },
+  { "btn_prev" },
+  { "btn_next" },
+  { "txt_goToPage", Screen::Text },
+  { "btn_to_page" },
+  { "txt_search", Screen::Text },
+  { "btn_search" },
+  { "btn_clearSearch" },
+};
+// The search filter of the item and skill browsers (name or description).
+inline constexpr Screen::Part FILTER_PARTS[] = {
+  { "btn_filter", Screen::Holder },
+  { "btn_filter.filter_on" },
+  { "btn_filter.filter_off" },
+};
 }  // namespace ency
 
 class PreviewManager;
@@ -79,9 +96,9 @@ class EncyclopediaBrowser : public Screen {
     std::string_view folder;  // "enemy", "npcs": the movies of the cells and the preview
     std::string_view kind;  // the tooltip's kind word: "Enemy", "Npc"
     std::string_view idKey, nameKey, levelKey;  // the row's fields
-    std::string_view nameText;  // the detail pane's name, below `panelMC`
-    std::string_view pictureHolder;  // the detail pane's picture holder, below `panelMC`
-    std::string_view previewHolder;  // the preview's clip holder, below `preview`
+    std::string_view nameText;  // the detail pane's name part
+    std::string_view pictureHolder;  // the detail pane's picture holder part
+    std::string_view previewHolder;  // the preview's clip holder part
     bool staffIdSuffix { false };  // a staff viewer sees the id in the tooltip
     bool firstClipFallback { false };  // a movie without a still picture gives its root's first clip, fitted
     bool needsOwnClip { false };  // a cell's movie must also hold the entity's own body (named by its id)

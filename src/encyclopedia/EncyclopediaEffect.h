@@ -58,7 +58,6 @@ class EncyclopediaEffect : public Screen {
   void teardown() override;
 
  private:
-  std::shared_ptr<platform::display::DisplayObject> at(std::string_view path) const;
   std::shared_ptr<platform::display::MovieClip> clip(std::string_view path) const;
   void initButton();
   void initCategoryButton();
@@ -75,7 +74,6 @@ class EncyclopediaEffect : public Screen {
   void changePage(bool forward);
   void over(const std::string& path, bool in);
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_panel;
   std::vector<platform::Value> m_buffList, m_debuffList, m_selectedEffect;
   std::string m_currentTab { "buff" };
   int m_currentCategoryIndex { 0 };

@@ -73,6 +73,8 @@ class Encyclopedia_Items : public Screen {
   bool previewPending() const { return static_cast<bool>(m_previewQueue); }
 
  protected:
+  // What the figure wears of the browser's tries goes: weapon, back, hair, back hair, skirt and the set's parts.
+  void removeCharMCItems();
   void teardown() override;
 
  private:
