@@ -5,18 +5,10 @@
 // detail pane for the selected entry and a preview pane that plays the entity's movie and replays its attacks.
 // Each browser gives its catalogue, its folder and the names of its detail parts (Params) and adds what is its own.
 //
-// Parts the frame needs, inside the browser art's `panelMC` (FRAME_PARTS; each browser's table adds its own):
-//   item_0 .. item_8          clip    cells: frame 1 idle, 2 hovered; `iconHolder` (picture), `lvlTxt` (level);
-//                                     `lockMc`, `emblemMC`, `amtTxt` stay hidden
-//   txt_page                  text    "<current>/<total>"
-//   btn_prev, btn_next        object  previous and next page
-//   txt_goToPage, btn_to_page text    the go-to-page field (digits only) and its button
-//   txt_search, btn_search, btn_clearSearch   the name search
-//   btn_close                 object  closes the browser
-//   btn_preview               object  opens the preview pane of the selected entry
-// and beside `panelMC`:
-//   preview                   holder  the preview pane: the clip's holder (Params::previewHolder), `attack_01` ..
-//                                     `attack_15`, `dodge`, `hit`, `dead` (each with a text `txt`), `exitBtn`
+// The frame's parts are FRAME_PARTS in EncyclopediaBrowser.cpp (each browser's table adds its own): below `panelMC`
+// the cells (frame 1 idle, 2 hovered; `iconHolder` the picture, `lvlTxt` the level; `lockMc`, `emblemMC`, `amtTxt`
+// stay hidden), the page controls (PAGER_PARTS), the close and preview buttons; beside it the preview pane, whose
+// attack, dodge, hit and dead buttons each hold a text `txt`.
 //
 // What a browser may rely on:
 // - The chain loads one movie at a time and always ends idle; a cell whose movie fails or has no picture stays
