@@ -174,6 +174,23 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   EXPECT_FALSE(reached);
 }
 
+TEST_F(ScreenChores, ACallMayTakeItsFaultItself) {
+  auto s = open(false, false);
+  int firsts = 0;
+  Value taken;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { ADD_FAILURE() << "no reply came"; },
+      Screen::Call { .first = [&] { ++firsts; }, .faulted = [&](const Value& f) { taken = f; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !taken.is_null(); }, 2000));
+  EXPECT_EQ(platform::getString(taken, "faultString"), "Gateway down");
+  EXPECT_EQ(firsts, 1);
+  EXPECT_FALSE(overlayUp()) << "the cover is down before the screen's own handling";
+  runtime.advance(500);
+  EXPECT_FALSE(says("Gateway down")) << "the screen's handling replaces the call layer's text";
+}
+
 TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
   auto s = open(false, false);
   bool reached = false;
@@ -268,6 +285,22 @@ TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
   EXPECT_EQ(guarded, 1);
 }
 
+TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
+  auto s = open(false, false);
+  int first = 0, second = 0;
+  auto wiring = std::make_unique<Wiring>(*s);
+  wiring->wire(s->part("btn_ok"), [&] { ++first; });
+  feedback_test::click(*s->part("btn_ok"));
+  wiring = std::make_unique<Wiring>(*s);
+  wiring->wire(s->part("btn_ok"), [&] { ++second; });
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(first, 1) << "the page drawn anew hears nothing of the one before";
+  EXPECT_EQ(second, 1);
+  s->destroy();
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
+}
+
 TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   constexpr Screen::Part SLOT[] = { { "iconHolder", Screen::Holder }, { "amountTxt", Screen::Text, Screen::OPTIONAL } };
   PartsTable table = PartsTable { { "btnClose" } }.rows("reward_", 2, SLOT).add(SLOT, "bonusMC");
@@ -278,6 +311,16 @@ TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   EXPECT_EQ(names, (std::vector<std::string> { "btnClose", "reward_0", "reward_0.iconHolder", "reward_0.amountTxt?",
                                                "reward_1", "reward_1.iconHolder", "reward_1.amountTxt?",
                                                "bonusMC.iconHolder", "bonusMC.amountTxt?" }));
+}
+
+TEST_F(ScreenChores, NumberedPartsTakeTheirKindAndTheirFirstNumber) {
+  const PartsTable table = PartsTable { { "btnClose" } }
+                               .numbered("tab_", 2, Screen::Clip, 1)
+                               .numbered("txt_", 1, Screen::Text, 0, Screen::OPTIONAL);
+  std::vector<std::string> names;
+  for (const Screen::Part& p : table.parts())
+    names.push_back(std::string(p.name) + ":" + std::to_string(p.kind) + (p.required ? "" : "?"));
+  EXPECT_EQ(names, (std::vector<std::string> { "btnClose:0", "tab_1:2", "tab_2:2", "txt_0:3?" }));
 }
 
 struct ChoresMember {
