@@ -282,7 +282,11 @@ uint64_t Screen::every(int64_t ms, std::function<void()> fn) {
 
 void Screen::stopTimer(uint64_t& id) { stopTimerIn(m_timers, id); }
 
-DisplayObjectPtr Screen::childAt(std::string_view path) const { return m_art->getChildByPath(below(path)); }
+DisplayObjectPtr Screen::childAt(std::string_view path) const {
+  // The root itself: the art when the parts are named from it (an unnamed child is no root).
+  if (path.empty() && m_root.empty()) return m_art;
+  return m_art->getChildByPath(below(path));
+}
 
 void Screen::text(std::string_view path, std::string_view s) const {
   if (auto field = std::dynamic_pointer_cast<TextField>(childAt(path))) field->setText(s);

@@ -111,6 +111,27 @@ TEST_F(ScreenChores, PartsAreNamedBelowTheRootAndTheVillageStaysHiddenWhileTheSc
   EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(s->art()->getChildByName("panelMC"))->numChildren(), 0);
 }
 
+TEST_F(ScreenChores, AnExternalScreenWithoutARootReleasesItsWholeArt) {
+  class Rootless : public Screen {
+   public:
+    Rootless(main& shell, const platform::display::DisplayObjectPtr& movie)
+        : Screen(shell, "Test.Rootless", Options { .movie = movie, .external = true }) {}
+    using Screen::childAt;
+  };
+  auto art = movie();
+  ASSERT_TRUE(art);
+  auto unnamed = std::make_shared<Sprite>();
+  unnamed->addChild(std::make_shared<Sprite>());
+  std::dynamic_pointer_cast<DisplayObjectContainer>(art)->addChildAt(unnamed, 0);
+  auto s = std::make_shared<Rootless>(*shell, art);
+  EXPECT_EQ(s->childAt(""), s->art()) << "without a root the art is the root, not an unnamed child";
+  shell->extContent = s->art();
+  s->destroy();
+  EXPECT_EQ(s->art()->numChildren(), 0) << "the whole art is emptied";
+  EXPECT_EQ(unnamed->numChildren(), 1) << "an unnamed child is released with the art, not emptied in its place";
+  EXPECT_EQ(shell->extContent, nullptr);
+}
+
 TEST_F(ScreenChores, ACallPutsTheSessionFirstUnderTheCoverAndOnlyASuccessReachesTheScreen) {
   struct Case {
     const char* name;
