@@ -223,9 +223,10 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
     if (!r.ok()) return refused ? refused(r) : tell(r);
     if (onOk) onOk(r);
   };
-  auto fault = [this, covers, first](const Value& f) {
+  auto fault = [this, covers, first, faulted = std::move(how.fault)](const Value& f) {
     if (covers) cover(false);
     if (first) first();
+    if (faulted) return faulted(f);
     m_main->showMessage(amfConnect::faultText(f));
   };
   m_main->amf_manager->service(std::move(service), std::move(sent), guard(std::move(reply)), false,

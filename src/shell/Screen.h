@@ -49,7 +49,7 @@
 // - call(): one remote call with char_id and the session key put first (or inside the command's list of an
 //   "executeService" call), guarded, under the cover. The cover comes down when the reply or the fault arrives;
 //   a refusal (status not 1) is told by tell() and goes no further, unless the call takes it itself; a fault is told
-//   with the call layer's text. onOk gets only the replies whose status is 1.
+//   with the call layer's text, unless the call takes it itself. onOk gets only the replies whose status is 1.
 // - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
 //   gives none), any other outcome on the error screen, whose buttons lead on.
 // - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy.
@@ -146,6 +146,8 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     std::function<void(const Reply&)> refused {};
     // Runs first on every reply and fault, before anything is told (the cover is down already).
     std::function<void()> first {};
+    // The screen's own handling of a fault instead of the call layer's text; the cover is down already.
+    std::function<void(const platform::Value&)> fault {};
   };
 
  protected:

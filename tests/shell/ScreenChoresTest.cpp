@@ -193,6 +193,19 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(reached);
+  // A call that takes its fault itself: the cover comes down and nothing is told.
+  std::string ownFault;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; },
+      Screen::Call { .fault = [&](const Value& f) { ownFault = platform::getString(f, "faultString"); } });
+  EXPECT_TRUE(overlayUp());
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Line busy" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !ownFault.empty(); }, 2000));
+  EXPECT_EQ(ownFault, "Line busy");
+  EXPECT_FALSE(overlayUp());
+  EXPECT_FALSE(says("Line busy"));
+  EXPECT_FALSE(reached);
 }
 
 TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
