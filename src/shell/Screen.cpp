@@ -309,8 +309,9 @@ void Screen::show(const DisplayObjectPtr& holder, std::string_view path, bool vi
 }
 
 void Screen::releaseChores() {
-  // Views first: they may still ask their host for parts while they go.
-  for (View* view : std::vector<View*>(m_views)) view->destroy();
+  // Views first: they may still ask their host for parts while they go. A view leaves the list as it goes, and its
+  // teardown may end (and free) views of its own that came after it, so the list is asked afresh each time.
+  while (!m_views.empty()) m_views.front()->destroy();
   stopTimersIn(m_timers);
   closeConfirmation();
   if (m_escape) m_escape->destroy();

@@ -302,6 +302,40 @@ TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
   EXPECT_EQ(guarded, 1);
 }
 
+// A view that owns a view of the same host (a room and its invite popup) ends it in its teardown: the host's close
+// goes on without touching the freed view (a use after free that the sanitized run reports).
+TEST_F(ScreenChores, AViewsTeardownMayFreeTheViewsItOwns) {
+  class Owner : public ChoresView {
+   public:
+    explicit Owner(Screen& host) : ChoresView(host) {}
+    std::unique_ptr<ChoresView> owned;
+    void teardown() override {
+      ChoresView::teardown();
+      if (owned) owned->destroy();
+      owned.reset();
+    }
+  };
+  auto s = open(false, false);
+  auto owner = std::make_unique<Owner>(*s);
+  int ownedTeardowns = 0;
+  class Counted : public ChoresView {
+   public:
+    Counted(Screen& host, int& count) : ChoresView(host), m_count(count) {}
+    void teardown() override { ++m_count; }
+
+   private:
+    int& m_count;
+  };
+  owner->owned = std::make_unique<Counted>(*s, ownedTeardowns);
+  auto after = std::make_unique<ChoresView>(*s);
+  s->destroy();
+  EXPECT_EQ(owner->teardowns, 1);
+  EXPECT_FALSE(owner->owned);
+  EXPECT_EQ(ownedTeardowns, 1);
+  EXPECT_TRUE(after->destroyed()) << "the views after the freed one still go";
+  EXPECT_EQ(after->teardowns, 1);
+}
+
 TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   constexpr Screen::Part SLOT[] = { { "iconHolder", Screen::Holder }, { "amountTxt", Screen::Text, Screen::OPTIONAL } };
   PartsTable table = PartsTable { { "btnClose" } }.rows("reward_", 2, SLOT).add(SLOT, "bonusMC");
