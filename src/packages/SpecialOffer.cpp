@@ -112,7 +112,7 @@ SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& mo
                             if (e.item && e.item->failed()) arrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
     auto root = weak.lock();
     return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                 : nullptr;

@@ -283,7 +283,11 @@ uint64_t Screen::every(int64_t ms, std::function<void()> fn) {
 
 void Screen::stopTimer(uint64_t& id) { stopTimerIn(m_timers, id); }
 
-DisplayObjectPtr Screen::childAt(std::string_view path) const { return m_art->getChildByPath(below(path)); }
+DisplayObjectPtr Screen::childAt(std::string_view path) const {
+  // The root itself: the art when the parts are named from it (an unnamed child is no root).
+  if (path.empty() && m_root.empty()) return m_art;
+  return m_art->getChildByPath(below(path));
+}
 
 void Screen::text(std::string_view path, std::string_view s) const {
   if (auto field = std::dynamic_pointer_cast<TextField>(childAt(path))) field->setText(s);
@@ -305,8 +309,9 @@ void Screen::show(const DisplayObjectPtr& holder, std::string_view path, bool vi
 }
 
 void Screen::releaseChores() {
-  // Views first: they may still ask their host for parts while they go.
-  for (View* view : std::vector<View*>(m_views)) view->destroy();
+  // Views first: they may still ask their host for parts while they go. A view leaves the list as it goes, and its
+  // teardown may end (and free) views of its own that came after it, so the list is asked afresh each time.
+  while (!m_views.empty()) m_views.front()->destroy();
   stopTimersIn(m_timers);
   closeConfirmation();
   if (m_escape) m_escape->destroy();

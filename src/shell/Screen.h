@@ -170,7 +170,8 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   uint64_t after(int64_t ms, std::function<void()> fn);
   uint64_t every(int64_t ms, std::function<void()> fn);
   void stopTimer(uint64_t& id);
-  // A child below the root by its dotted path (null when missing), and its text and visibility.
+  // A child below the root by its dotted path (null when missing; "" is the root, the art without one), and its text
+  // and visibility.
   platform::display::DisplayObjectPtr childAt(std::string_view path) const;
   void text(std::string_view path, std::string_view s) const;
   void show(std::string_view path, bool visible) const;

@@ -111,6 +111,27 @@ TEST_F(ScreenChores, PartsAreNamedBelowTheRootAndTheVillageStaysHiddenWhileTheSc
   EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(s->art()->getChildByName("panelMC"))->numChildren(), 0);
 }
 
+TEST_F(ScreenChores, AnExternalScreenWithoutARootReleasesItsWholeArt) {
+  class Rootless : public Screen {
+   public:
+    Rootless(main& shell, const platform::display::DisplayObjectPtr& movie)
+        : Screen(shell, "Test.Rootless", Options { .movie = movie, .external = true }) {}
+    using Screen::childAt;
+  };
+  auto art = movie();
+  ASSERT_TRUE(art);
+  auto unnamed = std::make_shared<Sprite>();
+  unnamed->addChild(std::make_shared<Sprite>());
+  std::dynamic_pointer_cast<DisplayObjectContainer>(art)->addChildAt(unnamed, 0);
+  auto s = std::make_shared<Rootless>(*shell, art);
+  EXPECT_EQ(s->childAt(""), s->art()) << "without a root the art is the root, not an unnamed child";
+  shell->extContent = s->art();
+  s->destroy();
+  EXPECT_EQ(s->art()->numChildren(), 0) << "the whole art is emptied";
+  EXPECT_EQ(unnamed->numChildren(), 1) << "an unnamed child is released with the art, not emptied in its place";
+  EXPECT_EQ(shell->extContent, nullptr);
+}
+
 TEST_F(ScreenChores, ACallPutsTheSessionFirstUnderTheCoverAndOnlyASuccessReachesTheScreen) {
   struct Case {
     const char* name;
@@ -171,6 +192,7 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
   ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
   EXPECT_FALSE(overlayUp());
+  EXPECT_FALSE(reached);
   EXPECT_FALSE(reached);
 }
 
@@ -299,6 +321,40 @@ TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
   s->destroy();
   feedback_test::click(*s->part("btn_ok"));
   EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
+}
+
+// A view that owns a view of the same host (a room and its invite popup) ends it in its teardown: the host's close
+// goes on without touching the freed view (a use after free that the sanitized run reports).
+TEST_F(ScreenChores, AViewsTeardownMayFreeTheViewsItOwns) {
+  class Owner : public ChoresView {
+   public:
+    explicit Owner(Screen& host) : ChoresView(host) {}
+    std::unique_ptr<ChoresView> owned;
+    void teardown() override {
+      ChoresView::teardown();
+      if (owned) owned->destroy();
+      owned.reset();
+    }
+  };
+  auto s = open(false, false);
+  auto owner = std::make_unique<Owner>(*s);
+  int ownedTeardowns = 0;
+  class Counted : public ChoresView {
+   public:
+    Counted(Screen& host, int& count) : ChoresView(host), m_count(count) {}
+    void teardown() override { ++m_count; }
+
+   private:
+    int& m_count;
+  };
+  owner->owned = std::make_unique<Counted>(*s, ownedTeardowns);
+  auto after = std::make_unique<ChoresView>(*s);
+  s->destroy();
+  EXPECT_EQ(owner->teardowns, 1);
+  EXPECT_FALSE(owner->owned);
+  EXPECT_EQ(ownedTeardowns, 1);
+  EXPECT_TRUE(after->destroyed()) << "the views after the freed one still go";
+  EXPECT_EQ(after->teardowns, 1);
 }
 
 TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
