@@ -46,6 +46,11 @@ class PartsTable {
                    int first = 0, bool required = Screen::REQUIRED) {
     return rows(name, count, each.parts(), row, first, required);
   }
+  // Rows with no parts of their own below them (a list of buttons or of texts), each of kind `row`.
+  PartsTable& rows(std::string_view name, int count, Screen::Kind row, int first = 0,
+                   bool required = Screen::REQUIRED) {
+    return rows(name, count, std::span<const Screen::Part> {}, row, first, required);
+  }
 
   std::span<const Screen::Part> parts() const { return m_parts; }
   operator std::span<const Screen::Part>() const { return m_parts; }
