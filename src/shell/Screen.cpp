@@ -245,13 +245,19 @@ void Screen::tell(const Reply& reply) {
 }
 
 void Screen::confirm(std::string_view question, std::function<void()> onYes) {
+  confirm(question, std::move(onYes), OnYes::Close);
+}
+
+void Screen::confirm(std::string_view question, std::function<void()> onYes, OnYes yes) {
   closeConfirmation();
   m_confirmation = std::make_shared<Confirmation>();
   m_confirmation->txt()->setText(question);
   wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, onYes = std::move(onYes)] {
-    closeConfirmation();
-    if (onYes) onYes();
+  wire(m_confirmation->btn_confirm(), [this, yes, onYes = std::move(onYes)] {
+    // onYes runs from a copy: it may ask another question in place of this one.
+    auto run = onYes;
+    if (yes == OnYes::Close) closeConfirmation();
+    if (run) run();
   });
   auto holder = m_root.empty() ? nullptr : std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
   (holder ? holder.get() : static_cast<DisplayObjectContainer*>(this))->addChild(m_confirmation);

@@ -52,7 +52,8 @@
 //   with the call layer's text, unless the call takes it itself. onOk gets only the replies whose status is 1.
 // - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
 //   gives none), any other outcome on the error screen, whose buttons lead on.
-// - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy.
+// - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy
+//   (and by its Yes, unless it is asked to stay open until the answer is done).
 // - after(ms, fn) / every(ms, fn): timers of the screen's own, guarded, all cleared at destroy (stopTimer ends one).
 // - text(path, s) / show(path, on) / childAt(path): a child below the root by its path, missing children ignored.
 #include <cstdint>
@@ -149,6 +150,9 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     // The screen's own handling of a fault (no reply came) instead of the call layer's text; the cover is down already.
     std::function<void(const platform::Value& fault)> faulted {};
   };
+  // What a confirmation's Yes does with the question: closes it before onYes runs, or leaves it open until the screen
+  // closes it (closeConfirmation) once the answer is done, so that a refused answer can be confirmed again.
+  enum class OnYes { Close, StaysOpen };
 
  protected:
   main& shell() const { return *m_main; }
@@ -163,6 +167,7 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   void tell(const Reply& reply);
   // Asks the question over the screen (under the root, when there is one); a second question replaces the first.
   void confirm(std::string_view question, std::function<void()> onYes);
+  void confirm(std::string_view question, std::function<void()> onYes, OnYes yes);
   void closeConfirmation();
   // The screen's Escape entries: the first call makes the screen's manager (on the root part, else the art).
   EscapeKeyManager& escapeKeys();

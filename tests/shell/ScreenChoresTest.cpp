@@ -255,6 +255,45 @@ TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
   EXPECT_EQ(yes, 10);
 }
 
+TEST_F(ScreenChores, AQuestionThatStaysOpenUntilItsAnswerIsDone) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  int yes = 0;
+  s->confirm(
+      "Again?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  auto asked = s->confirmation();
+  ASSERT_TRUE(asked);
+  feedback_test::click(*asked->btn_confirm());
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(s->confirmation(), asked) << "a refused answer may be confirmed again";
+  feedback_test::click(*asked->btn_confirm());
+  EXPECT_EQ(yes, 2);
+  s->closeConfirmation();
+  EXPECT_FALSE(s->confirmation());
+  EXPECT_FALSE(asked->parent());
+
+  s->confirm(
+      "Escape?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  stage->handleKeyDown(EscapeKeyManager::ESCAPE);
+  EXPECT_FALSE(s->confirmation()) << "Escape closes it all the same";
+
+  // A Yes that asks the next question leaves that one open.
+  s->confirm(
+      "First?", [&] { s->confirm("Next?", [&] { yes += 10; }); }, Screen::OnYes::StaysOpen);
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  ASSERT_TRUE(s->confirmation());
+  EXPECT_EQ(s->confirmation()->txt()->text(), "Next?");
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  EXPECT_EQ(yes, 12);
+  EXPECT_FALSE(s->confirmation());
+
+  s->confirm(
+      "Left open?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  auto left = s->confirmation();
+  s->destroy();
+  EXPECT_FALSE(left->parent()) << "the close takes the question away";
+}
+
 TEST_F(ScreenChores, TheScreensTimersEndWithIt) {
   auto s = open(false, false);
   int once = 0, ticks = 0, stopped = 0;
