@@ -246,7 +246,7 @@ void Headquarter::convert() {
                    if (!reply.status()) return shell().getNotice(amfConnect::faultText(reply.raw()));
                    shell().getNotice("Please Insert At Least 1 Token!");
                  },
-             .fault = [this](const Value& f) { shell().getNotice(amfConnect::faultText(f)); },
+             .faulted = [this](const Value& f) { shell().getNotice(amfConnect::faultText(f)); },
              .coverUntilAnswered = true });
 }
 
@@ -290,7 +290,7 @@ void Headquarter::redeem() {
                    const bool hasError = !error.is_null() && !platform::toString(error).empty();
                    shell().getNotice(hasError ? platform::toString(error) : std::string(INVALID_CODE));
                  },
-             .fault = [this](const Value&) { shell().getNotice(INVALID_CODE); },
+             .faulted = [this](const Value&) { shell().getNotice(INVALID_CODE); },
              .coverUntilAnswered = true });
 }
 

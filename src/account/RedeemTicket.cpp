@@ -161,7 +161,7 @@ RedeemTicket::RedeemTicket(main& shell, const std::shared_ptr<DisplayObject>& mo
   call(
       std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
       Call { .first = [this] { wireClose(); },
-             .fault = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 RedeemTicket::~RedeemTicket() = default;
@@ -393,7 +393,7 @@ void RedeemTicket::exchange() {
       std::string(EXCHANGE), Value::array({ e->code, m_amount, choice }),
       [this](const Reply& reply) { onExchanged(reply); },
       Call { .first = [this] { m_exchanging = false; },
-             .fault = [this](const Value&) { shell().showMessage(EXCHANGE_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(EXCHANGE_FAILED); } });
 }
 
 void RedeemTicket::onExchanged(const Reply& reply) {

@@ -122,10 +122,11 @@ void DailyTask::npcText(std::string_view html) const {
 }
 
 void DailyTask::send(std::string_view service, std::function<void(const Reply&)> reply) {
-  call(std::string(service), nullptr, reply, Call { .cover = false, .refused = reply, .fault = [this](const Value& f) {
-                                                     cover(false);
-                                                     shell().showMessage(amfConnect::faultText(f));
-                                                   } });
+  call(std::string(service), nullptr, reply,
+       Call { .cover = false, .refused = reply, .faulted = [this](const Value& f) {
+               cover(false);
+               shell().showMessage(amfConnect::faultText(f));
+             } });
 }
 
 // --- the fetch -----------------------------------------------------------------------------------------------------

@@ -186,7 +186,7 @@ void TaskBoardView::teardown() {
 
 void TaskBoardView::send(std::string service, Value args, std::function<void(const Reply&)> reply) {
   call(std::move(service), std::move(args), reply,
-       Screen::Call { .cover = false, .refused = reply, .fault = [this](const Value& f) {
+       Screen::Call { .cover = false, .refused = reply, .faulted = [this](const Value& f) {
                        cover(false);
                        shell().showMessage(amfConnect::faultText(f));
                      } });

@@ -78,7 +78,7 @@ ChuninPackages::ChuninPackages(main& shell, const std::shared_ptr<DisplayObject>
   call(
       std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
       Call { .refused = [this](const Reply& reply) { this->shell().showMessage(failureText(reply)); },
-             .fault = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 ChuninPackages::~ChuninPackages() = default;
@@ -122,7 +122,7 @@ void ChuninPackages::buy(Kind kind) {
                    shell().showMessage(reply.has("error") ? shown(reply.error()) : std::string(UNKNOWN_ERROR));
                  },
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
 void ChuninPackages::onBought(Kind kind) {

@@ -105,7 +105,7 @@ ExoticSet::ExoticSet(main& shell, const std::shared_ptr<DisplayObject>& movie, s
                    this->shell().getError(reply.error());
                  },
              .first = [this] { wire("btnClose", [this] { destroy(); }); },
-             .fault = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 ExoticSet::~ExoticSet() = default;
@@ -157,7 +157,7 @@ void ExoticSet::buy() {
                    shell().showMessage(reply.has("error") ? shown(reply.error()) : std::string(UNKNOWN_ERROR));
                  },
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
 void ExoticSet::onBought(const Reply& reply) {

@@ -262,7 +262,7 @@ PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObjec
                             if (e.item && e.item->failed()) petArrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
     auto root = weak.lock();
     return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                 : nullptr;

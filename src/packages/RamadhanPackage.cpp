@@ -131,7 +131,7 @@ RamadhanPackage::RamadhanPackage(main& shell, const std::shared_ptr<DisplayObjec
   call(
       std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
       Call { .refused = [this](const Reply& reply) { this->shell().showMessage(failure(reply)); },
-             .fault = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 RamadhanPackage::~RamadhanPackage() = default;
@@ -188,7 +188,7 @@ void RamadhanPackage::buy() {
       std::string(BUY), nullptr, [this](const Reply&) { onBought(); },
       Call { .refused = [this](const Reply& reply) { shell().showMessage(failure(reply)); },
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
 void RamadhanPackage::onBought() {

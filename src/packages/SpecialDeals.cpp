@@ -93,7 +93,7 @@ SpecialDeals::SpecialDeals(main& shell, const std::shared_ptr<DisplayObject>& mo
   call(
       std::string(GET), nullptr, [this](const Reply& reply) { onDeals(reply); },
       Call { .refused = [this](const Reply& reply) { fail(failure(reply)); },
-             .fault = [this](const Value&) { fail(LOAD_FAILED); } });
+             .faulted = [this](const Value&) { fail(LOAD_FAILED); } });
 }
 
 SpecialDeals::~SpecialDeals() = default;
@@ -119,7 +119,7 @@ void SpecialDeals::build() {
   m_built = true;
   shell().handleVillageHUDVisibility(false);
   for (int c = 0; c < CARDS; ++c) {
-    m_panes.push_back(std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+    m_panes.push_back(std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
       auto root = weak.lock();
       return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                   : nullptr;
@@ -185,7 +185,7 @@ void SpecialDeals::buy(size_t deal) {
       Call { .cover = false,
              .refused = [this](const Reply& reply) { shell().showMessage(failure(reply)); },
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
 void SpecialDeals::onBought(size_t deal, const Reply& reply) {

@@ -106,7 +106,7 @@ SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& mo
                             if (e.item && e.item->failed()) arrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
     auto root = weak.lock();
     return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                 : nullptr;
@@ -119,7 +119,7 @@ SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& mo
                  [this](const Reply& reply) {
                    end(reply.has("result") && !reply.message().empty() ? reply.message() : std::string(UNKNOWN_ERROR));
                  },
-             .fault = [this](const Value&) { end(LOAD_FAILED); } });
+             .faulted = [this](const Value&) { end(LOAD_FAILED); } });
 }
 
 SpecialOffer::~SpecialOffer() = default;

@@ -226,10 +226,10 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
     if (!r.ok()) return refused ? refused(r) : tell(r);
     if (onOk) onOk(r);
   };
-  auto fault = [this, covers, first, own = std::move(how.fault)](const Value& f) {
+  auto fault = [this, covers, first, faulted = std::move(how.faulted)](const Value& f) {
     if (covers) cover(false);
     if (first) first();
-    if (own) return own(f);
+    if (faulted) return faulted(f);
     m_main->showMessage(amfConnect::faultText(f));
   };
   std::function<void(const Value&)> answered = guard(std::move(reply)), faulted = guard(std::move(fault));
@@ -267,13 +267,19 @@ void Screen::tell(const Reply& reply) {
 }
 
 void Screen::confirm(std::string_view question, std::function<void()> onYes) {
+  confirm(question, std::move(onYes), OnYes::Close);
+}
+
+void Screen::confirm(std::string_view question, std::function<void()> onYes, OnYes yes) {
   closeConfirmation();
   m_confirmation = std::make_shared<Confirmation>();
   m_confirmation->txt()->setText(question);
   wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, onYes = std::move(onYes)] {
-    closeConfirmation();
-    if (onYes) onYes();
+  wire(m_confirmation->btn_confirm(), [this, yes, onYes = std::move(onYes)] {
+    // onYes runs from a copy: it may ask another question in place of this one.
+    auto run = onYes;
+    if (yes == OnYes::Close) closeConfirmation();
+    if (run) run();
   });
   auto holder = m_root.empty() ? nullptr : std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
   (holder ? holder.get() : static_cast<DisplayObjectContainer*>(this))->addChild(m_confirmation);
@@ -305,7 +311,11 @@ uint64_t Screen::every(int64_t ms, std::function<void()> fn) {
 
 void Screen::stopTimer(uint64_t& id) { stopTimerIn(m_timers, id); }
 
-DisplayObjectPtr Screen::childAt(std::string_view path) const { return m_art->getChildByPath(below(path)); }
+DisplayObjectPtr Screen::childAt(std::string_view path) const {
+  // The root itself: the art when the parts are named from it (an unnamed child is no root).
+  if (path.empty() && m_root.empty()) return m_art;
+  return m_art->getChildByPath(below(path));
+}
 
 void Screen::text(std::string_view path, std::string_view s) const {
   if (auto field = std::dynamic_pointer_cast<TextField>(childAt(path))) field->setText(s);
@@ -327,8 +337,9 @@ void Screen::show(const DisplayObjectPtr& holder, std::string_view path, bool vi
 }
 
 void Screen::releaseChores() {
-  // Views first: they may still ask their host for parts while they go.
-  for (View* view : std::vector<View*>(m_views)) view->destroy();
+  // Views first: they may still ask their host for parts while they go. A view leaves the list as it goes, and its
+  // teardown may end (and free) views of its own that came after it, so the list is asked afresh each time.
+  while (!m_views.empty()) m_views.front()->destroy();
   stopTimersIn(m_timers);
   closeConfirmation();
   if (m_escape) m_escape->destroy();

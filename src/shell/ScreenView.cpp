@@ -81,7 +81,7 @@ void Screen::View::call(std::string service, platform::Value args, std::function
     else
       host->tell(reply);
   });
-  through.fault = guard([this, fault = std::move(how.fault)](const platform::Value& f) {
+  through.faulted = guard([this, fault = std::move(how.faulted)](const platform::Value& f) {
     if (fault)
       fault(f);
     else

@@ -82,4 +82,12 @@ class Screen::View {
   bool m_destroyed { false }, m_covered { false };
 };
 
+// A view that only listens: the wiring of what a screen draws anew (a page's cells, a view's cards), revoked all at
+// once when the screen makes it again or goes.
+class Wiring : public Screen::View {
+ public:
+  using View::View;
+  using View::wire;
+};
+
 }  // namespace dw

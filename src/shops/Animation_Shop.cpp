@@ -378,7 +378,7 @@ Screen::Call Animation_Shop::refusalTold() {
                  shell().showMessage(reply.has("result") && !reply["result"].is_null() ? reply.message()
                                                                                        : std::string(UNKNOWN_ERROR));
                },
-           .fault = [](const Value&) {},
+           .faulted = [](const Value&) {},
            .coverUntilAnswered = true };
 }
 

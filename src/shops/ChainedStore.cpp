@@ -173,7 +173,7 @@ void ChainedStore::load() {
                    shell().showMessage(resultOr(reply));
                    destroy();
                  },
-             .fault =
+             .faulted =
                  [this](const Value&) {
                    shell().showMessage(LOAD_FAILED);
                    destroy();
@@ -289,7 +289,7 @@ void ChainedStore::buy(size_t offer, int column) {
       [this, offer, column](const Reply&) { onBought(offer, column); },
       Call { .cover = false,
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
 }
 
 void ChainedStore::onBought(size_t offer, int column) {
@@ -315,7 +315,7 @@ void ChainedStore::openList() {
   call(
       service("getAllPackagesList"), nullptr, [this](const Reply& reply) { onList(reply); },
       Call { .refused = [this](const Reply& reply) { shell().showMessage(reply.message()); },
-             .fault = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
 }
 
 void ChainedStore::onList(const Reply& reply) {
@@ -373,7 +373,7 @@ void ChainedStore::refresh() {
   call(
       service("refreshPackage"), nullptr, [this](const Reply&) { onRefreshed(); },
       Call { .refused = [this](const Reply& reply) { shell().showMessage(resultOr(reply)); },
-             .fault = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
 }
 
 void ChainedStore::onRefreshed() {

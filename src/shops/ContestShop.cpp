@@ -118,7 +118,7 @@ ContestShop::ContestShop(main& shell, const std::shared_ptr<DisplayObject>& movi
       std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
       Call { .cover = false,
              .refused = [this](const Reply&) { drawPage(); },
-             .fault = [this](const Value&) { drawPage(); } });
+             .faulted = [this](const Value&) { drawPage(); } });
 }
 
 ContestShop::~ContestShop() = default;
@@ -203,7 +203,7 @@ void ContestShop::buy() {
       std::string(BUY), Value::array({ m_item }), [this](const Reply& reply) { onBought(reply); },
       Call { .cover = false,
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
 void ContestShop::onBought(const Reply& reply) {

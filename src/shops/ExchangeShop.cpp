@@ -84,7 +84,7 @@ ExchangeShop::ExchangeShop(main& shell, const Member& member)
   call(
       std::string(member.listCall), nullptr, [this](const Reply& reply) { onList(reply); },
       Call { .refused = [this](const Reply& reply) { fail(resultOr(reply)); },
-             .fault = [this](const Value&) { fail(CALL_FAILED); } });
+             .faulted = [this](const Value&) { fail(CALL_FAILED); } });
 }
 
 ExchangeShop::~ExchangeShop() = default;
@@ -171,7 +171,7 @@ void ExchangeShop::exchangeItem() {
       std::string(m_member.buyCall), Value::array({ *m_selected }), [this](const Reply& reply) { onBought(reply); },
       Call { .refused = [this](const Reply& reply) { shell().showMessage(resultOr(reply)); },
              .first = [this] { m_buying = false; },
-             .fault = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
+             .faulted = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
 }
 
 void ExchangeShop::onBought(const Reply& r) {

@@ -454,7 +454,7 @@ Screen::Call StyleShop::refusalTold() {
                [this](const Reply& reply) {
                  if (!reply.raw().is_null()) tell(reply);
                },
-           .fault = [](const Value&) {},
+           .faulted = [](const Value&) {},
            .coverUntilAnswered = true };
 }
 

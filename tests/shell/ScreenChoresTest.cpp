@@ -114,6 +114,27 @@ TEST_F(ScreenChores, PartsAreNamedBelowTheRootAndTheVillageStaysHiddenWhileTheSc
   EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(s->art()->getChildByName("panelMC"))->numChildren(), 0);
 }
 
+TEST_F(ScreenChores, AnExternalScreenWithoutARootReleasesItsWholeArt) {
+  class Rootless : public Screen {
+   public:
+    Rootless(main& shell, const platform::display::DisplayObjectPtr& movie)
+        : Screen(shell, "Test.Rootless", Options { .movie = movie, .external = true }) {}
+    using Screen::childAt;
+  };
+  auto art = movie();
+  ASSERT_TRUE(art);
+  auto unnamed = std::make_shared<Sprite>();
+  unnamed->addChild(std::make_shared<Sprite>());
+  std::dynamic_pointer_cast<DisplayObjectContainer>(art)->addChildAt(unnamed, 0);
+  auto s = std::make_shared<Rootless>(*shell, art);
+  EXPECT_EQ(s->childAt(""), s->art()) << "without a root the art is the root, not an unnamed child";
+  shell->extContent = s->art();
+  s->destroy();
+  EXPECT_EQ(s->art()->numChildren(), 0) << "the whole art is emptied";
+  EXPECT_EQ(unnamed->numChildren(), 1) << "an unnamed child is released with the art, not emptied in its place";
+  EXPECT_EQ(shell->extContent, nullptr);
+}
+
 TEST_F(ScreenChores, ACallPutsTheSessionFirstUnderTheCoverAndOnlyASuccessReachesTheScreen) {
   struct Case {
     const char* name;
@@ -175,6 +196,24 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(reached);
+  EXPECT_FALSE(reached);
+}
+
+TEST_F(ScreenChores, ACallMayTakeItsFaultItself) {
+  auto s = open(false, false);
+  int firsts = 0;
+  Value taken;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { ADD_FAILURE() << "no reply came"; },
+      Screen::Call { .first = [&] { ++firsts; }, .faulted = [&](const Value& f) { taken = f; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !taken.is_null(); }, 2000));
+  EXPECT_EQ(platform::getString(taken, "faultString"), "Gateway down");
+  EXPECT_EQ(firsts, 1);
+  EXPECT_FALSE(overlayUp()) << "the cover is down before the screen's own handling";
+  runtime.advance(500);
+  EXPECT_FALSE(says("Gateway down")) << "the screen's handling replaces the call layer's text";
 }
 
 TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
@@ -182,7 +221,7 @@ TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
   bool reached = false;
   std::string ownFault;
   s->call(
-      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; }, Screen::Call { .fault = [&](const Value& f) {
+      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; }, Screen::Call { .faulted = [&](const Value& f) {
         EXPECT_FALSE(s->covered()) << "the cover is down before the screen's own handling";
         ownFault = platform::getString(f, "faultString");
       } });
@@ -196,7 +235,7 @@ TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
 
   // After the close, a fault reaches nothing of the screen's.
   bool late = false;
-  s->call("Test.lateFault", nullptr, {}, Screen::Call { .fault = [&](const Value&) { late = true; } });
+  s->call("Test.lateFault", nullptr, {}, Screen::Call { .faulted = [&](const Value&) { late = true; } });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   s->destroy();
   gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Late" } });
@@ -224,7 +263,7 @@ TEST_F(ScreenChores, ACoverThatWaitsForTheAnswerOutlivesTheScreen) {
     bool reached = false;
     s->call(
         "Test.waited", nullptr, [&](const Reply&) { reached = true; },
-        Screen::Call { .fault = [&](const Value&) { reached = true; }, .coverUntilAnswered = true });
+        Screen::Call { .faulted = [&](const Value&) { reached = true; }, .coverUntilAnswered = true });
     EXPECT_TRUE(overlayUp());
     EXPECT_FALSE(s->covered()) << "the shell's overlay, not the screen's cover";
     ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
@@ -299,6 +338,45 @@ TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
   s->destroy();
   EXPECT_FALSE(left->parent()) << "the close takes the question away";
   EXPECT_EQ(yes, 10);
+}
+
+TEST_F(ScreenChores, AQuestionThatStaysOpenUntilItsAnswerIsDone) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  int yes = 0;
+  s->confirm(
+      "Again?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  auto asked = s->confirmation();
+  ASSERT_TRUE(asked);
+  feedback_test::click(*asked->btn_confirm());
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(s->confirmation(), asked) << "a refused answer may be confirmed again";
+  feedback_test::click(*asked->btn_confirm());
+  EXPECT_EQ(yes, 2);
+  s->closeConfirmation();
+  EXPECT_FALSE(s->confirmation());
+  EXPECT_FALSE(asked->parent());
+
+  s->confirm(
+      "Escape?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  stage->handleKeyDown(EscapeKeyManager::ESCAPE);
+  EXPECT_FALSE(s->confirmation()) << "Escape closes it all the same";
+
+  // A Yes that asks the next question leaves that one open.
+  s->confirm(
+      "First?", [&] { s->confirm("Next?", [&] { yes += 10; }); }, Screen::OnYes::StaysOpen);
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  ASSERT_TRUE(s->confirmation());
+  EXPECT_EQ(s->confirmation()->txt()->text(), "Next?");
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  EXPECT_EQ(yes, 12);
+  EXPECT_FALSE(s->confirmation());
+
+  s->confirm(
+      "Left open?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  auto left = s->confirmation();
+  s->destroy();
+  EXPECT_FALSE(left->parent()) << "the close takes the question away";
 }
 
 TEST_F(ScreenChores, TheScreensTimersEndWithIt) {
@@ -377,7 +455,7 @@ TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnce
   view->cover(true);
   view->call(
       "Test.viewSlow", nullptr, [&](const Reply&) { ++ok; },
-      Screen::Call { .refused = [&](const Reply&) { ++ok; }, .fault = [&](const Value&) { ++ok; } });
+      Screen::Call { .refused = [&](const Reply&) { ++ok; }, .faulted = [&](const Value&) { ++ok; } });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   view->destroy();
   EXPECT_FALSE(overlayUp()) << "the view's cover goes with the view";
@@ -392,6 +470,56 @@ TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnce
   s->destroy();
 }
 
+TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
+  auto s = open(false, false);
+  int first = 0, second = 0;
+  auto wiring = std::make_unique<Wiring>(*s);
+  wiring->wire(s->part("btn_ok"), [&] { ++first; });
+  feedback_test::click(*s->part("btn_ok"));
+  wiring = std::make_unique<Wiring>(*s);
+  wiring->wire(s->part("btn_ok"), [&] { ++second; });
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(first, 1) << "the page drawn anew hears nothing of the one before";
+  EXPECT_EQ(second, 1);
+  s->destroy();
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
+}
+
+// A view that owns a view of the same host (a room and its invite popup) ends it in its teardown: the host's close
+// goes on without touching the freed view (a use after free that the sanitized run reports).
+TEST_F(ScreenChores, AViewsTeardownMayFreeTheViewsItOwns) {
+  class Owner : public ChoresView {
+   public:
+    explicit Owner(Screen& host) : ChoresView(host) {}
+    std::unique_ptr<ChoresView> owned;
+    void teardown() override {
+      ChoresView::teardown();
+      if (owned) owned->destroy();
+      owned.reset();
+    }
+  };
+  auto s = open(false, false);
+  auto owner = std::make_unique<Owner>(*s);
+  int ownedTeardowns = 0;
+  class Counted : public ChoresView {
+   public:
+    Counted(Screen& host, int& count) : ChoresView(host), m_count(count) {}
+    void teardown() override { ++m_count; }
+
+   private:
+    int& m_count;
+  };
+  owner->owned = std::make_unique<Counted>(*s, ownedTeardowns);
+  auto after = std::make_unique<ChoresView>(*s);
+  s->destroy();
+  EXPECT_EQ(owner->teardowns, 1);
+  EXPECT_FALSE(owner->owned);
+  EXPECT_EQ(ownedTeardowns, 1);
+  EXPECT_TRUE(after->destroyed()) << "the views after the freed one still go";
+  EXPECT_EQ(after->teardowns, 1);
+}
+
 TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   constexpr Screen::Part SLOT[] = { { "iconHolder", Screen::Holder }, { "amountTxt", Screen::Text, Screen::OPTIONAL } };
   PartsTable table = PartsTable { { "btnClose" } }.rows("reward_", 2, SLOT).add(SLOT, "bonusMC");
@@ -402,6 +530,16 @@ TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   EXPECT_EQ(names, (std::vector<std::string> { "btnClose", "reward_0", "reward_0.iconHolder", "reward_0.amountTxt?",
                                                "reward_1", "reward_1.iconHolder", "reward_1.amountTxt?",
                                                "bonusMC.iconHolder", "bonusMC.amountTxt?" }));
+}
+
+TEST_F(ScreenChores, NumberedPartsTakeTheirKindAndTheirFirstNumber) {
+  const PartsTable table = PartsTable { { "btnClose" } }
+                               .numbered("tab_", 2, Screen::Clip, 1)
+                               .numbered("txt_", 1, Screen::Text, 0, Screen::OPTIONAL);
+  std::vector<std::string> names;
+  for (const Screen::Part& p : table.parts())
+    names.push_back(std::string(p.name) + ":" + std::to_string(p.kind) + (p.required ? "" : "?"));
+  EXPECT_EQ(names, (std::vector<std::string> { "btnClose:0", "tab_1:2", "tab_2:2", "txt_0:3?" }));
 }
 
 struct ChoresMember {

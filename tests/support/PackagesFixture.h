@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "shell/Confirmation.h"
@@ -65,6 +66,9 @@ class PackageScreensTest : public AccountShopsTest {
   // test's own snapshots/ folder.
   void snapshot(const std::shared_ptr<Screen>& s, const std::string& name,
                 std::source_location at = std::source_location::current()) {
+    // The icons come over real loads from the local server: the picture waits until the icon hub has placed
+    // every one it was asked for (a loaded machine delivers them later than the screen's clock runs).
+    runtime.runUntil([] { return !Tolvenhart::loader || Tolvenhart::pendingRequests() == 0; }, 5000);
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != s->art()) child->removeFromParent();
