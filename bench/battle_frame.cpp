@@ -4,10 +4,20 @@
 // most 4 ms, 250 fps) and by a plain walk of the same display tree that replays each shape's vectors, bitmaps and
 // texts with Cairo and Pango calls and keeps nothing but the text layouts and the bitmaps' surfaces (cairo_ms),
 // as a program drawing straight to Cairo would. The action bar of our character is shown for the frames drawn, as it
-// stands on the screen in a battle played by hand. The two draws alternate in order from frame to frame.
+// stands on the screen in a battle played by hand. The two draws alternate in order from frame to frame. The
+// renderer keeps its picture in its target, as the window's is kept: drawn_share is the part of the target it drew
+// again per frame, drawn_areas in how many areas.
 //
 // The plain walk draws alpha, transforms, scroll rectangles, solid, gradient and bitmap fills, strokes, bitmaps and
 // single-format texts; it leaves out masks, filters and colour transforms, so it is a floor, not a second renderer.
+//
+// BM_IdleVillageFrame: the client program (headless, against the local server) plays its way into the village and
+// closes the popups there; then, for five seconds of its frames, nothing moves but the HUD's server clock (a tick a
+// second). Every frame is drawn by a renderer of its own into one 1920 x 1080 target, as the window's frames are:
+// first_frame_ms is the first (the whole stage), warm_up_frame_ms the mean of the others of the first two seconds
+// (the first clock ticks make the kept rasters of what lies under the clock), idle_frame_ms the mean of the frames
+// of the last three seconds (of which one in forty draws the clock again), drawn_share the part of the target they
+// drew.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -19,12 +29,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/RealStart.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
 #include "support/PlayedBattle.h"
 
@@ -288,7 +301,8 @@ int floatingTexts(Battle& battle) {
   return n;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+// barStays: once shown for a frame drawn, the action bar stays shown (else it goes back to what the battle had).
+void battleFrames(benchmark::State& state, bool barStays) {
   test::PlayedBattle battle;
   PM_PRNG seeded(20270101);
   BattleRollSource rolls(seeded);
@@ -297,6 +311,7 @@ void BM_BattleFrame(benchmark::State& state) {
   BitmapData target(WIDTH, HEIGHT, false, 0xFF000000);
   std::chrono::nanoseconds rendered { 0 }, cairo { 0 };
   int64_t frames = 0, texts = 0;
+  double drawnPixels = 0, drawnAreas = 0;
   for (auto _ : state) {
     test::PlayedBattle::Hooks hooks;
     hooks.afterStep = [&](Battle& screen) {
@@ -312,6 +327,8 @@ void BM_BattleFrame(benchmark::State& state) {
         renderer.renderStage(*battle.stage, target);
         benchmark::DoNotOptimize(target.data());
         rendered += std::chrono::steady_clock::now() - start;
+        drawnPixels += renderer.lastFrame().pixels;
+        drawnAreas += renderer.lastFrame().areas;
       };
       auto timeCairo = [&] {
         const auto start = std::chrono::steady_clock::now();
@@ -325,7 +342,7 @@ void BM_BattleFrame(benchmark::State& state) {
         timeCairo();
         timeRenderer();
       }
-      if (bar) bar->setVisible(barShown);
+      if (bar && !barStays) bar->setVisible(barShown);
       ++frames;
       texts += shownTexts;
     };
@@ -343,7 +360,88 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["renderer_ms"] = rendererMs;
   state.counters["cairo_ms"] = cairoMs;
   state.counters["renderer_x_cairo"] = cairoMs > 0 ? rendererMs / cairoMs : 0;
+  // How much of the target the renderer drew again per frame, and in how many areas.
+  state.counters["drawn_share"] = drawnPixels / (double(WIDTH) * HEIGHT * static_cast<double>(frames));
+  state.counters["drawn_areas"] = drawnAreas / static_cast<double>(frames);
 }
+void BM_BattleFrame(benchmark::State& state) { battleFrames(state, false); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same battle with the action bar left shown from the first frame drawn on: a renderer that draws only what
+// changed then draws the bar again only when it changes, as on the screen of a battle played by hand, where the bar
+// does not come and go between two frames (BM_BattleFrame shows it for each frame drawn and hides it again after:
+// its whole area is drawn again every frame). The battle plays the same (frames and texts_per_frame say so).
+void BM_BattleFrameBarStaysShown(benchmark::State& state) { battleFrames(state, true); }
+BENCHMARK(BM_BattleFrameBarStaysShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Into the village as tests/road's village script goes, the login gift, the promotion banner and the news board
+// closed.
+constexpr const char* INTO_THE_VILLAGE =
+    "wait screen Managers.LoginManager\nclick ui_login.btn_login\nwait part ui_continue.txt_user\n"
+    "click ui_continue.txt_user\ntype kaito\nclick ui_continue.txt_pass\ntype shadowleaf\n"
+    "click ui_continue.btn_login\nwait screen Panels.CharacterSelect\nwait text slot_0.txt_name Kaito\n"
+    "click btn_play\nwait screen Panels.Village\nwait screen Panels.HUD\nwait part rewardMC.iconMC0.icon\n"
+    "wait screen Panels.GetPromotion\nwait screen Panels.News\nclick btn_close\nwait 300\nclick btn_close\n"
+    "wait 300\nclick btn_close\nwait 1000\n";
+
+void BM_IdleVillageFrame(benchmark::State& state) {
+  platform::Log::setSink([](platform::Log::Level, std::string_view) {});
+  for (auto _ : state) {
+    test::RealStart start;
+    if (!start.serverUp()) {
+      state.SkipWithError(start.serverError().c_str());
+      break;
+    }
+    app::Application app(start.options(start.script("idle-village.txt", INTO_THE_VILLAGE)));
+    if (app.run() != 0) {
+      state.SkipWithError(app.script() ? app.script()->error().c_str() : "the road did not run");
+      break;
+    }
+    // The script has ended; the client's own frames go on as they would with nobody at the keyboard.
+    platform::Runtime& runtime = app.runtime();
+    platform::Renderer renderer;
+    BitmapData target(WIDTH, HEIGHT, false, 0xFF000000);
+    std::chrono::nanoseconds idle { 0 }, first { 0 }, warm { 0 };
+    double drawnPixels = 0;
+    int64_t frames = 0, warmFrames = 0, lastFrame = runtime.frameCount();
+    const auto measured = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = measured + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+      runtime.waitForEvents(std::max<int64_t>(1, runtime.msUntilNextEvent()));
+      runtime.step();
+      if (runtime.frameCount() == lastFrame) continue;
+      lastFrame = runtime.frameCount();
+      const bool warming = std::chrono::steady_clock::now() < measured;
+      const auto t0 = std::chrono::steady_clock::now();
+      renderer.renderStage(app.stage(), target);
+      benchmark::DoNotOptimize(target.data());
+      const auto took = std::chrono::steady_clock::now() - t0;
+      if (frames + warmFrames == 0) {
+        first = took;
+        ++warmFrames;
+      } else if (warming) {
+        warm += took;
+        ++warmFrames;
+      } else {
+        idle += took;
+        drawnPixels += renderer.lastFrame().pixels;
+        ++frames;
+      }
+    }
+    if (frames < 2 || warmFrames < 2) {
+      state.SkipWithError("the village drew no frames");
+      break;
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["first_frame_ms"] = std::chrono::duration<double, std::milli>(first).count();
+    state.counters["warm_up_frame_ms"] =
+        std::chrono::duration<double, std::milli>(warm).count() / static_cast<double>(warmFrames - 1);
+    state.counters["idle_frame_ms"] =
+        std::chrono::duration<double, std::milli>(idle).count() / static_cast<double>(frames);
+    state.counters["drawn_share"] = drawnPixels / (double(WIDTH) * HEIGHT * static_cast<double>(frames));
+  }
+  platform::Log::setSink({});
+}
+BENCHMARK(BM_IdleVillageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

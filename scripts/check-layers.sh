@@ -78,6 +78,7 @@ coop      Combat                a raid is a battle: its boss tables and gimmicks
 pvp       Combat                the PvP battle builds on the battle units bases, effect tooltips and item bag event
 staff     Combat                the staff tools open the battle to inspect it
 staff     missions              the staff tools run the community mission runner
+staff     events/SlotMachineEvent  the staff keys switch the icon lab of the slot screen
 pvp       gear                  the PvP wardrobe is the loadout editor on the PvP preset
 pvp       shops/BaseShop        the league shop is an item shop
 shadowwar clan/ClanWarLeaderboard  the Shadow War board is the clan-war board in its Shadow War view

@@ -11,7 +11,7 @@ PACKAGES=(
   libboost-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev libdeflate-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation fonts-wqy-microhei
   openssl xdg-utils
   dbus-daemon gnome-keyring
   xvfb xdotool x11-apps x11-utils

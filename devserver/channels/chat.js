@@ -5,8 +5,10 @@
 // nickname colours of fixtures/chat.json to the joining socket.
 //
 // This peer takes the character id of "auth" as given (a real chat server checks the session); the character's
-// name, level, rank and premium flag come from fixtures/accounts.json, "Ninja <id>" for an id it does not know.
+// name, level, rank and premium flag come from fixtures/accounts.json, a player of no account's from its record
+// (lib/pvp.js), "Ninja <id>" for an id nobody has.
 'use strict';
+const { fighter } = require('../lib/pvp');
 
 const HISTORY_LIMIT = 50;
 
@@ -20,7 +22,8 @@ function fixtureCharacter(ctx, id) {
         premium: account.account_type ? 1 : 0 };
     }
   }
-  return { id: Number(id), name: `Ninja ${id}`, level: 1, rank: 1, premium: 0 };
+  const other = fighter(ctx, id);
+  return { id: Number(id), name: other.name, level: other.level, rank: other.rank, premium: 0 };
 }
 
 function chatChannel(namespace) {

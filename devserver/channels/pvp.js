@@ -4,7 +4,7 @@
 // queue for matchmaking and ask for the fighters of a battle. A session of the local server names the character
 // whose record is sent; this peer takes another id as given ("Ninja <id>"), as its chat channels do.
 'use strict';
-const { battles, fighter, stats } = require('../lib/pvp');
+const { accountCharacter, addPvpPoints, battles, fighter, stats } = require('../lib/pvp');
 
 const HISTORY_LIMIT = 60;
 const MATCH_COUNTDOWN = 5;
@@ -217,8 +217,10 @@ function endBattle(ctx, nsp, battle, winner) {
     if (s.data.battle !== battle.id) continue;
     s.data.battle = undefined;
     const mine = me(s);
-    s.emit('Battle.ended', { id: winner, rewards: rewardsOf(mine === winner), trophy: result.trophy[mine],
-      rematch: !!battle.room.custom });
+    const rewards = rewardsOf(mine === winner);
+    const character = accountCharacter(ctx, mine);
+    if (character) addPvpPoints(ctx, character, rewards.points);
+    s.emit('Battle.ended', { id: winner, rewards, trophy: result.trophy[mine], rematch: !!battle.room.custom });
   }
   if (battle.rematch.open)
     battle.rematchTimer = setTimeout(() => closeRematch(nsp, battle), REMATCH_SECONDS * 1000);

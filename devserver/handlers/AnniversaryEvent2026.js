@@ -8,6 +8,7 @@
 'use strict';
 const crypto = require('crypto');
 const { answerFinish } = require('../lib/finish');
+const { payBoss } = require('../lib/bossRewards');
 const { caller } = require('../lib/resets');
 const { setting } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
@@ -118,6 +119,7 @@ function start(method, special) {
     else {
       state.energy -= 1;
       state.code = crypto.randomBytes(5).toString('hex');
+      state.boss = String(bossKey);
       answer = { status: 1, code: state.code, hash: sha256(`${bossKey}${state.code}${charId}`) };
     }
     received(ctx).push({ call: `${SERVICE}.${method}`, args: list, expectedHash: expected, answer });
@@ -127,23 +129,23 @@ function start(method, special) {
 exports.startBattle = start('startBattle', false);
 exports.startSpecialMission = start('startSpecialMission', true);
 
-// The engine's finish of a won battle: checked as every finish is, then one battle counted for the code started.
+// The engine's finish of a won battle: checked as every finish is, then one battle counted for the code started,
+// paid by its boss's row of the hub's record (lib/bossRewards.js). The fourth anniversary's boss and global battles
+// finish through these calls too, for their points (lib/anniversary4th.js).
 function finish(method) {
   return async (args, ctx) => {
-    const answer = await answerFinish(`${SERVICE}.${method}`, args, ctx);
-    const [charId, , code, , , , session] = params(args);
-    const who = caller(ctx, [charId, session], false);
-    if (answer.status === 1 && who) {
-      // The fourth anniversary's boss and global battles finish through these calls too.
-      if (finishedBattle(ctx, who.character, code, method === 'finishSpecialMission'))
-        return note(ctx, method, params(args), answer);
-      const state = hubState(ctx, who.character);
-      if (!state.code || state.code !== String(code))
-        return note(ctx, method, params(args), { status: 2, result: 'This battle was not started.' });
+    const special = method === 'finishSpecialMission';
+    const settle = (ctx2, character, named) => {
+      const who = caller(ctx, [named.charId, named.session], false);
+      if (!who) return null;
+      if (finishedBattle(ctx, character, named.code, special)) return { xp: 0, gold: 0, items: [] };
+      const state = hubState(ctx, character);
+      if (!state.code || state.code !== String(named.code)) return null;
       state.battles += 1;
       state.code = null;
-    }
-    return note(ctx, method, params(args), answer);
+      return payBoss(ctx, who, RECORD, state.boss);
+    };
+    return note(ctx, method, params(args), await answerFinish(`${SERVICE}.${method}`, args, ctx, settle));
   };
 }
 exports.finishBattle = finish('finishBattle');

@@ -55,7 +55,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
-exports.finishBattle = finishBattle(SERVICE, (who) => {
+exports.finishBattle = finishBattle(SERVICE, RECORD, (who) => {
   eventState(who.character).runs += 1;
   return {};
 });

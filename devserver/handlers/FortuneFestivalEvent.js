@@ -144,7 +144,7 @@ exports.startBattle = startBattle(SERVICE, 'revad', {
   admit: (who, bossId, ctx) => ((record(ctx).boss || {}).id === bossId ? null : { status: 2, result: 'This boss is not here.' }),
   started: (who) => { festival(who.character).battles += 1; },
 });
-exports.finishBattle = finishBattle(SERVICE);
+exports.finishBattle = finishBattle(SERVICE, RECORD);
 
 // [character id, session key] -> event battles and a claimed flag a milestone.
 exports.getMilestoneRewards = withCaller('getMilestoneRewards', (who, state, ctx) => {

@@ -85,7 +85,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
-exports.finishBattle = finishBattle(SERVICE, (who, bossId, ctx) => {
+exports.finishBattle = finishBattle(SERVICE, RECORD, (who, bossId, ctx) => {
   const state = eventState(who.character);
   state.kills[bossId] = Number(state.kills[bossId] || 0) + 1;
   state.killCount += 1;

@@ -1,12 +1,13 @@
 // The Phantom Kyunoki boss event of the local server. Each character has eight hearts of energy, a kill count and
 // four kill milestones (the game data's "phantomkyunoki2026" record: its boss, its milestones and its training
 // skills). A start checks the request's hash, spends one heart and answers a battle code with the reply's check; a
-// won finish of that code counts a kill. A refill costs 50 tokens; a package buys the first training skill, or the
-// second in its place once the first is owned, at the account's price. What each call received is kept for
-// DevServer.eventCalls.
+// won finish of that code counts a kill and pays the boss's row. A refill costs 50 tokens; a package buys the first
+// training skill, or the second in its place once the first is owned, at the account's price. What each call
+// received is kept for DevServer.eventCalls.
 'use strict';
 const crypto = require('crypto');
 const { answerFinish } = require('../lib/finish');
+const { payBoss } = require('../lib/bossRewards');
 const { caller } = require('../lib/resets');
 const { setting, skillState } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
@@ -68,21 +69,18 @@ exports.startBattle = (args, ctx) => {
   return answer;
 };
 
-// The engine's finish of a won battle: checked as every finish is, then one kill for the battle code started.
+// The engine's finish of a won battle: checked as every finish is, then one kill for the battle code started, paid
+// by the boss's row (lib/bossRewards.js).
 exports.finishBattle = async (args, ctx) => {
-  const answer = await answerFinish(`${SERVICE}.finishBattle`, args, ctx);
-  const [charId, , code, , , , session] = params(args);
-  const who = caller(ctx, [charId, session], false);
-  if (answer.status === 1 && who) {
-    const state = eventState(who.character);
-    if (state.code && state.code === String(code)) {
-      state.kills += 1;
-      state.code = null;
-    } else {
-      return note(ctx, 'finishBattle', params(args), { status: 2, result: 'This battle was not started.' });
-    }
-  }
-  return note(ctx, 'finishBattle', params(args), answer);
+  const settle = (ctx2, character, named) => {
+    const state = eventState(character);
+    const who = caller(ctx, [named.charId, named.session], false);
+    if (!who || !state.code || state.code !== String(named.code)) return null;
+    state.kills += 1;
+    state.code = null;
+    return payBoss(ctx, who, RECORD, ((record(ctx).bosses || {}).id || [])[0]);
+  };
+  return note(ctx, 'finishBattle', params(args), await answerFinish(`${SERVICE}.finishBattle`, args, ctx, settle));
 };
 
 // [character id, session key, milestone index] -> the milestone's reward, once its kills are reached.

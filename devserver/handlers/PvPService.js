@@ -2,7 +2,7 @@
 // bug reports. Each checks the session; a character of another account is refused.
 'use strict';
 const { params, sessionCharacter } = require('../lib/session');
-const { battles, fighter, stats } = require('../lib/pvp');
+const { battles, fighter, ranked, stats } = require('../lib/pvp');
 
 function own(args, ctx) {
   const [charId, sessionkey] = params(args);
@@ -86,13 +86,17 @@ exports.getDetailBattle = (args, ctx) => {
     host: fighterDetail(ctx, b.host), enemy: fighterDetail(ctx, b.enemy) };
 };
 
-// [character id, session key] -> the trophy board (fixtures/pvp.json's `leaderboard`) with the player's own place.
+// [character id, session key] -> the trophy board (every player with a PvP record of trophies, lib/pvp.js) with
+// the player's own place.
 exports.getLeaderboard = (args, ctx) => {
   const character = own(args, ctx);
   if (!character) return { status: 2, result: 'Invalid session' };
-  const rows = ((ctx.readFixture('pvp.json') || {}).leaderboard || []).slice();
+  const rows = ranked(ctx).map((r) => {
+    const f = fighter(ctx, r.id);
+    return { id: r.id, char_id: r.id, name: f.name, trophy: r.trophy, rank: f.rank, league: r.league,
+      sets: { hair_style: f.set.hairstyle, face: f.set.face, hair_color: f.set.hair_color, skin_color: f.set.skin_color } };
+  });
   const mine = stats(ctx, character.char_id);
   const place = rows.findIndex((r) => String(r.char_id) === String(character.char_id));
-  return { status: 1, trophy: Number(mine.trophy) || 0, pos: place >= 0 ? place + 1 : '-',
-    league: Number(mine.league) || 0, data: rows };
+  return { status: 1, trophy: mine.trophy, pos: place >= 0 ? place + 1 : '-', league: mine.league, data: rows };
 };

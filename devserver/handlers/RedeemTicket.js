@@ -9,6 +9,7 @@ const inventory = require('../lib/inventory');
 const { petsOf } = require('../lib/pets');
 const { session } = require('../lib/packages');
 const { received } = require('../lib/eventCalls');
+const { addPvpPoints, pvpPoints } = require('../lib/pvp');
 
 const TICKET = 'material_2063';
 const MATERIALS = [TICKET, 'material_1002', 'material_874', 'material_69', 'material_939', 'material_941'];
@@ -17,7 +18,6 @@ const COLOURS = ['material_819', 'material_820', 'material_821', 'material_822',
 const CURRENCIES = {
   tokens: ['account', 'tokens'], gold: ['summary', 'character_gold'], tp: ['summary', 'character_tp'],
   ss: ['summary', 'character_ss'], prestige: ['summary', 'character_prestige'], merit: ['summary', 'character_merit'],
-  pvp_points: ['summary', 'character_pvp_point'],
 };
 
 function exchanges(ctx) {
@@ -34,7 +34,7 @@ function answerOf(ctx, account, character, granted) {
     materials,
     currencies: { tokens: n(account.tokens), gold: n(summary.character_gold), tp: n(summary.character_tp),
       ss: n(summary.character_ss), prestige: n(summary.character_prestige), merit: n(summary.character_merit),
-      pvp_points: n(summary.character_pvp_point) },
+      pvp_points: pvpPoints(ctx, character) },
     granted,
   };
 }
@@ -65,7 +65,9 @@ exports.exchange = (args, ctx) => {
   inventory.remove(ctx, character, TICKET, amount);
   const total = Number(entry.qty) * amount;
   const granted = [];
-  if (CURRENCIES[code]) {
+  if (code === 'pvp_points') {
+    addPvpPoints(ctx, character, total);
+  } else if (CURRENCIES[code]) {
     const [where, field] = CURRENCIES[code];
     const record = where === 'account' ? account : (character.summary = character.summary || {});
     record[field] = Number(record[field] || 0) + total;

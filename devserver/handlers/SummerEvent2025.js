@@ -65,7 +65,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
-exports.finishBattle = finishBattle(SERVICE, (who, bossId) => {
+exports.finishBattle = finishBattle(SERVICE, RECORD, (who, bossId) => {
   const state = eventState(who.character);
   if (!state.beaten.includes(bossId)) state.beaten.push(bossId);
   return {};

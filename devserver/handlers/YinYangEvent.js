@@ -53,7 +53,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
-exports.finishBattle = finishBattle(SERVICE);
+exports.finishBattle = finishBattle(SERVICE, RECORD);
 
 function trackOf(type) {
   const t = Number(type);

@@ -4,6 +4,7 @@
 // lives on the character for the run and comes back with its record (withPurchases).
 'use strict';
 const { params, sessionAccount, sessionCharacter } = require('./session');
+const { addPvpPoints, pvpPoints } = require('./pvp');
 
 const GOLD_PER_TOKEN = 1000;
 const MAX_CONVERT = 1000000;
@@ -131,14 +132,14 @@ function itemShopIds(ctx, shopType, gender) {
   return new Set(ids.map((id) => String(id).replace('%s', String(gender))));
 }
 
-// The character's shop balances other than tokens and gold, kept for the run from its record.
+// The character's shop balances other than tokens, gold and PvP points (its PvP record's, lib/pvp.js), kept for the
+// run from its record.
 function shopBalances(ctx, character) {
   if (!character.shopBalances) {
     const data = (ctx.readFixture('character_data.json') || {}).character_data || {};
     character.shopBalances = {
       prestige: Number(character.summary.character_prestige || 0),
       merit: Number(data.character_merit || 0),
-      pvp: Number(data.character_pvp_points || 0),
     };
   }
   return character.shopBalances;
@@ -162,13 +163,14 @@ function itemShopBuy(ctx, account, character, id, amount, shopType) {
   const have = rule.currency === 'tokens' ? tokensOf(account)
     : rule.currency === 'gold' ? goldOf(character)
       : rule.currency.startsWith('material_') ? inventory.count(ctx, character, rule.currency)
-        : balances[rule.currency];
+        : rule.currency === 'pvp' ? pvpPoints(ctx, character) : balances[rule.currency];
   const names = { tokens: 'tokens', gold: 'gold', prestige: 'prestige', merit: 'merit', pvp: 'PvP points' };
   if (have < total) return { status: 2, result: `You don't have enough ${names[rule.currency] || 'raid tokens'}.` };
   if (skill && skillState(ctx, character).owned.includes(id)) return { status: 2, result: 'You already own this skill.' };
   if (rule.currency === 'tokens') account.tokens = tokensOf(account) - total;
   else if (rule.currency === 'gold') character.summary.character_gold = goldOf(character) - total;
   else if (rule.currency.startsWith('material_')) inventory.remove(ctx, character, rule.currency, total);
+  else if (rule.currency === 'pvp') addPvpPoints(ctx, character, -total);
   else balances[rule.currency] -= total;
   if (skill) skillState(ctx, character).owned.unshift(id);
   else inventory.add(ctx, character, id, quantity);

@@ -44,17 +44,16 @@ async function answer(message, headers, ctx, origin) {
     return { ok: false, value: fault('Server.ResourceNotFound', `bad call name "${target}"`) };
   }
   const args = Array.isArray(message.value) ? message.value : [message.value];
-  const keeps = hostile.keeps(target, finish.isFinishCall(target));
-  if (keeps) {
-    const before = hostile.kept(target, args, headers, ctx);
-    if (before !== undefined) {
-      ctx.log(`AMF ${target}: a repeated request, answered as the first`);
-      return before;
-    }
+  // A repeated attempt of a signed call gets the first attempt's answer (lib/hostile.js).
+  const key = hostile.keyOf(target, args, headers);
+  const before = hostile.kept(key, ctx);
+  if (before !== undefined) {
+    ctx.log(`AMF ${target}: a repeated request, answered as the first`);
+    return before;
   }
-  const answered = await carryOut(target, service, method, args, headers, ctx, origin);
-  if (keeps) hostile.keep(target, args, headers, answered, ctx);
-  return answered;
+  const answering = carryOut(target, service, method, args, headers, ctx, origin);
+  hostile.keep(key, answering, ctx);
+  return answering;
 }
 
 async function carryOut(target, service, method, args, headers, ctx, origin) {

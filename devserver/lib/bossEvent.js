@@ -1,12 +1,14 @@
 // The boss battles of an event menu of the local server (the winter and the Summer 2026 events): each character has
 // its hearts of battle energy, a battle count and eight milestones of the game data's record. A start checks the
 // request's hash, spends one heart and answers a battle code with the reply's check; a won finish of that code
-// counts a battle. A refill costs 50 tokens. What each call received is kept for DevServer.eventCalls.
+// counts a battle and pays the boss's row (lib/bossRewards.js). A refill costs 50 tokens. What each call received
+// is kept for DevServer.eventCalls.
 // killsEvent below is the same for the events whose starts count the battles and whose won finishes count kills
 // per boss (lib/eventBattle.js), a boss locked until others fell.
 'use strict';
 const crypto = require('crypto');
 const { answerFinish } = require('./finish');
+const { payBoss } = require('./bossRewards');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('./eventBattle');
 const { caller } = require('./resets');
 const { setting } = require('./skills');
@@ -66,25 +68,25 @@ function bossEvent({ service, record, hearts, startDigest = sha256, milestoneCal
         else {
           s.energy -= 1;
           s.code = crypto.randomBytes(5).toString('hex');
+          s.boss = String(bossKey);
           answer = { status: 1, code: s.code, hash: sha256(`${bossKey}${s.code}${charId}`) };
         }
         received(ctx).push({ call: `${service}.startBattle`, args: list, expectedHash: expected, answer });
         return answer;
       },
 
-      // The engine's finish of a won battle: checked as every finish is, then one battle for the code started.
+      // The engine's finish of a won battle: checked as every finish is, then one battle for the code started,
+      // paid by its boss's row.
       finishBattle: async (args, ctx) => {
-        const answer = await answerFinish(`${service}.finishBattle`, args, ctx);
-        const [charId, , code, , , , session] = params(args);
-        const who = caller(ctx, [charId, session], false);
-        if (answer.status === 1 && who) {
-          const s = state(who.character);
-          if (!s.code || s.code !== String(code))
-            return note(ctx, 'finishBattle', params(args), { status: 2, result: 'This battle was not started.' });
+        const settle = (ctx2, character, named) => {
+          const s = state(character);
+          const who = caller(ctx, [named.charId, named.session], false);
+          if (!who || !s.code || s.code !== String(named.code)) return null;
           s.battles += 1;
           s.code = null;
-        }
-        return note(ctx, 'finishBattle', params(args), answer);
+          return payBoss(ctx, who, record, s.boss);
+        };
+        return note(ctx, 'finishBattle', params(args), await answerFinish(`${service}.finishBattle`, args, ctx, settle));
       },
 
       // [character id, session key] -> the battles fought and the eight milestones' claimed flags.
@@ -163,7 +165,7 @@ function killsEvent({ service, record, hearts, key, digest, lock = () => null, f
         },
       }),
 
-      finishBattle: finishBattle(service, (who, bossId) => {
+      finishBattle: finishBattle(service, record, (who, bossId) => {
         const s = state(who.character);
         s.kills[bossId] = Number(s.kills[bossId] || 0) + 1;
         return {};

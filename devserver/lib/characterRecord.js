@@ -25,12 +25,13 @@ function characterRecord(ctx, charId, sessionkey) {
     data.character_inventory = { ...data.character_inventory, char_item_favorites: character.favorites.join(',') };
   }
   const s = character.summary;
+  // The XP as the won battles of this run raised it (lib/finish.js).
   data.character_data = { ...data.character_data, character_level: s.character_level,
-    character_rank: s.character_rank, character_talent_1: s.character_talent_1,
-    character_talent_2: s.character_talent_2, character_talent_3: s.character_talent_3 };
-  // The PvP points as the league shop left them (lib/pvp.js).
-  if (s.character_pvp_points !== undefined || character.pvpPoints !== undefined)
-    data.character_data.character_pvp_points = pvpPoints(ctx, character);
+    character_xp: Number(s.character_xp) || 0, character_rank: s.character_rank,
+    character_talent_1: s.character_talent_1, character_talent_2: s.character_talent_2,
+    character_talent_3: s.character_talent_3 };
+  // The PvP points of its PvP record, as the shops and the battles of this run left them (lib/pvp.js).
+  data.character_data.character_pvp_points = pvpPoints(ctx, character);
   // The owned skills and the token balance as this run changed them.
   data.character_inventory = { ...data.character_inventory,
     char_skills: skillState(ctx, character).owned.join(',') };

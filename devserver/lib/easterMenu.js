@@ -54,7 +54,7 @@ handlers.startBattle = startBattle(SERVICE, 'revad', {
   },
 });
 
-handlers.finishBattle = finishBattle(SERVICE);
+handlers.finishBattle = finishBattle(SERVICE, RECORD);
 
 // [character id, session key] -> the battles counted and the eight milestones' claimed flags.
 handlers.getMilestones = withCaller('getMilestones', (who, state) => ({

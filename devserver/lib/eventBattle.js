@@ -3,12 +3,13 @@
 // boss id, the summary and the agility joined with nothing between them; an admitted start answers a battle code
 // and the digest of the boss id, the code and the character id. The digest is SHA-256 in hexadecimal, or the digest
 // kit's `hash` (lib/digest.js) for the events that use it. A won finish is checked as every finish is
-// (lib/finish.js), then it must name the battle code its character was given. What each call received is kept for
-// DevServer.eventCalls, the start with the digest the server expected.
+// (lib/finish.js), then it must name the battle code its character was given, and pays the boss's row. What each
+// call received is kept for DevServer.eventCalls, the start with the digest the server expected.
 'use strict';
 const crypto = require('crypto');
 const { hash } = require('./digest');
 const { answerFinish } = require('./finish');
+const { payBoss } = require('./bossRewards');
 const { caller } = require('./resets');
 const { received } = require('./eventCalls');
 const { params } = require('./session');
@@ -43,21 +44,23 @@ function startBattle(service, kind, hooks) {
   };
 }
 
-// won(who, bossId, ctx) after an accepted finish of the started battle; may return fields to add to the answer.
-function finishBattle(service, won) {
+// The finish of a won battle: checked as every finish is (lib/finish.js), then it must name the battle code its
+// character was given; it pays the boss's row of the event's game-data record (lib/bossRewards.js). won(who, bossId,
+// ctx) runs once the finish is accepted and may return fields to add to the answer.
+function finishBattle(service, record, won) {
   return async (args, ctx) => {
     const list = params(args);
-    let answer = await answerFinish(`${service}.finishBattle`, args, ctx);
-    const [charId, , code, , , , session] = list;
-    const who = caller(ctx, [charId, session], false);
-    if (answer.status === 1 && who) {
-      const started = (who.character.eventBattles || {})[service];
-      if (!started || started.code !== String(code)) answer = { status: 2, result: 'This battle was not started.' };
-      else {
-        delete who.character.eventBattles[service];
-        answer = { ...answer, ...(won ? won(who, started.bossId, ctx) : {}) };
-      }
-    }
+    let added = {};
+    const settle = (ctx2, character, named) => {
+      const started = (character.eventBattles || {})[service];
+      const who = caller(ctx, [named.charId, named.session], false);
+      if (!who || !started || started.code !== String(named.code)) return null;
+      delete character.eventBattles[service];
+      added = (won && won(who, started.bossId, ctx)) || {};
+      return payBoss(ctx, who, record, started.bossId);
+    };
+    let answer = await answerFinish(`${service}.finishBattle`, args, ctx, settle);
+    if (answer.status === 1) answer = { ...answer, ...added };
     received(ctx).push({ call: `${service}.finishBattle`, args: list, answer });
     return answer;
   };

@@ -2,9 +2,10 @@
 // result digest and how they are joined ("text": each as text; "held": as the client holds them, numbers added
 // while they lead, as JavaScript's + does). A call is answered after its checks: the session, the payload (Base64
 // of a JSON object with `status` and `items`), the digest, for a mission the battle code and mission of its start,
-// and for a call that its handler settles (`settled`) the battle that handler started: the handler's own remote
-// method passes its settle function to answerFinish. Every call that passed or failed is kept,
-// as it was received, for DevServer.finishCalls.
+// and for a call that its handler settles the battle that handler started and what it pays: the handler's own
+// remote method passes its settle function to answerFinish (the tower and the Kage path must, `settled`; the event
+// boss battles pay their boss's row, lib/bossRewards.js). A finish that nothing settles pays nothing. Every call that
+// passed or failed is kept, as it was received, for DevServer.finishCalls.
 'use strict';
 const { resultDigest } = require('./digest');
 const { params, sessionCharacter } = require('./session');
@@ -151,8 +152,8 @@ function grant(character, rewards) {
   };
 }
 
-// The answer of a finish call. settle(ctx, character, named) gives a settled call's rewards ({xp, gold, items}), or
-// null when the battle it names was not started.
+// The answer of a finish call. settle(ctx, character, named), which a settled call must have and any other may,
+// gives the won battle's rewards ({xp, gold, items}), or null when the battle it names was not started.
 function answerFinish(target, args, ctx, settle) {
   const spec = CALLS[target];
   if (spec.settled && !settle) throw new Error(`${target} is settled by its handler`);
@@ -180,7 +181,7 @@ function answerFinish(target, args, ctx, settle) {
     forgetBattle(ctx, character.char_id);
     return (record.answer = grant(character, missionRewards(ctx, String(named.missionId))));
   }
-  if (spec.settled) {
+  if (settle) {
     const rewards = settle(ctx, character, named);
     if (!rewards) return (record.answer = { status: 2, result: 'This battle was not started' });
     return (record.answer = grant(character, rewards));

@@ -1,4 +1,4 @@
-// Hostile answers for tests, and the answers the server keeps for calls that change its state.
+// Hostile answers for tests, and the answers the server keeps of the calls it was sent.
 //
 // Hostile rules ("DevServer.hostile" with a list of rules; an empty list clears them): each rule names a call
 // (`target`), how many of its calls it spoils (`times`, default 1; 0 for every one) and what the client gets:
@@ -15,12 +15,18 @@
 // Every call the gateway receives is counted by name ("DevServer.callCount").
 //
 // Kept answers: the client signs every call with a request id (the "rid" header), the same for each attempt of one
-// call. A finish or a mission start that arrives again under the same id and arguments is not carried out twice:
-// it gets the answer the first one had, as a real server answers a repeated request.
+// call: its retries after a time-out or a broken answer, and the resend of its reconnect notice. A call that arrives
+// again under an id, name and arguments the server has answered (or is still answering) is not carried out a second
+// time: it gets the answer of the first, as a real server answers a repeated request. So a purchase, a battle's
+// start or finish, a claim whose answer was lost on the way is asked for again, never made twice. Calls without an
+// id (a test's own envelopes) are carried out each time, and so are those of UNKEPT_SERVICES. The newest MOST_KEPT
+// answers are kept.
 'use strict';
 
-const KEPT_CALLS = new Set(['BattleSystem.startMission']);
-const MOST_KEPT = 256;
+const MOST_KEPT = 1024;
+// The call layer's own test service (handlers/CallTest.js) stands for a server that sees every attempt of a call:
+// its calls are never answered from what was kept.
+const UNKEPT_SERVICES = new Set(['CallTest']);
 
 function rules(ctx) {
   if (!ctx.state.hostileRules) ctx.state.hostileRules = [];
@@ -60,9 +66,11 @@ function huge(rule) {
   return { status: 1, [rule.field || 'result']: items };
 }
 
+// The key of a signed call: its request id, name and arguments; null for a call without an id.
 function keyOf(target, args, headers) {
   const rid = headers && headers.rid;
   if (typeof rid !== 'string' || rid === '') return null;
+  if (UNKEPT_SERVICES.has(target.slice(0, target.lastIndexOf('.')))) return null;
   return `${rid}\n${target}\n${JSON.stringify(args)}`;
 }
 
@@ -71,20 +79,16 @@ function keptAnswers(ctx) {
   return ctx.state.keptAnswers;
 }
 
-function keeps(target, isFinish) {
-  return isFinish || KEPT_CALLS.has(target);
-}
-
-function kept(target, args, headers, ctx) {
-  const key = keyOf(target, args, headers);
+// The answer (a Promise of it) of the call under that key, or undefined when none was kept.
+function kept(key, ctx) {
   return key ? keptAnswers(ctx).get(key) : undefined;
 }
 
-function keep(target, args, headers, answer, ctx) {
-  const key = keyOf(target, args, headers);
+// Keeps the answer (a Promise of it, so that a repeat arriving while the first is still being answered waits for it).
+function keep(key, answering, ctx) {
   if (!key) return;
   const map = keptAnswers(ctx);
-  map.set(key, answer);
+  map.set(key, answering);
   while (map.size > MOST_KEPT) map.delete(map.keys().next().value);
 }
 
@@ -111,4 +115,4 @@ function counted(target, ctx) {
   return (ctx.state.callCounts && ctx.state.callCounts.get(target)) || 0;
 }
 
-module.exports = { setRules, take, deep, huge, keeps, kept, keep, hold, release, count, counted };
+module.exports = { setRules, take, deep, huge, keyOf, kept, keep, hold, release, count, counted };

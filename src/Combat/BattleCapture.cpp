@@ -32,10 +32,6 @@ namespace {
 // The track of the hint's HP bar begins this far from the panel's left.
 constexpr double DH_HP_TRACK_LEFT = 97;
 
-void setText(const std::shared_ptr<TextField>& field, const std::string& text) {
-  if (field) field->setText(text);
-}
-
 // c / m x 100 rounded up, as an integer.
 int32_t percentUp(int32_t current, int32_t max) {
   return static_cast<int32_t>(std::ceil(static_cast<double>(current) / max * 100));
@@ -79,8 +75,8 @@ void Battle::showPercentageHpOfEnemy() {
   if (!boss || !boss->health_manager || !panel) return;
   const int32_t current = boss->health_manager->current_hp, max = boss->health_manager->max_hp;
   panel->setVisible(true);
-  setText(part<TextField>("sushiMc.txt_hp"), std::to_string(current) + "/" + std::to_string(max));
-  setText(part<TextField>("sushiMc.txt_hp_prc"), (max > 0 ? std::to_string(percentUp(current, max)) : "0") + "%");
+  text("sushiMc.txt_hp", std::to_string(current) + "/" + std::to_string(max));
+  text("sushiMc.txt_hp_prc", (max > 0 ? std::to_string(percentUp(current, max)) : "0") + "%");
   wire("sushiMc.btnClose", [this] { onCloseSushiMc(); });
 }
 
@@ -101,9 +97,8 @@ void Battle::showDragonHuntHint() {
   wire("dh_hint.captureBtn", [this] { onOpenGear(); });
   if (const UnitPtr boss = getUnit("enemy", 0))
     if (auto icon = part<MovieClip>("dh_hint.dragonIconMc")) icon->gotoAndStop(boss->player_identification);
-  setText(part<TextField>("dh_hint.catchableTxt"), "Capturable range " +
-                                                       std::to_string(BattleVars::CAPTURE_RANGE_START) + "% - " +
-                                                       std::to_string(BattleVars::CAPTURE_RANGE_END) + "%");
+  text("dh_hint.catchableTxt", "Capturable range " + std::to_string(BattleVars::CAPTURE_RANGE_START) + "% - " +
+                                   std::to_string(BattleVars::CAPTURE_RANGE_END) + "%");
   if (auto marker = part("dh_hint.redHpBarMc")) {
     const int32_t width = BattleVars::CAPTURE_RANGE_END - BattleVars::CAPTURE_RANGE_START;
     const int32_t offset = static_cast<int32_t>(BattleVars::CAPTURE_RANGE_START * DH_HP_TRACK_WIDTH / 100);
@@ -141,9 +136,9 @@ void Battle::showTotalDamageHint() {
   if (!panel) return;
   const int turnsLeft = agility_bar_manager ? agility_bar_manager->player_turns : 0;
   panel->setVisible(true);
-  setText(part<TextField>("totalDamageHint.descTxt"), "Total Damage");
-  setText(part<TextField>("totalDamageHint.turnTxt"), std::to_string(turnsLeft) + " Turn remaining.");
-  setText(part<TextField>("totalDamageHint.dmgTxt"), Util::formatNumberWithDot(getTotalDamageDoneToEnemies()));
+  text("totalDamageHint.descTxt", "Total Damage");
+  text("totalDamageHint.turnTxt", std::to_string(turnsLeft) + " Turn remaining.");
+  text("totalDamageHint.dmgTxt", Util::formatNumberWithDot(getTotalDamageDoneToEnemies()));
   // Every hit after the last turn calls this again; the battle ends at the first of them.
   if (turnsLeft >= 1 || ended() || !BattleVars::MATCH_RUNNING) return;
   if (auto bar = part("actionBar")) bar->setVisible(false);

@@ -249,15 +249,13 @@ void Battle_UI_Gear::handleItemUse(int slotIndex) {
   m_cache = Cache { id, record->effect.toValue() };
   m_using = true;
   if (!shell().amf_manager) return onUseItem();
-  shell().amf()->service("CharacterService.useBattleItem",
-                         Value::array({ Character::sessionkey, Character::char_id, id }),
-                         guard([this](const Value& reply) { onUserItemResponse(reply); }));
-}
-
-void Battle_UI_Gear::onUserItemResponse(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) return refuse(reply.message(), true);
-  onUseItem();
+  // The session key comes first in this call; a refusal shows the server's words in the bag's popup.
+  call(
+      "CharacterService.useBattleItem", Value::array({ Character::sessionkey, Character::char_id, id }),
+      [this](const Reply&) { onUseItem(); },
+      Call { .cover = false, .session = Session::None, .refused = [this](const Reply& reply) {
+              refuse(reply.message(), true);
+            } });
 }
 
 void Battle_UI_Gear::onUseItem() {
@@ -295,7 +293,6 @@ void Battle_UI_Gear::closePanel() {
 
 void Battle_UI_Gear::teardown() {
   Log::debug("Battle_UI_Gear", "destroyed");
-  Tolvenhart::clearLoader(*this);
   for (int i = 0; i < PAGE_SIZE; ++i)
     if (auto holder = child<DisplayObjectContainer>(part("item_" + std::to_string(i)), "iconMc.iconHolder"))
       holder->removeChildren();

@@ -73,7 +73,6 @@ class Battle_UI_Gear : public Screen {
   void displayUsableItems();
   void toolTiponOver(int slotIndex);
   void toolTiponOut();
-  void onUserItemResponse(const platform::Value& reply);
   void onUseItem();
   // A refused use: the bag shows itself again, nothing spent.
   void refuse(std::string_view message, bool popup);

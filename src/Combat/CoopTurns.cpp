@@ -270,21 +270,14 @@ void Battle::onlinePveBattleEnd(const Value& data) {
       const bool isHost = platform::has(data, "isHost") ? platform::toBoolean(platform::at(data, "isHost"))
                                                         : BattleVars::IS_ONLINE_HOST;
       if (!m.amf_manager) throw std::runtime_error("no call layer for the raid's finish");
-      std::weak_ptr<Battle> weak = weakSelf();
-      m.amf_manager->service(
-          "PveService.finishPveBattle",
-          Value::array({ Character::char_id, Character::sessionkey, end->bossId, fightMode, isHost, end->turns }),
-          [weak](const Value& reply) {
-            if (auto self = weak.lock()) self->onPveFinish(reply);
-          },
-          false,
-          [weak](const Value& fault) {
-            // No result to show: the reward screen opens empty, and its claim leads back as after any battle.
-            if (auto self = weak.lock(); self && !self->destroyed()) {
-              platform::Log::warning("raid finish failed: " + amfConnect::faultText(fault));
-              self->shell().battleRewards("0", "0", Value::array(), false);
-            }
-          });
+      // Every reply reaches onPveFinish; with no result to show the reward screen opens empty, and its claim leads
+      // back as after any battle.
+      auto finished = [this](const Reply& reply) { onPveFinish(reply.raw()); };
+      call("PveService.finishPveBattle", Value::array({ end->bossId, fightMode, isHost, end->turns }), finished,
+           Call { .cover = false, .refused = finished, .faulted = [this](const Value& fault) {
+                   platform::Log::warning("raid finish failed: " + amfConnect::faultText(fault));
+                   shell().battleRewards("0", "0", Value::array(), false);
+                 } });
     } else if (reason == "run") {
       if (agility_bar_manager) agility_bar_manager->playRunAnimationAll();
       BattleManager::loading(false);

@@ -57,8 +57,8 @@ CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell, NAME
     m_assetsListener = m_assets->addListener(platform::LoaderEventKind::ItemComplete,
                                              guard([this](const platform::LoaderEvent& e) { onItemComplete(e); }));
   loadDefaults();
-  setText("txt_gender", "Male");
-  setText("txt_hair", "1 /18");
+  text("txt_gender", "Male");
+  text("txt_hair", "1 /18");
 
   wire("btn_gen_prev", [this] { swapGender(); });
   wire("btn_gen_next", [this] { swapGender(); });
@@ -71,7 +71,8 @@ CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell, NAME
     wire(
         control,
         [this, i, weak] {
-          if (auto c = weak.lock()) colorChange(i, c->selectedColor());
+          if (auto c = weak.lock())
+            i == 1 ? colorChangeHandler1(c->selectedColor()) : colorChangeHandler2(c->selectedColor());
         },
         "change");
   }
@@ -130,8 +131,6 @@ std::shared_ptr<MovieClip> CharacterCreate::elementButton(int element) const {
   return part<MovieClip>("btn_element_" + std::to_string(element));
 }
 
-void CharacterCreate::setText(std::string_view name, const std::string& text) { part<TextField>(name)->setText(text); }
-
 void CharacterCreate::loadDefaults() {
   std::string digit = std::to_string(m_gender);
   loadItem("wpn_01", 0);
@@ -186,17 +185,17 @@ void CharacterCreate::onItemComplete(const platform::LoaderEvent& event) {
 
 void CharacterCreate::swapGender() {
   m_hair = 1;
-  setText("txt_hair", "1 /18");
+  text("txt_hair", "1 /18");
   clearBackHair();
   m_gender = m_gender == 0 ? 1 : 0;
-  setText("txt_gender", m_gender == 0 ? "Male" : "Female");
+  text("txt_gender", m_gender == 0 ? "Male" : "Female");
   loadDefaults();
 }
 
 void CharacterCreate::swapHair(bool next) {
   clearBackHair();
   m_hair = next ? (m_hair >= HAIR_STYLES ? 1 : m_hair + 1) : (m_hair <= 1 ? HAIR_STYLES : m_hair - 1);
-  setText("txt_hair", std::to_string(m_hair) + " /18");
+  text("txt_hair", std::to_string(m_hair) + " /18");
   char id[32];
   std::snprintf(id, sizeof id, "hair_%02d_%d", m_hair, m_gender);
   loadItem(id, 3);
@@ -207,11 +206,16 @@ void CharacterCreate::selectElement(int element) {
   m_element = std::to_string(element);
 }
 
-void CharacterCreate::colorChange(int picker, uint32_t color) {
+void CharacterCreate::colorChangeHandler1(uint32_t color) { changeHairColour(true, color); }
+
+void CharacterCreate::colorChangeHandler2(uint32_t color) { changeHairColour(false, color); }
+
+// The first or the second colour of the hair colours text takes the picked colour, and the hair shows it.
+void CharacterCreate::changeHairColour(bool first, uint32_t color) {
   auto bar = m_colors.find('|');
-  std::string first = m_colors.substr(0, bar), second = bar == std::string::npos ? "0" : m_colors.substr(bar + 1);
-  (picker == 1 ? first : second) = std::to_string(color);
-  m_colors = first + "|" + second;
+  std::string one = m_colors.substr(0, bar), two = bar == std::string::npos ? "0" : m_colors.substr(bar + 1);
+  (first ? one : two) = std::to_string(color);
+  m_colors = one + "|" + two;
   addHairColor();
 }
 
@@ -233,17 +237,16 @@ void CharacterCreate::createChar() {
   auto name = part<TextField>("char_name");
   std::string text = name->text();
   if (name->length() < 2) return shell().giveMessage("Character's name at least have 2 characters");
-  shell().loading(true);
+  // The account and the digest of the session key, never the key itself.
   Value values = Value::array({ Character::account_id, LoginRoadShell::hash(Character::sessionkey), text, m_gender,
                                 m_element, m_colors, m_hair });
-  shell().amf()->service("CharacterService.characterRegister", Value::array({ values }),
-                         guard([this](const Value& reply) { regResponse(reply); }));
+  call(
+      "CharacterService.characterRegister", Value::array({ values }),
+      [this](const Reply& reply) { regResponse(reply); },
+      Call { .session = Session::None, .refused = [this](const Reply& reply) { regResponse(reply); } });
 }
 
-void CharacterCreate::regResponse(const Value& raw) {
-  auto self = shared_from_this();
-  shell().loading(false);
-  Reply reply(raw);
+void CharacterCreate::regResponse(const Reply& reply) {
   main& host = shell();
   if (reply.ok()) {
     destroy();

@@ -26,10 +26,12 @@ class CharacterCreate : public Screen {
 
   void swapGender();
   void swapHair(bool next);
-  void colorChange(int picker, uint32_t color);
+  // The pickers' changes: the first and the second hair colour.
+  void colorChangeHandler1(uint32_t color);
+  void colorChangeHandler2(uint32_t color);
   void selectElement(int element);
   void createChar();
-  void regResponse(const platform::Value& reply);
+  void regResponse(const Reply& reply);
   void changeCharacter();
 
   // The movie ids the preview shows now: weapon, back item, set, hair, face.
@@ -51,7 +53,7 @@ class CharacterCreate : public Screen {
   void addHairColor();
   void clearBackHair();
   std::shared_ptr<platform::display::DisplayObjectContainer> body() const;
-  void setText(std::string_view name, const std::string& text);
+  void changeHairColour(bool first, uint32_t color);
 
   std::shared_ptr<platform::ColorPicker> m_pickers[2];
   std::vector<std::string> m_items = std::vector<std::string>(5);

@@ -48,15 +48,14 @@ void CharacterDelete::deleteCharacter() {
           : Value(nullptr);
   Value args = Value::array({ charId, Character::sessionkey, Character::account_username, field->text() });
   field->setText("");
-  shell().loading(true);
-  shell().amf()->service(std::string(CALL), std::move(args), guard([this](const Value& reply) { onDeleted(reply); }));
+  // The deletion names the chosen character and the account, with the password typed.
+  const auto reached = [this](const Reply& reply) { onDeleted(reply.raw()); };
+  call(std::string(CALL), std::move(args), reached, Call { .session = Session::None, .refused = reached });
 }
 
 void CharacterDelete::onDeleted(const Value& raw) {
-  shell().loading(false);
   Reply reply(raw);
   if (reply.ok()) {
-    auto self = shared_from_this();
     main& host = shell();
     destroy();
     host.loadPanel("Managers.LoginManager");

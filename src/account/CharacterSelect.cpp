@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "shell/GradientText.h"
 #include "shell/Log.h"
+#include "shell/ScreenView.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -94,16 +95,23 @@ CharacterSelect::CharacterSelect(main& shell, const Value&) : Screen(shell, NAME
   for (int i = 0; i < SLOTS; ++i) slot(i)->gotoAndStop(1);
   setButtons(false);
 
-  shell.loading(true);
-  shell.amf()->service("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }),
-                       guard([this](const Value& reply) { charResponse(reply); }));
+  // The account's list names the account, not a character.
+  const auto reached = [this](const Reply& reply) { charResponse(reply.raw()); };
+  call("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }), reached,
+       Call { .session = Session::None, .refused = reached });
 }
 
 CharacterSelect::~CharacterSelect() {
   if (m_previewLoader) AssetsLoader::releaseLoader(m_previewLoader);
-  if (m_previewTimeout)
-    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
 }
+
+// The slots are wired anew with each roster: their listeners come and go with it.
+class CharacterSelect::Roster : public Screen::View {
+ public:
+  using View::events;
+  using View::View;
+  using View::wire;
+};
 
 std::shared_ptr<MovieClip> CharacterSelect::slot(int index) const {
   return index >= 0 && index < SLOTS ? part<MovieClip>("slot_" + std::to_string(index)) : nullptr;
@@ -128,7 +136,6 @@ void CharacterSelect::clearSelection() {
 // --- the roster ----------------------------------------------------------------------------------------------------
 
 void CharacterSelect::charResponse(const Value& raw) {
-  shell().loading(false);
   // 1: the account's characters; 2: an account without any.
   Reply reply(raw);
   if (!reply.is(1) && !reply.is(2)) return shell().getError(reply.error());
@@ -180,9 +187,7 @@ void CharacterSelect::charResponse(const Value& raw) {
 
     auto s = slot(i);
     std::weak_ptr<MovieClip> weak = s;
-    auto add = [&](std::string_view type, std::function<void()> action) {
-      if (wire(s, std::move(action), type)) m_slotListeners.emplace_back(s, std::string(type));
-    };
+    auto add = [&](std::string_view type, std::function<void()> action) { m_roster->wire(s, std::move(action), type); };
     add(MouseEvent::CLICK, [this, i] { selectSlot(i); });
     add(MouseEvent::MOUSE_OVER, [weak] {
       if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
@@ -205,9 +210,8 @@ void CharacterSelect::charResponse(const Value& raw) {
 
 void CharacterSelect::clearSlots() {
   clearSelection();
-  for (auto& [target, type] : m_slotListeners)
-    if (auto t = target.lock()) events().removeListener(t.get(), type);
-  m_slotListeners.clear();
+  if (m_roster) m_roster->destroy();
+  m_roster = std::make_unique<Roster>(*this);
   for (int i = 0; i < SLOTS; ++i) {
     auto s = slot(i);
     s->gotoAndStop(1);
@@ -215,11 +219,10 @@ void CharacterSelect::clearSlots() {
     if (auto create = s->getChildByName("btn_create")) {
       create->setVisible(true);
       // The slot under it must not take the click as a selection.
-      events().addListener(create, MouseEvent::CLICK, [this, i](Event& e) {
+      m_roster->events().addListener(create, MouseEvent::CLICK, [this, i](Event& e) {
         e.stopPropagation();
         createChar(i);
       });
-      m_slotListeners.emplace_back(create, std::string(MouseEvent::CLICK));
     }
     if (auto t = s->getChild<TextField>("txt_name")) {
       GradientText::remove(t.get());
@@ -308,10 +311,7 @@ std::shared_ptr<DisplayObjectContainer> CharacterSelect::previewBody() const {
 
 void CharacterSelect::stopRosterAppearance() {
   ++m_portraitRevision;
-  if (m_previewTimeout) {
-    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
-    m_previewTimeout = 0;
-  }
+  stopTimer(m_previewTimeout);
   if (m_previewLoader) AssetsLoader::releaseLoader(std::exchange(m_previewLoader, nullptr));
   auto body = previewBody();
   if (!body) return;
@@ -332,25 +332,23 @@ void CharacterSelect::rosterAppearanceUnavailable(int revision) {
 void CharacterSelect::loadRosterAppearance(const Value& charId, int gender) {
   stopRosterAppearance();
   int revision = m_portraitRevision;
-  if (auto* rt = platform::Runtime::current())
-    m_previewTimeout = rt->setTimeout(PREVIEW_TIMEOUT_MS, guard([this, revision] {
-                                        m_previewTimeout = 0;
-                                        rosterAppearanceUnavailable(revision);
-                                      }));
+  m_previewTimeout = after(PREVIEW_TIMEOUT_MS, [this, revision] {
+    m_previewTimeout = 0;
+    rosterAppearanceUnavailable(revision);
+  });
   std::string key = platform::toString(charId);
   if (auto cached = m_appearanceById.find(key); cached != m_appearanceById.end())
     return loadRosterParts(cached->second, gender, revision);
   ++m_appearanceRequests;
-  shell().amf()->service("CharacterService.getInfo",
-                         Value::array({ Character::char_id, Character::sessionkey, charId, nullptr }),
-                         guard([this, revision, key, gender](const Value& raw) {
-                           if (revision != m_portraitRevision) return;
-                           Reply reply(raw);
-                           const Value& sets = reply["character_sets"];
-                           if (!reply.ok() || sets.is_null()) return rosterAppearanceUnavailable(revision);
-                           m_appearanceById[key] = sets;
-                           loadRosterParts(sets, gender, revision);
-                         }));
+  const auto appearance = [this, revision, key, gender](const Reply& reply) {
+    if (revision != m_portraitRevision) return;
+    const Value& sets = reply["character_sets"];
+    if (!reply.ok() || sets.is_null()) return rosterAppearanceUnavailable(revision);
+    m_appearanceById[key] = sets;
+    loadRosterParts(sets, gender, revision);
+  };
+  call("CharacterService.getInfo", Value::array({ charId, nullptr }), appearance,
+       Call { .cover = false, .refused = appearance });
 }
 
 void CharacterSelect::loadRosterParts(const Value& sets, int gender, int revision) {
@@ -383,10 +381,7 @@ void CharacterSelect::queueRosterPart(const std::string& id, const std::vector<s
 }
 
 void CharacterSelect::finishRosterAppearance(int revision) {
-  if (m_previewTimeout) {
-    if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_previewTimeout);
-    m_previewTimeout = 0;
-  }
+  stopTimer(m_previewTimeout);
   auto body = previewBody();
   auto loader = std::exchange(m_previewLoader, nullptr);
   if (!body || !loader) return rosterAppearanceUnavailable(revision);
@@ -422,7 +417,6 @@ void CharacterSelect::createChar(int slotIndex) {
     shell().loadPanel("Popups.EmblemUpgrade");
     return;
   }
-  auto self = shared_from_this();
   main& host = shell();
   destroy();
   host.loadPanel("Panels.CharacterCreate");
@@ -433,16 +427,12 @@ void CharacterSelect::deleteChar() { shell().loadPanel("Popups.CharacterDelete")
 void CharacterSelect::upgradeAccount() { shell().loadPanel("Popups.EmblemUpgrade"); }
 
 void CharacterSelect::logOut() {
-  auto self = shared_from_this();
   main& host = shell();
   destroy();
   host.loadPanel("Managers.LoginManager");
 }
 
-void CharacterSelect::leave() {
-  auto self = shared_from_this();
-  destroy();
-}
+void CharacterSelect::leave() { destroy(); }
 
 // --- teardown ------------------------------------------------------------------------------------------------------
 
@@ -451,7 +441,6 @@ void CharacterSelect::teardown() {
   m_appearanceById.clear();
   platform::Log::debug("DESTROY");
   removeChildren();
-  m_slotListeners.clear();
 }
 
 }  // namespace dw

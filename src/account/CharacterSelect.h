@@ -104,12 +104,12 @@ class CharacterSelect : public Screen {
   void teardown() override;
 
   std::shared_ptr<platform::display::TextField> m_rosterName, m_rosterDetails, m_rosterCount;
-  // The slots' listeners, rewired with each roster.
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_slotListeners;
+  class Roster;
+  std::unique_ptr<Roster> m_roster;
   int m_selectedIndex { -1 };
   int m_count { 0 };
   std::map<std::string, platform::Value> m_appearanceById;
-  platform::TimerId m_previewTimeout { 0 };
+  uint64_t m_previewTimeout { 0 };
   std::shared_ptr<platform::LoaderQueue> m_previewLoader;
   int m_portraitRevision { 0 };
   int m_appearanceRequests { 0 };

@@ -62,13 +62,11 @@ Typed<CharacterSelect::EventCatalog> CharacterSelect::readEventCatalog(const Val
 }
 
 void CharacterSelect::playGame() {
-  shell().loading(true);
-  shell().amf()->service("SystemLogin.getCharacterData", Value::array({ Character::char_id, Character::sessionkey }),
-                         guard([this](const Value& reply) { getLoginResponse(reply); }));
+  const auto reached = [this](const Reply& reply) { getLoginResponse(reply.raw()); };
+  call("SystemLogin.getCharacterData", nullptr, reached, Call { .refused = reached });
 }
 
 void CharacterSelect::getLoginResponse(const Value& raw) {
-  shell().loading(false);
   Reply reply(raw);
   if (!reply.ok()) {
     // The player may press play again; a reply that says why is shown.
@@ -86,6 +84,7 @@ void CharacterSelect::getLoginResponse(const Value& raw) {
 void CharacterSelect::enterGame(const Entry& entry) {
   auto self = shared_from_this();
   main& host = shell();
+  // The catalogue's refresh is the shell's: it lands after this screen has gone.
   std::weak_ptr<platform::display::DisplayObject> weakShell = host.weak_from_this();
   host.amf()->service("EventsService.get", Value::array({ Character::char_id, Character::sessionkey }),
                       [weakShell](const Value& events) {

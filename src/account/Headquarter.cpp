@@ -9,11 +9,11 @@
 #include "amf/Reply.h"
 #include "amf/amfConnect.h"
 #include "com/utils/GF.h"
-#include "components/OverlayReply.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -29,47 +29,35 @@ DW_REGISTER_FEATURE(Headquarter::NAME, Headquarter);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.rankMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.txt_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_id", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_rank", Screen::Text, Screen::REQUIRED },
-  { "panelMC.classMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.txt_class", Screen::Text, Screen::REQUIRED },
-  { "panelMC.element_1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.element_2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.element_3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.txt_gold", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_token", Screen::Text, Screen::REQUIRED },
-  { "panelMC.emblemMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.emblemTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.headHolder", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_info", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_convert", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_redeem", Screen::Object, Screen::OPTIONAL },
-  { "panelMC.btn_website", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_apply", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.convertMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.convertMc.insertedToken", Screen::Text, Screen::REQUIRED },
-  { "panelMC.convertMc.gainedGold", Screen::Text, Screen::REQUIRED },
-  { "panelMC.convertMc.ownedGold", Screen::Text, Screen::REQUIRED },
-  { "panelMC.convertMc.ownedToken", Screen::Text, Screen::REQUIRED },
-  { "panelMC.convertMc.btn_cvgold", Screen::Object, Screen::REQUIRED },
-  { "panelMC.redeemMc", Screen::Holder, Screen::OPTIONAL },
-  { "panelMC.redeemMc.insertedCode", Screen::Text, Screen::OPTIONAL },
-  { "panelMC.redeemMc.btn_redeemveycode", Screen::Object, Screen::OPTIONAL },
-};
-// clang-format on
-DW_REGISTER_PARTS(Headquarter::NAME, PARTS);
+// The parts below panelMC, the panel whose timeline opens the screen.
+const PartsTable PARTS =
+    PartsTable { { "rankMC", Screen::Clip },   { "txt_name", Screen::Text }, { "txt_id", Screen::Text },
+                 { "txt_rank", Screen::Text }, { "classMC", Screen::Clip },  { "txt_class", Screen::Text } }
+        .rows("element_", 3, PartsTable {}, Screen::Clip, 1)
+        .add({ { "txt_gold", Screen::Text },
+               { "txt_token", Screen::Text },
+               { "emblemMC", Screen::Clip },
+               { "emblemTxt", Screen::Text },
+               { "headHolder", Screen::Holder },
+               { "btn_info" },
+               { "btn_convert" },
+               { "btn_redeem", Screen::Object, Screen::OPTIONAL },
+               { "btn_website" },
+               { "btn_apply" },
+               { "btn_close" },
+               { "convertMc", Screen::Holder },
+               { "convertMc.insertedToken", Screen::Text },
+               { "convertMc.gainedGold", Screen::Text },
+               { "convertMc.ownedGold", Screen::Text },
+               { "convertMc.ownedToken", Screen::Text },
+               { "convertMc.btn_cvgold" },
+               { "redeemMc", Screen::Holder, Screen::OPTIONAL },
+               { "redeemMc.insertedCode", Screen::Text, Screen::OPTIONAL },
+               { "redeemMc.btn_redeemveycode", Screen::Object, Screen::OPTIONAL } });
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(Headquarter::NAME, ROOT, PARTS);
 
-constexpr const char* ELEMENTS[] = { "panelMC.element_1", "panelMC.element_2", "panelMC.element_3" };
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
+constexpr const char* ELEMENTS[] = { "element_1", "element_2", "element_3" };
 
 // Figures as the panel prints them: whole numbers without a point.
 std::string figure(double value) { return platform::numberToString(value); }
@@ -79,6 +67,8 @@ double tokens() { return Character::account_tokens.get(); }
 
 // "", "0" and "null" name no class.
 bool holdsClass(const std::optional<std::string>& id) { return id && !id->empty() && *id != "0" && *id != "null"; }
+
+constexpr std::string_view INVALID_CODE = "Invalid or already-used code.";
 
 }  // namespace
 
@@ -103,21 +93,20 @@ Headquarter::Preview Headquarter::preview(std::string_view typed, double ownedGo
 }
 
 Headquarter::Headquarter(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  m_panel = part<MovieClip>("panelMC");
-  m_convertMc = part<DisplayObjectContainer>("panelMC.convertMc");
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = ROOT, .hidesVillage = true, .external = true }) {
+  m_panel = std::dynamic_pointer_cast<MovieClip>(childAt(""));
+  if (!m_panel) m_panel = std::make_shared<MovieClip>();
+  m_convertMc = part<DisplayObjectContainer>("convertMc");
   // Without its panel, field and button there is no redeem view at all.
-  if (part("panelMC.redeemMc") && part("panelMC.redeemMc.btn_redeemveycode") && part("panelMC.btn_redeem"))
-    m_redeemMc = part<DisplayObjectContainer>("panelMC.redeemMc");
-  else if (auto panel = part("panelMC.redeemMc"))
+  if (part("redeemMc") && part("redeemMc.btn_redeemveycode") && part("btn_redeem"))
+    m_redeemMc = part<DisplayObjectContainer>("redeemMc");
+  else if (auto panel = part("redeemMc"))
     panel->setVisible(false);
-  shell.handleVillageHUDVisibility(false);
   // The panel plays its opening; the screen is set up when the panel's own timeline reaches its 43rd frame.
   m_panel->addFrameScript(SETUP_FRAME - 1, guard([this] { setUp(); }));
   m_panel->play();
 }
-
-std::shared_ptr<TextField> Headquarter::text(std::string_view name) const { return part<TextField>(name); }
 
 // --- set-up --------------------------------------------------------------------------------------------------------
 
@@ -125,26 +114,26 @@ void Headquarter::setUp() {
   if (m_setUp) return;
   m_setUp = true;
   m_panel->stop();
-  part("panelMC.btn_apply")->setVisible(false);
+  part("btn_apply")->setVisible(false);
   m_convertMc->setVisible(false);
   if (m_redeemMc) m_redeemMc->setVisible(false);
 
   const int rank = platform::parseInt(Character::character_rank);
-  part<MovieClip>("panelMC.rankMC")->gotoAndStop(rank);
-  if (rank >= 1 && rank <= 9) text("panelMC.txt_rank")->setText(Character::RANK_NAMES[rank]);
-  text("panelMC.txt_name")->setText(Character::character_name);
-  text("panelMC.txt_id")->setText(platform::toString(Character::char_id));
+  part<MovieClip>("rankMC")->gotoAndStop(rank);
+  if (rank >= 1 && rank <= 9) text("txt_rank", Character::RANK_NAMES[rank]);
+  text("txt_name", Character::character_name);
+  text("txt_id", platform::toString(Character::char_id));
 
-  auto classMC = part<MovieClip>("panelMC.classMC");
+  auto classMC = part<MovieClip>("classMC");
   if (holdsClass(Character::character_class)) {
     const std::string& id = *Character::character_class;
     classMC->gotoAndStop(std::string_view(id));
     const char digit = id.back();
     if (digit >= '0' && digit < '0' + static_cast<char>(CLASS_NAME_ARR.size()))
-      text("panelMC.txt_class")->setText(CLASS_NAME_ARR[static_cast<size_t>(digit - '0')]);
+      text("txt_class", CLASS_NAME_ARR[static_cast<size_t>(digit - '0')]);
   } else {
     classMC->gotoAndStop("classNull");
-    text("panelMC.txt_class")->setText("Special Class Unavailable");
+    text("txt_class", "Special Class Unavailable");
   }
 
   const std::string* codes[] = { &Character::character_element_1, &Character::character_element_2,
@@ -159,38 +148,38 @@ void Headquarter::setUp() {
 
   const bool premiumWithTime = Character::account_type == 1 && Character::emblem_duration > 0;
   if (Character::account_type == 0 || premiumWithTime) {
-    part("panelMC.btn_apply")->setVisible(true);
-    wire("panelMC.btn_apply", [] { GF::openTopUp(); });
+    part("btn_apply")->setVisible(true);
+    wire("btn_apply", [] { GF::openTopUp(); });
   }
   const bool free = Character::account_type == 0;
-  part<MovieClip>("panelMC.emblemMC")->gotoAndStop(free ? 1 : 2);
-  text("panelMC.emblemTxt")->setText(free ? "Free User" : "Ninja Emblem");
+  part<MovieClip>("emblemMC")->gotoAndStop(free ? 1 : 2);
+  text("emblemTxt", free ? "Free User" : "Ninja Emblem");
 
   if ((m_head = shell().getPlayerHead())) {
     m_head->setScaleX(HEAD_SCALE);
     m_head->setScaleY(HEAD_SCALE);
-    part<DisplayObjectContainer>("panelMC.headHolder")->addChild(m_head);
+    part<DisplayObjectContainer>("headHolder")->addChild(m_head);
   }
-  text("panelMC.convertMc.insertedToken")->setRestrict("0-9.");
-  if (auto code = hasRedeemView() ? text("panelMC.redeemMc.insertedCode") : nullptr) {
+  part<TextField>("convertMc.insertedToken")->setRestrict("0-9.");
+  if (auto code = hasRedeemView() ? part<TextField>("redeemMc.insertedCode") : nullptr) {
     code->setRestrict("A-Za-z0-9\\-");
     code->setMaxChars(CODE_MAX_CHARS);
   }
 
-  wire("panelMC.btn_info", [this] { showProfile(); });
-  wire("panelMC.btn_convert", [this] { showConvert(); });
+  wire("btn_info", [this] { showProfile(); });
+  wire("btn_convert", [this] { showConvert(); });
   if (hasRedeemView()) {
-    wire("panelMC.btn_redeem", [this] { showRedeem(); });
-    wire("panelMC.redeemMc.btn_redeemveycode", [this] { redeem(); });
+    wire("btn_redeem", [this] { showRedeem(); });
+    wire("redeemMc.btn_redeemveycode", [this] { redeem(); });
   }
-  wire("panelMC.convertMc.btn_cvgold", [this] { convert(); });
-  wire("panelMC.btn_website", [] { platform::Browser::current().open(Deployment::webAddress("/")); });
-  wire("panelMC.btn_close", [this] { closePanel(); });
+  wire("convertMc.btn_cvgold", [this] { convert(); });
+  wire("btn_website", [] { platform::Browser::current().open(Deployment::webAddress("/")); });
+  wire("btn_close", [this] { closePanel(); });
 }
 
 void Headquarter::showBalances() {
-  text("panelMC.txt_gold")->setText(Character::character_gold.get());
-  text("panelMC.txt_token")->setText(std::to_string(Character::account_tokens.get()));
+  text("txt_gold", Character::character_gold.get());
+  text("txt_token", std::to_string(Character::account_tokens.get()));
 }
 
 // --- views ---------------------------------------------------------------------------------------------------------
@@ -198,18 +187,18 @@ void Headquarter::showBalances() {
 void Headquarter::showProfile() {
   m_convertMc->setVisible(false);
   if (m_redeemMc) m_redeemMc->setVisible(false);
-  part("panelMC.headHolder")->setVisible(true);
+  part("headHolder")->setVisible(true);
 }
 
 void Headquarter::showConvert() {
   m_convertMc->setVisible(true);
   if (m_redeemMc) m_redeemMc->setVisible(false);
-  part("panelMC.headHolder")->setVisible(false);
+  part("headHolder")->setVisible(false);
   resetConvert();
   if (!m_tokenEditWired) {
     m_tokenEditWired = true;
     wire(
-        "panelMC.convertMc.insertedToken", [this] { onTokenEdit(); }, Event::CHANGE);
+        "convertMc.insertedToken", [this] { onTokenEdit(); }, Event::CHANGE);
   }
 }
 
@@ -217,48 +206,51 @@ void Headquarter::showRedeem() {
   if (!m_redeemMc) return;
   m_convertMc->setVisible(false);
   m_redeemMc->setVisible(true);
-  part("panelMC.headHolder")->setVisible(false);
-  if (auto code = text("panelMC.redeemMc.insertedCode")) code->setText("");
+  part("headHolder")->setVisible(false);
+  if (auto code = part<TextField>("redeemMc.insertedCode")) code->setText("");
 }
 
 // --- conversion ----------------------------------------------------------------------------------------------------
 
 void Headquarter::resetConvert() {
-  text("panelMC.convertMc.insertedToken")->setText("0");
-  text("panelMC.convertMc.gainedGold")->setText("0");
-  text("panelMC.convertMc.ownedGold")->setText(Character::character_gold.get());
-  text("panelMC.convertMc.ownedToken")->setText(std::to_string(Character::account_tokens.get()));
+  text("convertMc.insertedToken", "0");
+  text("convertMc.gainedGold", "0");
+  text("convertMc.ownedGold", Character::character_gold.get());
+  text("convertMc.ownedToken", std::to_string(Character::account_tokens.get()));
 }
 
 void Headquarter::onTokenEdit() {
-  const Preview p = preview(text("panelMC.convertMc.insertedToken")->text(), gold(), tokens());
+  const Preview p = preview(part<TextField>("convertMc.insertedToken")->text(), gold(), tokens());
   if (!p.refusal.empty()) {
     shell().getNotice(p.refusal);
     resetConvert();
     return;
   }
-  text("panelMC.convertMc.gainedGold")->setText(figure(p.gainedGold));
-  text("panelMC.convertMc.ownedGold")->setText(figure(p.ownedGold));
-  text("panelMC.convertMc.ownedToken")->setText(figure(p.ownedTokens));
+  text("convertMc.gainedGold", figure(p.gainedGold));
+  text("convertMc.ownedGold", figure(p.ownedGold));
+  text("convertMc.ownedToken", figure(p.ownedTokens));
 }
 
 void Headquarter::convert() {
-  // The amount goes as typed: the server decides what an empty, zero or fractional amount converts.
-  const Value args =
-      Value::array({ Character::sessionkey, Character::char_id, text("panelMC.convertMc.insertedToken")->text() });
-  shell().loading(true);
-  auto done = overlayReply(shell(), guard([this](const Value& reply) { onConverted(reply); }));
-  shell().amf()->service(std::string(CONVERT_CALL), args, done, false, done);
+  // The amount goes as typed: the server decides what an empty, zero or fractional amount converts. The conversion
+  // names the session key before the character.
+  call(
+      std::string(CONVERT_CALL),
+      Value::array({ Character::sessionkey, Character::char_id, part<TextField>("convertMc.insertedToken")->text() }),
+      [this](const Reply& reply) { onConverted(reply); },
+      Call { .session = Session::None,
+             .refused =
+                 [this](const Reply& reply) {
+                   // The server's own refusal where it gives one; a call that got no answer says what went wrong.
+                   if (!reply.message().empty()) return shell().getNotice(reply.message());
+                   if (!reply.status()) return shell().getNotice(amfConnect::faultText(reply.raw()));
+                   shell().getNotice("Please Insert At Least 1 Token!");
+                 },
+             .faulted = [this](const Value& f) { shell().getNotice(amfConnect::faultText(f)); },
+             .coverUntilAnswered = true });
 }
 
-void Headquarter::onConverted(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) {
-    // The server's own refusal where it gives one; a fault or a call that got no answer says what went wrong.
-    if (!reply.message().empty()) return shell().getNotice(reply.message());
-    if (!reply.status()) return shell().getNotice(amfConnect::faultText(raw));
-    return shell().getNotice("Please Insert At Least 1 Token!");
-  }
+void Headquarter::onConverted(const Reply& reply) {
   // Both balances are read before either is kept; a balance the reply leaves out stays as it was.
   struct Balances {
     std::optional<int64_t> gold;
@@ -274,10 +266,10 @@ void Headquarter::onConverted(const Value& raw) {
   const std::string newGold =
       got->gold ? Character::textOf(static_cast<double>(*got->gold)) : Character::character_gold.get();
   const int32_t newTokens = static_cast<int32_t>(got->tokens);
-  text("panelMC.convertMc.insertedToken")->setText("0");
-  text("panelMC.convertMc.gainedGold")->setText("0");
-  text("panelMC.convertMc.ownedGold")->setText(newGold);
-  text("panelMC.convertMc.ownedToken")->setText(std::to_string(newTokens));
+  text("convertMc.insertedToken", "0");
+  text("convertMc.gainedGold", "0");
+  text("convertMc.ownedGold", newGold);
+  text("convertMc.ownedToken", std::to_string(newTokens));
   Character::character_gold = newGold;
   Character::account_tokens = newTokens;
   refreshHud();
@@ -287,22 +279,22 @@ void Headquarter::onConverted(const Value& raw) {
 // --- redemption ----------------------------------------------------------------------------------------------------
 
 void Headquarter::redeem() {
-  auto field = hasRedeemView() ? text("panelMC.redeemMc.insertedCode") : nullptr;
+  auto field = hasRedeemView() ? part<TextField>("redeemMc.insertedCode") : nullptr;
   const std::string code = field ? field->text() : "";
   if (code.empty()) return shell().getNotice("Please enter a code.");
-  shell().loading(true);
-  auto done = overlayReply(shell(), guard([this](const Value& reply) { onRedeemed(reply); }));
-  shell().amf()->service(std::string(REDEEM_CALL), Value::array({ Character::char_id, Character::sessionkey, code }),
-                         done, false, [done](const Value&) { done(nullptr); });
+  call(
+      std::string(REDEEM_CALL), Value::array({ code }), [this](const Reply& reply) { onRedeemed(reply); },
+      Call { .refused =
+                 [this](const Reply& reply) {
+                   const Value& error = reply.error();
+                   const bool hasError = !error.is_null() && !platform::toString(error).empty();
+                   shell().getNotice(hasError ? platform::toString(error) : std::string(INVALID_CODE));
+                 },
+             .faulted = [this](const Value&) { shell().getNotice(INVALID_CODE); },
+             .coverUntilAnswered = true });
 }
 
-void Headquarter::onRedeemed(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const Value& error = reply.error();
-    const bool hasError = !error.is_null() && !platform::toString(error).empty();
-    return shell().getNotice(hasError ? platform::toString(error) : "Invalid or already-used code.");
-  }
+void Headquarter::onRedeemed(const Reply& reply) {
   const Value& rewards = reply["rewards"];
   const bool any =
       (rewards.is_array() && !rewards.empty()) || (rewards.is_string() && !rewards.get<std::string>().empty());
@@ -312,7 +304,7 @@ void Headquarter::onRedeemed(const Value& raw) {
   }
   refreshHud();
   showBalances();
-  if (auto field = text("panelMC.redeemMc.insertedCode")) field->setText("");
+  if (auto field = part<TextField>("redeemMc.insertedCode")) field->setText("");
   shell().getNotice("Code redeemed!");
 }
 
@@ -328,20 +320,12 @@ void Headquarter::openAcademy() {
 }
 
 void Headquarter::teardown() {
-  // The shell holds the controller of its external screen; letting go of it must not end it mid-way.
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   if (m_head) {
     GF::removeAllChild(m_head.get());
     m_head->removeFromParent();
     m_head = nullptr;
   }
-  GF::removeAllChild(part("panelMC.headHolder").get());
+  GF::removeAllChild(part("headHolder").get());
   GF::removeAllChild(m_panel.get());
 }
 

@@ -6,15 +6,8 @@
 // element. Opened by the "btn_Headquarter" buttons of the HUD, the village and the shops; the village and the HUD
 // are hidden while it is open.
 //
-// Parts, all inside `panelMC` (the panel plays its opening animation, frames 1 to 42, and is set up at frame 43):
-//   rankMC, classMC, element_1..element_3, emblemMC    clips   rank frame, class label, element frames, emblem frame
-//   txt_name, txt_id, txt_rank, txt_class              texts   the character
-//   txt_gold, txt_token, emblemTxt                     texts   balances, "Free User" / "Ninja Emblem"
-//   headHolder                                         holder  the character's head
-//   btn_info, btn_convert, btn_website, btn_apply,     buttons the three views, the web site, the top-up page
-//   btn_close                                                  (btn_apply, the emblem), closing
-//   convertMc: insertedToken, gainedGold, ownedGold, ownedToken, btn_cvgold     the conversion
-//   redeemMc: insertedCode, btn_redeemveycode; btn_redeem   optional: without them the screen has no redeem view
+// Its parts lie inside `panelMC` (the table in Headquarter.cpp); the panel plays its opening animation, frames 1 to
+// 42, and is set up at frame 43. Without redeemMc, its code field and button and btn_redeem there is no redeem view.
 //
 // A conversion or redemption holds the loading overlay until its reply; a reply that comes after the screen closed
 // only takes the overlay down.
@@ -73,11 +66,10 @@ class Headquarter : public Screen {
   void setUp();
   void showBalances();
   void resetConvert();
-  void onConverted(const platform::Value& reply);
-  void onRedeemed(const platform::Value& reply);
+  void onConverted(const Reply& reply);
+  void onRedeemed(const Reply& reply);
   void openAcademy();
   void refreshHud();
-  std::shared_ptr<platform::display::TextField> text(std::string_view name) const;
 
   std::shared_ptr<platform::display::MovieClip> m_panel;
   std::shared_ptr<platform::display::DisplayObjectContainer> m_convertMc, m_redeemMc;

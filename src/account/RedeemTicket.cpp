@@ -1,6 +1,5 @@
 #include "account/RedeemTicket.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/PetInfo.h"
@@ -8,7 +7,7 @@
 #include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -21,47 +20,41 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_CARD(N) { "panelMC.item_" #N, Screen::Clip, Screen::REQUIRED }, { "panelMC.arrow_" #N, Screen::Object, Screen::REQUIRED }
-#define DW_COLOUR(N) { "panelMC.dbSelectMC.iconMC" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.dbSelectMC.iconMC" #N ".tick", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.prevBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.nextBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.buyTokens", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnConfirm", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_ticket", Screen::Text, Screen::REQUIRED },
-  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.displayTxt2", Screen::Text, Screen::REQUIRED },
-  { "panelMC.displayTxt", Screen::Text, Screen::REQUIRED },
-  DW_CARD(0), DW_CARD(1), DW_CARD(2), DW_CARD(3), DW_CARD(4),
-  { "panelMC.qtyMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.qtyMC.nextBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.qtyMC.prevBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.qtyMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.qtyMC.buyBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.qtyMC.amountTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.qtyMC.iconMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.qtyMC.petIcon", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.qtyMC.petIcon.nameTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.qtyMC.petIcon.descTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.qtyMC.petIcon.dateTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.qtyMC.petIcon.iconMc.iconHolder", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.dbSelectMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.dbSelectMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.dbSelectMC.txt_notice", Screen::Text, Screen::REQUIRED },
-  { "panelMC.dbSelectMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dbSelectMC.buyBtn", Screen::Object, Screen::REQUIRED },
-  DW_COLOUR(0), DW_COLOUR(1), DW_COLOUR(2), DW_COLOUR(3), DW_COLOUR(4),
-};
-#undef DW_CARD
-#undef DW_COLOUR
-// clang-format on
+constexpr Screen::Part COLOUR[] = { { "tick" } };
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable { { "btnClose" },
+                                      { "prevBtn" },
+                                      { "nextBtn" },
+                                      { "buyTokens" },
+                                      { "btnConfirm" },
+                                      { "txt_ticket", Screen::Text },
+                                      { "titleTxt", Screen::Text },
+                                      { "displayTxt2", Screen::Text },
+                                      { "displayTxt", Screen::Text } }
+                             .rows("item_", RedeemTicket::CARDS, PartsTable {}, Screen::Clip)
+                             .rows("arrow_", RedeemTicket::CARDS, PartsTable {}, Screen::Object)
+                             .add({ { "qtyMC", Screen::Holder },
+                                    { "qtyMC.nextBtn" },
+                                    { "qtyMC.prevBtn" },
+                                    { "qtyMC.btnClose" },
+                                    { "qtyMC.buyBtn" },
+                                    { "qtyMC.amountTxt", Screen::Text },
+                                    { "qtyMC.iconMC", Screen::Clip },
+                                    { "qtyMC.petIcon", Screen::Holder },
+                                    { "qtyMC.petIcon.nameTxt", Screen::Text },
+                                    { "qtyMC.petIcon.descTxt", Screen::Text },
+                                    { "qtyMC.petIcon.dateTxt", Screen::Text },
+                                    { "qtyMC.petIcon.iconMc.iconHolder", Screen::Holder },
+                                    { "dbSelectMC", Screen::Holder },
+                                    { "dbSelectMC.txt_title", Screen::Text },
+                                    { "dbSelectMC.txt_notice", Screen::Text },
+                                    { "dbSelectMC.btnClose" },
+                                    { "dbSelectMC.buyBtn" } })
+                             .rows("dbSelectMC.iconMC", RedeemTicket::COLOURS, COLOUR);
+constexpr std::string_view ROOT = "panelMC";
 
 DW_REGISTER_FEATURE(RedeemTicket::NAME, RedeemTicket);
-DW_REGISTER_PARTS(RedeemTicket::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(RedeemTicket::NAME, ROOT, PARTS);
 
 constexpr size_t MOST_EXCHANGES = 1000, MOST_PETS = 100, MOST_GRANTED = 100;
 // The balances the record holds in 32 bits.
@@ -69,9 +62,6 @@ constexpr Range SMALL_BALANCE { "balance", 0, 2147483647 };
 constexpr std::string_view LOAD_FAILED = "The exchanges could not be loaded. Please try again.";
 constexpr std::string_view EXCHANGE_FAILED = "The exchange could not be completed. Nothing was spent.";
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 template <class T = DisplayObject>
 std::shared_ptr<T> childOf(const std::shared_ptr<DisplayObject>& parent, std::string_view path) {
@@ -81,9 +71,6 @@ std::shared_ptr<T> childOf(const std::shared_ptr<DisplayObject>& parent, std::st
 std::string textOf(const std::shared_ptr<DisplayObject>& parent, std::string_view path) {
   auto t = childOf<TextField>(parent, path);
   return t ? t->text() : "";
-}
-void setChildText(const std::shared_ptr<DisplayObject>& parent, std::string_view path, std::string_view text) {
-  if (auto t = childOf<TextField>(parent, path)) t->setText(text);
 }
 void highlight(const std::shared_ptr<DisplayObject>& card, std::string_view label) {
   if (auto clip = childOf<MovieClip>(card, "itemType.highlightMC")) clip->gotoAndStop(label);
@@ -168,50 +155,25 @@ std::string RedeemTicket::confirmText(int64_t amount, int64_t cost, std::string_
 // --- opening ----------------------------------------------------------------------------------------------------
 
 RedeemTicket::RedeemTicket(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  part(p("qtyMC"))->setVisible(false);
-  part(p("dbSelectMC"))->setVisible(false);
-  overlay(true);
-  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false, guard([this](const Value&) {
-                               overlay(false);
-                               wireClose();
-                               this->shell().showMessage(LOAD_FAILED);
-                             }));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
+  show("qtyMC", false);
+  show("dbSelectMC", false);
+  call(
+      std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .first = [this] { wireClose(); },
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 RedeemTicket::~RedeemTicket() = default;
 
-std::string RedeemTicket::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void RedeemTicket::setText(std::string_view path, std::string_view text) const {
-  part<TextField>(p(path))->setText(text);
-}
-
-void RedeemTicket::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
-
 // Closing is wired whatever the opening's fate, so a failed opening still lets the player leave.
 void RedeemTicket::wireClose() {
-  wire(p("btnClose"), [this] { destroy(); });
-  wire(p("buyTokens"), [this] { destroy(); });
+  wire("btnClose", [this] { destroy(); });
+  wire("buyTokens", [this] { destroy(); });
 }
 
-void RedeemTicket::refuse(const Value& raw) {
-  const Reply reply(raw);
-  if (reply.status().value_or(0) > 1)
-    shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
-}
-
-void RedeemTicket::onData(const Value& raw) {
-  overlay(false);
-  wireClose();
-  if (!Reply(raw).ok()) return refuse(raw);
-  const auto offer = readOffer(raw);
+void RedeemTicket::onData(const Reply& reply) {
+  const auto offer = readOffer(reply.raw());
   if (!offer) return shell().showMessage(offer.refusal());
   m_exchanges = offer->exchanges;
   m_tickets = offer->tickets;
@@ -219,45 +181,45 @@ void RedeemTicket::onData(const Value& raw) {
 }
 
 void RedeemTicket::showList() {
-  wire(p("prevBtn"), [this] { pageBy(-1); });
-  wire(p("nextBtn"), [this] { pageBy(1); });
+  wire("prevBtn", [this] { pageBy(-1); });
+  wire("nextBtn", [this] { pageBy(1); });
   shell().initButtonOn(
-      events(), part(p("btnConfirm")), [this](platform::display::Event&) { pressSelect(); }, "Select");
-  for (int c = 0; c < CARDS; ++c) wire(p("item_" + std::to_string(c)), [this, c] { select(c); });
-  wire(p("qtyMC.nextBtn"), [this] { step(1); });
-  wire(p("qtyMC.prevBtn"), [this] { step(-1); });
-  wire(p("qtyMC.btnClose"), [this] { closeQuantity(); });
-  wire(p("dbSelectMC.btnClose"), [this] { closeColours(); });
-  for (int k = 0; k < COLOURS; ++k) wire(p("dbSelectMC.iconMC" + std::to_string(k)), [this, k] { chooseColour(k); });
+      events(), part("btnConfirm"), [this](platform::display::Event&) { pressSelect(); }, "Select");
+  for (int c = 0; c < CARDS; ++c) wire("item_" + std::to_string(c), [this, c] { select(c); });
+  wire("qtyMC.nextBtn", [this] { step(1); });
+  wire("qtyMC.prevBtn", [this] { step(-1); });
+  wire("qtyMC.btnClose", [this] { closeQuantity(); });
+  wire("dbSelectMC.btnClose", [this] { closeColours(); });
+  for (int k = 0; k < COLOURS; ++k) wire("dbSelectMC.iconMC" + std::to_string(k), [this, k] { chooseColour(k); });
   for (const char* popup : { "qtyMC.buyBtn", "dbSelectMC.buyBtn" })
     shell().initButtonOn(
-        events(), part(p(popup)), [this](platform::display::Event&) { confirm(); }, "Exchange");
+        events(), part(popup), [this](platform::display::Event&) { askExchange(); }, "Exchange");
   m_listWired = true;
   drawPage();
-  setText("txt_ticket", std::to_string(m_tickets));
-  setText("titleTxt", "Redeem Ticket Rewards Selection");
-  setText("displayTxt2", "Please select ONE rewards below: ");
-  setText("displayTxt",
-          "*Make sure you choose the reward wisely\n*Exchanged Reward Cannot Be Undone\n*Price Shown is per 1 ticket\n"
-          "*Redeem Ticket Can Only Be Obtained From Recharge");
+  text("txt_ticket", std::to_string(m_tickets));
+  text("titleTxt", "Redeem Ticket Rewards Selection");
+  text("displayTxt2", "Please select ONE rewards below: ");
+  text("displayTxt",
+       "*Make sure you choose the reward wisely\n*Exchanged Reward Cannot Be Undone\n*Price Shown is per 1 ticket\n"
+       "*Redeem Ticket Can Only Be Obtained From Recharge");
 }
 
 void RedeemTicket::drawPage() {
   m_pages = static_cast<int>((m_exchanges.size() + CARDS - 1) / CARDS);
   for (int c = 0; c < CARDS; ++c) {
-    auto card = part<MovieClip>(p("item_" + std::to_string(c)));
+    auto card = part<MovieClip>("item_" + std::to_string(c));
     const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
     const bool has = index < m_exchanges.size();
     card->setVisible(has);
-    part(p("arrow_" + std::to_string(c)))->setVisible(has);
+    part("arrow_" + std::to_string(c))->setVisible(has);
     if (!has) continue;
     const Exchange& e = m_exchanges[index];
     card->gotoAndStop(e.code);
     highlight(card, "unselected");
-    setChildText(card, "itemType.descTxt", std::to_string(e.qty) + "\n" + textOf(card, "itemType.nameTxt") + "(s)");
+    text(card, "itemType.descTxt", std::to_string(e.qty) + "\n" + textOf(card, "itemType.nameTxt") + "(s)");
   }
-  part(p("prevBtn"))->setVisible(m_page > 1);
-  part(p("nextBtn"))->setVisible(m_page < m_pages);
+  part("prevBtn")->setVisible(m_page > 1);
+  part("nextBtn")->setVisible(m_page < m_pages);
 }
 
 void RedeemTicket::pageBy(int by) {
@@ -270,8 +232,8 @@ void RedeemTicket::pageBy(int by) {
 void RedeemTicket::select(int card) {
   const size_t index = static_cast<size_t>((m_page - 1) * CARDS + card);
   if (index >= m_exchanges.size()) return;
-  for (int c = 0; c < CARDS; ++c) highlight(part(p("item_" + std::to_string(c))), "unselected");
-  auto clip = part(p("item_" + std::to_string(card)));
+  for (int c = 0; c < CARDS; ++c) highlight(part("item_" + std::to_string(c)), "unselected");
+  auto clip = part("item_" + std::to_string(card));
   highlight(clip, "selected");
   m_selected = static_cast<int>(index);
   m_selectedName = textOf(clip, "itemType.nameTxt") + "(s)";
@@ -295,34 +257,34 @@ void RedeemTicket::pressSelect() {
 
 void RedeemTicket::openQuantity() {
   const Exchange& e = *chosen();
-  part(p("qtyMC"))->setVisible(true);
+  part("qtyMC")->setVisible(true);
   m_price = e.qty;
   m_pet = 0;
   m_petChoice = !e.pets.empty();
-  auto icon = part<MovieClip>(p("qtyMC.iconMC"));
+  auto icon = part<MovieClip>("qtyMC.iconMC");
   if (m_petChoice) {
     m_amount = 1;
     m_cost = m_price;
-    part(p("qtyMC.nextBtn"))->setVisible(e.pets.size() > 1);
-    part(p("qtyMC.prevBtn"))->setVisible(e.pets.size() > 1);
+    part("qtyMC.nextBtn")->setVisible(e.pets.size() > 1);
+    part("qtyMC.prevBtn")->setVisible(e.pets.size() > 1);
     icon->setVisible(false);
-    part(p("qtyMC.petIcon"))->setVisible(true);
+    part("qtyMC.petIcon")->setVisible(true);
     showPet(0);
     return;
   }
   if (!e.swf.empty()) {
-    part(p("qtyMC.nextBtn"))->setVisible(false);
-    part(p("qtyMC.prevBtn"))->setVisible(false);
+    part("qtyMC.nextBtn")->setVisible(false);
+    part("qtyMC.prevBtn")->setVisible(false);
     icon->setVisible(false);
-    part(p("qtyMC.petIcon"))->setVisible(true);
+    part("qtyMC.petIcon")->setVisible(true);
     showPet(0);
     m_cost = m_price * m_amount;
     return;
   }
-  part(p("qtyMC.nextBtn"))->setVisible(true);
-  part(p("qtyMC.prevBtn"))->setVisible(true);
+  part("qtyMC.nextBtn")->setVisible(true);
+  part("qtyMC.prevBtn")->setVisible(true);
   icon->setVisible(true);
-  part(p("qtyMC.petIcon"))->setVisible(false);
+  part("qtyMC.petIcon")->setVisible(false);
   icon->gotoAndStop(e.code);
   if (auto glow = childOf<MovieClip>(icon, "itemType.highlightMC")) glow->gotoAndStop(1);
   m_cost = m_price * m_amount;
@@ -334,17 +296,17 @@ void RedeemTicket::showPet(size_t index) {
   const Exchange& e = *chosen();
   const Pet pet = e.pets.empty() ? Pet { e.swf, "" } : e.pets[index];
   const auto [name, description] = petWords(pet.id, pet.name);
-  setText("qtyMC.petIcon.nameTxt", "Pet " + name);
-  setText("qtyMC.petIcon.descTxt", description);
-  setText("qtyMC.petIcon.dateTxt", e.expiry.empty() ? "" : "Pet will be refreshed in " + e.expiry);
-  auto holder = part<DisplayObjectContainer>(p("qtyMC.petIcon.iconMc.iconHolder"));
+  text("qtyMC.petIcon.nameTxt", "Pet " + name);
+  text("qtyMC.petIcon.descTxt", description);
+  text("qtyMC.petIcon.dateTxt", e.expiry.empty() ? "" : "Pet will be refreshed in " + e.expiry);
+  auto holder = part<DisplayObjectContainer>("qtyMC.petIcon.iconMc.iconHolder");
   GF::removeAllChild(holder.get());
   Tolvenhart::loadIconSWF("pets", pet.id, holder, "with_holder");
 }
 
 void RedeemTicket::step(int by) {
   const Exchange* e = chosen();
-  if (!e || !part(p("qtyMC"))->visible()) return;
+  if (!e || !part("qtyMC")->visible()) return;
   if (m_petChoice) {
     const size_t n = e->pets.size();
     if (n < 2) return;
@@ -363,13 +325,13 @@ void RedeemTicket::step(int by) {
 }
 
 void RedeemTicket::drawQuantity() {
-  setText("qtyMC.amountTxt", std::to_string(m_amount));
-  setChildText(part(p("qtyMC.iconMC")), "itemType.descTxt", std::to_string(m_cost) + " " + m_selectedName);
+  text("qtyMC.amountTxt", std::to_string(m_amount));
+  text(part("qtyMC.iconMC"), "itemType.descTxt", std::to_string(m_cost) + " " + m_selectedName);
 }
 
 void RedeemTicket::closeQuantity() {
-  part(p("qtyMC"))->setVisible(false);
-  GF::removeAllChild(part<DisplayObjectContainer>(p("qtyMC.petIcon.iconMc.iconHolder")).get());
+  part("qtyMC")->setVisible(false);
+  GF::removeAllChild(part<DisplayObjectContainer>("qtyMC.petIcon.iconMc.iconHolder").get());
   m_amount = m_price = m_cost = 1;
   m_petChoice = false;
   m_pet = 0;
@@ -379,58 +341,46 @@ void RedeemTicket::closeQuantity() {
 
 void RedeemTicket::openColours() {
   const Exchange& e = *chosen();
-  part(p("dbSelectMC"))->setVisible(true);
-  setText("dbSelectMC.txt_title", "Select Dragon Ball");
-  setText("dbSelectMC.txt_notice", "Note: you will get all the dragon ball from selected color");
+  part("dbSelectMC")->setVisible(true);
+  text("dbSelectMC.txt_title", "Select Dragon Ball");
+  text("dbSelectMC.txt_notice", "Note: you will get all the dragon ball from selected color");
   m_amount = 1;
   m_price = m_cost = e.qty;
   for (int k = 0; k < COLOURS; ++k) {
     const std::string slot = "dbSelectMC.iconMC" + std::to_string(k);
-    part(p(slot + ".tick"))->setVisible(false);
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p(slot)), COLOUR_MATERIALS[k]);
+    part(slot + ".tick")->setVisible(false);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(slot), COLOUR_MATERIALS[k]);
   }
 }
 
 void RedeemTicket::chooseColour(int index) {
-  for (int k = 0; k < COLOURS; ++k) part(p("dbSelectMC.iconMC" + std::to_string(k) + ".tick"))->setVisible(k == index);
+  for (int k = 0; k < COLOURS; ++k) part("dbSelectMC.iconMC" + std::to_string(k) + ".tick")->setVisible(k == index);
   m_colour = index;
   m_colourMaterial = COLOUR_MATERIALS[index];
 }
 
 void RedeemTicket::closeColours() {
-  part(p("dbSelectMC"))->setVisible(false);
+  part("dbSelectMC")->setVisible(false);
   m_colour = -1;
   m_colourMaterial.clear();
   for (int k = 0; k < COLOURS; ++k) {
     const std::string slot = "dbSelectMC.iconMC" + std::to_string(k);
-    part(p(slot + ".tick"))->setVisible(false);
-    prize::emptyPrize(part(p(slot)));
+    part(slot + ".tick")->setVisible(false);
+    prize::emptyPrize(part(slot));
   }
 }
 
 // --- exchanging -------------------------------------------------------------------------------------------------
 
-void RedeemTicket::confirm() {
+void RedeemTicket::askExchange() {
   const Exchange* e = chosen();
   if (!e || m_exchanging) return;
   if (e->code == DRAGON_BALL && m_colour < 0)
     return shell().showMessage("Please select at least 1 dragon ball package");
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(confirmText(m_amount, m_cost, m_selectedName));
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] { exchange(); });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void RedeemTicket::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm(confirmText(m_amount, m_cost, m_selectedName), [this] { exchange(); });
 }
 
 void RedeemTicket::exchange() {
-  closeConfirmation();
   const Exchange* e = chosen();
   if (!e || m_exchanging) return;
   Value choice = nullptr;
@@ -439,21 +389,15 @@ void RedeemTicket::exchange() {
   else if (!e->pets.empty())
     choice = e->pets[m_pet].id;
   m_exchanging = true;
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(EXCHANGE), Value::array({ Character::char_id, Character::sessionkey, e->code, m_amount, choice }),
-      guard([this](const Value& reply) { onExchanged(reply); }), false, guard([this](const Value&) {
-        m_exchanging = false;
-        overlay(false);
-        shell().showMessage(EXCHANGE_FAILED);
-      }));
+  call(
+      std::string(EXCHANGE), Value::array({ e->code, m_amount, choice }),
+      [this](const Reply& reply) { onExchanged(reply); },
+      Call { .first = [this] { m_exchanging = false; },
+             .faulted = [this](const Value&) { shell().showMessage(EXCHANGE_FAILED); } });
 }
 
-void RedeemTicket::onExchanged(const Value& raw) {
-  m_exchanging = false;
-  overlay(false);
-  if (!Reply(raw).ok()) return refuse(raw);
-  const auto got = readResult(raw);
+void RedeemTicket::onExchanged(const Reply& reply) {
+  const auto got = readResult(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   shell().showMessage(std::to_string(m_cost) + " " + m_selectedName + " Obtained");
   // The granted rewards first: the reply's materials and balances, written after them, already count them.
@@ -474,7 +418,7 @@ void RedeemTicket::onExchanged(const Value& raw) {
   Character::character_merit = static_cast<int32_t>(got->merit);
   Character::character_pvp_point = static_cast<int32_t>(got->pvpPoints);
   hudRedraw(shell());
-  setText("txt_ticket", std::to_string(m_tickets));
+  text("txt_ticket", std::to_string(m_tickets));
   if (!got->granted.empty()) shell().giveReward(1, got->granted);
   closeQuantity();
   closeColours();
@@ -483,9 +427,6 @@ void RedeemTicket::onExchanged(const Value& raw) {
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void RedeemTicket::teardown() {
-  auto keepAlive = shared_from_this();
-  overlay(false);
-  closeConfirmation();
   if (m_listWired) {
     closeQuantity();
     closeColours();
@@ -493,16 +434,6 @@ void RedeemTicket::teardown() {
   m_selected = -1;
   m_page = 1;
   m_exchanges.clear();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

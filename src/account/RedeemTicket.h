@@ -8,11 +8,8 @@
 // amount, choice] trades them: the reply's materials and balances are written to the record, its granted rewards
 // added and shown. Art: fixtures/art/Exchanges.cpp.
 //
-// Parts (panelMC.): btnClose, prevBtn, nextBtn, buyTokens, btnConfirm, txt_ticket, titleTxt, displayTxt2,
-// displayTxt, item_0..4 (frames by code; itemType.{highlightMC ("selected", "unselected"), nameTxt, descTxt}),
-// arrow_0..4, qtyMC.{nextBtn, prevBtn, btnClose, buyBtn, amountTxt, iconMC (frames by code; itemType.{highlightMC,
-// descTxt}), petIcon.{nameTxt, descTxt, dateTxt, iconMc.iconHolder}}, dbSelectMC.{txt_title, txt_notice, btnClose,
-// buyBtn, iconMC0..4.{tick, rewardIcon.iconHolder, skillIcon.iconHolder}}.
+// The cards item_0..4 and the quantity popup's iconMC show the frame of an exchange's code and hold
+// itemType.{highlightMC ("selected", "unselected"), nameTxt, descTxt}; the table in RedeemTicket.cpp lists the rest.
 //
 // What a caller may rely on:
 // - Every material the exchange's reply lists is written, a count of 0 taking it off the record, so a ticket spent
@@ -31,8 +28,6 @@
 #include "shell/Screen.h"
 
 namespace dw {
-
-class Confirmation;
 
 class RedeemTicket : public Screen {
  public:
@@ -87,10 +82,7 @@ class RedeemTicket : public Screen {
   bool exchanging() const { return m_exchanging; }
 
  private:
-  std::string p(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void overlay(bool on);
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void wireClose();
   void showList();
   void drawPage();
@@ -105,11 +97,9 @@ class RedeemTicket : public Screen {
   void openColours();
   void chooseColour(int index);
   void closeColours();
-  void confirm();
-  void closeConfirmation();
+  void askExchange();
   void exchange();
-  void onExchanged(const platform::Value& reply);
-  void refuse(const platform::Value& reply);
+  void onExchanged(const Reply& reply);
   const Exchange* chosen() const;
   void teardown() override;
 
@@ -123,8 +113,7 @@ class RedeemTicket : public Screen {
   size_t m_pet { 0 };
   int m_colour { -1 };
   std::string m_colourMaterial;
-  bool m_listWired { false }, m_overlay { false }, m_exchanging { false };
-  std::shared_ptr<Confirmation> m_confirmation;
+  bool m_listWired { false }, m_exchanging { false };
 };
 
 }  // namespace dw

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
@@ -11,6 +10,7 @@
 #include "com/utils/TalentLogoFix.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
@@ -30,71 +30,64 @@ DW_REGISTER_FEATURE(ResetSenjutsu::NAME, ResetSenjutsu);
 
 namespace {
 
-// The board's parts below the prefix where each member's art holds the board.
-// clang-format off
-#define DW_RESET_SLOT(P, N)                                                     \
-  { P "secretMc.skill_" #N, Screen::Clip, Screen::REQUIRED },                    \
-  { P "secretMc.skill_" #N ".skill", Screen::Clip, Screen::REQUIRED },           \
-  { P "secretMc.skill_" #N ".talent", Screen::Clip, Screen::REQUIRED },          \
-  { P "secretMc.skill_" #N ".senjutsu", Screen::Clip, Screen::REQUIRED }
-#define DW_RESET_PARTS(P, TOKEN)                                                \
-  { P "titleTxt", Screen::Text, Screen::REQUIRED },                             \
-  { P "subTitle", Screen::Text, Screen::REQUIRED },                             \
-  { P "descTxt", Screen::Text, Screen::REQUIRED },                              \
-  { P "essenceSkillTxt", Screen::Text, Screen::REQUIRED },                      \
-  { P TOKEN, Screen::Text, Screen::REQUIRED },                                  \
-  { P "panelIcon", Screen::Clip, Screen::REQUIRED },                            \
-  { P "academyBtn", Screen::Object, Screen::OPTIONAL },                         \
-  { P "btn_close", Screen::Object, Screen::REQUIRED },                          \
-  { P "btn_getessence", Screen::Object, Screen::REQUIRED },                     \
-  { P "btn_gettoken", Screen::Object, Screen::REQUIRED },                       \
-  { P "btn_cancel", Screen::Object, Screen::REQUIRED },                         \
-  { P "panelMC.btn_reset", Screen::Object, Screen::REQUIRED },                  \
-  { P "panelMC.btn_resetemblem", Screen::Object, Screen::REQUIRED },            \
-  { P "panelMC.emblemBtn", Screen::Object, Screen::REQUIRED },                  \
-  { P "panelMC.freeuserMc", Screen::Clip, Screen::REQUIRED },                   \
-  { P "panelMC.freeuserMc.extremeTxt", Screen::Text, Screen::REQUIRED },        \
-  { P "panelMC.emblemuserMc", Screen::Clip, Screen::REQUIRED },                 \
-  { P "panelMC.emblemuserMc.extremeTxt", Screen::Text, Screen::REQUIRED },      \
-  { P "secretMc", Screen::Clip, Screen::REQUIRED },                             \
-  DW_RESET_SLOT(P, 1), DW_RESET_SLOT(P, 2), DW_RESET_SLOT(P, 3),                \
-  { P "secretMc.arrow2", Screen::Object, Screen::REQUIRED },                    \
-  { P "secretMc.arrow3", Screen::Object, Screen::REQUIRED },                    \
-  { P "ResetTypeMc", Screen::Clip, Screen::REQUIRED },                          \
-  { P "ResetTypeMc.resetTypeIcon", Screen::Clip, Screen::REQUIRED },            \
-  { P "ResetTypeMc.resetTypeIcon.btnLearnSkill1", Screen::Clip, Screen::REQUIRED }, \
-  { P "ResetTypeMc.resetTypeIcon.btnLearnSkill2", Screen::Clip, Screen::REQUIRED }, \
-  { P "ResetTypeMc.resetTypeIcon.btnLearnSkill3", Screen::Clip, Screen::REQUIRED }, \
-  { P "ResetTypeMc.resetTypeIcon.talent", Screen::Clip, Screen::REQUIRED },     \
-  { P "ResetTypeMc.resetTypeIcon.senjutsu", Screen::Clip, Screen::REQUIRED },   \
-  { P "buyItemMC", Screen::Holder, Screen::REQUIRED },                          \
-  { P "buyItemMC.titleTxt", Screen::Text, Screen::REQUIRED },                   \
-  { P "buyItemMC.itemNameTxt", Screen::Text, Screen::REQUIRED },                \
-  { P "buyItemMC.numTxt", Screen::Text, Screen::REQUIRED },                     \
-  { P "buyItemMC.itemMC", Screen::Clip, Screen::REQUIRED },                     \
-  { P "buyItemMC.itemMC.IconMc", Screen::Clip, Screen::REQUIRED },              \
-  { P "buyItemMC.itemMC.IconMc.itemMC", Screen::Clip, Screen::REQUIRED },       \
-  { P "buyItemMC.TokenCost.txt_token", Screen::Text, Screen::REQUIRED },        \
-  { P "buyItemMC.btn_buy", Screen::Object, Screen::REQUIRED },                  \
-  { P "buyItemMC.btnClose", Screen::Object, Screen::REQUIRED },                 \
-  { P "buyItemMC.btnNext", Screen::Object, Screen::REQUIRED },                  \
-  { P "buyItemMC.btnPrev", Screen::Object, Screen::REQUIRED },                  \
-  { P "buyItemMC.prevBtn", Screen::Object, Screen::OPTIONAL },                  \
-  { P "buyItemMC.nextBtn", Screen::Object, Screen::OPTIONAL },                  \
-  { P "confirmationMc", Screen::Holder, Screen::REQUIRED },                     \
-  { P "confirmationMc.txt_reset", Screen::Text, Screen::REQUIRED },             \
-  { P "confirmationMc.btn_confirm", Screen::Object, Screen::REQUIRED },         \
-  { P "confirmationMc.btn_close", Screen::Object, Screen::REQUIRED }
-
-constexpr Screen::Part ELEMENT_PARTS[] = { DW_RESET_PARTS("panelMC.panel.", "tokenTxt") };
-constexpr Screen::Part TALENT_PARTS[] = { DW_RESET_PARTS("", "txt_token") };
-constexpr Screen::Part SENJUTSU_PARTS[] = { DW_RESET_PARTS("panelMC.", "txt_token") };
-#undef DW_RESET_PARTS
-#undef DW_RESET_SLOT
-// clang-format on
-DW_REGISTER_PARTS(ResetSkill::NAME, ELEMENT_PARTS);
+// The board's parts below the root where each member's art holds the board.
+constexpr Screen::Part SLOT[] = { { "skill", Screen::Clip }, { "talent", Screen::Clip }, { "senjutsu", Screen::Clip } };
+PartsTable boardParts(std::string_view tokenText) {
+  return PartsTable { { "titleTxt", Screen::Text },
+                      { "subTitle", Screen::Text },
+                      { "descTxt", Screen::Text },
+                      { "essenceSkillTxt", Screen::Text },
+                      { tokenText, Screen::Text },
+                      { "panelIcon", Screen::Clip },
+                      { "academyBtn", Screen::Object, Screen::OPTIONAL },
+                      { "btn_close" },
+                      { "btn_getessence" },
+                      { "btn_gettoken" },
+                      { "btn_cancel" },
+                      { "panelMC.btn_reset" },
+                      { "panelMC.btn_resetemblem" },
+                      { "panelMC.emblemBtn" },
+                      { "panelMC.freeuserMc", Screen::Clip },
+                      { "panelMC.freeuserMc.extremeTxt", Screen::Text },
+                      { "panelMC.emblemuserMc", Screen::Clip },
+                      { "panelMC.emblemuserMc.extremeTxt", Screen::Text },
+                      { "secretMc", Screen::Clip } }
+      .rows("secretMc.skill_", 3, SLOT, Screen::Clip, 1)
+      .add({ { "secretMc.arrow2" },
+             { "secretMc.arrow3" },
+             { "ResetTypeMc", Screen::Clip },
+             { "ResetTypeMc.resetTypeIcon", Screen::Clip },
+             { "ResetTypeMc.resetTypeIcon.btnLearnSkill1", Screen::Clip },
+             { "ResetTypeMc.resetTypeIcon.btnLearnSkill2", Screen::Clip },
+             { "ResetTypeMc.resetTypeIcon.btnLearnSkill3", Screen::Clip },
+             { "ResetTypeMc.resetTypeIcon.talent", Screen::Clip },
+             { "ResetTypeMc.resetTypeIcon.senjutsu", Screen::Clip },
+             { "buyItemMC", Screen::Holder },
+             { "buyItemMC.titleTxt", Screen::Text },
+             { "buyItemMC.itemNameTxt", Screen::Text },
+             { "buyItemMC.numTxt", Screen::Text },
+             { "buyItemMC.itemMC", Screen::Clip },
+             { "buyItemMC.itemMC.IconMc", Screen::Clip },
+             { "buyItemMC.itemMC.IconMc.itemMC", Screen::Clip },
+             { "buyItemMC.TokenCost.txt_token", Screen::Text },
+             { "buyItemMC.btn_buy" },
+             { "buyItemMC.btnClose" },
+             { "buyItemMC.btnNext" },
+             { "buyItemMC.btnPrev" },
+             { "buyItemMC.prevBtn", Screen::Object, Screen::OPTIONAL },
+             { "buyItemMC.nextBtn", Screen::Object, Screen::OPTIONAL },
+             { "confirmationMc", Screen::Holder },
+             { "confirmationMc.txt_reset", Screen::Text },
+             { "confirmationMc.btn_confirm" },
+             { "confirmationMc.btn_close" } });
+}
+const PartsTable ELEMENT_PARTS = boardParts("tokenTxt");
+const PartsTable TALENT_PARTS = boardParts("txt_token");
+const PartsTable SENJUTSU_PARTS = boardParts("txt_token");
+constexpr std::string_view ELEMENT_ROOT = "panelMC.panel", SENJUTSU_ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(ResetSkill::NAME, ELEMENT_ROOT, ELEMENT_PARTS);
 DW_REGISTER_PARTS(ResetTalent::NAME, TALENT_PARTS);
-DW_REGISTER_PARTS(ResetSenjutsu::NAME, SENJUTSU_PARTS);
+DW_REGISTER_PARTS_UNDER(ResetSenjutsu::NAME, SENJUTSU_ROOT, SENJUTSU_PARTS);
 
 // clang-format off
 const ResetScreen::Member MEMBERS[] = {
@@ -121,10 +114,6 @@ constexpr int ELEMENT_LOOK = 1, TALENT_LOOK = 2, SENJUTSU_LOOK = 3;
 constexpr int BOARD_FRAME = 6, ELEMENT_PREVIEW = 6, TALENT_PREVIEW = 11, BUY_ICON_FRAME = 5;
 constexpr int SENJUTSU_STOPS[] = { 26, 41 };
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 MovieClip* clip(const DisplayObjectPtr& object) { return dynamic_cast<MovieClip*>(object.get()); }
 void stopAt(const DisplayObjectPtr& object, int frame) {
   if (auto* c = clip(object)) c->gotoAndStop(frame);
@@ -135,9 +124,6 @@ void stopAt(const DisplayObjectPtr& object, std::string_view label) {
     stopAt(object, 1);
   else
     GF::gotoLabelSafe(object.get(), label);
-}
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
 
 bool emptyValue(const std::optional<std::string>& v) { return !v || v->empty() || *v == "0" || *v == "null"; }
@@ -190,12 +176,10 @@ std::string_view ResetScreen::resetButtonFor(int accountType, int emblemDuration
   return "";
 }
 
-ResetScreen::ResetScreen(main& shell, Kind kind, std::string_view name, Art art, std::span<const Part> parts,
-                         std::string_view prefix)
-    : Screen(&shell, name, std::move(art), parts), m_member(&member(kind)), m_prefix(prefix) {}
+ResetScreen::ResetScreen(main& shell, Kind kind, std::string_view name, const Options& options)
+    : Screen(shell, name, options), m_member(&member(kind)) {}
 
-std::string ResetScreen::boardPath(std::string_view name) const { return m_prefix + std::string(name); }
-DisplayObjectPtr ResetScreen::board(std::string_view name) const { return part(boardPath(name)); }
+DisplayObjectPtr ResetScreen::board(std::string_view name) const { return part(name); }
 
 bool ResetScreen::buyBoxOpen() const { return board("buyItemMC")->visible(); }
 bool ResetScreen::confirmationOpen() const { return board("confirmationMc")->visible(); }
@@ -205,37 +189,37 @@ void ResetScreen::build() {
     board(hidden)->setVisible(false);
   for (const char* hidden : { "buyItemMC.prevBtn", "buyItemMC.nextBtn" })
     if (auto b = board(hidden)) b->setVisible(false);
-  setText(board("titleTxt"), m_member->title);
-  setText(board("subTitle"), m_member->subtitle);
-  setText(board("descTxt"), m_member->description);
-  setText(board(m_member->tokenText), std::to_string(Character::account_tokens.get()));
-  setText(board("panelMC.freeuserMc.extremeTxt"), std::to_string(FREE_PRICE));
-  setText(board("panelMC.emblemuserMc.extremeTxt"), std::to_string(PREMIUM_PRICE));
-  wire(boardPath("btn_close"), [this] { closePanel(); });
-  wire(boardPath("btn_getessence"), [this] { buyItem(); });
-  wire(boardPath("btn_gettoken"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(boardPath("btn_cancel"), [this] { removeSelectedSkill(); });
-  wire(boardPath("panelMC.emblemBtn"), [this] {
+  text("titleTxt", m_member->title);
+  text("subTitle", m_member->subtitle);
+  text("descTxt", m_member->description);
+  text(m_member->tokenText, std::to_string(Character::account_tokens.get()));
+  text("panelMC.freeuserMc.extremeTxt", std::to_string(FREE_PRICE));
+  text("panelMC.emblemuserMc.extremeTxt", std::to_string(PREMIUM_PRICE));
+  wire("btn_close", [this] { closePanel(); });
+  wire("btn_getessence", [this] { buyItem(); });
+  wire("btn_gettoken", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("btn_cancel", [this] { removeSelectedSkill(); });
+  wire("panelMC.emblemBtn", [this] {
     // Staff, and on two of the screens a lasting membership, have nothing to upgrade to.
     const bool lasting = Character::account_type == 1 && Character::emblem_duration == -1;
     if (Character::account_type == 99 || (lasting && !m_member->emblemUpsellForLifetime)) return;
     shell().loadPanel("Popups.EmblemUpgrade");
   });
-  wire(boardPath("panelMC.btn_reset"), [this] { pressReset("btn_reset"); });
-  wire(boardPath("panelMC.btn_resetemblem"), [this] { pressReset("btn_resetemblem"); });
-  wire(boardPath("buyItemMC.btnNext"), [this] { addQuantity(); });
-  wire(boardPath("buyItemMC.btnPrev"), [this] { subQuantity(); });
-  wire(boardPath("buyItemMC.btnClose"), [this] { closeReset(); });
-  wire(boardPath("buyItemMC.btn_buy"), [this] { buyMaterial(); });
-  wire(boardPath("confirmationMc.btn_confirm"), [this] { resetAmf(); });
-  wire(boardPath("confirmationMc.btn_close"), [this] { closeReset(); });
+  wire("panelMC.btn_reset", [this] { pressReset("btn_reset"); });
+  wire("panelMC.btn_resetemblem", [this] { pressReset("btn_resetemblem"); });
+  wire("buyItemMC.btnNext", [this] { addQuantity(); });
+  wire("buyItemMC.btnPrev", [this] { subQuantity(); });
+  wire("buyItemMC.btnClose", [this] { closeReset(); });
+  wire("buyItemMC.btn_buy", [this] { buyMaterial(); });
+  wire("confirmationMc.btn_confirm", [this] { resetAmf(); });
+  wire("confirmationMc.btn_close", [this] { closeReset(); });
   // The preview holds a picture of each kind; a screen shows its own.
   for (int p = 1; p <= 3; ++p)
     board("ResetTypeMc.resetTypeIcon.btnLearnSkill" + std::to_string(p))->setVisible(m_member->kind == Kind::Element);
   board("ResetTypeMc.resetTypeIcon.talent")->setVisible(m_member->kind == Kind::Talent);
   board("ResetTypeMc.resetTypeIcon.senjutsu")->setVisible(m_member->kind == Kind::Senjutsu);
   loadBasicData();
-  for (int s = 1; s <= 3; ++s) wire(boardPath("secretMc.skill_" + std::to_string(s)), [this, s] { pickSlot(s); });
+  for (int s = 1; s <= 3; ++s) wire("secretMc.skill_" + std::to_string(s), [this, s] { pickSlot(s); });
   if (m_member->kind == Kind::Senjutsu) {
     // The preview's switch animation ends at one of its two resting frames.
     if (auto* preview = clip(board("ResetTypeMc")))
@@ -248,7 +232,7 @@ void ResetScreen::build() {
 void ResetScreen::loadBasicData() {
   stopAt(board("panelIcon"), m_member->headerLabel);
   stopAt(board("ResetTypeMc"), BOARD_FRAME);
-  setText(board("essenceSkillTxt"), std::to_string(held()));
+  text("essenceSkillTxt", std::to_string(held()));
   stopAt(board("secretMc"), BOARD_FRAME);
   board("secretMc")->setVisible(true);
   if (auto academy = board("academyBtn")) academy->setVisible(false);
@@ -411,13 +395,13 @@ void ResetScreen::pressReset(std::string_view button) {
 
 void ResetScreen::buyItem() {
   const DisplayObjectPtr box = board("buyItemMC");
-  setText(board("buyItemMC.titleTxt"), BUY_TITLE);
-  setText(board("buyItemMC.itemNameTxt"), ITEM_NAME);
+  text("buyItemMC.titleTxt", BUY_TITLE);
+  text("buyItemMC.itemNameTxt", ITEM_NAME);
   stopAt(board("buyItemMC.itemMC"), BUY_ICON_FRAME);
   stopAt(board("buyItemMC.itemMC.IconMc"), 1);
   stopAt(board("buyItemMC.itemMC.IconMc.itemMC"), m_member->iconLabel);
   showQuantity();
-  if (!m_member->buyBoxTitle.empty()) setText(board("titleTxt"), m_member->buyBoxTitle);
+  if (!m_member->buyBoxTitle.empty()) text("titleTxt", m_member->buyBoxTitle);
   if (m_member->boxesTakeActions) {
     m_closeActs = false;
     m_resetActs = false;
@@ -426,8 +410,8 @@ void ResetScreen::buyItem() {
 }
 
 void ResetScreen::showQuantity() {
-  setText(board("buyItemMC.numTxt"), std::to_string(m_quantity));
-  setText(board("buyItemMC.TokenCost.txt_token"), std::to_string(m_cost));
+  text("buyItemMC.numTxt", std::to_string(m_quantity));
+  text("buyItemMC.TokenCost.txt_token", std::to_string(m_cost));
 }
 
 void ResetScreen::addQuantity() {
@@ -463,12 +447,6 @@ void ResetScreen::confirmation() {
   board("confirmationMc")->setVisible(true);
 }
 
-void ResetScreen::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
 // --- purchase ------------------------------------------------------------------------------------------------------
 
 void ResetScreen::buyMaterial() {
@@ -476,16 +454,18 @@ void ResetScreen::buyMaterial() {
     board("buyItemMC")->setVisible(false);
     board("confirmationMc")->setVisible(false);
   }
-  overlay(true);
-  shell().amf_manager->service(std::string(m_member->buyCall),
-                               Value::array({ Character::sessionkey, Character::char_id, m_quantity }),
-                               guard([this](const Value& reply) { buyMaterialRes(reply); }));
+  // The purchases name the session key before the character.
+  call(
+      std::string(m_member->buyCall), Value::array({ Character::sessionkey, Character::char_id, m_quantity }),
+      [this](const Reply& reply) { buyMaterialRes(reply); },
+      Call { .session = Session::None, .refused = [this](const Reply& reply) {
+              if (!reply.is(2)) return shell().getError(reply.error());
+              shell().giveMessage(NO_TOKENS);
+            } });
 }
 
-void ResetScreen::buyMaterialRes(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.ok()) {
+void ResetScreen::buyMaterialRes(const Reply& reply) {
+  {
     if (m_member->kind == Kind::Senjutsu)
       shell().showMessage(reply.message());
     else
@@ -495,16 +475,12 @@ void ResetScreen::buyMaterialRes(const Value& raw) {
     else
       Character::addEssentials(std::string(m_member->material) + ":" + std::to_string(m_quantity));
     if (m_member->kind == Kind::Senjutsu) {
-      if (!setTokensFrom(raw, "tokens")) shell().showMessage(WRONG_BALANCE);
+      if (!setTokensFrom(reply.raw(), "tokens")) shell().showMessage(WRONG_BALANCE);
     } else
       Character::account_tokens = Character::account_tokens.get() - m_cost;
-    setText(board(m_member->tokenText), std::to_string(Character::account_tokens.get()));
+    text(m_member->tokenText, std::to_string(Character::account_tokens.get()));
     loadBasicData();
     m_resetActs = true;
-  } else if (reply.is(2)) {
-    shell().giveMessage(NO_TOKENS);
-  } else {
-    shell().getError(reply.error());
   }
 }
 
@@ -526,23 +502,15 @@ void ResetScreen::resetAmf() {
   } else {
     pick = m_pick.empty() ? Value("") : Value(m_pick.front());
   }
-  overlay(true);
-  shell().amf_manager->service(std::string(m_member->resetCall),
-                               Value::array({ Character::char_id, Character::sessionkey, std::move(pick) }),
-                               guard([this](const Value& reply) { resetReply(reply); }));
+  call(
+      std::string(m_member->resetCall), Value::array({ std::move(pick) }),
+      [this](const Reply& reply) { resetReply(reply); }, Call { .refused = [this](const Reply& reply) {
+        if (!reply.is(0)) return shell().getError(reply.error());
+        shell().giveMessage(m_member->notPicked);
+      } });
 }
 
-void ResetScreen::resetReply(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.is(0)) {
-    shell().giveMessage(m_member->notPicked);
-    return;
-  }
-  if (!reply.ok()) {
-    shell().getError(reply.error());
-    return;
-  }
+void ResetScreen::resetReply(const Reply& reply) {
   switch (m_member->kind) {
     case Kind::Element: {
       main& m = shell();
@@ -591,38 +559,34 @@ void ResetScreen::closePanel() {
 }
 
 void ResetScreen::teardown() {
-  overlay(false);
-  // The shell holds an external screen's controller; letting go of it must not end it mid-way.
-  auto keepAlive = shared_from_this();
-  main& m = shell();
   if (m_member->kind == Kind::Talent) {
     GF::removeAllChild(art().get());
     return;
   }
-  m.handleVillageHUDVisibility(true);
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (auto root = art())
-    if (auto panel = root->getChildByName("panelMC")) GF::removeAllChild(panel.get());
+  // The element screen hides nothing, yet its close shows the village and the HUD as the sage mode's does.
+  if (m_member->kind == Kind::Element) shell().handleVillageHUDVisibility(true);
 }
 
 // --- the members ---------------------------------------------------------------------------------------------------
 
 ResetSkill::ResetSkill(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ResetScreen(shell, Kind::Element, NAME, artOf(movie), ELEMENT_PARTS, "panelMC.panel.") {
+    : ResetScreen(shell, Kind::Element, NAME,
+                  Options { .parts = ELEMENT_PARTS, .movie = movie, .root = ELEMENT_ROOT, .external = true }) {
   build();
 }
 
 ResetTalent::ResetTalent(main& shell, const Value&)
-    : ResetScreen(shell, Kind::Talent, NAME, shell.makeArt(NAME), TALENT_PARTS, "") {
+    : ResetScreen(shell, Kind::Talent, NAME, Options { .parts = TALENT_PARTS }) {
   build();
 }
 
 ResetSenjutsu::ResetSenjutsu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ResetScreen(shell, Kind::Senjutsu, NAME, artOf(movie), SENJUTSU_PARTS, "panelMC.") {
-  shell.handleVillageHUDVisibility(false);
+    : ResetScreen(shell, Kind::Senjutsu, NAME,
+                  Options { .parts = SENJUTSU_PARTS,
+                            .movie = movie,
+                            .root = SENJUTSU_ROOT,
+                            .hidesVillage = true,
+                            .external = true }) {
   build();
 }
 

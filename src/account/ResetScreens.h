@@ -66,7 +66,7 @@ class ResetScreen : public Screen {
   const std::vector<std::string>& pick() const { return m_pick; }
   bool buyBoxOpen() const;
   bool confirmationOpen() const;
-  // A board part by its name below the board ("panelMC.btn_reset").
+  // A board part by its name below the board's root ("panelMC.btn_reset").
   platform::display::DisplayObjectPtr board(std::string_view name) const;
 
   // The handlers a player meets, by the names the buttons give them.
@@ -82,8 +82,7 @@ class ResetScreen : public Screen {
   void closePanel();
 
  protected:
-  ResetScreen(main& shell, Kind kind, std::string_view name, Art art, std::span<const Part> parts,
-              std::string_view prefix);
+  ResetScreen(main& shell, Kind kind, std::string_view name, const Options& options);
   // Draws and wires the board; the member's constructor calls it once its art is in place.
   void build();
 
@@ -97,23 +96,18 @@ class ResetScreen : public Screen {
                       std::string_view panel = "RESET");
   void confirmation();
   void showQuantity();
-  void overlay(bool show);
-  void buyMaterialRes(const platform::Value& reply);
-  void resetReply(const platform::Value& reply);
+  void buyMaterialRes(const Reply& reply);
+  void resetReply(const Reply& reply);
   void resetDone();
-  std::string boardPath(std::string_view name) const;
   void teardown() override;
 
   const Member* m_member;
-  std::string m_prefix;
   int m_quantity { 1 }, m_cost { GAN_TOKENS };
   std::vector<std::string> m_pick;  // element values, a talent id or a sage mode
   std::vector<int> m_pickedSlots;  // the slots picked, "1" to "3"
   int m_selectedTalentIndex { 0 };
   int m_asked { 0 };  // the Seal Gan the button that opened the confirmation asked for
   bool m_closeActs { true }, m_resetActs { true };
-  bool m_overlay { false };
-  bool m_closed { false };
 };
 
 class ResetSkill : public ResetScreen {

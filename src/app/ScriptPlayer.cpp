@@ -49,8 +49,13 @@ constexpr NamedKey NAMED_KEYS[] = {
   { "RIGHT_BRACKET", key::RIGHT_BRACKET, ']' },
 };
 
-// The key code and character of a key name: a named key, F1..F12, or one letter or digit.
-bool keyOf(std::string_view name, uint32_t& keyCode, uint32_t& charCode) {
+// The key code and character of a key name: a named key, F1..F12, or one letter or digit; "SHIFT+" before it holds
+// the Shift key down while it is pressed.
+bool keyOf(std::string_view name, uint32_t& keyCode, uint32_t& charCode, bool* shift = nullptr) {
+  constexpr std::string_view SHIFTED = "SHIFT+";
+  const bool shifted = name.size() > SHIFTED.size() && name.substr(0, SHIFTED.size()) == SHIFTED;
+  if (shift) *shift = shifted;
+  if (shifted) name.remove_prefix(SHIFTED.size());
   for (const NamedKey& k : NAMED_KEYS) {
     if (k.name == name) {
       keyCode = k.keyCode;
@@ -222,7 +227,9 @@ Result<std::vector<ScriptCommand>> readScript(std::string_view text, const Sourc
       c.target = std::string(word(rest));
       uint32_t code = 0, character = 0;
       if (c.target.empty() || !rest.empty() || !keyOf(c.target, code, character))
-        return bad("needs one key name (ENTER, TAB, ESCAPE, BACKSPACE, SPACE, F1..F12, a letter or a digit...)");
+        return bad(
+            "needs one key name (ENTER, TAB, ESCAPE, BACKSPACE, SPACE, F1..F12, a letter or a digit...), "
+            "SHIFT+ before it for the key with Shift held");
     } else if (verb == "wait") {
       std::string_view what = word(rest);
       double ms = 0;
@@ -393,9 +400,10 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
     }
     case Kind::Key: {
       uint32_t code = 0, character = 0;
-      keyOf(c.target, code, character);
-      stage.handleKeyDown(code, character);
-      stage.handleKeyUp(code, character);
+      display::Modifiers held;
+      keyOf(c.target, code, character, &held.shift);
+      stage.handleKeyDown(code, character, held);
+      stage.handleKeyUp(code, character, held);
       return Outcome::Input;
     }
     case Kind::WaitScreen: {

@@ -14,6 +14,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -27,27 +28,20 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "clan_0", Screen::Clip, Screen::REQUIRED },
-  { "clan_1", Screen::Clip, Screen::REQUIRED },
-  { "clan_2", Screen::Clip, Screen::REQUIRED },
-  { "clan_3", Screen::Clip, Screen::REQUIRED },
-  { "clan_4", Screen::Clip, Screen::REQUIRED },
-  { "clan_5", Screen::Clip, Screen::REQUIRED },
-  { "clan_6", Screen::Clip, Screen::REQUIRED },
-  { "txt_page", Screen::Text, Screen::REQUIRED },
-  { "txt_search", Screen::Text, Screen::REQUIRED },
-  { "btn_fight", Screen::Object, Screen::REQUIRED },
-  { "btn_search", Screen::Object, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "stamBar", Screen::Object, Screen::OPTIONAL },
-  { "txt_stamina", Screen::Text, Screen::OPTIONAL },
-  { "btn_staminaPanel", Screen::Object, Screen::OPTIONAL },
-};
-// clang-format on
+const PartsTable PARTS = PartsTable {}
+                             .numbered("clan_", ClanBattle::ROWS, Screen::Clip)
+                             .add({
+                                 { "txt_page", Screen::Text },
+                                 { "txt_search", Screen::Text },
+                                 { "btn_fight" },
+                                 { "btn_search" },
+                                 { "btn_close" },
+                                 { "btn_next" },
+                                 { "btn_prev" },
+                                 { "stamBar", Screen::Object, Screen::OPTIONAL },
+                                 { "txt_stamina", Screen::Text, Screen::OPTIONAL },
+                                 { "btn_staminaPanel", Screen::Object, Screen::OPTIONAL },
+                             });
 DW_REGISTER_PARTS(ClanBattle::NAME, PARTS);
 
 constexpr std::string_view BLEED_MARK = "bleed_mark";
@@ -110,7 +104,7 @@ ClanBattle::ClanBattle(main& shell, ClanVillage& village) : ClanPopup(shell, NAM
           stamina, [this] { updateStamina(); }, Event::ENTER_FRAME);
       break;
     }
-  m_bleedTimer = shell.runtime().setInterval(BLEED_MS, guard([this] { onBleedTick(); }));
+  every(BLEED_MS, [this] { onBleedTick(); });
 }
 
 // --- the stamina ----------------------------------------------------------------------------------------------------
@@ -171,9 +165,9 @@ void ClanBattle::updateStamina() {
 // --- the list -------------------------------------------------------------------------------------------------------
 
 void ClanBattle::getClanTable() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().getClansForBattle(guard([this](const clan::Result& r, const clan::Error&) {
-    shell().loading(false);
+    cover(false);
     if (m_table.take(shell(), r)) displayClans();
   }));
 }
@@ -201,7 +195,7 @@ void ClanBattle::fillRow(int r, int entry) {
   auto clip = part<MovieClip>(row(r));
   const Value& clan = m_table.clans()[static_cast<size_t>(entry)];
   clip->gotoAndStop(1);
-  ClanTable::fillRow(*clip, clan);
+  ClanTable::fillRow(clip, clan);
   showBleed(r, platform::at(clan, "bleeding") == Value(true));
   clip->setVisible(true);
 }
@@ -341,8 +335,6 @@ void ClanBattle::onBleedRes(const clan::Result& result) {
 
 void ClanBattle::teardown() {
   platform::Log::debug("DESTROY");
-  if (m_bleedTimer) shell().runtime().clearTimer(m_bleedTimer);
-  m_bleedTimer = 0;
   m_table.clear();
   if (auto popup = std::move(m_secondPopup)) popup->close(false);
   for (const auto& child : std::vector<platform::display::DisplayObjectPtr>(children()))

@@ -21,7 +21,6 @@
 #include "clan/ClanPopup.h"
 #include "clan/ClanTable.h"
 #include "net/ClanData.h"
-#include "platform/runtime/Runtime.h"
 
 namespace dw {
 
@@ -87,7 +86,6 @@ class ClanBattle : public ClanPopup {
   std::shared_ptr<ClanBattleMode> m_secondPopup;
   std::optional<std::pair<double, double>> m_staminaShown;
   double m_barScale { 1 };
-  platform::TimerId m_bleedTimer { 0 };
 };
 
 }  // namespace dw

@@ -81,15 +81,14 @@ void ClanBattleMode::forgetSecondPopup(const ClanRecruitManual* popup) {
 void ClanBattleMode::onQuick() {
   auto l = m_list.lock();
   if (!l) return;
-  shell().loading(true);
+  cover(true);
   m_code = Tolvenhart::generateRandomString(static_cast<int>(CODE_LENGTH));
   Clan::instance().quickAttack(platform::at(l->attackTarget(), "id"), m_code,
-                               guard([this](const clan::Result& r, const clan::Error&) { onQuickRes(r); }));
+                               guard([this](const clan::Result& r, const clan::Error&) { onGetQuickAttackRes(r); }));
 }
 
-void ClanBattleMode::onQuickRes(const clan::Result& result) {
-  shell().loading(false);
-  auto keep = shared_from_this();
+void ClanBattleMode::onGetQuickAttackRes(const clan::Result& result) {
+  cover(false);
   if (clan::has(result, "reputation")) {
     const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
     if (!got) {

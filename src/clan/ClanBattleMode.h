@@ -57,7 +57,7 @@ class ClanBattleMode : public ClanPopup {
 
  private:
   void onQuick();
-  void onQuickRes(const clan::Result& result);
+  void onGetQuickAttackRes(const clan::Result& result);
 
   std::weak_ptr<ClanBattle> m_list;
   std::shared_ptr<ClanRecruitManual> m_secondPopup;

@@ -65,7 +65,6 @@ ClanBattleResults::ClanBattleResults(main& shell, const Value& record) : ClanBat
 
 void ClanBattleResults::updateDisplay(const Result& result) {
   wire("okBtn", [this] { onOk(); });
-  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(name)->setText(value); };
   text("winClanTxt", platform::getString(Character::clan_data, "name"));
   text("winRepTxt", platform::numberToString(result.gain));
   text("winTotalRepTxt", platform::numberToString(result.reputation));
@@ -100,17 +99,16 @@ void ClanBattleResults::onOk() {
     if (auto* open = dynamic_cast<Destroyable*>(clanVillage.get())) open->destroy();
   m.man_pan = nullptr;
   OutfitManager::removeChildsFromClips(m.loader().get());
-  m.loading(true);
+  cover(true);
   // The screen host no longer holds this popup: the request keeps it until its answer.
-  Clan::instance().getClanData([self = keep](const clan::Result& r, const clan::Error& e) {
-    auto popup = std::static_pointer_cast<ClanBattleResults>(self);
-    if (!popup->destroyed()) popup->onClanData(r, e);
-  });
+  Clan::instance().getClanData([keep, reply = guard([this](const clan::Result& r, const clan::Error& e) {
+                                        onClanData(r, e);
+                                      })](const clan::Result& r, const clan::Error& e) mutable { reply(r, e); });
 }
 
 void ClanBattleResults::onClanData(const clan::Result& result, const clan::Error& error) {
   main& m = shell();
-  m.loading(false);
+  cover(false);
   Clan::instance().delayDestroy(false);
   if (clan::has(result, "clan") && clan::has(result, "char")) {
     const Typed<clan::Records> records = clan::readClanData(result);

@@ -65,22 +65,19 @@ void ClanCreate::showRewards() {
 }
 
 void ClanCreate::askToCreate() {
-  ask(std::string(QUESTION), [this] {
-    closeConfirmation();
-    create();
-  });
+  confirm(QUESTION, [this] { create(); });
 }
 
 void ClanCreate::create() {
   const std::string name = part<TextField>("clan_name")->text();
   if (name.empty()) return shell().getNotice(EMPTY_NAME);
-  shell().loading(true);
+  cover(true);
   Clan::instance().createClan(name,
                               guard([this](const clan::Result& r, const clan::Error& e) { onCreateClanRes(r, e); }));
 }
 
 void ClanCreate::onCreateClanRes(const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (clan::isText(result, "ok")) {
     const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::clan_create_cost;
     Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
@@ -107,7 +104,6 @@ void ClanCreate::onGetClanData(const clan::Result& result, const clan::Error&) {
 
 void ClanCreate::teardown() {
   ClanPopup::teardown();
-  Tolvenhart::clearLoader(*this);
   for (int i = 0; i < 5; ++i) part<DisplayObjectContainer>(holderName(i))->removeChildren();
   removeChildren();
 }

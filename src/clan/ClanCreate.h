@@ -17,8 +17,6 @@
 
 namespace dw {
 
-class Confirmation;
-
 class ClanCreate : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanCreate";

@@ -107,7 +107,7 @@ void ClanDonation::showBalances() {
 void ClanDonation::donate() {
   const int64_t amount = amountOf(part<TextField>("amountTxt")->text());
   if (amount < 1) return shell().getNotice(TOO_LITTLE);
-  shell().loading(true);
+  cover(true);
   auto reply = guard([this, amount](const clan::Result& r, const clan::Error& e) { onDonated(amount, r, e); });
   if (&m_kind == &GOLDS)
     Clan::instance().donateGolds(amount, reply);
@@ -116,7 +116,7 @@ void ClanDonation::donate() {
 }
 
 void ClanDonation::onDonated(int64_t amount, const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   // A refusal, with its text or only its status code, deducts nothing.
   if (const std::string refused = clan::refusal(result); !refused.empty()) return shell().getNotice(refused);
   if (error) return shell().getError(Value("unknown error"));
@@ -174,13 +174,13 @@ void ClanIncreaseMembers::showOffer() {
 }
 
 void ClanIncreaseMembers::increase() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().increaseMaxMembers(
       guard([this](const clan::Result& r, const clan::Error& e) { onIncreased(r, e); }));
 }
 
 void ClanIncreaseMembers::onIncreased(const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (noticeRefusal(result)) return;
   if (error) return shell().getError(Value("unknown error"));
   if (!clan::has(result, "max_members")) return;

@@ -276,7 +276,7 @@ void ClanHall::displayTab(std::string_view tab) {
     setAnnouncementInfo();
   } else if (tab == "members") {
     part("membersMC")->setVisible(true);
-    getMembers();
+    getAndSetMembersInfo();
   } else if (tab == "history") {
     fetchHistory();
   }
@@ -284,21 +284,19 @@ void ClanHall::displayTab(std::string_view tab) {
 
 void ClanHall::setGeneralInfo() {
   part("clanLogoHolder")->setVisible(false);
-  auto text = [this](const std::string& name, std::string_view value) {
-    part<TextField>("generalMC." + name)->setText(value);
-  };
-  text("clan_name", platform::getString(clan_data, "name"));
+  const std::string general = "generalMC.";
+  text(general + "clan_name", platform::getString(clan_data, "name"));
   const Value& ownId = clan::ownId(clan_data);
-  text("clan_id", platform::toNumber(ownId) > 0 ? whole(ownId) : "-R-");
+  text(general + "clan_id", platform::toNumber(ownId) > 0 ? whole(ownId) : "-R-");
   setLeaders();
-  text("clan_tokens", whole(platform::at(clan_data, "tokens")));
-  text("clan_golds", whole(platform::at(clan_data, "golds")));
+  text(general + "clan_tokens", whole(platform::at(clan_data, "tokens")));
+  text(general + "clan_golds", whole(platform::at(clan_data, "golds")));
   for (int b = 0; b < 4; ++b) {
     const int level = std::clamp(clan::level(clan_data, b), 0, 3);
     const std::string name = BUILDING_PARTS[b];
     part<MovieClip>("generalMC." + name + "mc")->gotoAndStop(level + 1);
-    text(name + "lvl", "Level " + std::to_string(level));
-    text(name + "desc", ClanUpgrade::EFFECTS[b][level]);
+    text(general + name + "lvl", "Level " + std::to_string(level));
+    text(general + name + "desc", ClanUpgrade::EFFECTS[b][level]);
   }
   part("generalMC.btn_invite")->setVisible(leader());
   wire("generalMC.btn_invite",
@@ -335,9 +333,9 @@ void ClanHall::setAnnouncementInfo() {
 
 void ClanHall::saveAnnouncement() {
   const std::string text = part<TextField>("announcementMC.announcementTxt")->text();
-  shell().loading(true);
+  cover(true);
   Clan::instance().updateAnnouncement(text, guard([this, text](const clan::Result& r, const clan::Error& e) {
-                                        shell().loading(false);
+                                        cover(false);
                                         if (noticeRefusal(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
                                         clan_data["announcement"] = text;
@@ -349,9 +347,9 @@ void ClanHall::saveAnnouncement() {
 }
 
 void ClanHall::publishAnnouncement() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().publishAnnouncement(guard([this](const clan::Result& r, const clan::Error& e) {
-    shell().loading(false);
+    cover(false);
     if (noticeRefusal(r)) return;
     if (clan::isText(r, "ok")) return shell().showMessage(PUBLISHED);
     if (e) shell().getNotice(PUBLISH_FAILED);
@@ -394,26 +392,23 @@ void ClanHall::openRewardPanel() {
       board->setY(board->y() + (bottom.y + bottom.height / 2) - (own.y + own.height / 2));
     }
   }
-  auto label = [&](const std::string& name, std::string_view text) {
-    if (auto field = board->getChild<TextField>(name)) field->setText(text);
-  };
-  label("lbl_tournament", "Clan Season Rewards");
-  label("lbl_date", "Current Season");
-  label("lbl_reputation",
-        "At the end of the season all members of the clans that have the highest reputation will gain Ranking "
-        "Rewards, and all members of the clans that achieve the reputation points required for Reputation Rewards "
-        "will also get Reputation Rewards.");
-  label("lbl_RankingReward", "Ranking Rewards");
-  label("lbl_ReputationReward", "Reputation Rewards");
+  text(board, "lbl_tournament", "Clan Season Rewards");
+  text(board, "lbl_date", "Current Season");
+  text(board, "lbl_reputation",
+       "At the end of the season all members of the clans that have the highest reputation will gain Ranking "
+       "Rewards, and all members of the clans that achieve the reputation points required for Reputation Rewards "
+       "will also get Reputation Rewards.");
+  text(board, "lbl_RankingReward", "Ranking Rewards");
+  text(board, "lbl_ReputationReward", "Reputation Rewards");
   for (const RewardRow& row : rewardRows(Character::clan_season_rewards)) {
     const std::string key = "lbl_" + row.key;
-    label(key, row.title);
-    label(key + "_prize_1", "Clan Clothing");
-    label(key + "_prize_2", row.tokens);
-    label(key + "_prize_3", row.reputation);
-    label(key + "_prize_4", row.prize4);
-    label(key + "_prize_4_1", row.amount);
-    label(key + "_prize_5", "");
+    text(board, key, row.title);
+    text(board, key + "_prize_1", "Clan Clothing");
+    text(board, key + "_prize_2", row.tokens);
+    text(board, key + "_prize_3", row.reputation);
+    text(board, key + "_prize_4", row.prize4);
+    text(board, key + "_prize_4_1", row.amount);
+    text(board, key + "_prize_5", "");
   }
   if (auto detail = board->getChildByName("detailBtn")) detail->setVisible(false);
   const auto icons = rewardIcons(Character::clan_season_rewards);
@@ -435,9 +430,9 @@ void ClanHall::closeRewardPanel() {
 // --- closing and the clan data -------------------------------------------------------------------------------------
 
 void ClanHall::close() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().getSeason(guard([this](const clan::Result& r, const clan::Error& e) {
-    shell().loading(false);
+    cover(false);
     if (noticeRefusal(r)) return;
     if (e || !r || r->is_null() || (r->is_string() && r->get<std::string>().empty()))
       return shell().getNotice(LinkMenu::CLAN_UNREACHABLE);
@@ -455,13 +450,13 @@ void ClanHall::close() {
 }
 
 void ClanHall::loadClanData() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onClanData(r, e); }));
 }
 
 void ClanHall::onClanData(const clan::Result& result, const clan::Error& error) {
   auto self = shared_from_this();
-  shell().loading(false);
+  cover(false);
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
     keep(*records);
@@ -480,7 +475,7 @@ void ClanHall::onClanData(const clan::Result& result, const clan::Error& error) 
 
 void ClanHall::refreshData() {
   Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) {
-    shell().loading(false);
+    cover(false);
     const Typed<clan::Records> records = clan::readClanData(r);
     if (records) {
       keep(*records);
@@ -502,11 +497,11 @@ void ClanHall::refreshClanLogo() {
 
 // --- members -------------------------------------------------------------------------------------------------------
 
-void ClanHall::getMembers() {
-  shell().loading(true);
+void ClanHall::getAndSetMembersInfo() {
+  cover(true);
   part("clanLogoHolder")->setVisible(false);
   Clan::instance().getMembersInfo(guard([this](const clan::Result& r, const clan::Error&) {
-    shell().loading(false);
+    cover(false);
     if (clan::has(r, "members")) {
       const Typed<Value> list = clan::readEntries(*r, "members", 10000, [](Figures& g) {
         g.get("char_id", range::id);
@@ -565,15 +560,12 @@ void ClanHall::displayMembers() {
     }
     const Value& m = m_members[index];
     clip->setVisible(true);
-    auto text = [&](const char* name, std::string_view value) {
-      if (auto field = clip->getChild<TextField>(name)) field->setText(value);
-    };
-    text("member_name", platform::getString(m, "name"));
-    text("member_level", whole(platform::at(m, "level")));
-    text("member_stamina", whole(platform::at(m, "stamina")));
-    text("member_reputation", whole(platform::at(m, "reputation")));
-    text("member_gold_donated", whole(platform::at(m, "gold_donated")));
-    text("member_token_donated", whole(platform::at(m, "token_donated")));
+    text(clip, "member_name", platform::getString(m, "name"));
+    text(clip, "member_level", whole(platform::at(m, "level")));
+    text(clip, "member_stamina", whole(platform::at(m, "stamina")));
+    text(clip, "member_reputation", whole(platform::at(m, "reputation")));
+    text(clip, "member_gold_donated", whole(platform::at(m, "gold_donated")));
+    text(clip, "member_token_donated", whole(platform::at(m, "token_donated")));
   }
 }
 
@@ -610,23 +602,22 @@ void ClanHall::kick() {
   const Value* chosen = m_selected ? member(*m_selected) : nullptr;
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
-  ask("Are you sure that you want to remove " + platform::getString(*chosen, "name") + " from your clan?",
-      [this, charId] {
-        closeConfirmation();
-        shell().loading(true);
-        Clan::instance().kickMember(charId, guard([this](const clan::Result& r, const clan::Error&) {
-                                      shell().loading(false);
-                                      if (noticeRefusal(r)) return;
-                                      loadClanData();
-                                    }));
-      });
+  confirm("Are you sure that you want to remove " + platform::getString(*chosen, "name") + " from your clan?",
+          [this, charId] {
+            cover(true);
+            Clan::instance().kickMember(charId, guard([this](const clan::Result& r, const clan::Error&) {
+                                          cover(false);
+                                          if (noticeRefusal(r)) return;
+                                          loadClanData();
+                                        }));
+          });
 }
 
 void ClanHall::elder(bool promote) {
   const Value* chosen = m_selected ? member(*m_selected) : nullptr;
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
-  shell().loading(true);
+  cover(true);
   auto reply = guard([this, charId](const clan::Result& r, const clan::Error& e) { onElder(charId, r, e); });
   if (promote)
     Clan::instance().promoteElder(charId, reply);
@@ -635,7 +626,7 @@ void ClanHall::elder(bool promote) {
 }
 
 void ClanHall::onElder(const Value& charId, const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (noticeRefusal(result)) return;
   if (error) return shell().getError(Value(2000));
   // The reply is about the member it was asked for, whoever is chosen now.
@@ -669,9 +660,9 @@ void ClanHall::getOnigiriLimit() {
   if (!leader()) return shell().getNotice(GIFT_LEADERS_ONLY);
   const Value charId = platform::at(*chosen, "char_id");
   const std::string name = platform::getString(*chosen, "name");
-  shell().loading(true);
+  cover(true);
   Clan::instance().getOnigiriInfo(charId, guard([this, charId, name](const clan::Result& r, const clan::Error& e) {
-                                    shell().loading(false);
+                                    cover(false);
                                     if (noticeRefusal(r)) return;
                                     if (e || !r) return shell().getError(Value(""));
                                     if (clan::has(r, "info") && clan::has(r, "onigiri")) openOnigiri(charId, name, r);
@@ -717,10 +708,10 @@ void ClanHall::showGift() {
 void ClanHall::sendOnigiri() {
   if (Character::account_type == 0 && Character::emblem_duration == -1)
     shell().giveMessage("Must be Permanent Emblem User!");
-  shell().loading(true);
+  cover(true);
   Clan::instance().giveOnigiri(
       m_gift.charId, m_gift.amount, guard([this](const clan::Result& r, const clan::Error& e) {
-        shell().loading(false);
+        cover(false);
         if (noticeRefusal(r)) return;
         if (e) return shell().giveMessage("Unknown error");
         if (!clan::has(r, "info")) return;
@@ -778,11 +769,10 @@ void ClanHall::closeManagement() {
 
 void ClanHall::confirmRename() {
   const std::string name = part<TextField>("clanManagementMC.clanRenameMC.nameTxt")->text();
-  ask("Are you sure that you want to change your clan name to " + name + " ?", [this, name] {
-    closeConfirmation();
-    shell().loading(true);
+  confirm("Are you sure that you want to change your clan name to " + name + " ?", [this, name] {
+    cover(true);
     Clan::instance().renameClan(name, guard([this](const clan::Result& r, const clan::Error& e) {
-                                  shell().loading(false);
+                                  cover(false);
                                   if (clan::isText(r, "ok")) {
                                     shell().showMessage(RENAMED);
                                     closeManagement();
@@ -796,11 +786,10 @@ void ClanHall::confirmRename() {
 
 void ClanHall::swapMaster() {
   if (noElder(clan_data)) return shell().showMessage(NO_ELDER);
-  ask("Are you sure that you want to swap master and elder?", [this] {
-    closeConfirmation();
-    shell().loading(true);
+  confirm("Are you sure that you want to swap master and elder?", [this] {
+    cover(true);
     Clan::instance().swapMaster(guard([this](const clan::Result& r, const clan::Error& e) {
-      shell().loading(false);
+      cover(false);
       if (noticeRefusal(r)) return;
       // A request that failed on its way did not swap anything: the player is told and the hall stays.
       if (e) return shell().getError(Value(""));
@@ -828,21 +817,20 @@ void ClanHall::confirmQuit() {
   const bool disband = master();
   if (part<TextField>("quitMC.quitTxt")->text() != (disband ? "DISBAND" : "QUIT"))
     return shell().showMessage(WRONG_WORD);
-  ask(disband ? "Are you sure that you want to disband this clan?"
-              : "Are you sure that you want to quit from your clan?",
-      [this, disband] {
-        closeConfirmation();
-        shell().loading(true);
-        auto reply = guard([this](const clan::Result& r, const clan::Error& e) { onQuit(r, e); });
-        if (disband)
-          Clan::instance().disbandClan(reply);
-        else
-          Clan::instance().quitFromClan(reply);
-      });
+  confirm(disband ? "Are you sure that you want to disband this clan?"
+                  : "Are you sure that you want to quit from your clan?",
+          [this, disband] {
+            cover(true);
+            auto reply = guard([this](const clan::Result& r, const clan::Error& e) { onQuit(r, e); });
+            if (disband)
+              Clan::instance().disbandClan(reply);
+            else
+              Clan::instance().quitFromClan(reply);
+          });
 }
 
 void ClanHall::onQuit(const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (noticeRefusal(result, "Error: ")) return;
   // The player is still in the clan when the request did not reach the service: the hall stays.
   if (error) return shell().getError(Value(""));

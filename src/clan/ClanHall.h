@@ -100,7 +100,7 @@ class ClanHall : public ClanPopup {
   void loadClanData();
   void onClanData(const clan::Result& result, const clan::Error& error);
 
-  void getMembers();
+  void getAndSetMembersInfo();
   void displayMembers();
   void selectMember(int row);
   const platform::Value* member(const platform::Value& charId) const;

@@ -216,10 +216,10 @@ void ClanLogoSelection::page(int step) {
 void ClanLogoSelection::select() {
   if (!m_master) return;
   const std::string id = pageLogo();
-  shell().loading(true);
+  cover(true);
   Clan::instance().setClanBanner(
       Value(id), guard([this, id](const clan::Result& r, const clan::Error&) {
-        shell().loading(false);
+        cover(false);
         if (!succeeded(r)) return shell().getNotice(refusalOr(r, UPDATE_FAILED));
         Character::clan_banner = id;
         if (auto hall = m_hall.lock(); hall && !hall->destroyed()) hall->refreshClanLogo();
@@ -287,10 +287,10 @@ void ClanLogoSelection::toggleShow() {
   if (m_switchBusy || destroyed()) return;
   const bool want = !Character::clan_show_logo;
   m_switchBusy = true;
-  shell().loading(true);
+  cover(true);
   Clan::instance().setShowLogo(want, guard([this, want](const clan::Result& r, const clan::Error&) {
                                  m_switchBusy = false;
-                                 shell().loading(false);
+                                 cover(false);
                                  if (!succeeded(r)) return shell().getNotice(refusalOr(r, SWITCH_FAILED));
                                  Character::clan_show_logo = want;
                                  drawSwitch();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
 #include "Storage/Character.h"
 #include "clan/ClanHall.h"
@@ -12,6 +11,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -24,43 +24,37 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_ROW(N)                                                          \
-  { "member_" #N, Screen::Clip, Screen::REQUIRED },                        \
-  { "member_" #N ".member_id", Screen::Text, Screen::REQUIRED },           \
-  { "member_" #N ".member_name", Screen::Text, Screen::REQUIRED },         \
-  { "member_" #N ".member_level", Screen::Text, Screen::REQUIRED },        \
-  { "member_" #N ".emblemMc", Screen::Object, Screen::REQUIRED },          \
-  { "member_" #N ".element_1", Screen::Clip, Screen::REQUIRED },           \
-  { "member_" #N ".element_2", Screen::Clip, Screen::REQUIRED },           \
-  { "member_" #N ".element_3", Screen::Clip, Screen::REQUIRED },           \
-  { "member_" #N ".element_4", Screen::Clip, Screen::REQUIRED },           \
-  { "member_" #N ".element_5", Screen::Clip, Screen::REQUIRED }
-#define DW_CARD(N, K) { "addMemberMC.characterInfo." N, Screen::K, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7),
-  { "txt_page", Screen::Text, Screen::REQUIRED },
-  { "btn_accept", Screen::Object, Screen::REQUIRED },
-  { "btn_reject", Screen::Object, Screen::REQUIRED },
-  { "btn_rejectAll", Screen::Object, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_invite_member", Screen::Object, Screen::REQUIRED },
-  { "addMemberMC", Screen::Holder, Screen::REQUIRED },
-  { "addMemberMC.search", Screen::Text, Screen::REQUIRED },
-  { "addMemberMC.btn_search", Screen::Object, Screen::REQUIRED },
-  { "addMemberMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "addMemberMC.btn_invite_member", Screen::Object, Screen::REQUIRED },
-  { "addMemberMC.characterInfo", Screen::Holder, Screen::REQUIRED },
-  DW_CARD("lvlMC.txt_lvl", Text), DW_CARD("txt_name", Text), DW_CARD("rankMC", Clip),
-  DW_CARD("element_1", Clip), DW_CARD("element_2", Clip), DW_CARD("element_3", Clip), DW_CARD("emblemMC", Clip),
-  DW_CARD("talent_1", Clip), DW_CARD("talent_2", Clip), DW_CARD("talent_3", Clip),
-  DW_CARD("holder.hair", Holder), DW_CARD("holder.back_hair", Holder), DW_CARD("holder.face", Holder),
+constexpr Screen::Part ROW[] = {
+  { "member_id", Screen::Text },  { "member_name", Screen::Text }, { "member_level", Screen::Text },
+  { "emblemMc", Screen::Object }, { "element_1", Screen::Clip },   { "element_2", Screen::Clip },
+  { "element_3", Screen::Clip },  { "element_4", Screen::Clip },   { "element_5", Screen::Clip },
 };
-#undef DW_ROW
-#undef DW_CARD
-// clang-format on
+constexpr Screen::Part CARD[] = {
+  { "lvlMC.txt_lvl", Screen::Text }, { "txt_name", Screen::Text },      { "rankMC", Screen::Clip },
+  { "element_1", Screen::Clip },     { "element_2", Screen::Clip },     { "element_3", Screen::Clip },
+  { "emblemMC", Screen::Clip },      { "talent_1", Screen::Clip },      { "talent_2", Screen::Clip },
+  { "talent_3", Screen::Clip },      { "holder.hair", Screen::Holder }, { "holder.back_hair", Screen::Holder },
+  { "holder.face", Screen::Holder },
+};
+const PartsTable PARTS = PartsTable {}
+                             .rows("member_", ClanMemberRequest::ROWS, ROW, Screen::Clip)
+                             .add({
+                                 { "txt_page", Screen::Text },
+                                 { "btn_accept" },
+                                 { "btn_reject" },
+                                 { "btn_rejectAll" },
+                                 { "btn_close" },
+                                 { "btn_next" },
+                                 { "btn_prev" },
+                                 { "btn_invite_member" },
+                                 { "addMemberMC", Screen::Holder },
+                                 { "addMemberMC.search", Screen::Text },
+                                 { "addMemberMC.btn_search" },
+                                 { "addMemberMC.btn_close" },
+                                 { "addMemberMC.btn_invite_member" },
+                                 { "addMemberMC.characterInfo", Screen::Holder },
+                             })
+                             .add(CARD, "addMemberMC.characterInfo");
 DW_REGISTER_PARTS(ClanMemberRequest::NAME, PARTS);
 
 constexpr size_t MOST_REQUESTS = 10000;
@@ -105,9 +99,9 @@ ClanMemberRequest::ClanMemberRequest(main& shell, ClanVillage* village, ClanHall
 // --- the list ------------------------------------------------------------------------------------------------------
 
 void ClanMemberRequest::getMembersTable() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().getMemberRequests(guard([this](const clan::Result& r, const clan::Error&) {
-    shell().loading(false);
+    cover(false);
     if (clan::has(r, "requests")) {
       struct List {
         Value requests;
@@ -192,11 +186,12 @@ void ClanMemberRequest::askToAnswer(Answer answer) {
                                                     : "Are you sure that you want to reject all requests?";
   // The request answered is the one chosen when the question was asked.
   const Value charId = chosen ? platform::at(m_members[static_cast<size_t>(m_selected)], "char_id") : Value();
-  ask(question, [this, answer, charId] { send(answer, charId); });
+  confirm(
+      question, [this, answer, charId] { send(answer, charId); }, OnYes::StaysOpen);
 }
 
 void ClanMemberRequest::send(Answer answer, const Value& charId) {
-  shell().loading(true);
+  cover(true);
   auto reply = guard([this, answer](const clan::Result& r, const clan::Error& e) { onAnswered(answer, r, e); });
   if (answer == Answer::Accept)
     Clan::instance().acceptMember(charId, reply);
@@ -207,16 +202,14 @@ void ClanMemberRequest::send(Answer answer, const Value& charId) {
 }
 
 void ClanMemberRequest::onAnswered(Answer answer, const clan::Result& result, const clan::Error&) {
-  shell().loading(false);
+  cover(false);
   if (clan::has(result, "result")) {
     shell().getNotice(answer == Answer::Accept ? "Member accepted" : "Member has been rejected");
     hideRows();
-    const platform::TimerId timer = shell().runtime().setTimeout(RELOAD_MS, guard([this] {
-                                                                   if (!m_reloads.empty())
-                                                                     m_reloads.erase(m_reloads.begin());
-                                                                   getMembersTable();
-                                                                 }));
-    m_reloads.push_back(timer);
+    m_reloads.push_back(after(RELOAD_MS, [this] {
+      if (!m_reloads.empty()) m_reloads.erase(m_reloads.begin());
+      getMembersTable();
+    }));
     m_selected = -1;
     m_selectedRow = -1;
     if (auto hall = alive(m_hall)) hall->displayTab("general");
@@ -241,19 +234,16 @@ void ClanMemberRequest::openInviteBox() {
 }
 
 void ClanMemberRequest::searchCharacter() {
-  auto* amf = shell().amf();
-  if (!amf) return;
-  shell().loading(true);
   part("addMemberMC.characterInfo")->setVisible(false);
   part("addMemberMC.btn_invite_member")->setVisible(false);
-  // The id as typed: the game server looks it up and answers for an id it does not know.
+  // The id as typed: the game server looks it up and answers for an id it does not know. Every answer is read
+  // alike: one without a character says why, in the server's words or as not found.
   const std::string typed = part<TextField>("addMemberMC.search")->text();
-  amf->service("CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, typed }),
-               guard([this](const Value& reply) { onSearched(reply); }));
+  auto searched = [this](const Reply& reply) { searchCallback(reply.raw()); };
+  call("CharacterService.getInfo", Value::array({ typed }), searched, Call { .refused = searched });
 }
 
-void ClanMemberRequest::onSearched(const Value& reply) {
-  shell().loading(false);
+void ClanMemberRequest::searchCallback(const Value& reply) {
   const Value& data = platform::at(reply, "character_data");
   if (!data.is_object()) {
     const std::string result = platform::getString(reply, "result");
@@ -332,11 +322,6 @@ void ClanMemberRequest::sendInvite() {
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
-void ClanMemberRequest::cancelReload() {
-  for (platform::TimerId timer : m_reloads) shell().runtime().clearTimer(timer);
-  m_reloads.clear();
-}
-
 void ClanMemberRequest::close() {
   auto hall = alive(m_hall);
   auto v = village();
@@ -346,7 +331,7 @@ void ClanMemberRequest::close() {
 }
 
 void ClanMemberRequest::teardown() {
-  cancelReload();
+  m_reloads.clear();
   m_members = Value::array();
   m_hall.reset();
   ClanPopup::teardown();

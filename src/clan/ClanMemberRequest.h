@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "clan/ClanPopup.h"
-#include "platform/runtime/Runtime.h"
 
 namespace dw {
 
@@ -58,10 +57,9 @@ class ClanMemberRequest : public ClanPopup {
   void onAnswered(Answer answer, const clan::Result& result, const clan::Error& error);
   void openInviteBox();
   void searchCharacter();
-  void onSearched(const platform::Value& reply);
+  void searchCallback(const platform::Value& reply);
   void loadPart(const std::string& id, const std::string& part);
   void sendInvite();
-  void cancelReload();
 
   std::weak_ptr<ClanHall> m_hall;
   platform::Value m_members = platform::Value::array();
@@ -70,7 +68,7 @@ class ClanMemberRequest : public ClanPopup {
   std::string m_charId;
   platform::Value m_charData, m_charSets;
   // Every success arms a reload of its own.
-  std::vector<platform::TimerId> m_reloads;
+  std::vector<uint64_t> m_reloads;
 };
 
 }  // namespace dw

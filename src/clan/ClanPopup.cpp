@@ -2,8 +2,6 @@
 
 #include "Storage/Character.h"
 #include "clan/ClanVillage.h"
-#include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -38,31 +36,12 @@ void ClanPopup::keepRecords(const clan::Records& records) {
   }
 }
 
-void ClanPopup::ask(const std::string& text, std::function<void()> onConfirm) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(text);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
-  addChild(m_confirmation);
-}
-
-void ClanPopup::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
-}
-
 bool ClanPopup::noticeRefusal(const clan::Result& result, std::string_view prefix) {
   if (!clan::has(result, "errorMessage")) return false;
   shell().getNotice(std::string(prefix) + platform::toString(clan::field(result, "errorMessage")));
   return true;
 }
 
-void ClanPopup::teardown() {
-  closeConfirmation();
-  m_village.reset();
-}
+void ClanPopup::teardown() { m_village.reset(); }
 
 }  // namespace dw

@@ -1,10 +1,9 @@
 #pragma once
 // What the clan popups share: the clan village they belong to, held weakly and taken as gone once it is destroyed;
-// keeping a fresh clan-data reply (the player record and the village hold the records, and the village is redrawn);
-// and one confirmation at a time, the shell's "Confirmation" added inside the popup.
+// and keeping a fresh clan-data reply (the player record and the village hold the records, and the village is
+// redrawn).
 //
 // A popup that derives from it and has its own teardown calls ClanPopup::teardown from it.
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,14 +15,11 @@
 namespace dw {
 
 class ClanVillage;
-class Confirmation;
 
 class ClanPopup : public Screen {
  public:
   // village may be null: a popup opened without the clan village (the onigiri shop from elsewhere).
   ClanPopup(main& shell, std::string_view name, std::span<const Part> parts, ClanVillage* village);
-
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
 
  protected:
   // The village, or null once it is gone or destroyed.
@@ -33,10 +29,6 @@ class ClanPopup : public Screen {
   const platform::Value& memberRecord() const;
   // Stores fresh records in the player record and the village, which is redrawn.
   void keepRecords(const clan::Records& records);
-  // Opens the confirmation with the text (closing one already open); its close removes it, its confirm runs
-  // onConfirm and leaves it open.
-  void ask(const std::string& text, std::function<void()> onConfirm);
-  void closeConfirmation();
   // A refusal's notice: errorMessage as the service wrote it, prefixed; true when the reply was one.
   bool noticeRefusal(const clan::Result& result, std::string_view prefix = "");
 
@@ -44,7 +36,6 @@ class ClanPopup : public Screen {
 
  private:
   std::weak_ptr<ClanVillage> m_village;
-  std::shared_ptr<Confirmation> m_confirmation;
 };
 
 }  // namespace dw

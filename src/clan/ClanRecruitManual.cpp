@@ -10,6 +10,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -20,34 +21,19 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "member_0", Screen::Clip, Screen::REQUIRED },
-  { "member_1", Screen::Clip, Screen::REQUIRED },
-  { "member_2", Screen::Clip, Screen::REQUIRED },
-  { "member_3", Screen::Clip, Screen::REQUIRED },
-  { "member_4", Screen::Clip, Screen::REQUIRED },
-  { "member_5", Screen::Clip, Screen::REQUIRED },
-  { "member_6", Screen::Clip, Screen::REQUIRED },
-  { "member_7", Screen::Clip, Screen::REQUIRED },
-  { "member_8", Screen::Clip, Screen::REQUIRED },
-  { "member_9", Screen::Clip, Screen::REQUIRED },
-  { "member_10", Screen::Clip, Screen::REQUIRED },
-  { "txt_page", Screen::Text, Screen::REQUIRED },
-  { "txt_recruited", Screen::Text, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_fight", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-};
-// clang-format on
+const PartsTable PARTS = PartsTable {}
+                             .numbered("member_", ClanRecruitManual::ROWS, Screen::Clip)
+                             .add({
+                                 { "txt_page", Screen::Text },
+                                 { "txt_recruited", Screen::Text },
+                                 { "btn_close" },
+                                 { "btn_fight" },
+                                 { "btn_next" },
+                                 { "btn_prev" },
+                             });
 DW_REGISTER_PARTS(ClanRecruitManual::NAME, PARTS);
 
 constexpr Range LEVEL { "level", 0, 1000 };
-
-void setText(MovieClip& row, std::string_view name, std::string_view text) {
-  if (auto field = row.getChild<TextField>(name)) field->setText(text);
-}
 
 }  // namespace
 
@@ -64,7 +50,7 @@ std::vector<int> ClanRecruitManual::choose(std::vector<int> chosen, int k, bool 
 ClanRecruitManual::ClanRecruitManual(main& shell, ClanVillage& village, ClanBattleMode& mode)
     : ClanPopup(shell, NAME, PARTS, &village) {
   m_mode = std::dynamic_pointer_cast<ClanBattleMode>(mode.shared_from_this());
-  shell.loading(true);
+  cover(true);
   wire("btn_close", [this] { close(false); });
   wire("btn_fight", [this] { gotoBattleMode(); });
   for (int r = 0; r < ROWS; ++r) {
@@ -78,7 +64,7 @@ ClanRecruitManual::ClanRecruitManual(main& shell, ClanVillage& village, ClanBatt
 }
 
 void ClanRecruitManual::showMembersInfo(const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (clan::has(result, "errorMessage"))
     return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
   if (clan::has(result, "statusCode"))
@@ -128,10 +114,10 @@ void ClanRecruitManual::displayMembers() {
     const Value& member = m_members[k];
     const bool chosen = std::find(m_chosen.begin(), m_chosen.end(), static_cast<int>(k)) != m_chosen.end();
     clip->gotoAndStop(chosen ? 2 : 1);
-    setText(*clip, "member_name", platform::getString(member, "name"));
-    setText(*clip, "member_level", platform::numberToString(clan::number(member, "level")));
-    setText(*clip, "member_stamina", platform::numberToString(clan::number(member, "stamina")));
-    setText(*clip, "member_reputation", platform::numberToString(clan::number(member, "reputation")));
+    text(clip, "member_name", platform::getString(member, "name"));
+    text(clip, "member_level", platform::numberToString(clan::number(member, "level")));
+    text(clip, "member_stamina", platform::numberToString(clan::number(member, "stamina")));
+    text(clip, "member_reputation", platform::numberToString(clan::number(member, "reputation")));
     clip->setVisible(true);
   }
 }

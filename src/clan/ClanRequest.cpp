@@ -45,7 +45,7 @@ ClanRequest::ClanRequest(main& shell, const Value&) : Screen(shell, NAME, PARTS)
   wire("panel.btn_prev", [this] {
     if (m_table.prev()) displayClans();
   });
-  wire("panel.btn_request", [this] { onRequest(); });
+  wire("panel.btn_request", [this] { onRequestReq(); });
   wire("panel.btn_close", [this] { close(); });
   for (int r = 0; r < ROWS; ++r) wire(row(r), [this, r] { onSelectClan(r); });
   hideRows();
@@ -62,9 +62,9 @@ void ClanRequest::hideRows() {
 }
 
 void ClanRequest::getClanTable() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().getClansForRequest(guard([this](const clan::Result& r, const clan::Error& e) {
-    shell().loading(false);
+    cover(false);
     if (m_table.take(shell(), r)) displayClans();
   }));
 }
@@ -77,7 +77,7 @@ void ClanRequest::displayClans() {
     const int entry = m_table.entryAt(r);
     if (entry < 0) continue;
     auto clip = part<MovieClip>(row(r));
-    ClanTable::fillRow(*clip, m_table.clans()[static_cast<size_t>(entry)]);
+    ClanTable::fillRow(clip, m_table.clans()[static_cast<size_t>(entry)]);
     clip->setVisible(true);
   }
 }
@@ -105,7 +105,7 @@ void ClanRequest::onSearch() {
     m_selectedIndex = -1;
     part<TextField>("panel.txt_page")->setText("1 / 1");
     auto clip = part<MovieClip>(row(0));
-    ClanTable::fillRow(*clip, m_table.clans()[static_cast<size_t>(found)]);
+    ClanTable::fillRow(clip, m_table.clans()[static_cast<size_t>(found)]);
     clip->setVisible(true);
     return;
   }
@@ -120,15 +120,15 @@ void ClanRequest::onSearch() {
                                          }));
 }
 
-void ClanRequest::onRequest() {
+void ClanRequest::onRequestReq() {
   if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(SELECT_FIRST);
-  shell().loading(true);
+  cover(true);
   Clan::instance().sendRequestToClan(
-      m_selectedClanId, guard([this](const clan::Result& r, const clan::Error& e) { onRequestRes(r, e); }));
+      m_selectedClanId, guard([this](const clan::Result& r, const clan::Error& e) { onRequestToClanRes(r, e); }));
 }
 
-void ClanRequest::onRequestRes(const clan::Result& result, const clan::Error&) {
-  shell().loading(false);
+void ClanRequest::onRequestToClanRes(const clan::Result& result, const clan::Error&) {
+  cover(false);
   if (clan::has(result, "result")) {
     hideRows();
     getClanTable();

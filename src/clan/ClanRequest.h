@@ -3,8 +3,7 @@
 // then on the server (unlisted clans too), and the join request for the chosen clan. Any redraw clears the choice,
 // so a request goes for a row chosen on the view that is shown. Closing always leads to a new clan creation screen.
 //
-// Art: "Panels.ClanRequest" (fixtures/art/Clan.cpp): the child `panel` with the rows `clan_0` to `clan_5` (frame 1
-// normal, frame 2 chosen) and the paging, search and request parts.
+// Art: "Panels.ClanRequest" (fixtures/art/Clan.cpp); a row shows frame 1, and frame 2 while it is chosen.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,8 +38,8 @@ class ClanRequest : public Screen {
   void hideRows();
   void onSelectClan(int r);
   void onSearch();
-  void onRequest();
-  void onRequestRes(const clan::Result& result, const clan::Error& error);
+  void onRequestReq();
+  void onRequestToClanRes(const clan::Result& result, const clan::Error& error);
   void close();
 
   ClanTable m_table { ROWS };

@@ -98,10 +98,14 @@ void ClanStamina::updateDisplay() {
     part("btn_restore")->setVisible(true);
   }
   wire("btn_restore", [this, price] {
-    ask(restoreQuestion(m_onigiriForm, price), [this] {
-      shell().loading(true);
-      Clan::instance().restoreStamina(guard([this](const clan::Result& r, const clan::Error& e) { onRestore(r, e); }));
-    });
+    confirm(
+        restoreQuestion(m_onigiriForm, price),
+        [this] {
+          cover(true);
+          Clan::instance().restoreStamina(
+              guard([this](const clan::Result& r, const clan::Error& e) { onRestore(r, e); }));
+        },
+        OnYes::StaysOpen);
   });
 
   if (most < MAX_LIMIT) {
@@ -109,11 +113,14 @@ void ClanStamina::updateDisplay() {
     part("btn_upgrade")->setVisible(true);
   }
   wire("btn_upgrade", [this] {
-    ask("Are you sure that you want to increase your max stamina for 50 with 500 Tokens?", [this] {
-      shell().loading(true);
-      Clan::instance().upgradeMaxStamina(
-          guard([this](const clan::Result& r, const clan::Error& e) { onUpgrade(r, e); }));
-    });
+    confirm(
+        "Are you sure that you want to increase your max stamina for 50 with 500 Tokens?",
+        [this] {
+          cover(true);
+          Clan::instance().upgradeMaxStamina(
+              guard([this](const clan::Result& r, const clan::Error& e) { onUpgrade(r, e); }));
+        },
+        OnYes::StaysOpen);
   });
 }
 
@@ -123,7 +130,7 @@ void ClanStamina::refreshRolls() {
 }
 
 void ClanStamina::stopWaiting() {
-  shell().loading(false);
+  cover(false);
   closeConfirmation();
 }
 
@@ -173,7 +180,7 @@ void ClanStamina::refreshClanData() {
 
 void ClanStamina::onClanData(const clan::Result& result, const clan::Error& error) {
   auto self = shared_from_this();  // the village may let go of the popup on the way
-  shell().loading(false);
+  cover(false);
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
     keepRecords(*records);
@@ -225,18 +232,17 @@ void OnigiriPackages::buy() {
   if (m_selected < 0) return shell().getNotice(CHOOSE_FIRST);
   const Package& p = PACKAGES[m_selected];
   const int number = m_selected;
-  ask("Are you sure that you want to buy " + std::to_string(p.onigiri) + " Onigiri For " + std::to_string(p.price) +
-          " Token",
-      [this, number] {
-        closeConfirmation();
-        shell().loading(true);
-        Clan::instance().buyOnigiriPackage(
-            number, guard([this](const clan::Result& r, const clan::Error& e) { onBought(r, e); }));
-      });
+  confirm("Are you sure that you want to buy " + std::to_string(p.onigiri) + " Onigiri For " + std::to_string(p.price) +
+              " Token",
+          [this, number] {
+            cover(true);
+            Clan::instance().buyOnigiriPackage(
+                number, guard([this](const clan::Result& r, const clan::Error& e) { onBought(r, e); }));
+          });
 }
 
 void OnigiriPackages::onBought(const clan::Result& result, const clan::Error&) {
-  shell().loading(false);
+  cover(false);
   if (noticeRefusal(result)) return;
   if (clan::has(result, "qty")) {
     struct Bought {

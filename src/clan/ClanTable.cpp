@@ -2,21 +2,15 @@
 
 #include <cmath>
 
-#include "platform/display/TextField.h"
+#include "shell/Screen.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::TextField;
 
 namespace {
 
 constexpr Range MEMBERS { "member count", 0, 1000000 };
 constexpr Range REPUTATION { "reputation", -range::EXACT, range::EXACT };
-
-void setText(platform::display::DisplayObjectContainer& row, std::string_view name, std::string_view text) {
-  if (auto field = row.getChild<TextField>(name)) field->setText(text);
-}
 
 }  // namespace
 
@@ -38,15 +32,15 @@ Typed<platform::Value> ClanTable::read(const Value& reply) {
   });
 }
 
-void ClanTable::fillRow(platform::display::DisplayObjectContainer& row, const Value& entry) {
+void ClanTable::fillRow(const platform::display::DisplayObjectPtr& row, const Value& entry) {
   auto whole = [&](std::string_view key) {
     const double n = platform::toNumber(platform::at(entry, key));
     return platform::numberToString(std::isfinite(n) ? std::trunc(n) : 0);
   };
-  setText(row, "clan_id", whole("id"));
-  setText(row, "clan_name", platform::getString(entry, "name"));
-  setText(row, "clan_reputation", whole("reputation"));
-  setText(row, "clan_members", whole("members") + " / " + whole("max_members"));
+  Screen::text(row, "clan_id", whole("id"));
+  Screen::text(row, "clan_name", platform::getString(entry, "name"));
+  Screen::text(row, "clan_reputation", whole("reputation"));
+  Screen::text(row, "clan_members", whole("members") + " / " + whole("max_members"));
 }
 
 void ClanTable::show(Value clans) {

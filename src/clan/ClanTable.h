@@ -31,7 +31,7 @@ class ClanTable {
   // The entries of a list reply's `clans` (missing or null: none) with their figures read, or the refusal.
   static Typed<Value> read(const Value& reply);
   // Writes an entry into a row: clan_id, clan_name, clan_reputation, and clan_members as members " / " maximum.
-  static void fillRow(platform::display::DisplayObjectContainer& row, const Value& entry);
+  static void fillRow(const platform::display::DisplayObjectPtr& row, const Value& entry);
 
   int rows() const { return m_rows; }
   // A new list on show, from page 1.

@@ -54,7 +54,7 @@ const std::string_view ClanUpgrade::EFFECTS[4][4] = {
 ClanUpgrade::ClanUpgrade(main& shell, ClanVillage& village) : ClanPopup(shell, NAME, UPGRADE_PARTS, &village) {
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->gotoAndStop(1);
   part<MovieClip>("price_type")->gotoAndStop(1);
-  for (const char* name : TEXTS) part<TextField>(name)->setText("");
+  for (const char* name : TEXTS) text(name, "");
   wire("btn_close", [this] { onClose(); });
   wire("btn_upgrade", [this] { upgrade(); });
 }
@@ -64,7 +64,6 @@ void ClanUpgrade::showInfo(int building, int level) {
   if (level < 0) level = 0;
   if (level > TOP_LEVEL) level = TOP_LEVEL;
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->gotoAndStop(building + 1);
-  auto text = [this](const char* name, std::string_view value) { part<TextField>(name)->setText(value); };
   if (level == TOP_LEVEL) {
     part("price_type")->setVisible(false);
     part("nmc")->setVisible(false);
@@ -89,13 +88,13 @@ void ClanUpgrade::showInfo(int building, int level) {
 }
 
 void ClanUpgrade::upgrade() {
-  shell().loading(true);
+  cover(true);
   Clan::instance().upgradeBuilding(upgrading_name,
                                    guard([this](const clan::Result& r, const clan::Error& e) { onUpgraded(r, e); }));
 }
 
 void ClanUpgrade::onUpgraded(const clan::Result& result, const clan::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (noticeRefusal(result)) return;
   if (error) shell().getError(Value("unknown error"));
   if (!village()) return;
@@ -115,7 +114,7 @@ void ClanUpgrade::onClanData(const clan::Result& result, const clan::Error&) {
 void ClanUpgrade::onClose() { destroy(); }
 
 void ClanUpgrade::teardown() {
-  for (const char* name : TEXTS) part<TextField>(name)->setText("");
+  for (const char* name : TEXTS) text(name, "");
   ClanPopup::teardown();
 }
 

@@ -158,7 +158,6 @@ void ClanVillage::openBuilding(int index) {
 // --- display -------------------------------------------------------------------------------------------------------
 
 void ClanVillage::setDisplay() {
-  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(name)->setText(value); };
   auto face = part<DisplayObjectContainer>("headMc.face_mc");
   face->removeChildren();
   if (auto head = shell().getPlayerHead()) {
@@ -198,17 +197,12 @@ void ClanVillage::showStamina() {
 
 void ClanVillage::showCountdown(std::string_view holder, const Countdown& c) {
   const std::string prefix = std::string(holder) + ".";
-  part<TextField>(prefix + "daysTxt")->setText(std::to_string(c.days));
-  part<TextField>(prefix + "hoursTxt")->setText(std::to_string(c.hours));
-  part<TextField>(prefix + "minutesTxt")->setText(std::to_string(c.minutes));
+  text(prefix + "daysTxt", std::to_string(c.days));
+  text(prefix + "hoursTxt", std::to_string(c.hours));
+  text(prefix + "minutesTxt", std::to_string(c.minutes));
 }
 
 // --- the season and stamina cycle ----------------------------------------------------------------------------------
-
-void ClanVillage::cancel(platform::TimerId& timer) {
-  if (timer) shell().runtime().clearTimer(timer);
-  timer = 0;
-}
 
 void ClanVillage::checkTimeleft() {
   m_clanTimestamp = Character::clan_timestamp;
@@ -223,7 +217,7 @@ void ClanVillage::checkTimeleft() {
 }
 
 void ClanVillage::updateTimeleft() {
-  cancel(m_timeout);
+  stopTimer(m_timeout);
   if (destroyed() || m_clanTimestamp.is_null()) return;
   const double t = platform::toNumber(m_clanTimestamp);
   const bool openEnded = Character::clan_season_open_ended;
@@ -257,11 +251,11 @@ void ClanVillage::onGetStamina(const clan::Result& result, const clan::Error& er
     Character::clan_char_data = *member;
     char_data = *member;
     showStamina();
-    cancel(m_timeout);
-    m_timeout = shell().runtime().setTimeout(POLL_MS, guard([this] {
-                                               m_timeout = 0;
-                                               updateTimeleft();
-                                             }));
+    stopTimer(m_timeout);
+    m_timeout = after(POLL_MS, [this] {
+      m_timeout = 0;
+      updateTimeleft();
+    });
     return;
   }
   if (clan::has(result, "errorMessage")) {
@@ -279,7 +273,7 @@ void ClanVillage::onGetStamina(const clan::Result& result, const clan::Error& er
 }
 
 void ClanVillage::updateBoosterTimeleft() {
-  cancel(m_timeoutBooster);
+  stopTimer(m_timeoutBooster);
   if (destroyed()) return;
   if (!(m_boosterTimestamp > 0)) {
     showCountdown("prestigeBoosterEnd", {});
@@ -287,10 +281,10 @@ void ClanVillage::updateBoosterTimeleft() {
   }
   showCountdown("prestigeBoosterEnd", split(m_boosterTimestamp));
   m_boosterTimestamp -= STEP_SECONDS;
-  m_timeoutBooster = shell().runtime().setTimeout(POLL_MS, guard([this] {
-                                                    m_timeoutBooster = 0;
-                                                    updateBoosterTimeleft();
-                                                  }));
+  m_timeoutBooster = after(POLL_MS, [this] {
+    m_timeoutBooster = 0;
+    updateBoosterTimeleft();
+  });
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------
@@ -306,9 +300,8 @@ void ClanVillage::exitToVillage() {
 
 void ClanVillage::teardown() {
   platform::Log::debug("clan village destroyed");
+  m_timeout = m_timeoutBooster = 0;  // ended with the screen
   part<DisplayObjectContainer>("headMc.face_mc")->removeChildren();
-  cancel(m_timeout);
-  cancel(m_timeoutBooster);
   if (auto* client = Clan::current()) client->destroy();
   if (m_chat) m_chat->destroy();
   m_chat.reset();

@@ -22,7 +22,6 @@
 #include <string_view>
 
 #include "net/ClanData.h"
-#include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -97,11 +96,10 @@ class ClanVillage : public Screen {
   void onGetStamina(const clan::Result& result, const clan::Error& error);
   void showStamina();
   void showCountdown(std::string_view part, const Countdown& c);
-  void cancel(platform::TimerId& timer);
 
   platform::Value m_clanTimestamp;
   double m_boosterTimestamp { 0 };
-  platform::TimerId m_timeout { 0 }, m_timeoutBooster { 0 };
+  uint64_t m_timeout { 0 }, m_timeoutBooster { 0 };
   std::shared_ptr<WorldChat> m_chat;
   std::shared_ptr<ClanUpgrade> m_upgradePanel;
   std::shared_ptr<ClanHall> m_hall;

@@ -13,6 +13,7 @@
 #include "platform/tween/DisplayTween.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -26,33 +27,25 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_BOARD_ROW(N)                                                               \
-  { "panelMC.rankInfoMc_" #N, Screen::Holder, Screen::REQUIRED },                      \
-  { "panelMC.rankInfoMc_" #N ".txt_rank", Screen::Text, Screen::REQUIRED },            \
-  { "panelMC.rankInfoMc_" #N ".txt_name", Screen::Text, Screen::REQUIRED },            \
-  { "panelMC.rankInfoMc_" #N ".txt_reputation", Screen::Text, Screen::REQUIRED },      \
-  { "panelMC.rankInfoMc_" #N ".txt_gap", Screen::Text, Screen::REQUIRED },             \
-  { "panelMC.rankInfoMc_" #N ".txt_rp1s", Screen::Text, Screen::REQUIRED },            \
-  { "panelMC.rankInfoMc_" #N ".txt_rp1m", Screen::Text, Screen::REQUIRED },            \
-  { "panelMC.rankInfoMc_" #N ".txt_rp15m", Screen::Text, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.lbl_rank", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_reputation", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_gap", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_rp1s", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_rp1m", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_rp15m", Screen::Text, Screen::REQUIRED },
-  DW_BOARD_ROW(0), DW_BOARD_ROW(1), DW_BOARD_ROW(2), DW_BOARD_ROW(3), DW_BOARD_ROW(4),
-  DW_BOARD_ROW(5), DW_BOARD_ROW(6), DW_BOARD_ROW(7), DW_BOARD_ROW(8), DW_BOARD_ROW(9),
-  DW_BOARD_ROW(10), DW_BOARD_ROW(11), DW_BOARD_ROW(12), DW_BOARD_ROW(13), DW_BOARD_ROW(14),
+constexpr Screen::Part ROW[] = {
+  { "txt_rank", Screen::Text },  { "txt_name", Screen::Text }, { "txt_reputation", Screen::Text },
+  { "txt_gap", Screen::Text },   { "txt_rp1s", Screen::Text }, { "txt_rp1m", Screen::Text },
+  { "txt_rp15m", Screen::Text },
 };
-#undef DW_BOARD_ROW
-// clang-format on
-DW_REGISTER_PARTS(ClanWarLeaderboard::NAME, PARTS);
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "lbl_rank", Screen::Text },
+      { "lbl_name", Screen::Text },
+      { "lbl_reputation", Screen::Text },
+      { "lbl_gap", Screen::Text },
+      { "lbl_rp1s", Screen::Text },
+      { "lbl_rp1m", Screen::Text },
+      { "lbl_rp15m", Screen::Text },
+    }
+        .rows("rankInfoMc_", ClanWarLeaderboard::ROWS, ROW);
+DW_REGISTER_PARTS_UNDER(ClanWarLeaderboard::NAME, "panelMC", PARTS);
+const Screen::Options OPTIONS { .parts = PARTS, .root = "panelMC" };
 
 constexpr double STAGE_WIDTH = 1920;
 
@@ -60,20 +53,20 @@ constexpr double STAGE_WIDTH = 1920;
 
 DW_REGISTER_SCREEN(ClanWarLeaderboard::NAME, ClanWarLeaderboard);
 
-ClanWarLeaderboard::ClanWarLeaderboard(main& shell, const platform::Value&) : Screen(shell, NAME, PARTS) {
+ClanWarLeaderboard::ClanWarLeaderboard(main& shell, const platform::Value&) : Screen(shell, NAME, OPTIONS) {
   slideIn();
-  wire("panelMC.btn_close", [this] { closePanel(); });
+  wire("btn_close", [this] { closePanel(); });
   for (int i = 0; i < ROWS; ++i) row(i)->setVisible(false);
   m_live = true;
   openChannel();
 }
 
-ClanWarLeaderboard::ClanWarLeaderboard(main& shell, const Options& options) : Screen(shell, NAME, PARTS) {
+ClanWarLeaderboard::ClanWarLeaderboard(main& shell, const Options& options) : Screen(shell, NAME, OPTIONS) {
   slideIn();
-  wire("panelMC.btn_close", [this] { closePanel(); });
+  wire("btn_close", [this] { closePanel(); });
   for (int i = 0; i < ROWS; ++i) row(i)->setVisible(false);
   if (options.view == "shadow_war") {
-    m_view = std::make_shared<ShadowWarBoardView>(*this, options.squadIcon, options.leagueIcon, options.arrow);
+    m_view = std::make_unique<ShadowWarBoardView>(*this, options.squadIcon, options.leagueIcon, options.arrow);
     return;
   }
   if (options.season) {
@@ -98,11 +91,13 @@ void ClanWarLeaderboard::slideIn() {
 ClanWarLeaderboard::~ClanWarLeaderboard() = default;
 
 std::shared_ptr<DisplayObjectContainer> ClanWarLeaderboard::panel() const {
-  return part<DisplayObjectContainer>("panelMC");
+  // Without its panel the board draws into its art, whose parts are all stand-ins then.
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
+  return holder ? holder : art();
 }
 
 std::shared_ptr<DisplayObjectContainer> ClanWarLeaderboard::row(int i) const {
-  return part<DisplayObjectContainer>("panelMC.rankInfoMc_" + std::to_string(i));
+  return part<DisplayObjectContainer>("rankInfoMc_" + std::to_string(i));
 }
 
 void ClanWarLeaderboard::setFieldText(TextField& field, std::string_view text) {
@@ -151,7 +146,6 @@ std::shared_ptr<Sprite> ClanWarLeaderboard::arrowCopy(const std::shared_ptr<Disp
 }
 
 void ClanWarLeaderboard::teardown() {
-  auto keepAlive = shared_from_this();
   if (auto* tweener = platform::Tweener::shared(); tweener && m_slide) tweener->kill(std::exchange(m_slide, 0));
   if (auto socket = std::move(m_socket)) {
     // The listeners go before the disconnect, so that no event reaches the closed board.
@@ -163,8 +157,6 @@ void ClanWarLeaderboard::teardown() {
     socket->disconnect();
   }
   m_records.clear();
-  if (m_view) m_view->destroy();
-  m_view.reset();
   if (auto p = panel()) p->removeChildren();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The leaderboard board of fifteen rows (art "Panels.ClanWarLeaderboard", fixtures/art/ShadowWar.cpp; parts under
-// panelMC: btn_close, rankInfoMc_0..14 each with txt_rank, txt_name, txt_reputation, txt_gap, txt_rp1s, txt_rp1m,
-// txt_rp15m, the headings lbl_rank .. lbl_rp15m and a title containing "Leaderboard"), with the helpers its views
-// share. Every mode slides its panel up into place when it opens.
+// The leaderboard board of fifteen rows (art "Panels.ClanWarLeaderboard", fixtures/art/ShadowWar.cpp; its panel
+// also holds a title containing "Leaderboard"), with the helpers its views share. Every mode slides its panel up
+// into place when it opens.
 //
 // Built by the screen host ("Panels.ClanWarLeaderboard", the clan village's board button) it is the live clan-war
 // board: a socket.io connection of its own to the PvP host's "/clan-leaderboard" (reconnecting up to
@@ -94,13 +93,8 @@ class ClanWarLeaderboard : public Screen {
 
   std::shared_ptr<platform::display::DisplayObjectContainer> panel() const;
   std::shared_ptr<platform::display::DisplayObjectContainer> row(int i) const;
-  const std::shared_ptr<ShadowWarBoardView>& view() const { return m_view; }
-  main& host() const { return shell(); }
-  EventHandler& registry() { return events(); }
-  template <class F>
-  auto guarded(F f) const {
-    return guard(std::move(f));
-  }
+  // The Shadow War view, null in the other modes.
+  ShadowWarBoardView* view() const { return m_view.get(); }
 
   // The helpers of the views.
   void setLabel(std::string_view child, std::string_view text);
@@ -128,6 +122,9 @@ class ClanWarLeaderboard : public Screen {
   void changePage(int delta);
 
  private:
+  // The view's calls are the board's.
+  friend class ShadowWarBoardView;
+
   void slideIn();
   void openChannel();
   void onUpdate(const platform::Value& board);
@@ -136,7 +133,7 @@ class ClanWarLeaderboard : public Screen {
   void drawSeasonPage();
   void teardown() override;
 
-  std::shared_ptr<ShadowWarBoardView> m_view;
+  std::unique_ptr<ShadowWarBoardView> m_view;
   bool m_live { false };
   std::shared_ptr<platform::SocketIoSocket> m_socket;
   Records m_records;

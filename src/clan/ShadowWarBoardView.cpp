@@ -128,7 +128,7 @@ int64_t ShadowWarBoardView::ownPosition(const std::vector<Player>& players, int6
 ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::shared_ptr<DisplayObject>& squadIcon,
                                        const std::shared_ptr<DisplayObject>& leagueIcon,
                                        const std::shared_ptr<DisplayObject>& arrow)
-    : m_board(&board) {
+    : View(board), m_board(board) {
   m_squadIcons = drawFrames(squadIcon, { SQUAD_FRAMES, SQUAD_FRAMES + 5 }, 0);
   m_leagueIcons = drawFrames(leagueIcon, {}, 8);
   auto panel = board.panel();
@@ -155,9 +155,9 @@ ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::sha
   m_next->setY(footer + 16);
   panel->addChild(m_prev);
   panel->addChild(m_next);
-  board.registry().addListener(m_prev, EventHandler::CLICK, [this](platform::display::Event&) { changePage(-1); });
-  board.registry().addListener(m_next, EventHandler::CLICK, [this](platform::display::Event&) { changePage(1); });
-  board.registry().addListener(panel, platform::display::MouseEvent::MOUSE_WHEEL, [this](platform::display::Event& e) {
+  wire(m_prev, [this] { changePage(-1); });
+  wire(m_next, [this] { changePage(1); });
+  events().addListener(panel, platform::display::MouseEvent::MOUSE_WHEEL, [this](platform::display::Event& e) {
     if (auto* wheel = dynamic_cast<platform::display::MouseEvent*>(&e)) changePage(wheel->delta < 0 ? 1 : -1);
   });
   loadTab(-1);
@@ -167,18 +167,16 @@ ShadowWarBoardView::~ShadowWarBoardView() = default;
 
 void ShadowWarBoardView::buildRows() {
   for (int i = 0; i < ROWS; ++i) {
-    auto row = m_board->row(i);
-    for (const char* hidden : { "txt_rp1s", "txt_rp15m" })
-      if (auto f = row->getChildByName(hidden)) f->setVisible(false);
-    m_board->registry().addListener(row, EventHandler::CLICK, [this, i](platform::display::Event&) { openProfile(i); });
-    if (auto* sprite = dynamic_cast<Sprite*>(row.get())) sprite->setButtonMode(true);
+    auto row = m_board.row(i);
+    for (const char* hidden : { "txt_rp1s", "txt_rp15m" }) Screen::show(row, hidden, false);
+    wire(row, [this, i] { openProfile(i); });
   }
 }
 
 void ShadowWarBoardView::buildTabs() {
-  auto panel = m_board->panel();
-  const auto top = m_board->row(0)->getBounds(panel.get());
-  const auto bottom = m_board->row(ROWS - 1)->getBounds(panel.get());
+  auto panel = m_board.panel();
+  const auto top = m_board.row(0)->getBounds(panel.get());
+  const auto bottom = m_board.row(ROWS - 1)->getBounds(panel.get());
   const double spacing = (bottom.y + bottom.height - top.y) / 6;
   const double size = std::min(1.7 * ICON, 0.66 * spacing);
   auto plate = std::make_shared<Shape>();
@@ -228,7 +226,7 @@ void ShadowWarBoardView::buildTabs() {
     tab->setX(plate->x() + (size + 40) / 2);
     tab->setY(top.y + spacing * (t + 0.45));
     panel->addChild(tab);
-    m_board->registry().addListener(tab, EventHandler::CLICK, [this, t](platform::display::Event&) {
+    wire(tab, [this, t] {
       if (t - 1 != m_tab) loadTab(t - 1);
     });
     m_tabs.push_back(tab);
@@ -236,7 +234,7 @@ void ShadowWarBoardView::buildTabs() {
 }
 
 void ShadowWarBoardView::buildFooter() {
-  auto panel = m_board->panel();
+  auto panel = m_board.panel();
   const auto box = panel->getBounds(panel.get());
   const double y = box.y + box.height + 34;
   m_pageText = label("1 / 1", 20, 0xFFFFFF);
@@ -254,9 +252,9 @@ void ShadowWarBoardView::buildFooter() {
   m_you->setY(y);
   m_you->setVisible(false);
   panel->addChild(m_you);
-  m_board->registry().addListener(m_you, EventHandler::CLICK, [this](platform::display::Event&) { showOwnPage(); });
+  wire(m_you, [this] { showOwnPage(); });
   m_empty = label(NO_PLAYERS, 24, 0xFFFFFF);
-  const auto first = m_board->row(0)->getBounds(panel.get());
+  const auto first = m_board.row(0)->getBounds(panel.get());
   m_empty->setX(box.x + box.width / 2 - m_empty->width() / 2);
   m_empty->setY(first.y);
   m_empty->setVisible(false);
@@ -274,30 +272,18 @@ void ShadowWarBoardView::drawTabs() {
 }
 
 void ShadowWarBoardView::loadTab(int tab) {
-  if (m_pending || m_destroyed) return;
-  main& shell = m_board->host();
-  if (!shell.amf_manager) return;
+  if (m_pending || destroyed() || !shell().amf_manager) return;
   m_pending = true;
   m_tab = tab;
   drawTabs();
-  shell.loading(true);
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
+  Value args = Value::array({ tab < 0 ? "globalLeaderboard" : "squadLeaderboard" });
   if (tab >= 0) args.push_back(tab);
-  shell.amf_manager->service("ShadowWar.executeService",
-                             Value::array({ tab < 0 ? "globalLeaderboard" : "squadLeaderboard", args }),
-                             m_board->guarded([this](const Value& reply) { onReply(reply); }));
+  m_board.call("ShadowWar.executeService", std::move(args), guard([this](const Reply& reply) { onReply(reply); }),
+               Screen::Call { .session = Screen::Session::InCommand, .first = guard([this] { m_pending = false; }) });
 }
 
-void ShadowWarBoardView::onReply(const Value& raw) {
-  m_pending = false;
-  if (m_destroyed) return;
-  main& shell = m_board->host();
-  shell.loading(false);
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status() && *reply.status() > 1) return shell.showMessage(reply.message());
-    return shell.getError(reply.error());
-  }
+void ShadowWarBoardView::onReply(const Reply& reply) {
+  const Value& raw = reply.raw();
   const auto list = reply.read([&raw](Figures& f) {
     std::vector<Player> out;
     const Value& entries = platform::at(raw, "players");
@@ -315,7 +301,7 @@ void ShadowWarBoardView::onReply(const Value& raw) {
     }
     return out;
   });
-  if (!list) return shell.showMessage(list.refusal());
+  if (!list) return shell().showMessage(list.refusal());
   m_players = *list;
   const int64_t own = platform::toInt(Character::char_id);
   m_position = ownPosition(m_players, own, reply["me"]);
@@ -339,7 +325,7 @@ std::string ShadowWarBoardView::youText() const {
 void ShadowWarBoardView::drawPage() {
   m_page = std::clamp(m_page, 1, pages());
   for (int i = 0; i < ROWS; ++i) {
-    auto row = m_board->row(i);
+    auto row = m_board.row(i);
     const size_t index = static_cast<size_t>((m_page - 1) * ROWS + i);
     const bool shown = index < m_players.size();
     row->setVisible(shown);
@@ -398,17 +384,13 @@ void ShadowWarBoardView::showOwnPage() {
 }
 
 void ShadowWarBoardView::openProfile(int slot) {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   const size_t index = static_cast<size_t>((m_page - 1) * ROWS + slot);
   if (index >= m_players.size() || m_players[index].id <= 0) return;
-  main& shell = m_board->host();
-  shell.loader()->addChild(std::make_shared<UI_Friend_Profile>(shell, std::to_string(m_players[index].id), true));
+  shell().loader()->addChild(std::make_shared<UI_Friend_Profile>(shell(), std::to_string(m_players[index].id), true));
 }
 
-void ShadowWarBoardView::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
-  if (m_pending) m_board->host().loading(false);
+void ShadowWarBoardView::teardown() {
   m_squadIcons.clear();
   m_leagueIcons.clear();
   m_players.clear();

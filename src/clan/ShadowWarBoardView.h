@@ -3,12 +3,15 @@
 // five squads, "globalLeaderboard" or "squadLeaderboard"), 15 players a page with rank, name, squad, league and
 // points, the three leaders and the player's own row tinted, the "You:" line with the player's own position, and the
 // profile of a listed player on a click. The squad and league icons are the opener's art drawn once into bitmaps.
+// A view of its board: it goes with the board at the latest, and its calls go through the board's.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "amf/Reply.h"
 #include "platform/value/Value.h"
+#include "shell/ScreenView.h"
 
 namespace platform::display {
 class BitmapData;
@@ -21,7 +24,7 @@ namespace dw {
 
 class ClanWarLeaderboard;
 
-class ShadowWarBoardView {
+class ShadowWarBoardView : public Screen::View {
  public:
   static constexpr int ROWS = 15;
   static constexpr uint32_t TOP3[3] = { 0xFFD228, 0xD7DEEB, 0xE68C46 };
@@ -38,7 +41,7 @@ class ShadowWarBoardView {
   ShadowWarBoardView(ClanWarLeaderboard& board, const std::shared_ptr<platform::display::DisplayObject>& squadIcon,
                      const std::shared_ptr<platform::display::DisplayObject>& leagueIcon,
                      const std::shared_ptr<platform::display::DisplayObject>& arrow);
-  ~ShadowWarBoardView();
+  ~ShadowWarBoardView() override;
 
   // The tint of row position `index` (0-based) for the player's own position (1-based, 0 unranked): a leader's
   // colour, the player's own, or none.
@@ -57,17 +60,19 @@ class ShadowWarBoardView {
   void changePage(int step);
   void showOwnPage();
   void openProfile(int slot);
-  void destroy();
+
+ protected:
+  void teardown() override;
 
  private:
-  void onReply(const platform::Value& reply);
+  void onReply(const Reply& reply);
   void drawPage();
   void drawTabs();
   void buildRows();
   void buildTabs();
   void buildFooter();
 
-  ClanWarLeaderboard* m_board { nullptr };
+  ClanWarLeaderboard& m_board;
   std::vector<std::shared_ptr<platform::display::BitmapData>> m_squadIcons, m_leagueIcons;
   std::vector<std::shared_ptr<platform::display::Sprite>> m_tabs;
   std::shared_ptr<platform::display::TextField> m_pageText, m_youText, m_empty;
@@ -76,7 +81,7 @@ class ShadowWarBoardView {
   platform::Value m_ownRecord;
   int m_tab { -1 }, m_page { 1 };
   int64_t m_position { 0 };
-  bool m_pending { false }, m_destroyed { false };
+  bool m_pending { false };
 };
 
 }  // namespace dw

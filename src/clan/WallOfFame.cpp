@@ -9,6 +9,7 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -22,24 +23,18 @@ DW_REGISTER_SCREEN(WallOfFame::NAME, WallOfFame);
 
 namespace {
 
-// clang-format off
-#define DW_WINNER_CARD(N)                                                         \
-  { "clanWinnerMC" #N, Screen::Holder, Screen::REQUIRED },                         \
-  { "clanWinnerMC" #N ".clanSeasonTxt", Screen::Text, Screen::REQUIRED },          \
-  { "clanWinnerMC" #N ".clanNameTxt", Screen::Text, Screen::REQUIRED },            \
-  { "clanWinnerMC" #N ".clanMasterTxt", Screen::Text, Screen::REQUIRED },          \
-  { "clanWinnerMC" #N ".reputationTxt", Screen::Text, Screen::REQUIRED },          \
-  { "clanWinnerMC" #N ".endedDateTxt", Screen::Text, Screen::REQUIRED },           \
-  { "clanWinnerMC" #N ".clanLogoHolder", Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "bg", Screen::Object, Screen::OPTIONAL },
-  DW_WINNER_CARD(0), DW_WINNER_CARD(1), DW_WINNER_CARD(2), DW_WINNER_CARD(3),
+constexpr Screen::Part CARD[] = {
+  { "clanSeasonTxt", Screen::Text }, { "clanNameTxt", Screen::Text },  { "clanMasterTxt", Screen::Text },
+  { "reputationTxt", Screen::Text }, { "endedDateTxt", Screen::Text }, { "clanLogoHolder", Screen::Holder },
 };
-#undef DW_WINNER_CARD
-// clang-format on
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "bg", Screen::Object, Screen::OPTIONAL },
+    }
+        .rows("clanWinnerMC", WallOfFame::CARDS, CARD);
 DW_REGISTER_PARTS(WallOfFame::NAME, PARTS);
 
 constexpr size_t MOST_ENTRIES = 1000;
@@ -151,15 +146,13 @@ void WallOfFame::showPage() {
       continue;
     }
     const Value& entry = m_entries[index];
-    auto put = [&](std::string_view field, std::string_view value) {
-      part<TextField>(card(i) + "." + std::string(field))->setText(value);
-    };
     const Value& label = platform::at(entry, "place_label");
-    put("clanSeasonTxt", label.is_null() ? "Season " + shownText(platform::at(entry, "season")) : shownText(label));
-    put("clanNameTxt", shownText(platform::at(entry, "clan_name")));
-    put("clanMasterTxt", shownText(platform::at(entry, "master")));
-    put("reputationTxt", shownText(platform::at(entry, "reputation")));
-    put("endedDateTxt", shownText(platform::at(entry, "season_ended_at")));
+    text(holder, "clanSeasonTxt",
+         label.is_null() ? "Season " + shownText(platform::at(entry, "season")) : shownText(label));
+    text(holder, "clanNameTxt", shownText(platform::at(entry, "clan_name")));
+    text(holder, "clanMasterTxt", shownText(platform::at(entry, "master")));
+    text(holder, "reputationTxt", shownText(platform::at(entry, "reputation")));
+    text(holder, "endedDateTxt", shownText(platform::at(entry, "season_ended_at")));
     holder->setVisible(true);
   }
   updateButtons();
@@ -193,18 +186,15 @@ void WallOfFame::setTitle(const std::string& value) {
 
 void WallOfFame::crestPass(int c) {
   if (destroyed()) return;
-  if (c == 0 && m_passTimer) {
-    shell().runtime().clearTimer(m_passTimer);
-    m_passTimer = 0;
-  }
+  if (c == 0) stopTimer(m_passTimer);
   const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
   if (c >= CARDS || index >= m_entries.size()) return;
   const std::string key = shownText(platform::at(m_entries[index], "clan_id"));
   if (m_logos.count(key) && !crested(c)) placeCrest(c, key);
-  m_passTimer = shell().runtime().setTimeout(CREST_STEP_MS, guard([this, c] {
-                                               m_passTimer = 0;
-                                               crestPass(c + 1);
-                                             }));
+  m_passTimer = after(CREST_STEP_MS, [this, c] {
+    m_passTimer = 0;
+    crestPass(c + 1);
+  });
 }
 
 bool WallOfFame::crested(int c) const {
@@ -266,8 +256,6 @@ void WallOfFame::closeMembers() {
 
 void WallOfFame::teardown() {
   closeMembers();
-  if (m_passTimer) shell().runtime().clearTimer(m_passTimer);
-  m_passTimer = 0;
   if (m_loader) m_loader->clear();
   m_loader.reset();
   m_logos.clear();

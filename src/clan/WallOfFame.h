@@ -22,7 +22,6 @@
 #include "net/ClanData.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
-#include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -74,7 +73,7 @@ class WallOfFame : public Screen {
   std::shared_ptr<platform::display::TextField> m_title;
   double m_titleSize { 0 };
   std::shared_ptr<ClanWarLeaderboard> m_list;
-  platform::TimerId m_passTimer { 0 };
+  uint64_t m_passTimer { 0 };
 };
 
 }  // namespace dw

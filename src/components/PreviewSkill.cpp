@@ -67,12 +67,11 @@ std::shared_ptr<TextField> PreviewSkill::status() const { return m_status && m_s
 // --- loading -------------------------------------------------------------------------------------------------------
 
 void PreviewSkill::load() {
-  if (auto* rt = platform::Runtime::current())
-    m_timeout = rt->setTimeout(TIMEOUT_MS, guard([this] {
-                                 m_timeout = 0;
-                                 fail();
-                                 dropQueue();
-                               }));
+  m_timeout = after(TIMEOUT_MS, [this] {
+    m_timeout = 0;
+    fail();
+    dropQueue();
+  });
   auto* assets = shell().platformServices().assets;
   // Only a movie name of the skill folder is fetched: an identifier that is a path or an address loads nothing.
   if (!assets || !AssetsLoader::isMovieId(m_skillId)) return fail();
@@ -211,11 +210,7 @@ void PreviewSkill::replay() {
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
-void PreviewSkill::stopTimeout() {
-  if (!m_timeout) return;
-  if (auto* rt = platform::Runtime::current()) rt->clearTimer(m_timeout);
-  m_timeout = 0;
-}
+void PreviewSkill::stopTimeout() { stopTimer(m_timeout); }
 
 void PreviewSkill::dropQueue() {
   auto queue = std::exchange(m_queue, nullptr);

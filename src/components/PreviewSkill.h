@@ -64,7 +64,7 @@ class PreviewSkill : public Screen {
   std::string m_skillId;
   std::shared_ptr<platform::display::TextField> m_status;
   std::shared_ptr<platform::LoaderQueue> m_queue;
-  platform::TimerId m_timeout { 0 };
+  uint64_t m_timeout { 0 };
   std::shared_ptr<platform::display::MovieClip> m_root, m_clip;
   std::shared_ptr<platform::display::Sprite> m_centre, m_effectHolder;
   std::shared_ptr<PreviewManager> m_player;

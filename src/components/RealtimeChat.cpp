@@ -152,10 +152,7 @@ void RealtimeChat::closeChatPanel() {
 }
 
 void RealtimeChat::teardown() {
-  for (platform::TimerId* timer : { &m_onlineTimer, &m_timeOutTimer, &m_reconnectTimer }) {
-    if (*timer) shell().runtime().clearTimer(*timer);
-    *timer = 0;
-  }
+  m_onlineTimer = m_timeOutTimer = m_reconnectTimer = 0;
   m_messages = Value::array();
   m_nicknameColors.clear();
   m_pendingOnlineData.reset();
@@ -205,11 +202,11 @@ void RealtimeChat::reconnect() {
   }
   dropSocket();
   ++m_reconnectTries;
-  if (m_reconnectTimer) shell().runtime().clearTimer(m_reconnectTimer);
-  m_reconnectTimer = shell().runtime().setTimeout(RECONNECT_DELAY_MS, guard([this] {
-                                                    m_reconnectTimer = 0;
-                                                    initSocket();
-                                                  }));
+  stopTimer(m_reconnectTimer);
+  m_reconnectTimer = after(RECONNECT_DELAY_MS, [this] {
+    m_reconnectTimer = 0;
+    initSocket();
+  });
 }
 
 void RealtimeChat::onAnnouncement(const Value& text) {
@@ -379,14 +376,14 @@ void RealtimeChat::onTotalOnlineChange(const Value& record) {
     m_pendingOnlineData.reset();
     return;
   }
-  if (m_onlineTimer) shell().runtime().clearTimer(m_onlineTimer);
-  m_onlineTimer = shell().runtime().setTimeout(onlineUpdateDelay - (now - m_lastOnlineUpdateTime), guard([this] {
-                                                 m_onlineTimer = 0;
-                                                 if (!m_pendingOnlineData) return;
-                                                 redrawOnlineList(*m_pendingOnlineData);
-                                                 m_lastOnlineUpdateTime = shell().runtime().now();
-                                                 m_pendingOnlineData.reset();
-                                               }));
+  stopTimer(m_onlineTimer);
+  m_onlineTimer = after(onlineUpdateDelay - (now - m_lastOnlineUpdateTime), [this] {
+    m_onlineTimer = 0;
+    if (!m_pendingOnlineData) return;
+    redrawOnlineList(*m_pendingOnlineData);
+    m_lastOnlineUpdateTime = shell().runtime().now();
+    m_pendingOnlineData.reset();
+  });
 }
 
 void RealtimeChat::redrawOnlineList(const Value& record) {
@@ -416,7 +413,7 @@ void RealtimeChat::chatInputHandler(std::optional<uint32_t> charCode) {
   emit("sendMessage", Value::array({ field->text() }));
   field->setText("");
   m_timeOut = true;
-  m_timeOutTimer = shell().runtime().setTimeout(SEND_LOCK_MS, guard([this] { timeoutChat(); }));
+  m_timeOutTimer = after(SEND_LOCK_MS, [this] { timeoutChat(); });
 }
 
 void RealtimeChat::emit(const std::string& event, Value args) {

@@ -124,14 +124,14 @@ class RealtimeChat : public Screen {
 
   std::shared_ptr<platform::SocketIoSocket> m_socket;
   bool m_timeOut { false };
-  platform::TimerId m_timeOutTimer { 0 };
+  uint64_t m_timeOutTimer { 0 };
   bool m_manualClosePanel { false };
   int m_reconnectTries { 0 };
-  platform::TimerId m_reconnectTimer { 0 };
+  uint64_t m_reconnectTimer { 0 };
   bool m_isUserAtBottom { true };
   int64_t m_lastOnlineUpdateTime { 0 };
   std::optional<platform::Value> m_pendingOnlineData;
-  platform::TimerId m_onlineTimer { 0 };
+  uint64_t m_onlineTimer { 0 };
   platform::Value m_messages = platform::Value::array();
   std::map<std::string, std::string> m_nicknameColors;
   std::shared_ptr<platform::ScrollPane> m_pane;

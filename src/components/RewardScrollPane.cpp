@@ -22,11 +22,10 @@ namespace {
 
 constexpr double MARGIN = 20;
 
-void setText(const std::shared_ptr<DisplayObjectContainer>& icon, std::string_view name, std::string_view text) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(icon->getChildByName(name))) {
-    field->setText(text);
-    field->setVisible(!text.empty());
-  }
+// A text of the icon, shown only when it says something.
+void showText(const std::shared_ptr<DisplayObjectContainer>& icon, std::string_view name, std::string_view text) {
+  Screen::text(icon, name, text);
+  if (std::dynamic_pointer_cast<TextField>(icon->getChildByName(name))) Screen::show(icon, name, !text.empty());
 }
 
 void emptyHolder(const std::shared_ptr<DisplayObjectContainer>& icon, std::string_view path) {
@@ -35,8 +34,9 @@ void emptyHolder(const std::shared_ptr<DisplayObjectContainer>& icon, std::strin
 
 }  // namespace
 
-RewardScrollPane::RewardScrollPane(IconMaker maker)
-    : m_maker(std::move(maker)),
+RewardScrollPane::RewardScrollPane(Screen& host, IconMaker maker)
+    : View(host),
+      m_maker(std::move(maker)),
       m_scrollPane(std::make_shared<ScrollPane>()),
       m_content(std::make_shared<Sprite>()),
       m_pan(std::make_unique<platform::PanGesture>(m_scrollPane)) {
@@ -63,7 +63,7 @@ std::optional<std::string> RewardScrollPane::amountText(const std::string& rewar
 }
 
 void RewardScrollPane::updateRewardPane(const Settings& settings) {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   clear();
   m_settings = settings;
   const bool vertical = settings.scroll_direction == "vertical";
@@ -76,8 +76,8 @@ void RewardScrollPane::updateRewardPane(const Settings& settings) {
     if (!icon) continue;
     Tolvenhart::loadItemIcon(icon, id);
     const bool owned = Character::hasSkill(id) > 0 || Character::isItemOwned(id);
-    setText(icon, "ownedTxt", owned ? "Owned" : "");
-    setText(icon, "amtTxt", amountText(id).value_or(""));
+    showText(icon, "ownedTxt", owned ? "Owned" : "");
+    showText(icon, "amtTxt", amountText(id).value_or(""));
     icon->setPosition(cx, cy);
     const bool lineEnds = (i + 1) % static_cast<size_t>(perLine) == 0;
     if (vertical) {
@@ -93,7 +93,7 @@ void RewardScrollPane::updateRewardPane(const Settings& settings) {
         cx += settings.x;
       }
     }
-    m_made.push_back(made);
+    m_iconRewardList.push_back(made);
     m_icons.push_back(icon);
     m_content->addChild(icon);
   }
@@ -114,16 +114,14 @@ void RewardScrollPane::clear() {
     emptyHolder(icon, "rewardIcon.iconHolder");
     emptyHolder(icon, "skillIcon.iconHolder");
   }
-  for (const auto& made : m_made) GF::removeAllChild(made.get());
+  for (const auto& made : m_iconRewardList) GF::removeAllChild(made.get());
   m_content->removeChildren();
-  m_made.clear();
+  m_iconRewardList.clear();
   m_icons.clear();
   m_settings = Settings {};
 }
 
-void RewardScrollPane::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
+void RewardScrollPane::teardown() {
   m_pan->dispose();
   clear();
   m_scrollPane->setSource(nullptr);

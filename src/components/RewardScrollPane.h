@@ -1,7 +1,7 @@
 #pragma once
 // A list of reward ids as a grid of item icons in a fixed-size scrolling viewport that the player drags to scroll.
-// The package and offer screens make one pane per place, add its viewport (getRewardPane) to a holder of their art
-// once, and refill it (updateRewardPane) whenever the package on show changes.
+// The package and offer screens make one pane per place, a sub-view of the screen, add its viewport (getRewardPane)
+// to a holder of their art once, and refill it (updateRewardPane) whenever the package on show changes.
 //
 // Each icon is a new clip of the owner's IconReward class (made by the maker the owner gives), whose child `icon`
 // holds `ownedTxt`, `amtTxt`, `rewardIcon` and `skillIcon`; only `icon` goes into the content. Its picture comes
@@ -15,7 +15,7 @@
 // What a caller may rely on:
 // - A fill leaves nothing of the fill before it behind.
 // - destroy() cancels only the pane's own icon loads and takes only its own icon tooltips off; the viewport leaves
-//   its holder. The pane does nothing after it.
+//   its holder. The pane does nothing after it, and goes with its screen at the latest.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "shell/ScreenView.h"
 
 namespace platform {
 class ScrollPane;
@@ -31,7 +32,7 @@ class PanGesture;
 
 namespace dw {
 
-class RewardScrollPane {
+class RewardScrollPane : public Screen::View {
  public:
   struct Settings {
     std::vector<std::string> rewards;
@@ -44,20 +45,20 @@ class RewardScrollPane {
   // A new IconReward clip, or null when the owner's art has none.
   using IconMaker = std::function<std::shared_ptr<platform::display::DisplayObjectContainer>()>;
 
-  explicit RewardScrollPane(IconMaker maker);
-  ~RewardScrollPane();
+  RewardScrollPane(Screen& host, IconMaker maker);
+  ~RewardScrollPane() override;
   RewardScrollPane(const RewardScrollPane&) = delete;
   RewardScrollPane& operator=(const RewardScrollPane&) = delete;
 
   // The viewport, added once to the owner's holder.
   std::shared_ptr<platform::ScrollPane> getRewardPane() const { return m_scrollPane; }
   void updateRewardPane(const Settings& settings);
-  void destroy();
 
   // The amount text of a reward id: "x12" for "material_1:12", none for an amount of 1 or no amount.
   static std::optional<std::string> amountText(const std::string& rewardId);
 
-  // The `icon` children of the last fill's IconReward clips, in order, and the content they stand in.
+  // The `icon` children of the last fill's IconReward clips (iconRewardList), in order, and the content they stand
+  // in.
   const std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>>& icons() const { return m_icons; }
   const std::shared_ptr<platform::display::Sprite>& content() const { return m_content; }
   const Settings& settings() const { return m_settings; }
@@ -65,14 +66,15 @@ class RewardScrollPane {
 
  private:
   void clear();
+  void teardown() override;
 
   IconMaker m_maker;
   std::shared_ptr<platform::ScrollPane> m_scrollPane;
   std::shared_ptr<platform::display::Sprite> m_content;
-  std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>> m_made, m_icons;
+  // The IconReward clips the last fill made, and their `icon` children.
+  std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>> m_iconRewardList, m_icons;
   Settings m_settings;
   std::unique_ptr<platform::PanGesture> m_pan;
-  bool m_destroyed { false };
 };
 
 }  // namespace dw

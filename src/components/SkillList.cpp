@@ -21,10 +21,6 @@ bool holds(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-void show(const DisplayObjectPtr& owner, std::string_view name, bool on) {
-  if (auto child = skillkit::child(owner, name)) child->setVisible(on);
-}
-
 GlowFilter switchGlow() {
   return CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 } });
@@ -286,14 +282,14 @@ void SkillList::fillCell(int c, const std::string& id, const DisplayObjectPtr& i
   clip->gotoAndStop(1);
   clip->setVisible(true);
   auto info = SkillLibrary::getSkillInfo(id);
-  for (std::string_view text : m_layout.cellTexts) skillkit::setText(clip, text, cellText(info, text));
+  for (std::string_view text : m_layout.cellTexts) Screen::text(clip, text, cellText(info, text));
   // An equipped skill shows the label instead of the equip button.
   const bool equipped = holds(m_equipped, id);
   const bool reachable =
       !m_layout.levelGate || platform::parseInt(Character::character_lvl) >= info->skill_level.toInt();
   show(clip, "btn_equip_skill", reachable && !equipped);
   show(clip, "txt_equipped", equipped);
-  if (equipped) skillkit::setText(clip, "txt_equipped", "Equipped");
+  if (equipped) text(clip, "txt_equipped", "Equipped");
   if (auto equip = clip->getChildByName("btn_equip_skill")) wire(equip, [this, c] { equipSkill(c); });
   wire(clip, [this, c] { showSkillDetail(c); });
   hoverWith(clip, m_cellTips, m_cellSkills, c);
@@ -306,7 +302,7 @@ void SkillList::equipSkill(int c) {
   auto clip = cell(c);
   show(clip, "btn_equip_skill", false);
   show(clip, "txt_equipped", true);
-  skillkit::setText(clip, "txt_equipped", "Equipped");
+  text(clip, "txt_equipped", "Equipped");
   m_equipped.push_back(id);
   loadEquippedSkills();
 }

@@ -39,9 +39,8 @@ void WorldChat::closeChatPanel() {
 void WorldChat::slideTo(double target, std::function<void()> done) {
   if (m_slide)
     if (auto* tweener = platform::Tweener::shared()) tweener->kill(m_slide);
-  if (m_slideTimer) shell().runtime().clearTimer(m_slideTimer);
+  stopTimer(m_slideTimer);
   m_slide = 0;
-  m_slideTimer = 0;
   auto arrived = guard([this, target, done = std::move(done)] {
     m_slide = 0;
     m_slideTimer = 0;
@@ -62,13 +61,12 @@ void WorldChat::slideTo(double target, std::function<void()> done) {
     m_slide = tweener->to(SLIDE_SECONDS, { slide }, options);
     return;
   }
-  m_slideTimer = shell().runtime().setTimeout(static_cast<int64_t>(SLIDE_SECONDS * 1000), arrived);
+  m_slideTimer = after(static_cast<int64_t>(SLIDE_SECONDS * 1000), arrived);
 }
 
 void WorldChat::teardown() {
   if (m_slide)
     if (auto* tweener = platform::Tweener::shared()) tweener->kill(m_slide);
-  if (m_slideTimer) shell().runtime().clearTimer(m_slideTimer);
   m_slide = 0;
   m_slideTimer = 0;
   RealtimeChat::teardown();

@@ -37,7 +37,7 @@ class WorldChat : public RealtimeChat {
 
   std::string m_chatType;
   platform::TweenId m_slide { 0 };
-  platform::TimerId m_slideTimer { 0 };
+  uint64_t m_slideTimer { 0 };
 };
 
 }  // namespace dw

@@ -180,11 +180,11 @@ PVE_CreateRoom::PVE_CreateRoom(main& shell, const Value&) : Screen(shell, NAME, 
 void PVE_CreateRoom::setMenu(const std::shared_ptr<PVE_Menu>& lobby, const Value&) {
   m_lobby = lobby;
   setVisible(false);
-  m_pending = true;
-  shell().loading(true);
-  Value args = Value::array({ "getCreateRoomOptions", Value::array({ Character::char_id, Character::sessionkey }) });
-  shell().amf_manager->service("PveService.executeService", args,
-                               guard([this](const Value& reply) { getCreateRoomOptionsResponse(reply); }));
+  // The cover stays up while the options arrive and the dialog's pictures are decoded.
+  cover(true);
+  auto options = [this](const Reply& reply) { getCreateRoomOptionsResponse(reply.raw()); };
+  call("PveService.executeService", Value::array({ "getCreateRoomOptions" }), options,
+       Call { .cover = false, .session = Session::InCommand, .refused = options });
 }
 
 void PVE_CreateRoom::getCreateRoomOptionsResponse(const Value& reply) {
@@ -199,15 +199,14 @@ void PVE_CreateRoom::decodeNext(size_t index) {
                                                                        &CoopCreateRoomArt::EVENT_BOSS_PNG };
   if (index >= PICTURES.size()) return buildLayout();
   // One picture a tick, so that a close in between is seen before the next.
-  shell().runtime().setTimeout(0, guard([this, index] {
-                                 m_pictures[index] = CoopCreateRoomArt::decode(*PICTURES[index]);
-                                 decodeNext(index + 1);
-                               }));
+  after(0, [this, index] {
+    m_pictures[index] = CoopCreateRoomArt::decode(*PICTURES[index]);
+    decodeNext(index + 1);
+  });
 }
 
 void PVE_CreateRoom::buildLayout() {
-  m_pending = false;
-  shell().loading(false);
+  cover(false);
   auto lobby = m_lobby.lock();
   if (!lobby || m_layout) return;
   CoopCreateRoomLayout::FONT = std::string(GAME_FONT);
@@ -431,8 +430,7 @@ size_t PVE_CreateRoom::loops() const {
 
 void PVE_CreateRoom::onClose() {
   auto keep = shared_from_this();
-  if (m_pending) shell().loading(false);
-  m_pending = false;
+  cover(false);
   if (m_layout) m_layout->dispose();
   for (auto it = m_loopsByClip.begin(); it != m_loopsByClip.end();) {
     if (auto c = it->second.first.lock()) c->removeEventListener(it->second.second);

@@ -52,7 +52,7 @@ class PVE_CreateRoom : public Screen, public CoopPopup {
   CoopCreateRoomLayout* layout() const { return m_layout.get(); }
   const platform::Value& options() const { return m_options; }
   // Whether the options and pictures are still on their way.
-  bool pending() const { return m_pending; }
+  bool pending() const { return covered(); }
 
   // The dialog's services (public for the dialog's callbacks and the tests).
   void loadBoss(const std::string& enemyId, const CoopCreateRoomLayout::Container& holder, double fitWidth,
@@ -81,7 +81,6 @@ class PVE_CreateRoom : public Screen, public CoopPopup {
   platform::Value m_options;
   std::array<CoopCreateRoomLayout::Picture, 3> m_pictures;  // battle score, gedo, event label
   std::unique_ptr<CoopCreateRoomLayout> m_layout;
-  bool m_pending { false };
   std::shared_ptr<platform::LoaderQueue> m_queue;
   std::map<std::string, MovieArrived> m_loads;
   uint64_t m_serial { 0 };

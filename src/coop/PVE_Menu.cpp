@@ -96,19 +96,16 @@ void PVE_Menu::hideSpareClips() {
 // --- the co-op data -------------------------------------------------------------------------------------------------
 
 void PVE_Menu::getData() {
-  shell().loading(true);
-  Value args = Value::array({ "getData", Value::array({ Character::char_id, Character::sessionkey }) });
-  shell().amf_manager->service("PveService.executeService", args, guard([this](const Value& reply) { onData(reply); }));
+  // Without its data the lobby closes, saying why.
+  call(
+      "PveService.executeService", Value::array({ "getData" }), [this](const Reply& reply) { onData(reply); },
+      Call { .session = Session::InCommand, .refused = [this](const Reply& reply) {
+              const std::string result = reply.message();
+              onClose(false, result.empty() ? DATA_FAILED : std::string_view(result));
+            } });
 }
 
-void PVE_Menu::onData(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string result = reply.message();
-    onClose(false, result.empty() ? DATA_FAILED : std::string_view(result));
-    return;
-  }
+void PVE_Menu::onData(const Reply& reply) {
   struct Energy {
     bool shown { false };
     int64_t energy { 0 }, max { 0 };

@@ -101,7 +101,7 @@ class PVE_Menu : public Screen {
 
  private:
   void onAddedToStage();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void onChatKey(uint32_t charCode);
   void appendChat(const std::string& line);
   void openRestore();

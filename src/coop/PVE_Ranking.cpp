@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -30,16 +30,15 @@ constexpr Range RANK { "character rank", 0, 100 };
 
 std::string row(int i) { return "rData_" + std::to_string(i); }
 
-const std::vector<Screen::Part>& rankingParts() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (int i = 0; i < PVE_Ranking::ROWS; ++i)
-      for (const char* inner : { "", ".leagueMc", ".rank", ".rankMC", ".character_name", ".points" })
-        out.push_back(row(i) + inner);
-    return out;
-  }();
-  static const std::vector<Screen::Part> table = [] {
-    std::vector<Screen::Part> out = {
+constexpr Screen::Part RANK_ROW[] = {
+  { "leagueMc", Screen::Clip, Screen::OPTIONAL },
+  { "rank", Screen::Text },
+  { "rankMC", Screen::Clip, Screen::OPTIONAL },
+  { "character_name", Screen::Text },
+  { "points", Screen::Text },
+};
+const PartsTable RANKING_PARTS =
+    PartsTable {
       { "rank_txt", Screen::Text },
       { "points_txt", Screen::Text },
       { "daysTxt", Screen::Text },
@@ -50,24 +49,13 @@ const std::vector<Screen::Part>& rankingParts() {
       { "sData.character_name", Screen::Text },
       { "sData.leagueMc", Screen::Clip, Screen::OPTIONAL },
       { "char_mc", Screen::Holder },
-      { "btn_prev", Screen::Object },
-      { "btn_next", Screen::Object },
-      { "btn_rewards", Screen::Object },
-      { "btn_close", Screen::Object },
-    };
-    for (const std::string& name : names) {
-      if (name.ends_with("leagueMc") || name.ends_with("rankMC"))
-        out.push_back({ name, Screen::Clip, Screen::OPTIONAL });
-      else if (name.find('.') == std::string::npos)
-        out.push_back({ name, Screen::Holder });
-      else
-        out.push_back({ name, Screen::Text });
+      { "btn_prev" },
+      { "btn_next" },
+      { "btn_rewards" },
+      { "btn_close" },
     }
-    return out;
-  }();
-  return table;
-}
-DW_REGISTER_PARTS(PVE_Ranking::NAME, rankingParts());
+        .rows("rData_", PVE_Ranking::ROWS, RANK_ROW);
+DW_REGISTER_PARTS(PVE_Ranking::NAME, RANKING_PARTS);
 
 constexpr Screen::Part REWARD_PARTS[] = {
   { "iconMc0", Screen::Holder },      { "iconMc1", Screen::Holder },      { "iconMc2", Screen::Holder },
@@ -89,7 +77,7 @@ std::string genderOf(std::string_view clothing) {
 
 // --- the ranking ----------------------------------------------------------------------------------------------------
 
-PVE_Ranking::PVE_Ranking(main& shell, const Value&) : Screen(shell, NAME, rankingParts()) {
+PVE_Ranking::PVE_Ranking(main& shell, const Value&) : Screen(shell, NAME, RANKING_PARTS) {
   setScaleX(SCALE);
   setScaleY(SCALE);
   wire("btn_prev", [this] {
@@ -109,9 +97,10 @@ void PVE_Ranking::setMenu(const std::shared_ptr<PVE_Menu>& lobby, const Value&) 
 }
 
 void PVE_Ranking::getRanking() {
-  shell().loading(true);
-  Value args = Value::array({ "getRanking", Value::array({ Character::char_id, Character::sessionkey }) });
-  shell().amf_manager->service(std::string(SERVICE), args, guard([this](const Value& reply) { onRanking(reply); }));
+  // The board is drawn from whatever comes back: a reply without a ranking shows the unranked texts.
+  auto ranking = [this](const Reply& reply) { onRanking(reply.raw()); };
+  call(std::string(SERVICE), Value::array({ "getRanking" }), ranking,
+       Call { .session = Session::InCommand, .refused = ranking });
 }
 
 int PVE_Ranking::leagueOf(int64_t position, int64_t trophies) {
@@ -121,7 +110,6 @@ int PVE_Ranking::leagueOf(int64_t position, int64_t trophies) {
 }
 
 void PVE_Ranking::onRanking(const Value& raw) {
-  shell().loading(false);
   part<TextField>("rank_txt")->setText("#--");
   part<TextField>("points_txt")->setText("0");
   if (!raw.is_object()) return;
@@ -152,11 +140,11 @@ void PVE_Ranking::onRanking(const Value& raw) {
   drawTime();
   stopCountdown();
   if (m_timeLeft > 0)
-    m_countdown = shell().runtime().setInterval(COUNTDOWN_MS, guard([this] {
-                                                  m_timeLeft -= COUNTDOWN_STEP_S;
-                                                  if (m_timeLeft < 0) return stopCountdown();
-                                                  drawTime();
-                                                }));
+    m_countdown = every(COUNTDOWN_MS, [this] {
+      m_timeLeft -= COUNTDOWN_STEP_S;
+      if (m_timeLeft < 0) return stopCountdown();
+      drawTime();
+    });
   m_entries = read->entries;
   m_pages = std::max<int>(1, static_cast<int>((m_entries.size() + ROWS - 1) / ROWS));
   m_page = 1;
@@ -203,10 +191,7 @@ void PVE_Ranking::drawPage() {
 
 void PVE_Ranking::openRewards() { shell().loadPanel(std::string(REWARDS), true); }
 
-void PVE_Ranking::stopCountdown() {
-  if (m_countdown) shell().runtime().clearTimer(m_countdown);
-  m_countdown = 0;
-}
+void PVE_Ranking::stopCountdown() { stopTimer(m_countdown); }
 
 void PVE_Ranking::onClose() {
   auto keep = shared_from_this();
@@ -216,7 +201,7 @@ void PVE_Ranking::onClose() {
 }
 
 void PVE_Ranking::teardown() {
-  stopCountdown();
+  m_countdown = 0;  // ended with the screen
   if (m_outfit) m_outfit->destroy();
   if (art()) GF::removeAllChild(art().get());
 }
@@ -232,13 +217,13 @@ PVE_Rewards::PVE_Rewards(main& shell, const Value&) : Screen(shell, NAME, REWARD
 }
 
 void PVE_Rewards::getRewards() {
-  shell().loading(true);
-  Value args = Value::array({ "getRewards", Value::array({ Character::char_id, Character::sessionkey }) });
-  shell().amf_manager->service(std::string(SERVICE), args, guard([this](const Value& reply) { onRewards(reply); }));
+  // The rewards come as a bare list or under `rewards`, without a status of their own.
+  auto rewards = [this](const Reply& reply) { onRewards(reply.raw()); };
+  call(std::string(SERVICE), Value::array({ "getRewards" }), rewards,
+       Call { .session = Session::InCommand, .refused = rewards });
 }
 
 void PVE_Rewards::onRewards(const Value& raw) {
-  shell().loading(false);
   for (int i = 0; i < SLOTS; ++i) {
     part("iconMc" + std::to_string(i))->setVisible(false);
     part("btn_preview" + std::to_string(i))->setVisible(false);

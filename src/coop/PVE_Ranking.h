@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "coop/PVE_Menu.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -61,7 +60,7 @@ class PVE_Ranking : public Screen, public CoopPopup {
   std::vector<Entry> m_entries;
   int m_page { 1 }, m_pages { 1 };
   int64_t m_timeLeft { 0 };
-  platform::TimerId m_countdown { 0 };
+  uint64_t m_countdown { 0 };
   std::shared_ptr<OutfitManager> m_outfit;
 };
 

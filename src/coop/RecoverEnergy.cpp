@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
@@ -116,21 +115,18 @@ bool RecoverEnergy::canPay(const std::string& requirement) {
 
 void RecoverEnergy::buy(const Cost& c, bool restore) {
   if (!canPay(c.requirement)) return shell().showMessage(REQUIREMENTS);
-  shell().loading(true);
-  Value args = Value::array({ restore ? "restoreEnergy" : "upgradeMaxEnergy",
-                              Value::array({ Character::char_id, Character::sessionkey, m_competition, c.requirement,
-                                             Tolvenhart::generateRandomString(CODE_LENGTH) }) });
-  shell().amf_manager->service(std::string(SERVICE), args,
-                               guard([this, c](const Value& reply) { onBought(reply, c); }));
+  // A refusal shows the server's words when it gives some, and the popup stays.
+  call(
+      std::string(SERVICE),
+      Value::array({ restore ? "restoreEnergy" : "upgradeMaxEnergy", m_competition, c.requirement,
+                     Tolvenhart::generateRandomString(CODE_LENGTH) }),
+      [this, c](const Reply&) { onBought(c); },
+      Call { .session = Session::InCommand, .refused = [this](const Reply& reply) {
+              if (reply.has("result")) shell().showMessage(reply.message());
+            } });
 }
 
-void RecoverEnergy::onBought(const Value& raw, const Cost& c) {
-  shell().loading(false);
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.has("result")) shell().showMessage(reply.message());
-    return;
-  }
+void RecoverEnergy::onBought(const Cost& c) {
   if (c.requirement.starts_with("essential_"))
     Character::removeEssentials(c.requirement);
   else if (c.requirement.starts_with("material_"))
@@ -142,7 +138,6 @@ void RecoverEnergy::onBought(const Value& raw, const Cost& c) {
 }
 
 void RecoverEnergy::close(bool bought) {
-  auto keep = shared_from_this();
   main& host = shell();
   const std::string competition = m_competition;
   destroy();

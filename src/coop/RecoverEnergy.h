@@ -38,7 +38,7 @@ class RecoverEnergy : public Screen {
  private:
   void fit();
   void buy(const Cost& cost, bool restore);
-  void onBought(const platform::Value& reply, const Cost& cost);
+  void onBought(const Cost& cost);
   void close(bool bought);
   static bool canPay(const std::string& requirement);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
@@ -19,6 +18,7 @@
 #include "platform/tween/DisplayTween.h"
 #include "platform/tween/Ease.h"
 #include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -33,40 +33,35 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_STATUS(N, K) { "panelMC.clanStatusMc." N, Screen::K, Screen::REQUIRED }
-#define DW_CASTLE(I) { "panelMC.clan_btn_" #I, Screen::Clip, Screen::REQUIRED }, \
-                     { "panelMC.name_" #I, Screen::Text, Screen::REQUIRED }
-#define DW_POPUP(N) { "panelMC." N, Screen::Clip, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.clanStatusMc", Screen::Holder, Screen::REQUIRED },
-  DW_STATUS("extraTimeMc", Object), DW_STATUS("nameTxt", Text), DW_STATUS("lbl_level", Text),
-  DW_STATUS("levelTxt", Text), DW_STATUS("goldTxt", Text), DW_STATUS("tokenTxt", Text), DW_STATUS("hpTxt", Text),
-  DW_STATUS("cpTxt", Text), DW_STATUS("staminaTxt", Text), DW_STATUS("staminaBar", Object),
-  DW_STATUS("meritTxt", Text), DW_STATUS("rollTxt", Text), DW_STATUS("timeTxt", Text), DW_STATUS("PhaseTxt", Text),
-  DW_STATUS("headHolder", Holder), DW_STATUS("timer_StaRecover", Clip), DW_STATUS("dayTxt", Text),
-  DW_STATUS("hourTxt", Text), DW_STATUS("minTxt", Text),
-  DW_CASTLE(0), DW_CASTLE(1), DW_CASTLE(2), DW_CASTLE(3), DW_CASTLE(4), DW_CASTLE(5), DW_CASTLE(6),
-  { "panelMC.status", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.popupNotification", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.popupNotification.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.bg", Screen::Object, Screen::REQUIRED },
-  { "panelMC.backBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.rewardListHomeBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_buystamina", Screen::Object, Screen::REQUIRED },
-  { "panelMC.lastseasonrewardBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.miniGameBtn", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.miniGameBtn.txt", Screen::Text, Screen::REQUIRED },
-  DW_POPUP("popupattackside"), DW_POPUP("popupattacksideph2"), DW_POPUP("popupdefendside"),
-  DW_POPUP("popuploading"), DW_POPUP("popupResult"), DW_POPUP("stamin_panel"), DW_POPUP("popupRewardHome"),
-  DW_POPUP("lastpopupRewardHome"), DW_POPUP("popupMiniGame"),
-};
-#undef DW_STATUS
-#undef DW_CASTLE
-#undef DW_POPUP
-// clang-format on
-DW_REGISTER_PARTS(CrewBattle::NAME, PARTS);
+// The war screen's own parts of the status panel, beside the player's standing.
+constexpr Screen::Part STATUS[] = { { "extraTimeMc" }, { "timeTxt", Screen::Text }, { "PhaseTxt", Screen::Text } };
+const PartsTable PARTS = PartsTable { { "clanStatusMc", Screen::Holder } }
+                             .add(CrewVillage::STANDING_PARTS, "clanStatusMc")
+                             .add(STATUS, "clanStatusMc")
+                             .numbered("clan_btn_", CrewBattle::CASTLES, Screen::Clip)
+                             .numbered("name_", CrewBattle::CASTLES, Screen::Text)
+                             .add({
+                                 { "status", Screen::Clip },
+                                 { "popupNotification", Screen::Holder },
+                                 { "popupNotification.txt", Screen::Text },
+                                 { "bg" },
+                                 { "backBtn" },
+                                 { "rewardListHomeBtn" },
+                                 { "btn_buystamina" },
+                                 { "lastseasonrewardBtn" },
+                                 { "miniGameBtn", Screen::Holder },
+                                 { "miniGameBtn.txt", Screen::Text },
+                                 { "popupattackside", Screen::Clip },
+                                 { "popupattacksideph2", Screen::Clip },
+                                 { "popupdefendside", Screen::Clip },
+                                 { "popuploading", Screen::Clip },
+                                 { "popupResult", Screen::Clip },
+                                 { "stamin_panel", Screen::Clip },
+                                 { "popupRewardHome", Screen::Clip },
+                                 { "lastpopupRewardHome", Screen::Clip },
+                                 { "popupMiniGame", Screen::Clip },
+                             });
+DW_REGISTER_PARTS_UNDER(CrewBattle::NAME, "panelMC", PARTS);
 
 constexpr const char* IDLE = "idle";
 constexpr const char* SHOW = "show";
@@ -74,11 +69,9 @@ constexpr const char* POPUPS[] = { "popupattackside", "popupattacksideph2",  "po
                                    "popuploading",    "popupResult",         "stamin_panel",
                                    "popupRewardHome", "lastpopupRewardHome", "popupMiniGame" };
 
-std::string status(std::string_view path) { return "panelMC.clanStatusMc." + std::string(path); }
+std::string status(std::string_view path) { return "clanStatusMc." + std::string(path); }
 using crew_parts::number;
 using crew_parts::whole;
-
-Screen::Art artOf(const DisplayObjectPtr& root) { return std::dynamic_pointer_cast<DisplayObjectContainer>(root); }
 
 // The crew village opens the war screen over itself once the movie has loaded.
 [[maybe_unused]] const bool registered = [] {
@@ -115,7 +108,7 @@ int CrewBattle::recoveryMethod(std::string_view button) {
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr& root, const Value& secondsLeft)
-    : Screen(&shell, NAME, artOf(root), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = root, .root = "panelMC" }) {
   const auto data = GameData::get("crew");
   const Value setting = data ? *data : Value::object();
   if (platform::at(setting, "castle").is_array()) m_castleName = platform::at(setting, "castle");
@@ -128,14 +121,14 @@ CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr
   if (auto clip = village.panelMC()) clip->setVisible(false);
 
   wireButtons();
-  for (int i = 0; i < CASTLES; ++i) part<MovieClip>(p("clan_btn_" + std::to_string(i)))->gotoAndStop(1);
+  for (int i = 0; i < CASTLES; ++i) part<MovieClip>("clan_btn_" + std::to_string(i))->gotoAndStop(1);
   auto loading = popup("popuploading");
   loading->addFrameScript(HIDE_FRAME - 1, guard([this] { setBoardVisible(false); }));
   loading->addFrameScript(SEND_FRAME - 1, guard([this] { sendBattlePhaseTwo(); }));
   loading->addFrameScript(END_FRAME - 1, guard([this] { popup("popuploading")->gotoAndStop(IDLE); }));
-  part(p("popupNotification"))->setX(BANNER_OUT);
+  part("popupNotification")->setX(BANNER_OUT);
   for (const char* name : POPUPS) popup(name)->gotoAndStop(IDLE);
-  part<MovieClip>(p("status"))->gotoAndStop(1);
+  part<MovieClip>("status")->gotoAndStop(1);
 
   updateRoleIcon();
   updateTimeleft();
@@ -148,9 +141,7 @@ CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr
 
 CrewBattle::~CrewBattle() = default;
 
-std::string CrewBattle::p(std::string_view path) const { return "panelMC." + std::string(path); }
-
-std::shared_ptr<MovieClip> CrewBattle::popup(std::string_view name) const { return part<MovieClip>(p(name)); }
+std::shared_ptr<MovieClip> CrewBattle::popup(std::string_view name) const { return part<MovieClip>(name); }
 
 std::shared_ptr<DisplayObjectContainer> CrewBattle::panel(std::string_view popupName) const {
   auto clip = popup(popupName);
@@ -183,33 +174,32 @@ void CrewBattle::wirePager(const std::shared_ptr<DisplayObjectContainer>& view, 
 }
 
 void CrewBattle::wireButtons() {
-  wire(p("backBtn"), [this] { closePanel(); });
-  wire(p("rewardListHomeBtn"), [this] { openRewardListHome(); });
-  wire(p("btn_buystamina"), [this] { openStaminaPopup(); });
-  wire(p("lastseasonrewardBtn"), [this] { openLastSeasonReward(); });
-  wireButton(part(p("miniGameBtn")), [this] { openMiniGamePopup(); });
+  wire("backBtn", [this] { closePanel(); });
+  wire("rewardListHomeBtn", [this] { openRewardListHome(); });
+  wire("btn_buystamina", [this] { openStaminaPopup(); });
+  wire("lastseasonrewardBtn", [this] { openLastSeasonReward(); });
+  wireButton(part("miniGameBtn"), [this] { openMiniGamePopup(); });
 }
 
 // --- the status bar ------------------------------------------------------------------------------------------------
 
 void CrewBattle::initStatusDisplay() {
   if (destroyed()) return;
-  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(status(name))->setText(value); };
   part(status("extraTimeMc"))->setVisible(false);
-  text("nameTxt", Character::character_name);
-  text("lbl_level", "Level");
-  text("levelTxt", Character::character_lvl);
-  text("goldTxt", Character::character_gold.get());
-  text("tokenTxt", std::to_string(Character::account_tokens.get()));
+  text(status("nameTxt"), Character::character_name);
+  text(status("lbl_level"), "Level");
+  text(status("levelTxt"), Character::character_lvl);
+  text(status("goldTxt"), Character::character_gold.get());
+  text(status("tokenTxt"), std::to_string(Character::account_tokens.get()));
   const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
   const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
-  text("hpTxt", hp + "/" + hp);
-  text("cpTxt", cp + "/" + cp);
+  text(status("hpTxt"), hp + "/" + hp);
+  text(status("cpTxt"), cp + "/" + cp);
   showStamina();
-  text("meritTxt", whole(number(m_charData, "merit")));
-  text("rollTxt", std::to_string(Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI)));
-  text("timeTxt", CrewVillage::tickText(static_cast<int>(number(m_crewData, "kushi_dango"))));
-  text("PhaseTxt", "Phase " + std::to_string(Crew::instance().getPhase()));
+  text(status("meritTxt"), whole(number(m_charData, "merit")));
+  text(status("rollTxt"), std::to_string(Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI)));
+  text(status("timeTxt"), CrewVillage::tickText(static_cast<int>(number(m_crewData, "kushi_dango"))));
+  text(status("PhaseTxt"), "Phase " + std::to_string(Crew::instance().getPhase()));
 }
 
 void CrewBattle::showStamina() {
@@ -219,7 +209,7 @@ void CrewBattle::showStamina() {
 }
 
 void CrewBattle::updateRoleIcon() {
-  part<MovieClip>(p("status"))->gotoAndStop(std::max(1, m_role));
+  part<MovieClip>("status")->gotoAndStop(std::max(1, m_role));
   const std::string limit = platform::getString(m_charData, "role_limit_at");
   if (limit.empty() || !popupShown("popupdefendside")) return;
   auto defence = panel("popupdefendside");
@@ -238,19 +228,14 @@ void CrewBattle::getMiniGameData() {
     if (!clan::has(r, "energy")) return;
     const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
     if (!energy) return shell().showMessage(energy.refusal());
-    part<TextField>(p("miniGameBtn.txt"))->setText("Mini Game: x" + std::to_string(*energy));
+    part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(*energy));
   }));
 }
 
 // --- the countdown and the polls -----------------------------------------------------------------------------------
 
-void CrewBattle::cancelTick() {
-  if (m_tick) shell().runtime().clearTimer(m_tick);
-  m_tick = 0;
-}
-
 void CrewBattle::updateTimeleft() {
-  cancelTick();
+  stopTimer(m_tick);
   if (destroyed() || m_crewTimestamp.is_null()) return;
   const double seconds = std::trunc(platform::toNumber(m_crewTimestamp));
   const Tick t = tick(std::isfinite(seconds) ? seconds : 0);
@@ -265,7 +250,7 @@ void CrewBattle::updateTimeleft() {
 
 void CrewBattle::onGetStamina(const crew::Result& result, const crew::Error& error) {
   if (destroyed()) return;
-  cancelTick();
+  stopTimer(m_tick);
   const Value& season = clan::field(result, "season");
   if (clan::has(result, "char")) {
     const Value& record = clan::field(result, "char");
@@ -294,10 +279,10 @@ void CrewBattle::onGetStamina(const crew::Result& result, const crew::Error& err
     m_crewTimestamp = standing->hasTime ? Value(standing->timestamp) : Value(nullptr);
     updateRoleIcon();
     showStamina();
-    m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
-                                            m_tick = 0;
-                                            updateTimeleft();
-                                          }));
+    m_tick = after(TICK_MS, [this] {
+      m_tick = 0;
+      updateTimeleft();
+    });
   }
   if (season.is_object() && platform::has(season, "phase")) {
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
@@ -321,8 +306,7 @@ void CrewBattle::onCastles(const crew::Result& result, const crew::Error&) {
     if (!castles) {
       shell().showMessage(castles.refusal());
     } else {
-      if (m_retry) shell().runtime().clearTimer(m_retry);
-      m_retry = 0;
+      stopTimer(m_retry);
       m_castles = *castles;
       if (Crew::instance().getPhase() == 2 && (popupShown("popupattacksideph2") || popupShown("popupdefendside"))) {
         renderCastleInfo(panel("popupattacksideph2"));
@@ -334,10 +318,10 @@ void CrewBattle::onCastles(const crew::Result& result, const crew::Error&) {
     }
   } else if (!m_init && platform::toNumber(clan::field(result, "code")) == 429) {
     m_init = true;
-    m_retry = shell().runtime().setTimeout(RETRY_MS, guard([this] {
-                                             m_retry = 0;
-                                             requestCastles();
-                                           }));
+    m_retry = after(RETRY_MS, [this] {
+      m_retry = 0;
+      requestCastles();
+    });
   }
   relabelCastles();
 }
@@ -355,11 +339,11 @@ bool CrewBattle::ownCastle(int index) const {
 void CrewBattle::relabelCastles() {
   for (int i = 0; i < CASTLES; ++i) {
     const Value& record = castle(i);
-    auto button = part(p("clan_btn_" + std::to_string(i)));
+    auto button = part("clan_btn_" + std::to_string(i));
     std::string name = platform::getString(record, "name");
     if (name.empty() && static_cast<size_t>(i) < m_castleName.size())
       name = platform::toString(m_castleName[static_cast<size_t>(i)]);
-    part<TextField>(p("name_" + std::to_string(i)))->setText(name);
+    part<TextField>("name_" + std::to_string(i))->setText(name);
     for (std::string_view type : { MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK })
       events().removeListener(button.get(), type);
     wireButton(
@@ -371,7 +355,7 @@ void CrewBattle::relabelCastles() {
 // --- the news banner -----------------------------------------------------------------------------------------------
 
 void CrewBattle::updateBanner() {
-  auto banner = part<DisplayObjectContainer>(p("popupNotification"));
+  auto banner = part<DisplayObjectContainer>("popupNotification");
   auto* tweens = platform::Tweener::shared();
   if (m_notificationText.empty()) {
     if (tweens) tweens->killTweensOf(banner.get());
@@ -379,7 +363,7 @@ void CrewBattle::updateBanner() {
     m_bannerIn = false;
     return;
   }
-  part<TextField>(p("popupNotification.txt"))->setHtmlText(m_notificationText);
+  part<TextField>("popupNotification.txt")->setHtmlText(m_notificationText);
   wire(banner, [this] { closeBanner(); });
   if (m_bannerIn) return;
   m_bannerIn = true;
@@ -390,7 +374,7 @@ void CrewBattle::updateBanner() {
 }
 
 void CrewBattle::closeBanner() {
-  auto banner = part<DisplayObjectContainer>(p("popupNotification"));
+  auto banner = part<DisplayObjectContainer>("popupNotification");
   m_bannerIn = false;
   auto* tweens = platform::Tweener::shared();
   if (!tweens) return banner->setX(BANNER_OUT);
@@ -405,7 +389,7 @@ void CrewBattle::checkBattlePopup(int index) {
   m_selectedCastle = index;
   switch (route(Crew::instance().getPhase(), castle(index), platform::at(m_crewData, "id"))) {
     case Route::Boss: return openPhaseOneBattle();
-    case Route::Defence: shell().loading(true); return askDefenders();
+    case Route::Defence: cover(true); return askDefenders();
     case Route::Attack: return openPhaseTwoBattle();
     case Route::None: return shell().showMessage(NO_CASTLE);
   }
@@ -426,46 +410,50 @@ void CrewBattle::openStaminaPopup() {
 void CrewBattle::drawStaminaPanel() {
   // The refill stays offered whatever the means; one the player cannot pay for is answered by the service (402,
   // the top-up screen). The raise of the maximum is offered below 200 only.
-  if (auto view = panel("stamin_panel")) CrewVillage::drawStaminaPanel(*view, m_charData, true);
+  if (auto view = panel("stamin_panel")) CrewVillage::drawStaminaPanel(view, m_charData, true);
 }
 
 void CrewBattle::onRestoreStamina() {
   const bool withRoll = Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI) >= 1;
-  ask(CrewVillage::refillQuestion(withRoll), [this] {
-    Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-      shell().loading(false);
-      if (clan::has(r, "errorMessage")) {
-        const std::string message = platform::toString(clan::field(r, "errorMessage"));
-        const int64_t code = static_cast<int64_t>(platform::toNumber(clan::field(r, "code")));
-        closeConfirmation();
-        shell().showMessage(message);
-        if (code == 422) return setPopup("stamin_panel", false);
-        if (code == 402) {
-          setPopup("stamin_panel", false);
-          shell().loadPanel("Panels.Recharge");
-          return;
-        }
-        return shell().getNotice(message + "\nErr:" + platform::toString(clan::field(r, "code")));
-      }
-      if (e) return shell().getNotice("Unable to restore stamina");
-      if (platform::toString(clan::field(r, "status")) != "ok") return;
-      const Typed<std::string> toast = CrewVillage::applyRefill(clan::field(r, "data"));
-      if (!toast) return shell().showMessage(toast.refusal());
-      shell().showMessage(*toast);
-      drawStaminaPanel();
-      refreshStamina();
-    }));
-  });
+  confirm(
+      CrewVillage::refillQuestion(withRoll),
+      [this] {
+        Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+          cover(false);
+          if (clan::has(r, "errorMessage")) {
+            const std::string message = platform::toString(clan::field(r, "errorMessage"));
+            const int64_t code = static_cast<int64_t>(platform::toNumber(clan::field(r, "code")));
+            closeConfirmation();
+            shell().showMessage(message);
+            if (code == 422) return setPopup("stamin_panel", false);
+            if (code == 402) {
+              setPopup("stamin_panel", false);
+              shell().loadPanel("Panels.Recharge");
+              return;
+            }
+            return shell().getNotice(message + "\nErr:" + platform::toString(clan::field(r, "code")));
+          }
+          if (e) return shell().getNotice("Unable to restore stamina");
+          if (platform::toString(clan::field(r, "status")) != "ok") return;
+          const Typed<std::string> toast = CrewVillage::applyRefill(clan::field(r, "data"));
+          if (!toast) return shell().showMessage(toast.refusal());
+          shell().showMessage(*toast);
+          drawStaminaPanel();
+          refreshStamina();
+        }));
+      },
+      OnYes::StaysOpen);
 }
 
 void CrewBattle::onUpgradeMaxStamina() {
-  ask("Are you sure that you want to increase your max stamina for " +
+  confirm(
+      "Are you sure that you want to increase your max stamina for " +
           std::to_string(CrewVillage::UPGRADE_STAMINA_AMOUNT) + " with " +
           std::to_string(CrewVillage::UPGRADE_PRICE_TOKEN) + " tokens?",
       [this] {
-        shell().loading(true);
+        cover(true);
         Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          shell().loading(false);
+          cover(false);
           if (clan::has(r, "errorMessage"))
             return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
           if (e) return shell().getError("unknown");
@@ -475,12 +463,13 @@ void CrewBattle::onUpgradeMaxStamina() {
           refreshStamina();
           if (auto village = m_village.lock(); village && !village->destroyed()) village->refreshStamina();
         }));
-      });
+      },
+      OnYes::StaysOpen);
 }
 
 void CrewBattle::refreshStamina() {
   Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-    shell().loading(false);
+    cover(false);
     if (clan::has(r, "char")) {
       const Typed<Value> member = crew::readMember(clan::field(r, "char"));
       if (!member) {
@@ -502,22 +491,6 @@ void CrewBattle::refreshStamina() {
   }));
 }
 
-void CrewBattle::ask(const std::string& text, std::function<void()> onConfirm) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(text);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void CrewBattle::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popupClip = std::move(m_confirmation);
-  m_confirmation.reset();
-  popupClip->destroy();
-}
-
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void CrewBattle::closePanel() {
@@ -532,20 +505,12 @@ void CrewBattle::closePanel() {
 }
 
 void CrewBattle::teardown() {
-  auto keep = shared_from_this();
-  cancelTick();
-  if (m_retry) shell().runtime().clearTimer(m_retry);
-  m_retry = 0;
+  m_tick = m_retry = 0;  // ended with the screen
   if (auto loading = popup("popuploading")) loading->clearFrameScripts();
-  if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(part(p("popupNotification")).get());
-  closeConfirmation();
+  if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(part("popupNotification").get());
   closeRewardViews();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   m_village.reset();
-  if (art()) GF::removeAllChild(art().get());
+  GF::removeAllChild(art().get());
 }
 
 }  // namespace dw

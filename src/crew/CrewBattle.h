@@ -36,7 +36,6 @@
 
 namespace dw {
 
-class Confirmation;
 class CrewVillage;
 
 class CrewBattle : public Screen {
@@ -105,7 +104,6 @@ class CrewBattle : public Screen {
   bool castlesWired() const { return m_castlesWired; }
   int currentPage() const { return m_currentPage; }
   int totalPage() const { return m_totalPage; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   const std::vector<int64_t>& recruitedFriend() const { return m_recruitedFriend; }
   int selectedEnemyIndex() const { return m_selectedEnemyIndex; }
   // The boss draw's generator (a seeded one makes the draw exact).
@@ -115,7 +113,6 @@ class CrewBattle : public Screen {
   void teardown() override;
 
  private:
-  std::string p(std::string_view path) const;
   std::shared_ptr<platform::display::MovieClip> popup(std::string_view name) const;
   std::shared_ptr<platform::display::DisplayObjectContainer> panel(std::string_view popupName) const;
   void setPopup(std::string_view name, bool shown);
@@ -127,7 +124,6 @@ class CrewBattle : public Screen {
   void wireButtons();
   void updateRoleIcon();
   void updateTimeleft();
-  void cancelTick();
   void requestCastles();
   void onCastles(const crew::Result& result, const crew::Error& error);
   void relabelCastles();
@@ -145,8 +141,6 @@ class CrewBattle : public Screen {
   void onRestoreStamina();
   void onUpgradeMaxStamina();
   void refreshStamina();
-  void ask(const std::string& text, std::function<void()> onConfirm);
-  void closeConfirmation();
 
   // attack
   void openPhaseTwoBattle();
@@ -183,6 +177,7 @@ class CrewBattle : public Screen {
   void onRanks(const crew::Result& result, const crew::Error& error);
   void drawRanks();
   void startMiniGame();
+  void onCrewMiniGameLoaded(const platform::display::DisplayObjectPtr& root);
   void openRewardCastle();
   void openRewardListHome();
   void openLastSeasonReward();
@@ -204,8 +199,7 @@ class CrewBattle : public Screen {
   bool m_init { false };
   bool m_castlesWired { false };
   bool m_bannerIn { false };
-  platform::TimerId m_tick { 0 }, m_retry { 0 };
-  std::shared_ptr<Confirmation> m_confirmation;
+  uint64_t m_tick { 0 }, m_retry { 0 };
   platform::Value m_recruitData = platform::Value::array();
   std::vector<int64_t> m_recruitedFriend;
   int m_selectedEnemyIndex { -1 };

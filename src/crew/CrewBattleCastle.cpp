@@ -31,8 +31,6 @@ constexpr const char* SHOW = "show";
 int64_t unixSeconds() { return platform::epochMs() / 1000; }
 
 using crew_parts::number;
-using crew_parts::setText;
-using crew_parts::show;
 using crew_parts::toLabel;
 using crew_parts::whole;
 
@@ -54,9 +52,9 @@ void CrewBattle::renderCastleInfo(const std::shared_ptr<DisplayObjectContainer>&
   if (!view) return;
   const Value& record = castle(m_selectedCastle);
   const double wall = number(record, "wall_hp"), defenders = number(record, "defender_hp");
-  setText(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
-  setText(view, "hpTxt", whole(wall) + " %");
-  setText(view, "hpTxt2", whole(defenders) + " %");
+  text(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
+  text(view, "hpTxt", whole(wall) + " %");
+  text(view, "hpTxt2", whole(defenders) + " %");
   if (auto bar = view->getChildByName("wallHpBar")) bar->setScaleX(wall / 100);
   if (auto bar = view->getChildByName("wallHpBar2")) bar->setScaleX(defenders / 100);
 }
@@ -93,7 +91,7 @@ void CrewBattle::openPhaseTwoBattle() {
   const std::string name = static_cast<size_t>(m_selectedCastle) < m_castleName.size()
                                ? platform::toString(m_castleName[static_cast<size_t>(m_selectedCastle)])
                                : std::string();
-  setText(view, "clanStatusMc.castleNameTxt", name);
+  text(view, "clanStatusMc.castleNameTxt", name);
   show(view, "phase2fightBtn", m_role != 1);
   show(view, "skipMC.tick", Crew::instance().getSkipAnimation());
   if (auto skip = view->getChildByName("skipMC"))
@@ -124,8 +122,8 @@ void CrewBattle::startAnimationPhaseTwo() {
 void CrewBattle::setBoardVisible(bool visible) {
   for (const char* name : { "popupattacksideph2", "clanStatusMc", "bg", "miniGameBtn", "rewardListHomeBtn", "backBtn",
                             "status", "popupNotification" })
-    part(p(name))->setVisible(visible);
-  for (int i = 0; i < CASTLES; ++i) part(p("clan_btn_" + std::to_string(i)))->setVisible(visible);
+    part(name)->setVisible(visible);
+  for (int i = 0; i < CASTLES; ++i) part("clan_btn_" + std::to_string(i))->setVisible(visible);
 }
 
 void CrewBattle::sendBattlePhaseTwo() {
@@ -147,13 +145,13 @@ void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& e
     setPopup("popupResult", true);
     auto view = panel("popupResult");
     if (auto ok = view ? view->getChildByName("okBtn") : nullptr) wire(ok, [this] { setPopup("popupResult", false); });
-    setText(view, "lbl_battle_result", "Battle Result");
-    setText(view, "lbl_win", "Win");
-    setText(view, "lbl_lose", "Lose");
-    setText(view, "winClanTxt", attack->winner);
-    setText(view, "loseClanTxt", attack->loser);
-    setText(view, "loseTotalRepTxt", "Attack Damage: " + std::to_string(attack->damage));
-    setText(view, "getMeritTxt", "Merit Obtained: " + std::to_string(attack->merit));
+    text(view, "lbl_battle_result", "Battle Result");
+    text(view, "lbl_win", "Win");
+    text(view, "lbl_lose", "Lose");
+    text(view, "winClanTxt", attack->winner);
+    text(view, "loseClanTxt", attack->loser);
+    text(view, "loseTotalRepTxt", "Attack Damage: " + std::to_string(attack->damage));
+    text(view, "getMeritTxt", "Merit Obtained: " + std::to_string(attack->merit));
     m_charData["stamina"] = attack->stamina;
     Character::crew_char_data = m_charData;
     initStatusDisplay();
@@ -185,7 +183,7 @@ void CrewBattle::askDefenders() {
 }
 
 void CrewBattle::onGetDefendData(const crew::Result& result, const crew::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (clan::has(result, "errorMessage")) {
     if (codeOf(result) == 429)
       shell().showMessage(errorText(result));
@@ -225,13 +223,13 @@ void CrewBattle::openPhaseTwoDefend() {
   wirePager(view, &CrewBattle::drawDefenders);
   if (auto b = view->getChildByName("refreshBtn"))
     wire(b, [this] {
-      shell().loading(true);
+      cover(true);
       askDefenders();
     });
   const Value& record = castle(m_selectedCastle);
-  setText(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
-  setText(view, "clanStatusMc.numTxt",
-          std::to_string(m_defendingData.size()) + " / " + whole(number(m_crewData, "max_members")));
+  text(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
+  text(view, "clanStatusMc.numTxt",
+       std::to_string(m_defendingData.size()) + " / " + whole(number(m_crewData, "max_members")));
   renderCastleInfo(view);
   refreshCastle();
 
@@ -242,7 +240,7 @@ void CrewBattle::openPhaseTwoDefend() {
   auto timer = view->getChild<DisplayObjectContainer>("timer");
   if (!limit.empty()) {
     if (timer) timer->setVisible(true);
-    setText(timer, "timeTxt", limit);
+    text(timer, "timeTxt", limit);
     if (switcher) switcher->setVisible(false);
   } else {
     if (timer) timer->setVisible(false);
@@ -268,18 +266,17 @@ void CrewBattle::drawDefenders() {
     if (k >= count) continue;
     const Value& defender = m_defendingData[k];
     row->setVisible(true);
-    setText(row, "nameTxt",
-            "[" + platform::toString(platform::at(defender, "id")) + "] " + platform::getString(defender, "name"));
-    setText(row, "levelTxt", whole(number(defender, "level")));
-    setText(row, "staminaTxt", whole(number(defender, "hp")));
+    text(row, "nameTxt",
+         "[" + platform::toString(platform::at(defender, "id")) + "] " + platform::getString(defender, "name"));
+    text(row, "levelTxt", whole(number(defender, "level")));
+    text(row, "staminaTxt", whole(number(defender, "hp")));
   }
-  setText(view, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text(view, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void CrewBattle::confirmRoleSwitch() {
-  ask(std::string(ROLE_QUESTION), [this] {
-    closeConfirmation();
-    shell().loading(true);
+  confirm(ROLE_QUESTION, [this] {
+    cover(true);
     switchRole();
   });
 }
@@ -287,7 +284,7 @@ void CrewBattle::confirmRoleSwitch() {
 void CrewBattle::switchRole() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   Crew::instance().switchRole(id, guard([this](const crew::Result& r, const crew::Error& e) {
-                                shell().loading(false);
+                                cover(false);
                                 if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
                                 if (r && r->is_string() && r->get<std::string>() == "ok") {
                                   m_role = m_role == 1 ? 2 : 1;
@@ -303,10 +300,10 @@ void CrewBattle::switchRole() {
 
 void CrewBattle::getRecoveryData() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  shell().loading(true);
+  cover(true);
   Crew::instance().getRecoverLifeBar(id, Crew::recoveryBody(unixSeconds()),
                                      guard([this](const crew::Result& r, const crew::Error& e) {
-                                       shell().loading(false);
+                                       cover(false);
                                        if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
                                        if (clan::has(r, "n")) {
                                          const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
@@ -329,7 +326,7 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
   if (auto close = recovery->getChildByName("closeBtn"))
     wire(close, [this] {
       if (auto d = panel("popupdefendside")) toLabel(d, "popupRecovery", IDLE);
-      shell().loading(true);
+      cover(true);
       askDefenders();
     });
   const crew::RecoveryOffer& offer = view.offer;
@@ -344,7 +341,7 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
     Tolvenhart::showDynamicTooltip(area, "Use Token to recover your life bar. " + std::to_string(RECOVER_PRICE_TOKEN) +
                                              " tokens for " + std::to_string(RECOVER_LIFE_TOKEN) + " Life bar");
   const double wall = number(castle(m_selectedCastle), "wall_hp");
-  setText(recovery, "hpTxt", whole(wall) + " %");
+  text(recovery, "hpTxt", whole(wall) + " %");
   if (auto bar = recovery->getChildByName("wallHpBar")) bar->setScaleX(wall / 100);
   m_recoveryN = offer.n;
   auto button = [&](const char* name, bool enabled, const std::string& label) {
@@ -358,9 +355,9 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
       shell().initButtonDisable(b, {}, label);
     }
   };
-  setText(recovery, "timeTxt", offer.nextFree.empty() ? std::string("Claimable") : offer.nextFree);
+  text(recovery, "timeTxt", offer.nextFree.empty() ? std::string("Claimable") : offer.nextFree);
   button("btn_restore", offer.nextFree.empty(), "Claim");
-  setText(recovery, "refillAllNum", "Owned: x" + std::to_string(offer.gourds));
+  text(recovery, "refillAllNum", "Owned: x" + std::to_string(offer.gourds));
   button("btn_useItem", offer.gourds > 0, "Use");
   button("btn_token", offer.tokens >= RECOVER_PRICE_TOKEN, "Use " + std::to_string(RECOVER_PRICE_TOKEN) + "T");
 }
@@ -369,9 +366,9 @@ void CrewBattle::recoverWall(std::string_view button) {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   const int index = m_selectedCastle;
   const Value body = Crew::recoverBody(recoveryMethod(button), unixSeconds(), m_recoveryN);
-  shell().loading(true);
+  cover(true);
   Crew::instance().recoverCastle(id, body, guard([this, index](const crew::Result& r, const crew::Error& e) {
-                                   shell().loading(false);
+                                   cover(false);
                                    if (clan::has(r, "errorMessage")) {
                                      if (codeOf(r) == 429) return shell().showMessage(errorText(r));
                                      return shell().getNotice(errorText(r));

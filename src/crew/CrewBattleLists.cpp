@@ -23,8 +23,6 @@ constexpr const char* IDLE = "idle";
 constexpr const char* SHOW = "show";
 constexpr int HOME_SLOTS = 6;
 
-using crew_parts::setText;
-
 void drawIcon(const std::shared_ptr<DisplayObjectContainer>& holder, const std::string& slot, const Value& id) {
   if (!holder || id.is_null()) return;
   if (auto target = holder->getChild<DisplayObjectContainer>(slot))
@@ -64,7 +62,7 @@ void CrewBattle::openRewardCastle() {
   const std::string name = static_cast<size_t>(m_selectedCastle) < m_castleName.size()
                                ? platform::toString(m_castleName[static_cast<size_t>(m_selectedCastle)])
                                : std::string();
-  setText(view, "rewardTxt", name + " Reward");
+  text(view, "rewardTxt", name + " Reward");
   Value village = m_village.lock() ? m_village.lock()->rewardData : Crew::instance().getRewardData();
   const Value& reward = phase == 1 ? (list(village, "phase_1").empty() ? Value() : list(village, "phase_1")[0])
                                    : platform::at(castle(m_selectedCastle), "reward");
@@ -113,9 +111,9 @@ void CrewBattle::openLastSeasonReward() {
     auto view = panel("lastpopupRewardHome");
     if (!view) return;
     if (auto close = view->getChildByName("closeBtn")) wire(close, [this] { setPopup("lastpopupRewardHome", false); });
-    setText(view, "titleTxt", "Season " + platform::toString(platform::at(season, "s")) + " Rewards");
-    setText(view, "titleTxt1", "Phase 1 Owner Reward");
-    setText(view, "titleTxt2", "Phase 2 Castle Reward");
+    text(view, "titleTxt", "Season " + platform::toString(platform::at(season, "s")) + " Rewards");
+    text(view, "titleTxt1", "Phase 1 Owner Reward");
+    text(view, "titleTxt2", "Phase 2 Castle Reward");
     for (const char* name : { "prevPageBtn", "nextPageBtn", "pageTxt" })
       if (auto part = view->getChildByName(name)) part->setVisible(false);
     const Value& phase1 = list(platform::at(season, "r"), "phase1");
@@ -128,8 +126,8 @@ void CrewBattle::openLastSeasonReward() {
       for (const char* stem : { "name_", "owner_", "icon_" })
         if (auto part = view->getChildByName(stem + n)) part->setVisible(held);
       if (!held) continue;
-      setText(view, "name_" + n, platform::getString(castles[i], "name"));
-      setText(view, "owner_" + n, platform::getString(castles[i], "owner_p2_name"));
+      text(view, "name_" + n, platform::getString(castles[i], "name"));
+      text(view, "owner_" + n, platform::getString(castles[i], "owner_p2_name"));
       drawIcon(view, "icon_" + n, platform::at(castles[i], "reward"));
     }
   }));

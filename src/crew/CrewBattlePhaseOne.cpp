@@ -36,7 +36,6 @@ constexpr const char* SELECTED = "selected";
 constexpr const char* MINIGAME_MOVIE = "swfpanels/CrewMiniGame.dwm";
 
 using crew_parts::innerPanel;
-using crew_parts::setText;
 using crew_parts::toLabel;
 
 std::string whole(const Value& v) { return crew_parts::whole(platform::toNumber(v)); }
@@ -93,7 +92,7 @@ void CrewBattle::openPhaseOneBattle() {
   for (const char* clip : { "popupReward", "rankList", "bossDetail" }) toLabel(view, clip, IDLE);
   std::string name = platform::getString(castle(m_selectedCastle), "name");
   if (name.empty()) name = "Castle";
-  if (auto head = view->getChild<DisplayObjectContainer>("clanStatusMc")) setText(head, "nameTxt", name);
+  if (auto head = view->getChild<DisplayObjectContainer>("clanStatusMc")) text(head, "nameTxt", name);
   if (auto b = view->getChildByName("closeBtn"))
     wire(b, [this] {
       setPopup("popupattackside", false);
@@ -115,8 +114,8 @@ void CrewBattle::openBossDetailPhaseOne() {
   if (auto b = view->getChildByName("attackShowFdListBtn")) wire(b, [this] { openInviteCrewMemberPhaseOne(); });
   auto detail = view->getChild<DisplayObjectContainer>("detailMc");
   if (!detail) return;
-  setText(detail, "nameTxt", std::string(BOSS_NAME));
-  setText(detail, "decTxt", std::string(BOSS_DESCRIPTION));
+  text(detail, "nameTxt", std::string(BOSS_NAME));
+  text(detail, "decTxt", std::string(BOSS_DESCRIPTION));
   // The level range is always the first boss's: the player's level plus its two offsets.
   const Value& boss = m_bossData.empty() ? Value() : m_bossData[0];
   const Value& levels = platform::at(boss, "levels");
@@ -125,15 +124,15 @@ void CrewBattle::openBossDetailPhaseOne() {
     return levels.is_array() && i < levels.size() ? own + static_cast<int64_t>(platform::toNumber(levels[i])) : own;
   };
   if (auto lv = detail->getChild<DisplayObjectContainer>("lvMc")) {
-    if (auto low = lv->getChild<DisplayObjectContainer>("lvLow")) setText(low, "txt", std::to_string(level(0)));
-    if (auto high = lv->getChild<DisplayObjectContainer>("lvHigh")) setText(high, "txt", std::to_string(level(1)));
+    if (auto low = lv->getChild<DisplayObjectContainer>("lvLow")) text(low, "txt", std::to_string(level(0)));
+    if (auto high = lv->getChild<DisplayObjectContainer>("lvHigh")) text(high, "txt", std::to_string(level(1)));
   }
 }
 
 // --- recruiting ----------------------------------------------------------------------------------------------------
 
 void CrewBattle::openInviteCrewMemberPhaseOne() {
-  shell().loading(true);
+  cover(true);
   Crew::instance().getAttackers(guard([this](const crew::Result& r, const crew::Error& e) { onAttackers(r, e); }));
   auto boss = innerPanel(panel("popupattackside"), "bossDetail");
   toLabel(boss, "popupWarList", SHOW);
@@ -145,7 +144,7 @@ void CrewBattle::openInviteCrewMemberPhaseOne() {
 }
 
 void CrewBattle::onAttackers(const crew::Result& result, const crew::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (clan::has(result, "errorMessage"))
     return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
   if (clan::has(result, "statusCode"))
@@ -175,15 +174,15 @@ void CrewBattle::drawRecruits() {
     if (k >= count) continue;
     const Value& member = m_recruitData[k];
     const int64_t id = platform::toInt(platform::at(member, "char_id"));
-    setText(row, "nameTxt", "[" + std::to_string(id) + "] " + platform::getString(member, "name"));
-    setText(row, "levelTxt", whole(platform::at(member, "level")));
-    setText(row, "staminaTxt", whole(platform::at(member, "stamina")));
+    text(row, "nameTxt", "[" + std::to_string(id) + "] " + platform::getString(member, "name"));
+    text(row, "levelTxt", whole(platform::at(member, "level")));
+    text(row, "staminaTxt", whole(platform::at(member, "stamina")));
     row->setProperty("char_id", static_cast<double>(id));
     if (std::find(m_recruitedFriend.begin(), m_recruitedFriend.end(), id) != m_recruitedFriend.end())
       row->gotoAndStop(SELECTED);
     wire(row, [this, i] { selectRecruitMember(i); });
   }
-  setText(list, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text(list, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void CrewBattle::selectRecruitMember(int rowNumber) {
@@ -202,7 +201,7 @@ void CrewBattle::selectRecruitMember(int rowNumber) {
     row->gotoAndStop(SELECTED);
     m_recruitedFriend.push_back(id);
   }
-  setText(list, "txt_memberRecruited", std::to_string(m_recruitedFriend.size()) + "/" + std::to_string(MAX_RECRUITS));
+  text(list, "txt_memberRecruited", std::to_string(m_recruitedFriend.size()) + "/" + std::to_string(MAX_RECRUITS));
 }
 
 void CrewBattle::closeInviteMemberRecruit() {
@@ -211,7 +210,7 @@ void CrewBattle::closeInviteMemberRecruit() {
   auto list = innerPanel(boss, "popupWarList");
   if (list) {
     for (int i = 0; i < RECRUITS_PAGE; ++i) toLabel(list, "member_" + std::to_string(i), IDLE);
-    setText(list, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+    text(list, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
   }
   toLabel(boss, "popupWarList", IDLE);
 }
@@ -279,7 +278,7 @@ void CrewBattle::startBattleResponse(const crew::Result& result, const crew::Err
 void CrewBattle::openRankingPhaseOne() {
   auto outer = panel("popupattackside");
   toLabel(outer, "rankList", SHOW);
-  shell().loading(true);
+  cover(true);
   Crew::instance().getCrewRanks(m_selectedCastle + 1,
                                 guard([this](const crew::Result& r, const crew::Error& e) { onRanks(r, e); }));
   auto view = innerPanel(outer, "rankList");
@@ -294,7 +293,7 @@ void CrewBattle::openRankingPhaseOne() {
 }
 
 void CrewBattle::onRanks(const crew::Result& result, const crew::Error&) {
-  shell().loading(false);
+  cover(false);
   if (result && result->is_object() && platform::has(*result, "crews")) {
     const Typed<Ranking> ranking = readRanking(*result);
     if (!ranking) return shell().getNotice(ranking.refusal());
@@ -320,28 +319,28 @@ void CrewBattle::drawRanks() {
     row->setVisible(k < m_rankingData.size());
     if (k >= m_rankingData.size()) continue;
     const Value& c = m_rankingData[k];
-    setText(row, "idTxt", platform::toString(platform::at(c, "id")));
-    setText(row, "nameTxt", platform::getString(c, "name"));
-    setText(row, "totalMemberTxt",
-            whole(platform::at(c, "total_members")) + "/" + whole(platform::at(c, "max_members")));
-    setText(row, "reputationTxt", whole(platform::at(c, "boss_killed")));
+    text(row, "idTxt", platform::toString(platform::at(c, "id")));
+    text(row, "nameTxt", platform::getString(c, "name"));
+    text(row, "totalMemberTxt", whole(platform::at(c, "total_members")) + "/" + whole(platform::at(c, "max_members")));
+    text(row, "reputationTxt", whole(platform::at(c, "boss_killed")));
   }
-  setText(view, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text(view, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 // --- the minigame --------------------------------------------------------------------------------------------------
 
 void CrewBattle::startMiniGame() {
-  shell().loadPanelAssetSwf(MINIGAME_MOVIE, guard([this](const DisplayObjectPtr& root) {
-                              if (!root) return shell().showMessage(main::SCREEN_LOAD_FAILED);
-                              std::weak_ptr<CrewBattle> weak = std::static_pointer_cast<CrewBattle>(shared_from_this());
-                              CrewMiniGame::open(shell(), root, [weak] {
-                                if (auto board = weak.lock(); board && !board->destroyed()) {
-                                  board->initStatusDisplay();
-                                  board->getMiniGameData();
-                                }
-                              });
-                            }));
+  shell().loadPanelAssetSwf(MINIGAME_MOVIE,
+                            guard([this](const DisplayObjectPtr& root) { onCrewMiniGameLoaded(root); }));
+}
+
+void CrewBattle::onCrewMiniGameLoaded(const DisplayObjectPtr& root) {
+  if (!root) return shell().showMessage(main::SCREEN_LOAD_FAILED);
+  // The minigame's end redraws the board while it is open.
+  CrewMiniGame::open(shell(), root, guard([this] {
+                       initStatusDisplay();
+                       getMiniGameData();
+                     }));
 }
 
 }  // namespace dw

@@ -15,6 +15,7 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -30,55 +31,55 @@ DW_REGISTER_FEATURE(CrewCreate::NAME, CrewCreate);
 
 namespace {
 
-// clang-format off
-#define DW_LIST(N, K) { "panelMC.requestMemberListMc." N, Screen::K, Screen::REQUIRED }
-#define DW_ROW(N)                                                                   \
-  { "panelMC.requestMemberListMc.clan_" #N, Screen::Clip, Screen::REQUIRED },      \
-  { "panelMC.requestMemberListMc.clan_" #N ".rankingTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.requestMemberListMc.clan_" #N ".idTxt", Screen::Text, Screen::REQUIRED },      \
-  { "panelMC.requestMemberListMc.clan_" #N ".nameTxt", Screen::Text, Screen::REQUIRED },    \
-  { "panelMC.requestMemberListMc.clan_" #N ".totalMemberTxt", Screen::Text, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.lbl_create", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_enter", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_fees", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_token", Screen::Text, Screen::REQUIRED },
-  { "panelMC.clanNameInput", Screen::Text, Screen::REQUIRED },
-  { "panelMC.createClanBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.lbl_requestclan", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_requestclan_description", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_requestmembership", Screen::Object, Screen::REQUIRED },
-  { "panelMC.lbl_clanranking", Screen::Text, Screen::REQUIRED },
-  { "panelMC.lbl_clanranking_description", Screen::Text, Screen::REQUIRED },
-  { "panelMC.rewardBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.lbl_clanShop", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_clanshop", Screen::Object, Screen::REQUIRED },
-  { "panelMC.getMoreBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.closeBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.detailMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.requestMemberListMc", Screen::Holder, Screen::REQUIRED },
-  DW_ROW(0), DW_ROW(1), DW_ROW(2), DW_ROW(3), DW_ROW(4), DW_ROW(5), DW_ROW(6), DW_ROW(7),
-  DW_LIST("searchTxt", Text), DW_LIST("searchBtn", Object), DW_LIST("backBtn", Object),
-  DW_LIST("prevPageBtn", Object), DW_LIST("nextPageBtn", Object), DW_LIST("pageTxt", Text),
-  DW_LIST("lbl_request_remark", Text), DW_LIST("btn_sendrequest", Object), DW_LIST("closeBtn", Object),
+constexpr Screen::Part ROW[] = {
+  { "rankingTxt", Screen::Text },
+  { "idTxt", Screen::Text },
+  { "nameTxt", Screen::Text },
+  { "totalMemberTxt", Screen::Text },
 };
-#undef DW_ROW
-#undef DW_LIST
-// clang-format on
-DW_REGISTER_PARTS(CrewCreate::NAME, PARTS);
+const PartsTable LIST = PartsTable {}
+                            .rows("clan_", CrewCreate::ROWS, ROW, Screen::Clip)
+                            .add({
+                                { "searchTxt", Screen::Text },
+                                { "searchBtn" },
+                                { "backBtn" },
+                                { "prevPageBtn" },
+                                { "nextPageBtn" },
+                                { "pageTxt", Screen::Text },
+                                { "lbl_request_remark", Screen::Text },
+                                { "btn_sendrequest" },
+                                { "closeBtn" },
+                            });
+const PartsTable PARTS =
+    PartsTable {
+      { "lbl_create", Screen::Text },
+      { "lbl_enter", Screen::Text },
+      { "lbl_fees", Screen::Text },
+      { "lbl_token", Screen::Text },
+      { "clanNameInput", Screen::Text },
+      { "createClanBtn" },
+      { "lbl_requestclan", Screen::Text },
+      { "lbl_requestclan_description", Screen::Text },
+      { "btn_requestmembership" },
+      { "lbl_clanranking", Screen::Text },
+      { "lbl_clanranking_description", Screen::Text },
+      { "rewardBtn" },
+      { "lbl_clanShop", Screen::Text },
+      { "btn_clanshop" },
+      { "getMoreBtn" },
+      { "closeBtn" },
+      { "detailMC", Screen::Clip },
+      { "requestMemberListMc", Screen::Holder },
+    }
+        .add(LIST, "requestMemberListMc");
+DW_REGISTER_PARTS_UNDER(CrewCreate::NAME, "panelMC", PARTS);
 
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
-std::string list(std::string_view path) { return "panelMC.requestMemberListMc." + std::string(path); }
+std::string list(std::string_view path) { return "requestMemberListMc." + std::string(path); }
 std::string row(int r) { return list("clan_" + std::to_string(r)); }
 
 std::string whole(const Value& v) {
   const double n = platform::toNumber(v);
   return platform::numberToString(std::isfinite(n) ? std::trunc(n) : 0);
-}
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
 }
 
 // The crews of a list reply with their figures read, numbered by their place in it.
@@ -118,28 +119,28 @@ std::optional<int64_t> CrewCreate::searchId(std::string_view typed) {
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewCreate::CrewCreate(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), PARTS) {
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   const auto data = GameData::get("crew");
   const Value tokenPool = data ? platform::at(*data, "token_pool") : Value();
-  m_rewardPages = std::make_unique<CrewRewardPages>(host, part<MovieClip>(p("detailMC")), tokenPool,
+  m_rewardPages = std::make_unique<CrewRewardPages>(*this, part<MovieClip>("detailMC"), tokenPool,
                                                     Crew::instance().getRewardData());
-  m_rewardPages->close();
-  part<TextField>(p("lbl_create"))->setText("Create Crew");
-  part<TextField>(p("lbl_enter"))->setText("Enter Crew Name: ");
-  part<TextField>(p("lbl_fees"))->setText(std::to_string(Character::crew_create_cost));
-  part<TextField>(p("lbl_token"))->setText("Tokens");
-  part<TextField>(p("lbl_requestclan"))->setText("Request Join Crew");
-  part<TextField>(p("lbl_requestclan_description"))->setText("Select a crew to apply for membership");
-  part<TextField>(p("lbl_clanranking"))->setText("Crew Reward");
-  part<TextField>(p("lbl_clanranking_description"))->setText("Shows a reward of current season");
-  part<TextField>(p("lbl_clanShop"))->setText("Crew Shop");
-  part(p("requestMemberListMc"))->setVisible(false);
-  wire(p("createClanBtn"), [this] { askCreate(); });
-  wire(p("btn_requestmembership"), [this] { openList(); });
-  wire(p("rewardBtn"), [this] { m_rewardPages->showRanking(); });
-  wire(p("btn_clanshop"), [this] { shell().loadPanel("Panels.CrewShop"); });
-  wire(p("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(p("closeBtn"), [this] { destroy(); });
+  m_rewardPages->closeRewards();
+  text("lbl_create", "Create Crew");
+  text("lbl_enter", "Enter Crew Name: ");
+  text("lbl_fees", std::to_string(Character::crew_create_cost));
+  text("lbl_token", "Tokens");
+  text("lbl_requestclan", "Request Join Crew");
+  text("lbl_requestclan_description", "Select a crew to apply for membership");
+  text("lbl_clanranking", "Crew Reward");
+  text("lbl_clanranking_description", "Shows a reward of current season");
+  text("lbl_clanShop", "Crew Shop");
+  part("requestMemberListMc")->setVisible(false);
+  wire("createClanBtn", [this] { askCreate(); });
+  wire("btn_requestmembership", [this] { openList(); });
+  wire("rewardBtn", [this] { m_rewardPages->showRewardDamageRank(); });
+  wire("btn_clanshop", [this] { shell().loadPanel("Panels.CrewShop"); });
+  wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("closeBtn", [this] { destroy(); });
 }
 
 CrewCreate::~CrewCreate() = default;
@@ -147,14 +148,14 @@ CrewCreate::~CrewCreate() = default;
 // --- the crew list -------------------------------------------------------------------------------------------------
 
 void CrewCreate::openList() {
-  shell().loading(true);
+  cover(true);
   Crew::instance().getCrewsForRequest(guard([this](const crew::Result& r, const crew::Error&) {
-    shell().loading(false);
+    cover(false);
     if (clan::has(r, "crews")) {
       const Typed<Value> crews = readCrews(*r);
       if (!crews) return shell().showMessage(crews.refusal());
       m_all = *crews;
-      part(p("requestMemberListMc"))->setVisible(true);
+      part("requestMemberListMc")->setVisible(true);
       Tolvenhart::showDynamicTooltip(part(list("backBtn")), "Clear search");
       wire(list("nextPageBtn"), [this] {
         if (m_page < m_pages) ++m_page, drawPage();
@@ -198,13 +199,10 @@ void CrewCreate::drawPage() {
     clip->gotoAndStop(chosen ? "selected" : "idle");
     clip->setVisible(true);
     // The row's texts of the frame on show (each frame brings its own).
-    auto field = [&](const char* name, const std::string& value) {
-      if (auto f = clip->getChild<TextField>(name)) f->setText(value);
-    };
-    field("rankingTxt", whole(platform::at(crew, "ranking")));
-    field("idTxt", "[" + whole(platform::at(crew, "id")) + "]");
-    field("nameTxt", platform::getString(crew, "name"));
-    field("totalMemberTxt", whole(platform::at(crew, "members")) + "/" + whole(platform::at(crew, "max_members")));
+    text(clip, "rankingTxt", whole(platform::at(crew, "ranking")));
+    text(clip, "idTxt", "[" + whole(platform::at(crew, "id")) + "]");
+    text(clip, "nameTxt", platform::getString(crew, "name"));
+    text(clip, "totalMemberTxt", whole(platform::at(crew, "members")) + "/" + whole(platform::at(crew, "max_members")));
   }
   part<TextField>(list("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
@@ -222,10 +220,10 @@ void CrewCreate::select(int r) {
 
 void CrewCreate::sendRequest() {
   if (m_selected == -1) return shell().getNotice(SELECT_FIRST);
-  shell().loading(true);
+  cover(true);
   Crew::instance().sendRequestToCrew(
       Value(m_selected), guard([this](const crew::Result& r, const crew::Error&) {
-        shell().loading(false);
+        cover(false);
         if (clan::has(r, "data")) return shell().getNotice(platform::getString(clan::field(r, "data"), "result"));
         if (clan::has(r, "errorMessage"))
           return shell().getNotice("Error: " + platform::toString(clan::field(r, "errorMessage")));
@@ -242,10 +240,10 @@ void CrewCreate::search() {
     if (whole(platform::at(crew, "id")) == text) found.push_back(crew);
   showList(found);
   if (!m_shown.empty()) return;
-  shell().loading(true);
+  cover(true);
   Crew::instance().searchCrewsForRequest(
       text, guard([this](const crew::Result& r, const crew::Error& e) {
-        shell().loading(false);
+        cover(false);
         if (e) return shell().getNotice(SEARCH_FAILED);
         const Typed<Value> crews = r && r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
         if (!crews) return shell().showMessage(crews.refusal());
@@ -269,7 +267,7 @@ void CrewCreate::clearSearch() {
 }
 
 void CrewCreate::closeList() {
-  part(p("requestMemberListMc"))->setVisible(false);
+  part("requestMemberListMc")->setVisible(false);
   m_all = Value::array();
   m_shown = Value::array();
 }
@@ -277,42 +275,30 @@ void CrewCreate::closeList() {
 // --- founding ------------------------------------------------------------------------------------------------------
 
 void CrewCreate::askCreate() {
-  const std::string name = part<TextField>(p("clanNameInput"))->text();
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Are you sure want to create " + name + " crew for " +
-                                 std::to_string(Character::crew_create_cost) + " tokens?");
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] {
-    closeConfirmation();
-    const std::string typed = part<TextField>(p("clanNameInput"))->text();
-    if (typed.empty()) return shell().getNotice(EMPTY_NAME);
-    create(typed);
-  });
-  art()->addChild(m_confirmation);
-}
-
-void CrewCreate::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
+  const std::string name = part<TextField>("clanNameInput")->text();
+  confirm(
+      "Are you sure want to create " + name + " crew for " + std::to_string(Character::crew_create_cost) + " tokens?",
+      [this] {
+        const std::string typed = part<TextField>("clanNameInput")->text();
+        if (typed.empty()) return shell().getNotice(EMPTY_NAME);
+        create(typed);
+      });
 }
 
 void CrewCreate::create(const std::string& name) {
-  shell().loading(true);
+  cover(true);
   Crew::instance().createCrew(name, guard([this](const crew::Result& r, const crew::Error& e) { onCreated(r, e); }));
 }
 
 void CrewCreate::onCreated(const crew::Result& result, const crew::Error& error) {
-  shell().loading(false);
+  cover(false);
   if (clan::has(result, "status") && platform::toString(clan::field(result, "status")) == "ok") {
     const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::crew_create_cost;
     Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(left, 0));
     if (auto hud = Character::hud.lock()) hud->setBasicData();
-    shell().loading(true);
+    cover(true);
     Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error&) {
-      shell().loading(false);
+      cover(false);
       auto self = shared_from_this();
       const Typed<crew::Records> records = crew::readCrewData(r);
       if (records) {
@@ -335,20 +321,8 @@ void CrewCreate::onCreated(const crew::Result& result, const crew::Error& error)
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void CrewCreate::teardown() {
-  auto keep = shared_from_this();
   platform::Log::debug("DESTROY");
-  closeConfirmation();
   m_rewardPages.reset();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (art()) GF::removeAllChild(art().get());
 }
 
 }  // namespace dw

@@ -17,7 +17,6 @@
 
 namespace dw {
 
-class Confirmation;
 class CrewRewardPages;
 
 class CrewCreate : public Screen {
@@ -42,7 +41,6 @@ class CrewCreate : public Screen {
   int currentPage() const { return m_page; }
   int totalPage() const { return m_pages; }
   int64_t selectedCrewId() const { return m_selected; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   CrewRewardPages& rewardPages() { return *m_rewardPages; }
 
  protected:
@@ -60,12 +58,10 @@ class CrewCreate : public Screen {
   void askCreate();
   void create(const std::string& name);
   void onCreated(const crew::Result& result, const crew::Error& error);
-  void closeConfirmation();
 
   platform::Value m_all = platform::Value::array(), m_shown = platform::Value::array();
   int m_page { 1 }, m_pages { 0 };
   int64_t m_selected { -1 };
-  std::shared_ptr<Confirmation> m_confirmation;
   std::unique_ptr<CrewRewardPages> m_rewardPages;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "com/utils/GF.h"
@@ -60,26 +59,22 @@ std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString
 
 std::string errorOf(const crew::Result& result) { return platform::toString(clan::field(result, "errorMessage")); }
 
-void setText(MovieClip& row, const char* name, std::string_view value) {
-  if (auto f = row.getChild<TextField>(name)) f->setText(value);
-}
-
 // A row's texts, written again whenever the row changes frame (a frame may bring fields of its own).
-void fillMember(MovieClip& row, const Value& m) {
-  setText(row, "nameTxt", shown(platform::at(m, "name")));
-  setText(row, "staminaTxt", whole(platform::at(m, "stamina")));
-  setText(row, "damageTxt", whole(platform::at(m, "damage")));
-  setText(row, "killedTxt", whole(platform::at(m, "boss_kill")));
-  setText(row, "donationGoldTxt", whole(platform::at(m, "gold_donated")));
-  setText(row, "donationTokenTxt", whole(platform::at(m, "token_donated")));
+void fillMember(const std::shared_ptr<MovieClip>& row, const Value& m) {
+  Screen::text(row, "nameTxt", shown(platform::at(m, "name")));
+  Screen::text(row, "staminaTxt", whole(platform::at(m, "stamina")));
+  Screen::text(row, "damageTxt", whole(platform::at(m, "damage")));
+  Screen::text(row, "killedTxt", whole(platform::at(m, "boss_kill")));
+  Screen::text(row, "donationGoldTxt", whole(platform::at(m, "gold_donated")));
+  Screen::text(row, "donationTokenTxt", whole(platform::at(m, "token_donated")));
   // The list marks no roles.
-  if (auto role = row.getChild<MovieClip>("role")) role->gotoAndStop(1);
+  if (auto role = row->getChild<MovieClip>("role")) role->gotoAndStop(1);
 }
 
-void fillRequest(MovieClip& row, const Value& r) {
-  setText(row, "idTxt", whole(platform::at(r, "char_id")));
-  setText(row, "NameTxt", shown(platform::at(r, "name")));
-  setText(row, "lvTxt", whole(platform::at(r, "level")));
+void fillRequest(const std::shared_ptr<MovieClip>& row, const Value& r) {
+  Screen::text(row, "idTxt", whole(platform::at(r, "char_id")));
+  Screen::text(row, "NameTxt", shown(platform::at(r, "name")));
+  Screen::text(row, "lvTxt", whole(platform::at(r, "level")));
 }
 
 // What the crew client's registry holds for the hall: it closes the hall when the crew area closes.
@@ -90,7 +85,7 @@ struct HallHandle : CrewScreen {
   }
 };
 
-Screen::Art panelOf(const DisplayObjectPtr& root) {
+DisplayObjectPtr panelOf(const DisplayObjectPtr& root) {
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(root);
   return holder ? holder->getChild<MovieClip>("panelMC") : nullptr;
 }
@@ -132,7 +127,7 @@ std::string CrewHall::historyText(const Value& histories) {
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewHall::CrewHall(main& host, CrewVillage& village, const DisplayObjectPtr& root)
-    : Screen(&host, NAME, panelOf(root)),
+    : Screen(host, NAME, Options { .movie = panelOf(root), .root = "panelMc" }),
       m_village(std::dynamic_pointer_cast<CrewVillage>(village.shared_from_this())),
       m_panel(std::dynamic_pointer_cast<MovieClip>(art())) {
   crew_data = Character::crew_data;
@@ -168,50 +163,25 @@ bool CrewHall::leader() const { return crew::isLeader(crew_data); }
 bool CrewHall::master() const { return clan::sameId(platform::at(crew_data, "master_id"), Character::char_id); }
 
 std::shared_ptr<DisplayObjectContainer> CrewHall::page() const {
-  return m_panel ? m_panel->getChild<DisplayObjectContainer>("panelMc") : nullptr;
-}
-
-DisplayObjectPtr CrewHall::at(std::string_view path) const {
-  auto p = page();
-  return p ? p->getChildByPath(path) : nullptr;
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
 }
 
 std::shared_ptr<MovieClip> CrewHall::clip(std::string_view path) const {
-  return std::dynamic_pointer_cast<MovieClip>(at(path));
-}
-
-void CrewHall::text(std::string_view path, std::string_view value) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) field->setText(value);
-}
-
-void CrewHall::show(std::string_view path, bool visible) {
-  if (auto part = at(path)) part->setVisible(visible);
+  return std::dynamic_pointer_cast<MovieClip>(childAt(path));
 }
 
 void CrewHall::idle(std::string_view popup) {
   if (auto c = clip(popup)) c->gotoAndStop(IDLE);
 }
 
-void CrewHall::ask(const std::string& question, std::function<void()> onConfirm, bool onHost) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(question);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, onConfirm = std::move(onConfirm)] {
-    closeConfirmation();
-    onConfirm();
-  });
+// The hall's questions lie over the hall, not in the tab's controls that a tab change replaces; the leaving question
+// lies on the screen host.
+void CrewHall::ask(std::string_view question, std::function<void()> onYes, bool onHost) {
+  confirm(question, std::move(onYes));
   if (onHost)
-    shell().loader()->addChild(m_confirmation);
+    shell().loader()->addChild(confirmation());
   else
-    addChild(m_confirmation);
-}
-
-void CrewHall::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
+    addChild(confirmation());
 }
 
 bool CrewHall::refused(const crew::Result& result, std::string_view prefix) {
@@ -236,14 +206,14 @@ void CrewHall::showTab(std::string_view tab) {
 void CrewHall::goTo(std::string_view label, std::string_view button) {
   if (m_panel) m_panel->gotoAndStop(label);
   for (const auto& [name, tab] : TABS) {
-    auto b = at(name);
+    auto b = childAt(name);
     if (!b) continue;
     events().removeListener(b.get(), EventHandler::CLICK);
     const std::string target(tab);
     wire(b, [this, target] { showTab(target); });
     if (auto c = std::dynamic_pointer_cast<MovieClip>(b)) c->gotoAndStop(name == button ? "select" : "unselect");
   }
-  if (auto closeBtn = at("closeBtn")) {
+  if (auto closeBtn = childAt("closeBtn")) {
     events().removeListener(closeBtn.get(), EventHandler::CLICK);
     wire(closeBtn, [this] { close(); });
   }
@@ -282,24 +252,24 @@ void CrewHall::initProfile() {
   show("quitBtn", !leader());
   if (auto detail = clip("detailMC"))
     m_rewardPages =
-        std::make_unique<CrewRewardPages>(shell(), detail, v ? v->tokenPoolData : Value(), v ? v->rewardData : Value());
-  wire(at("rewardBtn"), [this] {
-    if (m_rewardPages) m_rewardPages->showRanking();
+        std::make_unique<CrewRewardPages>(*this, detail, v ? v->tokenPoolData : Value(), v ? v->rewardData : Value());
+  wire(childAt("rewardBtn"), [this] {
+    if (m_rewardPages) m_rewardPages->showRewardDamageRank();
   });
-  wire(at("faqBtn"), [this] { showDamageBonus(); });
-  wire(at("inviteBtn"), [this] { openRecruit(); });
-  wire(at("managementBtn"), [this] { openManagement(); });
-  wire(at("donateGoldBtn"), [this] { openDonate(true); });
-  wire(at("donateTokenBtn"), [this] { openDonate(false); });
-  wire(at("quitBtn"), [this] { openQuit(); });
-  wire(at("dismissBtn"), [this] { openQuit(); });
+  wire(childAt("faqBtn"), [this] { showDamageBonus(); });
+  wire(childAt("inviteBtn"), [this] { openRecruit(); });
+  wire(childAt("managementBtn"), [this] { openManagement(); });
+  wire(childAt("donateGoldBtn"), [this] { openDonate(true); });
+  wire(childAt("donateTokenBtn"), [this] { openDonate(false); });
+  wire(childAt("quitBtn"), [this] { openQuit(); });
+  wire(childAt("dismissBtn"), [this] { openQuit(); });
 }
 
 void CrewHall::initAnnouncement() {
   m_tab = "announcement";
   goTo("announcement", "announcementBtn");
   show("saveBtn", false);
-  auto field = std::dynamic_pointer_cast<TextField>(at("announcementTxt"));
+  auto field = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt"));
   if (!field) return;
   field->setText(shown(platform::at(crew_data, "announcement")));
   field->setType(TextField::Type::Dynamic);
@@ -307,14 +277,14 @@ void CrewHall::initAnnouncement() {
   if (!leader()) return;
   field->setType(TextField::Type::Input);
   show("saveBtn", true);
-  wire(at("saveBtn"), [this] { saveAnnouncement(); });
+  wire(childAt("saveBtn"), [this] { saveAnnouncement(); });
 }
 
 // --- refresh and closing -------------------------------------------------------------------------------------------
 
 void CrewHall::refreshData() {
   Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error& e) {
-    shell().loading(false);
+    cover(false);
     const Typed<crew::Records> records = crew::readCrewData(r);
     if (records) {
       Character::crew_data = crew_data = records->crew;
@@ -353,12 +323,12 @@ void CrewHall::initMember() {
   m_tab = "member";
   goTo("member_list", "memberListBtn");
   idle("recruitMc");
-  shell().loading(true);
+  cover(true);
   Crew::instance().getMembersInfo(guard([this](const crew::Result& r, const crew::Error&) { onMembers(r); }));
 }
 
 void CrewHall::onMembers(const crew::Result& result) {
-  shell().loading(false);
+  cover(false);
   if (!clan::has(result, "members")) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
@@ -374,17 +344,17 @@ void CrewHall::onMembers(const crew::Result& result) {
   if (!list) return shell().showMessage(list.refusal());
   m_members = *list;
   text("totalMemberTxt", std::to_string(m_members.size()) + "/" + whole(platform::at(crew_data, "max_members")));
-  wire(at("prevPageBtn"), [this] {
+  wire(childAt("prevPageBtn"), [this] {
     if (m_memberPage > 1) --m_memberPage;
     drawMembers();
   });
-  wire(at("nextPageBtn"), [this] {
+  wire(childAt("nextPageBtn"), [this] {
     if (m_memberPage < m_memberPages) ++m_memberPage;
     drawMembers();
   });
-  wire(at("removeBtn"), [this] { kick(); });
-  wire(at("promoteBtn"), [this] { makeMaster(); });
-  wire(at("promoteElderBtn"), [this] { makeElder(); });
+  wire(childAt("removeBtn"), [this] { kick(); });
+  wire(childAt("promoteBtn"), [this] { makeMaster(); });
+  wire(childAt("promoteElderBtn"), [this] { makeElder(); });
   show("removeBtn", leader());
   show("promoteBtn", master());
   show("promoteElderBtn", master());
@@ -402,7 +372,7 @@ void CrewHall::drawMembers() {
     const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
     if (index >= m_members.size()) continue;
     c->setVisible(true);
-    fillMember(*c, m_members[index]);
+    fillMember(c, m_members[index]);
     wire(c, [this, row] { selectMember(row); });
   }
   text("pageTxt", std::to_string(m_memberPage) + "/" + std::to_string(m_memberPages));
@@ -416,7 +386,7 @@ void CrewHall::selectMember(int row) {
   m_selectedMember = -1;
   if (auto c = clip("member_" + std::to_string(row))) {
     c->gotoAndStop("selected");
-    fillMember(*c, m_members[index]);
+    fillMember(c, m_members[index]);
   }
   m_selectedMember = static_cast<int64_t>(platform::toNumber(platform::at(m_members[index], "char_id")));
 }
@@ -425,9 +395,9 @@ void CrewHall::kick() {
   if (m_selectedMember < 1) return shell().getNotice("Please select a member to kick");
   const int64_t charId = m_selectedMember;
   ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
-    shell().loading(true);
+    cover(true);
     Crew::instance().kickMember(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
-                                  shell().loading(false);
+                                  cover(false);
                                   if (refused(r)) return;
                                   // Not carried out when the request never arrived: nothing changes.
                                   if (e) return shell().getError(Value("unknown error"));
@@ -441,9 +411,9 @@ void CrewHall::makeMaster() {
   if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote");
   const int64_t charId = m_selectedMember;
   ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
-    shell().loading(true);
+    cover(true);
     Crew::instance().changeCrewMaster(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
-                                        shell().loading(false);
+                                        cover(false);
                                         if (refused(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
                                         shell().getNotice("Member has been promoted to Crew Master");
@@ -456,9 +426,9 @@ void CrewHall::makeElder() {
   if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote to elder");
   const int64_t charId = m_selectedMember;
   ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
-    shell().loading(true);
+    cover(true);
     Crew::instance().promoteElder(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
-                                    shell().loading(false);
+                                    cover(false);
                                     if (refused(r)) return;
                                     if (e) return shell().getError(Value("unknown error"));
                                     shell().getNotice("Member has been promoted to Crew Elder");
@@ -475,9 +445,9 @@ void CrewHall::openManagement() {
   popup->gotoAndStop(SHOW);
   show("managementMc.panelMc.crewRenameMC", false);
   show("managementMc.panelMc.btn_renameCrew", master());
-  wire(at("managementMc.panelMc.btn_increaseMember"), [this] { openIncreaseMember(); });
-  wire(at("managementMc.panelMc.btn_renameCrew"), [this] { openRename(); });
-  wire(at("managementMc.panelMc.btn_close"), [this] { idle("managementMc"); });
+  wire(childAt("managementMc.panelMc.btn_increaseMember"), [this] { openIncreaseMember(); });
+  wire(childAt("managementMc.panelMc.btn_renameCrew"), [this] { openRename(); });
+  wire(childAt("managementMc.panelMc.btn_close"), [this] { idle("managementMc"); });
 }
 
 void CrewHall::openIncreaseMember() {
@@ -492,19 +462,19 @@ void CrewHall::openIncreaseMember() {
   text(in + "txt_YourToken", whole(platform::at(crew_data, "tokens")));
   // At the most slots there is nothing left to buy.
   show(in + "btn_BuyMemberSlot", offer.buy);
-  wire(at(in + "getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(at(in + "btn_BuyMemberSlot"), [this] { buySlots(); });
-  wire(at(in + "closeBtn"), [this, in] {
+  wire(childAt(in + "getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire(childAt(in + "btn_BuyMemberSlot"), [this] { buySlots(); });
+  wire(childAt(in + "closeBtn"), [this, in] {
     for (const char* b : { "closeBtn", "getMoreBtn", "btn_BuyMemberSlot" })
-      if (auto button = at(in + b)) events().removeListener(button.get(), EventHandler::CLICK);
+      if (auto button = childAt(in + b)) events().removeListener(button.get(), EventHandler::CLICK);
     idle("addMemberMc");
   });
 }
 
 void CrewHall::buySlots() {
-  shell().loading(true);
+  cover(true);
   Crew::instance().increaseMaxMembers(guard([this](const crew::Result& r, const crew::Error& e) {
-    shell().loading(false);
+    cover(false);
     if (refused(r)) return;
     if (e) return shell().getError(Value("unknown error"));
     if (!clan::has(r, "max_members")) return;
@@ -521,8 +491,8 @@ void CrewHall::openRename() {
   text(box + "warningTxt", "Attention:\n- Rename Crew Cost " + std::to_string(Character::crew_rename_cost) +
                                " Tokens\n- Rename Crew Will Cost Crew Tokens\n- 30 Days Cooldown After Rename\n- Crew "
                                "Rename is Closed 7 Days Before Final Day");
-  wire(at(box + "btn_confirm"), [this] { confirmRename(); });
-  wire(at(box + "btn_close"), [this, box] {
+  wire(childAt(box + "btn_confirm"), [this] { confirmRename(); });
+  wire(childAt(box + "btn_close"), [this, box] {
     text(box + "nameTxt", "");
     show("managementMc.panelMc.crewRenameMC", false);
   });
@@ -530,12 +500,12 @@ void CrewHall::openRename() {
 
 void CrewHall::confirmRename() {
   const std::string box = "managementMc.panelMc.crewRenameMC.";
-  auto field = std::dynamic_pointer_cast<TextField>(at(box + "nameTxt"));
+  auto field = std::dynamic_pointer_cast<TextField>(childAt(box + "nameTxt"));
   const std::string name = field ? field->text() : "";
   ask("Are you sure that you want to change your crew name to " + name + " ?", [this, name, box] {
-    shell().loading(true);
+    cover(true);
     Crew::instance().renameCrew(name, guard([this, box](const crew::Result& r, const crew::Error& e) {
-                                  shell().loading(false);
+                                  cover(false);
                                   if (e) return shell().getError(Value("unknown error"));
                                   if (!r || !r->is_object()) {
                                     shell().showMessage("Crew Name Successfully Renamed!");
@@ -550,16 +520,16 @@ void CrewHall::confirmRename() {
 }
 
 void CrewHall::saveAnnouncement() {
-  auto field = std::dynamic_pointer_cast<TextField>(at("announcementTxt"));
+  auto field = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt"));
   const std::string typed = field ? field->text() : "";
-  shell().loading(true);
+  cover(true);
   Crew::instance().updateAnnouncement(typed, guard([this, typed](const crew::Result& r, const crew::Error& e) {
-                                        shell().loading(false);
+                                        cover(false);
                                         if (refused(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
                                         crew_data["announcement"] = typed;
                                         Character::crew_data["announcement"] = typed;
-                                        if (auto f = std::dynamic_pointer_cast<TextField>(at("announcementTxt")))
+                                        if (auto f = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt")))
                                           f->setText(typed);
                                         shell().showMessage("Announcement has been updated!");
                                         refreshData();
@@ -574,25 +544,25 @@ void CrewHall::openQuit() {
   box->gotoAndStop(SHOW);
   text("quitMC.titleTxt", master() ? "Type DISBAND to Confirm" : "Type QUIT to Confirm");
   text("quitMC.warningTxt", "Attention:\n- Must Type in Upper Case\n- Can't Quit/Disband Crew on Final Day");
-  wire(at("quitMC.btn_confirm"), [this] { confirmQuit(); });
-  wire(at("quitMC.btn_close"), [this] {
+  wire(childAt("quitMC.btn_confirm"), [this] { confirmQuit(); });
+  wire(childAt("quitMC.btn_close"), [this] {
     for (const char* b : { "quitMC.btn_close", "quitMC.btn_confirm" })
-      if (auto button = at(b)) events().removeListener(button.get(), EventHandler::CLICK);
+      if (auto button = childAt(b)) events().removeListener(button.get(), EventHandler::CLICK);
     idle("quitMC");
   });
 }
 
 void CrewHall::confirmQuit() {
-  auto field = std::dynamic_pointer_cast<TextField>(at("quitMC.quitTxt"));
+  auto field = std::dynamic_pointer_cast<TextField>(childAt("quitMC.quitTxt"));
   const bool disband = master();
   if (!field || field->text() != (disband ? "DISBAND" : "QUIT")) return shell().showMessage("Wrong confirmation text");
   ask(
       disband ? "Are you sure that you want to disband this crew?"
               : "Are you sure that you want to quit from your crew?",
       [this] {
-        shell().loading(true);
+        cover(true);
         Crew::instance().quitFromCrew(guard([this](const crew::Result& r, const crew::Error& e) {
-          shell().loading(false);
+          cover(false);
           if (refused(r, "Error: ")) return;
           // A request that never arrived left the player in the crew, signed in.
           if (e) return shell().getError(Value("unknown error"));
@@ -610,14 +580,15 @@ void CrewHall::openRecruit() {
   auto popup = clip("recruitMc");
   if (!popup) return;
   popup->gotoAndStop(SHOW);
-  if (auto field = std::dynamic_pointer_cast<TextField>(at("recruitMc.panelMc.charIdTxt"))) field->setRestrict("0-9");
-  wire(at("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
-  wire(at("recruitMc.panelMc.btn_requestlist"), [this] { openRequests(); });
-  wire(at("recruitMc.panelMc.inviteBtn"), [this] { invite(); });
+  if (auto field = std::dynamic_pointer_cast<TextField>(childAt("recruitMc.panelMc.charIdTxt")))
+    field->setRestrict("0-9");
+  wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
+  wire(childAt("recruitMc.panelMc.btn_requestlist"), [this] { openRequests(); });
+  wire(childAt("recruitMc.panelMc.inviteBtn"), [this] { invite(); });
 }
 
 void CrewHall::invite() {
-  auto field = std::dynamic_pointer_cast<TextField>(at("recruitMc.panelMc.charIdTxt"));
+  auto field = std::dynamic_pointer_cast<TextField>(childAt("recruitMc.panelMc.charIdTxt"));
   const std::string id = field ? field->text() : "";
   if (id.empty()) return shell().getNotice("Char ID can't be empty!");
   Crew::instance().inviteCharacter(Value(id), guard([this](const crew::Result& r, const crew::Error&) {
@@ -633,13 +604,13 @@ void CrewHall::openRequests() {
   auto popup = clip("recruitMc");
   if (!popup) return;
   popup->gotoAndStop("accept_request_list");
-  wire(at("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
-  shell().loading(true);
+  wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
+  cover(true);
   Crew::instance().getMemberRequests(guard([this](const crew::Result& r, const crew::Error&) { onRequests(r); }));
 }
 
 void CrewHall::onRequests(const crew::Result& result) {
-  shell().loading(false);
+  cover(false);
   if (!clan::has(result, "requests")) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
@@ -658,17 +629,17 @@ void CrewHall::onRequests(const crew::Result& result) {
   if (!list) return shell().showMessage(list.refusal());
   m_requests = *list;
   const std::string in = "recruitMc.panelMc.";
-  wire(at(in + "prevPageBtn"), [this] {
+  wire(childAt(in + "prevPageBtn"), [this] {
     if (m_requestPage > 1) --m_requestPage;
     drawRequests();
   });
-  wire(at(in + "nextPageBtn"), [this] {
+  wire(childAt(in + "nextPageBtn"), [this] {
     if (m_requestPage < m_requestPages) ++m_requestPage;
     drawRequests();
   });
-  wire(at(in + "btn_accept"), [this] { answer(Answer::Accept); });
-  wire(at(in + "btn_reject"), [this] { answer(Answer::Reject); });
-  wire(at(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
+  wire(childAt(in + "btn_accept"), [this] { answer(Answer::Accept); });
+  wire(childAt(in + "btn_reject"), [this] { answer(Answer::Reject); });
+  wire(childAt(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
   m_requestPage = 1;
   drawRequests();
 }
@@ -683,7 +654,7 @@ void CrewHall::drawRequests() {
     const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
     if (index >= m_requests.size()) continue;
     c->setVisible(true);
-    fillRequest(*c, m_requests[index]);
+    fillRequest(c, m_requests[index]);
     wire(c, [this, row] { selectRequest(row); });
   }
   m_requestPages = pagesOf(m_requests.size(), REQUEST_ROWS);
@@ -699,7 +670,7 @@ void CrewHall::selectRequest(int row) {
   m_selectedRequest = -1;
   if (auto c = clip(in + std::to_string(row))) {
     c->gotoAndStop("selected");
-    fillRequest(*c, m_requests[index]);
+    fillRequest(c, m_requests[index]);
   }
   m_selectedRequest = static_cast<int64_t>(platform::toNumber(platform::at(m_requests[index], "char_id")));
 }
@@ -716,7 +687,7 @@ void CrewHall::answer(Answer kind) {
                           ? Texts { "Member rejected", "Failed to reject the request. Please try again later" }
                           : Texts { "All Member rejected", "Failed to reject the request. Please try again later" };
   auto reply = guard([this, texts](const crew::Result& r, const crew::Error&) {
-    shell().loading(false);
+    cover(false);
     if (clan::has(r, "result")) {
       shell().getNotice(texts.done);
       m_selectedRequest = -1;
@@ -725,7 +696,7 @@ void CrewHall::answer(Answer kind) {
     if (refused(r, "Error: ")) return;
     shell().getNotice(texts.failed);
   });
-  shell().loading(true);
+  cover(true);
   if (kind == Answer::Accept)
     Crew::instance().acceptMember(Value(m_selectedRequest), reply);
   else if (kind == Answer::Reject)
@@ -743,27 +714,27 @@ void CrewHall::openDonate(bool gold) {
   if (!c) return;
   c->gotoAndStop(SHOW);
   const std::string in = popup + ".panelMc.";
-  if (auto field = std::dynamic_pointer_cast<TextField>(at(in + "donateGoldTxt"))) field->setRestrict("0-9");
+  if (auto field = std::dynamic_pointer_cast<TextField>(childAt(in + "donateGoldTxt"))) field->setRestrict("0-9");
   text(in + "clanGoldTxt", whole(platform::at(crew_data, gold ? "golds" : "tokens")));
   text(in + "goldTxt",
        gold ? std::string(Character::character_gold.get()) : std::to_string(Character::account_tokens.get()));
-  wire(at(in + "closeBtn"), [this] {
+  wire(childAt(in + "closeBtn"), [this] {
     idle("donateMc");
     idle("donateTokenMc");
   });
-  wire(at(in + "donateBtn"), [this] { donate(); });
+  wire(childAt(in + "donateBtn"), [this] { donate(); });
 }
 
 void CrewHall::donate() {
   const std::string in = std::string(m_donateGold ? "donateMc" : "donateTokenMc") + ".panelMc.";
-  auto field = std::dynamic_pointer_cast<TextField>(at(in + "donateGoldTxt"));
+  auto field = std::dynamic_pointer_cast<TextField>(childAt(in + "donateGoldTxt"));
   // The amount goes as typed: a large figure is not wrapped round into a small one, the service refuses it.
   const int64_t amount = ClanDonation::amountOf(field ? field->text() : "");
   if (amount < 1) return shell().getNotice("Amount need to be more than 0");
   const bool gold = m_donateGold;
-  shell().loading(true);
+  cover(true);
   auto reply = guard([this, gold](const crew::Result& r, const crew::Error& e) {
-    shell().loading(false);
+    cover(false);
     if (refused(r)) return;
     if (e) return shell().getError(Value("unknown error"));
     const char* key = gold ? "g" : "t";
@@ -796,14 +767,15 @@ void CrewHall::initHistory() {
   Crew::instance().getHistory(guard([this](const crew::Result& r, const crew::Error&) {
     if (m_tab != "history") return;
     const Value histories = clan::has(r, "histories") ? clan::field(r, "histories") : Value("");
-    if (auto field = std::dynamic_pointer_cast<TextField>(at("historyTxt"))) field->setHtmlText(historyText(histories));
+    if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
+      field->setHtmlText(historyText(histories));
   }));
-  wire(at("btn_prev"), [this] {
-    if (auto field = std::dynamic_pointer_cast<TextField>(at("historyTxt")))
+  wire(childAt("btn_prev"), [this] {
+    if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
       field->setScrollV(field->scrollV() - HISTORY_LINES);
   });
-  wire(at("btn_next"), [this] {
-    if (auto field = std::dynamic_pointer_cast<TextField>(at("historyTxt")))
+  wire(childAt("btn_next"), [this] {
+    if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
       field->setScrollV(field->scrollV() + HISTORY_LINES);
   });
 }
@@ -821,7 +793,7 @@ void CrewHall::showDamageBonus() {
     text("detailMC2.panelMC.dmg" + std::to_string(n), Util::formatNumberWithDot(std::isfinite(damage) ? damage : 0));
     text("detailMC2.panelMC.lbl_tot" + std::to_string(n), shown(platform::at(entry, "description")));
   }
-  auto closeBtn = at("detailMC2.panelMC.closeBtn");
+  auto closeBtn = childAt("detailMC2.panelMC.closeBtn");
   wire(closeBtn, [this, closeBtn] {
     if (closeBtn) events().removeListener(closeBtn.get(), EventHandler::CLICK);
     idle("detailMC2");
@@ -831,17 +803,11 @@ void CrewHall::showDamageBonus() {
 // --- teardown ------------------------------------------------------------------------------------------------------
 
 void CrewHall::teardown() {
-  auto keep = shared_from_this();
   platform::Log::debug("DESTROY");
   if (auto handle = std::static_pointer_cast<HallHandle>(m_crewScreen)) handle->hall = nullptr;
-  closeConfirmation();
   m_rewardPages.reset();
   if (m_panel) m_panel->clearFrameScripts();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-    GF::removeAllChild(art().get());
-  }
+  GF::removeAllChild(art().get());
 }
 
 // The hall opens from the crew village's hall building.

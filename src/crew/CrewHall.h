@@ -26,7 +26,6 @@
 
 namespace dw {
 
-class Confirmation;
 class CrewRewardPages;
 class CrewVillage;
 
@@ -67,9 +66,8 @@ class CrewHall : public Screen {
   int64_t selectedRequest() const { return m_selectedRequest; }
   // The tab's controls on show (the art's current `panelMc`) and a part of them by path.
   std::shared_ptr<platform::display::DisplayObjectContainer> page() const;
-  platform::display::DisplayObjectPtr at(std::string_view path) const;
+  platform::display::DisplayObjectPtr at(std::string_view path) const { return childAt(path); }
   std::shared_ptr<platform::display::MovieClip> clip(std::string_view path) const;
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
 
   void showTab(std::string_view tab);
   void refreshData();
@@ -85,11 +83,8 @@ class CrewHall : public Screen {
   bool leader() const;
   bool master() const;
   void goTo(std::string_view label, std::string_view button);
-  void text(std::string_view path, std::string_view value);
-  void show(std::string_view path, bool shown);
   void idle(std::string_view popup);
-  void ask(const std::string& text, std::function<void()> onConfirm, bool onHost = false);
-  void closeConfirmation();
+  void ask(std::string_view question, std::function<void()> onYes, bool onHost = false);
   bool refused(const crew::Result& result, std::string_view prefix = "");
   void closeWithVillage();
 
@@ -134,7 +129,6 @@ class CrewHall : public Screen {
   int m_memberPage { 1 }, m_memberPages { 0 }, m_requestPage { 1 }, m_requestPages { 0 };
   int64_t m_selectedMember { -1 }, m_selectedRequest { -1 };
   bool m_donateGold { true };
-  std::shared_ptr<Confirmation> m_confirmation;
   std::unique_ptr<CrewRewardPages> m_rewardPages;
   std::shared_ptr<void> m_crewScreen;
 };

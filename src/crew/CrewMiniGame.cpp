@@ -26,35 +26,35 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_PART(N, K) { "panelMC.panelMc." N, Screen::K, Screen::REQUIRED }
+// The game's parts lie below the panel's own panel, panelMC.panelMc.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panelMc", Screen::Clip, Screen::REQUIRED },
-  DW_PART("popupTutorial", Clip), DW_PART("popupWin", Clip), DW_PART("popupLose", Clip),
-  DW_PART("popUpGetReward", Clip), DW_PART("stageLT", Text), DW_PART("Token.myTokenTxt", Text),
-  DW_PART("payPanel.costLabel", Text), DW_PART("payPanel.costTxt", Text), DW_PART("payPanel.confirmBtn", Object),
-  DW_PART("heartBarMC", Clip), DW_PART("heartBarMC.costLabel", Text), DW_PART("heartBarMC.costTxt", Text),
-  DW_PART("heartBarMC.confirmBtn", Object), DW_PART("stageLogo", Clip), DW_PART("mainGameStageMc1", Holder),
-  DW_PART("mainGameStageMc2", Holder), DW_PART("mainGameStageMc3", Holder), DW_PART("timer", Text),
+  { "popupTutorial", Screen::Clip },
+  { "popupWin", Screen::Clip },
+  { "popupLose", Screen::Clip },
+  { "popUpGetReward", Screen::Clip },
+  { "stageLT", Screen::Text },
+  { "Token.myTokenTxt", Screen::Text },
+  { "payPanel.costLabel", Screen::Text },
+  { "payPanel.costTxt", Screen::Text },
+  { "payPanel.confirmBtn" },
+  { "heartBarMC", Screen::Clip },
+  { "heartBarMC.costLabel", Screen::Text },
+  { "heartBarMC.costTxt", Screen::Text },
+  { "heartBarMC.confirmBtn" },
+  { "stageLogo", Screen::Clip },
+  { "mainGameStageMc1", Screen::Holder },
+  { "mainGameStageMc2", Screen::Holder },
+  { "mainGameStageMc3", Screen::Holder },
+  { "timer", Screen::Text },
 };
-#undef DW_PART
-// clang-format on
-DW_REGISTER_PARTS(CrewMiniGame::NAME, PARTS);
+constexpr std::string_view ROOT = "panelMC.panelMc";
+DW_REGISTER_PARTS_UNDER(CrewMiniGame::NAME, ROOT, PARTS);
 
 constexpr const char* TIME_PATTERN = "[time]s";
 constexpr int PANEL_FRAME = 26;
 
-std::string pp(std::string_view name) { return "panelMC.panelMc." + std::string(name); }
-
-Screen::Art artOf(const DisplayObjectPtr& root) { return std::dynamic_pointer_cast<DisplayObjectContainer>(root); }
-
 std::shared_ptr<DisplayObjectContainer> panelOf(const std::shared_ptr<MovieClip>& popup) {
   return popup ? popup->getChild<DisplayObjectContainer>("panel") : nullptr;
-}
-
-void setText(const std::shared_ptr<DisplayObjectContainer>& holder, const char* name, const std::string& value) {
-  if (auto field = holder ? holder->getChild<TextField>(name) : nullptr) field->setText(value);
 }
 
 // The crew village's minigame button opens the game over the village.
@@ -124,7 +124,7 @@ void EnergyRefillSystem::write() {
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewMiniGame::CrewMiniGame(main& shell, const DisplayObjectPtr& root, Opener opener)
-    : Screen(&shell, NAME, artOf(root), PARTS),
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = root, .root = ROOT }),
       m_opener(std::move(opener)),
       m_countdown(std::make_unique<EnergyRefillSystem>(shell.runtime())) {}
 
@@ -137,14 +137,16 @@ std::shared_ptr<CrewMiniGame> CrewMiniGame::open(main& shell, const DisplayObjec
   return game;
 }
 
+std::shared_ptr<MovieClip> CrewMiniGame::panelMC() const { return art()->getChild<MovieClip>("panelMC"); }
+
 std::shared_ptr<DisplayObjectContainer> CrewMiniGame::panelMc() const {
-  return part<DisplayObjectContainer>("panelMC.panelMc");
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
 }
 
-std::shared_ptr<MovieClip> CrewMiniGame::clip(std::string_view name) const { return part<MovieClip>(pp(name)); }
+std::shared_ptr<MovieClip> CrewMiniGame::clip(std::string_view name) const { return part<MovieClip>(name); }
 
 std::shared_ptr<DisplayObjectContainer> CrewMiniGame::board() const {
-  return part<DisplayObjectContainer>(pp("mainGameStageMc" + std::to_string(std::max(1, m_currStage))));
+  return part<DisplayObjectContainer>("mainGameStageMc" + std::to_string(std::max(1, m_currStage)));
 }
 
 std::shared_ptr<MovieClip> CrewMiniGame::cell(int number) const {
@@ -167,8 +169,8 @@ std::vector<int> CrewMiniGame::drawSequence(int size, int step, PM_PRNG& random)
 
 void CrewMiniGame::startGame() {
   if (auto root = std::dynamic_pointer_cast<MovieClip>(art())) root->stop();
-  part<MovieClip>("panelMC")->gotoAndStop(PANEL_FRAME);
-  part<MovieClip>("panelMC.panelMc")->stop();
+  if (auto panel = panelMC()) panel->gotoAndStop(PANEL_FRAME);
+  if (auto panel = std::dynamic_pointer_cast<MovieClip>(panelMc())) panel->stop();
   auto tutorial = clip("popupTutorial");
   tutorial->gotoAndStop(11);
   if (!panelOf(tutorial)) tutorial->gotoAndStop(5);
@@ -182,15 +184,15 @@ void CrewMiniGame::startGame() {
   auto flash = clip("popUpGetReward");
   flash->addFrameScript(7, guard([flash] { flash->gotoAndStop(1); }));
 
-  part(pp("stageLogo"))->setVisible(false);
+  part("stageLogo")->setVisible(false);
   auto view = panelOf(tutorial);
-  setText(view, "titleTxt", "Game Tutorial");
+  text(view, "titleTxt", "Game Tutorial");
   if (auto inst = view ? view->getChild<MovieClip>("instMC") : nullptr) {
     inst->gotoAndStop(1);
-    setText(inst, "subTxt1", "Show the order \nof step");
-    setText(inst, "subTxt2", "Click the step \nby following order");
-    setText(inst, "subTxt3", "Show the order \nof step");
-    setText(inst, "subTxt4", "Click the step \nby following order");
+    text(inst, "subTxt1", "Show the order \nof step");
+    text(inst, "subTxt2", "Click the step \nby following order");
+    text(inst, "subTxt3", "Show the order \nof step");
+    text(inst, "subTxt4", "Click the step \nby following order");
     wireButton(
         inst->getChildByName("btnGo"),
         [this] {
@@ -205,18 +207,18 @@ void CrewMiniGame::startGame() {
 }
 
 void CrewMiniGame::loadPanelContent(bool keepClicked) {
-  part<TextField>(pp("stageLT"))->setText("Stage " + std::to_string(m_currStage) + " / " + std::to_string(totalLevel));
-  part<TextField>(pp("Token.myTokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>(pp("payPanel.costLabel"))->setText("Cost");
-  part<TextField>(pp("heartBarMC.costLabel"))->setText("Cost");
-  part<TextField>(pp("payPanel.costTxt"))->setText(std::to_string(TimeFree));
-  part<TextField>(pp("heartBarMC.costTxt"))->setText(std::to_string(HeartFree));
+  text("stageLT", "Stage " + std::to_string(m_currStage) + " / " + std::to_string(totalLevel));
+  text("Token.myTokenTxt", std::to_string(Character::account_tokens.get()));
+  text("payPanel.costLabel", "Cost");
+  text("heartBarMC.costLabel", "Cost");
+  text("payPanel.costTxt", std::to_string(TimeFree));
+  text("heartBarMC.costTxt", std::to_string(HeartFree));
   for (const char* button : { "payPanel.confirmBtn", "heartBarMC.confirmBtn" })
-    events().removeListener(part(pp(button)).get(), EventHandler::CLICK);
+    events().removeListener(part(button).get(), EventHandler::CLICK);
   wireButton(
-      part(pp("payPanel.confirmBtn")), [this] { buyTime(); }, "Buy");
+      part("payPanel.confirmBtn"), [this] { buyTime(); }, "Buy");
   wireButton(
-      part(pp("heartBarMC.confirmBtn")), [this] { buyHeart(); }, "Buy");
+      part("heartBarMC.confirmBtn"), [this] { buyHeart(); }, "Buy");
   if (m_currStage < 1) return;
   auto b = board();
   const int size = stage().size;
@@ -267,13 +269,13 @@ void CrewMiniGame::changeStage() {
   m_isPlayed = false;
   auto logos = clip("stageLogo");
   logos->setVisible(true);
-  for (int s = 1; s <= totalLevel; ++s) part(pp("mainGameStageMc" + std::to_string(s)))->setVisible(false);
+  for (int s = 1; s <= totalLevel; ++s) part("mainGameStageMc" + std::to_string(s))->setVisible(false);
   logos->gotoAndStop("stage" + std::to_string(m_currStage));
   if (auto logo = logos->getChild<MovieClip>("logo" + std::to_string(m_currStage))) {
     logo->addFrameScript(19, guard([this] { onStage(); }));
     logo->gotoAndPlay("show");
   }
-  part<TextField>(pp("timer"))->setText(std::to_string(stage().time) + "s");
+  text("timer", std::to_string(stage().time) + "s");
   loadPanelContent();
 }
 
@@ -348,8 +350,8 @@ void CrewMiniGame::nextStage() {
   auto win = clip("popupWin");
   win->addFrameScript(4, guard([this] {
                         auto view = panelOf(clip("popupWin"));
-                        setText(view, "titleTxt", "Stage Clear");
-                        setText(view, "stageTxt", "Congratulations!");
+                        text(view, "titleTxt", "Stage Clear");
+                        text(view, "stageTxt", "Congratulations!");
                         if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
                         if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
                           events().removeListener(next.get(), EventHandler::CLICK);
@@ -371,11 +373,11 @@ void CrewMiniGame::finishGame(int result) {
   m_finished = true;
   m_isPlayed = false;
   m_countdown->stopTimer();
-  shell().loading(true);
+  cover(true);
   const Value body = Crew::miniGameFinishBody(Value { { "c", m_c }, { "t", m_ts } }, result, platform::epochMs());
   Crew::instance().finishMiniGame(
       body, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-        shell().loading(false);
+        cover(false);
         const Value& r = reply && reply->is_object() ? platform::at(*reply, "r") : Value();
         const bool rewards = (r.is_array() && !r.empty()) || (r.is_string() && !r.get<std::string>().empty());
         if (!rewards) return showLose();
@@ -390,8 +392,8 @@ void CrewMiniGame::showLose() {
   auto lose = clip("popupLose");
   lose->addFrameScript(4, guard([this] {
                          auto view = panelOf(clip("popupLose"));
-                         setText(view, "titleTxt", "Mission Fail");
-                         setText(view, "detailTxt", "Sorry, please try again.");
+                         text(view, "titleTxt", "Mission Fail");
+                         text(view, "detailTxt", "Sorry, please try again.");
                          if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
                          if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
                            events().removeListener(quit.get(), EventHandler::CLICK);
@@ -407,10 +409,10 @@ void CrewMiniGame::showLose() {
 
 void CrewMiniGame::buyTime() {
   if (!m_isPlayed) return shell().showMessage(WAIT_START);
-  shell().loading(true);
+  cover(true);
   m_countdown->stopTimer();
   Crew::instance().buyMiniGame(1, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-                                 shell().loading(false);
+                                 cover(false);
                                  const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
                                  const Typed<int64_t> tokens =
                                      paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); })
@@ -429,10 +431,10 @@ void CrewMiniGame::buyTime() {
 void CrewMiniGame::buyHeart() {
   if (m_heartRemain >= HEARTS) return shell().showMessage(HEART_FULL);
   if (!m_isPlayed) return shell().showMessage(WAIT_START);
-  shell().loading(true);
+  cover(true);
   m_countdown->stopTimer();
   Crew::instance().buyMiniGame(2, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-                                 shell().loading(false);
+                                 cover(false);
                                  const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
                                  const Typed<int64_t> tokens =
                                      paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); })
@@ -451,12 +453,11 @@ void CrewMiniGame::buyHeart() {
 // --- leaving -------------------------------------------------------------------------------------------------------
 
 void CrewMiniGame::teardown() {
-  auto keep = shared_from_this();
   m_countdown->stopTimer();
   if (m_opener) m_opener();
   m_opener = nullptr;
   detail::redrawRegisteredHud();
-  if (auto mc = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(mc.get());
+  if (auto mc = panelMC()) GF::removeAllChild(mc.get());
 }
 
 }  // namespace dw

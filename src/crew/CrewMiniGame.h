@@ -1,5 +1,5 @@
 #pragma once
-// The crew's memory-steps minigame (swfpanels/CrewMiniGame; parts under panelMC.panelMc), opened from the minigame
+// The crew's memory-steps minigame (swfpanels/CrewMiniGame), opened from the minigame
 // popup of the crew village and of the crew war board. Each attempt is granted and judged by the crew service: the
 // board shows a sequence of cells one after the other, the player clicks the same cells in the same order before the
 // stage's countdown runs out. Three stages (9 cells and 3 steps in 45 s, 16 and 4 in 30 s, 25 and 6 in 20 s) share
@@ -95,6 +95,7 @@ class CrewMiniGame : public Screen {
   void teardown() override;
 
  private:
+  std::shared_ptr<platform::display::MovieClip> panelMC() const;
   std::shared_ptr<platform::display::DisplayObjectContainer> panelMc() const;
   std::shared_ptr<platform::display::MovieClip> clip(std::string_view name) const;
   std::shared_ptr<platform::display::DisplayObjectContainer> board() const;

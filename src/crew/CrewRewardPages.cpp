@@ -7,7 +7,6 @@
 #include "com/utils/Util.h"
 #include "net/Crew.h"
 #include "net/CrewData.h"
-#include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -15,7 +14,6 @@ namespace dw {
 using platform::Value;
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 
@@ -32,10 +30,8 @@ size_t rewardCount(const Value& list) { return list.is_array() ? list.size() : 0
 
 }  // namespace
 
-CrewRewardPages::CrewRewardPages(main& shell, std::shared_ptr<MovieClip> detail, Value tokenPool, Value rewards)
-    : m_shell(shell), m_detail(std::move(detail)), m_tokenPool(std::move(tokenPool)), m_rewards(std::move(rewards)) {}
-
-CrewRewardPages::~CrewRewardPages() { m_events.removeAllEventListeners(); }
+CrewRewardPages::CrewRewardPages(Screen& host, std::shared_ptr<MovieClip> detail, Value tokenPool, Value rewards)
+    : View(host), m_detail(std::move(detail)), m_tokenPool(std::move(tokenPool)), m_rewards(std::move(rewards)) {}
 
 std::string CrewRewardPages::shareText(const Value& row) {
   return figure(platform::at(row, "token")) + "% of token pool";
@@ -60,47 +56,43 @@ std::shared_ptr<DisplayObjectContainer> CrewRewardPages::panel() const {
   return m_detail ? m_detail->getChild<DisplayObjectContainer>("panelMC") : nullptr;
 }
 
-void CrewRewardPages::wireButton(const char* name, std::function<void()> handler) {
+// A page's button does what the page shown asks of it.
+void CrewRewardPages::wirePageButton(const char* name, std::function<void()> handler) {
   auto p = panel();
   auto button = p ? p->getChildByName(name) : nullptr;
   if (!button) return;
-  m_events.removeListener(button.get(), EventHandler::CLICK);
-  m_events.addListener(button, EventHandler::CLICK,
+  events().removeListener(button.get(), EventHandler::CLICK);
+  events().addListener(button, EventHandler::CLICK,
                        [handler = std::move(handler)](platform::display::Event&) { handler(); });
 }
 
-void CrewRewardPages::showRanking() {
+void CrewRewardPages::showRewardDamageRank() {
   if (!m_detail) return;
   emptySlots();
   m_detail->gotoAndStop(RANKING);
   auto p = panel();
   if (!p) return;
-  auto text = [&](const char* name, const std::string& value) {
-    if (auto field = p->getChild<TextField>(name)) field->setText(value);
-  };
   for (const Rank& rank : RANKS) {
     const Value& row = platform::at(m_tokenPool, rank.key);
-    text(rank.tokenPart, shareText(row));
-    text(rank.meritPart, meritText(row));
+    Screen::text(p, rank.tokenPart, shareText(row));
+    Screen::text(p, rank.meritPart, meritText(row));
   }
   const Value base = platform::at(m_tokenPool, "base");
-  text("lbl_date", poolText(0, base));
-  wireButton("closeBtn", [this] { close(); });
-  wireButton("nextBtn", [this] { showPhaseRewards(); });
+  Screen::text(p, "lbl_date", poolText(0, base));
+  wirePageButton("closeBtn", [this] { closeRewards(); });
+  wirePageButton("nextBtn", [this] { showRewardDamageBonus(); });
   const int visit = ++m_visit;
-  main* shell = &m_shell;
-  Crew::instance().getTokenPool(m_events.guard([this, visit, base, shell](const crew::Result& r, const crew::Error&) {
+  Crew::instance().getTokenPool(guard([this, visit, base](const crew::Result& r, const crew::Error&) {
     if (m_visit != visit || page() != RANKING) return;
-    if (clan::has(r, "errorMessage")) return shell->getNotice(platform::toString(clan::field(r, "errorMessage")));
+    if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
     if (!clan::has(r, "t")) return;
     const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
-    if (!gathered) return shell->showMessage(gathered.refusal());
-    if (auto p = panel())
-      if (auto field = p->getChild<TextField>("lbl_date")) field->setText(poolText(*gathered, base));
+    if (!gathered) return shell().showMessage(gathered.refusal());
+    Screen::text(panel(), "lbl_date", poolText(*gathered, base));
   }));
 }
 
-void CrewRewardPages::showPhaseRewards() {
+void CrewRewardPages::showRewardDamageBonus() {
   if (!m_detail) return;
   ++m_visit;
   m_detail->gotoAndStop(PHASES);
@@ -117,8 +109,8 @@ void CrewRewardPages::showPhaseRewards() {
       if (slot) Tolvenhart::loadItemIcon(slot, platform::toString(ids[i]));
     }
   }
-  wireButton("closeBtn", [this] { close(); });
-  wireButton("prevBtn", [this] { showRanking(); });
+  wirePageButton("closeBtn", [this] { closeRewards(); });
+  wirePageButton("prevBtn", [this] { showRewardDamageRank(); });
 }
 
 void CrewRewardPages::emptySlots() {
@@ -138,13 +130,13 @@ void CrewRewardPages::emptySlots() {
   }
 }
 
-void CrewRewardPages::close() {
+void CrewRewardPages::closeRewards() {
   if (!m_detail) return;
   ++m_visit;
   emptySlots();
   if (auto p = panel())
     for (const char* name : { "closeBtn", "prevBtn", "nextBtn" })
-      if (auto button = p->getChildByName(name)) m_events.removeListener(button.get(), EventHandler::CLICK);
+      if (auto button = p->getChildByName(name)) events().removeListener(button.get(), EventHandler::CLICK);
   m_detail->gotoAndStop(IDLE);
 }
 

@@ -2,21 +2,20 @@
 // The crew season's two reward pages, drawn on a screen's `detailMC` (frames "idle", "damageRank" and
 // "damageBonus", each page's parts under its `panelMC`): the ranking page with the token-pool share and the merit of
 // each crew rank and the pool gathered so far ("/season/pool", asked again at every visit of the page), and the
-// phase reward page with the reward icons of war phases 1 and 2. The crew village and crew creation each carry one,
-// with a listener registry of its own; a pool reply that comes after the page was left changes nothing.
+// phase reward page with the reward icons of war phases 1 and 2. The crew village, the crew hall and crew creation
+// each carry one, a view of the screen with a listener registry of its own; a pool reply that comes after the page
+// was left changes nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
-class main;
-
-class CrewRewardPages {
+class CrewRewardPages : public Screen::View {
  public:
   // The ranks in their order on the page, each with its token and merit text parts.
   struct Rank {
@@ -34,30 +33,27 @@ class CrewRewardPages {
   };
 
   // detail: the screen's detailMC; tokenPool: game data "crew" token_pool; rewards: {phase_1, phase_2}.
-  CrewRewardPages(main& shell, std::shared_ptr<platform::display::MovieClip> detail, platform::Value tokenPool,
+  CrewRewardPages(Screen& host, std::shared_ptr<platform::display::MovieClip> detail, platform::Value tokenPool,
                   platform::Value rewards);
-  ~CrewRewardPages();
 
   // The texts of a rank row: its share of the pool and its merit.
   static std::string shareText(const platform::Value& row);
   static std::string meritText(const platform::Value& row);
   static std::string poolText(const platform::Value& gathered, const platform::Value& base);
 
-  void showRanking();
-  void showPhaseRewards();
-  void close();
+  void showRewardDamageRank();
+  void showRewardDamageBonus();
+  void closeRewards();
   // "idle", "damageRank" or "damageBonus".
   std::string page() const;
 
  private:
   std::shared_ptr<platform::display::DisplayObjectContainer> panel() const;
-  void wireButton(const char* name, std::function<void()> handler);
+  void wirePageButton(const char* name, std::function<void()> handler);
   void emptySlots();
 
-  main& m_shell;
   std::shared_ptr<platform::display::MovieClip> m_detail;
   platform::Value m_tokenPool, m_rewards;
-  EventHandler m_events;
   // Every visit of the ranking page has its number; a pool reply for an older visit is dropped.
   int m_visit { 0 };
 };

@@ -17,6 +17,7 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -33,38 +34,39 @@ DW_REGISTER_FEATURE(CrewVillage::NAME, CrewVillage);
 
 namespace {
 
-// clang-format off
-#define DW_STATUS(N, K) { "panelMC.clanStatusMc." N, Screen::K, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.clanStatusMc", Screen::Holder, Screen::REQUIRED },
-  DW_STATUS("nameTxt", Text), DW_STATUS("lbl_level", Text), DW_STATUS("levelTxt", Text), DW_STATUS("goldTxt", Text),
-  DW_STATUS("tokenTxt", Text), DW_STATUS("hpTxt", Text), DW_STATUS("cpTxt", Text), DW_STATUS("staminaTxt", Text),
-  DW_STATUS("staminaBar", Object), DW_STATUS("meritTxt", Text), DW_STATUS("rollTxt", Text),
-  DW_STATUS("tickTxt", Text), DW_STATUS("clanNameTxt", Text), DW_STATUS("lbl_member", Text),
-  DW_STATUS("memberSlotTxt", Text), DW_STATUS("clanGoldTxt", Text), DW_STATUS("clanTokenTxt", Text),
-  DW_STATUS("phaselbl", Text), DW_STATUS("dayTxt", Text), DW_STATUS("hourTxt", Text), DW_STATUS("minTxt", Text),
-  DW_STATUS("timer_StaRecover", Clip), DW_STATUS("headHolder", Holder), DW_STATUS("Btn_Mail", Object),
-  DW_STATUS("btn_buystamina", Object),
-  { "panelMC.KushiDangoBtn", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.teahouseBtn", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.bathhouseBtn", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.trainingBtn", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.buildingUpgradeMc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.stamin_panel", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.popupdefendside", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.detailMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.miniGameBtn", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.miniGameBtn.txt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.CrewBattleBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.clanHallBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.crewShop", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_CrewWarLeaderboard", Screen::Object, Screen::REQUIRED },
-  { "panelMC.return_btn", Screen::Object, Screen::REQUIRED },
+// The village's own parts of the status panel, beside the player's standing.
+constexpr Screen::Part STATUS[] = {
+  { "tickTxt", Screen::Text },
+  { "clanNameTxt", Screen::Text },
+  { "lbl_member", Screen::Text },
+  { "memberSlotTxt", Screen::Text },
+  { "clanGoldTxt", Screen::Text },
+  { "clanTokenTxt", Screen::Text },
+  { "phaselbl", Screen::Text },
+  { "Btn_Mail" },
+  { "btn_buystamina" },
 };
-#undef DW_STATUS
-// clang-format on
-DW_REGISTER_PARTS(CrewVillage::NAME, PARTS);
+const PartsTable PARTS = PartsTable { { "clanStatusMc", Screen::Holder } }
+                             .add(CrewVillage::STANDING_PARTS, "clanStatusMc")
+                             .add(STATUS, "clanStatusMc")
+                             .add({
+                                 { "KushiDangoBtn", Screen::Clip },
+                                 { "teahouseBtn", Screen::Clip },
+                                 { "bathhouseBtn", Screen::Clip },
+                                 { "trainingBtn", Screen::Clip },
+                                 { "buildingUpgradeMc", Screen::Clip },
+                                 { "stamin_panel", Screen::Clip },
+                                 { "popupdefendside", Screen::Clip },
+                                 { "detailMC", Screen::Clip },
+                                 { "miniGameBtn", Screen::Holder },
+                                 { "miniGameBtn.txt", Screen::Text },
+                                 { "CrewBattleBtn" },
+                                 { "clanHallBtn" },
+                                 { "crewShop" },
+                                 { "btn_CrewWarLeaderboard" },
+                                 { "return_btn" },
+                             });
+DW_REGISTER_PARTS_UNDER(CrewVillage::NAME, "panelMC", PARTS);
 
 constexpr const char* IDLE = "idle";
 constexpr const char* SHOW = "show";
@@ -73,8 +75,7 @@ constexpr int TOP_LEVEL = 3;
 constexpr const char* MOVIES_FOLDER = "swfpanels/";
 constexpr const char* MOVIE_EXTENSION = ".dwm";
 
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
-std::string status(std::string_view path) { return "panelMC.clanStatusMc." + std::string(path); }
+std::string status(std::string_view path) { return "clanStatusMc." + std::string(path); }
 
 std::string whole(double n) { return platform::numberToString(std::isfinite(n) ? std::trunc(n) : 0); }
 double number(const Value& record, std::string_view key) {
@@ -101,10 +102,6 @@ struct VillageHandle : CrewScreen {
     if (village) village->destroy();
   }
 };
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 }  // namespace
 
@@ -156,15 +153,15 @@ bool CrewVillage::hasCovering(std::string_view movie) { return coverings().count
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewVillage::CrewVillage(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readGameData();
   rewardData = Crew::instance().getRewardData();
-  m_rewardPages = std::make_unique<CrewRewardPages>(shell, part<MovieClip>(p("detailMC")), tokenPoolData, rewardData);
+  m_rewardPages = std::make_unique<CrewRewardPages>(*this, part<MovieClip>("detailMC"), tokenPoolData, rewardData);
   crew_data = Character::crew_data;
   char_data = Character::crew_char_data;
   countdown = Character::crew_timestamp;
   m_leader = crew::isLeader(crew_data);
-  shell.handleVillageHUDVisibility(false);
   addButtonListeners();
   initUI();
   auto handle = std::make_shared<VillageHandle>();
@@ -193,28 +190,30 @@ void CrewVillage::readGameData() {
 }
 
 void CrewVillage::addButtonListeners() {
-  wire(p("return_btn"), [this] { destroy(); });
-  wire(p("btn_CrewWarLeaderboard"), [] {
+  wire("return_btn", [this] { destroy(); });
+  wire("btn_CrewWarLeaderboard", [] {
     const std::string page = Deployment::webAddress(LEADERBOARD_PAGE);
     if (!platform::Browser::current().open(page)) platform::Log::warning("crew village: page not opened: " + page);
   });
-  wire(p("CrewBattleBtn"), [this] { openCovering("CrewBattle", true); });
-  wire(p("clanHallBtn"), [this] { openCovering("CrewHall", false); });
-  wireButton(part(p("miniGameBtn")), [this] { openMiniGame(); });
-  wire(p("crewShop"), [this] { shell().loadPanel("Panels.CrewShop"); });
-  wire(status("Btn_Mail"), [this] { m_rewardPages->showRanking(); });
+  wire("CrewBattleBtn", [this] { openCovering("CrewBattle", true); });
+  wire("clanHallBtn", [this] { openCovering("CrewHall", false); });
+  wireButton(part("miniGameBtn"), [this] { openMiniGame(); });
+  wire("crewShop", [this] { shell().loadPanel("Panels.CrewShop"); });
+  wire(status("Btn_Mail"), [this] { m_rewardPages->showRewardDamageRank(); });
   wire(status("btn_buystamina"), [this] { openStaminaPanel(); });
   for (int b = 0; b < 4; ++b) {
     // Only the master and the elder open a building; for the others it only shows its level.
     if (!m_leader) continue;
-    wire(p(BUILDINGS[b].button), [this, b] { openUpgrade(b); });
+    wire(BUILDINGS[b].button, [this, b] { openUpgrade(b); });
   }
 }
 
-std::shared_ptr<DisplayObjectContainer> CrewVillage::panelMC() const { return part<DisplayObjectContainer>("panelMC"); }
+std::shared_ptr<DisplayObjectContainer> CrewVillage::panelMC() const {
+  return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
+}
 
 std::shared_ptr<DisplayObjectContainer> CrewVillage::inner(std::string_view clip) const {
-  auto holder = part<MovieClip>(p(clip));
+  auto holder = part<MovieClip>(clip);
   return holder ? holder->getChild<DisplayObjectContainer>(clip == "popupdefendside" ? "panelMC" : "panelMc") : nullptr;
 }
 
@@ -226,10 +225,10 @@ int CrewVillage::getBuildingLevel(std::string_view button) const {
 
 void CrewVillage::initUI() {
   if (auto hud = shell().keptScreen("Panels.HUD")) hud->setVisible(false);
-  m_rewardPages->close();
+  m_rewardPages->closeRewards();
   for (const char* clip : { "popupdefendside", "buildingUpgradeMc", "stamin_panel" })
-    part<MovieClip>(p(clip))->gotoAndStop(IDLE);
-  for (const Building& b : BUILDINGS) part<MovieClip>(p(b.button))->gotoAndStop(levelLabel(getBuildingLevel(b.button)));
+    part<MovieClip>(clip)->gotoAndStop(IDLE);
+  for (const Building& b : BUILDINGS) part<MovieClip>(b.button)->gotoAndStop(levelLabel(getBuildingLevel(b.button)));
   updateTimeleft();
   initStatusDisplay();
   initPlayerHead();
@@ -240,26 +239,25 @@ void CrewVillage::initUI() {
 
 void CrewVillage::initStatusDisplay() {
   if (destroyed()) return;
-  auto text = [this](std::string_view name, std::string_view value) { part<TextField>(status(name))->setText(value); };
-  text("nameTxt", Character::character_name);
-  text("lbl_level", "Level");
-  text("levelTxt", Character::character_lvl);
-  text("goldTxt", Character::character_gold.get());
-  text("tokenTxt", std::to_string(Character::account_tokens.get()));
+  text(status("nameTxt"), Character::character_name);
+  text(status("lbl_level"), "Level");
+  text(status("levelTxt"), Character::character_lvl);
+  text(status("goldTxt"), Character::character_gold.get());
+  text(status("tokenTxt"), std::to_string(Character::account_tokens.get()));
   const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
   const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
-  text("hpTxt", hp + "/" + hp);
-  text("cpTxt", cp + "/" + cp);
+  text(status("hpTxt"), hp + "/" + hp);
+  text(status("cpTxt"), cp + "/" + cp);
   showStamina();
-  text("meritTxt", whole(number(char_data, "merit")));
-  text("rollTxt", std::to_string(Character::getMaterialAmount(GOLDEN_ONIGIRI)));
-  text("tickTxt", tickText(getBuildingLevel("KushiDangoBtn")));
-  text("clanNameTxt", platform::getString(crew_data, "name"));
-  text("lbl_member", "Member");
-  text("memberSlotTxt", whole(number(crew_data, "members")) + " / " + whole(number(crew_data, "max_members")));
-  text("clanGoldTxt", whole(number(crew_data, "golds")));
-  text("clanTokenTxt", whole(number(crew_data, "tokens")));
-  text("phaselbl", "Phase " + std::to_string(Crew::instance().getPhase()));
+  text(status("meritTxt"), whole(number(char_data, "merit")));
+  text(status("rollTxt"), std::to_string(Character::getMaterialAmount(GOLDEN_ONIGIRI)));
+  text(status("tickTxt"), tickText(getBuildingLevel("KushiDangoBtn")));
+  text(status("clanNameTxt"), platform::getString(crew_data, "name"));
+  text(status("lbl_member"), "Member");
+  text(status("memberSlotTxt"), whole(number(crew_data, "members")) + " / " + whole(number(crew_data, "max_members")));
+  text(status("clanGoldTxt"), whole(number(crew_data, "golds")));
+  text(status("clanTokenTxt"), whole(number(crew_data, "tokens")));
+  text(status("phaselbl"), "Phase " + std::to_string(Crew::instance().getPhase()));
 }
 
 void CrewVillage::showStamina() {
@@ -282,47 +280,41 @@ void CrewVillage::openUpgrade(int building) {
   const Value row = platform::at(buildingData, b.button);
   const int level = getBuildingLevel(b.button);
   m_upgradeId = platform::getString(row, "upgradeId");
-  auto popup = part<MovieClip>(p("buildingUpgradeMc"));
+  auto popup = part<MovieClip>("buildingUpgradeMc");
   popup->gotoAndStop(b.button);
   auto panel = inner("buildingUpgradeMc");
   if (!panel) return;
-  auto text = [&](const char* name, const std::string& value) {
-    if (auto field = panel->getChild<TextField>(name)) field->setText(value);
-  };
-  auto show = [&](const char* name, bool shown) {
-    if (auto part = panel->getChildByName(name)) part->setVisible(shown);
-  };
-  text("lbl_name", platform::getString(row, "name"));
+  text(panel, "lbl_name", platform::getString(row, "name"));
   if (auto close = panel->getChildByName("closeBtn"))
-    wire(close, [this] { part<MovieClip>(p("buildingUpgradeMc"))->gotoAndStop(IDLE); });
+    wire(close, [this] { part<MovieClip>("buildingUpgradeMc")->gotoAndStop(IDLE); });
   if (auto button = panel->getChildByName("upgradeBtn")) wire(button, [this] { upgrade(); });
   const UpgradeView v = upgradeView(row, level);
-  text("curLevelTxt", v.curLevel);
-  text("nextLevelTxt", v.nextLevel);
-  text("curFunctionTxt", v.curFunction);
-  text("nextFunctionTxt", v.nextFunction);
+  text(panel, "curLevelTxt", v.curLevel);
+  text(panel, "nextLevelTxt", v.nextLevel);
+  text(panel, "curFunctionTxt", v.curFunction);
+  text(panel, "nextFunctionTxt", v.nextFunction);
   if (auto pic = panel->getChild<MovieClip>("curBuildingMc")) pic->gotoAndStop(levelLabel(v.curPicture));
   if (auto pic = panel->getChild<MovieClip>("nextBuildingMc")) pic->gotoAndStop(levelLabel(v.nextPicture));
   for (const char* kind : { "_Gold", "_Token" }) {
     const bool shown = !v.top && (v.inGold == (std::string_view(kind) == "_Gold"));
     for (const char* stem : { "upgradeCostTxt", "upgradeCost", "upgradeTxt", "icon" })
-      show((std::string(stem) + kind).c_str(), shown);
+      show(panel, std::string(stem) + kind, shown);
     if (!shown) continue;
-    text((std::string("upgradeCostTxt") + kind).c_str(), "Uprade Cost");
-    text((std::string("upgradeCost") + kind).c_str(), v.cost);
-    text((std::string("upgradeTxt") + kind).c_str(), v.inGold ? "Crew Gold" : "Crew Token");
+    text(panel, std::string("upgradeCostTxt") + kind, "Uprade Cost");
+    text(panel, std::string("upgradeCost") + kind, v.cost);
+    text(panel, std::string("upgradeTxt") + kind, v.inGold ? "Crew Gold" : "Crew Token");
   }
-  show("upgradeBtn", !v.top);
+  show(panel, "upgradeBtn", !v.top);
 }
 
 void CrewVillage::upgrade() {
   auto panel = inner("buildingUpgradeMc");
   auto button = panel ? panel->getChildByName("upgradeBtn") : nullptr;
   if (button) button->setVisible(false);
-  shell().loading(true);
+  cover(true);
   Crew::instance().upgradeBuilding(
       m_upgradeId, guard([this, button](const crew::Result& r, const crew::Error& e) {
-        shell().loading(false);
+        cover(false);
         if (e) {
           if (button) button->setVisible(true);
           return shell().getNotice(UPGRADE_FAILED);
@@ -349,44 +341,39 @@ void CrewVillage::upgrade() {
 // --- stamina -------------------------------------------------------------------------------------------------------
 
 void CrewVillage::openStaminaPanel() {
-  part<MovieClip>(p("stamin_panel"))->gotoAndStop(SHOW);
+  part<MovieClip>("stamin_panel")->gotoAndStop(SHOW);
   auto panel = inner("stamin_panel");
   if (!panel) return;
   if (auto close = panel->getChildByName("closeBtn"))
-    wire(close, [this] { part<MovieClip>(p("stamin_panel"))->gotoAndStop(IDLE); });
+    wire(close, [this] { part<MovieClip>("stamin_panel")->gotoAndStop(IDLE); });
   if (auto button = panel->getChildByName("btn_restore")) wire(button, [this] { refill(); });
   if (auto button = panel->getChildByName("btn_upgrade")) wire(button, [this] { upgradeMax(); });
   drawStaminaPanel();
 }
 
 void CrewVillage::drawStaminaPanel() {
-  if (auto panel = inner("stamin_panel")) drawStaminaPanel(*panel, char_data, false);
+  if (auto panel = inner("stamin_panel")) drawStaminaPanel(panel, char_data, false);
 }
 
-void CrewVillage::drawStaminaPanel(DisplayObjectContainer& panel, const Value& member, bool refillAlways) {
-  auto text = [&](const char* name, const std::string& value) {
-    if (auto field = panel.getChild<TextField>(name)) field->setText(value);
-  };
-  auto show = [&](const char* name, bool shown) {
-    if (auto part = panel.getChildByName(name)) part->setVisible(shown);
-  };
+void CrewVillage::drawStaminaPanel(const std::shared_ptr<DisplayObjectContainer>& panel, const Value& member,
+                                   bool refillAlways) {
   const int rolls = Character::getMaterialAmount(GOLDEN_ONIGIRI);
   const double stamina = number(member, "stamina"), most = number(member, "max_stamina");
   const StaminaOffer offer = staminaOffer(most, rolls, Character::account_tokens.get());
-  text("roll_num", std::to_string(rolls));
-  text("txt_stamina_cur", whole(stamina) + "/" + whole(most));
-  if (auto bar = panel.getChildByName("staminaBar")) bar->setScaleX(most > 0 ? stamina / most * POPUP_BAR_SCALE : 0);
-  text("txt_upgrade_maxsta_cost", std::to_string(UPGRADE_PRICE_TOKEN));
-  text("txt_maxsta_cur", whole(most));
-  text("txt_maxsta_upgradeto", std::to_string(offer.upgradeTo));
-  show("btn_upgrade", offer.canUpgrade);
-  show("RollIcon", offer.rollPrice);
-  show("txt_restore_sta_cost_roll", offer.rollPrice);
-  show("icon_Token", !offer.rollPrice);
-  show("txt_restore_sta_cost", !offer.rollPrice);
-  text("txt_restore_sta_cost_roll", std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI));
-  text("txt_restore_sta_cost", std::to_string(REFILL_PRICE_TOKEN));
-  show("btn_restore", refillAlways || offer.canRefill);
+  Screen::text(panel, "roll_num", std::to_string(rolls));
+  Screen::text(panel, "txt_stamina_cur", whole(stamina) + "/" + whole(most));
+  if (auto bar = panel->getChildByName("staminaBar")) bar->setScaleX(most > 0 ? stamina / most * POPUP_BAR_SCALE : 0);
+  Screen::text(panel, "txt_upgrade_maxsta_cost", std::to_string(UPGRADE_PRICE_TOKEN));
+  Screen::text(panel, "txt_maxsta_cur", whole(most));
+  Screen::text(panel, "txt_maxsta_upgradeto", std::to_string(offer.upgradeTo));
+  Screen::show(panel, "btn_upgrade", offer.canUpgrade);
+  Screen::show(panel, "RollIcon", offer.rollPrice);
+  Screen::show(panel, "txt_restore_sta_cost_roll", offer.rollPrice);
+  Screen::show(panel, "icon_Token", !offer.rollPrice);
+  Screen::show(panel, "txt_restore_sta_cost", !offer.rollPrice);
+  Screen::text(panel, "txt_restore_sta_cost_roll", std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI));
+  Screen::text(panel, "txt_restore_sta_cost", std::to_string(REFILL_PRICE_TOKEN));
+  Screen::show(panel, "btn_restore", refillAlways || offer.canRefill);
 }
 
 Typed<std::string> CrewVillage::applyRefill(const Value& data) {
@@ -413,28 +400,33 @@ Typed<std::string> CrewVillage::applyRefill(const Value& data) {
 
 void CrewVillage::refill() {
   const bool withRoll = Character::getMaterialAmount(GOLDEN_ONIGIRI) >= 1;
-  ask(refillQuestion(withRoll), [this] {
-    Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-      if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
-      if (e) return shell().getNotice(RESTORE_FAILED);
-      if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok" || !clan::has(r, "data"))
-        return;
-      const Typed<std::string> toast = applyRefill(clan::field(r, "data"));
-      if (!toast) return shell().showMessage(toast.refusal());
-      shell().showMessage(*toast);
-      drawStaminaPanel();
-      refreshStamina();
-    }));
-  });
+  confirm(
+      refillQuestion(withRoll),
+      [this] {
+        Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+          if (clan::has(r, "errorMessage"))
+            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          if (e) return shell().getNotice(RESTORE_FAILED);
+          if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok" || !clan::has(r, "data"))
+            return;
+          const Typed<std::string> toast = applyRefill(clan::field(r, "data"));
+          if (!toast) return shell().showMessage(toast.refusal());
+          shell().showMessage(*toast);
+          drawStaminaPanel();
+          refreshStamina();
+        }));
+      },
+      OnYes::StaysOpen);
 }
 
 void CrewVillage::upgradeMax() {
-  ask("Are you sure that you want to increase your max stamina for " + std::to_string(UPGRADE_STAMINA_AMOUNT) +
+  confirm(
+      "Are you sure that you want to increase your max stamina for " + std::to_string(UPGRADE_STAMINA_AMOUNT) +
           " with " + std::to_string(UPGRADE_PRICE_TOKEN) + " tokens?",
       [this] {
-        shell().loading(true);
+        cover(true);
         Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          shell().loading(false);
+          cover(false);
           if (clan::has(r, "errorMessage"))
             return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
           if (e) return shell().getNotice(MAX_FAILED);
@@ -443,7 +435,8 @@ void CrewVillage::upgradeMax() {
               std::max<int64_t>(0, static_cast<int64_t>(Character::account_tokens.get()) - UPGRADE_PRICE_TOKEN));
           refreshStamina();
         }));
-      });
+      },
+      OnYes::StaysOpen);
 }
 
 void CrewVillage::refreshStamina() {
@@ -468,37 +461,16 @@ void CrewVillage::refreshStamina() {
   }));
 }
 
-void CrewVillage::ask(const std::string& text, std::function<void()> onConfirm) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(text);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), std::move(onConfirm));
-  panelMC()->addChild(m_confirmation);
-}
-
-void CrewVillage::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
-}
-
 // --- the countdown and stamina poll --------------------------------------------------------------------------------
 
-void CrewVillage::cancelPoll() {
-  if (m_timeout) shell().runtime().clearTimer(m_timeout);
-  m_timeout = 0;
-}
-
 void CrewVillage::updateTimeleft() {
-  cancelPoll();
+  stopTimer(m_timeout);
   if (destroyed() || countdown.is_null()) return;
   const double t = std::trunc(platform::toNumber(countdown));
   auto show = [this](const ClanVillage::Countdown& c) {
-    part<TextField>(status("dayTxt"))->setText(std::to_string(c.days));
-    part<TextField>(status("hourTxt"))->setText(std::to_string(c.hours));
-    part<TextField>(status("minTxt"))->setText(std::to_string(c.minutes));
+    text(status("dayTxt"), std::to_string(c.days));
+    text(status("hourTxt"), std::to_string(c.hours));
+    text(status("minTxt"), std::to_string(c.minutes));
   };
   if (!(t > 0)) {
     countdown = 0;
@@ -514,7 +486,7 @@ void CrewVillage::updateTimeleft() {
 
 void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& error) {
   if (destroyed()) return;
-  cancelPoll();
+  stopTimer(m_timeout);
   const Value& season = clan::field(result, "season");
   if (clan::has(result, "char")) {
     const Typed<Value> member = crew::readMember(clan::field(result, "char"));
@@ -535,10 +507,10 @@ void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& er
     char_data = *member;
     if (time->has) countdown = time->timestamp;
     showStamina();
-    m_timeout = shell().runtime().setTimeout(POLL_MS, guard([this] {
-                                               m_timeout = 0;
-                                               updateTimeleft();
-                                             }));
+    m_timeout = after(POLL_MS, [this] {
+      m_timeout = 0;
+      updateTimeleft();
+    });
   }
   if (!season.is_null() && season.is_object() && platform::has(season, "phase")) {
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
@@ -563,13 +535,13 @@ void CrewVillage::getMiniGameData() {
     const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
     if (!energy) return shell().showMessage(energy.refusal());
     m_energy = static_cast<int>(*energy);
-    part<TextField>(p("miniGameBtn.txt"))->setText("Mini Game: x" + std::to_string(m_energy));
+    part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(m_energy));
   }));
 }
 
 void CrewVillage::openMiniGame() {
   if (m_energy <= 0) return shell().showMessage(NO_ATTEMPTS);
-  part<MovieClip>(p("popupdefendside"))->gotoAndStop(SHOW);
+  part<MovieClip>("popupdefendside")->gotoAndStop(SHOW);
   auto panel = inner("popupdefendside");
   if (!panel) return;
   for (size_t i = 0; i < 2 && i < minigameRewardData.size(); ++i)
@@ -595,17 +567,17 @@ void CrewVillage::closeMiniGame() {
     for (const char* button : { "closeBtn", "claimBtn" })
       if (auto b = panel->getChildByName(button)) events().removeListener(b.get(), EventHandler::CLICK);
   }
-  part<MovieClip>(p("popupdefendside"))->gotoAndStop(IDLE);
+  part<MovieClip>("popupdefendside")->gotoAndStop(IDLE);
 }
 
 void CrewVillage::openCovering(const std::string& movie, bool stopPoll) {
   if (!hasCovering(movie)) return shell().showMessage(main::SCREEN_NOT_AVAILABLE);
-  shell().loading(true);
+  cover(true);
   shell().loadPanelAssetSwf(MOVIES_FOLDER + movie + MOVIE_EXTENSION,
                             guard([this, movie, stopPoll](const DisplayObjectPtr& root) {
-                              shell().loading(false);
+                              cover(false);
                               if (!root) return shell().showMessage(main::SCREEN_LOAD_FAILED);
-                              if (stopPoll) cancelPoll();
+                              if (stopPoll) stopTimer(m_timeout);
                               auto self = shared_from_this();
                               coverings()[movie](*this, root);
                             }));
@@ -614,24 +586,11 @@ void CrewVillage::openCovering(const std::string& movie, bool stopPoll) {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void CrewVillage::teardown() {
-  auto keep = shared_from_this();
   platform::Log::debug("DESTROY");
-  cancelPoll();
+  m_timeout = 0;  // ended with the screen
   if (auto handle = std::static_pointer_cast<VillageHandle>(m_crewScreen)) handle->village = nullptr;
   if (auto* client = Crew::current()) client->destroy();
-  closeConfirmation();
   m_rewardPages.reset();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  shell().handleVillageHUDVisibility(true);
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (art()) GF::removeAllChild(art().get());
 }
 
 }  // namespace dw

@@ -22,12 +22,10 @@
 #include <string_view>
 
 #include "net/CrewData.h"
-#include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
 
 namespace dw {
 
-class Confirmation;
 class CrewRewardPages;
 
 class CrewVillage : public Screen {
@@ -57,6 +55,17 @@ class CrewVillage : public Screen {
     { "trainingBtn", "training_centre" },
   };
 
+  // The player's standing on the status panel `clanStatusMc` of the crew screens (the village's and the war
+  // screen's): who the player is, the stamina, merit and rolls, and the season countdown.
+  static constexpr Screen::Part STANDING_PARTS[] = {
+    { "nameTxt", Screen::Text },      { "lbl_level", Screen::Text },  { "levelTxt", Screen::Text },
+    { "goldTxt", Screen::Text },      { "tokenTxt", Screen::Text },   { "hpTxt", Screen::Text },
+    { "cpTxt", Screen::Text },        { "staminaTxt", Screen::Text }, { "staminaBar" },
+    { "meritTxt", Screen::Text },     { "rollTxt", Screen::Text },    { "dayTxt", Screen::Text },
+    { "hourTxt", Screen::Text },      { "minTxt", Screen::Text },     { "timer_StaRecover", Screen::Clip },
+    { "headHolder", Screen::Holder },
+  };
+
   CrewVillage(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~CrewVillage() override;
 
@@ -82,8 +91,8 @@ class CrewVillage : public Screen {
   // Draws a stamina panel of the crew screens (the village's and the war screen's) for the member record: rolls,
   // stamina and its bar, the maximum and its raise (offered below 200), the refill price by roll or tokens; the
   // refill button shows when it can be paid, or always.
-  static void drawStaminaPanel(platform::display::DisplayObjectContainer& panel, const platform::Value& member,
-                               bool refillAlways);
+  static void drawStaminaPanel(const std::shared_ptr<platform::display::DisplayObjectContainer>& panel,
+                               const platform::Value& member, bool refillAlways);
   // Applies a refill reply's data to the record (the rolls or the tokens left): the toast it gives, or the refusal.
   static Typed<std::string> applyRefill(const platform::Value& data);
 
@@ -113,7 +122,6 @@ class CrewVillage : public Screen {
 
   int energy() const { return m_energy; }
   bool pollArmed() const { return m_timeout != 0; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   CrewRewardPages& rewardPages() { return *m_rewardPages; }
 
  protected:
@@ -133,16 +141,12 @@ class CrewVillage : public Screen {
   void openMiniGame();
   void closeMiniGame();
   void openCovering(const std::string& movie, bool stopPoll);
-  void ask(const std::string& text, std::function<void()> onConfirm);
-  void closeConfirmation();
-  void cancelPoll();
   std::shared_ptr<platform::display::DisplayObjectContainer> inner(std::string_view clip) const;
 
   bool m_leader { false };
   int m_energy { 0 };
   std::string m_upgradeId;
-  platform::TimerId m_timeout { 0 };
-  std::shared_ptr<Confirmation> m_confirmation;
+  uint64_t m_timeout { 0 };
   std::unique_ptr<CrewRewardPages> m_rewardPages;
   std::shared_ptr<void> m_crewScreen;
 };

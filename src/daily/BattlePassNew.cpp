@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
@@ -11,6 +10,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -29,59 +29,54 @@ DW_REGISTER_SCREEN(BattlePassNew::NAME, BattlePassNew);
 
 namespace {
 
-// clang-format off
-#define DW_BP_SLOT(R, S)                                                   \
-  { "iconMc_" #R "_" #S, Screen::Holder, Screen::REQUIRED },               \
-  { "btn_claim_" #R "_" #S, Screen::Object, Screen::REQUIRED },            \
-  { "bt_lvl_" #R "_" #S, Screen::Text, Screen::OPTIONAL },                 \
-  { "lvl_txt_" #R "_" #S, Screen::Text, Screen::OPTIONAL },                \
-  { "lvl_" #R "_" #S, Screen::Text, Screen::OPTIONAL },                    \
-  { "txt_lvl_" #R "_" #S, Screen::Text, Screen::OPTIONAL }
-#define DW_BP_ROW(R) DW_BP_SLOT(R, 0), DW_BP_SLOT(R, 1), DW_BP_SLOT(R, 2), DW_BP_SLOT(R, 3), DW_BP_SLOT(R, 4)
-constexpr Screen::Part PARTS[] = {
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "btn_buy_pass", Screen::Object, Screen::REQUIRED },
-  { "btn_buy_level", Screen::Object, Screen::REQUIRED },
-  { "buyGold", Screen::Object, Screen::OPTIONAL },
-  { "buyTokens", Screen::Object, Screen::OPTIONAL },
-  { "battle_pass_name", Screen::Text, Screen::REQUIRED },
-  { "battle_pass_desc", Screen::Text, Screen::REQUIRED },
-  { "bt_level", Screen::Text, Screen::OPTIONAL },
-  { "txt_level", Screen::Text, Screen::OPTIONAL },
-  { "bt_xp", Screen::Text, Screen::OPTIONAL },
-  { "txt_xp", Screen::Text, Screen::OPTIONAL },
-  { "bt_gold", Screen::Text, Screen::OPTIONAL },
-  { "txt_gold", Screen::Text, Screen::OPTIONAL },
-  { "bt_token", Screen::Text, Screen::OPTIONAL },
-  { "txt_token", Screen::Text, Screen::OPTIONAL },
-  { "daysTxt", Screen::Text, Screen::REQUIRED },
-  { "hoursTxt", Screen::Text, Screen::REQUIRED },
-  { "minutesTxt", Screen::Text, Screen::REQUIRED },
-  { "bpxpbar", Screen::Object, Screen::REQUIRED },
-  DW_BP_ROW(0), DW_BP_ROW(1),
-  { "buyPassMC", Screen::Holder, Screen::REQUIRED },
-  { "buyPassMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "buyPassMC.btn_buy_pass_0", Screen::Object, Screen::REQUIRED },
-  { "buyPassMC.btn_buy_pass_1", Screen::Object, Screen::REQUIRED },
-  { "buyPassMC.btn_buy_pass_2", Screen::Object, Screen::REQUIRED },
-  { "buyPassMC.txt_price_0", Screen::Text, Screen::REQUIRED },
-  { "buyPassMC.txt_price_1", Screen::Text, Screen::REQUIRED },
-  { "buyPassMC.txt_price_2", Screen::Text, Screen::REQUIRED },
-  { "buyLevelMC", Screen::Holder, Screen::REQUIRED },
-  { "buyLevelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "buyLevelMC.btn_buy", Screen::Object, Screen::REQUIRED },
-  { "buyLevelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "buyLevelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "buyLevelMC.btn_prev_10", Screen::Object, Screen::REQUIRED },
-  { "buyLevelMC.btn_next_10", Screen::Object, Screen::REQUIRED },
-  { "buyLevelMC.buy_total", Screen::Text, Screen::REQUIRED },
-  { "buyLevelMC.txt_token", Screen::Text, Screen::REQUIRED },
-};
-#undef DW_BP_ROW
-#undef DW_BP_SLOT
-// clang-format on
+const PartsTable PARTS = [] {
+  PartsTable t { { "btn_close" },
+                 { "btn_prev" },
+                 { "btn_next" },
+                 { "btn_buy_pass" },
+                 { "btn_buy_level" },
+                 { "buyGold", Screen::Object, Screen::OPTIONAL },
+                 { "buyTokens", Screen::Object, Screen::OPTIONAL },
+                 { "battle_pass_name", Screen::Text },
+                 { "battle_pass_desc", Screen::Text },
+                 { "bt_level", Screen::Text, Screen::OPTIONAL },
+                 { "txt_level", Screen::Text, Screen::OPTIONAL },
+                 { "bt_xp", Screen::Text, Screen::OPTIONAL },
+                 { "txt_xp", Screen::Text, Screen::OPTIONAL },
+                 { "bt_gold", Screen::Text, Screen::OPTIONAL },
+                 { "txt_gold", Screen::Text, Screen::OPTIONAL },
+                 { "bt_token", Screen::Text, Screen::OPTIONAL },
+                 { "txt_token", Screen::Text, Screen::OPTIONAL },
+                 { "daysTxt", Screen::Text },
+                 { "hoursTxt", Screen::Text },
+                 { "minutesTxt", Screen::Text },
+                 { "bpxpbar" } };
+  // The two tracks' slots: "iconMc_<track>_<slot>", its claim button and its level label (one of four names).
+  for (const std::string track : { "0_", "1_" }) {
+    t.rows("iconMc_" + track, BattlePassNew::PER_PAGE, PartsTable {}, Screen::Holder);
+    t.rows("btn_claim_" + track, BattlePassNew::PER_PAGE, PartsTable {}, Screen::Object);
+    for (const char* label : { "bt_lvl_", "lvl_txt_", "lvl_", "txt_lvl_" })
+      t.rows(label + track, BattlePassNew::PER_PAGE, PartsTable {}, Screen::Text, 0, Screen::OPTIONAL);
+  }
+  t.add({ { "buyPassMC", Screen::Holder },
+          { "buyPassMC.btn_close" },
+          { "buyPassMC.btn_buy_pass_0" },
+          { "buyPassMC.btn_buy_pass_1" },
+          { "buyPassMC.btn_buy_pass_2" },
+          { "buyPassMC.txt_price_0", Screen::Text },
+          { "buyPassMC.txt_price_1", Screen::Text },
+          { "buyPassMC.txt_price_2", Screen::Text },
+          { "buyLevelMC", Screen::Holder },
+          { "buyLevelMC.btn_close" },
+          { "buyLevelMC.btn_buy" },
+          { "buyLevelMC.btn_prev" },
+          { "buyLevelMC.btn_next" },
+          { "buyLevelMC.btn_prev_10" },
+          { "buyLevelMC.btn_next_10" },
+          { "buyLevelMC.buy_total", Screen::Text },
+          { "buyLevelMC.txt_token", Screen::Text } });
+  return t;
+}();
 DW_REGISTER_PARTS(BattlePassNew::NAME, PARTS);
 
 constexpr Range PASS_LEVEL { "battle pass level", 0, 100000 };
@@ -96,9 +91,6 @@ constexpr std::string_view CLAIM_FAILED = "Claim failed";
 constexpr std::string_view PURCHASE_FAILED = "Purchase failed";
 constexpr std::string_view NOT_ENOUGH = "Not enough Tokens.";
 
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
-}
 std::string num(int64_t n) { return std::to_string(n); }
 
 // The first "%s" of a reward id becomes the character's gender digit.
@@ -166,20 +158,19 @@ std::string given(const Value& data, std::string_view key) {
 
 }  // namespace
 
-BattlePassNew::BattlePassNew(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
-  shell.handleVillageHUDVisibility(false);
+BattlePassNew::BattlePassNew(main& shell, const Value&)
+    : Screen(shell, NAME, Options { .parts = PARTS, .hidesVillage = true }) {
   wire("btn_close", [this] { destroy(); });
   wire("btn_prev", [this] { changePage(-1); });
   wire("btn_next", [this] { changePage(1); });
   wire("btn_buy_pass", [this] {
-    for (int tier = 0; tier < 3; ++tier)
-      setText(part("buyPassMC.txt_price_" + num(tier)), num(getElitePrice(tier)) + " Tokens");
+    for (int tier = 0; tier < 3; ++tier) text("buyPassMC.txt_price_" + num(tier), num(getElitePrice(tier)) + " Tokens");
     part("buyPassMC")->setVisible(true);
   });
   wire("btn_buy_level", [this] {
     m_levelCount = 1;
-    setText(part("buyLevelMC.buy_total"), "1");
-    setText(part("buyLevelMC.txt_token"), num(LEVEL_PRICE));
+    text("buyLevelMC.buy_total", "1");
+    text("buyLevelMC.txt_token", num(LEVEL_PRICE));
     part("buyLevelMC")->setVisible(true);
   });
   for (const char* topUp : { "buyGold", "buyTokens" })
@@ -202,26 +193,27 @@ BattlePassNew::BattlePassNew(main& shell, const Value&) : Screen(shell, NAME, PA
   for (int row = 0; row < 2; ++row)
     for (int slot = 0; slot < PER_PAGE; ++slot) part("btn_claim_" + num(row) + "_" + num(slot))->setVisible(false);
   writeBalances();
-  overlay(true);
-  shell.amf_manager->service("BattlePass.getData", Value::array({ Character::char_id, Character::sessionkey, 0 }),
-                             guard([this](const Value& reply) { onGotDataResponse(reply); }));
+  call(
+      "BattlePass.getData", Value::array({ 0 }), [this](const Reply& reply) { drawState(reply["data"]); },
+      Call { .refused = [this](const Reply& reply) {
+        const std::string told = reply.message();
+        this->shell().showMessage(told.empty() ? LOAD_FAILED : told);
+      } });
 }
 
-DisplayObjectPtr BattlePassNew::firstOf(std::initializer_list<std::string_view> names) const {
+std::string_view BattlePassNew::firstOf(std::initializer_list<std::string_view> names) const {
   for (std::string_view name : names)
-    if (auto found = part(name)) return found;
-  return nullptr;
+    if (part(name)) return name;
+  return {};
 }
 
-void BattlePassNew::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
+void BattlePassNew::textOfFirst(std::initializer_list<std::string_view> names, std::string_view s) const {
+  if (const std::string_view name = firstOf(names); !name.empty()) text(name, s);
 }
 
 void BattlePassNew::writeBalances() {
-  setText(firstOf({ "bt_gold", "txt_gold" }), Character::character_gold.get());
-  setText(firstOf({ "bt_token", "txt_token" }), num(Character::account_tokens.get()));
+  textOfFirst({ "bt_gold", "txt_gold" }, Character::character_gold.get());
+  textOfFirst({ "bt_token", "txt_token" }, num(Character::account_tokens.get()));
 }
 
 // --- the rules ----------------------------------------------------------------------------------------------------
@@ -268,31 +260,22 @@ int64_t BattlePassNew::getElitePrice(int tier) const {
 
 // --- drawing a pass state ----------------------------------------------------------------------------------------
 
-void BattlePassNew::onGotDataResponse(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string told = reply.message();
-    shell().showMessage(told.empty() ? LOAD_FAILED : told);
-    return;
-  }
-  drawState(reply["data"]);
-}
-
-const Value* BattlePassNew::successState(const Value& raw, std::string_view failed) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string told = reply.message();
-    shell().showMessage(told.empty() ? failed : told);
-    return nullptr;
-  }
+// An action's reply of status 1 whose pass state stands: the state, else null with the player told why.
+const Value* BattlePassNew::successState(const Reply& reply) {
   const Value& data = reply["data"];
   if (const auto stands = readState(data); !stands) {
     shell().showMessage(stands.refusal());
     return nullptr;
   }
   return &data;
+}
+
+// An action's refusal: the server's text, else what failed.
+Screen::Call BattlePassNew::failedAs(std::string_view failed) {
+  return { .refused = [this, failed](const Reply& reply) {
+    const std::string told = reply.message();
+    shell().showMessage(told.empty() ? failed : told);
+  } };
 }
 
 bool BattlePassNew::drawState(const Value& data) {
@@ -318,11 +301,11 @@ bool BattlePassNew::drawState(const Value& data) {
   if (!given(data, "tokens").empty()) setTokensFrom(data, "tokens");
 
   const std::string name = given(data, "battle_pass_name");
-  setText(part("battle_pass_name"), name.empty() ? "Battle Pass Season " + given(data, "season") : name);
-  setText(part("battle_pass_desc"), given(data, "battle_pass_desc"));
+  text("battle_pass_name", name.empty() ? "Battle Pass Season " + given(data, "season") : name);
+  text("battle_pass_desc", given(data, "battle_pass_desc"));
   const int64_t xp = platform::toInt(platform::at(data, "battle_pass_xp")), xpMax = getXpMax();
-  setText(firstOf({ "bt_level", "txt_level" }), "Lv." + num(platform::toInt(platform::at(data, "battle_pass_level"))));
-  setText(firstOf({ "bt_xp", "txt_xp" }), num(xp) + "/" + num(xpMax));
+  textOfFirst({ "bt_level", "txt_level" }, "Lv." + num(platform::toInt(platform::at(data, "battle_pass_level"))));
+  textOfFirst({ "bt_xp", "txt_xp" }, num(xp) + "/" + num(xpMax));
   auto bar = part("bpxpbar");
   if (m_barFullScale < 0) m_barFullScale = bar->scaleX();
   bar->setScaleX(m_barFullScale * std::clamp(static_cast<double>(xp) / static_cast<double>(xpMax), 0.0, 1.0));
@@ -393,7 +376,7 @@ void BattlePassNew::displayRewards() {
     show(part("iconMc_1" + n), true);
     drawIcon(part("iconMc_1" + n), at < m_elite.size() ? m_elite[at] : std::string());
     for (int row = 0; row < 2; ++row)
-      for (std::string_view label : LEVEL_LABELS) setText(part(std::string(label) + num(row) + n), num(i + 1));
+      for (std::string_view label : LEVEL_LABELS) text(std::string(label) + num(row) + n, num(i + 1));
     show(part("btn_claim_0" + n), canClaim(i, false));
     if (premium) show(part("btn_claim_1" + n), canClaim(i, true));
   }
@@ -415,17 +398,18 @@ void BattlePassNew::changePage(int delta) {
 
 void BattlePassNew::claimReward(int track, int slot) {
   const int64_t index = static_cast<int64_t>(m_page - 1) * PER_PAGE + slot;
-  overlay(true);
-  shell().amf_manager->service("BattlePass.claimReward",
-                               Value::array({ Character::char_id, Character::sessionkey, track, index, 0 }),
-                               guard([this](const Value& reply) {
-                                 if (const Value* data = successState(reply, CLAIM_FAILED)) drawState(*data);
-                               }));
+  call(
+      "BattlePass.claimReward", Value::array({ track, index, 0 }),
+      [this](const Reply& reply) {
+        if (const Value* data = successState(reply)) drawState(*data);
+      },
+      failedAs(CLAIM_FAILED));
 }
 
 void BattlePassNew::ensureClaimAllButton() {
   if (m_claimAll) return;
-  DisplayObjectPtr beside = firstOf({ "btn_buy_level", "btn_buy_pass" });
+  const std::string_view besideName = firstOf({ "btn_buy_level", "btn_buy_pass" });
+  DisplayObjectPtr beside = besideName.empty() ? nullptr : part(besideName);
   double w = 150, h = 40, x = 0, y = 0;
   if (beside && beside->width() > 0) {
     w = beside->width();
@@ -471,11 +455,12 @@ void BattlePassNew::updateClaimAllButton() {
 
 void BattlePassNew::claimAllRewards() {
   if (!m_claimAllOn || !hasAnyClaimable()) return;
-  overlay(true);
-  shell().amf_manager->service("BattlePass.claimAll", Value::array({ Character::char_id, Character::sessionkey, 0 }),
-                               guard([this](const Value& reply) {
-                                 if (const Value* data = successState(reply, CLAIM_FAILED)) drawState(*data);
-                               }));
+  call(
+      "BattlePass.claimAll", Value::array({ 0 }),
+      [this](const Reply& reply) {
+        if (const Value* data = successState(reply)) drawState(*data);
+      },
+      failedAs(CLAIM_FAILED));
 }
 
 // --- purchases ----------------------------------------------------------------------------------------------------
@@ -497,11 +482,10 @@ void BattlePassNew::doBuyPass(int tier) {
     shell().showMessage(NOT_ENOUGH);
     return;
   }
-  overlay(true);
-  shell().amf_manager->service(
-      "BattlePass.buyPass", Value::array({ Character::char_id, Character::sessionkey, 0, std::string(TIERS[tier]) }),
-      guard([this](const Value& reply) {
-        const Value* data = successState(reply, PURCHASE_FAILED);
+  call(
+      "BattlePass.buyPass", Value::array({ 0, std::string(TIERS[tier]) }),
+      [this](const Reply& reply) {
+        const Value* data = successState(reply);
         if (!data) return;
         part("buyPassMC")->setVisible(false);
         if (!given(*data, "tokens_remaining").empty()) setTokensFrom(*data, "tokens_remaining");
@@ -510,7 +494,8 @@ void BattlePassNew::doBuyPass(int tier) {
                                   static_cast<int32_t>(platform::toInt(platform::at(*data, "bonus_reward_qty"))));
         shell().showMessage("Battle Pass purchased!");
         drawState(*data);
-      }));
+      },
+      failedAs(PURCHASE_FAILED));
 }
 
 void BattlePassNew::onChangeLevelToBuy(int step) {
@@ -518,8 +503,8 @@ void BattlePassNew::onChangeLevelToBuy(int step) {
   const int64_t cap = levelCap(platform::toInt(platform::at(m_data, "max_lv")),
                                platform::toInt(platform::at(m_data, "battle_pass_level")));
   m_levelCount = stepLevels(m_levelCount, step, cap);
-  setText(part("buyLevelMC.buy_total"), num(m_levelCount));
-  setText(part("buyLevelMC.txt_token"), num(m_levelCount * LEVEL_PRICE));
+  text("buyLevelMC.buy_total", num(m_levelCount));
+  text("buyLevelMC.txt_token", num(m_levelCount * LEVEL_PRICE));
 }
 
 void BattlePassNew::onBuyLevel() {
@@ -529,44 +514,38 @@ void BattlePassNew::onBuyLevel() {
     shell().showMessage(NOT_ENOUGH);
     return;
   }
-  overlay(true);
-  shell().amf_manager->service(
-      "BattlePass.buyLevel", Value::array({ Character::char_id, Character::sessionkey, count, cost, 0 }),
-      guard([this, count, cost](const Value& reply) {
-        const Value* data = successState(reply, PURCHASE_FAILED);
+  call(
+      "BattlePass.buyLevel", Value::array({ count, cost, 0 }),
+      [this, count, cost](const Reply& reply) {
+        const Value* data = successState(reply);
         if (!data) return;
         m_levelCount = 1;
-        setText(part("buyLevelMC.buy_total"), "1");
-        setText(part("buyLevelMC.txt_token"), num(LEVEL_PRICE));
+        text("buyLevelMC.buy_total", "1");
+        text("buyLevelMC.txt_token", num(LEVEL_PRICE));
         part("buyLevelMC")->setVisible(false);
         if (!given(*data, "tokens_remaining").empty()) setTokensFrom(*data, "tokens_remaining");
         shell().showMessage("Bought " + num(count) + " BP Levels for " + num(cost) + " Tokens!");
         drawState(*data);
-      }));
+      },
+      failedAs(PURCHASE_FAILED));
 }
 
 // --- the season countdown -----------------------------------------------------------------------------------------
 
 void BattlePassNew::handleTimer() {
   const auto [days, hours, minutes] = daysHoursMinutes(m_totalSeconds);
-  setText(part("daysTxt"), num(days));
-  setText(part("hoursTxt"), num(hours));
-  setText(part("minutesTxt"), num(minutes));
-  if (m_tick) shell().runtime().clearTimer(m_tick);
-  m_tick = shell().runtime().setTimeout(TICK_MS, guard([this] {
-                                          m_tick = 0;
-                                          m_totalSeconds = std::max<int64_t>(0, m_totalSeconds - TICK_MS / 1000);
-                                          handleTimer();
-                                        }));
+  text("daysTxt", num(days));
+  text("hoursTxt", num(hours));
+  text("minutesTxt", num(minutes));
+  stopTimer(m_tick);
+  m_tick = after(TICK_MS, [this] {
+    m_tick = 0;
+    m_totalSeconds = std::max<int64_t>(0, m_totalSeconds - TICK_MS / 1000);
+    handleTimer();
+  });
 }
 
 void BattlePassNew::teardown() {
-  if (m_tick) shell().runtime().clearTimer(m_tick);
-  m_tick = 0;
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
-  overlay(false);
-  shell().handleVillageHUDVisibility(true);
   m_data = nullptr;
   m_free.clear();
   m_elite.clear();

@@ -62,7 +62,6 @@ class BattlePassNew : public Screen {
   const std::shared_ptr<platform::display::Sprite>& claimAllButton() const { return m_claimAll; }
 
  private:
-  void onGotDataResponse(const platform::Value& reply);
   bool drawState(const platform::Value& data);
   void displayRewards();
   void changePage(int delta);
@@ -76,13 +75,14 @@ class BattlePassNew : public Screen {
   void ensureClaimAllButton();
   void updateClaimAllButton();
   void writeBalances();
-  void overlay(bool show);
-  // An action's reply: the pass state of a success whose figures stand, else null with the player told why.
-  const platform::Value* successState(const platform::Value& reply, std::string_view failed);
+  const platform::Value* successState(const Reply& reply);
+  Call failedAs(std::string_view failed);
   void drawIcon(const platform::display::DisplayObjectPtr& slot, const std::string& id);
   int64_t getXpMax() const;
   int64_t getElitePrice(int tier) const;
-  platform::display::DisplayObjectPtr firstOf(std::initializer_list<std::string_view> names) const;
+  // The first of the names whose part the art has ("" for none).
+  std::string_view firstOf(std::initializer_list<std::string_view> names) const;
+  void textOfFirst(std::initializer_list<std::string_view> names, std::string_view s) const;
   void teardown() override;
 
   platform::Value m_data;  // the last pass state drawn, null before the first
@@ -90,11 +90,10 @@ class BattlePassNew : public Screen {
   int m_page { 1 }, m_maxPage { 1 };
   int64_t m_levelCount { 1 };
   int64_t m_totalSeconds { 0 };
-  platform::TimerId m_tick { 0 };
+  uint64_t m_tick { 0 };
   double m_barFullScale { -1 };
   std::shared_ptr<platform::display::Sprite> m_claimAll;
   bool m_claimAllOn { false };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

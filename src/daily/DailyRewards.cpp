@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
@@ -37,16 +36,11 @@ bool fromLevel80() { return platform::parseInt(Character::character_lvl) >= Dail
 }  // namespace
 
 DailyRewards::DailyRewards(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
-  overlay(true);
+  // The first day state comes under the cover; the refreshes after a claim's animation come without.
+  cover(true);
   updateDisplay();
   for (const char* ani : { "tokenAni", "xpAni" })
     part<MovieClip>(ani)->addFrameScript(REFRESH_FRAME - 1, guard([this] { updateDisplay(); }));
-}
-
-void DailyRewards::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
 }
 
 void DailyRewards::hud(bool frameToo) const {
@@ -75,26 +69,22 @@ void DailyRewards::updateDisplay() {
   part<MovieClip>("tokenAni")->gotoAndStop("idle");
   part<MovieClip>("xpAni")->gotoAndStop("idle");
   wire("btnClose", [this] { onClose(); });
-  shell().amf_manager->service("DailyReward.getDailyData", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onDayState(reply); }));
+  call(
+      "DailyReward.getDailyData", nullptr, [this](const Reply& reply) { onDayState(reply); },
+      Call { .cover = false,
+             .refused = [this](const Reply& reply) { failed(reply); },
+             .first = [this] { cover(false); } });
   hud(false);
 }
 
-void DailyRewards::failed(const Value& raw) {
-  Reply reply(raw);
+void DailyRewards::failed(const Reply& reply) {
   if (reply.status().value_or(0) > 1)
     shell().getNotice(reply.message());
   else
     shell().getError(reply.error());
 }
 
-void DailyRewards::onDayState(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    failed(raw);
-    return;
-  }
+void DailyRewards::onDayState(const Reply& reply) {
   const auto timer = reply.read([](Figures& f) { return f.get("timer", SECONDS, 0); });
   if (!timer) {
     shell().getNotice(timer.refusal());
@@ -121,86 +111,80 @@ void DailyRewards::onDayState(const Value& raw) {
 
 // --- claims ---------------------------------------------------------------------------------------------------------
 
-void DailyRewards::claim(std::string_view call, Done done) {
-  overlay(true);
-  main& m = shell();
-  std::weak_ptr<DailyRewards> self = std::static_pointer_cast<DailyRewards>(shared_from_this());
-  m.amf_manager->service(std::string(call), Value::array({ Character::char_id, Character::sessionkey }),
-                         [&m, self, done = std::move(done)](const Value& reply) {
-                           auto screen = self.lock();
-                           DailyRewards* open = screen && !screen->destroyed() ? screen.get() : nullptr;
-                           if (open) open->overlay(false);
-                           if (!Reply(reply).ok()) {
-                             if (open) open->failed(reply);
-                             return;
-                           }
-                           done(m, open, reply);
-                         });
+// A claim's record changes hold also when the screen has closed meanwhile; what it shows, only while it is open.
+void DailyRewards::claim(std::string_view service, std::function<void(const Reply&)> shown,
+                         std::function<void(const Reply&, bool open)> record) {
+  call(std::string(service), nullptr, std::move(shown),
+       Call { .refused = [this](const Reply& reply) { failed(reply); }, .record = std::move(record) });
 }
 
 void DailyRewards::claimTokens() {
-  claim("DailyReward.getDailyTokenData", [](main& m, DailyRewards* open, const Value& raw) {
-    const auto amount = Reply(raw).read([](Figures& f) { return f.get("amount", range::tokens); });
-    if (!amount) {
-      if (open) m.getNotice(amount.refusal());
-      return;
-    }
-    const int64_t sum = static_cast<int64_t>(Character::account_tokens.get()) + *amount;
-    Character::account_tokens = static_cast<int32_t>(std::min<int64_t>(sum, static_cast<int64_t>(range::tokens.high)));
-    if (!open) return;
-    open->part<MovieClip>("tokenAni")->gotoAndPlay("show");
-    open->part("claim_0")->setVisible(false);
-  });
+  const auto amountOf = [](const Reply& reply) {
+    return reply.read([](Figures& f) { return f.get("amount", range::tokens); });
+  };
+  claim(
+      "DailyReward.getDailyTokenData",
+      [this, amountOf](const Reply& reply) {
+        if (const auto amount = amountOf(reply); !amount) return shell().getNotice(amount.refusal());
+        part<MovieClip>("tokenAni")->gotoAndPlay("show");
+        part("claim_0")->setVisible(false);
+      },
+      [amountOf](const Reply& reply, bool) {
+        const auto amount = amountOf(reply);
+        if (!amount) return;
+        const int64_t sum = static_cast<int64_t>(Character::account_tokens.get()) + *amount;
+        Character::account_tokens =
+            static_cast<int32_t>(std::min<int64_t>(sum, static_cast<int64_t>(range::tokens.high)));
+      });
 }
 
 void DailyRewards::claimXp() {
-  claim("DailyReward.claimDailyXP", [](main& m, DailyRewards* open, const Value& raw) {
-    Reply reply(raw);
-    const auto xp = reply.read([](Figures& f) {
+  const auto xpOf = [](const Reply& reply) {
+    return reply.read([](Figures& f) {
       f.get("reward", range::xp);
       return f.get("xp", range::xp);
     });
-    if (!xp) {
-      if (open) m.getNotice(xp.refusal());
-      return;
-    }
-    if (open) {
-      open->part<MovieClip>("xpAni")->gotoAndPlay("show");
-      m.giveReward(1, Value("xp_" + reply.text("reward")));
-    }
-    Character::character_xp = std::to_string(*xp);
-    if (reply.flag("level_up")) {
-      Character::character_lvl = std::to_string(platform::parseInt(Character::character_lvl) + 1);
-      if (open) {
-        m.levelUp();
-        open->hud(true);
-      }
-    }
-    if (open) open->part("claim_1")->setVisible(false);
-  });
+  };
+  claim(
+      "DailyReward.claimDailyXP",
+      [this, xpOf](const Reply& reply) {
+        if (const auto xp = xpOf(reply); !xp) return shell().getNotice(xp.refusal());
+        part<MovieClip>("xpAni")->gotoAndPlay("show");
+        shell().giveReward(1, Value("xp_" + reply.text("reward")));
+        if (reply.flag("level_up")) {
+          shell().levelUp();
+          hud(true);
+        }
+        part("claim_1")->setVisible(false);
+      },
+      [xpOf](const Reply& reply, bool) {
+        const auto xp = xpOf(reply);
+        if (!xp) return;
+        Character::character_xp = std::to_string(*xp);
+        if (reply.flag("level_up"))
+          Character::character_lvl = std::to_string(platform::parseInt(Character::character_lvl) + 1);
+      });
 }
 
 void DailyRewards::claimDoubleXp() {
-  claim("DailyReward.claimDoubleXP", [](main& m, DailyRewards* open, const Value& raw) {
-    const auto timer = Reply(raw).read([](Figures& f) { return f.get("timer", SECONDS); });
-    if (!open) return;
-    if (!timer) {
-      m.getNotice(timer.refusal());
-      return;
-    }
-    open->part<MovieClip>("xpAni")->gotoAndPlay("show");
-    open->part("claim_1")->setVisible(false);
-    open->part("claim_3")->setVisible(false);
-    open->startCountdown(*timer);
+  claim("DailyReward.claimDoubleXP", [this](const Reply& reply) {
+    const auto timer = reply.read([](Figures& f) { return f.get("timer", SECONDS); });
+    if (!timer) return shell().getNotice(timer.refusal());
+    part<MovieClip>("xpAni")->gotoAndPlay("show");
+    part("claim_1")->setVisible(false);
+    part("claim_3")->setVisible(false);
+    startCountdown(*timer);
   });
 }
 
 void DailyRewards::claimScroll() {
-  claim("DailyReward.claimScrollOfWisdom", [](main& m, DailyRewards* open, const Value&) {
-    if (open) m.giveReward(1, Value(std::string(SCROLL)));
-    Character::addEssentials(SCROLL);
-    if (open) open->part("claim_2")->setVisible(false);
-  });
+  claim(
+      "DailyReward.claimScrollOfWisdom",
+      [this](const Reply&) {
+        shell().giveReward(1, Value(std::string(SCROLL)));
+        part("claim_2")->setVisible(false);
+      },
+      [](const Reply&, bool) { Character::addEssentials(SCROLL); });
 }
 
 // --- the double-XP countdown ------------------------------------------------------------------------------------
@@ -211,23 +195,17 @@ void DailyRewards::startCountdown(int64_t seconds) {
 }
 
 void DailyRewards::updateTimeLeft() {
-  if (m_timeout) shell().runtime().clearTimer(m_timeout);
-  m_timeout = 0;
+  stopTimer(m_timeout);
   m_timestamp = std::max<int64_t>(0, m_timestamp);
   part<TextField>("txt_1")->setText(timeLeft(m_timestamp));
   if (m_timestamp == 0) return;
-  m_timeout = shell().runtime().setTimeout(TICK_MS, guard([this] {
-                                             m_timeout = 0;
-                                             m_timestamp -= TICK_SECONDS;
-                                             updateTimeLeft();
-                                           }));
+  m_timeout = after(TICK_MS, [this] {
+    m_timeout = 0;
+    m_timestamp -= TICK_SECONDS;
+    updateTimeLeft();
+  });
 }
 
-void DailyRewards::teardown() {
-  if (m_timeout) shell().runtime().clearTimer(m_timeout);
-  m_timeout = 0;
-  overlay(false);
-  hud(false);
-}
+void DailyRewards::teardown() { hud(false); }
 
 }  // namespace dw

@@ -45,24 +45,23 @@ class DailyRewards : public Screen {
   int64_t secondsLeft() const { return m_timestamp; }
 
  private:
-  void onDayState(const platform::Value& reply);
+  void onDayState(const Reply& reply);
   void claimTokens();
   void claimXp();
   void claimDoubleXp();
   void claimScroll();
-  // Sends a claim; its reply reaches done with the screen while it is open, or with null once it has closed.
-  using Done = std::function<void(main&, DailyRewards*, const platform::Value&)>;
-  void claim(std::string_view call, Done done);
+  // Sends a claim: what it shows reaches `shown` while the screen is open; what it writes into the player's record
+  // (`record`) lands also once the screen has closed.
+  void claim(std::string_view service, std::function<void(const Reply&)> shown,
+             std::function<void(const Reply&, bool open)> record = {});
   void startCountdown(int64_t seconds);
   void updateTimeLeft();
-  void failed(const platform::Value& reply);
-  void overlay(bool show);
+  void failed(const Reply& reply);
   void hud(bool frameToo) const;
   void teardown() override;
 
   int64_t m_timestamp { -1 };
-  platform::TimerId m_timeout { 0 };
-  bool m_overlay { false };
+  uint64_t m_timeout { 0 };
 };
 
 }  // namespace dw

@@ -1,6 +1,5 @@
 #include "daily/DailyRoulette.h"
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
@@ -41,29 +40,15 @@ DailyRoulette::DailyRoulette(main& shell, const Value&) : Screen(shell, NAME, PA
   getData();
 }
 
-void DailyRoulette::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
 void DailyRoulette::getData() {
-  overlay(true);
-  shell().amf_manager->service("DailyRoulette.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onData(reply); }));
+  call(
+      "DailyRoulette.getData", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        shell().getNotice(reply.status().value_or(0) > 1 ? reply.message() : std::string("Unknown error"));
+      } });
 }
 
-void DailyRoulette::onData(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.status().value_or(0) > 1) {
-    shell().getNotice(reply.message());
-    return;
-  }
-  if (!reply.ok()) {
-    shell().getNotice("Unknown error");
-    return;
-  }
+void DailyRoulette::onData(const Reply& reply) {
   const auto streak = reply.read([](Figures& f) { return f.get("bonus", STREAK, 1); });
   if (!streak) {
     shell().getNotice(streak.refusal());
@@ -82,51 +67,55 @@ void DailyRoulette::spin() {
   if (m_spun) return;
   m_spun = true;
   part<MovieClip>("panel.roulette")->gotoAndPlay(1);
-  // A guarded timer: closing within the delay sends nothing.
-  shell().runtime().setTimeout(SPIN_DELAY_MS, guard([this] { sendSpin(); }));
+  // Closing within the delay sends nothing.
+  after(SPIN_DELAY_MS, [this] { sendSpin(); });
 }
 
+namespace {
+
+Typed<Spin> spinOf(const Reply& reply) {
+  return reply.read([](Figures& f) {
+    return Spin { f.get("reward", SLICE), f.get("bonus", STREAK, 1), f.get("xp", range::xp),
+                  f.get("tokens", range::tokens), f.get("gold", range::balance) };
+  });
+}
+
+}  // namespace
+
+// A spin's record changes hold also when the screen has closed meanwhile; the wheel stops only while it is open.
 void DailyRoulette::sendSpin() {
-  main& m = shell();
-  std::weak_ptr<DailyRoulette> self = std::static_pointer_cast<DailyRoulette>(shared_from_this());
-  m.amf_manager->service("DailyRoulette.spin", Value::array({ Character::char_id, Character::sessionkey }),
-                         [&m, self](const Value& reply) { onSpin(m, self, reply); });
-}
-
-void DailyRoulette::onSpin(main& m, const std::weak_ptr<DailyRoulette>& weak, const Value& raw) {
-  auto screen = weak.lock();
-  if (screen && screen->destroyed()) screen = nullptr;
-  Reply reply(raw);
-  if (reply.ok()) {
-    const auto got = reply.read([](Figures& f) {
-      return Spin { f.get("reward", SLICE), f.get("bonus", STREAK, 1), f.get("xp", range::xp),
-                    f.get("tokens", range::tokens), f.get("gold", range::balance) };
-    });
-    if (!got) {
-      // Nothing of a reply that does not stand is taken; the wheel stops as on a failure.
-      if (screen) {
-        m.getNotice(got.refusal());
-        screen->showResult(FAILED_FRAME, 1);
-      }
-      return;
-    }
-    Character::character_xp = std::to_string(got->xp);
-    setTokensFrom(raw, "tokens");
-    Character::character_gold = std::to_string(got->gold);
-    const bool levelUp = reply.flag("level_up");
-    if (levelUp) Character::character_lvl = std::to_string(platform::parseInt(Character::character_lvl) + 1);
-    if (!screen) return;
-    m.giveReward(1, reply["reward_string"]);
-    screen->showResult(static_cast<int>(got->slice), static_cast<int>(got->streak));
-    if (levelUp) m.levelUp();
-    return;
-  }
-  if (!screen) return;
-  if (reply.is(2))
-    m.giveMessage("You Can Spin Again Tomorrow!");
-  else
-    m.getNotice("Unknown Error");
-  screen->showResult(FAILED_FRAME, 1);
+  call(
+      "DailyRoulette.spin", nullptr,
+      [this](const Reply& reply) {
+        const auto got = spinOf(reply);
+        if (!got) {
+          // Nothing of a reply that does not stand is taken; the wheel stops as on a failure.
+          shell().getNotice(got.refusal());
+          return showResult(FAILED_FRAME, 1);
+        }
+        shell().giveReward(1, reply["reward_string"]);
+        showResult(static_cast<int>(got->slice), static_cast<int>(got->streak));
+        if (reply.flag("level_up")) shell().levelUp();
+      },
+      Call { .cover = false,
+             .refused =
+                 [this](const Reply& reply) {
+                   if (reply.is(2))
+                     shell().giveMessage("You Can Spin Again Tomorrow!");
+                   else
+                     shell().getNotice("Unknown Error");
+                   showResult(FAILED_FRAME, 1);
+                 },
+             .record =
+                 [](const Reply& reply, bool) {
+                   const auto got = spinOf(reply);
+                   if (!got) return;
+                   Character::character_xp = std::to_string(got->xp);
+                   setTokensFrom(reply.raw(), "tokens");
+                   Character::character_gold = std::to_string(got->gold);
+                   if (reply.flag("level_up"))
+                     Character::character_lvl = std::to_string(platform::parseInt(Character::character_lvl) + 1);
+                 } });
 }
 
 void DailyRoulette::showResult(int wheelFrame, int streakFrame) {
@@ -137,7 +126,5 @@ void DailyRoulette::showResult(int wheelFrame, int streakFrame) {
   if (auto pointer = std::dynamic_pointer_cast<MovieClip>(wheel->getChildByName("last_frame")))
     pointer->gotoAndStop(LAST_FRAME);
 }
-
-void DailyRoulette::teardown() { overlay(false); }
 
 }  // namespace dw

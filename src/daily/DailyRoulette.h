@@ -36,16 +36,11 @@ class DailyRoulette : public Screen {
 
  private:
   void getData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void sendSpin();
-  // What a spin reply does: the record always, the screen only while it is open (screen null once it closed).
-  static void onSpin(main& shell, const std::weak_ptr<DailyRoulette>& screen, const platform::Value& reply);
   void showResult(int wheelFrame, int streakFrame);
-  void overlay(bool show);
-  void teardown() override;
 
   bool m_spun { false };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -24,29 +24,22 @@ DW_REGISTER_SCREEN(DailyScratch::NAME, DailyScratch);
 
 namespace {
 
-// clang-format off
-#define DW_SCRATCH_CARD(N)                                                      \
-  { "scratch_" #N, Screen::Clip, Screen::REQUIRED },                            \
-  { "scratch_" #N ".iconMC", Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_reward", Screen::Object, Screen::REQUIRED },
-  { "iconMC", Screen::Holder, Screen::REQUIRED },
-  { "loginView", Screen::Clip, Screen::REQUIRED },
-  { "ticketMc", Screen::Clip, Screen::REQUIRED },
-  { "ticketMc.remainScratch_Txt", Screen::Text, Screen::REQUIRED },
-  { "ticketMc.plusIcon", Screen::Object, Screen::REQUIRED },
-  { "ticketMc.scratch", Screen::Object, Screen::REQUIRED },
-  { "ticketMc.spcScratchNum", Screen::Text, Screen::REQUIRED },
-  DW_SCRATCH_CARD(0), DW_SCRATCH_CARD(1), DW_SCRATCH_CARD(2),
-  { "popupRewardMC", Screen::Holder, Screen::REQUIRED },
-  { "popupRewardMC.iconMC", Screen::Holder, Screen::REQUIRED },
-  { "popupRewardMC.btn_confirm", Screen::Object, Screen::REQUIRED },
-  { "rewardMc", Screen::Holder, Screen::REQUIRED },
-  { "rewardMc.btn_close", Screen::Object, Screen::REQUIRED },
-};
-#undef DW_SCRATCH_CARD
-// clang-format on
+constexpr Screen::Part CARD[] = { { "iconMC", Screen::Holder } };
+const PartsTable PARTS = PartsTable { { "btn_close" },
+                                      { "btn_reward" },
+                                      { "iconMC", Screen::Holder },
+                                      { "loginView", Screen::Clip },
+                                      { "ticketMc", Screen::Clip },
+                                      { "ticketMc.remainScratch_Txt", Screen::Text },
+                                      { "ticketMc.plusIcon" },
+                                      { "ticketMc.scratch" },
+                                      { "ticketMc.spcScratchNum", Screen::Text } }
+                             .rows("scratch_", DailyScratch::CARDS, CARD, Screen::Clip)
+                             .add({ { "popupRewardMC", Screen::Holder },
+                                    { "popupRewardMC.iconMC", Screen::Holder },
+                                    { "popupRewardMC.btn_confirm" },
+                                    { "rewardMc", Screen::Holder },
+                                    { "rewardMc.btn_close" } });
 DW_REGISTER_PARTS(DailyScratch::NAME, PARTS);
 
 constexpr Range TICKETS { "number of scratches", 0, 1000000 };
@@ -70,6 +63,11 @@ struct Prize {
   std::string reward;
   int64_t level { -1 }, xp { -1 };
 };
+Typed<Prize> prizeOf(const Reply& reply) {
+  return reply.read([](Figures& f) {
+    return Prize { "", f.get("level", range::level, -1), f.get("xp_curr", range::xp, -1) };
+  });
+}
 
 }  // namespace
 
@@ -93,15 +91,16 @@ DailyScratch::DailyScratch(main& shell, const Value&) : Screen(shell, NAME, PART
   }
   setCards(false);
   if (!m_grandPrize.empty()) drawPrize(part("iconMC"), m_grandPrize.front());
-  overlay(true);
-  shell.amf_manager->service("DailyScratch.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }));
+  call(
+      "DailyScratch.getData", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) { refused(reply); } });
 }
 
-void DailyScratch::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
+// A refusal with a status above 1 says why ("Unknown Error" without a reason); any other goes to the error screen.
+void DailyScratch::refused(const Reply& reply) {
+  if (reply.status().value_or(0) <= 1) return shell().getError(reply.error());
+  const std::string told = reply.message();
+  shell().showMessage(told.empty() ? "Unknown Error" : told);
 }
 
 // --- prize slots ------------------------------------------------------------------------------------------------
@@ -132,18 +131,7 @@ DailyScratch::Tickets DailyScratch::ticketsOf(int64_t t) {
            "You have " + std::to_string(t) + " FREE SCRATCH now" };
 }
 
-void DailyScratch::onData(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) {
-      const std::string told = reply.message();
-      shell().showMessage(told.empty() ? "Unknown Error" : told);
-    } else {
-      shell().getError(reply.error());
-    }
-    return;
-  }
+void DailyScratch::onData(const Reply& reply) {
   struct Day {
     int64_t ticket, streak;
   };
@@ -186,52 +174,45 @@ void DailyScratch::scratch(int k) {
   if (!m_cardsOpen || k < 0 || k >= CARDS) return;
   setCards(false);
   m_selected = k;
-  main& m = shell();
-  std::weak_ptr<DailyScratch> self = std::static_pointer_cast<DailyScratch>(shared_from_this());
-  m.amf_manager->service("DailyScratch.scratch", Value::array({ Character::char_id, Character::sessionkey }),
-                         [self, &m](const Value& reply) { onScratch(self, m, reply); });
+  // The prize's level and XP hold also when the screen has closed meanwhile, and so does the prize itself then; an
+  // open screen adds the prize when its card is revealed.
+  call(
+      "DailyScratch.scratch", nullptr, [this](const Reply& reply) { onScratch(reply); },
+      Call { .cover = false,
+             .refused =
+                 [this](const Reply& reply) {
+                   // Without a reason the player may try again; with one, the cards stay closed until the screen
+                   // opens again.
+                   if (reply.status().value_or(0) > 1 && reply.message().empty()) setCards(true);
+                   refused(reply);
+                   m_selected = -1;
+                 },
+             .record =
+                 [](const Reply& reply, bool open) {
+                   const auto prize = prizeOf(reply);
+                   const std::string reward = reply.text("reward");
+                   if (!prize || reward.empty()) return;
+                   if (prize->level >= 0) Character::character_lvl = std::to_string(prize->level);
+                   if (prize->xp >= 0) Character::character_xp = std::to_string(prize->xp);
+                   if (!open) Character::addRewards(Value(reward));
+                 } });
 }
 
-void DailyScratch::onScratch(const std::weak_ptr<DailyScratch>& weak, main& m, const Value& raw) {
-  auto screen = weak.lock();
-  if (screen && screen->destroyed()) screen = nullptr;
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (!screen) return;
-    if (reply.status().value_or(0) > 1) {
-      const std::string told = reply.message();
-      m.showMessage(told.empty() ? "Unknown Error" : told);
-      // Without a reason the player may try again; with one, the cards stay closed until the screen opens again.
-      if (told.empty()) screen->setCards(true);
-    } else {
-      m.getError(reply.error());
-    }
-    screen->m_selected = -1;
-    return;
-  }
-  const auto prize = reply.read([](Figures& f) {
-    return Prize { "", f.get("level", range::level, -1), f.get("xp_curr", range::xp, -1) };
-  });
+void DailyScratch::onScratch(const Reply& reply) {
+  const auto prize = prizeOf(reply);
   const std::string reward = reply.text("reward");
   if (!prize || reward.empty()) {
-    if (screen) {
-      m.showMessage(prize ? std::string("The server's reply named no prize. Nothing was changed.") : prize.refusal());
-      screen->m_selected = -1;
-      screen->setCards(true);
-    }
+    shell().showMessage(prize ? std::string("The server's reply named no prize. Nothing was changed.")
+                              : prize.refusal());
+    m_selected = -1;
+    setCards(true);
     return;
   }
-  if (prize->level >= 0) Character::character_lvl = std::to_string(prize->level);
-  if (prize->xp >= 0) Character::character_xp = std::to_string(prize->xp);
-  if (!screen) {
-    Character::addRewards(Value(reward));
-    return;
-  }
-  screen->m_obtained = reward;
-  screen->m_prizeAdded = false;
-  auto c = screen->part<MovieClip>(card(screen->m_selected));
+  m_obtained = reward;
+  m_prizeAdded = false;
+  auto c = part<MovieClip>(card(m_selected));
   c->gotoAndPlay("select");
-  screen->drawPrize(screen->part(card(screen->m_selected) + ".iconMC"), reward);
+  drawPrize(part(card(m_selected) + ".iconMC"), reward);
 }
 
 void DailyScratch::onRevealed(int k) {
@@ -283,9 +264,6 @@ void DailyScratch::teardown() {
   if (!m_obtained.empty() && !m_prizeAdded) Character::addRewards(Value(m_obtained));
   m_obtained.clear();
   m_selected = -1;
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
-  overlay(false);
   closePrizeList();
   emptyPrize(part("popupRewardMC.iconMC"));
   removeChildren();

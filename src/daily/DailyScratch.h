@@ -7,11 +7,9 @@
 // A prize the server granted is the player's: a card closed before its reveal, or a reply that comes after the
 // close, still adds it to the record.
 //
-// Art (fixtures/art/DailyScratch.cpp): the class's own clip with `btn_close`, `btn_reward`, the grand prize slot
-// `iconMC`, the streak view `loginView` (frame n: n days), the tickets view `ticketMc` (labels "left_1" to "left_9",
-// `remainScratch_Txt`, the bonus badge `plusIcon`, `scratch` and `spcScratchNum`), the cards `scratch_0` to
-// `scratch_2` (labels "idle" and "select", each with a prize slot `iconMC`), the prize popup `popupRewardMC`
-// (`iconMC`, `btn_confirm`) and the prize list `rewardMc` (`btn_close`, slots `iconMC0` ...). A prize slot holds
+// Art (fixtures/art/DailyScratch.cpp), the class's own clip with the parts of the table in DailyScratch.cpp: the
+// streak view `loginView` shows frame n for n days, the tickets view `ticketMc` the labels "left_1" to "left_9", a
+// card the labels "idle" and "select"; the prize list `rewardMc` holds the slots `iconMC0` ... A prize slot holds
 // `rewardIcon` and `skillIcon` (each with an `iconHolder`) and the texts `amtTxt` and `ownedTxt`, always hidden.
 #include <cstdint>
 #include <memory>
@@ -53,15 +51,14 @@ class DailyScratch : public Screen {
   bool cardsOpen() const { return m_cardsOpen; }
 
  private:
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
+  void refused(const Reply& reply);
   void checkScratch();
   void setCards(bool open);
-  // A scratch reply: the record always, the card only while the screen is open (screen null once it closed).
-  static void onScratch(const std::weak_ptr<DailyScratch>& screen, main& shell, const platform::Value& reply);
+  void onScratch(const Reply& reply);
   void onRevealed(int card);
   void drawPrize(const platform::display::DisplayObjectPtr& slot, const std::string& id);
   void emptyPrize(const platform::display::DisplayObjectPtr& slot);
-  void overlay(bool show);
   void teardown() override;
 
   std::vector<std::string> m_grandPrize, m_rewards;
@@ -71,7 +68,6 @@ class DailyScratch : public Screen {
   std::string m_obtained;
   bool m_prizeAdded { false };
   bool m_cardsOpen { false };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

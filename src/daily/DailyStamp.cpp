@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -12,6 +11,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -29,25 +29,22 @@ DW_REGISTER_SCREEN(DailyStamp::NAME, DailyStamp);
 
 namespace {
 
-// clang-format off
-#define DW_STAMP_MILESTONE(N)                                                   \
-  { "panel.tick_" #N, Screen::Object, Screen::REQUIRED },                       \
-  { "panel.btn_claim_" #N, Screen::Object, Screen::REQUIRED },                  \
-  { "panel.iconMc" #N, Screen::Holder, Screen::REQUIRED },                      \
-  { "panel.iconMc" #N ".amtTxt", Screen::Text, Screen::REQUIRED },              \
-  { "panel.iconMc" #N ".ownedTxt", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panel", Screen::Holder, Screen::REQUIRED },
-  { "panel.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panel.DAY01", Screen::Text, Screen::REQUIRED }, { "panel.DAY02", Screen::Text, Screen::REQUIRED },
-  { "panel.DAY03", Screen::Text, Screen::REQUIRED }, { "panel.DAY04", Screen::Text, Screen::REQUIRED },
-  { "panel.DAY05", Screen::Text, Screen::REQUIRED }, { "panel.DAY06", Screen::Text, Screen::REQUIRED },
-  DW_STAMP_MILESTONE(0), DW_STAMP_MILESTONE(1), DW_STAMP_MILESTONE(2),
-  DW_STAMP_MILESTONE(3), DW_STAMP_MILESTONE(4), DW_STAMP_MILESTONE(5),
-};
-#undef DW_STAMP_MILESTONE
-// clang-format on
-DW_REGISTER_PARTS(DailyStamp::NAME, PARTS);
+// The parts below panel.
+const PartsTable PARTS = [] {
+  PartsTable t { { "btnClose" } };
+  t.rows("DAY0", 6, PartsTable {}, Screen::Text, 1);
+  for (int i = 0; i < DailyStamp::MILESTONES; ++i) {
+    const std::string icon = "iconMc" + std::to_string(i);
+    t.add({ { "tick_" + std::to_string(i) },
+            { "btn_claim_" + std::to_string(i) },
+            { icon, Screen::Holder },
+            { icon + ".amtTxt", Screen::Text },
+            { icon + ".ownedTxt" } });
+  }
+  return t;
+}();
+constexpr std::string_view ROOT = "panel";
+DW_REGISTER_PARTS_UNDER(DailyStamp::NAME, ROOT, PARTS);
 
 constexpr Range DAY { "day of the month", 1, 31 };
 constexpr Range TODAY { "day of the month", 0, 31 };
@@ -67,12 +64,12 @@ struct Card {
 
 }  // namespace
 
-DailyStamp::DailyStamp(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+DailyStamp::DailyStamp(main& shell, const Value&) : Screen(shell, NAME, Options { .parts = PARTS, .root = ROOT }) {
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) {
     clip->addFrameScript(PREPARE_FRAME - 1, guard([this] { loadData(); }));
     clip->addFrameScript(OPENED_FRAME - 1, guard([this] {
                            if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->stop();
-                           wire("panel.btnClose", [this] { closePanel(); });
+                           wire("btnClose", [this] { closePanel(); });
                          }));
     clip->addFrameScript(CLOSED_FRAME - 1, guard([this] {
                            if (auto c = std::dynamic_pointer_cast<MovieClip>(art())) c->gotoAndStop("idle");
@@ -81,27 +78,15 @@ DailyStamp::DailyStamp(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   }
 }
 
-DisplayObjectPtr DailyStamp::panel(std::string_view name) const {
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panel"));
-  return holder ? holder->getChildByName(name) : nullptr;
-}
-
 // A stamp the art lacks is skipped.
-DisplayObjectPtr DailyStamp::stamp(int day) const { return panel("s" + n(day)); }
+DisplayObjectPtr DailyStamp::stamp(int day) const { return childAt("s" + n(day)); }
 
-void DailyStamp::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-bool DailyStamp::failed(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.ok()) return false;
-  const std::string told = reply.message();
-  shell().showMessage(told.empty() ? UNKNOWN : told);
-  return true;
+// Any status but 1 is told with the server's text, or as unknown.
+Screen::Call DailyStamp::told() {
+  return { .refused = [this](const Reply& reply) {
+    const std::string said = reply.message();
+    shell().showMessage(said.empty() ? UNKNOWN : said);
+  } };
 }
 
 // --- the card -------------------------------------------------------------------------------------------------------
@@ -110,18 +95,14 @@ void DailyStamp::loadData() {
   for (int d = 1; d <= DAYS; ++d)
     if (auto s = stamp(d)) s->setVisible(false);
   for (int i = 0; i < MILESTONES; ++i) {
-    part("panel.tick_" + n(i))->setVisible(false);
-    part("panel.btn_claim_" + n(i))->setVisible(false);
+    show("tick_" + n(i), false);
+    show("btn_claim_" + n(i), false);
   }
-  overlay(true);
-  shell().amf_manager->service("DailyReward.getAttendances",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onData(reply); }));
+  call(
+      "DailyReward.getAttendances", nullptr, [this](const Reply& reply) { onData(reply); }, told());
 }
 
-void DailyStamp::onData(const Value& raw) {
-  if (failed(raw)) return;
-  Reply reply(raw);
+void DailyStamp::onData(const Reply& reply) {
   std::vector<Milestone> milestones;
   const auto card = reply.read([&](Figures& f) {
     Card c;
@@ -165,14 +146,14 @@ void DailyStamp::onData(const Value& raw) {
   }
   m_costs.clear();
   for (int i = 0; i < MILESTONES; ++i) {
-    auto tick = part("panel.tick_" + n(i)), claim = part("panel.btn_claim_" + n(i));
+    auto tick = part("tick_" + n(i)), claim = part("btn_claim_" + n(i));
     if (static_cast<size_t>(i) >= m_rewardsArray.size()) {
       tick->setVisible(false);
       claim->setVisible(false);
       continue;
     }
     m_costs.push_back(m_rewardsArray[static_cast<size_t>(i)].price);
-    part<TextField>("panel.DAY0" + n(i + 1))->setText(n(m_costs.back()));
+    text("DAY0" + n(i + 1), n(m_costs.back()));
     if (m_claimed[static_cast<size_t>(i)] == 1) {
       tick->setVisible(true);
       claim->setVisible(false);
@@ -186,7 +167,7 @@ void DailyStamp::onData(const Value& raw) {
 
 void DailyStamp::loadRewards() {
   for (size_t i = 0; i < m_rewardsArray.size(); ++i) {
-    const std::string slot = "panel.iconMc" + n(static_cast<int64_t>(i));
+    const std::string slot = "iconMc" + n(static_cast<int64_t>(i));
     const std::string& item = m_rewardsArray[i].item;
     const size_t colon = item.find(':');
     const int64_t count = colon == std::string::npos ? 0 : platform::parseInt(item.substr(colon + 1));
@@ -200,7 +181,7 @@ void DailyStamp::loadRewards() {
 
 // A transparent rectangle of one cell over the missed day's stamp, centred on the stamp's bounds in the panel.
 void DailyStamp::addMissedHit(int day) {
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panel"));
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
   auto s = stamp(day);
   if (!holder || !s) return;
   auto s1 = stamp(1), s2 = stamp(2), s8 = stamp(8);
@@ -230,19 +211,17 @@ void DailyStamp::onMissedDayClick(int day) {
   shell().showConfirmation(
       "Buy the missed stamp for day " + n(day) + " for " + n(m_missedPrice) + " Tokens?", guard([this, day] {
         m_pendingDay = day;
-        overlay(true);
-        shell().amf_manager->service("DailyReward.buyMissedDay",
-                                     Value::array({ Character::char_id, Character::sessionkey, day }),
-                                     guard([this](const Value& reply) { onBought(reply); }));
+        call(
+            "DailyReward.buyMissedDay", Value::array({ day }), [this](const Reply& reply) { onBought(reply); }, told());
       }));
 }
 
-void DailyStamp::onBought(const Value& raw) {
-  if (failed(raw)) return;
+void DailyStamp::onBought(const Reply& reply) {
+  const Value& raw = reply.raw();
   struct Bought {
     int64_t day, count;
   };
-  const auto bought = Reply(raw).read([](Figures& f) {
+  const auto bought = reply.read([](Figures& f) {
     f.get("tokens", range::tokens, 0);
     return Bought { f.get("day", DAY), f.get("count", DAYS_STAMPED) };
   });
@@ -261,7 +240,7 @@ void DailyStamp::onBought(const Value& raw) {
     m_missedHits.erase(hit);
   }
   if (!has(m_attendances, day)) m_attendances.push_back(day);
-  if (Reply(raw).has("tokens") && !platform::at(raw, "tokens").is_null()) setTokensFrom(raw, "tokens");
+  if (reply.has("tokens") && !reply["tokens"].is_null()) setTokensFrom(raw, "tokens");
   m_loginCount = bought->count;
   m_pendingDay = 0;
   openMilestones();
@@ -270,8 +249,7 @@ void DailyStamp::onBought(const Value& raw) {
 // Every milestone neither claimed nor open whose days are reached opens.
 void DailyStamp::openMilestones() {
   for (size_t i = 0; i < m_costs.size(); ++i) {
-    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))),
-         claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
+    auto tick = part("tick_" + n(static_cast<int64_t>(i))), claim = part("btn_claim_" + n(static_cast<int64_t>(i)));
     if (tick->visible() || claim->visible() || m_costs[i] > m_loginCount) continue;
     claim->setVisible(true);
     const int k = static_cast<int>(i);
@@ -284,16 +262,12 @@ void DailyStamp::openMilestones() {
 void DailyStamp::claimAttendance(int i) {
   if (m_closing || i < 0 || static_cast<size_t>(i) >= m_rewardsArray.size()) return;
   m_selected = i;
-  overlay(true);
-  shell().amf_manager->service(
-      "DailyReward.claimAttendanceReward",
-      Value::array({ Character::char_id, Character::sessionkey, m_rewardsArray[static_cast<size_t>(i)].id }),
-      guard([this](const Value& reply) { onClaimed(reply); }));
+  call(
+      "DailyReward.claimAttendanceReward", Value::array({ m_rewardsArray[static_cast<size_t>(i)].id }),
+      [this](const Reply& reply) { onClaimed(reply); }, told());
 }
 
-void DailyStamp::onClaimed(const Value& raw) {
-  if (failed(raw)) return;
-  Reply reply(raw);
+void DailyStamp::onClaimed(const Reply& reply) {
   const auto flags = reply.read([](Figures& f) {
     std::vector<int64_t> out;
     for (const Value& flag : f.list("rewards", MILESTONES)) out.push_back(f.of(flag, "claimed flag", range::count));
@@ -306,8 +280,7 @@ void DailyStamp::onClaimed(const Value& raw) {
     return;
   }
   for (size_t i = 0; i < m_costs.size(); ++i) {
-    auto tick = part("panel.tick_" + n(static_cast<int64_t>(i))),
-         claim = part("panel.btn_claim_" + n(static_cast<int64_t>(i)));
+    auto tick = part("tick_" + n(static_cast<int64_t>(i))), claim = part("btn_claim_" + n(static_cast<int64_t>(i)));
     if (i < flags->size() && (*flags)[i] == 1) {
       tick->setVisible(true);
       claim->setVisible(false);
@@ -319,8 +292,8 @@ void DailyStamp::onClaimed(const Value& raw) {
   }
   Character::addRewards(reward);
   if (m_selected >= 0) {
-    part("panel.tick_" + n(m_selected))->setVisible(true);
-    part("panel.btn_claim_" + n(m_selected))->setVisible(false);
+    show("tick_" + n(m_selected), true);
+    show("btn_claim_" + n(m_selected), false);
   }
   auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get());
   if (reply.flag("level_up")) {
@@ -344,15 +317,12 @@ void DailyStamp::closePanel() {
   m_closing = true;
   // Nothing on the card takes a click while it closes.
   art()->setMouseChildren(false);
-  overlay(false);
+  cover(false);
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art()); clip && clip->gotoAndPlay("exit")) return;
   destroy();
 }
 
 void DailyStamp::teardown() {
-  overlay(false);
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   m_missedHits.clear();
   removeChildren();
 }

@@ -7,10 +7,9 @@
 // The art plays an opening animation: its frame PREPARE_FRAME asks for the card, OPENED_FRAME stops and wires the
 // close. Closing plays the animation from "exit"; at CLOSED_FRAME the card goes to "idle" and is taken down.
 //
-// Art (fixtures/art/DailyStamp.cpp): the class's own clip with the labels "exit" and "idle" and its child `panel`:
-// the stamps `s1` to `s31`, seven a row; for milestone i from 0 to 5 `tick_<i>`, `btn_claim_<i>`, the reward slot
-// `iconMc<i>` (`rewardIcon` and `skillIcon` with an `iconHolder`, `amtTxt`, `ownedTxt`) and the text `DAY0<i+1>`;
-// `btnClose`.
+// Art (fixtures/art/DailyStamp.cpp): the class's own clip with the labels "exit" and "idle" and its child `panel`,
+// below which lie the parts of the table in DailyStamp.cpp and the stamps `s1` to `s31`, seven a row (a stamp the
+// art lacks is skipped); a milestone's reward slot holds `rewardIcon` and `skillIcon`, each with an `iconHolder`.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,16 +51,14 @@ class DailyStamp : public Screen {
     int64_t price { 0 };
   };
   void loadData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void loadRewards();
   void addMissedHit(int day);
   void openMilestones();
-  void onBought(const platform::Value& reply);
-  void onClaimed(const platform::Value& reply);
-  bool failed(const platform::Value& reply);
-  platform::display::DisplayObjectPtr panel(std::string_view name) const;
+  void onBought(const Reply& reply);
+  void onClaimed(const Reply& reply);
+  Call told();
   platform::display::DisplayObjectPtr stamp(int day) const;
-  void overlay(bool show);
   void teardown() override;
 
   std::vector<Milestone> m_rewardsArray;
@@ -71,7 +68,6 @@ class DailyStamp : public Screen {
   int m_pendingDay { 0 };
   std::map<int, std::shared_ptr<platform::display::Sprite>> m_missedHits;
   bool m_closing { false };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

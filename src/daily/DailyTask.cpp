@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -73,9 +73,6 @@ std::string html(std::string_view text) {
   return out;
 }
 
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
-}
 bool nonEmptyList(const Value& v) { return v.is_array() && !v.empty(); }
 
 // The object drawn with its own transform set aside into a transparent, smoothed bitmap of its bounds.
@@ -119,62 +116,47 @@ int DailyTask::frame() const {
   return clip ? clip->currentFrame() : 0;
 }
 
-DisplayObjectPtr DailyTask::find(std::string_view path) const {
-  DisplayObjectPtr at = art();
-  while (at && !path.empty()) {
-    const size_t dot = path.find('.');
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-    at = holder ? holder->getChildByName(path.substr(0, dot)) : nullptr;
-    path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-  }
-  return at;
-}
-
 // The NPC line's field is found anew: the reward frames bring their own.
 void DailyTask::npcText(std::string_view html) const {
-  if (auto field = std::dynamic_pointer_cast<TextField>(find("npcTxt"))) field->setHtmlText(html);
+  if (auto field = std::dynamic_pointer_cast<TextField>(childAt("npcTxt"))) field->setHtmlText(html);
 }
 
-void DailyTask::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void DailyTask::stopTimer(platform::TimerId& timer) {
-  if (timer) shell().runtime().clearTimer(timer);
-  timer = 0;
+void DailyTask::send(std::string_view service, std::function<void(const Reply&)> reply) {
+  call(std::string(service), nullptr, reply,
+       Call { .cover = false, .refused = reply, .faulted = [this](const Value& f) {
+               cover(false);
+               shell().showMessage(amfConnect::faultText(f));
+             } });
 }
 
 // --- the fetch -----------------------------------------------------------------------------------------------------
 
 void DailyTask::getData(int attempt) {
   const int seq = ++m_dataSeq;
-  if (attempt == 0) overlay(true);
+  if (attempt == 0) cover(true);
   stopTimer(m_dataTimer);
-  m_dataTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq, attempt] {
-                                               if (seq != m_dataSeq) return;
-                                               m_dataTimer = 0;
-                                               ++m_dataSeq;  // the try's reply is ignored from now on
-                                               if (attempt + 1 < DATA_TRIES) {
-                                                 getData(attempt + 1);
-                                                 return;
-                                               }
-                                               overlay(false);
-                                               shell().getError(Value(std::string(LOAD_FAILED)));
-                                               destroy();
-                                             }));
-  shell().amf_manager->service(std::string(GET_DATA), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, seq](const Value& reply) {
-                                 if (seq != m_dataSeq) return;
-                                 ++m_dataSeq;
-                                 stopTimer(m_dataTimer);
-                                 onData(reply);
-                               }));
+  m_dataTimer = after(REPLY_TIMEOUT_MS, [this, seq, attempt] {
+    if (seq != m_dataSeq) return;
+    m_dataTimer = 0;
+    ++m_dataSeq;  // the try's reply is ignored from now on
+    if (attempt + 1 < DATA_TRIES) {
+      getData(attempt + 1);
+      return;
+    }
+    cover(false);
+    shell().getError(Value(std::string(LOAD_FAILED)));
+    destroy();
+  });
+  send(GET_DATA, [this, seq](const Reply& reply) {
+    if (seq != m_dataSeq) return;
+    ++m_dataSeq;
+    stopTimer(m_dataTimer);
+    onData(reply.raw());
+  });
 }
 
 void DailyTask::onData(const Value& raw) {
-  overlay(false);
+  cover(false);
   Reply reply(raw);
   if (!reply.ok()) {
     const std::string error = reply.text("error");
@@ -219,10 +201,10 @@ void DailyTask::layoutPanel() {
   setY((1080 - HEIGHT * scale) / 2 + (board ? BOARD_DY * scale : 0));
 }
 
-void DailyTask::label(const DisplayObjectPtr& button, std::string_view text) const {
+void DailyTask::label(const DisplayObjectPtr& button, std::string_view words) const {
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(button);
   if (!holder) return;
-  for (const char* name : { "txt", "label", "btnTxt" }) setText(holder->getChildByName(name), text);
+  for (const char* name : { "txt", "label", "btnTxt" }) text(holder, name, words);
   if (auto mask = std::dynamic_pointer_cast<MovieClip>(holder->getChildByName("clickMask"))) mask->stop();
 }
 
@@ -233,10 +215,8 @@ void DailyTask::onShow() {
   npcText(!npc.empty() ? npc : html("Complete your daily task and earn rewards, " + Character::character_name + "!"));
   layoutPanel();
   const bool board = platform::getBool(m_task, "board_enabled");
-  if (auto title = find("showMc.lbl_dailytask_title")) {
-    setText(title, "Daily Task");
-    title->setVisible(!board);
-  }
+  text("showMc.lbl_dailytask_title", "Daily Task");
+  show("showMc.lbl_dailytask_title", !board);
   const auto figures = readTask(m_task);
   const int64_t amount = figures ? figures->amount : 0, total = figures ? figures->total : 0;
   const std::string type = platform::getString(m_task, "task_type");
@@ -251,15 +231,15 @@ void DailyTask::onShow() {
     kind = "Challenges";
     description = "Complete " + t + " challenge(s) today.";
   }
-  setText(find("showMc.typeTxt"), kind + " : " + a + " / " + t);
-  setText(find("showMc.descriptionTxt"), description);
+  text("showMc.typeTxt", kind + " : " + a + " / " + t);
+  text("showMc.descriptionTxt", description);
   const bool done = complete(), taken = claimed();
-  if (auto gift = std::dynamic_pointer_cast<MovieClip>(find("showMc.giftMc"))) gift->gotoAndStop(done ? 2 : 1);
-  auto button = find("showMc.claimRewardBtn");
+  if (auto gift = std::dynamic_pointer_cast<MovieClip>(childAt("showMc.giftMc"))) gift->gotoAndStop(done ? 2 : 1);
+  auto button = childAt("showMc.claimRewardBtn");
   label(button, done ? "Claim Reward" : taken ? "Claimed" : "In Progress");
   m_view.addListener(button, EventHandler::CLICK, guard([this](Event&) { clickClaim(); }));
-  m_view.addListener(find("showMc.closeBtn"), EventHandler::CLICK, guard([this](Event&) { destroy(); }));
-  m_view.addListener(find("showMc.btn_infodailytask"), EventHandler::CLICK, guard([this](Event&) { openInfo(); }));
+  m_view.addListener(childAt("showMc.closeBtn"), EventHandler::CLICK, guard([this](Event&) { destroy(); }));
+  m_view.addListener(childAt("showMc.btn_infodailytask"), EventHandler::CLICK, guard([this](Event&) { openInfo(); }));
   if (board) {
     drawDailyBar();
     if (!m_board)
@@ -297,22 +277,21 @@ void DailyTask::openInfo() {
 
 void DailyTask::claimReward() {
   const int seq = ++m_claimSeq;
-  overlay(true);
+  cover(true);
   stopTimer(m_claimTimer);
-  m_claimTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq] {
-                                                if (seq != m_claimSeq) return;
-                                                m_claimTimer = 0;
-                                                ++m_claimSeq;  // a claim reply arriving later is ignored
-                                                verifyDailyClaim();
-                                              }));
-  shell().amf_manager->service(std::string(CLAIM), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, seq](const Value& reply) {
-                                 if (seq != m_claimSeq) return;
-                                 ++m_claimSeq;
-                                 stopTimer(m_claimTimer);
-                                 overlay(false);
-                                 onClaim(reply);
-                               }));
+  m_claimTimer = after(REPLY_TIMEOUT_MS, [this, seq] {
+    if (seq != m_claimSeq) return;
+    m_claimTimer = 0;
+    ++m_claimSeq;  // a claim reply arriving later is ignored
+    verifyDailyClaim();
+  });
+  send(CLAIM, [this, seq](const Reply& reply) {
+    if (seq != m_claimSeq) return;
+    ++m_claimSeq;
+    stopTimer(m_claimTimer);
+    cover(false);
+    onClaim(reply.raw());
+  });
 }
 
 void DailyTask::onClaim(const Value& raw) {
@@ -354,22 +333,21 @@ void DailyTask::verifyDailyClaim() {
   const bool before = claimed();
   const int seq = ++m_claimSeq;
   stopTimer(m_claimTimer);
-  m_claimTimer = shell().runtime().setTimeout(REPLY_TIMEOUT_MS, guard([this, seq] {
-                                                if (seq != m_claimSeq) return;
-                                                m_claimTimer = 0;
-                                                ++m_claimSeq;
-                                                overlay(false);
-                                                shell().getError(Value(std::string(CLAIM_LOST)));
-                                                destroy();
-                                              }));
-  shell().amf_manager->service(std::string(GET_DATA), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, seq, before](const Value& reply) {
-                                 if (seq != m_claimSeq) return;
-                                 ++m_claimSeq;
-                                 stopTimer(m_claimTimer);
-                                 overlay(false);
-                                 onVerify(reply, before);
-                               }));
+  m_claimTimer = after(REPLY_TIMEOUT_MS, [this, seq] {
+    if (seq != m_claimSeq) return;
+    m_claimTimer = 0;
+    ++m_claimSeq;
+    cover(false);
+    shell().getError(Value(std::string(CLAIM_LOST)));
+    destroy();
+  });
+  send(GET_DATA, [this, seq, before](const Reply& reply) {
+    if (seq != m_claimSeq) return;
+    ++m_claimSeq;
+    stopTimer(m_claimTimer);
+    cover(false);
+    onVerify(reply.raw(), before);
+  });
 }
 
 void DailyTask::onVerify(const Value& raw, bool claimedBefore) {
@@ -401,7 +379,7 @@ void DailyTask::onReward() {
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(art())) clip->stop();
   m_view.removeAllEventListeners();
   layoutPanel();
-  setText(find("rewardMc.lbl_dailytask_title"), "Daily Task");
+  text("rewardMc.lbl_dailytask_title", "Daily Task");
   npcText(html("Great work, " + Character::character_name + "! Here is your reward."));
   if (m_pendingBoard) {
     boardReward();
@@ -411,12 +389,12 @@ void DailyTask::onReward() {
   Reply reply(m_pending);
   const std::string type = reply.text("reward_type");
   const Value& rewards = reply["rewards"];
-  auto icons = find("rewardMc.iconsMc");
-  auto show = [&](std::string_view state) { GF::gotoLabelSafe(icons.get(), state); };
+  auto icons = childAt("rewardMc.iconsMc");
+  auto iconsAt = [&](std::string_view state) { GF::gotoLabelSafe(icons.get(), state); };
   if (nonEmptyList(rewards)) {
-    show(type == "item" ? "item" : "gold");
-    const std::string text = reply.text("reward_text");
-    setText(find("rewardMc.rewardTxt"), text.empty() ? std::string("Rewards Claimed!") : text);
+    iconsAt(type == "item" ? "item" : "gold");
+    const std::string told = reply.text("reward_text");
+    text("rewardMc.rewardTxt", told.empty() ? std::string("Rewards Claimed!") : told);
     shell().giveReward(1, rewards);
     Character::addRewards(rewards);
     if (m_board) {
@@ -432,38 +410,38 @@ void DailyTask::onReward() {
     const std::string a = std::to_string(n);
     const Value& id = reply["reward_id"];
     const bool hasId = !platform::toString(id).empty();
-    std::string text = "Reward Claimed!";
+    std::string told = "Reward Claimed!";
     std::string state = "gold";
     if (type == "gold") {
-      text = "+ " + a + " Gold";
+      told = "+ " + a + " Gold";
       const double gold = platform::parseNumber(Character::character_gold.get());
       Character::character_gold = platform::numberToString((std::isfinite(gold) ? std::floor(gold) : 0) + double(n));
     } else if (type == "xp") {
-      text = "+ " + a + " XP";
+      told = "+ " + a + " XP";
       shell().giveReward(1, Value::array({ "xp_" + a }));
     } else if (type == "tokens") {
-      text = "+ " + a + " Tokens";
+      told = "+ " + a + " Tokens";
       const int64_t sum =
           std::min<int64_t>(int64_t(Character::account_tokens.get()) + n, std::numeric_limits<int32_t>::max());
       Character::account_tokens = static_cast<int32_t>(sum);
     } else if (type == "tp" || type == "ss") {
       state = "item";
-      text = "+ " + a + (type == "tp" ? " TP" : " SS");
+      told = "+ " + a + (type == "tp" ? " TP" : " SS");
     } else if (type == "item" || type == "skill" || type == "weapon") {
       state = type;
-      text = type == "item" ? "Item Reward" : type == "skill" ? "Skill Reward" : "Weapon Reward";
+      told = type == "item" ? "Item Reward" : type == "skill" ? "Skill Reward" : "Weapon Reward";
       if (hasId) {
         const Value one = Value::array({ platform::toString(id) });
         shell().giveReward(1, one);
         Character::addRewards(one);
       }
     }
-    show(state);
-    setText(find("rewardMc.rewardTxt"), text);
+    iconsAt(state);
+    text("rewardMc.rewardTxt", told);
   }
-  if (auto share = find("rewardMc.shareBoxMC")) share->setVisible(false);
-  if (auto buttons = find("rewardMc.btnMC")) buttons->setVisible(true);
-  auto ok = find("rewardMc.btnMC.okBtn");
+  show("rewardMc.shareBoxMC", false);
+  show("rewardMc.btnMC", true);
+  auto ok = childAt("rewardMc.btnMC.okBtn");
   if (auto clip = std::dynamic_pointer_cast<MovieClip>(ok)) clip->stop();
   label(ok, "OK");
   m_view.addListener(ok, EventHandler::CLICK, guard([this](Event&) { destroy(); }));
@@ -475,9 +453,9 @@ void DailyTask::onReward() {
 void DailyTask::drawDailyBar() {
   if (m_dailyBar) m_dailyBar->removeFromParent();
   m_dailyBar = nullptr;
-  auto view = std::dynamic_pointer_cast<DisplayObjectContainer>(find("showMc"));
-  auto description = std::dynamic_pointer_cast<TextField>(find("showMc.descriptionTxt"));
-  auto button = find("showMc.claimRewardBtn");
+  auto view = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("showMc"));
+  auto description = std::dynamic_pointer_cast<TextField>(childAt("showMc.descriptionTxt"));
+  auto button = childAt("showMc.claimRewardBtn");
   if (!view || !description || !button) return;
   const Rectangle b = button->getBounds(view.get());
   // The gap runs from the bottom of the description's text, not of its whole field, to the top of the button.
@@ -507,8 +485,8 @@ void DailyTask::drawDailyBar() {
 }
 
 void DailyTask::buildBoard() {
-  auto close = find("showMc.closeBtn"), button = find("showMc.claimRewardBtn");
-  auto gift = std::dynamic_pointer_cast<MovieClip>(find("showMc.giftMc"));
+  auto close = childAt("showMc.closeBtn"), button = childAt("showMc.claimRewardBtn");
+  auto gift = std::dynamic_pointer_cast<MovieClip>(childAt("showMc.giftMc"));
   if (!close || !button || !gift) return;
   // The button's picture without its texts, the book's on its first frame.
   std::vector<std::pair<std::shared_ptr<TextField>, std::string>> texts;
@@ -526,11 +504,11 @@ void DailyTask::buildBoard() {
   gift->gotoAndStop(frameShown);
   const auto figures = readTask(m_task);
   const bool dailyClaimable = !claimed() && figures && figures->amount >= figures->total;
-  if (auto npc = std::dynamic_pointer_cast<TextField>(find("npcTxt"))) m_dailyLine = npc->htmlText();
+  if (auto npc = std::dynamic_pointer_cast<TextField>(childAt("npcTxt"))) m_dailyLine = npc->htmlText();
   TaskBoardView::Callbacks callbacks;
   callbacks.showDaily = guard([this](bool on) {
     for (const char* name : { "showMc.giftMc", "showMc.typeTxt", "showMc.descriptionTxt", "showMc.claimRewardBtn" })
-      if (auto p = find(name)) p->setVisible(on);
+      if (auto p = childAt(name)) p->setVisible(on);
     if (m_dailyBar) m_dailyBar->setVisible(on);
     if (on) npcText(m_dailyLine);
   });
@@ -538,7 +516,7 @@ void DailyTask::buildBoard() {
       guard([this](const Value& rewards, std::function<void()> back) { showBoardReward(rewards, std::move(back)); });
   callbacks.npc = guard([this](const std::string& text) { npcText(html(text)); });
   callbacks.closeHost = guard([this] { destroy(); });
-  m_board = std::make_shared<TaskBoardView>(shell(), buttonPicture, book, dailyClaimable, std::move(callbacks));
+  m_board = std::make_shared<TaskBoardView>(*this, buttonPicture, book, dailyClaimable, std::move(callbacks));
   const Rectangle at = close->getBounds(this);
   m_board->setX(at.x - TaskBoardView::CLOSE_X);
   m_board->setY(at.y - TaskBoardView::CLOSE_Y);
@@ -563,7 +541,7 @@ void DailyTask::fitDialogueStrip() {
     strip->setX(-x() / scale - own.x * strip->scaleX());
     strip->setY(strip->y() + BOARD_BOTTOM_DY);
     shift = BOARD_BOTTOM_DY;
-    if (auto npc = find("npcTxt")) npc->setY(npc->y() + BOARD_BOTTOM_DY);
+    if (auto npc = childAt("npcTxt")) npc->setY(npc->y() + BOARD_BOTTOM_DY);
   }
   if (portrait) portrait->setVisible(false);
   m_dialogue = std::make_shared<Dialogue>(shell(), "shin");
@@ -603,7 +581,7 @@ void DailyTask::boardReward() {
   const Value rewards = m_pending;
   const std::string first = rewards.empty() ? std::string() : platform::toString(rewards[0]);
   const std::string kind = first.substr(0, first.find('_'));
-  auto icons = std::dynamic_pointer_cast<DisplayObjectContainer>(find("rewardMc.iconsMc"));
+  auto icons = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("rewardMc.iconsMc"));
   if (icons) {
     GF::gotoLabelSafe(icons.get(), kind == "tokens" || kind == "gold" ? "gold" : "item");
     if (kind == "tokens" && m_board) {
@@ -635,11 +613,11 @@ void DailyTask::mockClaim(const Value& rewards, std::function<void()> done) {
   if (!m_board) return;
   for (const char* name : { "rewardMc.lbl_dailytask_title", "rewardMc.rewardTxt", "rewardMc.shareBoxMC",
                             "rewardMc.btnMC.forumBanner", "rewardMc.btnMC.okBtn" })
-    if (auto p = find(name); p && p->visible()) {
+    if (auto p = childAt(name); p && p->visible()) {
       p->setVisible(false);
       m_hidden.push_back(p);
     }
-  if (auto buttons = find("rewardMc.btnMC")) buttons->setVisible(true);
+  if (auto buttons = childAt("rewardMc.btnMC")) buttons->setVisible(true);
   m_board->setVisible(false);
   auto layer = m_board->claimLayer(rewards, guard(std::move(done)));
   layer->setX(m_board->x());
@@ -681,13 +659,12 @@ void DailyTask::dailyClaimDone() {
 
 void DailyTask::onDebugKey(uint32_t keyCode) {
   if (keyCode != REROLL_KEY || Character::account_type != 99) return;
-  overlay(true);
-  shell().amf_manager->service(std::string(REROLL), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onRerolled(reply); }));
+  call(
+      std::string(REROLL), nullptr, [this](const Reply& reply) { onRerolled(reply.raw()); },
+      Call { .refused = [this](const Reply& reply) { onRerolled(reply.raw()); } });
 }
 
 void DailyTask::onRerolled(const Value& raw) {
-  overlay(false);
   Reply reply(raw);
   if (!reply.ok()) {
     const std::string error = reply.text("error");
@@ -705,8 +682,6 @@ void DailyTask::onRerolled(const Value& raw) {
 }
 
 void DailyTask::teardown() {
-  stopTimer(m_dataTimer);
-  stopTimer(m_claimTimer);
   if (auto stage = m_stageKeys.lock(); stage && m_keyListener) stage->removeEventListener(m_keyListener);
   m_keyListener = 0;
   m_view.removeAllEventListeners();
@@ -714,7 +689,6 @@ void DailyTask::teardown() {
   m_board = nullptr;
   if (m_dialogue) m_dialogue->destroy();
   m_dialogue = nullptr;
-  overlay(false);
 }
 
 }  // namespace dw

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "platform/display/Stage.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/EventHandler.h"
 #include "shell/Screen.h"
@@ -91,10 +90,11 @@ class DailyTask : public Screen {
   void backToBoard();
   void dailyClaimDone();
   void clearBoardLayers();
-  void overlay(bool show);
-  void stopTimer(platform::TimerId& timer);
-  platform::display::DisplayObjectPtr find(std::string_view path) const;
-  void label(const platform::display::DisplayObjectPtr& button, std::string_view text) const;
+  // A call of the screen's own sequences (with their time-outs and tries): the reply of any status goes to `reply`;
+  // a fault takes the screen's cover down and is told with the call layer's text, as the call layer does for a call
+  // that takes no fault itself.
+  void send(std::string_view service, std::function<void(const Reply&)> reply);
+  void label(const platform::display::DisplayObjectPtr& button, std::string_view words) const;
   void npcText(std::string_view html) const;
   void teardown() override;
 
@@ -102,8 +102,7 @@ class DailyTask : public Screen {
   platform::Value m_pending;  // the claim reply being shown, or a board claim's rewards
   bool m_pendingBoard { false };
   int m_dataSeq { 0 }, m_claimSeq { 0 };
-  platform::TimerId m_dataTimer { 0 }, m_claimTimer { 0 };
-  bool m_overlay { false };
+  uint64_t m_dataTimer { 0 }, m_claimTimer { 0 };
   bool m_keys { false };
   std::weak_ptr<platform::display::Stage> m_stageKeys;
   platform::display::EventListenerId m_keyListener { 0 };

@@ -1,6 +1,5 @@
 #include "daily/Package_Welcome.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
@@ -32,15 +31,10 @@ Package_Welcome::Package_Welcome(main& shell, const Value&) : Screen(shell, NAME
   wire("btn_return", [this] { destroy(); });
   wire("btn_claim", [this] { claim(); });
   part("btn_claim")->setVisible(false);
-  overlay(true);
-  shell.amf_manager->service("WelcomePackage.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }));
-}
-
-void Package_Welcome::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
+  // The claim is offered whatever the package's answer was.
+  call(
+      "WelcomePackage.getData", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply&) { show("btn_claim", true); } });
 }
 
 std::array<std::string, 4> Package_Welcome::outfitOf(const Value& rewards) {
@@ -62,18 +56,13 @@ std::array<std::string, 4> Package_Welcome::outfitOf(const Value& rewards) {
   return out;
 }
 
-void Package_Welcome::onData(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    const auto rewards = reply.read([](Figures& f) { return f.list("rewards", MOST_REWARDS); });
-    if (rewards)
-      dress(*rewards);
-    else
-      shell().showMessage(rewards.refusal());
-  }
-  // The claim is offered whatever the package's answer was.
-  part("btn_claim")->setVisible(true);
+void Package_Welcome::onData(const Reply& reply) {
+  const auto rewards = reply.read([](Figures& f) { return f.list("rewards", MOST_REWARDS); });
+  if (rewards)
+    dress(*rewards);
+  else
+    shell().showMessage(rewards.refusal());
+  show("btn_claim", true);
 }
 
 void Package_Welcome::dress(const Value& rewards) {
@@ -86,32 +75,25 @@ void Package_Welcome::dress(const Value& rewards) {
 }
 
 void Package_Welcome::claim() {
-  if (m_overlay) return;
-  overlay(true);
-  shell().amf_manager->service("WelcomePackage.claimFreePackage",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onClaimed(reply); }));
+  if (covered()) return;
+  call(
+      "WelcomePackage.claimFreePackage", nullptr, [this](const Reply& reply) { onClaimed(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        if (!reply.is(2)) return shell().getError(reply.error());
+        shell().getNotice(ALREADY);
+        destroy();
+      } });
 }
 
-void Package_Welcome::onClaimed(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    Character::welcome_package_status = 1;
-    Character::addRewards(reply["rewards"]);
-    shell().giveReward(1, reply["rewards"]);
-    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-    destroy();
-  } else if (reply.is(2)) {
-    shell().getNotice(ALREADY);
-    destroy();
-  } else {
-    shell().getError(reply.error());
-  }
+void Package_Welcome::onClaimed(const Reply& reply) {
+  Character::welcome_package_status = 1;
+  Character::addRewards(reply["rewards"]);
+  shell().giveReward(1, reply["rewards"]);
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  destroy();
 }
 
 void Package_Welcome::teardown() {
-  overlay(false);
   if (m_outfit) m_outfit->destroy();
   m_outfit.reset();
 }

@@ -33,15 +33,13 @@ class Package_Welcome : public Screen {
   const std::array<std::string, 4>& dressedIn() const { return m_dressed; }
 
  private:
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void dress(const platform::Value& rewards);
-  void onClaimed(const platform::Value& reply);
-  void overlay(bool show);
+  void onClaimed(const Reply& reply);
   void teardown() override;
 
   std::shared_ptr<OutfitManager> m_outfit;
   std::array<std::string, 4> m_dressed;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -14,7 +14,8 @@
 // - The host's callbacks: show-daily(on) shows or hides the host's own task parts, the claim screen (rewards, back)
 //   shows granted rewards in the host's reward view and calls back once, npc(text) sets the host's NPC line, and
 //   close-host closes the host (after a "Go" opened another screen).
-// - After destroy() no reply, timer or tick does anything.
+// - It is a sub-view of its host (Screen::View): after destroy(), or once the host has gone, no reply, timer or tick
+//   does anything, and the board's loading cover is down.
 //
 // Also the board's texts: reward lists written out ("100 Tokens, 10 Moyai Coin"), amounts grouped by thousands, times
 // left ("1d 1h 01m"), and the reward lines of the daily info text read back into entries.
@@ -33,15 +34,13 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
-class main;
-
-class TaskBoardView : public platform::display::Sprite {
+class TaskBoardView : public platform::display::Sprite, public Screen::View {
  public:
   static constexpr std::array<std::string_view, 3> TABS = { "Daily", "Weekly", "Monthly" };
   static constexpr int64_t REPLY_TIMEOUT_MS = 10000;
@@ -67,7 +66,7 @@ class TaskBoardView : public platform::display::Sprite {
   };
 
   // Starts the ticker, draws the tabs and fetches the weekly and the monthly board silently, the weekly first.
-  TaskBoardView(main& shell, BitmapPtr button, BitmapPtr book, bool dailyClaimable, Callbacks callbacks);
+  TaskBoardView(Screen& host, BitmapPtr button, BitmapPtr book, bool dailyClaimable, Callbacks callbacks);
   ~TaskBoardView() override;
 
   void select(std::string_view tab);
@@ -78,7 +77,6 @@ class TaskBoardView : public platform::display::Sprite {
   void showInfo(std::string_view infoText);
   // An icon of the size with "x" and the amount beside it.
   std::shared_ptr<platform::display::Sprite> chip(std::string_view entry, double size);
-  void destroy();
 
   // What the player can do on a period tab.
   void claim(int slot);
@@ -133,6 +131,10 @@ class TaskBoardView : public platform::display::Sprite {
     bool right { false };
   };
 
+  void teardown() override;
+  // A call of the board's own sequences: the reply of any status goes to `reply`; a fault takes the board's cover
+  // down and is told with the call layer's text, as the call layer does for a call that takes no fault itself.
+  void send(std::string service, platform::Value args, std::function<void(const Reply&)> reply);
   void fetch(const std::string& tab, bool showErrors, int attempt = 0);
   bool store(const std::string& tab, const platform::Value& record);
   void render();
@@ -159,7 +161,6 @@ class TaskBoardView : public platform::display::Sprite {
                                                      double fontSize);
   void hover(const std::shared_ptr<platform::display::Sprite>& control, EventHandler& registry);
 
-  main& m_shell;
   BitmapPtr m_button, m_book;
   bool m_dailyClaimable;
   Callbacks m_callbacks;
@@ -167,21 +168,19 @@ class TaskBoardView : public platform::display::Sprite {
   std::map<std::string, platform::Value> m_boards;
   double m_offset { 0 };
   int64_t m_epochAtStart { 0 }, m_clockAtStart { 0 };
-  platform::TimerId m_ticker { 0 };
   std::vector<Countdown> m_countdowns;
   // The expired times a fetch was made for: a board whose time is still past is not fetched again.
   std::set<std::pair<std::string, double>> m_fetchedFor;
   std::map<std::string, int> m_fetchSeq;
-  std::map<std::string, platform::TimerId> m_fetchTimer;
+  std::map<std::string, uint64_t> m_fetchTimer;
   int m_actionSeq { 0 };
-  platform::TimerId m_actionTimer { 0 };
+  uint64_t m_actionTimer { 0 };
   bool m_busy { false };
   bool m_infoOpen { false };
-  bool m_overlayShown { false };
-  bool m_destroyed { false };
   std::shared_ptr<platform::display::Sprite> m_body, m_tabs, m_overlay;
-  EventHandler m_events;  // the board's guarded callbacks, and the listeners of what it lends out (claim layers)
-  EventHandler m_drawn;  // the listeners of the body one drawing made, emptied before the next
+  // The board's own registry (the view's) holds the listeners of what it lends out (claim layers) and of its icons;
+  // each drawing's listeners are held apart and emptied before the next drawing.
+  EventHandler m_drawn;  // the listeners of the body one drawing made
   EventHandler m_tabbed;  // the tabs' listeners, emptied when they are drawn again
   EventHandler m_informs;  // the info overlay's listeners
 };

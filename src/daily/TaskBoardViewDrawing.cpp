@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
 #include "components/LinkMenu.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
@@ -151,22 +151,22 @@ std::string refusal(const Value& record) {
 
 }  // namespace
 
-TaskBoardView::TaskBoardView(main& shell, BitmapPtr buttonPicture, BitmapPtr book, bool dailyClaimable,
+TaskBoardView::TaskBoardView(Screen& host, BitmapPtr buttonPicture, BitmapPtr book, bool dailyClaimable,
                              Callbacks callbacks)
-    : m_shell(shell),
+    : View(host),
       m_button(std::move(buttonPicture)),
       m_book(std::move(book)),
       m_dailyClaimable(dailyClaimable),
       m_callbacks(std::move(callbacks)) {
   m_epochAtStart = platform::epochMs();
-  m_clockAtStart = m_shell.runtime().now();
+  m_clockAtStart = shell().runtime().now();
   m_body = std::make_shared<Sprite>();
   m_tabs = std::make_shared<Sprite>();
   m_overlay = std::make_shared<Sprite>();
   addChild(m_body);
   addChild(m_tabs);
   addChild(m_overlay);
-  m_ticker = m_shell.runtime().setInterval(1000, m_events.guard([this] { onTick(); }));
+  every(1000, [this] { onTick(); });
   drawTabs();
   fetch("Weekly", false);
   fetch("Monthly", false);
@@ -174,24 +174,22 @@ TaskBoardView::TaskBoardView(main& shell, BitmapPtr buttonPicture, BitmapPtr boo
 
 TaskBoardView::~TaskBoardView() { destroy(); }
 
-void TaskBoardView::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
-  if (m_ticker) m_shell.runtime().clearTimer(m_ticker);
-  m_ticker = 0;
-  for (auto& [tab, timer] : m_fetchTimer)
-    if (timer) m_shell.runtime().clearTimer(timer);
-  if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-  if (m_overlayShown) m_shell.loading(false);
-  m_overlayShown = false;
+void TaskBoardView::teardown() {
   m_countdowns.clear();
   m_drawn.removeAllEventListeners();
   m_tabbed.removeAllEventListeners();
   m_informs.removeAllEventListeners();
-  m_events.removeAllEventListeners();
   m_body->removeChildren();
   m_overlay->removeChildren();
   removeFromParent();
+}
+
+void TaskBoardView::send(std::string service, Value args, std::function<void(const Reply&)> reply) {
+  call(std::move(service), std::move(args), reply,
+       Screen::Call { .cover = false, .refused = reply, .faulted = [this](const Value& f) {
+                       cover(false);
+                       shell().showMessage(amfConnect::faultText(f));
+                     } });
 }
 
 const Value& TaskBoardView::board(std::string_view tab) const {
@@ -202,51 +200,47 @@ const Value& TaskBoardView::board(std::string_view tab) const {
 std::string TaskBoardView::periodOf(const std::string& tab) const { return tab == "Monthly" ? "month" : "week"; }
 
 double TaskBoardView::localSeconds() const {
-  return static_cast<double>(m_epochAtStart + (m_shell.runtime().now() - m_clockAtStart)) / 1000.0;
+  return static_cast<double>(m_epochAtStart + (shell().runtime().now() - m_clockAtStart)) / 1000.0;
 }
 double TaskBoardView::serverNow() const { return localSeconds() + m_offset; }
 
 // --- fetching ------------------------------------------------------------------------------------------------------
 
 void TaskBoardView::fetch(const std::string& tab, bool showErrors, int attempt) {
-  if (m_destroyed || (tab != "Weekly" && tab != "Monthly")) return;
+  if (destroyed() || (tab != "Weekly" && tab != "Monthly")) return;
   const int seq = ++m_fetchSeq[tab];
-  platform::TimerId& timer = m_fetchTimer[tab];
-  if (timer) m_shell.runtime().clearTimer(timer);
-  timer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([this, tab, showErrors, attempt, seq] {
+  uint64_t& timer = m_fetchTimer[tab];
+  stopTimer(timer);
+  timer = after(REPLY_TIMEOUT_MS, [this, tab, showErrors, attempt, seq] {
     if (seq != m_fetchSeq[tab]) return;
     m_fetchTimer[tab] = 0;
     if (attempt + 1 < FETCH_TRIES)
       fetch(tab, showErrors, attempt + 1);
     else if (showErrors)
-      m_shell.getError(Value(std::string(LOAD_FAILED)));
+      shell().getError(Value(std::string(LOAD_FAILED)));
     // The third try keeps its number: its reply is still taken if it comes.
-  }));
-  m_shell.amf_manager->service(
-      "TaskBoard.getBoard", Value::array({ Character::char_id, Character::sessionkey, periodOf(tab) }),
-      m_events.guard([this, tab, showErrors, seq](const Value& reply) {
-        if (seq != m_fetchSeq[tab]) return;
-        ++m_fetchSeq[tab];
-        if (m_fetchTimer[tab]) m_shell.runtime().clearTimer(m_fetchTimer[tab]);
-        m_fetchTimer[tab] = 0;
-        Reply r(reply);
-        if (reply.is_null() || !r.ok()) {
-          const std::string error = platform::toString(r.error());
-          if (showErrors) m_shell.getError(Value(error.empty() ? std::string("Could not load the board.") : error));
-          return;
-        }
-        if (!store(tab, reply)) return;
-        if (showErrors || tab == m_tab)
-          render();
-        else
-          drawTabs();
-      }));
+  });
+  send("TaskBoard.getBoard", Value::array({ periodOf(tab) }), [this, tab, showErrors, seq](const Reply& r) {
+    if (seq != m_fetchSeq[tab]) return;
+    ++m_fetchSeq[tab];
+    stopTimer(m_fetchTimer[tab]);
+    if (r.raw().is_null() || !r.ok()) {
+      const std::string error = platform::toString(r.error());
+      if (showErrors) shell().getError(Value(error.empty() ? std::string("Could not load the board.") : error));
+      return;
+    }
+    if (!store(tab, r.raw())) return;
+    if (showErrors || tab == m_tab)
+      render();
+    else
+      drawTabs();
+  });
 }
 
 // Keeps a board whose figures stand; a refused one changes nothing and is told.
 bool TaskBoardView::store(const std::string& tab, const Value& record) {
   if (const std::string why = refusal(record); !why.empty()) {
-    m_shell.showMessage(why);
+    shell().showMessage(why);
     return false;
   }
   m_boards[tab] = record;
@@ -268,7 +262,7 @@ bool TaskBoardView::claimable(std::string_view tab) const {
 }
 
 void TaskBoardView::select(std::string_view tab) {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   m_tab = std::string(tab);
   closeInfo();
   render();
@@ -322,13 +316,13 @@ void TaskBoardView::drawTabs() {
     }
     place(tab, 280 + 142.0 * static_cast<double>(i), 50);
     m_tabs->addChild(tab);
-    m_tabbed.addListener(tab, EventHandler::CLICK, m_events.guard([this, name](Event&) { select(name); }));
+    m_tabbed.addListener(tab, EventHandler::CLICK, guard([this, name](Event&) { select(name); }));
     hover(tab, m_tabbed);
   }
 }
 
 void TaskBoardView::render() {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   drawTabs();
   m_drawn.removeAllEventListeners();
   m_body->removeChildren();
@@ -407,19 +401,19 @@ void TaskBoardView::drawRow(const Value& row, double y, double h, bool locked) {
     g.lineTo(10, 16);
     place(swapButton, ROW_W - 86 - 8 - 34, (h - 26) / 2);
     r->addChild(swapButton);
-    m_drawn.addListener(swapButton, EventHandler::CLICK, m_events.guard([this, on, slot](Event&) {
-      if (!on)
-        m_shell.getNotice("Emblem perk: swap one weekly task each week.");
-      else
-        swap(slot);
-    }));
+    m_drawn.addListener(swapButton, EventHandler::CLICK, guard([this, on, slot](Event&) {
+                          if (!on)
+                            shell().getNotice("Emblem perk: swap one weekly task each week.");
+                          else
+                            swap(slot);
+                        }));
     hover(swapButton, m_drawn);
   }
   const std::string key = platform::toString(row["task"]);
   std::shared_ptr<Sprite> action;
   if (claimed) {
     action = button(
-        "Claimed", 86, 32, Look::Claimed, [this] { m_shell.getNotice("Already claimed."); }, m_drawn);
+        "Claimed", 86, 32, Look::Claimed, [this] { shell().getNotice("Already claimed."); }, m_drawn);
   } else if (ready) {
     action = button(
         "Claim", 86, 32, Look::Plain, [this, slot] { claim(slot); }, m_drawn);
@@ -470,7 +464,7 @@ void TaskBoardView::drawBonus(const Value& b, double y, bool locked) {
   auto reward = text((emblem ? "Bonus: " : "Emblem only: ") + rewards, 11, emblem ? GOLD : GREY_TEXT);
   place(reward, 180, 28);
   strip->addChild(reward);
-  DisplayObjectPtr picture = m_shell.makeArt("emblem");
+  DisplayObjectPtr picture = shell().makeArt("emblem");
   if (!picture) {
     auto drawn = std::make_shared<Shape>();
     drawn->graphics().beginFill(GOLD);
@@ -495,21 +489,21 @@ void TaskBoardView::drawBonus(const Value& b, double y, bool locked) {
   place(emblemButton, ROW_W - 30, 26);
   strip->addChild(emblemButton);
   if (ready) {
-    const int64_t start = m_shell.runtime().now();
+    const int64_t start = shell().runtime().now();
     std::weak_ptr<Sprite> weak = emblemButton;
-    m_drawn.addListener(emblemButton, Event::ENTER_FRAME, m_events.guard([this, weak, start](Event&) {
-      if (auto e = weak.lock())
-        e->setScale(1 + 0.07 * std::sin(static_cast<double>(m_shell.runtime().now() - start) / 150));
-    }));
+    m_drawn.addListener(
+        emblemButton, Event::ENTER_FRAME, guard([this, weak, start](Event&) {
+          if (auto e = weak.lock())
+            e->setScale(1 + 0.07 * std::sin(static_cast<double>(shell().runtime().now() - start) / 150));
+        }));
   }
-  m_drawn.addListener(emblemButton, EventHandler::CLICK,
-                      m_events.guard([this, claimed, emblem, ready, rewards](Event&) {
+  m_drawn.addListener(emblemButton, EventHandler::CLICK, guard([this, claimed, emblem, ready, rewards](Event&) {
                         if (claimed)
-                          m_shell.getNotice("Already claimed.");
+                          shell().getNotice("Already claimed.");
                         else if (!emblem)
-                          m_shell.getNotice("Emblem perk: clear every task for " + rewards + ".");
+                          shell().getNotice("Emblem perk: clear every task for " + rewards + ".");
                         else if (!ready)
-                          m_shell.getNotice("Bonus: " + rewards + ". Clear every task first.");
+                          shell().getNotice("Bonus: " + rewards + ". Clear every task first.");
                         else
                           claim(0);
                       }));
@@ -564,7 +558,7 @@ std::vector<std::string> TaskBoardView::countdownTexts() const {
 }
 
 void TaskBoardView::onTick() {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   const double now = serverNow();
   for (const Countdown& c : m_countdowns) {
     if (c.target - now > 0) continue;
@@ -583,7 +577,7 @@ void TaskBoardView::onTick() {
 // --- claims and swaps ----------------------------------------------------------------------------------------------
 
 void TaskBoardView::claim(int slot) {
-  if (m_busy || m_destroyed || m_tab == "Daily") return;
+  if (m_busy || destroyed() || m_tab == "Daily") return;
   m_busy = true;
   const std::string tab = m_tab;
   const Value& b = board(tab);
@@ -603,120 +597,110 @@ void TaskBoardView::claim(int slot) {
     }
   }
   const int seq = ++m_actionSeq;
-  m_overlayShown = true;
-  m_shell.loading(true);
-  if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-  m_actionTimer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([=, this] {
+  cover(true);
+  stopTimer(m_actionTimer);
+  m_actionTimer = after(REPLY_TIMEOUT_MS, [=, this] {
     if (seq != m_actionSeq) return;
     m_actionTimer = 0;
     ++m_actionSeq;  // a claim reply arriving later is ignored
     verifyClaim(tab, slot, existed, wasClaimed, rewards);
-  }));
-  m_shell.amf_manager->service(
-      "TaskBoard.claim", Value::array({ Character::char_id, Character::sessionkey, periodOf(tab), slot }),
-      m_events.guard([this, seq, tab](const Value& reply) {
-        if (seq != m_actionSeq) return;
-        endAction();
-        if (reply.is_null()) return;
-        Reply r(reply);
-        if (r.ok()) {
-          const auto granted = r.read([](Figures& f) { return f.list("rewards", MOST_REWARDS); });
-          if (!granted) {
-            m_shell.showMessage(granted.refusal());
-            fetch(tab, true);
-            return;
-          }
-          if (r.has("board") && !store(tab, r["board"])) return;
-          showClaimed(r["rewards"], tab);
-          return;
-        }
-        std::string told = r.message();
-        if (told.empty()) told = platform::toString(r.error());
-        m_shell.getNotice(told.empty() ? std::string("Could not claim.") : told);
+  });
+  send("TaskBoard.claim", Value::array({ periodOf(tab), slot }), [this, seq, tab](const Reply& r) {
+    if (seq != m_actionSeq) return;
+    endAction();
+    if (r.raw().is_null()) return;
+    if (r.ok()) {
+      const auto granted = r.read([](Figures& f) { return f.list("rewards", MOST_REWARDS); });
+      if (!granted) {
+        shell().showMessage(granted.refusal());
         fetch(tab, true);
-      }));
+        return;
+      }
+      if (r.has("board") && !store(tab, r["board"])) return;
+      showClaimed(r["rewards"], tab);
+      return;
+    }
+    std::string told = r.message();
+    if (told.empty()) told = platform::toString(r.error());
+    shell().getNotice(told.empty() ? std::string("Could not claim.") : told);
+    fetch(tab, true);
+  });
 }
 
 void TaskBoardView::verifyClaim(const std::string& tab, int slot, bool existed, bool wasClaimed, Value rewards) {
   const int seq = ++m_actionSeq;
-  m_actionTimer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([this, seq] {
+  m_actionTimer = after(REPLY_TIMEOUT_MS, [this, seq] {
     if (seq != m_actionSeq) return;
     m_actionTimer = 0;
     endAction();
-    m_shell.getError(Value(std::string(CLAIM_LOST)));
-  }));
-  m_shell.amf_manager->service("TaskBoard.getBoard",
-                               Value::array({ Character::char_id, Character::sessionkey, periodOf(tab) }),
-                               m_events.guard([=, this](const Value& reply) {
-                                 if (seq != m_actionSeq) return;
-                                 endAction();
-                                 if (reply.is_null() || !Reply(reply).ok()) {
-                                   m_shell.getError(Value(std::string(CLAIM_LOST)));
-                                   return;
-                                 }
-                                 if (!store(tab, reply)) return;
-                                 bool nowClaimed = false;
-                                 if (slot == 0)
-                                   nowClaimed = platform::getBool(platform::at(reply, "bonus"), "claimed");
-                                 else if (platform::at(reply, "tasks").is_array())
-                                   for (const Value& row : reply["tasks"])
-                                     if (whole(row["slot"]) == slot) nowClaimed = platform::getBool(row, "claimed");
-                                 if (nowClaimed && existed && !wasClaimed) {
-                                   showClaimed(rewards, tab);
-                                   return;
-                                 }
-                                 render();
-                                 m_shell.getNotice(NOT_THROUGH);
-                               }));
+    shell().getError(Value(std::string(CLAIM_LOST)));
+  });
+  send("TaskBoard.getBoard", Value::array({ periodOf(tab) }), [=, this](const Reply& r) {
+    if (seq != m_actionSeq) return;
+    endAction();
+    const Value& reply = r.raw();
+    if (reply.is_null() || !r.ok()) {
+      shell().getError(Value(std::string(CLAIM_LOST)));
+      return;
+    }
+    if (!store(tab, reply)) return;
+    bool nowClaimed = false;
+    if (slot == 0)
+      nowClaimed = platform::getBool(platform::at(reply, "bonus"), "claimed");
+    else if (platform::at(reply, "tasks").is_array())
+      for (const Value& row : reply["tasks"])
+        if (whole(row["slot"]) == slot) nowClaimed = platform::getBool(row, "claimed");
+    if (nowClaimed && existed && !wasClaimed) {
+      showClaimed(rewards, tab);
+      return;
+    }
+    render();
+    shell().getNotice(NOT_THROUGH);
+  });
 }
 
 // Ends the running claim, verification or swap: a reply or time-out of it that comes later does nothing, the pending
-// time-out goes, the board takes actions again and the overlay comes down.
+// time-out goes, the board takes actions again and the cover comes down.
 void TaskBoardView::endAction() {
   ++m_actionSeq;
-  if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-  m_actionTimer = 0;
+  stopTimer(m_actionTimer);
   m_busy = false;
-  m_overlayShown = false;
-  m_shell.loading(false);
+  cover(false);
 }
 
 void TaskBoardView::showClaimed(const Value& rewards, const std::string& tab) {
   setVisible(false);
   if (!m_callbacks.claimScreen) return;
-  m_callbacks.claimScreen(rewards, m_events.guard([this, tab] {
-    setVisible(true);
-    select(tab);
-  }));
+  m_callbacks.claimScreen(rewards, guard([this, tab] {
+                            setVisible(true);
+                            select(tab);
+                          }));
 }
 
 void TaskBoardView::swap(int slot) {
-  if (m_busy || m_destroyed) return;
+  if (m_busy || destroyed()) return;
   m_busy = true;
   const int seq = ++m_actionSeq;
-  m_overlayShown = true;
-  m_shell.loading(true);
-  if (m_actionTimer) m_shell.runtime().clearTimer(m_actionTimer);
-  m_actionTimer = m_shell.runtime().setTimeout(REPLY_TIMEOUT_MS, m_events.guard([this, seq] {
+  cover(true);
+  stopTimer(m_actionTimer);
+  m_actionTimer = after(REPLY_TIMEOUT_MS, [this, seq] {
     if (seq != m_actionSeq) return;
     m_actionTimer = 0;
     endAction();
     fetch("Weekly", true);
-  }));
-  m_shell.amf_manager->service("TaskBoard.swap", Value::array({ Character::char_id, Character::sessionkey, slot }),
-                               m_events.guard([this, seq](const Value& reply) {
-                                 if (seq != m_actionSeq) return;
-                                 endAction();
-                                 Reply r(reply);
-                                 if (r.ok() && r.has("board")) {
-                                   if (!store("Weekly", r["board"])) return;
-                                   render();
-                                   m_shell.getNotice("Task swapped.");
-                                   return;
-                                 }
-                                 const std::string error = platform::toString(r.error());
-                                 m_shell.getNotice(error.empty() ? std::string("Could not swap.") : error);
-                               }));
+  });
+  send("TaskBoard.swap", Value::array({ slot }), [this, seq](const Reply& r) {
+    if (seq != m_actionSeq) return;
+    endAction();
+    if (r.ok() && r.has("board")) {
+      if (!store("Weekly", r["board"])) return;
+      render();
+      shell().getNotice("Task swapped.");
+      return;
+    }
+    const std::string error = platform::toString(r.error());
+    shell().getNotice(error.empty() ? std::string("Could not swap.") : error);
+  });
 }
 
 // --- routes --------------------------------------------------------------------------------------------------------
@@ -725,17 +709,17 @@ void TaskBoardView::go(std::string_view key) {
   const Route to =
       route(key, platform::parseInt(Character::character_lvl), platform::parseInt(Character::character_rank));
   if (!to.notice.empty()) {
-    m_shell.getNotice(to.notice);
+    shell().getNotice(to.notice);
     return;
   }
   if (to.screen.empty()) {
-    m_shell.getNotice("Play to complete this task - progress is shared by all characters on your account.");
+    shell().getNotice("Play to complete this task - progress is shared by all characters on your account.");
     return;
   }
   if (to.screen == LinkMenu::ClanWar)
     LinkMenu::open(LinkMenu::ClanWar);
   else
-    m_shell.loadExternalSwfPanel(to.screen, to.screen);
+    shell().loadExternalSwfPanel(to.screen, to.screen);
   if (m_callbacks.closeHost) m_callbacks.closeHost();
 }
 
@@ -751,7 +735,7 @@ void TaskBoardView::closeInfo() {
 }
 
 void TaskBoardView::showInfo(std::string_view infoText) {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   m_informs.removeAllEventListeners();
   m_overlay->removeChildren();
   m_infoOpen = true;
@@ -922,7 +906,7 @@ DisplayObjectPtr TaskBoardView::claimLayer(const Value& rewards, std::function<v
     place(cell, 500 - 65 * n + 130 * static_cast<double>(i) + 33 - 23, 319 - 23);
     layer->addChild(cell);
   }
-  auto claimButton = button("Claim", 150, 48, Look::Claimed, std::move(done), m_events);
+  auto claimButton = button("Claim", 150, 48, Look::Claimed, std::move(done), events());
   claimButton->setName("btn_claim");
   place(claimButton, 425, 362);
   layer->addChild(claimButton);
@@ -966,7 +950,7 @@ std::shared_ptr<Sprite> TaskBoardView::chipRow(const std::vector<std::string>& l
 std::shared_ptr<Sprite> TaskBoardView::icon(const std::string& id, double size) {
   auto out = std::make_shared<Sprite>();
   if (!currencyName(id).empty()) {
-    if (auto art = m_shell.makeArt(id)) {
+    if (auto art = shell().makeArt(id)) {
       if (auto t = std::dynamic_pointer_cast<TextField>(art->getChildByName("txt"))) t->setText("");
       const auto b = art->getBounds(art.get());
       const double scale = std::max(b.width, b.height) > 0 ? size / std::max(b.width, b.height) : 1;
@@ -983,19 +967,20 @@ std::shared_ptr<Sprite> TaskBoardView::icon(const std::string& id, double size) 
   Tolvenhart::loadIconSWF(id.rfind("material", 0) == 0 ? "materials" : "items", id, holder);
   auto frames = std::make_shared<int>(0);
   std::weak_ptr<Sprite> weak = holder;
-  m_events.addListener(holder, Event::ENTER_FRAME, m_events.guard([this, weak, frames, size](Event&) {
-    auto h = weak.lock();
-    if (!h) return;
-    const bool drawn = h->numChildren() > 0;
-    if (drawn || ++*frames >= 400) {
-      m_events.removeListener(h.get(), Event::ENTER_FRAME);
-      if (!drawn) return;
-      const auto b = h->getBounds(h.get());
-      const double scale = std::max(b.width, b.height) > 0 ? size / std::max(b.width, b.height) : 1;
-      h->setScale(scale);
-      h->setVisible(true);
-    }
-  }));
+  events().addListener(holder, Event::ENTER_FRAME, guard([this, weak, frames, size](Event&) {
+                         auto h = weak.lock();
+                         if (!h) return;
+                         const bool drawn = h->numChildren() > 0;
+                         if (drawn || ++*frames >= 400) {
+                           events().removeListener(h.get(), Event::ENTER_FRAME);
+                           if (!drawn) return;
+                           const auto b = h->getBounds(h.get());
+                           const double scale =
+                               std::max(b.width, b.height) > 0 ? size / std::max(b.width, b.height) : 1;
+                           h->setScale(scale);
+                           h->setVisible(true);
+                         }
+                       }));
   return out;
 }
 
@@ -1015,9 +1000,9 @@ std::shared_ptr<Sprite> TaskBoardView::button(const std::string& label, double w
   auto t = text(label, h < 34 ? 13 : 16, 0xFFFFFF);
   place(t, (w - t->width()) / 2, (h - t->height()) / 2);
   b->addChild(t);
-  registry.addListener(b, EventHandler::CLICK, m_events.guard([onClick = std::move(onClick)](Event&) {
-    if (onClick) onClick();
-  }));
+  registry.addListener(b, EventHandler::CLICK, guard([onClick = std::move(onClick)](Event&) {
+                         if (onClick) onClick();
+                       }));
   hover(b, registry);
   return b;
 }
@@ -1035,21 +1020,21 @@ void TaskBoardView::hover(const std::shared_ptr<Sprite>& control, EventHandler& 
     }
   };
   auto pressed = std::make_shared<bool>(false);
-  registry.addListener(control, MouseEvent::ROLL_OVER, m_events.guard([lit](Event&) { lit(1, 36, 0); }));
-  registry.addListener(control, MouseEvent::ROLL_OUT, m_events.guard([lit, pressed](Event&) {
-    lit(1, 0, *pressed ? -2 : 0);
-    *pressed = false;
-  }));
-  registry.addListener(control, MouseEvent::MOUSE_DOWN, m_events.guard([lit, pressed](Event&) {
-    if (*pressed) return;
-    *pressed = true;
-    lit(0.85, 0, 2);
-  }));
-  registry.addListener(control, MouseEvent::MOUSE_UP, m_events.guard([lit, pressed](Event&) {
-    if (!*pressed) return;
-    *pressed = false;
-    lit(1, 36, -2);
-  }));
+  registry.addListener(control, MouseEvent::ROLL_OVER, guard([lit](Event&) { lit(1, 36, 0); }));
+  registry.addListener(control, MouseEvent::ROLL_OUT, guard([lit, pressed](Event&) {
+                         lit(1, 0, *pressed ? -2 : 0);
+                         *pressed = false;
+                       }));
+  registry.addListener(control, MouseEvent::MOUSE_DOWN, guard([lit, pressed](Event&) {
+                         if (*pressed) return;
+                         *pressed = true;
+                         lit(0.85, 0, 2);
+                       }));
+  registry.addListener(control, MouseEvent::MOUSE_UP, guard([lit, pressed](Event&) {
+                         if (!*pressed) return;
+                         *pressed = false;
+                         lit(1, 36, -2);
+                       }));
 }
 
 }  // namespace dw

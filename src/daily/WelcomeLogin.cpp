@@ -1,12 +1,12 @@
 #include "daily/WelcomeLogin.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -22,50 +22,37 @@ DW_REGISTER_FEATURE(WelcomeLogin::NAME, WelcomeLogin);
 
 namespace {
 
-// clang-format off
-#define DW_WELCOME_DAY(N)                                                                    \
-  { "panelMC.day_" #N ".dayTxt", Screen::Text, Screen::REQUIRED },                           \
-  { "panelMC.day_" #N ".claimBtn", Screen::Object, Screen::REQUIRED },                       \
-  { "panelMC.day_" #N ".tick", Screen::Object, Screen::REQUIRED },                           \
-  { "panelMC.day_" #N ".lock", Screen::Object, Screen::REQUIRED },                           \
-  { "panelMC.day_" #N ".iconMc", Screen::Holder, Screen::REQUIRED },                         \
-  { "panelMC.day_" #N ".iconMc.rewardIcon.amountTxt", Screen::Text, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.closeBtn", Screen::Object, Screen::REQUIRED },
-  DW_WELCOME_DAY(0), DW_WELCOME_DAY(1), DW_WELCOME_DAY(2), DW_WELCOME_DAY(3),
-  DW_WELCOME_DAY(4), DW_WELCOME_DAY(5), DW_WELCOME_DAY(6),
+constexpr Screen::Part DAY[] = {
+  { "dayTxt", Screen::Text },
+  { "claimBtn" },
+  { "tick" },
+  { "lock" },
+  { "iconMc", Screen::Holder },
+  { "iconMc.rewardIcon.amountTxt", Screen::Text },
 };
-#undef DW_WELCOME_DAY
-// clang-format on
-DW_REGISTER_PARTS(WelcomeLogin::NAME, PARTS);
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable { { "closeBtn" } }.rows("day_", WelcomeLogin::DAYS, DAY);
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(WelcomeLogin::NAME, ROOT, PARTS);
 
 constexpr Range LOGINS { "number of logins", 0, 100000 };
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 }  // namespace
 
 WelcomeLogin::WelcomeLogin(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
   // The player may leave before the calendar comes.
-  wire("panelMC.closeBtn", [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service("WelcomeLogin.get", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }));
+  wire("closeBtn", [this] { destroy(); });
+  call(
+      "WelcomeLogin.get", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        // A refusal that says why closes the calendar.
+        if (failed(reply)) destroy();
+      } });
 }
 
 DisplayObjectPtr WelcomeLogin::day(int index, std::string_view name) const {
-  const std::string path = "panelMC.day_" + std::to_string(index);
-  return name.empty() ? nullptr : part(path + "." + std::string(name));
-}
-
-void WelcomeLogin::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
+  return name.empty() ? nullptr : part("day_" + std::to_string(index) + "." + std::string(name));
 }
 
 WelcomeLogin::DayState WelcomeLogin::stateOf(int index, bool claimed, int64_t logins) {
@@ -73,24 +60,18 @@ WelcomeLogin::DayState WelcomeLogin::stateOf(int index, bool claimed, int64_t lo
   return index <= logins - 1 ? DayState::Open : DayState::Locked;
 }
 
-bool WelcomeLogin::failed(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.ok()) return false;
-  if (reply.status().value_or(0) > 1 && !reply.message().empty())
+// A refusal with a status above 1 and a reason says it (and is true); any other goes to the error screen.
+bool WelcomeLogin::failed(const Reply& reply) {
+  if (reply.status().value_or(0) > 1 && !reply.message().empty()) {
     shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
-  return true;
+    return true;
+  }
+  shell().getError(reply.error());
+  return false;
 }
 
-void WelcomeLogin::onData(const Value& raw) {
-  if (failed(raw)) {
-    Reply reply(raw);
-    if (reply.status().value_or(0) > 1 && !reply.message().empty()) destroy();
-    return;
-  }
-  const auto stands = Reply(raw).read([](Figures& f) {
+void WelcomeLogin::onData(const Reply& reply) {
+  const auto stands = reply.read([](Figures& f) {
     f.get("logins", LOGINS, 0);
     const Value& days = f.list("rewards", DAYS);
     for (const Value& d : days) f.in(d).get("c", range::count, 0);
@@ -100,7 +81,7 @@ void WelcomeLogin::onData(const Value& raw) {
     shell().showMessage(stands.refusal());
     return;
   }
-  m_data = raw;
+  m_data = reply.raw();
   draw();
 }
 
@@ -108,7 +89,7 @@ void WelcomeLogin::draw() {
   const int64_t logins = platform::toInt(platform::at(m_data, "logins"));
   const Value& rewards = platform::at(m_data, "rewards");
   for (int i = 0; i < DAYS; ++i) {
-    part<TextField>("panelMC.day_" + std::to_string(i) + ".dayTxt")->setText("Day " + std::to_string(i + 1));
+    text("day_" + std::to_string(i) + ".dayTxt", "Day " + std::to_string(i + 1));
     shell().initButtonOn(
         events(), day(i, "claimBtn"), [this, i](platform::display::Event&) { claim(i); }, "Claim");
     const Value& record =
@@ -116,8 +97,8 @@ void WelcomeLogin::draw() {
     showState(i, stateOf(i, platform::toInt(platform::at(record, "c")) == 1, logins));
     const std::string reward = platform::toString(platform::at(record, "r"));
     const size_t colon = reward.find(':');
-    part<TextField>("panelMC.day_" + std::to_string(i) + ".iconMc.rewardIcon.amountTxt")
-        ->setText(colon == std::string::npos ? "" : "x" + reward.substr(colon + 1));
+    text("day_" + std::to_string(i) + ".iconMc.rewardIcon.amountTxt",
+         colon == std::string::npos ? "" : "x" + reward.substr(colon + 1));
     if (!reward.empty())
       Tolvenhart::loadItemIcon(std::dynamic_pointer_cast<DisplayObjectContainer>(day(i, "iconMc")),
                                reward.substr(0, colon));
@@ -131,16 +112,15 @@ void WelcomeLogin::showState(int i, DayState state) {
 }
 
 void WelcomeLogin::claim(int index) {
-  if (index < 0 || index >= DAYS || m_overlay) return;
+  if (index < 0 || index >= DAYS || covered()) return;
   m_selectedLogin = index;
-  overlay(true);
-  shell().amf_manager->service("WelcomeLogin.claim", Value::array({ Character::char_id, Character::sessionkey, index }),
-                               guard([this](const Value& reply) { onClaimed(reply); }));
+  call(
+      "WelcomeLogin.claim", Value::array({ index }), [this](const Reply& reply) { onClaimed(reply); },
+      Call { .refused = [this](const Reply& reply) { failed(reply); } });
 }
 
-void WelcomeLogin::onClaimed(const Value& raw) {
-  if (failed(raw)) return;
-  const Value& rewards = Reply(raw)["rewards"];
+void WelcomeLogin::onClaimed(const Reply& reply) {
+  const Value& rewards = reply["rewards"];
   Character::addRewards(rewards);
   shell().giveReward(1, rewards);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
@@ -148,18 +128,7 @@ void WelcomeLogin::onClaimed(const Value& raw) {
 }
 
 void WelcomeLogin::teardown() {
-  overlay(false);
-  auto keepAlive = shared_from_this();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   m_data = nullptr;
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   GF::removeAllChild(art().get());
 }
 

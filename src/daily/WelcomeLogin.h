@@ -4,9 +4,8 @@
 // is claimed (`c` 1), open (within the server's `logins`) or locked; "WelcomeLogin.claim" takes an open day by its
 // index. The screen keeps its listeners in its own registry and removes only those when it closes.
 //
-// Art (fixtures/art/WelcomeLogin.cpp): `panelMC.closeBtn` and seven day clips `panelMC.day_0` to `day_6`, each with
-// `dayTxt`, `claimBtn` (label `txt`), `tick`, `lock` and the reward slot `iconMc` (`rewardIcon` holding `amountTxt`
-// and an `iconHolder`, and `skillIcon`).
+// Art: fixtures/art/WelcomeLogin.cpp; a day's claim button carries its label in `txt`, and its reward slot `iconMc`
+// holds `rewardIcon` (with `amountTxt` and an `iconHolder`) and `skillIcon`.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,18 +32,16 @@ class WelcomeLogin : public Screen {
   bool drawn() const { return !m_data.is_null(); }
 
  private:
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void draw();
   void showState(int index, DayState state);
-  void onClaimed(const platform::Value& reply);
-  bool failed(const platform::Value& reply);
+  void onClaimed(const Reply& reply);
+  bool failed(const Reply& reply);
   platform::display::DisplayObjectPtr day(int index, std::string_view part = "") const;
-  void overlay(bool show);
   void teardown() override;
 
   platform::Value m_data;
   int m_selectedLogin { -1 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -15,6 +15,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -61,34 +62,17 @@ std::shared_ptr<TextField> statusLabel(std::string_view text, double width) {
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part FRAME_PARTS[] = {
-  { "panelMC.item_0", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_4", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_5", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_6", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_7", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_8", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_goToPage", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_to_page", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_search", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_search", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_clearSearch", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_preview", Screen::Object, Screen::REQUIRED },
-  { "preview", Screen::Holder, Screen::REQUIRED },
-  { "preview.exitBtn", Screen::Object, Screen::REQUIRED },
-  { "preview.dodge", Screen::Object, Screen::REQUIRED },
-  { "preview.hit", Screen::Object, Screen::REQUIRED },
-  { "preview.dead", Screen::Object, Screen::REQUIRED },
-};
-// clang-format on
+const PartsTable FRAME_PARTS = PartsTable {}
+                                   .add(PartsTable {}
+                                            .numbered("item_", EncyclopediaBrowser::PAGE_SIZE, Screen::Clip)
+                                            .add(ency::PAGER_PARTS)
+                                            .add({ { "btn_close" }, { "btn_preview" } }),
+                                        "panelMC")
+                                   .add({ { "preview", Screen::Holder },
+                                          { "preview.exitBtn" },
+                                          { "preview.dodge" },
+                                          { "preview.hit" },
+                                          { "preview.dead" } });
 
 // clang-format off
 constexpr Screen::Part ATTACK_PARTS[EncyclopediaBrowser::ATTACK_BUTTONS] = {
@@ -131,7 +115,7 @@ void emptyHolder(const DisplayObjectPtr& holder) {
 }  // namespace
 
 std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Part> own, int attackButtons) {
-  std::vector<Part> all(std::begin(FRAME_PARTS), std::end(FRAME_PARTS));
+  std::vector<Part> all(FRAME_PARTS.parts().begin(), FRAME_PARTS.parts().end());
   all.insert(all.end(), std::begin(ATTACK_PARTS),
              std::begin(ATTACK_PARTS) + std::clamp(attackButtons, 0, ATTACK_BUTTONS));
   all.insert(all.end(), own.begin(), own.end());
@@ -378,11 +362,11 @@ void EncyclopediaBrowser::resetIconHolder() {
 }
 
 void EncyclopediaBrowser::resetSelectedEnemyHolder() {
-  Tolvenhart::clearLoader(*part(std::string("panelMC.") + std::string(m_params.pictureHolder)));
-  emptyHolder(part(std::string("panelMC.") + std::string(m_params.pictureHolder)));
+  Tolvenhart::clearLoader(*part(m_params.pictureHolder));
+  emptyHolder(part(m_params.pictureHolder));
   part("preview")->setVisible(false);
   part("panelMC.btn_preview")->setVisible(false);
-  part(std::string("panelMC.") + std::string(m_params.nameText))->setVisible(false);
+  part(m_params.nameText)->setVisible(false);
   for (int i = 0; i < PAGE_SIZE; ++i) cell(i)->gotoAndStop(1);
   onDetailReset();
 }
@@ -395,7 +379,7 @@ void EncyclopediaBrowser::resetPreviewHolder() {
   for (int n = 0; n < m_params.attackButtons; ++n)
     part(std::string("preview.") + std::string(ATTACK_LABELS[n]))->setVisible(false);
   part("preview")->setVisible(false);
-  emptyHolder(part(std::string("preview.") + std::string(m_params.previewHolder)));
+  emptyHolder(part(m_params.previewHolder));
 }
 
 // --- paging and search ---------------------------------------------------------------------------------------------
@@ -448,14 +432,14 @@ void EncyclopediaBrowser::selectEnemy(int index) {
   const std::string id = m_shown[static_cast<size_t>(entry)];
   const Value& row = m_cellRows[static_cast<size_t>(index)];
   part("panelMC.btn_preview")->setVisible(true);
-  auto name = part<TextField>(std::string("panelMC.") + std::string(m_params.nameText));
+  auto name = part<TextField>(m_params.nameText);
   name->setVisible(true);
   name->setText(platform::getString(row, m_params.nameKey));
   showSelected(index, id, row);
 }
 
 void EncyclopediaBrowser::showSelected(int, const std::string& id, const Value&) {
-  if (auto holder = part<DisplayObjectContainer>(std::string("panelMC.") + std::string(m_params.pictureHolder)))
+  if (auto holder = part<DisplayObjectContainer>(m_params.pictureHolder))
     Tolvenhart::loadIconSWF(m_params.folder, id, holder, IconType("StaticFullBody"));
 }
 
@@ -497,7 +481,7 @@ void EncyclopediaBrowser::toolTiponOut(int index) {
 void EncyclopediaBrowser::loadPreviewSwf() {
   const std::string id = selectedId();
   if (id.empty()) return;
-  shell().loading(true);
+  cover(true);
   resetPreviewHolder();
   if (!request(Preview, 0, id)) onPreviewItem("", true);
 }
@@ -505,7 +489,7 @@ void EncyclopediaBrowser::loadPreviewSwf() {
 void EncyclopediaBrowser::onPreviewItem(const std::string& bytes, bool failed) {
   if (failed) {
     // The page is drawn again from its first cell.
-    shell().loading(false);
+    cover(false);
     restartPage(true);
     return;
   }
@@ -521,7 +505,7 @@ void EncyclopediaBrowser::onPreviewItem(const std::string& bytes, bool failed) {
   }
   if (!clip) {
     if (!loaded) Log::warning(this, "onPreviewItem", id + " is unreadable: " + loaded.error);
-    shell().loading(false);
+    cover(false);
     if (!m_params.noPreview.empty()) shell().showMessage(m_params.noPreview);
     return;
   }
@@ -529,14 +513,14 @@ void EncyclopediaBrowser::onPreviewItem(const std::string& bytes, bool failed) {
   m_previewRow = rowOf(id);
   m_preview = PreviewManager::create(&shell(), clip, m_previewRow);
   if (root) GF::freezeArt(root.get());
-  shell().loading(false);
+  cover(false);
   showPreview();
 }
 
 void EncyclopediaBrowser::showPreview() {
   if (!m_preview || !m_preview->preview_mc) return;
   part("preview")->setVisible(true);
-  auto holder = part<DisplayObjectContainer>(std::string("preview.") + std::string(m_params.previewHolder));
+  auto holder = part<DisplayObjectContainer>(m_params.previewHolder);
   holder->addChild(m_preview->preview_mc);
   m_preview->preview_mc->gotoAndPlay("standby");
   const size_t count =
@@ -574,8 +558,6 @@ void EncyclopediaBrowser::closePreview() { resetPreviewHolder(); }
 void EncyclopediaBrowser::teardown() {
   shell().clearEvents();
   closeOwn();
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   resetSelectedEnemyHolder();
   resetIconHolder();
   resetPreviewHolder();

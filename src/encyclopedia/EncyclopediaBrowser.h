@@ -5,18 +5,10 @@
 // detail pane for the selected entry and a preview pane that plays the entity's movie and replays its attacks.
 // Each browser gives its catalogue, its folder and the names of its detail parts (Params) and adds what is its own.
 //
-// Parts the frame needs, inside the browser art's `panelMC` (FRAME_PARTS; each browser's table adds its own):
-//   item_0 .. item_8          clip    cells: frame 1 idle, 2 hovered; `iconHolder` (picture), `lvlTxt` (level);
-//                                     `lockMc`, `emblemMC`, `amtTxt` stay hidden
-//   txt_page                  text    "<current>/<total>"
-//   btn_prev, btn_next        object  previous and next page
-//   txt_goToPage, btn_to_page text    the go-to-page field (digits only) and its button
-//   txt_search, btn_search, btn_clearSearch   the name search
-//   btn_close                 object  closes the browser
-//   btn_preview               object  opens the preview pane of the selected entry
-// and beside `panelMC`:
-//   preview                   holder  the preview pane: the clip's holder (Params::previewHolder), `attack_01` ..
-//                                     `attack_15`, `dodge`, `hit`, `dead` (each with a text `txt`), `exitBtn`
+// The frame's parts are FRAME_PARTS in EncyclopediaBrowser.cpp (each browser's table adds its own): below `panelMC`
+// the cells (frame 1 idle, 2 hovered; `iconHolder` the picture, `lvlTxt` the level; `lockMc`, `emblemMC`, `amtTxt`
+// stay hidden), the page controls (PAGER_PARTS), the close and preview buttons; beside it the preview pane, whose
+// attack, dodge, hit and dead buttons each hold a text `txt`.
 //
 // What a browser may rely on:
 // - The chain loads one movie at a time and always ends idle; a cell whose movie fails or has no picture stays
@@ -52,6 +44,23 @@ std::optional<int> steppedPage(int current, int total, bool forward);
 std::optional<int> typedPage(std::string_view typed, int total);
 // A centred status line ("Loading...", "No artwork") put into an icon holder `width` wide, centred on its origin.
 std::shared_ptr<platform::display::TextField> statusLabel(std::string_view text, double width);
+// The page controls of every browser: the page label, previous and next, the go-to field and the name search.
+inline constexpr Screen::Part PAGER_PARTS[] = {
+  { "txt_page", Screen::Text },
+  { "btn_prev" },
+  { "btn_next" },
+  { "txt_goToPage", Screen::Text },
+  { "btn_to_page" },
+  { "txt_search", Screen::Text },
+  { "btn_search" },
+  { "btn_clearSearch" },
+};
+// The search filter of the item and skill browsers (name or description).
+inline constexpr Screen::Part FILTER_PARTS[] = {
+  { "btn_filter", Screen::Holder },
+  { "btn_filter.filter_on" },
+  { "btn_filter.filter_off" },
+};
 }  // namespace ency
 
 class PreviewManager;
@@ -79,9 +88,9 @@ class EncyclopediaBrowser : public Screen {
     std::string_view folder;  // "enemy", "npcs": the movies of the cells and the preview
     std::string_view kind;  // the tooltip's kind word: "Enemy", "Npc"
     std::string_view idKey, nameKey, levelKey;  // the row's fields
-    std::string_view nameText;  // the detail pane's name, below `panelMC`
-    std::string_view pictureHolder;  // the detail pane's picture holder, below `panelMC`
-    std::string_view previewHolder;  // the preview's clip holder, below `preview`
+    std::string_view nameText;  // the detail pane's name part
+    std::string_view pictureHolder;  // the detail pane's picture holder part
+    std::string_view previewHolder;  // the preview's clip holder part
     bool staffIdSuffix { false };  // a staff viewer sees the id in the tooltip
     bool firstClipFallback { false };  // a movie without a still picture gives its root's first clip, fitted
     bool needsOwnClip { false };  // a cell's movie must also hold the entity's own body (named by its id)

@@ -8,6 +8,7 @@
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/Event.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -20,36 +21,23 @@ DW_REGISTER_FEATURE(EncyclopediaEffect::NAME, EncyclopediaEffect);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_buff", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_debuff", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_0", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_4", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.txt_search", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_search", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_clearSearch", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.content.txt_title_0", Screen::Text, Screen::REQUIRED },
-  { "panelMC.content.txt_title_1", Screen::Text, Screen::REQUIRED },
-  { "panelMC.content.effect_0", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_1", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_2", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_3", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_4", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_5", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_6", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.content.effect_7", Screen::Holder, Screen::REQUIRED },
-};
-// clang-format on
-DW_REGISTER_PARTS(EncyclopediaEffect::NAME, PARTS);
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_buff", Screen::Clip },
+      { "btn_debuff", Screen::Clip },
+      { "txt_search", Screen::Text },
+      { "btn_search" },
+      { "btn_clearSearch" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "txt_page", Screen::Text },
+      { "btn_close" },
+      { "content.txt_title_0", Screen::Text },
+      { "content.txt_title_1", Screen::Text },
+    }
+        .numbered("btn_", EncyclopediaEffect::CATEGORY_BUTTONS, Screen::Clip)
+        .numbered("content.effect_", EncyclopediaEffect::PAGE_SIZE, Screen::Holder);
+DW_REGISTER_PARTS_UNDER(EncyclopediaEffect::NAME, "panelMC", PARTS);
 
 constexpr std::string_view OVER = MouseEvent::MOUSE_OVER;
 constexpr std::string_view OUT = MouseEvent::MOUSE_OUT;
@@ -60,18 +48,13 @@ void sortByName(std::vector<Value>& list) {
   });
 }
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 }  // namespace
 
 EncyclopediaEffect::EncyclopediaEffect(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   m_buffList = effectList("buffs");
   m_debuffList = effectList("debuffs");
-  m_panel = part<DisplayObjectContainer>("panelMC");
-  part<TextField>("panelMC.txt_search")->setText("");
+  part<TextField>("txt_search")->setText("");
   m_currentTab = "buff";
   m_currentCategoryIndex = 0;
   initButton();
@@ -79,12 +62,8 @@ EncyclopediaEffect::EncyclopediaEffect(main& shell, const std::shared_ptr<Displa
   sortEffect();
 }
 
-std::shared_ptr<DisplayObject> EncyclopediaEffect::at(std::string_view path) const {
-  return m_panel ? m_panel->getChildByPath(path) : nullptr;
-}
-
 std::shared_ptr<MovieClip> EncyclopediaEffect::clip(std::string_view path) const {
-  return std::dynamic_pointer_cast<MovieClip>(at(path));
+  return std::dynamic_pointer_cast<MovieClip>(childAt(path));
 }
 
 std::vector<Value> EncyclopediaEffect::effectList(std::string_view key) {
@@ -107,29 +86,29 @@ std::vector<std::string> EncyclopediaEffect::shownNames() const {
 // --- wiring --------------------------------------------------------------------------------------------------------
 
 void EncyclopediaEffect::initButton() {
-  part<MovieClip>("panelMC.btn_buff")->gotoAndStop(3);
-  part<MovieClip>("panelMC.btn_debuff")->gotoAndStop(1);
-  wire("panelMC.btn_close", [this] { destroy(); });
+  part<MovieClip>("btn_buff")->gotoAndStop(3);
+  part<MovieClip>("btn_debuff")->gotoAndStop(1);
+  wire("btn_close", [this] { destroy(); });
   for (auto [name, buff] : { std::pair { "btn_buff", true }, std::pair { "btn_debuff", false } }) {
     const std::string path = name;
-    wire("panelMC." + path, [this, buff] { changeTab(buff); });
+    wire(path, [this, buff] { changeTab(buff); });
     wire(
-        "panelMC." + path, [this, path] { over(path, true); }, OVER);
+        path, [this, path] { over(path, true); }, OVER);
     wire(
-        "panelMC." + path, [this, path] { over(path, false); }, OUT);
+        path, [this, path] { over(path, false); }, OUT);
   }
-  wire("panelMC.btn_search", [this] { searchEffect(); });
-  wire("panelMC.btn_clearSearch", [this] { clearSearch(); });
-  wire("panelMC.btn_prev", [this] { changePage(false); });
-  wire("panelMC.btn_next", [this] { changePage(true); });
+  wire("btn_search", [this] { searchEffect(); });
+  wire("btn_clearSearch", [this] { clearSearch(); });
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
   // Every category button is wired once; the hidden ones take no clicks.
   for (int i = 0; i < CATEGORY_BUTTONS; ++i) {
     const std::string path = "btn_" + std::to_string(i);
-    wire("panelMC." + path, [this, i] { changeCategory(i); });
+    wire(path, [this, i] { changeCategory(i); });
     wire(
-        "panelMC." + path, [this, path] { over(path, true); }, OVER);
+        path, [this, path] { over(path, true); }, OVER);
     wire(
-        "panelMC." + path, [this, path] { over(path, false); }, OUT);
+        path, [this, path] { over(path, false); }, OUT);
   }
 }
 
@@ -145,7 +124,7 @@ const std::vector<Value>& EncyclopediaEffect::tabList() const {
 void EncyclopediaEffect::initCategoryButton() {
   const auto names = categories();
   for (int i = 0; i < CATEGORY_BUTTONS; ++i) {
-    auto button = part<MovieClip>("panelMC.btn_" + std::to_string(i));
+    auto button = part<MovieClip>("btn_" + std::to_string(i));
     button->setVisible(false);
     button->gotoAndStop(1);
     if (static_cast<size_t>(i) >= names.size()) continue;
@@ -207,10 +186,10 @@ void EncyclopediaEffect::showStatusEffect() {
   const std::string title = formatColor(
       buff, m_currentCategoryIndex,
       std::string(categories()[static_cast<size_t>(m_currentCategoryIndex)]) + (buff ? " Buff" : " Debuff"));
-  part<TextField>("panelMC.content.txt_title_0")->setHtmlText(title);
-  part<TextField>("panelMC.content.txt_title_1")->setHtmlText(title);
+  part<TextField>("content.txt_title_0")->setHtmlText(title);
+  part<TextField>("content.txt_title_1")->setHtmlText(title);
   for (int i = 0; i < PAGE_SIZE; ++i) {
-    auto cell = part<DisplayObjectContainer>("panelMC.content.effect_" + std::to_string(i));
+    auto cell = part<DisplayObjectContainer>("content.effect_" + std::to_string(i));
     const size_t index = static_cast<size_t>(i + (m_currentPage - 1) * PAGE_SIZE);
     if (index >= m_selectedEffect.size()) {
       cell->setVisible(false);
@@ -227,14 +206,14 @@ void EncyclopediaEffect::showStatusEffect() {
 }
 
 void EncyclopediaEffect::updatePageNumber() {
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 // --- handlers ------------------------------------------------------------------------------------------------------
 
 void EncyclopediaEffect::changeTab(bool buff) {
-  part<MovieClip>("panelMC.btn_buff")->gotoAndStop(buff ? 3 : 1);
-  part<MovieClip>("panelMC.btn_debuff")->gotoAndStop(buff ? 1 : 3);
+  part<MovieClip>("btn_buff")->gotoAndStop(buff ? 3 : 1);
+  part<MovieClip>("btn_debuff")->gotoAndStop(buff ? 1 : 3);
   m_currentTab = buff ? "buff" : "debuff";
   m_currentCategoryIndex = 0;
   initCategoryButton();
@@ -244,24 +223,24 @@ void EncyclopediaEffect::changeTab(bool buff) {
 void EncyclopediaEffect::changeCategory(int index) {
   if (static_cast<size_t>(index) >= categories().size()) return;
   m_currentCategoryIndex = index;
-  for (int i = 0; i < CATEGORY_BUTTONS; ++i) part<MovieClip>("panelMC.btn_" + std::to_string(i))->gotoAndStop(1);
-  part<MovieClip>("panelMC.btn_" + std::to_string(index))->gotoAndStop(3);
+  for (int i = 0; i < CATEGORY_BUTTONS; ++i) part<MovieClip>("btn_" + std::to_string(i))->gotoAndStop(1);
+  part<MovieClip>("btn_" + std::to_string(index))->gotoAndStop(3);
   sortEffect();
 }
 
 void EncyclopediaEffect::searchEffect() {
-  const std::string search = lower(part<TextField>("panelMC.txt_search")->text());
+  const std::string search = lower(part<TextField>("txt_search")->text());
   std::vector<Value> list;
   for (const Value& e : tabList())
     if (lower(platform::getString(e, "name")).find(search) != std::string::npos) list.push_back(e);
   m_currentCategoryIndex = 0;
   initCategoryButton();
-  part<MovieClip>("panelMC.btn_0")->gotoAndStop(3);
+  part<MovieClip>("btn_0")->gotoAndStop(3);
   showPage(std::move(list));
 }
 
 void EncyclopediaEffect::clearSearch() {
-  part<TextField>("panelMC.txt_search")->setText("");
+  part<TextField>("txt_search")->setText("");
   sortEffect();
 }
 
@@ -282,17 +261,9 @@ void EncyclopediaEffect::over(const std::string& path, bool in) {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void EncyclopediaEffect::teardown() {
-  auto keepAlive = shared_from_this();
   m_buffList.clear();
   m_debuffList.clear();
   m_selectedEffect.clear();
-  if (m_panel) GF::removeAllChild(m_panel.get());
-  m_panel.reset();
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this)
-    art()->removeFromParent();
 }
 
 }  // namespace dw

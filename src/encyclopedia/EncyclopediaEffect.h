@@ -5,14 +5,9 @@
 // `category`}), by tab and category, sorted by name without regard to case, eight a page, with a name search over
 // the whole tab. It asks the server nothing and stores nothing.
 //
-// Parts (inside the movie root's `panelMC`):
-//   btn_buff, btn_debuff        clip   tabs: frame 1 idle, 2 hovered, 3 selected
-//   btn_0 .. btn_4              clip   category buttons with a text `txt`; frames as the tabs
-//   txt_search, btn_search, btn_clearSearch
-//   btn_prev, btn_next, txt_page       paging, "<current>/<total>"
-//   btn_close                   object closes the page
-//   content                     holder `txt_title_0`, `txt_title_1` (the same title) and eight cells
-//                                      `effect_0` .. `effect_7` with `txt_effect_title` and `txt_effect_description`
+// The parts are the table in EncyclopediaEffect.cpp, below the movie's `panelMC`: the tabs and the category buttons
+// (with a text `txt`) show frame 1 idle, 2 hovered, 3 selected; each cell `content.effect_<n>` holds
+// `txt_effect_title` and `txt_effect_description`.
 #include <array>
 #include <memory>
 #include <span>
@@ -58,7 +53,6 @@ class EncyclopediaEffect : public Screen {
   void teardown() override;
 
  private:
-  std::shared_ptr<platform::display::DisplayObject> at(std::string_view path) const;
   std::shared_ptr<platform::display::MovieClip> clip(std::string_view path) const;
   void initButton();
   void initCategoryButton();
@@ -75,7 +69,6 @@ class EncyclopediaEffect : public Screen {
   void changePage(bool forward);
   void over(const std::string& path, bool in);
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_panel;
   std::vector<platform::Value> m_buffList, m_debuffList, m_selectedEffect;
   std::string m_currentTab { "buff" };
   int m_currentCategoryIndex { 0 };

@@ -69,9 +69,9 @@ constexpr EncyclopediaBrowser::Params PARAMS {
   .idKey = "enemy_id",
   .nameKey = "enemy_name",
   .levelKey = "enemy_level",
-  .nameText = "enemy_name",
-  .pictureHolder = "enemy_mc",
-  .previewHolder = "enemyMc",
+  .nameText = "panelMC.enemy_name",
+  .pictureHolder = "panelMC.enemy_mc",
+  .previewHolder = "preview.enemyMc",
   .staffIdSuffix = true,
   .firstClipFallback = true,
 };

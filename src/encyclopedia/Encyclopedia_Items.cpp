@@ -14,6 +14,7 @@
 #include "platform/display/TextField.h"
 #include "shell/EncyTaggerHook.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -27,44 +28,18 @@ DW_REGISTER_SCREEN(Encyclopedia_Items::NAME, Encyclopedia_Items);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC.mcWeapon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcHairstyle", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcSet", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcBackItem", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcAccessory", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcMaterials", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcEssentials", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_0", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_4", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_5", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_6", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_7", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_8", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_9", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_10", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.item_11", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_goToPage", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_to_page", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_search", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_search", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_clearSearch", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_filter", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_filter.filter_on", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_filter.filter_off", Screen::Object, Screen::REQUIRED },
-  { "panelMC.char_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.char_mc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-};
-// clang-format on
-DW_REGISTER_PARTS(Encyclopedia_Items::NAME, PARTS);
+const PartsTable PARTS =
+    PartsTable {
+      { "mcWeapon", Screen::Clip },     { "mcHairstyle", Screen::Clip },
+      { "mcSet", Screen::Clip },        { "mcBackItem", Screen::Clip },
+      { "mcAccessory", Screen::Clip },  { "mcMaterials", Screen::Clip },
+      { "mcEssentials", Screen::Clip }, { "char_name", Screen::Text },
+      { "char_mc", Screen::Holder },    { "btn_close" },
+    }
+        .numbered("item_", Encyclopedia_Items::PAGE_SIZE, Screen::Clip)
+        .add(ency::PAGER_PARTS)
+        .add(ency::FILTER_PARTS);
+DW_REGISTER_PARTS_UNDER(Encyclopedia_Items::NAME, "panelMC", PARTS);
 
 // What each tab lists and shows: its category word, the catalogue types joined in order, whether set and hair ids
 // of the character's gender only, and whether a click tries the item on.
@@ -166,34 +141,35 @@ std::string_view Encyclopedia_Items::tabIndicator() const { return TAB_INFO[m_ta
 
 // --- opening --------------------------------------------------------------------------------------------------------
 
-Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&)
+    : Screen(shell, NAME, Options { .parts = PARTS, .root = "panelMC" }) {
   m_tooltip = ToolTip::getInstance();
   for (int t = 0; t < static_cast<int>(std::size(TABS)); ++t) {
-    auto tab = part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]));
+    auto tab = part<MovieClip>(TABS[t]);
     tab->gotoAndStop(1);
     wire(tab, [this, t] { changeCategory(t); });
     wire(
         tab,
         [this, t] {
-          if (t != m_tab) part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(2);
+          if (t != m_tab) part<MovieClip>(TABS[t])->gotoAndStop(2);
         },
         MouseEvent::MOUSE_OVER);
     wire(
         tab,
         [this, t] {
-          if (t != m_tab) part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(1);
+          if (t != m_tab) part<MovieClip>(TABS[t])->gotoAndStop(1);
         },
         MouseEvent::MOUSE_OUT);
   }
-  wire("panelMC.btn_prev", [this] { changePage(false); });
-  wire("panelMC.btn_next", [this] { changePage(true); });
-  wire("panelMC.btn_to_page", [this] { goToPage(); });
-  wire("panelMC.btn_search", [this] { searchItem(); });
-  wire("panelMC.btn_clearSearch", [this] { clearSearch(); });
-  wire("panelMC.btn_filter", [this] { handleSearchFilter(); });
-  wire("panelMC.btn_close", [this] { destroy(); });
-  Tolvenhart::showDynamicTooltip(part("panelMC.btn_filter.filter_on"), "Search by description");
-  Tolvenhart::showDynamicTooltip(part("panelMC.btn_filter.filter_off"), "Search by name");
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
+  wire("btn_to_page", [this] { goToPage(); });
+  wire("btn_search", [this] { searchItem(); });
+  wire("btn_clearSearch", [this] { clearSearch(); });
+  wire("btn_filter", [this] { handleSearchFilter(); });
+  wire("btn_close", [this] { destroy(); });
+  Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
+  Tolvenhart::showDynamicTooltip(part("btn_filter.filter_off"), "Search by name");
   for (int i = 0; i < PAGE_SIZE; ++i) {
     auto c = cell(i);
     auto mask = c->getChildByPath("clickMask");
@@ -209,15 +185,15 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&) : Screen(shell
     EncyTaggerHook::attach(shell, art(), "items", [this] { return encyTagId(); });
     m_taggerAttached = true;
   }
-  part("panelMC.btn_filter.filter_on")->setVisible(false);
+  part("btn_filter.filter_on")->setVisible(false);
   if (!Character::is_stickman) {
     m_outfits = OutfitManager::create();
-    m_outfits->fillOutfit(part<DisplayObjectContainer>("panelMC.char_mc"), Character::character_weapon,
+    m_outfits->fillOutfit(part<DisplayObjectContainer>("char_mc"), Character::character_weapon,
                           Character::character_back_item, Character::character_set, Character::character_hair,
                           Character::character_face, Character::character_color_hair, Character::character_color_skin);
   }
-  part<TextField>("panelMC.txt_goToPage")->setRestrict("0-9");
-  part<TextField>("panelMC.char_name")->setText(Character::character_name);
+  part<TextField>("txt_goToPage")->setRestrict("0-9");
+  part<TextField>("char_name")->setText(Character::character_name);
   m_hairColors = Character::character_color_hair;
   m_skinColors = Character::character_color_skin;
   changeCategory(WEAPON);
@@ -230,7 +206,7 @@ Encyclopedia_Items::~Encyclopedia_Items() {
 }
 
 Encyclopedia_Items::ClipPtr Encyclopedia_Items::cell(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? part<MovieClip>("panelMC.item_" + std::to_string(index)) : nullptr;
+  return index >= 0 && index < PAGE_SIZE ? part<MovieClip>("item_" + std::to_string(index)) : nullptr;
 }
 
 Encyclopedia_Items::ContainerPtr Encyclopedia_Items::iconHolder(int index) const {
@@ -257,8 +233,7 @@ void Encyclopedia_Items::setTotalPage() {
 }
 
 void Encyclopedia_Items::changeCategory(int tab) {
-  for (int t = 0; t < static_cast<int>(std::size(TABS)); ++t)
-    part<MovieClip>(std::string("panelMC.") + std::string(TABS[t]))->gotoAndStop(t == tab ? 3 : 1);
+  for (int t = 0; t < static_cast<int>(std::size(TABS)); ++t) part<MovieClip>(TABS[t])->gotoAndStop(t == tab ? 3 : 1);
   m_tab = tab;
   // A tab's list is computed on its first visit and kept until the screen closes.
   auto it = m_lists.find(tab);
@@ -273,7 +248,7 @@ void Encyclopedia_Items::drawPage() {
   resetIconHolder();
   m_itemIndex = (m_currentPage - 1) * PAGE_SIZE;
   m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
   loadSwf();
 }
 
@@ -379,7 +354,7 @@ void Encyclopedia_Items::changePage(bool forward) {
 }
 
 void Encyclopedia_Items::goToPage() {
-  const std::optional<int> page = ency::typedPage(part<TextField>("panelMC.txt_goToPage")->text(), m_totalPage);
+  const std::optional<int> page = ency::typedPage(part<TextField>("txt_goToPage")->text(), m_totalPage);
   if (!page) return;
   m_currentPage = *page;
   drawPage();
@@ -388,13 +363,13 @@ void Encyclopedia_Items::goToPage() {
 // --- search ---------------------------------------------------------------------------------------------------------
 
 void Encyclopedia_Items::handleSearchFilter() {
-  auto on = part("panelMC.btn_filter.filter_on");
+  auto on = part("btn_filter.filter_on");
   on->setVisible(!on->visible());
   m_isDescription = on->visible();
 }
 
 void Encyclopedia_Items::searchItem() {
-  const std::string query = lower(part<TextField>("panelMC.txt_search")->text());
+  const std::string query = lower(part<TextField>("txt_search")->text());
   if (query.empty()) return;
   const std::vector<std::string>& full = m_lists[m_tab];
   const char* field = m_isDescription ? "item_description" : "item_name";
@@ -411,8 +386,8 @@ void Encyclopedia_Items::searchItem() {
 }
 
 void Encyclopedia_Items::clearSearch() {
-  part<TextField>("panelMC.txt_search")->setText("");
-  part<TextField>("panelMC.txt_goToPage")->setText("");
+  part<TextField>("txt_search")->setText("");
+  part<TextField>("txt_goToPage")->setText("");
   m_currentPage = 1;
   m_shown = m_lists[m_tab];
   setTotalPage();
@@ -500,7 +475,7 @@ void Encyclopedia_Items::previewArrived(const platform::LoaderQueue* queue, cons
 }
 
 void Encyclopedia_Items::mount(const std::string& mountPath, const DisplayObjectPtr& piece, DisplayObjectPtr& shown) {
-  auto holder = container(part<DisplayObjectContainer>("panelMC.char_mc")->getChildByPath(mountPath));
+  auto holder = container(part<DisplayObjectContainer>("char_mc")->getChildByPath(mountPath));
   emptyHolder(holder);
   dropShown(shown);
   if (!piece || !holder) return;
@@ -553,18 +528,21 @@ bool Encyclopedia_Items::previewItem(const Loaded& movie) {
 
 // --- closing --------------------------------------------------------------------------------------------------------
 
-void Encyclopedia_Items::teardown() {
-  if (m_taggerAttached && EncyTaggerHook::detach) EncyTaggerHook::detach();
-  m_taggerAttached = false;
-  Tolvenhart::clearDynamicTooltip(part("panelMC.btn_filter.filter_on"));
-  Tolvenhart::clearDynamicTooltip(part("panelMC.btn_filter.filter_off"));
+void Encyclopedia_Items::removeCharMCItems() {
   for (auto* shown : { &m_weapon, &m_back, &m_hair, &m_backHair, &m_skirt }) dropShown(*shown);
   for (auto& shown : m_setParts) dropShown(shown);
   m_setParts.clear();
+}
+
+void Encyclopedia_Items::teardown() {
+  if (m_taggerAttached && EncyTaggerHook::detach) EncyTaggerHook::detach();
+  m_taggerAttached = false;
+  Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_on"));
+  Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_off"));
+  removeCharMCItems();
   if (m_outfits) m_outfits->destroy();
   m_outfits.reset();
   resetIconHolder();
-  Tolvenhart::clearLoader(*this);
   OutfitManager::clearStaticMc();
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
@@ -576,7 +554,7 @@ void Encyclopedia_Items::teardown() {
   m_displayedMovies.clear();
   m_lists.clear();
   m_shown.clear();
-  if (auto figure = part<DisplayObjectContainer>("panelMC.char_mc")) GF::removeAllChild(figure.get());
+  if (auto figure = part<DisplayObjectContainer>("char_mc")) GF::removeAllChild(figure.get());
   if (art()) GF::removeAllChild(art().get());
 }
 

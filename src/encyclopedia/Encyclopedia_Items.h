@@ -6,15 +6,10 @@
 // `btn_filter`), or by the exact id; tooltips by the id's kind. A click on a weapon, hairstyle, clothing set or back
 // item tries it on the player's figure `char_mc`: a preview only, nothing in Character changes and nothing is sent.
 //
-// Parts of `panelMC`:
-//   mcWeapon mcHairstyle mcSet mcBackItem mcAccessory mcMaterials mcEssentials   clip  tabs: 1 idle, 2 hover, 3 on
-//   item_0 .. item_11   clip    cells: 1 idle, 2 hovered; `iconMc.iconHolder`, `lvlTxt`, `emblemMC`, `lockMc`,
-//                               `amtTxt`, `clickMask` (the hit area)
-//   txt_page, btn_prev, btn_next, txt_goToPage, btn_to_page, txt_search, btn_search, btn_clearSearch
-//   btn_filter          holder  holds `filter_on` (shown: search descriptions) and `filter_off`
-//   char_name           text    the character's name
-//   char_mc             holder  the figure: `weapon`, `back`, `back_hair`, `skirt`, `head.hair`, the body parts
-//   btn_close
+// The parts are the table in Encyclopedia_Items.cpp, below `panelMC`: the tabs show frame 1 idle, 2 hovered, 3 on; a
+// cell 1 idle, 2 hovered, with `iconMc.iconHolder`, `lvlTxt`, `emblemMC`, `lockMc`, `amtTxt` and `clickMask` (its hit
+// area); `btn_filter` holds `filter_on` (shown: search descriptions) and `filter_off`; the figure `char_mc` holds
+// `weapon`, `back`, `back_hair`, `skirt`, `head.hair` and the body parts.
 #include <array>
 #include <map>
 #include <memory>
@@ -73,6 +68,8 @@ class Encyclopedia_Items : public Screen {
   bool previewPending() const { return static_cast<bool>(m_previewQueue); }
 
  protected:
+  // What the figure wears of the browser's tries goes: weapon, back, hair, back hair, skirt and the set's parts.
+  void removeCharMCItems();
   void teardown() override;
 
  private:

@@ -18,6 +18,7 @@
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "shell/EncyTaggerHook.h"
+#include "shell/PartsTable.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -31,42 +32,28 @@ DW_REGISTER_SCREEN(Encyclopedia_Skills::NAME, Encyclopedia_Skills);
 
 namespace {
 
-// clang-format off
-#define DW_TAB(N) { "btn_element_" #N, Screen::Clip, Screen::REQUIRED }
-#define DW_CELL(N) { "skill_" #N, Screen::Clip, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "txt_title", Screen::Text, Screen::REQUIRED },
-  DW_TAB(0), DW_TAB(1), DW_TAB(2), DW_TAB(3), DW_TAB(4), DW_TAB(5), DW_TAB(6), DW_TAB(7), DW_TAB(8), DW_TAB(9),
-  DW_CELL(0), DW_CELL(1), DW_CELL(2), DW_CELL(3), DW_CELL(4), DW_CELL(5), DW_CELL(6),
-  { "txt_page", Screen::Text, Screen::REQUIRED },
-  { "btn_prev", Screen::Object, Screen::REQUIRED },
-  { "btn_next", Screen::Object, Screen::REQUIRED },
-  { "txt_goToPage", Screen::Text, Screen::REQUIRED },
-  { "btn_to_page", Screen::Object, Screen::REQUIRED },
-  { "txt_search", Screen::Text, Screen::REQUIRED },
-  { "btn_search", Screen::Object, Screen::REQUIRED },
-  { "btn_clearSearch", Screen::Object, Screen::REQUIRED },
-  { "btn_filter", Screen::Holder, Screen::REQUIRED },
-  { "btn_filter.filter_on", Screen::Object, Screen::REQUIRED },
-  { "btn_filter.filter_off", Screen::Object, Screen::REQUIRED },
-  { "skillInfoMC", Screen::Holder, Screen::REQUIRED },
-  { "skillInfoMC.iconMC.iconHolder", Screen::Holder, Screen::REQUIRED },
-  { "skillInfoMC.iconType", Screen::Clip, Screen::REQUIRED },
-  { "skillInfoMC.txt_name", Screen::Text, Screen::REQUIRED },
-  { "skillInfoMC.txt_level", Screen::Text, Screen::REQUIRED },
-  { "skillInfoMC.emblemMC", Screen::Object, Screen::REQUIRED },
-  { "skillInfoMC.txt_cp", Screen::Text, Screen::REQUIRED },
-  { "skillInfoMC.txt_dmg", Screen::Text, Screen::REQUIRED },
-  { "skillInfoMC.txt_cd", Screen::Text, Screen::REQUIRED },
-  { "skillInfoMC.txt_description", Screen::Text, Screen::REQUIRED },
-  { "skillInfoMC.btn_preview", Screen::Object, Screen::REQUIRED },
-  { "skillInfoMC.btn_learn", Screen::Object, Screen::OPTIONAL },
-  { "preview", Screen::Object, Screen::REQUIRED },
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-};
-#undef DW_TAB
-#undef DW_CELL
-// clang-format on
+const PartsTable PARTS =
+    PartsTable {
+      { "txt_title", Screen::Text },
+      { "skillInfoMC", Screen::Holder },
+      { "skillInfoMC.iconMC.iconHolder", Screen::Holder },
+      { "skillInfoMC.iconType", Screen::Clip },
+      { "skillInfoMC.txt_name", Screen::Text },
+      { "skillInfoMC.txt_level", Screen::Text },
+      { "skillInfoMC.emblemMC" },
+      { "skillInfoMC.txt_cp", Screen::Text },
+      { "skillInfoMC.txt_dmg", Screen::Text },
+      { "skillInfoMC.txt_cd", Screen::Text },
+      { "skillInfoMC.txt_description", Screen::Text },
+      { "skillInfoMC.btn_preview" },
+      { "skillInfoMC.btn_learn", Screen::Object, Screen::OPTIONAL },
+      { "preview" },
+      { "btn_close" },
+    }
+        .numbered("btn_element_", Encyclopedia_Skills::TABS, Screen::Clip)
+        .numbered("skill_", Encyclopedia_Skills::PAGE_SIZE, Screen::Clip)
+        .add(ency::PAGER_PARTS)
+        .add(ency::FILTER_PARTS);
 DW_REGISTER_PARTS(Encyclopedia_Skills::NAME, PARTS);
 
 constexpr const char* DETAIL_TEXTS[] = {
@@ -80,10 +67,6 @@ std::shared_ptr<DisplayObjectContainer> container(const DisplayObjectPtr& object
 
 void emptyHolder(const DisplayObjectPtr& holder) {
   if (auto c = container(holder)) GF::removeAllChild(c.get());
-}
-
-void setTextOf(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto t = std::dynamic_pointer_cast<TextField>(object)) t->setText(text);
 }
 
 std::string figureText(const Value& v) { return platform::toString(v); }
@@ -287,8 +270,8 @@ void Encyclopedia_Skills::loadSwf() {
     auto c = cell(s);
     c->gotoAndStop(1);
     c->setVisible(true);
-    setTextOf(cellPart(s, "txt_name"), platform::getString(row, "skill_name"));
-    setTextOf(cellPart(s, "txt_level"), platform::getString(row, "skill_level"));
+    text(cell(s), "txt_name", platform::getString(row, "skill_name"));
+    text(cell(s), "txt_level", platform::getString(row, "skill_level"));
     if (auto mark = cellPart(s, "txt_learned")) mark->setVisible(learned(id));
     if (auto badge = cellPart(s, "emblemMC")) badge->setVisible(platform::getBool(row, "skill_premium"));
     m_rows[static_cast<size_t>(s)] = row;
@@ -481,7 +464,6 @@ void Encyclopedia_Skills::teardown() {
   resetIconHolder();
   Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_on"));
   Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_off"));
-  Tolvenhart::clearLoader(*this);
   if (m_queue) m_queue->clear();
   m_queue.reset();
   OutfitManager::clearStaticMc();

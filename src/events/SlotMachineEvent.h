@@ -45,7 +45,7 @@ class SlotMachineEvent : public Screen {
   static constexpr std::string_view HELP_FAULT = "The rewards could not be fetched.";
   static constexpr std::string_view LAB_HELP =
       "ICON LAB  -  click an icon, then +/- size, arrows move, Shift x10, R reset, P copy all";
-  // The staff icon lab's own switch (nothing in the client sets it): the lab is on with it, the staff tools and a
+  // The staff icon lab's own switch (a staff build's Shift+F2 flips it): the lab is on with it, the staff tools and a
   // staff account (type 99), all three. On, the help sheet's fitted icons can be picked and sized and moved by key,
   // and their figures copied as table lines.
   static inline bool ICON_LAB = false;

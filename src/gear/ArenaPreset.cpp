@@ -7,6 +7,7 @@
 #include "gear/LoadoutPages.h"
 #include "gear/PresetData.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -22,34 +23,30 @@ DW_REGISTER_FEATURE(ArenaPreset::NAME, ArenaPreset);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.currentPresetTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.preset_0", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.preset_1", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.preset_2", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.preset_3", Screen::Holder, Screen::REQUIRED },
-  { "Wardrobe", Screen::Clip, Screen::REQUIRED },
-  { "SkillInventory", Screen::Clip, Screen::REQUIRED },
-  { "PetInventory", Screen::Clip, Screen::REQUIRED },
-};
-// clang-format on
+const PartsTable PANEL =
+    PartsTable {
+      { "titleTxt", Screen::Text },
+      { "currentPresetTxt", Screen::Text },
+      { "btnClose" },
+    }
+        .numbered("preset_", ArenaPreset::ROWS, Screen::Holder);
+// The pages stand beside the panel, on the movie's root.
+const PartsTable PARTS = PartsTable { { "panelMC", Screen::Holder } }
+                             .add(PANEL, "panelMC")
+                             .add({
+                                 { "Wardrobe", Screen::Clip },
+                                 { "SkillInventory", Screen::Clip },
+                                 { "PetInventory", Screen::Clip },
+                             });
 DW_REGISTER_PARTS(ArenaPreset::NAME, PARTS);
 
 const std::string ROW_NAMES[ArenaPreset::ROWS] = { "panelMC.preset_0", "panelMC.preset_1", "panelMC.preset_2",
                                                    "panelMC.preset_3" };
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 }  // namespace
 
 ArenaPreset::ArenaPreset(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .external = true }) {
   skillMC = part<MovieClip>("SkillInventory");
   petMC = part<MovieClip>("PetInventory");
   tempWardrobeMC = part<MovieClip>("Wardrobe");
@@ -67,23 +64,19 @@ const Value& ArenaPreset::presetAt(int row) const {
   return platform::at(platform::at(PresetData::presetCallback, "presets"), static_cast<size_t>(row));
 }
 
-void ArenaPreset::send(std::string_view command, Value args, void (ArenaPreset::*onReply)(const Value&)) {
-  loadout::callWithOverlay(shell(), SERVICE, Value::array({ std::string(command), std::move(args) }),
-                           guard([this, onReply](const Value& r) { (this->*onReply)(r); }));
+void ArenaPreset::send(Value commandAndArgs, void (ArenaPreset::*onReply)(const Reply&)) {
+  auto handle = [this, onReply](const Reply& r) { (this->*onReply)(r); };
+  call(std::string(SERVICE), std::move(commandAndArgs), handle, toHandler(handle, Session::InCommand));
 }
 
-void ArenaPreset::getData() {
-  send("getPresets", Value::array({ Character::char_id, Character::sessionkey }), &ArenaPreset::onPresets);
-}
+void ArenaPreset::getData() { send(Value::array({ "getPresets" }), &ArenaPreset::onPresets); }
 
-void ArenaPreset::onPresets(const Value& raw) {
-  shell().loading(false);
-  const Reply reply(raw);
+void ArenaPreset::onPresets(const Reply& reply) {
   if (reply.ok()) {
-    PresetData::presetCallback = raw;
+    PresetData::presetCallback = reply.raw();
     PresetData::preset_id_used = reply.integer("active");
   } else {
-    loadout::showFailure(shell(), reply);
+    tell(reply);
   }
   initUI();
 }
@@ -106,16 +99,14 @@ void ArenaPreset::usePreset(int row) {
   const Value& preset = presetAt(row);
   if (!preset.is_object()) return;
   m_using = platform::getInt(preset, "id");
-  send("usePreset", Value::array({ Character::char_id, Character::sessionkey, m_using }), &ArenaPreset::onUsed);
+  send(Value::array({ "usePreset", m_using }), &ArenaPreset::onUsed);
 }
 
-void ArenaPreset::onUsed(const Value& raw) {
-  shell().loading(false);
-  const Reply reply(raw);
+void ArenaPreset::onUsed(const Reply& reply) {
   if (reply.ok())
     PresetData::preset_id_used = m_using;
   else
-    loadout::showFailure(shell(), reply);
+    tell(reply);
   initUI();
 }
 
@@ -137,18 +128,7 @@ void ArenaPreset::loadWardrobe() {
 }
 
 void ArenaPreset::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  // Only this screen's icons and tooltips: the Shadow War home beneath keeps its own.
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
 }
 
 }  // namespace dw

@@ -46,9 +46,10 @@ class ArenaPreset : public Screen {
 
  private:
   const platform::Value& presetAt(int row) const;
-  void send(std::string_view command, platform::Value args, void (ArenaPreset::*onReply)(const platform::Value&));
-  void onPresets(const platform::Value& reply);
-  void onUsed(const platform::Value& reply);
+  // A "ShadowWar.executeService" command ([command, its arguments...]) whose every outcome reaches the handler.
+  void send(platform::Value commandAndArgs, void (ArenaPreset::*onReply)(const Reply&));
+  void onPresets(const Reply& reply);
+  void onUsed(const Reply& reply);
   void teardown() override;
 
   int32_t m_using { 0 };  // the id a use in flight asks for

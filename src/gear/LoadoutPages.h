@@ -8,6 +8,7 @@
 // The page clip belongs to the host's movie and stays where it is: a page drives its named parts, hides the clip
 // when it closes and never takes it out of its parent. The host is the screen that built the page (the preset
 // screen, the preset wardrobe or the room wardrobe); a page keeps it weakly and finds what it needs of it by type.
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/movie/ClassRegistry.h"
 #include "platform/value/Value.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
@@ -70,6 +72,15 @@ class LoadoutPlace {
   std::shared_ptr<platform::display::DisplayObjectContainer> m_parent;
   int m_index { 0 };
 };
+
+// How the loadout screens call: every outcome reaches the handler, which tells a refusal its own way, and a call that
+// brought no reply reads as an empty record. The session goes first, or inside the command's list.
+inline Screen::Call toHandler(std::function<void(const Reply&)> handler, Screen::Session session) {
+  return Screen::Call { .session = session, .refused = handler, .faulted = [handler](const platform::Value&) {
+                         const platform::Value none = platform::Value::object();
+                         handler(Reply(none));
+                       } };
+}
 
 }  // namespace dw
 

@@ -97,10 +97,6 @@ DW_REGISTER_PARTS(PetInventory::ART, PARTS);
 constexpr std::string_view OVER = MouseEvent::MOUSE_OVER;
 constexpr std::string_view OUT = MouseEvent::MOUSE_OUT;
 
-void setText(const DisplayObjectPtr& parent, std::string_view path, std::string_view text) {
-  if (auto field = child<TextField>(parent, path)) field->setText(text);
-}
-
 int32_t idOf(const Value& pet) { return platform::getInt(pet, "pet_id"); }
 
 void redrawHud(main& shell) {
@@ -202,20 +198,19 @@ bool PetInventory::selectedIsSwitchable() const {
 
 // --- calls ---------------------------------------------------------------------------------------------------------
 
-void PetInventory::send(std::string_view call, Value args, void (PetInventory::*onReply)(const Value&), bool subCommand,
+void PetInventory::send(std::string_view service, Value args, void (PetInventory::*onReply)(const Value&),
                         std::string_view command) {
-  Value sent = subCommand ? Value::array({ std::string(command), std::move(args) }) : std::move(args);
-  loadout::callWithOverlay(shell(), call, std::move(sent),
-                           guard([this, onReply](const Value& r) { (this->*onReply)(r); }));
+  auto handle = [this, onReply](const Reply& r) { (this->*onReply)(r.raw()); };
+  Value sent = Value::array();
+  if (!command.empty()) sent.push_back(std::string(command));
+  for (Value& v : args) sent.push_back(std::move(v));
+  call(std::string(service), std::move(sent), handle,
+       toHandler(handle, command.empty() ? Session::First : Session::InCommand));
 }
 
-void PetInventory::getPets() {
-  send(PET_SERVICE, Value::array({ Character::char_id, Character::sessionkey }), &PetInventory::onPets, true,
-       "getPets");
-}
+void PetInventory::getPets() { send(PET_SERVICE, Value::array(), &PetInventory::onPets, "getPets"); }
 
 void PetInventory::onPets(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
   if (reply.ok()) {
     const Value& list = reply["pets"];
@@ -251,8 +246,8 @@ void PetInventory::showPage(int keepSlot) {
     if (index >= pets.size()) continue;
     const Value& pet = pets[index];
     s->setVisible(true);
-    setText(s, "nameTxt", platform::getString(pet, "pet_name"));
-    setText(s, "levelTxt", "Lv. " + platform::getString(pet, "pet_level"));
+    text(s, "nameTxt", platform::getString(pet, "pet_name"));
+    text(s, "levelTxt", "Lv. " + platform::getString(pet, "pet_level"));
     if (auto mark = child(s, "iconActive")) mark->setVisible(idOf(pet) == chosenPetId());
   }
   if (pets.empty()) return;
@@ -420,14 +415,12 @@ void PetInventory::releasePet() {
   shell().showConfirmation("Are you sure want to delete " + name + "?", guard([this, pet, name] {
                              m_releasing = name;
                              m_selected = pet;
-                             send(PET_SERVICE,
-                                  Value::array({ Character::char_id, Character::sessionkey, pet["pet_id"] }),
-                                  &PetInventory::onReleased, true, "releasePet");
+                             send(PET_SERVICE, Value::array({ pet["pet_id"] }), &PetInventory::onReleased,
+                                  "releasePet");
                            }));
 }
 
 void PetInventory::onReleased(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
   if (!reply.ok()) {
     shell().showMessage(reply.has("result") ? reply.message() : std::string("Unknown error"));
@@ -469,18 +462,15 @@ void PetInventory::renamePet() {
   const std::string name = part<TextField>("renameMc.txt_name")->text();
   if (name.empty()) return shell().showMessage("Name cannot be empty!");
   if (!m_selected.is_object()) return;
-  send(RENAME_CALL, Value::array({ Character::char_id, Character::sessionkey, m_selected["pet_id"], name }),
-       &PetInventory::onRenamed, false);
+  send(RENAME_CALL, Value::array({ m_selected["pet_id"], name }), &PetInventory::onRenamed);
 }
 
 void PetInventory::onRenamed(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
   if (reply.ok()) {
     shell().showMessage("Your Pet Name Has Been Changed!");
     // The login screen takes over by the shell's own way back to it, which closes every screen before it opens.
     m_holdsShell = false;
-    auto keep = shared_from_this();
     main& m = shell();
     destroy();
     m.logout();
@@ -504,12 +494,13 @@ void PetInventory::changeBadgeAmount(int by) {
 }
 
 void PetInventory::buyBadge() {
-  send(BADGE_CALL, Value::array({ Character::sessionkey, Character::char_id, badgeAmount }),
-       &PetInventory::onBadgeBought, false);
+  // The session key comes first in this call.
+  auto handle = [this](const Reply& r) { onBadgeBought(r.raw()); };
+  call(std::string(BADGE_CALL), Value::array({ Character::sessionkey, Character::char_id, badgeAmount }), handle,
+       toHandler(handle, Session::None));
 }
 
 void PetInventory::onBadgeBought(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
   if (reply.ok()) {
     shell().showMessage(std::to_string(badgeAmount) + " Rename Badge Succesfully Bought!");

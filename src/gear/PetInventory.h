@@ -127,8 +127,9 @@ class PetInventory : private LoadoutPlace, public Screen, public PetSkillSwitche
   void onPetMovie(const std::string& key, bool failed);
   void setFigure(const platform::display::DisplayObjectPtr& figure);
   void callHostAfterChange();
-  void send(std::string_view call, platform::Value args, void (PetInventory::*onReply)(const platform::Value&),
-            bool subCommand = true, std::string_view command = "");
+  // The call with the session's arguments first, or inside the command's list when there is a command.
+  void send(std::string_view service, platform::Value args, void (PetInventory::*onReply)(const platform::Value&),
+            std::string_view command = "");
   void onPets(const platform::Value& reply);
   void onReleased(const platform::Value& reply);
   void onRenamed(const platform::Value& reply);

@@ -188,13 +188,11 @@ void PetInventory::switchSkill(int position) {
   m_switching = position;
   const bool wasOff = skillOff(position - 1);
   send(SHADOW_WAR,
-       Value::array({ Character::char_id, Character::sessionkey, PresetData::preset_id_edit,
-                      PresetData::preset_pet_saved_id, position, wasOff ? 1 : 0 }),
-       &PetInventory::onToggled, true, "togglePetSkill");
+       Value::array({ PresetData::preset_id_edit, PresetData::preset_pet_saved_id, position, wasOff ? 1 : 0 }),
+       &PetInventory::onToggled, "togglePetSkill");
 }
 
 void PetInventory::onToggled(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
   if (reply.ok()) {
     PresetData::preset_pet_skills_off = reply.text("skills_off");
@@ -243,14 +241,11 @@ void PetInventory::closeLearnDialog() { part("confMC")->setVisible(false); }
 void PetInventory::learnSkill(std::string_view method) {
   if (!m_selected.is_object() || m_learnPosition < 2) return;
   m_learnMethod = std::string(method);
-  send(PET_SERVICE,
-       Value::array(
-           { Character::char_id, Character::sessionkey, m_selected["pet_id"], m_learnPosition, std::string(method) }),
-       &PetInventory::onLearned, true, "learnSkill");
+  send(PET_SERVICE, Value::array({ m_selected["pet_id"], m_learnPosition, std::string(method) }),
+       &PetInventory::onLearned, "learnSkill");
 }
 
 void PetInventory::onLearned(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
   if (reply.ok()) {
     if (m_learnMethod == "mc1") {

@@ -18,6 +18,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/ToolTip.h"
 
 namespace dw {
@@ -29,26 +30,32 @@ DW_REGISTER_LOADOUT_PAGE(SkillInventory::NAME, SkillInventory);
 
 namespace {
 
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    t.addNumbered("item_", SkillInventory::CELLS, Screen::Clip);
-    t.addNumbered("skill_", SkillInventory::SLOTS, Screen::Clip);
-    t.addNumbered("btn_close_slot", SkillInventory::SLOTS, Screen::Object);
-    t.addNumbered("element_mc", SkillInventory::TABS, Screen::Clip);
-    for (const char* text : { "txt_page", "txt_goToPage", "txt_search" }) t.add(text, Screen::Text);
-    t.add("btn_filter", Screen::Holder);
-    t.add("skillInfoMC", Screen::Holder);
-    t.add("preview", Screen::Holder);
-    t.add("preview.skillMc", Screen::Holder);
-    for (const char* button : { "btn_prev", "btn_next", "btn_to_page", "btn_search", "btn_clearSearch", "btn_clear",
-                                "btn_ResetSkill", "btn_preview", "btn_close", "preview.exitBtn", "preview.replayBtn" })
-      t.add(button, Screen::Object);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(SkillInventory::ART, partsTable());
+const PartsTable PARTS =
+    PartsTable {
+      { "txt_page", Screen::Text },
+      { "txt_goToPage", Screen::Text },
+      { "txt_search", Screen::Text },
+      { "btn_filter", Screen::Holder },
+      { "skillInfoMC", Screen::Holder },
+      { "preview", Screen::Holder },
+      { "preview.skillMc", Screen::Holder },
+      { "btn_prev" },
+      { "btn_next" },
+      { "btn_to_page" },
+      { "btn_search" },
+      { "btn_clearSearch" },
+      { "btn_clear" },
+      { "btn_ResetSkill" },
+      { "btn_preview" },
+      { "btn_close" },
+      { "preview.exitBtn" },
+      { "preview.replayBtn" },
+    }
+        .numbered("item_", SkillInventory::CELLS, Screen::Clip)
+        .numbered("skill_", SkillInventory::SLOTS, Screen::Clip)
+        .numbered("btn_close_slot", SkillInventory::SLOTS, Screen::Object)
+        .numbered("element_mc", SkillInventory::TABS, Screen::Clip);
+DW_REGISTER_PARTS(SkillInventory::ART, PARTS);
 
 using skillkit::join;
 using skillkit::split;
@@ -70,8 +77,7 @@ std::string_view elementName(int element) {
 
 SkillInventory::SkillInventory(main& host, const std::shared_ptr<MovieClip>& page,
                                const std::shared_ptr<DisplayObject>&)
-    : LoadoutPlace(page),
-      SkillList(&host, NAME, page, partsTable(), ownedSkills(CELLS, ICON_CONNECTIONS, "presetSkills")) {
+    : LoadoutPlace(page), SkillList(&host, NAME, page, PARTS, ownedSkills(CELLS, ICON_CONNECTIONS, "presetSkills")) {
   restorePlace(page);
   m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
   setOwnedSkillsArray();
@@ -201,10 +207,6 @@ void SkillInventory::teardown() {
   PresetData::preset_skill = join(equippedSkill());
   for (int t = 0; t < 3; ++t)
     Tolvenhart::clearDynamicTooltip(part<MovieClip>("element_mc" + std::to_string(t))->getChildByName("element"));
-  // Only this page's icon requests and hover texts, while its holders are still in place: the wardrobe and the
-  // preset screen beneath keep theirs.
-  Tolvenhart::clearLoader(*art());
-  Tolvenhart::clearEventListener(*art());
   resetPreviewHolder();
   resetSkillDetail();
   clearList();
@@ -318,16 +320,9 @@ void SkillInventory::openDefenseSetup() {
                     { "skills", platform::getString(*preset, "skills") } };
   if (platform::has(*preset, "ai")) request["cfg"] = platform::at(*preset, "ai");
   Character::defense_setup_request = request;
-  std::weak_ptr<SkillInventory> self = std::static_pointer_cast<SkillInventory>(shared_from_this());
-  DefenseSetupRequest::onSaved = [self](const Value& setup) {
-    if (auto page = self.lock())
-      page->onDefenseSetupSaved(setup);
-    else if (Value* edited = editedPreset())
-      (*edited)["ai"] = setup;
-  };
-  DefenseSetupRequest::onClose = [self] {
-    if (auto page = self.lock()) page->onDefenseSetupClosed();
-  };
+  // A setup saved after the page has gone still reaches the preset.
+  DefenseSetupRequest::onSaved = [](const Value& setup) { onDefenseSetupSaved(setup); };
+  DefenseSetupRequest::onClose = guard([this] { onDefenseSetupClosed(); });
   shell().loadExternalSwfPanel("AutoBattlePanel", "AutoBattlePanel");
 }
 

@@ -67,7 +67,7 @@ class SkillInventory : public LoadoutPlace, public SkillList {
   void closePreview();
   // The defence setup of the preset.
   void openDefenseSetup();
-  void onDefenseSetupSaved(const platform::Value& setup);
+  static void onDefenseSetupSaved(const platform::Value& setup);
   void onDefenseSetupClosed();
   // The preset of the last fetch under edit, or null.
   static platform::Value* editedPreset();

@@ -431,7 +431,8 @@ void UI_Gear::resetRecursiveProperty() {
 }
 
 void UI_Gear::wireSlot(const DisplayObjectPtr& target, std::function<void()> handler, std::string_view type) {
-  if (target && wire(target, std::move(handler), type)) m_slotListeners.emplace_back(target, std::string(type));
+  if (!m_slotWiring && !destroyed()) m_slotWiring = std::make_unique<Wiring>(*this);
+  if (m_slotWiring) m_slotWiring->wire(target, std::move(handler), type);
 }
 
 void UI_Gear::resetIconHolder() {
@@ -441,9 +442,7 @@ void UI_Gear::resetIconHolder() {
     clip->removeFromParent();
   }
   m_pageClips.clear();
-  for (auto& [target, type] : m_slotListeners)
-    if (auto t = target.lock()) events().removeListener(t.get(), type);
-  m_slotListeners.clear();
+  m_slotWiring.reset();
   for (int i = 0; i < PAGE_SIZE; ++i) {
     auto s = slot(i);
     if (auto holder = child<DisplayObjectContainer>(s, "iconMc.iconHolder")) holder->removeChildren();

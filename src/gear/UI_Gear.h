@@ -33,6 +33,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace platform {
 class ColorPicker;
@@ -93,8 +94,11 @@ class UI_Gear : public Screen {
   void loadItem(const std::string& id, bool equip);
   void unEquipItem();
   void clearPreview();
-  // Picker colours: 1 hair first, 2 hair second, 3 body skin, 4 face skin.
-  void colorChange(int picker, uint32_t rgb);
+  // Picker colours: the hair's first and second, the body's skin and the face's.
+  void colorChangeHandler1(uint32_t rgb);
+  void colorChangeHandler2(uint32_t rgb);
+  void colorChangeHandler3(uint32_t rgb);
+  void colorChangeHandler4(uint32_t rgb);
   void resetHairColor();
   void resetSkinColor();
   void openAppearance();
@@ -148,7 +152,6 @@ class UI_Gear : public Screen {
   platform::Value presets;  // the records of the last list reply, in the server's order
   int presetTarget { 0 };
   int preset_curr_page { 1 };
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   // Movie loads of the cards' figures not arrived yet.
   size_t presetFigureLoads() const;
 
@@ -227,7 +230,7 @@ class UI_Gear : public Screen {
   void paintHair(platform::display::DisplayObject* part) const;
   void paintSkin(platform::display::DisplayObject* part, bool face) const;
   void openColorTab();
-  void equipResponse(const platform::Value& reply);
+  void equipResponse(const Reply& reply);
   void refreshHud(bool basic) const;
 
   // Favourites (UI_GearFilter.cpp).
@@ -236,7 +239,8 @@ class UI_Gear : public Screen {
   void updateFavoriteButtons(const std::shared_ptr<platform::display::MovieClip>& slot, const std::string& id,
                              bool stackable);
   void hideFavoriteButtons(const std::shared_ptr<platform::display::MovieClip>& slot);
-  void favoriteResponse(const platform::Value& reply, bool added);
+  void sendFavorite(std::string service, const std::string& id, bool added);
+  void favoriteResponse(const Reply& reply, bool added);
   void setFavoriteData(const platform::Value& ids);
 
   // Selling and using (UI_GearSell.cpp).
@@ -244,7 +248,7 @@ class UI_Gear : public Screen {
   void showQuantity();
   void borrowConfirmTick();
   void sellResponse(const platform::Value& reply);
-  void onUseItem(const platform::Value& reply);
+  void onUseItem(const Reply& reply);
   // The shown list rebuilt, the page brought back into range and drawn again.
   void refreshShownList();
 
@@ -253,22 +257,21 @@ class UI_Gear : public Screen {
   const platform::Value& presetAt(int card) const;
   void fillPresetCard(int card, const platform::Value& preset);
   void placePlusButton(int holder);
-  void getPresetResponse(const platform::Value& reply);
-  void askPreset(const std::string& text, std::function<void()> onConfirm);
-  void removeConfirmation();
+  void getPresetResponse(const Reply& reply);
   void savePreset();
   void onPresetRename();
   void onPresetBuy();
-  // A reply of a save, rename or unlock: status 1 runs the success, above 1 shows the result, else the error screen.
-  bool presetReplyOk(const platform::Value& reply);
 
+  void changeHairColor(int which, uint32_t rgb);
+  // The worn parts of a figure emptied: weapon, back, skirt, hair, face and back hair.
+  static void removeCharMCItems(const std::shared_ptr<platform::display::DisplayObjectContainer>& figure);
   void teardown() override;
 
   std::shared_ptr<ItemBuyConfirmation> m_sellPanel;
-  std::shared_ptr<Confirmation> m_confirmation;
   std::vector<std::shared_ptr<OutfitManager>> m_presetOutfits;
   std::vector<platform::display::DisplayObjectPtr> m_plusButtons;
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_presetListeners;
+  // The preset view's cards, wired anew at each drawing of the view.
+  std::unique_ptr<Wiring> m_presetWiring;
   platform::display::DisplayObjectPtr m_useConfirmBtn;
   std::shared_ptr<ToolTip> m_tooltip;
   std::shared_ptr<platform::LoaderQueue> m_loaderSwf;
@@ -292,7 +295,8 @@ class UI_Gear : public Screen {
   };
   std::array<SlotData, PAGE_SIZE> m_slots;
   // Wired slot listeners, removed when the slots are cleared.
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_slotListeners;
+  // What the page's slots listen to, dropped when the page is drawn anew.
+  std::unique_ptr<Wiring> m_slotWiring;
   std::array<std::shared_ptr<platform::ColorPicker>, 4> m_pickers;
 
   // The doll.

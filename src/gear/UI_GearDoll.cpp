@@ -271,11 +271,15 @@ void UI_Gear::openColorTab() {
     for (int index = 1; index <= 2; ++index) {
       auto control = picker(panel, index);
       std::weak_ptr<platform::ColorPicker> weak = control;
-      const int which = panel * 2 + index;
+      // The hair's two colours on the first panel, the body's and the face's on the second.
+      constexpr void (UI_Gear::*HANDLERS[])(uint32_t) = { &UI_Gear::colorChangeHandler1, &UI_Gear::colorChangeHandler2,
+                                                          &UI_Gear::colorChangeHandler3,
+                                                          &UI_Gear::colorChangeHandler4 };
+      const auto handler = HANDLERS[panel * 2 + index - 1];
       wire(
           control,
-          [this, weak, which] {
-            if (auto c = weak.lock()) colorChange(which, c->selectedColor());
+          [this, weak, handler] {
+            if (auto c = weak.lock()) (this->*handler)(c->selectedColor());
           },
           platform::display::Event::CHANGE);
     }
@@ -289,42 +293,47 @@ void UI_Gear::openColorTab() {
   for (size_t i = 0; i < OutfitManager::BODY_PARTS.size(); ++i) selectedSetMC[i] = reg(OutfitManager::set_mc, i);
 }
 
-void UI_Gear::colorChange(int which, uint32_t rgb) {
+void UI_Gear::colorChangeHandler1(uint32_t rgb) { changeHairColor(1, rgb); }
+void UI_Gear::colorChangeHandler2(uint32_t rgb) { changeHairColor(2, rgb); }
+
+// A hair colour (the first or the second of the pair) on a hair that has the part to take it.
+void UI_Gear::changeHairColor(int which, uint32_t rgb) {
+  const char* hookName = which == 1 ? "hair_color_1" : "hair_color_2";
+  if (!selectedHairMC || !reg(OutfitManager::hair_mc, 0) || !hook(selectedHairMC, hookName)) {
+    shell().showMessage(NO_HAIR_COLOR);
+    return;
+  }
+  auto [first, second] = halves(selectedHairColor);
+  (which == 1 ? first : second) = colorText(rgb);
+  selectedHairColor = Character::character_color_hair = first + "|" + second;
+  auto h = holderOf(doll(), "head.hair");
+  if (h) h->removeChildren();
+  paintHair(selectedHairMC.get());
+  if (h) h->addChild(selectedHairMC);
+}
+
+void UI_Gear::colorChangeHandler3(uint32_t rgb) {
   auto figure = doll();
-  const std::string colour = colorText(rgb);
-  if (which == 1 || which == 2) {
-    const char* hookName = which == 1 ? "hair_color_1" : "hair_color_2";
-    if (!selectedHairMC || !reg(OutfitManager::hair_mc, 0) || !hook(selectedHairMC, hookName)) {
-      shell().showMessage(NO_HAIR_COLOR);
-      return;
-    }
-    auto [first, second] = halves(selectedHairColor);
-    (which == 1 ? first : second) = colour;
-    selectedHairColor = Character::character_color_hair = first + "|" + second;
-    auto h = holderOf(figure, "head.hair");
+  const auto [body, face] = halves(selectedSkinColor);
+  selectedSkinColor = Character::character_color_skin = colorText(rgb) + "|" + face;
+  for (size_t i = 0; i < selectedSetMC.size() && i < OutfitManager::BODY_PARTS.size(); ++i) {
+    if (!selectedSetMC[i]) continue;
+    auto h = holderOf(figure, OutfitManager::BODY_PARTS[i]);
     if (h) h->removeChildren();
-    paintHair(selectedHairMC.get());
-    if (h) h->addChild(selectedHairMC);
-  } else if (which == 3) {
-    const auto [body, face] = halves(selectedSkinColor);
-    selectedSkinColor = Character::character_color_skin = colour + "|" + face;
-    for (size_t i = 0; i < selectedSetMC.size() && i < OutfitManager::BODY_PARTS.size(); ++i) {
-      if (!selectedSetMC[i]) continue;
-      auto h = holderOf(figure, OutfitManager::BODY_PARTS[i]);
-      if (h) h->removeChildren();
-      paintSkin(selectedSetMC[i].get(), false);
-      if (h) h->addChild(selectedSetMC[i]);
-    }
-    keepArmLogo();
-  } else if (which == 4) {
-    const auto [body, face] = halves(selectedSkinColor);
-    selectedSkinColor = Character::character_color_skin = body + "|" + colour;
-    if (auto faceMc = reg(OutfitManager::face_mc, 0)) {
-      auto h = holderOf(figure, "head.face");
-      if (h) h->removeChildren();
-      paintSkin(faceMc.get(), true);
-      if (h) h->addChild(faceMc);
-    }
+    paintSkin(selectedSetMC[i].get(), false);
+    if (h) h->addChild(selectedSetMC[i]);
+  }
+  keepArmLogo();
+}
+
+void UI_Gear::colorChangeHandler4(uint32_t rgb) {
+  const auto [body, face] = halves(selectedSkinColor);
+  selectedSkinColor = Character::character_color_skin = body + "|" + colorText(rgb);
+  if (auto faceMc = reg(OutfitManager::face_mc, 0)) {
+    auto h = holderOf(doll(), "head.face");
+    if (h) h->removeChildren();
+    paintSkin(faceMc.get(), true);
+    if (h) h->addChild(faceMc);
   }
 }
 
@@ -365,19 +374,16 @@ void UI_Gear::closePanel() {
   // One save at a time: the overlay covers the screen until the reply.
   if (m_closing) return;
   m_closing = true;
-  shell().loading(true);
-  shell().amf()->service(
-      "CharacterService.equipSet",
-      Value::array({ Character::char_id, Character::sessionkey, Character::character_weapon,
-                     Character::character_back_item, Character::character_set, Character::character_accessory,
-                     Character::character_hair, Character::character_color_hair, Character::character_color_skin }),
-      guard([this](const Value& reply) { equipResponse(reply); }));
+  auto answered = [this](const Reply& reply) { equipResponse(reply); };
+  call("CharacterService.equipSet",
+       Value::array({ Character::character_weapon, Character::character_back_item, Character::character_set,
+                      Character::character_accessory, Character::character_hair, Character::character_color_hair,
+                      Character::character_color_skin }),
+       answered, Call { .refused = answered });
 }
 
-void UI_Gear::equipResponse(const Value& raw) {
-  shell().loading(false);
+void UI_Gear::equipResponse(const Reply& reply) {
   m_closing = false;
-  Reply reply(raw);
   if (reply.ok()) return destroy();
   const auto status = reply.status();
   if (status && *status > 1 && reply.has("result") && !reply["result"].is_null())
@@ -395,14 +401,18 @@ void UI_Gear::refreshHud(bool basic) const {
   }
 }
 
+void UI_Gear::removeCharMCItems(const std::shared_ptr<DisplayObjectContainer>& figure) {
+  for (std::string_view path : { "weapon", "back", "skirt", "head.hair", "head.face", "back_hair" })
+    if (auto h = holderOf(figure, path)) GF::removeAllChild(h.get());
+}
+
 void UI_Gear::teardown() {
   onCloseConfItem();
-  removeConfirmation();
   for (auto& outfit : m_presetOutfits)
     if (outfit) outfit->destroy();
   m_presetOutfits.clear();
   m_plusButtons.clear();
-  m_presetListeners.clear();
+  m_presetWiring.reset();
   for (int i = 0; i < PAGE_SIZE; ++i) m_slots[static_cast<size_t>(i)] = SlotData {};
   for (size_t i = 0; i < tabButton.size(); ++i)
     if (auto tab = part<MovieClip>(tabButton[i])) tab->setButtonMode(false);
@@ -424,7 +434,6 @@ void UI_Gear::teardown() {
     AssetsLoader::releaseLoader(std::exchange(m_loaderSwf, nullptr));
   }
   m_pending.clear();
-  Tolvenhart::clearLoader(*this);
   Tolvenhart::clearDynamicTooltip(part("sortMC.btn_sort"));
   Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_on"));
   Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_off"));
@@ -440,8 +449,7 @@ void UI_Gear::teardown() {
   tempSetArray.clear();
   selectedSetMC.clear();
   auto figure = doll();
-  for (std::string_view path : { "weapon", "back", "skirt", "head.hair", "head.face", "back_hair" })
-    if (auto h = holderOf(figure, path)) GF::removeAllChild(h.get());
+  removeCharMCItems(figure);
   GF::removeAllChild(figure.get());
   // The HUD is redrawn last: its own figure loads go on the shared queue, which was just emptied.
   refreshHud(true);

@@ -137,27 +137,22 @@ void UI_Gear::updateFavoriteButtons(const std::shared_ptr<MovieClip>& s, const s
     wireSlot(add, [this, id] { addItemFavorite(id); });
 }
 
-void UI_Gear::addItemFavorite(const std::string& id) {
-  shell().loading(true);
-  shell().amf()->service("CharacterService.addItemFavorite",
-                         Value::array({ Character::char_id, Character::sessionkey, id }),
-                         guard([this](const Value& reply) { favoriteResponse(reply, true); }));
-}
+void UI_Gear::addItemFavorite(const std::string& id) { sendFavorite("CharacterService.addItemFavorite", id, true); }
 
 void UI_Gear::removeItemFavorite(const std::string& id) {
-  shell().loading(true);
-  shell().amf()->service("CharacterService.removeItemFavorite",
-                         Value::array({ Character::char_id, Character::sessionkey, id }),
-                         guard([this](const Value& reply) { favoriteResponse(reply, false); }));
+  sendFavorite("CharacterService.removeItemFavorite", id, false);
 }
 
-void UI_Gear::favoriteResponse(const Value& raw, bool added) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    const Value& result = reply["result"];
-    return shell().showMessage(result.is_null() ? std::string("Unknown Error") : reply.message());
-  }
+void UI_Gear::sendFavorite(std::string service, const std::string& id, bool added) {
+  // A refusal of any status shows the server's words.
+  call(
+      std::move(service), Value::array({ id }), [this, added](const Reply& reply) { favoriteResponse(reply, added); },
+      Call { .refused = [this](const Reply& reply) {
+        shell().showMessage(reply["result"].is_null() ? std::string(UNKNOWN_ERROR) : reply.message());
+      } });
+}
+
+void UI_Gear::favoriteResponse(const Reply& reply, bool added) {
   setFavoriteData(reply["data"]);
   shell().showMessage(added ? "Item added to favorites" : "Item removed from favorites");
 }

@@ -79,20 +79,12 @@ size_t UI_Gear::presetFigureLoads() const {
 // --- the list ------------------------------------------------------------------------------------------------------
 
 void UI_Gear::getPresetData() {
-  shell().loading(true);
-  shell().amf()->service("CharacterService.getGearPresets", Value::array({ Character::char_id, Character::sessionkey }),
-                         guard([this](const Value& reply) { getPresetResponse(reply); }));
+  call("CharacterService.getGearPresets", nullptr, [this](const Reply& reply) { getPresetResponse(reply); });
 }
 
-void UI_Gear::getPresetResponse(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    presets = reply["presets"].is_array() ? reply["presets"] : Value::array();
-    return openPreset();
-  }
-  if (reply.status() && *reply.status() > 1) return shell().showMessage(reply.message());
-  shell().getError(reply.error());
+void UI_Gear::getPresetResponse(const Reply& reply) {
+  presets = reply["presets"].is_array() ? reply["presets"] : Value::array();
+  openPreset();
 }
 
 // --- the view ------------------------------------------------------------------------------------------------------
@@ -106,9 +98,8 @@ void UI_Gear::openPreset() {
   // The view covers every slot of the page; closing it draws the page again.
   for (int i = 0; i < PAGE_SIZE; ++i) show(slot(i), false);
   show(presetPart("renameMC"), false);
-  for (auto& [target, type] : m_presetListeners)
-    if (auto t = target.lock()) events().removeListener(t.get(), type);
-  m_presetListeners.clear();
+  // The cards are wired anew: what the view before heard goes with it.
+  m_presetWiring = std::make_unique<Wiring>(*this);
   if (auto close = presetPart("btnClose")) wire(close, [this] { closePreset(); });
   for (auto& outfit : m_presetOutfits)
     if (outfit) outfit->destroy();
@@ -140,7 +131,7 @@ void UI_Gear::placePlusButton(int index) {
   holder->addChild(button);
   holder->setVisible(true);
   m_plusButtons.push_back(button);
-  if (wire(button, [this] { presetBuyConfirmation(); })) m_presetListeners.emplace_back(button, "click");
+  m_presetWiring->wire(button, [this] { presetBuyConfirmation(); });
 }
 
 void UI_Gear::fillPresetCard(int n, const Value& preset) {
@@ -171,8 +162,9 @@ void UI_Gear::fillPresetCard(int n, const Value& preset) {
                        OutfitManager::ownLogo(platform::toString(Character::char_id)));
     m_presetOutfits.push_back(outfit);
   }
-  auto listen = [&](const DisplayObjectPtr& target, std::function<void()> handler, std::string_view type = "click") {
-    if (target && wire(target, std::move(handler), type)) m_presetListeners.emplace_back(target, std::string(type));
+  auto listen = [&](const DisplayObjectPtr& target, std::function<void()> handler,
+                    std::string_view type = EventHandler::CLICK) {
+    m_presetWiring->wire(target, std::move(handler), type);
   };
   listen(child(card, "btnSave"), [this, n] { savePresetConfirmation(n); });
   listen(child(card, "btnUsePreset"), [this, n] { selectPreset(n); });
@@ -257,57 +249,25 @@ void UI_Gear::selectPreset(int card) {
 
 // --- confirmations -------------------------------------------------------------------------------------------------
 
-void UI_Gear::askPreset(const std::string& text, std::function<void()> onConfirm) {
-  removeConfirmation();
-  auto popup = std::make_shared<Confirmation>();
-  m_confirmation = popup;
-  popup->txt()->setText(text);
-  wire(popup->btn_confirm(), [this, onConfirm = std::move(onConfirm)] {
-    auto run = onConfirm;  // the listener goes with the popup
-    removeConfirmation();
-    run();
-  });
-  wire(popup->btn_close(), [this] { removeConfirmation(); });
-  addChild(popup);
-}
-
-void UI_Gear::removeConfirmation() {
-  auto popup = std::exchange(m_confirmation, nullptr);
-  if (!popup) return;
-  events().removeListener(popup->btn_confirm().get(), "click");
-  events().removeListener(popup->btn_close().get(), "click");
-  popup->destroy();
-}
-
-bool UI_Gear::presetReplyOk(const Value& raw) {
-  Reply reply(raw);
-  if (reply.ok()) return true;
-  if (reply.status() && *reply.status() > 1)
-    shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
-  return false;
-}
-
 void UI_Gear::savePresetConfirmation(int card) {
   presetTarget = card + PRESET_CARDS * (preset_curr_page - 1);
-  askPreset("Are you sure that you want to save your preset to " + field(presetAt(card), "name") + " ?",
-            [this] { savePreset(); });
+  confirm("Are you sure that you want to save your preset to " + field(presetAt(card), "name") + " ?",
+          [this] { savePreset(); });
 }
 
 void UI_Gear::savePreset() {
   const Value preset = presetAt(presetTarget - PRESET_CARDS * (preset_curr_page - 1));
   const std::string name = field(preset, "name");
-  shell().amf()->service(
+  call(
       "CharacterService.updateGearPreset",
-      Value::array({ Character::char_id, Character::sessionkey, platform::at(preset, "id"), Character::character_weapon,
-                     Character::character_set, Character::character_hair, Character::character_back_item,
-                     Character::character_accessory, Character::character_color_hair }),
-      guard([this, name](const Value& reply) {
-        if (!presetReplyOk(reply)) return;
+      Value::array({ platform::at(preset, "id"), Character::character_weapon, Character::character_set,
+                     Character::character_hair, Character::character_back_item, Character::character_accessory,
+                     Character::character_color_hair }),
+      [this, name](const Reply&) {
         shell().showMessage("Preset Saved to " + name);
         getPresetData();
-      }));
+      },
+      Call { .cover = false });
 }
 
 void UI_Gear::renamePreset(int card) {
@@ -324,15 +284,15 @@ void UI_Gear::closePresetRename() {
   if (!box) return;
   box->setVisible(false);
   if (auto name = box->getChild<TextField>("nameTxt")) name->setText("");
-  removeConfirmation();
+  closeConfirmation();
 }
 
 void UI_Gear::presetRenameConfirmation() {
   auto name = presetPart("renameMC") ? presetPart("renameMC")->getChild<TextField>("nameTxt") : nullptr;
   const std::string typed = name ? name->text() : "";
   const std::string old = field(presetAt(presetTarget - PRESET_CARDS * (preset_curr_page - 1)), "name");
-  askPreset("Are you sure that you want to rename your " + old + " preset name to " + typed + " ?",
-            [this] { onPresetRename(); });
+  confirm("Are you sure that you want to rename your " + old + " preset name to " + typed + " ?",
+          [this] { onPresetRename(); });
 }
 
 void UI_Gear::onPresetRename() {
@@ -340,32 +300,33 @@ void UI_Gear::onPresetRename() {
   const std::string typed = name ? name->text() : "";
   const Value preset = presetAt(presetTarget - PRESET_CARDS * (preset_curr_page - 1));
   const std::string old = field(preset, "name");
-  shell().amf()->service("CharacterService.renameGearPreset",
-                         Value::array({ Character::char_id, Character::sessionkey, platform::at(preset, "id"), typed }),
-                         guard([this, old, typed](const Value& reply) {
-                           if (!presetReplyOk(reply)) return;
-                           shell().showMessage("Preset " + old + " Renamed to " + typed);
-                           if (auto box = presetPart("renameMC"))
-                             if (auto field = box->getChild<TextField>("nameTxt")) field->setText("");
-                           getPresetData();
-                         }));
+  call(
+      "CharacterService.renameGearPreset", Value::array({ platform::at(preset, "id"), typed }),
+      [this, old, typed](const Reply&) {
+        shell().showMessage("Preset " + old + " Renamed to " + typed);
+        if (auto box = presetPart("renameMC"))
+          if (auto field = box->getChild<TextField>("nameTxt")) field->setText("");
+        getPresetData();
+      },
+      Call { .cover = false });
 }
 
 void UI_Gear::presetBuyConfirmation() {
   const bool none = !presets.is_array() || presets.empty();
-  askPreset("Are you sure that you want to unlock new preset for " + std::to_string(none ? 0 : PRESET_SLOT_TOKENS) +
-                " tokens?",
-            [this] { onPresetBuy(); });
+  confirm("Are you sure that you want to unlock new preset for " + std::to_string(none ? 0 : PRESET_SLOT_TOKENS) +
+              " tokens?",
+          [this] { onPresetBuy(); });
 }
 
 void UI_Gear::onPresetBuy() {
-  shell().amf()->service("CharacterService.unlockGearPresetSlot",
-                         Value::array({ Character::char_id, Character::sessionkey }), guard([this](const Value& raw) {
-                           if (!presetReplyOk(raw)) return;
-                           if (!setTokensFrom(raw, "tokens")) shell().showMessage(WRONG_BALANCE);
-                           refreshHud(true);
-                           getPresetData();
-                         }));
+  call(
+      "CharacterService.unlockGearPresetSlot", nullptr,
+      [this](const Reply& reply) {
+        if (!setTokensFrom(reply.raw(), "tokens")) shell().showMessage(WRONG_BALANCE);
+        refreshHud(true);
+        getPresetData();
+      },
+      Call { .cover = false });
 }
 
 }  // namespace dw

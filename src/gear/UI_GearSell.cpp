@@ -22,10 +22,6 @@ namespace {
 
 std::string prefixOf(std::string_view id) { return std::string(id.substr(0, id.find('_'))); }
 
-void setText(const std::shared_ptr<TextField>& field, const std::string& text) {
-  if (field) field->setText(text);
-}
-
 // The owned list of an item's kind loses the quantity (a hair leaves whole).
 void removeOwned(const std::string& id, int quantity) {
   const std::string prefix = prefixOf(id);
@@ -84,7 +80,7 @@ std::shared_ptr<ItemBuyConfirmation> UI_Gear::makeQuantityPopup(const Library::P
   for (std::string_view name : { "btn_prev", "btn_prev_10", "btn_next", "btn_next_10" })
     popup->onPress(name, [this, name] { onChangeQuantity(name); });
   popup->onPress("btn_close", [this] { onCloseConfItem(); });
-  setText(popup->text("item.lvlTxt"), record->item_level.toString());
+  popup->text("item.lvlTxt")->setText(record->item_level.toString());
   if (auto item = popup->part<MovieClip>("item")) item->gotoAndStop(1);
   const std::string id = record->item_id.toString();
   if (auto holder = popup->iconHolder()) Tolvenhart::loadIconSWF(getAssetPath(id), id, holder, "icon", true);
@@ -93,9 +89,9 @@ std::shared_ptr<ItemBuyConfirmation> UI_Gear::makeQuantityPopup(const Library::P
 
 void UI_Gear::showQuantity() {
   if (!m_sellPanel) return;
-  setText(m_sellPanel->text("txt_quality"), std::to_string(sellQuantity));
+  m_sellPanel->text("txt_quality")->setText(std::to_string(sellQuantity));
   if (!useMode && selectedSellItem)
-    setText(m_sellPanel->text("txt_gold"), std::to_string(sellQuantity * selectedSellItem->item_sell_price.toInt()));
+    m_sellPanel->text("txt_gold")->setText(std::to_string(sellQuantity * selectedSellItem->item_sell_price.toInt()));
 }
 
 void UI_Gear::openSellConfirmation(const Library::Ptr& record, int owned) {
@@ -106,7 +102,7 @@ void UI_Gear::openSellConfirmation(const Library::Ptr& record, int owned) {
   sellMaxQuantity = std::max(owned, 1);
   popup->part("btn_buy")->setVisible(false);
   popup->onPress("btn_sell", [this] { sellItemAmf(); });
-  setText(popup->text("desctxt"), "Confirm selling " + record->item_name.toString() + "?");
+  popup->text("desctxt")->setText("Confirm selling " + record->item_name.toString() + "?");
   showQuantity();
   shell().loader()->addChild(popup);
 }
@@ -143,21 +139,23 @@ void UI_Gear::onCloseConfItem() {
 
 void UI_Gear::sellItemAmf() {
   if (!selectedSellItem) return;
-  shell().loading(true);
   const std::string id = selectedSellItem->item_id.toString();
   const int quantity = sellQuantity;
-  shell().amf()->service(
-      "CharacterService.sellItem", Value::array({ Character::char_id, Character::sessionkey, id, quantity }),
-      guard([this, id, quantity](const Value& raw) {
+  // The next press sends one, and the open popup says so.
+  auto oneAgain = [this] {
+    sellQuantity = 1;
+    showQuantity();
+  };
+  call(
+      "CharacterService.sellItem", Value::array({ id, quantity }),
+      [this, id, quantity, oneAgain](const Reply& reply) {
         const Library::Ptr record = Library::getItemInfo(id);
-        shell().loading(false);
-        Reply reply(raw);
         // The new balance is read before anything of the sale is kept.
         const Typed<int64_t> gold =
             Reply(reply["data"]).read([](Figures& f) { return f.get("character_gold", range::balance); });
-        if (reply.ok() && !gold) {
+        if (!gold) {
           shell().showMessage(gold.refusal());
-        } else if (reply.ok()) {
+        } else {
           shell().showMessage(std::to_string(quantity) + " " + record->item_name.toString() + " succesfully sold!");
           Character::character_gold = Character::textOf(static_cast<double>(*gold));
           refreshHud(true);
@@ -166,15 +164,13 @@ void UI_Gear::sellItemAmf() {
             this->*tab->list = sortItems(ownedEntries(*tab->owned));
           onCloseConfItem();
           refreshShownList();
-        } else if (reply.status() && *reply.status() > 1) {
-          shell().showMessage(reply.message());
-        } else {
-          shell().getError(reply.error());
         }
-        // The next press sends one, and the open popup says so.
-        sellQuantity = 1;
-        showQuantity();
-      }));
+        oneAgain();
+      },
+      Call { .refused = [this, oneAgain](const Reply& reply) {
+        tell(reply);
+        oneAgain();
+      } });
 }
 
 void UI_Gear::refreshShownList() {
@@ -205,7 +201,7 @@ void UI_Gear::openUseConfirmation(const Library::Ptr& record, int owned) {
   if (auto currency = popup->part("currencyIcon")) currency->setVisible(false);
   hidePriceLabel(*popup->art());
   borrowConfirmTick();
-  setText(popup->text("desctxt"), "How many " + record->item_name.toString() + " do you want to use?");
+  popup->text("desctxt")->setText("How many " + record->item_name.toString() + " do you want to use?");
   showQuantity();
   shell().loader()->addChild(popup);
 }
@@ -239,21 +235,21 @@ void UI_Gear::useItemAmf() {
 }
 
 void UI_Gear::sendUseItem() {
-  shell().amf()->service("CharacterService.useItem",
-                         Value::array({ Character::char_id, Character::sessionkey, usableItem, sellQuantity }),
-                         guard([this, id = usableItem](const Value& raw) {
-                           usableItem = id;
-                           onUseItem(raw);
-                         }));
+  call(
+      "CharacterService.useItem", Value::array({ usableItem, sellQuantity }),
+      [this, id = usableItem](const Reply& reply) {
+        usableItem = id;
+        onUseItem(reply);
+      },
+      Call { .cover = false, .refused = [this, id = usableItem](const Reply& reply) {
+              usableItem = id;
+              if (useMode) onCloseConfItem();
+              tell(reply);
+            } });
 }
 
-void UI_Gear::onUseItem(const Value& raw) {
+void UI_Gear::onUseItem(const Reply& reply) {
   if (useMode) onCloseConfItem();
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status() && *reply.status() > 1) return shell().showMessage(reply.message());
-    return shell().getError(reply.error());
-  }
   shell().showMessage(reply.message());
   const Value& rewards = reply["rewards"];
   Character::addRewards(rewards);

@@ -24,10 +24,6 @@ constexpr Screen::Part PARTS[] = {
 // clang-format on
 DW_REGISTER_PARTS(Warderobe::NAME, PARTS);
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 std::string nameOf(const std::string& id) {
   return Library::getItemInfo(OwnedList::withGender(id, Character::character_gender))->item_name.toString();
 }
@@ -35,7 +31,7 @@ std::string nameOf(const std::string& id) {
 }  // namespace
 
 Warderobe::Warderobe(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .external = true }) {
   part<TextField>("txt_info")->setText(lookText());
   wire("btn_close", [this] { closePanel(); });
 }
@@ -43,16 +39,6 @@ Warderobe::Warderobe(main& shell, const std::shared_ptr<DisplayObject>& movie)
 std::string Warderobe::lookText() {
   return "Hairstyle: " + nameOf(Character::character_hair) + "\nClothing: " + nameOf(Character::character_set) +
          "\nHair colours: " + Character::character_color_hair + "\nSkin colours: " + Character::character_color_skin;
-}
-
-void Warderobe::teardown() {
-  // The shell holds this controller as its external screen's; letting go of it must not end it mid-way.
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
 }
 
 }  // namespace dw

@@ -19,9 +19,6 @@ class Warderobe : public Screen {
   // The text of the look shown.
   static std::string lookText();
   void closePanel() { destroy(); }
-
- private:
-  void teardown() override;
 };
 
 }  // namespace dw

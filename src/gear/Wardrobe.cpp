@@ -29,7 +29,6 @@ using namespace platform::display;
 using loadout::brightness;
 using loadout::child;
 using loadout::lower;
-using loadout::show;
 using platform::Value;
 
 DW_REGISTER_LOADOUT_PAGE(Wardrobe::NAME, Wardrobe);
@@ -353,9 +352,7 @@ void Wardrobe::clearSearch() {
 // --- loading a page ------------------------------------------------------------------------------------------------
 
 void Wardrobe::resetIconHolder() {
-  for (auto& [target, type] : m_cellListeners)
-    if (auto t = target.lock()) events().removeListener(t.get(), type);
-  m_cellListeners.clear();
+  m_cellWiring.reset();
   for (int i = 0; i < PAGE_SIZE; ++i) {
     auto c = cell(i);
     empty(child<DisplayObjectContainer>(c, "iconMc.iconHolder"));
@@ -497,7 +494,8 @@ void Wardrobe::next() {
 }
 
 void Wardrobe::wireCell(const DisplayObjectPtr& target, std::function<void()> handler, std::string_view type) {
-  if (target && wire(target, std::move(handler), type)) m_cellListeners.emplace_back(target, std::string(type));
+  if (!m_cellWiring && !destroyed()) m_cellWiring = std::make_unique<Wiring>(*this);
+  if (m_cellWiring) m_cellWiring->wire(target, std::move(handler), type);
 }
 
 void Wardrobe::toolTiponOver(int index) {
@@ -630,19 +628,17 @@ void Wardrobe::openPetInventory() {
 
 // --- save and use --------------------------------------------------------------------------------------------------
 
-void Wardrobe::send(std::string_view command, Value args, void (Wardrobe::*onReply)(const Value&)) {
-  loadout::callWithOverlay(shell(), SERVICE, Value::array({ std::string(command), std::move(args) }),
-                           guard([this, onReply](const Value& r) { (this->*onReply)(r); }));
+void Wardrobe::send(Value commandAndArgs, void (Wardrobe::*onReply)(const Reply&)) {
+  auto handle = [this, onReply](const Reply& r) { (this->*onReply)(r); };
+  call(std::string(SERVICE), std::move(commandAndArgs), handle, toHandler(handle, Session::InCommand));
 }
 
 void Wardrobe::savePreset(std::string_view button) {
   savedWithButton = std::string(button);
   const std::string name = part<TextField>("txt_presetName")->text();
-  send("savePreset",
-       Value::array({ Character::char_id, Character::sessionkey, PresetData::preset_id_edit, name,
-                      PresetData::preset_wpn, PresetData::preset_set, PresetData::preset_hair, PresetData::preset_back,
-                      PresetData::preset_acc, PresetData::preset_hair_color, PresetData::preset_skill,
-                      PresetData::preset_pet_id }),
+  send(Value::array({ "savePreset", PresetData::preset_id_edit, name, PresetData::preset_wpn, PresetData::preset_set,
+                      PresetData::preset_hair, PresetData::preset_back, PresetData::preset_acc,
+                      PresetData::preset_hair_color, PresetData::preset_skill, PresetData::preset_pet_id }),
        &Wardrobe::onPresetSaved);
 }
 
@@ -650,10 +646,8 @@ void Wardrobe::askHostToRefetch() {
   if (auto host = std::dynamic_pointer_cast<ArenaPreset>(m_host.lock()); host && !host->destroyed()) host->getData();
 }
 
-void Wardrobe::onPresetSaved(const Value& raw) {
-  shell().loading(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return loadout::showFailure(shell(), reply);
+void Wardrobe::onPresetSaved(const Reply& reply) {
+  if (!reply.ok()) return tell(reply);
   askHostToRefetch();
   PresetData::selected_preset_name = part<TextField>("txt_presetName")->text();
   if (PresetData::preset_pet_saved_id != PresetData::preset_pet_id) PresetData::preset_pet_skills_off = "";
@@ -662,15 +656,10 @@ void Wardrobe::onPresetSaved(const Value& raw) {
   if (savedWithButton == "btn_close") destroy();
 }
 
-void Wardrobe::usePreset() {
-  send("usePreset", Value::array({ Character::char_id, Character::sessionkey, PresetData::preset_id_edit }),
-       &Wardrobe::onPresetUsed);
-}
+void Wardrobe::usePreset() { send(Value::array({ "usePreset", PresetData::preset_id_edit }), &Wardrobe::onPresetUsed); }
 
-void Wardrobe::onPresetUsed(const Value& raw) {
-  shell().loading(false);
-  const Reply reply(raw);
-  if (!reply.ok()) return loadout::showFailure(shell(), reply);
+void Wardrobe::onPresetUsed(const Reply& reply) {
+  if (!reply.ok()) return tell(reply);
   show(part("btn_use"), false);
   askHostToRefetch();
   PresetData::preset_id_used = PresetData::preset_id_edit;
@@ -679,7 +668,6 @@ void Wardrobe::onPresetUsed(const Value& raw) {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void Wardrobe::teardown() {
-  auto keepAlive = shared_from_this();
   releaseGrid();
   OutfitManager::clearStaticMc();
   if (auto* assets = shell().platformServices().assets)
@@ -694,7 +682,7 @@ void Wardrobe::releaseGrid() {
     empty(child<DisplayObjectContainer>(cell(i), "iconMc.iconHolder"));
     m_cells[static_cast<size_t>(i)] = Cell {};
   }
-  m_cellListeners.clear();
+  m_cellWiring.reset();
   for (auto name : tabButton) part<MovieClip>(name)->setButtonMode(false);
   if (m_outfits) m_outfits->destroy();
   m_outfits.reset();
@@ -703,8 +691,6 @@ void Wardrobe::releaseGrid() {
     m_tooltip->destroy();
   }
   m_tooltip.reset();
-  Tolvenhart::clearLoader(*art());
-  Tolvenhart::clearEventListener(*art());
   if (m_queue) m_queue->removeAll();
   m_pending.clear();
   hairArray.clear();

@@ -39,6 +39,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace platform::movie {
 class Movie;
@@ -205,9 +206,10 @@ class Wardrobe : private LoadoutPlace, public Screen {
                 std::string_view type);
   void showOnBody(std::string_view kind, int cell);
   void put(std::string_view holder, const platform::display::DisplayObjectPtr& part);
-  void send(std::string_view command, platform::Value args, void (Wardrobe::*onReply)(const platform::Value&));
-  void onPresetSaved(const platform::Value& reply);
-  void onPresetUsed(const platform::Value& reply);
+  // A "ShadowWar.executeService" command ([command, its arguments...]) whose every outcome reaches the handler.
+  void send(platform::Value commandAndArgs, void (Wardrobe::*onReply)(const Reply&));
+  void onPresetSaved(const Reply& reply);
+  void onPresetUsed(const Reply& reply);
   void askHostToRefetch();
   void teardown() override;
 
@@ -227,7 +229,8 @@ class Wardrobe : private LoadoutPlace, public Screen {
     platform::display::DisplayObjectPtr backHairMC, skirtMC;
   };
   std::array<Cell, PAGE_SIZE> m_cells;
-  std::vector<std::pair<std::weak_ptr<platform::display::EventDispatcher>, std::string>> m_cellListeners;
+  // What the page's cells listen to, dropped when the page is drawn anew.
+  std::unique_ptr<Wiring> m_cellWiring;
 };
 
 }  // namespace dw

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
@@ -108,8 +107,7 @@ LuckyDraw2014::Stop LuckyDraw2014::planStop(double wheelRot, int slice) {
 }
 
 LuckyDraw2014::LuckyDraw2014(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, std::dynamic_pointer_cast<DisplayObjectContainer>(movie)),
-      m_parts(std::make_shared<Parts>()) {
+    : Screen(host, NAME, Options { .movie = movie }), m_parts(std::make_shared<Parts>()) {
   m_dimFilter = { greyMatrix() };
   Parts& p = *m_parts;
   p.art = artIn(movie);
@@ -117,15 +115,13 @@ LuckyDraw2014::LuckyDraw2014(main& host, const std::shared_ptr<DisplayObject>& m
     host.getNotice(
         "Lucky Draw art is missing panelMC \xE2\x80\x94 the swfpanel on the server is not the CONVERTED "
         "Popup_LuckyDraw_2014.dwm.");
-    m_closed = true;
-    host.removeExternalSwfPanel();
+    destroy();
     return;
   }
   p.panel = panelIn(p.art);
   if (!p.panel) {
     host.getNotice(NO_PANEL);
-    m_closed = true;
-    host.removeExternalSwfPanel();
+    destroy();
     return;
   }
   GF::stopAll(p.art.get());
@@ -199,25 +195,16 @@ void LuckyDraw2014::writePremiumNotice() {
 
 // --- the day ---------------------------------------------------------------------------------------------------------
 
-void LuckyDraw2014::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
 void LuckyDraw2014::getData() {
-  overlay(true);
-  shell().amf_manager->service("DailyRoulette.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onData(reply); }));
+  // A refusal: the server's text, or "Unknown error", in the notice.
+  call(
+      "DailyRoulette.getData", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        shell().getNotice(reply.has("result") ? reply.message() : "Unknown error");
+      } });
 }
 
-void LuckyDraw2014::onData(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    shell().getNotice(reply.has("result") ? reply.message() : "Unknown error");
-    return;
-  }
+void LuckyDraw2014::onData(const Reply& reply) {
   const auto bonus = reply.read([](Figures& f) { return f.get("bonus", STREAK, 0); });
   if (!bonus) return shell().getNotice(bonus.refusal());
   m_bonusDay = static_cast<int>(std::min<int64_t>(*bonus > 0 ? *bonus : 1, MAX_STREAK_DAYS));
@@ -270,7 +257,7 @@ void LuckyDraw2014::setSpinButton(bool enabled) {
 
 void LuckyDraw2014::spin() {
   Parts& p = *m_parts;
-  if (m_spinActive || m_closed) return;
+  if (m_spinActive || destroyed()) return;
   if (p.spinBtn) {
     events().removeListener(p.spinBtn.get(), EventHandler::CLICK);
     if (auto button = std::dynamic_pointer_cast<DisplayObjectContainer>(p.spinBtn)) button->setMouseEnabled(false);
@@ -285,13 +272,14 @@ void LuckyDraw2014::spin() {
   m_spinActive = true;
   m_spinStartMs = shell().runtime().now();
   if (!m_frameListener) m_frameListener = shell().runtime().addFrameListener(guard([this] { step(); }));
-  shell().amf_manager->service("DailyRoulette.spin", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onSpin(reply); }), false,
-                               guard([this](const Value&) { fail(); }));
+  // The reply answers every status itself; a fault ends the spin as a timeout does.
+  auto answer = [this](const Reply& reply) { onSpin(reply); };
+  call("DailyRoulette.spin", nullptr, answer,
+       Call { .cover = false, .refused = answer, .faulted = [this](const Value&) { fail(); } });
 }
 
 void LuckyDraw2014::step() {
-  if (m_closed || !m_parts->rouletteMc) return stopAnimation();
+  if (!m_parts->rouletteMc) return stopAnimation();
   if (m_decelT < 0 && m_pendingSpin.is_null() && shell().runtime().now() - m_spinStartMs > SPIN_TIMEOUT_MS)
     return fail();
   if (m_decelT < 0) {
@@ -333,9 +321,7 @@ void LuckyDraw2014::stopAnimation() {
   m_frameListener = 0;
 }
 
-void LuckyDraw2014::onSpin(const Value& raw) {
-  if (m_closed) return;
-  Reply reply(raw);
+void LuckyDraw2014::onSpin(const Reply& reply) {
   if (reply.ok()) {
     struct Spin {
       int64_t slice, xp, tokens, gold;
@@ -354,7 +340,7 @@ void LuckyDraw2014::onSpin(const Value& raw) {
     }
     const int slice = static_cast<int>(got->slice % 10);
     m_sliceIndex = slice < 0 ? 0 : slice;
-    m_pendingSpin = raw;
+    m_pendingSpin = reply.raw();
     m_pendingXp = got->xp;
     m_pendingGold = got->gold;
     if (!m_spinActive) applySpin();
@@ -371,7 +357,7 @@ void LuckyDraw2014::onSpin(const Value& raw) {
 }
 
 void LuckyDraw2014::applySpin() {
-  if (m_pendingSpin.is_null() || m_closed) return;
+  if (m_pendingSpin.is_null() || destroyed()) return;
   const Value raw = std::move(m_pendingSpin);
   m_pendingSpin = nullptr;
   if (m_parts->fullMaskMc) m_parts->fullMaskMc->setVisible(false);
@@ -391,7 +377,7 @@ void LuckyDraw2014::applySpin() {
 }
 
 void LuckyDraw2014::fail() {
-  if (m_closed || !m_spinActive) return;
+  if (destroyed() || !m_spinActive) return;
   stopAnimation();
   draw(0);
   if (m_parts->fullMaskMc) m_parts->fullMaskMc->setVisible(false);
@@ -399,18 +385,12 @@ void LuckyDraw2014::fail() {
   getData();
 }
 
-void LuckyDraw2014::close() {
-  auto keep = shared_from_this();
-  destroy();
-}
+void LuckyDraw2014::close() { destroy(); }
 
 void LuckyDraw2014::teardown() {
   main& host = shell();
   stopAnimation();
-  overlay(false);
   m_pendingSpin = nullptr;
-  if (m_closed) return;
-  m_closed = true;
   host.removeExternalSwfPanel();
   const DisplayObjectPtr art = m_parts->art;
   GF::removeAllChild(art.get());

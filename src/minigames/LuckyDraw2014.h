@@ -65,16 +65,15 @@ class LuckyDraw2014 : public Screen {
   void setUp();
   void writePremiumNotice();
   void getData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void drawBoard();
   void setSpinButton(bool enabled);
   void step();
   void draw(double speed);
   void stopAnimation();
-  void onSpin(const platform::Value& reply);
+  void onSpin(const Reply& reply);
   void applySpin();
   void fail();
-  void overlay(bool show);
   void teardown() override;
 
   std::shared_ptr<Parts> m_parts;
@@ -90,8 +89,6 @@ class LuckyDraw2014 : public Screen {
   int64_t m_pendingXp { 0 }, m_pendingGold { 0 };
   int64_t m_spinStartMs { 0 };
   platform::ListenerId m_frameListener { 0 };
-  bool m_overlay { false };
-  bool m_closed { false };
 };
 
 }  // namespace dw

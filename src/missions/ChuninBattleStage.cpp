@@ -13,7 +13,7 @@ void ChuninBattleStage::report(int serverStage, std::vector<platform::Value> res
   m_sent = true;
   platform::Value args = platform::Value::array({ Character::sessionkey, Character::char_id, serverStage });
   for (platform::Value& value : rest) args.push_back(std::move(value));
-  reportExamStage(shell(), FINISH_CALL, std::move(args), waiting(), guard([this] { onPassed(); }));
+  ExamStage::report(FINISH_CALL, std::move(args), guard([this] { onPassed(); }));
 }
 
 void ChuninBattleStage::onPassed() {

@@ -8,7 +8,7 @@ using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 
 DW_REGISTER_FEATURE(ChuninExam::NAME, ChuninExam);
-DW_REGISTER_PARTS(ChuninExam::NAME, ExamBoard::parts());
+DW_REGISTER_PARTS_UNDER(ChuninExam::NAME, "panelMC", ExamBoard::parts());
 
 const ExamBoard::Exam& ChuninExam::exam() {
   static const Exam chunin {

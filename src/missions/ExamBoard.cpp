@@ -8,6 +8,7 @@
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -17,26 +18,19 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* PANEL = "panelMC.panel.";
-constexpr const char* PANE = "panelMC.panel.rightPanel";
+constexpr const char* PANEL = "panel.";
+constexpr const char* PANE = "panel.rightPanel";
 constexpr const char* STAGE_PREFIX = "start_stage_";
 
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panel.btnClaim", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panel.stage1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.stage2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.stage3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.stage4", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.stage5", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.rightPanel", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.panel.rightPanel.tabMc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.rightPanel.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panel.rightPanel.msgTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panel.rightPanel.btnStart", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panel.rightPanel.completeMC", Screen::Object, Screen::REQUIRED },
+constexpr Screen::Part PANE_PARTS[] = {
+  { "tabMc", Screen::Clip }, { "titleTxt", Screen::Text }, { "msgTxt", Screen::Text }, { "btnStart" }, { "completeMC" },
 };
+// The board's parts, below the movie's panelMC.
+const PartsTable PARTS = PartsTable {}.add(PartsTable { { "btnClose" }, { "btnClaim" } }
+                                               .numbered("stage", ExamBoard::STAGES, Screen::Clip, 1)
+                                               .add({ { "rightPanel", Screen::Holder } })
+                                               .add(PANE_PARTS, "rightPanel"),
+                                           "panel");
 
 std::string stagePath(int stage) { return std::string(PANEL) + "stage" + std::to_string(stage); }
 std::string panePath(std::string_view child) { return std::string(PANE) + "." + std::string(child); }
@@ -58,11 +52,10 @@ int thirdPiece(const std::string& text) {
 std::span<const Screen::Part> ExamBoard::parts() { return PARTS; }
 
 ExamBoard::ExamBoard(main& shell, std::string_view name, Art art, const Exam& exam)
-    : Screen(&shell, name, std::move(art), PARTS), m_exam(exam) {
-  panelMC = part<MovieClip>("panelMC");
-}
+    : Screen(shell, name, Options { .parts = PARTS, .movie = std::move(art), .root = "panelMC", .external = true }),
+      m_exam(exam) {}
 
-std::string ExamBoard::call(std::string_view method) const {
+std::string ExamBoard::serviceOf(std::string_view method) const {
   return std::string(m_exam.service) + "." + std::string(method);
 }
 
@@ -78,21 +71,22 @@ std::string ExamBoard::statusOf(int stage) const {
 
 // --- opening -------------------------------------------------------------------------------------------------------
 
-void ExamBoard::requestData() {
-  shell().loading(true);
-  shell().amf_manager->service(call("getData"), Value::array({ Character::sessionkey, Character::char_id }),
-                               guard([this](const Value& reply) { onData(reply); }), false,
-                               guard([this](const Value&) { onFault(); }));
+// The exam calls take the session key before the character's id; a fault leaves the board as it was.
+Screen::Call ExamBoard::examCall(std::function<void(const Reply&)> refused) {
+  return Call { .session = Session::None, .refused = std::move(refused), .faulted = [this](const Value&) {
+                 onFault();
+               } };
 }
 
-void ExamBoard::onData(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    // The board stays empty behind the error screen, its close button unwired.
-    shell().getError(reply.error());
-    return;
-  }
+void ExamBoard::requestData() {
+  // Any refusal leaves the board empty behind the error screen, its close button unwired.
+  call(
+      serviceOf("getData"), Value::array({ Character::sessionkey, Character::char_id }),
+      [this](const Reply& reply) { onData(reply); },
+      examCall([this](const Reply& reply) { shell().getError(reply.error()); }));
+}
+
+void ExamBoard::onData(const Reply& reply) {
   const Value& data = reply["data"];
   response = data.is_array() ? data : Value::array();
   fill();
@@ -163,28 +157,18 @@ void ExamBoard::startStage() {
   if (stage < 1 || stage > STAGES) return;
   // The loader refuses a player without an equipped skill; asking it first keeps the attempt unspent.
   if (!shell().canStartExamStage()) return;
-  shell().loading(true);
-  shell().amf_manager->service(
-      call("startStage"), Value::array({ Character::sessionkey, Character::char_id, stage + m_exam.serverStageOffset }),
-      guard([this, stage](const Value& reply) { onStart(reply, stage); }), false,
-      guard([this](const Value&) { onFault(); }));
+  call(
+      serviceOf("startStage"),
+      Value::array({ Character::sessionkey, Character::char_id, stage + m_exam.serverStageOffset }),
+      [this, stage](const Reply& reply) { onStart(reply, stage); }, examCall({}));
 }
 
-void ExamBoard::onStart(const Value& raw, int stage) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    const std::string result = reply.message();
-    // A reply that names another stage is not this start's.
-    if (thirdPiece(result) != stage || result != STAGE_PREFIX + std::to_string(stage)) return;
-    openStage("stage" + std::to_string(stage));
-    close();
-    return;
-  }
-  if (reply.status().value_or(0) > 1)
-    shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
+void ExamBoard::onStart(const Reply& reply, int stage) {
+  const std::string result = reply.message();
+  // A reply that names another stage is not this start's.
+  if (thirdPiece(result) != stage || result != STAGE_PREFIX + std::to_string(stage)) return;
+  openStage("stage" + std::to_string(stage));
+  close();
 }
 
 // --- the promotion -------------------------------------------------------------------------------------------------
@@ -193,28 +177,13 @@ void ExamBoard::claimPromotion() {
   // Hidden until the board opens again, whatever the server answers.
   part(std::string(PANEL) + "btnClaim")->setVisible(false);
   events().removeListener(part(std::string(PANEL) + "btnClaim").get(), EventHandler::CLICK);
-  shell().loading(true);
-  shell().amf_manager->service(call(m_exam.promoteCall), Value::array({ Character::sessionkey, Character::char_id }),
-                               guard([this](const Value& reply) { onPromoted(reply); }), false,
-                               guard([this](const Value&) { onFault(); }));
+  call(
+      serviceOf(m_exam.promoteCall), Value::array({ Character::sessionkey, Character::char_id }),
+      [this](const Reply& reply) { promote(reply["rewards"]); }, examCall({}));
 }
 
-void ExamBoard::onPromoted(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok())
-    promote(reply["rewards"]);
-  else if (reply.status().value_or(0) > 1)
-    shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
-}
-
-// A fault instead of a reply: the overlay comes down and the board stays as it was.
-void ExamBoard::onFault() {
-  shell().loading(false);
-  shell().getError();
-}
+// A fault instead of a reply: the board stays as it was, behind the error screen.
+void ExamBoard::onFault() { shell().getError(); }
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
@@ -223,8 +192,6 @@ void ExamBoard::close() { destroy(); }
 void ExamBoard::teardown() {
   m_target = 0;
   response = nullptr;
-  shell().removeExternalSwfPanel();
-  GF::removeAllChild(panelMC.get());
 }
 
 }  // namespace dw

@@ -4,16 +4,9 @@
 // server and the shell's stage loader, and the promotion once every stage is passed. The board asks the server
 // afresh at every opening and keeps nothing between openings.
 //
-// Parts of the art, under the movie root (fixtures/art/ExamBoards.cpp draws them):
-//   panelMC.panel.btnClose                      the close button
-//   panelMC.panel.btnClaim                      the promotion button, shown only when it can be claimed
-//   panelMC.panel.stage1 .. stage5              one clip a stage: frame 1 normal, 2 pointed at, 3 picked, 4 locked,
-//                                               with `tickMC`, the passed mark
-//   panelMC.panel.rightPanel                    the description pane, hidden until a stage is picked
-//   panelMC.panel.rightPanel.tabMc              the stage's picture: frame n for stage n
-//   panelMC.panel.rightPanel.titleTxt, msgTxt   the stage's title and description
-//   panelMC.panel.rightPanel.btnStart           starts the picked stage
-//   panelMC.panel.rightPanel.completeMC         the pane's passed mark
+// The parts are the table in ExamBoard.cpp, below the movie's panelMC (fixtures/art/ExamBoards.cpp draws them); a
+// stage's clip shows frame 1 normal, 2 pointed at, 3 picked, 4 locked, with `tickMC` its passed mark, and the
+// description pane's `tabMc` frame n for stage n.
 //
 // Every call raises the loading overlay while it is out and takes it down on its reply or its fault.
 #include <array>
@@ -74,15 +67,15 @@ class ExamBoard : public Screen {
   void teardown() override;
 
  private:
-  void onData(const platform::Value& raw);
+  Call examCall(std::function<void(const Reply&)> refused);
+  void onData(const Reply& reply);
   void fill();
-  void onStart(const platform::Value& raw, int stage);
-  void onPromoted(const platform::Value& raw);
+  void onStart(const Reply& reply, int stage);
   void onFault();
-  std::string call(std::string_view method) const;
+  // The exam service's call of that name.
+  std::string serviceOf(std::string_view method) const;
 
   const Exam& m_exam;
-  std::shared_ptr<platform::display::MovieClip> panelMC;
   platform::Value response;  // the stage records of the last data reply
   int m_target { 0 };
 };

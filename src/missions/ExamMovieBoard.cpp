@@ -1,6 +1,7 @@
 #include "missions/ExamMovieBoard.h"
 
 #include "amf/Reply.h"
+#include "platform/log/Log.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -8,9 +9,13 @@ namespace dw {
 using namespace platform::display;
 
 ExamMovieBoard::ExamMovieBoard(main& shell, std::string_view name, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, name, std::dynamic_pointer_cast<DisplayObjectContainer>(movie), PARTS) {
-  panelMC = part<MovieClip>("panelMC");
-  shell.handleVillageHUDVisibility(false);
+    : Screen(shell, name, Options { .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+  panelMC = std::dynamic_pointer_cast<MovieClip>(childAt(""));
+  if (!panelMC) {
+    // A movie without its board clip: the board runs on an empty one, as on a stand-in for a missing part.
+    platform::Log::error(std::string(name) + ": the art lacks its panelMC");
+    panelMC = std::make_shared<MovieClip>();
+  }
 }
 
 void ExamMovieBoard::onBoardFrames(Frames frames, std::function<void()> onSetUp, std::function<void()> onStill) {
@@ -22,21 +27,19 @@ void ExamMovieBoard::onBoardFrames(Frames frames, std::function<void()> onSetUp,
 void ExamMovieBoard::requestStart(const std::string& call, platform::Value args, std::function<void()> open,
                                   std::function<void()> onFault) {
   if (!shell().canStartExamStage()) return;
-  shell().loading(true);
-  shell().amf_manager->service(call, std::move(args), guard([this, open = std::move(open)](const platform::Value& raw) {
-                                 shell().loading(false);
-                                 Reply reply(raw);
-                                 if (!reply.ok()) {
-                                   shell().showMessage(reply.message());
-                                   return;
-                                 }
-                                 open();
-                                 destroy();
-                               }),
-                               false, guard([onFault = std::move(onFault)](const platform::Value&) { onFault(); }));
+  // Any refusal shows the server's words.
+  Screen::call(
+      call, std::move(args),
+      [this, open = std::move(open)](const Reply&) {
+        open();
+        destroy();
+      },
+      Call { .session = Session::None,
+             .refused = [this](const Reply& reply) { shell().showMessage(reply.message()); },
+             .faulted = [onFault = std::move(onFault)](const platform::Value&) { onFault(); } });
 }
 
-DisplayObjectPtr ExamMovieBoard::objectAt(const std::string& path) const { return panelMC->getChildByPath(path); }
+DisplayObjectPtr ExamMovieBoard::objectAt(const std::string& path) const { return childAt(path); }
 
 std::shared_ptr<MovieClip> ExamMovieBoard::clipAt(const std::string& path) const {
   return std::dynamic_pointer_cast<MovieClip>(objectAt(path));
@@ -44,10 +47,6 @@ std::shared_ptr<MovieClip> ExamMovieBoard::clipAt(const std::string& path) const
 
 std::shared_ptr<TextField> ExamMovieBoard::textAt(const std::string& path) const {
   return std::dynamic_pointer_cast<TextField>(objectAt(path));
-}
-
-void ExamMovieBoard::setVisible(const std::string& path, bool visible) const {
-  if (auto object = objectAt(path)) object->setVisible(visible);
 }
 
 void ExamMovieBoard::setText(const std::string& path, std::string_view text) const {

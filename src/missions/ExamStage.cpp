@@ -1,5 +1,6 @@
 #include "missions/ExamStage.h"
 
+#include "missions/ExamFinish.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -7,52 +8,36 @@ namespace dw {
 ExamStage::ExamStage(main& shell, std::string_view name, Art art, std::span<const Part> parts)
     : Screen(&shell, name, std::move(art), parts) {}
 
-ExamStage::~ExamStage() {
-  if (auto* rt = platform::Runtime::current())
-    for (platform::TimerId id : m_timers) rt->clearTimer(id);
+void ExamStage::report(const std::string& service, platform::Value args, std::function<void()> passed,
+                       std::function<void()> failed) {
+  reportReply(
+      service, std::move(args),
+      [this, passed = std::move(passed), failed](const platform::Value& reply) {
+        if (!onExamStageReported(shell(), reply, passed) && failed) failed();
+      },
+      failed);
 }
 
-platform::TimerId ExamStage::later(int64_t ms, std::function<void()> f) {
-  const platform::TimerId id = shell().runtime().setTimeout(ms, guard(std::move(f)));
-  m_timers.push_back(id);
-  return id;
-}
-
-platform::TimerId ExamStage::every(int64_t ms, std::function<void()> f) {
-  // An interval of a destroyed stage clears itself on its next tick.
-  auto id = std::make_shared<platform::TimerId>(0);
-  platform::Runtime* rt = &shell().runtime();
-  *id = rt->setInterval(ms, [running = waiting(), f = std::move(f), id, rt] {
-    if (running())
-      f();
-    else
-      rt->clearTimer(*id);
-  });
-  m_timers.push_back(*id);
-  return *id;
-}
-
-void ExamStage::cancel(platform::TimerId& timer) {
-  if (!timer) return;
-  shell().runtime().clearTimer(timer);
-  std::erase(m_timers, timer);
-  timer = 0;
-}
-
-std::function<bool()> ExamStage::waiting() const {
-  auto probe = guard([](bool& running) { running = true; });
-  return [probe]() mutable {
-    bool running = false;
-    probe(running);
-    return running;
+void ExamStage::reportReply(const std::string& service, platform::Value args,
+                            std::function<void(const platform::Value&)> onReply, std::function<void()> failed) {
+  auto answered = [onReply = std::move(onReply)](const Reply& reply) {
+    if (onReply) onReply(reply.raw());
   };
+  // A fault: nothing is retried, the error display opens.
+  call(service, std::move(args), answered,
+       Call { .session = Session::None,
+              .refused = answered,
+              .faulted = [this, failed = std::move(failed)](const platform::Value&) {
+                shell().getError();
+                if (failed) failed();
+              } });
 }
 
 void ExamStage::backToVillage() {
-  auto keep = weak_from_this().lock();
+  main& m = shell();
   destroy();
-  shell().loadPanel("Panels.Village");
-  shell().loadPanel("Panels.HUD");
+  m.loadPanel("Panels.Village");
+  m.loadPanel("Panels.HUD");
 }
 
 void ExamStage::chain(const std::vector<std::string>& story, std::vector<Box> boxes, std::function<void()> then) {

@@ -7,7 +7,7 @@
 // the moment its movie has loaded until the next stage replaces it (the old one is destroyed then) or its own end.
 //
 // What the kit gives a stage, as it gives screens: wire() attaches a listener through the stage's registry; guard()
-// wraps a reply, dialogue or load callback and later()/every() start a timer, all of which do nothing once the stage
+// wraps a reply, dialogue or load callback and after()/every() start a timer, all of which do nothing once the stage
 // is destroyed; destroy() runs once, revokes them all, runs the stage's teardown() and takes it off its parent. No
 // stage keeps a liveness flag or a weak handle of its own.
 //
@@ -31,8 +31,6 @@ namespace dw {
 
 class ExamStage : public Screen {
  public:
-  ~ExamStage() override;
-
   virtual std::shared_ptr<platform::display::DisplayObject> mapClip() const { return nullptr; }
   virtual void setEnemyKilled(int /*battle*/) {}
   virtual void resume() {}
@@ -45,13 +43,15 @@ class ExamStage : public Screen {
   // art: the movie's root or exported clip; null for a stage without a movie (an empty sprite stands for it).
   ExamStage(main& shell, std::string_view name, Art art, std::span<const Part> parts = {});
 
-  // A timer of the stage: f runs after ms (later) or every ms (every) until the stage is destroyed; the timers
-  // still pending are cleared with the stage.
-  platform::TimerId later(int64_t ms, std::function<void()> f);
-  platform::TimerId every(int64_t ms, std::function<void()> f);
-  void cancel(platform::TimerId& timer);
-  // For the calls that ask whether their caller still waits (reportExamStage): true until the stage is destroyed.
-  std::function<bool()> waiting() const;
+  // A passed stage's report to its exam service, with the arguments as given (the session's among them), under the
+  // cover: a reply whose status is above 0 runs passed; any other, and a fault instead of a reply, goes to the
+  // shell's error display with the stage left as it was, and then failed runs, so a stage may let the player report
+  // again. Nothing of it reaches a stage that has ended.
+  void report(const std::string& service, platform::Value args, std::function<void()> passed,
+              std::function<void()> failed = {});
+  // The same with every reply handed whole to onReply, for a stage whose reply asks more than a pass.
+  void reportReply(const std::string& service, platform::Value args,
+                   std::function<void(const platform::Value&)> onReply, std::function<void()> failed = {});
   // The stage's own end: the stage destroyed, then the village and its HUD opened.
   void backToVillage();
 
@@ -62,9 +62,6 @@ class ExamStage : public Screen {
     const char* portrait;
   };
   void chain(const std::vector<std::string>& story, std::vector<Box> boxes, std::function<void()> then);
-
- private:
-  std::vector<platform::TimerId> m_timers;
 };
 
 }  // namespace dw

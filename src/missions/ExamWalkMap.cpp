@@ -21,14 +21,16 @@ std::shared_ptr<ExamWalkMap> ExamWalkMap::create(main& shell, std::shared_ptr<Mo
 
 ExamWalkMap::ExamWalkMap(main& shell, std::shared_ptr<MovieClip> map_mc, const std::shared_ptr<WalkMapStage>& stage,
                          Walk walk)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
+    : View(*stage),
+      m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
       m_map(map_mc ? std::move(map_mc) : std::make_shared<MovieClip>()),
-      m_stage(stage),
       m_walk(walk) {}
 
-ExamWalkMap::~ExamWalkMap() {
-  m_events->removeAllEventListeners();
-  if (m_moveListener) m_map->removeEventListener(m_moveListener);
+ExamWalkMap::~ExamWalkMap() = default;
+
+std::shared_ptr<WalkMapStage> ExamWalkMap::stage() const {
+  Screen* owner = host();
+  return owner ? std::dynamic_pointer_cast<WalkMapStage>(owner->shared_from_this()) : nullptr;
 }
 
 std::shared_ptr<DisplayObjectContainer> ExamWalkMap::holder(const std::string& name) const {
@@ -45,10 +47,7 @@ void ExamWalkMap::initMap() {
     figure->bodySlot()->setScaleX(-std::abs(figure->bodySlot()->scaleX()));
     figure->gotoStandby();
   }
-  std::weak_ptr<ExamWalkMap> self = weak_from_this();
-  m_events->addListener(m_map, MouseEvent::CLICK, [self](Event&) {
-    if (auto map = self.lock()) map->onGotoPos({ map->m_map->mouseX(), map->m_map->mouseY() });
-  });
+  events().addListener(m_map, MouseEvent::CLICK, [this](Event&) { onGotoPos({ m_map->mouseX(), m_map->mouseY() }); });
   if (onEnter) onEnter(*this);
 }
 
@@ -58,15 +57,12 @@ void ExamWalkMap::onGotoPos(Point target) {
     if (auto figure = owner->playerFigure()) figure->playRun();
   m_walking = true;
   if (m_moveListener) return;
-  std::weak_ptr<ExamWalkMap> self = weak_from_this();
-  m_moveListener = m_map->addEventListener(Event::ENTER_FRAME, [self](Event&) {
-    if (auto map = self.lock()) map->onCharMove();
-  });
+  m_moveListener = events().addListener(m_map, Event::ENTER_FRAME, [this](Event&) { onCharMove(); });
 }
 
 void ExamWalkMap::stopWalk() {
   m_walking = false;
-  if (m_moveListener) m_map->removeEventListener(m_moveListener);
+  if (m_moveListener) events().removeListener(m_map.get(), Event::ENTER_FRAME, false, m_moveListener);
   m_moveListener = 0;
   if (auto owner = stage())
     if (auto figure = owner->playerFigure()) figure->gotoStandby();

@@ -21,6 +21,7 @@
 #include "missions/ExamStage.h"
 #include "platform/display/Geometry.h"
 #include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -49,7 +50,8 @@ class WalkMapStage : public ExamStage {
   virtual void setCurrentMap(ExamWalkMap* map) = 0;
 };
 
-class ExamWalkMap : public std::enable_shared_from_this<ExamWalkMap> {
+// A walk map of a stage, a view of it: what it listens to goes with the stage at the latest.
+class ExamWalkMap : public Screen::View, public std::enable_shared_from_this<ExamWalkMap> {
  public:
   struct Walk {
     double step;  // S
@@ -60,7 +62,7 @@ class ExamWalkMap : public std::enable_shared_from_this<ExamWalkMap> {
 
   static std::shared_ptr<ExamWalkMap> create(main& shell, std::shared_ptr<platform::display::MovieClip> map_mc,
                                              const std::shared_ptr<WalkMapStage>& stage, Walk walk);
-  ~ExamWalkMap();
+  ~ExamWalkMap() override;
 
   // Enter this map: shown, made the stage's current map, the figure put in its holder standing, clicks listened
   // for, then the map's own entry step (onEnter: the enemies it loads).
@@ -86,7 +88,7 @@ class ExamWalkMap : public std::enable_shared_from_this<ExamWalkMap> {
   std::shared_ptr<platform::display::DisplayObjectContainer> holder(const std::string& name) const;
   std::shared_ptr<platform::display::DisplayObjectContainer> char_mc() const { return holder("char_mc"); }
   platform::display::Point clickPoint() const { return m_clickPoint; }
-  std::shared_ptr<WalkMapStage> stage() const { return m_stage.lock(); }
+  std::shared_ptr<WalkMapStage> stage() const;
   std::shared_ptr<main> shell() const { return m_main.lock(); }
 
  private:
@@ -95,11 +97,9 @@ class ExamWalkMap : public std::enable_shared_from_this<ExamWalkMap> {
 
   std::weak_ptr<main> m_main;
   std::shared_ptr<platform::display::MovieClip> m_map;
-  std::weak_ptr<WalkMapStage> m_stage;
   Walk m_walk;
   platform::display::Point m_clickPoint;
   std::vector<Trigger> m_triggers;
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
   platform::display::EventListenerId m_moveListener { 0 };
   bool m_walking { false };
 };

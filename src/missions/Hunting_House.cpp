@@ -179,14 +179,19 @@ Hunting_House::Hunting_House(main& shell, const Value&) : Screen(shell, NAME, PA
   getData();
 }
 
+// The hunting house's calls give their own arguments (the session key first but for the hunt's start) and read
+// every outcome themselves.
+void Hunting_House::send(std::string service, Value args, void (Hunting_House::*handler)(const Value&)) {
+  auto answered = [this, handler](const Reply& reply) { (this->*handler)(reply.raw()); };
+  call(std::move(service), std::move(args), answered, Call { .session = Session::None, .refused = answered });
+}
+
 void Hunting_House::getData() {
-  shell().loading(true);
-  shell().amf_manager->service("HuntingHouse.getData", Value::array({ Character::sessionkey, Character::char_id }),
-                               guard([this](const Value& reply) { dataResponse(reply); }));
+  send("HuntingHouse.getData", Value::array({ Character::sessionkey, Character::char_id }),
+       &Hunting_House::dataResponse);
 }
 
 void Hunting_House::dataResponse(const Value& reply) {
-  shell().loading(false);
   const Reply r(reply);
   if (!r.ok()) return shell().getError(r["error_code"]);
   m_hunts = split(r.text("data"));
@@ -323,14 +328,12 @@ void Hunting_House::openPop() { part("popup")->setVisible(true); }
 void Hunting_House::closePop() { part("popup")->setVisible(false); }
 
 void Hunting_House::resetTries() {
-  shell().loading(true);
-  shell().amf_manager->service("HuntingHouse.buyTries", Value::array({ Character::sessionkey, Character::char_id }),
-                               guard([this](const Value& reply) { buyResponse(reply); }));
+  send("HuntingHouse.buyTries", Value::array({ Character::sessionkey, Character::char_id }),
+       &Hunting_House::buyResponse);
 }
 
 void Hunting_House::buyResponse(const Value& reply) {
   closePop();
-  shell().loading(false);
   const Reply r(reply);
   if (r.ok()) {
     Character::account_tokens = Character::account_tokens.get() - RESET_PRICE;
@@ -347,17 +350,14 @@ void Hunting_House::buyResponse(const Value& reply) {
 
 void Hunting_House::startBattle() {
   if (level() < MIN_LEVEL) return;
-  shell().loading(true);
-  shell().amf_manager->service("HuntingHouse.startHunting",
-                               Value::array({ Character::char_id, m_bossNum, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStartHuntingAmf(reply); }));
+  send("HuntingHouse.startHunting", Value::array({ Character::char_id, m_bossNum, Character::sessionkey }),
+       &Hunting_House::onStartHuntingAmf);
 }
 
 // The hunt is fought by the PvE battle screen: its teams from battle_characters and battle_enemies, its background
 // from the boss's, its code from the server.
 void Hunting_House::onStartHuntingAmf(const Value& reply) {
   main& m = shell();
-  m.loading(false);
   const Reply r(reply);
   const double status = r.status().value_or(0);
   if (status > 1) return m.showMessage(r.message());
@@ -389,7 +389,6 @@ void Hunting_House::teardown() {
     for (int k = 0; k < DROP_SLOTS; ++k)
       if (auto slot = drops->getChild<DisplayObjectContainer>("iconMC" + std::to_string(k)))
         if (auto holder = slot->getChildByName("iconHolder")) GF::removeAllChild(holder.get());
-  Tolvenhart::clearLoader(*this);
   if (m_tooltip) m_tooltip->hide();
   m_tooltip = nullptr;
   GF::removeAllChild(this);

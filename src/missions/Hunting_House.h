@@ -69,6 +69,7 @@ class Hunting_House : public Screen {
   static std::string dropTooltip(const std::string& dropId);
 
  private:
+  void send(std::string service, platform::Value args, void (Hunting_House::*handler)(const platform::Value&));
   void dataResponse(const platform::Value& reply);
   void buyResponse(const platform::Value& reply);
   void onStartHuntingAmf(const platform::Value& reply);

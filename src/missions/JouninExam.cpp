@@ -8,7 +8,7 @@ using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 
 DW_REGISTER_FEATURE(JouninExam::NAME, JouninExam);
-DW_REGISTER_PARTS(JouninExam::NAME, ExamBoard::parts());
+DW_REGISTER_PARTS_UNDER(JouninExam::NAME, "panelMC", ExamBoard::parts());
 
 const ExamBoard::Exam& JouninExam::exam() {
   static const Exam jounin {

@@ -26,7 +26,7 @@ MissionPuzzle::MissionPuzzle(main& shell, std::string_view name, std::string_vie
 MissionPuzzle::~MissionPuzzle() = default;
 
 void MissionPuzzle::loadMovie(std::string_view file, Loaded loaded) {
-  overlay(true);
+  cover(true);
   m_loaded = std::move(loaded);
   auto load = std::make_shared<Load>();
   load->hold = shared_from_this();
@@ -73,29 +73,21 @@ void MissionPuzzle::loadMovie(std::string_view file, Loaded loaded) {
 void MissionPuzzle::onMovie(const std::shared_ptr<Movie>& movie, const std::string& why) {
   if (movie && m_loaded && m_loaded(movie)) return;
   platform::Log::warning(m_tag + ": " + (movie ? std::string("the movie does not hold the puzzle") : why));
-  overlay(false);
+  cover(false);
   shell().showMessage(m_loadFailed);
   leave();
 }
 
-void MissionPuzzle::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
 void MissionPuzzle::later(int64_t ms, std::function<void()> f) {
-  if (m_timer) shell().runtime().clearTimer(std::exchange(m_timer, 0));
-  m_timer = shell().runtime().setTimeout(ms, guard([this, f = std::move(f)] {
-                                           m_timer = 0;
-                                           f();
-                                         }));
+  stopTimer(m_timer);
+  m_timer = after(ms, [this, f = std::move(f)] {
+    m_timer = 0;
+    f();
+  });
 }
 
 void MissionPuzzle::leave() {
-  if (m_left) return;
-  m_left = true;
-  auto keep = shared_from_this();
+  if (destroyed()) return;
   main& host = shell();
   destroy();
   host.loadPanel("Panels.Village");
@@ -103,8 +95,6 @@ void MissionPuzzle::leave() {
 }
 
 void MissionPuzzle::teardown() {
-  m_left = true;
-  if (m_timer) shell().runtime().clearTimer(std::exchange(m_timer, 0));
   if (m_load) {
     m_load->cancelled = true;
     if (m_load->queue) m_load->queue->clear();
@@ -114,7 +104,6 @@ void MissionPuzzle::teardown() {
     m_load.reset();
   }
   m_loaded = nullptr;
-  overlay(false);
   if (m_shown) {
     GF::stopAll(m_shown.get());
     GF::removeAllChild(m_shown.get());

@@ -9,7 +9,7 @@
 // - A puzzle is opened by a screen that goes at once (the mission board), and nothing else holds it until it puts
 //   itself into the screen host: the load holds it until the outcome has reached it (a hold released by a teardown
 //   during the load ends on the next tick, outside the teardown).
-// - overlay: the loading overlay, lifted on teardown when it is up. later: the one timer of the puzzle.
+// - The loading cover is up while the movie loads (the kit drops it on teardown). later: the one timer of the puzzle.
 // - leave: once; the puzzle goes, the village and the HUD come back. Teardown stops and empties the shown clip.
 #include <functional>
 #include <memory>
@@ -31,7 +31,7 @@ namespace dw {
 
 class MissionPuzzle : public Screen {
  public:
-  bool left() const { return m_left; }
+  bool left() const { return destroyed(); }
   ~MissionPuzzle() override;
 
  protected:
@@ -41,7 +41,6 @@ class MissionPuzzle : public Screen {
 
   // `file` is the movie's path below the content folder, with its extension ("mission/mission_251.dwm").
   void loadMovie(std::string_view file, Loaded loaded);
-  void overlay(bool show);
   // Runs f once after ms (replacing a timer still waiting), unless the puzzle is gone by then.
   void later(int64_t ms, std::function<void()> f);
   // The clip the puzzle shows, stopped and emptied on teardown.
@@ -59,9 +58,7 @@ class MissionPuzzle : public Screen {
   Loaded m_loaded;
   std::shared_ptr<Load> m_load;
   std::shared_ptr<platform::display::MovieClip> m_shown;
-  platform::TimerId m_timer { 0 };
-  bool m_overlay { false };
-  bool m_left { false };
+  uint64_t m_timer { 0 };
 };
 
 }  // namespace dw

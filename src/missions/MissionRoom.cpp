@@ -11,6 +11,7 @@
 #include "Storage/MissionLibrary.h"
 #include "Storage/NpcInfo.h"
 #include "amf/Reply.h"
+#include "amf/amfConnect.h"
 #include "com/utils/GF.h"
 #include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
@@ -26,19 +27,16 @@ DW_REGISTER_FEATURE(MissionRoom::NAME, MissionRoom);
 
 namespace {
 
+// Every view of the board stands on the frames of the mission panel.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
+  { "missionPanel", Screen::Clip },
 };
-DW_REGISTER_PARTS(MissionRoom::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(MissionRoom::NAME, "panelMC", PARTS);
 
 constexpr const char* LIST_KEYS[] = { "c", "b", "a", "s", "ss", "tp", "daily", "special" };
 constexpr int TILES = 3;
 constexpr int SQUAD = 3;
 constexpr int64_t SLOT_DELAY_MS = 100;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 int level() { return platform::parseInt(Character::character_lvl); }
 
@@ -110,10 +108,9 @@ const std::vector<MissionRoom::Grade>& MissionRoom::grades() {
 }
 
 MissionRoom::MissionRoom(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  m_panelMC = part<DisplayObjectContainer>("panelMC");
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   for (const char* key : LIST_KEYS) m_lists[key] = MissionLibrary::getMissionIds(key);
-  shell.handleVillageHUDVisibility(false);
 
   if (auto mp = panel()) {
     mp->addFrameScript(0, guard([this] { onGradeList(); }));
@@ -131,30 +128,43 @@ MissionRoom::MissionRoom(main& shell, const std::shared_ptr<DisplayObject>& movi
     setFrame(clipAt("missionPanel." + std::string(g.tab == "story" ? "menu1." : "menu2.") + g.button).get(), 1);
   showView("show");
 
-  const Value args = Value::array({ Character::char_id, Character::sessionkey });
-  shell.loading(true);
-  shell.amf_manager->service("CharacterService.getMissionRoomData", args,
-                             guard([this](const Value& reply) { onMissionRoomData(reply); }));
-  shell.amf_manager->service("CustomMission.listMissions", args,
-                             guard([this](const Value& reply) { onCustomMissionsLoaded(reply); }));
+  // The cover stays up until the squad is drawn.
+  cover(true);
+  call(
+      "CharacterService.getMissionRoomData", nullptr, [this](const Reply& reply) { onMissionRoomData(reply); },
+      Call { .cover = false,
+             .refused =
+                 [this](const Reply& reply) {
+                   cover(false);
+                   tell(reply);
+                   if (reply.status().value_or(0) > 1) close();
+                 },
+             .faulted =
+                 [this](const Value& fault) {
+                   cover(false);
+                   this->shell().showMessage(amfConnect::faultText(fault));
+                 } });
+  // A board without the custom missions is the catalogue's own.
+  call(
+      "CustomMission.listMissions", nullptr, [this](const Reply& reply) { onCustomMissionsLoaded(reply); },
+      Call { .cover = false, .refused = [](const Reply&) {} });
   initButton();
 
   for (int slot = 0; slot < SQUAD; ++slot) {
     const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
-    for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon", "charMc" }) setVisible(s + p, false);
+    for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon", "charMc" }) show(s + p, false);
     for (int n = 1; n <= 3; ++n) {
       setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
-      setVisible(s + "skillBtn" + std::to_string(n), false);
+      show(s + "skillBtn" + std::to_string(n), false);
     }
   }
-  if (auto remove = m_panelMC->getChildByPath("btn_removeRecruit")) {
+  if (auto remove = childAt("btn_removeRecruit")) {
     remove->setVisible(!Character::character_recruit_ids.empty());
     if (remove->visible()) wire(remove, [this] { removeRecruitedSquad(); });
   }
   if (auto tokens = textAt("tokenTxt"))
     tokens->setText(std::to_string(static_cast<int32_t>(Character::account_tokens)));
-  if (auto more = m_panelMC->getChildByPath("getMoreBtn"))
-    shell.initButtonOn(events(), more, [&shell](Event&) { shell.loadPanel("Panels.Recharge"); });
+  wireButton(childAt("getMoreBtn"), [this] { this->shell().loadPanel("Panels.Recharge"); });
 }
 
 // --- parts ---------------------------------------------------------------------------------------------------------
@@ -162,29 +172,25 @@ MissionRoom::MissionRoom(main& shell, const std::shared_ptr<DisplayObject>& movi
 std::shared_ptr<MovieClip> MissionRoom::panel() const { return clipAt("missionPanel"); }
 
 std::shared_ptr<MovieClip> MissionRoom::clipAt(const std::string& path) const {
-  return m_panelMC ? std::dynamic_pointer_cast<MovieClip>(m_panelMC->getChildByPath(path)) : nullptr;
+  return std::dynamic_pointer_cast<MovieClip>(childAt(path));
 }
 
 std::shared_ptr<TextField> MissionRoom::textAt(const std::string& path) const {
-  return m_panelMC ? std::dynamic_pointer_cast<TextField>(m_panelMC->getChildByPath(path)) : nullptr;
-}
-
-void MissionRoom::setVisible(const std::string& path, bool visible) const {
-  if (auto object = m_panelMC ? m_panelMC->getChildByPath(path) : nullptr) object->setVisible(visible);
+  return std::dynamic_pointer_cast<TextField>(childAt(path));
 }
 
 // Our art carries every view on every frame of "missionPanel": the view entered shows its own group.
 void MissionRoom::showView(const std::string& view) {
   const bool grade = view == "show";
-  setVisible("missionPanel.story", grade);
-  setVisible("missionPanel.other", grade);
+  show("missionPanel.story", grade);
+  show("missionPanel.other", grade);
   if (!grade) {
-    setVisible("missionPanel.menu1", false);
-    setVisible("missionPanel.menu2", false);
+    show("missionPanel.menu1", false);
+    show("missionPanel.menu2", false);
   }
-  setVisible("missionPanel.missionListMc", view == "list");
-  setVisible("missionPanel.detailMc", view == "detail");
-  setVisible("missionPanel.gradeSList", view == "mission");
+  show("missionPanel.missionListMc", view == "list");
+  show("missionPanel.detailMc", view == "detail");
+  show("missionPanel.gradeSList", view == "mission");
 }
 
 const std::vector<std::string>& MissionRoom::list(const std::string& key) const {
@@ -234,18 +240,8 @@ int MissionRoom::dailyRemaining(const std::string& id) const {
 
 // --- opening replies -----------------------------------------------------------------------------------------------
 
-void MissionRoom::onMissionRoomData(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) {
-    shell().loading(false);
-    if (reply.status() && *reply.status() > 1) {
-      shell().showMessage(reply.message());
-      close();
-    } else {
-      shell().getError(reply.error());
-    }
-    return;
-  }
+void MissionRoom::onMissionRoomData(const Reply& reply) {
+  const Value& raw = reply.raw();
   m_response = raw;
   m_recruitArray = { "char_" + textOf(Character::char_id) };
   const Value& recruits = reply["recruit"];
@@ -262,9 +258,8 @@ void MissionRoom::onMissionRoomData(const Value& raw) {
   initRecruitUI();
 }
 
-void MissionRoom::onCustomMissionsLoaded(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok() || !reply["missions"].is_object()) return;
+void MissionRoom::onCustomMissionsLoaded(const Reply& reply) {
+  if (!reply["missions"].is_object()) return;
   const std::pair<const char*, const char*> groups[] = {
     { "c", "c" },        { "b", "b" },          { "a", "a" }, { "daily", "daily" }, { "special", "special" },
     { "exam", "daily" }, { "event", "special" }
@@ -292,13 +287,13 @@ void MissionRoom::onGradeList() {
   mp->stop();
   setFrame(clipAt("missionPanel.other").get(), "unselect");
   setFrame(clipAt("missionPanel.other.btn").get(), 1);
-  setVisible("missionPanel.menu2", false);
-  setVisible("missionPanel.arrowMc", false);
-  setVisible("missionPanel.arrowMc1", false);
+  show("missionPanel.menu2", false);
+  show("missionPanel.arrowMc", false);
+  show("missionPanel.arrowMc1", false);
   for (int i = 0; i < 3; ++i) {
-    setVisible("missionPanel.doubleXPMc.doubleXp_" + std::to_string(i), false);
-    setVisible("missionPanel.doubleXPTxt.doubleTime_" + std::to_string(i), false);
-    setVisible("missionPanel.doubleXPTxt.doubleTimeBg_" + std::to_string(i), false);
+    show("missionPanel.doubleXPMc.doubleXp_" + std::to_string(i), false);
+    show("missionPanel.doubleXPTxt.doubleTime_" + std::to_string(i), false);
+    show("missionPanel.doubleXPTxt.doubleTimeBg_" + std::to_string(i), false);
   }
 }
 
@@ -312,7 +307,7 @@ bool MissionRoom::gradeEnabled(const Grade& g) const {
 }
 
 void MissionRoom::initButton() {
-  if (auto exit = m_panelMC->getChildByPath("missionPanel.btnExit")) wire(exit, [this] { close(); });
+  if (auto exit = childAt("missionPanel.btnExit")) wire(exit, [this] { close(); });
   for (const char* tab : { "story", "other" }) {
     auto clip = clipAt(std::string("missionPanel.") + tab);
     if (!clip) continue;
@@ -329,7 +324,7 @@ void MissionRoom::initButton() {
     if (!button) continue;
     if (!gradeEnabled(g)) {
       button->gotoAndStop("disable");
-      if (g.key == "ss") setVisible("missionPanel.menu2.btnGrade_ss.stampTxt", false);
+      if (g.key == "ss") show("missionPanel.menu2.btnGrade_ss.stampTxt", false);
       continue;
     }
     std::weak_ptr<MovieClip> weak = button;
@@ -385,8 +380,8 @@ void MissionRoom::changeTab(const std::string& tab) {
   setFrame(clipAt("missionPanel.other").get(), other ? "select" : "unselect");
   setFrame(clipAt("missionPanel.story").get(), other ? "unselect" : "select");
   setFrame(clipAt(std::string("missionPanel.") + (other ? "story" : "other") + ".btn").get(), 1);
-  setVisible("missionPanel.menu2", other);
-  setVisible("missionPanel.menu1", !other);
+  show("missionPanel.menu2", other);
+  show("missionPanel.menu1", !other);
   m_currentTab = other ? "other" : "story";
   if (other) wireSpecialTab();
 }
@@ -413,14 +408,14 @@ void MissionRoom::onGradeSMission() {
   for (int i = 0; i < 4; ++i) {
     const std::string tile = "missionPanel.gradeSList.eightymission_" + std::to_string(i);
     setFrame(clipAt(tile).get(), "disable");
-    setVisible(tile + ".newMc", false);
+    show(tile + ".newMc", false);
   }
-  setVisible("missionPanel.menu1", false);
-  setVisible("missionPanel.gradeSList.btnEightyPrevPage", false);
-  setVisible("missionPanel.gradeSList.btnEightyNextPage", false);
+  show("missionPanel.menu1", false);
+  show("missionPanel.gradeSList.btnEightyPrevPage", false);
+  show("missionPanel.gradeSList.btnEightyNextPage", false);
   if (auto first = clipAt("missionPanel.gradeSList.eightymission_0")) {
     first->gotoAndStop("enable");
-    setVisible("missionPanel.gradeSList.eightymission_0.newMc", true);
+    show("missionPanel.gradeSList.eightymission_0.newMc", true);
     std::weak_ptr<MovieClip> weak = first;
     wire(first, [this] { openGradeSPanel(); });
     wire(
@@ -436,8 +431,7 @@ void MissionRoom::onGradeSMission() {
         },
         MouseEvent::ROLL_OUT);
   }
-  if (auto back = m_panelMC->getChildByPath("missionPanel.gradeSList.backBtn"))
-    wire(back, [this] { backToSelectCategory(); });
+  if (auto back = childAt("missionPanel.gradeSList.backBtn")) wire(back, [this] { backToSelectCategory(); });
 }
 
 void MissionRoom::openGradeSPanel() {
@@ -450,10 +444,10 @@ void MissionRoom::openGradeSPanel() {
 
 void MissionRoom::onMissionList() {
   const std::string listMc = "missionPanel.missionListMc.";
-  if (auto exit = m_panelMC->getChildByPath("missionPanel.btnExit")) wire(exit, [this] { close(); });
-  if (auto back = m_panelMC->getChildByPath(listMc + "backBtn")) wire(back, [this] { backToSelectCategory(); });
+  if (auto exit = childAt("missionPanel.btnExit")) wire(exit, [this] { close(); });
+  if (auto back = childAt(listMc + "backBtn")) wire(back, [this] { backToSelectCategory(); });
   for (const char* name : { "prevPageBtn", "nextPageBtn" })
-    if (auto b = m_panelMC->getChildByPath(listMc + name)) wire(b, [this, n = std::string(name)] { changePage(n); });
+    if (auto b = childAt(listMc + name)) wire(b, [this, n = std::string(name)] { changePage(n); });
   if (auto mp = panel()) mp->stop();
   if (auto title = textAt("missionPanel.txt_misssionselect")) title->setText(m_titleScroll);
 
@@ -508,14 +502,14 @@ void MissionRoom::onMissionList() {
 
 // Hides "sp", "tp" and "doubleXPMc", then shows the TP or SS reward of a "tp" or "ss" mission.
 void MissionRoom::showRewards(const std::string& holder, const Value& record) {
-  for (const char* p : { "sp", "tp", "doubleXPMc" }) setVisible(holder + p, false);
+  for (const char* p : { "sp", "tp", "doubleXPMc" }) show(holder + p, false);
   const std::string grade = textOf(platform::at(record, "msn_grade"));
   const Value& rewards = platform::at(record, "msn_rewards");
   if (grade == "tp") {
-    setVisible(holder + "tp", true);
+    show(holder + "tp", true);
     if (auto f = textAt(holder + "tpTxt")) f->setText(textOf(platform::at(rewards, "tp")));
   } else if (grade == "ss") {
-    setVisible(holder + "sp", true);
+    show(holder + "sp", true);
     if (auto f = textAt(holder + "tpTxt")) f->setText(textOf(platform::at(rewards, "ss")));
   }
 }
@@ -554,25 +548,25 @@ void MissionRoom::changePage(const std::string& button) {
 // --- detail --------------------------------------------------------------------------------------------------------
 
 void MissionRoom::openDetail(const std::string& id) {
-  if (auto exit = m_panelMC->getChildByPath("missionPanel.btnExit")) wire(exit, [this] { close(); });
+  if (auto exit = childAt("missionPanel.btnExit")) wire(exit, [this] { close(); });
   m_selectedMission = getMissionDisplayData(id);
   if (auto mp = panel()) mp->gotoAndStop("detail");
   showView("detail");
   if (auto title = textAt("missionPanel.txt_misssionselect")) title->setText(m_titleScroll);
   const std::string d = "missionPanel.detailMc.";
-  setVisible(d + "btnAccept", true);
+  show(d + "btnAccept", true);
 
   std::string label;
   const int count = dailyRemaining(id);
   if (count >= 0) label = "Remaining: " + std::to_string(count);
   if (count == 0) {
     label = "Completed Today";
-    setVisible(d + "btnAccept", false);
+    show(d + "btnAccept", false);
   }
   if (truthy(platform::at(m_selectedMission, "msn_custom")) &&
       truthy(platform::at(m_selectedMission, "msn_completed_today"))) {
     label = textOf(platform::at(m_selectedMission, "msn_grade")) == "special" ? "Completed" : "Completed Today";
-    setVisible(d + "btnAccept", false);
+    show(d + "btnAccept", false);
   }
   if (auto f = textAt(d + "lbl_completed_detail")) f->setText(label);
 
@@ -586,7 +580,7 @@ void MissionRoom::openDetail(const std::string& id) {
 
   const Value& materials = platform::at(rewards, "materials");
   for (int i = 0; i < 4; ++i) {
-    auto slot = m_panelMC->getChildByPath(d + "rewardItem" + std::to_string(i));
+    auto slot = childAt(d + "rewardItem" + std::to_string(i));
     if (!slot) continue;
     const bool shown = materials.is_array() && materials.size() > static_cast<size_t>(i);
     slot->setVisible(shown);
@@ -595,12 +589,12 @@ void MissionRoom::openDetail(const std::string& id) {
         if (auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByName("iconHolder")))
           Tolvenhart::loadItemIcon(icon, textOf(materials[static_cast<size_t>(i)]), "icon");
   }
-  if (auto back = m_panelMC->getChildByPath(d + "btnBack"))
+  if (auto back = childAt(d + "btnBack"))
     wire(back, [this] {
       showView("list");
       if (auto mp = panel()) mp->gotoAndPlay(13);
     });
-  if (auto accept = m_panelMC->getChildByPath(d + "btnAccept")) wire(accept, [this] { startMission(); });
+  if (auto accept = childAt(d + "btnAccept")) wire(accept, [this] { startMission(); });
 }
 
 void MissionRoom::backToSelectCategory() {
@@ -618,17 +612,17 @@ void MissionRoom::backToSelectCategory() {
 
 void MissionRoom::initRecruitUI() {
   if (m_recruitCounter >= static_cast<int>(m_recruitArray.size())) {
-    shell().loading(false);
+    cover(false);
     return;
   }
   const int slot = m_recruitCounter++;
   const std::string& id = m_recruitArray[static_cast<size_t>(slot)];
   if (id.find("char_") != std::string::npos) {
     drawCharacterSlot(slot, id);
-    m_recruitTimer = shell().runtime().setTimeout(SLOT_DELAY_MS, guard([this] {
-                                                    m_recruitTimer = 0;
-                                                    initRecruitUI();
-                                                  }));
+    m_recruitTimer = after(SLOT_DELAY_MS, [this] {
+      m_recruitTimer = 0;
+      initRecruitUI();
+    });
   } else {
     drawNpcSlot(slot, id);
     initRecruitUI();
@@ -639,12 +633,12 @@ void MissionRoom::drawCharacterSlot(int slot, const std::string& id) {
   const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
   for (int n = 1; n <= 3; ++n) {
     setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
-    setVisible(s + "skillBtn" + std::to_string(n), false);
+    show(s + "skillBtn" + std::to_string(n), false);
   }
   std::string name, lvl;
   int rank = 1, elements[3] = { 0, 0, 0 };
   bool emblem = false;
-  auto figure = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + "charMc"));
+  auto figure = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(s + "charMc"));
   // An empty id names no movie: that place of the body stays as it is.
   auto item = [](const std::string& v) { return v.empty() ? OutfitManager::Text() : OutfitManager::Text(v); };
   auto dress = [&](const OutfitManager::Text& weapon, const OutfitManager::Text& back, const OutfitManager::Text& set,
@@ -682,30 +676,30 @@ void MissionRoom::drawCharacterSlot(int slot, const std::string& id) {
     dress(worn("weapon"), worn("back_item"), worn("clothing"), worn("hairstyle"), worn("face"),
           platform::getString(set, "hair_color"), platform::getString(set, "skin_color"), std::string());
   }
-  for (const char* p : { "charMc", "charLevelMC", "rankIcon" }) setVisible(s + p, true);
-  for (const char* p : { "noPlayer", "recruitTeam" }) setVisible(s + p, false);
-  setVisible(s + "emblemIcon", emblem);
+  for (const char* p : { "charMc", "charLevelMC", "rankIcon" }) show(s + p, true);
+  for (const char* p : { "noPlayer", "recruitTeam" }) show(s + p, false);
+  show(s + "emblemIcon", emblem);
   if (auto f = textAt(s + "char_name")) f->setText(name);
   if (auto f = textAt(s + "charLevelMC.levelTxt")) f->setText(lvl);
   setFrame(clipAt(s + "rankIcon").get(), rank);
   for (int n = 0; n < 3; ++n) {
     const std::string b = s + "skillBtn" + std::to_string(n + 1);
     setFrame(clipAt(b).get(), elements[n] + 1);
-    setVisible(b, elements[n] > 0);
+    show(b, elements[n] > 0);
   }
 }
 
 void MissionRoom::drawNpcSlot(int slot, const std::string& id) {
   const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
-  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + "holder"))) {
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(s + "holder"))) {
     holder->removeChildren();
     Tolvenhart::loadIconSWF("npcs", id, holder, "StaticFullBody");
   }
-  for (const char* p : { "charMc", "recruitTeam", "noPlayer", "emblemIcon" }) setVisible(s + p, false);
-  for (const char* p : { "charLevelMC", "rankIcon" }) setVisible(s + p, true);
+  for (const char* p : { "charMc", "recruitTeam", "noPlayer", "emblemIcon" }) show(s + p, false);
+  for (const char* p : { "charLevelMC", "rankIcon" }) show(s + p, true);
   for (int n = 1; n <= 3; ++n) {
     setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
-    setVisible(s + "skillBtn" + std::to_string(n), false);
+    show(s + "skillBtn" + std::to_string(n), false);
   }
   auto npc = NpcInfo::getNpcStats(id);
   const Value row = npc ? npc->toValue() : Value::object();
@@ -715,43 +709,31 @@ void MissionRoom::drawNpcSlot(int slot, const std::string& id) {
 }
 
 void MissionRoom::removeRecruitedSquad() {
-  shell().loading(true);
-  shell().amf_manager->service("CharacterService.removeRecruitments",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onRemoveRecruits(reply); }));
+  call("CharacterService.removeRecruitments", nullptr, [this](const Reply& reply) { onRemoveRecruits(reply); });
 }
 
-void MissionRoom::onRemoveRecruits(const Value& raw) {
-  Reply reply(raw);
-  shell().loading(false);
-  if (reply.ok()) {
-    shell().showMessage(reply.message());
-    Character::character_recruit_ids.clear();
-    setVisible("btn_removeRecruit", false);
-    resetRecruitUI();
-    if (auto* figures = dynamic_cast<CharacterHud*>(shell().HUD.get())) figures->setBasicData();
-  } else if (reply.status() && *reply.status() > 1) {
-    shell().showMessage(reply.message());
-  } else {
-    shell().getError(reply.error());
-  }
+void MissionRoom::onRemoveRecruits(const Reply& reply) {
+  shell().showMessage(reply.message());
+  Character::character_recruit_ids.clear();
+  show("btn_removeRecruit", false);
+  resetRecruitUI();
+  if (auto* figures = dynamic_cast<CharacterHud*>(shell().HUD.get())) figures->setBasicData();
 }
 
 void MissionRoom::resetRecruitUI() {
   for (int slot = 1; slot < SQUAD; ++slot) {
     const std::string s = "recruitPanel.recruit" + std::to_string(slot) + ".";
-    setVisible(s + "charMc", false);
+    show(s + "charMc", false);
     // The builder empties the body's slots it dressed; the figure keeps its slots for the next squad.
     if (static_cast<size_t>(slot) < m_outfits.size() && m_outfits[static_cast<size_t>(slot)])
       std::exchange(m_outfits[static_cast<size_t>(slot)], nullptr)->destroy();
-    if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(m_panelMC->getChildByPath(s + "holder")))
-      c->removeChildren();
-    for (const char* p : { "noPlayer", "recruitTeam" }) setVisible(s + p, true);
-    for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon" }) setVisible(s + p, false);
+    if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(s + "holder"))) c->removeChildren();
+    for (const char* p : { "noPlayer", "recruitTeam" }) show(s + p, true);
+    for (const char* p : { "charLevelMC", "rankIcon", "emblemIcon" }) show(s + p, false);
     if (auto f = textAt(s + "char_name")) f->setText("");
     for (int n = 1; n <= 3; ++n) {
       setFrame(clipAt(s + "skillBtn" + std::to_string(n)).get(), 1);
-      setVisible(s + "skillBtn" + std::to_string(n), false);
+      show(s + "skillBtn" + std::to_string(n), false);
     }
   }
 }
@@ -759,33 +741,23 @@ void MissionRoom::resetRecruitUI() {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void MissionRoom::teardown() {
-  // The shell holds the board as its external screen's controller; letting go of that must not end it mid-way.
-  auto keepAlive = shared_from_this();
   main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (m_recruitTimer) m.runtime().clearTimer(m_recruitTimer);
   for (auto& outfit : m_outfits)
     if (outfit) outfit->destroy();
   m_outfits.clear();
   for (int slot = 0; slot < SQUAD; ++slot)
     if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(
-            m_panelMC->getChildByPath("recruitPanel.recruit" + std::to_string(slot) + ".charMc")))
+            childAt("recruitPanel.recruit" + std::to_string(slot) + ".charMc")))
       c->removeChildren();
   m_recruitArray.clear();
   m_lists.clear();
   m_selectedCategory.clear();
   m_customData.clear();
-  if (art()) Tolvenhart::clearLoader(*art());
   if (auto assets = m.getLoader("assets")) assets->removeAll();
   resetRecruitUI();
   m_response = nullptr;
   m_selectedMission = nullptr;
   if (auto mp = panel()) mp->clearFrameScripts();
-  m_panelMC->removeChildren();
 }
 
 }  // namespace dw

@@ -67,12 +67,11 @@ class MissionRoom : public Screen {
   std::shared_ptr<platform::display::MovieClip> panel() const;
   std::shared_ptr<platform::display::MovieClip> clipAt(const std::string& path) const;
   std::shared_ptr<platform::display::TextField> textAt(const std::string& path) const;
-  void setVisible(const std::string& path, bool visible) const;
   void showView(const std::string& view);
   bool gradeEnabled(const Grade& grade) const;
 
-  void onMissionRoomData(const platform::Value& reply);
-  void onCustomMissionsLoaded(const platform::Value& reply);
+  void onMissionRoomData(const Reply& reply);
+  void onCustomMissionsLoaded(const Reply& reply);
   void wireSpecialTab();
   void changeTab(const std::string& tab);
   void changeCategory(const std::string& key);
@@ -86,17 +85,16 @@ class MissionRoom : public Screen {
   void drawCharacterSlot(int slot, const std::string& id);
   void drawNpcSlot(int slot, const std::string& id);
   void removeRecruitedSquad();
-  void onRemoveRecruits(const platform::Value& reply);
+  void onRemoveRecruits(const Reply& reply);
   void resetRecruitUI();
   void close() { destroy(); }
 
   // The mission start (MissionStart.cpp).
   void startMission();
   void onStartMissionAmf(const platform::Value& reply);
-  void onStartKekkaiAmf(const platform::Value& reply);
+  void onStartKekkaiAmf(const Reply& reply);
   void onStartMiniGameAmf(const platform::Value& reply);
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_panelMC;
   std::map<std::string, std::vector<std::string>> m_lists;
   std::map<std::string, platform::Value> m_customData;
   bool m_specialTabWired { false };

@@ -109,20 +109,13 @@ void MissionRoom::startMission() {
   }
   if (id == MissionStart::KEKKAI_ID) {
     // The rune seal: the server deals the seal first, and its reply opens the puzzle.
-    shell().loading(true);
-    shell().amf_manager->service("TPKekkai.start", Value::array({ Character::char_id, Character::sessionkey }),
-                                 guard([this](const Value& reply) { onStartKekkaiAmf(reply); }), false,
-                                 guard([this](const Value& fault) {
-                                   // The room stays: the player may pick the mission again.
-                                   shell().loading(false);
-                                   shell().showMessage(amfConnect::faultText(fault));
-                                 }));
+    // A fault leaves the room: the player may pick the mission again.
+    call("TPKekkai.start", nullptr, [this](const Reply& reply) { onStartKekkaiAmf(reply); });
     return;
   }
   if (id == MissionStart::STEAM_MACHINE_ID) {
     // Chakra Flow: the board goes first, and the puzzle asks for its own board.
     main& m = shell();
-    auto keep = shared_from_this();
     destroy();
     SteamMachine::open(m);
     return;
@@ -138,21 +131,17 @@ void MissionRoom::startMission() {
   Character::mission_id = id;
   Character::stage_grade_s_mission = 0;
   const MissionStart::Arguments args = MissionStart::battleArguments(enemies, MissionStart::playerAgility());
-  shell().loading(true);
-  shell().amf_manager->service("BattleSystem.startMission",
-                               Value::array({ Character::char_id, id, args.enemyIds, args.enemyStats, args.agility,
-                                              args.digest, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStartMissionAmf(reply); }), false,
-                               guard([this](const Value& fault) {
-                                 // The room stays: the player may pick the mission again.
-                                 shell().loading(false);
-                                 shell().showMessage(amfConnect::faultText(fault));
-                               }));
+  // The reply is the battle's code, or anything else for a refusal: the handler reads every outcome. A fault leaves
+  // the room: the player may pick the mission again.
+  auto begun = [this](const Reply& reply) { onStartMissionAmf(reply.raw()); };
+  call("BattleSystem.startMission",
+       Value::array({ Character::char_id, id, args.enemyIds, args.enemyStats, args.agility, args.digest,
+                      Character::sessionkey }),
+       begun, Call { .session = Session::None, .refused = begun });
 }
 
 void MissionRoom::onStartMissionAmf(const Value& reply) {
   main& m = shell();
-  m.loading(false);
   if (!MissionStart::isBattleCode(reply)) {
     m.showMessage(MissionStart::refusalText(reply));
     return;
@@ -171,20 +160,10 @@ void MissionRoom::onStartMissionAmf(const Value& reply) {
   destroy();
 }
 
-void MissionRoom::onStartKekkaiAmf(const Value& raw) {
+void MissionRoom::onStartKekkaiAmf(const Reply& reply) {
   main& m = shell();
-  m.loading(false);
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1)
-      m.showMessage(reply.message());
-    else
-      m.getError(reply.error());
-    return;
-  }
-  auto keep = shared_from_this();
   destroy();
-  TPKekkai::open(m, raw);
+  TPKekkai::open(m, reply.raw());
 }
 void MissionRoom::onStartMiniGameAmf(const Value&) {}
 

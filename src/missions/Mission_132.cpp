@@ -160,7 +160,7 @@ void Mission_132::prepareQuestion() {
 void Mission_132::clickStart() {
   if (heart <= 0 || !curQuestion || currentQuestionNumber > LEVELS) return;
   if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_STARTED);
-  later(START_DELAY_MS, [this] { startShowing(); });
+  after(START_DELAY_MS, [this] { startShowing(); });
 }
 
 void Mission_132::startShowing() {
@@ -170,7 +170,7 @@ void Mission_132::startShowing() {
   if (auto result = clipOf("mc_Result")) result->gotoAndStop(RESULT_MEMORISE);
   if (auto timer = panelMC->getChildByPath("mc_Result.txt_timmer"))
     if (auto txt = std::dynamic_pointer_cast<TextField>(timer)) txt->setText(std::to_string(m_seconds));
-  cancel(turn_timer);
+  stopTimer(turn_timer);
   turn_timer = every(TICK_MS, [this] { tick(); });
   for (size_t i = 0; i < answers.size(); ++i)
     if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(answers[i]);
@@ -198,7 +198,7 @@ void Mission_132::tick() {
 }
 
 void Mission_132::endMemorising() {
-  cancel(turn_timer);
+  stopTimer(turn_timer);
   for (size_t i = 0; i < answers.size(); ++i)
     if (auto slot = clipOf("icon_" + std::to_string(iconOffset + static_cast<int>(i)))) slot->gotoAndStop(SLOT_COVERED);
   for (int k = 1; k <= SEALS; ++k)
@@ -256,7 +256,7 @@ void Mission_132::onRight() {
     dialogue(PASS_LINE);
     return;
   }
-  later(RIGHT_DELAY_MS, [this] { prepareQuestion(); });
+  after(RIGHT_DELAY_MS, [this] { prepareQuestion(); });
 }
 
 void Mission_132::onWrong() {
@@ -266,16 +266,16 @@ void Mission_132::onWrong() {
   for (int h = HEARTS; h > heart; --h)
     if (auto mc = clipOf("mc_heart_" + std::to_string(h))) mc->gotoAndStop("empty");
   if (heart > 0) {
-    later(WRONG_DELAY_MS, [this] { prepareQuestion(); });
+    after(WRONG_DELAY_MS, [this] { prepareQuestion(); });
     return;
   }
   dialogue(FAIL_LINE);
 }
 
 void Mission_132::finish() {
-  reportExamStage(shell(), "JouninExam.finishStage",
-                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, win, currentQuestionNumber }),
-                  waiting(), guard([this] { backToVillage(); }));
+  report("JouninExam.finishStage",
+         Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, win, currentQuestionNumber }),
+         guard([this] { backToVillage(); }));
 }
 
 // --- teardown --------------------------------------------------------------------------------------------------

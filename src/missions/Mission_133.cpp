@@ -149,10 +149,10 @@ void Mission_133::showFinalDialog() {
 }
 
 void Mission_133::finishStage2() {
-  reportExamStage(shell(), "JouninExam.finishStage",
-                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map2_enemy_killed,
-                                 map3_enemy_killed, map4_enemy_killed, map5_enemy_killed }),
-                  waiting(), guard([this] { leave(); }));
+  report("JouninExam.finishStage",
+         Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map2_enemy_killed, map3_enemy_killed,
+                        map4_enemy_killed, map5_enemy_killed }),
+         guard([this] { leave(); }));
 }
 
 void Mission_133::onFinishStageRes(const Value& reply) {

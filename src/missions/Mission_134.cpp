@@ -49,7 +49,7 @@ Mission_134::Mission_134(main& shell, const std::shared_ptr<MovieClip>& root) : 
   kekkaiMC = part<MovieClip>("panelMC.Kekkai");
   if (!kekkaiMC) kekkaiMC = std::make_shared<MovieClip>();
   player_mc = shell.createPlayerMc();
-  kekkaiGame = Mission_134_NM::make();
+  kekkaiGame = Mission_134_NM::make(*this);
 }
 
 void Mission_134::begin() {
@@ -161,9 +161,9 @@ void Mission_134::incrementSeal() {
 }
 
 void Mission_134::finish() {
-  reportExamStage(shell(), "JouninExam.finishStage",
-                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }), waiting(),
-                  guard([this] { backToVillage(); }));
+  report("JouninExam.finishStage",
+         Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, total_seals }),
+         guard([this] { backToVillage(); }));
 }
 
 void Mission_134::teardown() {

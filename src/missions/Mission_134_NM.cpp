@@ -60,13 +60,11 @@ std::vector<int> Mission_134_NM::getRandomSequence(int min, int max) {
   return out;
 }
 
-std::shared_ptr<Mission_134_NM> Mission_134_NM::make() { return std::shared_ptr<Mission_134_NM>(new Mission_134_NM()); }
-
-Mission_134_NM::~Mission_134_NM() {
-  m_events->removeAllEventListeners();
-  if (auto* rt = platform::Runtime::current())
-    for (platform::TimerId id : m_timers) rt->clearTimer(id);
+std::shared_ptr<Mission_134_NM> Mission_134_NM::make(Screen& host) {
+  return std::shared_ptr<Mission_134_NM>(new Mission_134_NM(host));
 }
+
+Mission_134_NM::~Mission_134_NM() = default;
 
 std::shared_ptr<MovieClip> Mission_134_NM::clip(const std::string& path) const {
   return panelMC ? std::dynamic_pointer_cast<MovieClip>(panelMC->getChildByPath(path)) : nullptr;
@@ -81,14 +79,12 @@ void Mission_134_NM::setText(const std::string& path, const std::string& text) c
   if (auto field = std::dynamic_pointer_cast<TextField>(panelMC->getChildByPath(path))) field->setText(text);
 }
 
-template <class F>
-void Mission_134_NM::later(F f) {
-  auto shell = m_main.lock();
-  if (!shell) return;
-  std::weak_ptr<Mission_134_NM> self = weak_from_this();
-  m_timers.push_back(shell->runtime().setTimeout(PAUSE_MS, [self, f] {
-    if (auto puzzle = self.lock()) f(*puzzle);
-  }));
+void Mission_134_NM::afterPause(std::function<void()> f) {
+  stopTimer(m_pause);
+  m_pause = after(PAUSE_MS, [this, f = std::move(f)] {
+    m_pause = 0;
+    f();
+  });
 }
 
 // --- opening -------------------------------------------------------------------------------------------------------
@@ -98,15 +94,14 @@ void Mission_134_NM::init(main& shell, std::shared_ptr<MovieClip> panel, std::we
   m_main = std::static_pointer_cast<main>(shell.shared_from_this());
   if (panelMC != panel) {
     // Another panel: its slots are found once, wherever they stand, since an opening moves them into the row.
-    m_events->removeAllEventListeners();
+    events().removeAllEventListeners();
     m_slots = {};
   }
   panelMC = panel ? std::move(panel) : std::make_shared<MovieClip>();
   m_stage = std::move(stage);
   m_map = std::move(map);
   level = std::clamp(lv, 1, MAX_LEVEL);
-  for (platform::TimerId id : m_timers) shell.runtime().clearTimer(id);
-  m_timers.clear();
+  stopTimer(m_pause);
   m_open = true;
   m_paused = false;
 
@@ -151,7 +146,6 @@ void Mission_134_NM::init(main& shell, std::shared_ptr<MovieClip> panel, std::we
     if (row) row->addChild(s);
   }
 
-  std::weak_ptr<Mission_134_NM> self = weak_from_this();
   for (int k = 1; k <= static_cast<int>(ALL_COLOR.size()); ++k) {
     auto button = panelMC->getChildByName("runeBtn_" + std::to_string(k));
     if (!button) continue;
@@ -159,14 +153,10 @@ void Mission_134_NM::init(main& shell, std::shared_ptr<MovieClip> panel, std::we
       button->setVisible(false);
       continue;
     }
-    m_events->addListener(button, MouseEvent::CLICK, [self, k](Event&) {
-      if (auto puzzle = self.lock()) puzzle->pickRune(k);
-    });
+    events().addListener(button, MouseEvent::CLICK, [this, k](Event&) { pickRune(k); });
   }
   if (auto clear = panelMC->getChildByName("clearBtn"))
-    m_events->addListener(clear, MouseEvent::CLICK, [self](Event&) {
-      if (auto puzzle = self.lock()) puzzle->clearGuess();
-    });
+    events().addListener(clear, MouseEvent::CLICK, [this](Event&) { clearGuess(); });
   resetGuess();
   refreshHighlight();
 }
@@ -184,10 +174,7 @@ void Mission_134_NM::pickRune(int rune) {
   }
   if (static_cast<int>(selectedPattern.size()) == length()) {
     if (auto button = clip("sealMc.sealBtnMc.btnMc")) {
-      std::weak_ptr<Mission_134_NM> self = weak_from_this();
-      m_events->addListener(button, MouseEvent::CLICK, [self](Event&) {
-        if (auto puzzle = self.lock()) puzzle->check();
-      });
+      events().addListener(button, MouseEvent::CLICK, [this](Event&) { check(); });
       button->gotoAndStop(CHECK_ACTIVE);
     }
     return;
@@ -218,7 +205,7 @@ void Mission_134_NM::resetGuess() {
   if (auto button = clip("sealMc.sealBtnMc")) button->gotoAndStop(1);
   if (auto check = clip("sealMc.sealBtnMc.btnMc")) {
     check->gotoAndStop(CHECK_INACTIVE);
-    m_events->removeListener(check.get(), EventHandler::CLICK);
+    events().removeListener(check.get(), EventHandler::CLICK);
   }
   for (int s = 1; s <= SLOTS; ++s)
     if (auto socket = clip("sealMc.sealBtnMc.rune_" + std::to_string(s))) {
@@ -264,7 +251,7 @@ void Mission_134_NM::solved() {
     if (auto socket = clip("sealMc.rune_" + std::to_string(i)))
       socket->gotoAndStop(frameOf(selectedPattern[static_cast<size_t>(i - 1)]));
   completed = true;
-  later([](Mission_134_NM& puzzle) { puzzle.close(); });
+  afterPause([this] { close(); });
 }
 
 void Mission_134_NM::close() {
@@ -276,9 +263,9 @@ void Mission_134_NM::close() {
 void Mission_134_NM::failed(size_t guesses) {
   if (auto button = clip("sealMc.sealBtnMc")) button->gotoAndStop("fail");
   if (guesses < static_cast<size_t>(MAX_GUESSES)) {
-    later([](Mission_134_NM& puzzle) {
-      puzzle.resetGuess();
-      puzzle.m_paused = false;
+    afterPause([this] {
+      resetGuess();
+      m_paused = false;
     });
     return;
   }

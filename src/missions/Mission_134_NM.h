@@ -30,6 +30,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -53,7 +54,9 @@ class KekkaiSpot {
   virtual void onExit() = 0;
 };
 
-class Mission_134_NM : public std::enable_shared_from_this<Mission_134_NM> {
+// The puzzle is a view of the stage that holds its panel: what it listens to and waits for goes with the stage at the
+// latest.
+class Mission_134_NM : public Screen::View {
  public:
   static constexpr std::array<int, 6> ALL_COLOR { 1, 2, 3, 4, 5, 6 };
   static constexpr int MAX_LEVEL = 4, MAX_GUESSES = 10;
@@ -73,8 +76,8 @@ class Mission_134_NM : public std::enable_shared_from_this<Mission_134_NM> {
   // Min value!") when min is above max.
   static std::vector<int> getRandomSequence(int min, int max);
 
-  static std::shared_ptr<Mission_134_NM> make();
-  ~Mission_134_NM();
+  static std::shared_ptr<Mission_134_NM> make(Screen& host);
+  ~Mission_134_NM() override;
 
   // Opens the puzzle on the panel for a kekkai of that level (1 to 4); the stage shows the panel afterwards.
   void init(main& shell, std::shared_ptr<platform::display::MovieClip> panel, std::weak_ptr<KekkaiStage> stage,
@@ -97,7 +100,7 @@ class Mission_134_NM : public std::enable_shared_from_this<Mission_134_NM> {
   std::shared_ptr<platform::display::MovieClip> panelMC;
 
  private:
-  Mission_134_NM() = default;
+  explicit Mission_134_NM(Screen& host) : View(host) {}
   int length() const { return level + 1; }
   void resetGuess();
   void refreshHighlight();
@@ -108,15 +111,14 @@ class Mission_134_NM : public std::enable_shared_from_this<Mission_134_NM> {
   std::shared_ptr<platform::display::MovieClip> clip(const std::string& path) const;
   std::shared_ptr<platform::display::MovieClip> slot(int j) const;
   void setText(const std::string& path, const std::string& text) const;
-  template <class F>
-  void later(F f);
+  // f after the pause that follows a check, unless the puzzle is opened again first.
+  void afterPause(std::function<void()> f);
 
   std::weak_ptr<main> m_main;
   std::weak_ptr<KekkaiStage> m_stage;
   std::weak_ptr<KekkaiSpot> m_map;
   std::array<std::shared_ptr<platform::display::MovieClip>, 5> m_slots {};
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
-  std::vector<platform::TimerId> m_timers;
+  uint64_t m_pause { 0 };
   bool m_open { false }, m_paused { false };
 };
 

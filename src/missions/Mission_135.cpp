@@ -32,8 +32,7 @@ void Mission_135::showSuccessDialog() {
 void Mission_135::sendAmf() {
   if (ended() || m_sent) return;
   m_sent = true;
-  reportExamStage(shell(), "JouninExam.finishStage", teamStageReport(shell(), SERVER_STAGE), waiting(),
-                  guard([this] { leave(); }));
+  report("JouninExam.finishStage", teamStageReport(shell(), SERVER_STAGE), guard([this] { leave(); }));
 }
 
 void Mission_135::showFailDialog() {

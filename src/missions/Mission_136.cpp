@@ -35,43 +35,35 @@ constexpr Screen::Part PARTS[] = {
 
 // --- the certificate -----------------------------------------------------------------------------------------------
 
-std::shared_ptr<JouninCertificate> JouninCertificate::create(main& shell, std::shared_ptr<MovieClip> panelMC,
-                                                             const std::shared_ptr<Mission_136>& parent) {
-  std::shared_ptr<JouninCertificate> cert(new JouninCertificate(shell, std::move(panelMC), parent));
+std::shared_ptr<JouninCertificate> JouninCertificate::create(std::shared_ptr<MovieClip> panelMC, Mission_136& parent) {
+  std::shared_ptr<JouninCertificate> cert(new JouninCertificate(std::move(panelMC), parent));
   cert->wireFrames();
   return cert;
 }
 
-JouninCertificate::JouninCertificate(main& shell, std::shared_ptr<MovieClip> panel,
-                                     const std::shared_ptr<Mission_136>& parent)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
-      panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()),
-      _parent(parent) {}
+JouninCertificate::JouninCertificate(std::shared_ptr<MovieClip> panel, Mission_136& parent)
+    : View(parent), panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()) {}
 
-JouninCertificate::~JouninCertificate() {
-  m_events->removeAllEventListeners();
+JouninCertificate::~JouninCertificate() { destroy(); }
+
+void JouninCertificate::teardown() {
+  m_listening = false;
   panelMC->addFrameScript(FILL_FRAME - 1, nullptr);
   panelMC->addFrameScript(CLICK_FRAME - 1, nullptr);
 }
 
 void JouninCertificate::wireFrames() {
-  std::weak_ptr<JouninCertificate> self = weak_from_this();
-  panelMC->addFrameScript(FILL_FRAME - 1, [self] {
-    if (auto cert = self.lock()) cert->fill();
-  });
-  panelMC->addFrameScript(CLICK_FRAME - 1, [self] {
-    if (auto cert = self.lock()) cert->waitForClick();
-  });
+  panelMC->addFrameScript(FILL_FRAME - 1, guard([this] { fill(); }));
+  panelMC->addFrameScript(CLICK_FRAME - 1, guard([this] { waitForClick(); }));
 }
 
 void JouninCertificate::fill() {
   if (auto name = panelMC->getChild<TextField>("nameTxt")) name->setText("Name: " + Character::character_name);
   if (auto rank = panelMC->getChild<TextField>("rankTxt")) rank->setText(RANK_TEXT);
   auto holder = panelMC->getChild<DisplayObjectContainer>("headHolder");
-  auto shell = m_main.lock();
-  if (!holder || !shell) return;
+  if (!holder) return;
   GF::removeAllChild(holder.get());
-  if (auto head = shell->getPlayerHead()) {
+  if (auto head = shell().getPlayerHead()) {
     head->setName("head");
     head->setScaleX(HEAD_SCALE);
     head->setScaleY(HEAD_SCALE);
@@ -83,17 +75,14 @@ void JouninCertificate::waitForClick() {
   panelMC->stop();
   if (m_listening) return;
   m_listening = true;
-  std::weak_ptr<JouninCertificate> self = weak_from_this();
-  m_events->addListener(panelMC, MouseEvent::CLICK, [self](platform::display::Event&) {
-    if (auto cert = self.lock()) cert->finishThis();
-  });
+  events().addListener(panelMC, MouseEvent::CLICK, [this](platform::display::Event&) { finishThis(); });
 }
 
 void JouninCertificate::finishThis() {
   if (!m_listening) return;
   m_listening = false;
-  m_events->removeAllEventListeners();
-  if (auto parent = _parent.lock()) parent->sendAmfFinish();
+  events().removeListener(panelMC.get(), MouseEvent::CLICK);
+  if (auto* parent = dynamic_cast<Mission_136*>(host())) parent->sendAmfFinish();
 }
 
 // --- the stage -----------------------------------------------------------------------------------------------------
@@ -164,7 +153,7 @@ void Mission_136::finishExam() {
 
 void Mission_136::showDone() {
   if (ended() || cert) return;
-  cert = JouninCertificate::create(shell(), cert_mc, std::static_pointer_cast<Mission_136>(shared_from_this()));
+  cert = JouninCertificate::create(cert_mc, *this);
   cert_mc->gotoAndPlay(1);
   hideMaps();
   cert_mc->setVisible(true);
@@ -174,8 +163,7 @@ void Mission_136::sendAmfFinish() {
   if (ended() || m_sent) return;
   m_sent = true;
   // A refused report leaves the certificate on screen, its click spent.
-  reportExamStage(shell(), "JouninExam.finishStage", teamStageReport(shell(), SERVER_STAGE), waiting(),
-                  guard([this] { leave(); }));
+  report("JouninExam.finishStage", teamStageReport(shell(), SERVER_STAGE), guard([this] { leave(); }));
 }
 
 void Mission_136::showFailDialog() {

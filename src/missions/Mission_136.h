@@ -14,38 +14,36 @@
 #include "missions/ExamStoryTexts.h"
 #include "missions/ExamWalkMap.h"
 #include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
 class Mission_136;
 
-// The certificate animation of the stage: filled with the character's name, rank and head at frame 80, stopped at
-// frame 103, where one click anywhere on it sends the stage's report.
-class JouninCertificate : public std::enable_shared_from_this<JouninCertificate> {
+// The certificate animation of the stage, a view of it: filled with the character's name, rank and head at frame 80,
+// stopped at frame 103, where one click anywhere on it sends the stage's report.
+class JouninCertificate : public Screen::View {
  public:
   static constexpr int FILL_FRAME = 80, CLICK_FRAME = 103;
   static constexpr double HEAD_SCALE = 3;
   static constexpr const char* RANK_TEXT = "Rank: Tensai Jounin";
 
-  static std::shared_ptr<JouninCertificate> create(main& shell, std::shared_ptr<platform::display::MovieClip> panelMC,
-                                                   const std::shared_ptr<Mission_136>& parent);
-  ~JouninCertificate();
+  static std::shared_ptr<JouninCertificate> create(std::shared_ptr<platform::display::MovieClip> panelMC,
+                                                   Mission_136& parent);
+  ~JouninCertificate() override;
 
   // The click: the listener removed, the stage's report sent.
   void finishThis();
   bool listening() const { return m_listening; }
 
  private:
-  JouninCertificate(main& shell, std::shared_ptr<platform::display::MovieClip> panelMC,
-                    const std::shared_ptr<Mission_136>& parent);
+  JouninCertificate(std::shared_ptr<platform::display::MovieClip> panelMC, Mission_136& parent);
   void wireFrames();
   void fill();
   void waitForClick();
+  void teardown() override;
 
-  std::weak_ptr<main> m_main;
   std::shared_ptr<platform::display::MovieClip> panelMC;
-  std::weak_ptr<Mission_136> _parent;
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
   bool m_listening { false };
 };
 

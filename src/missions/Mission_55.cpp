@@ -206,9 +206,9 @@ void Mission_55::finish() {
     for (const std::string& c : q.c) choices.push_back(c);
     asked.push_back({ { "q", q.q }, { "a", q.a }, { "c", std::move(choices) }, { "id", q.id } });
   }
-  reportExamStage(shell(), "ChuninExam.finishStage",
-                  Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, pass, asked, answers }),
-                  waiting(), guard([this] { backToVillage(); }));
+  report("ChuninExam.finishStage",
+         Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, pass, asked, answers }),
+         guard([this] { backToVillage(); }));
 }
 
 void Mission_55::teardown() {

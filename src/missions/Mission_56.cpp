@@ -166,12 +166,12 @@ std::shared_ptr<platform::display::DisplayObject> Mission_56::mapClip() const { 
 void Mission_56::finish() {
   if (m_sent) return;
   m_sent = true;
-  reportExamStage(shell(), "ChuninExam.finishStage",
-                  platform::Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map5_enemy_killed,
-                                           map9_enemy_killed, total_scrolls }),
-                  waiting(), guard([this] { leave(); }),
-                  // A refused or lost report leaves the gate open: the next walk through it reports again.
-                  guard([this] { m_sent = false; }));
+  report("ChuninExam.finishStage",
+         platform::Value::array({ Character::sessionkey, Character::char_id, SERVER_STAGE, map5_enemy_killed,
+                                  map9_enemy_killed, total_scrolls }),
+         guard([this] { leave(); }),
+         // A refused or lost report leaves the gate open: the next walk through it reports again.
+         guard([this] { m_sent = false; }));
 }
 
 void Mission_56::leave() {

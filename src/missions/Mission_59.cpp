@@ -22,40 +22,30 @@ DW_REGISTER_EXAM_STAGE(Mission_59::NAME, Mission_59);
 
 // --- the certificate -----------------------------------------------------------------------------------------------
 
-std::shared_ptr<ChuninCertificate> ChuninCertificate::create(main& shell, std::shared_ptr<MovieClip> panelMC,
-                                                             const std::shared_ptr<Mission_59>& parent) {
-  std::shared_ptr<ChuninCertificate> cert(new ChuninCertificate(shell, std::move(panelMC), parent));
+std::shared_ptr<ChuninCertificate> ChuninCertificate::create(std::shared_ptr<MovieClip> panelMC, Mission_59& parent) {
+  std::shared_ptr<ChuninCertificate> cert(new ChuninCertificate(std::move(panelMC), parent));
   cert->wireFrames();
   cert->panelMC->gotoAndPlay(2);
   return cert;
 }
 
-ChuninCertificate::ChuninCertificate(main& shell, std::shared_ptr<MovieClip> panel,
-                                     const std::shared_ptr<Mission_59>& parent)
-    : m_main(std::static_pointer_cast<main>(shell.shared_from_this())),
-      panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()),
-      _parent(parent) {}
+ChuninCertificate::ChuninCertificate(std::shared_ptr<MovieClip> panel, Mission_59& parent)
+    : View(parent), panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()) {}
 
 ChuninCertificate::~ChuninCertificate() { destroy(); }
 
 void ChuninCertificate::wireFrames() {
-  std::weak_ptr<ChuninCertificate> self = weak_from_this();
-  panelMC->addFrameScript(FILL_FRAME - 1, [self] {
-    if (auto cert = self.lock()) cert->fill();
-  });
-  panelMC->addFrameScript(CLICK_FRAME - 1, [self] {
-    if (auto cert = self.lock()) cert->waitForClick();
-  });
+  panelMC->addFrameScript(FILL_FRAME - 1, guard([this] { fill(); }));
+  panelMC->addFrameScript(CLICK_FRAME - 1, guard([this] { waitForClick(); }));
 }
 
 void ChuninCertificate::fill() {
   if (auto name = panelMC->getChild<TextField>("nameTxt")) name->setText(Character::character_name);
   if (auto rank = panelMC->getChild<TextField>("rankTxt")) rank->setText(RANK_TEXT);
   auto holder = panelMC->getChild<DisplayObjectContainer>("headHolder");
-  auto shell = m_main.lock();
-  if (!holder || !shell) return;
+  if (!holder) return;
   GF::removeAllChild(holder.get());
-  head = shell->getPlayerHead();
+  head = shell().getPlayerHead();
   if (!head) return;
   head->setName("head");
   head->setScaleX(HEAD_SCALE);
@@ -67,31 +57,25 @@ void ChuninCertificate::waitForClick() {
   panelMC->stop();
   if (m_listening) return;
   m_listening = true;
-  std::weak_ptr<ChuninCertificate> self = weak_from_this();
-  m_events->addListener(panelMC, MouseEvent::CLICK, [self](platform::display::Event&) {
-    if (auto cert = self.lock()) cert->onClick();
-  });
+  events().addListener(panelMC, MouseEvent::CLICK, [this](platform::display::Event&) { onClick(); });
 }
 
 void ChuninCertificate::onClick() {
   if (!m_listening) return;
   m_listening = false;
-  m_events->removeAllEventListeners();
+  events().removeListener(panelMC.get(), MouseEvent::CLICK);
   auto keep = shared_from_this();  // the report may destroy the stage that holds this
-  if (auto parent = _parent.lock()) parent->finish();
+  if (auto* parent = dynamic_cast<Mission_59*>(host())) parent->finish();
   GF::removeAllChild(panelMC.get());
 }
 
-void ChuninCertificate::destroy() {
+void ChuninCertificate::teardown() {
   m_listening = false;
-  m_events->removeAllEventListeners();
-  if (!panelMC) return;
   panelMC->addFrameScript(FILL_FRAME - 1, nullptr);
   panelMC->addFrameScript(CLICK_FRAME - 1, nullptr);
   panelMC->stop();
   GF::removeAllChild(panelMC.get());
   head = nullptr;
-  _parent.reset();
 }
 
 // --- the stage -----------------------------------------------------------------------------------------------------
@@ -172,7 +156,7 @@ void Mission_59::onCertificateLoaded(const std::string& bytes) {
     return;
   }
   shell().loader()->addChild(root);
-  chunin = ChuninCertificate::create(shell(), panel, std::static_pointer_cast<Mission_59>(shared_from_this()));
+  chunin = ChuninCertificate::create(panel, *this);
 }
 
 void Mission_59::finish() {

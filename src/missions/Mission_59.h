@@ -11,6 +11,7 @@
 #include "missions/ChuninBattleStage.h"
 #include "missions/ChuninStoryTexts.h"
 #include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -18,35 +19,31 @@ class Mission_59;
 
 // The certificate animation: played from frame 2, filled with the character's name, "Chunin" and the head at frame
 // 80, stopped at frame 103, where one click anywhere on it sends the stage's report and empties it.
-class ChuninCertificate : public std::enable_shared_from_this<ChuninCertificate> {
+class ChuninCertificate : public Screen::View, public std::enable_shared_from_this<ChuninCertificate> {
  public:
   static constexpr int FILL_FRAME = 80, CLICK_FRAME = 103;
   static constexpr double HEAD_SCALE = 3;
   static constexpr const char* RANK_TEXT = "Chunin";
 
-  static std::shared_ptr<ChuninCertificate> create(main& shell, std::shared_ptr<platform::display::MovieClip> panelMC,
-                                                   const std::shared_ptr<Mission_59>& parent);
-  ~ChuninCertificate();
+  static std::shared_ptr<ChuninCertificate> create(std::shared_ptr<platform::display::MovieClip> panelMC,
+                                                   Mission_59& parent);
+  ~ChuninCertificate() override;
 
   // The click: the listening stopped, the stage's report sent, the certificate emptied.
   void onClick();
-  // Its frame scripts and click listener detached, panelMC emptied, its references dropped.
-  void destroy();
   bool listening() const { return m_listening; }
   const std::shared_ptr<platform::display::MovieClip>& panel() const { return panelMC; }
 
  private:
-  ChuninCertificate(main& shell, std::shared_ptr<platform::display::MovieClip> panelMC,
-                    const std::shared_ptr<Mission_59>& parent);
+  ChuninCertificate(std::shared_ptr<platform::display::MovieClip> panelMC, Mission_59& parent);
   void wireFrames();
   void fill();
   void waitForClick();
+  // Its frame scripts detached, panelMC emptied, its head dropped (destroy, or the stage's end).
+  void teardown() override;
 
-  std::weak_ptr<main> m_main;
   std::shared_ptr<platform::display::MovieClip> panelMC;
-  std::weak_ptr<Mission_59> _parent;
   std::shared_ptr<platform::display::DisplayObjectContainer> head;
-  std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
   bool m_listening { false };
 };
 

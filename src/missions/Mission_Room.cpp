@@ -131,8 +131,8 @@ void Mission_Room::loadBasicData() {
 }
 
 void Mission_Room::drawCard() {
-  setText("char_0.lvlMC.txt_lvl", Character::character_lvl);
-  setText("char_0.txt_name", Character::character_name);
+  text("char_0.lvlMC.txt_lvl", Character::character_lvl);
+  text("char_0.txt_name", Character::character_name);
   frameOf(clipAt("char_0.rankMC"), rank());
   frameOf(clipAt("char_0.element_1"), platform::parseInt(Character::character_element_1) + 1);
   frameOf(clipAt("char_0.element_2"), platform::parseInt(Character::character_element_2) + 1);
@@ -175,7 +175,7 @@ void Mission_Room::drawCard() {
     const std::string c = card;
     if (auto holder = at(c + ".holder")) holder->setVisible(false);
     if (auto lvl = at(c + ".lvlMC")) lvl->setVisible(false);
-    setText(c + ".txt_name", "None");
+    text(c + ".txt_name", "None");
     for (const char* badge :
          { "rankMC", "emblemMC", "talent_1", "talent_2", "talent_3", "element_1", "element_2", "element_3" })
       frameOf(clipAt(c + "." + badge), 1);
@@ -207,7 +207,7 @@ void Mission_Room::loadMissionCategory(int grade) {
 
   m_stageType = g->type;
   m_offset = g->offset;
-  setText("txt_type", g->title);
+  text("txt_type", g->title);
   getMissionInfo(g->offset + 1);
   m_selectedRow = "msn_0";
 
@@ -251,12 +251,12 @@ void Mission_Room::loadItems(int page) {
           MouseEvent::ROLL_OUT);
       wire(mask, [this, r] { selectMission(r); });
     }
-    setText(name + ".txt_name", textOf(platform::at(mission, "msn_name")));
-    setText(name + ".txt_lvl", textOf(platform::at(mission, "msn_level")));
-    setText(name + ".txt_xp", textOf(platform::at(mission, "msn_reward_xp")));
-    setText(name + ".txt_gold", textOf(platform::at(mission, "msn_reward_gold")));
-    setText(name + ".txt_tp", textOf(platform::at(mission, "msn_reward_tp")));
-    setText(name + ".txt_ss", textOf(platform::at(mission, "msn_reward_ss")));
+    text(name + ".txt_name", textOf(platform::at(mission, "msn_name")));
+    text(name + ".txt_lvl", textOf(platform::at(mission, "msn_level")));
+    text(name + ".txt_xp", textOf(platform::at(mission, "msn_reward_xp")));
+    text(name + ".txt_gold", textOf(platform::at(mission, "msn_reward_gold")));
+    text(name + ".txt_tp", textOf(platform::at(mission, "msn_reward_tp")));
+    text(name + ".txt_ss", textOf(platform::at(mission, "msn_reward_ss")));
     auto lock = clipAt(name + ".lockMC");
     ColorTransform look;
     const bool premium = board::truthy(platform::at(mission, "msn_premium"));
@@ -278,7 +278,7 @@ void Mission_Room::loadItems(int page) {
     // The row drawn in the slot selected last keeps its selected look.
     if (name == m_selectedRow && page == 1) row->gotoAndStop(3);
   }
-  setText("txt_page", std::to_string(page) + "/" + std::to_string(m_totalPage));
+  text("txt_page", std::to_string(page) + "/" + std::to_string(m_totalPage));
 }
 
 void Mission_Room::selectMission(int row) {
@@ -292,12 +292,12 @@ void Mission_Room::getMissionInfo(int number) {
   m_target = number;
   const Value mission = missionRecord(number);
   Character::mission_id = textOf(platform::at(mission, "msn_id"));
-  setText("infoMC.txt_name", textOf(platform::at(mission, "msn_name")));
-  setText("infoMC.txt_desc", textOf(platform::at(mission, "msn_description")));
-  setText("infoMC.txt_tp", textOf(platform::at(mission, "msn_reward_tp")));
-  setText("infoMC.txt_ss", textOf(platform::at(mission, "msn_reward_ss")));
-  setText("infoMC.txt_xp", textOf(platform::at(mission, "msn_reward_xp")));
-  setText("infoMC.txt_gold", textOf(platform::at(mission, "msn_reward_gold")));
+  text("infoMC.txt_name", textOf(platform::at(mission, "msn_name")));
+  text("infoMC.txt_desc", textOf(platform::at(mission, "msn_description")));
+  text("infoMC.txt_tp", textOf(platform::at(mission, "msn_reward_tp")));
+  text("infoMC.txt_ss", textOf(platform::at(mission, "msn_reward_ss")));
+  text("infoMC.txt_xp", textOf(platform::at(mission, "msn_reward_xp")));
+  text("infoMC.txt_gold", textOf(platform::at(mission, "msn_reward_gold")));
   if (auto fight = at("btn_fight")) fight->setVisible(level() >= asInt(platform::at(mission, "msn_level")));
 }
 
@@ -319,20 +319,19 @@ void Mission_Room::startFight() {
       StatManager::calculate_stats_with_data("agility", level(), Character::atrrib_earth, Character::atrrib_water,
                                              Character::atrrib_wind, Character::atrrib_lightning));
   const MissionStart::Arguments args = MissionStart::battleArguments(platform::at(mission, "msn_enemy"), agility);
-  shell().loading(true);
-  shell().amf_manager->service("BattleSystem.startMission",
-                               Value::array({ Character::char_id, Character::mission_id, args.enemyIds, args.enemyStats,
-                                              args.agility, args.digest, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStartMissionAmf(reply); }), false,
-                               guard([this](const Value& fault) {
-                                 shell().loading(false);
-                                 shell().giveMessage(amfConnect::faultText(fault));
-                               }));
+  // The reply is the battle's code, or anything else for a refusal: the handler reads every outcome, and a fault is
+  // told in the message box.
+  auto begun = [this](const Reply& reply) { onStartMissionAmf(reply.raw()); };
+  call("BattleSystem.startMission",
+       Value::array({ Character::char_id, Character::mission_id, args.enemyIds, args.enemyStats, args.agility,
+                      args.digest, Character::sessionkey }),
+       begun, Call { .session = Session::None, .refused = begun, .faulted = [this](const Value& fault) {
+                      shell().giveMessage(amfConnect::faultText(fault));
+                    } });
 }
 
 void Mission_Room::onStartMissionAmf(const Value& reply) {
   main& m = shell();
-  m.loading(false);
   if (!MissionStart::isBattleCode(reply)) {
     m.giveMessage(MissionStart::refusalText(reply));
     return;
@@ -356,15 +355,12 @@ void Mission_Room::onStartMissionAmf(const Value& reply) {
 // --- the squad -----------------------------------------------------------------------------------------------------
 
 void Mission_Room::removeRecruitedSquad() {
-  shell().loading(true);
-  shell().amf_manager->service("CharacterService.removeRecruitments",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { removeRecruitedSquadRes(reply); }));
+  auto answered = [this](const Reply& reply) { removeRecruitedSquadRes(reply.raw()); };
+  call("CharacterService.removeRecruitments", nullptr, answered, Call { .refused = answered });
 }
 
 void Mission_Room::removeRecruitedSquadRes(const Value& reply) {
   main& m = shell();
-  m.loading(false);
   const Reply r(reply);
   if (!r.ok()) return m.getError(r["error"]);
   m.showMessage(r.message());
@@ -405,10 +401,6 @@ platform::display::DisplayObjectPtr Mission_Room::at(const std::string& path) co
 
 std::shared_ptr<MovieClip> Mission_Room::clipAt(const std::string& path) const {
   return std::dynamic_pointer_cast<MovieClip>(at(path));
-}
-
-void Mission_Room::setText(const std::string& path, const std::string& text) const {
-  if (auto t = std::dynamic_pointer_cast<TextField>(at(path))) t->setText(text);
 }
 
 void Mission_Room::teardown() { GF::removeAllChild(this); }

@@ -70,7 +70,6 @@ class Mission_Room : public Screen {
   void detachView();
   platform::display::DisplayObjectPtr at(const std::string& path) const;
   std::shared_ptr<platform::display::MovieClip> clipAt(const std::string& path) const;
-  void setText(const std::string& path, const std::string& text) const;
   void teardown() override;
 
   std::string m_stageType;

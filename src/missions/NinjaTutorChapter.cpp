@@ -165,10 +165,9 @@ void NinjaTutorChapter::showFailDialog() {
 void NinjaTutorChapter::finishStage() {
   if (ended()) return;
   // A fault instead of a reply leaves the chapter as it is behind the error display, as a refusal does.
-  reportExamStageReply(
-      shell(), FINISH_CALL,
-      Value::array({ Character::char_id, Character::sessionkey, script().finishNumber, Value::array() }), waiting(),
-      guard([this](const Value& reply) { onFinishStageRes(reply); }));
+  reportReply(FINISH_CALL,
+              Value::array({ Character::char_id, Character::sessionkey, script().finishNumber, Value::array() }),
+              guard([this](const Value& reply) { onFinishStageRes(reply); }));
 }
 
 void NinjaTutorChapter::onFinishStageRes(const Value& reply) {

@@ -84,8 +84,8 @@ const std::array<NinjaTutorExam::Tile, NinjaTutorExam::STAGES>& NinjaTutorExam::
 
 NinjaTutorExam::NinjaTutorExam(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ExamMovieBoard(shell, NAME, movie) {
-  shell.amf_manager->service("NinjaTutorExam.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }));
+  call(
+      "NinjaTutorExam.getData", nullptr, [this](const Reply& reply) { onData(reply); }, Call { .cover = false });
   onBoardFrames(
       BOARD, [this] { onOpening(); }, [this] { onInteractive(); });
 }
@@ -98,7 +98,7 @@ int NinjaTutorExam::status(int index) const {
 // --- opening -----------------------------------------------------------------------------------------------------
 
 void NinjaTutorExam::onOpening() {
-  for (const char* path : HIDDEN_AT_SET_UP) setVisible(path, false);
+  for (const char* path : HIDDEN_AT_SET_UP) show(path, false);
   if (auto title = clipAt("panel.stageMc.titleMC")) title->gotoAndStop("hard1");
   if (auto strip = clipAt("panel.stageMc")) {
     for (int stage = 1; stage <= STAGES; ++stage)
@@ -113,10 +113,10 @@ void NinjaTutorExam::onOpening() {
 void NinjaTutorExam::fillTile(int stage) {
   const std::string tile = tilePath(stage);
   if (auto bg = clipAt(tile + ".bgMC")) bg->gotoAndStop("stage" + std::to_string(stage));
-  setVisible(tile + ".newMC", false);
+  show(tile + ".newMC", false);
   setText(tile + ".comeTxt", tiles()[static_cast<size_t>(stage - 1)].caption);
   setText(tile + ".descTxt", "Stage " + std::to_string(stage));
-  setVisible(tile + ".tickMC", false);
+  show(tile + ".tickMC", false);
   if (auto clip = clipAt(tile)) clip->gotoAndStop("enable");
 }
 
@@ -133,15 +133,7 @@ void NinjaTutorExam::onInteractive() {
   wireTilesWhenReady();
 }
 
-void NinjaTutorExam::onData(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1)
-      shell().showMessage(reply.message());
-    else
-      shell().getError(reply.error());
-    return;
-  }
+void NinjaTutorExam::onData(const Reply& reply) {
   const Value& data = reply["data"];
   ninjatutor = data.is_array() ? data : Value::array();
   wireTilesWhenReady();
@@ -156,18 +148,18 @@ void NinjaTutorExam::wireTilesWhenReady() {
 
 void NinjaTutorExam::wireTiles() {
   if (auto strip = clipAt("panel.stageMc")) strip->gotoAndStop("show");
-  setVisible(std::string(SHEET) + "btnClaim", true);
+  show(std::string(SHEET) + "btnClaim", true);
   for (int stage = 1; stage <= STAGES; ++stage) {
     auto tile = clipAt(tilePath(stage));
     if (!tile) continue;
     tile->gotoAndStop("enable");
-    setVisible(tilePath(stage) + ".tickMC", false);
+    show(tilePath(stage) + ".tickMC", false);
     tile->setButtonMode(true);
     tile->setUseHandCursor(true);
     const int first = 2 * stage - 2;
     const bool locked = status(first) == STATUS_LOCKED && status(first + 1) == STATUS_LOCKED;
     if (status(first) == STATUS_COMPLETED && status(first + 1) == STATUS_COMPLETED)
-      setVisible(tilePath(stage) + ".tickMC", true);
+      show(tilePath(stage) + ".tickMC", true);
     if (locked) {
       // A locked tile reacts to nothing.
       if (auto bg = clipAt(tilePath(stage) + ".bgMC")) bg->gotoAndStop("idle");
@@ -206,17 +198,17 @@ void NinjaTutorExam::clickTile(int stage) {
 
 void NinjaTutorExam::sheetCommon(int index) {
   const Chapter& chapter = chapters()[static_cast<size_t>(index)];
-  setVisible("panel.rightPanel", true);
+  show("panel.rightPanel", true);
   if (auto sheet = clipAt(SHEET_CLIP)) sheet->gotoAndStop(chapter.sheetFrame);
-  for (int tab = 3; tab <= 5; ++tab) setVisible(tabPath(tab), false);
+  for (int tab = 3; tab <= 5; ++tab) show(tabPath(tab), false);
   for (int tab = 1; tab <= 2; ++tab) {
-    setVisible(tabPath(tab), true);
+    show(tabPath(tab), true);
     if (auto clip = clipAt(tabPath(tab))) clip->gotoAndStop((index % 2 == tab - 1) ? "select" : "unselect");
     setText(tabPath(tab) + ".chapTxt", "Chapter " + std::to_string(tab));
-    for (const char* p : { ".dateTxt", ".lockMC", ".tickMC" }) setVisible(tabPath(tab) + p, false);
+    for (const char* p : { ".dateTxt", ".lockMC", ".tickMC" }) show(tabPath(tab) + p, false);
   }
   for (const char* p : { "lvAlert", "stageAlert", "stageMC", "stageTick", "completeMC" })
-    setVisible(std::string(SHEET) + p, false);
+    show(std::string(SHEET) + p, false);
   setText(std::string(SHEET) + "titleTxt", chapter.title);
   setText(std::string(SHEET) + "msgTxt", chapter.story);
   setText(std::string(SHEET) + "lvMC.txt", LEVEL_BADGE);
@@ -233,14 +225,14 @@ void NinjaTutorExam::showChapter1(int stage) {
   if (tab2) wire(tab2, [this] { showChapter2(); });
   if (status(index) == STATUS_COMPLETED) {
     setText(std::string(SHEET) + "stageMC", "Finish Chapter 1");
-    for (const char* p : { "stageMC", "stageTick", "completeMC" }) setVisible(std::string(SHEET) + p, true);
-    setVisible(tabPath(1) + ".tickMC", true);
+    for (const char* p : { "stageMC", "stageTick", "completeMC" }) show(std::string(SHEET) + p, true);
+    show(tabPath(1) + ".tickMC", true);
   }
   if (status(index + 1) == STATUS_LOCKED) {
-    setVisible(tabPath(2) + ".lockMC", true);
+    show(tabPath(2) + ".lockMC", true);
     if (tab2) events().removeListener(tab2.get(), EventHandler::CLICK);
   } else if (status(index + 1) == STATUS_COMPLETED) {
-    setVisible(tabPath(2) + ".tickMC", true);
+    show(tabPath(2) + ".tickMC", true);
   }
 }
 
@@ -250,11 +242,11 @@ void NinjaTutorExam::showChapter2() {
   curr_chapter = index;
   sheetCommon(index);
   if (auto tab1 = clipAt(tabPath(1))) wire(tab1, [this] { showChapter1(curr_stage); });
-  if (status(index - 1) == STATUS_COMPLETED) setVisible(tabPath(1) + ".tickMC", true);
+  if (status(index - 1) == STATUS_COMPLETED) show(tabPath(1) + ".tickMC", true);
   if (status(index) == STATUS_COMPLETED) {
     setText(std::string(SHEET) + "stageMC", "Finish Chapter 2");
-    for (const char* p : { "stageMC", "stageTick", "completeMC" }) setVisible(std::string(SHEET) + p, true);
-    setVisible(tabPath(2) + ".tickMC", true);
+    for (const char* p : { "stageMC", "stageTick", "completeMC" }) show(std::string(SHEET) + p, true);
+    show(tabPath(2) + ".tickMC", true);
   }
 }
 
@@ -269,11 +261,8 @@ void NinjaTutorExam::startChapter() {
       [this] { onStartFault(); });
 }
 
-// A fault instead of a reply: the overlay comes down and the sheet stays, so Start can be pressed again.
-void NinjaTutorExam::onStartFault() {
-  shell().loading(false);
-  shell().getError();
-}
+// A fault instead of a reply: the sheet stays behind the error screen, so Start can be pressed again.
+void NinjaTutorExam::onStartFault() { shell().getError(); }
 
 // --- the passed scroll ---------------------------------------------------------------------------------------------
 
@@ -295,7 +284,7 @@ void NinjaTutorExam::playPassedScroll() {
                            setText("panel.finishAni.nameField", Character::character_name);
                            setText("panel.finishAni.rankTxt", "Rank:");
                            setText("panel.finishAni.classTxt", "Class:");
-                           setVisible("panel.finishAni.classTxt", false);
+                           show("panel.finishAni.classTxt", false);
                          }));
   scroll->addFrameScript(SCROLL_BADGE - 1, guard([this] {
                            if (auto badge = clipAt("panel.finishAni.badgeMC")) badge->gotoAndStop("genius");
@@ -311,21 +300,13 @@ void NinjaTutorExam::playPassedScroll() {
 }
 
 void NinjaTutorExam::confirmPromotion() {
-  setVisible("panel.finishAni", false);
-  shell().amf_manager->service("NinjaTutorExam.promoteToNinjaTutor",
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onPromoted(reply); }));
+  show("panel.finishAni", false);
+  call(
+      "NinjaTutorExam.promoteToNinjaTutor", nullptr, [this](const Reply& reply) { onPromoted(reply); },
+      Call { .cover = false });
 }
 
-void NinjaTutorExam::onPromoted(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1)
-      shell().showMessage(reply.message());
-    else
-      shell().getError(reply.error());
-    return;
-  }
+void NinjaTutorExam::onPromoted(const Reply& reply) {
   const Value& rewards = reply["rewards"];
   const bool any = rewards.is_array() ? !rewards.empty() : !platform::toString(rewards).empty();
   if (any && !rewards.is_null()) shell().giveReward(1, rewards);
@@ -339,22 +320,18 @@ void NinjaTutorExam::onPromoted(const Value& raw) {
 // --- reward preview and closing ------------------------------------------------------------------------------------
 
 void NinjaTutorExam::showRewardPreview(bool shown) {
-  setVisible("panel.newRewardMc", shown);
+  show("panel.newRewardMc", shown);
   if (shown) wireButton(panelMC->getChildByPath("panel.newRewardMc.btnClose"), [this] { showRewardPreview(false); });
 }
 
 void NinjaTutorExam::close() { panelMC->gotoAndPlay("exit"); }
 
 void NinjaTutorExam::teardown() {
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
   panelMC->gotoAndStop("idle");
-  m.removeExternalSwfPanel();
-  m.clearEvents();
+  shell().clearEvents();
   curr_stage = 0;
   curr_chapter = 0;
   ninjatutor = nullptr;
-  GF::removeAllChild(panelMC.get());
 }
 
 }  // namespace dw

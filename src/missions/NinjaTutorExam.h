@@ -73,10 +73,10 @@ class NinjaTutorExam : public ExamMovieBoard {
   void wireTiles();
   void tileClicked(int stage);
   void sheetCommon(int index);
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void onStartFault();
   void playPassedScroll();
-  void onPromoted(const platform::Value& reply);
+  void onPromoted(const Reply& reply);
 
   platform::Value ninjatutor;  // the twelve chapter records; null until the reply
   int curr_stage { 0 }, curr_chapter { 0 };

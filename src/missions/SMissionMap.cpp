@@ -18,6 +18,7 @@
 #include "missions/MissionStart.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -30,46 +31,26 @@ DW_REGISTER_FEATURE(SMissionMap::NAME, SMissionMap);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.goldTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.tokenTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.energyTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btnMission0", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnMission1", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnMission2", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnMission3", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnMission4", Screen::Object, Screen::REQUIRED },
-  { "panelMC.energyBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.convertBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.getMoreBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnSpin", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.popupTreasure", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.energyBuyPopup", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.getHeartPopup", Screen::Clip, Screen::REQUIRED },
-};
-// clang-format on
-DW_REGISTER_PARTS(SMissionMap::NAME, PARTS);
+const PartsTable PARTS =
+    PartsTable {
+      { "goldTxt", Screen::Text },
+      { "tokenTxt", Screen::Text },
+      { "energyTxt", Screen::Text },
+      { "energyBtn" },
+      { "convertBtn" },
+      { "getMoreBtn" },
+      { "btnSpin" },
+      { "btnClose" },
+      { "popupTreasure", Screen::Clip },
+      { "energyBuyPopup", Screen::Clip },
+      { "getHeartPopup", Screen::Clip },
+    }
+        .numbered("btnMission", SMissionMap::STAGES, Screen::Object);
+DW_REGISTER_PARTS_UNDER(SMissionMap::NAME, "panelMC", PARTS);
 
 constexpr const char* MISSION = "popupTreasure.panel.";
 constexpr const char* REFILL = "energyBuyPopup.panel.";
 constexpr const char* PURCHASE = "getHeartPopup.panel.";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
-// A refusal shows the server's text, any other failure the error screen; true when the reply succeeded.
-bool succeeded(main& shell, const Reply& reply) {
-  if (reply.ok()) return true;
-  if (reply.status() && *reply.status() > 1)
-    shell.showMessage(reply.message());
-  else
-    shell.getError(reply.error());
-  return false;
-}
 
 void redrawHud(main& shell) {
   if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
@@ -92,14 +73,13 @@ const std::array<SMissionMap::Popup, 3>& SMissionMap::popups() {
 double SMissionMap::draw() { return random ? random() : NumberUtil::getRandom(); }
 
 SMissionMap::SMissionMap(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  m_panelMC = part<DisplayObjectContainer>("panelMC");
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   m_gradeS = MissionLibrary::getMissionIds("s");
   for (std::string_view id : STAGE_ONE_POOL) m_stageOnePool.emplace_back(id);
-  shell.handleVillageHUDVisibility(false);
 
   for (const Popup& popup : popups()) {
-    auto timeline = part<MovieClip>(std::string("panelMC.") + popup.name);
+    auto timeline = part<MovieClip>(popup.name);
     const std::string name = popup.name;
     timeline->addFrameScript(0, guard([this] { holdPopups(); }));
     timeline->addFrameScript(popup.hold - 1, guard([this] { holdPopups(); }));
@@ -114,29 +94,24 @@ SMissionMap::SMissionMap(main& shell, const std::shared_ptr<DisplayObject>& movi
     timeline->gotoAndStop(1);
   }
 
-  shell.loading(true);
-  shell.amf_manager->service("BattleSystem.getMissionSData",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onMissionSData(reply); }));
+  // A refusal with the server's words closes the board.
+  call(
+      "BattleSystem.getMissionSData", nullptr, [this](const Reply& reply) { onMissionSData(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        tell(reply);
+        if (reply.status().value_or(0) > 1) destroy();
+      } });
 
   for (const char* name : { "energyBtn", "convertBtn", "getMoreBtn" })
-    wireButton(at(std::string("panelMC.") + name), [this, n = std::string(name)] { onButton(n); });
-  wire("panelMC.btnClose", [this] { destroy(); });
-  wire("panelMC.btnSpin", [this] { onButton("btnSpin"); });
+    wireButton(part(name), [this, n = std::string(name)] { onButton(n); });
+  wire("btnClose", [this] { destroy(); });
+  wire("btnSpin", [this] { onButton("btnSpin"); });
 }
 
 // --- parts ---------------------------------------------------------------------------------------------------------
 
 std::shared_ptr<MovieClip> SMissionMap::clip(const std::string& path) const {
-  return std::dynamic_pointer_cast<MovieClip>(m_panelMC->getChildByPath(path));
-}
-
-void SMissionMap::setText(const std::string& path, const std::string& text) const {
-  if (auto field = std::dynamic_pointer_cast<TextField>(m_panelMC->getChildByPath(path))) field->setText(text);
-}
-
-platform::display::DisplayObjectPtr SMissionMap::at(const std::string& path) const {
-  return path.starts_with("panelMC.") ? part(path) : m_panelMC->getChildByPath(path);
+  return std::dynamic_pointer_cast<MovieClip>(childAt(path));
 }
 
 void SMissionMap::holdPopups() {
@@ -151,33 +126,22 @@ void SMissionMap::idlePopups() {
 
 // --- the board -----------------------------------------------------------------------------------------------------
 
-void SMissionMap::onMissionSData(const Value& raw) {
-  Reply reply(raw);
-  shell().loading(false);
-  if (!reply.ok()) {
-    if (reply.status() && *reply.status() > 1) {
-      shell().showMessage(reply.message());
-      destroy();
-    } else {
-      shell().getError(reply.error());
-    }
-    return;
-  }
-  m_response = raw;
+void SMissionMap::onMissionSData(const Reply& reply) {
+  m_response = reply.raw();
   m_currentStage = reply.integer("stage");
   fillBoard();
 }
 
 void SMissionMap::fillBoard() {
   Reply reply(m_response);
-  part<TextField>("panelMC.goldTxt")->setText(Character::character_gold.get());
-  part<TextField>("panelMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>("panelMC.energyTxt")->setText(reply.text("energy") + "/" + reply.text("max_energy"));
+  part<TextField>("goldTxt")->setText(Character::character_gold.get());
+  part<TextField>("tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("energyTxt")->setText(reply.text("energy") + "/" + reply.text("max_energy"));
   for (int i = 0; i < STAGES; ++i) {
     const std::string name = "btnMission" + std::to_string(i);
-    auto button = part("panelMC." + name);
+    auto button = part(name);
     button->setVisible(m_currentStage > i);
-    if (m_currentStage > i) wireButton(at("panelMC." + name), [this, name] { onButton(name); });
+    if (m_currentStage > i) wireButton(button, [this, name] { onButton(name); });
   }
 }
 
@@ -211,18 +175,18 @@ void SMissionMap::fillMissionPopup() {
   m_selectedMission = index < m_gradeS.size() ? MissionRoom::catalogueRecord(m_gradeS[index]) : Value(nullptr);
   const Value& record = m_selectedMission;
   const Value& rewards = platform::at(record, "msn_rewards");
-  setText(std::string(MISSION) + "detailTitletxt", textOf(platform::at(record, "msn_name")));
-  setText(std::string(MISSION) + "storydetailtxt", textOf(platform::at(record, "msn_description")));
-  setText(std::string(MISSION) + "wintxt", std::string(WIN_CONDITION));
-  setText(std::string(MISSION) + "losetxt", std::string(LOSE_CONDITION));
-  setText(std::string(MISSION) + "warningtxt", std::string(LEVEL_NEEDED) + textOf(platform::at(record, "msn_level")));
-  setText(std::string(MISSION) + "detailgoldtxt", textOf(platform::at(rewards, "gold")));
-  setText(std::string(MISSION) + "detailxptxt", textOf(platform::at(rewards, "xp")));
-  setText(std::string(MISSION) + "teammembertxt", std::to_string(Character::character_recruit_ids.size()) + "/2");
-  setText(std::string(MISSION) + "goBattleBtn.txt2", "-" + std::to_string(energyUsage[index % STAGES]));
+  text(std::string(MISSION) + "detailTitletxt", textOf(platform::at(record, "msn_name")));
+  text(std::string(MISSION) + "storydetailtxt", textOf(platform::at(record, "msn_description")));
+  text(std::string(MISSION) + "wintxt", std::string(WIN_CONDITION));
+  text(std::string(MISSION) + "losetxt", std::string(LOSE_CONDITION));
+  text(std::string(MISSION) + "warningtxt", std::string(LEVEL_NEEDED) + textOf(platform::at(record, "msn_level")));
+  text(std::string(MISSION) + "detailgoldtxt", textOf(platform::at(rewards, "gold")));
+  text(std::string(MISSION) + "detailxptxt", textOf(platform::at(rewards, "xp")));
+  text(std::string(MISSION) + "teammembertxt", std::to_string(Character::character_recruit_ids.size()) + "/2");
+  text(std::string(MISSION) + "goBattleBtn.txt2", "-" + std::to_string(energyUsage[index % STAGES]));
   wireButton(
-      at(std::string(MISSION) + "goBattleBtn"), [this] { startMission(); }, "Battle");
-  wireButton(at(std::string(MISSION) + "btnClose"), [this] { clip("popupTreasure")->gotoAndPlay("exit"); });
+      childAt(std::string(MISSION) + "goBattleBtn"), [this] { startMission(); }, "Battle");
+  wireButton(childAt(std::string(MISSION) + "btnClose"), [this] { clip("popupTreasure")->gotoAndPlay("exit"); });
 }
 
 void SMissionMap::startMission() {
@@ -239,16 +203,16 @@ void SMissionMap::startMission() {
   Character::stage_grade_s_mission = m_selectedStage + 1;
   const MissionStart::Arguments args =
       MissionStart::battleArguments(platform::at(record, "msn_enemy"), MissionStart::playerAgility());
-  m.loading(true);
-  m.amf_manager->service("BattleSystem.startMission",
-                         Value::array({ Character::char_id, Character::mission_id, args.enemyIds, args.enemyStats,
-                                        args.agility, args.digest, Character::sessionkey, m_selectedStage + 1 }),
-                         guard([this](const Value& reply) { onStartMission(reply); }));
+  // The reply is the battle's code, or anything else for a refusal: the handler reads every outcome.
+  auto begun = [this](const Reply& reply) { onStartMission(reply.raw()); };
+  call("BattleSystem.startMission",
+       Value::array({ Character::char_id, Character::mission_id, args.enemyIds, args.enemyStats, args.agility,
+                      args.digest, Character::sessionkey, m_selectedStage + 1 }),
+       begun, Call { .session = Session::None, .refused = begun });
 }
 
 void SMissionMap::onStartMission(const Value& reply) {
   main& m = shell();
-  m.loading(false);
   if (!MissionStart::isBattleCode(reply)) {
     m.showMessage(NO_ENERGY);
     Character::stage_grade_s_mission = 0;
@@ -306,37 +270,35 @@ void SMissionMap::beginStage(int stage) {
 
 void SMissionMap::fillRefillPopup() {
   wireButton(
-      at(std::string(REFILL) + "useRefillAllBtn"), [this] { useRefill(true); }, "USE");
+      childAt(std::string(REFILL) + "useRefillAllBtn"), [this] { useRefill(true); }, "USE");
   wireButton(
-      at(std::string(REFILL) + "useRefillFiveBtn"), [this] { useRefill(false); }, "USE");
+      childAt(std::string(REFILL) + "useRefillFiveBtn"), [this] { useRefill(false); }, "USE");
   wireButton(
-      at(std::string(REFILL) + "buyFullBtn"), [this] { onButton("buyFullBtn"); }, "50");
+      childAt(std::string(REFILL) + "buyFullBtn"), [this] { onButton("buyFullBtn"); }, "50");
   wireButton(
-      at(std::string(REFILL) + "buyFiveBtn"), [this] { onButton("buyFiveBtn"); }, "15");
+      childAt(std::string(REFILL) + "buyFiveBtn"), [this] { onButton("buyFiveBtn"); }, "15");
   showOwned(Reply(m_response)["materials"]);
-  wireButton(at(std::string(REFILL) + "btnClose"), [this] { clip("energyBuyPopup")->gotoAndPlay("exit"); });
+  wireButton(childAt(std::string(REFILL) + "btnClose"), [this] { clip("energyBuyPopup")->gotoAndPlay("exit"); });
 }
 
 void SMissionMap::showOwned(const Value& materials) {
-  setText(std::string(REFILL) + "detailMc0.ownedFiveNumTxt", textOf(platform::at(materials, SMALL_REFILL)));
-  setText(std::string(REFILL) + "detailMc0.ownedAllNumTxt", textOf(platform::at(materials, FULL_REFILL)));
+  text(std::string(REFILL) + "detailMc0.ownedFiveNumTxt", textOf(platform::at(materials, SMALL_REFILL)));
+  text(std::string(REFILL) + "detailMc0.ownedAllNumTxt", textOf(platform::at(materials, FULL_REFILL)));
 }
 
 void SMissionMap::useRefill(bool full) {
   m_refillType = std::string(full ? FULL_REFILL : SMALL_REFILL);
-  shell().amf_manager->service("BattleSystem.refillRamenMissionS",
-                               Value::array({ Character::char_id, Character::sessionkey, m_refillType }),
-                               guard([this](const Value& reply) { onRefill(reply); }));
+  call(
+      "BattleSystem.refillRamenMissionS", Value::array({ m_refillType }),
+      [this](const Reply& reply) { onRefill(reply); }, Call { .cover = false });
 }
 
-void SMissionMap::onRefill(const Value& raw) {
-  Reply reply(raw);
+void SMissionMap::onRefill(const Reply& reply) {
   main& m = shell();
-  if (!succeeded(m, reply)) return;
   Character::removeMaterials(m_refillType);
   showOwned(reply["materials"]);
   // The maximum stays the opening reply's.
-  part<TextField>("panelMC.energyTxt")->setText(reply.text("energy") + "/" + Reply(m_response).text("max_energy"));
+  part<TextField>("energyTxt")->setText(reply.text("energy") + "/" + Reply(m_response).text("max_energy"));
   redrawHud(m);
   m.showMessage(reply.message());
 }
@@ -345,15 +307,15 @@ void SMissionMap::onRefill(const Value& raw) {
 
 void SMissionMap::fillPurchasePopup() {
   const bool full = m_buyType == FULL_REFILL;
-  if (auto icon = m_panelMC->getChildByPath(std::string(PURCHASE) + "fullIcon")) icon->setVisible(full);
-  if (auto icon = m_panelMC->getChildByPath(std::string(PURCHASE) + "fiveIcon")) icon->setVisible(!full);
+  show(std::string(PURCHASE) + "fullIcon", full);
+  show(std::string(PURCHASE) + "fiveIcon", !full);
   m_price = full ? FULL_PRICE : SMALL_PRICE;
   wireButton(
-      at(std::string(PURCHASE) + "buyBtn"), [this] { buy(); }, "Buy");
+      childAt(std::string(PURCHASE) + "buyBtn"), [this] { buy(); }, "Buy");
   showAmount();
-  wireButton(at(std::string(PURCHASE) + "btnNextPage"), [this] { changeAmount(1); });
-  wireButton(at(std::string(PURCHASE) + "btnPrevPage"), [this] { changeAmount(-1); });
-  wireButton(at(std::string(PURCHASE) + "btnClose"), [this] { closePurchase(); });
+  wireButton(childAt(std::string(PURCHASE) + "btnNextPage"), [this] { changeAmount(1); });
+  wireButton(childAt(std::string(PURCHASE) + "btnPrevPage"), [this] { changeAmount(-1); });
+  wireButton(childAt(std::string(PURCHASE) + "btnClose"), [this] { closePurchase(); });
 }
 
 void SMissionMap::changeAmount(int step) {
@@ -364,26 +326,24 @@ void SMissionMap::changeAmount(int step) {
 
 void SMissionMap::showAmount() {
   m_cost = m_price * m_amount;
-  setText(std::string(PURCHASE) + "amountTxt", std::to_string(m_amount));
-  setText(std::string(PURCHASE) + "tokenTxt", std::to_string(m_cost));
+  text(std::string(PURCHASE) + "amountTxt", std::to_string(m_amount));
+  text(std::string(PURCHASE) + "tokenTxt", std::to_string(m_cost));
 }
 
 void SMissionMap::buy() {
-  shell().amf_manager->service("BattleSystem.buyRamenMissionS",
-                               Value::array({ Character::char_id, Character::sessionkey, m_buyType, m_amount }),
-                               guard([this](const Value& reply) { onBuy(reply); }));
+  call(
+      "BattleSystem.buyRamenMissionS", Value::array({ m_buyType, m_amount }),
+      [this](const Reply& reply) { onBuy(reply); }, Call { .cover = false });
 }
 
-void SMissionMap::onBuy(const Value& raw) {
-  Reply reply(raw);
+void SMissionMap::onBuy(const Reply& reply) {
   main& m = shell();
-  if (!succeeded(m, reply)) return;
   Character::addMaterials(m_buyType, m_amount);
   Character::account_tokens = Character::account_tokens.get() - m_cost;
   showOwned(reply["materials"]);
   redrawHud(m);
-  part<TextField>("panelMC.goldTxt")->setText(Character::character_gold.get());
-  part<TextField>("panelMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  part<TextField>("goldTxt")->setText(Character::character_gold.get());
+  part<TextField>("tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
   m.showMessage(std::to_string(m_amount) + std::string(BOUGHT));
 }
 
@@ -397,21 +357,12 @@ void SMissionMap::closePurchase() {
 // --- closing ---------------------------------------------------------------------------------------------------------
 
 void SMissionMap::teardown() {
-  // The shell may hold the board as its external screen's controller; letting go of that must not end it mid-way.
-  auto keep = shared_from_this();
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   for (const Popup& popup : popups())
     if (auto timeline = clip(popup.name)) timeline->clearFrameScripts();
   m_gradeS.clear();
   m_stageOnePool.clear();
   m_response = nullptr;
   m_selectedMission = nullptr;
-  m_panelMC->removeChildren();
   m_keepAlive = nullptr;
 }
 

@@ -84,13 +84,11 @@ class SMissionMap : public Screen {
 
  private:
   std::shared_ptr<platform::display::MovieClip> clip(const std::string& path) const;
-  void setText(const std::string& path, const std::string& text) const;
   // The part at that path: a declared part of panelMC, or a child of a popup's timeline.
-  platform::display::DisplayObjectPtr at(const std::string& path) const;
   void holdPopups();
   void idlePopups();
 
-  void onMissionSData(const platform::Value& reply);
+  void onMissionSData(const Reply& reply);
   void fillBoard();
   void onButton(const std::string& name);
   void fillMissionPopup();
@@ -99,18 +97,17 @@ class SMissionMap : public Screen {
   void beginStage(int stage);
   void fillRefillPopup();
   void useRefill(bool full);
-  void onRefill(const platform::Value& reply);
+  void onRefill(const Reply& reply);
   void showOwned(const platform::Value& materials);
   void fillPurchasePopup();
   void changeAmount(int step);
   void showAmount();
   void buy();
-  void onBuy(const platform::Value& reply);
+  void onBuy(const Reply& reply);
   void closePurchase();
   void openSpinner();
   static double draw();
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_panelMC;
   std::vector<std::string> m_gradeS;
   std::vector<std::string> m_stageOnePool;
   platform::Value m_response;

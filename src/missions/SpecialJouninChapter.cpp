@@ -108,9 +108,9 @@ void SpecialJouninChapter::runChain(std::vector<Step> steps, std::function<void(
 
 void SpecialJouninChapter::finishStage() {
   if (ended()) return;
-  reportExamStageReply(shell(), FINISH_CALL,
-                       Value::array({ Character::sessionkey, Character::char_id, m_info.examStage, Value::array({}) }),
-                       waiting(), guard([this](const Value& reply) { onFinishStageRes(reply); }));
+  reportReply(FINISH_CALL,
+              Value::array({ Character::sessionkey, Character::char_id, m_info.examStage, Value::array({}) }),
+              guard([this](const Value& reply) { onFinishStageRes(reply); }));
 }
 
 void SpecialJouninChapter::onFinishStageRes(const Value& reply) {

@@ -110,10 +110,13 @@ SpecialJouninExam::SpecialJouninExam(main& shell, const std::shared_ptr<DisplayO
                         [this](const platform::LoaderEvent& e) { onSkillLoaded(e, true); });
   }
   panelMC->gotoAndStop(1);
-  shell.loading(true);
-  shell.amf_manager->service("SpecialJouninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
-                             guard([this](const Value& reply) { onShow(reply); }), false,
-                             guard([this](const Value&) { onFault(); }));
+  // The server's words close the board; any other refusal leaves it stopped behind the error screen.
+  call(
+      "SpecialJouninExam.getData", Value::array({ Character::sessionkey, Character::char_id }),
+      [this](const Reply& reply) { onShow(reply); },
+      Call { .session = Session::None,
+             .refused = [this](const Reply& reply) { onShowRefused(reply); },
+             .faulted = [this](const Value&) { onFault(); } });
   onBoardFrames(
       BOARD, [this] { setUp(); }, [this] { panelMC->stop(); });
 }
@@ -125,26 +128,22 @@ int SpecialJouninExam::status(int index) const {
 
 // --- opening -----------------------------------------------------------------------------------------------------
 
-void SpecialJouninExam::onShow(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    const Value& data = reply["data"];
-    spjounin = data.is_array() ? data : Value::array();
-    panelMC->gotoAndPlay(1);
-  } else if (reply.status().value_or(0) > 1 && reply.has("result")) {
-    shell().showMessage(reply.message());
-    destroy();
-  } else {
-    shell().getError(reply.error());
-  }
+void SpecialJouninExam::onShow(const Reply& reply) {
+  const Value& data = reply["data"];
+  spjounin = data.is_array() ? data : Value::array();
+  panelMC->gotoAndPlay(1);
 }
 
-// No reply at all: the overlay comes down behind the error screen and the board stays stopped, as for a failed one.
-void SpecialJouninExam::onFault() {
-  shell().loading(false);
-  shell().getError();
+void SpecialJouninExam::onShowRefused(const Reply& reply) {
+  if (reply.status().value_or(0) > 1 && reply.has("result")) {
+    shell().showMessage(reply.message());
+    return destroy();
+  }
+  shell().getError(reply.error());
 }
+
+// No reply at all: the board stays stopped behind the error screen, as for a failed one.
+void SpecialJouninExam::onFault() { shell().getError(); }
 
 void SpecialJouninExam::setUp() {
   if (auto map = clipAt(MAP)) {
@@ -153,7 +152,7 @@ void SpecialJouninExam::setUp() {
     map->addFrameScript(MAP_STATES - 1, guard([this] { stageFrame27(); }));
   }
   if (auto close = objectAt("panel.btnClose")) wire(close, [this] { onExit(); });
-  for (const char* path : HIDDEN_AT_SET_UP) setVisible(path, false);
+  for (const char* path : HIDDEN_AT_SET_UP) show(path, false);
   if (auto title = clipAt("panel.stageMc.titleMC")) title->gotoAndStop("hard1");
   if (status(CHAPTERS - 1) == FINISHED) showExamPassed();
 }
@@ -164,7 +163,7 @@ void SpecialJouninExam::stageDesc(int stage) {
   if (auto bg = clipAt(button + ".bgMC")) bg->gotoAndStop(s.background);
   setText(button + ".comeTxt", s.division);
   setText(button + ".descTxt", s.text);
-  setVisible(button + ".tickMC", false);
+  show(button + ".tickMC", false);
   if (auto clip = clipAt(button)) clip->gotoAndStop("enable");
 }
 
@@ -172,7 +171,7 @@ void SpecialJouninExam::stageFrame27() {
   auto map = clipAt(MAP);
   if (!map) return;
   map->stop();
-  setVisible(std::string(MAP) + ".hintMC", false);
+  show(std::string(MAP) + ".hintMC", false);
   map->gotoAndStop("show");
   if (auto hint = clipAt(std::string(MAP) + ".hintMC2")) hint->gotoAndStop("hard");
   if (auto icon = clipAt(std::string(MAP) + ".hintMC2.iconMC1")) icon->gotoAndStop("tensai");
@@ -180,7 +179,7 @@ void SpecialJouninExam::stageFrame27() {
     auto button = clipAt(buttonPath(stage));
     if (!button) continue;
     button->gotoAndStop("enable");
-    setVisible(buttonPath(stage) + ".tickMC", false);
+    show(buttonPath(stage) + ".tickMC", false);
     button->setButtonMode(true);
     button->setUseHandCursor(true);
     wire(
@@ -189,7 +188,7 @@ void SpecialJouninExam::stageFrame27() {
         button, [this, stage] { mouseOut(stage); }, MouseEvent::MOUSE_OUT);
     wire(button, [this, stage] { mouseClick(stage); });
   }
-  setVisible(std::string(PANEL) + "btnClaim", true);
+  show(std::string(PANEL) + "btnClaim", true);
   for (int stage = 1; stage <= STAGES; ++stage) {
     const Stage& s = stages()[static_cast<size_t>(stage - 1)];
     bool finished = true, locked = true;
@@ -197,7 +196,7 @@ void SpecialJouninExam::stageFrame27() {
       finished = finished && status(i) == FINISHED;
       locked = locked && status(i) == LOCKED;
     }
-    if (finished) setVisible(buttonPath(stage) + ".tickMC", true);
+    if (finished) show(buttonPath(stage) + ".tickMC", true);
     if (!locked) continue;
     auto button = clipAt(buttonPath(stage));
     if (!button) continue;
@@ -278,17 +277,17 @@ void SpecialJouninExam::showChapter(int index) {
   const Chapter& chapter = chapters()[static_cast<size_t>(index)];
   if (chapter.chapter == 1) curr_stage = chapter.stage;
   curr_chapter = index;
-  setVisible("panel.rightPanel", true);
+  show("panel.rightPanel", true);
   if (auto panel = clipAt("panel.rightPanel.tabMc")) panel->gotoAndStop(chapter.panelLabel);
 
   const Stage& s = stages()[static_cast<size_t>(chapter.stage - 1)];
   const int firstTab = chapter.stage < STAGES ? 1 : 3, lastTab = firstTab + s.count - 1;
-  for (int tab = 1; tab <= 5; ++tab) setVisible(tabPath(tab), tab >= firstTab && tab <= lastTab);
+  for (int tab = 1; tab <= 5; ++tab) show(tabPath(tab), tab >= firstTab && tab <= lastTab);
   for (int i = s.first; i < s.first + s.count; ++i) {
     const int tab = tabOf(i);
     const std::string path = tabPath(tab);
     setText(path + ".chapTxt", "Chapter " + std::to_string(chapters()[static_cast<size_t>(i)].chapter));
-    for (const char* p : { ".lockMC", ".tickMC", ".dateTxt" }) setVisible(path + p, false);
+    for (const char* p : { ".lockMC", ".tickMC", ".dateTxt" }) show(path + p, false);
     auto clip = clipAt(path);
     if (!clip) continue;
     clip->gotoAndStop(i == index ? "select" : "unselect");
@@ -297,11 +296,11 @@ void SpecialJouninExam::showChapter(int index) {
     const bool locked = tabLocked(i);
     clip->setButtonMode(!locked);
     clip->setUseHandCursor(!locked);
-    if (locked) setVisible(path + ".lockMC", true);
-    if (status(i) == FINISHED) setVisible(path + ".tickMC", true);
+    if (locked) show(path + ".lockMC", true);
+    if (status(i) == FINISHED) show(path + ".tickMC", true);
   }
   for (const char* p : { "lvAlert", "stageAlert", "stageMC", "stageTick", "completeMC" })
-    setVisible(std::string(PANEL) + p, false);
+    show(std::string(PANEL) + p, false);
   setText(std::string(PANEL) + "titleTxt", chapter.title);
   setText(std::string(PANEL) + "msgTxt", chapter.synopsis);
   setText(std::string(PANEL) + "lvMC.txt", LEVEL_TEXT);
@@ -309,7 +308,7 @@ void SpecialJouninExam::showChapter(int index) {
     shell().initButton(start, guard([this](Event&) { startStage(); }), "Start");
   if (status(index) == FINISHED) {
     setText(std::string(PANEL) + "stageMC", "Finish Chapter " + std::to_string(chapter.chapter));
-    for (const char* p : { "stageMC", "stageTick", "completeMC" }) setVisible(std::string(PANEL) + p, true);
+    for (const char* p : { "stageMC", "stageTick", "completeMC" }) show(std::string(PANEL) + p, true);
   }
 }
 
@@ -392,7 +391,7 @@ void SpecialJouninExam::onSelectClass() {
     wire(
         button, [this, n] { mouseOutClassBtn(n); }, MouseEvent::MOUSE_OUT);
     setText(path + ".classTitle", CLASSES[static_cast<size_t>(n - 1)].name);
-    setVisible(path + ".highlightMC", false);
+    show(path + ".highlightMC", false);
   }
   m_confirmEnabled = false;
   if (auto confirm = objectAt(std::string(CHOICE) + ".btnComfirm")) shell().initButtonDisable(confirm, {}, "Confirm");
@@ -404,7 +403,7 @@ void SpecialJouninExam::changeClass(int classNumber) {
   for (int n = 1; n <= CLASS_COUNT; ++n) {
     auto button = clipAt(classButtonPath(n));
     if (!button) continue;
-    setVisible(classButtonPath(n) + ".highlightMC", n == classNumber);
+    show(classButtonPath(n) + ".highlightMC", n == classNumber);
     // The chosen button takes no more clicks; the others take them again.
     if (n == classNumber)
       events().removeListener(button.get(), MouseEvent::CLICK);
@@ -500,25 +499,14 @@ void SpecialJouninExam::onSkillLoaded(const platform::LoaderEvent& event, bool f
 
 void SpecialJouninExam::showConfirmationClass() {
   if (reward_sent || selected_class < 1) return;
-  closeConfirmation();
-  confirmation = std::make_shared<Confirmation>();
-  confirmation->txt()->setText("Are you sure to become a member of " +
-                               std::string(CLASSES[static_cast<size_t>(selected_class - 1)].name) + " ?");
-  wire(confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(confirmation->btn_confirm(), [this] { continueExamScroll(); });
-  panelMC->addChild(confirmation);
-}
-
-void SpecialJouninExam::closeConfirmation() {
-  if (!confirmation) return;
-  auto popup = std::move(confirmation);
-  confirmation.reset();
-  popup->destroy();
+  confirm(
+      "Are you sure to become a member of " + std::string(CLASSES[static_cast<size_t>(selected_class - 1)].name) + " ?",
+      [this] { continueExamScroll(); });
 }
 
 void SpecialJouninExam::continueExamScroll() {
   closeConfirmation();
-  setVisible(SELECTION, false);
+  show(SELECTION, false);
   if (auto emblem = clipAt(std::string(SCROLL) + ".iconMC"))
     emblem->gotoAndStop("class" + std::to_string(selected_class));
   if (auto scroll = clipAt(SCROLL)) scroll->play();
@@ -531,7 +519,7 @@ void SpecialJouninExam::confirmExamScroll() {
 }
 
 void SpecialJouninExam::closeExamScroll() {
-  setVisible(SCROLL, false);
+  show(SCROLL, false);
   auto reward = clipAt(REWARD);
   if (!reward) return;
   reward->addFrameScript(REWARD_SHOWN - 1, guard([this] { onShowReward(); }));
@@ -568,35 +556,34 @@ void SpecialJouninExam::sendAmfReward() {
   reward_sent = true;
   promoted_class = std::string(CLASSES[static_cast<size_t>(selected_class - 1)].skill);
   // The reply changes the player record also once the board has closed; only what it shows needs the board.
-  std::weak_ptr<SpecialJouninExam> weak = std::static_pointer_cast<SpecialJouninExam>(shared_from_this());
   const std::string promoted = *promoted_class;
   const std::string gender = std::to_string(Character::character_gender);
-  shell().amf_manager->service(
-      "SpecialJouninExam.promoteToSpecialJounin", Value::array({ Character::sessionkey, Character::char_id, promoted }),
-      [weak, promoted, gender](const Value& reply) { amfRewardRes(weak, reply, promoted, gender); });
+  auto refused = guard([this](const Value& reply) { onRewardRefused(reply); });
+  shell().amf_manager->service("SpecialJouninExam.promoteToSpecialJounin",
+                               Value::array({ Character::sessionkey, Character::char_id, promoted }),
+                               [refused, promoted, gender](const Value& reply) mutable {
+                                 if (!amfRewardRes(reply, promoted, gender)) refused(reply);
+                               });
 }
 
-void SpecialJouninExam::amfRewardRes(const std::weak_ptr<SpecialJouninExam>& weak, const Value& raw,
-                                     const std::string& promoted, const std::string& gender) {
+bool SpecialJouninExam::amfRewardRes(const Value& raw, const std::string& promoted, const std::string& gender) {
   Reply reply(raw);
-  if (reply.ok()) {
-    const Value& rewards = reply["rewards"];
-    const bool granted =
-        rewards.is_array() ? !rewards.empty() : !rewards.is_null() && !platform::toString(rewards).empty();
-    if (!granted) return;
-    Character::updateSkills(PROMOTION_SKILL, true);
-    Character::addSet(std::string(PROMOTION_SET) + gender);
-    Character::character_rank = PROMOTED_RANK;
-    Character::character_class = promoted;
-    return;
-  }
-  auto board = weak.lock();
-  if (!board || board->destroyed()) return;
-  board->reward_sent = false;
-  if (reply.status().value_or(0) > 1)
-    board->shell().showMessage(reply.message());
-  else
-    board->shell().getError(reply.error());
+  if (!reply.ok()) return false;
+  const Value& rewards = reply["rewards"];
+  const bool granted =
+      rewards.is_array() ? !rewards.empty() : !rewards.is_null() && !platform::toString(rewards).empty();
+  if (!granted) return true;
+  Character::updateSkills(PROMOTION_SKILL, true);
+  Character::addSet(std::string(PROMOTION_SET) + gender);
+  Character::character_rank = PROMOTED_RANK;
+  Character::character_class = promoted;
+  return true;
+}
+
+// A refused promotion, told while the board is open: the class may be confirmed again.
+void SpecialJouninExam::onRewardRefused(const Value& raw) {
+  reward_sent = false;
+  tell(Reply(raw));
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------------
@@ -606,14 +593,11 @@ void SpecialJouninExam::onExit() { panelMC->gotoAndPlay("exit"); }
 void SpecialJouninExam::teardown() {
   main& m = shell();
   panelMC->stop();
-  m.handleVillageHUDVisibility(true);
   if (auto queue = std::exchange(loader, nullptr)) {
     queue->removeAllListeners();
     queue->clear();
   }
-  m.removeExternalSwfPanel();
   m.clearEvents();
-  closeConfirmation();
   if (tooltip) tooltip->removeFromParent();
   tooltip.reset();
   swfName.clear();
@@ -621,7 +605,6 @@ void SpecialJouninExam::teardown() {
   curr_chapter = 0;
   selected_class = 0;
   spjounin = nullptr;
-  GF::removeAllChild(panelMC.get());
 }
 
 }  // namespace dw

@@ -120,6 +120,8 @@ class SpecialJouninExam : public ExamMovieBoard {
   void mouseOverClassBtn(int classNumber);
   void mouseOutClassBtn(int classNumber);
   void showConfirmationClass();
+  // The class choice's question while it is open.
+  const std::shared_ptr<Confirmation>& confirmationPopup() const { return confirmation(); }
   void continueExamScroll();
   void closeExamScroll();
   void closeReward();
@@ -133,13 +135,13 @@ class SpecialJouninExam : public ExamMovieBoard {
   int selectedClass() const { return selected_class; }
   bool rewardSent() const { return reward_sent; }
   const std::shared_ptr<platform::display::MovieClip>& classTooltip() const { return tooltip; }
-  const std::shared_ptr<Confirmation>& confirmationPopup() const { return confirmation; }
 
  protected:
   void teardown() override;
 
  private:
-  void onShow(const platform::Value& reply);
+  void onShow(const Reply& reply);
+  void onShowRefused(const Reply& reply);
   void onFault();
   void setUp();
   void stageDesc(int stage);
@@ -157,17 +159,16 @@ class SpecialJouninExam : public ExamMovieBoard {
   static std::string classButtonPath(int classNumber);
   void loadSkill(const std::string& skillId);
   void onSkillLoaded(const platform::LoaderEvent& event, bool failed);
-  void closeConfirmation();
   void confirmExamScroll();
   void onShowReward();
   void onCloseReward();
   void sendAmfReward();
-  static void amfRewardRes(const std::weak_ptr<SpecialJouninExam>& board, const platform::Value& reply,
-                           const std::string& promoted, const std::string& gender);
+  // The record's part of the promotion's reply, whether or not the board is still open; false for a refusal.
+  static bool amfRewardRes(const platform::Value& reply, const std::string& promoted, const std::string& gender);
+  void onRewardRefused(const platform::Value& reply);
 
   platform::Value spjounin;  // the chapter records of the data reply; null until it came
   int curr_stage { 0 }, curr_chapter { 0 };
-  std::shared_ptr<Confirmation> confirmation;
   std::shared_ptr<platform::display::MovieClip> tooltip;
   std::shared_ptr<platform::LoaderQueue> loader;
   std::string swfName;

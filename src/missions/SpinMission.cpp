@@ -23,16 +23,13 @@ DW_REGISTER_FEATURE(SpinMission::NAME, SpinMission);
 
 namespace {
 
-// clang-format off
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panel.titleTxt", Screen::Text, Screen::OPTIONAL },
-  { "panelMC.panel.chanceTxt", Screen::Text, Screen::OPTIONAL },
-  { "panelMC.panel.btnClose", Screen::Object, Screen::OPTIONAL },
-  { "panelMC.panel.btnSpin", Screen::Object, Screen::OPTIONAL },
+  { "panel.titleTxt", Screen::Text, Screen::OPTIONAL },
+  { "panel.chanceTxt", Screen::Text, Screen::OPTIONAL },
+  { "panel.btnClose", Screen::Object, Screen::OPTIONAL },
+  { "panel.btnSpin", Screen::Object, Screen::OPTIONAL },
 };
-// clang-format on
-DW_REGISTER_PARTS(SpinMission::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(SpinMission::NAME, "panelMC", PARTS);
 
 constexpr const char* PANEL = "panel.";
 // The first two steps of the walk light no slot.
@@ -41,10 +38,6 @@ constexpr int UNLIT_STEPS = 2;
 constexpr int MIN_PASSES = 10;
 constexpr double STOP_CHANCE = 0.1;
 constexpr double STEP = 0.001;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 std::string idOf(const std::string& prize) { return prize.substr(0, prize.find(':')); }
 
@@ -76,37 +69,29 @@ bool SpinMission::isCurrency(std::string_view id) {
 }
 
 SpinMission::SpinMission(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  m_panelMC = part<MovieClip>("panelMC");
-  m_panelMC->stop();
-  shell.loading(true);
-  shell.amf_manager->service("DailyReward.getMissionGradeSSpin",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onSpinData(reply); }));
-  m_panelMC->addFrameScript(FILL_FRAME - 1, guard([this] { fill(); }));
-  m_panelMC->addFrameScript(HOLD_FRAME - 1, guard([this] { m_panelMC->stop(); }));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  m_panelMC = std::dynamic_pointer_cast<MovieClip>(childAt(""));
+  if (m_panelMC) m_panelMC->stop();
+  // A refusal with the server's words closes the spinner.
+  call(
+      "DailyReward.getMissionGradeSSpin", nullptr, [this](const Reply& reply) { onSpinData(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        tell(reply);
+        if (reply.status().value_or(0) > 1) destroy();
+      } });
+  if (m_panelMC) {
+    m_panelMC->addFrameScript(FILL_FRAME - 1, guard([this] { fill(); }));
+    m_panelMC->addFrameScript(HOLD_FRAME - 1, guard([this] { m_panelMC->stop(); }));
+  }
   // The way out stands from the start, so that a spinner whose rewards never come can still be closed.
-  wire("panelMC.panel.btnClose", [this] { destroy(); });
+  wire("panel.btnClose", [this] { destroy(); });
 }
 
 std::shared_ptr<MovieClip> SpinMission::slot(int index) const {
-  return std::dynamic_pointer_cast<MovieClip>(
-      m_panelMC->getChildByPath(std::string(PANEL) + "iconMc2_" + std::to_string(index)));
+  return std::dynamic_pointer_cast<MovieClip>(childAt(std::string(PANEL) + "iconMc2_" + std::to_string(index)));
 }
 
-void SpinMission::onSpinData(const Value& raw) {
-  Reply reply(raw);
-  main& m = shell();
-  m.loading(false);
-  if (!reply.ok()) {
-    if (reply.status() && *reply.status() > 1) {
-      m.showMessage(reply.message());
-      destroy();
-    } else {
-      m.getError(reply.error());
-    }
-    return;
-  }
+void SpinMission::onSpinData(const Reply& reply) {
   m_rewardsArray.clear();
   m_rewardsQty.clear();
   if (reply["rewards"].is_array())
@@ -117,11 +102,11 @@ void SpinMission::onSpinData(const Value& raw) {
     }
   m_chance = platform::getInt(reply["spin"], "chance");
   m_max = platform::getInt(reply["spin"], "max");
-  m_panelMC->gotoAndPlay(1);
+  if (m_panelMC) m_panelMC->gotoAndPlay(1);
 }
 
 void SpinMission::fill() {
-  if (auto title = part<TextField>("panelMC.panel.titleTxt")) title->setText(TITLE);
+  if (auto title = part<TextField>("panel.titleTxt")) title->setText(TITLE);
   showChance();
   for (int i = 0; i < SLOTS; ++i) {
     auto s = slot(i);
@@ -136,11 +121,11 @@ void SpinMission::fill() {
     if (auto amount = s->getChild<TextField>("amountTxt"))
       amount->setText(shown && m_rewardsQty[index] ? "x" + *m_rewardsQty[index] : "");
   }
-  wire("panelMC.panel.btnSpin", [this] { spin(); });
+  wire("panel.btnSpin", [this] { spin(); });
 }
 
 void SpinMission::showChance() {
-  if (auto chance = part<TextField>("panelMC.panel.chanceTxt"))
+  if (auto chance = part<TextField>("panel.chanceTxt"))
     chance->setText("Chance: " + std::to_string(m_chance) + "/" + std::to_string(m_max));
 }
 
@@ -150,14 +135,17 @@ void SpinMission::spin() {
   // A second request would replace the prize under way before it reached the player.
   if (spinning()) return;
   m_itemGet = std::string();
-  // The server grants the prize as it answers: a spinner closed meanwhile still hands it to the player record.
-  std::weak_ptr<DisplayObject> weak = weak_from_this();
+  // The server grants the prize as it answers: a spinner closed meanwhile still hands it to the player record, so
+  // the reply is the record's before it is the screen's.
+  auto onScreen = guard([this](const Value& reply) { onSpinReply(reply); });
+  auto open = guard([](bool& shown) { shown = true; });
   shell().amf_manager->service("DailyReward.getRewardMissionGradeS",
                                Value::array({ Character::char_id, Character::sessionkey }),
-                               [weak, self = this](const Value& reply) {
-                                 auto alive = weak.lock();
-                                 if (alive && !self->destroyed())
-                                   self->onSpinReply(reply);
+                               [onScreen, open](const Value& reply) mutable {
+                                 bool shown = false;
+                                 open(shown);
+                                 if (shown)
+                                   onScreen(reply);
                                  else if (Reply(reply).ok())
                                    Character::addRewards(Value(Reply(reply).text("reward")));
                                });
@@ -168,11 +156,7 @@ void SpinMission::onSpinReply(const Value& raw) {
   main& m = shell();
   if (!reply.ok()) {
     m_itemGet.reset();
-    if (reply.status() && *reply.status() > 1)
-      m.showMessage(reply.message());
-    else
-      m.getError(reply.error());
-    return;
+    return tell(reply);
   }
   const std::string prize = reply.text("reward");
   const auto found = std::find(m_rewardsArray.begin(), m_rewardsArray.end(), idOf(prize));
@@ -193,8 +177,7 @@ void SpinMission::onSpinReply(const Value& raw) {
 }
 
 void SpinMission::tick() {
-  if (m_timer) shell().runtime().clearTimer(m_timer);
-  m_timer = 0;
+  stopTimer(m_timer);
   for (int i = 0; i < SLOTS; ++i)
     if (auto s = slot(i)) s->gotoAndStop(i == m_loopPosition ? 2 : 1);
   if (m_nextDelay >= m_timeArray.size()) {
@@ -202,10 +185,10 @@ void SpinMission::tick() {
     return;
   }
   m_loopPosition = (m_loopPosition + 1) % SLOTS;
-  m_timer = shell().runtime().setTimeout(m_timeArray[m_nextDelay++], guard([this] {
-                                           m_timer = 0;
-                                           tick();
-                                         }));
+  m_timer = after(m_timeArray[m_nextDelay++], [this] {
+    m_timer = 0;
+    tick();
+  });
 }
 
 void SpinMission::finishSpin() {
@@ -229,22 +212,13 @@ void SpinMission::grant(const std::string& prize) {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void SpinMission::teardown() {
-  auto keep = shared_from_this();
-  main& m = shell();
-  if (m_timer) m.runtime().clearTimer(m_timer);
-  m_timer = 0;
   // A prize whose light was still running is the player's all the same.
   if (m_itemGet) grant(*m_itemGet);
   m_itemGet.reset();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  m_panelMC->clearFrameScripts();
+  if (m_panelMC) m_panelMC->clearFrameScripts();
   m_rewardsArray.clear();
   m_rewardsQty.clear();
   m_timeArray.clear();
-  m_panelMC->removeChildren();
 }
 
 }  // namespace dw

@@ -57,7 +57,7 @@ class SpinMission : public Screen {
 
  private:
   std::shared_ptr<platform::display::MovieClip> slot(int index) const;
-  void onSpinData(const platform::Value& reply);
+  void onSpinData(const Reply& reply);
   void fill();
   void showChance();
   void spin();
@@ -75,7 +75,7 @@ class SpinMission : public Screen {
   std::vector<int> m_timeArray;
   size_t m_nextDelay { 0 };
   int m_loopPosition { -1 };
-  platform::TimerId m_timer { 0 };
+  uint64_t m_timer { 0 };
 };
 
 }  // namespace dw

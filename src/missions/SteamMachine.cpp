@@ -28,9 +28,6 @@ constexpr const char* EXTRAS[] = { "payPanel", "Token", "stepAddMC", "changePane
 std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
   return std::dynamic_pointer_cast<MovieClip>(object);
 }
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(object)) field->setText(text);
-}
 DisplayObjectPtr childOf(DisplayObjectContainer* holder, std::string_view path) {
   return holder ? holder->getChildByPath(path) : nullptr;
 }
@@ -132,7 +129,7 @@ DisplayObjectPtr SteamMachine::in(std::string_view path) const { return childOf(
 
 void SteamMachine::onLoaded(const std::shared_ptr<MovieClip>& panel) {
   main& host = shell();
-  overlay(false);
+  cover(false);
   m_panel = panel;
   show(m_panel);
   m_panel->setScaleX(PANEL_SCALE_X);
@@ -170,7 +167,7 @@ void SteamMachine::hideExtras() {
     if (auto extra = in(name)) extra->setVisible(false);
   for (const auto& child : m_panel->children())
     if (child->y() < TOP_STRIP_Y && child->x() >= TOP_STRIP_X && child->name() != "chanceTxt") child->setVisible(false);
-  setText(in("stageLT"), TITLE);
+  text(m_panel, "stageLT", TITLE);
 }
 
 void SteamMachine::onIntro(MovieClip*) { hideExtras(); }
@@ -186,18 +183,15 @@ void SteamMachine::gotoCount() {
 
 void SteamMachine::requestBoard() {
   if (left()) return;
-  overlay(true);
-  shell().amf_manager->service("SteamMachine.start", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStart(reply); }), false,
-                               guard([this](const Value& fault) {
-                                 overlay(false);
-                                 shell().showMessage(amfConnect::faultText(fault));
-                                 leave();
-                               }));
+  // The start's reader tells a refusal its own way; a fault says so and leaves.
+  auto dealt = [this](const Reply& reply) { onStart(reply.raw()); };
+  call("SteamMachine.start", nullptr, dealt, Call { .refused = dealt, .faulted = [this](const Value& fault) {
+                                                     shell().showMessage(amfConnect::faultText(fault));
+                                                     leave();
+                                                   } });
 }
 
 void SteamMachine::onStart(const Value& raw) {
-  overlay(false);
   const Reply reply(raw);
   if (!reply.ok()) {
     if (reply.status().value_or(0) > 1)
@@ -250,7 +244,7 @@ void SteamMachine::showChances() {
   auto text = in("chanceTxt");
   if (!text) return;
   text->setVisible(true);
-  setText(text, std::to_string(m_board.chances) + std::string(CHANCES_SUFFIX));
+  Screen::text(m_panel, "chanceTxt", std::to_string(m_board.chances) + std::string(CHANCES_SUFFIX));
 }
 
 void SteamMachine::turn(int i) {
@@ -273,23 +267,22 @@ void SteamMachine::turn(int i) {
 
 void SteamMachine::sendFinish() {
   m_judging = true;
-  overlay(true);
   std::string turned;
   for (int i : m_clicks) turned += (turned.empty() ? "" : ",") + std::to_string(i);
-  shell().amf_manager->service(
-      "SteamMachine.finish", Value::array({ Character::char_id, Character::sessionkey, m_board.code, turned }),
-      guard([this](const Value& reply) { onFinish(reply); }), false, guard([this](const Value& fault) {
-        // Nothing was judged, and the entry was not used: the lose screen's way out, as after a refusal.
-        m_judging = false;
-        overlay(false);
-        shell().showMessage(amfConnect::faultText(fault));
-        lose();
-      }));
+  // The judgement's reader tells a refusal its own way; a fault judged nothing and the entry was not used: the lose
+  // screen's way out, as after a refusal.
+  auto judged = [this](const Reply& reply) { onFinish(reply.raw()); };
+  call("SteamMachine.finish", Value::array({ m_board.code, turned }), judged,
+       Call { .refused = judged,
+              .first = [this] { m_judging = false; },
+              .faulted =
+                  [this](const Value& fault) {
+                    shell().showMessage(amfConnect::faultText(fault));
+                    lose();
+                  } });
 }
 
 void SteamMachine::onFinish(const Value& raw) {
-  m_judging = false;
-  overlay(false);
   const Reply reply(raw);
   if (!reply.ok() || reply.text("result") != "win") {
     if (reply.status().value_or(0) > 1)
@@ -342,8 +335,9 @@ void SteamMachine::lose() {
 
 void SteamMachine::onLoseInit(MovieClip* clip) {
   if (!clip) return;
-  setText(clip->getChildByPath("titleTxt"), LOSE_TITLE);
-  setText(clip->getChildByPath("detailTxt"), LOSE_DETAIL);
+  const auto lost = std::static_pointer_cast<MovieClip>(clip->shared_from_this());
+  text(lost, "titleTxt", LOSE_TITLE);
+  text(lost, "detailTxt", LOSE_DETAIL);
   if (auto quit = clip->getChildByPath("btnQuit"))
     wireButton(
         quit, [this] { leave(); }, "Exit");

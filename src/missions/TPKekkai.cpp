@@ -30,9 +30,6 @@ constexpr const char* EXAMINER = "shin";
 std::shared_ptr<MovieClip> clipOf(const DisplayObjectPtr& object) {
   return std::dynamic_pointer_cast<MovieClip>(object);
 }
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(object)) field->setText(text);
-}
 void frameOf(const DisplayObjectPtr& object, int frame) {
   if (auto clip = clipOf(object)) clip->gotoAndStop(frame);
 }
@@ -86,7 +83,7 @@ DisplayObjectPtr TPKekkai::in(std::string_view path) const { return childOf(m_mc
 
 void TPKekkai::onLoaded(const std::shared_ptr<MovieClip>& root) {
   main& host = shell();
-  overlay(false);
+  cover(false);
   m_root = root;
   show(root);
   GF::stopAll(root.get());
@@ -101,8 +98,8 @@ void TPKekkai::onLoaded(const std::shared_ptr<MovieClip>& root) {
   }
   for (int row = 1; row <= HISTORY_ROWS; ++row) {
     const std::string h = "history_" + std::to_string(row);
-    setText(in(h + ".greenNotice.txt"), "0");
-    setText(in(h + ".yellowNotice.txt"), "0");
+    text(m_mc, h + ".greenNotice.txt", "0");
+    text(m_mc, h + ".yellowNotice.txt", "0");
     for (int k = 1; k <= MOST_RUNES; ++k) frameOf(in(h + ".rune_" + std::to_string(k)), 1);
   }
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(in("selectedPatternHolder"));
@@ -147,7 +144,7 @@ void TPKekkai::resetRow() {
   armPress(false);
   for (size_t i = 0; i < m_slots.size(); ++i) {
     m_slots[i]->gotoAndStop(1);
-    setText(childOf(m_slots[i], "txt"), std::to_string(i + 1));
+    text(m_slots[i], "txt", std::to_string(i + 1));
     if (auto highlight = clipOf(childOf(m_slots[i], "highlightMc"))) highlight->gotoAndStop(i == 0 ? "show" : "idle");
     if (auto socket = in("sealMc.sealBtnMc.rune_" + std::to_string(i + 1))) {
       socket->setVisible(true);
@@ -174,7 +171,7 @@ void TPKekkai::chooseRune(int rune) {
   m_selected.push_back(rune);
   m_slots[at]->gotoAndStop(rune + 1);
   if (auto highlight = clipOf(childOf(m_slots[at], "highlightMc"))) highlight->gotoAndStop("idle");
-  setText(childOf(m_slots[at], "txt"), "");
+  text(m_slots[at], "txt", "");
   if (m_selected.size() == m_slots.size()) return armPress(true);
   if (auto next = clipOf(childOf(m_slots[at + 1], "highlightMc"))) next->gotoAndPlay("show");
 }
@@ -190,14 +187,14 @@ void TPKekkai::sendGuess() {
   armPress(false);
   std::string runes;
   for (int r : m_selected) runes += (runes.empty() ? "" : ",") + std::to_string(r);
-  shell().amf_manager->service(
-      "TPKekkai.guess", Value::array({ Character::char_id, Character::sessionkey, m_seal.code, runes }),
-      guard([this](const Value& reply) { onGuess(reply); }), false, guard([this](const Value& fault) {
-        // Nothing was judged: the same row may be sent again.
-        m_busy = false;
-        armPress(true);
-        shell().showMessage(amfConnect::faultText(fault));
-      }));
+  // The reply's reader tells a refusal; a fault judged nothing: the same row may be sent again.
+  auto judged = [this](const Reply& reply) { onGuess(reply.raw()); };
+  call("TPKekkai.guess", Value::array({ m_seal.code, runes }), judged,
+       Call { .cover = false, .refused = judged, .faulted = [this](const Value& fault) {
+               m_busy = false;
+               armPress(true);
+               shell().showMessage(amfConnect::faultText(fault));
+             } });
 }
 
 // --- the judgement -------------------------------------------------------------------------------------------------
@@ -223,8 +220,8 @@ void TPKekkai::onGuess(const Value& raw) {
     const size_t i = static_cast<size_t>(k - 1);
     if (i < m_selected.size()) frameOf(in(row + ".rune_" + std::to_string(k)), m_selected[i] + 1);
   }
-  setText(in(row + ".greenNotice.txt"), std::to_string(counts->first));
-  setText(in(row + ".yellowNotice.txt"), std::to_string(counts->second));
+  text(m_mc, row + ".greenNotice.txt", std::to_string(counts->first));
+  text(m_mc, row + ".yellowNotice.txt", std::to_string(counts->second));
   const std::string result = reply.text("result");
   auto seal = clipOf(in("sealMc.sealBtnMc"));
   m_busy = true;

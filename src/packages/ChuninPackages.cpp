@@ -7,7 +7,7 @@
 #include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -21,33 +21,20 @@ DW_REGISTER_FEATURE(ChuninPackages::NAME, ChuninPackages);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(Package, N) { "panelMC." Package ".rewardMC.iconMC" #N, Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.chuninPackage.btn_buy", Screen::Object, Screen::REQUIRED },
-  { "panelMC.ancestorPackage.btn_buy", Screen::Object, Screen::REQUIRED },
-  DW_SLOT("chuninPackage", 0), DW_SLOT("chuninPackage", 1), DW_SLOT("chuninPackage", 2),
-  DW_SLOT("ancestorPackage", 0), DW_SLOT("ancestorPackage", 1), DW_SLOT("ancestorPackage", 2),
-  DW_SLOT("ancestorPackage", 3),
-};
-#undef DW_SLOT
-// clang-format on
-DW_REGISTER_PARTS(ChuninPackages::NAME, PARTS);
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable { { "btn_close" }, { "chuninPackage.btn_buy" }, { "ancestorPackage.btn_buy" } }
+                             .rows("chuninPackage.rewardMC.iconMC", ChuninPackages::CHUNIN_SLOTS)
+                             .rows("ancestorPackage.rewardMC.iconMC", ChuninPackages::ANCESTOR_SLOTS);
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(ChuninPackages::NAME, ROOT, PARTS);
 
 // A cost the token balance, held in 32 bits, can pay.
 constexpr Range COST { "cost", 0, 2147483647 };
 // More items than a package holds; the art shows the first three and four.
 constexpr size_t MOST_ITEMS = 100;
-constexpr std::string_view UNKNOWN = "Unknown Error";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::string slot(std::string_view package, int i) {
-  return "panelMC." + std::string(package) + ".rewardMC.iconMC" + std::to_string(i);
+  return std::string(package) + ".rewardMC.iconMC" + std::to_string(i);
 }
 Value listOf(const std::vector<std::string>& ids) {
   Value list = Value::array();
@@ -58,7 +45,7 @@ Value listOf(const std::vector<std::string>& ids) {
 std::string failureText(const Reply& r) {
   if (r.has("error") && !r.error().is_null()) return shown(r.error());
   if (r.has("result")) return r.message();
-  return std::string(UNKNOWN);
+  return std::string(Screen::UNKNOWN_ERROR);
 }
 
 }  // namespace
@@ -86,38 +73,27 @@ Typed<ChuninPackages::Packages> ChuninPackages::read(const Value& reply, int gen
 }
 
 ChuninPackages::ChuninPackages(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  wire("panelMC.btn_close", [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false, guard([this](const Value&) {
-                               overlay(false);
-                               this->shell().showMessage(LOAD_FAILED);
-                             }));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
+  wire("btn_close", [this] { destroy(); });
+  call(
+      std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) { this->shell().showMessage(failureText(reply)); },
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 ChuninPackages::~ChuninPackages() = default;
-
-void ChuninPackages::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
 
 const ChuninPackages::Package& ChuninPackages::package(Kind kind) const {
   return kind == Kind::Chunin ? m_packages->chunin : m_packages->ancestor;
 }
 
-void ChuninPackages::onData(const Value& reply) {
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return shell().showMessage(failureText(r));
-  const auto read = ChuninPackages::read(reply, Character::character_gender);
+void ChuninPackages::onData(const Reply& reply) {
+  const auto read = ChuninPackages::read(reply.raw(), Character::character_gender);
   if (!read) return shell().showMessage(read.refusal());
   m_packages = *read;
-  wire("panelMC.chuninPackage.btn_buy", [this] { confirm(Kind::Chunin); });
-  wire("panelMC.ancestorPackage.btn_buy", [this] { confirm(Kind::Ancestor); });
-  if (auto clip = part<MovieClip>("panelMC.ancestorPackage.btn_buy")) clip->stop();
+  wire("chuninPackage.btn_buy", [this] { confirmBuy(Kind::Chunin); });
+  wire("ancestorPackage.btn_buy", [this] { confirmBuy(Kind::Ancestor); });
+  if (auto clip = part<MovieClip>("ancestorPackage.btn_buy")) clip->stop();
   const auto icons = [this](std::string_view name, const Package& p, int slots) {
     for (size_t i = 0; i < p.items.size() && i < static_cast<size_t>(slots); ++i)
       Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(slot(name, static_cast<int>(i))), p.items[i]);
@@ -126,47 +102,30 @@ void ChuninPackages::onData(const Value& reply) {
   icons("ancestorPackage", m_packages->ancestor, ANCESTOR_SLOTS);
 }
 
-void ChuninPackages::confirm(Kind kind) {
+void ChuninPackages::confirmBuy(Kind kind) {
   if (!m_packages || m_buying) return;
-  closeConfirmation();
   const std::string what = kind == Kind::Chunin ? "Chunin" : "Ancestor";
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Confirm buying " + what + " Packages for " + std::to_string(package(kind).cost) +
-                                 " Tokens ?");
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, kind] { buy(kind); });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void ChuninPackages::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm("Confirm buying " + what + " Packages for " + std::to_string(package(kind).cost) + " Tokens ?",
+          [this, kind] { buy(kind); });
 }
 
 void ChuninPackages::buy(Kind kind) {
-  closeConfirmation();
   if (!m_packages || m_buying) return;
   m_buying = true;
-  overlay(true);
-  shell().amf_manager->service(std::string(kind == Kind::Chunin ? BUY_CHUNIN : BUY_ANCESTOR),
-                               Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this, kind](const Value& reply) { onBought(kind, reply); }), false,
-                               guard([this](const Value&) {
-                                 m_buying = false;
-                                 overlay(false);
-                                 shell().showMessage(BUY_FAILED);
-                               }));
+  // The purchase never opens the error screen: a refusal without a text shows its error code.
+  call(
+      std::string(kind == Kind::Chunin ? BUY_CHUNIN : BUY_ANCESTOR), nullptr,
+      [this, kind](const Reply&) { onBought(kind); },
+      Call { .refused =
+                 [this](const Reply& reply) {
+                   if (reply.status().value_or(0) > 1) return shell().showMessage(reply.message());
+                   shell().showMessage(reply.has("error") ? shown(reply.error()) : std::string(UNKNOWN_ERROR));
+                 },
+             .first = [this] { m_buying = false; },
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
-void ChuninPackages::onBought(Kind kind, const Value& reply) {
-  m_buying = false;
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) {
-    if (r.status().value_or(0) > 1) return shell().showMessage(r.message());
-    return shell().showMessage(r.has("error") ? shown(r.error()) : std::string(UNKNOWN));
-  }
+void ChuninPackages::onBought(Kind kind) {
   const Package& bought = package(kind);
   const Value items = listOf(bought.items);
   shell().giveReward(1, items);
@@ -176,22 +135,9 @@ void ChuninPackages::onBought(Kind kind, const Value& reply) {
 }
 
 void ChuninPackages::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  overlay(false);
-  closeConfirmation();
   for (int i = 0; i < CHUNIN_SLOTS; ++i) prize::emptyPrize(part(slot("chuninPackage", i)));
   for (int i = 0; i < ANCESTOR_SLOTS; ++i) prize::emptyPrize(part(slot("ancestorPackage", i)));
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_packages.reset();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

@@ -23,8 +23,6 @@
 
 namespace dw {
 
-class Confirmation;
-
 class ChuninPackages : public Screen {
  public:
   static constexpr std::string_view NAME = "ChuninPackages";
@@ -53,18 +51,15 @@ class ChuninPackages : public Screen {
 
  private:
   enum class Kind { Chunin, Ancestor };
-  void overlay(bool on);
-  void onData(const platform::Value& reply);
-  void confirm(Kind kind);
-  void closeConfirmation();
+  void onData(const Reply& reply);
+  void confirmBuy(Kind kind);
   void buy(Kind kind);
-  void onBought(Kind kind, const platform::Value& reply);
+  void onBought(Kind kind);
   const Package& package(Kind kind) const;
   void teardown() override;
 
   std::optional<Packages> m_packages;
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false }, m_buying { false };
+  bool m_buying { false };
 };
 
 }  // namespace dw

@@ -20,23 +20,18 @@ DW_REGISTER_FEATURE(ExoticPackage::NAME, ExoticPackage);
 
 namespace {
 
-// clang-format off
+// The parts below panelMC.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.pageMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.pageMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.pageMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.exoticMC", Screen::Clip, Screen::REQUIRED },
+  { "btnClose" },
+  { "pageMC.btn_prev" },
+  { "pageMC.btn_next" },
+  { "pageMC.txt_page", Screen::Text },
+  { "exoticMC", Screen::Clip },
 };
-// clang-format on
-DW_REGISTER_PARTS(ExoticPackage::NAME, PARTS);
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(ExoticPackage::NAME, ROOT, PARTS);
 
 constexpr int TABLE_PAGES = static_cast<int>(std::size(ExoticSet::MEMBERS)) / ExoticPackage::BUTTONS;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 }  // namespace
 
@@ -46,15 +41,15 @@ std::string_view ExoticPackage::setOf(int page, int button) {
 }
 
 ExoticPackage::ExoticPackage(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  wire("panelMC.btnClose", [this] { destroy(); });
-  wire("panelMC.pageMC.btn_next", [this] { changePage(true); });
-  wire("panelMC.pageMC.btn_prev", [this] { changePage(false); });
-  m_totalPage = std::max(1, part<MovieClip>("panelMC.exoticMC")->totalFrames());
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
+  wire("btnClose", [this] { destroy(); });
+  wire("pageMC.btn_next", [this] { changePage(true); });
+  wire("pageMC.btn_prev", [this] { changePage(false); });
+  m_totalPage = std::max(1, part<MovieClip>("exoticMC")->totalFrames());
   // Taken off the stage with its host (a change of screen): the menu ends with it.
-  m_removed = art()->addEventListener(Event::REMOVED_FROM_STAGE, guard([this](Event& e) {
-                                        if (e.targetObject() == art().get()) destroy();
-                                      }));
+  events().addListener(art(), Event::REMOVED_FROM_STAGE, [this](Event& e) {
+    if (e.targetObject() == art().get()) destroy();
+  });
   showPage();
 }
 
@@ -66,12 +61,12 @@ void ExoticPackage::changePage(bool next) {
 
 // The frame of the page, its set buttons (each page's frame holds buttons of its own) and the page number.
 void ExoticPackage::showPage() {
-  auto pages = part<MovieClip>("panelMC.exoticMC");
+  auto pages = part<MovieClip>("exoticMC");
   pages->gotoAndStop(m_page);
   for (int b = 0; b < BUTTONS; ++b)
     if (auto button = pages->getChildByPath("content.btn_" + std::to_string(b)))
       wire(button, [this, b] { openSet(b); });
-  part<TextField>("panelMC.pageMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  text("pageMC.txt_page", std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
 
 void ExoticPackage::openSet(int button) {
@@ -82,16 +77,6 @@ void ExoticPackage::openSet(int button) {
   shell().loadExternalSwfPanel(std::string(set), std::string(set));
 }
 
-void ExoticPackage::teardown() {
-  auto keepAlive = shared_from_this();
-  m_keep.reset();
-  if (art()) art()->removeEventListener(m_removed);
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  GF::removeAllChild(part("panelMC").get());
-}
+void ExoticPackage::teardown() { m_keep.reset(); }
 
 }  // namespace dw

@@ -33,7 +33,6 @@ class ExoticPackage : public Screen {
   int m_page { 1 }, m_totalPage { 1 };
   // Held while a set screen is open over the menu: the host keeps only the newest external screen's controller.
   std::shared_ptr<ExoticPackage> m_keep;
-  platform::display::EventListenerId m_removed { 0 };
 };
 
 }  // namespace dw

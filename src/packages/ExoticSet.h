@@ -26,8 +26,6 @@
 
 namespace dw {
 
-class Confirmation;
-
 class ExoticSet : public Screen {
  public:
   static constexpr std::string_view NAME = "ExoticSet";
@@ -84,24 +82,17 @@ class ExoticSet : public Screen {
  private:
   ExoticSet(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, std::string_view name,
             std::string key);
-  std::string p(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void overlay(bool on);
-  void onData(const platform::Value& reply);
-  void dataFailed(std::string_view message);
+  void onData(const Reply& reply);
   void showSet();
   void showBalances();
-  void confirm();
-  void closeConfirmation();
+  void confirmBuy();
   void buy();
-  void onBought(const platform::Value& reply);
-  void buyFailed(std::string_view message);
+  void onBought(const Reply& reply);
   void teardown() override;
 
   std::string m_key;
   std::optional<Entry> m_entry;
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false }, m_buying { false };
+  bool m_buying { false };
 };
 
 }  // namespace dw

@@ -18,10 +18,10 @@
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/ExternalClasses.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -32,80 +32,64 @@ using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
-namespace {
+DW_REGISTER_FEATURE_MEMBER(PackageShowcase, PackageShowcase::ELEMENTAL_ARS);
+DW_REGISTER_FEATURE_MEMBER(PackageShowcase, PackageShowcase::TAIXIOU_MOUNTAIN);
 
-template <const PackageShowcase::Member& M>
-class ShowcaseMember : public PackageShowcase {
- public:
-  ShowcaseMember(main& shell, const std::shared_ptr<DisplayObject>& movie) : PackageShowcase(shell, movie, M) {}
-};
-using ElementalArsPackage = ShowcaseMember<PackageShowcase::ELEMENTAL_ARS>;
-using TaixiouMountainPackage = ShowcaseMember<PackageShowcase::TAIXIOU_MOUNTAIN>;
+namespace {
 
 constexpr std::string_view CONTENT[] = { "mcHairstyle", "mcSet", "mcBackItem", "mcWeapon",
                                          "mcAccessory", "mcPet", "mcAnimation" };
 constexpr std::string_view SKILL_SLOTS[] = { "mcSkill0", "mcSkill1", "mcSkill2" };
 
-// clang-format off
-#define DW_SLOT(N) { "panelMC." N, Screen::Holder, Screen::REQUIRED }
-#define DW_TILE(N) { "panelMC.item_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".highlight", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".iconMc", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".txt_packageName", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".txt_packagePrice", Screen::Text, Screen::REQUIRED }
-#define DW_PARTS_COMMON \
-  { "panelMC", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.txt_title", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.txt_eventDate", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.txt_packageName", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.btn_buy", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.btn_set_0", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.btn_set_1", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.btn_set_2", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.genderChange", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.char_mc", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.pet_mc", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.mcBasicAtk", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.scrollPaneHolder", Screen::Holder, Screen::REQUIRED }, \
-  DW_SLOT("mcHairstyle"), DW_SLOT("mcSet"), DW_SLOT("mcBackItem"), DW_SLOT("mcWeapon"), DW_SLOT("mcAccessory"), \
-  DW_SLOT("mcPet"), DW_SLOT("mcAnimation"), DW_SLOT("mcSkill0"), DW_SLOT("mcSkill1"), DW_SLOT("mcSkill2"), \
-  DW_TILE(0), DW_TILE(1), DW_TILE(2), DW_TILE(3), \
-  { "panelMC.previewSkill", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.previewSkill.skillMc", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.previewSkill.exitBtn", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewSkill.replayBtn", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.previewPet.petMc", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.previewPet.exitBtn", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.attack_01", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.attack_02", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.attack_03", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.attack_04", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.attack_05", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.attack_06", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.dodge", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.hit", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewPet.dead", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewIdle", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.previewIdle.char_mc", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.previewIdle.exitBtn", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.previewIdle.replayBtn", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part ELEMENTAL_PARTS[] = { DW_PARTS_COMMON };
-constexpr Screen::Part TAIXIOU_PARTS[] = {
-  DW_PARTS_COMMON,
-  { "panelMC.previewIdle.standbyBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.previewIdle.attackBtn", Screen::Object, Screen::REQUIRED },
+constexpr Screen::Part TILE[] = {
+  { "highlight" },
+  { "iconMc", Screen::Clip },
+  { "txt_packageName", Screen::Text },
+  { "txt_packagePrice", Screen::Text },
 };
-#undef DW_PARTS_COMMON
-#undef DW_TILE
-#undef DW_SLOT
-// clang-format on
+// The parts below panelMC.
+const PartsTable ELEMENTAL_PARTS =
+    PartsTable { { "txt_title", Screen::Text },
+                 { "txt_eventDate", Screen::Text },
+                 { "txt_packageName", Screen::Text },
+                 { "btn_close" },
+                 { "btn_buy" } }
+        .rows("btn_set_", PackageShowcase::SETS, PartsTable {}, Screen::Object)
+        .add({ { "genderChange", Screen::Clip },
+               { "char_mc", Screen::Holder },
+               { "pet_mc", Screen::Holder },
+               { "mcBasicAtk" },
+               { "scrollPaneHolder", Screen::Holder },
+               { "mcHairstyle", Screen::Holder },
+               { "mcSet", Screen::Holder },
+               { "mcBackItem", Screen::Holder },
+               { "mcWeapon", Screen::Holder },
+               { "mcAccessory", Screen::Holder },
+               { "mcPet", Screen::Holder },
+               { "mcAnimation", Screen::Holder } })
+        .rows("mcSkill", PackageShowcase::SKILLS)
+        .rows("item_", PackageShowcase::TILES, TILE)
+        .add({ { "previewSkill", Screen::Holder },
+               { "previewSkill.skillMc", Screen::Holder },
+               { "previewSkill.exitBtn" },
+               { "previewSkill.replayBtn" },
+               { "previewPet", Screen::Holder },
+               { "previewPet.petMc", Screen::Holder },
+               { "previewPet.exitBtn" } })
+        .rows("previewPet.attack_0", PackageShowcase::PET_ATTACKS, PartsTable {}, Screen::Object, 1)
+        .add({ { "previewPet.dodge" },
+               { "previewPet.hit" },
+               { "previewPet.dead" },
+               { "previewIdle", Screen::Holder },
+               { "previewIdle.char_mc", Screen::Clip },
+               { "previewIdle.exitBtn" },
+               { "previewIdle.replayBtn" } });
+const PartsTable TAIXIOU_PARTS =
+    PartsTable {}.add(ELEMENTAL_PARTS).add({ { "previewIdle.standbyBtn" }, { "previewIdle.attackBtn" } });
+constexpr std::string_view ROOT = "panelMC";
 
-DW_REGISTER_FEATURE(PackageShowcase::ELEMENTAL_ARS.name, ElementalArsPackage);
-DW_REGISTER_FEATURE(PackageShowcase::TAIXIOU_MOUNTAIN.name, TaixiouMountainPackage);
-DW_REGISTER_PARTS(PackageShowcase::ELEMENTAL_ARS.name, ELEMENTAL_PARTS);
-DW_REGISTER_PARTS(PackageShowcase::TAIXIOU_MOUNTAIN.name, TAIXIOU_PARTS);
+DW_REGISTER_PARTS_UNDER(PackageShowcase::ELEMENTAL_ARS.name, ROOT, ELEMENTAL_PARTS);
+DW_REGISTER_PARTS_UNDER(PackageShowcase::TAIXIOU_MOUNTAIN.name, ROOT, TAIXIOU_PARTS);
 
 constexpr size_t MOST_IDS = 100;
 constexpr size_t MOST_PACKAGES = 100;
@@ -113,9 +97,6 @@ constexpr size_t LOADER_CONNECTIONS = 12;
 constexpr std::string_view PETS_FOLDER = "pets/";
 constexpr std::string_view MOVIE_EXTENSION = ".dwm";
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::string gendered(std::string id, int gender) {
   for (size_t at = id.find("%s"); at != std::string::npos; at = id.find("%s", at + 1))
@@ -250,16 +231,25 @@ std::string PackageShowcase::hoverText(const Package& package) {
 // --- opening ----------------------------------------------------------------------------------------------------
 
 PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
-    : Screen(&shell, member.name, artOf(movie),
-             member.taixiou ? std::span<const Part>(TAIXIOU_PARTS) : std::span<const Part>(ELEMENTAL_PARTS)),
+    : PackageShowcase(shell, movie, member, readEntry(Character::event_data, member.code)) {}
+
+// The village and the HUD hide only for a screen that opens.
+PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member,
+                                 const Typed<std::optional<Entry>>& read)
+    : Screen(shell, member.name,
+             Options { .parts = member.taixiou ? std::span<const Part>(TAIXIOU_PARTS)
+                                               : std::span<const Part>(ELEMENTAL_PARTS),
+                       .movie = movie,
+                       .root = ROOT,
+                       .hidesVillage = read && *read,
+                       .external = true }),
       m_member(member),
       m_gender(Character::character_gender) {
-  const auto read = readEntry(Character::event_data, member.code);
   if (!read || !*read) {
     if (!read) Log::warning(this, "PackageShowcase", read.refusal());
     // Not opened: nothing shows, and the screen leaves the host as soon as the host has placed it.
-    if (art()) art()->setVisible(false);
-    shell.runtime().setTimeout(0, guard([this] { destroy(); }));
+    art()->setVisible(false);
+    after(0, [this] { destroy(); });
     return;
   }
   m_entry = **read;
@@ -272,77 +262,72 @@ PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObjec
                             if (e.item && e.item->failed()) petArrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
     auto root = weak.lock();
     return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                 : nullptr;
   });
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>(p("previewSkill")));
+  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewSkill"));
 
-  shell.handleVillageHUDVisibility(false);
-  auto toggle = part<MovieClip>(p("genderChange"));
+  auto toggle = part<MovieClip>("genderChange");
   toggle->gotoAndStop(m_gender + 1);
-  for (const char* preview : { "previewSkill", "previewPet", "previewIdle" }) part(p(preview))->setVisible(false);
-  part<MovieClip>(p("previewIdle.char_mc"))->gotoAndStop(1);
-  setText("txt_eventDate", m_entry->date);
-  part<DisplayObjectContainer>(p("scrollPaneHolder"))->addChild(m_pane->getRewardPane());
+  for (const char* preview : { "previewSkill", "previewPet", "previewIdle" }) part(preview)->setVisible(false);
+  part<MovieClip>("previewIdle.char_mc")->gotoAndStop(1);
+  text("txt_eventDate", m_entry->date);
+  part<DisplayObjectContainer>("scrollPaneHolder")->addChild(m_pane->getRewardPane());
 
-  wire(p("btn_close"), [this] { destroy(); });
-  for (int k = 0; k < SETS; ++k) wire(p("btn_set_" + std::to_string(k)), [this, k] { chooseSet(k); });
-  wire(p("genderChange"), [this] { flipGender(); });
+  wire("btn_close", [this] { destroy(); });
+  for (int k = 0; k < SETS; ++k) wire("btn_set_" + std::to_string(k), [this, k] { chooseSet(k); });
+  wire("genderChange", [this] { flipGender(); });
   wireButton(
-      part(p("btn_buy")), [] { GF::openTopUp(); }, MERCHANT);
-  for (int k = 0; k < SKILLS; ++k) wire(p(SKILL_SLOTS[k]), [this, k] { previewSkill(k); });
-  wire(p("mcPet"), [this] { previewPet(); });
-  wire(p("mcAnimation"), [this] { previewFigure(false); });
-  if (m_member.taixiou) wire(p("mcBasicAtk"), [this] { previewFigure(true); });
-  wire(p("previewSkill.exitBtn"), [this] { closePreview(); });
-  wire(p("previewPet.exitBtn"), [this] { closePreview(); });
+      part("btn_buy"), [] { GF::openTopUp(); }, MERCHANT);
+  for (int k = 0; k < SKILLS; ++k) wire(SKILL_SLOTS[k], [this, k] { previewSkill(k); });
+  wire("mcPet", [this] { previewPet(); });
+  wire("mcAnimation", [this] { previewFigure(false); });
+  if (m_member.taixiou) wire("mcBasicAtk", [this] { previewFigure(true); });
+  wire("previewSkill.exitBtn", [this] { closePreview(); });
+  wire("previewPet.exitBtn", [this] { closePreview(); });
   for (int a = 1; a <= PET_ATTACKS; ++a) {
     const std::string label = "attack_0" + std::to_string(a);
     wireButton(
-        part(p("previewPet." + label)), [this, label, a] { playPet(label, a); }, "Skill " + std::to_string(a));
+        part("previewPet." + label), [this, label, a] { playPet(label, a); }, "Skill " + std::to_string(a));
   }
   wireButton(
-      part(p("previewPet.dodge")), [this] { playPet("dodge", 0); }, "Dodge");
+      part("previewPet.dodge"), [this] { playPet("dodge", 0); }, "Dodge");
   wireButton(
-      part(p("previewPet.hit")), [this] { playPet("hit", 0); }, "Hit");
+      part("previewPet.hit"), [this] { playPet("hit", 0); }, "Hit");
   wireButton(
-      part(p("previewPet.dead")), [this] { playPet("dead", 0); }, "Dead");
-  wire(p("previewIdle.exitBtn"), [this] {
-    part(p("previewIdle"))->setVisible(false);
-    part<MovieClip>(p("previewIdle.char_mc"))->gotoAndStop(1);
+      part("previewPet.dead"), [this] { playPet("dead", 0); }, "Dead");
+  wire("previewIdle.exitBtn", [this] {
+    part("previewIdle")->setVisible(false);
+    part<MovieClip>("previewIdle.char_mc")->gotoAndStop(1);
   });
   if (m_member.taixiou) {
-    part(p("previewIdle.replayBtn"))->setVisible(false);
+    part("previewIdle.replayBtn")->setVisible(false);
     wireButton(
-        part(p("previewIdle.standbyBtn")), [this] { playIdle(m_idleStandby); }, "Standby");
+        part("previewIdle.standbyBtn"), [this] { playIdle(m_idleStandby); }, "Standby");
     wireButton(
-        part(p("previewIdle.attackBtn")), [this] { playIdle(m_idleAttack); }, "Attack");
+        part("previewIdle.attackBtn"), [this] { playIdle(m_idleAttack); }, "Attack");
   } else {
-    wire(p("previewIdle.replayBtn"), [this] { playIdle(m_idleLabel); });
+    wire("previewIdle.replayBtn", [this] { playIdle(m_idleLabel); });
   }
 
   for (int n = 0; n < TILES; ++n) {
     const std::string tile = "item_" + std::to_string(n);
-    part(p(tile + ".highlight"))->setVisible(false);
+    part(tile + ".highlight")->setVisible(false);
     if (static_cast<size_t>(n) >= m_packages.size()) continue;
-    part<MovieClip>(p(tile + ".iconMc"))->gotoAndStop(n + 1);
-    setText(tile + ".txt_packageName", m_packages[static_cast<size_t>(n)].name);
-    setText(tile + ".txt_packagePrice", m_packages[static_cast<size_t>(n)].price);
-    wire(p(tile), [this, n] { choosePackage(n); });
+    part<MovieClip>(tile + ".iconMc")->gotoAndStop(n + 1);
+    text(tile + ".txt_packageName", m_packages[static_cast<size_t>(n)].name);
+    text(tile + ".txt_packagePrice", m_packages[static_cast<size_t>(n)].price);
+    wire(tile, [this, n] { choosePackage(n); });
     // Built once: a gender flip leaves the texts as they were at opening.
-    Tolvenhart::showDynamicTooltip(part(p(tile + ".iconMc")), hoverText(m_packages[static_cast<size_t>(n)]));
+    Tolvenhart::showDynamicTooltip(part(tile + ".iconMc"), hoverText(m_packages[static_cast<size_t>(n)]));
   }
-  setText("txt_title", m_entry->name);
+  text("txt_title", m_entry->name);
   if (!m_packages.empty()) choosePackage(0);
 }
 
 PackageShowcase::~PackageShowcase() = default;
-
-void PackageShowcase::setText(std::string_view path, std::string_view text) const {
-  part<TextField>(p(path))->setText(text);
-}
 
 void PackageShowcase::parse() {
   m_packages.clear();
@@ -353,9 +338,9 @@ void PackageShowcase::choosePackage(int n) {
   if (n < 0 || static_cast<size_t>(n) >= m_packages.size()) return;
   m_selected = n;
   const auto buttons = setButtons(m_packages[static_cast<size_t>(n)], m_member.taixiou);
-  for (int k = 0; k < SETS; ++k) part(p("btn_set_" + std::to_string(k)))->setVisible(buttons[static_cast<size_t>(k)]);
-  for (int t = 0; t < TILES; ++t) part(p("item_" + std::to_string(t) + ".highlight"))->setVisible(t == n);
-  setText("txt_packageName", m_packages[static_cast<size_t>(n)].name);
+  for (int k = 0; k < SETS; ++k) part("btn_set_" + std::to_string(k))->setVisible(buttons[static_cast<size_t>(k)]);
+  for (int t = 0; t < TILES; ++t) part("item_" + std::to_string(t) + ".highlight")->setVisible(t == n);
+  text("txt_packageName", m_packages[static_cast<size_t>(n)].name);
   fillRewards();
   m_selection = pick(m_packages[static_cast<size_t>(m_selected)], m_currentSet);
   dress();
@@ -371,7 +356,7 @@ void PackageShowcase::chooseSet(int k) {
 void PackageShowcase::flipGender() {
   if (m_packages.empty()) return;
   m_gender = m_gender == 0 ? 1 : 0;
-  part<MovieClip>(p("genderChange"))->gotoAndStop(m_gender + 1);
+  part<MovieClip>("genderChange")->gotoAndStop(m_gender + 1);
   parse();
   m_selection = pick(m_packages[static_cast<size_t>(m_selected)], m_currentSet);
   dress();
@@ -393,21 +378,21 @@ void PackageShowcase::fillRewards() {
 
 void PackageShowcase::resetSlots() {
   for (std::string_view name : CONTENT) {
-    prize::emptyPrize(part(p(name)));
-    part(p(name))->setVisible(false);
+    prize::emptyPrize(part(name));
+    part(name)->setVisible(false);
   }
   for (std::string_view name : SKILL_SLOTS) {
-    prize::emptyPrize(part(p(name)));
-    part(p(name))->setVisible(false);
+    prize::emptyPrize(part(name));
+    part(name)->setVisible(false);
   }
-  Tolvenhart::clearLoader(*part(p("pet_mc")));
-  GF::removeAllChild(part(p("pet_mc")).get());
+  Tolvenhart::clearLoader(*part("pet_mc"));
+  GF::removeAllChild(part("pet_mc").get());
 }
 
 void PackageShowcase::dress() {
   resetSlots();
   const Selection& s = m_selection;
-  auto figure = part<DisplayObjectContainer>(p("char_mc"));
+  auto figure = part<DisplayObjectContainer>("char_mc");
   // Undressed first, so that a kind with nothing selected shows no part of an earlier package.
   for (const auto& slot : figure->children())
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(slot)) {
@@ -430,23 +415,23 @@ void PackageShowcase::dress() {
   };
   for (const auto& [slot, id] : pieces) {
     if (!*id) continue;
-    part(p(slot))->setVisible(true);
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p(slot)), **id);
+    part(slot)->setVisible(true);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(slot), **id);
   }
   for (size_t k = 0; k < s.skills.size() && k < static_cast<size_t>(SKILLS); ++k) {
-    part(p(SKILL_SLOTS[k]))->setVisible(true);
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p(SKILL_SLOTS[k])), s.skills[k]);
+    part(SKILL_SLOTS[k])->setVisible(true);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(SKILL_SLOTS[k]), s.skills[k]);
   }
   if (s.pet) {
-    part(p("mcPet"))->setVisible(true);
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p("mcPet")), *s.pet);
-    Tolvenhart::loadIconSWF("pets", *s.pet, part<DisplayObjectContainer>(p("pet_mc")), *s.pet);
+    part("mcPet")->setVisible(true);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>("mcPet"), *s.pet);
+    Tolvenhart::loadIconSWF("pets", *s.pet, part<DisplayObjectContainer>("pet_mc"), *s.pet);
   }
   if (s.animation) {
-    part(p("mcAnimation"))->setVisible(true);
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(p("mcAnimation")), *s.animation);
+    part("mcAnimation")->setVisible(true);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>("mcAnimation"), *s.animation);
   }
-  auto basic = part(p("mcBasicAtk"));
+  auto basic = part("mcBasicAtk");
   basic->setVisible(m_member.taixiou && s.weapon.has_value());
   if (m_member.taixiou) Tolvenhart::showDynamicTooltip(basic, BASIC_ATTACK_TIP);
 }
@@ -460,14 +445,14 @@ static PreviewManager::Outfit outfitOf(const PackageShowcase::Selection& s, int 
 void PackageShowcase::previewSkill(int k) {
   if (static_cast<size_t>(k) >= m_selection.skills.size()) return;
   resetPreview();
-  part(p("previewPet"))->setVisible(false);
+  part("previewPet")->setVisible(false);
   m_skillPreview->play(m_selection.skills[static_cast<size_t>(k)], outfitOf(m_selection, m_gender));
 }
 
 void PackageShowcase::previewPet() {
   if (!m_selection.pet || !m_loader) return;
   resetPreview();
-  shell().loading(true);
+  cover(true);
   m_petWaiting = true;
   m_petId = *m_selection.pet;
   static uint64_t serial = 0;
@@ -481,7 +466,7 @@ void PackageShowcase::previewPet() {
 void PackageShowcase::petArrived(const platform::LoaderEvent& e, bool failed) {
   if (!e.item || e.item->key != m_petKey || !m_petWaiting) return;
   m_petWaiting = false;
-  shell().loading(false);
+  cover(false);
   std::shared_ptr<MovieClip> clip;
   if (!failed) {
     auto loaded = platform::movie::Movie::load(m_loader->takeContent(e.item->key));
@@ -496,11 +481,11 @@ void PackageShowcase::petArrived(const platform::LoaderEvent& e, bool failed) {
   clip->gotoAndStop(1);
   m_petClip = clip;
   m_petPlayer = PreviewManager::create(&shell(), clip, m_petRow.is_object() ? m_petRow : Value::object());
-  part(p("previewPet"))->setVisible(true);
-  part<DisplayObjectContainer>(p("previewPet.petMc"))->addChild(clip);
+  part("previewPet")->setVisible(true);
+  part<DisplayObjectContainer>("previewPet.petMc")->addChild(clip);
   clip->gotoAndPlay("standby");
   const int attacks = GF::attackLabelCount(clip.get(), PET_ATTACKS);
-  for (int a = 1; a <= PET_ATTACKS; ++a) part(p("previewPet.attack_0" + std::to_string(a)))->setVisible(a <= attacks);
+  for (int a = 1; a <= PET_ATTACKS; ++a) part("previewPet.attack_0" + std::to_string(a))->setVisible(a <= attacks);
 }
 
 void PackageShowcase::playPet(const std::string& label, int attack) {
@@ -515,8 +500,8 @@ void PackageShowcase::playPet(const std::string& label, int attack) {
 
 void PackageShowcase::previewFigure(bool basicAttack) {
   const Selection& s = m_selection;
-  part(p("previewIdle"))->setVisible(true);
-  auto figure = part<MovieClip>(p("previewIdle.char_mc"));
+  part("previewIdle")->setVisible(true);
+  auto figure = part<MovieClip>("previewIdle.char_mc");
   if (m_idleOutfit) m_idleOutfit->destroy();
   m_idleOutfit = OutfitManager::create(false);
   m_outfits.push_back(m_idleOutfit);
@@ -554,14 +539,14 @@ void PackageShowcase::previewFigure(bool basicAttack) {
 }
 
 void PackageShowcase::playIdle(const std::string& label) {
-  auto figure = part<MovieClip>(p("previewIdle.char_mc"));
+  auto figure = part<MovieClip>("previewIdle.char_mc");
   if (!label.empty() && Tolvenhart::getLabelFrames(figure.get(), label)) figure->gotoAndPlay(label);
 }
 
 void PackageShowcase::closePreview() {
   resetPreview();
-  part(p("previewSkill"))->setVisible(false);
-  part(p("previewPet"))->setVisible(false);
+  part("previewSkill")->setVisible(false);
+  part("previewPet")->setVisible(false);
 }
 
 void PackageShowcase::resetPreview() {
@@ -571,7 +556,7 @@ void PackageShowcase::resetPreview() {
   }
   if (m_petWaiting) {
     m_petWaiting = false;
-    shell().loading(false);
+    cover(false);
     if (m_loader) m_loader->remove(m_petKey);
   }
   if (m_petPlayer) std::exchange(m_petPlayer, nullptr)->destroy();
@@ -580,20 +565,17 @@ void PackageShowcase::resetPreview() {
     m_petClip->removeFromParent();
     m_petClip = nullptr;
   }
-  for (int a = 1; a <= PET_ATTACKS; ++a) part(p("previewPet.attack_0" + std::to_string(a)))->setVisible(false);
-  GF::removeAllChild(part(p("previewPet.petMc")).get());
+  for (int a = 1; a <= PET_ATTACKS; ++a) part("previewPet.attack_0" + std::to_string(a))->setVisible(false);
+  GF::removeAllChild(part("previewPet.petMc").get());
   m_petRow = Value();
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void PackageShowcase::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
   if (m_entry) {
-    m.handleVillageHUDVisibility(true);
     for (int n = 0; n < TILES; ++n) {
-      if (auto tile = part<platform::display::Sprite>(p("item_" + std::to_string(n)))) tile->setButtonMode(false);
+      if (auto tile = part<platform::display::Sprite>("item_" + std::to_string(n))) tile->setButtonMode(false);
     }
     for (const auto& outfit : m_outfits) outfit->destroy();
     m_outfits.clear();
@@ -612,17 +594,8 @@ void PackageShowcase::teardown() {
     m_pane->destroy();
     m_pane.reset();
   }
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_packages.clear();
   m_entry.reset();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

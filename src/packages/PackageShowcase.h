@@ -99,8 +99,8 @@ class PackageShowcase : public Screen {
   const std::string& idleLabel() const { return m_idleLabel; }
 
  private:
-  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
-  void setText(std::string_view path, std::string_view text) const;
+  PackageShowcase(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member,
+                  const Typed<std::optional<Entry>>& read);
   void choosePackage(int n);
   void chooseSet(int k);
   void flipGender();

@@ -1,11 +1,11 @@
 #include "packages/PhantomImpulse.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/Reply.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -18,26 +18,13 @@ DW_REGISTER_SCREEN(PhantomImpulse::NAME, PhantomImpulse);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "btn_buy_1", Screen::Object, Screen::REQUIRED },
-  { "btn_buy_2", Screen::Object, Screen::REQUIRED },
-  { "btn_free", Screen::Object, Screen::REQUIRED },
-  { "tick_1", Screen::Object, Screen::REQUIRED },
-  { "tick_2", Screen::Object, Screen::REQUIRED },
-  { "iconMC0", Screen::Holder, Screen::REQUIRED },
-  { "iconMC1", Screen::Holder, Screen::REQUIRED },
-  { "iconMC2", Screen::Holder, Screen::REQUIRED },
-  { "iconMC3", Screen::Holder, Screen::REQUIRED },
-  { "iconMC4", Screen::Holder, Screen::REQUIRED },
-  { "iconMC5", Screen::Holder, Screen::REQUIRED },
-  { "popup", Screen::Holder, Screen::REQUIRED },
-  { "popup.txt_desc", Screen::Text, Screen::REQUIRED },
-  { "popup.btn_close", Screen::Object, Screen::REQUIRED },
-  { "popup.btn_confirm", Screen::Object, Screen::REQUIRED },
-};
-// clang-format on
+const PartsTable PARTS =
+    PartsTable { { "btn_close" }, { "btn_buy_1" }, { "btn_buy_2" }, { "btn_free" }, { "tick_1" }, { "tick_2" } }
+        .rows("iconMC", 6)
+        .add({ { "popup", Screen::Holder },
+               { "popup.txt_desc", Screen::Text },
+               { "popup.btn_close" },
+               { "popup.btn_confirm" } });
 DW_REGISTER_PARTS(PhantomImpulse::NAME, PARTS);
 
 constexpr std::string_view PACKAGE_NAMES[2] = { "Kinjutsu: Phantom Impulse Package",
@@ -64,29 +51,17 @@ PhantomImpulse::PhantomImpulse(main& shell, const Value&) : Screen(shell, NAME, 
   getData();
 }
 
-void PhantomImpulse::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
 void PhantomImpulse::refreshHud() {
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
 }
 
 void PhantomImpulse::getData() {
-  overlay(true);
-  shell().amf_manager->service("PhantomImpulse.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onData(reply); }));
+  call(
+      "PhantomImpulse.getData", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) { shell().getError(reply.error()); } });
 }
 
-void PhantomImpulse::onData(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    shell().getError(reply.error());
-    return;
-  }
+void PhantomImpulse::onData(const Reply& reply) {
   for (size_t i = 0; i < m_rewards.size(); ++i)
     Tolvenhart::loadItemIcon(part<DisplayObjectContainer>("iconMC" + std::to_string(i)), m_rewards[i]);
   wire("btn_close", [this] {
@@ -124,24 +99,20 @@ void PhantomImpulse::closePopup() { part("popup")->setVisible(false); }
 void PhantomImpulse::confirm() {
   if (m_package != 0 && m_package != 1) return;
   const int package = m_package;
-  overlay(true);
-  shell().amf_manager->service("PhantomImpulse.upgradeSkill",
-                               Value::array({ Character::char_id, Character::sessionkey, package }),
-                               guard([this, package](const Value& reply) { onBought(reply, package); }));
+  call(
+      "PhantomImpulse.upgradeSkill", Value::array({ package }),
+      [this, package](const Reply&) {
+        closePopup();
+        onBought(package);
+      },
+      Call { .refused = [this](const Reply& reply) {
+        closePopup();
+        if (reply.is(2)) return shell().getNotice(NO_TOKENS);
+        shell().getError(reply.error());
+      } });
 }
 
-void PhantomImpulse::onBought(const Value& raw, int package) {
-  overlay(false);
-  closePopup();
-  Reply reply(raw);
-  if (reply.is(2)) {
-    shell().getNotice(NO_TOKENS);
-    return;
-  }
-  if (!reply.ok()) {
-    shell().getError(reply.error());
-    return;
-  }
+void PhantomImpulse::onBought(int package) {
   Character::account_tokens = Character::account_tokens.get() - PRICES[package];
   const size_t first = package == 0 ? 0 : 3;
   const std::string &skill = m_rewards[first], &hair = m_rewards[first + 1], &set = m_rewards[first + 2];
@@ -153,11 +124,6 @@ void PhantomImpulse::onBought(const Value& raw, int package) {
   shell().giveReward(1, skill + "," + hair + "," + set);
   refreshHud();
   getData();
-}
-
-void PhantomImpulse::teardown() {
-  overlay(false);
-  Tolvenhart::clearLoader(*this);
 }
 
 }  // namespace dw

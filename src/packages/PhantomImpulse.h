@@ -31,15 +31,12 @@ class PhantomImpulse : public Screen {
 
  private:
   void getData();
-  void onData(const platform::Value& reply);
-  void onBought(const platform::Value& reply, int package);
+  void onData(const Reply& reply);
+  void onBought(int package);
   void refreshHud();
-  void overlay(bool show);
-  void teardown() override;
 
   std::array<std::string, 6> m_rewards;
   int m_package { -1 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -9,7 +9,7 @@
 #include "components/SkillPreviewPane.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -23,44 +23,36 @@ DW_REGISTER_FEATURE(RamadhanPackage::NAME, RamadhanPackage);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(N) \
-  { "panelMC.iconMC_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.iconMC_" #N ".amountTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.iconMC_" #N ".ownedTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.iconMC_" #N ".btn_preview", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.getMoreBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.tokenTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.priceMC.btn_buy_0", Screen::Object, Screen::REQUIRED },
-  { "panelMC.priceMC.btn_buy_1", Screen::Object, Screen::REQUIRED },
-  { "panelMC.priceMC.btn_emblem", Screen::Object, Screen::REQUIRED },
-  { "panelMC.priceMC.tick", Screen::Object, Screen::REQUIRED },
-  { "panelMC.priceMC.price_0", Screen::Text, Screen::REQUIRED },
-  { "panelMC.priceMC.price_1", Screen::Text, Screen::REQUIRED },
-  { "panelMC.previewMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.previewMC.skillMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.previewMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.previewMC.btn_replay", Screen::Object, Screen::REQUIRED },
-  { "panelMC.previewItemMC", Screen::Object, Screen::REQUIRED },
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5),
+constexpr Screen::Part SLOT[] = {
+  { "amountTxt", Screen::Text },
+  { "ownedTxt", Screen::Text },
+  { "btn_preview" },
 };
-#undef DW_SLOT
-// clang-format on
-DW_REGISTER_PARTS(RamadhanPackage::NAME, PARTS);
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable {
+  { "btn_close" },
+  { "getMoreBtn" },
+  { "tokenTxt", Screen::Text },
+  { "priceMC.btn_buy_0" },
+  { "priceMC.btn_buy_1" },
+  { "priceMC.btn_emblem" },
+  { "priceMC.tick" },
+  { "priceMC.price_0", Screen::Text },
+  { "priceMC.price_1", Screen::Text },
+  { "previewMC", Screen::Holder },
+  { "previewMC.skillMc", Screen::Holder },
+  { "previewMC.btn_close" },
+  { "previewMC.btn_replay" },
+  { "previewItemMC" }
+}.rows("iconMC_", RamadhanPackage::SLOTS, SLOT);
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(RamadhanPackage::NAME, ROOT, PARTS);
 
 // A price the token balance, held in 32 bits, can pay.
 constexpr Range PRICE { "price", 0, 2147483647 };
 constexpr size_t MOST_REWARDS = 100;
-constexpr std::string_view UNKNOWN = "Unknown Error";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
-std::string slot(size_t i) { return "panelMC.iconMC_" + std::to_string(i); }
+std::string slot(size_t i) { return "iconMC_" + std::to_string(i); }
 std::string gendered(std::string id) {
   for (size_t at = id.find("%s"); at != std::string::npos; at = id.find("%s", at + 1))
     id.replace(at, 2, std::to_string(Character::character_gender));
@@ -77,7 +69,7 @@ Value listOf(const std::vector<std::string>& ids) {
   return list;
 }
 std::string failure(const Reply& r) {
-  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(Screen::UNKNOWN_ERROR);
 }
 
 }  // namespace
@@ -117,57 +109,49 @@ std::string RamadhanPackage::confirmText(const Package& package, int64_t price) 
 // --- opening ----------------------------------------------------------------------------------------------------
 
 RamadhanPackage::RamadhanPackage(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  const auto read = readPackage(*GameData::get(GAME_DATA));
+    : RamadhanPackage(shell, movie, readPackage(*GameData::get(GAME_DATA))) {}
+
+// The village and the HUD hide only for a screen that opens.
+RamadhanPackage::RamadhanPackage(main& shell, const std::shared_ptr<DisplayObject>& movie, const Typed<Package>& read)
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = ROOT, .hidesVillage = bool(read), .external = true }) {
   if (!read) {
     // Not opened: nothing shows, and the screen leaves the host as soon as the host has placed it.
-    if (art()) art()->setVisible(false);
-    shell.runtime().setTimeout(0, guard([this] { destroy(); }));
+    art()->setVisible(false);
+    after(0, [this] { destroy(); });
     return;
   }
   m_package = *read;
-  m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>(p("previewMC")),
+  m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
                                                  "btn_close", "btn_replay");
-  part(p("previewMC"))->setVisible(false);
+  show("previewMC", false);
   // The item preview stays hidden: only skills have a preview button.
-  part(p("previewItemMC"))->setVisible(false);
-  shell.handleVillageHUDVisibility(false);
-  wire(p("btn_close"), [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false, guard([this](const Value&) {
-                               overlay(false);
-                               this->shell().showMessage(LOAD_FAILED);
-                             }));
+  show("previewItemMC", false);
+  wire("btn_close", [this] { destroy(); });
+  call(
+      std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) { this->shell().showMessage(failure(reply)); },
+             .faulted = [this](const Value&) { this->shell().showMessage(LOAD_FAILED); } });
 }
 
 RamadhanPackage::~RamadhanPackage() = default;
 
-void RamadhanPackage::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
-
-void RamadhanPackage::onData(const Value& reply) {
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return shell().showMessage(failure(r));
-  m_bought = r.flag("package_bought");
+void RamadhanPackage::onData(const Reply& reply) {
+  m_bought = reply.flag("package_bought");
   m_ready = true;
   setUp();
 }
 
 void RamadhanPackage::setUp() {
-  part(p("previewMC"))->setVisible(false);
-  part<TextField>(p("tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-  wire(p("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  show("previewMC", false);
+  text("tokenTxt", std::to_string(Character::account_tokens.get()));
+  wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   const std::vector<std::string> ids = contents(*m_package);
   for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) {
     auto holder = part<DisplayObjectContainer>(slot(i));
     holder->setVisible(i < ids.size());
-    part<TextField>(slot(i) + ".amountTxt")->setText("");
-    part<TextField>(slot(i) + ".ownedTxt")->setText("");
+    text(slot(i) + ".amountTxt", "");
+    text(slot(i) + ".ownedTxt", "");
     prize::emptyPrize(holder);
     if (i >= ids.size()) continue;
     const std::string& id = ids[i];
@@ -175,59 +159,39 @@ void RamadhanPackage::setUp() {
     preview->setVisible(id.find("skill_") != std::string::npos);
     if (preview->visible()) wire(preview, [this, id] { m_preview->play(id); });
     Tolvenhart::loadItemIcon(holder, id);
-    if (Character::hasSkill(id) > 0 || Character::isItemOwned(id))
-      part<TextField>(slot(i) + ".ownedTxt")->setText("Owned");
+    if (Character::hasSkill(id) > 0 || Character::isItemOwned(id)) text(slot(i) + ".ownedTxt", "Owned");
   }
   const bool free = Character::account_type == 0;
-  part(p("priceMC.btn_buy_0"))->setVisible(free && !m_bought);
-  part(p("priceMC.btn_buy_1"))->setVisible(!free && !m_bought);
-  part(p("priceMC.btn_emblem"))->setVisible(free);
-  part(p("priceMC.tick"))->setVisible(m_bought);
-  part<TextField>(p("priceMC.price_0"))->setText(std::to_string(m_package->price[0]));
-  part<TextField>(p("priceMC.price_1"))->setText(std::to_string(m_package->price[1]));
-  wire(p("priceMC.btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(p("priceMC.btn_buy_0"), [this] { confirm(); });
-  wire(p("priceMC.btn_buy_1"), [this] { confirm(); });
+  show("priceMC.btn_buy_0", free && !m_bought);
+  show("priceMC.btn_buy_1", !free && !m_bought);
+  show("priceMC.btn_emblem", free);
+  show("priceMC.tick", m_bought);
+  text("priceMC.price_0", std::to_string(m_package->price[0]));
+  text("priceMC.price_1", std::to_string(m_package->price[1]));
+  wire("priceMC.btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("priceMC.btn_buy_0", [this] { confirmBuy(); });
+  wire("priceMC.btn_buy_1", [this] { confirmBuy(); });
 }
 
 // --- buying -----------------------------------------------------------------------------------------------------
 
-void RamadhanPackage::confirm() {
+void RamadhanPackage::confirmBuy() {
   if (!m_ready || m_bought || m_buying) return;
-  closeConfirmation();
   m_confirmedPrice = m_package->price[Character::priceIndex() == 0 ? 0 : 1];
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(confirmText(*m_package, m_confirmedPrice));
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] { buy(); });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void RamadhanPackage::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm(confirmText(*m_package, m_confirmedPrice), [this] { buy(); });
 }
 
 void RamadhanPackage::buy() {
-  closeConfirmation();
   if (!m_ready || m_bought || m_buying) return;
   m_buying = true;
-  overlay(true);
-  shell().amf_manager->service(std::string(BUY), Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onBought(reply); }), false,
-                               guard([this](const Value&) {
-                                 m_buying = false;
-                                 overlay(false);
-                                 shell().showMessage(BUY_FAILED);
-                               }));
+  call(
+      std::string(BUY), nullptr, [this](const Reply&) { onBought(); },
+      Call { .refused = [this](const Reply& reply) { shell().showMessage(failure(reply)); },
+             .first = [this] { m_buying = false; },
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
-void RamadhanPackage::onBought(const Value& reply) {
-  m_buying = false;
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return shell().showMessage(failure(r));
+void RamadhanPackage::onBought() {
   const Value rewards = listOf(contents(*m_package));
   shell().giveReward(1, rewards, THEME);
   Character::addRewards(rewards);
@@ -241,27 +205,13 @@ void RamadhanPackage::onBought(const Value& reply) {
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void RamadhanPackage::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
   if (m_preview) {
-    if (m_preview->waiting()) m.loading(false);
+    if (m_preview->waiting()) shell().loading(false);
     m_preview->close();
     m_preview.reset();
   }
-  overlay(false);
-  closeConfirmation();
   for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) prize::emptyPrize(part(slot(i)));
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m_package) m.handleVillageHUDVisibility(true);
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_package.reset();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

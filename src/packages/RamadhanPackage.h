@@ -27,7 +27,6 @@
 
 namespace dw {
 
-class Confirmation;
 class SkillPreviewPane;
 
 class RamadhanPackage : public Screen {
@@ -59,21 +58,19 @@ class RamadhanPackage : public Screen {
   const SkillPreviewPane* preview() const { return m_preview.get(); }
 
  private:
-  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
-  void overlay(bool on);
-  void onData(const platform::Value& reply);
+  RamadhanPackage(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie,
+                  const Typed<Package>& read);
+  void onData(const Reply& reply);
   void setUp();
-  void confirm();
-  void closeConfirmation();
+  void confirmBuy();
   void buy();
-  void onBought(const platform::Value& reply);
+  void onBought();
   void teardown() override;
 
   std::optional<Package> m_package;
   std::unique_ptr<SkillPreviewPane> m_preview;
-  std::shared_ptr<Confirmation> m_confirmation;
   int64_t m_confirmedPrice { 0 };
-  bool m_ready { false }, m_bought { false }, m_overlay { false }, m_buying { false };
+  bool m_ready { false }, m_bought { false }, m_buying { false };
 };
 
 }  // namespace dw

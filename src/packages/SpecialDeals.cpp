@@ -9,8 +9,8 @@
 #include "components/RewardScrollPane.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"
-#include "shell/Confirmation.h"
 #include "shell/ExternalClasses.h"
+#include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
 #include "shell/main.h"
 
@@ -25,39 +25,31 @@ DW_REGISTER_FEATURE(SpecialDeals::NAME, SpecialDeals);
 
 namespace {
 
-// clang-format off
-#define DW_CARD(N) \
-  { "panelMC.item_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".nameTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".endTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".buyBtn", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".scrollPaneHolder", Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.closeBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnNextPage", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnPrevPage", Screen::Object, Screen::REQUIRED },
-  { "panelMC.pageTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.tokenMc.tokenTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.tokenMc.plusTokens", Screen::Object, Screen::REQUIRED },
-  DW_CARD(0), DW_CARD(1), DW_CARD(2), DW_CARD(3),
+constexpr Screen::Part CARD[] = {
+  { "nameTxt", Screen::Text },
+  { "endTxt", Screen::Text },
+  { "buyBtn" },
+  { "scrollPaneHolder", Screen::Holder },
 };
-#undef DW_CARD
-// clang-format on
-DW_REGISTER_PARTS(SpecialDeals::NAME, PARTS);
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable {
+  { "closeBtn" },
+  { "btnNextPage" },
+  { "btnPrevPage" },
+  { "pageTxt", Screen::Text },
+  { "tokenMc.tokenTxt", Screen::Text },
+  { "tokenMc.plusTokens" }
+}.rows("item_", SpecialDeals::CARDS, CARD);
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(SpecialDeals::NAME, ROOT, PARTS);
 
 // A price the token balance, held in 32 bits, can pay.
 constexpr Range PRICE { "price", 0, 2147483647 };
 constexpr size_t MOST_DEALS = 1000, MOST_ITEMS = 100;
-constexpr std::string_view UNKNOWN = "Unknown Error";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::string card(int c) { return "item_" + std::to_string(c); }
 std::string failure(const Reply& r) {
-  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(Screen::UNKNOWN_ERROR);
 }
 
 }  // namespace
@@ -97,11 +89,11 @@ std::string SpecialDeals::confirmText(const Deal& deal) {
 // --- opening ----------------------------------------------------------------------------------------------------
 
 SpecialDeals::SpecialDeals(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  overlay(true);
-  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onDeals(reply); }), false,
-                             guard([this](const Value&) { fail(LOAD_FAILED); }));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
+  call(
+      std::string(GET), nullptr, [this](const Reply& reply) { onDeals(reply); },
+      Call { .refused = [this](const Reply& reply) { fail(failure(reply)); },
+             .faulted = [this](const Value&) { fail(LOAD_FAILED); } });
 }
 
 SpecialDeals::~SpecialDeals() = default;
@@ -110,61 +102,52 @@ const RewardScrollPane* SpecialDeals::pane(int c) const {
   return c >= 0 && static_cast<size_t>(c) < m_panes.size() ? m_panes[static_cast<size_t>(c)].get() : nullptr;
 }
 
-void SpecialDeals::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
-
-void SpecialDeals::onDeals(const Value& reply) {
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return fail(failure(r));
-  const auto read = readDeals(reply);
+void SpecialDeals::onDeals(const Reply& reply) {
+  const auto read = readDeals(reply.raw());
   if (!read) return fail(read.refusal());
   m_deals = *read;
   build();
 }
 
 void SpecialDeals::fail(std::string_view message) {
-  overlay(false);
   shell().showMessage(message);
   destroy();
 }
 
+// The village and the HUD hide once the screen is built, not while it loads.
 void SpecialDeals::build() {
   m_built = true;
   shell().handleVillageHUDVisibility(false);
   for (int c = 0; c < CARDS; ++c) {
-    m_panes.push_back(std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+    m_panes.push_back(std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
       auto root = weak.lock();
       return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                   : nullptr;
     }));
-    part<DisplayObjectContainer>(p(card(c) + ".scrollPaneHolder"))->addChild(m_panes.back()->getRewardPane());
+    part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(m_panes.back()->getRewardPane());
   }
   m_page = 1;
   m_pages = std::max(1, static_cast<int>((m_deals.size() + CARDS - 1) / CARDS));
   showTokens();
-  wire(p("closeBtn"), [this] { destroy(); });
-  wire(p("btnNextPage"), [this] { turn(1); });
-  wire(p("btnPrevPage"), [this] { turn(-1); });
-  wire(p("tokenMc.plusTokens"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire("closeBtn", [this] { destroy(); });
+  wire("btnNextPage", [this] { turn(1); });
+  wire("btnPrevPage", [this] { turn(-1); });
+  wire("tokenMc.plusTokens", [this] { shell().loadPanel("Panels.Recharge"); });
   drawPage();
 }
 
 void SpecialDeals::drawPage() {
   for (int c = 0; c < CARDS; ++c) {
     const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
-    part(p(card(c)))->setVisible(false);
+    show(card(c), false);
     if (index >= m_deals.size()) continue;
     const Deal& deal = m_deals[index];
-    part(p(card(c)))->setVisible(true);
-    part<TextField>(p(card(c) + ".nameTxt"))->setText(deal.name);
-    part<TextField>(p(card(c) + ".endTxt"))->setText(deal.end);
+    show(card(c), true);
+    text(card(c) + ".nameTxt", deal.name);
+    text(card(c) + ".endTxt", deal.end);
     // The card's button buys the deal the card shows at the time of the click.
     wireButton(
-        part(p(card(c) + ".buyBtn")), [this, c] { confirm(static_cast<size_t>((m_page - 1) * CARDS + c)); },
+        part(card(c) + ".buyBtn"), [this, c] { confirmBuy(static_cast<size_t>((m_page - 1) * CARDS + c)); },
         std::to_string(deal.price));
     RewardScrollPane::Settings settings;
     settings.rewards = deal.items;
@@ -176,7 +159,7 @@ void SpecialDeals::drawPage() {
     settings.scroll_visible = false;
     m_panes[static_cast<size_t>(c)]->updateRewardPane(settings);
   }
-  part<TextField>(p("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text("pageTxt", std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void SpecialDeals::turn(int by) {
@@ -186,44 +169,27 @@ void SpecialDeals::turn(int by) {
   drawPage();
 }
 
-void SpecialDeals::showTokens() {
-  part<TextField>(p("tokenMc.tokenTxt"))->setText(std::to_string(Character::account_tokens.get()));
-}
+void SpecialDeals::showTokens() { text("tokenMc.tokenTxt", std::to_string(Character::account_tokens.get())); }
 
 // --- buying -----------------------------------------------------------------------------------------------------
 
-void SpecialDeals::confirm(size_t deal) {
+void SpecialDeals::confirmBuy(size_t deal) {
   if (deal >= m_deals.size()) return;
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(confirmText(m_deals[deal]));
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, deal] { buy(deal); });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void SpecialDeals::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm(confirmText(m_deals[deal]), [this, deal] { buy(deal); });
 }
 
 void SpecialDeals::buy(size_t deal) {
-  closeConfirmation();
   m_buying = true;
-  shell().amf_manager->service(
-      std::string(BUY), Value::array({ Character::char_id, Character::sessionkey, m_deals[deal].id }),
-      guard([this, deal](const Value& reply) { onBought(deal, reply); }), false, guard([this](const Value&) {
-        m_buying = false;
-        shell().showMessage(BUY_FAILED);
-      }));
+  call(
+      std::string(BUY), Value::array({ m_deals[deal].id }), [this, deal](const Reply& reply) { onBought(deal, reply); },
+      Call { .cover = false,
+             .refused = [this](const Reply& reply) { shell().showMessage(failure(reply)); },
+             .first = [this] { m_buying = false; },
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
-void SpecialDeals::onBought(size_t deal, const Value& reply) {
-  m_buying = false;
-  Reply r(reply);
-  if (!r.ok()) return shell().showMessage(failure(r));
-  const auto rewards = rewards::readRewards(reply);
+void SpecialDeals::onBought(size_t deal, const Reply& reply) {
+  const auto rewards = rewards::readRewards(reply.raw());
   if (!rewards) return shell().showMessage(rewards.refusal());
   shell().showMessage(BOUGHT);
   Character::addRewards(*rewards);
@@ -237,24 +203,10 @@ void SpecialDeals::onBought(size_t deal, const Value& reply) {
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void SpecialDeals::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  overlay(false);
-  closeConfirmation();
-  if (m_built) m.handleVillageHUDVisibility(true);
+  if (m_built) shell().handleVillageHUDVisibility(true);
   for (const auto& pane : m_panes) pane->destroy();
   m_panes.clear();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  // The emptied movie leaves the host too.
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_deals.clear();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

@@ -22,7 +22,6 @@
 
 namespace dw {
 
-class Confirmation;
 class RewardScrollPane;
 
 class SpecialDeals : public Screen {
@@ -56,25 +55,21 @@ class SpecialDeals : public Screen {
   const RewardScrollPane* pane(int card) const;
 
  private:
-  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
-  void overlay(bool on);
-  void onDeals(const platform::Value& reply);
+  void onDeals(const Reply& reply);
   void fail(std::string_view message);
   void build();
   void drawPage();
   void turn(int by);
-  void confirm(size_t deal);
-  void closeConfirmation();
+  void confirmBuy(size_t deal);
   void buy(size_t deal);
-  void onBought(size_t deal, const platform::Value& reply);
+  void onBought(size_t deal, const Reply& reply);
   void showTokens();
   void teardown() override;
 
   std::vector<Deal> m_deals;
   std::vector<std::unique_ptr<RewardScrollPane>> m_panes;
-  std::shared_ptr<Confirmation> m_confirmation;
   int m_page { 1 }, m_pages { 1 };
-  bool m_overlay { false }, m_buying { false }, m_built { false };
+  bool m_buying { false }, m_built { false };
 };
 
 }  // namespace dw

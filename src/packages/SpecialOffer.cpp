@@ -32,26 +32,20 @@ DW_REGISTER_FEATURE(SpecialOffer::NAME, SpecialOffer);
 
 namespace {
 
-// clang-format off
+// The parts below panelMC.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_buy", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.imageHolder", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.scrollPaneHolder", Screen::Holder, Screen::REQUIRED },
+  { "btn_buy", Screen::Clip },
+  { "btn_next" },
+  { "btn_prev" },
+  { "btn_close" },
+  { "txt_title", Screen::Text },
+  { "imageHolder", Screen::Holder },
+  { "scrollPaneHolder", Screen::Holder },
 };
-// clang-format on
-DW_REGISTER_PARTS(SpecialOffer::NAME, PARTS);
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(SpecialOffer::NAME, ROOT, PARTS);
 
 constexpr size_t MOST_OFFERS = 100, MOST_REWARDS = 100;
-constexpr std::string_view UNKNOWN = "Unknown Error";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -103,7 +97,7 @@ bool SpecialOffer::pictureAddressAllowed(std::string_view url) {
 // --- opening ----------------------------------------------------------------------------------------------------
 
 SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
   m_loader = shell.getTempLoader();
   if (m_loader) {
     m_loader->addListener(platform::LoaderEventKind::ItemComplete,
@@ -112,36 +106,28 @@ SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& mo
                             if (e.item && e.item->failed()) arrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>([weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
     auto root = weak.lock();
     return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                 : nullptr;
   });
-  auto panel = part<DisplayObjectContainer>("panelMC");
-  m_escape = std::make_unique<EscapeKeyManager>(panel);
-  m_escape->addListener(panel, guard([this] { destroy(); }));
-  part<MovieClip>(p("btn_buy"))->gotoAndStop(1);
-  overlay(true);
-  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false,
-                             guard([this](const Value&) { end(LOAD_FAILED); }));
+  escapeKeys().addListener(childAt(""), [this] { destroy(); });
+  part<MovieClip>("btn_buy")->gotoAndStop(1);
+  call(
+      std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused =
+                 [this](const Reply& reply) {
+                   end(reply.has("result") && !reply.message().empty() ? reply.message() : std::string(UNKNOWN_ERROR));
+                 },
+             .faulted = [this](const Value&) { end(LOAD_FAILED); } });
 }
 
 SpecialOffer::~SpecialOffer() = default;
 
-bool SpecialOffer::pictureShown() const { return part<DisplayObjectContainer>(p("imageHolder"))->numChildren() > 0; }
+bool SpecialOffer::pictureShown() const { return part<DisplayObjectContainer>("imageHolder")->numChildren() > 0; }
 
-void SpecialOffer::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
-
-void SpecialOffer::onData(const Value& reply) {
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return end(r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN));
-  const auto read = readOffers(reply);
+void SpecialOffer::onData(const Reply& reply) {
+  const auto read = readOffers(reply.raw());
   if (!read) return end(read.refusal());
   if (read->empty()) return end(NO_OFFERS);
   m_offers = *read;
@@ -149,31 +135,30 @@ void SpecialOffer::onData(const Value& reply) {
 }
 
 void SpecialOffer::end(std::string_view notice) {
-  overlay(false);
   shell().getNotice(notice);
   destroy();
 }
 
 void SpecialOffer::build() {
   m_page = 1;
-  wire(p("btn_next"), [this] { turn(1); });
-  wire(p("btn_prev"), [this] { turn(-1); });
-  wire(p("btn_close"), [this] { destroy(); });
-  part<DisplayObjectContainer>(p("scrollPaneHolder"))->addChild(m_pane->getRewardPane());
+  wire("btn_next", [this] { turn(1); });
+  wire("btn_prev", [this] { turn(-1); });
+  wire("btn_close", [this] { destroy(); });
+  part<DisplayObjectContainer>("scrollPaneHolder")->addChild(m_pane->getRewardPane());
   showOffer();
 }
 
 void SpecialOffer::showOffer() {
-  part(p("btn_prev"))->setVisible(m_page > 1);
-  part(p("btn_next"))->setVisible(static_cast<size_t>(m_page) < m_offers.size());
+  show("btn_prev", m_page > 1);
+  show("btn_next", static_cast<size_t>(m_page) < m_offers.size());
   const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
   if (!offer.url) {
     Log::warning(this, "showOffer", "an offer without a picture address ends the screen");
     return destroy();
   }
-  GF::removeAllChild(part(p("imageHolder")).get());
+  GF::removeAllChild(part("imageHolder").get());
   m_placed = false;
-  part<TextField>(p("txt_title"))->setText(offer.title);
+  text("txt_title", offer.title);
   const std::string& url = *offer.url;
   if (auto kept = m_pictures.find(url); kept != m_pictures.end()) return place(kept->second);
   if (!pictureAddressAllowed(url) || !m_loader) {
@@ -217,7 +202,7 @@ void SpecialOffer::place(const std::shared_ptr<platform::display::BitmapData>& p
   settings.scroll_direction = "vertical";
   settings.scroll_visible = true;
   m_pane->updateRewardPane(settings);
-  auto holder = part<DisplayObjectContainer>(p("imageHolder"));
+  auto holder = part<DisplayObjectContainer>("imageHolder");
   if (picture) {
     holder->addChild(std::make_shared<platform::display::Bitmap>(picture, true));
     holder->setWidth(PICTURE_WIDTH);
@@ -225,9 +210,9 @@ void SpecialOffer::place(const std::shared_ptr<platform::display::BitmapData>& p
   } else {
     shell().showMessage(PICTURE_FAILED);
   }
-  if (!offer.title.empty()) part<TextField>(p("txt_title"))->setText(offer.title);
+  if (!offer.title.empty()) text("txt_title", offer.title);
   wireButton(
-      part(p("btn_buy")), [] { platform::Browser::current().open(Deployment::webAddress("/profile")); }, offer.price);
+      part("btn_buy"), [] { platform::Browser::current().open(Deployment::webAddress("/profile")); }, offer.price);
 }
 
 void SpecialOffer::turn(int by) {
@@ -240,14 +225,7 @@ void SpecialOffer::turn(int by) {
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void SpecialOffer::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  overlay(false);
-  if (m_escape) {
-    m_escape->destroy();
-    m_escape.reset();
-  }
-  if (auto holder = part(p("imageHolder"))) GF::removeAllChild(holder.get());
+  GF::removeAllChild(part("imageHolder").get());
   if (m_loader) {
     m_loader->clear();
     m_loader.reset();
@@ -256,16 +234,7 @@ void SpecialOffer::teardown() {
     m_pane->destroy();
     m_pane.reset();
   }
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_offers.clear();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

@@ -36,7 +36,6 @@ class BitmapData;
 
 namespace dw {
 
-class EscapeKeyManager;
 class RewardScrollPane;
 
 class SpecialOffer : public Screen {
@@ -69,9 +68,7 @@ class SpecialOffer : public Screen {
   const RewardScrollPane* pane() const { return m_pane.get(); }
 
  private:
-  std::string p(std::string_view path) const { return "panelMC." + std::string(path); }
-  void overlay(bool on);
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void end(std::string_view notice);
   void build();
   void showOffer();
@@ -84,11 +81,10 @@ class SpecialOffer : public Screen {
   int m_page { 1 };
   std::unique_ptr<RewardScrollPane> m_pane;
   std::shared_ptr<platform::LoaderQueue> m_loader;
-  std::unique_ptr<EscapeKeyManager> m_escape;
   // Each address's picture once it has come; null for one that failed or was refused.
   std::map<std::string, std::shared_ptr<platform::display::BitmapData>, std::less<>> m_pictures;
   size_t m_loads { 0 };
-  bool m_overlay { false }, m_placed { false };
+  bool m_placed { false };
 };
 
 }  // namespace dw

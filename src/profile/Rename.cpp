@@ -7,7 +7,6 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -100,56 +99,48 @@ void Rename::showAmount() {
 void Rename::buyBadges() {
   // The reply answers the amount and cost sent, whatever the panel shows by then.
   const int amount = m_amount, cost = m_cost;
-  shell().loading(true);
-  shell().amf()->service(std::string(BUY_CALL), Value::array({ Character::sessionkey, Character::char_id, amount }),
-                         guard([this, amount, cost](const Value& reply) { onBadgesBought(reply, amount, cost); }));
+  // The session key comes first here; the reply answers every status itself.
+  auto answer = [this, amount, cost](const Reply& reply) { onBadgesBought(reply.raw(), amount, cost); };
+  call(std::string(BUY_CALL), Value::array({ Character::sessionkey, Character::char_id, amount }), answer,
+       Call { .session = Session::None, .refused = answer });
 }
 
 void Rename::onBadgesBought(const Value& raw, int amount, int cost) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    shell().giveMessage(std::to_string(amount) + " Rename Badge Succesfully Bought!");
-    Character::account_tokens = Character::account_tokens.get() - cost;
-    Character::addEssentials(MATERIAL_RENAME, amount);
-    showBadges();
-    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-    closePurchase();
-    return;
-  }
+  // A refusal is told in the small message and leaves the panel open.
+  const Reply reply(raw);
   if (reply.is(2)) return shell().giveMessage("You Don't Have Enough Token");
-  shell().giveMessage(platform::toString(reply.error()));
+  if (!reply.ok()) return shell().giveMessage(platform::toString(reply.error()));
+  shell().giveMessage(std::to_string(amount) + " Rename Badge Succesfully Bought!");
+  Character::account_tokens = Character::account_tokens.get() - cost;
+  Character::addEssentials(MATERIAL_RENAME, amount);
+  showBadges();
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  closePurchase();
 }
 
 // --- renaming ------------------------------------------------------------------------------------------------------
 
 void Rename::askRename() {
   if (part<TextField>("new_charname")->text().empty()) return shell().getNotice("Nickname cannot be empty!");
-  if (m_pop) m_pop->destroy();
-  m_pop = std::make_shared<Confirmation>();
-  m_pop->txt()->setText(std::string("Are you sure that you want to change your nickname for ") +
-                        (badgesNeeded() == 3 ? "3 rename badges?" : "1 rename badges?"));
-  std::weak_ptr<Confirmation> pop = m_pop;
-  wire(m_pop->btn_close(), [this, pop] {
-    if (auto p = pop.lock()) p->destroy();
-    if (m_pop == pop.lock()) m_pop = nullptr;
-  });
-  wire(m_pop->btn_confirm(), [this] { sendRename(); });
-  addChild(m_pop);
+  confirm(std::string("Are you sure that you want to change your nickname for ") +
+              (badgesNeeded() == 3 ? "3 rename badges?" : "1 rename badges?"),
+          [this] { sendRename(); });
 }
 
 void Rename::sendRename() {
-  if (m_pop) std::exchange(m_pop, nullptr)->destroy();
   std::string name = part<TextField>("new_charname")->text();
-  shell().loading(true);
-  shell().amf()->service(std::string(RENAME_CALL), Value::array({ Character::sessionkey, selectedCharId(), name }),
-                         guard([this, name](const Value& reply) { onRenamed(reply, name); }));
+  // The session key comes first here; the reply answers every status itself.
+  auto answer = [this, name](const Reply& reply) { onRenamed(reply.raw(), name); };
+  call(std::string(RENAME_CALL), Value::array({ Character::sessionkey, selectedCharId(), name }), answer,
+       Call { .session = Session::None, .refused = answer });
 }
 
 void Rename::onRenamed(const Value& raw, const std::string& name) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
+  // The popup closes after any reply; a refusal is told.
+  const Reply reply(raw);
+  if (!reply.ok()) {
+    tell(reply);
+  } else {
     shell().getNotice(reply.message());
     Character::character_name = name;
     const auto index = Character::selected_char;
@@ -160,18 +151,10 @@ void Rename::onRenamed(const Value& raw, const std::string& name) {
       hud->loadFrame();
       hud->setBasicData();
     }
-  } else if (reply.status().value_or(0) > 1) {
-    const bool has = reply.has("result") && !reply["result"].is_null();
-    shell().showMessage(has ? reply.message() : "Unknown Error");
-  } else {
-    shell().getError(reply.error());
   }
   destroy();
 }
 
-void Rename::teardown() {
-  if (m_pop) std::exchange(m_pop, nullptr)->destroy();
-  removeChildren();
-}
+void Rename::teardown() { removeChildren(); }
 
 }  // namespace dw

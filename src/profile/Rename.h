@@ -14,8 +14,6 @@
 
 namespace dw {
 
-class Confirmation;
-
 class Rename : public Screen {
  public:
   static constexpr std::string_view NAME = "Popups.Rename";
@@ -39,7 +37,6 @@ class Rename : public Screen {
 
   int amount() const { return m_amount; }
   int cost() const { return m_cost; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_pop; }
 
  private:
   void showAmount();
@@ -51,7 +48,6 @@ class Rename : public Screen {
   int m_price { PRICE };
   int m_cost { 0 };
   bool m_purchaseWired { false };
-  std::shared_ptr<Confirmation> m_pop;
 };
 
 }  // namespace dw

@@ -17,7 +17,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Png.h"
-#include "shell/Confirmation.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -192,18 +191,19 @@ bool UI_Friend_Profile::onContentHost(std::string_view address, std::string_view
 // --- loading -------------------------------------------------------------------------------------------------------
 
 void UI_Friend_Profile::loadProfile() {
-  shell().loading(true);
-  auto* amf = shell().amf();
-  if (!amf) return shell().loading(false);
-  amf->service("CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, m_charId }),
-               guard([this](const Value& raw) { friendProfileCallback(raw); }));
+  // A refusal: above 1 the server's text in the notice, else the error screen; the popup stays empty.
+  call(
+      "CharacterService.getInfo", Value::array({ m_charId }),
+      [this](const Reply& reply) { friendProfileCallback(reply); },
+      Call { .refused = [this](const Reply& reply) { refusedInNotice(reply); } });
 }
 
-void UI_Friend_Profile::friendProfileCallback(const Value& raw) {
-  shell().loading(false);
-  const Reply reply(raw);
+void UI_Friend_Profile::refusedInNotice(const Reply& reply) {
   if (reply.status() && *reply.status() > 1) return shell().getNotice(reply.message());
-  if (!reply.status() || *reply.status() == 0) return shell().getError(reply.error());
+  shell().getError(reply.error());
+}
+
+void UI_Friend_Profile::friendProfileCallback(const Reply& reply) {
   m_data = reply["character_data"];
   m_sets = reply["character_sets"];
   m_points = reply["character_points"];
@@ -456,41 +456,24 @@ void UI_Friend_Profile::tooltipOnOut() { ToolTip::getInstance()->hide(); }
 // --- friends -------------------------------------------------------------------------------------------------------
 
 void UI_Friend_Profile::sendFriendRequest() {
-  shell().amf()->service("FriendService.addFriend",
-                         Value::array({ Character::char_id, Character::sessionkey, m_charId }),
-                         guard([this](const Value& raw) {
-                           const Reply reply(raw);
-                           if (reply.status() && *reply.status() >= 1) return shell().showMessage(reply.message());
-                           shell().getError(reply.error());
-                         }));
+  // The popup stays as it is, so the request can be sent again.
+  call(
+      "FriendService.addFriend", Value::array({ m_charId }),
+      [this](const Reply& reply) { shell().showMessage(reply.message()); }, Call { .cover = false });
 }
 
 void UI_Friend_Profile::unfriendConfirmation() {
-  if (m_confirmation) return;
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Are you sure want to unfriend " + recordText(m_data, "character_name") + "?");
-  addChild(m_confirmation);
-  auto dismiss = [this] {
-    if (m_confirmation) m_confirmation->destroy();
-    m_confirmation = nullptr;
-  };
-  wire(m_confirmation->btn_close(), dismiss);
-  wire(m_confirmation->btn_confirm(), [this, dismiss] {
-    dismiss();
-    unfriendCharacter();
-  });
+  confirm("Are you sure want to unfriend " + recordText(m_data, "character_name") + "?",
+          [this] { unfriendCharacter(); });
 }
 
 void UI_Friend_Profile::unfriendCharacter() {
-  shell().amf()->service("FriendService.removeFriend",
-                         Value::array({ Character::char_id, Character::sessionkey, m_charId }),
-                         guard([this](const Value& raw) { unfriendCallback(raw); }));
+  call(
+      "FriendService.removeFriend", Value::array({ m_charId }), [this](const Reply& reply) { unfriendCallback(reply); },
+      Call { .cover = false, .refused = [this](const Reply& reply) { refusedInNotice(reply); } });
 }
 
-void UI_Friend_Profile::unfriendCallback(const Value& raw) {
-  const Reply reply(raw);
-  if (reply.status() && *reply.status() > 1) return shell().getNotice(reply.message());
-  if (!reply.status() || *reply.status() == 0) return shell().getError(reply.error());
+void UI_Friend_Profile::unfriendCallback(const Reply& reply) {
   shell().giveMessage(reply.message());
   closePanel();
 }
@@ -506,15 +489,11 @@ void UI_Friend_Profile::teardown() {
   GF::removeAllChild(part("char_mc").get());
   ToolTip::getInstance()->hide();
   m_data = m_sets = m_points = m_inventory = m_pet = m_clan = Value();
-  if (m_confirmation) m_confirmation->destroy();
-  m_confirmation = nullptr;
   for (int i = 1; i <= SKILL_SLOTS; ++i)
     if (auto holder =
             part<DisplayObjectContainer>("skill_" + std::to_string(i))->getChild<DisplayObjectContainer>("iconHolder"))
       holder->removeChildren();
   Tolvenhart::clearDynamicTooltip(part("clanLogoHolder"));
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   m_tips.clear();
   m_banner = nullptr;
   removeChildren();

@@ -29,7 +29,6 @@
 namespace dw {
 
 class OutfitManager;
-class Confirmation;
 
 class UI_Friend_Profile : public Screen {
  public:
@@ -49,7 +48,6 @@ class UI_Friend_Profile : public Screen {
   const std::string& viewedId() const { return m_charId; }
   bool isSw() const { return m_isSw; }
   bool filled() const { return m_filled; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   // The tooltip text of a skill slot (1..8) or a detail cell (0..5) once filled; "" otherwise.
   std::string tooltipOf(const platform::display::DisplayObjectPtr& target) const;
 
@@ -59,7 +57,9 @@ class UI_Friend_Profile : public Screen {
 
  private:
   void loadProfile();
-  void friendProfileCallback(const platform::Value& raw);
+  void friendProfileCallback(const Reply& reply);
+  // A refused profile or unfriend: above 1 the server's text in the notice, else the error screen.
+  void refusedInNotice(const Reply& reply);
   void fill();
   void showBanner();
   void showStats();
@@ -68,7 +68,7 @@ class UI_Friend_Profile : public Screen {
   void dressFigure(const std::shared_ptr<platform::display::DisplayObjectContainer>& figure);
   void copyText(std::string_view which);
   void unfriendCharacter();
-  void unfriendCallback(const platform::Value& raw);
+  void unfriendCallback(const Reply& reply);
   void tooltipOnHover(const platform::display::DisplayObjectPtr& target);
   void tooltipOnOut();
   void teardown() override;
@@ -81,7 +81,6 @@ class UI_Friend_Profile : public Screen {
   bool m_friend { false };
   std::string m_armLogo;
   std::shared_ptr<OutfitManager> m_outfit;
-  std::shared_ptr<Confirmation> m_confirmation;
   // The tooltip text of each filled slot and cell.
   std::vector<std::pair<platform::display::DisplayObjectPtr, std::string>> m_tips;
   platform::display::DisplayObjectPtr m_banner;

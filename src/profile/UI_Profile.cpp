@@ -351,16 +351,15 @@ void UI_Profile::addClanLogo() {
 void UI_Profile::sendPoints(std::function<void()> next) {
   if (pointSignature() == m_pointsOnOpen) return next();
   m_leaving = true;
-  shell().loading(true);
-  const Value args = Value::array({ Character::char_id, Character::sessionkey, Character::atrrib_wind,
-                                    Character::atrrib_fire, Character::atrrib_lightning, Character::atrrib_water,
-                                    Character::atrrib_earth, Character::atrrib_free });
-  shell().amf()->service("CharacterService.setPoints", args, guard([this, next](const Value& raw) {
-                           shell().loading(false);
-                           const Reply reply(raw);
-                           if (!reply.ok()) shell().getError(reply.error());
-                           next();
-                         }));
+  const Value args = Value::array({ Character::atrrib_wind, Character::atrrib_fire, Character::atrrib_lightning,
+                                    Character::atrrib_water, Character::atrrib_earth, Character::atrrib_free });
+  // Any refusal opens the error screen, and the profile goes on as after a success.
+  call(
+      "CharacterService.setPoints", args, [next](const Reply&) { next(); },
+      Call { .refused = [this, next](const Reply& reply) {
+        shell().getError(reply.error());
+        next();
+      } });
 }
 
 void UI_Profile::savePoints() {
@@ -391,7 +390,6 @@ void UI_Profile::teardown() {
   auto holder = Screen::part<DisplayObjectContainer>("clanLogoHolder");
   Tolvenhart::clearDynamicTooltip(holder);
   holder->removeChildren();
-  Tolvenhart::clearEventListener(*this);
   if (auto assets = shell().getLoader("assets")) assets->removeAll();
   OutfitManager::clearStaticMc();
   GF::removeAllChild(Screen::part("char_mc").get());

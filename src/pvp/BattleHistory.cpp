@@ -89,7 +89,8 @@ HistoryBattle readBattle(Figures& f, const Value& record, bool detail) {
 
 }  // namespace
 
-BattleHistory::BattleHistory(std::shared_ptr<DisplayObjectContainer> art) : LobbyListPanel(std::move(art), PAGE) {
+BattleHistory::BattleHistory(Screen& lobby, std::shared_ptr<DisplayObjectContainer> art)
+    : LobbyListPanel(lobby, std::move(art), PAGE) {
   if (!m_art) return;
   m_art->setVisible(false);
   if (auto detail = at("battleDetailMC")) detail->setVisible(false);
@@ -102,9 +103,9 @@ BattleHistory::~BattleHistory() { destroy(); }
 void BattleHistory::activate() {
   if (!m_art) return;
   m_art->setVisible(true);
-  wireButton("btn_close", [this] { closePanel(); });
-  wireButton("btn_prev", [this] { changePage("btn_prev"); });
-  wireButton("btn_next", [this] { changePage("btn_next"); });
+  wireClick("btn_close", [this] { closePanel(); });
+  wireClick("btn_prev", [this] { changePage("btn_prev"); });
+  wireClick("btn_next", [this] { changePage("btn_next"); });
   getActivityData();
 }
 
@@ -117,7 +118,7 @@ void BattleHistory::getActivityData() {
   m_lobby->getMain().loading(true);
   m_lobby->getMain().amf_manager->service("PvPService.getBattleActivity",
                                           Value::array({ Character::char_id, Character::sessionkey }),
-                                          m_events.guard([this](const Value& reply) { activityReply(reply); }));
+                                          guard([this](const Value& reply) { activityReply(reply); }));
 }
 
 void BattleHistory::fail(const Value& raw) {
@@ -149,7 +150,7 @@ void BattleHistory::fillRows() {
     m_rowIds[static_cast<size_t>(s)] = nullptr;
     if (!clip) continue;
     const size_t index = indexOf(s);
-    m_events.removeListener(clip.get(), EventHandler::CLICK);
+    events().removeListener(clip.get(), EventHandler::CLICK);
     clip->setVisible(false);
     if (index >= m_battles.size()) continue;
     const HistoryBattle& b = m_battles[index];
@@ -171,7 +172,7 @@ void BattleHistory::fillRows() {
     setText(row + ".dateTxt", b.date);
     m_rowIds[static_cast<size_t>(s)] = b.id;
     if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(clip)) sprite->setButtonMode(true);
-    wireButton(row, [this, s] { openBattleDetail(m_rowIds[static_cast<size_t>(s)]); });
+    wireClick(row, [this, s] { openBattleDetail(m_rowIds[static_cast<size_t>(s)]); });
   }
   countPages(m_battles.size());
 }
@@ -184,7 +185,7 @@ void BattleHistory::openBattleDetail(const Value& battleId) {
   m_lobby->getMain().loading(true);
   m_lobby->getMain().amf_manager->service("PvPService.getDetailBattle",
                                           Value::array({ Character::char_id, Character::sessionkey, battleId }),
-                                          m_events.guard([this](const Value& reply) { detailReply(reply); }));
+                                          guard([this](const Value& reply) { detailReply(reply); }));
 }
 
 void BattleHistory::detailReply(const Value& raw) {
@@ -200,9 +201,9 @@ void BattleHistory::detailReply(const Value& raw) {
 void BattleHistory::initDetailsUI() {
   const HistoryBattle& d = *m_details;
   if (auto detail = at("battleDetailMC")) detail->setVisible(true);
-  wireButton("battleDetailMC.bg_close", [this] { closeBattleDetail(); });
-  wireButton("battleDetailMC.btn_replay", [this] { playReplay(); });
-  wireButton("battleDetailMC.txt_battleId", [this] { copyBattleId(); });
+  wireClick("battleDetailMC.bg_close", [this] { closeBattleDetail(); });
+  wireClick("battleDetailMC.btn_replay", [this] { playReplay(); });
+  wireClick("battleDetailMC.txt_battleId", [this] { copyBattleId(); });
   if (auto replay = at("battleDetailMC.btn_replay")) replay->setVisible(false);
   setText("battleDetailMC.txt_battleId", "Battle ID: " + m_detailBattleId);
   loadReplay();
@@ -300,19 +301,16 @@ void BattleHistory::loadReplay() {
   if (!m_lobby || !m_lobby->replayBaseUrl() || m_detailBattleId.empty()) return;
   const auto url = PvPReplayPlayer::replayUrl(*m_lobby->replayBaseUrl(), m_detailBattleId);
   if (!url) return;
-  std::weak_ptr<bool> alive = m_alive;
   auto handle = std::make_shared<platform::HttpRequestId>(0);
-  const auto id = PvPReplayPlayer::download(
-      *url,
-      [this, alive, handle](platform::Bytes bytes) {
-        if (!alive.lock() || m_replayLoader != *handle) return;
-        m_replayLoader = 0;
-        m_replayBytes = std::move(bytes);
-        if (auto replay = at("battleDetailMC.btn_replay")) replay->setVisible(true);
-      },
-      [this, alive, handle] {
-        if (alive.lock() && m_replayLoader == *handle) m_replayLoader = 0;
-      });
+  const auto id = PvPReplayPlayer::download(*url, guard([this, handle](platform::Bytes bytes) {
+    if (m_replayLoader != *handle) return;
+    m_replayLoader = 0;
+    m_replayBytes = std::move(bytes);
+    if (auto replay = at("battleDetailMC.btn_replay")) replay->setVisible(true);
+  }),
+                                            guard([this, handle] {
+                                              if (m_replayLoader == *handle) m_replayLoader = 0;
+                                            }));
   *handle = id;
   m_replayLoader = id;
 }
@@ -341,7 +339,7 @@ void BattleHistory::playReplay() {
 
 void BattleHistory::closePanel() {
   closeReplay();
-  m_events.removeAllEventListeners();
+  events().removeAllEventListeners();
   if (m_art) m_art->setVisible(false);
   resetPages();
   m_battles.clear();
@@ -351,12 +349,11 @@ void BattleHistory::closePanel() {
 void BattleHistory::deactivate() {
   closeReplay();
   if (m_art) m_art->setVisible(false);
-  m_events.removeAllEventListeners();
+  events().removeAllEventListeners();
 }
 
-void BattleHistory::destroy() {
+void BattleHistory::teardown() {
   closeReplay();
-  m_events.removeAllEventListeners();
   if (m_art) {
     for (int s = 0; s < PAGE; ++s)
       if (auto row = std::dynamic_pointer_cast<platform::display::Sprite>(at("activityMC" + std::to_string(s))))

@@ -68,14 +68,13 @@ class BattleHistory : public LobbyListPanel {
   static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   static constexpr std::string_view CLASS_NULL = "classNull";
 
-  explicit BattleHistory(std::shared_ptr<platform::display::DisplayObjectContainer> art);
+  BattleHistory(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art);
   ~BattleHistory();
 
   void setContext(PvP* lobby) { m_lobby = lobby; }
   void activate();
   void deactivate();
   void closePanel();
-  void destroy();
 
   // "btn_next" or "btn_prev".
   void changePage(std::string_view button) {
@@ -103,6 +102,7 @@ class BattleHistory : public LobbyListPanel {
   void loadReplay();
   void closeReplay();
   void fail(const platform::Value& raw);
+  void teardown() override;
 
   PvP* m_lobby { nullptr };
   std::vector<pvp::HistoryBattle> m_battles;
@@ -112,7 +112,6 @@ class BattleHistory : public LobbyListPanel {
   platform::HttpRequestId m_replayLoader { 0 };
   std::optional<platform::Bytes> m_replayBytes;
   std::array<platform::Value, PAGE> m_rowIds;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace dw

@@ -62,7 +62,7 @@ std::string plus(const std::string& balance, int64_t gained) {
 
 BattleResult::BattleResult(main& shell) : Screen(shell, NAME, PARTS) {
   m_invites = std::make_unique<InviteNotices>(
-      std::vector<InviteNotices::Panel> { part<DisplayObjectContainer>("inviteMC") }, events(),
+      *this, std::vector<InviteNotices::Panel> { part<DisplayObjectContainer>("inviteMC") },
       guard([this](const Value&) { answer(true); }), guard([this](const Value&) { answer(false); }));
   auto socket = PvPSocket::getInstance();
   m_subscriptions.push_back(
@@ -176,7 +176,6 @@ void BattleResult::teardown() {
   m_rematchOpen = false;
   m_invites.reset();
   m_data.reset();
-  Tolvenhart::clearLoader(*this);
   if (m_forRematch) return;
   // Back to the lobby, and the battle ends (which shows the lobby view itself while a battle runs).
   if (PvP* lobby = PvPBattleManager::PVP(); lobby && !lobby->destroyed() && !PvPBattleManager::running())

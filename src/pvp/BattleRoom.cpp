@@ -51,21 +51,14 @@ std::string shownText(const Value& v) { return v.is_null() ? "" : platform::toSt
 
 }  // namespace
 
-BattleRoom::BattleRoom(std::shared_ptr<DisplayObjectContainer> art) : m_art(std::move(art)) {
+BattleRoom::BattleRoom(Screen& lobby, std::shared_ptr<DisplayObjectContainer> art)
+    : View(lobby), m_art(std::move(art)) {
   if (m_art) m_art->setVisible(false);
 }
 
 BattleRoom::~BattleRoom() { destroy(); }
 
 DisplayObjectPtr BattleRoom::at(std::string_view path) const { return m_art ? m_art->getChildByPath(path) : nullptr; }
-
-void BattleRoom::setText(std::string_view path, std::string_view text) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) field->setText(text);
-}
-
-void BattleRoom::show(std::string_view path, bool visible) {
-  if (auto object = at(path)) object->setVisible(visible);
-}
 
 std::string BattleRoom::slotPath(bool hostSlot, std::string_view part) const {
   std::string path = hostSlot ? "teamA_0" : "teamB_0";
@@ -97,13 +90,13 @@ void BattleRoom::activate() {
   m_opponentGender = -1;
   m_count = 0;
   auto socket = PvPSocket::getInstance();
-  m_gearListener = socket->on(pvp::event::ROOM_OPPONENT_GEAR, m_events.guard([this](const SocketIoEvent& e) {
-    const Value& gear = platform::at(e.arg(0), "gear");
-    if (!m_lobby || m_destroyed || !gear.is_object()) return;
-    if (!m_opponentGear) m_opponentGear = Value::object();
-    mergeGear(*m_opponentGear, gear);
-    if (m_opponentSets && !Character::is_stickman) dressOpponent();
-  }));
+  m_gearListener = socket->on(pvp::event::ROOM_OPPONENT_GEAR, guard([this](const SocketIoEvent& e) {
+                                const Value& gear = platform::at(e.arg(0), "gear");
+                                if (!m_lobby || !gear.is_object()) return;
+                                if (!m_opponentGear) m_opponentGear = Value::object();
+                                mergeGear(*m_opponentGear, gear);
+                                if (m_opponentSets && !Character::is_stickman) dressOpponent();
+                              }));
 
   // The common set-up.
   socket->emit(pvp::event::ROOM_SKILLS_LIST);
@@ -144,7 +137,7 @@ void BattleRoom::activate() {
   // The chat.
   m_messages.clear();
   m_chatListener =
-      socket->on(pvp::event::ROOM_MESSAGE, m_events.guard([this](const SocketIoEvent& e) { onChatMessage(e.arg(0)); }));
+      socket->on(pvp::event::ROOM_MESSAGE, guard([this](const SocketIoEvent& e) { onChatMessage(e.arg(0)); }));
   drawChat();
 
   for (const char* slot : SLOTS) {
@@ -154,9 +147,9 @@ void BattleRoom::activate() {
     show(std::string(slot) + ".char_mc", true);
   }
   if (m_room.host && m_lobby->character)
-    setupHost();
+    setupRoomAsHost();
   else
-    setupGuest();
+    setupRoomAsEnemy();
   if (matchmaking()) startCountdown();
   m_leaveArmed = false;
   drawInvite();
@@ -165,10 +158,11 @@ void BattleRoom::activate() {
 
 void BattleRoom::wireControls() {
   // Wired once for the screen's life; each acts on the room open when it is pressed.
-  if (m_controls.size() > 0) return;
+  if (m_controlsWired) return;
+  m_controlsWired = true;
   auto wire = [this](const char* path, std::function<void()> f) {
     if (auto target = at(path))
-      m_controls.addListener(target, EventHandler::CLICK, m_controls.guard([f = std::move(f)](Event&) { f(); }));
+      events().addListener(target, EventHandler::CLICK, guard([f = std::move(f)](Event&) { f(); }));
   };
   wire("btn_close", [this] {
     if (m_lobby && !matchmaking()) closePanel();
@@ -197,17 +191,17 @@ void BattleRoom::wireControls() {
     if (m_lobby && canInvite()) openInvite();
   });
   if (auto input = at("roomInfoMC.chatBoxMc.chatInputMc"))
-    m_controls.addListener(input, KeyboardEvent::KEY_UP, m_controls.guard([this](Event& e) {
-      auto* key = dynamic_cast<KeyboardEvent*>(&e);
-      onChatKey(key ? key->charCode : 0);
-    }));
+    events().addListener(input, KeyboardEvent::KEY_UP, guard([this](Event& e) {
+                           auto* key = dynamic_cast<KeyboardEvent*>(&e);
+                           onChatKey(key ? key->charCode : 0);
+                         }));
 }
 
 void BattleRoom::listenRoomSet() {
   dropRoomSet();
   auto socket = PvPSocket::getInstance();
   auto on = [&](const char* event, std::function<void(const Value&)> f) {
-    m_roomSet.push_back(socket->on(event, m_events.guard([f = std::move(f)](const SocketIoEvent& e) { f(e.arg(0)); })));
+    m_roomSet.push_back(socket->on(event, guard([f = std::move(f)](const SocketIoEvent& e) { f(e.arg(0)); })));
   };
   on(pvp::event::ROOM_KICKED, [this](const Value& p) { onKicked(p); });
   on(pvp::event::ROOM_NEW_PLAYER, [this](const Value& p) { getEnemyData(p); });
@@ -241,7 +235,7 @@ void BattleRoom::dropRoomSet() {
 
 // --- the two sides -------------------------------------------------------------------------------------------------
 
-void BattleRoom::setupHost() {
+void BattleRoom::setupRoomAsHost() {
   show(slotPath(true), true);
   drawOwnCard(true);
   show(slotPath(true, "userInfoMc.btn_kick"), false);
@@ -257,7 +251,7 @@ void BattleRoom::setupHost() {
   listenRoomSet();
 }
 
-void BattleRoom::setupGuest() {
+void BattleRoom::setupRoomAsEnemy() {
   m_count = 0;
   if (matchmaking()) {
     setText("roomInfoMC.startCountdown", STARTING);
@@ -280,9 +274,9 @@ void BattleRoom::askInfo(int64_t id, bool forHost) {
   if (!shell.amf_manager) return;
   if (!matchmaking()) shell.loading(true);
   const uint64_t visit = m_visit;
-  shell.amf_manager->service(
-      "CharacterService.getInfo", Value::array({ Character::char_id, Character::sessionkey, id, "PVP" }),
-      m_events.guard([this, forHost, visit](const Value& reply) { infoReply(reply, forHost, visit); }));
+  shell.amf_manager->service("CharacterService.getInfo",
+                             Value::array({ Character::char_id, Character::sessionkey, id, "PVP" }),
+                             guard([this, forHost, visit](const Value& reply) { infoReply(reply, forHost, visit); }));
 }
 
 void BattleRoom::getEnemyData(const Value& payload) {
@@ -302,7 +296,7 @@ void BattleRoom::getEnemyData(const Value& payload) {
 }
 
 void BattleRoom::infoReply(const Value& reply, bool forHost, uint64_t visit) {
-  if (m_destroyed || !m_lobby || visit != m_visit) return;
+  if (!m_lobby || visit != m_visit) return;
   if (!matchmaking()) m_lobby->getMain().loading(false);
   const Value& data = platform::at(reply, "character_data");
   if (!data.is_object()) return;
@@ -527,8 +521,7 @@ void BattleRoom::closePanel(bool fromServer) {
     m_lobby->getMain().getNotice(LEAVE_CONFIRM);
     return;
   }
-  if (m_tournamentTimer) m_lobby->getMain().runtime().clearTimer(m_tournamentTimer);
-  m_tournamentTimer = 0;
+  stopTimer(m_tournamentTimer);
   PvP* lobby = m_lobby;
   lobby->goToLobby();
   deactivate();
@@ -551,28 +544,21 @@ void BattleRoom::onCountdown(const Value& seconds) {
 
 void BattleRoom::startCountdown() {
   if (!matchmaking() || m_count <= 0) return;
-  auto& runtime = m_lobby->getMain().runtime();
-  if (m_countTimer) runtime.clearTimer(m_countTimer);
-  m_countTimer = runtime.setInterval(COUNTDOWN_MS, m_events.guard([this] { countdownTick(); }));
+  stopTimer(m_countTimer);
+  m_countTimer = every(COUNTDOWN_MS, [this] { countdownTick(); });
   setText("roomInfoMC.startCountdown", std::string(STARTING_IN) + std::to_string(m_count));
 }
 
 void BattleRoom::countdownTick() {
   if (!m_lobby) return;
-  auto& runtime = m_lobby->getMain().runtime();
-  if (!matchmaking()) {
-    runtime.clearTimer(m_countTimer);
-    m_countTimer = 0;
-    return;
-  }
+  if (!matchmaking()) return stopTimer(m_countTimer);
   --m_count;
   show("roomInfoMC.startCountdown", true);
   if (skillSelection && !skillSelection->destroyed())
     if (auto timer = skillSelection->part<TextField>("txt_timer"))
       timer->setText(std::to_string(std::max(m_count, 0)) + "s");
   if (m_art->visible() && m_count <= 0) {
-    runtime.clearTimer(m_countTimer);
-    m_countTimer = 0;
+    stopTimer(m_countTimer);
     m_count = 0;
     if (m_room.host) {
       setText("roomInfoMC.startCountdown", STARTING);
@@ -650,12 +636,13 @@ void BattleRoom::openSkills() {
   }
   socket->emit(pvp::event::ROOM_COUNTDOWN);
   // The room's list follows what was sent (and the server's answer), never choices left unsent.
-  skillSelection = std::make_shared<SkillSelection>(shell, m_events.guard([this](const std::vector<std::string>& ids) {
-    Value list = Value::array();
-    for (const std::string& id : ids) list.push_back(id);
-    equippedSkills = list;
-    PvPSocket::getInstance()->emit(pvp::event::ROOM_SKILLS_SET, { list });
-  }));
+  skillSelection =
+      std::make_shared<SkillSelection>(shell, guard([this](const std::vector<std::string>& ids) {
+                                         Value list = Value::array();
+                                         for (const std::string& id : ids) list.push_back(id);
+                                         equippedSkills = list;
+                                         PvPSocket::getInstance()->emit(pvp::event::ROOM_SKILLS_SET, { list });
+                                       }));
   skillSelection->setContext(m_lobby);
   skillSelection->setEquippedSkills(equippedSkills);
   skillSelection->setSkillList(customSkills);
@@ -675,7 +662,7 @@ void BattleRoom::drawInvite() {
 void BattleRoom::openInvite() {
   if (!m_invitePopup) {
     auto art = m_lobby->part<DisplayObjectContainer>("inviteFriendMC");
-    m_invitePopup = std::make_unique<InvitePopup>(m_lobby->getMain(), art, this);
+    m_invitePopup = std::make_unique<InvitePopup>(*m_lobby, art, this);
   }
   m_invitePopup->open();
 }
@@ -696,20 +683,16 @@ void BattleRoom::startTournament() {
   setMark(false, 0);
   m_readyPressed = false;
   m_roomSet.push_back(
-      PvPSocket::getInstance()->on(pvp::event::TOURNAMENT_OPPONENT_READY, m_events.guard([this](const SocketIoEvent&) {
-        if (m_lobby && tournament()) setMark(!m_room.host, 1);
-      })));
-  if (m_tournamentTimer) runtime.clearTimer(m_tournamentTimer);
-  m_tournamentTimer = runtime.setInterval(TOURNAMENT_TICK_MS, m_events.guard([this] { tournamentTick(); }));
+      PvPSocket::getInstance()->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
+                                     if (m_lobby && tournament()) setMark(!m_room.host, 1);
+                                   })));
+  stopTimer(m_tournamentTimer);
+  m_tournamentTimer = every(TOURNAMENT_TICK_MS, [this] { tournamentTick(); });
   tournamentTick();
 }
 
 void BattleRoom::tournamentTick() {
-  if (!m_lobby || !tournament() || !m_art->visible()) {
-    if (m_lobby && m_tournamentTimer) m_lobby->getMain().runtime().clearTimer(m_tournamentTimer);
-    m_tournamentTimer = 0;
-    return;
-  }
+  if (!m_lobby || !tournament() || !m_art->visible()) return stopTimer(m_tournamentTimer);
   show("roomInfoMC.btn_start", false);
   show("roomInfoMC.btn_ready", !m_readyPressed);
   show("roomInfoMC.btn_invite", false);
@@ -733,10 +716,8 @@ void BattleRoom::deactivate() {
   socket->off(m_gearListener);
   socket->off(m_chatListener);
   m_gearListener = m_chatListener = 0;
-  if (!m_destroyed) {
-    emptyBody(true);
-    emptyBody(false);
-  }
+  emptyBody(true);
+  emptyBody(false);
   setText("roomInfoMC.chatBoxMc.chatInputMc", "");
   if (m_wardrobe) m_wardrobe->destroy();
   m_wardrobe.reset();
@@ -747,9 +728,8 @@ void BattleRoom::deactivate() {
   show("roomSettingMC", false);
   if (m_art) m_art->setVisible(false);
   dropRoomSet();
-  if (m_lobby && m_countTimer) m_lobby->getMain().runtime().clearTimer(m_countTimer);
-  if (m_lobby && m_tournamentTimer) m_lobby->getMain().runtime().clearTimer(m_tournamentTimer);
-  m_countTimer = m_tournamentTimer = 0;
+  stopTimer(m_countTimer);
+  stopTimer(m_tournamentTimer);
   customSkills = Value::array();
   m_count = 0;
   for (auto& outfit : m_outfits) outfit->destroy();
@@ -760,13 +740,9 @@ void BattleRoom::deactivate() {
   if (auto bg = std::dynamic_pointer_cast<DisplayObjectContainer>(at("bgHolder"))) bg->removeChildren();
 }
 
-void BattleRoom::destroy() {
-  if (m_destroyed) return;
+void BattleRoom::teardown() {
   deactivate();
-  m_destroyed = true;
   for (bool slotA : { true, false }) GF::removeAllChild(at(slotPath(slotA, "char_mc")).get());
-  m_controls.removeAllEventListeners();
-  m_events.removeAllEventListeners();
   if (m_art) m_art->setVisible(false);
 }
 

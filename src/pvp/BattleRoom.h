@@ -28,7 +28,7 @@
 #include "pvp/InvitePopup.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPSocket.h"
-#include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -38,7 +38,7 @@ class PvP;
 class PvPWardrobe;
 class SkillSelection;
 
-class BattleRoom {
+class BattleRoom : public Screen::View {
  public:
   static constexpr size_t CHAT_LINES = 50;
   static constexpr int64_t COUNTDOWN_MS = 1000;
@@ -62,13 +62,13 @@ class BattleRoom {
   static constexpr std::string_view LEAVE_CONFIRM = "Leaving now loses this game. Press X again to leave.";
   static constexpr const char* GEAR_KEYS[] = { "weapon", "back_item", "set", "accessory", "hair", "pet" };
 
-  explicit BattleRoom(std::shared_ptr<platform::display::DisplayObjectContainer> art);
-  ~BattleRoom();
+  // A view of the lobby screen on its art part.
+  BattleRoom(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art);
+  ~BattleRoom() override;
 
   void setContext(PvP* lobby) { m_lobby = lobby; }
   void activate();
   void deactivate();
-  void destroy();
 
   bool open() const { return m_lobby != nullptr; }
   bool matchmaking() const;
@@ -105,15 +105,15 @@ class BattleRoom {
 
  private:
   platform::display::DisplayObjectPtr at(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text);
-  void show(std::string_view path, bool visible);
+  void setText(std::string_view path, std::string_view text) const { Screen::text(m_art, path, text); }
+  void show(std::string_view path, bool visible) const { Screen::show(m_art, path, visible); }
   std::string slotPath(bool hostSlot, std::string_view part = "") const;
   void setMark(bool hostSlot, int state);
   void wireControls();
   void listenRoomSet();
   void dropRoomSet();
-  void setupHost();
-  void setupGuest();
+  void setupRoomAsHost();
+  void setupRoomAsEnemy();
   void askInfo(int64_t id, bool forHost);
   void infoReply(const platform::Value& reply, bool forHost, uint64_t visit);
   void drawOwnCard(bool hostSlot);
@@ -139,16 +139,15 @@ class BattleRoom {
   void startTournament();
   void tournamentTick();
   void tournamentReady();
+  void teardown() override;
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   PvP* m_lobby { nullptr };
-  EventHandler m_events;
-  EventHandler m_controls;
   pvp::Room m_room;
   uint64_t m_visit { 0 };
-  bool m_roomFull { false }, m_destroyed { false };
+  bool m_roomFull { false }, m_controlsWired { false };
   int m_count { 0 };
-  platform::TimerId m_countTimer { 0 }, m_tournamentTimer { 0 };
+  uint64_t m_countTimer { 0 }, m_tournamentTimer { 0 };
   std::optional<platform::Value> m_opponentSets, m_opponentGear;
   int m_opponentGender { -1 };
   int64_t m_kickId { 0 };

@@ -7,18 +7,16 @@
 #include "platform/display/TextField.h"
 #include "platform/tween/DisplayTween.h"
 #include "platform/tween/Ease.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 
 using namespace platform::display;
 using platform::Value;
 
-InviteNotices::InviteNotices(std::vector<Panel> panels, EventHandler& events, Callback onAccept, Callback onReject,
+InviteNotices::InviteNotices(Screen& owner, std::vector<Panel> panels, Callback onAccept, Callback onReject,
                              platform::Tweener* tweener)
-    : m_onAccept(std::move(onAccept)), m_onReject(std::move(onReject)), m_tweener(tweener) {
+    : View(owner), m_onAccept(std::move(onAccept)), m_onReject(std::move(onReject)), m_tweener(tweener) {
   if (!panels.empty() && panels.front()) m_restX = panels.front()->x();
-  std::weak_ptr<bool> alive = m_alive;
   for (Panel& panel : panels) {
     if (!panel) continue;
     Slot slot;
@@ -41,16 +39,16 @@ InviteNotices::InviteNotices(std::vector<Panel> panels, EventHandler& events, Ca
     for (bool accept : { true, false }) {
       auto button = panel->getChildByName(accept ? "btn_accept" : "btn_reject");
       if (!button) continue;
-      events.addListener(button, MouseEvent::CLICK, [this, alive, accept](Event& e) {
-        if (alive.lock()) clicked(e.currentTargetObject(), accept);
-      });
+      events().addListener(button, MouseEvent::CLICK,
+                           guard([this, accept](Event& e) { clicked(e.currentTargetObject(), accept); }));
     }
     m_slots.push_back(std::move(slot));
   }
 }
 
-InviteNotices::~InviteNotices() {
-  *m_alive = false;
+InviteNotices::~InviteNotices() { destroy(); }
+
+void InviteNotices::stopTweens() {
   if (!m_tweener) return;
   for (Slot& slot : m_slots) {
     m_tweener->killTweensOf(slot.panel.get());
@@ -100,15 +98,13 @@ void InviteNotices::show(const Value& key, const Value& inviter, const std::stri
   slot.mask->setScaleX(1);
   platform::TweenOptions drain;
   drain.ease = platform::ease::linear;
-  std::weak_ptr<bool> alive = m_alive;
   const DisplayObject* panel = slot.panel.get();
-  drain.onComplete = [this, alive, panel] {
-    if (!alive.lock()) return;
+  drain.onComplete = guard([this, panel] {
     if (Slot* s = slotOf(panel)) {
       s->timer = 0;
       dropPanel(*s);
     }
-  };
+  });
   slot.timer = platform::tweenTo(*m_tweener, slot.mask, lifetime, { { "scaleX", 0 } }, drain);
 }
 
@@ -179,11 +175,7 @@ void InviteNotices::slideTo(Slot& slot, double x, double y, double alpha, double
     return;
   }
   platform::TweenOptions options;
-  std::weak_ptr<bool> alive = m_alive;
-  if (done)
-    options.onComplete = [alive, done = std::move(done)] {
-      if (alive.lock()) done();
-    };
+  if (done) options.onComplete = guard(std::move(done));
   platform::tweenTo(*m_tweener, slot.panel, seconds, { { "x", x }, { "y", y }, { "alpha", alpha } }, options);
 }
 

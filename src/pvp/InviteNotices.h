@@ -6,7 +6,8 @@
 //
 // Each panel has the parts "txt" (the notice text), "timerMC" with its child "bar" (the time bar), "btn_accept"
 // and "btn_reject". The panels and their time-bar masks are made once and reused; a notice costs its text and
-// tweens only. The owner calls hideAll when it closes or leaves the situation in which the invitations apply.
+// tweens only. The owner calls hideAll when it leaves the situation in which the invitations apply; the notices are
+// a sub-view of the owning screen and go with it at the latest.
 //
 // Keys are any value the owner chooses (a room id, "rematch"), compared by equality; at most one notice per key.
 #include <functional>
@@ -17,12 +18,11 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/tween/Tweener.h"
 #include "platform/value/Value.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
-class EventHandler;
-
-class InviteNotices {
+class InviteNotices : public Screen::View {
  public:
   static constexpr double SECONDS = 30;  // the default lifetime of a notice
   static constexpr double SLIDE = 60;  // how far right of its rest a notice enters from and leaves to
@@ -31,11 +31,10 @@ class InviteNotices {
   using Panel = std::shared_ptr<platform::display::DisplayObjectContainer>;
   using Callback = std::function<void(const platform::Value& key)>;
 
-  // The panels' clicks go through the owner's registry, so that its teardown removes them. The registry and the
-  // tweener must outlive this object (the owner's own registry does).
-  InviteNotices(std::vector<Panel> panels, EventHandler& events, Callback onAccept, Callback onReject = {},
+  // The tweener must outlive this object.
+  InviteNotices(Screen& owner, std::vector<Panel> panels, Callback onAccept, Callback onReject = {},
                 platform::Tweener* tweener = platform::Tweener::shared());
-  ~InviteNotices();
+  ~InviteNotices() override;
   InviteNotices(const InviteNotices&) = delete;
   InviteNotices& operator=(const InviteNotices&) = delete;
 
@@ -68,13 +67,14 @@ class InviteNotices {
   bool dropPanel(Slot& slot);
   void clicked(const platform::display::DisplayObject* button, bool accept);
   void slideTo(Slot& slot, double x, double y, double alpha, double seconds, std::function<void()> done = {});
+  void stopTweens();
+  void teardown() override { stopTweens(); }
 
   std::vector<Slot> m_slots;
   std::vector<Panel> m_stack;
   double m_restX { 0 };
   Callback m_onAccept, m_onReject;
   platform::Tweener* m_tweener;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace dw

@@ -35,12 +35,13 @@ std::string headField(const Value& sets, const char* key, const char* fallback) 
 
 }  // namespace
 
-InvitePopup::InvitePopup(main& shell, std::shared_ptr<DisplayObjectContainer> art, BattleRoom* owner)
-    : m_main(&shell), m_art(std::move(art)), m_owner(owner), m_visible(ROWS_PER_PAGE, -1) {
+InvitePopup::InvitePopup(Screen& lobby, std::shared_ptr<DisplayObjectContainer> art, BattleRoom* owner)
+    : View(lobby), m_art(std::move(art)), m_owner(owner), m_visible(ROWS_PER_PAGE, -1) {
   if (m_art) m_art->setVisible(false);
+  // Clicks only: the popup's buttons keep the cursor the art gives them.
   auto wire = [this](const std::string& path, std::function<void()> f) {
     if (auto target = at(path))
-      m_events.addListener(target, EventHandler::CLICK, m_events.guard([f = std::move(f)](Event&) { f(); }));
+      events().addListener(target, EventHandler::CLICK, guard([f = std::move(f)](Event&) { f(); }));
   };
   wire("btn_close", [this] { close(); });
   wire("btn_prev", [this] { page(-1); });
@@ -64,7 +65,7 @@ std::string InvitePopup::rowPath(int row, std::string_view part) const {
   return path;
 }
 
-bool InvitePopup::isOpen() const { return !m_destroyed && m_art && m_art->visible(); }
+bool InvitePopup::isOpen() const { return !destroyed() && m_art && m_art->visible(); }
 
 std::string InvitePopup::statusOf(int64_t id) const {
   auto it = m_presence.find(id);
@@ -81,7 +82,7 @@ std::string InvitePopup::queryOf(std::string_view typed) {
 // --- asking --------------------------------------------------------------------------------------------------------
 
 void InvitePopup::open() {
-  if (m_destroyed || !m_art) return;
+  if (destroyed() || !m_art) return;
   m_art->setVisible(true);
   if (auto field = std::dynamic_pointer_cast<TextField>(at("txt_search"))) field->setText("");
   m_query.clear();
@@ -93,14 +94,14 @@ void InvitePopup::close() {
 }
 
 void InvitePopup::ask() {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   PvPSocket::getInstance()->emit(pvp::event::ROOM_LOBBY_LIST, { Value { { "query", m_query } } });
 }
 
 void InvitePopup::search() {
   auto field = std::dynamic_pointer_cast<TextField>(at("txt_search"));
   const std::string query = queryOf(field ? field->text() : "");
-  if (query.empty()) return m_main->showMessage(EMPTY_SEARCH);
+  if (query.empty()) return shell().showMessage(EMPTY_SEARCH);
   m_query = query;
   ask();
 }
@@ -114,7 +115,7 @@ void InvitePopup::clearSearch() {
 // --- answers -------------------------------------------------------------------------------------------------------
 
 void InvitePopup::onLobbyList(const Value& payload) {
-  if (m_destroyed || !payload.is_object()) return;
+  if (destroyed() || !payload.is_object()) return;
   if (textOf(platform::at(payload, "query")) != m_query) return;
   const Value& players = platform::at(payload, "players");
   Figures f(payload);
@@ -134,9 +135,9 @@ void InvitePopup::onLobbyList(const Value& payload) {
       statuses.emplace_back(row.id, textOf(platform::at(entry, "status")));
       rows.push_back(std::move(row));
     }
-  if (!f.ok()) return m_main->showMessage(f.refusal());
+  if (!f.ok()) return shell().showMessage(f.refusal());
   for (auto& [id, status] : statuses) m_presence[id] = status;
-  if (rows.empty() && !m_query.empty()) m_main->showMessage(NOBODY);
+  if (rows.empty() && !m_query.empty()) shell().showMessage(NOBODY);
   m_rows = std::move(rows);
   m_page = 1;
   m_pages = std::max(1, static_cast<int>((m_rows.size() + ROWS_PER_PAGE - 1) / ROWS_PER_PAGE));
@@ -144,7 +145,7 @@ void InvitePopup::onLobbyList(const Value& payload) {
 }
 
 void InvitePopup::onPresence(const Value& payload) {
-  if (m_destroyed || !payload.is_object()) return;
+  if (destroyed() || !payload.is_object()) return;
   const Value& presence = platform::at(payload, "presence");
   if (!presence.is_array()) return;
   Figures f(payload);
@@ -154,7 +155,7 @@ void InvitePopup::onPresence(const Value& payload) {
     if (id.is_null()) continue;
     statuses.emplace_back(f.of(id, "player id", range::id), textOf(platform::at(entry, "status")));
   }
-  if (!f.ok()) return m_main->showMessage(f.refusal());
+  if (!f.ok()) return shell().showMessage(f.refusal());
   for (auto& [id, status] : statuses) m_presence[id] = status;
   refresh();
 }
@@ -202,7 +203,7 @@ void InvitePopup::drawHead(int row, const Row* data) {
   if (!holder) return;
   if (auto old = holder->getChildByName(HEAD_NAME)) holder->removeChild(old);
   if (!data || !data->sets) return;
-  auto head = m_main->makeArt("CharHead");
+  auto head = shell().makeArt("CharHead");
   if (!head) return;
   head->setName(std::string(HEAD_NAME));
   head->setScaleX(HEAD_SCALE);
@@ -239,7 +240,6 @@ void InvitePopup::refresh() {
 }
 
 void InvitePopup::page(int step) {
-  if (m_destroyed) return;
   const int next = m_page + step;
   if (next < 1 || next > m_pages) return;
   m_page = next;
@@ -247,24 +247,20 @@ void InvitePopup::page(int step) {
 }
 
 void InvitePopup::invite(int row) {
-  if (m_destroyed || row < 0 || row >= ROWS_PER_PAGE) return;
+  if (row < 0 || row >= ROWS_PER_PAGE) return;
   const int index = m_visible[static_cast<size_t>(row)];
   if (index < 0) return;
   PvPSocket::getInstance()->emit(pvp::event::ROOM_INVITE,
                                  { Value { { "character_id", m_rows[static_cast<size_t>(index)].id } } });
 }
 
-void InvitePopup::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
+void InvitePopup::teardown() {
   for (auto& outfit : m_rowOutfits) outfit->destroy();
   m_rowOutfits.clear();
   for (int r = 0; r < ROWS_PER_PAGE; ++r) drawHead(r, nullptr);
   if (m_art) m_art->setVisible(false);
-  m_events.removeAllEventListeners();
   // A shell that is going away itself (the client closing) has no overlay left to hide.
-  if (m_main && m_main->weak_from_this().lock()) m_main->loading(false);
-  m_main = nullptr;
+  if (shell().weak_from_this().lock()) shell().loading(false);
   m_owner = nullptr;
   m_rows.clear();
   m_visible.assign(ROWS_PER_PAGE, -1);

@@ -6,7 +6,7 @@
 //
 // Parts: btn_close, btn_prev, btn_next, btn_search with the text txt_search, btn_clearSearch, btn_refresh, txt_page,
 // and the rows friend_0..friend_9 (txt_name, txt_lvl, the head holder `holder`, statusMC: frame 1 online, 2 in a
-// battle; btn_invite). A missing part is skipped.
+// battle; btn_invite). A missing part is skipped. It goes with the room's visit, and with the lobby at the latest.
 //
 // Every figure of an answer goes through the reply reader; an answer whose figures do not stand changes nothing and
 // says why.
@@ -20,15 +20,14 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
 class BattleRoom;
 class OutfitManager;
-class main;
 
-class InvitePopup {
+class InvitePopup : public Screen::View {
  public:
   static constexpr int ROWS_PER_PAGE = 10;
   static constexpr std::string_view HEAD_NAME = "inviteHead";
@@ -44,8 +43,9 @@ class InvitePopup {
     std::optional<platform::Value> sets;  // hairstyle, face, hair_color, skin_color
   };
 
-  InvitePopup(main& shell, std::shared_ptr<platform::display::DisplayObjectContainer> art, BattleRoom* owner);
-  ~InvitePopup();
+  // A view of the lobby screen on its art part, for the room that opened it.
+  InvitePopup(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art, BattleRoom* owner);
+  ~InvitePopup() override;
 
   bool isOpen() const;
   void open();
@@ -54,7 +54,6 @@ class InvitePopup {
   void refresh();
   void onLobbyList(const platform::Value& payload);
   void onPresence(const platform::Value& payload);
-  void destroy();
 
   // The search text as it is sent: trimmed, then cut to QUERY_LIMIT characters.
   static std::string queryOf(std::string_view typed);
@@ -65,7 +64,6 @@ class InvitePopup {
   const std::string& searchQuery() const { return m_query; }
   const std::vector<Row>& listRows() const { return m_rows; }
   std::string statusOf(int64_t id) const;
-  bool destroyed() const { return m_destroyed; }
 
  private:
   platform::display::DisplayObjectPtr at(std::string_view path) const;
@@ -78,18 +76,16 @@ class InvitePopup {
   void drawHead(int row, const Row* data);
   void drawState(int row);
   void invite(int row);
+  void teardown() override;
 
-  main* m_main;
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   BattleRoom* m_owner;
-  EventHandler m_events;
   int m_page { 1 }, m_pages { 1 };
   std::string m_query;
   std::vector<Row> m_rows;
   std::vector<int> m_visible;  // index into m_rows of each row clip, -1 for none
   std::map<int64_t, std::string> m_presence;
   std::vector<std::shared_ptr<OutfitManager>> m_rowOutfits;
-  bool m_destroyed { false };
 };
 
 }  // namespace dw

@@ -32,8 +32,8 @@ std::string textOf(const Value& v) { return v.is_null() ? "" : platform::toStrin
 
 }  // namespace
 
-LiveMatches::LiveMatches(std::shared_ptr<DisplayObjectContainer> art, platform::Tweener* tweener)
-    : LobbyListPanel(std::move(art), PAGE), m_tweener(tweener) {
+LiveMatches::LiveMatches(Screen& lobby, std::shared_ptr<DisplayObjectContainer> art, platform::Tweener* tweener)
+    : LobbyListPanel(lobby, std::move(art), PAGE), m_tweener(tweener) {
   if (m_art) m_art->setVisible(false);
 }
 
@@ -50,11 +50,11 @@ void LiveMatches::activate() {
   listen();
   requestLiveMatches();
   for (const char* name : { "btn_prev", "btn_next", "btn_refresh" })
-    if (auto b = at(name)) m_events.removeListener(b.get(), EventHandler::CLICK);
-  wireButton("btn_prev", [this] { changePage("btn_prev"); });
-  wireButton("btn_next", [this] { changePage("btn_next"); });
-  wireButton("btn_refresh", [this] { refreshList(); });
-  wireButton("btn_close", [this] { closePanel(); });
+    if (auto b = at(name)) events().removeListener(b.get(), EventHandler::CLICK);
+  wireClick("btn_prev", [this] { changePage("btn_prev"); });
+  wireClick("btn_next", [this] { changePage("btn_next"); });
+  wireClick("btn_refresh", [this] { refreshList(); });
+  wireClick("btn_close", [this] { closePanel(); });
 
   // Slides in from below the stage to its place.
   if (auto close = at("btn_close")) close->setPosition(686, 0);
@@ -69,10 +69,8 @@ void LiveMatches::activate() {
 }
 
 void LiveMatches::listen() {
-  std::weak_ptr<bool> alive = m_alive;
-  m_listId = PvPSocket::getInstance()->on(pvp::event::LIST_LIVE_MATCHES, [this, alive](const SocketIoEvent& e) {
-    if (alive.lock()) onList(e.arg(0));
-  });
+  m_listId = PvPSocket::getInstance()->on(pvp::event::LIST_LIVE_MATCHES,
+                                          guard([this](const SocketIoEvent& e) { onList(e.arg(0)); }));
 }
 
 void LiveMatches::stopListening() {
@@ -132,7 +130,7 @@ void LiveMatches::onList(const Value& payload) {
 void LiveMatches::fillRows() {
   for (int s = 0; s < PAGE; ++s)
     if (auto watch = at("matchMC" + std::to_string(s) + ".btn_watch"))
-      m_events.removeListener(watch.get(), EventHandler::CLICK);
+      events().removeListener(watch.get(), EventHandler::CLICK);
   for (int s = 0; s < PAGE; ++s) {
     const std::string row = "matchMC" + std::to_string(s);
     auto clip = at(row);
@@ -144,7 +142,7 @@ void LiveMatches::fillRows() {
     const pvp::LiveMatch& m = m_matches[index];
     clip->setVisible(true);
     m_rows[static_cast<size_t>(s)] = m;
-    wireButton(row + ".btn_watch", [this, s] { watchClicked(s); });
+    wireClick(row + ".btn_watch", [this, s] { watchClicked(s); });
     setText(row + ".matchTypeTxt", m.mode);
     setText(row + ".txt", std::to_string(m.spectators) + "/10");
     for (size_t p = 0; p < 2 && p < m.players.size(); ++p) {
@@ -182,7 +180,7 @@ void LiveMatches::watch(const Value& roomId, const std::optional<std::string>& p
 void LiveMatches::closePanel() {
   if (m_tweener && m_slide) m_tweener->kill(std::exchange(m_slide, 0));
   stopListening();
-  m_events.removeAllEventListeners();
+  events().removeAllEventListeners();
   if (m_art) m_art->setVisible(false);
   resetPages();
   m_matches.clear();
@@ -191,10 +189,9 @@ void LiveMatches::closePanel() {
 
 void LiveMatches::deactivate() { closePanel(); }
 
-void LiveMatches::destroy() {
+void LiveMatches::teardown() {
   if (m_tweener && m_slide) m_tweener->kill(std::exchange(m_slide, 0));
   stopListening();
-  m_events.removeAllEventListeners();
   m_matches.clear();
   m_rows = {};
   m_lobby = nullptr;

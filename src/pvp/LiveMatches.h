@@ -53,8 +53,8 @@ class LiveMatches : public LobbyListPanel {
   static constexpr double SLIDE_SECONDS = 0.7;
   static constexpr double TOP = 150;
 
-  explicit LiveMatches(std::shared_ptr<platform::display::DisplayObjectContainer> art,
-                       platform::Tweener* tweener = platform::Tweener::shared());
+  LiveMatches(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art,
+              platform::Tweener* tweener = platform::Tweener::shared());
   ~LiveMatches();
 
   void setContext(PvP* lobby) { m_lobby = lobby; }
@@ -68,7 +68,6 @@ class LiveMatches : public LobbyListPanel {
   }
   void closePanel();
   void deactivate();
-  void destroy();
 
   const std::vector<pvp::LiveMatch>& matches() const { return m_matches; }
   bool listening() const { return m_listId != 0; }
@@ -80,6 +79,7 @@ class LiveMatches : public LobbyListPanel {
   void fillRows();
   void watchClicked(int slot);
   void removeListeners();
+  void teardown() override;
 
   PvP* m_lobby { nullptr };
   platform::Tweener* m_tweener;
@@ -87,7 +87,6 @@ class LiveMatches : public LobbyListPanel {
   std::array<std::optional<pvp::LiveMatch>, PAGE> m_rows;
   PvPSocket::Id m_listId { 0 };
   platform::TweenId m_slide { 0 };
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace dw

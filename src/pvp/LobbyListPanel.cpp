@@ -3,28 +3,23 @@
 #include <algorithm>
 
 #include "platform/display/Event.h"
-#include "platform/display/TextField.h"
 
 namespace dw {
 
 using platform::display::DisplayObjectPtr;
 using platform::display::Event;
-using platform::display::TextField;
 
-LobbyListPanel::LobbyListPanel(std::shared_ptr<platform::display::DisplayObjectContainer> art, int perPage)
-    : m_art(std::move(art)), m_perPage(perPage) {}
+LobbyListPanel::LobbyListPanel(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art,
+                               int perPage)
+    : View(lobby), m_art(std::move(art)), m_perPage(perPage) {}
 
 DisplayObjectPtr LobbyListPanel::at(std::string_view path) const {
   return m_art ? m_art->getChildByPath(path) : nullptr;
 }
 
-void LobbyListPanel::setText(std::string_view path, std::string_view text) {
-  if (auto field = std::dynamic_pointer_cast<TextField>(at(path))) field->setText(text);
-}
-
-void LobbyListPanel::wireButton(std::string_view path, std::function<void()> f) {
+void LobbyListPanel::wireClick(std::string_view path, std::function<void()> f) {
   if (auto target = at(path))
-    m_events.addListener(target, EventHandler::CLICK, m_events.guard([f = std::move(f)](Event&) { f(); }));
+    events().addListener(target, EventHandler::CLICK, guard([f = std::move(f)](Event&) { f(); }));
 }
 
 void LobbyListPanel::countPages(size_t entries) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the lobby's list panels (battle history, live matches) share: their art part, their listener registry, and
-// the local paging over one reply, so many rows a page, the counter reading current page, "/", total pages.
+// What the lobby's list panels (battle history, live matches) share: a sub-view of the lobby on an art part of its
+// own, whose registry is emptied each time the panel closes, and the local paging over one reply, so many rows a
+// page, the counter reading current page, "/", total pages.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -9,21 +10,22 @@
 
 #include "platform/display/DisplayObject.h"
 #include "shell/EventHandler.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
-class LobbyListPanel {
+class LobbyListPanel : public Screen::View {
  public:
   int currentPage() const { return m_page; }
   int totalPages() const { return m_pages; }
 
  protected:
-  LobbyListPanel(std::shared_ptr<platform::display::DisplayObjectContainer> art, int perPage);
+  LobbyListPanel(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art, int perPage);
 
   platform::display::DisplayObjectPtr at(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text);
+  void setText(std::string_view path, std::string_view text) const { Screen::text(m_art, path, text); }
   // A click on the part runs f until the registry is emptied; nothing for a missing part.
-  void wireButton(std::string_view path, std::function<void()> f);
+  void wireClick(std::string_view path, std::function<void()> f);
   // The index in the list of a row slot of the page on show.
   size_t indexOf(int slot) const { return static_cast<size_t>((m_page - 1) * m_perPage + slot); }
   // The pages of a list of that many entries (at least 1), written into `pageTxt`.
@@ -35,7 +37,6 @@ class LobbyListPanel {
   void setPage(int page) { m_page = page; }
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
-  EventHandler m_events;
 
  private:
   void writeCounter();

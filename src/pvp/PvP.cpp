@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
@@ -137,17 +136,12 @@ constexpr const char* POPUPS[] = { "noticeMC",       "reportBugMC",      "announ
                                    "matchSelectMC",  "chatBoxMc.chatBg", "chatBoxMc.chatBoxTxt", "chatBoxMc.bg_close",
                                    "battleHistoryMC" };
 
-void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
-  if (field) field->setText(text);
-}
-
 }  // namespace
 
 // --- opening -------------------------------------------------------------------------------------------------------
 
-PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, Options { .parts = PARTS, .hidesVillage = true }) {
   for (const char* id : DEFAULT_MISSIONS) m_missionIDs.emplace_back(id);
-  shell.handleVillageHUDVisibility(false);
   for (const char* clip : { "rankMC", "titleMC", "classMC" }) part<MovieClip>(clip)->gotoAndStop(1);
   part("char_mc")->setVisible(false);
   if (auto trophy = part("btn_thropy")) trophy->setVisible(false);
@@ -157,7 +151,7 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
 
   std::vector<InviteNotices::Panel> panels;
   for (const char* name : { "invite_0", "invite_1", "invite_2" }) panels.push_back(part<DisplayObjectContainer>(name));
-  m_invites = std::make_unique<InviteNotices>(std::move(panels), events(),
+  m_invites = std::make_unique<InviteNotices>(*this, std::move(panels),
                                               guard([this](const Value& key) { acceptInvitation(key); }));
 
   m_socket = PvPSocket::getInstance();
@@ -168,11 +162,11 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   m_lobbyPart = std::make_unique<PvPLobby>();
   m_lobbyPart->setContext(this);
   m_lobbyPart->activate();
-  m_room = std::make_unique<BattleRoom>(part<DisplayObjectContainer>("roomMC"));
+  m_room = std::make_unique<BattleRoom>(*this, part<DisplayObjectContainer>("roomMC"));
   m_create = std::make_unique<CreateRoom>(part<DisplayObjectContainer>("createRoomMC"));
   m_join = std::make_unique<JoinRoom>(part<DisplayObjectContainer>("joinRoomMC"));
-  m_history = std::make_unique<BattleHistory>(part<DisplayObjectContainer>("battleHistoryMC"));
-  if (auto live = part<DisplayObjectContainer>("liveMatchesMC")) m_live = std::make_unique<LiveMatches>(live);
+  m_history = std::make_unique<BattleHistory>(*this, part<DisplayObjectContainer>("battleHistoryMC"));
+  if (auto live = part<DisplayObjectContainer>("liveMatchesMC")) m_live = std::make_unique<LiveMatches>(*this, live);
   // The tournament panel listens on the connection from the start and adds itself once its images are in.
   m_tournament = std::make_shared<TournamentPanel>(*this);
   // The panels know the lobby from the start, whether or not the statistics come.
@@ -216,9 +210,9 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   wire("reportBugMC.desc_txt", [this] { reportFieldFocus(false); });
   if (auto close = part("rulesMC.btn_close")) wire(close, [this] { part("rulesMC")->setVisible(false); });
 
-  m_statsTimer = shell.runtime().setInterval(STATS_MS, guard([this] {
-                                               if (m_inLobby && !m_matchMaking) askStatistics(false);
-                                             }));
+  every(STATS_MS, [this] {
+    if (m_inLobby && !m_matchMaking) askStatistics(false);
+  });
 }
 
 // A lobby dropped without its destroy (the program ends with it open) still ends its connection, while the runtime
@@ -278,22 +272,17 @@ void PvP::subscribe() {
 
 // --- statistics ----------------------------------------------------------------------------------------------------
 
-void PvP::askStatistics(bool overlay) {
-  if (!getMain().amf_manager) return;
-  if (overlay) getMain().loading(true);
-  getMain().amf_manager->service("PvPService.getCharacterStats",
-                                 Value::array({ Character::char_id, Character::sessionkey }),
-                                 guard([this, overlay](const Value& reply) { statisticsReply(reply, overlay); }));
+void PvP::askStatistics(bool first) {
+  // The first ask says why it was refused, with the server's text or UNKNOWN_ERROR; the poll applies only successful
+  // replies.
+  call(
+      "PvPService.getCharacterStats", nullptr, [this, first](const Reply& reply) { statisticsReply(reply, first); },
+      Call { .cover = first, .refused = [this, first](const Reply& reply) {
+              if (first) shell().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
+            } });
 }
 
-void PvP::statisticsReply(const Value& raw, bool first) {
-  if (first) getMain().loading(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    // The poll applies only successful replies.
-    if (first) getMain().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
-    return;
-  }
+void PvP::statisticsReply(const Reply& reply, bool first) {
   const Typed<pvp::Statistics> got = pvp::readStatistics(reply["data"]);
   if (!got) {
     getMain().showMessage(got.refusal());
@@ -325,8 +314,7 @@ void PvP::showStatistics(const pvp::Statistics& s) {
 // --- the connection's state ----------------------------------------------------------------------------------------
 
 void PvP::connectedState() {
-  if (m_reconnectTimer) getMain().runtime().clearTimer(m_reconnectTimer);
-  m_reconnectTimer = 0;
+  stopTimer(m_reconnectTimer);
   m_disconnectReason.clear();
   m_lobbyPart->activate();
   part<MovieClip>("connectionStatus")->gotoAndStop("true");
@@ -365,14 +353,13 @@ void PvP::wireModeButtons(bool on) {
 }
 
 void PvP::reconnect() {
-  if (m_reconnectTimer) getMain().runtime().clearTimer(m_reconnectTimer);
+  stopTimer(m_reconnectTimer);
   showNotice(RECONNECTING);
   m_socket->connect(getMain().runtime());
-  m_reconnectTimer = getMain().runtime().setTimeout(RECONNECT_MS, guard([this] {
-                                                      m_reconnectTimer = 0;
-                                                      if (!m_socket->socket() || !m_socket->socket()->connected())
-                                                        showNotice(RECONNECT_FAILED, true);
-                                                    }));
+  m_reconnectTimer = after(RECONNECT_MS, [this] {
+    m_reconnectTimer = 0;
+    if (!m_socket->socket() || !m_socket->socket()->connected()) showNotice(RECONNECT_FAILED, true);
+  });
 }
 
 // --- the lobby notice ----------------------------------------------------------------------------------------------
@@ -557,7 +544,7 @@ void PvP::showRules() {
   if (!rules || !entry || !entry->is_object()) return;
   std::string title = platform::getString(*entry, "title");
   if (m_statistics && !m_statistics->season.empty()) title += " " + m_statistics->season;
-  setText(part<TextField>("rulesMC.title_txt"), title);
+  text("rulesMC.title_txt", title);
   if (!m_rulesPane) {
     m_rulesPane = std::make_unique<TextScrollPane>();
     if (auto holder = part<DisplayObjectContainer>("rulesMC.scrollPaneHolder"))
@@ -601,14 +588,12 @@ void PvP::submitBugReport() {
   const std::string description = part<TextField>("reportBugMC.desc_txt")->text();
   if (title.empty() || title == REPORT_TITLE || description.empty() || description == REPORT_DESCRIPTION)
     return showNotice(REPORT_EMPTY);
-  if (!getMain().amf_manager) return;
-  getMain().amf_manager->service("PvPService.reportBug",
-                                 Value::array({ Character::char_id, Character::sessionkey, title, description }),
-                                 guard([this](const Value& raw) {
-                                   Reply reply(raw);
-                                   if (reply.has("result")) return showNotice(reply.message());
-                                   showNotice(reply.ok() ? REPORT_SENT : UNKNOWN_ERROR);
-                                 }));
+  // Every reply is told in the lobby notice: the server's text, else whether the report went in.
+  auto told = [this](const Reply& reply) {
+    if (reply.has("result")) return showNotice(reply.message());
+    showNotice(reply.ok() ? REPORT_SENT : UNKNOWN_ERROR);
+  };
+  call("PvPService.reportBug", Value::array({ title, description }), told, Call { .cover = false, .refused = told });
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------
@@ -619,10 +604,6 @@ void PvP::playIdleAnimation() {
 }
 
 void PvP::teardown() {
-  getMain().handleVillageHUDVisibility(true);
-  if (m_reconnectTimer) getMain().runtime().clearTimer(m_reconnectTimer);
-  if (m_statsTimer) getMain().runtime().clearTimer(m_statsTimer);
-  m_reconnectTimer = m_statsTimer = 0;
   if (m_invites) m_invites->hideAll();
   m_invites.reset();
   if (m_rulesPane) m_rulesPane->destroy();
@@ -640,7 +621,6 @@ void PvP::teardown() {
   for (auto& outfit : outfits) outfit->destroy();
   outfits.clear();
   if (auto body = part<DisplayObjectContainer>("char_mc")) body->removeChildren();
-  Tolvenhart::clearLoader(*this);
   if (auto queue = getMain().getLoader(LOADER)) queue->removeAll();
   if (PvPBattleManager::PVP() == this || battleUI) PvPBattleManager::destroyBattle();
   if (auto battle = std::dynamic_pointer_cast<Screen>(battleUI)) battle->destroy();

@@ -13,18 +13,12 @@
 //
 // The card and the lobby chat are its lobby part (PvPLobby.h), on the same art.
 //
-// Art: "yoq.duskwarden.pvp.PvP" (fixtures/art/PvP.cpp); the parts table in PvP.cpp.
-//
-//   statistics      totalMatchesTxt winTxt loseTxt pointTxt disconnectTxt (shown from 1) winRateTxt trophiesTxt
-//                   leagueMC (frame league + 1, the league's name as its tooltip)
-//   connection      connectionStatus (frames "true", "false"), connectionStatusTxt, activePlayerTxt
-//   buttons         btn_close btn_quick btn_news btn_rules btn_reportBug btn_PvpShop
-//                   btn_Leaderboard btn_battleHistory btn_live (optional) btn_tournament (optional, the
-//                   tournament panel's, TournamentPanel.h); the league's external screens
-//                   btn_PvpLeague btn_PvpMilestoneRewards btn_PvpHallOfFame btn_PvpLeagueShop (the last two of
-//                   the four behind their lock messages "milestones" and "pvp_league_shop")
-//   popups          noticeMC matchSelectMC matchMakingMC announcementMC rulesMC reportBugMC invite_0..invite_2
-//   panels          battleHistoryMC (BattleHistory.h), liveMatchesMC (optional, LiveMatches.h)
+// Art: "yoq.duskwarden.pvp.PvP" (fixtures/art/PvP.cpp); its parts are the table in PvP.cpp. disconnectTxt shows
+// from 1; leagueMC stands at the league + 1, with the league's name as its tooltip; connectionStatus has the frames
+// "true" and "false". Of the league's four external screens, the milestones and the league shop open behind their
+// lock messages "milestones" and "pvp_league_shop". The room, the history, the live matches and the invitations are
+// sub-views of the lobby on its art (BattleRoom.h, BattleHistory.h, LiveMatches.h, InviteNotices.h); the create and
+// join panels are its parts too (RoomPanels.h), and btn_tournament is the tournament panel's (TournamentPanel.h).
 //
 // Every figure of the statistics reply is read with its range (pvp/PvPEvents.h); a reply that does not stand
 // changes nothing and says so.
@@ -165,8 +159,8 @@ class PvP : public Screen {
   InviteNotices& inviteNotices() { return *m_invites; }
 
  private:
-  void askStatistics(bool overlay);
-  void statisticsReply(const platform::Value& reply, bool first);
+  void askStatistics(bool first);
+  void statisticsReply(const Reply& reply, bool first);
   void showStatistics(const pvp::Statistics& s);
   void hidePopups();
   void wireModeButtons(bool on);
@@ -197,8 +191,7 @@ class PvP : public Screen {
   bool m_matchMaking { false };
   bool m_inLobby { true };
   bool m_modeButtonsWired { false };
-  platform::TimerId m_statsTimer { 0 };
-  platform::TimerId m_reconnectTimer { 0 };
+  uint64_t m_reconnectTimer { 0 };
 };
 
 }  // namespace dw

@@ -36,8 +36,7 @@ PvPWardrobe::PvPWardrobe(main& shell, Emit emit)
       equippedGear(std::make_shared<Value>(Value::object())),
       m_emit(std::move(emit)) {
   keepsWornClips = false;
-  m_escape = std::make_unique<EscapeKeyManager>(art());
-  m_escape->addListener(art(), guard([this] { closePanel(); }));
+  escapeKeys().addListener(art(), guard([this] { closePanel(); }));
 }
 
 PvPWardrobe::~PvPWardrobe() = default;
@@ -94,7 +93,7 @@ void PvPWardrobe::openPetTab() {
   if (m_loadingPanel) return;
   if (!queue()) return shell().getNotice(NO_PET_PANEL);
   m_loadingPanel = true;
-  shell().loading(true);
+  cover(true);
   platform::LoadOptions options;
   options.key = std::string(PET_PANEL_MOVIE);
   queue()->add(std::string(PET_PANEL_MOVIE) + std::string(AssetsLoader::MOVIE_EXTENSION), options);
@@ -104,7 +103,7 @@ void PvPWardrobe::openPetTab() {
 void PvPWardrobe::onOtherLoad(const std::string& key, bool failed) {
   if (key != PET_PANEL_MOVIE || !m_loadingPanel) return;
   m_loadingPanel = false;
-  shell().loading(false);
+  cover(false);
   std::string bytes = failed ? std::string() : queue()->takeContent(key);
   queue()->remove(key);
   auto loaded = failed ? platform::movie::Movie::Result {} : platform::movie::Movie::load(bytes);
@@ -162,12 +161,8 @@ void PvPWardrobe::closePanel() {
 }
 
 void PvPWardrobe::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
   if (auto page = std::dynamic_pointer_cast<PetInventory>(m_petInventory); page && page->isOpen()) page->onClose();
   m_petInventory.reset();
-  if (m_loadingPanel) shell().loading(false);
   m_loadingPanel = false;
   releaseGrid();
   if (m_petPanel) m_petPanel->removeFromParent();

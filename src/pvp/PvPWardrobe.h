@@ -78,7 +78,6 @@ class PvPWardrobe : public Wardrobe, public RoomPetHost {
 
   Emit m_emit;
   std::weak_ptr<PvP> m_lobby;
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<platform::display::MovieClip> m_petPanel;
   std::shared_ptr<Destroyable> m_petInventory;
   bool m_loadingPanel { false };

@@ -1,6 +1,5 @@
 #include "pvp/PvpHallOfFame.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
@@ -8,8 +7,8 @@
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "pvp/LeagueScreens.h"
 #include "shell/EscapeKeyManager.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -25,28 +24,22 @@ DW_REGISTER_FEATURE(PvpHallOfFame::NAME, PvpHallOfFame);
 
 namespace {
 
-#define DW_PLACE(N)                                                                \
-  { "panelMC.char_mc" #N, Screen::Holder, Screen::REQUIRED },                      \
-      { "panelMC.infoMC" #N ".txt_name", Screen::Text, Screen::REQUIRED },         \
-      { "panelMC.infoMC" #N ".txt_level", Screen::Text, Screen::REQUIRED },        \
-      { "panelMC.leagueInfo" #N ".txt_trophy", Screen::Text, Screen::REQUIRED }, { \
-    "panelMC.leagueInfo" #N ".leagueMC", Screen::Clip, Screen::REQUIRED            \
-  }
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_search", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_search", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_clearSearch", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_season", Screen::Text, Screen::REQUIRED },
-  DW_PLACE(0), DW_PLACE(1), DW_PLACE(2),
-};
-// clang-format on
-#undef DW_PLACE
-DW_REGISTER_PARTS(PvpHallOfFame::NAME, PARTS);
+constexpr Screen::Part INFO[] = { { "txt_name", Screen::Text }, { "txt_level", Screen::Text } };
+constexpr Screen::Part LEAGUE_INFO[] = { { "txt_trophy", Screen::Text }, { "leagueMC", Screen::Clip } };
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "txt_search", Screen::Text },
+      { "btn_search" },
+      { "btn_clearSearch" },
+      { "txt_season", Screen::Text },
+    }
+        .rows("char_mc", PvpHallOfFame::PLACES)
+        .rows("infoMC", PvpHallOfFame::PLACES, INFO)
+        .rows("leagueInfo", PvpHallOfFame::PLACES, LEAGUE_INFO);
+DW_REGISTER_PARTS_UNDER(PvpHallOfFame::NAME, "panelMC", PARTS);
 
 constexpr Range SEASON { "season", 0, 1e6 };
 constexpr Range TROPHIES { "trophies", 0, 1e9 };
@@ -54,7 +47,7 @@ constexpr Range LEAGUE { "league", 0, 5 };
 constexpr size_t MOST_SEASONS = 10000;
 
 std::string place(const char* part, int i, std::string_view child = "") {
-  std::string path = std::string("panelMC.") + part + std::to_string(i);
+  std::string path = part + std::to_string(i);
   if (!child.empty()) path += "." + std::string(child);
   return path;
 }
@@ -62,28 +55,21 @@ std::string place(const char* part, int i, std::string_view child = "") {
 }  // namespace
 
 PvpHallOfFame::PvpHallOfFame(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, league::artOf(movie), PARTS) {
-  auto panel = part<DisplayObjectContainer>("panelMC");
-  m_escape = std::make_unique<EscapeKeyManager>(panel);
-  m_escape->addListener(panel, guard([this] { closePanel(); }));
-  part<TextField>("panelMC.txt_search")->setRestrict("0-9");
-  if (!shell.amf_manager) return;
-  shell.loading(true);
-  m_overlay = true;
-  shell.amf_manager->service("PvpLeague.getHallOfFame", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { getDataResponse(reply); }));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  escapeKeys().addListener(childAt(""), guard([this] { closePanel(); }));
+  part<TextField>("txt_search")->setRestrict("0-9");
+  // A refused reply says so in a short message and closes the screen.
+  call(
+      "PvpLeague.getHallOfFame", nullptr, [this](const Reply& reply) { getDataResponse(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        this->shell().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
+        destroy();
+      } });
 }
 
 PvpHallOfFame::~PvpHallOfFame() = default;
 
-void PvpHallOfFame::getDataResponse(const Value& raw) {
-  shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
-    return destroy();
-  }
+void PvpHallOfFame::getDataResponse(const Reply& reply) {
   auto got = reply.read([&](Figures& f) {
     std::vector<Season> out;
     for (const Value& s : f.list("seasons", MOST_SEASONS)) {
@@ -126,13 +112,13 @@ void PvpHallOfFame::getDataResponse(const Value& raw) {
 }
 
 void PvpHallOfFame::initUI() {
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  wire("panelMC.btn_prev", [this] { changeSeason("btn_prev"); });
-  wire("panelMC.btn_next", [this] { changeSeason("btn_next"); });
-  wire("panelMC.btn_search", [this] { onSearch(); });
+  wire("btn_close", [this] { closePanel(); });
+  wire("btn_prev", [this] { changeSeason("btn_prev"); });
+  wire("btn_next", [this] { changeSeason("btn_next"); });
+  wire("btn_search", [this] { onSearch(); });
   m_index = 0;
   updateSeasonText();
-  part("panelMC.btn_clearSearch")->setVisible(false);
+  part("btn_clearSearch")->setVisible(false);
   renderCharacters();
   updateSeasonPageButton();
 }
@@ -170,14 +156,13 @@ void PvpHallOfFame::renderCharacters() {
 }
 
 void PvpHallOfFame::updateSeasonText() {
-  part<TextField>("panelMC.txt_season")
-      ->setText("Season " + std::to_string(m_seasons[static_cast<size_t>(m_index)].season));
+  part<TextField>("txt_season")->setText("Season " + std::to_string(m_seasons[static_cast<size_t>(m_index)].season));
 }
 
 void PvpHallOfFame::updateSeasonPageButton() {
   const int last = static_cast<int>(m_seasons.size()) - 1;
-  part("panelMC.btn_prev")->setVisible(m_index < last);
-  part("panelMC.btn_next")->setVisible(m_index > 0);
+  part("btn_prev")->setVisible(m_index < last);
+  part("btn_next")->setVisible(m_index > 0);
 }
 
 void PvpHallOfFame::changeSeason(std::string_view button) {
@@ -198,7 +183,7 @@ int PvpHallOfFame::getSeasonIndex(int64_t season) const {
 }
 
 void PvpHallOfFame::onSearch() {
-  const std::string typed = part<TextField>("panelMC.txt_search")->text();
+  const std::string typed = part<TextField>("txt_search")->text();
   const int64_t wanted = typed.empty() ? 0 : platform::parseInt(typed);
   const int index = getSeasonIndex(wanted);
   if (index < 0) return shell().showMessage(NOT_FOUND);
@@ -209,18 +194,9 @@ void PvpHallOfFame::onSearch() {
 }
 
 void PvpHallOfFame::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_overlay) shell().loading(false);
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
   releaseOutfits();
   for (int i = 0; i < PLACES; ++i) GF::removeAllChild(part(place("char_mc", i)).get());
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   m_seasons.clear();
-  league::closeExternal(*this, shell());
 }
 
 }  // namespace dw

@@ -7,9 +7,6 @@
 // Each draw destroys the outfit composers of the draw before, so a piece of an earlier season that arrives late
 // never lands on the figures, and the composers alive stay three at most. Every figure goes through the reply reader
 // with its range; a reply that does not stand closes the screen and says so, as a failed one does.
-//
-// Parts (panelMC.): btn_close, btn_prev, btn_next, txt_search (digits), btn_search, btn_clearSearch (hidden),
-// txt_season, char_mc0..2, infoMC0..2 (txt_name, txt_level), leagueInfo0..2 (txt_trophy, leagueMC).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +17,6 @@
 
 namespace dw {
 
-class EscapeKeyManager;
 class OutfitManager;
 
 class PvpHallOfFame : public Screen {
@@ -59,7 +55,7 @@ class PvpHallOfFame : public Screen {
   void closePanel() { destroy(); }
 
  private:
-  void getDataResponse(const platform::Value& raw);
+  void getDataResponse(const Reply& reply);
   void initUI();
   void renderCharacters();
   void updateSeasonText();
@@ -67,12 +63,10 @@ class PvpHallOfFame : public Screen {
   void releaseOutfits();
   void teardown() override;
 
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::vector<Season> m_seasons;
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
   size_t m_made { 0 };
   int m_index { 0 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
@@ -13,7 +11,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "profile/UI_Friend_Profile.h"
-#include "pvp/LeagueScreens.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -29,45 +27,29 @@ DW_REGISTER_FEATURE(PvpLeaderboard::NAME, PvpLeaderboard);
 
 namespace {
 
-#define DW_ROW(N)                                                                  \
-  { "panelMC.rankInfoMc" #N, Screen::Holder, Screen::REQUIRED },                   \
-      { "panelMC.rankInfoMc" #N ".nameTxt", Screen::Text, Screen::REQUIRED },      \
-      { "panelMC.rankInfoMc" #N ".trophiesTxt", Screen::Text, Screen::REQUIRED },  \
-      { "panelMC.rankInfoMc" #N ".charRankMc", Screen::Clip, Screen::REQUIRED }, { \
-    "panelMC.rankInfoMc" #N ".leagueMC", Screen::Clip, Screen::OPTIONAL            \
-  }
-#define DW_PODIUM(N) \
-  DW_ROW(N), { "panelMC.rankInfoMc" #N ".headHolder", Screen::Holder, Screen::REQUIRED }
-#define DW_LOWER(N)                                                                    \
-  DW_ROW(N), { "panelMC.rankInfoMc" #N ".rankTxt", Screen::Text, Screen::REQUIRED }, { \
-    "panelMC.rankInfoMc" #N ".bgMC", Screen::Clip, Screen::REQUIRED                    \
-  }
-
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.pageTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnPrev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnNext", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btnReward", Screen::Object, Screen::OPTIONAL },
-  { "panelMC.rewardMC", Screen::Object, Screen::OPTIONAL },
-  { "panelMC.userInfoMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.userInfoMc.nameTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.userInfoMc.trophiesTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.userInfoMc.rankTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.userInfoMc.bgMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.userInfoMc.charRankMc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.userInfoMc.leagueMC", Screen::Clip, Screen::OPTIONAL },
-  DW_PODIUM(0), DW_PODIUM(1), DW_PODIUM(2),
-  DW_LOWER(3), DW_LOWER(4), DW_LOWER(5), DW_LOWER(6), DW_LOWER(7), DW_LOWER(8), DW_LOWER(9),
+constexpr Screen::Part ROW[] = {
+  { "nameTxt", Screen::Text },
+  { "trophiesTxt", Screen::Text },
+  { "charRankMc", Screen::Clip },
+  { "leagueMC", Screen::Clip, Screen::OPTIONAL },
 };
-// clang-format on
-#undef DW_ROW
-#undef DW_PODIUM
-#undef DW_LOWER
-DW_REGISTER_PARTS(PvpLeaderboard::NAME, PARTS);
+const PartsTable PODIUM_ROW = PartsTable {}.add(ROW).add({ { "headHolder", Screen::Holder } });
+const PartsTable LOWER_ROW = PartsTable {}.add(ROW).add({ { "rankTxt", Screen::Text }, { "bgMC", Screen::Clip } });
+const PartsTable PARTS =
+    PartsTable {
+      { "titleTxt", Screen::Text },
+      { "pageTxt", Screen::Text },
+      { "btnClose" },
+      { "btnPrev" },
+      { "btnNext" },
+      { "btnReward", Screen::Object, Screen::OPTIONAL },
+      { "rewardMC", Screen::Object, Screen::OPTIONAL },
+      { "userInfoMc", Screen::Holder },
+    }
+        .add(LOWER_ROW, "userInfoMc")
+        .rows("rankInfoMc", PvpLeaderboard::PODIUM, PODIUM_ROW)
+        .rows("rankInfoMc", PvpLeaderboard::PER_PAGE, LOWER_ROW, Screen::Holder, PvpLeaderboard::PODIUM);
+DW_REGISTER_PARTS_UNDER(PvpLeaderboard::NAME, "panelMC", PARTS);
 
 constexpr Range TROPHIES { "trophies", 0, 1e9 };
 // More rows than any board lists.
@@ -78,19 +60,18 @@ std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString
 }  // namespace
 
 PvpLeaderboard::PvpLeaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, league::artOf(movie), PARTS) {
-  for (const char* hidden : { "panelMC.rewardMC", "panelMC.btnReward" })
-    if (auto p = part(hidden)) p->setVisible(false);
-  wire("panelMC.btnClose", [this] { destroy(); });
-  wire("panelMC.btnPrev", [this] { changePage("btnPrev"); });
-  wire("panelMC.btnNext", [this] { changePage("btnNext"); });
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  for (const char* hidden : { "rewardMC", "btnReward" }) show(part(hidden), false);
+  wire("btnClose", [this] { destroy(); });
+  wire("btnPrev", [this] { changePage("btnPrev"); });
+  wire("btnNext", [this] { changePage("btnNext"); });
   getLeaderboardData();
 }
 
 PvpLeaderboard::~PvpLeaderboard() = default;
 
 std::string PvpLeaderboard::row(int slot, std::string_view name) const {
-  std::string path = "panelMC.rankInfoMc" + std::to_string(slot);
+  std::string path = "rankInfoMc" + std::to_string(slot);
   if (!name.empty()) path += "." + std::string(name);
   return path;
 }
@@ -114,23 +95,11 @@ void PvpLeaderboard::applyLeague(const std::string& rowPath, const Value& league
 
 void PvpLeaderboard::getLeaderboardData() {
   m_page = 1;
-  part<TextField>("panelMC.titleTxt")->setText(TITLE);
-  if (!shell().amf_manager) return;
-  shell().loading(true);
-  m_overlay = true;
-  shell().amf_manager->service("PvPService.getLeaderboard", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onReply(reply); }));
+  part<TextField>("titleTxt")->setText(TITLE);
+  call("PvPService.getLeaderboard", nullptr, [this](const Reply& reply) { onReply(reply); });
 }
 
-void PvpLeaderboard::onReply(const Value& raw) {
-  shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    const auto status = reply.status();
-    if (status && *status > 1) return shell().showMessage(reply.message());
-    return shell().getError(reply.error());
-  }
+void PvpLeaderboard::onReply(const Reply& reply) {
   int64_t ownTrophy = 0;
   auto got = reply.read([&](Figures& f) {
     ownTrophy = f.get("trophy", TROPHIES, 0);
@@ -151,13 +120,13 @@ void PvpLeaderboard::onReply(const Value& raw) {
   });
   if (!got) return shell().showMessage(got.refusal());
   m_rows = *got;
-  currentCharacterRank(raw, ownTrophy);
+  currentCharacterRank(reply.raw(), ownTrophy);
   upperRank();
   lowerRank();
 }
 
 void PvpLeaderboard::currentCharacterRank(const Value& raw, int64_t trophy) {
-  const std::string own = "panelMC.userInfoMc";
+  const std::string own = "userInfoMc";
   part<TextField>(own + ".trophiesTxt")->setText(std::to_string(trophy));
   auto name = part<TextField>(own + ".nameTxt");
   name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
@@ -208,7 +177,7 @@ void PvpLeaderboard::lowerRank() {
     GF::gotoLabelSafe(part<MovieClip>(row(slot, "bgMC")).get(), own ? "player" : "normal");
   }
   m_pages = pagesOf(m_rows.size());
-  part<TextField>("panelMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void PvpLeaderboard::changePage(std::string_view button) {
@@ -219,7 +188,7 @@ void PvpLeaderboard::changePage(std::string_view button) {
     --m_page;
     lowerRank();
   }
-  part<TextField>("panelMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void PvpLeaderboard::openFriendProfile(int slot) {
@@ -238,13 +207,8 @@ void PvpLeaderboard::emptyHeads() {
 }
 
 void PvpLeaderboard::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_overlay) shell().loading(false);
-  m_overlay = false;
   emptyHeads();
-  if (art()) Tolvenhart::clearLoader(*art());
   m_rows.clear();
-  league::closeExternal(*this, shell());
 }
 
 }  // namespace dw

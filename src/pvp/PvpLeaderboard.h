@@ -3,12 +3,8 @@
 // opened from the PvP lobby: "PvPService.getLeaderboard" brings the whole board once; the player's own place,
 // trophies and league on top, the first three on a podium with their heads, the others seven a page. A row opens its
 // player's profile above the board. Every figure goes through the reply reader with its range; a board that does not
-// stand is not drawn and says so.
-//
-// Parts (panelMC.): titleTxt, pageTxt, btnClose, btnPrev, btnNext, btnReward and rewardMC (hidden: no reward list
-// here), userInfoMc (nameTxt, trophiesTxt, rankTxt, bgMC, charRankMc, leagueMC), rankInfoMc0..2 (the podium: nameTxt,
-// trophiesTxt, charRankMc, headHolder, leagueMC), rankInfoMc3..9 (nameTxt, trophiesTxt, rankTxt, charRankMc, bgMC with
-// frames "player" and "normal", leagueMC). Art: fixtures/art/PvpLeague.cpp.
+// stand is not drawn and says so. The lower rows' bgMC has the frames "player" and "normal".
+// Art: fixtures/art/PvpLeague.cpp.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,7 +46,7 @@ class PvpLeaderboard : public Screen {
 
  private:
   void getLeaderboardData();
-  void onReply(const platform::Value& raw);
+  void onReply(const Reply& reply);
   void currentCharacterRank(const platform::Value& raw, int64_t trophy);
   void upperRank();
   void lowerRank();
@@ -65,7 +61,6 @@ class PvpLeaderboard : public Screen {
   std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
   int m_page { 1 }, m_pages { 0 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -1,13 +1,12 @@
 #include "pvp/PvpLeague.h"
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
-#include "pvp/LeagueScreens.h"
 #include "shell/EscapeKeyManager.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -23,35 +22,20 @@ DW_REGISTER_FEATURE(PvpMilestoneRewards::NAME, PvpMilestoneRewards);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part LEAGUE_PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.amount_0", Screen::Text, Screen::REQUIRED }, { "panelMC.name_0", Screen::Text, Screen::REQUIRED },
-  { "panelMC.amount_1", Screen::Text, Screen::REQUIRED }, { "panelMC.name_1", Screen::Text, Screen::REQUIRED },
-  { "panelMC.amount_2", Screen::Text, Screen::REQUIRED }, { "panelMC.name_2", Screen::Text, Screen::REQUIRED },
-  { "panelMC.amount_3", Screen::Text, Screen::REQUIRED }, { "panelMC.name_3", Screen::Text, Screen::REQUIRED },
-  { "panelMC.amount_4", Screen::Text, Screen::REQUIRED }, { "panelMC.name_4", Screen::Text, Screen::REQUIRED },
-  { "panelMC.amount_5", Screen::Text, Screen::REQUIRED }, { "panelMC.name_5", Screen::Text, Screen::REQUIRED },
+constexpr std::span<const Screen::Part> TEXT_ONLY {};
+const PartsTable LEAGUE_PARTS = PartsTable { { "btn_close" } }
+                                    .rows("amount_", PvpLeague::LEAGUES, TEXT_ONLY, Screen::Text)
+                                    .rows("name_", PvpLeague::LEAGUES, TEXT_ONLY, Screen::Text);
+DW_REGISTER_PARTS_UNDER(PvpLeague::NAME, "panelMC", LEAGUE_PARTS);
+
+constexpr Screen::Part MILESTONE[] = {
+  { "txt_requirement", Screen::Text }, { "icon", Screen::Holder }, { "icon.amountTxt", Screen::Text },
+  { "icon.ownedTxt", Screen::Text },   { "icon.btn_preview" },
 };
-#define DW_MILESTONE(N)                                                                  \
-  { "panelMC.reward_" #N, Screen::Holder, Screen::REQUIRED },                            \
-  { "panelMC.reward_" #N ".txt_requirement", Screen::Text, Screen::REQUIRED },           \
-  { "panelMC.reward_" #N ".icon", Screen::Holder, Screen::REQUIRED },                    \
-  { "panelMC.reward_" #N ".icon.amountTxt", Screen::Text, Screen::REQUIRED },            \
-  { "panelMC.reward_" #N ".icon.ownedTxt", Screen::Text, Screen::REQUIRED },             \
-  { "panelMC.reward_" #N ".icon.btn_preview", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part MILESTONE_PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_desc", Screen::Text, Screen::REQUIRED },
-  { "panelMC.reward_4.txt_notice", Screen::Text, Screen::REQUIRED },
-  DW_MILESTONE(0), DW_MILESTONE(1), DW_MILESTONE(2), DW_MILESTONE(3), DW_MILESTONE(4),
-};
-#undef DW_MILESTONE
-// clang-format on
-DW_REGISTER_PARTS(PvpLeague::NAME, LEAGUE_PARTS);
-DW_REGISTER_PARTS(PvpMilestoneRewards::NAME, MILESTONE_PARTS);
+const PartsTable MILESTONE_PARTS =
+    PartsTable { { "btn_close" }, { "txt_desc", Screen::Text }, { "reward_4.txt_notice", Screen::Text } }.rows(
+        "reward_", PvpMilestoneRewards::MILESTONES, MILESTONE);
+DW_REGISTER_PARTS_UNDER(PvpMilestoneRewards::NAME, "panelMC", MILESTONE_PARTS);
 
 constexpr Range TROPHIES { "trophies", 0, 1e9 };
 constexpr Range QUANTITY { "quantity", 0, 1e6 };
@@ -68,16 +52,16 @@ std::string fieldText(const Value& v) {
 // --- the league table ----------------------------------------------------------------------------------------------
 
 PvpLeague::PvpLeague(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, league::artOf(movie), LEAGUE_PARTS) {
-  auto panel = part<DisplayObjectContainer>("panelMC");
-  m_escape = std::make_unique<EscapeKeyManager>(panel);
-  m_escape->addListener(panel, guard([this] { closePanel(); }));
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  if (!shell.amf_manager) return;
-  shell.loading(true);
-  m_overlay = true;
-  shell.amf_manager->service("PvpLeague.getLeagues", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onLeagueResponse(reply); }));
+    : Screen(shell, NAME, Options { .parts = LEAGUE_PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  escapeKeys().addListener(childAt(""), guard([this] { closePanel(); }));
+  wire("btn_close", [this] { closePanel(); });
+  // A refused reply is told in the notice popup, and the table stays open.
+  call(
+      "PvpLeague.getLeagues", nullptr, [this](const Reply& reply) { onLeagueResponse(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        const std::string text = reply.message();
+        this->shell().getNotice(text.empty() ? UNKNOWN_ERROR : text);
+      } });
 }
 
 PvpLeague::~PvpLeague() = default;
@@ -89,14 +73,7 @@ std::string PvpLeague::rangeText(const Value& min, const Value& max) {
   return high.empty() ? low + "+" : low + " - " + high;
 }
 
-void PvpLeague::onLeagueResponse(const Value& raw) {
-  shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string text = reply.message();
-    return shell().getNotice(text.empty() ? UNKNOWN_ERROR : text);
-  }
+void PvpLeague::onLeagueResponse(const Reply& reply) {
   // The range's figures stand, or nothing is written.
   auto got = reply.read([&](Figures& f) {
     std::vector<std::pair<std::string, std::string>> rows;
@@ -110,31 +87,23 @@ void PvpLeague::onLeagueResponse(const Value& raw) {
   });
   if (!got) return shell().getNotice(got.refusal());
   for (size_t i = 0; i < got->size(); ++i) {
-    part<TextField>("panelMC.amount_" + std::to_string(i))->setText((*got)[i].first);
-    part<TextField>("panelMC.name_" + std::to_string(i))->setText((*got)[i].second);
+    part<TextField>("amount_" + std::to_string(i))->setText((*got)[i].first);
+    part<TextField>("name_" + std::to_string(i))->setText((*got)[i].second);
   }
-}
-
-void PvpLeague::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_overlay) shell().loading(false);
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
-  league::closeExternal(*this, shell());
 }
 
 // --- the milestones ------------------------------------------------------------------------------------------------
 
 PvpMilestoneRewards::PvpMilestoneRewards(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, league::artOf(movie), MILESTONE_PARTS) {
-  auto panel = part<DisplayObjectContainer>("panelMC");
-  m_escape = std::make_unique<EscapeKeyManager>(panel);
-  m_escape->addListener(panel, guard([this] { closePanel(); }));
-  if (!shell.amf_manager) return;
-  shell.loading(true);
-  m_overlay = true;
-  shell.amf_manager->service("PvpLeague.getMilestones", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { getDataResponse(reply); }));
+    : Screen(shell, NAME, Options { .parts = MILESTONE_PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  escapeKeys().addListener(childAt(""), guard([this] { closePanel(); }));
+  // A refused reply says so in a short message and closes the screen.
+  call(
+      "PvpLeague.getMilestones", nullptr, [this](const Reply& reply) { getDataResponse(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        this->shell().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
+        destroy();
+      } });
 }
 
 PvpMilestoneRewards::~PvpMilestoneRewards() = default;
@@ -145,14 +114,7 @@ bool PvpMilestoneRewards::checkIsItemOrSkill(std::string_view id) {
   return false;
 }
 
-void PvpMilestoneRewards::getDataResponse(const Value& raw) {
-  shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(reply.has("result") ? reply.message() : std::string(UNKNOWN_ERROR));
-    return destroy();
-  }
+void PvpMilestoneRewards::getDataResponse(const Reply& reply) {
   auto got = reply.read([&](Figures& f) {
     std::vector<Milestone> out;
     for (const Value& r : f.list("rewards", MILESTONES)) {
@@ -167,16 +129,16 @@ void PvpMilestoneRewards::getDataResponse(const Value& raw) {
     return destroy();
   }
   m_rewards = *got;
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  part<TextField>("panelMC.reward_4.txt_notice")->setText(NOTICE);
-  part<TextField>("panelMC.txt_desc")->setText(DESCRIPTION);
+  wire("btn_close", [this] { closePanel(); });
+  part<TextField>("reward_4.txt_notice")->setText(NOTICE);
+  part<TextField>("txt_desc")->setText(DESCRIPTION);
   renderRewards();
 }
 
 void PvpMilestoneRewards::renderRewards() {
   for (size_t i = 0; i < m_rewards.size(); ++i) {
     const Milestone& m = m_rewards[i];
-    const std::string base = "panelMC.reward_" + std::to_string(i);
+    const std::string base = "reward_" + std::to_string(i);
     part<TextField>(base + ".txt_requirement")->setText(std::to_string(m.requirement) + " Trophy");
     Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(base + ".icon"), m.id);
     part<TextField>(base + ".icon.amountTxt")->setText(m.quantity <= 1 ? "" : "x" + std::to_string(m.quantity));
@@ -194,14 +156,6 @@ void PvpMilestoneRewards::renderRewards() {
   }
 }
 
-void PvpMilestoneRewards::teardown() {
-  auto keepAlive = shared_from_this();
-  if (m_overlay) shell().loading(false);
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
-  if (art()) Tolvenhart::clearLoader(*art());
-  m_rewards.clear();
-  league::closeExternal(*this, shell());
-}
+void PvpMilestoneRewards::teardown() { m_rewards.clear(); }
 
 }  // namespace dw

@@ -1,12 +1,11 @@
 #pragma once
 // The PvP league's two read-only screens, external screens opened from the PvP lobby:
 //
-// - "PvpLeague" (swfpanels/PvpLeague): "PvpLeague.getLeagues", six leagues with their names and trophy ranges
-//   (name_0..5, amount_0..5; btn_close). A range reads "min - max", or "min+" for the open-ended top league; a `min`
+// - "PvpLeague" (swfpanels/PvpLeague): "PvpLeague.getLeagues", six leagues with their names and trophy ranges. A
+//   range reads "min - max", or "min+" for the open-ended top league; a `min`
 //   of 0 reads "0", so the bottom league's range is "0 - 499".
-// - "PvpMilestoneRewards" (swfpanels/PvpMilestoneRewards): "PvpLeague.getMilestones", the season's five milestones
-//   (reward_0..4: txt_requirement and the icon slot `icon` with amountTxt, ownedTxt and btn_preview;
-//   reward_4.txt_notice; txt_desc; btn_close). Nothing is claimed here: the server mails the rewards after the
+// - "PvpMilestoneRewards" (swfpanels/PvpMilestoneRewards): "PvpLeague.getMilestones", the season's five milestones,
+//   each with its requirement and its reward's icon. Nothing is claimed here: the server mails the rewards after the
 //   season. A failed reply closes this screen; the league table stays open after one.
 //
 // Both close on their button and on Escape. Every figure goes through the reply reader with its range; a reply that
@@ -20,8 +19,6 @@
 #include "shell/Screen.h"
 
 namespace dw {
-
-class EscapeKeyManager;
 
 class PvpLeague : public Screen {
  public:
@@ -38,11 +35,7 @@ class PvpLeague : public Screen {
   void closePanel() { destroy(); }
 
  private:
-  void onLeagueResponse(const platform::Value& raw);
-  void teardown() override;
-
-  std::unique_ptr<EscapeKeyManager> m_escape;
-  bool m_overlay { false };
+  void onLeagueResponse(const Reply& reply);
 };
 
 class PvpMilestoneRewards : public Screen {
@@ -69,13 +62,11 @@ class PvpMilestoneRewards : public Screen {
   void closePanel() { destroy(); }
 
  private:
-  void getDataResponse(const platform::Value& raw);
+  void getDataResponse(const Reply& reply);
   void renderRewards();
   void teardown() override;
 
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::vector<Milestone> m_rewards;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

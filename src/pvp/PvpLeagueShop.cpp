@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
@@ -16,8 +15,8 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "pvp/LeagueScreens.h"
 #include "shell/EscapeKeyManager.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -37,60 +36,49 @@ DW_REGISTER_FEATURE(PvpLeagueShop::NAME, PvpLeagueShop);
 
 namespace {
 
-#define DW_SLOT(N)                                                                              \
-  { "panelMC.item_" #N, Screen::Clip, Screen::REQUIRED },                                       \
-      { "panelMC.item_" #N ".iconMC", Screen::Holder, Screen::REQUIRED },                       \
-      { "panelMC.item_" #N ".iconMC.rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED }, \
-      { "panelMC.item_" #N ".iconMC.skillIcon.iconHolder", Screen::Holder, Screen::REQUIRED },  \
-      { "panelMC.item_" #N ".iconMC.btn_preview", Screen::Object, Screen::REQUIRED },           \
-      { "panelMC.item_" #N ".iconMC.ownedTxt", Screen::Text, Screen::REQUIRED },                \
-      { "panelMC.item_" #N ".iconMC.amountTxt", Screen::Text, Screen::REQUIRED },               \
-      { "panelMC.item_" #N ".clickMask", Screen::Object, Screen::REQUIRED },                    \
-      { "panelMC.item_" #N ".currencyMC", Screen::Clip, Screen::REQUIRED }, {                   \
-    "panelMC.item_" #N ".btn_exchange", Screen::Object, Screen::REQUIRED                        \
-  }
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.mcWeapon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcBackItem", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcSkill", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_coin", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_gold", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_purple", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_help", Screen::Object, Screen::REQUIRED },
-  { "panelMC.char_mc", Screen::Holder, Screen::REQUIRED },
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5),
-  { "panelMC.confirmationMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.confirmationMC.txt_title", Screen::Text, Screen::REQUIRED },
-  { "panelMC.confirmationMC.currencyMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.confirmationMC.iconMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.confirmationMC.btn_confirm", Screen::Object, Screen::REQUIRED },
-  { "panelMC.confirmationMC.btn_cancel", Screen::Object, Screen::REQUIRED },
+constexpr Screen::Part SLOT[] = {
+  { "iconMC", Screen::Holder },
+  { "iconMC.rewardIcon.iconHolder", Screen::Holder },
+  { "iconMC.skillIcon.iconHolder", Screen::Holder },
+  { "iconMC.btn_preview" },
+  { "iconMC.ownedTxt", Screen::Text },
+  { "iconMC.amountTxt", Screen::Text },
+  { "clickMask" },
+  { "currencyMC", Screen::Clip },
+  { "btn_exchange" },
 };
-// clang-format on
-#undef DW_SLOT
-DW_REGISTER_PARTS(PvpLeagueShop::NAME, PARTS);
+constexpr Screen::Part CONFIRMATION[] = {
+  { "txt_title", Screen::Text },
+  { "currencyMC", Screen::Clip },
+  { "iconMC", Screen::Holder },
+  { "btn_confirm" },
+  { "btn_cancel" },
+};
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "mcWeapon", Screen::Clip },
+      { "mcBackItem", Screen::Clip },
+      { "mcSkill", Screen::Clip },
+      { "btn_prev" },
+      { "btn_next" },
+      { "txt_page", Screen::Text },
+      { "txt_coin", Screen::Text },
+      { "txt_gold", Screen::Text },
+      { "txt_purple", Screen::Text },
+      { "btn_help" },
+      { "char_mc", Screen::Holder },
+    }
+        .rows("item_", PvpLeagueShop::itemPerPage, SLOT, Screen::Clip)
+        .add({ { "confirmationMC", Screen::Holder } })
+        .add(CONFIRMATION, "confirmationMC");
+DW_REGISTER_PARTS_UNDER(PvpLeagueShop::NAME, "panelMC", PARTS);
 
 constexpr Range POINTS { "price", 0, 1e9 };
 constexpr size_t MOST_ENTRIES = 10000;
 constexpr const char* LISTS[] = { "weapons", "backs", "skills", "accs", "items", "essentials", "hairs", "sets" };
 
 std::string kindOf(std::string_view code) { return std::string(code.substr(0, code.find('_'))); }
-
-void setText(const DisplayObjectPtr& within, std::string_view path, std::string_view text) {
-  auto* c = dynamic_cast<DisplayObjectContainer*>(within.get());
-  if (auto field = c ? std::dynamic_pointer_cast<TextField>(c->getChildByPath(path)) : nullptr) field->setText(text);
-}
-
-void showPart(const DisplayObjectPtr& within, std::string_view path, bool on) {
-  auto* c = dynamic_cast<DisplayObjectContainer*>(within.get());
-  if (auto p = c ? c->getChildByPath(path) : nullptr) p->setVisible(on);
-}
 
 void emptyHolder(const DisplayObjectPtr& within, std::string_view path) {
   auto* c = dynamic_cast<DisplayObjectContainer*>(within.get());
@@ -122,10 +110,8 @@ Loaded openMovie(const std::string& bytes) {
 // --- opening -------------------------------------------------------------------------------------------------------
 
 PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, league::artOf(movie), PARTS) {
-  auto panel = part<DisplayObjectContainer>("panelMC");
-  m_escape = std::make_unique<EscapeKeyManager>(panel);
-  m_escape->addListener(panel, guard([this] { closePanel(); }));
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  escapeKeys().addListener(childAt(""), guard([this] { closePanel(); }));
   m_tooltip = ToolTip::getInstance();
   // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
   m_icons = std::make_unique<IconChain>(
@@ -135,20 +121,16 @@ PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& 
   if (auto village = shell.keptScreen("Panels.Village")) m_villageWasVisible = village->visible();
   if (shell.HUD) m_hudWasVisible = shell.HUD->visible();
   shell.handleVillageHUDVisibility(false);
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  part("panelMC.confirmationMC")->setVisible(false);
+  wire("btn_close", [this] { closePanel(); });
+  part("confirmationMC")->setVisible(false);
   for (int n = 0; n < itemPerPage; ++n) slot(n)->setVisible(false);
-  if (!shell.amf_manager) return;
-  shell.loading(true);
-  m_overlay = true;
-  shell.amf_manager->service("PvpLeague.getShopItems", Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { getItemResponse(reply); }));
+  call("PvpLeague.getShopItems", nullptr, [this](const Reply& reply) { getItemResponse(reply); });
 }
 
 PvpLeagueShop::~PvpLeagueShop() = default;
 
 std::shared_ptr<DisplayObjectContainer> PvpLeagueShop::slot(int n) const {
-  return part<DisplayObjectContainer>("panelMC.item_" + std::to_string(n));
+  return part<DisplayObjectContainer>("item_" + std::to_string(n));
 }
 
 int PvpLeagueShop::getCurrencyType(const Price& price) {
@@ -166,15 +148,7 @@ const std::vector<PvpLeagueShop::Entry>& PvpLeagueShop::selectedCategory() const
   return m_weapons;
 }
 
-void PvpLeagueShop::getItemResponse(const Value& raw) {
-  shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    const auto status = reply.status();
-    if (status && *status > 1) return shell().showMessage(reply.message());
-    return shell().getError(reply.error());
-  }
+void PvpLeagueShop::getItemResponse(const Reply& reply) {
   auto got = reply.read([&](Figures& f) {
     std::vector<std::vector<Entry>> lists;
     Figures data = f.in(reply["data"]);
@@ -202,7 +176,7 @@ void PvpLeagueShop::getItemResponse(const Value& raw) {
 
 void PvpLeagueShop::initButton() {
   for (std::string_view name : tabButton) {
-    auto tab = part<MovieClip>("panelMC." + std::string(name));
+    auto tab = part<MovieClip>(name);
     tab->gotoAndStop(1);
     const std::string tabName(name);
     wire(tab, [this, tabName] { changeCategory(tabName); });
@@ -219,12 +193,12 @@ void PvpLeagueShop::initButton() {
         },
         MouseEvent::ROLL_OUT);
   }
-  wire("panelMC.btn_prev", [this] { changePage("btn_prev"); });
-  wire("panelMC.btn_next", [this] { changePage("btn_next"); });
+  wire("btn_prev", [this] { changePage("btn_prev"); });
+  wire("btn_next", [this] { changePage("btn_next"); });
 }
 
 void PvpLeagueShop::initUI() {
-  auto figure = part<DisplayObjectContainer>("panelMC.char_mc");
+  auto figure = part<DisplayObjectContainer>("char_mc");
   if (m_previewWeapon) release(m_previewWeapon);
   if (m_previewBack) release(m_previewBack);
   if (!Character::is_stickman) {
@@ -235,24 +209,23 @@ void PvpLeagueShop::initUI() {
                        Character::character_color_skin);
   }
   updatePlayerCurrency();
-  Tolvenhart::showDynamicTooltip(part("panelMC.btn_help"), HELP);
-  part("panelMC.confirmationMC")->setVisible(false);
+  Tolvenhart::showDynamicTooltip(part("btn_help"), HELP);
+  part("confirmationMC")->setVisible(false);
   m_tab = "mcWeapon";
   m_tabIndicator = "weapon";
-  for (std::string_view name : tabButton)
-    part<MovieClip>("panelMC." + std::string(name))->gotoAndStop(name == m_tab ? 3 : 1);
+  for (std::string_view name : tabButton) part<MovieClip>(name)->gotoAndStop(name == m_tab ? 3 : 1);
   m_page = 1;
   showList();
 }
 
 void PvpLeagueShop::updatePlayerCurrency() {
-  part<TextField>("panelMC.txt_coin")->setText(std::to_string(Character::character_pvp_point));
-  part<TextField>("panelMC.txt_gold")->setText(std::to_string(Character::getMaterialAmount(GOLD_MATERIAL)));
-  part<TextField>("panelMC.txt_purple")->setText(std::to_string(Character::getMaterialAmount(PURPLE_MATERIAL)));
+  part<TextField>("txt_coin")->setText(std::to_string(Character::character_pvp_point));
+  part<TextField>("txt_gold")->setText(std::to_string(Character::getMaterialAmount(GOLD_MATERIAL)));
+  part<TextField>("txt_purple")->setText(std::to_string(Character::getMaterialAmount(PURPLE_MATERIAL)));
 }
 
 void PvpLeagueShop::updatePageNumber() {
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 // A fresh page of the list on show: cleared, counted and loaded.
@@ -285,7 +258,7 @@ void PvpLeagueShop::changeCategory(std::string_view name) {
     indicator = "skill";
   else
     return;
-  for (std::string_view t : tabButton) part<MovieClip>("panelMC." + std::string(t))->gotoAndStop(t == name ? 3 : 1);
+  for (std::string_view t : tabButton) part<MovieClip>(t)->gotoAndStop(t == name ? 3 : 1);
   m_tab = std::string(name);
   m_tabIndicator = indicator;
   m_page = 1;
@@ -322,8 +295,8 @@ void PvpLeagueShop::resetIconHolder() {
     emptyHolder(s, "iconMC.skillIcon.iconHolder");
     if (auto clip = std::dynamic_pointer_cast<MovieClip>(s)) clip->gotoAndStop(1);
     s->setVisible(false);
-    showPart(s, "iconMC.skillIcon", false);
-    showPart(s, "iconMC.amountTxt", false);
+    show(s, "iconMC.skillIcon", false);
+    show(s, "iconMC.amountTxt", false);
     auto mask = s->getChildByName("clickMask");
     for (std::string_view type : { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
       events().removeListener(mask.get(), type);
@@ -363,9 +336,9 @@ void PvpLeagueShop::drawPrice(const std::shared_ptr<DisplayObjectContainer>& cur
   if (!clip) return;
   const int frame = getCurrencyType(price);
   clip->gotoAndStop(frame);
-  setText(clip, "content.txt_coin", std::to_string(price.pts));
-  if (frame == 1 || frame == 2) setText(clip, "content.txt_gold", std::to_string(price.y));
-  if (frame == 1 || frame == 3) setText(clip, "content.txt_purple", std::to_string(price.p));
+  text(clip, "content.txt_coin", std::to_string(price.pts));
+  if (frame == 1 || frame == 2) text(clip, "content.txt_gold", std::to_string(price.y));
+  if (frame == 1 || frame == 3) text(clip, "content.txt_purple", std::to_string(price.p));
 }
 
 void PvpLeagueShop::completeIcon(const std::string& bytes) {
@@ -381,10 +354,10 @@ void PvpLeagueShop::completeIcon(const std::string& bytes) {
   m_pagePieces.push_back(icon);
   s->setVisible(true);
   std::dynamic_pointer_cast<MovieClip>(s)->gotoAndStop(1);
-  showPart(s, "iconMC.btn_preview", false);
+  show(s, "iconMC.btn_preview", false);
   const bool skill = entry.code.find("skill") != std::string::npos;
-  showPart(s, "iconMC.rewardIcon", !skill);
-  showPart(s, "iconMC.skillIcon", skill);
+  show(s, "iconMC.rewardIcon", !skill);
+  show(s, "iconMC.skillIcon", skill);
   auto place = std::dynamic_pointer_cast<DisplayObjectContainer>(
       s->getChildByPath(skill ? "iconMC.skillIcon.iconHolder" : "iconMC.rewardIcon.iconHolder"));
   if (place) place->addChild(icon);
@@ -404,8 +377,8 @@ void PvpLeagueShop::completeIcon(const std::string& bytes) {
     }
   // The entry's code is the item sold, whatever the catalogue row calls it.
   const bool owned = Character::hasSkill(entry.code) > 0 || Character::isItemOwned(entry.code);
-  showPart(s, "iconMC.ownedTxt", owned);
-  if (owned) setText(s, "iconMC.ownedTxt", "Owned");
+  show(s, "iconMC.ownedTxt", owned);
+  if (owned) text(s, "iconMC.ownedTxt", "Owned");
   SlotState& state = m_slots[static_cast<size_t>(n)];
   state.entry = entry;
   state.kind = kindOf(entry.code);
@@ -459,7 +432,7 @@ void PvpLeagueShop::loadItem(int n) {
 void PvpLeagueShop::previewItem(const std::string& bytes, const std::string& tab) {
   Loaded movie = openMovie(bytes);
   if (!movie.root) return;
-  auto figure = part<DisplayObjectContainer>("panelMC.char_mc");
+  auto figure = part<DisplayObjectContainer>("char_mc");
   auto put = [&](std::string_view slotName, DisplayObjectPtr& tried, std::string_view partName) {
     auto place = std::dynamic_pointer_cast<DisplayObjectContainer>(figure->getChildByName(slotName));
     auto piece = movie.root->getChildByName(partName);
@@ -485,34 +458,22 @@ void PvpLeagueShop::openBuyConfirmation(int n) {
   auto record = BaseShop::recordOf(entry->code);
   const std::string name = record ? record->item_name : entry->code;
   const std::string id = record ? record->item_id : entry->code;
-  part("panelMC.confirmationMC")->setVisible(true);
-  part<TextField>("panelMC.confirmationMC.txt_title")->setText(std::string(CONFIRM) + name + "?");
-  drawPrice(part<DisplayObjectContainer>("panelMC.confirmationMC.currencyMC"), entry->price);
-  auto icon = part<DisplayObjectContainer>("panelMC.confirmationMC.iconMC");
+  part("confirmationMC")->setVisible(true);
+  part<TextField>("confirmationMC.txt_title")->setText(std::string(CONFIRM) + name + "?");
+  drawPrice(part<DisplayObjectContainer>("confirmationMC.currencyMC"), entry->price);
+  auto icon = part<DisplayObjectContainer>("confirmationMC.iconMC");
   Tolvenhart::loadItemIcon(icon, id);
-  for (const char* hidden : { "amountTxt", "ownedTxt", "btn_preview" }) showPart(icon, hidden, false);
-  wire("panelMC.confirmationMC.btn_confirm", [this] { buyItemAmf(); });
-  wire("panelMC.confirmationMC.btn_cancel", [this] { onCloseConfItem(); });
+  for (const char* hidden : { "amountTxt", "ownedTxt", "btn_preview" }) show(icon, hidden, false);
+  wire("confirmationMC.btn_confirm", [this] { buyItemAmf(); });
+  wire("confirmationMC.btn_cancel", [this] { onCloseConfItem(); });
 }
 
 void PvpLeagueShop::buyItemAmf() {
-  if (!m_selectedBuyItem || !shell().amf_manager) return;
-  shell().loading(true);
-  m_overlay = true;
-  shell().amf_manager->service("PvpLeague.buyItem",
-                               Value::array({ Character::char_id, Character::sessionkey, m_selectedBuyItem->id }),
-                               guard([this](const Value& reply) { buyResponse(reply); }));
+  if (!m_selectedBuyItem) return;
+  call("PvpLeague.buyItem", Value::array({ m_selectedBuyItem->id }), [this](const Reply&) { buyResponse(); });
 }
 
-void PvpLeagueShop::buyResponse(const Value& raw) {
-  shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    const auto status = reply.status();
-    if (status && *status > 1) return shell().showMessage(reply.message());
-    return shell().getError(reply.error());
-  }
+void PvpLeagueShop::buyResponse() {
   if (!m_selectedBuyItem) return;
   const Entry bought = *m_selectedBuyItem;
   shell().showMessage(EXCHANGED);
@@ -528,27 +489,22 @@ void PvpLeagueShop::buyResponse(const Value& raw) {
 }
 
 void PvpLeagueShop::onCloseConfItem() {
-  auto icon = part<DisplayObjectContainer>("panelMC.confirmationMC.iconMC");
+  auto icon = part<DisplayObjectContainer>("confirmationMC.iconMC");
   emptyHolder(icon, "rewardIcon.iconHolder");
   emptyHolder(icon, "skillIcon.iconHolder");
-  part("panelMC.confirmationMC")->setVisible(false);
+  part("confirmationMC")->setVisible(false);
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void PvpLeagueShop::teardown() {
-  auto keepAlive = shared_from_this();
   main& m = shell();
-  if (m_overlay) m.loading(false);
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
   // The village and the HUD as the shop found them: under the PvP lobby they stay hidden.
   if (auto village = m.keptScreen("Panels.Village")) village->setVisible(m_villageWasVisible);
   if (m.HUD) m.HUD->setVisible(m_hudWasVisible);
   if (auto* hud = dynamic_cast<CharacterHud*>(m.HUD.get())) hud->setBasicData();
   for (std::string_view name : tabButton)
-    if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(part("panelMC." + std::string(name))))
-      sprite->setButtonMode(false);
+    if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(part(name))) sprite->setButtonMode(false);
   release(m_previewWeapon);
   release(m_previewBack);
   for (auto& outfit : m_outfits) outfit->destroy();
@@ -559,17 +515,12 @@ void PvpLeagueShop::teardown() {
     m_tooltip->destroy();
   }
   if (m_icons) m_icons->clear();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   if (auto assets = m.getLoader("assets")) assets->removeAll();
   m_weapons.clear();
   m_backs.clear();
   m_skills.clear();
   m_others.clear();
-  if (auto figure = part<DisplayObjectContainer>("panelMC.char_mc")) GF::removeAllChild(figure.get());
-  league::closeExternal(*this, m);
+  if (auto figure = part<DisplayObjectContainer>("char_mc")) GF::removeAllChild(figure.get());
 }
 
 }  // namespace dw

@@ -13,12 +13,6 @@
 //
 // Closing gives the village and the HUD back the visibility they had when the shop opened (under the PvP lobby they
 // stay hidden), and removes only the shop's own listeners.
-//
-// Parts (panelMC.): btn_close, mcWeapon, mcBackItem, mcSkill (frames: 1 normal, 2 hovered, 3 selected), btn_prev,
-// btn_next, txt_page, txt_coin, txt_gold, txt_purple, btn_help, char_mc (weapon, back), item_0..5 (frames 1 and 2;
-// iconMC with rewardIcon.iconHolder, skillIcon.iconHolder, btn_preview, ownedTxt, amountTxt; clickMask; currencyMC,
-// whose frames hold content.txt_coin, content.txt_gold, content.txt_purple; btn_exchange), confirmationMC (txt_title,
-// currencyMC, iconMC, btn_confirm, btn_cancel).
 #include <array>
 #include <memory>
 #include <optional>
@@ -34,7 +28,6 @@
 
 namespace dw {
 
-class EscapeKeyManager;
 class OutfitManager;
 class ToolTip;
 
@@ -85,7 +78,7 @@ class PvpLeagueShop : public Screen {
   const std::vector<Entry>& selectedCategory() const;
 
  private:
-  void getItemResponse(const platform::Value& raw);
+  void getItemResponse(const Reply& reply);
   void initButton();
   void initUI();
   void updatePlayerCurrency();
@@ -102,7 +95,7 @@ class PvpLeagueShop : public Screen {
   void toolTiponOut(int slot);
   void loadItem(int slot);
   void previewItem(const std::string& bytes, const std::string& tab);
-  void buyResponse(const platform::Value& raw);
+  void buyResponse();
   std::shared_ptr<platform::display::DisplayObjectContainer> slot(int n) const;
   void teardown() override;
 
@@ -112,7 +105,6 @@ class PvpLeagueShop : public Screen {
     std::optional<std::string> tooltip;
   };
 
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<ToolTip> m_tooltip;
   std::unique_ptr<IconChain> m_icons;
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
@@ -126,7 +118,6 @@ class PvpLeagueShop : public Screen {
   platform::display::DisplayObjectPtr m_previewWeapon, m_previewBack;
   std::optional<Entry> m_selectedBuyItem;
   bool m_villageWasVisible { false }, m_hudWasVisible { false };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

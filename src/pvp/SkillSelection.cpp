@@ -1,11 +1,11 @@
 #include "pvp/SkillSelection.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvP.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -15,26 +15,34 @@ using platform::Value;
 
 namespace {
 
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    for (int i = 0; i < SkillSelection::CELLS; ++i) t.add("item_" + std::to_string(i), Screen::Clip);
-    for (int i = 0; i < SkillSelection::SLOTS; ++i) t.add("skill_" + std::to_string(i), Screen::Clip);
-    for (const char* tab : { "btn_buff", "btn_debuff", "btn_offense", "btn_defense" }) t.add(tab, Screen::Clip);
-    for (const char* text : { "txt_search", "txt_page", "txt_timer", "btn_clear.total" }) t.add(text, Screen::Text);
-    for (const char* holder : { "skillInfoMC", "btn_clear", "timerMc" }) t.add(holder, Screen::Holder);
-    for (const char* button : { "btn_close", "btn_search", "btn_clearSearch", "btn_prev", "btn_next" })
-      t.add(button, Screen::Object);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(SkillSelection::NAME, partsTable());
+constexpr std::span<const Screen::Part> CLIP_ONLY {};
+const PartsTable PARTS = PartsTable {}
+                             .rows("item_", SkillSelection::CELLS, CLIP_ONLY, Screen::Clip)
+                             .rows("skill_", SkillSelection::SLOTS, CLIP_ONLY, Screen::Clip)
+                             .add({
+                                 { "btn_buff", Screen::Clip },
+                                 { "btn_debuff", Screen::Clip },
+                                 { "btn_offense", Screen::Clip },
+                                 { "btn_defense", Screen::Clip },
+                                 { "txt_search", Screen::Text },
+                                 { "txt_page", Screen::Text },
+                                 { "txt_timer", Screen::Text },
+                                 { "btn_clear.total", Screen::Text },
+                                 { "skillInfoMC", Screen::Holder },
+                                 { "btn_clear", Screen::Holder },
+                                 { "timerMc", Screen::Holder },
+                                 { "btn_close" },
+                                 { "btn_search" },
+                                 { "btn_clearSearch" },
+                                 { "btn_prev" },
+                                 { "btn_next" },
+                             });
+DW_REGISTER_PARTS(SkillSelection::NAME, PARTS);
 
 }  // namespace
 
 SkillSelection::SkillSelection(main& shell, Send send)
-    : TypedSkillList(shell, NAME, partsTable(), pickerLayout("", "roomSkills")), m_send(std::move(send)) {
+    : TypedSkillList(shell, NAME, PARTS, pickerLayout("", "roomSkills")), m_send(std::move(send)) {
   part("skillInfoMC")->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
 }
@@ -81,9 +89,6 @@ void SkillSelection::closePanel() {
 }
 
 void SkillSelection::teardown() {
-  // Only this picker's icon requests and hover texts: the screens beneath keep theirs.
-  Tolvenhart::clearLoader(*art());
-  Tolvenhart::clearEventListener(*art());
   resetSkillDetail();
   clearList(m_ready);
   dropRecords();

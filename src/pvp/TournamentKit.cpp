@@ -380,16 +380,15 @@ void TournamentPanel::flash(std::string_view text) {
   m_toastField = t;
   m_toastShowing = true;
   setVisible(true);
-  auto& runtime = shell().runtime();
   // A newer toast keeps its own full time.
-  if (m_toastTimer) runtime.clearTimer(m_toastTimer);
-  m_toastTimer = runtime.setTimeout(TOAST_MS, guard([this] {
-                                      m_toastTimer = 0;
-                                      m_toast->removeChildren();
-                                      m_toastField.reset();
-                                      m_toastShowing = false;
-                                      afterHide();
-                                    }));
+  stopTimer(m_toastTimer);
+  m_toastTimer = after(TOAST_MS, [this] {
+    m_toastTimer = 0;
+    m_toast->removeChildren();
+    m_toastField.reset();
+    m_toastShowing = false;
+    afterHide();
+  });
 }
 
 std::string TournamentPanel::toastText() const {

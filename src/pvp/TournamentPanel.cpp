@@ -129,10 +129,6 @@ void TournamentPanel::teardown() {
   m_subscriptions.clear();
   shell().runtime().removeFrameListener(m_frameListener);
   m_frameListener = 0;
-  auto& runtime = shell().runtime();
-  if (m_redrawTimer) runtime.clearTimer(m_redrawTimer);
-  if (m_toastTimer) runtime.clearTimer(m_toastTimer);
-  m_redrawTimer = m_toastTimer = 0;
   if (m_replayDownload) PvPReplayPlayer::cancelDownload(std::exchange(m_replayDownload, 0));
   if (m_queue) m_queue->clear();
   m_queue.reset();
@@ -260,19 +256,19 @@ void TournamentPanel::scheduleRedraw() {
   auto& runtime = shell().runtime();
   const int64_t now = runtime.now();
   if (now - m_lastRedraw >= REDRAW_MS) {
-    if (m_redrawTimer) runtime.clearTimer(std::exchange(m_redrawTimer, 0));
+    stopTimer(m_redrawTimer);
     redraw();
     return;
   }
   if (m_redrawPending) return;
   m_redrawPending = true;
-  m_redrawTimer = runtime.setTimeout(m_lastRedraw + REDRAW_MS - now, guard([this] {
-                                       m_redrawTimer = 0;
-                                       if (m_view == "players" || m_view == "prize" || m_view == "bracket")
-                                         redraw();
-                                       else
-                                         m_redrawPending = false;
-                                     }));
+  m_redrawTimer = after(m_lastRedraw + REDRAW_MS - now, [this] {
+    m_redrawTimer = 0;
+    if (m_view == "players" || m_view == "prize" || m_view == "bracket")
+      redraw();
+    else
+      m_redrawPending = false;
+  });
 }
 
 void TournamentPanel::closeView() {

@@ -240,8 +240,8 @@ class TournamentPanel : public Screen {
   std::optional<pvp::tournament::Form> m_form;
   int64_t m_lastRedraw { -1'000'000'000 };
   bool m_redrawPending { false };
-  platform::TimerId m_redrawTimer { 0 };
-  platform::TimerId m_toastTimer { 0 };
+  uint64_t m_redrawTimer { 0 };
+  uint64_t m_toastTimer { 0 };
   bool m_toastShowing { false };
   std::string m_inviteText;
   std::string m_codeText;

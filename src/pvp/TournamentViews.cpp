@@ -579,7 +579,7 @@ void TournamentPanel::matchPopup(const tn::Match& m) {
       scrollList(std::round(m_listOffset / GAME_ROW) * GAME_ROW);
       m_drag.pressed = false;
       // The click that ends a drag comes after the release: the drag still counts for it.
-      shell().runtime().setTimeout(0, guard([this] { m_drag.dragging = false; }));
+      after(0, [this] { m_drag.dragging = false; });
     });
     m_gameList->addEventListener(MouseEvent::MOUSE_WHEEL, [this](Event& e) {
       auto* wheel = dynamic_cast<MouseEvent*>(&e);

@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shadowwar/ArenaVillage.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -28,47 +29,28 @@ DW_REGISTER_FEATURE(ArenaLeague::NAME, ArenaLeague);
 
 namespace {
 
-// clang-format off
-#define DW_SQUAD_SLOT(N)                                                         \
-  { "panelMC.rankMc_" #N ".numberTxt", Screen::Text, Screen::REQUIRED },          \
-  { "panelMC.squadScore_" #N, Screen::Text, Screen::REQUIRED },                   \
-  { "panelMC.squadMc_" #N, Screen::Clip, Screen::REQUIRED }
-#define DW_PLAYER_ROW(N)                                                         \
-  { "panelMC.rankInfoMc_" #N, Screen::Holder, Screen::REQUIRED },                 \
-  { "panelMC.rankInfoMc_" #N ".txt_name", Screen::Text, Screen::REQUIRED },       \
-  { "panelMC.rankInfoMc_" #N ".txt_rank", Screen::Text, Screen::REQUIRED },       \
-  { "panelMC.rankInfoMc_" #N ".txt_score", Screen::Text, Screen::REQUIRED },      \
-  { "panelMC.rankInfoMc_" #N ".leagueIcon", Screen::Clip, Screen::REQUIRED },     \
-  { "panelMC.rankInfoMc_" #N ".squadMc", Screen::Clip, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_squad_desc", Screen::Text, Screen::REQUIRED },
-  DW_SQUAD_SLOT(0), DW_SQUAD_SLOT(1), DW_SQUAD_SLOT(2), DW_SQUAD_SLOT(3), DW_SQUAD_SLOT(4),
-  DW_PLAYER_ROW(0), DW_PLAYER_ROW(1), DW_PLAYER_ROW(2), DW_PLAYER_ROW(3), DW_PLAYER_ROW(4),
+constexpr Screen::Part PLAYER_ROW[] = {
+  { "txt_name", Screen::Text },   { "txt_rank", Screen::Text }, { "txt_score", Screen::Text },
+  { "leagueIcon", Screen::Clip }, { "squadMc", Screen::Clip },
 };
-constexpr Screen::Part LEAGUE_PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-};
-#undef DW_SQUAD_SLOT
-#undef DW_PLAYER_ROW
-// clang-format on
-DW_REGISTER_PARTS(ArenaLeaderboard::NAME, PARTS);
-DW_REGISTER_PARTS(ArenaLeague::NAME, LEAGUE_PARTS);
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" }, { "btn_prev" }, { "btn_next" }, { "txt_page", Screen::Text }, { "txt_squad_desc", Screen::Text },
+    }
+        .rows("rankMc_", ArenaLeaderboard::SQUAD_SLOTS, { { "numberTxt", Screen::Text } })
+        .numbered("squadScore_", ArenaLeaderboard::SQUAD_SLOTS, Screen::Text)
+        .numbered("squadMc_", ArenaLeaderboard::SQUAD_SLOTS, Screen::Clip)
+        .rows("rankInfoMc_", ArenaLeaderboard::ROWS, PLAYER_ROW);
+constexpr Screen::Part LEAGUE_PARTS[] = { { "btn_close" } };
+DW_REGISTER_PARTS_UNDER(ArenaLeaderboard::NAME, "panelMC", PARTS);
+DW_REGISTER_PARTS_UNDER(ArenaLeague::NAME, "panelMC", LEAGUE_PARTS);
 
 constexpr Range SQUAD { "squad", 0, 4 };
 constexpr Range LEAGUE { "league", 0, 7 };
 constexpr size_t MOST_PLAYERS = 1000;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string slotPart(std::string_view prefix, int i, std::string_view child = "") {
-  return "panelMC." + std::string(prefix) + std::to_string(i) + (child.empty() ? "" : "." + std::string(child));
+  return std::string(prefix) + std::to_string(i) + (child.empty() ? "" : "." + std::string(child));
 }
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -78,32 +60,23 @@ std::string upper(std::string text) {
 }  // namespace
 
 ArenaLeaderboard::ArenaLeaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  wire("panelMC.btn_prev", [this] { changePage(-1); });
-  wire("panelMC.btn_next", [this] { changePage(1); });
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  wire("btn_close", [this] { closePanel(); });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
   for (int i = 0; i < SQUAD_SLOTS; ++i) wire(slotPart("squadMc_", i), [this, i] { chooseSquad(i); });
   for (int i = 0; i < ROWS; ++i) wire(slotPart("rankInfoMc_", i), [this, i] { openProfile(i); });
-  if (!shell.amf_manager) return;
-  m_overlay = true;
-  shell.loading(true);
-  shell.amf_manager->service(
-      std::string(SERVICE),
-      Value::array({ "globalLeaderboard", Value::array({ Character::char_id, Character::sessionkey }) }),
-      guard([this](const Value& reply) { onReply(reply); }));
+  // A refused board says why in the server's words and closes; a failure shows the error screen over it.
+  call(
+      std::string(SERVICE), Value::array({ "globalLeaderboard" }), [this](const Reply& reply) { onReply(reply); },
+      Call { .session = Session::InCommand, .refused = [this](const Reply& reply) {
+              if (!reply.status() || *reply.status() <= 1) return this->shell().getError(reply.error());
+              this->shell().showMessage(reply.message());
+              closePanel();
+            } });
 }
 
-void ArenaLeaderboard::onReply(const Value& raw) {
-  if (m_overlay) shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status() && *reply.status() > 1) {
-      shell().showMessage(reply.message());
-      return closePanel();
-    }
-    return shell().getError(reply.error());
-  }
+void ArenaLeaderboard::onReply(const Reply& reply) {
   struct Board {
     std::vector<Squad> squads;
     std::vector<Player> players;
@@ -161,7 +134,7 @@ void ArenaLeaderboard::chooseSquad(int slot) {
 }
 
 void ArenaLeaderboard::drawEffect() {
-  auto desc = part<TextField>("panelMC.txt_squad_desc");
+  auto desc = part<TextField>("txt_squad_desc");
   const std::string text = static_cast<size_t>(m_slot) < m_squads.size()
                                ? ArenaVillage::squadEffectText(m_squads[static_cast<size_t>(m_slot)].squad)
                                : std::string();
@@ -188,7 +161,7 @@ void ArenaLeaderboard::drawPage() {
     GF::gotoLabelSafe(part(slotPart("rankInfoMc_", i, "squadMc")).get(), Character::getSquadName(p.squad), 1);
   }
   m_pages = static_cast<int>((m_players.size() + ROWS - 1) / ROWS);
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void ArenaLeaderboard::changePage(int step) {
@@ -197,7 +170,7 @@ void ArenaLeaderboard::changePage(int step) {
     m_page = next;
     drawPage();
   }
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void ArenaLeaderboard::openProfile(int row) {
@@ -208,33 +181,13 @@ void ArenaLeaderboard::openProfile(int row) {
 }
 
 void ArenaLeaderboard::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  if (m_overlay) m.loading(false);
-  m_overlay = false;
-  if (art()) Tolvenhart::clearEventListener(*art());
   m_squads.clear();
   m_players.clear();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 
 ArenaLeague::ArenaLeague(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), LEAGUE_PARTS) {
-  wire("panelMC.btn_close", [this] { destroy(); });
-}
-
-void ArenaLeague::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
+    : Screen(shell, NAME, Options { .parts = LEAGUE_PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  wire("btn_close", [this] { destroy(); });
 }
 
 }  // namespace dw

@@ -42,7 +42,7 @@ class ArenaLeaderboard : public Screen {
   void closePanel() { destroy(); }
 
  private:
-  void onReply(const platform::Value& reply);
+  void onReply(const Reply& reply);
   void drawSquads();
   void drawEffect();
   void drawPage();
@@ -51,16 +51,12 @@ class ArenaLeaderboard : public Screen {
   std::vector<Squad> m_squads;
   std::vector<Player> m_players;
   int m_page { 1 }, m_pages { 1 }, m_slot { 0 };
-  bool m_overlay { false };
 };
 
 class ArenaLeague : public Screen {
  public:
   static constexpr std::string_view NAME = "ArenaLeague";
   ArenaLeague(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
-
- private:
-  void teardown() override;
 };
 
 }  // namespace dw

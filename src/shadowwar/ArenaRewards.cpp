@@ -11,6 +11,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -26,38 +27,18 @@ DW_REGISTER_FEATURE(ArenaRewards::NAME, ArenaRewards);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_league", Screen::Object, Screen::REQUIRED },
-  { "panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.league_sq0", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.league_sq1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.league_sq2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.league_sq3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.league_sq4", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leagueMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.leagueMC.bg", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leagueMC.league0", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leagueMC.league1", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leagueMC.league2", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leagueMC.league3", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leagueMC.league4", Screen::Clip, Screen::REQUIRED },
-};
-// clang-format on
-DW_REGISTER_PARTS(ArenaRewards::NAME, PARTS);
+constexpr int LEAGUE_ROWS = 5;
+const PartsTable PARTS = PartsTable { { "btn_close" }, { "btn_league" }, { "titleTxt", Screen::Text } }
+                             .numbered("league_sq", LEAGUE_ROWS, Screen::Clip)
+                             .add({ { "leagueMC", Screen::Holder }, { "leagueMC.bg" } })
+                             .numbered("leagueMC.league", LEAGUE_ROWS, Screen::Clip);
+DW_REGISTER_PARTS_UNDER(ArenaRewards::NAME, "panelMC", PARTS);
 
 // The league frames of the five icons beside the squad results: Legend, Legend, Sage, Kage, Sannin.
 constexpr int SQUAD_LEAGUE_FRAMES[] = { 8, 8, 7, 6, 5 };
-constexpr int LEAGUE_ROWS = 5;
 constexpr int FIRST_LEAGUE_FRAME = 4;
 // More slots than any group clip holds.
 constexpr size_t MOST_SLOTS = 64;
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 
 }  // namespace
 
@@ -112,19 +93,18 @@ void ArenaRewards::setAmount(DisplayObjectContainer& slot, std::string_view rewa
 }
 
 ArenaRewards::ArenaRewards(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  wire("panelMC.btn_league", [this] { openPopupLeague(); });
-  wire("panelMC.leagueMC.bg", [this] { closePopupLeague(); });
-  part("panelMC.leagueMC")->setVisible(false);
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  wire("btn_close", [this] { closePanel(); });
+  wire("btn_league", [this] { openPopupLeague(); });
+  wire("leagueMC.bg", [this] { closePopupLeague(); });
+  part("leagueMC")->setVisible(false);
   getRewardData();
 }
 
 ArenaRewards::~ArenaRewards() = default;
 
 void ArenaRewards::getRewardData() {
-  m_overlay = true;
-  shell().loading(true);
+  cover(true);
   platform::HttpRequest request;
   request.url = Deployment::webAddress(REWARD_API);
   m_request =
@@ -133,8 +113,7 @@ void ArenaRewards::getRewardData() {
 
 void ArenaRewards::onLoaded(const platform::HttpResponse& response) {
   m_request = 0;
-  if (m_overlay) shell().loading(false);
-  m_overlay = false;
+  cover(false);
   if (!response.ok()) {
     // A document that cannot be had closes the screen without a word; the home is still beneath.
     Log::warning(this, "onLoaded",
@@ -152,19 +131,17 @@ void ArenaRewards::onLoaded(const platform::HttpResponse& response) {
 }
 
 void ArenaRewards::initUI(const Value& data) {
-  part<TextField>("panelMC.titleTxt")
-      ->setText("Season " +
-                platform::toString(platform::at(platform::at(Character::shadow_war_season, "season"), "num")) +
-                " Shadow War Rewards");
-  part("panelMC.leagueMC")->setVisible(false);
+  text("titleTxt", "Season " +
+                       platform::toString(platform::at(platform::at(Character::shadow_war_season, "season"), "num")) +
+                       " Shadow War Rewards");
+  part("leagueMC")->setVisible(false);
   for (int i = 0; i < LEAGUE_ROWS; ++i)
-    part<MovieClip>("panelMC.leagueMC.league" + std::to_string(i))->gotoAndStop(FIRST_LEAGUE_FRAME + i);
+    part<MovieClip>("leagueMC.league" + std::to_string(i))->gotoAndStop(FIRST_LEAGUE_FRAME + i);
   loadRewardIcons(platform::at(data, "squad"), "squad_");
   loadRewardIcons(platform::at(data, "winner_squad"), "winner_squad_");
   loadRewardIcons(platform::at(data, "top_global"), "top_global_");
   loadLeagueRewards(platform::at(data, "league"));
-  for (int i = 0; i < 5; ++i)
-    part<MovieClip>("panelMC.league_sq" + std::to_string(i))->gotoAndStop(SQUAD_LEAGUE_FRAMES[i]);
+  for (int i = 0; i < 5; ++i) part<MovieClip>("league_sq" + std::to_string(i))->gotoAndStop(SQUAD_LEAGUE_FRAMES[i]);
   m_drawn = true;
 }
 
@@ -183,44 +160,29 @@ void ArenaRewards::drawGroup(DisplayObjectContainer& group, const Value& list) {
 
 void ArenaRewards::loadRewardIcons(const Value& rewards, std::string_view prefix) {
   if (!rewards.is_object()) return;
-  auto panel = part<DisplayObjectContainer>("panelMC");
   for (const auto& [key, list] : rewards.items())
-    if (auto group = panel->getChild<DisplayObjectContainer>(groupName(prefix, key))) drawGroup(*group, list);
+    if (auto group = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(groupName(prefix, key))))
+      drawGroup(*group, list);
 }
 
 void ArenaRewards::loadLeagueRewards(const Value& rewards) {
   if (!rewards.is_object()) return;
-  auto popup = part<DisplayObjectContainer>("panelMC.leagueMC");
+  auto popup = part<DisplayObjectContainer>("leagueMC");
   int i = 0;
   for (const auto& [key, list] : rewards.items()) {
-    if (i < LEAGUE_ROWS)
-      part<MovieClip>("panelMC.leagueMC.league" + std::to_string(i))->gotoAndStop(i + FIRST_LEAGUE_FRAME);
+    if (i < LEAGUE_ROWS) part<MovieClip>("leagueMC.league" + std::to_string(i))->gotoAndStop(i + FIRST_LEAGUE_FRAME);
     ++i;
     if (auto group = popup->getChild<DisplayObjectContainer>(key)) drawGroup(*group, list);
   }
 }
 
-void ArenaRewards::openPopupLeague() { part("panelMC.leagueMC")->setVisible(true); }
+void ArenaRewards::openPopupLeague() { part("leagueMC")->setVisible(true); }
 
-void ArenaRewards::closePopupLeague() { part("panelMC.leagueMC")->setVisible(false); }
+void ArenaRewards::closePopupLeague() { part("leagueMC")->setVisible(false); }
 
 void ArenaRewards::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
   if (m_request) Network::http().cancel(m_request);
   m_request = 0;
-  if (m_overlay) m.loading(false);
-  m_overlay = false;
-  // Only this screen's icons and tooltips: the home beneath keeps its own.
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 
 }  // namespace dw

@@ -48,7 +48,6 @@ class ArenaRewards : public Screen {
   void teardown() override;
 
   platform::HttpRequestId m_request { 0 };
-  bool m_overlay { false };
   bool m_drawn { false };
 };
 

@@ -12,6 +12,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -28,79 +29,88 @@ DW_REGISTER_FEATURE(ArenaStatistic::NAME, ArenaStatistic);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_view_more", Screen::Object, Screen::REQUIRED },
-  { "panelMC.char_mc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.squadIcon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leagueIcon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.infoMC.holder", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.infoMC.txt_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.infoMC.txt_level", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.txt_season", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.txt_season_date", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.txt_total_battle", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.txt_win_rate_attack", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.bar_win_rate_attack", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.txt_win_rate_defend", Screen::Text, Screen::REQUIRED },
-  { "panelMC.seasonalStatsMC.bar_win_rate_defend", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.overallStatsMC.txt_played_season", Screen::Text, Screen::REQUIRED },
-  { "panelMC.overallStatsMC.txt_total_battle", Screen::Text, Screen::REQUIRED },
-  { "panelMC.overallStatsMC.txt_win_rate_attack", Screen::Text, Screen::REQUIRED },
-  { "panelMC.overallStatsMC.bar_win_rate_attack", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.overallStatsMC.txt_win_rate_defend", Screen::Text, Screen::REQUIRED },
-  { "panelMC.overallStatsMC.bar_win_rate_defend", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.detailMC.btn_seasonal_stats", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.detailMC.btn_overall_stats", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_search", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.btn_search", Screen::Object, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_season", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_season_start_date", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_season_end_date", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_total_battle", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_total_attack", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_total_attack_win", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_win_rate_attack", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.bar_win_rate_attack", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_total_defend", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_total_defend_win", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_win_rate_defend", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.bar_win_rate_defend", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.seasonalStatsMC.txt_avg_battle_time", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_total_attack", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_total_attack_win", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_overall_attack_win_rate", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.bar_overall_attack_win_rate", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_total_defend", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_total_defend_win", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_overall_defend_win_rate", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.bar_overall_defend_win_rate", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_total_battle", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_avg_battle_season", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_performance_grade", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_overall_win_rate", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.bar_overall_win_rate", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_best_season", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_best_season_win_rate", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.bar_best_season_win_rate", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_worst_season", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_worst_season_win_rate", Screen::Text, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.bar_worst_season_win_rate", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.detailMC.overallStatsMC.txt_played_season", Screen::Text, Screen::REQUIRED },
+constexpr Screen::Part SEASON_CARD[] = {
+  { "txt_season", Screen::Text },
+  { "txt_season_date", Screen::Text },
+  { "txt_total_battle", Screen::Text },
+  { "txt_win_rate_attack", Screen::Text },
+  { "bar_win_rate_attack", Screen::Holder },
+  { "txt_win_rate_defend", Screen::Text },
+  { "bar_win_rate_defend", Screen::Holder },
 };
-// clang-format on
-DW_REGISTER_PARTS(ArenaStatistic::NAME, PARTS);
+constexpr Screen::Part OVERALL_CARD[] = {
+  { "txt_played_season", Screen::Text },   { "txt_total_battle", Screen::Text },
+  { "txt_win_rate_attack", Screen::Text }, { "bar_win_rate_attack", Screen::Holder },
+  { "txt_win_rate_defend", Screen::Text }, { "bar_win_rate_defend", Screen::Holder },
+};
+constexpr Screen::Part SEASON_DETAIL[] = {
+  { "txt_search", Screen::Text },
+  { "btn_search" },
+  { "btn_prev" },
+  { "btn_next" },
+  { "txt_season", Screen::Text },
+  { "txt_season_start_date", Screen::Text },
+  { "txt_season_end_date", Screen::Text },
+  { "txt_total_battle", Screen::Text },
+  { "txt_total_attack", Screen::Text },
+  { "txt_total_attack_win", Screen::Text },
+  { "txt_win_rate_attack", Screen::Text },
+  { "bar_win_rate_attack", Screen::Holder },
+  { "txt_total_defend", Screen::Text },
+  { "txt_total_defend_win", Screen::Text },
+  { "txt_win_rate_defend", Screen::Text },
+  { "bar_win_rate_defend", Screen::Holder },
+  { "txt_avg_battle_time", Screen::Text },
+};
+constexpr Screen::Part OVERALL_DETAIL[] = {
+  { "txt_total_attack", Screen::Text },
+  { "txt_total_attack_win", Screen::Text },
+  { "txt_overall_attack_win_rate", Screen::Text },
+  { "bar_overall_attack_win_rate", Screen::Holder },
+  { "txt_total_defend", Screen::Text },
+  { "txt_total_defend_win", Screen::Text },
+  { "txt_overall_defend_win_rate", Screen::Text },
+  { "bar_overall_defend_win_rate", Screen::Holder },
+  { "txt_total_battle", Screen::Text },
+  { "txt_avg_battle_season", Screen::Text },
+  { "txt_performance_grade", Screen::Text },
+  { "txt_overall_win_rate", Screen::Text },
+  { "bar_overall_win_rate", Screen::Holder },
+  { "txt_best_season", Screen::Text },
+  { "txt_best_season_win_rate", Screen::Text },
+  { "bar_best_season_win_rate", Screen::Holder },
+  { "txt_worst_season", Screen::Text },
+  { "txt_worst_season_win_rate", Screen::Text },
+  { "bar_worst_season_win_rate", Screen::Holder },
+  { "txt_played_season", Screen::Text },
+};
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "btn_view_more" },
+      { "char_mc", Screen::Holder },
+      { "squadIcon", Screen::Clip },
+      { "leagueIcon", Screen::Clip },
+      { "infoMC.holder", Screen::Holder },
+      { "infoMC.txt_name", Screen::Text },
+      { "infoMC.txt_level", Screen::Text },
+    }
+        .add(SEASON_CARD, "seasonalStatsMC")
+        .add(OVERALL_CARD, "overallStatsMC")
+        .add({
+            { "detailMC", Screen::Holder },
+            { "detailMC.btn_close" },
+            { "detailMC.btn_seasonal_stats", Screen::Clip },
+            { "detailMC.btn_overall_stats", Screen::Clip },
+            { "detailMC.seasonalStatsMC", Screen::Holder },
+        })
+        .add(SEASON_DETAIL, "detailMC.seasonalStatsMC")
+        .add({ { "detailMC.overallStatsMC", Screen::Holder } })
+        .add(OVERALL_DETAIL, "detailMC.overallStatsMC");
+DW_REGISTER_PARTS_UNDER(ArenaStatistic::NAME, "panelMC", PARTS);
 
-const std::string SEASONAL = "panelMC.detailMC.seasonalStatsMC.";
-const std::string OVERALL = "panelMC.detailMC.overallStatsMC.";
+const std::string SEASONAL = "detailMC.seasonalStatsMC.";
+const std::string OVERALL = "detailMC.overallStatsMC.";
 
 // A percentage may be sent above 100 or below 0 (its bar is bounded); anything beyond this is no percentage.
 constexpr Range PERCENT { "percentage", -1000000, 1000000, false };
@@ -112,9 +122,6 @@ constexpr const char* OVERALL_RATES[] = { "overall_attack_win_rate", "overall_de
 constexpr const char* SEASON_COUNTS[] = { "total_battles", "attacks", "attack_win", "defends", "defend_win" };
 constexpr const char* SEASON_RATES[] = { "win_rate_attack", "win_rate_defend" };
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string asSent(const Value& record, std::string_view key) {
   const Value& v = platform::at(record, key);
   return v.is_string() || v.is_number() ? platform::toString(v) : std::string();
@@ -144,31 +151,26 @@ int ArenaStatistic::getSeasonIndex(int64_t season) const {
 }
 
 ArenaStatistic::ArenaStatistic(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  part("panelMC.detailMC")->setVisible(false);
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
+  part("detailMC")->setVisible(false);
   getData();
 }
 
 ArenaStatistic::~ArenaStatistic() = default;
 
 void ArenaStatistic::getData() {
-  if (!shell().amf_manager) return;
-  m_overlay = true;
-  shell().loading(true);
-  shell().amf_manager->service(
-      std::string(SERVICE), Value::array({ "getProfile", Value::array({ Character::char_id, Character::sessionkey }) }),
-      guard([this](const Value& reply) { getDataResponse(reply); }));
+  // Whatever is not a success is a toast and closes the card: it never leads to the error screen.
+  call(
+      std::string(SERVICE), Value::array({ "getProfile" }), [this](const Reply& reply) { getDataResponse(reply); },
+      Call { .session = Session::InCommand, .refused = [this](const Reply& reply) {
+              const std::string text = reply.message();
+              shell().showMessage(text.empty() ? "Unknown Error" : text);
+              closePanel();
+            } });
 }
 
-void ArenaStatistic::getDataResponse(const Value& raw) {
-  if (m_overlay) shell().loading(false);
-  m_overlay = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    const std::string text = reply.message();
-    shell().showMessage(text.empty() ? "Unknown Error" : text);
-    return closePanel();
-  }
+void ArenaStatistic::getDataResponse(const Reply& reply) {
+  const Value& raw = reply.raw();
   // Every count and rate of the card is read with its range: a reply with one that does not stand is not shown.
   const auto checked = reply.read([&raw](Figures& f) {
     const Value& overall = platform::at(raw, "overall");
@@ -212,68 +214,68 @@ void ArenaStatistic::percent(std::string_view fieldPath, std::string_view barPat
 }
 
 void ArenaStatistic::initUI() {
-  part("panelMC.detailMC")->setVisible(false);
-  hideRecordedFromNote(part<DisplayObjectContainer>("panelMC.detailMC.seasonalStatsMC"));
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  wire("panelMC.btn_view_more", [this] { openViewMore(); });
+  part("detailMC")->setVisible(false);
+  hideRecordedFromNote(part<DisplayObjectContainer>("detailMC.seasonalStatsMC"));
+  wire("btn_close", [this] { closePanel(); });
+  wire("btn_view_more", [this] { openViewMore(); });
 
   m_outfit = OutfitManager::create(false);
-  m_outfit->fillHead(part<DisplayObjectContainer>("panelMC.infoMC.holder"), Character::displayHair(),
-                     Character::character_face, Character::displayHairColor(), Character::character_color_skin);
-  m_outfit->fillOutfit(part<DisplayObjectContainer>("panelMC.char_mc"), Character::displayWeapon(),
+  m_outfit->fillHead(part<DisplayObjectContainer>("infoMC.holder"), Character::displayHair(), Character::character_face,
+                     Character::displayHairColor(), Character::character_color_skin);
+  m_outfit->fillOutfit(part<DisplayObjectContainer>("char_mc"), Character::displayWeapon(),
                        Character::displayBackItem(), Character::displaySet(), Character::displayHair(),
                        Character::character_face, Character::displayHairColor(), Character::character_color_skin);
   const Value& squad = Character::squad_data;
-  GF::gotoLabelSafe(part("panelMC.squadIcon").get(), Character::getSquadName(platform::getInt(squad, "squad", -1)), 1);
-  part<MovieClip>("panelMC.leagueIcon")->gotoAndStop(platform::getInt(squad, "rank") + 1);
-  auto name = part<TextField>("panelMC.infoMC.txt_name");
+  GF::gotoLabelSafe(part("squadIcon").get(), Character::getSquadName(platform::getInt(squad, "squad", -1)), 1);
+  part<MovieClip>("leagueIcon")->gotoAndStop(platform::getInt(squad, "rank") + 1);
+  auto name = part<TextField>("infoMC.txt_name");
   name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
-  part<TextField>("panelMC.infoMC.txt_level")->setText("Lv. " + Character::character_lvl);
+  part<TextField>("infoMC.txt_level")->setText("Lv. " + Character::character_lvl);
 
   const Value& newest = m_seasonal.front();
   const Value& stats = platform::at(newest, "stats");
-  part<TextField>("panelMC.seasonalStatsMC.txt_season")->setText("Season " + asSent(newest, "season"));
-  part<TextField>("panelMC.seasonalStatsMC.txt_season_date")
+  part<TextField>("seasonalStatsMC.txt_season")->setText("Season " + asSent(newest, "season"));
+  part<TextField>("seasonalStatsMC.txt_season_date")
       ->setText(asSent(newest, "started_at") + " - " + asSent(newest, "ended_at"));
-  part<TextField>("panelMC.seasonalStatsMC.txt_total_battle")->setText(asSent(stats, "total_battles"));
-  percent("panelMC.seasonalStatsMC.txt_win_rate_attack", "panelMC.seasonalStatsMC.bar_win_rate_attack",
+  part<TextField>("seasonalStatsMC.txt_total_battle")->setText(asSent(stats, "total_battles"));
+  percent("seasonalStatsMC.txt_win_rate_attack", "seasonalStatsMC.bar_win_rate_attack",
           platform::at(stats, "win_rate_attack"));
-  percent("panelMC.seasonalStatsMC.txt_win_rate_defend", "panelMC.seasonalStatsMC.bar_win_rate_defend",
+  percent("seasonalStatsMC.txt_win_rate_defend", "seasonalStatsMC.bar_win_rate_defend",
           platform::at(stats, "win_rate_defend"));
-  part<TextField>("panelMC.overallStatsMC.txt_played_season")->setText(asSent(m_overall, "seasons_played"));
-  part<TextField>("panelMC.overallStatsMC.txt_total_battle")->setText(asSent(m_overall, "total_battles"));
-  percent("panelMC.overallStatsMC.txt_win_rate_attack", "panelMC.overallStatsMC.bar_win_rate_attack",
+  part<TextField>("overallStatsMC.txt_played_season")->setText(asSent(m_overall, "seasons_played"));
+  part<TextField>("overallStatsMC.txt_total_battle")->setText(asSent(m_overall, "total_battles"));
+  percent("overallStatsMC.txt_win_rate_attack", "overallStatsMC.bar_win_rate_attack",
           platform::at(m_overall, "overall_attack_win_rate"));
-  percent("panelMC.overallStatsMC.txt_win_rate_defend", "panelMC.overallStatsMC.bar_win_rate_defend",
+  percent("overallStatsMC.txt_win_rate_defend", "overallStatsMC.bar_win_rate_defend",
           platform::at(m_overall, "overall_defend_win_rate"));
 }
 
 // --- the detail view -----------------------------------------------------------------------------------------------
 
 void ArenaStatistic::resetTab() {
-  for (const char* tab : { "panelMC.detailMC.btn_seasonal_stats", "panelMC.detailMC.btn_overall_stats" })
+  for (const char* tab : { "detailMC.btn_seasonal_stats", "detailMC.btn_overall_stats" })
     part<MovieClip>(tab)->gotoAndStop(1);
-  part("panelMC.detailMC.seasonalStatsMC")->setVisible(false);
-  part("panelMC.detailMC.overallStatsMC")->setVisible(false);
+  part("detailMC.seasonalStatsMC")->setVisible(false);
+  part("detailMC.overallStatsMC")->setVisible(false);
 }
 
 void ArenaStatistic::openViewMore() {
-  part("panelMC.detailMC")->setVisible(true);
-  wire("panelMC.detailMC.btn_close", [this] { closeViewMore(); });
-  wire("panelMC.detailMC.btn_seasonal_stats", [this] { changeTab("btn_seasonal_stats"); });
-  wire("panelMC.detailMC.btn_overall_stats", [this] { changeTab("btn_overall_stats"); });
+  part("detailMC")->setVisible(true);
+  wire("detailMC.btn_close", [this] { closeViewMore(); });
+  wire("detailMC.btn_seasonal_stats", [this] { changeTab("btn_seasonal_stats"); });
+  wire("detailMC.btn_overall_stats", [this] { changeTab("btn_overall_stats"); });
   changeTab("btn_seasonal_stats");
 }
 
 void ArenaStatistic::changeTab(std::string_view button) {
   resetTab();
   m_tab = std::string(button.substr(4));
-  part<MovieClip>("panelMC.detailMC." + std::string(button))->gotoAndStop(3);
+  part<MovieClip>("detailMC." + std::string(button))->gotoAndStop(3);
   if (m_tab == "seasonal_stats") {
-    part("panelMC.detailMC.seasonalStatsMC")->setVisible(true);
+    part("detailMC.seasonalStatsMC")->setVisible(true);
     renderSeasonalStats();
   } else {
-    part("panelMC.detailMC.overallStatsMC")->setVisible(true);
+    part("detailMC.overallStatsMC")->setVisible(true);
     renderOverallStats();
   }
 }
@@ -293,7 +295,7 @@ void ArenaStatistic::renderSeasonalStats() {
   const Value& entry = m_seasonal[static_cast<size_t>(m_index)];
   const Value& stats = platform::at(entry, "stats");
   auto set = [&](const char* field, const Value& record, const char* key) {
-    part<TextField>(SEASONAL + field)->setText(asSent(record, key));
+    text(SEASONAL + field, asSent(record, key));
   };
   set("txt_total_attack", stats, "attacks");
   set("txt_total_attack_win", stats, "attack_win");
@@ -355,9 +357,7 @@ void ArenaStatistic::onSearch() {
 }
 
 void ArenaStatistic::renderOverallStats() {
-  auto set = [&](const char* field, const char* key) {
-    part<TextField>(OVERALL + field)->setText(asSent(m_overall, key));
-  };
+  auto set = [&](const char* field, const char* key) { text(OVERALL + field, asSent(m_overall, key)); };
   auto rate = [&](const char* field, const char* bar, const char* key) {
     percent(OVERALL + field, OVERALL + bar, platform::at(m_overall, key));
   };
@@ -382,24 +382,15 @@ void ArenaStatistic::renderOverallStats() {
 }
 
 void ArenaStatistic::closeViewMore() {
-  part("panelMC.detailMC")->setVisible(false);
+  part("detailMC")->setVisible(false);
   m_index = 0;
 }
 
 void ArenaStatistic::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  if (m_overlay) m.loading(false);
-  m_overlay = false;
   if (m_outfit) m_outfit->destroy();
   m_outfit.reset();
   m_seasonal.clear();
   m_overall = nullptr;
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  if (auto panel = part<DisplayObjectContainer>("panelMC")) GF::removeAllChild(panel.get());
 }
 
 }  // namespace dw

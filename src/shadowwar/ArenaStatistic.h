@@ -48,7 +48,7 @@ class ArenaStatistic : public Screen {
 
  private:
   void getData();
-  void getDataResponse(const platform::Value& reply);
+  void getDataResponse(const Reply& reply);
   void initUI();
   void hideRecordedFromNote(const std::shared_ptr<platform::display::DisplayObjectContainer>& box);
   void renderSeasonalStats();
@@ -65,7 +65,6 @@ class ArenaStatistic : public Screen {
   std::shared_ptr<OutfitManager> m_outfit;
   std::string m_tab { "seasonal_stats" };
   int m_index { 0 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -23,6 +23,7 @@
 #include "platform/store/LocalStore.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shell/Log.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -39,81 +40,83 @@ DW_REGISTER_FEATURE(ArenaVillage::NAME, ArenaVillage);
 
 namespace {
 
-// clang-format off
-#define DW_SKILL_SLOT(N)                                                              \
-  { "panelMC.battleMC.iconMc" #N, Screen::Holder, Screen::REQUIRED },                  \
-  { "panelMC.battleMC.iconMc" #N ".rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.battleMC.iconMc" #N ".skillIcon.iconHolder", Screen::Holder, Screen::REQUIRED }
-#define DW_BOARD_ROW(N)                                                                        \
-  { "panelMC.leaderboardMC.rankInfoMc_" #N, Screen::Holder, Screen::REQUIRED },                 \
-  { "panelMC.leaderboardMC.rankInfoMc_" #N ".txt_name", Screen::Text, Screen::REQUIRED },       \
-  { "panelMC.leaderboardMC.rankInfoMc_" #N ".txt_rank", Screen::Text, Screen::REQUIRED },       \
-  { "panelMC.leaderboardMC.rankInfoMc_" #N ".txt_score", Screen::Text, Screen::REQUIRED },      \
-  { "panelMC.leaderboardMC.rankInfoMc_" #N ".leagueIcon", Screen::Clip, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_AssaultSquad", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_AmbushSquad", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_MedicGuardSquad", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_KageGuardSquad", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_HqGuardSquad", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_battle", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.dropdownMc.close_btn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_league", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_rewards", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_leaderboard", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_hint", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_card", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_leaderboardRealtime", Screen::Object, Screen::REQUIRED },
-  { "panelMC.dropdownMc.btn_WorldChat", Screen::Object, Screen::REQUIRED },
-  { "panelMC.arenaSeasonEnd.seasonTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.arenaSeasonEnd.daysTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.arenaSeasonEnd.hoursTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.arenaSeasonEnd.minutesTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.cardMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.battleMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.battleMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.battleMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.battleMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.battleMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.char_mc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.battleMC.txt_player_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.txt_player_squad", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.txt_char_trophies", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.char_leagueIcon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.battleMC.char_squadMc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.battleMC.enemy_leagueIcon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.battleMC.enemy_squadMc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.battleMC.txt_enemy_squad", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.txt_stamina", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.bar_stamina", Screen::Object, Screen::REQUIRED },
-  DW_SKILL_SLOT(0), DW_SKILL_SLOT(1), DW_SKILL_SLOT(2), DW_SKILL_SLOT(3),
-  { "panelMC.battleMC.txt_battlefield_situation", Screen::Text, Screen::REQUIRED },
-  { "panelMC.battleMC.btn_change_enemy", Screen::Object, Screen::REQUIRED },
-  { "panelMC.battleMC.btn_restore", Screen::Object, Screen::REQUIRED },
-  { "panelMC.battleMC.btn_fight", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.btn_close", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.txt_squad_name", Screen::Text, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.squadMc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.txt_battlefield_desc", Screen::Text, Screen::REQUIRED },
-  { "panelMC.leaderboardMC.rankMc.numberTxt", Screen::Text, Screen::REQUIRED },
-  DW_BOARD_ROW(0), DW_BOARD_ROW(1), DW_BOARD_ROW(2), DW_BOARD_ROW(3),
-  DW_BOARD_ROW(4), DW_BOARD_ROW(5), DW_BOARD_ROW(6), DW_BOARD_ROW(7),
+constexpr Screen::Part SKILL_SLOT[] = {
+  { "rewardIcon.iconHolder", Screen::Holder },
+  { "skillIcon.iconHolder", Screen::Holder },
 };
-#undef DW_SKILL_SLOT
-#undef DW_BOARD_ROW
-// The season card's parts: the card's frames build them, so they are looked up when the card is filled.
-constexpr std::string_view CARD_PARTS[] = { "seasonTxt", "seasonDateTxt", "squadIcon", "leagueIcon", "trophyTxt",
-                                            "nicknameTxt", "squadTxt", "confirmBtn" };
-// clang-format on
-DW_REGISTER_PARTS(ArenaVillage::NAME, PARTS);
+constexpr Screen::Part BOARD_ROW[] = {
+  { "txt_name", Screen::Text },
+  { "txt_rank", Screen::Text },
+  { "txt_score", Screen::Text },
+  { "leagueIcon", Screen::Clip },
+};
+const PartsTable BATTLE =
+    PartsTable {
+      { "btn_close" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "txt_page", Screen::Text },
+      { "char_mc", Screen::Holder },
+      { "txt_player_name", Screen::Text },
+      { "txt_player_squad", Screen::Text },
+      { "txt_char_trophies", Screen::Text },
+      { "char_leagueIcon", Screen::Clip },
+      { "char_squadMc", Screen::Clip },
+      { "enemy_leagueIcon", Screen::Clip },
+      { "enemy_squadMc", Screen::Clip },
+      { "txt_enemy_squad", Screen::Text },
+      { "txt_stamina", Screen::Text },
+      { "bar_stamina" },
+    }
+        .rows("iconMc", ArenaVillage::SKILL_SLOTS, SKILL_SLOT)
+        .add({
+            { "txt_battlefield_situation", Screen::Text },
+            { "btn_change_enemy" },
+            { "btn_restore" },
+            { "btn_fight" },
+        });
+const PartsTable SQUAD_PANEL =
+    PartsTable {
+      { "btn_close" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "txt_page", Screen::Text },
+      { "txt_squad_name", Screen::Text },
+      { "squadMc", Screen::Clip },
+      { "txt_battlefield_desc", Screen::Text },
+      { "rankMc.numberTxt", Screen::Text },
+    }
+        .rows("rankInfoMc_", ArenaVillage::LEADERBOARD_ROWS, BOARD_ROW);
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "btn_AssaultSquad" },
+      { "btn_AmbushSquad" },
+      { "btn_MedicGuardSquad" },
+      { "btn_KageGuardSquad" },
+      { "btn_HqGuardSquad" },
+      { "btn_battle" },
+      { "dropdownBtn" },
+      { "dropdownMc", Screen::Holder },
+      { "dropdownMc.close_btn" },
+      { "dropdownMc.btn_league" },
+      { "dropdownMc.btn_rewards" },
+      { "dropdownMc.btn_leaderboard" },
+      { "dropdownMc.btn_hint" },
+      { "dropdownMc.btn_card" },
+      { "dropdownMc.btn_leaderboardRealtime" },
+      { "dropdownMc.btn_WorldChat" },
+      { "arenaSeasonEnd.seasonTxt", Screen::Text },
+      { "arenaSeasonEnd.daysTxt", Screen::Text },
+      { "arenaSeasonEnd.hoursTxt", Screen::Text },
+      { "arenaSeasonEnd.minutesTxt", Screen::Text },
+      { "cardMC", Screen::Clip },
+      { "battleMC", Screen::Holder },
+    }
+        .add(BATTLE, "battleMC")
+        .add({ { "leaderboardMC", Screen::Holder } })
+        .add(SQUAD_PANEL, "leaderboardMC");
+DW_REGISTER_PARTS_UNDER(ArenaVillage::NAME, "panelMC", PARTS);
 
 constexpr ArenaVillage::SquadButton SQUAD_BUTTONS[] = {
   { "btn_AssaultSquad", 0, "Assault Squad" },  { "btn_AmbushSquad", 1, "Ambush Squad" },
@@ -132,10 +135,6 @@ constexpr Range LEAGUE { "league", 0, 7 };
 // More opponents, squads or players than a reply's list can sensibly hold.
 constexpr size_t MOST_ENTRIES = 500;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-std::string p(std::string_view path) { return "panelMC." + std::string(path); }
 std::string textOf(const Value& record, std::string_view key) {
   const Value& v = platform::at(record, key);
   return v.is_string() || v.is_number() ? platform::toString(v) : std::string();
@@ -212,7 +211,7 @@ bool ArenaVillage::isShadowWarSeasonEnded() {
 // --- opening -------------------------------------------------------------------------------------------------------
 
 ArenaVillage::ArenaVillage(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   if (const auto record = GameData::get("encyclopedia"))
     if (const Value& list = platform::at(*record, "background"); list.is_array())
       for (const Value& id : list)
@@ -225,68 +224,59 @@ ArenaVillage::ArenaVillage(main& shell, const std::shared_ptr<DisplayObject>& mo
 ArenaVillage::~ArenaVillage() = default;
 
 void ArenaVillage::initButton() {
-  wire(p("btn_close"), [this] { closePanel(); });
-  for (const SquadButton& b : SQUAD_BUTTONS) wire(p(b.button), [this, name = b.button] { openSquadInfo(name); });
-  wire(p("btn_battle"), [this] { getBattleData(); });
-  wire(p("dropdownBtn"), [this] { handleDropdown(); });
-  wire(p("dropdownMc.close_btn"), [this] { handleDropdown(); });
-  wire(p("dropdownMc.btn_league"), [this] { openSide("ArenaLeague"); });
-  wire(p("dropdownMc.btn_rewards"), [this] { openSide("ArenaRewards"); });
-  wire(p("dropdownMc.btn_leaderboard"), [this] { openSide("ArenaLeaderboard"); });
-  wire(p("dropdownMc.btn_hint"), [this] { openSide("ArenaPreset"); });
-  wire(p("dropdownMc.btn_card"), [this] { openSide("ArenaStatistic"); });
-  wire(p("dropdownMc.btn_leaderboardRealtime"), [this] { openRealtimeLeaderboard(); });
-  wire(p("dropdownMc.btn_WorldChat"), [this] { openChat(); });
-  wire(p("battleMC.btn_close"), [this] { closeBattlePopup(); });
-  wire(p("battleMC.btn_prev"), [this] { changePageEnemy(-1); });
-  wire(p("battleMC.btn_next"), [this] { changePageEnemy(1); });
-  wire(p("battleMC.btn_change_enemy"), [this] { refreshEnemyConfirmation(); });
-  wire(p("battleMC.btn_restore"), [this] { refillEnergyConfirmation(); });
-  wire(p("battleMC.btn_fight"), [this] { startBattle(); });
-  wire(p("leaderboardMC.btn_close"), [this] { closeLeaderboardPanel(); });
-  wire(p("leaderboardMC.btn_prev"), [this] { changePageLeaderboard(-1); });
-  wire(p("leaderboardMC.btn_next"), [this] { changePageLeaderboard(1); });
+  wire("btn_close", [this] { closePanel(); });
+  for (const SquadButton& b : SQUAD_BUTTONS) wire(b.button, [this, name = b.button] { openSquadInfo(name); });
+  wire("btn_battle", [this] { getBattleData(); });
+  wire("dropdownBtn", [this] { handleDropdown(); });
+  wire("dropdownMc.close_btn", [this] { handleDropdown(); });
+  wire("dropdownMc.btn_league", [this] { openSide("ArenaLeague"); });
+  wire("dropdownMc.btn_rewards", [this] { openSide("ArenaRewards"); });
+  wire("dropdownMc.btn_leaderboard", [this] { openSide("ArenaLeaderboard"); });
+  wire("dropdownMc.btn_hint", [this] { openSide("ArenaPreset"); });
+  wire("dropdownMc.btn_card", [this] { openSide("ArenaStatistic"); });
+  wire("dropdownMc.btn_leaderboardRealtime", [this] { openRealtimeLeaderboard(); });
+  wire("dropdownMc.btn_WorldChat", [this] { openChat(); });
+  wire("battleMC.btn_close", [this] { closeBattlePopup(); });
+  wire("battleMC.btn_prev", [this] { changePageEnemy(-1); });
+  wire("battleMC.btn_next", [this] { changePageEnemy(1); });
+  wire("battleMC.btn_change_enemy", [this] { refreshEnemyConfirmation(); });
+  wire("battleMC.btn_restore", [this] { refillEnergyConfirmation(); });
+  wire("battleMC.btn_fight", [this] { startBattle(); });
+  wire("leaderboardMC.btn_close", [this] { closeLeaderboardPanel(); });
+  wire("leaderboardMC.btn_prev", [this] { changePageLeaderboard(-1); });
+  wire("leaderboardMC.btn_next", [this] { changePageLeaderboard(1); });
   for (int i = 0; i < LEADERBOARD_ROWS; ++i)
-    wire(p("leaderboardMC.rankInfoMc_" + std::to_string(i)), [this, i] { openFriendProfile(i); });
+    wire("leaderboardMC.rankInfoMc_" + std::to_string(i), [this, i] { openFriendProfile(i); });
 }
 
 void ArenaVillage::initUI() {
-  auto card = part<MovieClip>(p("cardMC"));
+  auto card = part<MovieClip>("cardMC");
   card->gotoAndStop(1);
   card->setVisible(false);
   card->addFrameScript(CARD_FRAME - 1, guard([this] { initCardSquad(); }));
-  part(p("battleMC"))->setVisible(false);
-  part(p("leaderboardMC"))->setVisible(false);
-  part(p("dropdownMc"))->setVisible(false);
-  part<TextField>(p("arenaSeasonEnd.seasonTxt"))
+  part("battleMC")->setVisible(false);
+  part("leaderboardMC")->setVisible(false);
+  part("dropdownMc")->setVisible(false);
+  part<TextField>("arenaSeasonEnd.seasonTxt")
       ->setText(textOf(platform::at(Character::shadow_war_season, "season"), "num"));
   updateSeasonTime();
-}
-
-void ArenaVillage::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
 }
 
 void ArenaVillage::refreshHud() {
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
 }
 
-void ArenaVillage::send(std::string_view command, Value extra, void (ArenaVillage::*onReply)(const Value&)) {
-  if (!shell().amf_manager) return;
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
+void ArenaVillage::send(std::string_view command, Value extra, void (ArenaVillage::*onOk)(const Reply&),
+                        std::function<void(const Reply&)> refused) {
+  Value args = Value::array({ std::string(command) });
   for (Value& v : extra) args.push_back(std::move(v));
-  overlay(true);
-  shell().amf_manager->service(std::string(SERVICE), Value::array({ std::string(command), std::move(args) }),
-                               guard([this, onReply](const Value& r) {
-                                 overlay(false);
-                                 (this->*onReply)(r);
-                               }));
+  if (!refused) refused = [this](const Reply& reply) { refuse(reply); };
+  call(
+      std::string(SERVICE), std::move(args), [this, onOk](const Reply& reply) { (this->*onOk)(reply); },
+      Call { .session = Session::InCommand, .refused = std::move(refused) });
 }
 
-void ArenaVillage::refuse(const Value& raw, bool unknownWhenEmpty) {
-  const Reply reply(raw);
+void ArenaVillage::refuse(const Reply& reply, bool unknownWhenEmpty) {
   if (reply.status() && *reply.status() > 1) {
     const std::string text = reply.message();
     return shell().getNotice(text.empty() && unknownWhenEmpty ? "Unknown Error" : text);
@@ -294,16 +284,15 @@ void ArenaVillage::refuse(const Value& raw, bool unknownWhenEmpty) {
   shell().getError(reply.error());
 }
 
-void ArenaVillage::getShadowWarData() { send("getStatus", Value::array(), &ArenaVillage::onDataResponse); }
-
-void ArenaVillage::onDataResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) {
+void ArenaVillage::getShadowWarData() {
+  send("getStatus", Value::array(), &ArenaVillage::onDataResponse, [this](const Reply& reply) {
     const bool refused = reply.status() && *reply.status() > 1;
-    refuse(raw);
+    refuse(reply);
     if (refused) closePanel();
-    return;
-  }
+  });
+}
+
+void ArenaVillage::onDataResponse(const Reply& reply) {
   auto status = reply.read([](Figures& f) {
     Status s;
     s.squad = static_cast<int>(f.get("squad", SQUAD));
@@ -321,9 +310,9 @@ void ArenaVillage::onDataResponse(const Value& raw) {
   Status s = *status;
   s.showProfile = reply.flag("show_profile");
   m_status = s;
-  Character::squad_data = raw;
+  Character::squad_data = reply.raw();
   if (s.showProfile) {
-    auto card = part<MovieClip>(p("cardMC"));
+    auto card = part<MovieClip>("cardMC");
     card->setVisible(true);
     card->gotoAndPlay(2);
   }
@@ -333,26 +322,25 @@ void ArenaVillage::onDataResponse(const Value& raw) {
 // --- the season card and countdown ---------------------------------------------------------------------------------
 
 void ArenaVillage::initCardSquad() {
-  auto card = part<MovieClip>(p("cardMC"));
+  auto card = part<MovieClip>("cardMC");
   card->stop();
   if (!m_status) return;
   const Value& season = platform::at(Character::shadow_war_season, "season");
-  auto field = [&](std::string_view name) { return card->getChild<TextField>(name); };
-  if (auto t = field("seasonTxt")) t->setText("Shadow War Season " + textOf(season, "num"));
-  if (auto t = field("seasonDateTxt")) t->setText(textOf(season, "date"));
+  // The card's parts come with its frames, so they are looked up as it is filled.
+  text(card, "seasonTxt", "Shadow War Season " + textOf(season, "num"));
+  text(card, "seasonDateTxt", textOf(season, "date"));
   showSquad(card->getChildByName("squadIcon"), m_status->squad);
   showLeague(card->getChildByName("leagueIcon"), m_status->rank);
-  if (auto t = field("trophyTxt")) t->setText(std::to_string(m_status->trophy));
-  if (auto t = field("nicknameTxt"))
-    t->setText("[" + Character::textOf(Character::char_id) + "] " + Character::character_name);
-  if (auto t = field("squadTxt"))
+  text(card, "trophyTxt", std::to_string(m_status->trophy));
+  text(card, "nicknameTxt", "[" + Character::textOf(Character::char_id) + "] " + Character::character_name);
+  if (auto t = card->getChild<TextField>("squadTxt"))
     t->setHtmlText("You are assigned to <font color=\"#ffff00\">" + Character::getSquadFullName(m_status->squad) +
                    "</font>");
   if (auto confirm = card->getChildByName("confirmBtn")) wire(confirm, [this] { closeCard(); });
 }
 
 void ArenaVillage::closeCard() {
-  auto card = part<MovieClip>(p("cardMC"));
+  auto card = part<MovieClip>("cardMC");
   if (auto confirm = card->getChildByName("confirmBtn")) events().removeListener(confirm.get(), EventHandler::CLICK);
   card->setVisible(false);
   card->gotoAndStop(1);
@@ -363,9 +351,9 @@ void ArenaVillage::updateSeasonTime() {
   const auto t = seasonTime();
   if (!t) return;
   Value& season = Character::shadow_war_season["season"];
-  auto days = part<TextField>(p("arenaSeasonEnd.daysTxt"));
-  auto hours = part<TextField>(p("arenaSeasonEnd.hoursTxt"));
-  auto minutes = part<TextField>(p("arenaSeasonEnd.minutesTxt"));
+  auto days = part<TextField>("arenaSeasonEnd.daysTxt");
+  auto hours = part<TextField>("arenaSeasonEnd.hoursTxt");
+  auto minutes = part<TextField>("arenaSeasonEnd.minutesTxt");
   if (*t <= 0) {
     season["time"] = 0;
     for (const auto& f : { days, hours, minutes }) f->setText("0");
@@ -375,7 +363,7 @@ void ArenaVillage::updateSeasonTime() {
   days->setText(std::to_string(c.days));
   hours->setText(std::to_string(c.hours));
   minutes->setText(std::to_string(c.minutes));
-  m_timeout = shell().runtime().setTimeout(TICK_MS, guard([this] { updateSeasonTime(); }));
+  m_timeout = after(TICK_MS, [this] { updateSeasonTime(); });
   season["time"] = *t - 10;
 }
 
@@ -386,9 +374,7 @@ void ArenaVillage::getBattleData() {
   send("getEnemies", Value::array(), &ArenaVillage::onBattleDataResponse);
 }
 
-void ArenaVillage::onBattleDataResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void ArenaVillage::onBattleDataResponse(const Reply& reply) {
   auto enemies = reply.read([](Figures& f) {
     std::vector<Enemy> list;
     for (const Value& entry : f.list("enemies", MOST_ENTRIES)) {
@@ -438,8 +424,8 @@ void ArenaVillage::saveEnemySlot(int page) {
 }
 
 void ArenaVillage::openBattlePopup() {
-  part(p("battleMC"))->setVisible(true);
-  part(p("battleMC.btn_prev"))->setVisible(false);
+  part("battleMC")->setVisible(true);
+  part("battleMC.btn_prev")->setVisible(false);
   m_totalEnemy = static_cast<int>(m_enemies.size());
   updatePageTextEnemy();
   initBattlePopupUI();
@@ -448,22 +434,22 @@ void ArenaVillage::openBattlePopup() {
 void ArenaVillage::initBattlePopupUI() {
   if (m_enemies.empty() || !m_status) return;
   const Enemy& e = m_enemies[static_cast<size_t>(std::clamp(m_pageEnemy, 1, m_totalEnemy) - 1)];
-  auto figure = part<DisplayObjectContainer>(p("battleMC.char_mc"));
+  auto figure = part<DisplayObjectContainer>("battleMC.char_mc");
   for (std::string_view name : BODY_PARTS)
     if (auto holder = figure->getChildByName(name)) GF::removeAllChild(holder.get());
   auto& outfit = m_outfits[e.id];
   if (!outfit) outfit = OutfitManager::create(false);
   outfit->fillOutfit(figure, e.weapon, e.backItem, e.clothing, e.hairstyle, e.face, e.hairColor, e.skinColor);
 
-  part<TextField>(p("battleMC.txt_player_name"))->setText(Character::character_name);
-  part<TextField>(p("battleMC.txt_player_squad"))->setText(Character::getSquadFullName(m_status->squad));
-  part<TextField>(p("battleMC.txt_char_trophies"))
+  part<TextField>("battleMC.txt_player_name")->setText(Character::character_name);
+  part<TextField>("battleMC.txt_player_squad")->setText(Character::getSquadFullName(m_status->squad));
+  part<TextField>("battleMC.txt_char_trophies")
       ->setText(Character::getLeagueFullName(m_status->rank) + " (" + std::to_string(m_status->trophy) + ")");
-  showLeague(part(p("battleMC.char_leagueIcon")), m_status->rank);
-  showSquad(part(p("battleMC.char_squadMc")), m_status->squad);
-  showLeague(part(p("battleMC.enemy_leagueIcon")), e.rank);
-  showSquad(part(p("battleMC.enemy_squadMc")), e.squad);
-  part<TextField>(p("battleMC.txt_enemy_squad"))->setText(Character::getSquadFullName(e.squad));
+  showLeague(part("battleMC.char_leagueIcon"), m_status->rank);
+  showSquad(part("battleMC.char_squadMc"), m_status->squad);
+  showLeague(part("battleMC.enemy_leagueIcon"), e.rank);
+  showSquad(part("battleMC.enemy_squadMc"), e.squad);
+  part<TextField>("battleMC.txt_enemy_squad")->setText(Character::getSquadFullName(e.squad));
   drawEnergy();
   drawSkills(e);
   drawBattlefield(e);
@@ -471,8 +457,8 @@ void ArenaVillage::initBattlePopupUI() {
 
 void ArenaVillage::drawEnergy() {
   const int64_t energy = m_status ? m_status->energy : 0;
-  part<TextField>(p("battleMC.txt_stamina"))->setText(std::to_string(energy) + "/" + std::to_string(MAX_ENERGY));
-  part(p("battleMC.bar_stamina"))->setScaleX(std::clamp(static_cast<double>(energy) / MAX_ENERGY, 0.0, 1.0));
+  part<TextField>("battleMC.txt_stamina")->setText(std::to_string(energy) + "/" + std::to_string(MAX_ENERGY));
+  part("battleMC.bar_stamina")->setScaleX(std::clamp(static_cast<double>(energy) / MAX_ENERGY, 0.0, 1.0));
 }
 
 void ArenaVillage::drawSkills(const Enemy& e) {
@@ -481,7 +467,7 @@ void ArenaVillage::drawSkills(const Enemy& e) {
   const std::vector<std::string> none;
   const std::vector<std::string>& skills = e.skills ? *e.skills : none;
   for (int i = 0; i < SKILL_SLOTS; ++i) {
-    auto slot = part<DisplayObjectContainer>(p("battleMC.iconMc" + std::to_string(i)));
+    auto slot = part<DisplayObjectContainer>("battleMC.iconMc" + std::to_string(i));
     const bool shown = static_cast<size_t>(i) < skills.size();
     slot->setVisible(shown);
     if (shown) Tolvenhart::loadItemIcon(slot, skills[static_cast<size_t>(i)]);
@@ -489,7 +475,7 @@ void ArenaVillage::drawSkills(const Enemy& e) {
 }
 
 void ArenaVillage::drawBattlefield(const Enemy& e) {
-  auto field = part<TextField>(p("battleMC.txt_battlefield_situation"));
+  auto field = part<TextField>("battleMC.txt_battlefield_situation");
   field->setText(NO_EFFECT);
   if (m_status->squads.empty()) return;
   const int first = m_status->squads.front();
@@ -505,9 +491,9 @@ void ArenaVillage::drawBattlefield(const Enemy& e) {
 }
 
 void ArenaVillage::updatePageTextEnemy() {
-  part<TextField>(p("battleMC.txt_page"))->setText(std::to_string(m_pageEnemy) + "/" + std::to_string(m_totalEnemy));
-  part(p("battleMC.btn_next"))->setVisible(m_pageEnemy < m_totalEnemy);
-  part(p("battleMC.btn_prev"))->setVisible(m_pageEnemy > 1);
+  part<TextField>("battleMC.txt_page")->setText(std::to_string(m_pageEnemy) + "/" + std::to_string(m_totalEnemy));
+  part("battleMC.btn_next")->setVisible(m_pageEnemy < m_totalEnemy);
+  part("battleMC.btn_prev")->setVisible(m_pageEnemy > 1);
 }
 
 void ArenaVillage::changePageEnemy(int step) {
@@ -521,23 +507,23 @@ void ArenaVillage::changePageEnemy(int step) {
 }
 
 void ArenaVillage::closeBattlePopup() {
-  part(p("battleMC"))->setVisible(false);
+  part("battleMC")->setVisible(false);
   m_pageEnemy = 1;
 }
 
 // --- the paid refresh and refill -------------------------------------------------------------------------------
 
 void ArenaVillage::refreshEnemyConfirmation() {
-  shell().showConfirmation(
-      "Are you sure that you want to refresh the enemy for " + std::to_string(REFRESH_PRICE) + " tokens?",
-      guard([this] { refreshEnemy(); }));
+  confirm("Are you sure that you want to refresh the enemy for " + std::to_string(REFRESH_PRICE) + " tokens?",
+          [this] { refreshEnemy(); });
 }
 
-void ArenaVillage::refreshEnemy() { send("refreshEnemies", Value::array(), &ArenaVillage::onEnemyRefreshed); }
+void ArenaVillage::refreshEnemy() {
+  send("refreshEnemies", Value::array(), &ArenaVillage::onEnemyRefreshed,
+       [this](const Reply& reply) { refuse(reply, true); });
+}
 
-void ArenaVillage::onEnemyRefreshed(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw, true);
+void ArenaVillage::onEnemyRefreshed(const Reply& reply) {
   shell().showMessage(reply.message());
   m_pageEnemy = 1;
   // The reply carries no balance: the price is fixed, and the server has taken it.
@@ -547,16 +533,16 @@ void ArenaVillage::onEnemyRefreshed(const Value& raw) {
 }
 
 void ArenaVillage::refillEnergyConfirmation() {
-  shell().showConfirmation(
-      "Are you sure that you want to refill the energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-      guard([this] { refillEnergy(); }));
+  confirm("Are you sure that you want to refill the energy for " + std::to_string(REFILL_PRICE) + " tokens?",
+          [this] { refillEnergy(); });
 }
 
-void ArenaVillage::refillEnergy() { send("refillEnergy", Value::array(), &ArenaVillage::onEnergyRefilled); }
+void ArenaVillage::refillEnergy() {
+  send("refillEnergy", Value::array(), &ArenaVillage::onEnergyRefilled,
+       [this](const Reply& reply) { refuse(reply, true); });
+}
 
-void ArenaVillage::onEnergyRefilled(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw, true);
+void ArenaVillage::onEnergyRefilled(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().getNotice(energy.refusal());
   shell().showMessage("Energy refilled");
@@ -576,9 +562,7 @@ void ArenaVillage::startBattle() {
   send("startBattle", Value::array({ e.id }), &ArenaVillage::onBattleStarted);
 }
 
-void ArenaVillage::onBattleStarted(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) return refuse(raw);
+void ArenaVillage::onBattleStarted(const Reply& reply) {
   const std::string code = reply.text("id");
   if (code.empty() || !m_status || m_enemies.empty()) return shell().getNotice("The battle could not be started.");
   const Enemy e = m_enemies[static_cast<size_t>(std::clamp(m_pageEnemy, 1, m_totalEnemy) - 1)];
@@ -603,7 +587,6 @@ void ArenaVillage::onBattleStarted(const Value& raw) {
   BattleManager::addPlayerToTeam("enemy", "char_" + std::to_string(e.id));
   BattleManager::startBattle();
   // The battle takes the stage: the village and the HUD stay hidden.
-  m_closing = true;
   destroy();
 }
 
@@ -612,11 +595,11 @@ void ArenaVillage::onBattleStarted(const Value& raw) {
 void ArenaVillage::openSquadInfo(std::string_view button) {
   const SquadButton* b = squadButton(button);
   if (!b) return;
-  part(p("leaderboardMC"))->setVisible(true);
+  part("leaderboardMC")->setVisible(true);
   m_currentSquad = b->squad;
-  part<TextField>(p("leaderboardMC.txt_squad_name"))->setText(b->title);
-  showSquad(part(p("leaderboardMC.squadMc")), b->squad);
-  auto desc = part<TextField>(p("leaderboardMC.txt_battlefield_desc"));
+  part<TextField>("leaderboardMC.txt_squad_name")->setText(b->title);
+  showSquad(part("leaderboardMC.squadMc"), b->squad);
+  auto desc = part<TextField>("leaderboardMC.txt_battlefield_desc");
   // A squad without a row in the catalogue has no effect to describe.
   if (const std::string text = squadEffectText(b->squad); !text.empty())
     desc->setHtmlText(text);
@@ -624,19 +607,16 @@ void ArenaVillage::openSquadInfo(std::string_view button) {
     desc->setText("");
   // An unlisted squad has no standing: the number of the squad shown before would be another squad's.
   const int place = m_status ? standing(m_status->squads, b->squad) : 0;
-  part<TextField>(p("leaderboardMC.rankMc.numberTxt"))->setText(place > 0 ? std::to_string(place) : "-");
-  send("squadLeaderboard", Value::array({ b->squad }), &ArenaVillage::leaderboardResponse);
+  part<TextField>("leaderboardMC.rankMc.numberTxt")->setText(place > 0 ? std::to_string(place) : "-");
+  // A refused squad list is told as a toast, and the home closes.
+  send("squadLeaderboard", Value::array({ b->squad }), &ArenaVillage::leaderboardResponse, [this](const Reply& reply) {
+    if (!reply.status() || *reply.status() <= 1) return shell().getError(reply.error());
+    shell().showMessage(reply.message());
+    closePanel();
+  });
 }
 
-void ArenaVillage::leaderboardResponse(const Value& raw) {
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status() && *reply.status() > 1) {
-      shell().showMessage(reply.message());
-      return closePanel();
-    }
-    return shell().getError(reply.error());
-  }
+void ArenaVillage::leaderboardResponse(const Reply& reply) {
   auto rows = reply.read([](Figures& f) {
     std::vector<LeaderboardRow> out;
     for (const Value& entry : f.list("players", MOST_ENTRIES)) {
@@ -659,7 +639,7 @@ void ArenaVillage::leaderboardResponse(const Value& raw) {
 void ArenaVillage::showLeaderboard() {
   for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
     const std::string base = "leaderboardMC.rankInfoMc_" + std::to_string(i);
-    auto rowArt = part(p(base));
+    auto rowArt = part(base);
     const size_t index = static_cast<size_t>((m_pageBoard - 1) * LEADERBOARD_ROWS + i);
     const bool shown = index < m_board.size();
     rowArt->setVisible(shown);
@@ -668,11 +648,11 @@ void ArenaVillage::showLeaderboard() {
       continue;
     }
     const LeaderboardRow& row = m_board[index];
-    auto name = part<TextField>(p(base + ".txt_name"));
+    auto name = part<TextField>(base + ".txt_name");
     name->setHtmlText(Character::colorifyText(row.id, row.name));
-    part<TextField>(p(base + ".txt_rank"))->setText(std::to_string(index + 1));
-    part<TextField>(p(base + ".txt_score"))->setText(std::to_string(row.trophy));
-    showLeague(part(p(base + ".leagueIcon")), row.rank);
+    part<TextField>(base + ".txt_rank")->setText(std::to_string(index + 1));
+    part<TextField>(base + ".txt_score")->setText(std::to_string(row.trophy));
+    showLeague(part(base + ".leagueIcon"), row.rank);
     rowArt->setProperty("playerId", row.id);
   }
   m_totalBoard = static_cast<int>((m_board.size() + LEADERBOARD_ROWS - 1) / LEADERBOARD_ROWS);
@@ -680,8 +660,7 @@ void ArenaVillage::showLeaderboard() {
 }
 
 void ArenaVillage::updatePageText() {
-  part<TextField>(p("leaderboardMC.txt_page"))
-      ->setText(std::to_string(m_pageBoard) + "/" + std::to_string(m_totalBoard));
+  part<TextField>("leaderboardMC.txt_page")->setText(std::to_string(m_pageBoard) + "/" + std::to_string(m_totalBoard));
 }
 
 void ArenaVillage::changePageLeaderboard(int step) {
@@ -694,7 +673,7 @@ void ArenaVillage::changePageLeaderboard(int step) {
 }
 
 void ArenaVillage::openFriendProfile(int row) {
-  auto rowArt = part(p("leaderboardMC.rankInfoMc_" + std::to_string(row)));
+  auto rowArt = part("leaderboardMC.rankInfoMc_" + std::to_string(row));
   const int64_t* id = rowArt->property<int64_t>("playerId");
   if (!id || *id <= 0 || !rowArt->visible()) return;
   auto profile = std::make_shared<UI_Friend_Profile>(shell(), std::to_string(*id), true);
@@ -703,15 +682,15 @@ void ArenaVillage::openFriendProfile(int row) {
 
 void ArenaVillage::closeLeaderboardPanel() {
   for (int i = 0; i < LEADERBOARD_ROWS; ++i)
-    part(p("leaderboardMC.rankInfoMc_" + std::to_string(i)))->setProperty("playerId", int64_t { 0 });
-  part(p("leaderboardMC"))->setVisible(false);
+    part("leaderboardMC.rankInfoMc_" + std::to_string(i))->setProperty("playerId", int64_t { 0 });
+  part("leaderboardMC")->setVisible(false);
   m_pageBoard = m_totalBoard = 1;
 }
 
 // --- the menu --------------------------------------------------------------------------------------------------
 
 void ArenaVillage::handleDropdown() {
-  auto menu = part(p("dropdownMc"));
+  auto menu = part("dropdownMc");
   menu->setVisible(!menu->visible());
 }
 
@@ -730,9 +709,9 @@ void ArenaVillage::openRealtimeLeaderboard() {
   ClanWarLeaderboard::Options options;
   options.view = "shadow_war";
   // The home lends the art of its squad icons, its league icons and its page arrow.
-  options.squadIcon = part<MovieClip>(p("leaderboardMC.squadMc"));
-  options.leagueIcon = part<MovieClip>(p("leaderboardMC.rankInfoMc_0.leagueIcon"));
-  options.arrow = part(p("battleMC.btn_next"));
+  options.squadIcon = part<MovieClip>("leaderboardMC.squadMc");
+  options.leagueIcon = part<MovieClip>("leaderboardMC.rankInfoMc_0.leagueIcon");
+  options.arrow = part("battleMC.btn_next");
   m_swBoard = std::make_shared<ClanWarLeaderboard>(shell(), options);
   shell().loader()->addChild(m_swBoard);
 }
@@ -760,9 +739,7 @@ void ArenaVillage::closePanel() {
 }
 
 void ArenaVillage::teardown() {
-  auto keepAlive = shared_from_this();
-  overlay(false);
-  main& m = shell();
+  m_timeout = 0;  // ended with the screen
   for (auto& [id, outfit] : m_outfits)
     if (outfit) outfit->destroy();
   m_outfits.clear();
@@ -771,25 +748,13 @@ void ArenaVillage::teardown() {
   closeSwBoard();
   for (int i = 0; i < SKILL_SLOTS; ++i)
     for (const char* holder : { ".rewardIcon.iconHolder", ".skillIcon.iconHolder" })
-      GF::removeAllChild(part(p("battleMC.iconMc" + std::to_string(i) + holder)).get());
-  if (m_timeout) m.runtime().clearTimer(m_timeout);
-  m_timeout = 0;
-  if (auto card = part<MovieClip>(p("cardMC"))) card->clearFrameScripts();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  GF::removeAllChild(part(p("battleMC.char_mc")).get());
+      GF::removeAllChild(part("battleMC.iconMc" + std::to_string(i) + holder).get());
+  if (auto card = part<MovieClip>("cardMC")) card->clearFrameScripts();
+  GF::removeAllChild(part("battleMC.char_mc").get());
   OutfitManager::clearStaticMc();
   m_enemies.clear();
   m_board.clear();
   m_status.reset();
-  // The home takes its own movie off the stage: the host's current external screen may be one opened from the menu.
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
-  GF::removeAllChild(part("panelMC").get());
   m_keep.reset();
 }
 

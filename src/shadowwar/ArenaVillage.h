@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -128,10 +127,10 @@ class ArenaVillage : public Screen {
   void initButton();
   void initUI();
   void getShadowWarData();
-  void onDataResponse(const platform::Value& reply);
+  void onDataResponse(const Reply& reply);
   void initCardSquad();
   void closeCard();
-  void onBattleDataResponse(const platform::Value& reply);
+  void onBattleDataResponse(const Reply& reply);
   void openBattlePopup();
   void initBattlePopupUI();
   void drawEnergy();
@@ -141,19 +140,21 @@ class ArenaVillage : public Screen {
   int savedEnemySlot() const;
   void saveEnemySlot(int page);
   void refreshEnemy();
-  void onEnemyRefreshed(const platform::Value& reply);
+  void onEnemyRefreshed(const Reply& reply);
   void refillEnergy();
-  void onEnergyRefilled(const platform::Value& reply);
-  void onBattleStarted(const platform::Value& reply);
-  void leaderboardResponse(const platform::Value& reply);
+  void onEnergyRefilled(const Reply& reply);
+  void onBattleStarted(const Reply& reply);
+  void leaderboardResponse(const Reply& reply);
   void showLeaderboard();
   void updatePageText();
   void openSide(const std::string& name);
   void closeSwBoard();
-  void send(std::string_view command, platform::Value extra, void (ArenaVillage::*onReply)(const platform::Value&));
+  // A sub-command of the service: onOk takes its success; a refusal or failure goes to `refused` (by default
+  // refuse()).
+  void send(std::string_view command, platform::Value extra, void (ArenaVillage::*onOk)(const Reply&),
+            std::function<void(const Reply&)> refused = {});
   // The refusal or failure of a reply that is not status 1: a notice for a refusal, the error screen otherwise.
-  void refuse(const platform::Value& reply, bool unknownWhenEmpty = false);
-  void overlay(bool show);
+  void refuse(const Reply& reply, bool unknownWhenEmpty = false);
   void refreshHud();
   void teardown() override;
 
@@ -168,9 +169,7 @@ class ArenaVillage : public Screen {
   int m_pageEnemy { 1 }, m_totalEnemy { 1 };
   int m_pageBoard { 1 }, m_totalBoard { 1 };
   int m_currentSquad { -1 };
-  platform::TimerId m_timeout { 0 };
-  bool m_overlay { false };
-  bool m_closing { false };
+  uint64_t m_timeout { 0 };
 };
 
 }  // namespace dw

@@ -101,7 +101,6 @@ void GetPromotion::openMenu(Event&) {
 }
 
 void GetPromotion::teardown() {
-  auto keep = weak_from_this().lock();  // a click handler may be running inside this popup
   part<platform::display::DisplayObjectContainer>("imageHolder")->removeChildren();
   if (m_queue) {
     m_queue->removeListener(m_token);

@@ -33,11 +33,6 @@ constexpr Screen::Part PARTS[] = {
 
 bool hasText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-void setText(const DisplayObjectContainer* parent, std::string_view name, std::string_view text) {
-  if (!parent) return;
-  if (auto field = parent->getChild<TextField>(name)) field->setText(text);
-}
-
 std::shared_ptr<DisplayObjectContainer> holderOf(const DisplayObjectContainer& cell, std::string_view frame) {
   auto part = cell.getChild<DisplayObjectContainer>(frame);
   return part ? part->getChild<DisplayObjectContainer>("iconHolder") : nullptr;
@@ -150,10 +145,10 @@ void GetReward::show(int kind, const std::vector<std::string>& rewards, std::str
     if (!slot) continue;
     Entry entry = parseEntry(rewards[i], Character::character_gender);
     slot->setVisible(true);
-    setText(slot.get(), "amtTxt", entry.amount);
+    Screen::text(slot, "amtTxt", entry.amount);
     if (auto item = slot->getChildByName("icon")) item->setVisible(!entry.skill);
     if (auto skill = slot->getChildByName("skillIcon")) skill->setVisible(entry.skill);
-    setText(slot.get(), "nameTxt", label(entry.id));
+    Screen::text(slot, "nameTxt", label(entry.id));
     loadIcon(i, entry);
   }
   auto setTexts = [&](std::string_view defaultText) {
@@ -185,9 +180,6 @@ void GetReward::loadIcon(size_t index, const Entry& entry) {
 }
 
 void GetReward::teardown() {
-  // Only this popup's icons and tooltips: the screen under it keeps loading its own.
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   for (size_t i = 0, n = shownCells(); i < n; ++i) {
     auto slot = cell(i);
     if (!slot) continue;

@@ -52,11 +52,6 @@ std::vector<std::string_view> split(std::string_view text, char by) {
   return out;
 }
 
-void setText(const std::shared_ptr<DisplayObjectContainer>& parent, std::string_view name, std::string_view text) {
-  if (!parent) return;
-  if (auto field = parent->getChild<TextField>(name)) field->setText(text);
-}
-
 // A step of the claim whose failure must not keep the player from the village.
 template <class F>
 void ignoringFailure(std::string_view step, F&& f) {
@@ -210,7 +205,7 @@ void MissionReward::applyItems(const Value& items) {
     }
     if (auto s = slot(index)) {
       s->setVisible(true);
-      setText(s, "amtTxt", entry.amountText);
+      Screen::text(s, "amtTxt", entry.amountText);
       if (auto holder = s->getChild<DisplayObjectContainer>("iconHolder")) {
         GF::removeAllChild(holder.get());
         Tolvenhart::loadItemIcon(holder, entry.iconId, "icon");

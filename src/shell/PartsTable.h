@@ -7,7 +7,8 @@
 //   constexpr Screen::Part ROW[] = { { "nameTxt", Screen::Text }, { "charRankMc", Screen::Clip } };
 //   const PartsTable PARTS = PartsTable { { "titleTxt", Screen::Text }, { "btnClose" } }
 //                                .rows("rankInfoMc", 10, ROW)                 // rankInfoMc0, rankInfoMc0.nameTxt, ...
-//                                .add(REWARD_PARTS, "rewardMC");               // rewardMC.lbl_name_0, ...
+//                                .add(REWARD_PARTS, "rewardMC")                // rewardMC.lbl_name_0, ...
+//                                .numbered("tab_", 3, Screen::Clip);           // tab_0, tab_1, tab_2
 //
 // A table owns its names: copies and moves keep the parts pointing at names of their own.
 #include <cstddef>
@@ -45,6 +46,11 @@ class PartsTable {
   PartsTable& rows(std::string_view name, int count, const PartsTable& each, Screen::Kind row = Screen::Holder,
                    int first = 0, bool required = Screen::REQUIRED) {
     return rows(name, count, each.parts(), row, first, required);
+  }
+  // Numbered parts of one kind without children of their own (tabs, slots, texts): `name` + n.
+  PartsTable& numbered(std::string_view name, int count, Screen::Kind kind, int first = 0,
+                       bool required = Screen::REQUIRED) {
+    return rows(name, count, std::span<const Screen::Part> {}, kind, first, required);
   }
 
   std::span<const Screen::Part> parts() const { return m_parts; }

@@ -213,8 +213,11 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
     }
     case Session::None: sent = std::move(args); break;
   }
-  const bool covers = how.cover;
+  // A cover that waits for the answer is the shell's overlay itself: the screen's close leaves it up.
+  const bool untilAnswered = how.cover && how.coverUntilAnswered;
+  const bool covers = how.cover && !untilAnswered;
   if (covers) cover(true);
+  if (untilAnswered) m_main->loading(true);
   auto first = how.first;
   auto reply = [this, covers, first, refused = std::move(how.refused), onOk = std::move(onOk)](const Value& raw) {
     if (covers) cover(false);
@@ -229,8 +232,27 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
     if (faulted) return faulted(f);
     m_main->showMessage(amfConnect::faultText(f));
   };
-  m_main->amf_manager->service(std::move(service), std::move(sent), guard(std::move(reply)), false,
-                               guard(std::move(fault)));
+  std::function<void(const Value&)> answered = guard(std::move(reply)), faulted = guard(std::move(fault));
+  if (how.record)
+    answered = [record = std::move(how.record), life = m_events.lifeToken(), answered](const Value& raw) {
+      const Reply r(raw);
+      if (r.ok()) record(r, !life.expired());
+      answered(raw);
+    };
+  if (untilAnswered) {
+    const auto uncover = [host = m_main->weak_from_this()] {
+      if (auto shell = std::static_pointer_cast<main>(host.lock())) shell->loading(false);
+    };
+    answered = [uncover, answered](const Value& raw) {
+      uncover();
+      answered(raw);
+    };
+    faulted = [uncover, faulted](const Value& f) {
+      uncover();
+      faulted(f);
+    };
+  }
+  m_main->amf_manager->service(std::move(service), std::move(sent), std::move(answered), false, std::move(faulted));
 }
 
 void Screen::tell(const Reply& reply) {
@@ -245,13 +267,19 @@ void Screen::tell(const Reply& reply) {
 }
 
 void Screen::confirm(std::string_view question, std::function<void()> onYes) {
+  confirm(question, std::move(onYes), OnYes::Close);
+}
+
+void Screen::confirm(std::string_view question, std::function<void()> onYes, OnYes yes) {
   closeConfirmation();
   m_confirmation = std::make_shared<Confirmation>();
   m_confirmation->txt()->setText(question);
   wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, onYes = std::move(onYes)] {
-    closeConfirmation();
-    if (onYes) onYes();
+  wire(m_confirmation->btn_confirm(), [this, yes, onYes = std::move(onYes)] {
+    // onYes runs from a copy: it may ask another question in place of this one.
+    auto run = onYes;
+    if (yes == OnYes::Close) closeConfirmation();
+    if (run) run();
   });
   auto holder = m_root.empty() ? nullptr : std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
   (holder ? holder.get() : static_cast<DisplayObjectContainer*>(this))->addChild(m_confirmation);
@@ -283,7 +311,11 @@ uint64_t Screen::every(int64_t ms, std::function<void()> fn) {
 
 void Screen::stopTimer(uint64_t& id) { stopTimerIn(m_timers, id); }
 
-DisplayObjectPtr Screen::childAt(std::string_view path) const { return m_art->getChildByPath(below(path)); }
+DisplayObjectPtr Screen::childAt(std::string_view path) const {
+  // The root itself: the art when the parts are named from it (an unnamed child is no root).
+  if (path.empty() && m_root.empty()) return m_art;
+  return m_art->getChildByPath(below(path));
+}
 
 void Screen::text(std::string_view path, std::string_view s) const {
   if (auto field = std::dynamic_pointer_cast<TextField>(childAt(path))) field->setText(s);
@@ -305,8 +337,9 @@ void Screen::show(const DisplayObjectPtr& holder, std::string_view path, bool vi
 }
 
 void Screen::releaseChores() {
-  // Views first: they may still ask their host for parts while they go.
-  for (View* view : std::vector<View*>(m_views)) view->destroy();
+  // Views first: they may still ask their host for parts while they go. A view leaves the list as it goes, and its
+  // teardown may end (and free) views of its own that came after it, so the list is asked afresh each time.
+  while (!m_views.empty()) m_views.front()->destroy();
   stopTimersIn(m_timers);
   closeConfirmation();
   if (m_escape) m_escape->destroy();

@@ -47,12 +47,16 @@
 //   screen lives.
 // - cover(true/false): the shell's loading cover, up once however often it is asked, down at destroy.
 // - call(): one remote call with char_id and the session key put first (or inside the command's list of an
-//   "executeService" call), guarded, under the cover. The cover comes down when the reply or the fault arrives;
+//   "executeService" call), guarded, under the cover. The cover comes down when the reply or the fault arrives (or
+//   at destroy, unless the call's cover waits for its answer);
 //   a refusal (status not 1) is told by tell() and goes no further, unless the call takes it itself; a fault is told
-//   with the call layer's text, unless the call takes it itself. onOk gets only the replies whose status is 1.
+//   with the call layer's text, unless the call takes it itself. onOk gets only the replies whose status is 1; what
+//   such a reply writes into the player's record may be kept apart (Call::record) and then lands also after the
+//   screen has closed.
 // - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
 //   gives none), any other outcome on the error screen, whose buttons lead on.
-// - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy.
+// - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy
+//   (and by its Yes, unless it is asked to stay open until the answer is done).
 // - after(ms, fn) / every(ms, fn): timers of the screen's own, guarded, all cleared at destroy (stopTimer ends one).
 // - text(path, s) / show(path, on) / childAt(path): a child below the root by its path, missing children ignored.
 #include <cstdint>
@@ -146,10 +150,19 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     std::function<void(const Reply&)> refused {};
     // Runs first on every reply and fault, before anything is told (the cover is down already).
     std::function<void()> first {};
-    // The screen's own handling of a fault (the call got no reply) instead of the call layer's text; the cover is
-    // down already.
+    // The screen's own handling of a fault (no reply came) instead of the call layer's text; the cover is down already.
     std::function<void(const platform::Value& fault)> faulted {};
+    // The cover waits for the answer: it stays up until the reply or the fault comes, also when the screen has closed
+    // meanwhile (a purchase the player waits for); it is the shell's overlay, not the screen's (covered() is false).
+    bool coverUntilAnswered { false };
+    // What a reply of status 1 writes into the player's record, which holds whether or not the screen is still open:
+    // it runs before everything else of the reply, also once the screen has closed (open is false then), and must
+    // not reach the screen.
+    std::function<void(const Reply&, bool open)> record {};
   };
+  // What a confirmation's Yes does with the question: closes it before onYes runs, or leaves it open until the screen
+  // closes it (closeConfirmation) once the answer is done, so that a refused answer can be confirmed again.
+  enum class OnYes { Close, StaysOpen };
 
  protected:
   main& shell() const { return *m_main; }
@@ -164,6 +177,7 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   void tell(const Reply& reply);
   // Asks the question over the screen (under the root, when there is one); a second question replaces the first.
   void confirm(std::string_view question, std::function<void()> onYes);
+  void confirm(std::string_view question, std::function<void()> onYes, OnYes yes);
   void closeConfirmation();
   // The screen's Escape entries: the first call makes the screen's manager (on the root part, else the art).
   EscapeKeyManager& escapeKeys();
@@ -171,7 +185,8 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   uint64_t after(int64_t ms, std::function<void()> fn);
   uint64_t every(int64_t ms, std::function<void()> fn);
   void stopTimer(uint64_t& id);
-  // A child below the root by its dotted path (null when missing), and its text and visibility.
+  // A child below the root by its dotted path (null when missing; "" is the root, the art without one), and its text
+  // and visibility.
   platform::display::DisplayObjectPtr childAt(std::string_view path) const;
   void text(std::string_view path, std::string_view s) const;
   void show(std::string_view path, bool visible) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "amf/amfConnect.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/main.h"
 
@@ -18,6 +19,7 @@ Screen::View::~View() {
   // An owner that lets a view go without destroy() still revokes everything of it; its teardown() is its owner's to
   // have called (a destructor cannot reach the subclass's).
   if (m_destroyed) return;
+  cover(false);
   m_destroyed = true;
   if (m_host) std::erase(m_host->m_views, this);
   Screen::stopTimersIn(m_timers);
@@ -26,6 +28,7 @@ Screen::View::~View() {
 
 void Screen::View::destroy() {
   if (m_destroyed) return;
+  cover(false);
   m_destroyed = true;
   if (m_host) std::erase(m_host->m_views, this);
   Screen::stopTimersIn(m_timers);
@@ -51,5 +54,46 @@ uint64_t Screen::View::every(int64_t ms, std::function<void()> fn) {
 }
 
 void Screen::View::stopTimer(uint64_t& id) { Screen::stopTimerIn(m_timers, id); }
+
+void Screen::View::cover(bool show) {
+  if (m_covered == show || !m_shell || (show && m_destroyed)) return;
+  m_covered = show;
+  m_shell->loading(show);
+}
+
+void Screen::View::call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how) {
+  if (m_destroyed || !m_host) return;
+  Screen* host = m_host;
+  // A cover that waits for the answer is the host's to hold; any other is the view's.
+  const bool covers = how.cover && !how.coverUntilAnswered;
+  if (covers) cover(true);
+  // The host sends and reads; each step of the view's own runs only while the view lives.
+  Call through { .cover = how.cover && how.coverUntilAnswered,
+                 .session = how.session,
+                 .coverUntilAnswered = how.coverUntilAnswered };
+  through.first = guard([this, covers, first = std::move(how.first)] {
+    if (covers) cover(false);
+    if (first) first();
+  });
+  through.refused = guard([host, refused = std::move(how.refused)](const Reply& reply) {
+    if (refused)
+      refused(reply);
+    else
+      host->tell(reply);
+  });
+  through.faulted = guard([this, fault = std::move(how.faulted)](const platform::Value& f) {
+    if (fault)
+      fault(f);
+    else
+      m_shell->showMessage(amfConnect::faultText(f));
+  });
+  if (how.record)
+    through.record = [record = std::move(how.record), life = m_events.lifeToken()](const Reply& reply, bool open) {
+      record(reply, open && !life.expired());
+    };
+  std::function<void(const Reply&)> reached;
+  if (onOk) reached = guard(std::move(onOk));
+  host->call(std::move(service), std::move(args), std::move(reached), std::move(through));
+}
 
 }  // namespace dw

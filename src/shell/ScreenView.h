@@ -17,9 +17,14 @@
 // - A guarded callback of the view does nothing once the view or its host is destroyed or gone.
 // - host() is the screen while it lives; after the host has gone (a view kept longer than its screen) there is
 //   none, and the view is destroyed.
+// - cover(true/false): the shell's loading cover for the view's own waits, up once however often it is asked, down
+//   at the view's destroy.
+// - call(): the host's call (the session arguments, the one way of telling a refusal or a fault), guarded by the
+//   view: nothing of it reaches the view once the view is destroyed, and its cover is the view's.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,6 +65,9 @@ class Screen::View {
   uint64_t after(int64_t ms, std::function<void()> fn);
   uint64_t every(int64_t ms, std::function<void()> fn);
   void stopTimer(uint64_t& id);
+  void cover(bool show);
+  bool covered() const { return m_covered; }
+  void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how = {});
 
   virtual void teardown() {}
 
@@ -71,7 +79,15 @@ class Screen::View {
   std::weak_ptr<const int> m_hostLife;
   EventHandler m_events;
   std::vector<uint64_t> m_timers;
-  bool m_destroyed { false };
+  bool m_destroyed { false }, m_covered { false };
+};
+
+// A view that only listens: the wiring of what a screen draws anew (a page's cells, a view's cards), revoked all at
+// once when the screen makes it again or goes.
+class Wiring : public Screen::View {
+ public:
+  using View::View;
+  using View::wire;
 };
 
 }  // namespace dw

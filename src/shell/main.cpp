@@ -205,6 +205,13 @@ void main::onGlobalAdminKey(KeyboardEvent& event) {
   }
   if (key == KEY_F8 && (staff || Character::is_staff)) run("F8 Position Lab error: ", staffTools.togglePositionLab);
   if (!staff) return;
+  // Shift with F1 or F2 flips the switch of the encyclopedia tagger or of the slot screen's icon lab, and runs no
+  // other tool.
+  if (event.shiftKey && (key == KEY_F1 || key == KEY_F2)) {
+    if (key == KEY_F1) run("Shift+F1 tagger switch error: ", staffTools.switchEncyTagger);
+    if (key == KEY_F2) run("Shift+F2 icon lab switch error: ", staffTools.switchIconLab);
+    return;
+  }
   if (key == KEY_F7 && staffTools.stepBossAnim)
     run("F7 anim error: ", [&] { staffTools.stepBossAnim(event.shiftKey); });
   if ((key == KEY_F5 || key == KEY_F6) && staffTools.scaleBossBody)

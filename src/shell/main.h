@@ -136,6 +136,8 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
     std::function<bool(uint32_t keyCode, bool shift)> onLayoutKey;  // true when the enemy layout tool used the key
     std::function<void()> togglePositionLab, toggleTalentLab, toggleFpsDebug, showQarvTests, cycleBattlePerf,
         toggleCombatInspector;
+    // The switches of the two tools that have one of their own (Shift+F1, Shift+F2).
+    std::function<void()> switchEncyTagger, switchIconLab;
     std::function<void(bool backwards)> stepBossAnim;
     std::function<void(double delta)> scaleBossBody;
   };

@@ -11,10 +11,9 @@
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "components/OverlayReply.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Timeline.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -31,37 +30,26 @@ DW_REGISTER_SCREEN(Animation_Shop::NAME, Animation_Shop);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.char_mc", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.anim_0", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_1", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_2", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_3", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_4", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_5", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_6", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.anim_7", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_gold", Screen::Text, Screen::REQUIRED },
-  { "panelMC.txt_token", Screen::Text, Screen::REQUIRED },
-  { "panelMC.btn_getGold", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_getToken", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_close", Screen::Object, Screen::REQUIRED },
-  // A missing tab drops its kind.
-  { "panelMC.btn_standby", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.btn_dodge", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.btn_win", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.btn_dead", Screen::Clip, Screen::OPTIONAL },
-  { "panelMC.btn_attack", Screen::Clip, Screen::OPTIONAL },
-};
-// clang-format on
-DW_REGISTER_PARTS(Animation_Shop::NAME, PARTS);
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable { { "char_mc", Screen::Clip } }
+                             .rows("anim_", Animation_Shop::SLOTS)
+                             .add({ { "btn_prev" },
+                                    { "btn_next" },
+                                    { "txt_page", Screen::Text },
+                                    { "txt_gold", Screen::Text },
+                                    { "txt_token", Screen::Text },
+                                    { "btn_getGold" },
+                                    { "btn_getToken" },
+                                    { "btn_close" },
+                                    // A missing tab drops its kind.
+                                    { "btn_standby", Screen::Clip, Screen::OPTIONAL },
+                                    { "btn_dodge", Screen::Clip, Screen::OPTIONAL },
+                                    { "btn_win", Screen::Clip, Screen::OPTIONAL },
+                                    { "btn_dead", Screen::Clip, Screen::OPTIONAL },
+                                    { "btn_attack", Screen::Clip, Screen::OPTIONAL } });
+constexpr std::string_view ROOT = "panelMC";
+DW_REGISTER_PARTS_UNDER(Animation_Shop::NAME, ROOT, PARTS);
 
-std::string panelPath(std::string_view name) { return "panelMC." + std::string(name); }
 std::string kindOf(const Animation_Shop::Record& r) { return r ? r->category.toString() : ""; }
 double priceOf(const Animation_Shop::Record& r) { return r ? r->price.number() : 0; }
 bool truthy(const Field& f) { return f.present() && f.toBoolean(); }
@@ -102,7 +90,8 @@ int Animation_Shop::pagesOf(size_t records) { return static_cast<int>((records +
 
 // --- opening ---------------------------------------------------------------------------------------------------------
 
-Animation_Shop::Animation_Shop(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+Animation_Shop::Animation_Shop(main& shell, const Value&)
+    : Screen(shell, NAME, Options { .parts = PARTS, .root = ROOT }) {
   for (std::string_view kind : KINDS) m_animationShopData[std::string(kind)] = AnimationLibrary::getCategory(kind);
   for (std::string_view kind : KINDS)
     if (tab(kind)) m_tabButtons.emplace_back(kind);
@@ -138,11 +127,11 @@ Animation_Shop::Animation_Shop(main& shell, const Value&) : Screen(shell, NAME, 
   m_holdX = figure->x();
   if (auto lower = figure->getChildByName("lower_body")) m_holdBodyX = lower->x();
 
-  wire(panelPath("btn_prev"), [this] { changePage(-1); });
-  wire(panelPath("btn_next"), [this] { changePage(1); });
-  wire(panelPath("btn_getGold"), [this] { openRecharge(true); });
-  wire(panelPath("btn_getToken"), [this] { openRecharge(false); });
-  wire(panelPath("btn_close"), [this] { closePanel(); });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
+  wire("btn_getGold", [this] { openRecharge(true); });
+  wire("btn_getToken", [this] { openRecharge(false); });
+  wire("btn_close", [this] { closePanel(); });
   for (int n = 0; n < SLOTS; ++n) {
     auto cell = slot(n);
     wire(child(cell, "clickmask"), [this, n] { onPlayAnimation(n); });
@@ -154,14 +143,14 @@ Animation_Shop::Animation_Shop(main& shell, const Value&) : Screen(shell, NAME, 
   renderAnimationList();
 }
 
-std::shared_ptr<MovieClip> Animation_Shop::body() const { return part<MovieClip>(panelPath("char_mc")); }
+std::shared_ptr<MovieClip> Animation_Shop::body() const { return part<MovieClip>("char_mc"); }
 
 std::shared_ptr<DisplayObjectContainer> Animation_Shop::slot(int n) const {
-  return n >= 0 && n < SLOTS ? part<DisplayObjectContainer>(panelPath("anim_" + std::to_string(n))) : nullptr;
+  return n >= 0 && n < SLOTS ? part<DisplayObjectContainer>("anim_" + std::to_string(n)) : nullptr;
 }
 
 std::shared_ptr<MovieClip> Animation_Shop::tab(std::string_view kind) const {
-  return part<MovieClip>(panelPath("btn_" + std::string(kind)));
+  return part<MovieClip>("btn_" + std::string(kind));
 }
 
 Animation_Shop::Record Animation_Shop::slotRecord(int n) const {
@@ -173,12 +162,12 @@ void Animation_Shop::resetTabs() {
 }
 
 void Animation_Shop::showCurrencies() {
-  part<TextField>(panelPath("txt_gold"))->setText(Character::character_gold.get());
-  part<TextField>(panelPath("txt_token"))->setText(std::to_string(Character::account_tokens.get()));
+  text("txt_gold", Character::character_gold.get());
+  text("txt_token", std::to_string(Character::account_tokens.get()));
 }
 
 void Animation_Shop::showPageText() {
-  part<TextField>(panelPath("txt_page"))->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text("txt_page", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void Animation_Shop::dressBody() {
@@ -331,24 +320,13 @@ void Animation_Shop::followBody(bool attack) {
 
 // --- buying and wearing ----------------------------------------------------------------------------------------------
 
-void Animation_Shop::closeConfirmation() {
-  if (m_confirmation) std::exchange(m_confirmation, nullptr)->destroy();
-}
-
 void Animation_Shop::buyConfirmation(int n) {
   Record record = slotRecord(n);
   if (!record) return;
   m_selectedAnimData = record;
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Are you sure want to buy " + record->name.toString() + " animation for " +
-                                 platform::numberToString(priceOf(record)) + " tokens?");
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] {
-    closeConfirmation();
-    onBuyAnimation();
-  });
-  addChild(m_confirmation);
+  confirm("Are you sure want to buy " + record->name.toString() + " animation for " +
+              platform::numberToString(priceOf(record)) + " tokens?",
+          [this] { onBuyAnimation(); });
 }
 
 void Animation_Shop::onBuyAnimation() {
@@ -362,18 +340,12 @@ void Animation_Shop::onBuyAnimation() {
     shell().showMessage("You don't have enough tokens to buy this animation");
     return;
   }
-  shell().loading(true);
-  auto done = overlayReply(shell(), guard([this, record](const Value& reply) { buyResponse(reply, record); }));
-  shell().amf()->service(std::string(BUY_CALL),
-                         Value::array({ Character::char_id, Character::sessionkey, record->id.toString() }), done,
-                         false, [done](const Value&) { done(nullptr); });
+  call(
+      std::string(BUY_CALL), Value::array({ record->id.toString() }),
+      [this, record](const Reply&) { buyResponse(record); }, refusalTold());
 }
 
-void Animation_Shop::buyResponse(const Value& raw, const Record& record) {
-  if (raw.is_null()) return;
-  Reply reply(raw);
-  if (!reply.ok())
-    return shell().showMessage(reply.has("result") && !reply["result"].is_null() ? reply.message() : "Unknown Error");
+void Animation_Shop::buyResponse(const Record& record) {
   std::string owned = Character::character_animations;
   owned += "," + record->id.toString();
   Character::character_animations = owned;
@@ -388,22 +360,26 @@ void Animation_Shop::onEquipAnimation(int n) {
   if (!record) return;
   m_selectedAnimData = record;
   const std::string kind = m_currentTab;
-  shell().loading(true);
-  auto done =
-      overlayReply(shell(), guard([this, record, kind](const Value& reply) { equipResponse(reply, record, kind); }));
-  shell().amf()->service(std::string(USE_CALL),
-                         Value::array({ Character::char_id, Character::sessionkey, record->id.toString() }), done,
-                         false, [done](const Value&) { done(nullptr); });
+  call(
+      std::string(USE_CALL), Value::array({ record->id.toString() }),
+      [this, record, kind](const Reply&) { equipResponse(record, kind); }, refusalTold());
 }
 
-void Animation_Shop::equipResponse(const Value& raw, const Record& record, const std::string& kind) {
-  if (raw.is_null()) return;
-  Reply reply(raw);
-  if (!reply.ok())
-    return shell().showMessage(reply.has("result") && !reply["result"].is_null() ? reply.message() : "Unknown Error");
+void Animation_Shop::equipResponse(const Record& record, const std::string& kind) {
   if (!Character::equipped_animations.is_object()) Character::equipped_animations = Value::object();
   Character::equipped_animations[kind] = record->id.toString();
   renderAnimationList();
+}
+
+Screen::Call Animation_Shop::refusalTold() {
+  return { .refused =
+               [this](const Reply& reply) {
+                 if (reply.raw().is_null()) return;
+                 shell().showMessage(reply.has("result") && !reply["result"].is_null() ? reply.message()
+                                                                                       : std::string(UNKNOWN_ERROR));
+               },
+           .faulted = [](const Value&) {},
+           .coverUntilAnswered = true };
 }
 
 // The headquarters converts tokens to gold; tokens come from the top-up screen. The shop stays open beneath.
@@ -420,14 +396,11 @@ void Animation_Shop::teardown() {
   stopFollowing();
   if (m_outfits) m_outfits->destroy();
   m_outfits = nullptr;
-  closeConfirmation();
   m_animationShopData.clear();
   m_tabButtons.clear();
   m_categoryData.clear();
   m_slotRecords = {};
   m_selectedAnimData = nullptr;
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   if (auto figure = body()) GF::removeAllChild(figure.get());
   GF::removeAllChild(this);
 }

@@ -3,13 +3,9 @@
 // animations of five kinds (standing, dodging, winning, falling, attacking), eight a page, played by the player's own
 // body, bought for tokens and worn one per kind. The village and the HUD stay as they are.
 //
-// Art (fixtures/art/AccountShops.cpp), all inside `panelMC`:
-//   btn_standby, btn_dodge, btn_win, btn_dead, btn_attack   kind tabs (frame 1 normal, 2 under the pointer,
-//                                                           3 selected); a missing tab drops its kind
-//   char_mc                       the body that plays the animations (its part `lower_body` lets it follow an attack)
-//   anim_0 .. anim_7              slots: pose, clickmask, emblemMC, equippedTxt, btn_buy (price in `txt`), btn_equip,
-//                                 overlay
-//   btn_prev, btn_next, txt_page, txt_gold, txt_token, btn_getGold, btn_getToken, btn_close
+// Art (fixtures/art/AccountShops.cpp), its parts below `panelMC`: the kind tabs show frame 1 normally, 2 under the
+// pointer and 3 selected, and a missing tab drops its kind; the body's part `lower_body` lets it follow an attack; a
+// slot holds pose, clickmask, emblemMC, equippedTxt, btn_buy (price in `txt`), btn_equip and overlay.
 //
 // Ownership compares whole entries of Character::character_animations ("ani_2" is not owned through "ani_20").
 // Each call holds the loading overlay until its reply; a reply that comes after the screen closed only takes the
@@ -29,7 +25,6 @@
 
 namespace dw {
 
-class Confirmation;
 class OutfitManager;
 
 class Animation_Shop : public Screen {
@@ -67,7 +62,6 @@ class Animation_Shop : public Screen {
   int currentPage() const { return m_currentPage; }
   int totalPage() const { return m_totalPage; }
   const Record& selectedAnimData() const { return m_selectedAnimData; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
   std::shared_ptr<platform::display::MovieClip> body() const;
   double holdX() const { return m_holdX; }
   std::optional<double> holdBodyX() const { return m_holdBodyX; }
@@ -88,10 +82,12 @@ class Animation_Shop : public Screen {
   void standBody();
   void followBody(bool attack);
   void stopFollowing();
-  void closeConfirmation();
   void onBuyAnimation();
-  void buyResponse(const platform::Value& reply, const Record& record);
-  void equipResponse(const platform::Value& reply, const Record& record, const std::string& kind);
+  void buyResponse(const Record& record);
+  void equipResponse(const Record& record, const std::string& kind);
+  // A refused purchase or wear request is told with the server's text, "Unknown Error" when it gives none; a missing
+  // reply only takes the overlay down.
+  Call refusalTold();
 
   std::map<std::string, std::vector<Record>, std::less<>> m_animationShopData;
   std::vector<std::string> m_tabButtons;
@@ -99,7 +95,6 @@ class Animation_Shop : public Screen {
   std::vector<Record> m_categoryData;
   int m_currentPage { 1 }, m_totalPage { 0 };
   Record m_selectedAnimData;
-  std::shared_ptr<Confirmation> m_confirmation;
   std::shared_ptr<OutfitManager> m_outfits;
   double m_holdX { 0 };
   std::optional<double> m_holdBodyX;

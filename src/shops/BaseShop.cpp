@@ -65,13 +65,6 @@ constexpr std::string_view PRICE_FIELDS[] = { "item_price_gold",    "item_price_
 
 std::string kindOf(std::string_view id) { return std::string(id.substr(0, id.find('_'))); }
 
-void setText(const std::shared_ptr<DisplayObjectContainer>& parent, std::string_view name, std::string_view text) {
-  if (!parent) return;
-  if (auto field = std::dynamic_pointer_cast<TextField>(parent->getChildByName(name))) field->setText(text);
-}
-void show(const std::shared_ptr<DisplayObjectContainer>& parent, std::string_view name, bool visible) {
-  if (auto child = parent ? parent->getChildByName(name) : nullptr) child->setVisible(visible);
-}
 std::shared_ptr<DisplayObjectContainer> holder(const std::shared_ptr<DisplayObjectContainer>& parent,
                                                std::string_view path) {
   return parent ? std::dynamic_pointer_cast<DisplayObjectContainer>(parent->getChildByPath(path)) : nullptr;
@@ -310,14 +303,13 @@ std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
 
 // --- opening ---------------------------------------------------------------------------------------------------------
 
-BaseShop::BaseShop(main& shell, std::string_view name) : Screen(shell, name, SHOP_PARTS), m_name(name) {
+BaseShop::BaseShop(main& shell, std::string_view name)
+    : Screen(shell, name, Options { .parts = SHOP_PARTS, .hidesVillage = true }), m_name(name) {
   m_tooltip = ToolTip::getInstance();
   // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
   m_icons = std::make_unique<IconChain>(
       shell.platformServices().assets, QUEUE_CONNECTIONS, "shop", [this](const IconChain::Arrival& a) { arrived(a); },
       true);
-  shell.handleVillageHUDVisibility(false);
-  m_open = true;
 }
 
 BaseShop::~BaseShop() = default;
@@ -471,7 +463,7 @@ void BaseShop::resetRecursiveProperty() {
 // --- tabs and pages --------------------------------------------------------------------------------------------------
 
 void BaseShop::changeCategory(std::string_view name) {
-  if (!m_open || isLoading_) return;
+  if (destroyed() || isLoading_) return;
   const TabInfo* info = tabInfo(name);
   if (!info) return;
   for (std::string_view t : tabButton)
@@ -483,7 +475,7 @@ void BaseShop::changeCategory(std::string_view name) {
 }
 
 void BaseShop::changePage(bool next) {
-  if (!m_open || isLoading_) return;
+  if (destroyed() || isLoading_) return;
   if (next && totalPage_ > currentPage_)
     ++currentPage_;
   else if (!next && currentPage_ > 1)
@@ -537,7 +529,7 @@ void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
 }
 
 void BaseShop::loadSwf() {
-  if (!m_open) return;
+  if (destroyed()) return;
   const auto& ids = selectedCategory();
   isLoading_ = m_icons && m_icons->next(
                               Tiles, itemIndex, itemCount, itemLoading,
@@ -549,7 +541,7 @@ std::string BaseShop::movieOf(const std::string& id) {
 }
 
 void BaseShop::arrived(const IconChain::Arrival& arrival) {
-  if (!m_open) return;
+  if (destroyed()) return;
   if (arrival.group == Previews) {
     // One clicked before a tab switch is dropped.
     if (arrival.failed || arrival.tag.empty() || arrival.tag != selectedTab_) return;
@@ -607,10 +599,10 @@ void BaseShop::completeIcon(const std::string& bytes) {
     for (std::string_view body : bodyArray) keep(itemEquipMC, body);
     keep(skirtMC, "skirt");
   }
-  setText(t, "lvlTxt", record->item_level);
+  text(t, "lvlTxt", record->item_level);
   const bool owned = Character::hasSkill(record->item_id) > 0 || Character::isItemOwned(record->item_id);
   show(t, "amtTxt", owned);
-  if (owned) setText(t, "amtTxt", "Owned");
+  if (owned) text(t, "amtTxt", "Owned");
   show(t, "emblemMC", record->item_premium);
   TileState& state = m_tiles[static_cast<size_t>(n)];
   state.id = id;
@@ -635,7 +627,7 @@ void BaseShop::completeIcon(const std::string& bytes) {
     if (auto button = std::dynamic_pointer_cast<DisplayObjectContainer>(t->getChildByName(rule->button))) {
       button->setVisible(true);
       if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(button)) sprite->setButtonMode(true);
-      setText(button, "txt_price", figureText(rule->price));
+      text(button, "txt_price", figureText(rule->price));
       wireHover(button);
       wire(button, [this, record] { openBuyConfirmation(record); });
     }
@@ -738,7 +730,7 @@ void BaseShop::previewItem(const std::string& bytes, const std::string& tabName)
 }
 
 void BaseShop::clearPreview() {
-  if (!m_open) return;
+  if (destroyed()) return;
   auto mannequin = part<DisplayObjectContainer>("char_mc");
   std::vector<std::string_view> slots = { "weapon", "back", "head.hair", "back_hair", "skirt" };
   slots.insert(slots.end(), bodyArray.begin(), bodyArray.end());
@@ -765,11 +757,11 @@ void BaseShop::updatePlayerCurrency() {
 }
 
 void BaseShop::openRecharge() {
-  if (m_open) shell().loadPanel("Panels.Recharge");
+  if (!destroyed()) shell().loadPanel("Panels.Recharge");
 }
 
 void BaseShop::onGetMore() {
-  if (!m_open) return;
+  if (destroyed()) return;
   main& m = shell();
   (void)m;
   const std::string_view route = m_shopType == "clan"   ? LinkMenu::ClanWar
@@ -782,7 +774,7 @@ void BaseShop::onGetMore() {
 }
 
 void BaseShop::openBuyConfirmation(const std::shared_ptr<Item>& item) {
-  if (!m_open || !item) return;
+  if (destroyed() || !item) return;
   if (m_buyPanel) onCloseConfItem();
   selectedBuyitem = item;
   buyQuantity_ = 1;
@@ -818,51 +810,54 @@ void BaseShop::onChangeQuantity(std::string_view button) {
 }
 
 void BaseShop::buyItemAmf() {
-  if (!m_open || !selectedBuyitem) return;
+  if (destroyed() || !selectedBuyitem) return;
   auto item = selectedBuyitem;
   const int quantity = buyQuantity_;
-  shell().loading(true);
-  const Value args = Value::array({ Character::char_id, Character::sessionkey, item->item_id, quantity, m_shopType });
-  auto done =
-      overlayReply(shell(), guard([this, item, quantity](const Value& reply) { buyResponse(reply, item, quantity); }));
-  shell().amf()->service(std::string(BUY_CALL), args, done);
+  call(
+      std::string(BUY_CALL), Value::array({ item->item_id, quantity, m_shopType }),
+      [this, item, quantity](const Reply&) {
+        buyResponse(item, quantity);
+        resetQuantity();
+      },
+      Call { .refused =
+                 [this](const Reply& reply) {
+                   tell(reply);
+                   resetQuantity();
+                 },
+             .coverUntilAnswered = true });
 }
 
-void BaseShop::buyResponse(const Value& raw, const std::shared_ptr<Item>& item, int quantity) {
-  Reply reply(raw);
-  if (reply.ok()) {
-    shell().showMessage(std::to_string(quantity) + " " + item->item_name + " succesfully bought!");
-    const double total = quantity * item->buy_price;
-    auto lowered = [total](double balance) { return balance - total; };
-    auto clamp32 = [](double v) {
-      return static_cast<int32_t>(
-          std::clamp(v, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
-    };
-    const std::string& type = item->buy_type;
-    if (type == "gold")
-      Character::character_gold = figureText(lowered(platform::parseNumber(Character::character_gold.get())));
-    else if (type == "prestige")
-      Character::character_prestige = figureText(lowered(platform::parseNumber(Character::character_prestige)));
-    else if (type == "token")
-      Character::account_tokens = clamp32(lowered(Character::account_tokens.get()));
-    else if (type == "pvp")
-      Character::character_pvp_point = clamp32(lowered(Character::character_pvp_point));
-    else if (type == "merit")
-      Character::character_merit = clamp32(lowered(Character::character_merit));
-    else if (const MaterialShop* row = materialShop(m_shopType); row && type == row->buyType)
-      Character::addMaterials(row->material, -clamp32(total));
-    Character::addRewards(Value(item->item_id + ":" + std::to_string(quantity)));
-    updatePlayerCurrency();
-    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-    onCloseConfItem();
-    showPage(false);
-  } else if (reply.status().value_or(0) > 1) {
-    shell().showMessage(reply.message());
-  } else {
-    shell().getError(reply.error());
-  }
+void BaseShop::buyResponse(const std::shared_ptr<Item>& item, int quantity) {
+  shell().showMessage(std::to_string(quantity) + " " + item->item_name + " succesfully bought!");
+  const double total = quantity * item->buy_price;
+  auto lowered = [total](double balance) { return balance - total; };
+  auto clamp32 = [](double v) {
+    return static_cast<int32_t>(
+        std::clamp(v, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+  };
+  const std::string& type = item->buy_type;
+  if (type == "gold")
+    Character::character_gold = figureText(lowered(platform::parseNumber(Character::character_gold.get())));
+  else if (type == "prestige")
+    Character::character_prestige = figureText(lowered(platform::parseNumber(Character::character_prestige)));
+  else if (type == "token")
+    Character::account_tokens = clamp32(lowered(Character::account_tokens.get()));
+  else if (type == "pvp")
+    Character::character_pvp_point = clamp32(lowered(Character::character_pvp_point));
+  else if (type == "merit")
+    Character::character_merit = clamp32(lowered(Character::character_merit));
+  else if (const MaterialShop* row = materialShop(m_shopType); row && type == row->buyType)
+    Character::addMaterials(row->material, -clamp32(total));
+  Character::addRewards(Value(item->item_id + ":" + std::to_string(quantity)));
+  updatePlayerCurrency();
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  onCloseConfItem();
+  showPage(false);
+}
+
+// Whatever the reply, the quantity is 1 again; a confirmation still open shows the quantity its "Buy" now sends.
+void BaseShop::resetQuantity() {
   buyQuantity_ = 1;
-  // A confirmation still open shows the quantity its "Buy" now sends.
   writeQuantity();
 }
 
@@ -880,10 +875,7 @@ void BaseShop::onCloseConfItem() {
 // --- closing ---------------------------------------------------------------------------------------------------------
 
 void BaseShop::teardown() {
-  if (!m_open) return;
-  m_open = false;
   main& m = shell();
-  m.handleVillageHUDVisibility(true);
   if (auto* hud = dynamic_cast<CharacterHud*>(m.HUD.get())) {
     hud->setBasicData();
     hud->loadFrame();
@@ -903,17 +895,20 @@ void BaseShop::teardown() {
     m_tooltip.reset();
   }
   if (m_icons) m_icons->clear();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   OutfitManager::clearStaticMc();
   for (auto* l :
        { &weaponArray, &backArray, &accArray, &setArray, &hairArray, &essentialArray, &consumableArray, &skillArray })
     l->clear();
   currentPage_ = totalPage_ = 1;
   buyQuantity_ = 1;
-  if (auto mannequin = part<DisplayObjectContainer>("char_mc")) GF::removeAllChild(mannequin.get());
+  removeCharMCItems(part<DisplayObjectContainer>("char_mc"));
+}
+
+void BaseShop::removeCharMCItems(const std::shared_ptr<DisplayObjectContainer>& mannequin) {
+  if (!mannequin) return;
+  for (std::string_view worn : { "weapon", "back", "skirt", "head.hair", "head.face", "back_hair" })
+    emptySlot(holder(mannequin, worn));
+  GF::removeAllChild(mannequin.get());
 }
 
 }  // namespace dw

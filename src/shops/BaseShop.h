@@ -5,14 +5,11 @@
 // mannequin of the player on which weapons, back items, hairstyles and clothes are tried on; and the purchase: the
 // quantity confirmation (1 to 100), "CharacterService.buyItem", the balances lowered and the page drawn again.
 //
-// A shop is the class of its panel's art: the screen host builds it by name (main.loadPanel("Panels.Shop")) and every
-// part below is a child of the art. Parts (fixtures/art/Shops.cpp):
-//   mcWeapon mcSet mcBackItem mcAccessory mcHairstyle mcItems mcEssentials mcSkill   tab buttons, frames 1 / 2 / 3
-//   item_0 .. item_14   tiles: iconMc.iconHolder, skillIcon.iconHolder, lvlTxt, amtTxt, emblemMC, lockMc, clickMask,
-//                       the buy buttons btn_buy_token, _gold, _pvp, _prestige, _merit (and _coop, _referral), each
-//                       with txt_price
-//   char_mc             the mannequin: weapon, back, head (hair, face), back_hair, skirt and the 14 body parts
-//   txt_page btn_prev btn_next btn_clear btn_close popup txt_gold currencyType (txt, getMore) buyGold
+// A shop is the class of its panel's art: the screen host builds it by name (main.loadPanel("Panels.Shop")); its
+// parts are the table in BaseShop.cpp (fixtures/art/Shops.cpp). The tab buttons show frames 1 / 2 / 3; a tile holds
+// iconMc.iconHolder, skillIcon.iconHolder, lvlTxt, amtTxt, emblemMC, lockMc, clickMask and the buy buttons
+// btn_buy_token, _gold, _pvp, _prestige, _merit (and _coop, _referral), each with txt_price; the mannequin char_mc
+// holds weapon, back, head (hair, face), back_hair, skirt and the 14 body parts.
 //
 // What a caller may rely on:
 // - Tiles load one movie at a time, in list order, on the shop's own loader queue; a page change empties the queue
@@ -179,9 +176,12 @@ class BaseShop : public Screen {
   void writeQuantity();
   void onChangeQuantity(std::string_view button);
   void buyItemAmf();
-  void buyResponse(const platform::Value& reply, const std::shared_ptr<Item>& item, int quantity);
+  void buyResponse(const std::shared_ptr<Item>& item, int quantity);
+  void resetQuantity();
   void onCloseConfItem();
   void onGetMore();
+  // Empties the mannequin's worn parts, then the mannequin.
+  static void removeCharMCItems(const std::shared_ptr<platform::display::DisplayObjectContainer>& mannequin);
 
   std::string m_name;
   std::string m_shopType;
@@ -195,7 +195,6 @@ class BaseShop : public Screen {
   std::string tabIndicator_ { "weapon" };
   std::string selectedHairColor, selectedSkinColor;
   bool isLoading_ { false };
-  bool m_open { false };
   // The chain's round: a page drawn again starts a new one, and a movie of an older round is dropped.
   std::unique_ptr<IconChain> m_icons;
   std::vector<std::shared_ptr<OutfitManager>> outfits;

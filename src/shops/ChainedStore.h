@@ -24,13 +24,10 @@
 #include <vector>
 
 #include "amf/Reply.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
 namespace dw {
-
-class Confirmation;
 
 class ChainedStore : public Screen {
  public:
@@ -96,39 +93,37 @@ class ChainedStore : public Screen {
   int listPage() const { return m_listPage; }
 
  private:
-  std::string p(std::string_view path) const { return "panelMC.panel." + std::string(path); }
-  std::string call(std::string_view method) const { return std::string(m_member.service) + "." + std::string(method); }
-  void overlay(bool on);
+  std::string service(std::string_view method) const {
+    return std::string(m_member.service) + "." + std::string(method);
+  }
   void load();
-  void onDraw(const platform::Value& reply);
+  void onDraw(const Reply& reply);
   void showStore();
   void drawOffers();
   bool heldAt(size_t i) const;
   std::string offerName(const std::string& code) const;
   void confirmBuy(size_t offer, int column);
-  void closeConfirmation();
   void buy(size_t offer, int column);
-  void onBought(size_t offer, int column, const platform::Value& reply);
+  void onBought(size_t offer, int column);
   void openList();
-  void onList(const platform::Value& reply);
+  void onList(const Reply& reply);
   void fillList();
   void closeList();
   void confirmRefresh();
   void refresh();
-  void onRefreshed(const platform::Value& reply);
+  void onRefreshed();
   void step();
   void teardown() override;
 
   Member m_member;
   std::optional<Draw> m_draw;
   std::optional<int64_t> m_seconds;
-  platform::TimerId m_timer { 0 };
+  uint64_t m_timer { 0 };
   std::string m_layout;
   std::set<std::string> m_purchased;
   std::vector<Listed> m_list;
   int m_listPage { 1 }, m_listPages { 1 }, m_loads { 0 };
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false }, m_buying { false }, m_reloadedAtZero { false };
+  bool m_buying { false }, m_reloadedAtZero { false };
 };
 
 }  // namespace dw

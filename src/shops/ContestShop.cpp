@@ -10,7 +10,7 @@
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -24,46 +24,38 @@ using platform::display::TextField;
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(N) \
-  { "panelMC.item_" #N, Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".itemName", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".ownedTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".tokenMC", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".tokenMC.tokenTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".tokenMC.tokenBuy", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".goldMC", Screen::Holder, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".goldMC.goldTxt", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".goldMC.goldBuy", Screen::Object, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".rewardIcon.colorType", Screen::Clip, Screen::REQUIRED }, \
-  { "panelMC.item_" #N ".rewardIcon.iconHolder", Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.mcWeapon", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.mcBackItem", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.btn_prev", Screen::Object, Screen::REQUIRED },
-  { "panelMC.btn_next", Screen::Object, Screen::REQUIRED },
-  { "panelMC.txt_page", Screen::Text, Screen::REQUIRED },
-  { "panelMC.tokenTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.goldTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.getMoreBtn", Screen::Object, Screen::REQUIRED },
-  { "panelMC.getMoreBtn1", Screen::Object, Screen::REQUIRED },
-  { "panelMC.closeBtn", Screen::Object, Screen::REQUIRED },
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4),
+constexpr Screen::Part SLOT[] = {
+  { "itemName", Screen::Text },
+  { "ownedTxt", Screen::Text },
+  { "tokenMC", Screen::Holder },
+  { "tokenMC.tokenTxt", Screen::Text },
+  { "tokenMC.tokenBuy" },
+  { "goldMC", Screen::Holder },
+  { "goldMC.goldTxt", Screen::Text },
+  { "goldMC.goldBuy" },
+  { "rewardIcon.colorType", Screen::Clip },
+  { "rewardIcon.iconHolder", Screen::Holder },
 };
-#undef DW_SLOT
-// clang-format on
+// The parts below panelMC.
+const PartsTable PARTS = PartsTable {
+  { "mcWeapon", Screen::Clip },
+  { "mcBackItem", Screen::Clip },
+  { "btn_prev" },
+  { "btn_next" },
+  { "txt_page", Screen::Text },
+  { "tokenTxt", Screen::Text },
+  { "goldTxt", Screen::Text },
+  { "getMoreBtn" },
+  { "getMoreBtn1" },
+  { "closeBtn" }
+}.rows("item_", ContestShop::SLOTS, SLOT);
+constexpr std::string_view ROOT = "panelMC";
 
 DW_REGISTER_FEATURE(ContestShop::NAME, ContestShop);
-DW_REGISTER_PARTS(ContestShop::NAME, PARTS);
+DW_REGISTER_PARTS_UNDER(ContestShop::NAME, ROOT, PARTS);
 
 constexpr int SELECTED_FRAME = 3, HOVER_FRAME = 2;
 constexpr size_t MOST_ITEMS = 1000;
-constexpr std::string_view UNKNOWN = "Unknown Error";
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 std::string slot(int s) { return "item_" + std::to_string(s); }
 int64_t whole(double n) { return std::isfinite(n) ? static_cast<int64_t>(n) : 0; }
 std::vector<std::string> idsOf(const Value& list) {
@@ -105,88 +97,85 @@ std::string ContestShop::confirmText(std::string_view name, const Price& price) 
 // --- opening ----------------------------------------------------------------------------------------------------
 
 ContestShop::ContestShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
-  shell.handleVillageHUDVisibility(false);
-  part<MovieClip>(p("mcWeapon"))->gotoAndStop(SELECTED_FRAME);
-  part<MovieClip>(p("mcBackItem"))->gotoAndStop(1);
+    : Screen(shell, NAME,
+             Options { .parts = PARTS, .movie = movie, .root = ROOT, .hidesVillage = true, .external = true }) {
+  part<MovieClip>("mcWeapon")->gotoAndStop(SELECTED_FRAME);
+  part<MovieClip>("mcBackItem")->gotoAndStop(1);
   for (const auto& [tab, weapons] : { std::pair { "mcWeapon", true }, std::pair { "mcBackItem", false } }) {
-    wire(p(tab), [this, weapons = weapons] { selectTab(weapons); });
+    wire(tab, [this, weapons = weapons] { selectTab(weapons); });
     wire(
-        p(tab), [this, tab = tab] { hover(tab, true); }, MouseEvent::MOUSE_OVER);
+        tab, [this, tab = tab] { hover(tab, true); }, MouseEvent::MOUSE_OVER);
     wire(
-        p(tab), [this, tab = tab] { hover(tab, false); }, MouseEvent::MOUSE_OUT);
+        tab, [this, tab = tab] { hover(tab, false); }, MouseEvent::MOUSE_OUT);
   }
-  wire(p("btn_prev"), [this] { pageBy(-1); });
-  wire(p("btn_next"), [this] { pageBy(1); });
-  wire(p("getMoreBtn"), [this] { this->shell().loadPanel("Panels.Recharge"); });
-  wire(p("getMoreBtn1"), [this] { this->shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
-  wire(p("closeBtn"), [this] { destroy(); });
-  shell.amf_manager->service(std::string(GET), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onData(reply); }), false,
-                             guard([this](const Value&) { drawPage(); }));
+  wire("btn_prev", [this] { pageBy(-1); });
+  wire("btn_next", [this] { pageBy(1); });
+  wire("getMoreBtn", [this] { this->shell().loadPanel("Panels.Recharge"); });
+  wire("getMoreBtn1", [this] { this->shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
+  wire("closeBtn", [this] { destroy(); });
+  // Whatever the answer, the page is drawn: a refused or failed list leaves both lists empty.
+  call(
+      std::string(GET), nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .cover = false,
+             .refused = [this](const Reply&) { drawPage(); },
+             .faulted = [this](const Value&) { drawPage(); } });
 }
 
 ContestShop::~ContestShop() = default;
 
-std::string ContestShop::p(std::string_view path) const { return "panelMC." + std::string(path); }
-void ContestShop::setText(std::string_view path, std::string_view text) const {
-  part<TextField>(p(path))->setText(text);
-}
-
-void ContestShop::onData(const Value& reply) {
-  // Whatever the answer, the page is drawn: a refused list leaves both lists empty.
-  if (Reply(reply).ok()) std::tie(m_weaponIds, m_backIds) = readLists(reply);
+void ContestShop::onData(const Reply& reply) {
+  std::tie(m_weaponIds, m_backIds) = readLists(reply.raw());
   drawPage();
 }
 
 void ContestShop::selectTab(bool weapons) {
-  part<MovieClip>(p("mcWeapon"))->gotoAndStop(1);
-  part<MovieClip>(p("mcBackItem"))->gotoAndStop(1);
-  part<MovieClip>(p(weapons ? "mcWeapon" : "mcBackItem"))->gotoAndStop(SELECTED_FRAME);
+  part<MovieClip>("mcWeapon")->gotoAndStop(1);
+  part<MovieClip>("mcBackItem")->gotoAndStop(1);
+  part<MovieClip>(weapons ? "mcWeapon" : "mcBackItem")->gotoAndStop(SELECTED_FRAME);
   m_weapons = weapons;
   m_page = 1;
   drawPage();
 }
 
 void ContestShop::hover(std::string_view tab, bool over) {
-  auto clip = part<MovieClip>(p(tab));
+  auto clip = part<MovieClip>(tab);
   if (clip->currentFrame() == SELECTED_FRAME) return;
   clip->gotoAndStop(over ? HOVER_FRAME : 1);
 }
 
 void ContestShop::drawPage() {
   const auto& ids = selected();
-  setText("tokenTxt", std::to_string(Character::account_tokens.get()));
-  setText("goldTxt", Character::character_gold.get());
+  text("tokenTxt", std::to_string(Character::account_tokens.get()));
+  text("goldTxt", Character::character_gold.get());
   for (int s = 0; s < SLOTS; ++s) {
     const std::string item = slot(s);
     const size_t index = static_cast<size_t>(s + (m_page - 1) * SLOTS);
-    auto holder = part(p(item));
+    auto holder = part(item);
     holder->setVisible(index < ids.size());
-    auto icon = part<DisplayObjectContainer>(p(item + ".rewardIcon.iconHolder"));
+    auto icon = part<DisplayObjectContainer>(item + ".rewardIcon.iconHolder");
     GF::removeAllChild(icon.get());
     if (index >= ids.size()) continue;
     const std::string& id = ids[index];
     const Price price = priceOf(id);
-    part(p(item + ".ownedTxt"))->setVisible(false);
-    part(p(item + ".tokenMC"))->setVisible(!price.gold);
-    part(p(item + ".goldMC"))->setVisible(price.gold);
-    setText(item + (price.gold ? ".goldMC.goldTxt" : ".tokenMC.tokenTxt"), std::to_string(price.amount));
-    auto active = part(p(item + (price.gold ? ".goldMC.goldBuy" : ".tokenMC.tokenBuy")));
-    auto idle = part(p(item + (price.gold ? ".tokenMC.tokenBuy" : ".goldMC.goldBuy")));
+    part(item + ".ownedTxt")->setVisible(false);
+    part(item + ".tokenMC")->setVisible(!price.gold);
+    part(item + ".goldMC")->setVisible(price.gold);
+    text(item + (price.gold ? ".goldMC.goldTxt" : ".tokenMC.tokenTxt"), std::to_string(price.amount));
+    auto active = part(item + (price.gold ? ".goldMC.goldBuy" : ".tokenMC.tokenBuy"));
+    auto idle = part(item + (price.gold ? ".tokenMC.tokenBuy" : ".goldMC.goldBuy"));
     shell().initButtonDisable(idle, {}, "Buy");
     shell().initButtonOn(
-        events(), active, [this, s](platform::display::Event&) { confirm(s); }, "Buy");
+        events(), active, [this, s](platform::display::Event&) { confirmBuy(s); }, "Buy");
     if (Character::isItemOwned(id)) {
-      setText(item + ".ownedTxt", "Owned");
-      part(p(item + ".ownedTxt"))->setVisible(true);
+      text(item + ".ownedTxt", "Owned");
+      part(item + ".ownedTxt")->setVisible(true);
     }
-    setText(item + ".itemName", nameOf(id));
-    part<MovieClip>(p(item + ".rewardIcon.colorType"))->gotoAndStop("special");
+    text(item + ".itemName", nameOf(id));
+    part<MovieClip>(item + ".rewardIcon.colorType")->gotoAndStop("special");
     Tolvenhart::loadItemIcon(icon, id, "icon");
   }
   m_pages = static_cast<int>((ids.size() + SLOTS - 1) / SLOTS);
-  setText("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 void ContestShop::pageBy(int by) {
@@ -194,49 +183,30 @@ void ContestShop::pageBy(int by) {
     m_page += by;
     drawPage();
   }
-  setText("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
 
 // --- buying -----------------------------------------------------------------------------------------------------
 
-void ContestShop::confirm(int s) {
+void ContestShop::confirmBuy(int s) {
   const size_t index = static_cast<size_t>(s + (m_page - 1) * SLOTS);
   if (m_buying || index >= selected().size()) return;
   m_item = selected()[index];
   m_price = priceOf(m_item);
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(confirmText(nameOf(m_item), m_price));
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] { buy(); });
-  part<DisplayObjectContainer>("panelMC")->addChild(m_confirmation);
-}
-
-void ContestShop::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
+  confirm(confirmText(nameOf(m_item), m_price), [this] { buy(); });
 }
 
 void ContestShop::buy() {
-  closeConfirmation();
   if (m_buying || m_item.empty()) return;
   m_buying = true;
-  shell().amf_manager->service(std::string(BUY), Value::array({ Character::char_id, Character::sessionkey, m_item }),
-                               guard([this](const Value& reply) { onBought(reply); }), false,
-                               guard([this](const Value&) {
-                                 m_buying = false;
-                                 shell().showMessage(BUY_FAILED);
-                               }));
+  call(
+      std::string(BUY), Value::array({ m_item }), [this](const Reply& reply) { onBought(reply); },
+      Call { .cover = false,
+             .first = [this] { m_buying = false; },
+             .faulted = [this](const Value&) { shell().showMessage(BUY_FAILED); } });
 }
 
-void ContestShop::onBought(const Value& raw) {
-  m_buying = false;
-  const Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1) return shell().showMessage(reply.message());
-    return shell().getError(reply.error());
-  }
+void ContestShop::onBought(const Reply& reply) {
   shell().showMessage(reply.message());
   const std::string kind = m_item.substr(0, m_item.find('_'));
   if (kind == "wpn")
@@ -258,23 +228,10 @@ void ContestShop::onBought(const Value& raw) {
 // --- closing ----------------------------------------------------------------------------------------------------
 
 void ContestShop::teardown() {
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  closeConfirmation();
   for (int s = 0; s < SLOTS; ++s)
-    GF::removeAllChild(part<DisplayObjectContainer>(p(slot(s) + ".rewardIcon.iconHolder")).get());
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
+    GF::removeAllChild(part<DisplayObjectContainer>(slot(s) + ".rewardIcon.iconHolder").get());
   m_weaponIds.clear();
   m_backIds.clear();
-  GF::removeAllChild(part("panelMC").get());
 }
 
 }  // namespace dw

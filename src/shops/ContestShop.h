@@ -8,9 +8,7 @@
 // the item. getMoreBtn opens the top-up screen, getMoreBtn1 the headquarters. The village and the HUD are hidden
 // while it is open. Art: fixtures/art/Exchanges.cpp.
 //
-// Parts (panelMC.): mcWeapon, mcBackItem (frames 1 normal, 2 hovered, 3 selected), btn_prev, btn_next, txt_page,
-// tokenTxt, goldTxt, getMoreBtn, getMoreBtn1, closeBtn, item_0..4.{itemName, ownedTxt, tokenMC.{tokenTxt, tokenBuy},
-// goldMC.{goldTxt, goldBuy}, rewardIcon.{colorType, iconHolder}}.
+// The tabs mcWeapon and mcBackItem show frame 1 normally, 2 hovered and 3 selected.
 //
 // What a caller may rely on:
 // - A refused or unreadable list shows an empty page ("1/0") that still closes and tops up.
@@ -25,8 +23,6 @@
 #include "shell/Screen.h"
 
 namespace dw {
-
-class Confirmation;
 
 class ContestShop : public Screen {
  public:
@@ -55,18 +51,15 @@ class ContestShop : public Screen {
   bool buying() const { return m_buying; }
 
  private:
-  std::string p(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   const std::vector<std::string>& selected() const { return m_weapons ? m_weaponIds : m_backIds; }
   void selectTab(bool weapons);
   void hover(std::string_view tab, bool over);
   void drawPage();
   void pageBy(int by);
-  void confirm(int slot);
-  void closeConfirmation();
+  void confirmBuy(int slot);
   void buy();
-  void onBought(const platform::Value& reply);
+  void onBought(const Reply& reply);
   void teardown() override;
 
   std::vector<std::string> m_weaponIds, m_backIds;
@@ -75,7 +68,6 @@ class ContestShop : public Screen {
   std::string m_item;
   Price m_price;
   bool m_buying { false };
-  std::shared_ptr<Confirmation> m_confirmation;
 };
 
 }  // namespace dw

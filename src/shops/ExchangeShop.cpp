@@ -9,7 +9,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
 #include "shell/main.h"
 
@@ -26,37 +26,30 @@ DW_REGISTER_SCREEN(ReferralShop::NAME, ReferralShop);
 
 namespace {
 
-// clang-format off
-#define DW_SLOT(N) { "btn_fk" #N, Screen::Object, Screen::REQUIRED }, { "iconMc" #N, Screen::Holder, Screen::REQUIRED }
-constexpr Screen::Part FRIENDSHIP_PARTS[] = {
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5), DW_SLOT(6), DW_SLOT(7), DW_SLOT(8), DW_SLOT(9),
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "banner", Screen::Object, Screen::REQUIRED },
-  { "txt_kunai", Screen::Text, Screen::REQUIRED },
-  { "btn_get_kunai", Screen::Object, Screen::REQUIRED },
-};
-#undef DW_SLOT
-#define DW_SLOT(N) { "btn_fk" #N, Screen::Object, Screen::OPTIONAL }, { "iconMc" #N, Screen::Holder, Screen::OPTIONAL }
-constexpr Screen::Part REFERRAL_PARTS[] = {
-  DW_SLOT(0), DW_SLOT(1), DW_SLOT(2), DW_SLOT(3), DW_SLOT(4), DW_SLOT(5), DW_SLOT(6), DW_SLOT(7), DW_SLOT(8), DW_SLOT(9),
-  { "btn_close", Screen::Object, Screen::REQUIRED },
-  { "banner", Screen::Clip, Screen::OPTIONAL },
-  { "bt_referal", Screen::Text, Screen::OPTIONAL },
-  { "txt_referal", Screen::Text, Screen::OPTIONAL },
-  { "btn_get_referal", Screen::Object, Screen::OPTIONAL },
-};
-#undef DW_SLOT
-// clang-format on
+const PartsTable FRIENDSHIP_PARTS =
+    PartsTable {}
+        .rows("btn_fk", ExchangeShop::SLOTS, PartsTable {}, Screen::Object)
+        .rows("iconMc", ExchangeShop::SLOTS)
+        .add({ { "btn_close" }, { "banner" }, { "txt_kunai", Screen::Text }, { "btn_get_kunai" } });
+const PartsTable REFERRAL_PARTS =
+    PartsTable {}
+        .rows("btn_fk", ExchangeShop::SLOTS, PartsTable {}, Screen::Object, 0, Screen::OPTIONAL)
+        .rows("iconMc", ExchangeShop::SLOTS, PartsTable {}, Screen::Holder, 0, Screen::OPTIONAL)
+        .add({ { "btn_close" },
+               { "banner", Screen::Clip, Screen::OPTIONAL },
+               { "bt_referal", Screen::Text, Screen::OPTIONAL },
+               { "txt_referal", Screen::Text, Screen::OPTIONAL },
+               { "btn_get_referal", Screen::Object, Screen::OPTIONAL } });
 DW_REGISTER_PARTS(Friendship_Shop::NAME, FRIENDSHIP_PARTS);
 DW_REGISTER_PARTS(ReferralShop::NAME, REFERRAL_PARTS);
 
 constexpr Range PRICE { "price", 0, 2147483647 };
 constexpr Range BALANCE { "balance", 0, 2147483647 };
 constexpr size_t MOST_ITEMS = 1000;
-constexpr std::string_view UNKNOWN = "Unknown Error";
 
+// Any status but 1 is told with the server's text, "Unknown Error" when it gives none.
 std::string resultOr(const Reply& r) {
-  return r.has("result") && !r.message().empty() ? r.message() : std::string(UNKNOWN);
+  return r.has("result") && !r.message().empty() ? r.message() : std::string(Screen::UNKNOWN_ERROR);
 }
 std::string slot(std::string_view part, size_t i) { return std::string(part) + std::to_string(i); }
 
@@ -88,25 +81,16 @@ ExchangeShop::ExchangeShop(main& shell, const Member& member)
              member.referral ? std::span<const Part>(REFERRAL_PARTS) : std::span<const Part>(FRIENDSHIP_PARTS)),
       m_member(member) {
   wire("btn_close", [this] { destroy(); });
-  overlay(true);
-  shell.amf_manager->service(std::string(member.listCall), Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onList(reply); }), false,
-                             guard([this](const Value&) { fail(CALL_FAILED); }));
+  call(
+      std::string(member.listCall), nullptr, [this](const Reply& reply) { onList(reply); },
+      Call { .refused = [this](const Reply& reply) { fail(resultOr(reply)); },
+             .faulted = [this](const Value&) { fail(CALL_FAILED); } });
 }
 
 ExchangeShop::~ExchangeShop() = default;
 
-void ExchangeShop::overlay(bool on) {
-  if (on == m_overlay) return;
-  m_overlay = on;
-  shell().loading(on);
-}
-
-void ExchangeShop::onList(const Value& reply) {
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return fail(resultOr(r));
-  const auto read = readList(reply, m_member.referral);
+void ExchangeShop::onList(const Reply& reply) {
+  const auto read = readList(reply.raw(), m_member.referral);
   if (!read) return fail(read.refusal());
   if (read->credits) Character::account_referral_credits = static_cast<int32_t>(*read->credits);
   m_entries = read->items;
@@ -114,7 +98,6 @@ void ExchangeShop::onList(const Value& reply) {
 }
 
 void ExchangeShop::fail(std::string_view message) {
-  overlay(false);
   shell().showMessage(message);
   destroy();
 }
@@ -162,62 +145,39 @@ void ExchangeShop::initUI() {
       continue;  // left as drawn
     }
     wireButton(
-        button, [this, i] { confirm(i); }, std::to_string(m_entries[i].price));
-    for (const char* text : { "amtTxt", "ownedTxt" })
-      if (auto field = icon->getChildByName(text)) field->setVisible(false);
+        button, [this, i] { exchangeConfirmation(i); }, std::to_string(m_entries[i].price));
+    for (const char* field : { "amtTxt", "ownedTxt" }) show(icon, field, false);
     Tolvenhart::loadItemIcon(icon, m_entries[i].item);
   }
 }
 
 void ExchangeShop::showBalance() {
-  if (!m_member.referral) {
-    part<TextField>("txt_kunai")->setText(std::to_string(Character::getMaterialAmount(KUNAI)));
-    return;
-  }
+  if (!m_member.referral) return text("txt_kunai", std::to_string(Character::getMaterialAmount(KUNAI)));
   auto field = part<TextField>("bt_referal");
   if (!field) field = part<TextField>("txt_referal");
   if (field) field->setText(std::to_string(Character::account_referral_credits));
 }
 
-void ExchangeShop::confirm(size_t entry) {
+void ExchangeShop::exchangeConfirmation(size_t entry) {
   if (entry >= m_entries.size() || m_buying) return;
   m_selected = m_entries[entry].id;
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText(m_member.confirmText);
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this] { buy(); });
-  art()->addChild(m_confirmation);
+  confirm(m_member.confirmText, [this] { exchangeItem(); });
 }
 
-void ExchangeShop::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto gone = std::move(m_confirmation);
-  gone->destroy();
-}
-
-void ExchangeShop::buy() {
-  closeConfirmation();
+void ExchangeShop::exchangeItem() {
   if (!m_selected || m_buying) return;
   m_buying = true;
-  overlay(true);
-  shell().amf_manager->service(
-      std::string(m_member.buyCall), Value::array({ Character::char_id, Character::sessionkey, *m_selected }),
-      guard([this](const Value& reply) { onBought(reply); }), false, guard([this](const Value&) {
-        m_buying = false;
-        overlay(false);
-        shell().showMessage(CALL_FAILED);
-      }));
+  call(
+      std::string(m_member.buyCall), Value::array({ *m_selected }), [this](const Reply& reply) { onBought(reply); },
+      Call { .refused = [this](const Reply& reply) { shell().showMessage(resultOr(reply)); },
+             .first = [this] { m_buying = false; },
+             .faulted = [this](const Value&) { shell().showMessage(CALL_FAILED); } });
 }
 
-void ExchangeShop::onBought(const Value& reply) {
-  m_buying = false;
-  overlay(false);
-  Reply r(reply);
-  if (!r.ok()) return shell().showMessage(resultOr(r));
+void ExchangeShop::onBought(const Reply& r) {
+  const Value& reply = r.raw();
   const auto rewards = rewards::readRewards(reply, "reward");
-  const auto balance =
-      Reply(reply).read([&](Figures& f) { return f.get(m_member.referral ? "credits" : "kunai", BALANCE, -1); });
+  const auto balance = r.read([&](Figures& f) { return f.get(m_member.referral ? "credits" : "kunai", BALANCE, -1); });
   if (!rewards) return shell().showMessage(rewards.refusal());
   if (!balance) return shell().showMessage(balance.refusal());
   Character::addRewards(*rewards);
@@ -235,13 +195,7 @@ void ExchangeShop::onBought(const Value& reply) {
 void ExchangeShop::openReferralPage() { platform::Browser::current().open(Deployment::webAddress("/profile")); }
 
 void ExchangeShop::teardown() {
-  overlay(false);
-  closeConfirmation();
   for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) prize::emptyPrize(part(slot("iconMc", i)));
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
   m_entries.clear();
 }
 

@@ -23,8 +23,6 @@
 
 namespace dw {
 
-class Confirmation;
-
 class ExchangeShop : public Screen {
  public:
   struct Member {
@@ -66,23 +64,20 @@ class ExchangeShop : public Screen {
   bool buying() const { return m_buying; }
 
  private:
-  void overlay(bool on);
-  void onList(const platform::Value& reply);
+  void onList(const Reply& reply);
   void fail(std::string_view message);
   void initUI();
   void showBalance();
-  void confirm(size_t entry);
-  void closeConfirmation();
-  void buy();
-  void onBought(const platform::Value& reply);
+  void exchangeConfirmation(size_t entry);
+  void exchangeItem();
+  void onBought(const Reply& reply);
   void openReferralPage();
   void teardown() override;
 
   Member m_member;
   std::vector<Entry> m_entries;
   std::optional<int64_t> m_selected;
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false }, m_buying { false };
+  bool m_buying { false };
 };
 
 class Friendship_Shop : public ExchangeShop {

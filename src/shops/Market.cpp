@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "components/OverlayReply.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -141,12 +139,6 @@ Typed<MarketReply> read(const Value& raw) {
   });
 }
 
-Value arguments(std::string_view sub, std::span<const Value> rest) {
-  Value list = Value::array({ Character::char_id, Character::sessionkey });
-  for (const Value& v : rest) list.push_back(v);
-  return Value::array({ std::string(sub), list });
-}
-
 void removeFromRecord(std::string_view id) {
   const auto starts = [id](std::string_view prefix) { return id.substr(0, prefix.size()) == prefix; };
   if (starts("wpn_"))
@@ -169,27 +161,30 @@ MarketScreen::MarketScreen(main& shell, std::string_view name, std::span<const P
     : Screen(shell, name, parts) {}
 
 void MarketScreen::send(std::string_view sub, std::vector<Value> rest, Done done, Options options) {
-  shell().loading(true);
-  auto handler = overlayReply(shell(), guard([this, done = std::move(done), options = std::move(options)](
-                                                 const Value& raw) { arrived(raw, done, options); }));
-  shell().amf()->service(std::string(market::CALL), market::arguments(sub, rest), handler);
+  Value args = Value::array({ std::string(sub) });
+  for (Value& v : rest) args.push_back(std::move(v));
+  auto failed = options.failed;
+  call(
+      std::string(market::CALL), std::move(args),
+      [this, done = std::move(done), options](const Reply& reply) { arrived(reply, done, options); },
+      Call { .session = Session::InCommand,
+             .refused =
+                 [this, offer = std::move(options.offer), failed = std::move(failed)](const Reply& reply) {
+                   if (reply.is(2) && offer) return offer(reply.raw());
+                   shell().showMessage(reply.message());
+                   if (failed) failed();
+                 },
+             .coverUntilAnswered = true });
 }
 
-void MarketScreen::arrived(const Value& raw, const Done& done, const Options& options) {
-  Reply reply(raw);
-  if (reply.is(2) && options.offer) return options.offer(raw);
-  if (!reply.ok()) {
-    shell().showMessage(reply.message());
-    if (options.failed) options.failed();
-    return;
-  }
-  const auto typed = market::read(raw);
+void MarketScreen::arrived(const Reply& reply, const Done& done, const Options& options) {
+  const auto typed = market::read(reply.raw());
   if (!typed) {
     shell().showMessage(typed.refusal());
     if (options.failed) options.failed();
     return;
   }
-  if (options.rewards) shell().applyMarketRewards(raw);
+  if (options.rewards) shell().applyMarketRewards(reply.raw());
   if (typed->marketCoins) Character::account_market_coins = static_cast<int32_t>(*typed->marketCoins);
   if (done) done(*typed);
 }

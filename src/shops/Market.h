@@ -1,7 +1,8 @@
 #pragma once
 // The player market's records and its one way to the server: every screen of the market sends its sub-command of
-// "MarketService.executeService" as [name, [char_id, sessionkey, ...]] through MarketScreen::send, under the
-// loading overlay, and gets back a typed MarketReply read once through the reply reader with every figure's range.
+// "MarketService.executeService" as [name, [char_id, sessionkey, ...]] through MarketScreen::send (the kit's call
+// with the session inside the command's list), under the loading overlay, and gets back a typed MarketReply read
+// once through the reply reader with every figure's range.
 //
 //   send("getData", {}, [this](const MarketReply& reply) { data = reply; updateDisplay(); });
 //
@@ -101,8 +102,6 @@ struct MarketReply {
 
 // Reads a reply of status 1.
 Typed<MarketReply> read(const platform::Value& raw);
-// The call's argument array: [sub-command, [char_id, sessionkey, ...rest]].
-platform::Value arguments(std::string_view sub, std::span<const platform::Value> rest = {});
 // Takes one of the item out of the player record after it was listed, by its kind; a pet stays.
 void removeFromRecord(std::string_view id);
 
@@ -130,7 +129,7 @@ class MarketScreen : public Screen {
   virtual void release() {}
 
  private:
-  void arrived(const platform::Value& raw, const Done& done, const Options& options);
+  void arrived(const Reply& reply, const Done& done, const Options& options);
 };
 
 }  // namespace dw

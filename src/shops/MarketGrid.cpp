@@ -30,8 +30,6 @@ std::string lower(std::string text) {
   return text;
 }
 
-platform::Runtime* runtime() { return platform::Runtime::current(); }
-
 }  // namespace
 
 std::pair<std::string, std::string> MarketGrid::nameAndDescription(const std::string& id, std::string_view button) {
@@ -185,13 +183,11 @@ void MarketGrid::loadIcon(int i, const std::string& id) {
 }
 
 void MarketGrid::startCheck(int delayMs) {
-  auto* rt = runtime();
-  if (!rt) return;
-  if (m_checkTimer) rt->clearTimer(m_checkTimer);
-  m_checkTimer = rt->setTimeout(delayMs, guard([this] {
-                                  m_checkTimer = 0;
-                                  checkLoaded();
-                                }));
+  stopTimer(m_checkTimer);
+  m_checkTimer = after(delayMs, [this] {
+    m_checkTimer = 0;
+    checkLoaded();
+  });
 }
 
 // Every shown slot has its icon, or no icon is on its way to it any more (a movie that failed counts as come).
@@ -246,18 +242,15 @@ void MarketGrid::onGotoPage() {
 void MarketGrid::onSearchChange() {
   m_lastSearch = part<TextField>("txt_search")->text();
   m_lastSearchFinished = false;
-  auto* rt = runtime();
-  if (!rt) return;
-  if (m_searchTimer) rt->clearTimer(m_searchTimer);
+  stopTimer(m_searchTimer);
   m_currPage = 1;
-  m_searchTimer = rt->setTimeout(SEARCH_DELAY_MS, guard([this] { onSearchTimer(); }));
+  m_searchTimer = after(SEARCH_DELAY_MS, [this] { onSearchTimer(); });
 }
 
 void MarketGrid::onSearchTimer() {
   m_searchTimer = 0;
-  if (destroyed()) return;
   if (m_isLoading) {
-    if (auto* rt = runtime()) m_searchTimer = rt->setTimeout(SEARCH_RETRY_MS, guard([this] { onSearchTimer(); }));
+    m_searchTimer = after(SEARCH_RETRY_MS, [this] { onSearchTimer(); });
     return;
   }
   if (!m_lastSearchFinished) {
@@ -282,17 +275,8 @@ void MarketGrid::hoverSlot(int i, bool over) {
 }
 
 void MarketGrid::release() {
-  if (auto* rt = runtime()) {
-    if (m_searchTimer) rt->clearTimer(m_searchTimer);
-    if (m_checkTimer) rt->clearTimer(m_checkTimer);
-  }
-  m_searchTimer = m_checkTimer = 0;
   if (m_tooltip) m_tooltip->hide();
   m_tooltip.reset();
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-  }
 }
 
 }  // namespace dw

@@ -5,8 +5,7 @@
 // text, slot tooltips, and the loading check that holds a typed search back until every shown slot's icon has come
 // or failed. A screen of the grid says which categories it offers, which ids a category lists and what a slot shows.
 //
-// Parts every grid screen has: the buttons of market::CATEGORIES, btn_prev, btn_next, btn_close, txt_page, the input
-// fields txt_search and txt_goto_page, the clips lock_mc and lock_mc1 (kept hidden).
+// Every grid screen's parts table starts with MARKET_GRID_PARTS; the lock clips there are kept hidden.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,12 +13,30 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/Runtime.h"
 #include "shops/Market.h"
 
 namespace dw {
 
 class ToolTip;
+
+// The parts every grid screen's table starts with.
+inline constexpr Screen::Part MARKET_GRID_PARTS[] = {
+  { "mcWeapon", Screen::Clip },
+  { "mcSet", Screen::Clip },
+  { "mcBackItem", Screen::Clip },
+  { "mcAccessory", Screen::Clip },
+  { "mcHairstyle", Screen::Clip },
+  { "mcPet", Screen::Clip },
+  { "mcSkill", Screen::Clip },
+  { "btn_prev" },
+  { "btn_next" },
+  { "btn_close" },
+  { "txt_page", Screen::Text },
+  { "txt_search", Screen::Text },
+  { "txt_goto_page", Screen::Text },
+  { "lock_mc", Screen::Object, Screen::OPTIONAL },
+  { "lock_mc1", Screen::Object, Screen::OPTIONAL },
+};
 
 class MarketGrid : public MarketScreen {
  public:
@@ -92,7 +109,7 @@ class MarketGrid : public MarketScreen {
   std::vector<std::string> m_currItems;
   std::string m_lastSearch;
   bool m_lastSearchFinished { true };
-  platform::TimerId m_searchTimer { 0 }, m_checkTimer { 0 };
+  uint64_t m_searchTimer { 0 }, m_checkTimer { 0 };
   bool m_isLoading { false };
   bool m_otherListenersAdded { false };
   bool m_noneAvailable { false };
@@ -101,16 +118,3 @@ class MarketGrid : public MarketScreen {
 };
 
 }  // namespace dw
-
-// The parts every grid screen's table starts with.
-// clang-format off
-#define DW_MARKET_GRID_PARTS                                                                                       \
-  { "mcWeapon", Screen::Clip, Screen::REQUIRED }, { "mcSet", Screen::Clip, Screen::REQUIRED },                     \
-  { "mcBackItem", Screen::Clip, Screen::REQUIRED }, { "mcAccessory", Screen::Clip, Screen::REQUIRED },             \
-  { "mcHairstyle", Screen::Clip, Screen::REQUIRED }, { "mcPet", Screen::Clip, Screen::REQUIRED },                  \
-  { "mcSkill", Screen::Clip, Screen::REQUIRED },                                                                   \
-  { "btn_prev", Screen::Object, Screen::REQUIRED }, { "btn_next", Screen::Object, Screen::REQUIRED },              \
-  { "btn_close", Screen::Object, Screen::REQUIRED }, { "txt_page", Screen::Text, Screen::REQUIRED },               \
-  { "txt_search", Screen::Text, Screen::REQUIRED }, { "txt_goto_page", Screen::Text, Screen::REQUIRED },           \
-  { "lock_mc", Screen::Object, Screen::OPTIONAL }, { "lock_mc1", Screen::Object, Screen::OPTIONAL }
-// clang-format on

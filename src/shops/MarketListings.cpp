@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
 #include "shell/CooldownManager.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -19,19 +20,13 @@ DW_REGISTER_SCREEN(MarketListings::NAME, MarketListings);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part PARTS[] = {
-  DW_MARKET_GRID_PARTS,
-  { "btnSort", Screen::Clip, Screen::REQUIRED }, { "btn_refresh", Screen::Object, Screen::REQUIRED },
-  { "txt_market_coins", Screen::Text, Screen::REQUIRED }, { "btn_Recharge", Screen::Object, Screen::OPTIONAL },
-};
-// clang-format on
+const PartsTable PARTS = PartsTable {}
+                             .add(MARKET_GRID_PARTS)
+                             .add({ { "btnSort", Screen::Clip },
+                                    { "btn_refresh" },
+                                    { "txt_market_coins", Screen::Text },
+                                    { "btn_Recharge", Screen::Object, Screen::OPTIONAL } });
 DW_REGISTER_PARTS(MarketListings::NAME, PARTS);
-
-void write(const std::shared_ptr<DisplayObjectContainer>& row, std::string_view name, std::string_view text) {
-  if (auto field = row ? std::dynamic_pointer_cast<TextField>(row->getChildByName(name)) : nullptr)
-    field->setText(text);
-}
 
 }  // namespace
 
@@ -110,10 +105,10 @@ void MarketListings::showSlot(int i, size_t index) {
   const market::Listing& l = m_shown[index];
   r->setVisible(true);
   if (auto claim = r->getChildByName("btn_claim")) claim->setVisible(Character::account_market_coins >= l.itemPrice);
-  write(r, "txt_owner", l.ownerName);
-  write(r, "txt_mc", std::to_string(l.itemPrice));
-  write(r, "hoursTxt", "");
-  write(r, "minutesTxt", "");
+  text(r, "txt_owner", l.ownerName);
+  text(r, "txt_mc", std::to_string(l.itemPrice));
+  text(r, "hoursTxt", "");
+  text(r, "minutesTxt", "");
   const int32_t seconds = static_cast<int32_t>(std::min<int64_t>(l.secondsLeft, 2147483647));
   m_cooldownManagers.push_back(std::make_unique<CooldownManager>(r, seconds, std::vector<std::string> { "H", "M" }));
   loadIcon(i, l.itemId);

@@ -87,13 +87,13 @@ MarketMain::MarketMain(main& shell, const Value&) : MarketScreen(shell, NAME, PA
     for (int i = 0; i < 4; ++i) part(row[i])->setX(part(row[i + 1])->x());
   }
   if (auto recharge = part("btn_Recharge")) recharge->setVisible(false);
-  setText("txt_listings", "My Listings: 0/1");
-  for (const char* t : { "txt_name", "txt_description", "infoMC.txt_level", "infoMC.txt_dmg" }) setText(t, "");
+  text("txt_listings", "My Listings: 0/1");
+  for (const char* t : { "txt_name", "txt_description", "infoMC.txt_level", "infoMC.txt_dmg" }) text(t, "");
   for (const char* p : { "infoMC", "skillInfoMC", "mcMarketItemPrices", "btn_publish_listing", "btn_MarketCharts" })
     part(p)->setVisible(false);
   for (const char* t : { "mcMarketItemPrices.txt_minimum_price", "mcMarketItemPrices.txt_maximum_price",
                          "mcMarketItemPrices.txt_service_fee", "mcMarketItemPrices.txt_transaction_fee" })
-    setText(t, "0");
+    text(t, "0");
   wire("btn_MarketSelectItem", [this] { open("Popups.MarketSelectItem"); });
   wire("btn_MarketTradableItems", [this] { open("Popups.MarketTradableItems"); });
   wire("btn_MyMarketListings", [this] { open("Popups.MyMarketListings"); });
@@ -111,8 +111,6 @@ MarketMain::MarketMain(main& shell, const Value&) : MarketScreen(shell, NAME, PA
 void MarketMain::open(std::string_view screen, const Value& argument) {
   if (!destroyed()) shell().loadPanel(std::string(screen), false, argument);
 }
-
-void MarketMain::setText(std::string_view name, std::string_view text) { part<TextField>(name)->setText(text); }
 
 void MarketMain::getData() {
   send("getData", {}, [this](const market::MarketReply& reply) { onData(reply); });
@@ -139,8 +137,8 @@ void MarketMain::updateDisplay() {
     if (m_data->totalListings) m_totalListings = *m_data->totalListings;
     if (m_data->transactionFeePercent) m_transactionFeePercent = *m_data->transactionFeePercent;
   }
-  setText("txt_listings", "My Listings: " + std::to_string(m_totalListings) + "/" + std::to_string(m_maxListings));
-  setText("txt_market_coins", std::to_string(Character::account_market_coins));
+  text("txt_listings", "My Listings: " + std::to_string(m_totalListings) + "/" + std::to_string(m_maxListings));
+  text("txt_market_coins", std::to_string(Character::account_market_coins));
 }
 
 void MarketMain::selectItem(const std::string& ref) {
@@ -170,8 +168,8 @@ void MarketMain::selectItem(const std::string& ref) {
     level = whole(row->skill_level.number());
     damage = whole(row->skill_damage.number());
     part("skillInfoMC")->setVisible(true);
-    setText("skillInfoMC.txt_cp", row->skill_cp_cost.toString());
-    setText("skillInfoMC.txt_cd", row->skill_cooldown.toString());
+    text("skillInfoMC.txt_cp", row->skill_cp_cost.toString());
+    text("skillInfoMC.txt_cd", row->skill_cooldown.toString());
   } else {
     const auto row = Library::getItemInfo(id);
     name = row->item_name.toString();
@@ -179,11 +177,11 @@ void MarketMain::selectItem(const std::string& ref) {
     level = whole(row->item_level.number());
     damage = whole(row->item_damage.number());
   }
-  setText("txt_name", name);
-  setText("txt_description", description);
+  text("txt_name", name);
+  text("txt_description", description);
   if (part("infoMC")->visible()) {
-    setText("infoMC.txt_level", level);
-    setText("infoMC.txt_dmg", damage);
+    text("infoMC.txt_level", level);
+    text("infoMC.txt_dmg", damage);
   }
   part("btn_MarketCharts")->setVisible(true);
   part("mcMarketItemPrices")->setVisible(true);
@@ -191,12 +189,12 @@ void MarketMain::selectItem(const std::string& ref) {
   // An id without a price rule cannot be priced: it shows no range and cannot be published.
   const market::PriceRule none;
   const market::PriceRule& r = rule ? *rule : none;
-  setText("txt_price_mc", std::to_string(r.minimumPrice));
-  setText("mcMarketItemPrices.txt_minimum_price", std::to_string(r.minimumPrice));
-  setText("mcMarketItemPrices.txt_maximum_price", std::to_string(r.maximumPrice));
-  setText("mcMarketItemPrices.txt_service_fee", r.serviceFee);
+  text("txt_price_mc", std::to_string(r.minimumPrice));
+  text("mcMarketItemPrices.txt_minimum_price", std::to_string(r.minimumPrice));
+  text("mcMarketItemPrices.txt_maximum_price", std::to_string(r.maximumPrice));
+  text("mcMarketItemPrices.txt_service_fee", r.serviceFee);
   const PriceCheck c = checkPrice(part<TextField>("txt_price_mc")->text(), r, m_transactionFeePercent);
-  setText("mcMarketItemPrices.txt_transaction_fee", std::to_string(c.fee));
+  text("mcMarketItemPrices.txt_transaction_fee", std::to_string(c.fee));
   part("btn_publish_listing")->setVisible(rule != nullptr);
 }
 
@@ -204,7 +202,7 @@ void MarketMain::onPriceChange() {
   const market::PriceRule* rule = m_data ? m_data->rule(m_selectedItemId) : nullptr;
   if (!rule) return;
   const PriceCheck c = checkPrice(part<TextField>("txt_price_mc")->text(), *rule, m_transactionFeePercent);
-  setText("mcMarketItemPrices.txt_transaction_fee", std::to_string(c.fee));
+  text("mcMarketItemPrices.txt_transaction_fee", std::to_string(c.fee));
   part("btn_publish_listing")->setVisible(c.allowed);
 }
 

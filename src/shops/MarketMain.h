@@ -54,7 +54,6 @@ class MarketMain : public MarketScreen {
  private:
   void onData(const market::MarketReply& reply);
   void onPriceChange();
-  void setText(std::string_view part, std::string_view text);
   void open(std::string_view screen, const platform::Value& argument = nullptr);
 
   std::optional<market::MarketReply> m_data;

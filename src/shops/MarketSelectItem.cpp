@@ -1,8 +1,7 @@
 #include "shops/MarketSelectItem.h"
 
-#include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "components/OverlayReply.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 #include "shops/MarketMain.h"
 
@@ -15,11 +14,8 @@ DW_REGISTER_SCREEN(MarketTradableItems::NAME, MarketTradableItems);
 
 namespace {
 
-// clang-format off
-constexpr Screen::Part SELECT_PARTS[] = { DW_MARKET_GRID_PARTS,
-                                          { "btn_MarketTradableItems", Screen::Object, Screen::REQUIRED } };
-constexpr Screen::Part TRADABLE_PARTS[] = { DW_MARKET_GRID_PARTS };
-// clang-format on
+const PartsTable SELECT_PARTS = PartsTable {}.add(MARKET_GRID_PARTS).add({ { "btn_MarketTradableItems" } });
+constexpr std::span<const Screen::Part> TRADABLE_PARTS = MARKET_GRID_PARTS;
 DW_REGISTER_PARTS(MarketSelectItem::NAME, SELECT_PARTS);
 DW_REGISTER_PARTS(MarketTradableItems::NAME, TRADABLE_PARTS);
 
@@ -53,10 +49,12 @@ MarketSelectItem::MarketSelectItem(main& shell, const Value&)
     if (auto select = art()->getChildByName("select" + std::to_string(i))) wire(select, [this, i] { pick(i); });
   wire("btn_MarketTradableItems",
        [this] { this->shell().loadPanel(std::string(MarketTradableItems::NAME), false, Value(category())); });
-  shell.loading(true);
-  auto done = overlayReply(shell, guard([this](const Value& reply) { onPets(reply); }));
-  shell.amf()->service(std::string(market::PETS_CALL),
-                       Value::array({ "getPets", Value::array({ Character::char_id, Character::sessionkey }) }), done);
+  // A refused answer counts as no pets.
+  call(
+      std::string(market::PETS_CALL), Value::array({ "getPets" }), [this](const Reply& reply) { onPets(reply.raw()); },
+      Call { .session = Session::InCommand,
+             .refused = [this](const Reply& reply) { onPets(reply.raw()); },
+             .coverUntilAnswered = true });
 }
 
 void MarketSelectItem::onPets(const Value& raw) {

@@ -38,10 +38,6 @@ std::shared_ptr<DisplayObjectContainer> rowOf(const Screen& s, int i) {
              ? std::dynamic_pointer_cast<DisplayObjectContainer>(s.art()->getChildByName("list" + std::to_string(i)))
              : nullptr;
 }
-void write(const std::shared_ptr<DisplayObjectContainer>& row, std::string_view name, std::string_view text) {
-  if (auto field = row ? std::dynamic_pointer_cast<TextField>(row->getChildByName(name)) : nullptr)
-    field->setText(text);
-}
 void icon(const std::shared_ptr<DisplayObjectContainer>& row, const std::string& id) {
   auto slot = row ? std::dynamic_pointer_cast<DisplayObjectContainer>(row->getChildByName("iconMc0")) : nullptr;
   if (slot) Tolvenhart::loadItemIcon(slot, id);
@@ -77,8 +73,8 @@ void MyMarketListings::onData(const market::MarketReply& reply) {
     const market::Listing& l = reply.tradesData[static_cast<size_t>(i)];
     row->setVisible(true);
     if (auto claim = row->getChildByName("btn_claim")) claim->setVisible(false);
-    write(row, "txt_owner", l.ownerName);
-    write(row, "txt_mc", std::to_string(l.itemPrice));
+    text(row, "txt_owner", l.ownerName);
+    text(row, "txt_mc", std::to_string(l.itemPrice));
     const int32_t seconds = static_cast<int32_t>(std::min<int64_t>(l.secondsLeft, 2147483647));
     m_cooldownManagers.push_back(
         std::make_unique<CooldownManager>(row, seconds, std::vector<std::string> { "H", "M" }));
@@ -124,10 +120,10 @@ void MarketHistory::draw() {
     if (index >= m_history.size()) continue;
     const market::HistoryEntry& e = m_history[index];
     row->setVisible(true);
-    write(row, "txt_owner", e.ownerName);
-    write(row, "txt_mc", e.itemPrice);
-    write(row, "txt_transaction_id", "Transaction ID: " + e.transactionId);
-    write(row, "txt_transaction_date", "Transaction Date: " + e.transactionDate);
+    text(row, "txt_owner", e.ownerName);
+    text(row, "txt_mc", e.itemPrice);
+    text(row, "txt_transaction_id", "Transaction ID: " + e.transactionId);
+    text(row, "txt_transaction_date", "Transaction Date: " + e.transactionDate);
     icon(row, e.itemId);
   }
   m_totalPages = static_cast<int>((m_history.size() + maxLists - 1) / maxLists);

@@ -12,7 +12,6 @@
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "components/OverlayReply.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
@@ -73,8 +72,6 @@ DW_REGISTER_PARTS(StyleShop::NAME, PARTS);
 
 constexpr std::string_view NPC_GREETING = "Pick a new look, ninja.";
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) { return std::dynamic_pointer_cast<MovieClip>(movie); }
-
 std::string slotName(int n) { return "displayMc_" + std::to_string(n); }
 
 // A body: a clip with the parts `head` and `upper_body`.
@@ -84,7 +81,7 @@ std::shared_ptr<DisplayObjectContainer> asBody(const DisplayObjectPtr& object) {
   return clip;
 }
 
-void setText(const std::shared_ptr<TextField>& field, std::string_view text) {
+void setLabel(const std::shared_ptr<TextField>& field, std::string_view text) {
   if (field) field->setText(text);
 }
 
@@ -142,19 +139,21 @@ bool StyleShop::owns(std::string_view kind, std::string_view id) {
 
 // --- opening ---------------------------------------------------------------------------------------------------------
 
+// The shop shows only on a movie whose root is a clip; on any other it stays closed and hides nothing.
 StyleShop::StyleShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME,
+             Options { .parts = PARTS,
+                       .movie = std::dynamic_pointer_cast<MovieClip>(movie),
+                       .hidesVillage = std::dynamic_pointer_cast<MovieClip>(movie) != nullptr,
+                       .external = true }) {
   auto view = root();
   if (!view) return;
-  m_open = true;
   view->gotoAndStop(VIEW_FRAME);
   view->setX(0);
   view->setY(0);
   view->setScaleX(STAGE_W / ART_W);
   view->setScaleY(STAGE_H / ART_H);
-  shell.handleVillageHUDVisibility(false);
-  m_escape = std::make_unique<EscapeKeyManager>(view);
-  m_escape->addListener(view, guard([this] { closePanel(); }));
+  escapeKeys().addListener(view, [this] { closePanel(); });
   readCatalogue();
 
   wire("btnClose", [this] { closePanel(); });
@@ -163,25 +162,26 @@ StyleShop::StyleShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
   wire("prevPageBtn", [this] { onPrevPage(); });
   wire("nextPageBtn", [this] { onNextPage(); });
   for (int n = 1; n <= SLOTS; ++n) wire(slotName(n), [this, n] { onSelectSlot(n); });
-  auto& m = shell;
-  if (auto b = part("getBtn")) m.initButtonOn(events(), b, [this](platform::display::Event&) { onBuy(); });
-  if (auto b = part("getMoreBtn")) m.initButtonOn(events(), b, [this](platform::display::Event&) { onGetMore(); });
-  if (auto b = part("equipBtn")) m.initButtonOn(events(), b, [this](platform::display::Event&) { onChangeGender(); });
+  wireButton(part("getBtn"), [this] { onBuy(); });
+  wireButton(part("getMoreBtn"), [this] { onGetMore(); });
+  wireButton(part("equipBtn"), [this] { onChangeGender(); });
 
-  setText(part<TextField>("lbl_hairShop"), "Style Shop");
-  setText(part<TextField>("txt_npc"), NPC_GREETING);
-  for (const char* label : { "lbl_hairColour", "lbl_SkinColor", "lbl_colorRequire" })
-    setText(part<TextField>(label), "");
-  if (auto convert = part("convertBtn")) convert->setVisible(false);
+  text("lbl_hairShop", "Style Shop");
+  text("txt_npc", NPC_GREETING);
+  for (const char* label : { "lbl_hairColour", "lbl_SkinColor", "lbl_colorRequire" }) text(label, "");
+  show("convertBtn", false);
   restyleControls();
   ensureBody();
   renderOutfit(Character::displaySet(), Character::displayHair());
   showCurrencies();
   selectTab("hair");
 
-  shell.amf()->service(std::string(PREVIEW_CALL), Value::array({ Character::char_id, Character::sessionkey }),
-                       guard([this](const Value& reply) { onPreviewResponse(reply); }));
+  call(
+      std::string(PREVIEW_CALL), nullptr, [this](const Reply& reply) { onPreviewResponse(reply.raw()); },
+      Call { .cover = false, .refused = [](const Reply&) {} });
 }
+
+bool StyleShop::open() const { return !destroyed() && root(); }
 
 std::shared_ptr<MovieClip> StyleShop::root() const { return std::dynamic_pointer_cast<MovieClip>(art()); }
 
@@ -203,15 +203,15 @@ void StyleShop::readCatalogue() {
 }
 
 void StyleShop::showCurrencies() {
-  setText(part<TextField>("goldTxt"), Character::character_gold.get());
-  setText(part<TextField>("tokenTxt"), std::to_string(Character::account_tokens.get()));
+  text("goldTxt", Character::character_gold.get());
+  text("tokenTxt", std::to_string(Character::account_tokens.get()));
 }
 
 // "BUY" and "GET MORE" write their labels; the gender button becomes a wide button under the preview with a drawn
 // swap icon before its label, sized to fit; the set tab's icon is narrowed.
 void StyleShop::restyleControls() {
-  setText(firstText(part<DisplayObjectContainer>("getBtn")), "BUY");
-  setText(firstText(part<DisplayObjectContainer>("getMoreBtn")), "GET MORE");
+  setLabel(firstText(part<DisplayObjectContainer>("getBtn")), "BUY");
+  setLabel(firstText(part<DisplayObjectContainer>("getMoreBtn")), "GET MORE");
   if (auto gender = part<DisplayObjectContainer>("equipBtn")) {
     const double w = GENDER_BTN_H * GENDER_BTN_WIDE * 2.5;
     gender->setX(PREVIEW_CX - w / 2);
@@ -279,7 +279,7 @@ const std::vector<std::string>& StyleShop::selectedCategory() const {
 }
 
 void StyleShop::selectTab(const std::string& tab) {
-  if (!m_open) return;
+  if (!open()) return;
   m_tab = tab == "set" ? "set" : "hair";
   if (auto b = part<MovieClip>("btnHair")) b->gotoAndStop(m_tab == "hair" ? "select" : "unselect");
   if (auto b = part<MovieClip>("btnColorskin")) b->gotoAndStop(m_tab == "set" ? "select" : "unselect");
@@ -290,20 +290,20 @@ void StyleShop::selectTab(const std::string& tab) {
 }
 
 void StyleShop::onPrevPage() {
-  if (!m_open || m_currentPage <= 1) return;
+  if (!open() || m_currentPage <= 1) return;
   --m_currentPage;
   renderPage();
 }
 
 void StyleShop::onNextPage() {
-  if (!m_open || m_currentPage >= m_totalPage) return;
+  if (!open() || m_currentPage >= m_totalPage) return;
   ++m_currentPage;
   renderPage();
 }
 
 void StyleShop::renderPage() {
-  if (!m_open) return;
-  setText(part<TextField>("pageTxt"), std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  if (!open()) return;
+  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
   const auto& list = selectedCategory();
   for (int n = 1; n <= SLOTS; ++n) {
     const size_t index = static_cast<size_t>((m_currentPage - 1) * SLOTS + n - 1);
@@ -323,14 +323,14 @@ void StyleShop::renderPage() {
     if (holder) Tolvenhart::loadItemIcon(holder, id, "icon");
     if (owns(m_tab, id)) {
       auto own = std::dynamic_pointer_cast<TextField>(cell->getChildByName("ownTxt"));
-      setText(own ? own : std::dynamic_pointer_cast<TextField>(cell->getChildByName("msgTxt")), "Owned");
+      setLabel(own ? own : std::dynamic_pointer_cast<TextField>(cell->getChildByName("msgTxt")), "Owned");
       continue;
     }
     auto tag = std::dynamic_pointer_cast<DisplayObjectContainer>(cell->getChildByName("priceMc"));
     if (!tag) continue;
     const auto item = Library::getItemInfo(id);
     tag->setVisible(true);
-    setText(std::dynamic_pointer_cast<TextField>(tag->getChildByName("tokenTxt")), priceLabel(item));
+    text(tag, "tokenTxt", priceLabel(item));
     // The currency icon: every part of the tag that is not a text.
     const bool tokens = currencyOf(item) == "tokens";
     for (const auto& child : tag->children())
@@ -341,13 +341,13 @@ void StyleShop::renderPage() {
 }
 
 void StyleShop::onSelectSlot(int n) {
-  if (!m_open) return;
+  if (!open()) return;
   const std::string id = slotId(n);
   if (id.empty()) return;
   m_selectedItem = Library::getItemInfo(id);
   m_selectedId = id;
   m_selectedKind = m_tab;
-  setText(part<TextField>("txt_npc"), nameOf(m_selectedItem, id));
+  text("txt_npc", nameOf(m_selectedItem, id));
   // Previews do not add up: a hair goes with the displayed set, a set with the displayed hair.
   if (m_tab == "set")
     renderOutfit(id, Character::displayHair());
@@ -387,7 +387,7 @@ void StyleShop::ensureBody() {
 }
 
 void StyleShop::renderOutfit(const std::string& set, const std::string& hair) {
-  if (!m_open || !m_body || Character::is_stickman) return;
+  if (!open() || !m_body || Character::is_stickman) return;
   if (m_outfit) m_outfit->destroy();
   m_outfit = OutfitManager::create(false);
   m_outfit->fillOutfit(m_body, Character::displayWeapon(), Character::displayBackItem(), set, hair,
@@ -397,9 +397,8 @@ void StyleShop::renderOutfit(const std::string& set, const std::string& hair) {
 // --- the preview-only hairs -----------------------------------------------------------------------------------------
 
 void StyleShop::onPreviewResponse(const Value& raw) {
-  if (!m_open) return;
   Reply reply(raw);
-  if (!reply.ok() || !reply["hairs"].is_array()) return;
+  if (!open() || !reply.ok() || !reply["hairs"].is_array()) return;
   const std::string ending = "_" + std::to_string(Character::character_gender);
   for (const Value& entry : reply["hairs"]) {
     const std::string id = platform::toString(entry);
@@ -416,7 +415,7 @@ void StyleShop::onPreviewResponse(const Value& raw) {
 // --- buying ----------------------------------------------------------------------------------------------------------
 
 void StyleShop::onBuy() {
-  if (!m_open) return;
+  if (!open()) return;
   if (!m_selectedItem || m_selectedId.empty()) return shell().showMessage("Select an item first.");
   if (m_previewOnly.count(m_selectedId)) return shell().showMessage("Admin preview only - not for sale.");
   if (owns(m_selectedKind, m_selectedId)) return shell().showMessage("You already own this item.");
@@ -426,20 +425,16 @@ void StyleShop::onBuy() {
 }
 
 void StyleShop::confirmBuy() {
-  if (!m_open || !m_selectedItem) return;
+  if (!open() || !m_selectedItem) return;
   // The reply answers the item sent, whatever is selected by then.
   Library::Ptr item = m_selectedItem;
   const std::string id = m_selectedId;
-  shell().loading(true);
-  const Value args = Value::array({ Character::char_id, Character::sessionkey, id, 1, m_shopType });
-  auto done = overlayReply(shell(), guard([this, item, id](const Value& reply) { onBuyResponse(reply, item, id); }));
-  shell().amf()->service(std::string(BUY_CALL), args, done, false, [done](const Value&) { done(nullptr); });
+  call(
+      std::string(BUY_CALL), Value::array({ id, 1, m_shopType }),
+      [this, item, id](const Reply&) { onBuyResponse(item, id); }, refusalTold());
 }
 
-void StyleShop::onBuyResponse(const Value& raw, const Library::Ptr& item, const std::string& id) {
-  if (!m_open) return;
-  Reply reply(raw);
-  if (!reply.ok()) return refusedReply(raw);
+void StyleShop::onBuyResponse(const Library::Ptr& item, const std::string& id) {
   shell().showMessage(nameOf(item, id) + " successfully bought!");
   if (item->item_price_tokens.number() > 0)
     Character::account_tokens = platform::toInt(Character::account_tokens.get() - item->item_price_tokens.number());
@@ -454,35 +449,33 @@ void StyleShop::onBuyResponse(const Value& raw, const Library::Ptr& item, const 
 }
 
 // A missing reply only takes the overlay down; status above 1 says why; anything else is the error screen.
-void StyleShop::refusedReply(const Value& raw) {
-  if (raw.is_null()) return;
-  Reply reply(raw);
-  if (reply.status().value_or(0) > 1) return shell().showMessage(reply.message());
-  shell().getError(reply.error());
+Screen::Call StyleShop::refusalTold() {
+  return { .refused =
+               [this](const Reply& reply) {
+                 if (!reply.raw().is_null()) tell(reply);
+               },
+           .faulted = [](const Value&) {},
+           .coverUntilAnswered = true };
 }
 
 // --- the gender change -----------------------------------------------------------------------------------------------
 
 void StyleShop::onChangeGender() {
-  if (!m_open) return;
+  if (!open()) return;
   const std::string to = Character::character_gender == 0 ? "female" : "male";
   shell().showConfirmation("Change your character to " + to + " for " + std::to_string(GENDER_PRICE) + " tokens?",
                            guard([this] { confirmChangeGender(); }));
 }
 
 void StyleShop::confirmChangeGender() {
-  if (!m_open) return;
-  shell().loading(true);
+  if (!open()) return;
   const int gender = Character::character_gender == 0 ? 1 : 0;
-  auto done = overlayReply(shell(), guard([this](const Value& reply) { onChangeGenderResponse(reply); }));
-  shell().amf()->service(std::string(GENDER_CALL), Value::array({ Character::char_id, Character::sessionkey, gender }),
-                         done, false, [done](const Value&) { done(nullptr); });
+  call(
+      std::string(GENDER_CALL), Value::array({ gender }), [this](const Reply&) { onChangeGenderResponse(); },
+      refusalTold());
 }
 
-void StyleShop::onChangeGenderResponse(const Value& raw) {
-  if (!m_open) return;
-  Reply reply(raw);
-  if (!reply.ok()) return refusedReply(raw);
+void StyleShop::onChangeGenderResponse() {
   main& m = shell();
   closePanel();
   // The character select reloads the account's characters, and with them the new gender and the tokens left.
@@ -494,7 +487,7 @@ void StyleShop::onChangeGenderResponse(const Value& raw) {
 }
 
 void StyleShop::onGetMore() {
-  if (!m_open) return;
+  if (!open()) return;
   main& m = shell();
   closePanel();
   m.loadPanel("Panels.Recharge");
@@ -503,25 +496,9 @@ void StyleShop::onGetMore() {
 // --- closing ---------------------------------------------------------------------------------------------------------
 
 void StyleShop::teardown() {
-  if (!m_open) return;
-  m_open = false;
-  // The shell holds the controller of its external screen; letting go of it must not end it mid-way.
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  m.handleVillageHUDVisibility(true);
-  if (m_escape) m_escape->destroy();
-  m_escape.reset();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   if (m_outfit) m_outfit->destroy();
   m_outfit = nullptr;
-  if (art()) {
-    Tolvenhart::clearLoader(*art());
-    Tolvenhart::clearEventListener(*art());
-    GF::removeAllChild(art().get());
-  }
+  GF::removeAllChild(art().get());
   m_body = nullptr;
   m_selectedItem = nullptr;
   m_selectedId.clear();

@@ -5,13 +5,10 @@
 // on the player's own body before it is bought, and a change of the character's gender for 100 tokens. The screen
 // covers the stage and hides the village and the HUD while it is open.
 //
-// Parts of the movie's root clip (stopped at frame 18, stretched from 960 x 550 to the stage), every one optional:
-//   btnClose, btnHair, btnColorskin (labels "select"/"unselect"), prevPageBtn, nextPageBtn     buttons and tabs
-//   getBtn "BUY", getMoreBtn "GET MORE", equipBtn "Change Gender" (text `txt`), convertBtn (hidden)
-//   displayMc_1..displayMc_12   slots (label "enable"): iconHolder, priceMc (tokenTxt and its currency icon),
-//                               ownTxt or msgTxt, and the marks newMc, emblemMc, lockMc (kept hidden)
-//   charMc                      holder of the preview body (a clip with `head` and `upper_body`)
-//   pageTxt, lbl_hairShop, txt_npc, goldTxt, tokenTxt, lbl_hairColour, lbl_SkinColor, lbl_colorRequire   texts
+// The movie's root clip is stopped at frame 18 and stretched from 960 x 550 to the stage; its parts (the table in
+// StyleShop.cpp) are all optional. The tabs show the labels "select" and "unselect"; a slot (label "enable") holds
+// iconHolder, priceMc (tokenTxt and its currency icon), ownTxt or msgTxt, and the marks newMc, emblemMc and lockMc
+// (kept hidden); charMc holds the preview body (a clip with `head` and `upper_body`).
 //
 // Ownership compares whole entries of the owned lists, and "BUY" tests the list of the selection's own kind. A
 // purchase or gender change holds the loading overlay until its reply; a reply that comes after the screen closed
@@ -28,7 +25,6 @@
 
 namespace dw {
 
-class EscapeKeyManager;
 class OutfitManager;
 
 class StyleShop : public Screen {
@@ -67,7 +63,7 @@ class StyleShop : public Screen {
   void closePanel() { destroy(); }
 
   // State, read by tests and scripts.
-  bool open() const { return m_open; }
+  bool open() const;
   const std::string& tab() const { return m_tab; }
   const std::string& shopType() const { return m_shopType; }
   const std::vector<std::string>& hairArray() const { return m_hairArray; }
@@ -93,14 +89,13 @@ class StyleShop : public Screen {
   void showCurrencies();
   void ensureBody();
   void confirmBuy();
-  void onBuyResponse(const platform::Value& reply, const Library::Ptr& item, const std::string& id);
+  void onBuyResponse(const Library::Ptr& item, const std::string& id);
   void confirmChangeGender();
-  void onChangeGenderResponse(const platform::Value& reply);
-  void refusedReply(const platform::Value& reply);
+  void onChangeGenderResponse();
+  Call refusalTold();
   std::shared_ptr<platform::display::MovieClip> root() const;
   std::shared_ptr<platform::display::DisplayObjectContainer> slot(int n) const;
 
-  bool m_open { false };
   std::string m_tab { "hair" };
   std::string m_shopType { "normal" };
   std::vector<std::string> m_hairArray, m_setArray;
@@ -113,7 +108,6 @@ class StyleShop : public Screen {
   bool m_bodySought { false };
   std::shared_ptr<platform::display::DisplayObjectContainer> m_body;
   std::shared_ptr<OutfitManager> m_outfit;
-  std::unique_ptr<EscapeKeyManager> m_escape;
 };
 
 }  // namespace dw

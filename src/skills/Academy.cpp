@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -29,27 +30,29 @@ namespace {
 
 // Each slot holds iconMC.iconHolder, priceMC (txt_gold on frame 1, txt_token on frame 2, owned on frame 3), emblemMC,
 // txt_name and txt_level; the info box holds iconMC.iconHolder, iconType, its texts, emblemMC, btn_learn and priceMC.
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    t.addNumbered("btn_element_", Academy::TABS, Screen::Clip);
-    t.addNumbered("skill_", Academy::SLOTS, Screen::Clip);
-    for (const char* b : { "btn_close", "btn_ResetSkill", "btn_prev", "btn_next", "buyGold", "buyTokens" })
-      t.add(b, Screen::Object);
-    for (const char* text : { "txt_gold", "txt_token", "txt_page" }) t.add(text, Screen::Text);
-    t.add("skillInfoMC", Screen::Holder);
-    t.add("preview", Screen::Holder);
-    t.add("preview.skillMc", Screen::Holder);
-    for (const char* b : { "preview.exitBtn", "preview.replayBtn" }) t.add(b, Screen::Object);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(Academy::NAME, partsTable());
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "btn_ResetSkill" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "buyGold" },
+      { "buyTokens" },
+      { "txt_gold", Screen::Text },
+      { "txt_token", Screen::Text },
+      { "txt_page", Screen::Text },
+      { "skillInfoMC", Screen::Holder },
+      { "preview", Screen::Holder },
+      { "preview.skillMc", Screen::Holder },
+      { "preview.exitBtn" },
+      { "preview.replayBtn" },
+    }
+        .numbered("btn_element_", Academy::TABS, Screen::Clip)
+        .numbered("skill_", Academy::SLOTS, Screen::Clip);
+DW_REGISTER_PARTS(Academy::NAME, PARTS);
 
 using skillkit::child;
 using skillkit::iconHolder;
-using skillkit::setText;
 MovieClip* asClip(const DisplayObjectPtr& o) { return skillkit::clip(o); }
 
 // The price mark: gold when the skill has a gold price, else tokens (also at 0).
@@ -59,10 +62,10 @@ void showPrice(const DisplayObjectPtr& priceMC, const SkillRecord& info) {
   const double gold = info.skill_price_gold.number();
   if (gold > 0) {
     clip->gotoAndStop(1);
-    setText(priceMC, "txt_gold", StatManager::formatNumber(gold));
+    Screen::text(priceMC, "txt_gold", StatManager::formatNumber(gold));
   } else {
     clip->gotoAndStop(2);
-    setText(priceMC, "txt_token", StatManager::formatNumber(info.skill_price_tokens.number()));
+    Screen::text(priceMC, "txt_token", StatManager::formatNumber(info.skill_price_tokens.number()));
   }
 }
 
@@ -76,10 +79,9 @@ std::vector<std::string> listOf(const Value& record, std::string_view key) {
 
 }  // namespace
 
-Academy::Academy(main& host, const Value&) : Screen(host, NAME, partsTable()) {
+Academy::Academy(main& host, const Value&) : Screen(host, NAME, Options { .parts = PARTS, .hidesVillage = true }) {
   auto record = GameData::get("academy");
   for (int t = 0; t < TABS; ++t) m_lists[t] = record ? listOf(*record, LIST_KEYS[t]) : std::vector<std::string> {};
-  shell().handleVillageHUDVisibility(false);
   m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
   part("preview")->setVisible(false);
   m_assets = shell().getLoader("assets");
@@ -265,8 +267,8 @@ void Academy::completeIcon(const std::string& bytes) {
     else
       events().removeListener(emblem.get(), EventHandler::CLICK);
   }
-  setText(clip, "txt_name", skillkit::text(info->skill_name));
-  setText(clip, "txt_level", skillkit::text(info->skill_level));
+  text(clip, "txt_name", skillkit::text(info->skill_name));
+  text(clip, "txt_level", skillkit::text(info->skill_level));
   if (auto holder = iconHolder(clip)) {
     holder->removeChildren();
     holder->addChild(icon);
@@ -292,13 +294,13 @@ void Academy::openSkillInfo(int s) {
     holder->removeChildren();
     Tolvenhart::loadItemIcon(holder, m_selected, "icon");
   }
-  setText(box, "txt_name", skillkit::text(info->skill_name));
-  setText(box, "txt_level", skillkit::text(info->skill_level));
-  setText(box, "txt_dmg", std::to_string(info->skill_damage.toInt()));
-  setText(box, "txt_cp", std::to_string(info->skill_cp_cost.toInt()));
-  setText(box, "txt_cd", std::to_string(info->skill_cooldown.toInt()));
-  setText(box, "txt_description", skillkit::text(info->skill_description));
-  setText(box, "txt_lvl", skillkit::text(info->skill_level));
+  text(box, "txt_name", skillkit::text(info->skill_name));
+  text(box, "txt_level", skillkit::text(info->skill_level));
+  text(box, "txt_dmg", std::to_string(info->skill_damage.toInt()));
+  text(box, "txt_cp", std::to_string(info->skill_cp_cost.toInt()));
+  text(box, "txt_cd", std::to_string(info->skill_cooldown.toInt()));
+  text(box, "txt_description", skillkit::text(info->skill_description));
+  text(box, "txt_lvl", skillkit::text(info->skill_level));
   if (auto preview = box->getChildByName("btn_preview")) {
     preview->setVisible(true);
     wire(preview, [this] { m_preview->play(m_selected); });
@@ -321,19 +323,17 @@ void Academy::openSkillInfo(int s) {
 
 void Academy::learnSkill() {
   if (m_selected.empty()) return;
-  shell().loading(true);
-  // The session key comes first in this call.
-  shell().amf()->service("CharacterService.buySkill",
-                         Value::array({ Character::sessionkey, Character::char_id, m_selected }),
-                         guard([this, id = m_selected](const Value& raw) {
-                           buyResponse(raw);
-                           if (Reply(raw).ok()) Character::updateSkills(id);
-                         }),
-                         false, guard([this](const Value&) { shell().loading(false); }));
+  // The session key comes first in this call; every outcome is read by buyResponse.
+  call(
+      "CharacterService.buySkill", Value::array({ Character::sessionkey, Character::char_id, m_selected }),
+      [this, id = m_selected](const Reply& reply) {
+        buyResponse(reply.raw());
+        Character::updateSkills(id);
+      },
+      Call { .session = Session::None, .refused = [this](const Reply& reply) { buyResponse(reply.raw()); } });
 }
 
 void Academy::buyResponse(const Value& raw) {
-  shell().loading(false);
   Reply reply(raw);
   const auto status = reply.status();
   const int code = status ? static_cast<int>(*status) : 0;
@@ -375,7 +375,6 @@ void Academy::buyResponse(const Value& raw) {
 void Academy::closePanel() { destroy(); }
 
 void Academy::teardown() {
-  shell().handleVillageHUDVisibility(true);
   if (m_assets) {
     m_assets->removeListener(m_completeToken);
     m_assets->removeListener(m_errorToken);
@@ -386,8 +385,6 @@ void Academy::teardown() {
   if (auto holder = iconHolder(part("skillInfoMC"))) holder->removeChildren();
   m_preview->close();
   OutfitManager::clearStaticMc();
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   m_waitingKey.clear();
   m_current.clear();
   GF::removeAllChild(this);

@@ -11,6 +11,7 @@
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -25,25 +26,26 @@ namespace {
 
 // Cards hold iconMC.iconHolder, maxTxt, lvTxt and percentBar; curSkill and upgrSkill hold iconMC0.iconHolder,
 // iconType and their six texts; costBar holds iconMC0.iconHolder, levelTxt, tokenTxt and btn_upgrade.
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    t.addNumbered("element_mc", 5, Screen::Clip);
-    t.addNumbered("skill_", AdvancedAcademy::CARDS, Screen::Clip);
-    for (const char* b : { "btn_close", "buyGold", "buyTokens", "upIcon" }) t.add(b, Screen::Object);
-    for (const char* text : { "txt_gold", "txt_token" }) t.add(text, Screen::Text);
-    for (const char* h : { "curSkill", "upgrSkill", "costBar" }) t.add(h, Screen::Holder);
-    t.add("iconType", Screen::Clip);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(AdvancedAcademy::NAME, partsTable());
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_close" },
+      { "buyGold" },
+      { "buyTokens" },
+      { "upIcon" },
+      { "txt_gold", Screen::Text },
+      { "txt_token", Screen::Text },
+      { "curSkill", Screen::Holder },
+      { "upgrSkill", Screen::Holder },
+      { "costBar", Screen::Holder },
+      { "iconType", Screen::Clip },
+    }
+        .numbered("element_mc", 5, Screen::Clip)
+        .numbered("skill_", AdvancedAcademy::CARDS, Screen::Clip);
+DW_REGISTER_PARTS(AdvancedAcademy::NAME, PARTS);
 
 constexpr std::string_view KIND_WORDS[] = { "wind", "fire", "thunder", "earth", "water", "taijutsu", "genjutsu" };
 
 using skillkit::child;
-using skillkit::setText;
 MovieClip* asClip(const DisplayObjectPtr& o) { return skillkit::clip(o); }
 std::string str(const Field& f) { return skillkit::text(f); }
 std::shared_ptr<DisplayObjectContainer> holderIn(const DisplayObjectPtr& owner, std::string_view iconMC) {
@@ -57,7 +59,7 @@ std::string& elementField(int k) {
 
 }  // namespace
 
-AdvancedAcademy::AdvancedAcademy(main& host, const Value&) : Screen(host, NAME, partsTable()) {
+AdvancedAcademy::AdvancedAcademy(main& host, const Value&) : Screen(host, NAME, PARTS) {
   ToolTip::getInstance();
   displayCharacterStats();
   wire("btn_close", [this] { onClose(); });
@@ -65,13 +67,11 @@ AdvancedAcademy::AdvancedAcademy(main& host, const Value&) : Screen(host, NAME, 
   wire("buyTokens", [this] { shell().loadPanel("Panels.Recharge"); });
   init(false);
   hideSkills();
-  shell().loading(true);
-  shell().amf()->service("AdvanceAcademy.getChains", Value::array({ Character::char_id, Character::sessionkey }),
-                         guard([this](const Value& reply) { onChainsLoaded(reply); }), false,
-                         guard([this](const Value&) {
-                           // A call that failed for good: no chains, and the screen stays usable.
-                           onChainsLoaded(nullptr);
-                         }));
+  // Without chains (a refusal, or a call that failed for good) the screen stays usable.
+  call(
+      "AdvanceAcademy.getChains", nullptr, [this](const Reply& reply) { onChainsLoaded(reply.raw()); },
+      Call { .refused = [this](const Reply& reply) { onChainsLoaded(reply.raw()); },
+             .faulted = [this](const Value&) { onChainsLoaded(nullptr); } });
 }
 
 void AdvancedAcademy::displayCharacterStats() {
@@ -103,7 +103,6 @@ std::vector<std::string> AdvancedAcademy::getElementTypeSkills(int n) const {
 }
 
 void AdvancedAcademy::onChainsLoaded(const Value& raw) {
-  shell().loading(false);
   m_skills.clear();
   m_chainOrder.clear();
   Reply reply(raw);
@@ -197,8 +196,8 @@ void AdvancedAcademy::showSkills(int e) {
     c.current = j >= 0 ? steps[j] : steps[0];
     c.next = j >= 0 ? (j + 1 < n ? steps[j + 1] : steps[j]) : steps[0];
     auto clip = cardClip(static_cast<int>(i));
-    setText(clip, "maxTxt", "");
-    setText(clip, "lvTxt", "");
+    text(clip, "maxTxt", "");
+    text(clip, "lvTxt", "");
     auto bar = child(clip, "percentBar");
     if (bar) bar->setScaleX(1);
     const int index = static_cast<int>(i);
@@ -211,15 +210,15 @@ void AdvancedAcademy::showSkills(int e) {
       if (bar) bar->setVisible(true);
       shell().enableButton(*clip);
       if (j == n - 1) {
-        setText(clip, "maxTxt", "MAX.");
+        text(clip, "maxTxt", "MAX.");
         c.maxed = true;
       } else {
         if (bar) bar->setScaleX(static_cast<double>(j + 1) / n);
-        setText(clip, "lvTxt", std::to_string(j + 1) + " / " + std::to_string(n));
+        text(clip, "lvTxt", std::to_string(j + 1) + " / " + std::to_string(n));
       }
     } else {
       if (bar) bar->setVisible(false);
-      setText(clip, "maxTxt", "LEARN.");
+      text(clip, "maxTxt", "LEARN.");
       c.baseNotOwned = true;
       shell().disableButton(*clip);
     }
@@ -287,12 +286,12 @@ void AdvancedAcademy::onSkillCardClick(int i) {
 void AdvancedAcademy::fillView(const DisplayObjectPtr& view, const std::string& id, int kindNumber) {
   auto info = SkillLibrary::getSkillInfo(id);
   if (auto* type = asClip(child(view, "iconType"))) type->gotoAndStop(std::max(1, kindNumber));
-  setText(view, "nameTxt", str(info->skill_name));
-  setText(view, "levelTxt", str(info->skill_level));
-  setText(view, "cpTxt", str(info->skill_cp_cost));
-  setText(view, "damageTxt", str(info->skill_damage));
-  setText(view, "cooldownTxt", str(info->skill_cooldown));
-  setText(view, "descriptionTxt", str(info->skill_description));
+  text(view, "nameTxt", str(info->skill_name));
+  text(view, "levelTxt", str(info->skill_level));
+  text(view, "cpTxt", str(info->skill_cp_cost));
+  text(view, "damageTxt", str(info->skill_damage));
+  text(view, "cooldownTxt", str(info->skill_cooldown));
+  text(view, "descriptionTxt", str(info->skill_description));
   if (auto holder = holderIn(view, "iconMC0")) Tolvenhart::loadIconSWF("skills", id, holder, "icon");
 }
 
@@ -306,8 +305,8 @@ void AdvancedAcademy::onUpgradeSkill(int i) {
   fillView(up, c->next, c->kindNumber);
   auto next = SkillLibrary::getSkillInfo(c->next);
   if (auto holder = holderIn(cost, "iconMC0")) Tolvenhart::loadIconSWF("skills", c->current, holder, "icon");
-  setText(cost, "levelTxt", str(next->skill_level));
-  setText(cost, "tokenTxt", str(next->skill_price_tokens));
+  text(cost, "levelTxt", str(next->skill_level));
+  text(cost, "tokenTxt", str(next->skill_price_tokens));
   auto button = child(cost, "btn_upgrade");
   if (button) button->setVisible(false);
   m_upgrade.reset();
@@ -323,20 +322,15 @@ void AdvancedAcademy::onUpgradeSkill(int i) {
 
 void AdvancedAcademy::onUpgradeSkillAmf() {
   if (!m_upgrade) return;
-  shell().loading(true);
-  shell().amf()->service("AdvanceAcademy.upgradeSkill",
-                         Value::array({ Character::char_id, Character::sessionkey, m_upgrade->next }),
-                         guard([this](const Value& reply) { onUpgradeResponse(reply); }), false,
-                         guard([this](const Value&) { shell().loading(false); }));
+  auto answered = [this](const Reply& reply) { onUpgradeResponse(reply.raw()); };
+  call("AdvanceAcademy.upgradeSkill", Value::array({ m_upgrade->next }), answered, Call { .refused = answered });
 }
 
 void AdvancedAcademy::onUpgradeResponse(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  const auto status = reply.status();
-  if (status && *status > 1) return shell().showMessage(reply.message());
-  if (!reply.ok() || !m_upgrade) return shell().getError(reply.error());
-  if (!setTokensFrom(raw, "account_tokens")) shell().showMessage(WRONG_BALANCE);
+  const Reply reply(raw);
+  if (!reply.ok()) return tell(reply);
+  if (!m_upgrade) return shell().getError(reply.error());
+  if (!setTokensFrom(reply.raw(), "account_tokens")) shell().showMessage(WRONG_BALANCE);
   Character::character_equipped_skills = reply.text("character_skills");
   Character::character_skill_set = reply.text("character_set_skills");
   Character::updateSkills(m_upgrade->current, false);
@@ -363,8 +357,6 @@ void AdvancedAcademy::onUpgradeResponse(const Value& raw) {
 
 void AdvancedAcademy::teardown() {
   ToolTip::getInstance()->hide();
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   m_skills.clear();
   m_chainOrder.clear();
   m_upgrade.reset();

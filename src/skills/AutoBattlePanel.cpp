@@ -10,6 +10,7 @@
 #include "components/SkillScreenKit.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -23,21 +24,17 @@ namespace {
 
 // Slots hold iconMC.iconHolder, txt_order, btn_toggle (frame 1 in use, 2 left out) and offMark; the switches have
 // frame 1 off and 2 on; btn_fallback shows its choice in txt.
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    t.addNumbered("skill_", AutoBattlePanel::SLOTS, Screen::Clip);
-    t.add("btn_sage", Screen::Clip);
-    t.add("btn_cls", Screen::Clip);
-    t.add("txt_hp", Screen::Text);
-    t.add("btn_fallback", Screen::Holder);
-    t.add("btn_save", Screen::Object);
-    t.add("btn_close", Screen::Object);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(AutoBattlePanel::NAME, partsTable());
+const PartsTable PARTS =
+    PartsTable {
+      { "btn_sage", Screen::Clip },
+      { "btn_cls", Screen::Clip },
+      { "txt_hp", Screen::Text },
+      { "btn_fallback", Screen::Holder },
+      { "btn_save" },
+      { "btn_close" },
+    }
+        .numbered("skill_", AutoBattlePanel::SLOTS, Screen::Clip);
+DW_REGISTER_PARTS(AutoBattlePanel::NAME, PARTS);
 
 using skillkit::split;
 
@@ -67,7 +64,7 @@ Value AutoBattlePanel::storedPreset() {
 }
 
 AutoBattlePanel::AutoBattlePanel(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, skillkit::containerOf(movie), partsTable()) {
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .external = true }) {
   // A defence setup request is taken whole, so that a later opening edits the player's own set again.
   if (platform::has(Character::defense_setup_request, "preset_id")) {
     m_request = std::exchange(Character::defense_setup_request, nullptr);
@@ -136,7 +133,7 @@ void AutoBattlePanel::draw() {
     if (!filled) continue;
     const std::string& id = m_order[s];
     const bool left = std::find(m_off.begin(), m_off.end(), id) != m_off.end();
-    skillkit::setText(slot, "txt_order", std::to_string(s + 1));
+    text(slot, "txt_order", std::to_string(s + 1));
     if (auto* toggle = skillkit::clip(skillkit::child(slot, "btn_toggle"))) toggle->gotoAndStop(left ? 2 : 1);
     if (auto mark = skillkit::child(slot, "offMark")) mark->setVisible(left);
     if (auto holder = skillkit::iconHolder(slot); holder && !holder->hasProperty("shown_" + id)) {
@@ -148,7 +145,7 @@ void AutoBattlePanel::draw() {
   }
   part<MovieClip>("btn_sage")->gotoAndStop(m_sage ? 2 : 1);
   part<MovieClip>("btn_cls")->gotoAndStop(m_class ? 2 : 1);
-  skillkit::setText(part("btn_fallback"), "txt", FALLBACKS[m_fallback - 1]);
+  text(part("btn_fallback"), "txt", FALLBACKS[m_fallback - 1]);
 }
 
 void AutoBattlePanel::pickSlot(int s) {
@@ -222,18 +219,12 @@ void AutoBattlePanel::save() {
   shell().showMessage(SAVED);
 }
 
-void AutoBattlePanel::close() {
-  // The shell may hold the only reference to this controller: it stays alive until its close is over.
-  auto keep = shared_from_this();
-  if (shell().extContent == art()) shell().removeExternalSwfPanel();
-  destroy();
-}
+void AutoBattlePanel::close() { destroy(); }
 
 void AutoBattlePanel::teardown() {
   // The requester hears of the close once, whichever way the screen goes.
   if (auto closed = std::exchange(m_onClose, nullptr)) closed();
   m_onSaved = nullptr;
-  Tolvenhart::clearLoader(*this);
   GF::removeAllChild(art().get());
 }
 

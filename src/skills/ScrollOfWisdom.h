@@ -34,7 +34,6 @@ class ScrollOfWisdom : public Screen {
 
   ScrollOfWisdom(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
-  platform::display::DisplayObjectPtr panel(std::string_view name) const;
   int scrolls() const { return m_scrolls; }
   bool drawn() const { return m_drawn; }
   int page() const { return m_page; }
@@ -49,11 +48,10 @@ class ScrollOfWisdom : public Screen {
   void claim();
 
  private:
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void draw();
   void drawPage();
-  void onClaimed(const platform::Value& reply);
-  void overlay(bool show);
+  void onClaimed(const Reply& reply);
   void emptyHolders();
   void teardown() override;
 
@@ -63,7 +61,6 @@ class ScrollOfWisdom : public Screen {
   int m_element { 0 };  // the tab whose Learn opened the confirmation
   int m_helpElement { 0 };  // the tab whose list the help shows
   int m_page { 1 }, m_pageCount { 1 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

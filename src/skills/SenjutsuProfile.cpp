@@ -12,6 +12,7 @@
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
+#include "platform/log/Log.h"
 #include "shell/AppManager.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -28,8 +29,6 @@ using sage::lower;
 DW_REGISTER_FEATURE(SenjutsuProfile::NAME, SenjutsuProfile);
 
 namespace {
-
-DW_REGISTER_PARTS(SenjutsuProfile::NAME, sage::PANEL_PARTS);
 
 constexpr std::string_view UPGRADE_SKILL = "SenjutsuService.upgradeSkill";
 constexpr std::string_view BUY_PACKAGE = "SenjutsuService.buyPackageSS";
@@ -153,42 +152,34 @@ void SenjutsuProfile::openWithMovie(main& shell, const std::shared_ptr<DisplayOb
 // --- opening -------------------------------------------------------------------------------------------------------
 
 SenjutsuProfile::SenjutsuProfile(main& shell, const std::shared_ptr<DisplayObject>& movie, std::string openType)
-    : Screen(&shell, NAME, sage::artOf(movie), sage::PANEL_PARTS), m_openType(std::move(openType)) {
-  m_outer = part<MovieClip>("panelMC");
+    : Screen(shell, NAME, Options { .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
+      m_openType(std::move(openType)) {
+  m_outer = std::dynamic_pointer_cast<MovieClip>(childAt(""));
+  if (!m_outer) {
+    // Art without its panel: the screen runs on an empty one, as on a stand-in for a missing part.
+    platform::Log::error(std::string(NAME) + ": the art lacks its panelMC");
+    m_outer = std::make_shared<MovieClip>();
+  }
   m_tooltip = ToolTip::getInstance();
-  shell.handleVillageHUDVisibility(false);
   getSenjutsuFromAmf();
 }
 
 SenjutsuProfile::~SenjutsuProfile() = default;
 
-Value SenjutsuProfile::sessionArgs() const { return Value::array({ Character::char_id, Character::sessionkey }); }
-
 std::shared_ptr<MovieClip> SenjutsuProfile::outer() const { return m_outer; }
 std::shared_ptr<MovieClip> SenjutsuProfile::inner() const { return m_outer->getChild<MovieClip>("panelMC"); }
 
-std::shared_ptr<DisplayObject> SenjutsuProfile::at(std::string_view path) const {
-  return m_outer->getChildByPath(std::string(path));
-}
 std::shared_ptr<MovieClip> SenjutsuProfile::clipAt(std::string_view path) const {
-  return std::dynamic_pointer_cast<MovieClip>(at(path));
-}
-void SenjutsuProfile::setText(std::string_view path, std::string_view text) const {
-  if (auto t = std::dynamic_pointer_cast<TextField>(at(path))) t->setText(text);
-}
-void SenjutsuProfile::setVisible(std::string_view path, bool visible) const {
-  if (auto o = at(path)) o->setVisible(visible);
+  return std::dynamic_pointer_cast<MovieClip>(childAt(path));
 }
 void SenjutsuProfile::stopAt(std::string_view path, std::string_view label) const {
   if (auto c = clipAt(path)) c->gotoAndStop(label);
 }
 void SenjutsuProfile::button(std::string_view path, std::function<void()> onClick, std::string_view label) {
-  auto target = at(path);
-  if (!target) return;
-  shell().initButtonOn(events(), target, guard([onClick = std::move(onClick)](Event&) { onClick(); }), label);
+  wireButton(childAt(path), std::move(onClick), label);
 }
 void SenjutsuProfile::hover(std::string_view path, std::function<void()> onOver) {
-  auto target = at(path);
+  auto target = childAt(path);
   if (!target) return;
   wire(target, std::move(onOver), MouseEvent::ROLL_OVER);
   wire(
@@ -196,41 +187,30 @@ void SenjutsuProfile::hover(std::string_view path, std::function<void()> onOver)
 }
 
 void SenjutsuProfile::getSenjutsuFromAmf() {
-  shell().loading(true);
-  m_overlay = true;
-  auto fault = [this](const Value&) {
-    shell().loading(false);
-    m_overlay = false;
-  };
-  shell().amf_manager->service(std::string(sage::GET_SKILLS), sessionArgs(),
-                               guard([this](const Value& reply) { onSkills(reply); }), false, guard(fault));
+  // A refusal with the server's words closes the screen.
+  call(
+      std::string(sage::GET_SKILLS), nullptr, [this](const Reply& r) { onSkills(r); },
+      Call { .refused = [this](const Reply& r) {
+        tell(r);
+        if (r.status().value_or(0) > 1) destroy();
+      } });
 }
 
-void SenjutsuProfile::onSkills(const Value& reply) {
-  shell().loading(false);
-  m_overlay = false;
-  syncSkillsFromReply(reply);
-  Reply r(reply);
-  if (r.ok()) {
-    m_senjutsuSkills.clear();
-    m_senjutsuOther.clear();
-    m_treeTips = {};
-    m_cardTips = {};
-    const std::string own = mode();
-    const Value& data = r["data"];
-    if (data.is_array())
-      for (const Value& e : data) {
-        if (!e.is_object()) continue;
-        Entry entry { field(e, "id"), levelOf(platform::at(e, "level")), field(e, "type") };
-        (!own.empty() && entry.type == own ? m_senjutsuSkills : m_senjutsuOther).push_back(std::move(entry));
-      }
-    getBasicData();
-  } else if (r.status() && *r.status() > 1) {
-    shell().showMessage(r.message());
-    destroy();
-  } else {
-    shell().getError(r.error());
-  }
+void SenjutsuProfile::onSkills(const Reply& r) {
+  syncSkillsFromReply(r.raw());
+  m_senjutsuSkills.clear();
+  m_senjutsuOther.clear();
+  m_treeTips = {};
+  m_cardTips = {};
+  const std::string own = mode();
+  const Value& data = r["data"];
+  if (data.is_array())
+    for (const Value& e : data) {
+      if (!e.is_object()) continue;
+      Entry entry { field(e, "id"), levelOf(platform::at(e, "level")), field(e, "type") };
+      (!own.empty() && entry.type == own ? m_senjutsuSkills : m_senjutsuOther).push_back(std::move(entry));
+    }
+  getBasicData();
 }
 
 void SenjutsuProfile::getBasicData() {
@@ -251,7 +231,7 @@ void SenjutsuProfile::getBasicData() {
   }
   if (!m_viewReady) {
     m_outer->gotoAndStop("show_" + own);
-    for (std::string_view extra : EXTRA_TABS) setVisible("tag" + std::string(extra), false);
+    for (std::string_view extra : EXTRA_TABS) show("tag" + std::string(extra), false);
     m_viewReady = true;
   }
   initBasicUpgradeUI();
@@ -283,8 +263,8 @@ void SenjutsuProfile::initBasicUpgradeUI() {
   stopAt("panelMC.getSsMc", "idle");
   std::string title = SenjutsuInfo::displayName(own);
   if (auto at = title.find(" Mode"); at != std::string::npos) title.erase(at, 5);
-  setText("panelMC.txtTitle", title);
-  setText("panelMC.txtSs", std::to_string(Character::character_ss));
+  text("panelMC.txtTitle", title);
+  text("panelMC.txtSs", std::to_string(Character::character_ss));
   button(
       "panelMC.btnConvert", [this] { buySageScroll(); }, "Boost SS");
   button(
@@ -293,8 +273,8 @@ void SenjutsuProfile::initBasicUpgradeUI() {
       "panelMC.btnReset",
       [this] { leaveFor([](main& s) { s.loadExternalSwfPanel("ResetSenjutsu", "ResetSenjutsu"); }); }, "Reset");
   button("panelMC.btnClose", [this] { closePanel(); });
-  setText("panelMC.txtTreeName", treeName(own));
-  setText("panelMC.txtTreeDesc", treeDescription(own));
+  text("panelMC.txtTreeName", treeName(own));
+  text("panelMC.txtTreeDesc", treeDescription(own));
   loadSkillTree();
 }
 
@@ -311,8 +291,8 @@ void SenjutsuProfile::loadSkillTree() {
     auto holder = skill ? skill->getChild<DisplayObjectContainer>("holder") : nullptr;
     if (holder) GF::removeAllChild(holder.get());
     if (skill) skill->gotoAndStop("enable");
-    setText(slot + ".McSenjutsu_lv.txtSkillLevel", "--/--");
-    setVisible(slot + ".btnUpgrade", false);
+    text(slot + ".McSenjutsu_lv.txtSkillLevel", "--/--");
+    show(slot + ".btnUpgrade", false);
     const std::string id = field(*row, "id");
     const bool open = canLvlUP(*row, own);
     auto learned = getCurrentSkillInfo(id, own);
@@ -324,23 +304,23 @@ void SenjutsuProfile::loadSkillTree() {
       if (holder) Tolvenhart::loadIconSWF("skills", id, holder, "with_holder");
     };
     if (learned && learned->level < MAX_LEVEL) {
-      setText(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
+      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
       if (open) {
         loadIcon();
-        setVisible(slot + ".btnUpgrade", true);
+        show(slot + ".btnUpgrade", true);
         state.upgradable = true;
       } else if (skill) {
         skill->gotoAndStop("question_mark");
       }
     } else if (learned) {
-      setText(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
+      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
       loadIcon();
       state.full = true;
     } else {
-      setText(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. 0/10");
+      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. 0/10");
       if (open) {
         loadIcon();
-        setVisible(slot + ".btnUpgrade", true);
+        show(slot + ".btnUpgrade", true);
         state.upgradable = true;
       } else if (skill) {
         skill->gotoAndStop("question_mark");
@@ -364,7 +344,7 @@ void SenjutsuProfile::loadSkillTree() {
     button(slot + ".btnUpgrade", [this, i] {
       if (m_tree[i].upgradable) showNewLevelInfo(i);
     });
-    wire(at(slot), [this, i] {
+    wire(childAt(slot), [this, i] {
       if (m_tree[i].full) showFullLevelInfo(i);
     });
     hover(slot + ".skill", [this, i] { showTip(m_treeTips[i]); });
@@ -405,21 +385,21 @@ void SenjutsuProfile::setUpgradeInfo() {
   m_upgradePrice = target.price;
   auto targetRow = SenjutsuSkillLevel::getSenjutsuSkillLevels(m_upgradeSkillId, Field(target.level));
   const Value& shown = targetRow ? *targetRow : *current;
-  setText(p + "txtSubName", passive(shown) ? "(Passive Skill)" : "(Active Skill)");
+  text(p + "txtSubName", passive(shown) ? "(Passive Skill)" : "(Active Skill)");
   showFigures("curr", c > 0 ? &*current : nullptr);
   showFigures("next", &shown);
-  setText(p + "txtSenjutsuName", field(shown, "name"));
+  text(p + "txtSenjutsuName", field(shown, "name"));
   auto description = SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions(m_upgradeKey);
-  setText(p + "txtSenjutsuDesc", field(description ? *description : shown, "description"));
-  setText(p + "lbl_char_ss", "You have ");
-  setText(p + "ssTxt", std::to_string(Character::character_ss));
-  setText(p + "txtCurrLv", "Level " + std::to_string(c));
-  setText(p + "nextSkillLv", "Level " + std::to_string(target.level));
-  for (const char* name : { "txtCurrDamage", "lbl_nextDamage" }) setText(p + name, "Damage");
-  for (const char* name : { "txtCurrSP", "lbl_nextSP" }) setText(p + name, "SP Cost");
-  for (const char* name : { "txtCurrCooldown", "lbl_nextCooldown" }) setText(p + name, "Cooldown");
-  setText(p + "lbl_ss_cost", "Upgrade Cost: ");
-  setText(p + "bpPrice", std::to_string(target.price) + " SS");
+  text(p + "txtSenjutsuDesc", field(description ? *description : shown, "description"));
+  text(p + "lbl_char_ss", "You have ");
+  text(p + "ssTxt", std::to_string(Character::character_ss));
+  text(p + "txtCurrLv", "Level " + std::to_string(c));
+  text(p + "nextSkillLv", "Level " + std::to_string(target.level));
+  for (const char* name : { "txtCurrDamage", "lbl_nextDamage" }) text(p + name, "Damage");
+  for (const char* name : { "txtCurrSP", "lbl_nextSP" }) text(p + name, "SP Cost");
+  for (const char* name : { "txtCurrCooldown", "lbl_nextCooldown" }) text(p + name, "Cooldown");
+  text(p + "lbl_ss_cost", "Upgrade Cost: ");
+  text(p + "bpPrice", std::to_string(target.price) + " SS");
 }
 
 void SenjutsuProfile::setMaxTrue() {
@@ -430,8 +410,8 @@ void SenjutsuProfile::setMaxTrue() {
 }
 
 void SenjutsuProfile::closeUpgradePanel() {
-  if (auto holder =
-          std::dynamic_pointer_cast<DisplayObjectContainer>(at("panelMC.upgradeSenjutsuMc.panelMC.skill_icon.holder")))
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+          childAt("panelMC.upgradeSenjutsuMc.panelMC.skill_icon.holder")))
     GF::removeAllChild(holder.get());
   m_isMax = false;
   stopAt("panelMC.upgradeSenjutsuMc", "idle");
@@ -450,33 +430,33 @@ void SenjutsuProfile::showFullLevelInfo(int slot) {
   auto row = SenjutsuSkillLevel::getSenjutsuSkillLevels(id, Field(MAX_LEVEL));
   const Value shown = row ? *row : Value::object();
   auto description = SenjutsuSkillDescriptions::getSenjutsuSkillDescriptions(m_tree[slot].key);
-  setText(p + "txtSenjutsuName", field(shown, "name"));
-  setText(p + "txtSubName", passive(shown) ? "(Passive Skill)" : "(Active Skill)");
-  setText(p + "txtSenjutsuDesc", description ? field(*description, "description") : std::string());
-  setText(p + "txtCurrLv", "Level 10");
-  setText(p + "txtCurrDamage", "Damage");
-  setText(p + "txtCurrSP", "SP Cost");
-  setText(p + "txtCurrCooldown", "Cooldown");
+  text(p + "txtSenjutsuName", field(shown, "name"));
+  text(p + "txtSubName", passive(shown) ? "(Passive Skill)" : "(Active Skill)");
+  text(p + "txtSenjutsuDesc", description ? field(*description, "description") : std::string());
+  text(p + "txtCurrLv", "Level 10");
+  text(p + "txtCurrDamage", "Damage");
+  text(p + "txtCurrSP", "SP Cost");
+  text(p + "txtCurrCooldown", "Cooldown");
   showFigures("curr", &shown);
 }
 
 void SenjutsuProfile::showFigures(std::string_view column, const Value* row) {
   const std::string p = "panelMC.upgradeSenjutsuMc.panelMC." + std::string(column);
-  setText(p + "DamageTxt", row ? field(*row, "damage") : "0");
-  setText(p + "SPTxt", row ? field(*row, "sp_cost") : "0");
-  setText(p + "CooldownTxt", row ? field(*row, "cooldown") : "0");
-  setText(p + "skillTxt", row ? field(*row, "description") : "");
+  text(p + "DamageTxt", row ? field(*row, "damage") : "0");
+  text(p + "SPTxt", row ? field(*row, "sp_cost") : "0");
+  text(p + "CooldownTxt", row ? field(*row, "cooldown") : "0");
+  text(p + "skillTxt", row ? field(*row, "description") : "");
 }
 
 void SenjutsuProfile::upgradeConfirmation() {
   stopAt("panelMC.confirmBox", "show");
-  setVisible("panelMC.confirmBox.okBtn", false);
-  auto name = std::dynamic_pointer_cast<TextField>(at("panelMC.upgradeSenjutsuMc.panelMC.txtSenjutsuName"));
-  setText("panelMC.confirmBox.displayTxt", "Are you sure want to use " + std::to_string(m_upgradePrice) +
-                                               " SS to Upgrade " + (name ? name->text() : std::string()) +
-                                               " to level " + std::to_string(m_upgradeSkillLevel));
+  show("panelMC.confirmBox.okBtn", false);
+  auto name = std::dynamic_pointer_cast<TextField>(childAt("panelMC.upgradeSenjutsuMc.panelMC.txtSenjutsuName"));
+  text("panelMC.confirmBox.displayTxt", "Are you sure want to use " + std::to_string(m_upgradePrice) +
+                                            " SS to Upgrade " + (name ? name->text() : std::string()) + " to level " +
+                                            std::to_string(m_upgradeSkillLevel));
   button("panelMC.confirmBox.noBtn", [this] {
-    setText("panelMC.confirmBox.displayTxt", "");
+    text("panelMC.confirmBox.displayTxt", "");
     stopAt("panelMC.confirmBox", "idle");
   });
   button("panelMC.confirmBox.yesBtn", [this] { upgradeAMF(); });
@@ -486,44 +466,34 @@ void SenjutsuProfile::upgradeAMF() {
   // One call at a time: a second "Yes" before the reply would spend the balance twice.
   if (m_upgradeSent) return;
   m_upgradeSent = true;
-  Value args = sessionArgs();
-  args.push_back(m_upgradeSkillId);
-  args.push_back(m_isMax ? 1 : 0);
-  shell().amf_manager->service(std::string(UPGRADE_SKILL), std::move(args),
-                               guard([this](const Value& reply) { onUpgradedSenjutsu(reply); }), false,
-                               guard([this](const Value&) { m_upgradeSent = false; }));
+  call(
+      std::string(UPGRADE_SKILL), Value::array({ m_upgradeSkillId, m_isMax ? 1 : 0 }),
+      [this](const Reply& r) { onUpgradedSenjutsu(r); },
+      Call { .cover = false, .first = [this] { m_upgradeSent = false; } });
 }
 
-void SenjutsuProfile::onUpgradedSenjutsu(const Value& reply) {
-  m_upgradeSent = false;
-  Reply r(reply);
-  if (r.ok()) {
-    Character::character_ss = Character::character_ss - r.integer("spent_ss");
-    stopAt("panelMC.confirmBox", "idle");
-    closeUpgradePanel();
-    getSenjutsuFromAmf();
-  } else if (r.status() && *r.status() > 1) {
-    shell().showMessage(r.message());
-  } else {
-    shell().getError(r.error());
-  }
+void SenjutsuProfile::onUpgradedSenjutsu(const Reply& r) {
+  Character::character_ss = Character::character_ss - r.integer("spent_ss");
+  stopAt("panelMC.confirmBox", "idle");
+  closeUpgradePanel();
+  getSenjutsuFromAmf();
 }
 
 void SenjutsuProfile::buySageScroll() {
   stopAt("panelMC.getSsMc", "show");
   if (auto box = clipAt("panelMC.getSsMc.confirmBox")) box->gotoAndStop(1);
   const std::string p = "panelMC.getSsMc.panelMC.";
-  setText(p + "txtTitle", "Buy Sage Scroll");
+  text(p + "txtTitle", "Buy Sage Scroll");
   redrawBalances();
-  setText(p + "lbl_question", "What is Sage Scroll?");
-  setText(p + "lbl_answer", "Sage Scroll (SS) is used to level up a senjutsu skill");
+  text(p + "lbl_question", "What is Sage Scroll?");
+  text(p + "lbl_answer", "Sage Scroll (SS) is used to level up a senjutsu skill");
   for (int i = 0; i < static_cast<int>(sageScrollShop.size()); ++i) {
     const std::string card = p + "p" + std::to_string(i);
     if (auto c = clipAt(card)) c->gotoAndStop(2 * i);
     stopAt(card + ".highlight", "idle");
-    setText(card + ".ssTxt", std::to_string(sageScrollShop[i].ss));
-    setText(card + ".tokenTxt", std::to_string(sageScrollShop[i].tokens));
-    wire(at(card), [this, i] { selectPackage(i); });
+    text(card + ".ssTxt", std::to_string(sageScrollShop[i].ss));
+    text(card + ".tokenTxt", std::to_string(sageScrollShop[i].tokens));
+    wire(childAt(card), [this, i] { selectPackage(i); });
   }
   button(
       p + "convertBtn", [this] { convertConfirmation(); }, "Convert");
@@ -548,11 +518,11 @@ void SenjutsuProfile::convertConfirmation() {
   const Package& pack = sageScrollShop[*m_selectedBuySS];
   const std::string box = "panelMC.getSsMc.confirmBox";
   stopAt(box, "show");
-  setVisible(box + ".okBtn", false);
-  setText(box + ".displayTxt",
-          "Are you sure want to buy " + std::to_string(pack.ss) + " SS for " + std::to_string(pack.tokens) + " tokens");
+  show(box + ".okBtn", false);
+  text(box + ".displayTxt",
+       "Are you sure want to buy " + std::to_string(pack.ss) + " SS for " + std::to_string(pack.tokens) + " tokens");
   button(box + ".noBtn", [this, box] {
-    setText(box + ".displayTxt", "");
+    text(box + ".displayTxt", "");
     stopAt(box, "idle");
   });
   button(box + ".yesBtn", [this] { buyPackage(); });
@@ -562,38 +532,22 @@ void SenjutsuProfile::buyPackage() {
   if (m_buySent || !m_selectedBuySS) return;
   m_buySent = true;
   const int index = *m_selectedBuySS;
-  Value args = sessionArgs();
-  args.push_back(index);
-  shell().loading(true);
-  m_overlay = true;
-  auto done = [this] {
-    shell().loading(false);
-    m_overlay = false;
-    m_buySent = false;
-  };
-  shell().amf_manager->service(std::string(BUY_PACKAGE), std::move(args),
-                               guard([this, done, index](const Value& reply) {
-                                 done();
-                                 Reply r(reply);
-                                 if (r.ok()) {
-                                   stopAt("panelMC.getSsMc.confirmBox", "idle");
-                                   Character::account_tokens = Character::account_tokens - sageScrollShop[index].tokens;
-                                   Character::character_ss = r.integer("ss");
-                                   redrawBalances();
-                                   setText("panelMC.txtSs", std::to_string(Character::character_ss));
-                                   shell().showMessage(r.message());
-                                 } else if (r.status() && *r.status() > 1) {
-                                   shell().showMessage(r.message());
-                                 } else {
-                                   shell().getError(r.error());
-                                 }
-                               }),
-                               false, guard([done](const Value&) { done(); }));
+  call(
+      std::string(BUY_PACKAGE), Value::array({ index }),
+      [this, index](const Reply& r) {
+        stopAt("panelMC.getSsMc.confirmBox", "idle");
+        Character::account_tokens = Character::account_tokens - sageScrollShop[index].tokens;
+        Character::character_ss = r.integer("ss");
+        redrawBalances();
+        text("panelMC.txtSs", std::to_string(Character::character_ss));
+        shell().showMessage(r.message());
+      },
+      Call { .first = [this] { m_buySent = false; } });
 }
 
 void SenjutsuProfile::redrawBalances() {
-  setText("panelMC.getSsMc.panelMC.yourTokenTxt", std::to_string(static_cast<int32_t>(Character::account_tokens)));
-  setText("panelMC.getSsMc.panelMC.yourSSTxt", std::to_string(Character::character_ss));
+  text("panelMC.getSsMc.panelMC.yourTokenTxt", std::to_string(static_cast<int32_t>(Character::account_tokens)));
+  text("panelMC.getSsMc.panelMC.yourSSTxt", std::to_string(Character::character_ss));
 }
 
 // --- the equip view ------------------------------------------------------------------------------------------------
@@ -605,12 +559,12 @@ void SenjutsuProfile::setEquipModeButton() {
       "Reset");
   for (std::string_view tabName : { "Toad", "Snake", "Slug", "Other" }) {
     const std::string tab = "tag" + std::string(tabName);
-    wire(at(tab), [this, tab] { changeCategory(tab); });
+    wire(childAt(tab), [this, tab] { changeCategory(tab); });
   }
   for (std::string_view extra : EXTRA_TABS) {
     const std::string tab = "tag" + std::string(extra);
-    wire(at(tab), [this, tab] { changeCategory(tab); });
-    setVisible(tab, false);
+    wire(childAt(tab), [this, tab] { changeCategory(tab); });
+    show(tab, false);
   }
   button("btnClose", [this] { closePanel(); });
   button("btnNextPage", [this] { changePage(1); });
@@ -622,46 +576,46 @@ void SenjutsuProfile::setEquipModeButton() {
   const std::string M = capitalised(own);
   auto background = clipAt("tagBackgroundMc");
   auto select = [&](const std::string& tab) {
-    setVisible(tab, true);
-    if (auto t = std::dynamic_pointer_cast<Sprite>(at(tab))) t->setButtonMode(true);
+    show(tab, true);
+    if (auto t = std::dynamic_pointer_cast<Sprite>(childAt(tab))) t->setButtonMode(true);
     stopAt(tab, "select");
   };
   const bool extra = std::find(EXTRA_TABS.begin(), EXTRA_TABS.end(), M) != EXTRA_TABS.end();
   if (extra) {
-    for (const char* hidden : { "tagToad", "tagSnake", "tagSlug" }) setVisible(hidden, false);
-    if (at("tag" + M)) select("tag" + M);
+    for (const char* hidden : { "tagToad", "tagSnake", "tagSlug" }) show(hidden, false);
+    if (childAt("tag" + M)) select("tag" + M);
     if (!GF::gotoLabelSafe(background.get(), own)) stopAt("tagBackgroundMc", "other");
   } else if (own == "toad" || own == "snake" || own == "slug") {
     for (const char* tab : { "tagToad", "tagSnake", "tagSlug" })
-      if ("tag" + M != tab) setVisible(tab, false);
-    if (at("tag" + M)) select("tag" + M);
+      if ("tag" + M != tab) show(tab, false);
+    if (childAt("tag" + M)) select("tag" + M);
     stopAt("tagBackgroundMc", own);
   } else {
-    for (const char* hidden : { "tagToad", "tagSnake", "tagSlug" }) setVisible(hidden, false);
+    for (const char* hidden : { "tagToad", "tagSnake", "tagSlug" }) show(hidden, false);
     stopAt("tagBackgroundMc", "other");
   }
-  setVisible("tagOther", true);
-  if (auto t = std::dynamic_pointer_cast<Sprite>(at("tagOther"))) t->setButtonMode(true);
+  show("tagOther", true);
+  if (auto t = std::dynamic_pointer_cast<Sprite>(childAt("tagOther"))) t->setButtonMode(true);
 }
 
 void SenjutsuProfile::initEquipUI() {
   m_equipped.clear();
-  const std::string& text = Character::character_equipped_senjutsu_skills;
-  if (!text.empty() && text != "null") {
+  const std::string& list = Character::character_equipped_senjutsu_skills;
+  if (!list.empty() && list != "null") {
     size_t start = 0;
-    while (start <= text.size()) {
-      const size_t end = text.find(',', start);
-      std::string id = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (start <= list.size()) {
+      const size_t end = list.find(',', start);
+      std::string id = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (!id.empty()) m_equipped.push_back(std::move(id));
       if (end == std::string::npos) break;
       start = end + 1;
     }
   }
   const std::string own = mode();
-  setText("txtTitle", own.empty() ? "Sage" : capitalised(own) + " Sage");
-  setText("txtSkillName", "");
-  setText("txtSkillDesc", "");
-  setText("pageTxt", "1/1");
+  text("txtTitle", own.empty() ? "Sage" : capitalised(own) + " Sage");
+  text("txtSkillName", "");
+  text("txtSkillDesc", "");
+  text("pageTxt", "1/1");
   stopAt("tagOther", "unselect");
   m_currentPage = 1;
   const int shown = static_cast<int>(m_selectedCategorySkill->size());
@@ -684,7 +638,7 @@ void SenjutsuProfile::drawEquipSlots() {
   for (size_t p = 0; p < m_equipped.size() && p < static_cast<size_t>(EQUIP_SLOTS); ++p) {
     const std::string slot = "skill_" + std::to_string(p);
     stopAt(slot, "enable");
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at(slot + ".holder"))) {
+    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(slot + ".holder"))) {
       GF::removeAllChild(holder.get());
       Tolvenhart::loadIconSWF("skills", m_equipped[p], holder, "with_holder");
     }
@@ -718,19 +672,19 @@ void SenjutsuProfile::loadSenjutsuSkill(bool reloadIcons) {
     const int j = i + (m_currentPage - 1) * PAGE_SIZE;
     m_cardEntry[i] = -1;
     if (j >= static_cast<int>(list.size())) {
-      setVisible(card, false);
+      show(card, false);
       continue;
     }
     m_cardEntry[i] = j;
     const Entry& entry = list[j];
-    setVisible(card, true);
+    show(card, true);
     const Value description = cardRow(entry);
     const Value levelRow = SenjutsuSkillLevel::getDisplayCopy(entry.id, Field(entry.level));
     stopAt(card + ".Senjutsu", "enable");
-    setText(card + ".txtSkillName", field(description.is_null() ? levelRow : description, "name"));
-    setText(card + ".lvMc.txtLevel", std::to_string(entry.level));
+    text(card + ".txtSkillName", field(description.is_null() ? levelRow : description, "name"));
+    text(card + ".lvMc.txtLevel", std::to_string(entry.level));
     if (reloadIcons)
-      if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at(card + ".Senjutsu.holder"))) {
+      if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(card + ".Senjutsu.holder"))) {
         GF::removeAllChild(holder.get());
         Tolvenhart::loadIconSWF("skills", entry.id, holder, "with_holder");
       }
@@ -743,23 +697,23 @@ void SenjutsuProfile::loadSenjutsuSkill(bool reloadIcons) {
                       field(levelRow, "cooldown") };
     const bool equipped = std::find(m_equipped.begin(), m_equipped.end(), entry.id) != m_equipped.end();
     if (passive(levelRow)) {
-      setVisible(card + ".btnEquip", false);
-      setVisible(card + ".txtSkillEquipped", true);
-      setText(card + ".txtSkillEquipped", "Passive");
+      show(card + ".btnEquip", false);
+      show(card + ".txtSkillEquipped", true);
+      text(card + ".txtSkillEquipped", "Passive");
     } else if (equipped) {
-      setVisible(card + ".btnEquip", false);
-      setVisible(card + ".txtSkillEquipped", true);
-      setText(card + ".txtSkillEquipped", "Equipped");
+      show(card + ".btnEquip", false);
+      show(card + ".txtSkillEquipped", true);
+      text(card + ".txtSkillEquipped", "Equipped");
     } else {
-      setVisible(card + ".btnEquip", true);
+      show(card + ".btnEquip", true);
       button(
           card + ".btnEquip", [this, i] { equipSkill(i); }, "Equip");
-      setVisible(card + ".txtSkillEquipped", false);
+      show(card + ".txtSkillEquipped", false);
     }
-    wire(at(card), [this, i] { showRightInfo(i); });
+    wire(childAt(card), [this, i] { showRightInfo(i); });
     hover(card + ".Senjutsu", [this, i] { showTip(m_cardTips[i]); });
   }
-  setText("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
   m_totalPage = (static_cast<int>(list.size()) + PAGE_SIZE - 1) / PAGE_SIZE;
 }
 
@@ -768,8 +722,8 @@ void SenjutsuProfile::showRightInfo(int card) {
   const Entry& entry = (*m_selectedCategorySkill)[m_cardEntry[card]];
   Value row = cardRow(entry);
   if (row.is_null()) row = SenjutsuSkillLevel::getDisplayCopy(entry.id, Field(entry.level));
-  setText("txtSkillName", field(row, "name"));
-  setText("txtSkillDesc", field(row, "description"));
+  text("txtSkillName", field(row, "name"));
+  text("txtSkillDesc", field(row, "description"));
 }
 
 void SenjutsuProfile::equipSkill(int card) {
@@ -780,9 +734,9 @@ void SenjutsuProfile::equipSkill(int card) {
   if (passive(SenjutsuSkillLevel::getDisplayCopy(entry.id, Field(entry.level)))) return;
   if (std::find(m_equipped.begin(), m_equipped.end(), entry.id) != m_equipped.end()) return;
   const std::string path = "learnedSenjutsu_" + std::to_string(card);
-  setVisible(path + ".btnEquip", false);
-  setVisible(path + ".txtSkillEquipped", true);
-  setText(path + ".txtSkillEquipped", "Equipped");
+  show(path + ".btnEquip", false);
+  show(path + ".txtSkillEquipped", true);
+  text(path + ".txtSkillEquipped", "Equipped");
   m_equipped.push_back(entry.id);
   drawEquipSlots();
 }
@@ -790,7 +744,8 @@ void SenjutsuProfile::equipSkill(int card) {
 void SenjutsuProfile::removeEquippedSkill(int slot) {
   if (slot >= static_cast<int>(m_equipped.size())) return;
   for (int p = 0; p < EQUIP_SLOTS; ++p)
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("skill_" + std::to_string(p) + ".holder")))
+    if (auto holder =
+            std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("skill_" + std::to_string(p) + ".holder")))
       GF::removeAllChild(holder.get());
   m_equipped.erase(m_equipped.begin() + slot);
   loadSenjutsuSkill(false);
@@ -805,7 +760,7 @@ void SenjutsuProfile::changePage(int step) {
     --m_currentPage;
     loadSenjutsuSkill();
   }
-  setText("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void SenjutsuProfile::changeCategory(std::string_view tab) {
@@ -827,7 +782,7 @@ void SenjutsuProfile::changeCategory(std::string_view tab) {
   }
   m_currentPage = 1;
   m_totalPage = (static_cast<int>(m_selectedCategorySkill->size()) + PAGE_SIZE - 1) / PAGE_SIZE;
-  setText("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
   loadSenjutsuSkill();
 }
 
@@ -838,40 +793,24 @@ void SenjutsuProfile::closePanel() {
     destroy();
     return;
   }
-  if (m_overlay) return;
+  // The save in flight closes the screen when it lands.
+  if (covered()) return;
   Value list = Value::array();
   for (const std::string& id : m_equipped) list.push_back(id);
-  Value args = sessionArgs();
-  args.push_back(std::move(list));
-  shell().loading(true);
-  m_overlay = true;
-  shell().amf_manager->service(std::string(EQUIP_SKILL), std::move(args),
-                               guard([this](const Value& reply) { onSenjutsuSkillEquipped(reply); }), false,
-                               guard([this](const Value&) {
-                                 shell().loading(false);
-                                 m_overlay = false;
-                               }));
+  call(std::string(EQUIP_SKILL), Value::array({ std::move(list) }),
+       [this](const Reply& r) { onSenjutsuSkillEquipped(r); });
 }
 
-void SenjutsuProfile::onSenjutsuSkillEquipped(const Value& reply) {
-  shell().loading(false);
-  m_overlay = false;
-  Reply r(reply);
-  if (r.ok()) {
-    const Value& skills = r["skills"];
-    if (skills.is_array()) {
-      std::string text;
-      for (const Value& id : skills) text += (text.empty() ? "" : ",") + platform::toString(id);
-      Character::character_equipped_senjutsu_skills = text;
-    } else {
-      Character::character_equipped_senjutsu_skills = skills.is_null() ? std::string() : platform::toString(skills);
-    }
-    destroy();
-  } else if (r.status() && *r.status() > 1) {
-    shell().showMessage(r.message());
+void SenjutsuProfile::onSenjutsuSkillEquipped(const Reply& r) {
+  const Value& skills = r["skills"];
+  if (skills.is_array()) {
+    std::string list;
+    for (const Value& id : skills) list += (list.empty() ? "" : ",") + platform::toString(id);
+    Character::character_equipped_senjutsu_skills = list;
   } else {
-    shell().getError(r.error());
+    Character::character_equipped_senjutsu_skills = skills.is_null() ? std::string() : platform::toString(skills);
   }
+  destroy();
 }
 
 void SenjutsuProfile::leaveFor(std::function<void(main&)> open) {
@@ -904,27 +843,15 @@ void SenjutsuProfile::hideTip() {
 }
 
 void SenjutsuProfile::teardown() {
-  // The shell holds the screen as its external screen's controller; letting go of that must not end it mid-way.
-  auto keepAlive = shared_from_this();
-  main& m = shell();
-  if (m_overlay) m.loading(false);
-  m_overlay = false;
   if (m_tooltip) {
     m_tooltip->hide();
     m_tooltip->destroy();
   }
-  m.handleVillageHUDVisibility(true);
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this)
-    art()->removeFromParent();
-  if (art()) Tolvenhart::clearLoader(*art());
   m_currentPage = m_totalPage = 1;
   m_selectedCategorySkill = nullptr;
   m_selectedBuySS.reset();
   m_upgradeSkillId.clear();
   m_upgradeSkillLevel = m_upgradePrice = 0;
-  GF::removeAllChild(m_outer.get());
 }
 
 }  // namespace dw

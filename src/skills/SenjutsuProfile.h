@@ -12,7 +12,7 @@
 // - syncSkillsFromReply(reply) rewrites Character::character_senjutsu_skills from a reply's complete `data` list and
 //   redraws the HUD's status frame; a reply that failed or has no list changes nothing. refreshHud() only redraws.
 // - An upgrade or an SS purchase that is confirmed sends one call; further presses of "Yes" wait for its reply.
-// - A remoting fault takes the loading overlay away and changes nothing.
+// - A remoting fault takes the loading overlay away, says so and changes nothing.
 // - destroy() shows the village and the HUD again and takes the movie out of the screen host, also when a scroll
 //   menu, not the shell, placed it there (openFromMenu: the screen is then the movie's holder in the host).
 #include <array>
@@ -113,18 +113,14 @@ class SenjutsuProfile : public Screen {
     bool upgradable { false }, full { false };
   };
 
-  platform::Value sessionArgs() const;
-  std::shared_ptr<platform::display::DisplayObject> at(std::string_view path) const;
   std::shared_ptr<platform::display::MovieClip> clipAt(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void setVisible(std::string_view path, bool visible) const;
   void stopAt(std::string_view path, std::string_view label) const;
   void button(std::string_view path, std::function<void()> onClick, std::string_view label = "");
   void hover(std::string_view path, std::function<void()> onOver);
 
   // Loading and the view.
   void getSenjutsuFromAmf();
-  void onSkills(const platform::Value& reply);
+  void onSkills(const Reply& reply);
   void getBasicData();
   std::optional<Entry> getCurrentSkillInfo(std::string_view skillId, std::string_view mode) const;
   bool canLvlUP(const platform::Value& row, std::string_view mode) const;
@@ -141,7 +137,7 @@ class SenjutsuProfile : public Screen {
   void showFullLevelInfo(int slot);
   void upgradeConfirmation();
   void upgradeAMF();
-  void onUpgradedSenjutsu(const platform::Value& reply);
+  void onUpgradedSenjutsu(const Reply& reply);
   void buySageScroll();
   void selectPackage(int index);
   void convertConfirmation();
@@ -162,7 +158,7 @@ class SenjutsuProfile : public Screen {
   void changePage(int step);
   void changeCategory(std::string_view tab);
   void closePanel();
-  void onSenjutsuSkillEquipped(const platform::Value& reply);
+  void onSenjutsuSkillEquipped(const Reply& reply);
   void leaveFor(std::function<void(main&)> open);
 
   void showTip(const Tip& tip);
@@ -185,7 +181,7 @@ class SenjutsuProfile : public Screen {
   int m_upgradeCurrent { 0 }, m_upgradeSkillLevel { 0 }, m_upgradePrice { 0 };
   bool m_isMax { false };
   std::optional<int> m_selectedBuySS;
-  bool m_upgradeSent { false }, m_buySent { false }, m_overlay { false };
+  bool m_upgradeSent { false }, m_buySent { false };
   bool m_viewReady { false };
 };
 

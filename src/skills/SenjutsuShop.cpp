@@ -31,8 +31,6 @@ DW_REGISTER_FEATURE(SenjutsuShop::NAME, SenjutsuShop);
 
 namespace {
 
-DW_REGISTER_PARTS(SenjutsuShop::NAME, sage::PANEL_PARTS);
-
 constexpr std::string_view DISCOVER = "SenjutsuService.discoverSenjutsu";
 constexpr std::string_view REQUIREMENT = "- Level: 80\n- Pass Ninja Tutor Exam";
 
@@ -167,8 +165,13 @@ std::optional<std::vector<uint8_t>> SenjutsuShop::decodeBase64(std::string_view 
 // --- opening -------------------------------------------------------------------------------------------------------
 
 SenjutsuShop::SenjutsuShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, sage::artOf(movie), sage::PANEL_PARTS) {
-  m_screen = part<MovieClip>("panelMC");
+    : Screen(shell, NAME, Options { .movie = movie, .root = "panelMC", .external = true }) {
+  m_screen = std::dynamic_pointer_cast<MovieClip>(childAt(""));
+  if (!m_screen) {
+    // Art without its screen clip: the screen runs on an empty one, as on a stand-in for a missing part.
+    Log::error(std::string(NAME) + ": the art lacks its panelMC");
+    m_screen = std::make_shared<MovieClip>();
+  }
   m_tooltip = ToolTip::getInstance();
   m_screen->addFrameScript(FRAME_STOP, guard([this] { m_screen->stop(); }));
   m_screen->addFrameScript(FRAME_HIDE_VILLAGE, guard([this] { this->shell().handleVillageHUDVisibility(false); }));
@@ -192,16 +195,8 @@ std::shared_ptr<DisplayObject> SenjutsuShop::at(std::string_view path) const {
   auto panel = content();
   return panel ? panel->getChildByPath(std::string(path)) : nullptr;
 }
-void SenjutsuShop::setText(std::string_view path, std::string_view text) const {
-  if (auto t = std::dynamic_pointer_cast<TextField>(at(path))) t->setText(text);
-}
-void SenjutsuShop::setVisible(std::string_view path, bool visible) const {
-  if (auto o = at(path)) o->setVisible(visible);
-}
 void SenjutsuShop::button(std::string_view path, std::function<void()> onClick, std::string_view label) {
-  auto target = at(path);
-  if (!target) return;
-  shell().initButtonOn(events(), target, guard([onClick = std::move(onClick)](Event&) { onClick(); }), label);
+  wireButton(at(path), std::move(onClick), label);
 }
 
 std::shared_ptr<Sprite> SenjutsuShop::picture(std::string_view type) const {
@@ -217,21 +212,21 @@ void SenjutsuShop::onShowTutorial() {
   m_tutPage = 0;
   auto panel = content();
   if (!panel) return;
-  setText("lbl_table_desc", "Description");
-  setText("lbl_table_require", "Requirement");
-  setText("lbl_table_youhave", "You Can Have");
-  auto text = [&](std::string_view name) { return std::dynamic_pointer_cast<TextField>(at(name)); };
+  text(content(), "lbl_table_desc", "Description");
+  text(content(), "lbl_table_require", "Requirement");
+  text(content(), "lbl_table_youhave", "You Can Have");
+  auto textAt = [&](std::string_view name) { return std::dynamic_pointer_cast<TextField>(at(name)); };
   auto widen = [](const std::shared_ptr<TextField>& t, double least) {
     if (t && t->width() < least) t->setWidth(least);
   };
-  widen(text("lbl_table_toad"), 146);
-  widen(text("lbl_table_snake"), 168);
-  if (auto toad = text("lbl_table_toad")) widen(text("lbl_table_other"), toad->width() + 16);
-  widen(text("txtToadDesc"), 143);
+  widen(textAt("lbl_table_toad"), 146);
+  widen(textAt("lbl_table_snake"), 168);
+  if (auto toad = textAt("lbl_table_toad")) widen(textAt("lbl_table_other"), toad->width() + 16);
+  widen(textAt("txtToadDesc"), 143);
   for (std::string_view name : { "txtToadDesc", "txtSnakeDesc", "txtOtherDesc", "txtSlugDesc" })
-    if (auto t = text(name)) t->setWordWrap(true);
+    if (auto t = textAt(name)) t->setWordWrap(true);
   for (size_t i = 0; i < 4; ++i)
-    if (auto t = text(COLUMN_TEXTS[0][i])) m_firstColumnWidths[i] = t->width();
+    if (auto t = textAt(COLUMN_TEXTS[0][i])) m_firstColumnWidths[i] = t->width();
 
   findArtTable();
 
@@ -379,10 +374,10 @@ std::shared_ptr<Sprite> SenjutsuShop::makeTutNavButton(std::string_view label, d
 
 void SenjutsuShop::renderTutorialPage() {
   const int page = m_tutPage;
-  setText("txtTitle", "Sage Mode Shop (" + std::to_string(page + 1) + "/3)");
-  auto text = [&](std::string_view name) { return std::dynamic_pointer_cast<TextField>(at(name)); };
+  text(content(), "txtTitle", "Sage Mode Shop (" + std::to_string(page + 1) + "/3)");
+  auto textAt = [&](std::string_view name) { return std::dynamic_pointer_cast<TextField>(at(name)); };
   for (size_t i = 0; i < 4; ++i)
-    if (auto t = text(COLUMN_TEXTS[0][i])) t->setWidth(page == 2 ? (i == 0 ? 220 : 580) : m_firstColumnWidths[i]);
+    if (auto t = textAt(COLUMN_TEXTS[0][i])) t->setWidth(page == 2 ? (i == 0 ? 220 : 580) : m_firstColumnWidths[i]);
   for (int c = 0; c < 4; ++c) {
     const Column& column = PAGES[page][c];
     const bool shown = page < 2 || c == 0;
@@ -390,7 +385,7 @@ void SenjutsuShop::renderTutorialPage() {
     if (!column.price.empty()) requirement += "\n" + std::string(column.price);
     const std::string_view values[4] = { column.head, column.description, requirement, column.have };
     for (int k = 0; k < 4; ++k) {
-      auto t = text(COLUMN_TEXTS[c][k]);
+      auto t = textAt(COLUMN_TEXTS[c][k]);
       if (!t) continue;  // the slug column is optional in the art
       t->setVisible(shown);
       t->setText(shown ? values[k] : std::string_view());
@@ -477,8 +472,8 @@ void SenjutsuShop::showPickerPage(int page) {
     button(
         "btn" + Type, [this, type] { selectSenjutsuMode(type); }, SenjutsuInfo::displayName(type));
   }
-  setVisible("btn_prev", page >= 1);
-  setVisible("btn_next", (page + 1) * PICKER_PER_PAGE < static_cast<int>(senjutsuTypes.size()));
+  show(content(), "btn_prev", page >= 1);
+  show(content(), "btn_next", (page + 1) * PICKER_PER_PAGE < static_cast<int>(senjutsuTypes.size()));
   button("btn_prev", [this] {
     if (m_pickerPage > 0) showPickerPage(--m_pickerPage);
   });
@@ -508,23 +503,23 @@ void SenjutsuShop::initSenjutsuUI(const std::string& type) {
   const std::string Type = sage::capitalised(type);
   if (SenjutsuProfile::hasSageMode()) {
     const std::string& learned = *Character::character_senjutsu;
-    setVisible("txtLearnedDesc", true);
-    setVisible("btnLearn" + Type, false);
-    setText("txtLearnedDesc",
-            learned == type ? std::string("Learned") : "Learned (" + SenjutsuInfo::displayName(learned) + ")");
+    show(content(), "txtLearnedDesc", true);
+    show(content(), "btnLearn" + Type, false);
+    text(content(), "txtLearnedDesc",
+         learned == type ? std::string("Learned") : "Learned (" + SenjutsuInfo::displayName(learned) + ")");
   } else {
-    setVisible("txtLearnedDesc", false);
-    setVisible("btnLearn" + Type, true);
+    show(content(), "txtLearnedDesc", false);
+    show(content(), "btnLearn" + Type, true);
     button(
         "btnLearn" + Type, [this] { learnSenjutsuConfirmation(); }, "Learn");
   }
-  setText("txtTitle", SenjutsuInfo::displayName(type));
-  setText("txtSs", std::to_string(Character::character_ss));
-  setText("goldTxt", std::string(Character::character_gold));
-  setText("txtTypeName", sage::field(info, "name"));
-  setText("txtTypeDesc", sage::field(info, "description"));
-  setText("txtRequest", "Requirement");
-  setText("txtRequestDesc", REQUIREMENT);
+  text(content(), "txtTitle", SenjutsuInfo::displayName(type));
+  text(content(), "txtSs", std::to_string(Character::character_ss));
+  text(content(), "goldTxt", std::string(Character::character_gold));
+  text(content(), "txtTypeName", sage::field(info, "name"));
+  text(content(), "txtTypeDesc", sage::field(info, "description"));
+  text(content(), "txtRequest", "Requirement");
+  text(content(), "txtRequestDesc", REQUIREMENT);
   button("btnClose", [this] { closeSkillTree(); });
   button("getMoreBtn2", [this] { shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
   button(
@@ -572,7 +567,7 @@ void SenjutsuShop::learnSenjutsuConfirmation() {
   auto box = std::dynamic_pointer_cast<MovieClip>(at("confirmBox"));
   if (!box) return;
   box->gotoAndStop("show");
-  setVisible("confirmBox.panelMC.okBtn", false);
+  show(content(), "confirmBox.panelMC.okBtn", false);
   auto row = SenjutsuInfo::getSenjutsuInfo(m_selectedSenjutsu);
   const Value info = row ? *row : Value::object();
   const bool gold = number(info, "token") == 0;
@@ -592,45 +587,37 @@ void SenjutsuShop::buySelectedSenjutsu() {
   const std::string type = m_selectedSenjutsu;
   auto row = SenjutsuInfo::getSenjutsuInfo(type);
   const Value info = row ? *row : Value::object();
-  shell().amf_manager->service(
-      std::string(DISCOVER), Value::array({ Character::char_id, Character::sessionkey, type }),
-      guard([this, type, info](const Value& reply) { onBuySenjutsuResponse(type, info, reply); }), false,
-      guard([this](const Value&) {
-        m_learnSent = false;
-        closeConfirmationBox();
-      }));
+  call(
+      std::string(DISCOVER), Value::array({ type }),
+      [this, type, info](const Reply& r) { onBuySenjutsuResponse(type, info, r); },
+      Call { .cover = false, .first = [this] {
+              m_learnSent = false;
+              closeConfirmationBox();
+            } });
 }
 
-void SenjutsuShop::onBuySenjutsuResponse(const std::string& type, const Value& info, const Value& reply) {
-  m_learnSent = false;
-  closeConfirmationBox();
-  Reply r(reply);
-  if (r.ok()) {
-    shell().showMessage(r.message());
-    if (number(info, "token") == 0) {
-      const double gold = platform::toNumber(Value(std::string(Character::character_gold)));
-      Character::character_gold = platform::numberToString((std::isnan(gold) ? 0 : gold) - number(info, "gold"));
-    } else {
-      Character::account_tokens = Character::account_tokens - static_cast<int32_t>(number(info, "token"));
-    }
-    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-    Character::character_senjutsu = r.text("type", type);
-    // The page of the mode learned, when it is still the one shown.
-    if (m_selectedSenjutsu == type && m_screen->currentLabel() == type) {
-      setText("txtSs", std::to_string(Character::character_ss));
-      setText("goldTxt", std::string(Character::character_gold));
-      setVisible("txtLearnedDesc", true);
-      setText("txtLearnedDesc", "Learned");
-      setVisible("btnLearn" + sage::capitalised(type), false);
-    }
-    shell().amf_manager->service(std::string(sage::GET_SKILLS),
-                                 Value::array({ Character::char_id, Character::sessionkey }),
-                                 [](const Value& skills) { SenjutsuProfile::syncSkillsFromReply(skills); });
-  } else if (r.status() && *r.status() > 1) {
-    shell().showMessage(r.message());
+void SenjutsuShop::onBuySenjutsuResponse(const std::string& type, const Value& info, const Reply& r) {
+  shell().showMessage(r.message());
+  if (number(info, "token") == 0) {
+    const double gold = platform::toNumber(Value(std::string(Character::character_gold)));
+    Character::character_gold = platform::numberToString((std::isnan(gold) ? 0 : gold) - number(info, "gold"));
   } else {
-    shell().getError(r.error());
+    Character::account_tokens = Character::account_tokens - static_cast<int32_t>(number(info, "token"));
   }
+  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
+  Character::character_senjutsu = r.text("type", type);
+  // The page of the mode learned, when it is still the one shown.
+  if (m_selectedSenjutsu == type && m_screen->currentLabel() == type) {
+    text(content(), "txtSs", std::to_string(Character::character_ss));
+    text(content(), "goldTxt", std::string(Character::character_gold));
+    show(content(), "txtLearnedDesc", true);
+    text(content(), "txtLearnedDesc", "Learned");
+    show(content(), "btnLearn" + sage::capitalised(type), false);
+  }
+  // The record takes the new skills also when the shop has closed meanwhile: not the screen's call.
+  shell().amf_manager->service(std::string(sage::GET_SKILLS),
+                               Value::array({ Character::char_id, Character::sessionkey }),
+                               [](const Value& skills) { SenjutsuProfile::syncSkillsFromReply(skills); });
 }
 
 void SenjutsuShop::closeConfirmationBox() {
@@ -647,26 +634,20 @@ void SenjutsuShop::closeSkillTree() {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void SenjutsuShop::teardown() {
-  auto keepAlive = shared_from_this();
   main& m = shell();
   cleanupTutorialOverlay();
+  // The screen clip hid the village on its fifth frame.
   m.handleVillageHUDVisibility(true);
   if (m_tooltip) {
     m_tooltip->hide();
     m_tooltip->destroy();
     m_tooltip.reset();
   }
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art() && art()->parent() != this)
-    art()->removeFromParent();
-  if (art()) Tolvenhart::clearLoader(*art());
   m_selectedSenjutsu.clear();
   m_selectedSkillArray.clear();
   m_toolTipInfoHolder = {};
   m_screen->clearFrameScripts();
   m_screen->stop();
-  GF::removeAllChild(m_screen.get());
 }
 
 }  // namespace dw

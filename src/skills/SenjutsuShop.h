@@ -83,9 +83,8 @@ class SenjutsuShop : public Screen {
   void teardown() override;
 
  private:
+  // A child of the content panel the frame shows.
   std::shared_ptr<platform::display::DisplayObject> at(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void setVisible(std::string_view path, bool visible) const;
   void button(std::string_view path, std::function<void()> onClick, std::string_view label = "");
 
   // Tutorial.
@@ -103,7 +102,7 @@ class SenjutsuShop : public Screen {
   void loadSenjutsuSkillTree();
   void learnSenjutsuConfirmation();
   void buySelectedSenjutsu();
-  void onBuySenjutsuResponse(const std::string& type, const platform::Value& row, const platform::Value& reply);
+  void onBuySenjutsuResponse(const std::string& type, const platform::Value& row, const Reply& reply);
   void closeConfirmationBox();
   void closeSkillTree();
   void closePanel() { destroy(); }

@@ -7,7 +7,7 @@
 // What a caller may rely on:
 // - A confirmed learn sends one call until its reply; a skill that is owned asks the server nothing.
 // - After a learn the owned list, the token balance and Character::character_senjutsu_skills follow the reply.
-// - A remoting fault takes the loading overlay away and changes nothing.
+// - A remoting fault takes the loading overlay away, says so and changes nothing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +19,6 @@
 #include "shell/Screen.h"
 
 namespace dw {
-
-class EscapeKeyManager;
 
 class SenjutsuSkillShop : public Screen {
  public:
@@ -39,18 +37,14 @@ class SenjutsuSkillShop : public Screen {
   int pageCount() const;
   bool isOwned(std::string_view id) const;
   std::string selected() const;
-  std::shared_ptr<platform::display::DisplayObjectContainer> panel() const { return m_panel; }
+  // The screen's panel ("panelMC" of the movie).
+  std::shared_ptr<platform::display::DisplayObjectContainer> panel() const;
 
  protected:
   void teardown() override;
 
  private:
-  std::shared_ptr<platform::display::DisplayObject> at(std::string_view path) const;
-  void setText(std::string_view path, std::string_view text) const;
-  void setVisible(std::string_view path, bool visible) const;
-  void button(std::string_view path, std::function<void()> onClick);
-
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void draw();
   void drawSlots();
   void select(int slot);
@@ -58,17 +52,14 @@ class SenjutsuSkillShop : public Screen {
   void preview();
   void learn();
   void sendLearn(const std::string& id);
-  void onLearned(const platform::Value& reply);
-  void overlay(bool on);
+  void onLearned(const Reply& reply);
 
-  std::shared_ptr<platform::display::DisplayObjectContainer> m_panel;
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::vector<std::string> m_skills;
   std::vector<std::string> m_owned;
   std::vector<SkillLibrary::Ptr> m_slotRows;
   SkillLibrary::Ptr m_selected;
   int m_page { 1 };
-  bool m_overlay { false }, m_learnSent { false };
+  bool m_learnSent { false };
 };
 
 }  // namespace dw

@@ -11,6 +11,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -28,72 +29,67 @@ DW_REGISTER_FEATURE(SpecialClassChange::NAME, SpecialClassChange);
 
 namespace {
 
-// clang-format off
-#define DW_CLASS_ROW(B, I, T)                                                   \
-  { "panelMC.panelMC." B, Screen::Clip, Screen::REQUIRED },                     \
-  { "panelMC.panelMC." B ".classTitle", Screen::Text, Screen::REQUIRED },       \
-  { "panelMC.panelMC." B ".highlightMC", Screen::Object, Screen::REQUIRED },    \
-  { "panelMC.panelMC." B ".clickMask", Screen::Object, Screen::REQUIRED },      \
-  { "panelMC.panelMC.arrow_" #I, Screen::Object, Screen::REQUIRED },            \
-  { "panelMC.panelMC.skillLearned_txt_" #I, Screen::Text, Screen::REQUIRED },   \
-  { "panelMC.panelMC.tooltipHolder" #T, Screen::Holder, Screen::REQUIRED }
-#define DW_CLASS_CARD(C)                                                                  \
-  { "panelMC.panelMC.showPopupConfirmMc.panel." C, Screen::Holder, Screen::REQUIRED },             \
-  { "panelMC.panelMC.showPopupConfirmMc.panel." C ".icon", Screen::Clip, Screen::REQUIRED },       \
-  { "panelMC.panelMC.showPopupConfirmMc.panel." C ".classIcon", Screen::Clip, Screen::REQUIRED },  \
-  { "panelMC.panelMC.showPopupConfirmMc.panel." C ".classTitle", Screen::Text, Screen::REQUIRED }, \
-  { "panelMC.panelMC.showPopupConfirmMc.panel." C ".highlightMC", Screen::Object, Screen::REQUIRED }
-constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panelMC", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panelMC.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panelMC.titleTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.displayTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.displayTxt2", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.btnComfirm", Screen::Clip, Screen::REQUIRED },
-  { "panelMC.panelMC.btnComfirm.clickMask", Screen::Object, Screen::REQUIRED },
-  DW_CLASS_ROW("select_info", 0, 1),
-  DW_CLASS_ROW("select_surprise", 1, 2),
-  DW_CLASS_ROW("select_perceive", 2, 3),
-  DW_CLASS_ROW("select_attack", 3, 4),
-  DW_CLASS_ROW("select_heal", 4, 5),
-  { "panelMC.panelMC.showPopupConfirmMc", Screen::Holder, Screen::REQUIRED },
-  DW_CLASS_CARD("oldClass"),
-  DW_CLASS_CARD("newClass"),
-  { "panelMC.panelMC.showPopupConfirmMc.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupConfirmMc.panel.btnOk", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupConfirmMc.panel.oldClassTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupConfirmMc.panel.newClassTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupConfirmMc.panel.detailTxt", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupConfirmMc.panel.skillLearned_txt_1", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc", Screen::Holder, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc.panel.btnClose", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc.panel.btnOk", Screen::Object, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc.panel.detailTxt_1", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc.panel.detailTxt_2", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc.panel.tokenReauire", Screen::Text, Screen::REQUIRED },
-  { "panelMC.panelMC.showPopupMc.panel.tokenAmount", Screen::Text, Screen::REQUIRED },
+constexpr Screen::Part ROW[] = {
+  { "classTitle", Screen::Text },
+  { "highlightMC" },
+  { "clickMask" },
 };
-#undef DW_CLASS_ROW
-#undef DW_CLASS_CARD
-// clang-format on
-DW_REGISTER_PARTS(SpecialClassChange::NAME, PARTS);
+constexpr Screen::Part CARD[] = {
+  { "icon", Screen::Clip },
+  { "classIcon", Screen::Clip },
+  { "classTitle", Screen::Text },
+  { "highlightMC" },
+};
+PartsTable boardParts() {
+  PartsTable board {
+    { "btnClose" },
+    { "titleTxt", Screen::Text },
+    { "displayTxt", Screen::Text },
+    { "displayTxt2", Screen::Text },
+    { "btnComfirm", Screen::Clip },
+    { "btnComfirm.clickMask" },
+  };
+  for (size_t i = 0; i < SpecialClassChange::CLASSES.size(); ++i)
+    board.add({ { SpecialClassChange::CLASSES[i].button, Screen::Clip } })
+        .add(ROW, SpecialClassChange::CLASSES[i].button);
+  const std::span<const Screen::Part> alone;
+  board.rows("arrow_", 5, alone, Screen::Object)
+      .rows("skillLearned_txt_", 5, alone, Screen::Text)
+      .rows("tooltipHolder", 5, alone, Screen::Holder, 1);
+  board.add({ { "showPopupConfirmMc", Screen::Holder } })
+      .add({ { "oldClass", Screen::Holder } }, "showPopupConfirmMc.panel")
+      .add(CARD, "showPopupConfirmMc.panel.oldClass")
+      .add({ { "newClass", Screen::Holder } }, "showPopupConfirmMc.panel")
+      .add(CARD, "showPopupConfirmMc.panel.newClass")
+      .add({ { "btnClose" },
+             { "btnOk" },
+             { "oldClassTxt", Screen::Text },
+             { "newClassTxt", Screen::Text },
+             { "detailTxt", Screen::Text },
+             { "skillLearned_txt_1", Screen::Text } },
+           "showPopupConfirmMc.panel")
+      .add({ { "showPopupMc", Screen::Holder } })
+      .add({ { "btnClose" },
+             { "btnOk" },
+             { "detailTxt_1", Screen::Text },
+             { "detailTxt_2", Screen::Text },
+             { "tokenReauire", Screen::Text },
+             { "tokenAmount", Screen::Text } },
+           "showPopupMc.panel");
+  return board;
+}
+// The board is the movie's inner panelMC.
+const PartsTable PARTS = PartsTable { { "panelMC", Screen::Clip } }.add(boardParts(), "panelMC");
+DW_REGISTER_PARTS_UNDER(SpecialClassChange::NAME, "panelMC", PARTS);
 
-constexpr std::string_view BOARD = "panelMC.panelMC.";
-constexpr std::string_view CONFIRM = "showPopupConfirmMc.panel.";
-constexpr std::string_view FEE = "showPopupMc.panel.";
+constexpr std::string_view CONFIRM = "panelMC.showPopupConfirmMc.panel.";
+constexpr std::string_view FEE = "panelMC.showPopupMc.panel.";
 constexpr std::string_view LEARNT = "Learnt";
 constexpr std::string_view NO_CLASS = "No Class";
 constexpr uint32_t RED = 0xFF0000, GREEN = 0x00FF00, WHITE = 0xFFFFFF;
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
 void stopAt(const DisplayObjectPtr& object, int frame) {
   if (auto* c = dynamic_cast<MovieClip*>(object.get())) c->gotoAndStop(frame);
-}
-void setText(const DisplayObjectPtr& object, std::string_view text) {
-  if (auto* field = dynamic_cast<TextField*>(object.get())) field->setText(text);
 }
 DisplayObjectPtr childOf(const DisplayObjectPtr& owner, std::string_view name) {
   auto* c = dynamic_cast<DisplayObjectContainer*>(owner.get());
@@ -105,7 +101,7 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 std::string rowPart(int type, std::string_view name) {
-  return std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button) +
+  return "panelMC." + std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button) +
          (name.empty() ? "" : "." + std::string(name));
 }
 
@@ -124,7 +120,7 @@ std::string SpecialClassChange::priceSentence(int emblemPrice, int freePrice) {
 }
 
 SpecialClassChange::SpecialClassChange(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&shell, NAME, artOf(movie), PARTS) {
+    : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   m_tooltip =
       std::dynamic_pointer_cast<MovieClip>(platform::movie::ClassSpace::applicationSpace()->make(TOOLTIP_CLASS));
   if (m_tooltip) {
@@ -133,29 +129,16 @@ SpecialClassChange::SpecialClassChange(main& shell, const std::shared_ptr<Displa
   }
   m_price = Character::account_type == 1 ? m_emblemPrice : m_freePrice;
   m_sentence = priceSentence(m_emblemPrice, m_freePrice);
-  overlay(true);
-  shell.amf_manager->service("CharacterService.getClassChangePrice",
-                             Value::array({ Character::char_id, Character::sessionkey }),
-                             guard([this](const Value& reply) { onPrices(reply); }));
+  // A refused price request keeps the default pair, silently.
+  call(
+      "CharacterService.getClassChangePrice", nullptr, [this](const Reply& reply) { onPrices(&reply); },
+      Call { .refused = [this](const Reply&) { onPrices(nullptr); } });
 }
 
-DisplayObjectPtr SpecialClassChange::board(std::string_view name) const {
-  return part(std::string(BOARD) + std::string(name));
-}
-
-void SpecialClassChange::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void SpecialClassChange::onPrices(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  // A failed price request keeps the default pair, silently.
-  if (reply.ok()) {
-    m_emblemPrice = reply.integer("price_emblem");
-    m_freePrice = reply.integer("price_free");
+void SpecialClassChange::onPrices(const Reply* prices) {
+  if (prices) {
+    m_emblemPrice = prices->integer("price_emblem");
+    m_freePrice = prices->integer("price_free");
     m_sentence = priceSentence(m_emblemPrice, m_freePrice);
   }
   m_price = Character::account_type == 1 ? m_emblemPrice : m_freePrice;
@@ -165,19 +148,19 @@ void SpecialClassChange::onPrices(const Value& raw) {
 // --- the board -----------------------------------------------------------------------------------------------------
 
 void SpecialClassChange::showBoard() {
-  if (auto outer = part<MovieClip>("panelMC")) outer->stop();
-  auto boardClip = part<MovieClip>("panelMC.panelMC");
+  if (auto outer = std::dynamic_pointer_cast<MovieClip>(childAt(""))) outer->stop();
+  auto boardClip = part<MovieClip>("panelMC");
   boardClip->addFrameScript(END_OF_SHOW_FRAME - 1, [this] { markRows(); });
-  board("showPopupConfirmMc")->setVisible(false);
-  board("showPopupMc")->setVisible(false);
-  wire(std::string(BOARD) + "btnClose", [this] { destroy(); });
-  setText(board("titleTxt"), "Class Exchange Platform");
-  setText(board("displayTxt"), "");
-  if (auto* display = dynamic_cast<TextField*>(board("displayTxt").get()))
+  part("panelMC.showPopupConfirmMc")->setVisible(false);
+  part("panelMC.showPopupMc")->setVisible(false);
+  wire("panelMC.btnClose", [this] { destroy(); });
+  text("panelMC.titleTxt", "Class Exchange Platform");
+  text("panelMC.displayTxt", "");
+  if (auto* display = dynamic_cast<TextField*>(part("panelMC.displayTxt").get()))
     display->setHtmlText("Class skill can be used ONCE for each battle.");
-  board("displayTxt2")->setVisible(false);
+  part("panelMC.displayTxt2")->setVisible(false);
   resetChangeButton();
-  const DisplayObjectPtr change = board("btnComfirm");
+  const DisplayObjectPtr change = part("panelMC.btnComfirm");
   events().addListener(change, MouseEvent::MOUSE_OVER, [change](platform::display::Event&) { stopAt(change, 2); });
   events().addListener(change, MouseEvent::MOUSE_OUT, [change](platform::display::Event&) { stopAt(change, 1); });
   wire(change, [this] {
@@ -188,10 +171,9 @@ void SpecialClassChange::showBoard() {
 }
 
 void SpecialClassChange::resetChangeButton() {
-  const DisplayObjectPtr change = board("btnComfirm");
-  main& m = shell();
-  m.initButtonOn(events(), change, {}, "Change");
-  m.initButtonDisable(change, {}, "Change");
+  const DisplayObjectPtr change = part("panelMC.btnComfirm");
+  wireButton(change, {}, "Change");
+  shell().initButtonDisable(change, {}, "Change");
 }
 
 void SpecialClassChange::drawRows() {
@@ -201,13 +183,13 @@ void SpecialClassChange::drawRows() {
       m_current = type - 1;
   for (int type = 1; type <= static_cast<int>(CLASSES.size()); ++type) {
     const int index = type - 1;
-    board("arrow_" + std::to_string(index))->setVisible(false);
-    board("skillLearned_txt_" + std::to_string(index))->setVisible(false);
-    const DisplayObjectPtr button = board(rowPart(type, ""));
+    part("panelMC.arrow_" + std::to_string(index))->setVisible(false);
+    part("panelMC.skillLearned_txt_" + std::to_string(index))->setVisible(false);
+    const DisplayObjectPtr button = part(rowPart(type, ""));
     stopAt(button, 1);
     button->setFilters({});
-    setText(board(rowPart(type, "classTitle")), CLASSES[static_cast<size_t>(index)].name);
-    board(rowPart(type, "highlightMC"))->setVisible(false);
+    text(rowPart(type, "classTitle"), CLASSES[static_cast<size_t>(index)].name);
+    part(rowPart(type, "highlightMC"))->setVisible(false);
     for (std::string_view kind : { MouseEvent::CLICK, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT })
       events().removeListener(button.get(), kind);
     if (m_current != index) wireRow(type);
@@ -215,7 +197,7 @@ void SpecialClassChange::drawRows() {
 }
 
 void SpecialClassChange::wireRow(int type) {
-  const DisplayObjectPtr button = board(rowPart(type, ""));
+  const DisplayObjectPtr button = part(rowPart(type, ""));
   wire(button, [this, type] { pickClass(type); });
   events().addListener(button, MouseEvent::MOUSE_OVER, [this, type](platform::display::Event&) { showTooltip(type); });
   events().addListener(button, MouseEvent::MOUSE_OUT, [this, type](platform::display::Event&) { hideTooltip(type); });
@@ -223,43 +205,43 @@ void SpecialClassChange::wireRow(int type) {
 
 // The end of the board's show: the current class dimmed and marked, arrows towards the others.
 void SpecialClassChange::markRows() {
-  if (auto boardClip = part<MovieClip>("panelMC.panelMC")) boardClip->stop();
+  if (auto boardClip = part<MovieClip>("panelMC")) boardClip->stop();
   for (int index = 0; index < static_cast<int>(CLASSES.size()); ++index) {
     if (m_current == index) {
-      board(rowPart(index + 1, ""))->setFilters({ CreateFilter::getSaturationFilter(0) });
-      setText(board("skillLearned_txt_" + std::to_string(index)), LEARNT);
-      board("skillLearned_txt_" + std::to_string(index))->setVisible(true);
+      part(rowPart(index + 1, ""))->setFilters({ CreateFilter::getSaturationFilter(0) });
+      text("panelMC.skillLearned_txt_" + std::to_string(index), LEARNT);
+      part("panelMC.skillLearned_txt_" + std::to_string(index))->setVisible(true);
     } else {
-      board("arrow_" + std::to_string(index))->setVisible(true);
+      part("panelMC.arrow_" + std::to_string(index))->setVisible(true);
     }
   }
 }
 
 void SpecialClassChange::pickClass(int type) {
   if (type < 1 || type > static_cast<int>(CLASSES.size()) || m_current == type - 1) return;
-  board("btnComfirm")->setFilters({});
+  part("panelMC.btnComfirm")->setFilters({});
   m_picked = type;
-  const DisplayObjectPtr picked = board(rowPart(type, ""));
+  const DisplayObjectPtr picked = part(rowPart(type, ""));
   events().removeListener(picked.get(), MouseEvent::CLICK);
   stopAt(picked, 3);
-  board(rowPart(type, "highlightMC"))->setVisible(true);
+  part(rowPart(type, "highlightMC"))->setVisible(true);
   for (int other = 1; other <= static_cast<int>(CLASSES.size()); ++other) {
     if (other == type || m_current == other - 1) continue;
-    const DisplayObjectPtr button = board(rowPart(other, ""));
+    const DisplayObjectPtr button = part(rowPart(other, ""));
     wire(button, [this, other] { pickClass(other); });
     stopAt(button, 1);
-    if (auto* mask = dynamic_cast<platform::display::Sprite*>(board(rowPart(other, "clickMask")).get()))
+    if (auto* mask = dynamic_cast<platform::display::Sprite*>(part(rowPart(other, "clickMask")).get()))
       mask->setButtonMode(true);
-    board(rowPart(other, "highlightMC"))->setVisible(false);
+    part(rowPart(other, "highlightMC"))->setVisible(false);
     button->setFilters({});
   }
-  shell().initButtonOn(events(), board("btnComfirm"), {}, "Change");
+  wireButton(part("panelMC.btnComfirm"), {}, "Change");
 }
 
 // --- the tooltip ---------------------------------------------------------------------------------------------------
 
 void SpecialClassChange::showTooltip(int type) {
-  stopAt(board(rowPart(type, "")), 2);
+  stopAt(part(rowPart(type, "")), 2);
   if (!m_tooltip) return;
   const std::string skill(CLASSES[static_cast<size_t>(type - 1)].skill);
   auto info = SkillLibrary::getSkillInfo(skill);
@@ -269,10 +251,10 @@ void SpecialClassChange::showTooltip(int type) {
     heal->setTextColor(figureColor(type));
   }
   stopAt(childOf(m_tooltip, "classMC"), type + 1);
-  setText(childOf(m_tooltip, "cooldownTxt"), "-");
-  setText(childOf(m_tooltip, "skillNameTxt"), info ? info->skill_name.toString() : "");
-  setText(childOf(m_tooltip, "currskillTxt"),
-          replaceAll(info ? info->skill_description.toString() : "", "[valamount]", std::to_string(value)));
+  text(m_tooltip, "cooldownTxt", "-");
+  text(m_tooltip, "skillNameTxt", info ? info->skill_name.toString() : "");
+  text(m_tooltip, "currskillTxt",
+       replaceAll(info ? info->skill_description.toString() : "", "[valamount]", std::to_string(value)));
   stopAt(childOf(m_tooltip, "iconMC"), 1);
   if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childOf(m_tooltip, "iconMC.iconHolder"))) {
     GF::removeAllChild(holder.get());
@@ -280,108 +262,89 @@ void SpecialClassChange::showTooltip(int type) {
   }
   if (auto damage = childOf(m_tooltip, "damageIcon")) damage->setVisible(type <= 4);
   if (auto heal = childOf(m_tooltip, "healIcon")) heal->setVisible(type == 5);
-  part<DisplayObjectContainer>(std::string(BOARD) + "tooltipHolder" + std::to_string(type))->addChild(m_tooltip);
+  part<DisplayObjectContainer>("panelMC.tooltipHolder" + std::to_string(type))->addChild(m_tooltip);
 }
 
 void SpecialClassChange::hideTooltip(int type) {
-  stopAt(board(rowPart(type, "")), 1);
-  GF::removeAllChild(part<DisplayObjectContainer>(std::string(BOARD) + "tooltipHolder" + std::to_string(type)).get());
+  stopAt(part(rowPart(type, "")), 1);
+  GF::removeAllChild(part<DisplayObjectContainer>("panelMC.tooltipHolder" + std::to_string(type)).get());
 }
 
 // --- changing ------------------------------------------------------------------------------------------------------
 
 void SpecialClassChange::openConfirmation() {
   const std::string c(CONFIRM);
-  const DisplayObjectPtr oldCard = board(c + "oldClass"), newCard = board(c + "newClass");
+  const DisplayObjectPtr oldCard = part(c + "oldClass"), newCard = part(c + "newClass");
   stopAt(oldCard, 1);
   stopAt(newCard, 1);
-  wire(std::string(BOARD) + c + "btnClose", [this] { board("showPopupConfirmMc")->setVisible(false); });
-  wire(std::string(BOARD) + c + "btnOk", [this] { openFee(); });
-  setText(board(c + "oldClassTxt"), "Current Class");
-  setText(board(c + "newClassTxt"), "New Class");
+  wire(c + "btnClose", [this] { show("panelMC.showPopupConfirmMc", false); });
+  wire(c + "btnOk", [this] { openFee(); });
+  text(c + "oldClassTxt", "Current Class");
+  text(c + "newClassTxt", "New Class");
   const std::string_view oldName = m_current ? CLASSES[static_cast<size_t>(*m_current)].name : NO_CLASS;
   const std::string_view newName = CLASSES[static_cast<size_t>(m_picked - 1)].name;
-  setText(board(c + "detailTxt"), replaceAll(replaceAll("Do you want to change from \"[oldClassName]\" to "
-                                                        "\"[newClassName]\"? ",
-                                                        "[oldClassName]", oldName),
-                                             "[newClassName]", newName));
-  stopAt(board(c + "newClass.icon"), m_picked);
-  stopAt(board(c + "newClass.classIcon"), m_picked);
-  setText(board(c + "newClass.classTitle"), newName);
+  text(c + "detailTxt", replaceAll(replaceAll("Do you want to change from \"[oldClassName]\" to "
+                                              "\"[newClassName]\"? ",
+                                              "[oldClassName]", oldName),
+                                   "[newClassName]", newName));
+  stopAt(part(c + "newClass.icon"), m_picked);
+  stopAt(part(c + "newClass.classIcon"), m_picked);
+  text(c + "newClass.classTitle", newName);
   // Without a class the old card shows the first look, named as none.
-  stopAt(board(c + "oldClass.icon"), m_current ? *m_current + 1 : 1);
-  stopAt(board(c + "oldClass.classIcon"), m_current ? *m_current + 1 : 1);
-  setText(board(c + "oldClass.classTitle"), oldName);
-  board(c + "oldClass.highlightMC")->setVisible(false);
+  stopAt(part(c + "oldClass.icon"), m_current ? *m_current + 1 : 1);
+  stopAt(part(c + "oldClass.classIcon"), m_current ? *m_current + 1 : 1);
+  text(c + "oldClass.classTitle", oldName);
+  part(c + "oldClass.highlightMC")->setVisible(false);
   oldCard->setFilters({ CreateFilter::getSaturationFilter(0) });
-  setText(board(c + "skillLearned_txt_1"), LEARNT);
-  board("showPopupConfirmMc")->setVisible(true);
+  text(c + "skillLearned_txt_1", LEARNT);
+  part("panelMC.showPopupConfirmMc")->setVisible(true);
 }
 
 void SpecialClassChange::openFee() {
-  board("showPopupConfirmMc")->setVisible(false);
+  part("panelMC.showPopupConfirmMc")->setVisible(false);
   const std::string f(FEE);
-  wire(std::string(BOARD) + f + "btnClose", [this] { board("showPopupMc")->setVisible(false); });
-  wire(std::string(BOARD) + f + "btnOk", [this] { pay(); });
-  setText(board(f + "detailTxt_1"), m_sentence);
-  setText(board(f + "detailTxt_2"), "Class change requires learning fee. Are you sure?");
-  setText(board(f + "tokenReauire"), "Require:");
-  setText(board(f + "tokenAmount"), std::to_string(m_price));
-  board("showPopupMc")->setVisible(true);
+  wire(f + "btnClose", [this] { show("panelMC.showPopupMc", false); });
+  wire(f + "btnOk", [this] { pay(); });
+  text(f + "detailTxt_1", m_sentence);
+  text(f + "detailTxt_2", "Class change requires learning fee. Are you sure?");
+  text(f + "tokenReauire", "Require:");
+  text(f + "tokenAmount", std::to_string(m_price));
+  part("panelMC.showPopupMc")->setVisible(true);
 }
 
 void SpecialClassChange::pay() {
-  board("showPopupMc")->setVisible(false);
+  part("panelMC.showPopupMc")->setVisible(false);
   if (m_picked < 1) return;
   if (Character::account_tokens.get() < m_price) {
     shell().showMessage(NO_TOKENS);
     return;
   }
   const int type = m_picked;
-  overlay(true);
-  shell().amf_manager->service("CharacterService.changeSpecialClass",
-                               Value::array({ Character::char_id, Character::sessionkey,
-                                              std::string(CLASSES[static_cast<size_t>(type - 1)].skill) }),
-                               guard([this, type](const Value& reply) { onChanged(reply, type); }));
+  call("CharacterService.changeSpecialClass",
+       Value::array({ std::string(CLASSES[static_cast<size_t>(type - 1)].skill) }),
+       [this, type](const Reply& reply) { onChanged(reply, type); });
 }
 
-void SpecialClassChange::onChanged(const Value& raw, int type) {
-  overlay(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    Character::character_class = std::string(CLASSES[static_cast<size_t>(type - 1)].skill);
-    Character::account_tokens = Character::account_tokens.get() - m_price;
-    shell().showMessage(reply.message());
-    // The board follows the change: the new class is the one marked, and nothing is picked.
-    m_picked = 0;
-    drawRows();
-    markRows();
-    resetChangeButton();
-  } else if (reply.status().value_or(0) > 1) {
-    shell().showMessage(reply.message());
-  } else {
-    shell().getError(reply.error());
-  }
+void SpecialClassChange::onChanged(const Reply& reply, int type) {
+  Character::character_class = std::string(CLASSES[static_cast<size_t>(type - 1)].skill);
+  Character::account_tokens = Character::account_tokens.get() - m_price;
+  shell().showMessage(reply.message());
+  // The board follows the change: the new class is the one marked, and nothing is picked.
+  m_picked = 0;
+  drawRows();
+  markRows();
+  resetChangeButton();
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void SpecialClassChange::teardown() {
-  overlay(false);
-  auto keepAlive = shared_from_this();
   if (m_tooltip) {
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(childOf(m_tooltip, "iconMC.iconHolder")))
       GF::removeAllChild(holder.get());
     m_tooltip->removeFromParent();
   }
-  if (art()) Tolvenhart::clearLoader(*art());
-  main& m = shell();
-  if (m.extContent == art())
-    m.removeExternalSwfPanel();
-  else if (art())
-    art()->removeFromParent();
   m_tooltip.reset();
-  if (auto outer = part("panelMC")) GF::removeAllChild(outer.get());
 }
 
 }  // namespace dw

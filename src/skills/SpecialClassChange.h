@@ -46,7 +46,6 @@ class SpecialClassChange : public Screen {
   int picked() const { return m_picked; }
   int price() const { return m_price; }
   const std::string& sentence() const { return m_sentence; }
-  platform::display::DisplayObjectPtr board(std::string_view name) const;
   std::shared_ptr<platform::display::MovieClip> tooltip() const { return m_tooltip; }
 
   void pickClass(int type);
@@ -57,14 +56,14 @@ class SpecialClassChange : public Screen {
   void pay();
 
  private:
-  void onPrices(const platform::Value& reply);
+  // The prices of the reply, or none: the default pair.
+  void onPrices(const Reply* prices);
   void showBoard();
   void drawRows();
   void markRows();
   void wireRow(int type);
   void resetChangeButton();
-  void onChanged(const platform::Value& reply, int type);
-  void overlay(bool show);
+  void onChanged(const Reply& reply, int type);
   void teardown() override;
 
   std::shared_ptr<platform::display::MovieClip> m_tooltip;
@@ -73,7 +72,6 @@ class SpecialClassChange : public Screen {
   std::string m_sentence;
   std::optional<int> m_current;
   int m_picked { 0 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -38,14 +38,8 @@ DW_REGISTER_PARTS(TalentPanel::NAME, PARTS);
 
 constexpr std::string_view GET_TALENT_SKILLS = "TalentService.getTalentSkills";
 
-Value sessionArgs() { return Value::array({ Character::char_id, Character::sessionkey }); }
-
 std::shared_ptr<TextField> textOf(const DisplayObjectContainer& holder, std::string_view name) {
   return holder.getChild<TextField>(name);
-}
-
-void setText(const DisplayObjectContainer& holder, std::string_view name, std::string_view text) {
-  if (auto field = textOf(holder, name)) field->setText(text);
 }
 
 // A prerequisite named by a description row: absent, null, "" and "0" name none.
@@ -104,20 +98,11 @@ std::shared_ptr<Popup> TalentPanel::adoptPopup(std::string_view partName) {
 // --- the server's list -------------------------------------------------------------------------------------------
 
 void TalentPanel::fetchTalents(std::function<void(const Value&)> onReply, bool overlay) {
-  if (overlay) {
-    shell().loading(true);
-    m_overlay = true;
-  }
-  // A fault is a call that brought no list: the overlay goes and the reply's own failure path runs.
-  auto fault = [this, onReply, overlay](const Value&) {
-    if (overlay) {
-      shell().loading(false);
-      m_overlay = false;
-    }
-    onReply(Value::object());
-  };
-  shell().amf_manager->service(std::string(GET_TALENT_SKILLS), sessionArgs(), guard(onReply), false,
-                               guard(std::move(fault)));
+  // Every outcome reaches onReply: a refusal or a call that brought no list (an empty record) ends in its failure
+  // path.
+  auto read = [onReply](const Reply& reply) { onReply(reply.raw()); };
+  call(std::string(GET_TALENT_SKILLS), nullptr, read,
+       Call { .cover = overlay, .refused = read, .faulted = [onReply](const Value&) { onReply(Value::object()); } });
 }
 
 std::optional<std::vector<TalentSkillEntry>> TalentPanel::readList(const Value& reply) {
@@ -166,8 +151,6 @@ bool TalentPanel::canLvlUP(const Value& row, std::string_view talentId) const {
 // --- opening and the areas ---------------------------------------------------------------------------------------
 
 void TalentPanel::onOpened(const Value& reply) {
-  shell().loading(false);
-  m_overlay = false;
   auto list = readList(reply);
   if (!list) {
     shell().getNotice(NO_DATA);
@@ -175,15 +158,14 @@ void TalentPanel::onOpened(const Value& reply) {
     return;
   }
   m_list = std::move(*list);
-  main& m = shell();
-  m.initButtonOn(events(), part("btnBPMission"), guard([this](Event&) {
-                   leaveFor([](main& s) { s.loadExternalSwfPanel("MissionRoom", "MissionRoom"); });
-                 }),
-                 "TP Training");
-  m.initButtonOn(events(), part("btnConvertBP"), guard([this](Event&) { openBoost(); }), "Boost TP");
-  m.initButtonOn(events(), part("btnReset"),
-                 guard([this](Event&) { leaveFor([](main& s) { s.loadPanel("Panels.ResetTalent"); }); }), "Reset");
-  m.initButtonOn(events(), part("btnExit"), guard([this](Event&) { closeThis(); }));
+  wireButton(
+      part("btnBPMission"), [this] { leaveFor([](main& s) { s.loadExternalSwfPanel("MissionRoom", "MissionRoom"); }); },
+      "TP Training");
+  wireButton(
+      part("btnConvertBP"), [this] { openBoost(); }, "Boost TP");
+  wireButton(
+      part("btnReset"), [this] { leaveFor([](main& s) { s.loadPanel("Panels.ResetTalent"); }); }, "Reset");
+  wireButton(part("btnExit"), [this] { closeThis(); });
   setTexts();
   buildAreas();
 }
@@ -209,9 +191,9 @@ void TalentPanel::buildAreas() {
     }
     auto clip = area(i);
     clip->gotoAndStop(1);
-    shell().initButtonOn(events(), clip->getChildByName("btnDiscover"),
-                         guard([this](Event&) { leaveFor([](main& s) { s.loadPanel("Panels.TalentShop"); }); }),
-                         "Discover");
+    wireButton(
+        clip->getChildByName("btnDiscover"), [this] { leaveFor([](main& s) { s.loadPanel("Panels.TalentShop"); }); },
+        "Discover");
   }
   m_confirmBox->gotoAndStop(1);
 }
@@ -245,7 +227,7 @@ void TalentPanel::fillArea(size_t index) {
   const std::string talent = talentOf(index).value_or("");
   auto clip = area(index);
   if (auto info = TalentInfo::getTalentInfos(talent))
-    setText(*clip, a.titlePart, platform::getString(*info, "talent_name"));
+    text(clip, a.titlePart, platform::getString(*info, "talent_name"));
   for (int n = 1; n <= a.slots; ++n) fillSlot(index, n, talent);
 }
 
@@ -338,7 +320,7 @@ void TalentPanel::showTooltip(size_t index, int n) {
 void TalentPanel::showConfirmationBox(std::string_view text, std::function<void()> onYes) {
   m_confirmBox->setVisible(true);
   m_confirmBox->gotoAndStop("show");
-  setText(*m_confirmBox, "displayTxt", text);
+  Screen::text(m_confirmBox, "displayTxt", text);
   m_pending = std::move(onYes);
   wire(m_confirmBox->getChildByName("yesBtn"), [this] { confirmYes(); });
   wire(m_confirmBox->getChildByName("noBtn"), [this] { closeConfirmBox(); });
@@ -398,7 +380,6 @@ void TalentPanel::leaveFor(std::function<void(main&)> open) {
   main& m = shell();
   // This screen's teardown shows the village and the HUD: it goes first, so that it does not show them under
   // the screen opened next, which hides them.
-  auto keep = shared_from_this();
   const bool changed = m_recordChanged;
   destroy();
   if (changed) redrawHud(m);
@@ -410,8 +391,6 @@ void TalentPanel::closeThis() {
 }
 
 void TalentPanel::onClosing(const Value& reply) {
-  shell().loading(false);
-  m_overlay = false;
   if (auto list = readList(reply)) {
     Character::character_talent_skills = talentSkillsText(*list);
     redrawHud(shell());
@@ -420,9 +399,7 @@ void TalentPanel::onClosing(const Value& reply) {
 }
 
 void TalentPanel::teardown() {
-  // Closed while its own fetch held the overlay up (a logout): the overlay goes with the screen.
-  if (m_overlay) shell().loading(false);
-  Tolvenhart::clearLoader(*this);
+  // The areas hid the village and the HUD when they were built.
   shell().handleVillageHUDVisibility(true);
   for (size_t i = 0; i < AREAS.size(); ++i) {
     auto clip = area(i);

@@ -151,8 +151,6 @@ class TalentPanel : public Screen {
   std::array<int, 3> m_waited {};
   // A refill wrote the record's talent skills: whichever way the player leaves, the HUD redraws.
   bool m_recordChanged { false };
-  // The opening or exit fetch holds the loading overlay up.
-  bool m_overlay { false };
 };
 
 }  // namespace dw

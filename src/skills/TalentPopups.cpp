@@ -72,14 +72,6 @@ constexpr Screen::Part CARD_PARTS[] = {
 };
 DW_REGISTER_PARTS(TalentSkillInfo::NAME, CARD_PARTS);
 
-Value sessionArgs(Value more) {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  for (Value& v : more) args.push_back(std::move(v));
-  return args;
-}
-
-bool refused(const Reply& reply) { return reply.status() && *reply.status() > 1; }
-
 // The description row's name and description of a slot.
 std::pair<std::string, std::string> describe(const std::string& key) {
   auto row = TalentSkillDescriptions::getTalentSkillDescriptions(key);
@@ -130,12 +122,11 @@ std::optional<TalentFigures> TalentLvlUP::figuresOf(std::string_view skillId, in
 void TalentLvlUP::init(TalentPanel& panel) {
   m_panel = &panel;
   m_isMax = false;
-  main& m = shell();
-  m.initButtonOn(
-      events(), part("btnTrain"), [this](Event&) { onTrainAMF(); }, "Upgrade");
-  m.initButtonOn(
-      events(), part("btnTrainMax"), [this](Event&) { setMaxTrue(); }, "Upgrade Max");
-  m.initButtonOn(events(), part("btnClose"), [this](Event&) { setVisible(false); });
+  wireButton(
+      part("btnTrain"), [this] { onTrainAMF(); }, "Upgrade");
+  wireButton(
+      part("btnTrainMax"), [this] { setMaxTrue(); }, "Upgrade Max");
+  wireButton(part("btnClose"), [this] { setVisible(false); });
   part<MovieClip>("skill_icon")->gotoAndStop("enable");
   part<MovieClip>("skill_icon.typeSkill")->gotoAndStop(1);
   part<TextField>("bpTxt")->setText(Character::character_tp + "TP");
@@ -184,7 +175,7 @@ void TalentLvlUP::show() {
 
 void TalentLvlUP::setMaxTrue() {
   m_isMax = !m_isMax;
-  shell().initButtonOn(events(), part("btnTrainMax"), {}, m_isMax ? "Normal" : "Upgrade Max");
+  wireButton(part("btnTrainMax"), {}, m_isMax ? "Normal" : "Upgrade Max");
   show();
 }
 
@@ -197,25 +188,20 @@ void TalentLvlUP::onTrainAMF() {
 
 void TalentLvlUP::onTrainAMFSend() {
   m_panel->confirmBox()->setVisible(false);
-  shell().loading(true);
-  shell().amf_manager->service("TalentService.upgradeSkill", sessionArgs(Value::array({ m_skillId, m_isMax ? 1 : 0 })),
-                               guard([this](const Value& reply) { onTrainResponse(reply); }), false,
-                               guard([this](const Value&) { shell().loading(false); }));
+  // The server's words come in a notice.
+  call(
+      "TalentService.upgradeSkill", Value::array({ m_skillId, m_isMax ? 1 : 0 }),
+      [this](const Reply& reply) { onTrainResponse(reply); }, Call { .refused = [this](const Reply& reply) {
+        if (reply.status().value_or(0) > 1) return shell().getNotice(reply.message());
+        tell(reply);
+      } });
 }
 
-void TalentLvlUP::onTrainResponse(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    Character::character_tp = reply.text("current_tp");
-    setVisible(false);
-    m_panel->setTexts();
-    m_panel->reloadTalentInfo(m_ref);
-  } else if (refused(reply)) {
-    shell().getNotice(reply.message());
-  } else {
-    shell().getError(reply.error());
-  }
+void TalentLvlUP::onTrainResponse(const Reply& reply) {
+  Character::character_tp = reply.text("current_tp");
+  setVisible(false);
+  m_panel->setTexts();
+  m_panel->reloadTalentInfo(m_ref);
 }
 
 void TalentLvlUP::teardown() {
@@ -230,10 +216,9 @@ TalentBoost::TalentBoost(main& shell, Art art) : Screen(&shell, NAME, std::move(
 
 void TalentBoost::init(TalentPanel& panel) {
   m_panel = &panel;
-  main& m = shell();
-  m.initButtonOn(
-      events(), part("convertBtn"), [this](Event&) { boostTP(); }, "Boost TP");
-  m.initButtonOn(events(), part("btnClose"), [this](Event&) { close(); });
+  wireButton(
+      part("convertBtn"), [this] { boostTP(); }, "Boost TP");
+  wireButton(part("btnClose"), [this] { close(); });
   setTexts();
   clearChoice();
   for (size_t i = 0; i < PACKAGES.size(); ++i) {
@@ -277,26 +262,15 @@ void TalentBoost::boostTP() {
 
 void TalentBoost::onBoostTPAMF() {
   m_panel->confirmBox()->setVisible(false);
-  shell().loading(true);
-  shell().amf_manager->service("TalentService.buyPackageTP", sessionArgs(Value::array({ m_selected })),
-                               guard([this](const Value& reply) { onTPBoosted(reply); }), false,
-                               guard([this](const Value&) { shell().loading(false); }));
+  call("TalentService.buyPackageTP", Value::array({ m_selected }), [this](const Reply& reply) { onTPBoosted(reply); });
 }
 
-void TalentBoost::onTPBoosted(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    const int32_t add = reply.integer("add");
-    Character::account_tokens = Character::account_tokens.get() - reply.integer("price");
-    Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + add);
-    shell().showMessage("You have boosted " + std::to_string(add) + "TP");
-    setTexts();
-  } else if (refused(reply)) {
-    shell().showMessage(reply.message());
-  } else {
-    shell().getError(reply.error());
-  }
+void TalentBoost::onTPBoosted(const Reply& reply) {
+  const int32_t add = reply.integer("add");
+  Character::account_tokens = Character::account_tokens.get() - reply.integer("price");
+  Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + add);
+  shell().showMessage("You have boosted " + std::to_string(add) + "TP");
+  setTexts();
 }
 
 void TalentBoost::close() {
@@ -309,7 +283,7 @@ void TalentBoost::close() {
 TalentSkillInfo::TalentSkillInfo(main& shell, Art art) : Screen(&shell, NAME, std::move(art), CARD_PARTS) {}
 
 void TalentSkillInfo::init(TalentPanel&) {
-  shell().initButtonOn(events(), part("btnClose"), [this](Event&) { setVisible(false); });
+  wireButton(part("btnClose"), [this] { setVisible(false); });
   part<MovieClip>("skill_icon")->gotoAndStop("enable");
   part<MovieClip>("skill_icon.typeSkill")->gotoAndStop(1);
 }

@@ -73,7 +73,7 @@ class TalentLvlUP : public Screen {
   void show();
   void onTrainAMF();
   void onTrainAMFSend();
-  void onTrainResponse(const platform::Value& reply);
+  void onTrainResponse(const Reply& reply);
   void teardown() override;
 
   TalentPanel* m_panel { nullptr };
@@ -107,7 +107,7 @@ class TalentBoost : public Screen {
   void choose(int index);
   void boostTP();
   void onBoostTPAMF();
-  void onTPBoosted(const platform::Value& reply);
+  void onTPBoosted(const Reply& reply);
   void setTexts();
   void close();
 

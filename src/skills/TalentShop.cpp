@@ -59,9 +59,6 @@ bool isSet(const std::optional<std::string>& field) { return TalentPanel::hasTal
 int level() { return platform::parseInt(Character::character_lvl); }
 int rank() { return platform::parseInt(Character::character_rank); }
 
-void setText(const DisplayObjectContainer& holder, std::string_view name, std::string_view text) {
-  if (auto field = holder.getChild<TextField>(name)) field->setText(text);
-}
 std::string textOf(const DisplayObjectContainer& holder, std::string_view name) {
   auto field = holder.getChild<TextField>(name);
   return field ? field->text() : "";
@@ -88,7 +85,8 @@ bool TalentShop::jouninGateOpen() { return level() > 40 || rank() >= 4; }
 
 // --- the entrance ------------------------------------------------------------------------------------------------
 
-TalentShop::TalentShop(main& shell, const Value&) : Screen(shell, NAME, ENTRANCE_PARTS) {
+TalentShop::TalentShop(main& shell, const Value&)
+    : Screen(shell, NAME, Options { .parts = ENTRANCE_PARTS, .hidesVillage = true }) {
   m_confirmBox = part<MovieClip>("confirmBox");
   // The popup is a screen of its own over its part of the art, in the part's place.
   auto clip = part<MovieClip>("show_mc");
@@ -98,11 +96,10 @@ TalentShop::TalentShop(main& shell, const Value&) : Screen(shell, NAME, ENTRANCE
   m_popup->setName("show_mc");
   holder->addChildAt(m_popup, index);
 
-  shell.initButtonOn(
-      events(), part("btnEnter"), [this](Event&) { openTalentShop(); }, "Go");
-  shell.initButtonOn(events(), part("btnExit"), [this](Event&) { closeThis(); });
+  wireButton(
+      part("btnEnter"), [this] { openTalentShop(); }, "Go");
+  wireButton(part("btnExit"), [this] { closeThis(); });
   m_popup->setVisible(false);
-  shell.handleVillageHUDVisibility(false);
   m_confirmBox->gotoAndStop(1);
 }
 
@@ -114,7 +111,7 @@ void TalentShop::openTalentShop() {
 void TalentShop::showConfirmationBox(std::string_view text, std::function<void()> onYes) {
   m_confirmBox->setVisible(true);
   m_confirmBox->gotoAndStop("show");
-  setText(*m_confirmBox, "displayTxt", text);
+  Screen::text(m_confirmBox, "displayTxt", text);
   m_pending = std::move(onYes);
   wire(m_confirmBox->getChildByName("yesBtn"), [this] {
     if (auto action = m_pending) action();
@@ -125,7 +122,6 @@ void TalentShop::showConfirmationBox(std::string_view text, std::function<void()
 void TalentShop::closeConfirmBox() { m_confirmBox->setVisible(false); }
 
 void TalentShop::teardown() {
-  shell().handleVillageHUDVisibility(true);
   m_pending = nullptr;
   m_popup->closeThis();
   m_popup->destroy();
@@ -160,11 +156,11 @@ void TalentsShow::open(bool extreme) {
   auto tabs = part<MovieClip>("panelMC");
   tabs->gotoAndStop(extreme ? "BL" : "SE");
   if (extreme)
-    shell().initButtonOn(
-        events(), tabs->getChildByName("btnSecret"), [this](Event&) { initSecret(); }, "Secret");
+    wireButton(
+        tabs->getChildByName("btnSecret"), [this] { initSecret(); }, "Secret");
   else
-    shell().initButtonOn(
-        events(), tabs->getChildByName("btnBloodline"), [this](Event&) { init(); }, "Extreme");
+    wireButton(
+        tabs->getChildByName("btnBloodline"), [this] { init(); }, "Extreme");
   m_selected = 0;
   drawPage();
   setTexts();
@@ -209,7 +205,7 @@ void TalentsShow::drawPage() {
                            : Character::character_talent_2 == family.id || Character::character_talent_3 == family.id;
     if (auto block = card->getChildByName("iconBlock")) block->setVisible(owned);
     toFrame(card->getChildByName("emblemMC"), platform::getBool(row, "is_emblem") ? "show" : "idle");
-    setText(*card, "nameTxt", platform::getString(row, "talent_name"));
+    text(card, "nameTxt", platform::getString(row, "talent_name"));
     if (icon) toFrame(icon->getChildByName("typeIcon"), 1);
     wire(card, [this, s] { loadNewTalent(s); });
     if (i == m_selected) {
@@ -253,18 +249,18 @@ void TalentsShow::fillTalentInfo(const Family& family) {
   const char* look = m_extreme ? "BL" : "SE";
   auto desc = part<MovieClip>("treeDescMC");
   desc->gotoAndStop(look);
-  setText(*desc, "treeNameTxt", platform::getString(row, "talent_name"));
-  setText(*desc, "treeDescTxt", platform::getString(row, "talent_description"));
+  text(desc, "treeNameTxt", platform::getString(row, "talent_name"));
+  text(desc, "treeDescTxt", platform::getString(row, "talent_description"));
   auto price = part<MovieClip>("treePriceMC");
   price->gotoAndStop(look);
   const char* requirement = m_extreme                              ? "Lv. 40 or Above"
                             : isSet(Character::character_talent_2) ? "Lv. 60 or Above"
                                                                    : "Lv. 50 or Above";
-  setText(*price, "treePriceTxt", requirement);
+  text(price, "treePriceTxt", requirement);
   toFrame(price->getChildByName("priceIcon"), "gold");
   toFrame(price->getChildByName("priceIcon1"), "token");
-  setText(*price, "priceGold", Util::formatNumberWithDot(platform::getNumber(row, "price_gold")));
-  setText(*price, "priceToken", Util::formatNumberWithDot(platform::getNumber(row, "price_token")));
+  text(price, "priceGold", Util::formatNumberWithDot(platform::getNumber(row, "price_gold")));
+  text(price, "priceToken", Util::formatNumberWithDot(platform::getNumber(row, "price_token")));
   toFrame(part("emblemMC"), platform::getBool(row, "is_emblem") ? "show" : "idle");
 }
 
@@ -285,25 +281,24 @@ std::optional<std::string> TalentsShow::learnPadText(bool extreme, std::string_v
 }
 
 void TalentsShow::addButtonListeners() {
-  main& m = shell();
-  m.initButtonOn(events(), part("btnClose"), [this](Event&) { closeThis(); });
-  m.initButtonOn(events(), part("btn_Headquarter"), [this](Event&) {
+  wireButton(part("btnClose"), [this] { closeThis(); });
+  wireButton(part("btn_Headquarter"), [this] {
     const std::string name = part("btn_Headquarter")->name().substr(4);
     shell().loadExternalSwfPanel(name, name);
   });
-  m.initButtonOn(events(), part("btnNextPage"), [this](Event&) { changePage("btnNextPage"); });
-  m.initButtonOn(events(), part("btnPrevPage"), [this](Event&) { changePage("btnPrevPage"); });
-  m.initButtonOn(events(), part("getMoreBtn"), [this](Event&) { shell().loadPanel("Panels.Recharge"); });
+  wireButton(part("btnNextPage"), [this] { changePage("btnNextPage"); });
+  wireButton(part("btnPrevPage"), [this] { changePage("btnPrevPage"); });
+  wireButton(part("getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
   auto discover = part("btnDiscover");
   const Family* family = selectedFamily();
   // An empty list has no family to discover.
   auto pad = family ? learnPadText(m_extreme, family->id) : std::optional<std::string>("");
   discover->setVisible(!pad);
   if (!pad)
-    m.initButtonOn(
-        events(), discover, [this](Event&) { discoverTalent(); }, "Discover");
+    wireButton(
+        discover, [this] { discoverTalent(); }, "Discover");
   else if (!pad->empty())
-    setText(*part<MovieClip>("btnLearnPad"), "txt", *pad);
+    text(part("btnLearnPad"), "txt", *pad);
 }
 
 void TalentsShow::changePage(std::string_view button) {
@@ -350,19 +345,11 @@ void TalentsShow::discoverTalentAMF() {
   if (!m_entrance || !family) return;
   m_entrance->closeConfirmBox();
   m_sentId = family->id;
-  shell().loading(true);
-  shell().amf_manager->service(
-      "TalentService.discoverTalent",
-      Value::array({ Character::char_id, Character::sessionkey, m_extreme ? "Extreme" : "Secret", m_sentId }),
-      guard([this](const Value& reply) { onTalentDiscovered(reply); }), false,
-      guard([this](const Value&) { shell().loading(false); }));
+  call("TalentService.discoverTalent", Value::array({ m_extreme ? "Extreme" : "Secret", m_sentId }),
+       [this](const Reply& reply) { onTalentDiscovered(reply); });
 }
 
-void TalentsShow::onTalentDiscovered(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.status() && *reply.status() > 1) return shell().showMessage(reply.message());
-  if (!reply.ok()) return shell().getError(reply.error());
+void TalentsShow::onTalentDiscovered(const Reply& reply) {
   // The balances are read before the discovery is kept.
   struct Balances {
     int64_t tokens, gold;
@@ -384,7 +371,7 @@ void TalentsShow::onTalentDiscovered(const Value& raw) {
   drawPage();
   setTexts();
   part("btnDiscover")->setVisible(false);
-  setText(*part<MovieClip>("btnLearnPad"), "txt", "Learned");
+  text(part("btnLearnPad"), "txt", "Learned");
 }
 
 void TalentsShow::closeThis() {

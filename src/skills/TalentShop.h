@@ -103,7 +103,7 @@ class TalentsShow : public Screen {
   void showTreeTooltip(int slot);
   void discoverTalent();
   void discoverTalentAMF();
-  void onTalentDiscovered(const platform::Value& reply);
+  void onTalentDiscovered(const Reply& reply);
   const Family* selectedFamily() const;
   void teardown() override;
 

@@ -16,7 +16,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
-#include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -31,28 +31,36 @@ namespace {
 
 // Rows hold iconMC.iconHolder, txt_name, txt_level, btn_equip_skill and txt_equipped; slots hold iconHolder; the
 // detail card holds iconMC.iconHolder, iconType and its six texts; btn_filter holds filter_on and filter_off.
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    t.addNumbered("item_", UI_Skillset::ROWS, Screen::Clip);
-    t.addNumbered("skill_", UI_Skillset::SLOTS, Screen::Clip);
-    t.addNumbered("btn_close_slot", UI_Skillset::SLOTS, Screen::Object);
-    t.addNumbered("element_mc", UI_Skillset::TABS, Screen::Clip);
-    for (const char* text : { "txt_search", "txt_page", "txt_goToPage" }) t.add(text, Screen::Text);
-    t.add("btn_filter", Screen::Holder);
-    t.add("skillInfoMC", Screen::Holder);
-    for (const char* button : { "btn_close", "btn_clear", "btn_search", "btn_clearSearch", "btn_to_page", "btn_prev",
-                                "btn_next", "btn_ResetSkill", "btn_add_preset", "btn_save", "btn_help" })
-      t.add(button, Screen::Object);
-    t.addNumbered("btn_preset_", UI_Skillset::PRESETS, Screen::Object, 1);
-    t.add("preview", Screen::Holder);
-    t.add("preview.skillMc", Screen::Holder);
-    for (const char* button : { "btn_preview", "preview.exitBtn", "preview.replayBtn" }) t.add(button, Screen::Object);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(UI_Skillset::NAME, partsTable());
+const PartsTable PARTS =
+    PartsTable {
+      { "txt_search", Screen::Text },
+      { "txt_page", Screen::Text },
+      { "txt_goToPage", Screen::Text },
+      { "btn_filter", Screen::Holder },
+      { "skillInfoMC", Screen::Holder },
+      { "btn_close" },
+      { "btn_clear" },
+      { "btn_search" },
+      { "btn_clearSearch" },
+      { "btn_to_page" },
+      { "btn_prev" },
+      { "btn_next" },
+      { "btn_ResetSkill" },
+      { "btn_add_preset" },
+      { "btn_save" },
+      { "btn_help" },
+      { "preview", Screen::Holder },
+      { "preview.skillMc", Screen::Holder },
+      { "btn_preview" },
+      { "preview.exitBtn" },
+      { "preview.replayBtn" },
+    }
+        .numbered("item_", UI_Skillset::ROWS, Screen::Clip)
+        .numbered("skill_", UI_Skillset::SLOTS, Screen::Clip)
+        .numbered("btn_close_slot", UI_Skillset::SLOTS, Screen::Object)
+        .numbered("element_mc", UI_Skillset::TABS, Screen::Clip)
+        .numbered("btn_preset_", UI_Skillset::PRESETS, Screen::Object, 1);
+DW_REGISTER_PARTS(UI_Skillset::NAME, PARTS);
 
 std::string str(const Field& f) { return skillkit::text(f); }
 
@@ -87,11 +95,12 @@ GlowFilter highlight() {
 // --- opening -------------------------------------------------------------------------------------------------------
 
 UI_Skillset::UI_Skillset(main& host, const Value&)
-    : SkillList(host, NAME, partsTable(), ownedSkills(ROWS, ICON_CONNECTIONS, "skillset")) {
-  // The presets come without an overlay.
+    : SkillList(host, NAME, PARTS, ownedSkills(ROWS, ICON_CONNECTIONS, "skillset")) {
+  // The presets come without an overlay; a refusal shows none of them.
   shell().loading(false);
-  shell().amf()->service("CharacterService.getSkillSets", Value::array({ Character::char_id, Character::sessionkey }),
-                         guard([this](const Value& reply) { getSkillSetsResponse(reply); }));
+  call(
+      "CharacterService.getSkillSets", nullptr, [this](const Reply& reply) { getSkillSetsResponse(reply.raw()); },
+      Call { .cover = false, .refused = [this](const Reply& reply) { getSkillSetsResponse(reply.raw()); } });
   m_preview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("preview"));
   setOwnedSkillsArray();
   setElementCategory();
@@ -312,11 +321,6 @@ std::string UI_Skillset::skillTooltip(std::string_view id) {
          str(info->skill_description);
 }
 
-// A failed call takes the loading overlay away; the screen stays as it was, edits included.
-std::function<void(const Value&)> UI_Skillset::overlayOff() {
-  return guard([this](const Value&) { shell().loading(false); });
-}
-
 // --- presets ---------------------------------------------------------------------------------------------------------
 
 std::string UI_Skillset::joined() const { return join(equippedSkill()); }
@@ -377,23 +381,17 @@ void UI_Skillset::changePreset(int t) {
 }
 
 void UI_Skillset::savePresetThen(int t) {
-  shell().loading(true);
-  const std::string list = joined();
-  shell().amf()->service(
-      "CharacterService.saveSkillSet",
-      Value::array({ Character::char_id, Character::sessionkey, m_presets[m_selectedPreset - 1].id, list }),
-      guard([this, t](const Value& raw) {
-        shell().loading(false);
-        Reply reply(raw);
-        if (!reply.ok()) {
-          std::string message = reply.message();
-          return shell().showMessage(message.empty() ? "Preset could not be saved" : message);
-        }
+  call(
+      "CharacterService.saveSkillSet", Value::array({ m_presets[m_selectedPreset - 1].id, joined() }),
+      [this, t](const Reply& reply) {
         setPresets(reply["skillsets"]);
         showPresetButtons();
         switchToPreset(t);
-      }),
-      false, overlayOff());
+      },
+      Call { .refused = [this](const Reply& reply) {
+        std::string message = reply.message();
+        shell().showMessage(message.empty() ? "Preset could not be saved" : message);
+      } });
 }
 
 void UI_Skillset::switchToPreset(int t) {
@@ -410,66 +408,47 @@ void UI_Skillset::switchToPreset(int t) {
 
 void UI_Skillset::savePreset() {
   if (!presetSelected()) return;
-  shell().loading(true);
   const std::string list = joined();
-  shell().amf()->service(
-      "CharacterService.saveSkillSet",
-      Value::array({ Character::char_id, Character::sessionkey, m_presets[m_selectedPreset - 1].id, list }),
-      guard([this, list](const Value& raw) {
-        shell().loading(false);
-        Reply reply(raw);
-        if (reply.ok()) {
-          setPresets(reply["skillsets"]);
-          showPresetButtons();
-          Character::character_equipped_skills = list;
-          Character::character_skill_set = list;
-          Character::syncAutoCfg();
-          shell().showMessage("Preset has been saved");
-        } else if (reply.has("result") && !reply.message().empty()) {
-          shell().showMessage(reply.message());
-        } else {
+  call(
+      "CharacterService.saveSkillSet", Value::array({ m_presets[m_selectedPreset - 1].id, list }),
+      [this, list](const Reply& reply) {
+        setPresets(reply["skillsets"]);
+        showPresetButtons();
+        Character::character_equipped_skills = list;
+        Character::character_skill_set = list;
+        Character::syncAutoCfg();
+        shell().showMessage("Preset has been saved");
+        redrawSetAndCells();
+      },
+      Call { .refused = [this](const Reply& reply) {
+        // The server's words keep the screen; anything else closes it.
+        if (!reply.has("result") || reply.message().empty()) {
           shell().getError(reply.error());
           return destroy();
         }
+        shell().showMessage(reply.message());
         redrawSetAndCells();
-      }),
-      false, overlayOff());
+      } });
 }
 
 void UI_Skillset::buyConfirmation() {
-  if (m_confirmation.lock()) return;
   const int price = presetPrice();
-  auto popup = std::make_shared<Confirmation>();
-  m_confirmation = popup;
-  popup->txt()->setText("Are you sure want to unlock new preset for " + std::to_string(price) + " token?");
-  std::weak_ptr<Confirmation> weak = popup;
-  auto close = [weak] {
-    if (auto p = weak.lock()) p->destroy();
-  };
-  wire(popup->btn_close(), close);
-  wire(popup->btn_confirm(), [this, close, price] {
-    close();
-    createPreset(price);
-  });
-  addChild(popup);
+  confirm("Are you sure want to unlock new preset for " + std::to_string(price) + " token?",
+          [this, price] { createPreset(price); });
 }
 
 void UI_Skillset::createPreset(int price) {
-  shell().loading(true);
-  shell().amf()->service("CharacterService.createSkillSet", Value::array({ Character::char_id, Character::sessionkey }),
-                         guard([this, price](const Value& raw) {
-                           shell().loading(false);
-                           Reply reply(raw);
-                           if (!reply.ok()) {
-                             if (!reply.message().empty()) shell().getNotice(reply.message());
-                             return;
-                           }
-                           shell().showMessage("Slot succesfully bought");
-                           setPresets(reply["skillsets"]);
-                           showPresetButtons();
-                           Character::account_tokens = Character::account_tokens.get() - price;
-                         }),
-                         false, overlayOff());
+  call(
+      "CharacterService.createSkillSet", nullptr,
+      [this, price](const Reply& reply) {
+        shell().showMessage("Slot succesfully bought");
+        setPresets(reply["skillsets"]);
+        showPresetButtons();
+        Character::account_tokens = Character::account_tokens.get() - price;
+      },
+      Call { .refused = [this](const Reply& reply) {
+        if (!reply.message().empty()) shell().getNotice(reply.message());
+      } });
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------------
@@ -477,23 +456,16 @@ void UI_Skillset::createPreset(int price) {
 void UI_Skillset::closePanel() {
   if (isLoading()) return;
   if (equippedSkill().empty()) return shell().getNotice(EMPTY_SET);
-  shell().loading(true);
   const std::string list = joined();
-  auto handler = guard([this](const Value& reply) { equipResponse(reply); });
-  if (presetSelected()) {
-    shell().amf()->service(
-        "CharacterService.saveSkillSet",
-        Value::array({ Character::char_id, Character::sessionkey, m_presets[m_selectedPreset - 1].id, list }), handler,
-        false, overlayOff());
-  } else {
-    shell().amf()->service("CharacterService.equipSkillSet",
-                           Value::array({ Character::char_id, Character::sessionkey, list }), handler, false,
-                           overlayOff());
-  }
+  auto handler = [this](const Reply& reply) { equipResponse(reply.raw()); };
+  const Call how { .refused = handler };
+  if (presetSelected())
+    call("CharacterService.saveSkillSet", Value::array({ m_presets[m_selectedPreset - 1].id, list }), handler, how);
+  else
+    call("CharacterService.equipSkillSet", Value::array({ list }), handler, how);
 }
 
 void UI_Skillset::equipResponse(const Value& raw) {
-  shell().loading(false);
   Reply reply(raw);
   if (reply.ok()) {
     Character::character_equipped_skills = joined();
@@ -523,8 +495,6 @@ void UI_Skillset::teardown() {
     auto clip = tab(t);
     Tolvenhart::clearDynamicTooltip(t < 3 ? clip->getChildByName("element") : clip);
   }
-  Tolvenhart::clearLoader(*this);
-  Tolvenhart::clearEventListener(*this);
   m_preview->close();
   OutfitManager::clearStaticMc();
   clearList();

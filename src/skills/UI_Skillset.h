@@ -114,7 +114,6 @@ class UI_Skillset : public SkillList {
   void createPreset(int price);
   void equipResponse(const platform::Value& reply);
   std::string joined() const;
-  std::function<void(const platform::Value&)> overlayOff();
   bool presetSelected() const;
 
   void teardown() override;
@@ -126,7 +125,6 @@ class UI_Skillset : public SkillList {
   bool m_presetChosen { false };
 
   std::shared_ptr<platform::display::Sprite> m_autoButton;
-  std::weak_ptr<platform::display::DisplayObject> m_confirmation;
   std::unique_ptr<SkillPreviewPane> m_preview;
 };
 

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "shell/main.h"
@@ -25,7 +24,10 @@ namespace {
 
 int g_mode = 0;
 std::shared_ptr<TextField> g_label;
-// The filters mode 6 took away, held by the objects they belong to (weakly).
+// What the mode in force changed, held by the objects it changed (weakly): the undo gives back exactly that, so an
+// object the battle had hidden, stopped or cached itself stays so.
+std::vector<std::weak_ptr<DisplayObject>> g_changed;
+// The filters mode 6 took away, by the objects they belong to.
 std::vector<std::pair<std::weak_ptr<DisplayObject>, platform::display::FilterList>> g_savedFilters;
 
 // Every object under the root, each before its own children, to any depth; one that fails is passed over.
@@ -54,9 +56,15 @@ constexpr std::string_view PLAYERS[] = { "charMc_", "charPetMc_" };
 constexpr std::string_view BACKGROUND[] = { "bgHolder", "bg" };
 constexpr std::string_view RIGS[] = { "charMc_", "enemyMc_" };
 
-void setVisibleNamed(DisplayObjectContainer& root, std::span<const std::string_view> prefixes, bool visible) {
+void remember(DisplayObject& o) {
+  g_changed.emplace_back(std::static_pointer_cast<DisplayObject>(o.shared_from_this()));
+}
+
+void hideNamed(DisplayObjectContainer& root, std::span<const std::string_view> prefixes) {
   walk(root, [&](DisplayObject& o) {
-    if (named(o, prefixes)) o.setVisible(visible);
+    if (!named(o, prefixes) || !o.visible()) return;
+    remember(o);
+    o.setVisible(false);
   });
 }
 
@@ -64,15 +72,20 @@ void apply(DisplayObjectContainer& root, int mode) {
   switch (mode) {
     case 1:
       walk(root, [](DisplayObject& o) {
-        if (auto* clip = dynamic_cast<MovieClip*>(&o)) clip->stop();
+        auto* clip = dynamic_cast<MovieClip*>(&o);
+        if (!clip || !clip->isPlaying()) return;
+        remember(o);
+        clip->stop();
       });
       break;
-    case 2: setVisibleNamed(root, ENEMIES, false); break;
-    case 3: setVisibleNamed(root, PLAYERS, false); break;
-    case 4: setVisibleNamed(root, BACKGROUND, false); break;
+    case 2: hideNamed(root, ENEMIES); break;
+    case 3: hideNamed(root, PLAYERS); break;
+    case 4: hideNamed(root, BACKGROUND); break;
     case 5:
       walk(root, [](DisplayObject& o) {
-        if (named(o, RIGS)) o.setCacheAsBitmap(true);
+        if (!named(o, RIGS) || o.cacheAsBitmap()) return;
+        remember(o);
+        o.setCacheAsBitmap(true);
       });
       break;
     case 6:
@@ -86,28 +99,32 @@ void apply(DisplayObjectContainer& root, int mode) {
   }
 }
 
-void undo(DisplayObjectContainer& root, int mode) {
-  switch (mode) {
-    case 1: GF::resumeArt(&root); break;
-    case 2: setVisibleNamed(root, ENEMIES, true); break;
-    case 3: setVisibleNamed(root, PLAYERS, true); break;
-    case 4: setVisibleNamed(root, BACKGROUND, true); break;
-    case 5:
-      walk(root, [](DisplayObject& o) {
-        if (named(o, RIGS)) o.setCacheAsBitmap(false);
-      });
-      break;
-    case 6:
-      for (auto& [weak, filters] : g_savedFilters)
-        if (auto o = weak.lock()) try {
-            o->setFilters(filters);
-          } catch (const std::exception&) {
-            // An object that cannot take them back is passed over.
-          }
-      g_savedFilters.clear();
-      break;
-    default: break;
+// Gives back what the mode changed, on the objects that still exist, wherever they are now; one that cannot take
+// it back is passed over.
+void undo(int mode) {
+  for (auto& weak : g_changed) {
+    auto o = weak.lock();
+    if (!o) continue;
+    try {
+      if (mode == 1) {
+        if (auto* clip = dynamic_cast<MovieClip*>(o.get())) clip->play();
+      } else if (mode == 5) {
+        o->setCacheAsBitmap(false);
+      } else {
+        o->setVisible(true);
+      }
+    } catch (const std::exception&) {
+      // Passed over.
+    }
   }
+  g_changed.clear();
+  for (auto& [weak, filters] : g_savedFilters)
+    if (auto o = weak.lock()) try {
+        o->setFilters(filters);
+      } catch (const std::exception&) {
+        // Passed over.
+      }
+  g_savedFilters.clear();
 }
 
 void showLabel(platform::display::Stage& stage) {
@@ -122,7 +139,7 @@ void showLabel(platform::display::Stage& stage) {
 void BattlePerf::cycle(main& shell) {
   auto root = std::dynamic_pointer_cast<DisplayObjectContainer>(shell.loader());
   if (!root) return;
-  undo(*root, g_mode);
+  undo(g_mode);
   g_mode = (g_mode + 1) % MODES;
   apply(*root, g_mode);
   if (auto stage = shell.stage()) showLabel(*stage);
@@ -134,6 +151,7 @@ std::shared_ptr<TextField> BattlePerf::label() { return g_label; }
 
 void BattlePerf::reset() {
   g_mode = 0;
+  g_changed.clear();
   g_savedFilters.clear();
   if (g_label) g_label->removeFromParent();
   g_label.reset();

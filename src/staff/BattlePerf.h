@@ -1,8 +1,9 @@
 #pragma once
 // The staff battle performance bisector (F3 of the shell's staff keys, account type 99): each press undoes the mode
 // in force and applies the next of seven on whatever the screen host holds (in a battle, the battle screen and its
-// unit holders), so that the frame-rate overlay (F12) shows what each kind of display cost takes. A label at (6, 200)
-// names the mode in force.
+// unit holders), so that the frame-rate overlay (F12) shows what each kind of display cost takes. A mode remembers
+// what it changed (the clips it stopped, the objects it hid or cached, the filters it took) and its undo gives back
+// exactly that, so "OFF (all restored)" shows the screen as it was. A label at (6, 200) names the mode in force.
 #include <array>
 #include <memory>
 #include <string_view>

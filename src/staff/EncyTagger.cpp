@@ -123,9 +123,11 @@ void EncyTagger::buildUI() {
   m_ui->setY(PANEL_Y);
   m_ui->setMouseEnabled(false);
   m_idTxt = label("-");
+  m_idTxt->setName("idTxt");
   m_idTxt->setX(10);
   m_idTxt->setY(8);
   m_countTxt = label("loading tags...");
+  m_countTxt->setName("countTxt");
   m_countTxt->setX(10);
   m_countTxt->setY(BOX_H - 28);
   m_ui->addChild(m_idTxt);

@@ -5,7 +5,8 @@
 // or flip them is the server's to decide. Drawn in code, no art; built only in staff builds, where installStaffTools
 // puts attach and detach into EncyTaggerHook.
 //
-// Gate: ENABLED on, Character::DEBUG_TOOLS on and a staff account (type 99); otherwise attach does nothing.
+// Gate: ENABLED on (a staff build's Shift+F1 flips it), Character::DEBUG_TOOLS on and a staff account (type 99);
+// otherwise attach does nothing.
 //
 // What a browser may rely on:
 // - At most one overlay: a new attach replaces the old one; detach, and the browser leaving the stage, end it.

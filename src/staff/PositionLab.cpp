@@ -461,15 +461,13 @@ void PositionLab::startDrag() {
   m_dragDx = st->stageMouseX() - x();
   m_dragDy = st->stageMouseY() - y();
   m_upListener = st->addEventListener(MouseEvent::MOUSE_UP, [this](Event&) { stopDrag(); });
-  m_moveListener =
-      st->addEventListener(MouseEvent::MOUSE_MOVE, [w = std::weak_ptr<DisplayObject>(shared_from_this())](Event&) {
-        auto self = std::dynamic_pointer_cast<PositionLab>(w.lock());
-        if (!self || !self->m_dragging) return;
-        if (auto s = self->m_keyStage.lock()) {
-          self->setX(s->stageMouseX() - self->m_dragDx);
-          self->setY(s->stageMouseY() - self->m_dragDy);
-        }
-      });
+  m_moveListener = st->addEventListener(MouseEvent::MOUSE_MOVE, guard([this](Event&) {
+                                          if (!m_dragging) return;
+                                          if (auto s = m_keyStage.lock()) {
+                                            setX(s->stageMouseX() - m_dragDx);
+                                            setY(s->stageMouseY() - m_dragDy);
+                                          }
+                                        }));
 }
 
 void PositionLab::stopDrag() {
@@ -643,13 +641,12 @@ void PositionLab::onReplayClick() {
     notice("[PosLab] load failed: not a skill id");
     return;
   }
-  std::weak_ptr<DisplayObject> weak = shared_from_this();
   try {
-    ActionsManager::fetchSkillMovie(id, [weak, id](ActionsManager::SkillMovie loaded) {
-      auto self = std::dynamic_pointer_cast<PositionLab>(weak.lock());
-      if (!self || self->destroyed() || !loaded) return;  // a movie that does not load changes nothing
-      self->onReplayLoaded(id, loaded.movie, std::dynamic_pointer_cast<MovieClip>(loaded.content));
-    });
+    ActionsManager::fetchSkillMovie(id, guard([this, id](ActionsManager::SkillMovie loaded) {
+                                      if (!loaded) return;  // a movie that does not load changes nothing
+                                      onReplayLoaded(id, loaded.movie,
+                                                     std::dynamic_pointer_cast<MovieClip>(loaded.content));
+                                    }));
   } catch (const std::exception& e) { notice(std::string("[PosLab] load failed: ") + e.what()); }
 }
 

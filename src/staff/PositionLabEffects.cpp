@@ -434,17 +434,18 @@ void PositionLab::onFxCycleCalc() {
 // --- the effect catalogue -----------------------------------------------------------------------------------------
 
 void PositionLab::fetchEffectCatalog() {
-  auto* calls = shell().amf();
-  if (!calls) return;
+  if (!shell().amf()) return;
   m_fxCatalogAsked = true;
-  calls->service("SkillLab.getEffectCatalog", Value::array({ Character::char_id, Character::sessionkey }),
-                 guard([this](const Value& raw) { onCatalogReply(raw); }), false, guard([this](const Value& fault) {
-                   m_fxCatalogAsked = false;
-                   setStatus("fxStatus",
-                             "effect catalog failed: " + amfConnect::faultText(fault) +
-                                 " \u2014 free text still works; open the editor again to retry",
-                             RED_TEXT);
-                 }));
+  // The lab's status line tells every outcome.
+  auto answered = [this](const Reply& reply) { onCatalogReply(reply.raw()); };
+  call("SkillLab.getEffectCatalog", nullptr, answered,
+       Call { .cover = false, .refused = answered, .faulted = [this](const Value& fault) {
+               m_fxCatalogAsked = false;
+               setStatus("fxStatus",
+                         "effect catalog failed: " + amfConnect::faultText(fault) +
+                             " \u2014 free text still works; open the editor again to retry",
+                         RED_TEXT);
+             } });
 }
 
 void PositionLab::onCatalogReply(const Value& raw) {
@@ -528,15 +529,16 @@ void PositionLab::stepEffectKey(int step) {
 // --- levels and the amount series ---------------------------------------------------------------------------------
 
 void PositionLab::fetchLeveledSeries(const std::string& id) {
-  auto* calls = shell().amf();
-  if (!calls) return;
-  calls->service(
-      "SkillLab.getLeveledEffects", Value::array({ Character::char_id, Character::sessionkey, id }),
-      guard([this, id](const Value& raw) { onSeriesReply(id, raw); }), false, guard([this, id](const Value& fault) {
-        if (!m_fxSource || m_fxSource->id != id) return;
-        setStatus("fxStatus", "level series failed: " + amfConnect::faultText(fault) + " \u2014 RELOAD to ask again",
-                  RED_TEXT);
-      }));
+  if (!shell().amf()) return;
+  // The lab's status line tells every outcome.
+  auto answered = [this, id](const Reply& reply) { onSeriesReply(id, reply.raw()); };
+  call("SkillLab.getLeveledEffects", Value::array({ id }), answered,
+       Call { .cover = false, .refused = answered, .faulted = [this, id](const Value& fault) {
+               if (!m_fxSource || m_fxSource->id != id) return;
+               setStatus("fxStatus",
+                         "level series failed: " + amfConnect::faultText(fault) + " \u2014 RELOAD to ask again",
+                         RED_TEXT);
+             } });
 }
 
 void PositionLab::onSeriesReply(const std::string& id, const Value& raw) {

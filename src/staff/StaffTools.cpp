@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Storage/Character.h"
+#include "events/SlotMachineEvent.h"
 #include "platform/display/Event.h"
 #include "platform/files/FileDialog.h"
 #include "shell/EncyTaggerHook.h"
@@ -45,6 +46,20 @@ void installStaffTools(main& shell) {
   // The encyclopedia browsers attach the tagger through its hook.
   EncyTaggerHook::attach = staff::EncyTagger::attach;
   EncyTaggerHook::detach = staff::EncyTagger::detach;
+  // The two tools with a switch of their own: Shift+F1 and Shift+F2 flip it, and a notice says where the tool shows.
+  main::staffTools.switchEncyTagger = [weak] {
+    auto m = weak.lock();
+    if (!m) return;
+    staff::EncyTagger::ENABLED = !staff::EncyTagger::ENABLED;
+    if (!staff::EncyTagger::ENABLED) staff::EncyTagger::detach();
+    m->getNotice(staff::EncyTagger::ENABLED ? std::string(TAGGER_ON) : std::string(TAGGER_OFF));
+  };
+  main::staffTools.switchIconLab = [weak] {
+    auto m = weak.lock();
+    if (!m) return;
+    SlotMachineEvent::ICON_LAB = !SlotMachineEvent::ICON_LAB;
+    m->getNotice(SlotMachineEvent::ICON_LAB ? std::string(ICON_LAB_ON) : std::string(ICON_LAB_OFF));
+  };
   main::staffTools.togglePositionLab = [weak] {
     if (auto m = weak.lock()) staff::toggleSkillPositionLab(*m);
   };

@@ -454,20 +454,19 @@ void HUD::buildRail() {
 // --- mail poll -----------------------------------------------------------------------------------------------------
 
 void HUD::startMailPoll() {
-  m_mailPollTimer = shell().runtime().setInterval(MAIL_POLL_MS, guard([this] { checkNewMail(); }));
+  m_mailPollTimer = every(MAIL_POLL_MS, [this] { checkNewMail(); });
   checkNewMail();
 }
 
 void HUD::checkNewMail() {
-  if (destroyed() || !shell().amf_manager) return;
-  Value args = Value::array({ "checkNewMail", Value::array({ Character::char_id, Character::sessionkey }) });
-  shell().amf_manager->service("MailService.executeService", args,
-                               guard([this](const Value& reply) { onMailPoll(reply); }));
+  if (destroyed()) return;
+  // A refused poll changes nothing and says nothing.
+  call(
+      "MailService.executeService", Value::array({ "checkNewMail" }), [this](const Reply& reply) { onMailPoll(reply); },
+      Call { .cover = false, .session = Session::InCommand, .refused = [](const Reply&) {} });
 }
 
-void HUD::onMailPoll(const Value& raw) {
-  Reply reply(raw);
-  if (!reply.ok()) return;
+void HUD::onMailPoll(const Reply& reply) {
   struct Poll {
     int64_t latest, match;
   };
@@ -567,7 +566,7 @@ void HUD::drawServerClock() {
   frame->addChild(text);
   m_clockText = text;
   tickServerClock();
-  m_clockTimer = shell().runtime().setInterval(CLOCK_TICK_MS, guard([this] { tickServerClock(); }));
+  m_clockTimer = every(CLOCK_TICK_MS, [this] { tickServerClock(); });
 }
 
 bool HUD::growFrame(double rowStep) {
@@ -612,10 +611,7 @@ void HUD::tickServerClock() {
 // --- teardown ------------------------------------------------------------------------------------------------------
 
 void HUD::teardown() {
-  for (platform::TimerId* timer : { &m_mailPollTimer, &m_clockTimer }) {
-    if (*timer) shell().runtime().clearTimer(*timer);
-    *timer = 0;
-  }
+  m_mailPollTimer = m_clockTimer = 0;
   m_clockText = nullptr;
   m_rightCarousel.reset();
   m_statManager.reset();

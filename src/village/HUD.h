@@ -84,7 +84,7 @@ class HUD : public Screen, public CharacterHud {
 
   void startMailPoll();
   void checkNewMail();
-  void onMailPoll(const platform::Value& reply);
+  void onMailPoll(const Reply& reply);
 
   void drawServerClock();
   bool growFrame(double rowStep);
@@ -93,8 +93,8 @@ class HUD : public Screen, public CharacterHud {
   bool m_spRowHidden { false };
   bool m_rankBarHidden { false };
   std::unique_ptr<StatManager> m_statManager;
-  platform::TimerId m_mailPollTimer { 0 };
-  platform::TimerId m_clockTimer { 0 };
+  uint64_t m_mailPollTimer { 0 };
+  uint64_t m_clockTimer { 0 };
   std::shared_ptr<platform::display::TextField> m_clockText;
   int64_t m_lastMailId { -1 };
   int64_t m_tournamentNoticeMatch { -1 };

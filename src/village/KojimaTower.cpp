@@ -3,7 +3,6 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
@@ -69,10 +68,6 @@ Pay readPay(Figures& f) {
                &f.list("drops", MOST_DROPS) };
 }
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 std::string textOf(const Value& v) { return v.is_null() ? std::string() : platform::toString(v); }
 
 }  // namespace
@@ -93,7 +88,7 @@ std::string KojimaTower::startDigest(std::string_view charId, std::string_view c
 }
 
 KojimaTower::KojimaTower(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), PARTS) {
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .external = true }) {
   // Beneath the whole art: a click anywhere over the tower goes no further, not to the map beneath it.
   auto catcher = std::make_shared<Sprite>();
   catcher->setName("clickCatcher");
@@ -162,15 +157,13 @@ void KojimaTower::drawDrops(const Value& drops) {
 }
 
 void KojimaTower::askFloor() {
-  shell().amf_manager->service("KojimaTower.getFloor",
-                               Value::array({ Character::char_id, Character::sessionkey, curr_floor }),
-                               guard([this](const Value& reply) { onFloor(reply); }));
+  // A failure, or the answer for a floor no longer shown, leaves the shown floor's pay as it is.
+  call(
+      "KojimaTower.getFloor", Value::array({ curr_floor }), [this](const Reply& reply) { onFloor(reply); },
+      Call { .cover = false, .refused = [](const Reply&) {} });
 }
 
-void KojimaTower::onFloor(const Value& raw) {
-  Reply reply(raw);
-  // A failure, or the answer for a floor no longer shown, leaves the shown floor's pay as it is.
-  if (!reply.ok()) return;
+void KojimaTower::onFloor(const Reply& reply) {
   const auto got = reply.read(readPay);
   if (!got) return shell().getNotice(got.refusal());
   if (got->floor != curr_floor) return;
@@ -181,25 +174,16 @@ void KojimaTower::onFloor(const Value& raw) {
 
 // --- the tower's state ---------------------------------------------------------------------------------------------
 
-void KojimaTower::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
 void KojimaTower::getData() {
-  overlay(true);
-  shell().amf_manager->service("KojimaTower.getData", Value::array({ Character::char_id, Character::sessionkey }),
-                               guard([this](const Value& reply) { onData(reply); }));
+  // A refusal says only what the server wrote, in the notice.
+  call(
+      "KojimaTower.getData", nullptr, [this](const Reply& reply) { onData(reply); },
+      Call { .refused = [this](const Reply& reply) {
+        if (reply.has("result")) shell().getNotice(reply.message());
+      } });
 }
 
-void KojimaTower::onData(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.has("result")) shell().getNotice(reply.message());
-    return;
-  }
+void KojimaTower::onData(const Reply& reply) {
   struct Data {
     int64_t max { 0 }, completed { 0 };
     Pay pay;
@@ -225,23 +209,16 @@ void KojimaTower::onData(const Value& raw) {
 void KojimaTower::fight() {
   if (Character::character_skill_set.empty()) return shell().showMessage(NO_SKILL);
   if (curr_floor > completed_floor + 1) return shell().getNotice(BEYOND_FRONTIER);
-  overlay(true);
-  shell().amf_manager->service("KojimaTower.startBattle",
-                               Value::array({ Character::char_id, curr_floor, Character::sessionkey }),
-                               guard([this](const Value& reply) { onStart(reply); }));
+  // The floor goes between char_id and the session key; a missing reply ends the start.
+  call(
+      "KojimaTower.startBattle", Value::array({ Character::char_id, curr_floor, Character::sessionkey }),
+      [this](const Reply& reply) { onStart(reply); },
+      Call { .session = Session::None, .refused = [this](const Reply& reply) {
+              if (!reply.raw().is_null()) tell(reply);
+            } });
 }
 
-void KojimaTower::onStart(const Value& raw) {
-  overlay(false);
-  if (raw.is_null()) return;
-  Reply reply(raw);
-  if (!reply.ok()) {
-    if (reply.status().value_or(0) > 1)
-      shell().showMessage(reply.message());
-    else
-      shell().getError(reply.error());
-    return;
-  }
+void KojimaTower::onStart(const Reply& reply) {
   // Every enemy record's figures must stand before any of them is taken.
   const auto enemies = reply.read([](Figures& f) {
     const Value& list = f.list("enemies", MOST_ENEMY_RECORDS);
@@ -287,25 +264,18 @@ void KojimaTower::onStart(const Value& raw) {
   BattleManager::addPlayerToTeam("player", "char_" + platform::toString(Character::char_id));
   for (const std::string& id : ids) BattleManager::addPlayerToTeam("enemy", id);
   BattleManager::startBattle();
-  auto keep = shared_from_this();
   destroy();
 }
 
 void KojimaTower::close() {
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   host.loadExternalSwfPanel("Village2", "village2");
 }
 
 void KojimaTower::teardown() {
-  overlay(false);
-  main& host = shell();
   if (m_catcher) m_catcher->removeFromParent();
   m_catcher = nullptr;
-  host.removeExternalSwfPanel();
-  Tolvenhart::clearLoader(*art());
-  GF::removeAllChild(art().get());
 }
 
 }  // namespace dw

@@ -56,18 +56,16 @@ class KojimaTower : public Screen {
   void writeText(std::string_view part, std::string_view text);
   void drawDrops(const platform::Value& drops);
   void getData();
-  void onData(const platform::Value& reply);
+  void onData(const Reply& reply);
   void askFloor();
-  void onFloor(const platform::Value& reply);
-  void onStart(const platform::Value& reply);
-  void overlay(bool show);
+  void onFloor(const Reply& reply);
+  void onStart(const Reply& reply);
   void teardown() override;
 
   std::shared_ptr<platform::display::DisplayObject> m_catcher;
   int max_floor { 100 };
   int curr_floor { 1 };
   int completed_floor { 0 };
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
@@ -12,7 +11,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
-#include "shell/Confirmation.h"
 #include "shell/main.h"
 #include "village/HUD.h"
 
@@ -142,28 +140,19 @@ void Mailbox::addButtonListeners() {
   wire("listMc.btn_delete", [this] { confirmationMessage("delete"); });
 }
 
-void Mailbox::overlay(bool show) {
-  if (m_overlay == show) return;
-  m_overlay = show;
-  shell().loading(show);
-}
-
-void Mailbox::send(std::string_view command, bool withMail, void (Mailbox::*onReply)(const Value&), bool withOverlay) {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
+void Mailbox::send(std::string_view command, bool withMail, void (Mailbox::*onOk)(const Reply&),
+                   void (Mailbox::*onRefused)(const Reply&), bool withCover) {
+  Value args = Value::array({ std::string(command) });
   if (withMail) args.push_back(m_current.key);
-  if (withOverlay) overlay(true);
-  auto reply = [this, onReply](const Value& r) { (this->*onReply)(r); };
-  // A call that brings no reply ends in the reply's failure path, with an empty record.
-  auto fault = [this, onReply](const Value&) { (this->*onReply)(Value::object()); };
-  shell().amf_manager->service(std::string(SERVICE), Value::array({ std::string(command), std::move(args) }),
-                               guard(std::move(reply)), false, guard(std::move(fault)));
+  Call how { .cover = withCover, .session = Session::InCommand };
+  if (onRefused) how.refused = [this, onRefused](const Reply& r) { (this->*onRefused)(r); };
+  call(
+      std::string(SERVICE), std::move(args), [this, onOk](const Reply& r) { (this->*onOk)(r); }, std::move(how));
 }
 
-void Mailbox::getMails() { send("getMails", false, &Mailbox::onGetMails, true); }
+void Mailbox::getMails() { send("getMails", false, &Mailbox::onGetMails, nullptr, true); }
 
-void Mailbox::onGetMails(const Value& reply) {
-  overlay(false);
-  const Reply r(reply);
+void Mailbox::onGetMails(const Reply& r) {
   if (!r["mails"].is_array()) {
     // The list shown stays; the player learns the fetch failed.
     shell().getError(r.error());
@@ -233,8 +222,8 @@ void Mailbox::openMailInfo(int row) {
   m_current = m_mails[i];
   m_hasCurrent = true;
   // Marks the mail read on the server; the reply tells nothing the screen needs.
-  Value args = Value::array({ Character::char_id, Character::sessionkey, m_current.key });
-  shell().amf_manager->service(std::string(SERVICE), Value::array({ "openMail", std::move(args) }));
+  call(std::string(SERVICE), Value::array({ "openMail", m_current.key }), nullptr,
+       Call { .cover = false, .session = Session::InCommand, .refused = [](const Reply&) {} });
 
   showFrame(2);
   wire("contentMc.backBtn", [this] { backToMails(); });
@@ -313,11 +302,11 @@ void Mailbox::applyRewards(const Value& rewards) {
   redrawHudBalances(shell());
 }
 
-void Mailbox::claimRewards() { send("claimReward", true, &Mailbox::onClaimMailRewards, true); }
+void Mailbox::claimRewards() {
+  send("claimReward", true, &Mailbox::onClaimMailRewards, &Mailbox::onClaimMailRewards, true);
+}
 
-void Mailbox::onClaimMailRewards(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
+void Mailbox::onClaimMailRewards(const Reply& reply) {
   if (reply.ok()) {
     auto action = part<MovieClip>("contentMc.actionHolder");
     for (int s = 0; s < REWARD_SLOTS; ++s)
@@ -336,11 +325,9 @@ void Mailbox::onClaimMailRewards(const Value& raw) {
   }
 }
 
-void Mailbox::deleteMail() { send("deleteMail", true, &Mailbox::onDeleteMail, true); }
+void Mailbox::deleteMail() { send("deleteMail", true, &Mailbox::onDeleteMail, &Mailbox::onDeleteMail, true); }
 
-void Mailbox::onDeleteMail(const Value& raw) {
-  overlay(false);
-  Reply reply(raw);
+void Mailbox::onDeleteMail(const Reply& reply) {
   if (reply.has("result") && !reply["result"].is_null())
     shell().getNotice(reply.message());
   else if (reply.ok())
@@ -354,12 +341,12 @@ void Mailbox::acceptAction() {
   auto accept = part<MovieClip>("contentMc.actionHolder")->getChildByName("btn_acceptinvite");
   if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
   const bool friendRequest = m_current.type == FRIEND_REQUEST;
-  send(friendRequest ? "acceptFriendRequest" : "acceptInvitation", true, &Mailbox::onAccepted, true);
+  send(friendRequest ? "acceptFriendRequest" : "acceptInvitation", true, &Mailbox::onAccepted, &Mailbox::onAccepted,
+       true);
 }
 
-void Mailbox::onAccepted(const Value& raw) {
-  overlay(false);
-  shell().getNotice(Reply(raw).message());
+void Mailbox::onAccepted(const Reply& reply) {
+  shell().getNotice(reply.message());
   backToMails();
 }
 
@@ -374,63 +361,27 @@ void Mailbox::backToMails() {
 // --- claim all and delete all ------------------------------------------------------------------------------------
 
 void Mailbox::confirmationMessage(std::string_view verb) {
-  closeConfirmation();
-  m_confirmation = std::make_shared<Confirmation>();
-  m_confirmation->txt()->setText("Are you sure that you want to " + std::string(verb) +
-                                 " all mail that contain rewards?");
   const bool claim = verb == "claim";
-  wire(m_confirmation->btn_close(), [this] { closeConfirmation(); });
-  wire(m_confirmation->btn_confirm(), [this, claim] {
-    closeConfirmation();
+  confirm("Are you sure that you want to " + std::string(verb) + " all mail that contain rewards?", [this, claim] {
     if (claim)
-      send("claimAllRewards", false, &Mailbox::claimAllResponse, false);
+      send("claimAllRewards", false, &Mailbox::claimAllResponse, nullptr, false);
     else
-      send("deleteAllMails", false, &Mailbox::onResponse, false);
+      send("deleteAllMails", false, &Mailbox::onResponse, nullptr, false);
   });
-  addChild(m_confirmation);
 }
 
-void Mailbox::closeConfirmation() {
-  if (!m_confirmation) return;
-  auto popup = std::move(m_confirmation);
-  m_confirmation.reset();
-  popup->destroy();
-}
-
-void Mailbox::claimAllResponse(const Value& raw) {
-  Reply reply(raw);
-  if (reply.ok()) {
-    const Value& rewards = reply["rewards"];
-    const bool granted =
-        !rewards.is_null() && platform::toString(rewards) != "" && !(rewards.is_array() && rewards.empty());
-    if (granted) {
-      applyRewards(rewards);
-      shell().giveReward(1, rewards);
-    }
-    shell().showMessage(reply.message());
-    backToMails();
-  } else if (reply.status().value_or(0) > 1) {
-    shell().showMessage(reply.message());
-  } else {
-    shell().getError(reply.error());
+void Mailbox::claimAllResponse(const Reply& reply) {
+  const Value& rewards = reply["rewards"];
+  const bool granted =
+      !rewards.is_null() && platform::toString(rewards) != "" && !(rewards.is_array() && rewards.empty());
+  if (granted) {
+    applyRewards(rewards);
+    shell().giveReward(1, rewards);
   }
+  shell().showMessage(reply.message());
+  backToMails();
 }
 
-void Mailbox::onResponse(const Value& raw) {
-  Reply reply(raw);
-  if (reply.ok())
-    backToMails();
-  else if (reply.status().value_or(0) > 1)
-    shell().showMessage(reply.message());
-  else
-    shell().getError(reply.error());
-}
-
-void Mailbox::teardown() {
-  closeConfirmation();
-  // An overlay this screen raised goes with it.
-  overlay(false);
-  Tolvenhart::clearLoader(*this);
-}
+void Mailbox::onResponse(const Reply&) { backToMails(); }
 
 }  // namespace dw

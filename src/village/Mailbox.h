@@ -13,12 +13,10 @@
 // - A delete the server refuses is never reported as done: its text, or else the error screen, says so.
 // - Body links open in the browser; an address written without a web scheme opens as https.
 //
-// Art (fixtures/art/Mailbox.cpp): a clip of two frames (1 the list, 2 the mail view) holding `btn_close`, the list
-// `listMc` (rows `mail_0`..`mail_3` with titleTxt, senderTxt, dateTxt, new_mc; btn_prev, btn_next, txt_page,
-// btn_claim, btn_delete) and the view `contentMc` (titleTxt, senderTxt, dateTxt, bodyTxt, backBtn, deleteBtn,
-// btn_claim, and `actionHolder`: frame 1 an invitation and 2 a friend request, each with btn_acceptinvite, frame 5
-// the reward slots rewardIcon_0..rewardIcon_12, each with amountTxt and iconMc holding ownedTxt, amtTxt, rewardIcon
-// and skillIcon).
+// Art (fixtures/art/Mailbox.cpp): a clip of two frames, 1 the list and 2 the mail view; the view's `actionHolder`
+// shows an invitation on frame 1 and a friend request on frame 2 (each with btn_acceptinvite), and on frame 5 the
+// reward slots rewardIcon_0..rewardIcon_12, each with amountTxt and iconMc holding ownedTxt, amtTxt, rewardIcon and
+// skillIcon. The parts table in Mailbox.cpp lists the rest.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +26,6 @@
 #include "shell/Screen.h"
 
 namespace dw {
-
-class Confirmation;
 
 class Mailbox : public Screen {
  public:
@@ -81,12 +77,12 @@ class Mailbox : public Screen {
   int page() const { return m_page; }
   int totalPages() const { return m_totalPages; }
   const Mail* currentMail() const { return m_hasCurrent ? &m_current : nullptr; }
-  const std::shared_ptr<Confirmation>& confirmation() const { return m_confirmation; }
 
  private:
   using Args = std::vector<platform::Value>;
-  void send(std::string_view command, bool withMail, void (Mailbox::*onReply)(const platform::Value&), bool overlay);
-  void overlay(bool show);
+  // The sub-command with the mail's id when withMail; onRefused answers a refusal itself (null: it is told).
+  void send(std::string_view command, bool withMail, void (Mailbox::*onOk)(const Reply&),
+            void (Mailbox::*onRefused)(const Reply&), bool withCover);
   void showFrame(int frame);
   void wireRows();
   void addButtonListeners();
@@ -94,21 +90,17 @@ class Mailbox : public Screen {
   void setDisplay();
   void displayRewardIcons();
   void applyRewards(const platform::Value& rewards);
-  void onGetMails(const platform::Value& reply);
-  void onClaimMailRewards(const platform::Value& reply);
-  void claimAllResponse(const platform::Value& reply);
-  void onResponse(const platform::Value& reply);
-  void onDeleteMail(const platform::Value& reply);
-  void onAccepted(const platform::Value& reply);
-  void closeConfirmation();
-  void teardown() override;
+  void onGetMails(const Reply& reply);
+  void onClaimMailRewards(const Reply& reply);
+  void claimAllResponse(const Reply& reply);
+  void onResponse(const Reply& reply);
+  void onDeleteMail(const Reply& reply);
+  void onAccepted(const Reply& reply);
 
   std::vector<Mail> m_mails;
   int m_page { 1 }, m_totalPages { 1 };
   Mail m_current;
   bool m_hasCurrent { false };
-  std::shared_ptr<Confirmation> m_confirmation;
-  bool m_overlay { false };
 };
 
 }  // namespace dw

@@ -301,7 +301,7 @@ void News::buildCarousel(const Value& banners) {
   }
   paintDots();
   wire(
-      m_carousel, [this] { stopTimer(); }, MouseEvent::ROLL_OVER);
+      m_carousel, [this] { stopRotation(); }, MouseEvent::ROLL_OVER);
   wire(
       m_carousel, [this] { restartTimer(); }, MouseEvent::ROLL_OUT);
 }
@@ -458,15 +458,12 @@ void News::paintDots() {
 }
 
 void News::restartTimer() {
-  stopTimer();
+  stopRotation();
   if (!m_open || m_dots.size() < 2) return;
-  m_timer = shell().runtime().setInterval(m_interval, guard([this] { goTo(m_idx + 1); }));
+  m_timer = every(m_interval, [this] { goTo(m_idx + 1); });
 }
 
-void News::stopTimer() {
-  if (m_timer) shell().runtime().clearTimer(m_timer);
-  m_timer = 0;
-}
+void News::stopRotation() { stopTimer(m_timer); }
 
 // --- buttons -------------------------------------------------------------------------------------------------------
 
@@ -578,17 +575,18 @@ void News::claim(int record, const std::string& id) {
   const Value& slide = slideRecord(record);
   if (truthy(slide, "claimed") || (!truthy(slide, "liked") && hasLink(slide))) return;
   m_claiming = true;
-  shell().amf_manager->service("NewsBoard.claim", Value::array({ Character::char_id, Character::sessionkey, id }),
-                               guard([this, record](const Value& reply) { claimReply(record, reply); }), false,
-                               guard([this](const Value&) { m_claiming = false; }));
+  // The reply answers every status itself; a failed call only lets the button be pressed again.
+  auto answer = [this, record](const Reply& reply) { claimReply(record, reply); };
+  call(
+      "NewsBoard.claim", Value::array({ id }), answer,
+      Call {
+          .cover = false, .refused = answer, .first = [this] { m_claiming = false; }, .faulted = [](const Value&) {} });
 }
 
-void News::claimReply(int record, const Value& reply) {
-  m_claiming = false;
-  if (!m_open || reply.is_null()) return;
-  const Reply r(reply);
+void News::claimReply(int record, const Reply& r) {
+  if (!m_open || r.raw().is_null()) return;
   if (r.ok()) {
-    if (!setTokensFrom(reply, "tokens")) shell().showMessage(WRONG_BALANCE);
+    if (!setTokensFrom(r.raw(), "tokens")) shell().showMessage(WRONG_BALANCE);
     if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
     shell().showMessage("You received " + r.text("paid") + " Tokens. Thank you for the like!");
   } else if (!r.flag("claimed")) {
@@ -767,7 +765,7 @@ void News::onMouseMove() {
 
 void News::teardown() {
   m_open = false;
-  stopTimer();
+  m_timer = 0;
   if (m_frameListener) shell().runtime().removeFrameListener(m_frameListener);
   m_frameListener = 0;
   if (auto stage = m_stage.lock())

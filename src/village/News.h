@@ -90,10 +90,10 @@ class News : public Screen {
   void rebuildClaims(int record);
   void openLink(int record, const std::string& url);
   void claim(int record, const std::string& id);
-  void claimReply(int record, const platform::Value& reply);
+  void claimReply(int record, const Reply& reply);
   void paintDots();
   void restartTimer();
-  void stopTimer();
+  void stopRotation();
   void onFrame();
   void buildTabs();
   void layoutContent();
@@ -116,7 +116,7 @@ class News : public Screen {
   double m_carX { 0 }, m_carY { 0 }, m_boxY { 0 };
   int m_idx { 0 };
   int64_t m_interval { 4000 };
-  platform::TimerId m_timer { 0 };
+  uint64_t m_timer { 0 };
   platform::ListenerId m_frameListener { 0 };
   std::string m_tab;
   double m_scrollY { 0 }, m_maxScroll { 0 }, m_thumbH { 0 };

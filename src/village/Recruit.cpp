@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
@@ -11,6 +10,7 @@
 #include "net/Deployment.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -24,25 +24,10 @@ DW_REGISTER_FEATURE(Recruit::NAME, Recruit);
 
 namespace {
 
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    t.add("panelMC", Screen::Holder);
-    t.add("panelMC.tab0", Screen::Clip);
-    t.add("panelMC.tab1", Screen::Clip);
-    t.addNumbered("panelMC.npcMC", Recruit::SLOTS, Screen::Holder);
-    for (const char* name : { "panelMC.btn_prev", "panelMC.btn_next", "panelMC.btn_close" })
-      t.add(name, Screen::Object);
-    t.add("panelMC.txt_page", Screen::Text);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(Recruit::NAME, partsTable());
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
+const PartsTable PARTS = PartsTable { { "tab0", Screen::Clip }, { "tab1", Screen::Clip } }
+                             .rows("npcMC", Recruit::SLOTS)
+                             .add({ { "btn_prev" }, { "btn_next" }, { "btn_close" }, { "txt_page", Screen::Text } });
+DW_REGISTER_PARTS_UNDER(Recruit::NAME, "panelMC", PARTS);
 
 int number(const Value& offer, std::string_view key) { return platform::toInt(platform::at(offer, key)); }
 
@@ -56,38 +41,37 @@ void hudRedraw(main& shell) {
 }  // namespace
 
 Recruit::Recruit(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), partsTable()) {
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   if (auto entry = GameData::get("recruit")) m_npcs = platform::at(*entry, "npcs");
   if (!m_npcs.is_array()) m_npcs = Value::array();
   for (int t = 0; t < 2; ++t) {
-    auto tab = part<MovieClip>("panelMC.tab" + std::to_string(t));
+    auto tab = part<MovieClip>("tab" + std::to_string(t));
     tab->setVisible(false);
     tab->gotoAndStop(1);
   }
   for (size_t t = 0; t < m_npcs.size() && t < 2; ++t) {
-    const std::string name = "panelMC.tab" + std::to_string(t);
+    const std::string name = "tab" + std::to_string(t);
     auto tab = part<MovieClip>(name);
     tab->setVisible(true);
-    skillkit::setText(tab, "txt", platform::getString(m_npcs[t], "tab_name"));
+    text(tab, "txt", platform::getString(m_npcs[t], "tab_name"));
     const int index = static_cast<int>(t);
     wire(name, [this, index] { selectTab(index); });
     auto hover = [this, name, index](int frame) {
       auto button = part<MovieClip>(name);
       if (button->currentFrame() == 3) return;
       button->gotoAndStop(frame);
-      skillkit::setText(button, "txt", platform::getString(m_npcs[static_cast<size_t>(index)], "tab_name"));
+      text(button, "txt", platform::getString(m_npcs[static_cast<size_t>(index)], "tab_name"));
     };
     wire(
         name, [hover] { hover(2); }, MouseEvent::ROLL_OVER);
     wire(
         name, [hover] { hover(1); }, MouseEvent::ROLL_OUT);
   }
-  wire("panelMC.btn_close", [this] { closePanel(); });
-  wire("panelMC.btn_prev", [this] { changePage(-1); });
-  wire("panelMC.btn_next", [this] { changePage(1); });
+  wire("btn_close", [this] { closePanel(); });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
   for (int i = 0; i < SLOTS; ++i)
-    if (auto button = child(part("panelMC.npcMC" + std::to_string(i)), "btn_recruit"))
-      wire(button, [this, i] { recruit(i); });
+    if (auto button = child(part("npcMC" + std::to_string(i)), "btn_recruit")) wire(button, [this, i] { recruit(i); });
   selectTab(0);
 }
 
@@ -95,11 +79,11 @@ void Recruit::selectTab(int tab) {
   m_target = tab;
   m_page = 1;
   for (int t = 0; t < 2; ++t) {
-    auto button = part<MovieClip>("panelMC.tab" + std::to_string(t));
+    auto button = part<MovieClip>("tab" + std::to_string(t));
     button->gotoAndStop(t == tab ? 3 : 1);
     // Each frame of a tab brings its own label.
     if (static_cast<size_t>(t) < m_npcs.size())
-      skillkit::setText(button, "txt", platform::getString(m_npcs[static_cast<size_t>(t)], "tab_name"));
+      text(button, "txt", platform::getString(m_npcs[static_cast<size_t>(t)], "tab_name"));
   }
   draw();
 }
@@ -112,7 +96,7 @@ void Recruit::draw() {
   m_list = source < m_npcs.size() ? platform::at(m_npcs[source], "detail") : Value::array();
   if (!m_list.is_array()) m_list = Value::array();
   for (int i = 0; i < SLOTS; ++i) {
-    auto slot = part("panelMC.npcMC" + std::to_string(i));
+    auto slot = part("npcMC" + std::to_string(i));
     const size_t index = static_cast<size_t>(i + (m_page - 1) * SLOTS);
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder")))
       holder->removeChildren();
@@ -122,8 +106,8 @@ void Recruit::draw() {
     }
     const Value& offer = m_list[index];
     slot->setVisible(true);
-    skillkit::setText(slot, "nameTxt", platform::getString(offer, "name"));
-    skillkit::setText(slot, "lvlTxt", "Lv. " + std::to_string(number(offer, "level")));
+    text(slot, "nameTxt", platform::getString(offer, "name"));
+    text(slot, "lvlTxt", "Lv. " + std::to_string(number(offer, "level")));
     if (auto* rank = clip(child(slot, "rankMC"))) rank->gotoAndStop(std::max(1, number(offer, "rank")));
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder")))
       Tolvenhart::loadIconSWF("npcs", platform::getString(offer, "id"), holder, "StaticFullBody");
@@ -133,13 +117,13 @@ void Recruit::draw() {
       const bool gold = paidInGold(offer);
       c->gotoAndStop(gold ? 1 : 2);
       if (gold)
-        skillkit::setText(price, "txt_gold", std::to_string(number(offer, "price_gold")));
+        text(price, "txt_gold", std::to_string(number(offer, "price_gold")));
       else
-        skillkit::setText(price, "txt_token", std::to_string(number(offer, "price_token")));
+        text(price, "txt_token", std::to_string(number(offer, "price_token")));
     }
   }
   m_totalPage = static_cast<int>((m_list.size() + SLOTS - 1) / SLOTS);
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
 
 void Recruit::changePage(int step) {
@@ -150,7 +134,7 @@ void Recruit::changePage(int step) {
     --m_page;
     draw();
   }
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
 
 void Recruit::recruit(int slot) {
@@ -160,36 +144,32 @@ void Recruit::recruit(int slot) {
   const Value& offer = m_list[static_cast<size_t>(index)];
   if (platform::toBoolean(platform::at(offer, "premium")) && Character::account_type == 0)
     return shell().showMessage("You need to be premium user to recruit this NPC!");
-  shell().loading(true);
-  shell().amf()->service("CharacterService.recruitTeammate",
-                         Value::array({ Character::char_id, Character::sessionkey, platform::getString(offer, "id") }),
-                         guard([this](const Value& reply) { onRecruited(reply); }));
+  // A refusal: the server's text as a message above 1, else its error code in the notice.
+  call(
+      "CharacterService.recruitTeammate", Value::array({ platform::getString(offer, "id") }),
+      [this](const Reply& reply) { onRecruited(reply); }, Call { .refused = [this](const Reply& reply) {
+        if (reply.status().value_or(0) > 1) return shell().showMessage(reply.message());
+        shell().getNotice(platform::toString(reply.error()));
+      } });
 }
 
-void Recruit::onRecruited(const Value& raw) {
-  shell().loading(false);
-  Reply reply(raw);
-  if (reply.ok()) {
-    const Value& pair = reply["recruiters"];
-    const Value& list = pair.is_array() && !pair.empty() ? pair[0] : platform::nullValue();
-    const std::string check = pair.is_array() && pair.size() > 1 ? platform::toString(pair[1]) : std::string();
-    const std::string first = list.is_array() && !list.empty() ? platform::toString(list[0]) : std::string();
-    if (!list.is_array() || Deployment::resultDigest(first) != check) return shell().getError(204);
-    if (m_npcIdx < 0 || static_cast<size_t>(m_npcIdx) >= m_list.size()) return;
-    const Value& offer = m_list[static_cast<size_t>(m_npcIdx)];
-    if (paidInGold(offer))
-      Character::character_gold =
-          std::to_string(platform::toInt(Value(Character::character_gold.get())) - number(offer, "price_gold"));
-    else
-      Character::account_tokens = Character::account_tokens.get() - number(offer, "price_token");
-    Character::character_recruit_ids.clear();
-    for (const Value& id : list) Character::character_recruit_ids.push_back(platform::toString(id));
-    hudRedraw(shell());
-    shell().showMessage("Successfully recruited teammate!");
-    return;
-  }
-  if (reply.status().value_or(0) > 1) return shell().showMessage(reply.message());
-  shell().getNotice(platform::toString(reply.error()));
+void Recruit::onRecruited(const Reply& reply) {
+  const Value& pair = reply["recruiters"];
+  const Value& list = pair.is_array() && !pair.empty() ? pair[0] : platform::nullValue();
+  const std::string check = pair.is_array() && pair.size() > 1 ? platform::toString(pair[1]) : std::string();
+  const std::string first = list.is_array() && !list.empty() ? platform::toString(list[0]) : std::string();
+  if (!list.is_array() || Deployment::resultDigest(first) != check) return shell().getError(204);
+  if (m_npcIdx < 0 || static_cast<size_t>(m_npcIdx) >= m_list.size()) return;
+  const Value& offer = m_list[static_cast<size_t>(m_npcIdx)];
+  if (paidInGold(offer))
+    Character::character_gold =
+        std::to_string(platform::toInt(Value(Character::character_gold.get())) - number(offer, "price_gold"));
+  else
+    Character::account_tokens = Character::account_tokens.get() - number(offer, "price_token");
+  Character::character_recruit_ids.clear();
+  for (const Value& id : list) Character::character_recruit_ids.push_back(platform::toString(id));
+  hudRedraw(shell());
+  shell().showMessage("Successfully recruited teammate!");
 }
 
 void Recruit::closePanel() {
@@ -199,10 +179,9 @@ void Recruit::closePanel() {
 
 void Recruit::teardown() {
   for (int i = 0; i < SLOTS; ++i)
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
-            child(part("panelMC.npcMC" + std::to_string(i)), "holder")))
+    if (auto holder =
+            std::dynamic_pointer_cast<DisplayObjectContainer>(child(part("npcMC" + std::to_string(i)), "holder")))
       holder->removeChildren();
-  shell().removeExternalSwfPanel();
   m_npcs = m_list = Value();
 }
 

@@ -30,7 +30,7 @@ class Recruit : public Screen {
 
  private:
   void draw();
-  void onRecruited(const platform::Value& reply);
+  void onRecruited(const Reply& reply);
   void closePanel();
   void teardown() override;
 

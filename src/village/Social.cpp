@@ -6,7 +6,6 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
@@ -24,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Png.h"
 #include "profile/UI_Friend_Profile.h"
+#include "shell/PartsTable.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
 
@@ -38,58 +38,76 @@ DW_REGISTER_FEATURE(Social::NAME, Social);
 
 namespace {
 
-constexpr const char* LIST = "panelMC.friendListMC";
-constexpr const char* REQUESTS = "panelMC.friendRequestMC";
-constexpr const char* RECOMMENDS = "panelMC.friendRecommendationMC";
-constexpr const char* ADD = "panelMC.addFriendMC";
+constexpr const char* LIST = "friendListMC";
+constexpr const char* REQUESTS = "friendRequestMC";
+constexpr const char* RECOMMENDS = "friendRecommendationMC";
+constexpr const char* ADD = "addFriendMC";
 constexpr const char* ALLOW_HINT =
     "Allow Recruit: your friends can recruit this character.\n\nKeep Recruits: friends you recruit stay on your squad "
     "after each battle.";
 constexpr const char* FRIEND_BATTLE_MISSION = "temen_berantem";
 constexpr const char* FRIEND_BATTLE_BACKGROUND = "mission_01";
 
-const std::vector<Screen::Part>& partsTable() {
-  static skillkit::PartsTable table = [] {
-    skillkit::PartsTable t;
-    for (const char* name : { "panelMC", "panelMC.friendListMC", "panelMC.friendRequestMC",
-                              "panelMC.friendRecommendationMC", "panelMC.addFriendMC" })
-      t.add(name, Screen::Holder);
-    for (const char* name : { "panelMC.btn_close", "panelMC.btn_Friendship_Shop" }) t.add(name, Screen::Object);
-    for (std::string_view tab : Social::TABS) t.add("panelMC.btn_" + std::string(tab), Screen::Clip);
-    const std::string list = LIST;
-    for (const char* name :
-         { "btn_prev", "btn_next", "allowMC", "btn_removeRecruit", "searchBtn", "clearSearch", "btn_unfriend",
-           "btn_AddFriend", "btn_cancel", "btn_unfriendAll", "btn_unfriendSelected", "tick", "overlay",
-           "confirmationMc", "confirmationMc.btn_confirm", "confirmationMc.btn_close", "allowHint" })
-      t.add(list + "." + name, Screen::Object);
-    t.add(list + ".keepMC", Screen::Object, Screen::OPTIONAL);
-    t.add(list + ".keepHint", Screen::Object, Screen::OPTIONAL);
-    for (const char* name : { "txt_page", "txt_total_friend", "searchTxt", "confirmationMc.txt_reset" })
-      t.add(list + "." + name, Screen::Text);
-    t.addNumbered(list + ".friend_", Social::FRIEND_SLOTS, Screen::Holder);
-    const std::string requests = REQUESTS;
-    for (const char* name : { "btn_prev", "btn_next", "btn_acceptAll", "btn_rejectAll", "btn_select", "tick" })
-      t.add(requests + "." + name, Screen::Object);
-    for (const char* name : { "txt_total_request", "txt_page" }) t.add(requests + "." + name, Screen::Text);
-    t.addNumbered(requests + ".request_", Social::REQUEST_SLOTS, Screen::Holder);
-    const std::string recommends = RECOMMENDS;
-    for (const char* name : { "btn_prev", "btn_next" }) t.add(recommends + "." + name, Screen::Object);
-    t.add(recommends + ".txt_page", Screen::Text);
-    t.addNumbered(recommends + ".recommend_", Social::RECOMMEND_SLOTS, Screen::Holder);
-    const std::string add = ADD;
-    for (const char* name : { "btn_search", "clearSearch", "btn_close", "btn_profile", "btn_addFriend" })
-      t.add(add + "." + name, Screen::Object);
-    t.add(add + ".search", Screen::Text);
-    t.add(add + ".contentMC", Screen::Holder);
-    return t;
-  }();
-  return table.parts();
-}
-DW_REGISTER_PARTS(Social::NAME, partsTable());
-
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
+constexpr Screen::Part FRIEND_LIST[] = {
+  { "btn_prev" },
+  { "btn_next" },
+  { "allowMC" },
+  { "btn_removeRecruit" },
+  { "searchBtn" },
+  { "clearSearch" },
+  { "btn_unfriend" },
+  { "btn_AddFriend" },
+  { "btn_cancel" },
+  { "btn_unfriendAll" },
+  { "btn_unfriendSelected" },
+  { "tick" },
+  { "overlay" },
+  { "confirmationMc" },
+  { "confirmationMc.btn_confirm" },
+  { "confirmationMc.btn_close" },
+  { "allowHint" },
+  { "keepMC", Screen::Object, Screen::OPTIONAL },
+  { "keepHint", Screen::Object, Screen::OPTIONAL },
+  { "txt_page", Screen::Text },
+  { "txt_total_friend", Screen::Text },
+  { "searchTxt", Screen::Text },
+  { "confirmationMc.txt_reset", Screen::Text },
+};
+constexpr Screen::Part REQUEST_LIST[] = {
+  { "btn_prev" },
+  { "btn_next" },
+  { "btn_acceptAll" },
+  { "btn_rejectAll" },
+  { "btn_select" },
+  { "tick" },
+  { "txt_total_request", Screen::Text },
+  { "txt_page", Screen::Text },
+};
+constexpr Screen::Part RECOMMEND_LIST[] = { { "btn_prev" }, { "btn_next" }, { "txt_page", Screen::Text } };
+constexpr Screen::Part ADD_FRIEND[] = {
+  { "btn_search" },
+  { "clearSearch" },
+  { "btn_close" },
+  { "btn_profile" },
+  { "btn_addFriend" },
+  { "search", Screen::Text },
+  { "contentMC", Screen::Holder },
+};
+const PartsTable PARTS = [] {
+  PartsTable t {
+    { LIST, Screen::Holder }, { REQUESTS, Screen::Holder }, { RECOMMENDS, Screen::Holder }, { ADD, Screen::Holder },
+    { "btn_close" },          { "btn_Friendship_Shop" }
+  };
+  for (std::string_view tab : Social::TABS) t.add({ { "btn_" + std::string(tab), Screen::Clip } });
+  return t.add(FRIEND_LIST, LIST)
+      .rows(std::string(LIST) + ".friend_", Social::FRIEND_SLOTS)
+      .add(REQUEST_LIST, REQUESTS)
+      .rows(std::string(REQUESTS) + ".request_", Social::REQUEST_SLOTS)
+      .add(RECOMMEND_LIST, RECOMMENDS)
+      .rows(std::string(RECOMMENDS) + ".recommend_", Social::RECOMMEND_SLOTS)
+      .add(ADD_FRIEND, ADD);
+}();
+DW_REGISTER_PARTS_UNDER(Social::NAME, "panelMC", PARTS);
 
 std::string at(std::string_view base, std::string_view name) { return std::string(base) + "." + std::string(name); }
 
@@ -167,11 +185,11 @@ void Social::refuse(const std::string& why) {
 }
 
 Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), partsTable()) {
-  wire("panelMC.btn_close", [this] { destroy(); });
-  wire("panelMC.btn_Friendship_Shop", [this] { shell().loadPanel("Panels.Friendship_Shop"); });
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC" }) {
+  wire("btn_close", [this] { destroy(); });
+  wire("btn_Friendship_Shop", [this] { shell().loadPanel("Panels.Friendship_Shop"); });
   for (std::string_view tab : TABS) {
-    const std::string button = "panelMC.btn_" + std::string(tab);
+    const std::string button = "btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
     wire(
         button,
@@ -198,9 +216,9 @@ Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
     };
   };
   wire(at(REQUESTS, "btn_acceptAll"),
-       [this, reloadRequests] { call("FriendService.acceptAll", {}, reloadRequests(true)); });
+       [this, reloadRequests] { send("FriendService.acceptAll", {}, reloadRequests(true)); });
   wire(at(REQUESTS, "btn_rejectAll"),
-       [this, reloadRequests] { call("FriendService.removeAll", {}, reloadRequests(true)); });
+       [this, reloadRequests] { send("FriendService.removeAll", {}, reloadRequests(true)); });
 
   wire(at(LIST, "allowMC"), [this] { toggleRecruitable(); });
   if (part(at(LIST, "keepMC"))) wire(at(LIST, "keepMC"), [this] { toggleKeepRecruits(); });
@@ -227,45 +245,40 @@ Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
 
   hidePages();
   sendList(1);
-  for (std::string_view tab : TABS) showFrame(part("panelMC.btn_" + std::string(tab)), 1);
+  for (std::string_view tab : TABS) showFrame(part("btn_" + std::string(tab)), 1);
   setRemoveRecruitButton();
-  showFrame(part("panelMC.btn_allfriend"), 3);
+  showFrame(part("btn_allfriend"), 3);
 }
 
 Social::~Social() = default;
 
-DisplayObjectPtr Social::panel(std::string_view path) const { return part(path); }
-
 // --- calls --------------------------------------------------------------------------------------------------------
 
-void Social::call(const std::string& name, std::vector<Value> more, std::function<void(const Value&)> onOk) {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
+void Social::refused(const Reply& reply) {
+  const std::string text = reply.message();
+  shell().showMessage(text.empty() ? std::string(UNKNOWN_ERROR) : text);
+}
+
+void Social::send(const std::string& name, std::vector<Value> more, std::function<void(const Value&)> onOk) {
+  Value args = Value::array();
   for (Value& v : more) args.push_back(std::move(v));
-  shell().loading(true);
-  shell().amf()->service(name, std::move(args), guard([this, onOk = std::move(onOk)](const Value& raw) {
-                           shell().loading(false);
-                           Reply reply(raw);
-                           if (!reply.ok()) {
-                             const std::string text = reply.message();
-                             shell().showMessage(text.empty() ? "Unknown Error" : text);
-                             return;
-                           }
-                           onOk(raw);
-                         }));
+  call(
+      name, std::move(args), [onOk = std::move(onOk)](const Reply& reply) { onOk(reply.raw()); },
+      Call { .refused = [this](const Reply& reply) { refused(reply); } });
 }
 
 void Social::sendList(int page) {
   if (m_tab == "allfriend" || m_tab == "favorite")
-    call(m_tab == "allfriend" ? "FriendService.friends" : "FriendService.getFavorite", { page },
+    send(m_tab == "allfriend" ? "FriendService.friends" : "FriendService.getFavorite", { page },
          [this](const Value& r) { drawFriends(r); });
   else if (m_tab == "request")
-    call("FriendService.friendRequests", { page }, [this](const Value& r) { drawRequests(r); });
+    send("FriendService.friendRequests", { page }, [this](const Value& r) { drawRequests(r); });
   else
-    call("FriendService.getRecommendations", { page }, [this](const Value& r) { drawRecommendations(r); });
+    send("FriendService.getRecommendations", { page }, [this](const Value& r) { drawRecommendations(r); });
 }
 
 void Social::reloadFriends() {
-  call(m_tab == "allfriend" ? "FriendService.friends" : "FriendService.getFavorite", { m_page },
+  send(m_tab == "allfriend" ? "FriendService.friends" : "FriendService.getFavorite", { m_page },
        [this](const Value& r) { drawFriends(r); });
 }
 
@@ -279,9 +292,9 @@ void Social::hidePages() {
 
 void Social::selectTab(std::string_view tab) {
   m_page = 1;
-  for (std::string_view t : TABS) showFrame(part("panelMC.btn_" + std::string(t)), 1);
+  for (std::string_view t : TABS) showFrame(part("btn_" + std::string(t)), 1);
   hidePages();
-  showFrame(part("panelMC.btn_" + std::string(tab)), 3);
+  showFrame(part("btn_" + std::string(tab)), 3);
   m_tab = std::string(tab);
   sendList(1);
 }
@@ -434,8 +447,8 @@ void Social::drawRequests(const Value& raw) {
     show(child(slot, "tick"), false);
     for (const char* name : { "btn_accept", "btn_reject", "btn_profile" })
       events().removeListener(child(slot, name).get(), EventHandler::CLICK);
-    wire(child(slot, "btn_accept"), [this, id, reload] { call("FriendService.acceptFriend", { id }, reload); });
-    wire(child(slot, "btn_reject"), [this, id, reload] { call("FriendService.removeFriend", { id }, reload); });
+    wire(child(slot, "btn_accept"), [this, id, reload] { send("FriendService.acceptFriend", { id }, reload); });
+    wire(child(slot, "btn_reject"), [this, id, reload] { send("FriendService.removeFriend", { id }, reload); });
     wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
   }
 }
@@ -459,7 +472,7 @@ void Social::drawRecommendations(const Value& raw) {
     for (const char* name : { "btn_addFriend", "btn_profile" })
       events().removeListener(child(slot, name).get(), EventHandler::CLICK);
     wire(child(slot, "btn_addFriend"), [this, id] {
-      call("FriendService.addFriend", { id }, [this](const Value& r) { shell().showMessage(Reply(r).message()); });
+      send("FriendService.addFriend", { id }, [this](const Value& r) { shell().showMessage(Reply(r).message()); });
     });
     wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
   }
@@ -484,18 +497,18 @@ void Social::openOptions(int n, int64_t id) {
     events().removeListener(child(menu, name).get(), EventHandler::CLICK);
   wire(child(menu, "btn_profile"), [this] { openProfile(m_selectedFriendId, false); });
   wire(child(menu, "btn_favorite"), [this] {
-    call("FriendService.setFavorite", { m_selectedFriendId },
+    send("FriendService.setFavorite", { m_selectedFriendId },
          [this](const Value& r) { shell().showMessage(Reply(r).message()); });
   });
   wire(child(menu, "btn_unfavorite"), [this] {
-    call("FriendService.removeFavorite", { m_selectedFriendId }, [this](const Value& r) {
+    send("FriendService.removeFavorite", { m_selectedFriendId }, [this](const Value& r) {
       shell().showMessage(Reply(r).message());
-      call("FriendService.getFavorite", { m_page }, [this](const Value& list) { drawFriends(list); });
+      send("FriendService.getFavorite", { m_page }, [this](const Value& list) { drawFriends(list); });
     });
   });
   wire(child(menu, "btn_battle"), [this] { startFriendBattle(); });
   wire(child(menu, "btn_unfriend"), [this] {
-    call("FriendService.removeFriend", { m_selectedFriendId }, [this](const Value& r) {
+    send("FriendService.removeFriend", { m_selectedFriendId }, [this](const Value& r) {
       shell().showMessage(Reply(r).message());
       reloadFriends();
     });
@@ -569,7 +582,7 @@ void Social::removeSelected() {
   if (m_selection.empty()) return shell().showMessage("Please select at least one friend to unfriend");
   Value ids = Value::array();
   for (int64_t id : m_selection) ids.push_back(id);
-  call("FriendService.removeFriend", { std::move(ids) }, [this](const Value& r) {
+  send("FriendService.removeFriend", { std::move(ids) }, [this](const Value& r) {
     shell().showMessage(Reply(r).message());
     reloadFriends();
   });
@@ -586,7 +599,7 @@ void Social::confirmUnfriendAll() {
   if (typed->text() != UNFRIEND_ALL) return shell().getNotice("Wrong Input! Must Type UNFRIEND ALL in Uppercase");
   part(at(LIST, "confirmationMc"))->setVisible(false);
   typed->setText("");
-  call("FriendService.unfriendAll", {}, [this](const Value& r) {
+  send("FriendService.unfriendAll", {}, [this](const Value& r) {
     reloadFriends();
     shell().showMessage(Reply(r).message());
   });
@@ -597,7 +610,7 @@ void Social::confirmUnfriendAll() {
 void Social::search() {
   const std::string text = part<TextField>(at(LIST, "searchTxt"))->text();
   if (text.empty()) return shell().showMessage("Type Friend ID or Name!");
-  call("FriendService.search", { text }, [this](const Value& r) { drawFriends(r); });
+  send("FriendService.search", { text }, [this](const Value& r) { drawFriends(r); });
 }
 
 void Social::openAddFriend() {
@@ -614,7 +627,7 @@ void Social::openAddFriend() {
   wire(at(ADD, "btn_search"), [this] { findPlayer(); });
   wire(at(ADD, "btn_profile"), [this] { openProfile(m_selectedFriendId, true); });
   wire(at(ADD, "btn_addFriend"), [this] {
-    call("FriendService.addFriend", { m_selectedFriendId },
+    send("FriendService.addFriend", { m_selectedFriendId },
          [this](const Value& r) { shell().showMessage(Reply(r).message()); });
   });
 }
@@ -622,7 +635,7 @@ void Social::openAddFriend() {
 void Social::findPlayer() {
   // Sent as typed: the server answers for an id it knows and refuses anything else.
   const std::string text = part<TextField>(at(ADD, "search"))->text();
-  call("CharacterService.getInfo", { text }, [this](const Value& r) {
+  send("CharacterService.getInfo", { text }, [this](const Value& r) {
     m_card = r;
     part(at(ADD, "btn_profile"))->setVisible(true);
     part(at(ADD, "btn_addFriend"))->setVisible(true);
@@ -733,21 +746,21 @@ void Social::loadBanner(const DisplayObjectPtr& content, const Value& clan) {
 // --- recruits and the friend battle -------------------------------------------------------------------------------
 
 void Social::toggleRecruitable() {
-  call("FriendService.recruitable", {}, [this](const Value& r) {
+  send("FriendService.recruitable", {}, [this](const Value& r) {
     m_recruitable = Reply(r).flag("recruitable");
     setTick(part(at(LIST, "allowMC")), m_recruitable);
   });
 }
 
 void Social::toggleKeepRecruits() {
-  call("FriendService.keepRecruits", {}, [this](const Value& r) {
+  send("FriendService.keepRecruits", {}, [this](const Value& r) {
     Character::keep_recruits = platform::at(r, "keep_recruits") == Value(true);
     if (auto keep = part(at(LIST, "keepMC"))) setTick(keep, Character::keep_recruits);
   });
 }
 
 void Social::recruit(int64_t id) {
-  call("FriendService.recruitFriend", { id }, [this](const Value& r) {
+  send("FriendService.recruitFriend", { id }, [this](const Value& r) {
     const Value& recruiters = platform::at(r, "recruiters");
     const Value& list = recruiters.is_array() && !recruiters.empty() ? recruiters[0] : platform::nullValue();
     const std::string check = recruiters.is_array() && recruiters.size() > 1 ? platform::toString(recruiters[1]) : "";
@@ -762,7 +775,7 @@ void Social::recruit(int64_t id) {
 }
 
 void Social::removeRecruits() {
-  call("CharacterService.removeRecruitments", {}, [this](const Value& r) {
+  send("CharacterService.removeRecruitments", {}, [this](const Value& r) {
     shell().showMessage(Reply(r).message());
     Character::character_recruit_ids.clear();
     if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
@@ -780,18 +793,11 @@ void Social::startFriendBattle() {
   const std::string friendId = std::to_string(m_selectedFriendId);
   const std::string digest =
       Deployment::resultDigest(platform::toString(Character::char_id) + friendId + Character::sessionkey);
-  shell().loading(true);
-  shell().amf()->service("FriendService.startBerantem",
-                         Value::array({ Character::char_id, friendId, digest, Character::sessionkey }),
-                         guard([this](const Value& raw) {
-                           shell().loading(false);
-                           Reply reply(raw);
-                           if (!reply.ok()) {
-                             const std::string text = reply.message();
-                             return shell().showMessage(text.empty() ? "Unknown Error" : text);
-                           }
-                           onBattleStarted(raw);
-                         }));
+  // The session key goes last, after the digest.
+  call(
+      "FriendService.startBerantem", Value::array({ Character::char_id, friendId, digest, Character::sessionkey }),
+      [this](const Reply& reply) { onBattleStarted(reply.raw()); },
+      Call { .session = Session::None, .refused = [this](const Reply& reply) { refused(reply); } });
 }
 
 void Social::onBattleStarted(const Value& raw) {
@@ -820,8 +826,7 @@ void Social::teardown() {
   m_heads.clear();
   m_friends = m_requests = m_recommendations = m_card = Value();
   m_selection.clear();
-  if (art()) Tolvenhart::clearEventListener(*art());
-  if (auto root = std::dynamic_pointer_cast<DisplayObjectContainer>(part("panelMC"))) root->removeChildren();
+  if (auto root = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""))) root->removeChildren();
   if (m_queue) m_queue->clear();
   m_queue = nullptr;
 }

@@ -53,11 +53,12 @@ class Social : public Screen {
  private:
   using DisplayObjectPtr = platform::display::DisplayObjectPtr;
 
-  DisplayObjectPtr panel(std::string_view path) const;
   // Sends a FriendService or CharacterService call with the character's id and session key first; the reply
-  // reaches `onOk` only with status 1, otherwise its result (or "Unknown Error") is shown.
-  void call(const std::string& name, std::vector<platform::Value> more,
+  // reaches `onOk` only with status 1, otherwise refused() tells it.
+  void send(const std::string& name, std::vector<platform::Value> more,
             std::function<void(const platform::Value&)> onOk);
+  // The friends' one way of telling a refusal: its result, or "Unknown Error", as a message.
+  void refused(const Reply& reply);
   void reloadFriends();
   void sendList(int page);
 

@@ -13,7 +13,6 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/sound/SoundManager.h"
-#include "shell/Confirmation.h"
 #include "shell/main.h"
 #include "tasks/core/PatchTask.h"
 #include "tools/FpsDebug.h"
@@ -384,23 +383,11 @@ void UI_Option::openWebPage(std::string_view path) {
   if (!platform::Browser::current().open(page)) platform::Log::warning("web page not opened: " + page);
 }
 
-void UI_Option::closePopup() {
-  if (m_popup) m_popup->destroy();
-  m_popup = nullptr;
-}
-
 void UI_Option::askDataWipe() {
-  closePopup();
-  m_popup = std::make_shared<Confirmation>();
-  m_popup->txt()->setText("Are you sure that you want to delete all your data?");
-  addChild(m_popup);
-  wire(m_popup->btn_close(), [this] { closePopup(); });
-  wire(m_popup->btn_confirm(), [this] { wipeData(); });
+  confirm("Are you sure that you want to delete all your data?", [this] { wipeData(); });
 }
 
 void UI_Option::wipeData() {
-  auto keep = shared_from_this();
-  closePopup();
   const platform::files::Folder storage = platform::files::applicationStorage();
   if (auto entries = storage.list(""))
     for (const platform::files::Entry& entry : *entries)
@@ -411,18 +398,13 @@ void UI_Option::wipeData() {
 
 void UI_Option::askDownloadAll() {
   if (PatchTask::downloadAllSet()) return shell().getNotice("All game files already download when the game starts.");
-  closePopup();
-  m_popup = std::make_shared<Confirmation>();
-  m_popup->txt()->setText(
+  confirm(
       "Download all game files? They will download the next time you start the game, so nothing has to load while "
-      "you play.");
-  addChild(m_popup);
-  wire(m_popup->btn_close(), [this] { closePopup(); });
-  wire(m_popup->btn_confirm(), [this] {
-    closePopup();
-    PatchTask::downloadAll();
-    shell().getNotice("All game files will download the next time you start the game.");
-  });
+      "you play.",
+      [this] {
+        PatchTask::downloadAll();
+        shell().getNotice("All game files will download the next time you start the game.");
+      });
 }
 
 void UI_Option::changeCharacter() {
@@ -485,7 +467,6 @@ void UI_Option::listenOnStage(std::string_view type, std::function<void()> handl
 }
 
 void UI_Option::teardown() {
-  closePopup();
   main& m = shell();
   if (!m_onBattle && m.combat) {
     if (auto* battle = dynamic_cast<Destroyable*>(m.combat.get())) battle->destroy();
@@ -501,7 +482,6 @@ void UI_Option::teardown() {
   for (auto& [stage, id] : m_stageListeners)
     if (auto s = stage.lock()) s->removeEventListener(id);
   m_stageListeners.clear();
-  Tolvenhart::clearEventListener(*this);
   GF::removeAllChild(this);
 }
 

@@ -37,8 +37,6 @@
 
 namespace dw {
 
-class Confirmation;
-
 class UI_Option : public Screen {
  public:
   static constexpr std::string_view NAME = "Panels.UI_Option";
@@ -94,7 +92,6 @@ class UI_Option : public Screen {
   void askDownloadAll();
   void changeCharacter();
   void logout();
-  void closePopup();
   void writeSettings();
   // A listener of the screen's own on the stage (others listen there too), removed at the release.
   void listenOnStage(std::string_view type, std::function<void()> handler);
@@ -113,7 +110,6 @@ class UI_Option : public Screen {
   bool m_dragging { false };
   // The art's positions of the idle row, taken at the first layout.
   std::array<std::optional<platform::display::Point>, 2 + 2 * IDLE_COUNT> m_idleRowAt;
-  std::shared_ptr<Confirmation> m_popup;
   std::vector<std::pair<std::weak_ptr<platform::display::Stage>, platform::display::EventListenerId>> m_stageListeners;
 };
 

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
@@ -162,30 +161,28 @@ void Village::openMarket() {
 void Village::openVillage2() { shell().loadExternalSwfPanel("Village2", "village2"); }
 
 void Village::easterEggDaily() {
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  shell().amf_manager->service("HalloweenEvent2024.easterEgg", args,
-                               guard([this](const Value& reply) { onClaimEasterEgg(reply); }));
+  auto told = [this](const Reply& reply) { onClaimEasterEgg(reply); };
+  call("HalloweenEvent2024.easterEgg", nullptr, told, Call { .cover = false, .refused = told });
 }
 
-void Village::onClaimEasterEgg(const Value& reply) { showClaim(reply, "halloween"); }
+void Village::onClaimEasterEgg(const Reply& reply) { showClaim(reply, "halloween"); }
 
 void Village::ramadhanDaily() {
   if (m_ramadhanClaimed) return;
-  Value args = Value::array({ Character::char_id, Character::sessionkey });
-  shell().amf_manager->service("RamadhanEvent2025.getDailyReward", args,
-                               guard([this](const Value& reply) { onClaimRamadhan(reply); }));
+  auto told = [this](const Reply& reply) { onClaimRamadhan(reply); };
+  call("RamadhanEvent2025.getDailyReward", nullptr, told, Call { .cover = false, .refused = told });
 }
 
-void Village::onClaimRamadhan(const Value& reply) {
+void Village::onClaimRamadhan(const Reply& reply) {
   m_ramadhanClaimed = true;
   showClaim(reply, "ramadhan");
 }
 
-void Village::showClaim(const Value& raw, std::string_view theme) {
-  Reply reply(raw);
+void Village::showClaim(const Reply& reply, std::string_view theme) {
+  // A daily claim never opens the error screen: any refusal shows the server's text, or UNKNOWN_ERROR.
   if (!reply.ok()) {
     const std::string result = reply.message();
-    shell().showMessage(reply.has("result") && !result.empty() ? result : "Unknown Error");
+    shell().showMessage(reply.has("result") && !result.empty() ? result : std::string(UNKNOWN_ERROR));
     return;
   }
   Character::addRewards(reply["reward"]);

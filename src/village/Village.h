@@ -46,9 +46,9 @@ class Village : public Screen {
 
  private:
   void build();
-  void onClaimEasterEgg(const platform::Value& reply);
-  void onClaimRamadhan(const platform::Value& reply);
-  void showClaim(const platform::Value& reply, std::string_view theme);
+  void onClaimEasterEgg(const Reply& reply);
+  void onClaimRamadhan(const Reply& reply);
+  void showClaim(const Reply& reply, std::string_view theme);
 
   bool m_ramadhanClaimed { false };
 };

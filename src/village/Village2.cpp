@@ -20,13 +20,12 @@ namespace {
 
 // Every part is optional: a map without one of them skips it.
 constexpr Screen::Part PARTS[] = {
-  { "panelMC", Screen::Holder, Screen::OPTIONAL },
-  { "panelMC.seasonMC", Screen::Holder, Screen::OPTIONAL },
-  { "panelMC.seasonMC.seasonTxt", Screen::Text, Screen::OPTIONAL },
-  { "panelMC.seasonMC.seasonCrewTxt", Screen::Text, Screen::OPTIONAL },
-  { "panelMC.seasonMC.seasonSwTxt", Screen::Text, Screen::OPTIONAL },
+  { "seasonMC", Screen::Holder, Screen::OPTIONAL },
+  { "seasonMC.seasonTxt", Screen::Text, Screen::OPTIONAL },
+  { "seasonMC.seasonCrewTxt", Screen::Text, Screen::OPTIONAL },
+  { "seasonMC.seasonSwTxt", Screen::Text, Screen::OPTIONAL },
 };
-DW_REGISTER_PARTS(Village2::MOVIE, PARTS);
+DW_REGISTER_PARTS_UNDER(Village2::MOVIE, "panelMC", PARTS);
 
 bool open(int, int) { return false; }
 bool petClosed(int level, int rank) { return level < 20 || rank < 3; }
@@ -90,10 +89,6 @@ DisplayObjectPtr childOf(const DisplayObjectPtr& holder, std::string_view name) 
   return container ? container->getChildByName(name) : nullptr;
 }
 
-Screen::Art artOf(const std::shared_ptr<DisplayObject>& movie) {
-  return std::dynamic_pointer_cast<DisplayObjectContainer>(movie);
-}
-
 }  // namespace
 
 std::span<const Village2::Route> Village2::routes() { return ROUTES; }
@@ -104,7 +99,9 @@ std::string_view Village2::gateNotice(const Route& route, int lvl, int rnk) {
 }
 
 Village2::Village2(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(&host, NAME, artOf(movie), PARTS), m_root(movie), m_panel(part("panelMC")) {
+    : Screen(host, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC" }),
+      m_root(movie),
+      m_panel(childAt("")) {
   // The map that was up before lets go of its art (and of the same art, when it is handed on, keeps it).
   if (host.village2 && host.village2.get() != this)
     if (auto* before = dynamic_cast<Village2*>(host.village2.get())) before->releaseForReplace(m_panel);
@@ -131,11 +128,10 @@ void Village2::fit() {
 }
 
 void Village2::writeSeason() {
-  if (!part("panelMC.seasonMC")) return;
-  for (auto [name, label, value] :
-       { std::tuple { "panelMC.seasonMC.seasonTxt", "Clan S", &Character::clan_season_number },
-         std::tuple { "panelMC.seasonMC.seasonCrewTxt", "Crew S", &Character::crew_season_number },
-         std::tuple { "panelMC.seasonMC.seasonSwTxt", "SW S", &Character::sw_season_number } })
+  if (!part("seasonMC")) return;
+  for (auto [name, label, value] : { std::tuple { "seasonMC.seasonTxt", "Clan S", &Character::clan_season_number },
+                                     std::tuple { "seasonMC.seasonCrewTxt", "Crew S", &Character::crew_season_number },
+                                     std::tuple { "seasonMC.seasonSwTxt", "SW S", &Character::sw_season_number } })
     if (auto text = part<TextField>(name))
       text->setText(std::string(label) + (value->is_null() ? std::string() : platform::toString(*value)));
 }
@@ -178,7 +174,7 @@ void Village2::onShown() {
       host.HUD->setVisible(true);
     }
   sweep();
-  if (!m_sweepTimer) m_sweepTimer = host.runtime().setInterval(SWEEP_MS, guard([this] { sweep(); }));
+  if (!m_sweepTimer) m_sweepTimer = every(SWEEP_MS, [this] { sweep(); });
   host.village2Content = m_root;
 }
 
@@ -219,21 +215,17 @@ void Village2::follow(const Route& route) {
 }
 
 void Village2::back() {
-  auto keep = shared_from_this();
   main& host = shell();
   destroy();
   host.loadVillageAndHUD();
   host.loadPanel("Panels.HUD");
 }
 
-void Village2::stopSweep() {
-  if (m_sweepTimer) shell().runtime().clearTimer(m_sweepTimer);
-  m_sweepTimer = 0;
-}
+void Village2::stopSweep() { stopTimer(m_sweepTimer); }
 
 void Village2::releaseForReplace(const DisplayObjectPtr& newArt) {
-  if (m_released) return;
-  m_released = true;
+  if (destroyed()) return;
+  // The map lives on until its release is over.
   auto keep = shared_from_this();
   main& host = shell();
   stopSweep();

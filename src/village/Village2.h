@@ -77,8 +77,7 @@ class Village2 : public Screen {
 
   std::shared_ptr<platform::display::DisplayObject> m_root;
   platform::display::DisplayObjectPtr m_panel;
-  platform::TimerId m_sweepTimer { 0 };
-  bool m_released { false };
+  uint64_t m_sweepTimer { 0 };
 };
 
 }  // namespace dw

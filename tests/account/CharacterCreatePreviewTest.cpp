@@ -36,7 +36,7 @@ TEST_F(LoginRoadTest, CreationPreviewDressesTheBodyAndRepaintsTheHair) {
   EXPECT_FALSE(filled("back_hair")) << "the default men's hair has no back hair; its front hair stays";
   EXPECT_TRUE(paintedIn(holder("head.hair"), 0x000000)) << "\"0|0\" paints the hair black";
 
-  create->colorChange(1, 0xFF0000);
+  create->colorChangeHandler1(0xFF0000);
   EXPECT_EQ(create->hairColors(), "16711680|0");
   EXPECT_TRUE(paintedIn(holder("head.hair"), 0xFF0000)) << "the hair shown takes the new colour";
 

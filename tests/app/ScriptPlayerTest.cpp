@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "ScriptPlayer.h"
 #include "platform/display/DisplayObject.h"
@@ -38,6 +39,8 @@ TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
     { "rightclick\n", "line 1: rightclick: needs a part path or a point X Y" },
     { "\n\ntype\n", "line 3: type: needs the text to type" },
     { "key RETURN\n", "line 1: key: needs one key name" },
+    { "key SHIFT+\n", "line 1: key: needs one key name" },
+    { "key SHIFT+RETURN\n", "line 1: key: needs one key name" },
     { "wait\n", "line 1: wait: needs screen NAME" },
     { "wait screen\n", "line 1: wait: screen needs one name" },
     { "wait text slot_0\n", "line 1: wait: text needs a part path and the text" },
@@ -257,6 +260,22 @@ TEST_F(Played, TypingReachesTheFocusedInputFieldOnly) {
   EXPECT_EQ(play("click txt_user\ntype kaito the\ntype 7\nkey BACKSPACE\n"), ScriptPlayer::State::Done)
       << player->error();
   EXPECT_EQ(field->text(), "kaito the");
+}
+
+TEST_F(Played, AKeyReachesTheStageWithShiftHeldOnlyWhenItsNameSaysSo) {
+  std::vector<std::tuple<std::string, uint32_t, bool>> heard;
+  for (auto type : { KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP })
+    stage->addEventListener(type, [&](Event& e) {
+      auto& key = static_cast<KeyboardEvent&>(e);
+      heard.emplace_back(e.type(), key.keyCode, key.shiftKey);
+    });
+  EXPECT_EQ(play("key F2\nkey SHIFT+F2\nkey SHIFT\n"), ScriptPlayer::State::Done) << player->error();
+  const std::string down(KeyboardEvent::KEY_DOWN), up(KeyboardEvent::KEY_UP);
+  const std::vector<std::tuple<std::string, uint32_t, bool>> expected = {
+    { down, 113, false }, { up, 113, false },  { down, 113, true },
+    { up, 113, true },    { down, 16, false }, { up, 16, false },
+  };
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(Played, AWaitEndsWhenItsScreenPartOrTextIsShownAndFailsAfterItsTimeOut) {

@@ -177,7 +177,7 @@ TEST_F(ClanWarBoardServer, TheLiveBoardSubscribesAndDrawsEachPublishedBoard) {
 
   auto socket = b->socket();
   ASSERT_TRUE(socket);
-  click(b->part("panelMC.btn_close"));
+  click(b->part("btn_close"));
   EXPECT_TRUE(b->destroyed());
   EXPECT_FALSE(socket->active()) << "the channel goes with the board";
 }

@@ -56,7 +56,8 @@ class RewardScrollPaneTest : public PackageScreensTest {
     if (HasFatalFailure()) return;
     enter("nadia", "crescentmoon");
   }
-  RewardScrollPane pane { iconReward };
+  std::shared_ptr<Screen> host = std::make_shared<Screen>(nullptr, "Test.PaneHost", nullptr);
+  RewardScrollPane pane { *host, iconReward };
   std::vector<std::pair<double, double>> places() const {
     std::vector<std::pair<double, double>> out;
     for (const auto& icon : pane.icons()) out.emplace_back(icon->x(), icon->y());

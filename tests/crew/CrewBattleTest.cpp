@@ -51,15 +51,13 @@ TEST(CrewBattleRules, TheCountdownTheRoutesAndTheRecoveryMethods) {
 
 class CrewBattleServer : public CrewServerTest {
  protected:
-  static std::string boardText(const CrewBattle& b, std::string_view path) {
-    return text(b, "panelMC." + std::string(path));
-  }
+  static std::string boardText(const CrewBattle& b, std::string_view path) { return text(b, std::string(path)); }
   static std::shared_ptr<DisplayObjectContainer> popupPanel(const CrewBattle& b, std::string_view clip) {
-    auto c = b.part<MovieClip>("panelMC." + std::string(clip));
+    auto c = b.part<MovieClip>(std::string(clip));
     return c ? c->getChild<DisplayObjectContainer>("panel") : nullptr;
   }
   static std::string popupLabel(const CrewBattle& b, std::string_view clip) {
-    auto c = b.part<MovieClip>("panelMC." + std::string(clip));
+    auto c = b.part<MovieClip>(std::string(clip));
     return c ? c->currentLabel() : "<none>";
   }
   static std::shared_ptr<DisplayObjectContainer> inner(const DisplayObjectContainer& holder, const char* clip) {
@@ -67,11 +65,11 @@ class CrewBattleServer : public CrewServerTest {
     return c ? c->getChild<DisplayObjectContainer>("panel") : nullptr;
   }
   static std::string castleLabel(const CrewBattle& b, int i) {
-    auto button = b.part<DisplayObjectContainer>("panelMC.clan_btn_" + std::to_string(i));
+    auto button = b.part<DisplayObjectContainer>("clan_btn_" + std::to_string(i));
     auto txt = button ? button->getChild<platform::display::TextField>("txt") : nullptr;
     return txt ? txt->text() : "<no label>";
   }
-  void tapCastle(const CrewBattle& b, int i) { click(b.part("panelMC.clan_btn_" + std::to_string(i))); }
+  void tapCastle(const CrewBattle& b, int i) { click(b.part("clan_btn_" + std::to_string(i))); }
   // The calls of a path the service carried out, in order.
   std::vector<Value> callsTo(const std::string& path) {
     std::vector<Value> out;
@@ -130,12 +128,12 @@ TEST_F(CrewBattleServer, TheBoardOpensOverTheVillageAndPollsAsAChainUntilAnError
   EXPECT_EQ(castleLabel(*battle, 0), "Salt Wind");
   EXPECT_EQ(castleLabel(*battle, 1), "Ember Lantern");
   EXPECT_EQ(castleLabel(*battle, 6), "") << "a castle without owner keeps the art's label";
-  EXPECT_EQ(frame(*battle, "panelMC.clanStatusMc.timer_StaRecover"), 30);
-  EXPECT_EQ(frame(*battle, "panelMC.status"), 2) << "an attacker";
-  EXPECT_FALSE(battle->part("panelMC.clanStatusMc.extraTimeMc")->visible());
+  EXPECT_EQ(frame(*battle, "clanStatusMc.timer_StaRecover"), 30);
+  EXPECT_EQ(frame(*battle, "status"), 2) << "an attacker";
+  EXPECT_FALSE(battle->part("clanStatusMc.extraTimeMc")->visible());
   EXPECT_EQ(battle->crewTimestamp(), 5400) << "the stamina reply's season time";
   // The banner slides in with the castle list's news.
-  ASSERT_TRUE(until([&] { return battle->part("panelMC.popupNotification")->x() == CrewBattle::BANNER_IN; }, 2000));
+  ASSERT_TRUE(until([&] { return battle->part("popupNotification")->x() == CrewBattle::BANNER_IN; }, 2000));
   EXPECT_EQ(boardText(*battle, "popupNotification.txt"), "Salt Wind holds Ember Keep. Take it back!");
 
   // The next tick comes 5 s after the stamina reply, with both polls.
@@ -161,7 +159,7 @@ TEST_F(CrewBattleServer, TheBoardOpensOverTheVillageAndPollsAsAChainUntilAnError
 
   // Back to the village: it shows again, redraws and restarts its own countdown.
   dismissNotices();
-  click(battle->part("panelMC.backBtn"));
+  click(battle->part("backBtn"));
   EXPECT_TRUE(battle->destroyed());
   EXPECT_TRUE(village->panelMC()->visible());
   EXPECT_TRUE(until([&] { return village->pollArmed(); }));
@@ -172,7 +170,7 @@ TEST_F(CrewBattleServer, ARefusedCastleListIsAskedAgainOnceAndTheCastlesAreWired
   auto village = enterCrewVillage("shinobu", "lanternhall");
   ASSERT_TRUE(village);
   spoil("/crew/battle/castles/", "reply", Value { { "errorMessage", "Too many requests" }, { "code", 429 } });
-  click(village->part("panelMC.CrewBattleBtn"));
+  click(village->part("CrewBattleBtn"));
   ASSERT_TRUE(until([&] { return crewBattle() && crewBattle()->castlesWired(); }));
   auto battle = crewBattle();
   // Wired from game data after the refusal; the owner labels stay as the art has them.
@@ -203,7 +201,7 @@ TEST_F(CrewBattleServer, WithoutACountdownNothingIsPolledAndTheCastlesStayUnwire
   ASSERT_TRUE(village);
   village->countdown = nullptr;
   const int stamina = callsOf("/crew/player/stamina");
-  click(village->part("panelMC.CrewBattleBtn"));
+  click(village->part("CrewBattleBtn"));
   ASSERT_TRUE(until([&] { return crewBattle() != nullptr; }));
   auto battle = crewBattle();
   runtime.advance(3 * CrewBattle::TICK_MS);
@@ -219,7 +217,7 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
   // kaede: no rolls, stamina 20 of 200, 800 tokens.
   auto battle = openCrewWar("kaede", "mossgate");
   ASSERT_TRUE(battle);
-  click(battle->part("panelMC.btn_buystamina"));
+  click(battle->part("btn_buystamina"));
   ASSERT_EQ(popupLabel(*battle, "stamin_panel"), "show");
   auto panel = popupPanel(*battle, "stamin_panel");
   ASSERT_TRUE(panel);
@@ -232,7 +230,7 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
 
   // Without the means the refill is still offered; the service's 402 closes the panel for the top-up screen.
   Character::account_tokens = 5;
-  click(battle->part("panelMC.btn_buystamina"));
+  click(battle->part("btn_buystamina"));
   EXPECT_TRUE(innerShown(*panel, "btn_restore"));
   click(panel->getChildByName("btn_restore"));
   ASSERT_TRUE(battle->confirmation());
@@ -246,7 +244,7 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
 
   // Paid with tokens: the service's balance, the toast, the panel and the status bar redrawn from the reload.
   Character::account_tokens = 800;
-  click(battle->part("panelMC.btn_buystamina"));
+  click(battle->part("btn_buystamina"));
   panel = popupPanel(*battle, "stamin_panel");
   click(panel->getChildByName("btn_restore"));
   click(battle->confirmation()->btn_confirm());
@@ -290,13 +288,13 @@ TEST_F(CrewBattleServer, AnAttackRefusedAt9SentAt10AndTheServicesRefusals) {
   runtime.advance(CrewBattle::TICK_MS);
   ASSERT_TRUE(until([&] { return boardText(*battle, "clanStatusMc.staminaTxt") == "10/150"; }));
   click(attack->getChildByName("phase2fightBtn"));
-  auto loading = battle->part<MovieClip>("panelMC.popuploading");
+  auto loading = battle->part<MovieClip>("popuploading");
   ASSERT_TRUE(playUntil([&] { return loading->currentFrame() >= CrewBattle::HIDE_FRAME; }));
-  EXPECT_FALSE(battle->part("panelMC.bg")->visible());
-  EXPECT_FALSE(battle->part("panelMC.clan_btn_3")->visible());
+  EXPECT_FALSE(battle->part("bg")->visible());
+  EXPECT_FALSE(battle->part("clan_btn_3")->visible());
   EXPECT_EQ(callsOf("/crew/battle/phase2/start"), 0) << "not before frame 93";
   ASSERT_TRUE(playUntil([&] { return popupLabel(*battle, "popupResult") == "show"; }));
-  EXPECT_TRUE(battle->part("panelMC.bg")->visible());
+  EXPECT_TRUE(battle->part("bg")->visible());
   ASSERT_TRUE(playUntil([&] { return loading->currentLabel() == "idle"; }));
   const std::vector<Value> sent = callsTo("/crew/battle/phase2/start");
   ASSERT_EQ(sent.size(), 1u);
@@ -338,7 +336,7 @@ TEST_F(CrewBattleServer, AnAttackRefusedAt9SentAt10AndTheServicesRefusals) {
   for (const Refusal& r : refusals) {
     dismissNotices();
     shell->messages.clear();
-    battle->part<MovieClip>("panelMC.stamin_panel")->gotoAndStop("idle");
+    battle->part<MovieClip>("stamin_panel")->gotoAndStop("idle");
     spoil("/crew/battle/phase2/start", "reply", r.reply);
     const int refreshed = callsOf("/crew/battle/castles/11");
     click(attack->getChildByName("phase2fightBtn"));
@@ -357,7 +355,7 @@ TEST_F(CrewBattleServer, ADefenderSeesNoFightButtonAndATapOnACastleWithoutARecor
   auto battle = openCrewWar("kaede", "mossgate");
   ASSERT_TRUE(battle);
   EXPECT_EQ(battle->role(), 1);
-  EXPECT_EQ(frame(*battle, "panelMC.status"), 1);
+  EXPECT_EQ(frame(*battle, "status"), 1);
   tapCastle(*battle, 2);
   auto attack = popupPanel(*battle, "popupattacksideph2");
   ASSERT_TRUE(attack);
@@ -374,7 +372,7 @@ TEST_F(CrewBattleServer, ADefenderSeesNoFightButtonAndATapOnACastleWithoutARecor
                 { "a", "" } });
   runtime.advance(CrewBattle::TICK_MS);
   ASSERT_TRUE(until([&] { return battle->castles().size() == 1; }));
-  EXPECT_EQ(battle->part("panelMC.popupNotification")->x(), CrewBattle::BANNER_OUT) << "no news: the banner goes";
+  EXPECT_EQ(battle->part("popupNotification")->x(), CrewBattle::BANNER_OUT) << "no news: the banner goes";
   EXPECT_EQ(boardText(*battle, "name_5"), "Storm Bastion") << "game data names the castles the list lacks";
   EXPECT_EQ(castleLabel(*battle, 5), "Night Heron") << "and their owner labels stay";
   tapCastle(*battle, 5);
@@ -473,7 +471,7 @@ TEST_F(CrewBattleServer, TheDefenceItsRoleSwitchAndAWallRecoveryOfEachKind) {
   EXPECT_FALSE(battle->confirmation());
   EXPECT_EQ(shell->messages.back(), CrewBattle::ROLE_CHANGED);
   EXPECT_FALSE(innerShown(*defence, "AttackerToDefBtn"));
-  EXPECT_EQ(frame(*battle, "panelMC.status"), 1);
+  EXPECT_EQ(frame(*battle, "status"), 1);
   ASSERT_EQ(callsTo("/crew/battle/role/switch/12").size(), 1u);
   EXPECT_EQ(callsTo("/crew/battle/role/switch/12")[0]["body"], "") << "the body is an empty text";
   // The next poll brings the locked role.

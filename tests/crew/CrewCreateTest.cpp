@@ -63,18 +63,18 @@ class CrewCreateServer : public CrewServerTest {
   }
   // A text of the list as it shows now (a row's frame brings texts of its own).
   static std::string listText(const CrewCreate& c, const std::string& path) {
-    auto holder = c.part<platform::display::DisplayObjectContainer>("panelMC.requestMemberListMc");
+    auto holder = c.part<platform::display::DisplayObjectContainer>("requestMemberListMc");
     auto field = std::dynamic_pointer_cast<platform::display::TextField>(holder->getChildByPath(path));
     return field ? field->text() : "<no " + path + ">";
   }
   void openList(CrewCreate& c) {
-    click(c.part("panelMC.btn_requestmembership"));
+    click(c.part("btn_requestmembership"));
     ASSERT_TRUE(waitForReply());
-    ASSERT_TRUE(c.part("panelMC.requestMemberListMc")->visible());
+    ASSERT_TRUE(c.part("requestMemberListMc")->visible());
   }
   void searchFor(CrewCreate& c, std::string_view typed) {
-    type(c.part<platform::display::TextField>("panelMC.requestMemberListMc.searchTxt"), typed);
-    click(c.part("panelMC.requestMemberListMc.searchBtn"));
+    type(c.part<platform::display::TextField>("requestMemberListMc.searchTxt"), typed);
+    click(c.part("requestMemberListMc.searchBtn"));
   }
   std::string lastNotice() const {
     const auto all = notices();
@@ -85,11 +85,11 @@ class CrewCreateServer : public CrewServerTest {
 TEST_F(CrewCreateServer, TheListPagedSearchedAndAJoinRequestAsTheServiceReceivesIt) {
   auto c = openCreate();
   ASSERT_TRUE(c);
-  EXPECT_EQ(text(*c, "panelMC.lbl_fees"), "500") << "the season's fee";
-  EXPECT_EQ(text(*c, "panelMC.lbl_create"), "Create Crew");
+  EXPECT_EQ(text(*c, "lbl_fees"), "500") << "the season's fee";
+  EXPECT_EQ(text(*c, "lbl_create"), "Create Crew");
   EXPECT_TRUE(screen<Village>()->visible()) << "crew creation keeps the village and HUD";
   openList(*c);
-  click(c->part("panelMC.requestMemberListMc.btn_sendrequest"));
+  click(c->part("requestMemberListMc.btn_sendrequest"));
   EXPECT_EQ(lastNotice(), CrewCreate::SELECT_FIRST);
   EXPECT_EQ(c->allCrews().size(), 11u);
   EXPECT_EQ(listText(*c, "pageTxt"), "1/2");
@@ -97,24 +97,24 @@ TEST_F(CrewCreateServer, TheListPagedSearchedAndAJoinRequestAsTheServiceReceives
   EXPECT_EQ(listText(*c, "clan_0.idTxt"), "[303]");
   EXPECT_EQ(listText(*c, "clan_0.nameTxt"), "Iron Gale");
   EXPECT_EQ(listText(*c, "clan_1.totalMemberTxt"), "3/30") << "Ember Lantern, second by ranking";
-  click(c->part("panelMC.requestMemberListMc.nextPageBtn"));
+  click(c->part("requestMemberListMc.nextPageBtn"));
   EXPECT_EQ(listText(*c, "pageTxt"), "2/2");
-  EXPECT_TRUE(c->part("panelMC.requestMemberListMc.clan_2")->visible());
-  EXPECT_FALSE(c->part("panelMC.requestMemberListMc.clan_3")->visible());
-  click(c->part("panelMC.requestMemberListMc.nextPageBtn"));
+  EXPECT_TRUE(c->part("requestMemberListMc.clan_2")->visible());
+  EXPECT_FALSE(c->part("requestMemberListMc.clan_3")->visible());
+  click(c->part("requestMemberListMc.nextPageBtn"));
   EXPECT_EQ(listText(*c, "pageTxt"), "2/2");
   // Chosen on page 2, then the list closed and opened again: its page and choice stay.
-  click(c->part("panelMC.requestMemberListMc.clan_1"));
+  click(c->part("requestMemberListMc.clan_1"));
   const int64_t chosen = c->selectedCrewId();
   EXPECT_EQ(listText(*c, "lbl_request_remark"), "Send a request to " + listText(*c, "clan_1.nameTxt") + " crew?");
-  EXPECT_EQ(frame(*c, "panelMC.requestMemberListMc.clan_1"), 2);
+  EXPECT_EQ(frame(*c, "requestMemberListMc.clan_1"), 2);
   EXPECT_EQ(listText(*c, "clan_1.nameTxt"), "Night Kite") << "the chosen row keeps its texts";
-  click(c->part("panelMC.requestMemberListMc.closeBtn"));
-  EXPECT_FALSE(c->part("panelMC.requestMemberListMc")->visible());
+  click(c->part("requestMemberListMc.closeBtn"));
+  EXPECT_FALSE(c->part("requestMemberListMc")->visible());
   openList(*c);
   EXPECT_EQ(listText(*c, "pageTxt"), "2/2");
   EXPECT_EQ(c->selectedCrewId(), chosen);
-  EXPECT_EQ(frame(*c, "panelMC.requestMemberListMc.clan_1"), 2);
+  EXPECT_EQ(frame(*c, "requestMemberListMc.clan_1"), 2);
 
   // Found in the list (no call), only on the server, and nowhere.
   const size_t before = crewCalls().size();
@@ -140,7 +140,7 @@ TEST_F(CrewCreateServer, TheListPagedSearchedAndAJoinRequestAsTheServiceReceives
   }
 
   // The join request goes to the crew chosen before.
-  click(c->part("panelMC.requestMemberListMc.btn_sendrequest"));
+  click(c->part("requestMemberListMc.btn_sendrequest"));
   ASSERT_TRUE(waitForReply());
   const Value calls = crewCalls();
   std::vector<std::string> paths;
@@ -155,22 +155,22 @@ TEST_F(CrewCreateServer, ACrewFoundedIntoItsVillageWithTheTokensLoweredByTheFee)
   auto c = openCreate();
   ASSERT_TRUE(c);
   // The empty name is found out after the question.
-  click(c->part("panelMC.createClanBtn"));
+  click(c->part("createClanBtn"));
   ASSERT_TRUE(c->confirmation());
   EXPECT_EQ(c->confirmation()->txt()->text(), "Are you sure want to create  crew for 500 tokens?");
   click(c->confirmation()->btn_confirm());
   EXPECT_EQ(lastNotice(), CrewCreate::EMPTY_NAME);
   EXPECT_FALSE(c->confirmation());
 
-  type(c->part<platform::display::TextField>("panelMC.clanNameInput"), "Ember Lantern");
-  click(c->part("panelMC.createClanBtn"));
+  type(c->part<platform::display::TextField>("clanNameInput"), "Ember Lantern");
+  click(c->part("createClanBtn"));
   click(c->confirmation()->btn_confirm());
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(lastNotice(), "This crew name is already taken.");
   EXPECT_EQ(Character::account_tokens.get(), 1000) << "a refusal costs nothing";
 
-  type(c->part<platform::display::TextField>("panelMC.clanNameInput"), "Paper Lanterns");
-  click(c->part("panelMC.createClanBtn"));
+  type(c->part<platform::display::TextField>("clanNameInput"), "Paper Lanterns");
+  click(c->part("createClanBtn"));
   EXPECT_EQ(c->confirmation()->txt()->text(), "Are you sure want to create Paper Lanterns crew for 500 tokens?");
   click(c->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return crewVillage() != nullptr && !overlayUp(); }));

@@ -51,7 +51,7 @@ class CrewHallServer : public CrewServerTest {
   std::shared_ptr<CrewHall> openHall(std::string_view user, std::string_view password) {
     village = enterCrewVillage(user, password);
     if (!village) return nullptr;
-    click(village->part("panelMC.clanHallBtn"));
+    click(village->part("clanHallBtn"));
     EXPECT_TRUE(until([&] { return screen<CrewHall>() != nullptr; }));
     auto hall = screen<CrewHall>();
     if (!hall) return nullptr;

@@ -71,8 +71,8 @@ class CrewMiniGameServer : public CrewServerTest {
     return nullptr;
   }
   std::shared_ptr<CrewMiniGame> openGame(CrewBattle& battle, uint32_t seed) {
-    click(battle.part("panelMC.miniGameBtn"));
-    auto popup = battle.part<MovieClip>("panelMC.popupMiniGame")->getChild<DisplayObjectContainer>("panel");
+    click(battle.part("miniGameBtn"));
+    auto popup = battle.part<MovieClip>("popupMiniGame")->getChild<DisplayObjectContainer>("panel");
     EXPECT_TRUE(popup);
     if (!popup) return nullptr;
     click(popup->getChildByName("claimBtn"));
@@ -82,7 +82,7 @@ class CrewMiniGameServer : public CrewServerTest {
     return g;
   }
   std::shared_ptr<DisplayObjectContainer> gamePart(const CrewMiniGame& g, const std::string& path) const {
-    return g.part<DisplayObjectContainer>("panelMC.panelMc." + path);
+    return g.part<DisplayObjectContainer>(path);
   }
   std::shared_ptr<MovieClip> cell(const CrewMiniGame& g, int number) const {
     auto board = gamePart(g, "mainGameStageMc" + std::to_string(g.currStage()));
@@ -96,13 +96,13 @@ class CrewMiniGameServer : public CrewServerTest {
     }
     return done();
   }
-  std::string timerText(const CrewMiniGame& g) const { return text(g, "panelMC.panelMc.timer"); }
+  std::string timerText(const CrewMiniGame& g) const { return text(g, "timer"); }
   // Clicks the stage's sequence in order and waits for the next stage's clear popup (or the end).
   void clearStage(CrewMiniGame& g) {
     for (int number : std::vector<int>(g.correctStep())) click(cell(g, number));
   }
   void pressNext(CrewMiniGame& g) {
-    auto win = g.part<MovieClip>("panelMC.panelMc.popupWin");
+    auto win = g.part<MovieClip>("popupWin");
     ASSERT_TRUE(playUntil([&] {
       auto panel = win->getChild<DisplayObjectContainer>("panel");
       return panel && childText(*panel, "titleTxt") == "Stage Clear";
@@ -127,11 +127,11 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
   ASSERT_TRUE(battle);
   auto g = openGame(*battle, 4242);
   ASSERT_TRUE(g);
-  auto tutorial = g->part<MovieClip>("panelMC.panelMc.popupTutorial");
+  auto tutorial = g->part<MovieClip>("popupTutorial");
   EXPECT_EQ(tutorial->currentFrame(), 11);
-  EXPECT_EQ(text(*g, "panelMC.panelMc.stageLT"), "Stage 0 / 3");
-  EXPECT_EQ(text(*g, "panelMC.panelMc.payPanel.costTxt"), "5");
-  EXPECT_EQ(text(*g, "panelMC.panelMc.heartBarMC.costTxt"), "10");
+  EXPECT_EQ(text(*g, "stageLT"), "Stage 0 / 3");
+  EXPECT_EQ(text(*g, "payPanel.costTxt"), "5");
+  EXPECT_EQ(text(*g, "heartBarMC.costTxt"), "10");
   picture("crew-minigame", "tutorial.png");
   auto inst = tutorial->getChild<DisplayObjectContainer>("panel")->getChild<DisplayObjectContainer>("instMC");
   click(inst->getChildByName("btnGo"));
@@ -139,16 +139,16 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
   EXPECT_EQ(callsOf("/crew/player/minigame/start"), 1);
 
   // Before the answering phase: no purchase; with three hearts no heart.
-  click(g->part("panelMC.panelMc.payPanel.confirmBtn"));
+  click(g->part("payPanel.confirmBtn"));
   EXPECT_EQ(shell->messages.back(), CrewMiniGame::WAIT_START);
-  click(g->part("panelMC.panelMc.heartBarMC.confirmBtn"));
+  click(g->part("heartBarMC.confirmBtn"));
   EXPECT_EQ(shell->messages.back(), CrewMiniGame::HEART_FULL);
 
   const char* times[] = { "45s", "30s", "20s" };
   for (int stage = 1; stage <= 3; ++stage) {
     ASSERT_EQ(g->currStage(), stage);
     EXPECT_EQ(timerText(*g), times[stage - 1]) << "the stage's time before its sequence";
-    EXPECT_EQ(text(*g, "panelMC.panelMc.stageLT"), "Stage " + std::to_string(stage) + " / 3");
+    EXPECT_EQ(text(*g, "stageLT"), "Stage " + std::to_string(stage) + " / 3");
     ASSERT_TRUE(playUntil([&] { return g->isPlayed(); })) << "the sequence shown";
     EXPECT_EQ(g->correctStep().size(), static_cast<size_t>(CrewMiniGame::levelData[stage - 1].step));
     EXPECT_EQ(g->energyRefillRemainTime(), CrewMiniGame::levelData[stage - 1].time);
@@ -158,12 +158,12 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
       runtime.advance((CrewMiniGame::levelData[0].time - 7) * 1000);
       ASSERT_EQ(g->energyRefillRemainTime(), 7);
       EXPECT_EQ(timerText(*g), "7s");
-      click(g->part("panelMC.panelMc.payPanel.confirmBtn"));
+      click(g->part("payPanel.confirmBtn"));
       ASSERT_TRUE(until([&] { return !overlayUp(); }));
       EXPECT_EQ(g->energyRefillRemainTime(), 17);
       EXPECT_EQ(timerText(*g), "17s");
       EXPECT_EQ(Character::account_tokens.get(), 5995) << "the service's balance";
-      EXPECT_EQ(text(*g, "panelMC.panelMc.Token.myTokenTxt"), "5995");
+      EXPECT_EQ(text(*g, "Token.myTokenTxt"), "5995");
       runtime.advance(1000);
       EXPECT_EQ(timerText(*g), "16s");
     }
@@ -177,7 +177,7 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
     }();
     click(cell(*g, notInSequence));
     EXPECT_EQ(g->heartRemain(), 3) << "clicks on the cleared board cost nothing";
-    click(g->part("panelMC.panelMc.payPanel.confirmBtn"));
+    click(g->part("payPanel.confirmBtn"));
     EXPECT_EQ(shell->messages.back(), CrewMiniGame::WAIT_START) << "no time bought between stages";
     if (stage < 3) {
       pressNext(*g);
@@ -201,7 +201,7 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
   for (const auto& c : shell->loader()->children()) rewardShown |= std::dynamic_pointer_cast<GetReward>(c) != nullptr;
   EXPECT_TRUE(rewardShown);
   picture("crew-minigame", "reward.png");
-  ASSERT_TRUE(until([&] { return text(*battle, "panelMC.miniGameBtn.txt") == "Mini Game: x1"; }))
+  ASSERT_TRUE(until([&] { return text(*battle, "miniGameBtn.txt") == "Mini Game: x1"; }))
       << "the board asks for the attempts left";
 }
 
@@ -210,7 +210,7 @@ TEST_F(CrewMiniGameServer, AWrongClickAtOneHeartEndsTheAttemptWithResultZero) {
   ASSERT_TRUE(battle);
   auto g = openGame(*battle, 77);
   ASSERT_TRUE(g);
-  auto inst = g->part<MovieClip>("panelMC.panelMc.popupTutorial")
+  auto inst = g->part<MovieClip>("popupTutorial")
                   ->getChild<DisplayObjectContainer>("panel")
                   ->getChild<DisplayObjectContainer>("instMC");
   click(inst->getChildByName("btnGo"));
@@ -218,8 +218,8 @@ TEST_F(CrewMiniGameServer, AWrongClickAtOneHeartEndsTheAttemptWithResultZero) {
   ASSERT_TRUE(playUntil([&] { return g->isPlayed(); }));
   int wrong = 0;
   while (std::find(g->correctStep().begin(), g->correctStep().end(), wrong) != g->correctStep().end()) ++wrong;
-  auto hearts = g->part<MovieClip>("panelMC.panelMc.heartBarMC");
-  auto flash = g->part<MovieClip>("panelMC.panelMc.popUpGetReward");
+  auto hearts = g->part<MovieClip>("heartBarMC");
+  auto flash = g->part<MovieClip>("popUpGetReward");
   click(cell(*g, wrong));
   click(cell(*g, wrong));
   EXPECT_EQ(g->heartRemain(), 1);
@@ -231,7 +231,7 @@ TEST_F(CrewMiniGameServer, AWrongClickAtOneHeartEndsTheAttemptWithResultZero) {
   EXPECT_FALSE(g->isPlayed());
   ASSERT_TRUE(until([&] { return callsOf("/crew/player/minigame/finish") == 1 && !overlayUp(); }));
   EXPECT_EQ(lastCall("/crew/player/minigame/finish")["body"]["r"], 0);
-  auto lose = g->part<MovieClip>("panelMC.panelMc.popupLose");
+  auto lose = g->part<MovieClip>("popupLose");
   ASSERT_TRUE(playUntil([&] {
     auto panel = lose->getChild<DisplayObjectContainer>("panel");
     return panel && childText(*panel, "titleTxt") == "Mission Fail";

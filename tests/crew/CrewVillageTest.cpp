@@ -59,7 +59,7 @@ TEST(CrewVillageRules, UpgradeTextsStaminaOffersAndTheTick) {
 
 class CrewVillageServer : public CrewServerTest {
  protected:
-  void clickBuilding(CrewVillage& v, std::string_view button) { click(v.part("panelMC." + std::string(button))); }
+  void clickBuilding(CrewVillage& v, std::string_view button) { click(v.part(std::string(button))); }
 };
 
 TEST_F(CrewVillageServer, TheCrewBuildingLeadsIntoTheMastersCrewVillage) {
@@ -90,7 +90,7 @@ TEST_F(CrewVillageServer, TheCrewBuildingLeadsIntoTheMastersCrewVillage) {
   };
   ASSERT_TRUE(until([&] { return crewText(*village, "miniGameBtn.txt") == "Mini Game: x2"; }));
   for (const Shown& s : shown) EXPECT_EQ(crewText(*village, s.part), s.text) << s.part;
-  EXPECT_EQ(frame(*village, "panelMC.clanStatusMc.timer_StaRecover"), 30);
+  EXPECT_EQ(frame(*village, "clanStatusMc.timer_StaRecover"), 30);
   EXPECT_EQ(label(*village, "KushiDangoBtn"), "level_1");
   EXPECT_EQ(label(*village, "teahouseBtn"), "level_2");
   EXPECT_EQ(label(*village, "bathhouseBtn"), "level_0");
@@ -100,7 +100,7 @@ TEST_F(CrewVillageServer, TheCrewBuildingLeadsIntoTheMastersCrewVillage) {
   EXPECT_EQ(Character::crew_create_cost, 500);
 
   // Back to the village: the crew client is gone with its token, the village and HUD show again.
-  click(village->part("panelMC.return_btn"));
+  click(village->part("return_btn"));
   EXPECT_TRUE(village->destroyed());
   EXPECT_FALSE(Crew::current());
   EXPECT_TRUE(shell->keptScreen("Panels.Village")->visible());
@@ -154,7 +154,7 @@ TEST_F(CrewVillageServer, AnUpgradeInCrewTokensAndARefusalThatGivesTheButtonBack
 TEST_F(CrewVillageServer, ARefillWithAGoldenRollThenTheMaximumRaised) {
   auto village = enterCrewVillage("shinobu", "lanternhall");
   ASSERT_TRUE(village);
-  click(village->part("panelMC.clanStatusMc.btn_buystamina"));
+  click(village->part("clanStatusMc.btn_buystamina"));
   ASSERT_EQ(label(*village, "stamin_panel"), "show");
   auto panel = popup(*village, "stamin_panel");
   ASSERT_TRUE(panel);
@@ -188,7 +188,7 @@ TEST_F(CrewVillageServer, ARefillWithAGoldenRollThenTheMaximumRaised) {
 TEST_F(CrewVillageServer, ARefillPaidWithTokensAndNoOfferWithoutThem) {
   auto village = enterCrewVillage("kaede", "mossgate");
   ASSERT_TRUE(village);
-  click(village->part("panelMC.clanStatusMc.btn_buystamina"));
+  click(village->part("clanStatusMc.btn_buystamina"));
   auto panel = popup(*village, "stamin_panel");
   ASSERT_TRUE(panel);
   EXPECT_TRUE(innerShown(*panel, "icon_Token"));
@@ -206,7 +206,7 @@ TEST_F(CrewVillageServer, ARefillPaidWithTokensAndNoOfferWithoutThem) {
   Character::account_tokens = 9;
   click(panel->getChildByName("closeBtn"));
   EXPECT_EQ(label(*village, "stamin_panel"), "idle");
-  click(village->part("panelMC.clanStatusMc.btn_buystamina"));
+  click(village->part("clanStatusMc.btn_buystamina"));
   EXPECT_FALSE(innerShown(*popup(*village, "stamin_panel"), "btn_restore"));
 }
 
@@ -230,7 +230,7 @@ TEST_F(CrewVillageServer, ThePollRunsTenSecondsFromEachReplyTakesThePhaseAndEnds
   ASSERT_TRUE(until([&] { return callsOf("/crew/player/stamina") == 2 && village->pollArmed(); }));
   EXPECT_EQ(crewText(*village, "clanStatusMc.hourTxt"), "0");
   EXPECT_EQ(crewText(*village, "clanStatusMc.minTxt"), "29");
-  EXPECT_EQ(frame(*village, "panelMC.clanStatusMc.timer_StaRecover"), 1);
+  EXPECT_EQ(frame(*village, "clanStatusMc.timer_StaRecover"), 1);
 
   spoil("/crew/player/stamina", "reply", Value { { "errorMessage", "The season is over." } });
   runtime.advance(CrewVillage::POLL_MS);
@@ -242,8 +242,8 @@ TEST_F(CrewVillageServer, ThePollRunsTenSecondsFromEachReplyTakesThePhaseAndEnds
 TEST_F(CrewVillageServer, TheRewardPagesAskForThePoolAtEachVisit) {
   auto village = enterCrewVillage("kaede", "mossgate");
   ASSERT_TRUE(village);
-  click(village->part("panelMC.clanStatusMc.Btn_Mail"));
-  auto detail = village->part<MovieClip>("panelMC.detailMC");
+  click(village->part("clanStatusMc.Btn_Mail"));
+  auto detail = village->part<MovieClip>("detailMC");
   EXPECT_EQ(detail->currentLabel(), "damageRank");
   auto panel = detail->getChild<platform::display::DisplayObjectContainer>("panelMC");
   ASSERT_TRUE(panel);
@@ -266,7 +266,7 @@ TEST_F(CrewVillageServer, TheMiniGameEntryWithoutAttemptsOpensNothing) {
   auto village = enterCrewVillage("isamu", "secondseat");
   ASSERT_TRUE(village);
   ASSERT_TRUE(until([&] { return crewText(*village, "miniGameBtn.txt") == "Mini Game: x0"; }));
-  click(village->part("panelMC.miniGameBtn"));
+  click(village->part("miniGameBtn"));
   EXPECT_EQ(shell->messages.back(), CrewVillage::NO_ATTEMPTS);
   EXPECT_EQ(label(*village, "popupdefendside"), "idle");
   EXPECT_FALSE(village->destroyed());

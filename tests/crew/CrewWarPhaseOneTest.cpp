@@ -51,7 +51,7 @@ class CrewWarPhaseOne : public CrewServerTest {
     return c ? c->getChild<DisplayObjectContainer>("panel") : nullptr;
   }
   static Holder castlePopup(const CrewBattle& b) {
-    auto c = b.part<MovieClip>("panelMC.popupattackside");
+    auto c = b.part<MovieClip>("popupattackside");
     return c ? c->getChild<DisplayObjectContainer>("panel") : nullptr;
   }
   static std::string textIn(const Holder& holder, std::initializer_list<const char*> path) {
@@ -76,7 +76,7 @@ class CrewWarPhaseOne : public CrewServerTest {
   }
   // The recruiting list of castle 0's boss, its attackers in.
   Holder openRecruiting(CrewBattle& battle) {
-    click(battle.part("panelMC.clan_btn_0"));
+    click(battle.part("clan_btn_0"));
     auto popup = castlePopup(battle);
     if (!popup) return nullptr;
     click(popup->getChildByName("fightBtn"));
@@ -109,7 +109,7 @@ class CrewWarPhaseOne : public CrewServerTest {
 TEST_F(CrewWarPhaseOne, ABossBattleWonWithTwoCrewMatesIsReportedAndLeadsBackToTheCrewVillage) {
   auto battle = openCrewWar("shinobu", "lanternhall");
   ASSERT_TRUE(battle);
-  click(battle->part("panelMC.clan_btn_0"));
+  click(battle->part("clan_btn_0"));
   auto popup = castlePopup(*battle);
   ASSERT_TRUE(popup);
   EXPECT_EQ(textIn(popup, { "clanStatusMc", "nameTxt" }), "Ember Keep");
@@ -201,7 +201,7 @@ TEST_F(CrewWarPhaseOne, ALostBossBattleSendsNothingAndTheReplysMatesAloneJoinAWo
   // register, so it refuses the won battle's finish: the reward popup comes all the same, without merit and damage.
   (*GameData::get("crew"))["boss"] = Value::array({ Value {
       { "id", Value::array({ "ene_9101" }) }, { "levels", Value::array({ 0, 5 }) }, { "background", "mission_1" } } });
-  click(crewVillage()->part("panelMC.CrewBattleBtn"));
+  click(crewVillage()->part("CrewBattleBtn"));
   ASSERT_TRUE(until([&] { return crewBattle() && crewBattle()->castlesWired(); }));
   battle = crewBattle();
   list = openRecruiting(*battle);
@@ -261,7 +261,7 @@ TEST_F(CrewWarPhaseOne, TheRecruitingListPagesTenAndTakesTwoAtMost) {
 TEST_F(CrewWarPhaseOne, TheRankingPagesFollowTheServicesTotal) {
   auto battle = openCrewWar("shinobu", "lanternhall");
   ASSERT_TRUE(battle);
-  click(battle->part("panelMC.clan_btn_0"));
+  click(battle->part("clan_btn_0"));
   auto popup = castlePopup(*battle);
   ASSERT_TRUE(popup);
   click(popup->getChildByName("Btn_Rank"));
@@ -314,7 +314,7 @@ TEST_F(CrewWarPhaseOne, TheRankingPagesFollowTheServicesTotal) {
 TEST_F(CrewWarPhaseOne, ACastlesRewardInEachPhaseAndLastSeasonsCastlesThatTheReplyHolds) {
   auto battle = openCrewWar("shinobu", "lanternhall");
   ASSERT_TRUE(battle);
-  click(battle->part("panelMC.clan_btn_1"));
+  click(battle->part("clan_btn_1"));
   auto popup = castlePopup(*battle);
   click(popup->getChildByName("rewardListBtn"));
   auto reward = inner(popup, "popupReward");
@@ -323,9 +323,9 @@ TEST_F(CrewWarPhaseOne, ACastlesRewardInEachPhaseAndLastSeasonsCastlesThatTheRep
   click(reward->getChildByName("okBtn"));
   EXPECT_EQ(labelOf(popup, "popupReward"), "idle");
 
-  click(battle->part("panelMC.lastseasonrewardBtn"));
+  click(battle->part("lastseasonrewardBtn"));
   auto last = [&] {
-    auto c = battle->part<MovieClip>("panelMC.lastpopupRewardHome");
+    auto c = battle->part<MovieClip>("lastpopupRewardHome");
     return c ? c->getChild<DisplayObjectContainer>("panel") : nullptr;
   };
   ASSERT_TRUE(until([&] { return last() != nullptr; }));
@@ -342,7 +342,7 @@ TEST_F(CrewWarPhaseOne, ACastlesRewardInEachPhaseAndLastSeasonsCastlesThatTheRep
         Value { { "name", name }, { "owner_p2_name", "Crew " + std::string(name) }, { "reward", "wpn_05" } });
   spoil("/crew/season/previous", "reply",
         Value { { "s", 1 }, { "r", { { "phase1", Value::array() } } }, { "c", three } });
-  click(battle->part("panelMC.lastseasonrewardBtn"));
+  click(battle->part("lastseasonrewardBtn"));
   ASSERT_TRUE(until([&] { return textIn(last(), { "titleTxt" }) == "Season 1 Rewards"; }));
   EXPECT_EQ(textIn(last(), { "owner_2" }), "Crew C");
   EXPECT_TRUE(last()->getChildByName("name_2")->visible());

@@ -130,9 +130,9 @@ TEST_F(PetBrowserTest, SkillSlotsShowUpToSixIconsWithTheirTooltipsAndThePreviewN
 
   click("panelMC.btn_preview");
   ASSERT_TRUE(waitFor([&] { return screen->previewPlayer() != nullptr; }));
-  // The placeholder body has no "attack_" label: no attack button.
+  // The placeholder body plays a unit's two attack labels: a button for each of those, none for the rest.
   for (int n = 0; n < 6; ++n)
-    EXPECT_FALSE(at("preview." + std::string(EncyclopediaBrowser::ATTACK_LABELS[n]))->visible());
+    EXPECT_EQ(at("preview." + std::string(EncyclopediaBrowser::ATTACK_LABELS[n]))->visible(), n < 2) << n;
   EXPECT_TRUE(takeToasts(*shell).empty());
 }
 

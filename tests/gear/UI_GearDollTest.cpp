@@ -141,15 +141,15 @@ TEST_F(GearDollTest, ColoursPaintTheirHalfAndKeepTheOther) {
   EXPECT_TRUE(visible("colorMC0"));
   EXPECT_TRUE(visible("colorMC1"));
   EXPECT_EQ(gear->tabIndicator, "weapon") << "the colour tab keeps the list tab";
-  gear->colorChange(1, *platform::ColorPicker::parseHex("FF0000"));
+  gear->colorChangeHandler1(*platform::ColorPicker::parseHex("FF0000"));
   EXPECT_EQ(Character::character_color_hair, "16711680|200");
   EXPECT_EQ(tint("head.hair"), 0xFF0000u);
-  gear->colorChange(2, 0x0000FF);
+  gear->colorChangeHandler2(0x0000FF);
   EXPECT_EQ(Character::character_color_hair, "16711680|255");
-  gear->colorChange(3, 0x00FF00);
+  gear->colorChangeHandler3(0x00FF00);
   EXPECT_EQ(Character::character_color_skin, "65280|400");
   EXPECT_EQ(tint("upper_body"), 0x00FF00u);
-  gear->colorChange(4, 0x000010);
+  gear->colorChangeHandler4(0x000010);
   EXPECT_EQ(Character::character_color_skin, "65280|16");
   EXPECT_EQ(tint("head.face"), 0x000010u);
   click("colorMC0.resetColor");
@@ -165,7 +165,7 @@ TEST_F(GearDollTest, AHairWithoutColourHooksRefusesColour) {
   writeItem("hair_1_0", ItemArt { .hairColour = false });
   open();
   tab("mcColor");
-  gear->colorChange(1, 0xFF0000);
+  gear->colorChangeHandler1(0xFF0000);
   EXPECT_EQ(Character::character_color_hair, "100|200");
   EXPECT_EQ(toasts(), std::vector<std::string> { std::string(UI_Gear::NO_HAIR_COLOR) });
 }

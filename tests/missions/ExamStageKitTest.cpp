@@ -8,7 +8,6 @@
 #include <string>
 
 #include "GatewayShellTest.h"
-#include "missions/ExamFinish.h"
 #include "missions/ExamStage.h"
 #include "missions/Mission_132.h"
 #include "platform/display/MovieClip.h"
@@ -37,10 +36,10 @@ class ProbeStage : public ExamStage {
   }
 
   void startEverything() {
-    later(100, [this] { ++fired; });
+    after(100, [this] { ++fired; });
     every(50, [this] { ++ticks; });
     shell().showDialogue({ "a line" }, guard([this] { ++closed; }));
-    reportExamStage(shell(), "ProbeExam.finishStage", Value::array({ 1 }), waiting(), guard([this] { ++passed; }));
+    report("ProbeExam.finishStage", Value::array({ 1 }), [this] { ++passed; });
   }
   void end() { backToVillage(); }
 

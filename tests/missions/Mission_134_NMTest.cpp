@@ -87,6 +87,9 @@ class KekkaiPuzzleTest : public ShellTest {
     panel = std::dynamic_pointer_cast<MovieClip>(root->getChildByPath("panelMC.Kekkai"));
     ASSERT_TRUE(panel);
     shell->loader()->addChild(root);
+    // The puzzle is a view of the stage that shows it.
+    host = std::make_shared<Screen>(shell.get(), "KekkaiHost", nullptr);
+    puzzle = Mission_134_NM::make(*host);
   }
   void open(int level) { puzzle->init(*shell, panel, owner, level, spot); }
   std::shared_ptr<MovieClip> clip(const std::string& path) const {
@@ -108,7 +111,8 @@ class KekkaiPuzzleTest : public ShellTest {
   std::vector<int> wrong(int rune) const { return std::vector<int>(static_cast<size_t>(puzzle->level + 1), rune); }
 
   std::shared_ptr<MovieClip> root, panel;
-  std::shared_ptr<Mission_134_NM> puzzle = Mission_134_NM::make();
+  std::shared_ptr<Screen> host;
+  std::shared_ptr<Mission_134_NM> puzzle;
   std::shared_ptr<FakeStage> owner = std::make_shared<FakeStage>();
   std::shared_ptr<FakeSpot> spot = std::make_shared<FakeSpot>();
 };

@@ -53,7 +53,7 @@ class NinjaTutorExamTest : public GatewayShellTest {
     return clip ? clip->currentLabel() : "<missing " + path + ">";
   }
   bool shown(NinjaTutorExam& board, const std::string& path) {
-    auto clip = board.part<platform::display::DisplayObjectContainer>("panelMC")->getChildByPath(path);
+    auto clip = board.objectAt(path);
     if (!clip) return false;
     for (const platform::display::DisplayObject* o = clip.get(); o && o != &board; o = o->parent())
       if (!o->visible()) return false;

@@ -304,7 +304,7 @@ TEST_F(SMissionMapTest, TheSpinnerOpensOverTheBoardWhichStaysAsItWasWhenItCloses
   step(600);
   ASSERT_TRUE(spinner->art()->parent());
   EXPECT_EQ(art->parent(), shell->loader().get());
-  auto close = spinner->part("panelMC.panel.btnClose");
+  auto close = spinner->part("panel.btnClose");
   ASSERT_TRUE(close);
   feedback_test::click(*close);
   step(100);

@@ -316,7 +316,7 @@ TEST_F(SpecialJouninExamTest, AFailedDataCall) {
       continue;
     }
     // The board stays stopped on its first frame: nothing set up, the close button not there.
-    EXPECT_EQ(board->part<platform::display::MovieClip>("panelMC")->currentFrame(), 1);
+    EXPECT_EQ(board->art()->getChild<platform::display::MovieClip>("panelMC")->currentFrame(), 1);
     EXPECT_FALSE(board->statesSet());
     EXPECT_FALSE(shell->keptScreen("Panels.Village")->visible());
     board->destroy();

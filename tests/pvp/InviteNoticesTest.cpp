@@ -9,7 +9,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
 #include "pvp/InviteNotices.h"
-#include "shell/EventHandler.h"
+#include "shell/Screen.h"
 
 namespace dw::test {
 namespace {
@@ -46,10 +46,10 @@ class InviteNoticesTest : public ::testing::Test {
   }
   void make(bool withReject = true) {
     InviteNotices::Callback reject;
-    events.removeAllEventListeners();  // as the owner's teardown does before a new owner wires the panels
+    notices.reset();  // as the owner's close does before a new owner wires the panels
     if (withReject) reject = [this](const Value& key) { rejected.push_back(key); };
     notices = std::make_unique<InviteNotices>(
-        std::vector<InviteNotices::Panel>(panels.begin(), panels.end()), events,
+        *owner, std::vector<InviteNotices::Panel>(panels.begin(), panels.end()),
         [this](const Value& key) { accepted.push_back(key); }, reject, &tweener);
   }
   void wait(double seconds) {
@@ -74,7 +74,7 @@ class InviteNoticesTest : public ::testing::Test {
   platform::Runtime runtime { clock };
   std::shared_ptr<Stage> stage = Stage::create(&runtime);
   platform::Tweener tweener { runtime };
-  EventHandler events;
+  std::shared_ptr<Screen> owner = std::make_shared<Screen>(nullptr, "Test.InviteOwner", nullptr);
   std::vector<std::shared_ptr<Sprite>> panels;
   std::unique_ptr<InviteNotices> notices;
   std::vector<Value> accepted, rejected;

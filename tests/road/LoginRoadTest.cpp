@@ -199,8 +199,8 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.HUD"), host.end());
   ASSERT_TRUE(until([&] { return Character::event_data.is_object() && Character::event_data.contains("seasonal"); }));
   ASSERT_TRUE(
-      until([&] { return platform::getString(Character::event_data["seasonal"][0], "name") == "Lantern Festival"; }));
-  EXPECT_EQ(platform::toString(Character::event_data["seasonal"][0]["panel"]), "LanternEvent");
+      until([&] { return platform::getString(Character::event_data["seasonal"][0], "name") == "Hanami Festival"; }));
+  EXPECT_EQ(platform::toString(Character::event_data["seasonal"][0]["panel"]), "HanamiMenu");
   auto promotion = screen<GetPromotion>();
   ASSERT_TRUE(promotion) << "the login's banner is offered on entering";
   EXPECT_EQ(platform::getString(promotion->banner(), "title"), "Lantern Festival");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +31,12 @@ struct RoadRun {
   std::vector<TextOverlap> overlaps;
 };
 
+// Called as each picture is saved, with its file name, while the stage still shows what the picture shows.
+using AtPicture = std::function<void(const std::string& picture, RoadRun& run)>;
+
 // Plays the script to its end; every listed picture must have been saved at stage size.
-inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::vector<std::string>& pictures) {
+inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::vector<std::string>& pictures,
+                                         AtPicture atPicture = {}) {
   auto run = std::make_unique<RoadRun>();
   const std::string folder = std::string(DW_SNAPSHOTS_DIR) + "/" + std::filesystem::path(script).stem().string();
   std::filesystem::remove_all(folder);
@@ -40,9 +45,10 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
   run->app = std::make_unique<app::Application>(
       run->start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, folder));
   RoadRun* self = run.get();
-  run->app->setSnapshotObserver([self](const std::string& file) {
-    for (TextOverlap& o : textOverlaps(self->app->stage(), std::filesystem::path(file).filename().string()))
-      self->overlaps.push_back(std::move(o));
+  run->app->setSnapshotObserver([self, atPicture](const std::string& file) {
+    const std::string picture = std::filesystem::path(file).filename().string();
+    for (TextOverlap& o : textOverlaps(self->app->stage(), picture)) self->overlaps.push_back(std::move(o));
+    if (atPicture) atPicture(picture, *self);
   });
   const int code = run->app->run();
   EXPECT_EQ(code, 0) << run->app->script()->error();

@@ -1,14 +1,15 @@
 // The event menu, the Phantom Kyunoki boss event, the winter, Summer 2026 (and its gacha), thanksgiving, Hanami,
 // Easter and monster hunter events, the anniversary hub, the event leaderboard and the giveaway center as the player
-// meets them: their input scripts (fixtures/scripts/event-menu.txt, event-battle-lost.txt, winter-event.txt,
-// summer-event.txt, monster-hunter.txt, anniversary.txt, feast-of-gratitude.txt, summer-gacha.txt, hanami.txt,
-// easter.txt, leaderboard.txt and giveaway-center.txt) played headless against the local server through the
+// meets them: their input scripts (fixtures/scripts/event-menu.txt, event-menu-seasonal.txt, event-battle-lost.txt,
+// winter-event.txt, summer-event.txt, monster-hunter.txt, anniversary.txt, feast-of-gratitude.txt, summer-gacha.txt,
+// hanami.txt, easter.txt, leaderboard.txt and giveaway-center.txt) played headless against the local server through the
 // application object, with a picture of each step (snapshots/<script>/); what the server received of the event's
 // calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "shell/ScreenRegistry.h"
 
 namespace dw::test {
 namespace {
@@ -54,6 +55,8 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   EXPECT_EQ(finishes[0]["args"][1], "ene_9201");
   EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]) << "the finish names the started battle";
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "560", "8000", Value::array({ "wpn_1" }) }))
+      << "the boss's row at level 80: level * 7 XP, level * 100 gold and its first drop";
   // Opened twice, before and after the battle: the second state has the kill.
   const Value states = callsNamed(list, "PhantomKyunokiEvent2026.getBattleData");
   ASSERT_EQ(states.size(), 2u);
@@ -64,6 +67,37 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_EQ(claims[0]["args"][2], 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:3" }));
+}
+
+// The seasonal tab lists the seasonal events the local server runs, with their banners (the last one has none yet),
+// and its Start opens the event's screen; every entry of the catalogue, on any tab, names a screen this client has.
+TEST(ScriptedEvents, TheSeasonalTabListsEventsThisClientHasAndItsStartOpensThem) {
+  auto run = playRoad("event-menu-seasonal.txt",
+                      { "seasonal-hanami.png", "seasonal-hanami-opened.png", "seasonal-easter.png",
+                        "seasonal-river.png", "seasonal-winter.png", "seasonal-winter-opened.png" });
+  ASSERT_TRUE(run);
+  EXPECT_EQ(Character::event_current_tab, "seasonal");
+  EXPECT_EQ(Character::event_current_page, 4) << "the page of the event opened last";
+  const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
+  ASSERT_TRUE(calls);
+  EXPECT_EQ(callsNamed((*calls)["result"], "HanamiEvent2026.getBattleData").size(), 1u) << "the Hanami menu opened";
+  EXPECT_EQ(callsNamed((*calls)["result"], "ChristmasEvent2025.getBattleData").size(), 1u) << "the winter menu opened";
+
+  main& shell = *run->app->document();
+  const Value& catalogue = Character::event_data;
+  ASSERT_EQ(catalogue["seasonal"].size(), 4u);
+  for (const char* tab : { "seasonal", "event:permanent", "features" })
+    for (const Value& entry : catalogue[tab]) {
+      const std::string panel = platform::toString(entry["panel"]);
+      const bool inside = platform::at(entry, "inside").is_boolean() && platform::getBool(entry, "inside");
+      const bool known =
+          inside ? shell.screenClassExists("Panels." + panel)
+                 : FeatureRegistry::instance().has(featureClassName(panel)) || shell.screenClassExists(panel);
+      EXPECT_TRUE(known) << tab << ": " << platform::toString(entry["name"]) << " names the screen " << panel;
+      if (std::string(tab) == "seasonal")
+        EXPECT_EQ(entry.contains("image"), !platform::getString(entry, "img").empty())
+            << platform::toString(entry["name"]) << ": its banner, where it has one, was loaded";
+    }
 }
 
 TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
@@ -110,6 +144,8 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
   const Value finishes = callsNamed(list, "ChristmasEvent2025.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "8000", "8000", Value::array({ "wpn_1" }) }))
+      << "the boss's row at level 80: level * 100 gold, as much XP (the row names none) and its first drop";
   // Built twice (before and after the battle), the second time with the heart the start spent.
   const Value states = callsNamed(list, "ChristmasEvent2025.getBattleData");
   ASSERT_EQ(states.size(), 2u);
@@ -272,9 +308,12 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["args"].size(), 4u) << "char_id, boss, hash, session key: no agility, no enemy stats";
   EXPECT_EQ(starts[0]["answer"]["status"], 1);
+  EXPECT_EQ(starts[0]["args"][1], "ene_9398") << "the boss of levels 80 to 85 for a level-80 character";
   const Value finishes = callsNamed(list, "MonsterHunterEvent2023.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "5000", "5000", Value::array({ "material_1:3" }) }))
+      << "what the screen shows: level x 2500 / 40 in gold and in XP";
   EXPECT_EQ(callsNamed(list, "MonsterHunterEvent2023.getEventData").size(), 1u) << "not opened again after the battle";
 }
 

@@ -4,18 +4,51 @@
 // the path as complete, the skill as owned and the battle's essences as paid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "platform/display/TextField.h"
+#include "platform/render/PangoText.h"
 
 namespace dw::test {
 namespace {
 
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
+
+// The shown texts below the object that are not plain ASCII, each with how many of its characters no installed
+// font draws.
+void wideTexts(const DisplayObject& object, const platform::PangoTextMeasurer& fonts,
+               std::vector<std::pair<std::string, int>>& out) {
+  if (!object.visible()) return;
+  if (auto* field = dynamic_cast<const TextField*>(&object)) {
+    const std::string& text = field->text();
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+      out.emplace_back(text, fonts.missingGlyphs(text, field->runs()));
+  }
+  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children()) wideTexts(*child, fonts, out);
+}
+
 TEST(ScriptedKage, AKageIsFollowedItsPathClaimedAndItsSkillBought) {
-  auto run =
-      playRoad("kage.txt", { "kage-menu.png", "kage-plan.png", "kage-follow.png", "kage-tree.png", "kage-battle.png",
-                             "kage-battle-won.png", "kage-battle-again.png", "kage-claimed.png", "kage-package.png",
-                             "kage-bought.png", "kage-tree-complete.png", "village-after-kage.png" });
+  std::vector<std::pair<std::string, int>> pickerMarks;
+  auto run = playRoad("kage.txt",
+                      { "kage-menu.png", "kage-plan.png", "kage-follow.png", "kage-tree.png", "kage-battle.png",
+                        "kage-battle-won.png", "kage-battle-again.png", "kage-claimed.png", "kage-package.png",
+                        "kage-bought.png", "kage-tree-complete.png", "village-after-kage.png" },
+                      [&](const std::string& picture, RoadRun& run) {
+                        if (picture == "kage-battle.png")
+                          wideTexts(run.app->stage(), platform::PangoTextMeasurer(), pickerMarks);
+                      });
   ASSERT_TRUE(run);
+  // The essence battle's pickers mark each element with its ideograph, drawn by a font that has it, not as a box.
+  EXPECT_GE(pickerMarks.size(), 4u);
+  for (const auto& [text, missing] : pickerMarks) EXPECT_EQ(missing, 0) << text;
   expectNoTextOverlaps(*run);
   auto state =
       replyTo(*run, "KageEvent.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));

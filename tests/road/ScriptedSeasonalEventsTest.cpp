@@ -52,6 +52,8 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
                                        finish["named"]["payload"].get<std::string>());
   EXPECT_TRUE(finish["digestOk"].get<bool>());
   EXPECT_EQ(finish["answer"]["status"], 1);
+  EXPECT_EQ(finish["answer"]["result"], Value::array({ "2400", "4000", Value::array({ "wpn_1" }) }))
+      << "the boss's row at level 80: level * 30 XP, level * 50 gold and its first drop";
   const Value states = seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.getBattleData");
   EXPECT_EQ(states.size(), 1u) << "the menu is not opened again after the battle";
 }

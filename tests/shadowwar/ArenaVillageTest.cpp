@@ -103,7 +103,7 @@ class ArenaVillageTest : public EventScreenFixture {
     ASSERT_TRUE(reply("getEnemies", answer));
   }
   void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    auto confirmation = home->confirmation();
     ASSERT_TRUE(confirmation && confirmation->btn_confirm());
     feedback_test::click(*confirmation->btn_confirm());
     step(60);

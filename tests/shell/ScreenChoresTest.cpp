@@ -56,6 +56,9 @@ class ChoresView : public Screen::View {
  public:
   explicit ChoresView(Screen& host) : View(host) {}
   using View::after;
+  using View::call;
+  using View::cover;
+  using View::covered;
   using View::guard;
   using View::wire;
   void teardown() override { ++teardowns; }
@@ -109,6 +112,27 @@ TEST_F(ScreenChores, PartsAreNamedBelowTheRootAndTheVillageStaysHiddenWhileTheSc
   EXPECT_TRUE(village->visible()) << "the village comes back with the screen's close";
   EXPECT_EQ(shell->extContent, nullptr) << "the external screen's art left the shell's slot";
   EXPECT_EQ(std::dynamic_pointer_cast<DisplayObjectContainer>(s->art()->getChildByName("panelMC"))->numChildren(), 0);
+}
+
+TEST_F(ScreenChores, AnExternalScreenWithoutARootReleasesItsWholeArt) {
+  class Rootless : public Screen {
+   public:
+    Rootless(main& shell, const platform::display::DisplayObjectPtr& movie)
+        : Screen(shell, "Test.Rootless", Options { .movie = movie, .external = true }) {}
+    using Screen::childAt;
+  };
+  auto art = movie();
+  ASSERT_TRUE(art);
+  auto unnamed = std::make_shared<Sprite>();
+  unnamed->addChild(std::make_shared<Sprite>());
+  std::dynamic_pointer_cast<DisplayObjectContainer>(art)->addChildAt(unnamed, 0);
+  auto s = std::make_shared<Rootless>(*shell, art);
+  EXPECT_EQ(s->childAt(""), s->art()) << "without a root the art is the root, not an unnamed child";
+  shell->extContent = s->art();
+  s->destroy();
+  EXPECT_EQ(s->art()->numChildren(), 0) << "the whole art is emptied";
+  EXPECT_EQ(unnamed->numChildren(), 1) << "an unnamed child is released with the art, not emptied in its place";
+  EXPECT_EQ(shell->extContent, nullptr);
 }
 
 TEST_F(ScreenChores, ACallPutsTheSessionFirstUnderTheCoverAndOnlyASuccessReachesTheScreen) {
@@ -172,6 +196,51 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(reached);
+  EXPECT_FALSE(reached);
+}
+
+TEST_F(ScreenChores, ACallMayTakeItsFaultItself) {
+  auto s = open(false, false);
+  int firsts = 0;
+  Value taken;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { ADD_FAILURE() << "no reply came"; },
+      Screen::Call { .first = [&] { ++firsts; }, .faulted = [&](const Value& f) { taken = f; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !taken.is_null(); }, 2000));
+  EXPECT_EQ(platform::getString(taken, "faultString"), "Gateway down");
+  EXPECT_EQ(firsts, 1);
+  EXPECT_FALSE(overlayUp()) << "the cover is down before the screen's own handling";
+  runtime.advance(500);
+  EXPECT_FALSE(says("Gateway down")) << "the screen's handling replaces the call layer's text";
+}
+
+TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
+  auto s = open(false, false);
+  bool reached = false;
+  std::string ownFault;
+  s->call(
+      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; }, Screen::Call { .faulted = [&](const Value& f) {
+        EXPECT_FALSE(s->covered()) << "the cover is down before the screen's own handling";
+        ownFault = platform::getString(f, "faultString");
+      } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !ownFault.empty(); }, 2000));
+  EXPECT_EQ(ownFault, "Gateway down");
+  EXPECT_FALSE(overlayUp());
+  EXPECT_FALSE(says("Gateway down")) << "the screen's own handling replaces the call layer's text";
+  EXPECT_FALSE(reached);
+
+  // After the close, a fault reaches nothing of the screen's.
+  bool late = false;
+  s->call("Test.lateFault", nullptr, {}, Screen::Call { .faulted = [&](const Value&) { late = true; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  s->destroy();
+  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Late" } });
+  runtime.advance(500);
+  EXPECT_FALSE(late);
 }
 
 TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothing) {
@@ -205,6 +274,61 @@ TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScre
   EXPECT_FALSE(reached);
 }
 
+TEST_F(ScreenChores, ACoverThatWaitsForTheAnswerOutlivesTheScreen) {
+  for (const bool fault : { false, true }) {
+    SCOPED_TRACE(fault ? "a fault" : "a reply");
+    auto s = open(false, false);
+    bool reached = false;
+    s->call(
+        "Test.waited", nullptr, [&](const Reply&) { reached = true; },
+        Screen::Call { .faulted = [&](const Value&) { reached = true; }, .coverUntilAnswered = true });
+    EXPECT_TRUE(overlayUp());
+    EXPECT_FALSE(s->covered()) << "the shell's overlay, not the screen's cover";
+    ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+    s->destroy();
+    EXPECT_TRUE(overlayUp()) << "the close leaves it up";
+    if (fault)
+      gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gone" } });
+    else
+      gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+    ASSERT_TRUE(runtime.runUntil([&] { return !overlayUp(); }, 2000)) << "the answer takes it down";
+    runtime.advance(200);
+    EXPECT_FALSE(reached) << "and reaches nothing of the closed screen";
+  }
+}
+
+TEST_F(ScreenChores, WhatAReplyWritesIntoTheRecordLandsAlsoAfterTheClose) {
+  auto s = open(false, false);
+  std::vector<std::string> steps;
+  const auto record = [&](const Reply& r, bool open) {
+    steps.push_back("record " + std::to_string(r.integer("n")) + (open ? " open" : " closed"));
+  };
+  answer("Test.record", Value { { "status", 1 }, { "n", 3 } });
+  s->call(
+      "Test.record", nullptr, [&](const Reply& r) { steps.push_back("shown " + std::to_string(r.integer("n"))); },
+      Screen::Call { .record = record });
+  ASSERT_TRUE(runtime.runUntil([&] { return steps.size() == 2; }, 2000));
+  EXPECT_EQ(steps, (std::vector<std::string> { "record 3 open", "shown 3" }));
+
+  steps.clear();
+  answer("Test.recordRefused", Value { { "status", 2 }, { "n", 4 } });
+  s->call(
+      "Test.recordRefused", nullptr, [&](const Reply&) { steps.push_back("shown"); },
+      Screen::Call { .refused = [&](const Reply&) { steps.push_back("refused"); }, .record = record });
+  ASSERT_TRUE(runtime.runUntil([&] { return !steps.empty(); }, 2000));
+  EXPECT_EQ(steps, (std::vector<std::string> { "refused" })) << "a refusal writes nothing";
+
+  steps.clear();
+  s->call(
+      "Test.recordSlow", nullptr, [&](const Reply&) { steps.push_back("shown"); }, Screen::Call { .record = record });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  s->destroy();
+  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 }, { "n", 5 } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !steps.empty(); }, 2000));
+  runtime.advance(200);
+  EXPECT_EQ(steps, (std::vector<std::string> { "record 5 closed" })) << "the record holds, the screen sees nothing";
+}
+
 TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
   stage->addChild(shell);
   auto s = open(false, false);
@@ -232,6 +356,45 @@ TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
   s->destroy();
   EXPECT_FALSE(left->parent()) << "the close takes the question away";
   EXPECT_EQ(yes, 10);
+}
+
+TEST_F(ScreenChores, AQuestionThatStaysOpenUntilItsAnswerIsDone) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  int yes = 0;
+  s->confirm(
+      "Again?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  auto asked = s->confirmation();
+  ASSERT_TRUE(asked);
+  feedback_test::click(*asked->btn_confirm());
+  EXPECT_EQ(yes, 1);
+  EXPECT_EQ(s->confirmation(), asked) << "a refused answer may be confirmed again";
+  feedback_test::click(*asked->btn_confirm());
+  EXPECT_EQ(yes, 2);
+  s->closeConfirmation();
+  EXPECT_FALSE(s->confirmation());
+  EXPECT_FALSE(asked->parent());
+
+  s->confirm(
+      "Escape?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  stage->handleKeyDown(EscapeKeyManager::ESCAPE);
+  EXPECT_FALSE(s->confirmation()) << "Escape closes it all the same";
+
+  // A Yes that asks the next question leaves that one open.
+  s->confirm(
+      "First?", [&] { s->confirm("Next?", [&] { yes += 10; }); }, Screen::OnYes::StaysOpen);
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  ASSERT_TRUE(s->confirmation());
+  EXPECT_EQ(s->confirmation()->txt()->text(), "Next?");
+  feedback_test::click(*s->confirmation()->btn_confirm());
+  EXPECT_EQ(yes, 12);
+  EXPECT_FALSE(s->confirmation());
+
+  s->confirm(
+      "Left open?", [&] { ++yes; }, Screen::OnYes::StaysOpen);
+  auto left = s->confirmation();
+  s->destroy();
+  EXPECT_FALSE(left->parent()) << "the close takes the question away";
 }
 
 TEST_F(ScreenChores, TheScreensTimersEndWithIt) {
@@ -286,6 +449,95 @@ TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
   EXPECT_EQ(guarded, 1);
 }
 
+TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnceDestroyed) {
+  auto s = open(false, false);
+  auto view = std::make_unique<ChoresView>(*s);
+  int ok = 0;
+  answer("Test.viewCall", Value { { "status", 1 }, { "n", 4 } });
+  view->call("Test.viewCall", Value::array({ "week" }), [&](const Reply& r) { ok += r.integer("n"); });
+  EXPECT_TRUE(view->covered());
+  EXPECT_FALSE(s->covered()) << "the cover is the view's";
+  EXPECT_TRUE(overlayUp());
+  ASSERT_TRUE(runtime.runUntil([&] { return ok > 0; }, 2000));
+  EXPECT_EQ(ok, 4);
+  EXPECT_FALSE(view->covered());
+  EXPECT_FALSE(overlayUp());
+  EXPECT_EQ(gateway.calls().back()->parametersValue()[0], Value::array({ "7", "key", "week" }));
+
+  answer("Test.viewRefused", Value { { "status", 2 }, { "result", "Not this week." } });
+  view->call("Test.viewRefused", nullptr, [&](const Reply&) { ++ok; });
+  ASSERT_TRUE(runtime.runUntil([&] { return says("Not this week."); }, 2000)) << "told the host's one way";
+  EXPECT_EQ(ok, 4);
+
+  // A cover of the view's own goes with it, and so does what its pending call would have done.
+  view->cover(true);
+  view->call(
+      "Test.viewSlow", nullptr, [&](const Reply&) { ++ok; },
+      Screen::Call { .refused = [&](const Reply&) { ++ok; }, .faulted = [&](const Value&) { ++ok; } });
+  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
+  view->destroy();
+  EXPECT_FALSE(overlayUp()) << "the view's cover goes with the view";
+  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+  runtime.advance(500);
+  EXPECT_EQ(ok, 4);
+  const size_t sent = gateway.calls().size();
+  view->call("Test.afterDestroy", nullptr, [&](const Reply&) { ++ok; });
+  runtime.advance(500);
+  EXPECT_FALSE(overlayUp()) << "a destroyed view calls nothing";
+  EXPECT_EQ(gateway.calls().size(), sent);
+  s->destroy();
+}
+
+TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
+  auto s = open(false, false);
+  int first = 0, second = 0;
+  auto wiring = std::make_unique<Wiring>(*s);
+  wiring->wire(s->part("btn_ok"), [&] { ++first; });
+  feedback_test::click(*s->part("btn_ok"));
+  wiring = std::make_unique<Wiring>(*s);
+  wiring->wire(s->part("btn_ok"), [&] { ++second; });
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(first, 1) << "the page drawn anew hears nothing of the one before";
+  EXPECT_EQ(second, 1);
+  s->destroy();
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
+}
+
+// A view that owns a view of the same host (a room and its invite popup) ends it in its teardown: the host's close
+// goes on without touching the freed view (a use after free that the sanitized run reports).
+TEST_F(ScreenChores, AViewsTeardownMayFreeTheViewsItOwns) {
+  class Owner : public ChoresView {
+   public:
+    explicit Owner(Screen& host) : ChoresView(host) {}
+    std::unique_ptr<ChoresView> owned;
+    void teardown() override {
+      ChoresView::teardown();
+      if (owned) owned->destroy();
+      owned.reset();
+    }
+  };
+  auto s = open(false, false);
+  auto owner = std::make_unique<Owner>(*s);
+  int ownedTeardowns = 0;
+  class Counted : public ChoresView {
+   public:
+    Counted(Screen& host, int& count) : ChoresView(host), m_count(count) {}
+    void teardown() override { ++m_count; }
+
+   private:
+    int& m_count;
+  };
+  owner->owned = std::make_unique<Counted>(*s, ownedTeardowns);
+  auto after = std::make_unique<ChoresView>(*s);
+  s->destroy();
+  EXPECT_EQ(owner->teardowns, 1);
+  EXPECT_FALSE(owner->owned);
+  EXPECT_EQ(ownedTeardowns, 1);
+  EXPECT_TRUE(after->destroyed()) << "the views after the freed one still go";
+  EXPECT_EQ(after->teardowns, 1);
+}
+
 TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   constexpr Screen::Part SLOT[] = { { "iconHolder", Screen::Holder }, { "amountTxt", Screen::Text, Screen::OPTIONAL } };
   PartsTable table = PartsTable { { "btnClose" } }.rows("reward_", 2, SLOT).add(SLOT, "bonusMC");
@@ -296,6 +548,16 @@ TEST_F(ScreenChores, APartsTableComposesFragmentsAndKeepsItsNamesWhenCopied) {
   EXPECT_EQ(names, (std::vector<std::string> { "btnClose", "reward_0", "reward_0.iconHolder", "reward_0.amountTxt?",
                                                "reward_1", "reward_1.iconHolder", "reward_1.amountTxt?",
                                                "bonusMC.iconHolder", "bonusMC.amountTxt?" }));
+}
+
+TEST_F(ScreenChores, NumberedPartsTakeTheirKindAndTheirFirstNumber) {
+  const PartsTable table = PartsTable { { "btnClose" } }
+                               .numbered("tab_", 2, Screen::Clip, 1)
+                               .numbered("txt_", 1, Screen::Text, 0, Screen::OPTIONAL);
+  std::vector<std::string> names;
+  for (const Screen::Part& p : table.parts())
+    names.push_back(std::string(p.name) + ":" + std::to_string(p.kind) + (p.required ? "" : "?"));
+  EXPECT_EQ(names, (std::vector<std::string> { "btnClose:0", "tab_1:2", "tab_2:2", "txt_0:3?" }));
 }
 
 struct ChoresMember {

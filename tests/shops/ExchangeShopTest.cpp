@@ -52,11 +52,7 @@ class ExchangeShopTest : public AccountShopsTest {
     auto field = std::dynamic_pointer_cast<TextField>(s->art()->getChildByPath(path));
     return field ? field->text() : "<none>";
   }
-  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) {
-    for (const auto& child : s->art()->children())
-      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
-    return nullptr;
-  }
+  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) { return s->confirmation(); }
   void buy(const std::shared_ptr<ExchangeShop>& s, int slot, const std::string& question) {
     click(s->art()->getChildByPath("btn_fk" + std::to_string(slot)));
     auto popup = confirmation(s);

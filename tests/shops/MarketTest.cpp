@@ -107,8 +107,6 @@ TEST(MarketRules, AReplyIsReadWholeOrRefused) {
     { "tokens added below zero", { { "status", 1 }, { "extraData", { { "addTokens", -3 } } } } },
   };
   for (const Bad& b : bad) EXPECT_FALSE(market::read(b.reply)) << b.what;
-  EXPECT_EQ(market::arguments("getData", {}),
-            Value::array({ "getData", Value::array({ Character::char_id, Character::sessionkey }) }));
 }
 
 TEST(MarketRules, TheFourSortsCompareAsNumbers) {

@@ -47,18 +47,18 @@ class ClassChangeTest : public SkillOffersTest {
     if (!s) return s;
     EXPECT_TRUE(until([&] { return !overlayUp(); }));
     // The virtual clock plays the board's show frame by frame.
-    auto board = s->part<MovieClip>("panelMC.panelMC");
+    auto board = s->part<MovieClip>("panelMC");
     for (int f = 0; f < 2 * SpecialClassChange::END_OF_SHOW_FRAME && board->isPlaying(); ++f) stage->tick();
     EXPECT_EQ(board->currentFrame(), SpecialClassChange::END_OF_SHOW_FRAME);
     EXPECT_FALSE(board->isPlaying());
     return s;
   }
   static DisplayObjectPtr button(const SpecialClassChange& s, int type) {
-    return s.board(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button);
+    return s.part("panelMC." + std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button));
   }
   static DisplayObjectPtr row(const SpecialClassChange& s, int type, std::string_view part) {
-    return s.board(std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button) + "." +
-                   std::string(part));
+    return s.part("panelMC." + std::string(SpecialClassChange::CLASSES[static_cast<size_t>(type - 1)].button) + "." +
+                  std::string(part));
   }
 };
 
@@ -109,7 +109,7 @@ TEST_F(ClassChangeTest, TooltipFiguresByLevel) {
     hover(button(*s, c.type), true);
     auto tip = s->tooltip();
     ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->parent(), s->board("tooltipHolder" + std::to_string(c.type)).get());
+    EXPECT_EQ(tip->parent(), s->part("panelMC.tooltipHolder" + std::to_string(c.type)).get());
     auto heal = std::dynamic_pointer_cast<TextField>(tip->getChildByName("healTxt"));
     EXPECT_EQ(heal->text(), c.figure);
     EXPECT_EQ(heal->textColor(), c.color);
@@ -133,14 +133,14 @@ TEST_F(ClassChangeTest, PickConfirmPayAndTheBoardFollows) {
   ASSERT_TRUE(s);
   ASSERT_EQ(s->currentIndex(), std::optional<int>(2));  // skill_4001, the Sensation Class
   EXPECT_FALSE(button(*s, 3)->filters().empty());
-  EXPECT_EQ(textOf(s->board("skillLearned_txt_2")), "Learnt");
-  EXPECT_TRUE(s->board("skillLearned_txt_2")->visible());
-  for (int i : { 0, 1, 3, 4 }) EXPECT_TRUE(s->board("arrow_" + std::to_string(i))->visible()) << i;
-  EXPECT_FALSE(s->board("arrow_2")->visible());
+  EXPECT_EQ(textOf(s->part("panelMC.skillLearned_txt_2")), "Learnt");
+  EXPECT_TRUE(s->part("panelMC.skillLearned_txt_2")->visible());
+  for (int i : { 0, 1, 3, 4 }) EXPECT_TRUE(s->part("panelMC.arrow_" + std::to_string(i))->visible()) << i;
+  EXPECT_FALSE(s->part("panelMC.arrow_2")->visible());
   click(button(*s, 3));
   EXPECT_EQ(s->picked(), 0) << "the current class cannot be picked";
-  click(s->board("btnComfirm"));
-  EXPECT_FALSE(s->board("showPopupConfirmMc")->visible()) << "nothing picked: the Change button does nothing";
+  click(s->part("panelMC.btnComfirm"));
+  EXPECT_FALSE(s->part("panelMC.showPopupConfirmMc")->visible()) << "nothing picked: the Change button does nothing";
 
   click(button(*s, 1));
   click(button(*s, 5));
@@ -154,16 +154,16 @@ TEST_F(ClassChangeTest, PickConfirmPayAndTheBoardFollows) {
   EXPECT_EQ(s->picked(), 1) << "an earlier pick can be clicked again";
   click(button(*s, 5));
 
-  click(s->board("btnComfirm"));
-  ASSERT_TRUE(s->board("showPopupConfirmMc")->visible());
-  EXPECT_EQ(textOf(s->board("showPopupConfirmMc.panel.detailTxt")),
+  click(s->part("panelMC.btnComfirm"));
+  ASSERT_TRUE(s->part("panelMC.showPopupConfirmMc")->visible());
+  EXPECT_EQ(textOf(s->part("panelMC.showPopupConfirmMc.panel.detailTxt")),
             "Do you want to change from \"Sensation Class\" to \"Medical Class\"? ");
-  EXPECT_EQ(textOf(s->board("showPopupConfirmMc.panel.newClass.classTitle")), "Medical Class");
-  click(s->board("showPopupConfirmMc.panel.btnOk"));
-  ASSERT_TRUE(s->board("showPopupMc")->visible());
-  EXPECT_EQ(textOf(s->board("showPopupMc.panel.tokenAmount")), "2500");
-  EXPECT_EQ(textOf(s->board("showPopupMc.panel.detailTxt_1")), s->sentence());
-  click(s->board("showPopupMc.panel.btnOk"));
+  EXPECT_EQ(textOf(s->part("panelMC.showPopupConfirmMc.panel.newClass.classTitle")), "Medical Class");
+  click(s->part("panelMC.showPopupConfirmMc.panel.btnOk"));
+  ASSERT_TRUE(s->part("panelMC.showPopupMc")->visible());
+  EXPECT_EQ(textOf(s->part("panelMC.showPopupMc.panel.tokenAmount")), "2500");
+  EXPECT_EQ(textOf(s->part("panelMC.showPopupMc.panel.detailTxt_1")), s->sentence());
+  click(s->part("panelMC.showPopupMc.panel.btnOk"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(Character::character_class, std::optional<std::string>("skill_4000"));
   EXPECT_EQ(Character::account_tokens.get(), 500);
@@ -171,18 +171,18 @@ TEST_F(ClassChangeTest, PickConfirmPayAndTheBoardFollows) {
   // The board follows: the Medical Class is the one marked and unpickable, the Sensation Class has its arrow back.
   EXPECT_EQ(s->currentIndex(), std::optional<int>(4));
   EXPECT_EQ(s->picked(), 0);
-  EXPECT_TRUE(s->board("skillLearned_txt_4")->visible());
-  EXPECT_FALSE(s->board("skillLearned_txt_2")->visible());
-  EXPECT_TRUE(s->board("arrow_2")->visible());
+  EXPECT_TRUE(s->part("panelMC.skillLearned_txt_4")->visible());
+  EXPECT_FALSE(s->part("panelMC.skillLearned_txt_2")->visible());
+  EXPECT_TRUE(s->part("panelMC.arrow_2")->visible());
   EXPECT_TRUE(button(*s, 3)->filters().empty());
   click(button(*s, 5));
   EXPECT_EQ(s->picked(), 0);
 
   // 500 tokens do not reach 2500: the message, and no call.
   click(button(*s, 2));
-  click(s->board("btnComfirm"));
-  click(s->board("showPopupConfirmMc.panel.btnOk"));
-  click(s->board("showPopupMc.panel.btnOk"));
+  click(s->part("panelMC.btnComfirm"));
+  click(s->part("panelMC.showPopupConfirmMc.panel.btnOk"));
+  click(s->part("panelMC.showPopupMc.panel.btnOk"));
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(shell->messages.back(), SpecialClassChange::NO_TOKENS);
   EXPECT_EQ(Character::character_class, std::optional<std::string>("skill_4000"));
@@ -203,7 +203,7 @@ class ScrollOfWisdomTest : public SkillOffersTest {
     return s;
   }
   static DisplayObjectPtr tabPart(const ScrollOfWisdom& s, int n, std::string_view part) {
-    return s.panel("tab" + std::to_string(n) + "." + std::string(part));
+    return s.part("panel.tab" + std::to_string(n) + "." + std::string(part));
   }
 };
 
@@ -222,7 +222,7 @@ TEST_F(ScrollOfWisdomTest, TabsPagesAndAClaim) {
   auto s = openScroll();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->scrolls(), 1);
-  EXPECT_EQ(textOf(s->panel("essenceNum")), "1");
+  EXPECT_EQ(textOf(s->part("panel.essenceNum")), "1");
   for (int n = 1; n <= 5; ++n) {
     const bool own = n == 1 || n == 3 || n == 5;
     EXPECT_EQ(tabPart(*s, n, "claimBtn")->visible(), own) << n;
@@ -233,39 +233,39 @@ TEST_F(ScrollOfWisdomTest, TabsPagesAndAClaim) {
 
   // Sixteen wind skills: two pages, the second of one slot; the page buttons stop at the ends.
   click(tabPart(*s, 1, "btnHelp"));
-  ASSERT_TRUE(s->panel("helpMc")->visible());
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.titleTxt")), "Ninjutsu - Wind");
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.skillNumTxt")), "Total 16 Skills");
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.pageTxt")), "1/2");
-  click(s->panel("helpMc.panel.btnPrevPage"));
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.pageTxt")), "1/2");
+  ASSERT_TRUE(s->part("panel.helpMc")->visible());
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.titleTxt")), "Ninjutsu - Wind");
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.skillNumTxt")), "Total 16 Skills");
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.pageTxt")), "1/2");
+  click(s->part("panel.helpMc.panel.btnPrevPage"));
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.pageTxt")), "1/2");
   // Owned marks follow the record: Kusa owns skill_1, skill_2, skill_3, skill_5, skill_7 and skill_9.
-  EXPECT_TRUE(s->panel("helpMc.panel.skill0.cdTxt")->visible());
-  EXPECT_FALSE(s->panel("helpMc.panel.skill3.cdTxt")->visible());
-  click(s->panel("helpMc.panel.btnNextPage"));
-  click(s->panel("helpMc.panel.btnNextPage"));
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.pageTxt")), "2/2");
-  EXPECT_TRUE(s->panel("helpMc.panel.skill0")->visible());
-  EXPECT_FALSE(s->panel("helpMc.panel.skill1")->visible());
-  click(s->panel("helpMc.panel.btnClose"));
-  EXPECT_FALSE(s->panel("helpMc")->visible());
+  EXPECT_TRUE(s->part("panel.helpMc.panel.skill0.cdTxt")->visible());
+  EXPECT_FALSE(s->part("panel.helpMc.panel.skill3.cdTxt")->visible());
+  click(s->part("panel.helpMc.panel.btnNextPage"));
+  click(s->part("panel.helpMc.panel.btnNextPage"));
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.pageTxt")), "2/2");
+  EXPECT_TRUE(s->part("panel.helpMc.panel.skill0")->visible());
+  EXPECT_FALSE(s->part("panel.helpMc.panel.skill1")->visible());
+  click(s->part("panel.helpMc.panel.btnClose"));
+  EXPECT_FALSE(s->part("panel.helpMc")->visible());
   EXPECT_EQ(s->page(), 1);
   // An empty list: no pages.
   click(tabPart(*s, 4, "btnHelp"));
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.skillNumTxt")), "Total 0 Skills");
-  EXPECT_EQ(textOf(s->panel("helpMc.panel.pageTxt")), "1/0");
-  click(s->panel("helpMc.panel.btnClose"));
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.skillNumTxt")), "Total 0 Skills");
+  EXPECT_EQ(textOf(s->part("panel.helpMc.panel.pageTxt")), "1/0");
+  click(s->part("panel.helpMc.panel.btnClose"));
 
   // A claim of the lightning tab: every listed skill is owned afterwards, the tab shows the tick.
   Character::character_essentials = "essential_10:1";
   click(tabPart(*s, 3, "claimBtn"));
-  ASSERT_TRUE(s->panel("popupConfirmMc")->visible());
-  EXPECT_EQ(textOf(childOf(s->panel("popupConfirmMc.panel.okMc"), "txt")), "Confirm");
-  click(s->panel("popupConfirmMc.panel.okMc"));
+  ASSERT_TRUE(s->part("panel.popupConfirmMc")->visible());
+  EXPECT_EQ(textOf(childOf(s->part("panel.popupConfirmMc.panel.okMc"), "txt")), "Confirm");
+  click(s->part("panel.popupConfirmMc.panel.okMc"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_FALSE(s->panel("popupConfirmMc")->visible());
+  EXPECT_FALSE(s->part("panel.popupConfirmMc")->visible());
   EXPECT_EQ(s->scrolls(), 0);
-  EXPECT_EQ(textOf(s->panel("essenceNum")), "0");
+  EXPECT_EQ(textOf(s->part("panel.essenceNum")), "0");
   EXPECT_EQ(Character::getEssentialAmount(ScrollOfWisdom::SCROLL), 0);
   for (const Value& id : lightning) EXPECT_TRUE(Character::hasSkill(platform::toString(id))) << id;
   EXPECT_TRUE(s->allOwned(3));
@@ -276,12 +276,12 @@ TEST_F(ScrollOfWisdomTest, TabsPagesAndAClaim) {
   // Without a scroll Learn is still offered; the server refuses and nothing changes.
   const std::string skills = Character::character_skills;
   click(tabPart(*s, 5, "claimBtn"));
-  click(s->panel("popupConfirmMc.panel.okMc"));
+  click(s->part("panel.popupConfirmMc.panel.okMc"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(shell->messages.back(), "You do not have a Secret Scroll of Wisdom.");
   EXPECT_EQ(Character::character_skills, skills);
   EXPECT_EQ(s->scrolls(), 0);
-  EXPECT_FALSE(s->panel("popupConfirmMc")->visible());
+  EXPECT_FALSE(s->part("panel.popupConfirmMc")->visible());
 }
 
 // The close button works before the data arrives and after a refusal.
@@ -291,7 +291,7 @@ TEST_F(ScrollOfWisdomTest, ClosesBeforeItsDataArrives) {
   auto s = std::dynamic_pointer_cast<ScrollOfWisdom>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
   ASSERT_TRUE(s);
   ASSERT_FALSE(s->drawn());
-  click(s->panel("btnClose"));
+  click(s->part("panel.btnClose"));
   EXPECT_TRUE(s->destroyed());
   EXPECT_EQ(shell->extContent, nullptr);
   EXPECT_FALSE(overlayUp());

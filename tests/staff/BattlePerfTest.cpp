@@ -1,5 +1,5 @@
 // The battle performance bisector on a screen of unit holders: each press undoes the mode in force and applies the
-// next, the undo acting on what the screen holds by name, seven presses back to mode 0.
+// next, seven presses back to mode 0; an undo gives back what its mode changed and nothing else.
 #include <gtest/gtest.h>
 
 #include "platform/display/Filters.h"
@@ -64,7 +64,7 @@ TEST_F(BattlePerfTest, SevenPressesApplyEachModeAfterUndoingTheLastAndComeBackTo
     { 3, "HIDE PLAYERS + PETS",
       [](BattlePerfTest& t) {
         return !t.part("charMc_0")->visible() && !t.part("charPetMc_0")->visible() && t.part("enemyMc_0")->visible() &&
-               t.part("enemyMc_1")->visible();
+               !t.part("enemyMc_1")->visible();
       } },
     { 4, "HIDE BACKGROUND",
       [](BattlePerfTest& t) {
@@ -90,27 +90,49 @@ TEST_F(BattlePerfTest, SevenPressesApplyEachModeAfterUndoingTheLastAndComeBackTo
     EXPECT_EQ(label->parent(), stage.get());
     EXPECT_EQ(stage->getChildIndex(label.get()), stage->numChildren() - 1);
   }
-  EXPECT_TRUE(part("enemyMc_1")->visible()) << "the undo shows every holder of the name, also one hidden before";
+  EXPECT_FALSE(part("enemyMc_1")->visible()) << "an empty slot's holder, hidden before, stays hidden";
 }
 
-TEST_F(BattlePerfTest, APressAfterTheScreenWasReplacedUndoesOnTheNewOneAndGivesTheOldFiltersBack) {
-  for (int i = 0; i < 6; ++i) BattlePerf::cycle(*shell);
-  ASSERT_EQ(BattlePerf::mode(), 6);
-  auto oldHud = part("hud");
+TEST_F(BattlePerfTest, AnUndoLeavesWhatTheScreenHadStoppedHiddenOrCachedItself) {
+  auto still = std::dynamic_pointer_cast<MovieClip>(part("hud")->getChildByName("body"));
+  still->stop();  // a clip the screen stopped on purpose
+  part("enemyMc_0")->setCacheAsBitmap(true);  // a rig the screen caches itself
+  part("bgm")->setVisible(false);
+  for (int i = 0; i < 7; ++i) BattlePerf::cycle(*shell);
+  ASSERT_EQ(BattlePerf::mode(), 0);
+  EXPECT_FALSE(still->isPlaying()) << "the freeze's undo plays only what the freeze stopped";
+  EXPECT_TRUE(part("hud")->isPlaying());
+  EXPECT_TRUE(part("enemyMc_0")->cacheAsBitmap()) << "the caching's undo turns off only what it turned on";
+  EXPECT_FALSE(part("charMc_0")->cacheAsBitmap());
+  EXPECT_FALSE(part("bgm")->visible());
+  EXPECT_FALSE(part("enemyMc_1")->visible());
+  for (const char* shown : { "charMc_0", "charPetMc_0", "enemyMc_0", "enemyPetMc_0", "bgHolder", "hud" })
+    EXPECT_TRUE(part(shown)->visible()) << shown;
+}
+
+TEST_F(BattlePerfTest, APressAfterTheScreenWasReplacedGivesTheOldObjectsBackAndLeavesTheNewOne) {
+  for (int i = 0; i < 3; ++i) BattlePerf::cycle(*shell);
+  ASSERT_EQ(BattlePerf::mode(), 3);
+  auto oldPlayer = part("charMc_0");
+  ASSERT_FALSE(oldPlayer->visible());
   shell->loader()->removeChild(screen.get());
   auto next = std::make_shared<Sprite>();
-  auto holder = framedClip("charMc_0", 2);
-  holder->setVisible(false);
-  next->addChild(holder);
+  auto empty = framedClip("charMc_1", 2);
+  empty->setVisible(false);  // the new battle's empty slot
+  next->addChild(empty);
   shell->loader()->addChild(next);
-  BattlePerf::cycle(*shell);  // undo 6 (filters back to the old screen's objects), apply 0
-  EXPECT_EQ(oldHud->filters().size(), 1u);
-  BattlePerf::cycle(*shell);  // 1: freeze
-  BattlePerf::cycle(*shell);  // undo 1, apply 2
-  BattlePerf::cycle(*shell);  // undo 2, apply 3: the new screen's player holder hidden
-  EXPECT_FALSE(holder->visible());
-  BattlePerf::cycle(*shell);  // undo 3 by name on the new screen
-  EXPECT_TRUE(holder->visible());
+  BattlePerf::cycle(*shell);  // undo 3, apply 4
+  EXPECT_TRUE(oldPlayer->visible());
+  EXPECT_FALSE(empty->visible());
+  BattlePerf::cycle(*shell);  // undo 4, apply 5
+  BattlePerf::cycle(*shell);  // undo 5, apply 6: the old screen's filters are not on the new one
+  EXPECT_EQ(part("hud")->filters().size(), 1u);
+  BattlePerf::cycle(*shell);  // undo 6, apply 0
+  BattlePerf::cycle(*shell);  // 1: freeze the new screen
+  EXPECT_FALSE(empty->isPlaying());
+  BattlePerf::cycle(*shell);  // undo 1 there
+  EXPECT_TRUE(empty->isPlaying());
+  EXPECT_FALSE(empty->visible());
 }
 
 }  // namespace

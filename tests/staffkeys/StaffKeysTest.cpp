@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "../road/RoadScript.h"
 #include "Combat/Battle.h"
@@ -21,8 +24,11 @@
 #include "shell/main.h"
 #include "support/FeedbackFixture.h"
 #if DW_DEBUG_TOOLS
+#include "events/SlotMachineEvent.h"
+#include "platform/display/TextField.h"
 #include "staff/BattlePerf.h"
 #include "staff/CombatInspector.h"
+#include "staff/EncyTagger.h"
 #include "staff/FpsOverlay.h"
 #include "staff/PositionLab.h"
 #include "staff/TalentLab.h"
@@ -149,6 +155,53 @@ TEST(StaffKeys, TheSkillTestLabOpensOverAPracticeBattleAndClosesOnItsKey) {
             "[ ]=prev/next TALENT  TAB=slot  arrows=move  +/-=scale  Q/E=rotate  R=reset  P=print  A=auto(OFF)  "
             "F=pixelfit(ON)\n"
             "PANEL.COMBAT   \"ember\":[0.5767,0,0,0.5767,0,20],");
+}
+#endif
+
+#if DW_DEBUG_TOOLS
+// The texts shown below the object, each once, in drawing order.
+void shownTexts(const DisplayObject& object, std::vector<std::string>& out) {
+  if (!object.visible()) return;
+  if (auto* field = dynamic_cast<const platform::display::TextField*>(&object)) out.push_back(field->text());
+  if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children()) shownTexts(*child, out);
+}
+
+bool anyStartsWith(const std::vector<std::string>& texts, std::string_view start) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+}
+
+// The two tools with a switch of their own, switched on by a staff account's keys in the staff build
+// (fixtures/scripts/staff-switches.txt): the icon lab on the slot screen's help sheet, an icon picked, sized and
+// moved; the tagger on the item browser, a clicked item named in it and marked on the server by T.
+TEST(StaffKeys, TheTaggerAndTheIconLabAreSwitchedOnByTheirKeys) {
+  SlotMachineEvent::ICON_LAB = false;
+  staff::EncyTagger::ENABLED = false;
+  std::map<std::string, std::vector<std::string>> texts;
+  auto run = playRoad("staff-switches.txt",
+                      { "icon-lab-on.png", "icon-lab-help.png", "icon-lab-moved.png", "tagger-on.png",
+                        "tagger-item.png", "tagger-marked.png" },
+                      [&](const std::string& picture, RoadRun& run) { shownTexts(run.app->stage(), texts[picture]); });
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(SlotMachineEvent::ICON_LAB);
+  EXPECT_TRUE(staff::EncyTagger::ENABLED);
+  EXPECT_TRUE(anyStartsWith(texts["icon-lab-help.png"], "ICON LAB  -  click an icon")) << "the sheet carries the lab";
+  // The picked icon's line: its id, its size and its offset.
+  bool picked = false;
+  for (const std::string& t : texts["icon-lab-moved.png"])
+    if (t.rfind("ICON LAB  ", 0) == 0 && t.find(" size x") != std::string::npos &&
+        t.find(" move [") != std::string::npos)
+      picked = true;
+  EXPECT_TRUE(picked);
+  // The item browser carries the tagger: the clicked item's id, then its mark.
+  const auto& item = texts["tagger-item.png"];
+  EXPECT_TRUE(anyStartsWith(item, "items:  wpn_")) << "the tagger names the clicked weapon";
+  bool marked = false;
+  for (const std::string& t : texts["tagger-marked.png"])
+    if (t.rfind("items:  wpn_", 0) == 0 && t.find("[TAGGED]") != std::string::npos) marked = true;
+  EXPECT_TRUE(marked) << "T marked the item on the server";
+  SlotMachineEvent::ICON_LAB = false;
+  staff::EncyTagger::ENABLED = false;
 }
 #endif
 

@@ -69,16 +69,14 @@ class CrewServerTest : public ClanServerTest {
     return village && !village->destroyed() ? village : nullptr;
   }
   // A part of the village's art under panelMC, and the inner panel of one of its popups.
-  static std::string crewText(const CrewVillage& v, std::string_view path) {
-    return text(v, "panelMC." + std::string(path));
-  }
+  static std::string crewText(const CrewVillage& v, std::string_view path) { return text(v, std::string(path)); }
   static std::string label(const CrewVillage& v, std::string_view clip) {
-    auto c = v.part<platform::display::MovieClip>("panelMC." + std::string(clip));
+    auto c = v.part<platform::display::MovieClip>(std::string(clip));
     return c ? c->currentLabel() : "<none>";
   }
   static std::shared_ptr<platform::display::DisplayObjectContainer> popup(const CrewVillage& v, std::string_view clip,
                                                                           const char* inner = "panelMc") {
-    auto c = v.part<platform::display::MovieClip>("panelMC." + std::string(clip));
+    auto c = v.part<platform::display::MovieClip>(std::string(clip));
     return c ? c->getChild<platform::display::DisplayObjectContainer>(inner) : nullptr;
   }
   static std::string innerText(const platform::display::DisplayObjectContainer& panel, const char* name) {
@@ -101,7 +99,7 @@ class CrewServerTest : public ClanServerTest {
   std::shared_ptr<CrewBattle> openCrewWar(std::string_view user, std::string_view password) {
     auto village = enterCrewVillage(user, password);
     if (!village) return nullptr;
-    click(village->part("panelMC.CrewBattleBtn"));
+    click(village->part("CrewBattleBtn"));
     EXPECT_TRUE(until(
         [&] { return crewBattle() && crewBattle()->castlesWired() && crewBattle()->tickArmed() && !overlayUp(); }));
     return crewBattle();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "shell/Confirmation.h"
@@ -48,13 +49,8 @@ class PackageScreensTest : public AccountShopsTest {
     auto object = at(s, path);
     return object && object->visible();
   }
-  // The confirmation popup inside the screen's art, or null.
-  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) {
-    auto panel = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at(s, "panelMC"));
-    for (const auto& child : panel->children())
-      if (auto c = std::dynamic_pointer_cast<Confirmation>(child)) return c;
-    return nullptr;
-  }
+  // The screen's open confirmation, or null.
+  static std::shared_ptr<Confirmation> confirmation(const std::shared_ptr<Screen>& s) { return s->confirmation(); }
   void hostile(platform::Value rule) {
     send("DevServer.hostile", platform::Value::array({ platform::Value::array({ std::move(rule) }) }));
   }
@@ -70,6 +66,9 @@ class PackageScreensTest : public AccountShopsTest {
   // test's own snapshots/ folder.
   void snapshot(const std::shared_ptr<Screen>& s, const std::string& name,
                 std::source_location at = std::source_location::current()) {
+    // The icons come over real loads from the local server: the picture waits until the icon hub has placed
+    // every one it was asked for (a loaded machine delivers them later than the screen's clock runs).
+    runtime.runUntil([] { return !Tolvenhart::loader || Tolvenhart::pendingRequests() == 0; }, 5000);
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != s->art()) child->removeFromParent();

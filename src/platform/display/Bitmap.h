@@ -13,9 +13,20 @@ class Bitmap : public DisplayObject {
       : m_data(std::move(data)), m_smoothing(smoothing) {}
 
   const std::shared_ptr<BitmapData>& bitmapData() const { return m_data; }
-  void setBitmapData(std::shared_ptr<BitmapData> data) { m_data = std::move(data); }
+  void setBitmapData(std::shared_ptr<BitmapData> data) {
+    if (data == m_data) return;
+    m_data = std::move(data);
+    markChanged();
+    watchPixels();
+  }
   bool smoothing() const { return m_smoothing; }
-  void setSmoothing(bool v) { m_smoothing = v; }
+  void setSmoothing(bool v) {
+    if (v == m_smoothing) return;
+    m_smoothing = v;
+    markChanged();
+  }
+  // Any bitmap is watched, also one that has none yet (0 would leave it out of the stage's list).
+  uint64_t pixelsVersion() const override { return m_data ? m_data->version() : 1; }
 
   bool isInteractive() const override { return false; }
   Rectangle ownBounds(bool) const override { return m_data ? m_data->rect() : Rectangle {}; }

@@ -1,9 +1,15 @@
 #include "platform/display/BitmapData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform::display {
+
+uint64_t BitmapData::nextVersion() {
+  static std::atomic<uint64_t> counter { 0 };
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor) : m_transparent(transparent) {
   if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return;
@@ -37,6 +43,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
   if (!m_transparent) argb |= 0xFF000000;
+  m_touched = true;
   m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = premultiply(argb);
 }
 
@@ -45,6 +52,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
   if (c.isEmpty()) return;
   if (!m_transparent) argb |= 0xFF000000;
   uint32_t p = premultiply(argb);
+  m_touched = true;
   int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
   int x1 = static_cast<int>(std::ceil(c.right())), y1 = static_cast<int>(std::ceil(c.bottom()));
   for (int y = y0; y < y1; ++y)

@@ -25,7 +25,11 @@ class BitmapData {
   bool empty() const { return m_pixels.empty(); }
   Rectangle rect() const { return { 0, 0, static_cast<double>(m_width), static_cast<double>(m_height) }; }
 
-  uint32_t* data() { return m_pixels.data(); }
+  // Writable pixels: the bitmap counts as changed (a new version()).
+  uint32_t* data() {
+    m_touched = true;
+    return m_pixels.data();
+  }
   const uint32_t* data() const { return m_pixels.data(); }
   // Bytes per row of data().
   int stride() const { return m_width * 4; }
@@ -39,6 +43,16 @@ class BitmapData {
   // bounds of the pixels that are not fully transparent.
   Rectangle getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor = true) const;
 
+  // Changes whenever the pixels may have changed (writable data(), setPixel32, fillRect), and is never the same for
+  // two bitmaps that were made or changed apart: renderers tell by it whether pixels they drew are still the same.
+  uint64_t version() const {
+    if (m_touched) {
+      m_version = nextVersion();
+      m_touched = false;
+    }
+    return m_version;
+  }
+
   static uint32_t premultiply(uint32_t argb);
   static uint32_t unpremultiply(uint32_t premultiplied);
 
@@ -47,6 +61,9 @@ class BitmapData {
   int m_height { 0 };
   bool m_transparent { true };
   std::vector<uint32_t> m_pixels;
+  static uint64_t nextVersion();
+  mutable uint64_t m_version { nextVersion() };
+  mutable bool m_touched { false };
 };
 
 }  // namespace platform::display

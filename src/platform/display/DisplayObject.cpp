@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -36,6 +37,7 @@ struct DisplayObject::Property {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
+  if (m_watchIndex >= 0 && m_stage) m_stage->unwatch(this);
   if (m_mask) m_mask->m_maskOf = nullptr;
   if (m_maskOf) m_maskOf->m_mask.reset();
   dropProperties();
@@ -69,6 +71,35 @@ void DisplayObject::resetForReuse() {
   m_hitAreaOf = nullptr;
   dropProperties();
   m_scrollRect.reset();
+  m_changedSelf = true;
+  m_changedBelow = false;
+  m_drawn = {};
+  m_watchIndex = -1;
+}
+
+void DisplayObject::markChanged(bool ownLook) {
+  static std::atomic<uint64_t> versions { 0 };
+  m_changedSelf = true;
+  const uint64_t version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+  // All the way up: a mask anywhere above changes the look of what it masks.
+  for (DisplayObject* o = this; o; o = o->m_parent) {
+    if (o != this || ownLook) o->m_lookVersion = version;
+    if (o != this) o->m_changedBelow = true;
+    if (o->m_maskOf && !o->m_maskOf->m_changedSelf) o->m_maskOf->markChanged();
+  }
+}
+
+void DisplayObject::markBelowChanged() {
+  // As a change of a child would: the look versions advance and the marks lead here, but this object's own bounds
+  // are not damage (what left it leaves its own, Stage::damageDrawn).
+  const bool self = m_changedSelf;
+  markChanged(true);
+  m_changedSelf = self;
+  m_changedBelow = true;
+}
+
+void DisplayObject::watchPixels() {
+  if (m_stage && m_watchIndex < 0 && pixelsVersion() != 0) m_stage->watch(this);
 }
 
 void DisplayObject::dropProperties() {
@@ -129,6 +160,8 @@ void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
+  if (r == m_rotation) return;
+  markMoved();
   if (m_skewed) {
     double t = (r - m_rotation) * M_PI / 180.0, cs = std::cos(t), sn = std::sin(t);
     auto& [a, b, c, d] = *m_skewed;
@@ -139,6 +172,8 @@ void DisplayObject::setRotation(double degrees) {
 }
 
 void DisplayObject::setScaleX(double v) {
+  if (v == m_scaleX) return;
+  markMoved();
   if (m_skewed) {
     if (m_scaleX == 0) {
       m_skewed.reset();
@@ -151,6 +186,8 @@ void DisplayObject::setScaleX(double v) {
 }
 
 void DisplayObject::setScaleY(double v) {
+  if (v == m_scaleY) return;
+  markMoved();
   if (m_skewed) {
     if (m_scaleY == 0) {
       m_skewed.reset();
@@ -168,6 +205,8 @@ Matrix DisplayObject::matrix() const {
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
+  const double x = m_x, y = m_y, sx = m_scaleX, sy = m_scaleY, rotation = m_rotation;
+  const std::optional<std::array<double, 4>> skewed = m_skewed;
   m_x = m.tx;
   m_y = m.ty;
   m_scaleX = std::sqrt(m.a * m.a + m.b * m.b);
@@ -178,6 +217,8 @@ void DisplayObject::setMatrix(const Matrix& m) {
   Matrix plain = Matrix::compose(0, 0, m_scaleX, m_scaleY, m_rotation);
   double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
   if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) m_skewed = { { m.a, m.b, m.c, m.d } };
+  if (x != m_x || y != m_y || sx != m_scaleX || sy != m_scaleY || rotation != m_rotation || skewed != m_skewed)
+    markMoved();
 }
 
 Matrix DisplayObject::renderMatrix() const {
@@ -216,7 +257,11 @@ void DisplayObject::setHeight(double h) {
 }
 
 void DisplayObject::setMask(DisplayObjectPtr mask) {
-  if (mask.get() == this) return;
+  if (mask.get() == this || mask == m_mask) return;
+  // The old mask is drawn again as itself, the new one no longer.
+  if (m_mask) m_mask->markChanged();
+  if (mask) mask->markChanged();
+  markChanged();
   if (m_mask) m_mask->m_maskOf = nullptr;
   if (mask) {
     if (mask->m_maskOf) mask->m_maskOf->m_mask.reset();
@@ -334,6 +379,7 @@ void DisplayObject::setStage(Stage* stage) {
       dispatchEvent(e);
     }
     Stage* old = m_stage;
+    old->unwatch(this);
     m_stage = nullptr;
     // A tick under way lists what stood on its stage by plain pointers: whatever leaves it, with its parent or by
     // itself, lives until that tick ends, even if it is let go later in the same tick.
@@ -342,6 +388,7 @@ void DisplayObject::setStage(Stage* stage) {
   }
   m_stage = stage;
   if (m_stage) {
+    if (pixelsVersion() != 0) m_stage->watch(this);
     m_joinedTick = m_stage->m_ticks;
     Event e { std::string(Event::ADDED_TO_STAGE) };
     dispatchEvent(e);
@@ -392,6 +439,7 @@ void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   if (m_children.capacity() == 0) m_children.reserve(FIRST_ROOM);
   m_children.insert(m_children.begin() + index, child);
   child->m_parent = this;
+  child->markChanged();
   if (child->m_tickedBelow) addTickedBelow(child->m_tickedBelow);
   Event added { std::string(Event::ADDED), true };
   child->dispatchEvent(added);
@@ -404,6 +452,9 @@ void DisplayObjectContainer::detach(size_t index) {
   Event removed { std::string(Event::REMOVED), true };
   child->dispatchEvent(removed);
   if (child->m_parent != this) return;  // a listener moved it already
+  // What it covered on the stage's picture is drawn again without it; this container looks different now.
+  if (m_stage) m_stage->damageDrawn(*child, this, getChildIndex(child.get()));
+  markBelowChanged();
   if (child->m_stage) child->setStage(nullptr);
   if (child->m_parent != this) return;
   auto it = std::find(m_children.begin(), m_children.end(), child);
@@ -474,6 +525,8 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   index = std::clamp(index, 0, numChildren() - 1);
   if (from == index) return true;
   if (m_stage && child->m_tickedBelow) m_stage->m_tickListStale = true;
+  // What it overlaps now shows in another order.
+  m_children[static_cast<size_t>(from)]->markChanged();
   DisplayObjectPtr keep = m_children[static_cast<size_t>(from)];
   m_children.erase(m_children.begin() + from);
   m_children.insert(m_children.begin() + index, std::move(keep));
@@ -491,6 +544,10 @@ bool DisplayObjectContainer::swapChildrenAt(int i, int j) {
   if (m_stage &&
       (m_children[static_cast<size_t>(i)]->m_tickedBelow || m_children[static_cast<size_t>(j)]->m_tickedBelow))
     m_stage->m_tickListStale = true;
+  if (i != j) {
+    m_children[static_cast<size_t>(i)]->markChanged();
+    m_children[static_cast<size_t>(j)]->markChanged();
+  }
   std::swap(m_children[static_cast<size_t>(i)], m_children[static_cast<size_t>(j)]);
   return true;
 }
@@ -578,9 +635,14 @@ void Sprite::setHitArea(std::shared_ptr<Sprite> area) {
 }
 
 Graphics& Sprite::graphics() {
-  if (!m_graphics) m_graphics = std::make_unique<Graphics>();
+  if (!m_graphics) {
+    m_graphics = std::make_unique<Graphics>();
+    m_graphics->setOwner(this);
+  }
   return *m_graphics;
 }
+
+uint64_t Sprite::pixelsVersion() const { return m_graphics ? m_graphics->pixelsVersion() : 0; }
 
 void Sprite::startDrag(bool lockCenter, std::optional<Rectangle> bounds) {
   if (!stage()) return;

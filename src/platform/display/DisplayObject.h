@@ -62,11 +62,24 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // --- transform ---------------------------------------------------------------------------------------------
   double x() const { return m_x; }
   double y() const { return m_y; }
-  void setX(double v) { m_x = v; }
-  void setY(double v) { m_y = v; }
+  void setX(double v) {
+    if (v != m_x) {
+      m_x = v;
+      markMoved();
+    }
+  }
+  void setY(double v) {
+    if (v != m_y) {
+      m_y = v;
+      markMoved();
+    }
+  }
   void setPosition(double px, double py) {
-    m_x = px;
-    m_y = py;
+    if (px != m_x || py != m_y) {
+      m_x = px;
+      m_y = py;
+      markMoved();
+    }
   }
   double scaleX() const { return m_scaleX; }
   double scaleY() const { return m_scaleY; }
@@ -88,9 +101,19 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Matrix renderMatrix() const;
 
   double alpha() const { return m_alpha; }
-  void setAlpha(double v) { m_alpha = v; }
+  void setAlpha(double v) {
+    if (v != m_alpha) {
+      m_alpha = v;
+      markMoved();
+    }
+  }
   bool visible() const { return m_visible; }
-  void setVisible(bool v) { m_visible = v; }
+  void setVisible(bool v) {
+    if (v != m_visible) {
+      m_visible = v;
+      markMoved();
+    }
+  }
 
   // Size in the parent's space, from the bounds. Setting one changes the scale (text fields resize their box).
   virtual double width() const;
@@ -99,17 +122,39 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void setHeight(double h);
 
   const ColorTransform& colorTransform() const { return m_colorTransform; }
-  void setColorTransform(const ColorTransform& ct) { m_colorTransform = ct; }
+  void setColorTransform(const ColorTransform& ct) {
+    if (!(ct == m_colorTransform)) {
+      m_colorTransform = ct;
+      markMoved();
+    }
+  }
   const FilterList& filters() const { return m_filters; }
-  void setFilters(const FilterList& filters) { m_filters = filters; }
-  void setFilters(FilterList&& filters) { m_filters = std::move(filters); }
+  void setFilters(const FilterList& filters) {
+    if (filters != m_filters) {
+      m_filters = filters;
+      markChanged();
+    }
+  }
+  void setFilters(FilterList&& filters) {
+    if (filters != m_filters) {
+      m_filters = std::move(filters);
+      markChanged();
+    }
+  }
   const DisplayObjectPtr& mask() const { return m_mask; }
   // The mask's shape (in its own place in the tree) clips this object; the mask itself is then not drawn.
   void setMask(DisplayObjectPtr mask);
   bool isMask() const { return m_maskOf != nullptr; }
+  // The object this one is the mask of (nullptr when it is none's).
+  DisplayObject* maskedObject() const { return m_maskOf; }
   // Clips to the rectangle (in this object's space) and shows it from its top-left corner.
   const std::optional<Rectangle>& scrollRect() const { return m_scrollRect; }
-  void setScrollRect(std::optional<Rectangle> r) { m_scrollRect = r; }
+  void setScrollRect(std::optional<Rectangle> r) {
+    if (r != m_scrollRect) {
+      m_scrollRect = r;
+      markChanged();
+    }
+  }
   bool cacheAsBitmap() const { return m_cacheAsBitmap; }
   void setCacheAsBitmap(bool v) { m_cacheAsBitmap = v; }
   // The transform the cached picture is drawn with; with one set, the picture is reused however the object moves,
@@ -117,7 +162,12 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const std::optional<Matrix>& cacheAsBitmapMatrix() const { return m_cacheAsBitmapMatrix; }
   void setCacheAsBitmapMatrix(std::optional<Matrix> m) { m_cacheAsBitmapMatrix = m; }
   BlendMode blendMode() const { return m_blendMode; }
-  void setBlendMode(BlendMode m) { m_blendMode = m; }
+  void setBlendMode(BlendMode m) {
+    if (m != m_blendMode) {
+      m_blendMode = m;
+      markChanged();
+    }
+  }
 
   // --- input -------------------------------------------------------------------------------------------------
   // Shapes and bitmaps are not interactive: a pointer over them targets their container.
@@ -159,6 +209,41 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<T> as() {
     return displayCast<T>(shared_from_this());
   }
+
+  // --- change marks, kept for the renderer that keeps its stage's picture --------------------------------------
+  // How this object or its subtree looks has changed (its transform, visibility, alpha, colour transform, filters,
+  // mask, scroll rectangle, content, children): the places it was drawn at and will be drawn at are redrawn on the
+  // next frame. Every setter that changes the look calls it; the objects above it learn that something below
+  // changed, and the object an object in a mask's tree masks is marked too.
+  void markChanged(bool ownLook = true);
+  // The same for a change of its place only (transform, alpha, visibility, colour transform): its own look version
+  // stays, its ancestors' advance.
+  void markMoved() { markChanged(false); }
+  // What this object holds changed (a child went) while its own bounds need not be drawn again: its look version
+  // and those above advance, and the marks lead down to it.
+  void markBelowChanged();
+  bool changedSelf() const { return m_changedSelf; }
+  bool changedBelow() const { return m_changedBelow; }
+  // Advances with every change of how the subtree looks in its own space (its content, filters, mask or scroll
+  // rectangle, anything below it), not with its own place: no two such looks of a subtree share one.
+  uint64_t lookVersion() const { return m_lookVersion; }
+  void clearChangeMarks() const { m_changedSelf = m_changedBelow = false; }
+  // Where the stage's keeper (a renderer) last drew this subtree, in its target's pixels: `bounds` widened by
+  // `spread` (the reach of the filters above it). Valid while `generation` is its stage's (Stage::Damage).
+  // `look` sums up what the subtree drew there (its content versions, transforms, colour transforms; 0 when it
+  // cannot be told, as for texts): an object put in the place of one that looked the same draws nothing new.
+  struct Drawn {
+    Rectangle bounds;
+    double spread { 0 };
+    uint64_t generation { 0 };
+    uint64_t look { 0 };
+  };
+  Drawn& drawn() const { return m_drawn; }
+  // The version of the pixels this object shows from bitmaps (its bitmap's, or its fills'), 0 when it shows none:
+  // the stage watches such objects for pixels changed under them.
+  virtual uint64_t pixelsVersion() const { return 0; }
+  // To be called when pixelsVersion() may have become non-zero (a bitmap given, a bitmap fill drawn).
+  void watchPixels();
 
   // --- named values a screen keeps on an object (the state art code keeps on its clips) ------------------------
   void setProperty(const std::string& name, std::any value);
@@ -247,6 +332,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void dropProperties();
   std::optional<Rectangle> m_scrollRect;
   DisplayObject* m_nextKept { nullptr };  // the next object an InstancePool keeps for the same slot
+  mutable bool m_changedSelf { true };
+  mutable bool m_changedBelow { false };
+  uint64_t m_lookVersion { 0 };
+  mutable Drawn m_drawn;
+  int m_watchIndex { -1 };  // the place in its stage's list of watched objects
 };
 
 class DisplayObjectContainer : public DisplayObject {
@@ -337,6 +427,7 @@ class Sprite : public DisplayObjectContainer {
 
   Rectangle ownBounds(bool withStrokes) const override;
   bool hitOwnContent(Point local) const override;
+  uint64_t pixelsVersion() const override;
 
  protected:
   void resetForReuse() override;

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+
 namespace platform::display {
 
 Matrix GradientStyle::box(double width, double height, double rotation, double tx, double ty) {
@@ -15,6 +18,62 @@ Matrix GradientStyle::box(double width, double height, double rotation, double t
 uint64_t Graphics::nextVersion() {
   static std::atomic<uint64_t> counter { 0 };
   return ++counter;
+}
+
+Graphics::Graphics(const Graphics& other)
+    : m_drawing(other.m_drawing),
+      m_version(other.m_version),
+      m_boundsValid(other.m_boundsValid),
+      m_bounds(other.m_bounds),
+      m_strokeBounds(other.m_strokeBounds) {}
+
+Graphics& Graphics::operator=(const Graphics& other) {
+  if (this == &other) return *this;
+  DisplayObject* owner = m_owner;
+  Graphics copy(other);
+  *this = std::move(copy);
+  m_owner = owner;
+  return *this;
+}
+
+Graphics::Graphics(Graphics&& other) noexcept
+    : m_drawing(std::move(other.m_drawing)),
+      m_version(other.m_version),
+      m_boundsValid(other.m_boundsValid),
+      m_bounds(other.m_bounds),
+      m_strokeBounds(other.m_strokeBounds) {}
+
+Graphics& Graphics::operator=(Graphics&& other) noexcept {
+  if (this == &other) return *this;
+  m_drawing = std::move(other.m_drawing);
+  m_version = other.m_version;
+  m_boundsValid = other.m_boundsValid;
+  m_bounds = other.m_bounds;
+  m_strokeBounds = other.m_strokeBounds;
+  if (m_owner) {
+    m_owner->markChanged();
+    m_owner->watchPixels();
+  }
+  return *this;
+}
+
+void Graphics::changed() {
+  m_version = nextVersion();
+  m_boundsValid = false;
+  if (m_owner) m_owner->markChanged();
+}
+
+uint64_t Graphics::pixelsVersion() const {
+  uint64_t v = 0;
+  for (const FillStyle& f : fills())
+    if (f.kind == FillStyle::Kind::Bitmap) v += f.bitmap ? f.bitmap->version() : 1;
+  return v;
+}
+
+void Graphics::setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap) {
+  if (fill < fills().size()) own().fills[fill].bitmap = std::move(bitmap);
+  changed();
+  if (m_owner) m_owner->watchPixels();
 }
 
 const Graphics::Drawing& Graphics::drawing() const {
@@ -32,12 +91,11 @@ Graphics::Drawing& Graphics::own() {
 
 void Graphics::push(GraphicsCommand c) {
   own().commands.push_back(c);
-  m_version = nextVersion();
-  m_boundsValid = false;
+  changed();
 }
 
 void Graphics::clear() {
-  m_version = nextVersion();
+  changed();
   if (m_drawing && m_drawing.use_count() == 1) {
     // The room stays for the drawing that follows.
     m_drawing->commands.clear();
@@ -78,6 +136,7 @@ void Graphics::beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const M
   Drawing& d = own();
   d.fills.push_back(std::move(f));
   push({ GraphicsCommand::Op::BeginFill, static_cast<int>(d.fills.size() - 1) });
+  if (m_owner) m_owner->watchPixels();
 }
 
 void Graphics::endFill() { push({ GraphicsCommand::Op::EndFill }); }

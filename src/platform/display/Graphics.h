@@ -11,6 +11,7 @@
 namespace platform::display {
 
 class BitmapData;
+class DisplayObject;
 
 struct GradientStyle {
   enum class Type { Linear, Radial };
@@ -64,6 +65,19 @@ struct GraphicsCommand {
 // drawing to every instance made of them without copying it.
 class Graphics {
  public:
+  Graphics() = default;
+  // A copy draws what the original draws; it belongs to no object until one takes it (an owner keeps its own
+  // drawing's owner through an assignment, which changes how the owner looks).
+  Graphics(const Graphics& other);
+  Graphics& operator=(const Graphics& other);
+  Graphics(Graphics&& other) noexcept;
+  Graphics& operator=(Graphics&& other) noexcept;
+
+  // The display object whose drawing this is: a change marks it (DisplayObject::markChanged).
+  void setOwner(DisplayObject* owner) { m_owner = owner; }
+  // Of the bitmaps of the bitmap fills (their versions summed), 0 without bitmap fills.
+  uint64_t pixelsVersion() const;
+
   void clear();
   void beginFill(uint32_t color, double alpha = 1);
   void beginGradientFill(GradientStyle gradient);
@@ -86,10 +100,7 @@ class Graphics {
   const std::vector<LineStyle>& lines() const { return drawing().lines; }
   bool empty() const { return !m_drawing || m_drawing->commands.empty(); }
   // Gives a bitmap fill its pixels after the commands were read (a movie's bitmaps may come after its shapes).
-  void setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap) {
-    if (fill < fills().size()) own().fills[fill].bitmap = std::move(bitmap);
-    m_version = nextVersion();
-  }
+  void setFillBitmap(size_t fill, std::shared_ptr<const BitmapData> bitmap);
   // Changes with every drawing command and clear, and is never shared by two drawings: renderers cache by it.
   uint64_t version() const { return m_version; }
 
@@ -109,7 +120,11 @@ class Graphics {
   // The drawing to change: this object's own, copied first if another one shares it.
   Drawing& own();
 
+  // A new version, bounds to measure again, the owner marked.
+  void changed();
+
   std::shared_ptr<Drawing> m_drawing;  // none until the first command
+  DisplayObject* m_owner { nullptr };
   static uint64_t nextVersion();
   uint64_t m_version { nextVersion() };
   mutable bool m_boundsValid { false };

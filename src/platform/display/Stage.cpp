@@ -82,6 +82,7 @@ Stage::~Stage() {
     DisplayObject* o = stack.back();
     stack.pop_back();
     o->m_stage = nullptr;
+    o->m_watchIndex = -1;
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
       for (const auto& child : c->children()) stack.push_back(child.get());
   }
@@ -164,6 +165,9 @@ void Stage::setFocus(const DisplayObjectPtr& object) {
   if (old == object) return;
   if (object && object->stage() != this) return;
   m_focus = object;
+  // A focused input field shows its caret and selection.
+  if (old) old->markChanged();
+  if (object) object->markChanged();
   if (old) {
     FocusEvent out { std::string(FocusEvent::FOCUS_OUT) };
     out.relatedObject = object;
@@ -174,6 +178,31 @@ void Stage::setFocus(const DisplayObjectPtr& object) {
     in.relatedObject = old;
     object->dispatchEvent(in);
   }
+}
+
+void Stage::damageDrawn(const DisplayObject& object, const DisplayObject* parent, int index) {
+  DisplayObject::Drawn& d = object.drawn();
+  if (d.generation != 0 && d.generation == m_damage.generation && !d.bounds.isEmpty()) {
+    const Rectangle& b = d.bounds;
+    m_damage.left.push_back(
+        { { b.x - d.spread, b.y - d.spread, b.width + 2 * d.spread, b.height + 2 * d.spread }, d.look, parent, index });
+  }
+  d.generation = 0;
+}
+
+void Stage::watch(DisplayObject* object) {
+  if (object->m_watchIndex >= 0) return;
+  object->m_watchIndex = static_cast<int>(m_watched.size());
+  m_watched.push_back({ object, object->pixelsVersion() });
+}
+
+void Stage::unwatch(DisplayObject* object) {
+  const int i = object->m_watchIndex;
+  if (i < 0 || i >= static_cast<int>(m_watched.size()) || m_watched[size_t(i)].object != object) return;
+  m_watched[size_t(i)] = m_watched.back();
+  m_watched[size_t(i)].object->m_watchIndex = i;
+  m_watched.pop_back();
+  object->m_watchIndex = -1;
 }
 
 void Stage::objectLeft(DisplayObject* object) {

@@ -40,11 +40,15 @@ class Stage : public DisplayObjectContainer {
   double stageWidth() const { return m_width; }
   double stageHeight() const { return m_height; }
   void setStageSize(double w, double h) {
+    if (w != m_width || h != m_height) m_damage.whole = true;
     m_width = w;
     m_height = h;
   }
   uint32_t color() const { return m_color; }
-  void setColor(uint32_t c) { m_color = c & 0xFFFFFF; }
+  void setColor(uint32_t c) {
+    if ((c & 0xFFFFFF) != m_color) m_damage.whole = true;
+    m_color = c & 0xFFFFFF;
+  }
   Runtime* runtime() const { return m_runtime; }
 
   // One frame: clips on the stage advance, then "enterFrame" goes to every object on it that listens.
@@ -56,7 +60,37 @@ class Stage : public DisplayObjectContainer {
 
   // Text measuring for the fields on this stage; nullptr falls back to the default measurer.
   const TextMeasurer* textMeasurer() const { return m_measurer.get(); }
-  void setTextMeasurer(std::shared_ptr<const TextMeasurer> m) { m_measurer = std::move(m); }
+  void setTextMeasurer(std::shared_ptr<const TextMeasurer> m) {
+    if (m != m_measurer) m_damage.whole = true;
+    m_measurer = std::move(m);
+  }
+
+  // --- what to draw again ----------------------------------------------------------------------------------------
+  // The picture of the stage that one renderer keeps (its keeper) is drawn again only where something changed: the
+  // objects mark themselves (DisplayObject::markChanged), the keeper finds the marks from the stage down, and what
+  // it drew last of each object stands in the object's DisplayObject::Drawn, valid while its generation is this
+  // one's. What leaves the stage leaves its drawn bounds here; `whole` asks for the whole picture.
+  struct Damage {
+    const void* keeper { nullptr };
+    uint64_t generation { 0 };
+    bool whole { true };
+    // What objects taken off left: their drawn bounds (in the keeper's target pixels, their filters' reach above
+    // included) and look (DisplayObject::Drawn::look), the container and place they left.
+    struct Left {
+      Rectangle bounds;
+      uint64_t look;
+      const DisplayObject* parent;
+      int index;
+    };
+    std::vector<Left> left;
+  };
+  Damage& damage() const { return m_damage; }
+  // Objects that show pixels of bitmaps (pixelsVersion() non-zero), with the version last seen of each.
+  struct Watched {
+    DisplayObject* object;
+    uint64_t seen;
+  };
+  std::vector<Watched>& watched() const { return m_watched; }
 
   // --- input, in stage coordinates -----------------------------------------------------------------------------
   void handleMouseMove(double x, double y, Modifiers mods = {});
@@ -77,6 +111,10 @@ class Stage : public DisplayObjectContainer {
 
   // Called as an object leaves this stage.
   void objectLeft(DisplayObject* object);
+  // An object taken off its container on this stage: what it covered in the keeper's picture is drawn again.
+  void damageDrawn(const DisplayObject& object, const DisplayObject* parent, int index);
+  void watch(DisplayObject* object);
+  void unwatch(DisplayObject* object);
   // Sprite::startDrag and stopDrag.
   void beginDrag(std::shared_ptr<Sprite> sprite, Point offset, std::optional<Rectangle> bounds);
   void endDrag(const Sprite* sprite);
@@ -131,6 +169,8 @@ class Stage : public DisplayObjectContainer {
   std::vector<const DisplayObject*> m_pathA, m_pathB;
   uint64_t m_ticks { 0 };
   bool m_ticking { false };
+  mutable Damage m_damage;
+  mutable std::vector<Watched> m_watched;
 };
 
 }  // namespace platform::display

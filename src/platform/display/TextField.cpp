@@ -351,6 +351,7 @@ void TextField::setHtmlText(std::string_view html) {
   m_selBegin = std::min(m_selBegin, n);
   m_selEnd = std::min(m_selEnd, n);
   m_scrollV = 1;
+  markChanged();
 }
 
 std::string TextField::htmlText() const {
@@ -438,6 +439,7 @@ void TextField::replaceSelectedText(std::string_view text) {
       bb > 0 ? styleAtByte(bb - 1) : (m_runs.empty() ? TextStyle {}.with(m_defaultFormat) : m_runs.front().style);
   editText(bb, eb, text, s);
   m_selBegin = m_selEnd = b + utf8::length(normaliseBreaks(text));
+  markChanged();
 }
 
 void TextField::setTextFormat(const TextFormat& f, long begin, long end) {
@@ -673,12 +675,18 @@ int TextField::maxScrollV() const {
   return n;
 }
 
-void TextField::setScrollV(int v) { m_scrollV = std::clamp(v, 1, maxScrollV()); }
+void TextField::setScrollV(int v) {
+  const int scroll = std::clamp(v, 1, maxScrollV());
+  if (scroll == m_scrollV) return;
+  m_scrollV = scroll;
+  markChanged();
+}
 
 void TextField::setSelection(size_t begin, size_t end) {
   size_t n = length();
   m_selBegin = std::min(begin, n);
   m_selEnd = std::min(end, n);
+  markChanged();
 }
 
 bool TextField::typeText(std::string_view typed) {
@@ -705,6 +713,9 @@ bool TextField::typeText(std::string_view typed) {
 bool TextField::typeKey(uint32_t keyCode) {
   size_t n = length();
   bool hasSelection = selectionBeginIndex() != selectionEndIndex();
+  // The caret and the selection move: the field is drawn again.
+  if (keyCode == Keyboard::LEFT || keyCode == Keyboard::RIGHT || keyCode == Keyboard::HOME || keyCode == Keyboard::END)
+    markChanged();
   switch (keyCode) {
     case Keyboard::BACKSPACE:
     case Keyboard::DELETE: {

@@ -39,7 +39,10 @@ class TextField : public DisplayObject {
   size_t length() const;
 
   const TextFormat& defaultTextFormat() const { return m_defaultFormat; }
-  void setDefaultTextFormat(const TextFormat& f) { m_defaultFormat = f; }
+  void setDefaultTextFormat(const TextFormat& f) {
+    m_defaultFormat = f;
+    markChanged();  // a password field without runs shows in it
+  }
   // Applies the set fields of the format to the range (all the text when begin is -1; to the end when end is -1).
   void setTextFormat(const TextFormat& f, long begin = -1, long end = -1);
   // The fields shared by the whole range; fields that differ are unset.
@@ -51,7 +54,12 @@ class TextField : public DisplayObject {
 
   // --- behaviour ---------------------------------------------------------------------------------------------
   Type type() const { return m_type; }
-  void setType(Type t) { m_type = t; }
+  void setType(Type t) {
+    if (t != m_type) {
+      m_type = t;
+      markChanged();
+    }
+  }
   bool displayAsPassword() const { return m_password; }
   void setDisplayAsPassword(bool v) {
     m_password = v;
@@ -70,7 +78,12 @@ class TextField : public DisplayObject {
     invalidate();
   }
   bool multiline() const { return m_multiline; }
-  void setMultiline(bool v) { m_multiline = v; }
+  void setMultiline(bool v) {
+    if (v != m_multiline) {
+      m_multiline = v;
+      markChanged();
+    }
+  }
   AutoSize autoSize() const { return m_autoSize; }
   void setAutoSize(AutoSize a) {
     m_autoSize = a;
@@ -81,13 +94,33 @@ class TextField : public DisplayObject {
   bool selectable() const { return m_selectable; }
   void setSelectable(bool v) { m_selectable = v; }
   bool border() const { return m_border; }
-  void setBorder(bool v) { m_border = v; }
+  void setBorder(bool v) {
+    if (v != m_border) {
+      m_border = v;
+      markChanged();
+    }
+  }
   uint32_t borderColor() const { return m_borderColor; }
-  void setBorderColor(uint32_t c) { m_borderColor = c & 0xFFFFFF; }
+  void setBorderColor(uint32_t c) {
+    if ((c & 0xFFFFFF) != m_borderColor) {
+      m_borderColor = c & 0xFFFFFF;
+      markChanged();
+    }
+  }
   bool background() const { return m_background; }
-  void setBackground(bool v) { m_background = v; }
+  void setBackground(bool v) {
+    if (v != m_background) {
+      m_background = v;
+      markChanged();
+    }
+  }
   uint32_t backgroundColor() const { return m_backgroundColor; }
-  void setBackgroundColor(uint32_t c) { m_backgroundColor = c & 0xFFFFFF; }
+  void setBackgroundColor(uint32_t c) {
+    if ((c & 0xFFFFFF) != m_backgroundColor) {
+      m_backgroundColor = c & 0xFFFFFF;
+      markChanged();
+    }
+  }
 
   // --- box and metrics -----------------------------------------------------------------------------------------
   // Width and height set the box (not the scale); auto size then follows the text.
@@ -138,7 +171,11 @@ class TextField : public DisplayObject {
   void resetForReuse() override;
 
  private:
-  void invalidate() { m_layoutValid = false; }
+  // The layout is made again, and the field drawn again.
+  void invalidate() {
+    m_layoutValid = false;
+    markChanged();
+  }
   void layoutNow() const;
   void normaliseRuns();
   void editText(size_t beginByte, size_t endByte, std::string_view inserted, const TextStyle& style);

@@ -21,7 +21,15 @@ FontMap FontMap::defaults() {
   m.set("Courier New", { "Liberation Mono" });
   m.set("Courier", { "Liberation Mono" });
   m.set("_typewriter", { "Liberation Mono" });
+  // Neither Liberation nor DejaVu has the CJK ideographs; WenQuanYi Micro Hei (Debian's fonts-wqy-microhei) is a sans
+  // that does.
+  m.setGlyphFallback("WenQuanYi Micro Hei");
   return m;
+}
+
+std::string FontMap::families(const FontFace& face) const {
+  if (m_glyphFallback.empty()) return face.family;
+  return face.family + "," + m_glyphFallback;
 }
 
 FontMap& FontMap::current() {

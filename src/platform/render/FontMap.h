@@ -3,7 +3,9 @@
 // "Arial", "Verdana", "_sans"); each maps to an installed family of the same metrics class, with a weight and a
 // width, so that text wraps where it did. The table is a setting: defaults() holds the stock mapping, a JSON object
 // { "Arial": { "family": "Liberation Sans" }, "Franklin Gothic Demi": { "family": "DejaVu Sans", "bold": true,
-// "condensed": true } } overrides or adds entries. Names compare without letter case.
+// "condensed": true } } overrides or adds entries. Names compare without letter case. A character that the face has no
+// glyph for (the CJK element marks of the battle pickers, for one) is drawn by the glyph fallback, a font installed
+// with the client (scripts/install-deps.sh), before fontconfig looks further.
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +33,11 @@ class FontMap {
   FontFace resolve(std::string_view name) const;
   void setFallback(FontFace face) { m_fallback = std::move(face); }
   const FontFace& fallback() const { return m_fallback; }
+  // The families that draw what a face lacks, as a Pango family list ("" for none); families(face) is the list a
+  // layout asks for: the face's family, then these.
+  void setGlyphFallback(std::string families) { m_glyphFallback = std::move(families); }
+  const std::string& glyphFallback() const { return m_glyphFallback; }
+  std::string families(const FontFace& face) const;
 
   // The table the renderer and the text measurer use.
   static FontMap& current();
@@ -39,6 +46,7 @@ class FontMap {
   static std::string key(std::string_view name);
   std::map<std::string, FontFace> m_faces;
   FontFace m_fallback { "Liberation Sans", false, false };
+  std::string m_glyphFallback;
 };
 
 }  // namespace platform

@@ -39,9 +39,10 @@ struct PangoTextMeasurer::Impl {
   }
 
   static PangoFontDescription* describe(const TextStyle& s) {
-    FontFace face = FontMap::current().resolve(s.font);
+    const FontMap& fonts = FontMap::current();
+    FontFace face = fonts.resolve(s.font);
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, face.family.c_str());
+    pango_font_description_set_family(d, fonts.families(face).c_str());
     pango_font_description_set_weight(d, (s.bold || face.bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(d, s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_stretch(d, face.condensed ? PANGO_STRETCH_CONDENSED : PANGO_STRETCH_NORMAL);
@@ -180,6 +181,14 @@ double PangoTextMeasurer::xAt(const std::string& text, const std::vector<TextRun
   if (line) pango_layout_line_index_to_x(line, static_cast<int>(std::min(byte, end) - begin), FALSE, &x);
   g_object_unref(layout);
   return double(x) / PANGO_SCALE;
+}
+
+int PangoTextMeasurer::missingGlyphs(const std::string& text, const std::vector<TextRun>& runs) const {
+  if (text.empty()) return 0;
+  PangoLayout* layout = m_impl->make(text, runs, 0, text.size(), false);
+  const int missing = pango_layout_get_unknown_glyphs_count(layout);
+  g_object_unref(layout);
+  return missing;
 }
 
 void PangoTextMeasurer::drawLine(cairo_t* cr, const std::string& text, const std::vector<TextRun>& runs, size_t begin,

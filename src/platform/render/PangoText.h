@@ -31,6 +31,10 @@ class PangoTextMeasurer final : public display::TextMeasurer {
   double xAt(const std::string& text, const std::vector<display::TextRun>& runs, size_t begin, size_t end,
              size_t byte) const;
 
+  // How many characters of the text no installed font of the runs' faces (nor their glyph fallback) has a glyph for:
+  // each is drawn as a box.
+  int missingGlyphs(const std::string& text, const std::vector<display::TextRun>& runs) const;
+
   // Installs one measurer as the text fields' default (once per process is enough).
   static std::shared_ptr<PangoTextMeasurer> installDefault();
 

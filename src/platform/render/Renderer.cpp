@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -40,6 +41,9 @@ struct Frame {
   // The bitmap cr draws straight into, while nothing but `clip` (whole pixels) limits it: no group pushed, no
   // clip path. Pictures may then be composited into its pixels without going through Cairo.
   BitmapData* pixels { nullptr };
+  // Drawing the kept picture of a stage straight into its target: an object whose drawn bounds of this generation
+  // (DisplayObject::Drawn) miss the clip is left out with its whole subtree. 0 elsewhere (layers, rasters, masks).
+  uint64_t culls { 0 };
 };
 
 // Whole pixels only: a fractional clip softens the edges it cuts, which only Cairo does.
@@ -69,6 +73,7 @@ bool drawPicture(const Frame& f, const BitmapData& picture, const Matrix& toTarg
   cairo_surface_flush(surface);
   resample::Area area { int(f.clip.x), int(f.clip.y), int(f.clip.right()), int(f.clip.bottom()) };
   bool drawn = resample::drawOver(pixelsOf(*f.pixels), area, pixelsOf(picture), toTarget);
+
   cairo_surface_mark_dirty(surface);
   return drawn;
 }
@@ -417,6 +422,11 @@ struct ShapeCache {
     std::unique_ptr<BitmapData> turned;
     double sx { 0 }, sy { 0 };
     int tox { 0 }, toy { 0 };
+    int sights { 0 };  // draws with the same look and standing, while it has no raster
+    int changes { 0 };  // looks or standings that went before the raster was made or used long
+    // A subtree's: the look it was checked at, and whether it may be kept (no mask from outside its tree).
+    std::string checked;
+    bool keepable { false };
     uint64_t lastUsed { 0 };
     Clock::time_point lastUsedAt {};
     static size_t sizeOf(const std::unique_ptr<BitmapData>& r) {
@@ -506,6 +516,7 @@ bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const M
     cairo_surface_t* surface = wrap(*raster);
     cairo_t* cr = createContext(surface, f);
     Frame inner = f;
+    inner.culls = 0;
     inner.cr = cr;
     inner.cache = nullptr;
     inner.clip = raster->rect();
@@ -544,15 +555,16 @@ bool looksSame(const ShapeCache::Entry& e, std::string_view content, const Color
                const FilterList& filters) {
   return e.content == content && e.ct == ct && e.filters == filters;
 }
-bool standsSame(const ShapeCache::Entry& e, const Matrix& m) {
+bool standsSame(const ShapeCache::Entry& e, const Matrix& m, double slack = 0.125) {
   const double fx = m.tx - std::floor(m.tx), fy = m.ty - std::floor(m.ty);
-  return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < 0.125 &&
-         std::abs(e.fy - fy) < 0.125;
+  return e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && std::abs(e.fx - fx) < slack &&
+         std::abs(e.fy - fy) < slack;
 }
 
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
-                const FilterList& filters = {}, const Rectangle* own = nullptr) {
+                const FilterList& filters = {}, const Rectangle* own = nullptr, int sightsFirst = 1,
+                double slack = 0.125, bool backOff = false, bool leavesKept = false) {
   ShapeCache* cache = f.cache;
   if (!cache || content.empty()) {
     direct();
@@ -562,7 +574,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   double fx = m.tx - ix, fy = m.ty - iy;
   ShapeCache::Entry& e = cache->entries[key];
   bool sameLook = looksSame(e, content, ct, filters);
-  bool same = sameLook && standsSame(e, m);
+  bool same = sameLook && standsSame(e, m, slack);
   cache->use(e);
   if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
     // The raster of the target's pixels was for the matrix before.
@@ -575,10 +587,19 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     cache->bytes -= e.bytes();
     e.raster.reset();
     e.turned.reset();
+    // A look that goes soon after it was seen twice (or kept a short while) is waited for longer the next time;
+    // one kept long is worth keeping again soon.
+    if (backOff && e.sights > 0) e.changes = e.sights < 4 * (sightsFirst << std::min(e.changes, 6)) ? e.changes + 1 : 0;
+    e.sights = 0;
     e.content = std::move(content);
     e.filters = filters;
     e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
     e.ct = ct;
+    direct();
+    return;
+  }
+  ++e.sights;
+  if (!e.raster && e.sights < (backOff ? sightsFirst << std::min(e.changes, 6) : sightsFirst)) {
     direct();
     return;
   }
@@ -602,8 +623,11 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     cairo_surface_t* surface = wrap(*e.raster);
     cairo_t* cr = createContext(surface, f);
     Frame inner = f;
+    inner.culls = 0;
     inner.cr = cr;
-    inner.cache = nullptr;
+    // A subtree's raster stands a whole number of pixels from where it shows: its leaves stand in it as they stand
+    // in the target, and come from their own kept rasters as they would there.
+    if (!leavesKept) inner.cache = nullptr;
     inner.clip = e.raster->rect();
     inner.pixels = e.raster.get();
     rasterise(*e.raster, inner, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))));
@@ -918,6 +942,7 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
   solid.redMultiplier = solid.greenMultiplier = solid.blueMultiplier = 0;
   solid.alphaMultiplier = 1;
   Frame maskFrame = f;
+  maskFrame.culls = 0;  // the mask draws through its own transform, not the one it was measured with
   renderClipped(maskFrame, *mask, maskMatrix, solid);
   cairo_pattern_t* coverage = cairo_pop_group(cr);
   cairo_identity_matrix(cr);
@@ -966,6 +991,7 @@ void renderFilteredDirect(Frame& f, const DisplayObject& o, const Matrix& m, con
   cairo_surface_t* surface = wrap(layer);
   cairo_t* cr = createContext(surface, f);
   Frame inner = f;
+  inner.culls = 0;
   inner.cr = cr;
   inner.clip = { 0, 0, double(w), double(h) };
   inner.pixels = &layer;
@@ -1009,6 +1035,55 @@ void renderFiltered(Frame& f, const DisplayObject& o, const Matrix& m, const Col
       list);
 }
 
+void renderLook(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (!o.filters().empty()) {
+    renderFiltered(f, o, m, ct);
+  } else {
+    renderMasked(f, o, m, ct);
+  }
+}
+
+// Whether every mask in the subtree lies in it too: then the subtree's look version says all of its look.
+bool masksWithin(const DisplayObject& top, const DisplayObject& o) {
+  if (const DisplayObjectPtr& mask = o.mask();
+      mask && (&o == &top || !displayCast<DisplayObjectContainer>(&top)->contains(mask.get())))
+    return false;
+  if (const auto* c = displayCast<DisplayObjectContainer>(&o))
+    for (const auto& child : c->children())
+      if (child && !masksWithin(top, *child)) return false;
+  return true;
+}
+
+// A subtree whose look did not change, drawn again where it stands (to a whole pixel), comes from a kept raster
+// of it, filters and masks included: made on its third draw in a row with the same look, the colour transform it
+// gets from above and the same sub-pixel offset, kept under the look version of the subtree (which every change in
+// it advances). Draws of the kept picture only (they know the subtree's drawn bounds); a subtree holding a mask of
+// somewhere else, or masked itself, is drawn as it is. Returns whether it drew the subtree.
+bool keepsSubtree(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  const auto* c = displayCast<DisplayObjectContainer>(&o);
+  if (!c || c->children().empty() || o.mask()) return false;
+  const DisplayObject::Drawn& d = o.drawn();
+  if (d.generation != f.culls || d.bounds.isEmpty()) return false;
+  const void* key = reinterpret_cast<const char*>(&o) + 2;
+  std::string look = "s" + std::to_string(o.lookVersion());
+  ShapeCache::Entry& e = f.cache->entries[key];
+  if (e.content == look && e.checked != look) {
+    e.checked = look;
+    e.keepable = masksWithin(o, o);
+  }
+  if (e.content == look && !e.keepable) return false;
+  drawCached(
+      f, key, std::move(look), m, ct, d.bounds, [&] { renderLook(f, o, m, ct); },
+      [&](BitmapData&, const Frame& inner, const Matrix& mm) {
+        Frame layer = inner;
+        // Masks elsewhere in the subtree place themselves through the raster's offset.
+        layer.maskBase = f.maskBase.concat(Matrix::translation(mm.tx - m.tx, mm.ty - m.ty));
+        renderLook(layer, o, mm, ct);
+      },
+      {}, nullptr, 2, 1e-9, true, true);
+  return true;
+}
+
 bool drawable(const Matrix& m) {
   return m.isInvertible() && std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -1016,16 +1091,20 @@ bool drawable(const Matrix& m) {
 
 void renderNode(Frame& f, const DisplayObject& o, const Matrix& m, const ColorTransform& parentCt, bool root) {
   if (!root && (!o.visible() || o.isMask())) return;
+  if (f.culls) {
+    const DisplayObject::Drawn& d = o.drawn();
+    if (d.generation == f.culls && !Rectangle { d.bounds.x - d.spread, d.bounds.y - d.spread,
+                                                d.bounds.width + 2 * d.spread, d.bounds.height + 2 * d.spread }
+                                        .intersects(f.clip))
+      return;
+  }
   // A flattened object (scale 0) shows nothing, and Cairo would refuse its transform for the rest of the frame.
   if (!drawable(m)) return;
   ColorTransform ct = parentCt.concat(o.colorTransform());
   if (!root) ct.alphaMultiplier *= o.alpha();
   if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-  if (!o.filters().empty()) {
-    renderFiltered(f, o, m, ct);
-  } else {
-    renderMasked(f, o, m, ct);
-  }
+  if (f.culls && f.cache && keepsSubtree(f, o, m, ct)) return;
+  renderLook(f, o, m, ct);
 }
 
 // Whether a shape is one opaque solid rectangle that, upright in the target, holds the whole area.
@@ -1095,6 +1174,17 @@ namespace {
 constexpr uint64_t CARET_FRAMES = 20;
 }  // namespace
 
+// What a renderer keeps of the picture it drew last into a target: the stage it showed, the target, the transform
+// and the caret's phase.
+struct Renderer::Kept {
+  const Stage* stage { nullptr };
+  const BitmapData* target { nullptr };
+  int width { 0 }, height { 0 };
+  Matrix scale;
+  bool caretOn { true };
+  uint64_t generation { 0 };
+};
+
 Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()), m_shapes(std::make_unique<ShapeCache>()) {}
 Renderer::~Renderer() = default;
 
@@ -1107,6 +1197,7 @@ void Renderer::setQuality(std::string_view quality) {
   if (low != m_lowQuality) {
     // Kept rasters were drawn at the other quality.
     m_shapes->entries.clear();
+    m_kept.reset();
     m_shapes->bytes = 0;
   }
   m_lowQuality = low;
@@ -1132,6 +1223,9 @@ struct TargetContext {
 void Renderer::draw(BitmapData& target, const DisplayObject& object, const Matrix& transform,
                     const ColorTransform& colorTransform, bool smoothing, const std::optional<Rectangle>& clip) {
   if (target.empty()) return;
+  // Bitmaps on a stage that show these pixels are drawn again; a kept picture in this target is one no more.
+  (void)target.data();
+  if (m_kept && m_kept->target == &target) m_kept.reset();
   Rectangle area = targetClip(target, clip);
   if (area.isEmpty()) return;
   TargetContext t(target, area);
@@ -1153,20 +1247,256 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const std::op
   renderStage(stage, target, Matrix { sx, 0, 0, sy, 0, 0 }, clip);
 }
 
-void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& scale,
-                           const std::optional<Rectangle>& clip) {
-  if (target.empty()) return;
-  Rectangle area = targetClip(target, clip);
-  if (area.isEmpty()) return;
+namespace {
+
+// The stage's colour over the area, unless the first thing drawn covers it.
+void paintStageColor(cairo_t* cr, const Stage& stage, const Matrix& scale, const Rectangle& area, ShapeCache& cache) {
+  if (firstLeafCovers(stage, scale, area, cache)) return;
+  uint32_t c = stage.color();
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+// --- damage ------------------------------------------------------------------------------------------------------
+// The kept picture of a stage is drawn again only inside the damage: the bounds, in the target's pixels, that each
+// changed object covered before its change and covers after it. Every object's drawn bounds (DisplayObject::Drawn:
+// its subtree's, filters' reach included, widened by the reach of the filters above it) are measured when the
+// whole picture is drawn and again along the paths of marked changes; a removed object leaves its bounds with the
+// stage. Bounds are generous (a margin for anti-aliasing and kept rasters, whole pixels), never short.
+
+// Anti-aliased edges, strokes drawn one target pixel wide at any scale, and kept rasters drawn up to an eighth of a
+// pixel from where they were made all stay within this of an object's bounds.
+constexpr double DAMAGE_MARGIN = 2;
+
+Rectangle widened(const Rectangle& r, double by) { return { r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by }; }
+
+Rectangle wholePixelsAround(const Rectangle& r) {
+  const double x0 = std::floor(r.x), y0 = std::floor(r.y);
+  return { x0, y0, std::ceil(r.right()) - x0, std::ceil(r.bottom()) - y0 };
+}
+
+// The union of two bounds where an empty one adds nothing (a bound here always has some area).
+Rectangle joined(const Rectangle& a, const Rectangle& b) {
+  if (b.isEmpty()) return a;
+  if (a.isEmpty()) return b;
+  const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return { x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0 };
+}
+
+bool hasContent(const DisplayObject& o) {
+  if (const auto* shape = dynamic_cast<const Shape*>(&o)) return !shape->graphics().empty();
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o))
+    return bitmap->bitmapData() && !bitmap->bitmapData()->empty();
+  if (displayCast<TextField>(&o)) return true;
+  if (const auto* sprite = dynamic_cast<const Sprite*>(&o))
+    return sprite->graphicsIfAny() && !sprite->graphicsIfAny()->empty();
+  return false;
+}
+
+// Sums up what an object draws through m with ct (its look, DisplayObject::Drawn::look) from its own content and its
+// children's looks; 0 for what cannot be told so (a text, a mask, filters, a child of no look).
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+uint64_t mixDouble(uint64_t h, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return mix(h, bits);
+}
+
+uint64_t lookOf(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, uint64_t children) {
+  if (children == 0 || displayCast<TextField>(&o) || o.mask() || !o.filters().empty()) return 0;
+  uint64_t h = mix(0x5EEDull, children);
+  for (double v : { m.a, m.b, m.c, m.d, m.tx, m.ty, ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier,
+                    ct.alphaMultiplier, ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset })
+    h = mixDouble(h, v);
+  h = mix(h, uint64_t(o.blendMode()));
+  if (const auto& sr = o.scrollRect()) {
+    h = mix(h, 1);
+    for (double v : { sr->x, sr->y, sr->width, sr->height }) h = mixDouble(h, v);
+  }
+  const Graphics* g = nullptr;
+  if (const auto* shape = dynamic_cast<const Shape*>(&o))
+    g = &shape->graphics();
+  else if (const auto* sprite = dynamic_cast<const Sprite*>(&o))
+    g = sprite->graphicsIfAny();
+  if (g) h = mix(mix(mix(h, 2), g->empty() ? 0 : g->version()), g->pixelsVersion());
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+    const auto& data = bitmap->bitmapData();
+    h = mix(mix(mix(mix(h, 3), uint64_t(reinterpret_cast<uintptr_t>(data.get()))), data ? data->version() : 0),
+            bitmap->smoothing());
+  }
+  return h == 0 ? 1 : h;
+}
+
+// What a hidden or flattened object draws: nothing, whatever it holds.
+constexpr uint64_t DRAWS_NOTHING = 0x0DDBA11ull;
+
+struct DamagePass {
+  uint64_t generation;
+  double filterScale;
+  Rectangle target;
+  std::vector<Stage::Damage::Left> left;
+  std::vector<Rectangle> damage;
+
+  int filterReach(const DisplayObject& o) const {
+    int pad = 0;
+    for (const auto& filter : o.filters())
+      pad += filters::padding(filterScale == 1.0 ? filter : scaledFilter(filter, filterScale));
+    return pad;
+  }
+
+  void add(const Rectangle& r) {
+    const Rectangle in = r.intersection(target);
+    if (!in.isEmpty()) damage.push_back(in);
+  }
+  void addDrawn(const DisplayObject& o) {
+    const DisplayObject::Drawn& d = o.drawn();
+    if (d.generation == generation && !d.bounds.isEmpty()) add(widened(d.bounds, d.spread));
+  }
+
+  // The bounds of an object with its children's (given), as renderNode draws it through m.
+  Rectangle own(const DisplayObject& o, const Matrix& m, Rectangle children, int pad) const {
+    Rectangle b = children;
+    if (hasContent(o)) b = joined(b, widened(m.transformRect(o.ownBounds(true)), DAMAGE_MARGIN));
+    if (const auto& sr = o.scrollRect()) b = widened(m.transformRect(*sr), DAMAGE_MARGIN);
+    if (!o.filters().empty()) {
+      // The filters' layer covers the object's whole bounds (hidden children too) and their reach around them.
+      b = widened(joined(b, widened(o.boundsThrough(m, true), DAMAGE_MARGIN)), pad);
+    }
+    return b.isEmpty() ? Rectangle {} : wholePixelsAround(b);
+  }
+
+  // Measures a subtree anew (its drawn bounds and look, of every object in it) and clears its marks; `above` is the
+  // colour transform from above.
+  Rectangle measure(const DisplayObject& o, const Matrix& m, double spread, const ColorTransform& above) {
+    o.clearChangeMarks();
+    DisplayObject::Drawn& d = o.drawn();
+    d = { {}, spread, generation, 0 };
+    if (o.isMask()) {
+      // Its place and shape are the look of what it masks.
+      if (const DisplayObject* masked = o.maskedObject()) addDrawn(*masked);
+      return {};
+    }
+    // Hidden (or flattened) it draws nothing; it is measured again when it shows (it is marked then).
+    if (!o.visible() || !drawable(m)) {
+      d.look = DRAWS_NOTHING;
+      return {};
+    }
+    ColorTransform ct = above.concat(o.colorTransform());
+    ct.alphaMultiplier *= o.alpha();
+    const int pad = o.filters().empty() ? 0 : filterReach(o);
+    Rectangle children;
+    uint64_t looks = 1;
+    if (const auto* c = displayCast<DisplayObjectContainer>(&o))
+      for (const auto& child : c->children()) {
+        if (!child) continue;
+        children = joined(children, measure(*child, child->renderMatrix().concat(m), spread + pad, ct));
+        looks = looks && child->drawn().look ? mix(looks, child->drawn().look) : 0;
+      }
+    d.bounds = own(o, m, children, pad);
+    d.look = lookOf(o, m, ct, looks);
+    return d.bounds;
+  }
+
+  // Whether an object just put on the stage stands where one taken off in this frame stood, in the same container
+  // and place, looking the same: then neither is damage (a clip's timeline making a new instance of the same art).
+  bool replaces(const DisplayObject& o, int index) {
+    const DisplayObject::Drawn& d = o.drawn();
+    if (d.look == 0 || d.bounds.isEmpty()) return false;
+    const Rectangle b = widened(d.bounds, d.spread);
+    for (auto it = left.begin(); it != left.end(); ++it) {
+      if (it->look == d.look && it->parent == o.parent() && it->index == index && it->bounds == b) {
+        left.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Follows the marks from an object down: a changed object's old and new bounds are damage; above it, the drawn
+  // bounds are made again from the children's.
+  void walk(const DisplayObject& o, const Matrix& m, double spread, const ColorTransform& above, int index) {
+    if (o.changedSelf()) {
+      const bool arrived = o.drawn().generation != generation;
+      addDrawn(o);
+      const Rectangle b = measure(o, m, spread, above);
+      if (!b.isEmpty() && !(arrived && replaces(o, index))) add(widened(b, spread));
+      return;
+    }
+    if (!o.changedBelow()) return;
+    o.clearChangeMarks();
+    DisplayObject::Drawn& d = o.drawn();
+    if (o.isMask() || !o.visible() || !drawable(m)) {
+      d.look = 0;  // its subtree was not measured
+      return;
+    }
+    ColorTransform ct = above.concat(o.colorTransform());
+    ct.alphaMultiplier *= o.alpha();
+    const int pad = o.filters().empty() ? 0 : filterReach(o);
+    Rectangle children;
+    uint64_t looks = 1;
+    if (const auto* c = displayCast<DisplayObjectContainer>(&o)) {
+      int i = 0;
+      for (const auto& child : c->children()) {
+        if (!child) continue;
+        walk(*child, child->renderMatrix().concat(m), spread + pad, ct, i++);
+        const DisplayObject::Drawn& cd = child->drawn();
+        if (cd.generation == generation) children = joined(children, cd.bounds);
+        looks = looks && cd.generation == generation && cd.look ? mix(looks, cd.look) : 0;
+      }
+    }
+    d = { own(o, m, children, pad), spread, generation, lookOf(o, m, ct, looks) };
+  }
+
+  // What was taken off and not put back as it was.
+  void addLeft() {
+    for (const auto& l : left) add(l.bounds);
+    left.clear();
+  }
+};
+
+// Joins damage rectangles that lie close together (one pass of Cairo over their union costs less than two walks of
+// the tree), and all of them past a few.
+std::vector<Rectangle> merged(std::vector<Rectangle> rects) {
+  constexpr size_t MOST = 8;
+  constexpr double SLACK = 64 * 64;  // pixels drawn for nothing that a join may cost
+  for (auto& r : rects) r = wholePixelsAround(r);
+  bool joinedAny = true;
+  while (joinedAny) {
+    joinedAny = false;
+    for (size_t i = 0; i < rects.size() && !joinedAny; ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const Rectangle u = joined(rects[i], rects[j]);
+        const Rectangle both = rects[i].intersection(rects[j]);
+        const double apart = rects[i].width * rects[i].height + rects[j].width * rects[j].height -
+                             (both.isEmpty() ? 0 : both.width * both.height);
+        if (u.width * u.height <= apart + SLACK || rects.size() > MOST) {
+          rects[i] = u;
+          rects.erase(rects.begin() + std::ptrdiff_t(j));
+          joinedAny = true;
+          break;
+        }
+      }
+  }
+  return rects;
+}
+
+}  // namespace
+
+void Renderer::setKeepsPicture(bool keeps) {
+  m_keepsPicture = keeps;
+  m_kept.reset();
+}
+
+void Renderer::drawArea(const Stage& stage, BitmapData& target, const Matrix& scale, const Rectangle& area,
+                        uint64_t culls) {
   TargetContext t(target, area);
   cairo_t* cr = t.cr;
-  if (!firstLeafCovers(stage, scale, area, *m_shapes)) {
-    uint32_t c = stage.color();
-    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  }
+  paintStageColor(cr, stage, scale, area, *m_shapes);
   if (m_lowQuality) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   Frame f { cr,
             m_text.get(),
@@ -1178,14 +1508,87 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix&
             m_lowQuality,
             (m_shapes->frame / CARET_FRAMES) % 2 == 0 };
   if (wholePixels(area)) f.pixels = &target;
+  f.culls = culls;
   for (const auto& child : stage.children())
     if (child) renderNode(f, *child, child->renderMatrix().concat(scale), ColorTransform {}, false);
+}
+
+void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& scale,
+                           const std::optional<Rectangle>& clip) {
+  if (target.empty()) return;
+  Rectangle area = targetClip(target, clip);
+  if (area.isEmpty()) return;
+  // A part of the target asked for is drawn whole, as a picture for someone else would be; so is every picture of a
+  // renderer that keeps none. Marks stay for the keeper.
+  if (clip || !m_keepsPicture) {
+    drawArea(stage, target, scale, area, 0);
+    m_last = { 1, area.width * area.height, true };
+    m_shapes->endFrame();
+    return;
+  }
+  Stage::Damage& damage = stage.damage();
+  const bool caretOn = (m_shapes->frame / CARET_FRAMES) % 2 == 0;
+  const double filterScale = std::sqrt(std::abs(scale.a * scale.d - scale.b * scale.c));
+  const bool same = m_kept && m_kept->stage == &stage && damage.keeper == m_kept.get() &&
+                    damage.generation == m_kept->generation && m_kept->target == &target &&
+                    m_kept->width == target.width() && m_kept->height == target.height() && m_kept->scale == scale &&
+                    !damage.whole;
+  if (!same) {
+    // The whole picture, every object measured on the way.
+    static uint64_t generations = 0;
+    if (!m_kept) m_kept = std::make_unique<Kept>();
+    *m_kept = { &stage, &target, target.width(), target.height(), scale, caretOn, ++generations };
+    damage = { m_kept.get(), m_kept->generation, false, {} };
+    DamagePass pass { m_kept->generation, filterScale, area, {}, {} };
+    stage.clearChangeMarks();
+    for (const auto& child : stage.children())
+      if (child) pass.measure(*child, child->renderMatrix().concat(scale), 0, ColorTransform {});
+    for (auto& w : stage.watched()) w.seen = w.object->pixelsVersion();
+    drawArea(stage, target, scale, area, m_kept->generation);
+    m_last = { 1, area.width * area.height, true };
+    m_shapes->endFrame();
+    return;
+  }
+  // Pixels changed under bitmaps, and the caret's blink, are changes of their own.
+  for (auto& w : stage.watched()) {
+    const uint64_t v = w.object->pixelsVersion();
+    if (v != w.seen) {
+      w.seen = v;
+      w.object->markChanged();
+    }
+  }
+  if (caretOn != m_kept->caretOn) {
+    m_kept->caretOn = caretOn;
+    if (auto focus = stage.focus(); focus && displayCast<TextField>(focus.get())) focus->markChanged();
+  }
+  DamagePass pass { m_kept->generation, filterScale, area, std::move(damage.left), {} };
+  damage.left.clear();
+  if (stage.changedBelow() || stage.changedSelf()) {
+    stage.clearChangeMarks();
+    int i = 0;
+    for (const auto& child : stage.children())
+      if (child) pass.walk(*child, child->renderMatrix().concat(scale), 0, ColorTransform {}, i++);
+  }
+  pass.addLeft();
+  m_last = { 0, 0, false };
+  for (const Rectangle& r : merged(std::move(pass.damage))) {
+    const Rectangle in = r.intersection(area);
+    if (in.isEmpty()) continue;
+    drawArea(stage, target, scale, in, m_kept->generation);
+    ++m_last.areas;
+    m_last.pixels += in.width * in.height;
+  }
   m_shapes->endFrame();
 }
 
 BitmapData Renderer::renderStage(const Stage& stage) {
   BitmapData target(int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight())), true, 0);
-  renderStage(stage, target);
+  if (target.empty() || stage.stageWidth() <= 0 || stage.stageHeight() <= 0) return target;
+  // A picture of its own: the kept one and the stage's marks stay as they are.
+  drawArea(stage, target,
+           Matrix { target.width() / stage.stageWidth(), 0, 0, target.height() / stage.stageHeight(), 0, 0 },
+           target.rect(), 0);
+  m_shapes->endFrame();
   return target;
 }
 

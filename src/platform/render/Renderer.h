@@ -40,12 +40,29 @@ class Renderer {
 
   // The whole stage: its colour, then its children, into a target of any size (the stage is scaled to fill it).
   // With a clip, only that part of the target is repainted.
+  //
+  // Without a clip the renderer keeps the picture: drawn again into the same target through the same transform,
+  // only what changed since is drawn (the damage: where each changed object was and is, clipped to the target),
+  // and a frame without changes draws nothing. The target is then the renderer's: what else writes into it stays
+  // until the damage covers it (this renderer's draw() into it, or another renderer keeping a picture of the same
+  // stage, makes the next frame whole again; so does a new target, a new transform or setKeepsPicture).
   void renderStage(const display::Stage& stage, display::BitmapData& target,
                    const std::optional<display::Rectangle>& clip = std::nullopt);
   // The same through a given stage-to-target transform (a window's viewport, a full-screen source rectangle).
   void renderStage(const display::Stage& stage, display::BitmapData& target, const display::Matrix& stageToTarget,
                    const std::optional<display::Rectangle>& clip = std::nullopt);
+  // A new picture of the stage at its own size, drawn whole; the kept picture stays as it is.
   display::BitmapData renderStage(const display::Stage& stage);
+
+  // Whether renderStage keeps its picture (the default) or draws every frame whole, as a reference to compare with.
+  void setKeepsPicture(bool keeps);
+  // What the last renderStage drew: how many areas, how many pixels, and whether it was the whole target.
+  struct FrameDrawn {
+    int areas { 0 };
+    double pixels { 0 };
+    bool whole { false };
+  };
+  const FrameDrawn& lastFrame() const { return m_last; }
 
   // An object drawn with its own transform into a new transparent bitmap just holding its bounds (in its parent's
   // space), scaled by `scale`; origin gets the bitmap's top-left corner in that space.
@@ -62,7 +79,14 @@ class Renderer {
   std::shared_ptr<const display::TextMeasurer> textMeasurer() const;
 
  private:
+  struct Kept;
+  void drawArea(const display::Stage& stage, display::BitmapData& target, const display::Matrix& scale,
+                const display::Rectangle& area, uint64_t culls);
+
   std::shared_ptr<PangoTextMeasurer> m_text;
+  std::unique_ptr<Kept> m_kept;
+  bool m_keepsPicture { true };
+  FrameDrawn m_last;
   std::unique_ptr<ShapeCache> m_shapes;  // rasters of vector art that did not change
   std::string m_quality { "HIGH" };
   bool m_lowQuality { false };

@@ -354,6 +354,25 @@ TEST(FontMap, ArtFontsMapToInstalledLookAlikesAndTheTableIsASetting) {
   EXPECT_EQ(map.resolve("ARIAL"), (FontFace { "DejaVu Serif", true, false }));
 }
 
+// The battle pickers mark the elements with CJK ideographs, which none of the Latin faces has: every art font name
+// draws them through the glyph fallback, in its plain and bold weights, and none comes out as a box.
+TEST(FontMap, EveryArtFontDrawsTheCjkElementMarksThroughTheGlyphFallback) {
+  PangoTextMeasurer measurer;
+  const std::string marks = "\u706b\u571f\u96f7\u6c34 Fire Earth";  // fire, earth, thunder, water
+  for (const char* font :
+       { "_sans", "Arial", "Verdana", "Tahoma", "Franklin Gothic Demi", "Times New Roman", "Courier New", "Wingdings" })
+    for (bool bold : { false, true }) {
+      display::TextStyle style;
+      style.font = font;
+      style.bold = bold;
+      style.size = 24;
+      EXPECT_EQ(measurer.missingGlyphs(marks, { { 0, marks.size(), style } }), 0) << font << (bold ? " bold" : "");
+    }
+  // A private-use character no font draws is counted, so the count can tell.
+  display::TextStyle plain;
+  EXPECT_EQ(measurer.missingGlyphs("\U0010fffd", { { 0, 4, plain } }), 1);
+}
+
 TEST(Render, KeptShapesFollowChangesOfTheirDrawingPositionAndColour) {
   Stage stage(nullptr);
   stage.setStageSize(100, 60);
