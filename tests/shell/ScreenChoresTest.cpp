@@ -196,39 +196,26 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
   ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(reached);
-  EXPECT_FALSE(reached);
-}
-
-TEST_F(ScreenChores, ACallMayTakeItsFaultItself) {
-  auto s = open(false, false);
-  int firsts = 0;
-  Value taken;
-  s->call(
-      "Test.ownFault", nullptr, [&](const Reply&) { ADD_FAILURE() << "no reply came"; },
-      Screen::Call { .first = [&] { ++firsts; }, .faulted = [&](const Value& f) { taken = f; } });
-  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
-  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
-  ASSERT_TRUE(runtime.runUntil([&] { return !taken.is_null(); }, 2000));
-  EXPECT_EQ(platform::getString(taken, "faultString"), "Gateway down");
-  EXPECT_EQ(firsts, 1);
-  EXPECT_FALSE(overlayUp()) << "the cover is down before the screen's own handling";
-  runtime.advance(500);
-  EXPECT_FALSE(says("Gateway down")) << "the screen's handling replaces the call layer's text";
 }
 
 TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
   auto s = open(false, false);
   bool reached = false;
+  int firsts = 0;
   std::string ownFault;
   s->call(
-      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; }, Screen::Call { .faulted = [&](const Value& f) {
-        EXPECT_FALSE(s->covered()) << "the cover is down before the screen's own handling";
-        ownFault = platform::getString(f, "faultString");
-      } });
+      "Test.ownFault", nullptr, [&](const Reply&) { reached = true; },
+      Screen::Call { .first = [&] { ++firsts; },
+                     .faulted =
+                         [&](const Value& f) {
+                           EXPECT_FALSE(s->covered()) << "the cover is down before the screen's own handling";
+                           ownFault = platform::getString(f, "faultString");
+                         } });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
   ASSERT_TRUE(runtime.runUntil([&] { return !ownFault.empty(); }, 2000));
   EXPECT_EQ(ownFault, "Gateway down");
+  EXPECT_EQ(firsts, 1) << "first runs before the screen's own handling";
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(says("Gateway down")) << "the screen's own handling replaces the call layer's text";
   EXPECT_FALSE(reached);
@@ -241,24 +228,6 @@ TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
   gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Late" } });
   runtime.advance(500);
   EXPECT_FALSE(late);
-}
-
-TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothing) {
-  auto s = open(false, false);
-  int firsts = 0;
-  std::string fault;
-  s->call(
-      "Test.ownFault", nullptr, [&](const Reply&) { fault = "reached"; },
-      Screen::Call { .first = [&] { ++firsts; },
-                     .faulted = [&](const Value& f) { fault = platform::getString(f, "faultString"); } });
-  ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
-  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
-  ASSERT_TRUE(runtime.runUntil([&] { return !fault.empty(); }, 2000));
-  EXPECT_EQ(fault, "Gateway down");
-  EXPECT_EQ(firsts, 1) << "first runs before the screen's own handling";
-  EXPECT_FALSE(overlayUp());
-  runtime.advance(200);
-  EXPECT_FALSE(says("Gateway down")) << "the call layer's text is not shown";
 }
 
 TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
