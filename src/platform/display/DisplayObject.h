@@ -62,13 +62,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // --- transform ---------------------------------------------------------------------------------------------
   double x() const { return m_x; }
   double y() const { return m_y; }
-<<<<<<< HEAD
-  void setX(double v) { m_x = v; }
-  void setY(double v) { m_y = v; }
-  void setPosition(double px, double py) {
-    m_x = px;
-    m_y = py;
-=======
   void setX(double v) {
     if (v != m_x) {
       m_x = v;
@@ -87,7 +80,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
       m_y = py;
       markMoved();
     }
->>>>>>> issue-152
   }
   double scaleX() const { return m_scaleX; }
   double scaleY() const { return m_scaleY; }
@@ -217,8 +209,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<T> as() {
     return displayCast<T>(shared_from_this());
   }
-<<<<<<< HEAD
-=======
 
   // --- change marks, kept for the renderer that keeps its stage's picture --------------------------------------
   // How this object or its subtree looks has changed (its transform, visibility, alpha, colour transform, filters,
@@ -254,7 +244,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual uint64_t pixelsVersion() const { return 0; }
   // To be called when pixelsVersion() may have become non-zero (a bitmap given, a bitmap fill drawn).
   void watchPixels();
->>>>>>> issue-152
 
   // --- named values a screen keeps on an object (the state art code keeps on its clips) ------------------------
   void setProperty(const std::string& name, std::any value);

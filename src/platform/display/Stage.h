@@ -40,10 +40,7 @@ class Stage : public DisplayObjectContainer {
   double stageWidth() const { return m_width; }
   double stageHeight() const { return m_height; }
   void setStageSize(double w, double h) {
-<<<<<<< HEAD
-=======
     if (w != m_width || h != m_height) m_damage.whole = true;
->>>>>>> issue-152
     m_width = w;
     m_height = h;
   }

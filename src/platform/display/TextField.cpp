@@ -228,17 +228,10 @@ class HtmlReader {
         } else if (key == "size") {
           double v = std::atof(value.c_str());
           if (v > 0) s.size = v;
-<<<<<<< HEAD
         } else if (key == "face")
           s.font = value;
         else if (key == "letterspacing")
           s.letterSpacing = std::atof(value.c_str());
-=======
-        } else if (key == "face")
-          s.font = value;
-        else if (key == "letterspacing")
-          s.letterSpacing = std::atof(value.c_str());
->>>>>>> issue-152
       } else if (name == "p" && key == "align") {
         std::string a = lower(value);
         s.align = a == "center"    ? TextAlign::Center
