@@ -13,7 +13,10 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "net/ClanData.h"
+#include "platform/display/Event.h"
 #include "platform/log/Log.h"
+#include "platform/movie/ClassSpace.h"
+#include "shell/BattleClips.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -90,6 +93,7 @@ void Battle::finishClanBattleRes(const Value& reply) {
   main& m = shell();
   if (!platform::has(reply, "gain")) {
     m.getError("");
+    playClanTransition();
     return;
   }
   const Typed<clan::AttackResult> got = clan::readAttackResult(reply);
@@ -101,6 +105,34 @@ void Battle::finishClanBattleRes(const Value& reply) {
   }
   // Shown over the battle; its OK loads the clan village again.
   if (auto results = ScreenRegistry::instance().make(CLAN_RESULTS, m, reply)) addChild(results);
+  playClanTransition();
+}
+
+// The transition clip plays once over the screen host and takes itself away at its last frame.
+void Battle::playClanTransition() {
+  auto host = shell().loader();
+  if (!host) return;
+  animationRemoved();
+  auto clip = std::dynamic_pointer_cast<Animation>(
+      platform::movie::ClassSpace::applicationSpace()->make(Animation::CLASS_NAME));
+  if (!clip) {
+    platform::Log::warning("battle end: the art has no transition clip");
+    return;
+  }
+  clip->setUp({ {}, host }, false);
+  animation = clip;
+  Animation* watched = clip.get();
+  events().addListener(clip, platform::display::Event::REMOVED, [this, watched](platform::display::Event& e) {
+    if (e.targetObject() == watched) animationRemoved();
+  });
+  host->addChild(clip);
+  clip->gotoAndPlay(1);
+}
+
+void Battle::animationRemoved() {
+  if (!animation) return;
+  events().removeListener(animation.get(), platform::display::Event::REMOVED);
+  animation = nullptr;
 }
 
 void Battle::reportedClanLoss(const Value&) {}
