@@ -24,14 +24,10 @@ namespace {
 std::string sealPath(int number) { return "scrollMc.seal_" + std::to_string(number); }
 
 constexpr Screen::Part PARTS[] = {
-  { "scrollMc", Screen::Holder, Screen::REQUIRED },
-  { "scrollMc.seal_1", Screen::Clip, Screen::REQUIRED },
-  { "scrollMc.seal_2", Screen::Clip, Screen::REQUIRED },
-  { "scrollMc.seal_3", Screen::Clip, Screen::REQUIRED },
-  { "scrollMc.seal_4", Screen::Clip, Screen::REQUIRED },
-  { "scrollMc.seal_5", Screen::Clip, Screen::REQUIRED },
-  { "hintTxt", Screen::Text, Screen::OPTIONAL },
-  { "triesTxt", Screen::Text, Screen::OPTIONAL },
+  { "scrollMc", Screen::Holder, Screen::REQUIRED },      { "scrollMc.seal_1", Screen::Clip, Screen::REQUIRED },
+  { "scrollMc.seal_2", Screen::Clip, Screen::REQUIRED }, { "scrollMc.seal_3", Screen::Clip, Screen::REQUIRED },
+  { "scrollMc.seal_4", Screen::Clip, Screen::REQUIRED }, { "scrollMc.seal_5", Screen::Clip, Screen::REQUIRED },
+  { "hintTxt", Screen::Text, Screen::OPTIONAL },         { "triesTxt", Screen::Text, Screen::OPTIONAL },
   { "btn_exit", Screen::Object, Screen::OPTIONAL },
 };
 
@@ -96,27 +92,30 @@ void SageScroll::showTries() {
 
 void SageScroll::finish() {
   m_sent = true;
-  call("BattleSystem.finishSageScrollMiniGame", Value::array({ m_code }),
-       [this](const Reply& reply) { onFinished(reply); },
-       Call { .refused = [this](const Reply& reply) {
-                // Told once the village stands: leaving empties the screen host, and what was told would go with it.
-                const std::optional<double> status = reply.status();
-                if (status && *status > 1) {
-                  const std::string text = reply.message();
-                  return closeScroll(text.empty() ? std::string_view(UNKNOWN_ERROR) : std::string_view(text));
-                }
-                main& m = shell();
-                const Value error = reply.error();
-                backToVillage();
-                m.getError(error);
-              },
-              .faulted = [this](const Value& fault) {
-                // Nothing was paid: the last seal goes dark again and may be pressed once more.
-                shell().showMessage(amfConnect::faultText(fault));
-                m_sent = false;
-                m_next = SEALS;
-                part<MovieClip>(sealPath(SEALS))->gotoAndStop(DARK);
-              } });
+  call(
+      "BattleSystem.finishSageScrollMiniGame", Value::array({ m_code }),
+      [this](const Reply& reply) { onFinished(reply); },
+      Call { .refused =
+                 [this](const Reply& reply) {
+                   // Told once the village stands: leaving empties the screen host, and what was told would go with it.
+                   const std::optional<double> status = reply.status();
+                   if (status && *status > 1) {
+                     const std::string text = reply.message();
+                     return closeScroll(text.empty() ? std::string_view(UNKNOWN_ERROR) : std::string_view(text));
+                   }
+                   main& m = shell();
+                   const Value error = reply.error();
+                   backToVillage();
+                   m.getError(error);
+                 },
+             .faulted =
+                 [this](const Value& fault) {
+                   // Nothing was paid: the last seal goes dark again and may be pressed once more.
+                   shell().showMessage(amfConnect::faultText(fault));
+                   m_sent = false;
+                   m_next = SEALS;
+                   part<MovieClip>(sealPath(SEALS))->gotoAndStop(DARK);
+                 } });
 }
 
 void SageScroll::onFinished(const Reply& reply) {
