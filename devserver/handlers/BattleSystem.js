@@ -6,7 +6,8 @@ const crypto = require('crypto');
 const { resultDigest } = require('../lib/digest');
 const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 const inventory = require('../lib/inventory');
-const { rememberBattle } = require('../lib/battleCodes');
+const { battleCodeOf, rememberBattle, forgetBattle } = require('../lib/battleCodes');
+const { grant, missionRewards, missionRow } = require('../lib/finish');
 
 // [character id, mission id, enemy ids, enemy stats, agility, digest, session key, grade-S stage when one] -> the
 // battle code. A grade-S stage must be unlocked and takes its energy; without enough the start is refused.
@@ -25,6 +26,38 @@ exports.startMission = (args, ctx) => {
   const code = crypto.randomBytes(5).toString('hex');
   rememberBattle(ctx, character.char_id, code, String(missionId));
   return code;
+};
+
+// --- the sage scroll minigame of a mission without enemies ----------------------------------------------------
+// [character id, session key, mission id] -> { status 1, code } for a mission of the game data that lists no enemies
+// and that the character's level reaches; the code is kept for the minigame's finish.
+exports.startSageScrollMiniGame = (args, ctx) => {
+  const [charId, sessionkey, missionId] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const row = missionRow(ctx, String(missionId));
+  if (!row || (Array.isArray(row.enemies) && row.enemies.length > 0)) {
+    return { status: 2, result: 'This mission has no minigame' };
+  }
+  const level = Number((character.summary || {}).character_level || 0);
+  if (Number(row.level || 0) > level) return { status: 2, result: 'Level too low!' };
+  const code = crypto.randomBytes(5).toString('hex');
+  rememberBattle(ctx, character.char_id, code, String(missionId));
+  return { status: 1, code };
+};
+
+// [character id, session key, code] -> the mission's rewards, as a won mission's finish answers them, for the code of
+// the character's started minigame; the code serves one finish.
+exports.finishSageScrollMiniGame = (args, ctx) => {
+  const [charId, sessionkey, code] = params(args);
+  const character = sessionCharacter(ctx, charId, sessionkey);
+  if (!character) return { status: 0, error: 'Invalid session' };
+  const started = battleCodeOf(ctx, character.char_id);
+  if (!started || started.code !== String(code) || !missionRow(ctx, started.missionId)) {
+    return { status: 2, result: 'This minigame was not started' };
+  }
+  forgetBattle(ctx, character.char_id);
+  return grant(character, missionRewards(ctx, started.missionId));
 };
 
 // --- the grade-S board: <fixtures>/mission_s.json ---------------------------------------------------------------

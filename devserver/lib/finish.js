@@ -190,4 +190,4 @@ function answerFinish(target, args, ctx, settle) {
   return (record.answer = { status: 1, xp: summary.character_xp, level: summary.character_level, result: ['0', '0', []] });
 }
 
-module.exports = { isFinishCall, answerFinish, received, grant };
+module.exports = { isFinishCall, answerFinish, received, grant, missionRewards, missionRow };

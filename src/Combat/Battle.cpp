@@ -361,6 +361,8 @@ void Battle::teardown() {
   for (platform::TimerId id : pendingTimeouts) runtime().clearTimer(id);
   pendingTimeouts.clear();
   closeScreensOverBattle();
+  // A clan result's transition clip plays on to its end alone.
+  animationRemoved();
   removeTutorialTooltip();
   EffectTooltipView::hide();
   clearBattleEffectTooltips();

@@ -51,6 +51,7 @@ class Movie;
 namespace dw {
 
 class AgilityBarManager;
+class Animation;
 class Combatant;
 class SkillHandler;
 
@@ -187,6 +188,11 @@ class Battle : public Screen, public FloatingTextHost {
   // The answers to the finish requests.
   void onBattleFinishAmf(const platform::Value& reply);
   void finishClanBattleRes(const platform::Value& reply);
+  // The clan result's transition clip on the screen host, while it plays and the battle lives.
+  std::shared_ptr<Animation> animation;
+  // Its removal from the screen host (or the battle's teardown) forgets it and its listener.
+  void animationRemoved();
+  void playClanTransition();
   void reportedClanLoss(const platform::Value& reply);
   void finishCrewBattle(const platform::Value& reply);
   // The per-battle flags of the shell and the record are cleared (at every end and every way out of a battle).

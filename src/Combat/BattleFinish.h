@@ -71,6 +71,9 @@ class BattleFinish {
   };
   // The xp text, gold text and reward list of a finish reply's `result`, by its accepted shapes.
   static Rewards normalizeBattleRewardResult(const platform::Value& reply);
+  // A won finish's reply taken: the record's experience, level and free points, then the result popup with its
+  // rewards. A figure the client cannot use changes nothing and is the refusal returned.
+  static std::optional<std::string> takeWonFinish(main& shell, const platform::Value& reply);
 
   // --- the reset after every battle end ---------------------------------------------------------------------------
   // The per-battle flags of the shell (when there is one; none is logged) and of the player record.

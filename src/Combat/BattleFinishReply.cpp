@@ -13,7 +13,10 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "net/ClanData.h"
+#include "platform/display/Event.h"
 #include "platform/log/Log.h"
+#include "platform/movie/ClassSpace.h"
+#include "shell/BattleClips.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
@@ -28,6 +31,30 @@ constexpr std::string_view CLAN_RESULTS = "Panels.ClanBattleResults";
 
 }  // namespace
 
+// Every figure of the reply is read before anything of it is kept: a reply with a figure the client cannot use
+// changes nothing and gives its refusal.
+std::optional<std::string> BattleFinish::takeWonFinish(main& m, const Value& reply) {
+  const Reply r(reply);
+  struct Finish {
+    int64_t xp, level, gainedXp, gold;
+  };
+  const Rewards rewards = normalizeBattleRewardResult(reply);
+  const int64_t ownLevel = platform::parseInt(Character::character_lvl);
+  const Typed<Finish> got = r.read([&](Figures& f) {
+    return Finish { f.get("xp", range::xp), f.get("level", range::level, ownLevel),
+                    f.of(rewards.xp, "XP reward", range::amount), f.of(rewards.gold, "gold reward", range::amount) };
+  });
+  if (!got) return got.refusal();
+  Character::character_xp = Character::textOf(static_cast<double>(got->xp));
+  // The free element points grow by the levels gained; a battle without a level-up leaves unspent points alone.
+  const int64_t gained = got->level - ownLevel;
+  if (gained > 0) Character::atrrib_free += static_cast<int32_t>(gained);
+  if (r.has("level")) Character::character_lvl = Character::textOf(static_cast<double>(got->level));
+  m.battleRewards(Character::textOf(static_cast<double>(got->gainedXp)),
+                  Character::textOf(static_cast<double>(got->gold)), rewards.items, r.flag("level_up"), reply);
+  return std::nullopt;
+}
+
 void Battle::onBattleFinishAmf(const Value& reply) {
   if (destroyed()) return;
   auto keep = shared_from_this();
@@ -39,31 +66,13 @@ void Battle::onBattleFinishAmf(const Value& reply) {
     finishFailed(r["result"], r.error(), !(status && *status > 1));
     return;
   }
-  // Every figure of the reply is read before anything of it is kept: a reply with a figure the client cannot use
-  // changes nothing and says so, and the player goes back to the village.
-  struct Finish {
-    int64_t xp, level, gainedXp, gold;
-  };
-  const BattleFinish::Rewards rewards = BattleFinish::normalizeBattleRewardResult(reply);
-  const int64_t ownLevel = platform::parseInt(Character::character_lvl);
-  const Typed<Finish> got = r.read([&](Figures& f) {
-    return Finish { f.get("xp", range::xp), f.get("level", range::level, ownLevel),
-                    f.of(rewards.xp, "XP reward", range::amount), f.of(rewards.gold, "gold reward", range::amount) };
-  });
-  if (!got) {
-    platform::Log::warning("battle end: the finish reply was refused: " + got.refusal());
+  if (auto refused = BattleFinish::takeWonFinish(m, reply)) {
+    platform::Log::warning("battle end: the finish reply was refused: " + *refused);
     // Told once the village stands: leaving clears the screen host, and a toast shown before would go with it.
     m.leaveBattleToVillage();
-    m.showMessage(got.refusal());
+    m.showMessage(*refused);
     return;
   }
-  Character::character_xp = Character::textOf(static_cast<double>(got->xp));
-  // The free element points grow by the levels gained; a battle without a level-up leaves unspent points alone.
-  const int64_t gained = got->level - ownLevel;
-  if (gained > 0) Character::atrrib_free += static_cast<int32_t>(gained);
-  if (r.has("level")) Character::character_lvl = Character::textOf(static_cast<double>(got->level));
-  m.battleRewards(Character::textOf(static_cast<double>(got->gainedXp)),
-                  Character::textOf(static_cast<double>(got->gold)), rewards.items, r.flag("level_up"), reply);
   if (Character::is_confronting_death_event) m.continueBattleChain("loadConfrontingDeathDialogue", 3);
 }
 
@@ -90,6 +99,7 @@ void Battle::finishClanBattleRes(const Value& reply) {
   main& m = shell();
   if (!platform::has(reply, "gain")) {
     m.getError("");
+    playClanTransition();
     return;
   }
   const Typed<clan::AttackResult> got = clan::readAttackResult(reply);
@@ -101,6 +111,34 @@ void Battle::finishClanBattleRes(const Value& reply) {
   }
   // Shown over the battle; its OK loads the clan village again.
   if (auto results = ScreenRegistry::instance().make(CLAN_RESULTS, m, reply)) addChild(results);
+  playClanTransition();
+}
+
+// The transition clip plays once over the screen host and takes itself away at its last frame.
+void Battle::playClanTransition() {
+  auto host = shell().loader();
+  if (!host) return;
+  animationRemoved();
+  auto clip = std::dynamic_pointer_cast<Animation>(
+      platform::movie::ClassSpace::applicationSpace()->make(Animation::CLASS_NAME));
+  if (!clip) {
+    platform::Log::warning("battle end: the art has no transition clip");
+    return;
+  }
+  clip->setUp({ {}, host }, false);
+  animation = clip;
+  Animation* watched = clip.get();
+  events().addListener(clip, platform::display::Event::REMOVED, [this, watched](platform::display::Event& e) {
+    if (e.targetObject() == watched) animationRemoved();
+  });
+  host->addChild(clip);
+  clip->gotoAndPlay(1);
+}
+
+void Battle::animationRemoved() {
+  if (!animation) return;
+  events().removeListener(animation.get(), platform::display::Event::REMOVED);
+  animation = nullptr;
 }
 
 void Battle::reportedClanLoss(const Value&) {}

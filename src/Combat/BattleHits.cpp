@@ -146,7 +146,7 @@ void Battle::handleDamageAndEffects() {
         if (struck(target) && target->health_manager->getCurrentHP() > 0)
           target->health_manager->addHealth(recoil, "Recoil Curse +");
   }
-  // The percent-of-HP flag belongs to the whole hit: every target took its share above.
+  // The percent-of-HP flag ends with the hit, also when no target reached the damage step.
   BattleVars::REDUCED_HP_AS_DAMAGE = false;
 
   handlingEffect(effects);
@@ -285,6 +285,9 @@ void Battle::handlingDamage(const UnitPtr& target, int32_t damage) {
   HealthManager& health = *unit->health_manager;
 
   if (BattleVars::REDUCED_HP_AS_DAMAGE) {
+    // The percentage belongs to the action: the first target to get here takes it, the others of a multi-target hit
+    // take the ordinary damage below.
+    BattleVars::REDUCED_HP_AS_DAMAGE = false;
     damage += handleReduceHpAsDamage(BattleVars::SKILL_USED_ID, unit);
     health.reduceHealth(damage, "HP-");
     unit->playAnimation("hit");

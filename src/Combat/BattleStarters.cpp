@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Combat/Battle.h"
+#include "Combat/BattleLayoutEditor.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
@@ -52,6 +53,9 @@ std::string threeDecimals(double value) { return platform::numberToString(std::r
   };
   main::staffTools.stepBossAnim = [](bool back) {
     if (auto shell = BattleManager::getMain()) shell->stepBossAnim(back);
+  };
+  main::staffTools.onLayoutKey = [](uint32_t keyCode, bool shift) {
+    return BattleLayoutEditor::instance().onKey(keyCode, shift);
   };
   return true;
 }();

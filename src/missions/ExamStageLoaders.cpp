@@ -343,14 +343,14 @@ void main::resetExamBooleans() {
   destroyBattleScreen(*this);
   use_exam_skill_pool = false;
   auto& flags = static_cast<ShellBattleFlags&>(*this);
-  // The grade-S flags and the carried status outlive the reset: the grade-S stages end them themselves.
+  // The grade-S flags (the ambush's among them) and the carried status outlive the reset: the grade-S stages and the
+  // ambush run end them themselves.
   std::vector<platform::Value> carried = std::move(flags.remainingStatus);
   const bool gradeS4 = flags.is_grade_s_stage_4, gradeS5 = flags.is_grade_s_stage_5;
   flags = ShellBattleFlags {};
   flags.remainingStatus = std::move(carried);
   flags.is_grade_s_stage_4 = gradeS4;
   flags.is_grade_s_stage_5 = gradeS5;
-  is_ambush_battle = false;
   for (bool* flag : { &Character::is_jounin_stage_4, &Character::is_jounin_stage_5_1, &Character::is_jounin_stage_5_2,
                       &Character::is_jounin_stage_5_2_set })
     *flag = false;

@@ -93,7 +93,7 @@ class MissionRoom : public Screen {
   void startMission();
   void onStartMissionAmf(const platform::Value& reply);
   void onStartKekkaiAmf(const Reply& reply);
-  void onStartMiniGameAmf(const platform::Value& reply);
+  void onStartMiniGameAmf(const Reply& reply);
 
   std::map<std::string, std::vector<std::string>> m_lists;
   std::map<std::string, platform::Value> m_customData;

@@ -2,6 +2,9 @@
 // for a battle code and hands the teams to the battle screen in the mission mode; the battle owns the flow from
 // there and returns to the village when its reward closes.
 #include "missions/MissionStart.h"
+
+#include <cctype>
+
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -121,9 +124,9 @@ void MissionRoom::startMission() {
     return;
   }
   if (!hasEnemies) {
-    // The minigame missions without enemies need their own runner, which this client does not have yet.
-    platform::Log::warning("mission " + id + " has no start of its own in this client");
-    shell().showMessage(MissionStart::NOT_AVAILABLE);
+    // A minigame of the server's: its code, then the movie that the mission's background names.
+    call("BattleSystem.startSageScrollMiniGame", Value::array({ id }),
+         [this](const Reply& reply) { onStartMiniGameAmf(reply); });
     return;
   }
 
@@ -165,6 +168,22 @@ void MissionRoom::onStartKekkaiAmf(const Reply& reply) {
   destroy();
   TPKekkai::open(m, reply.raw());
 }
-void MissionRoom::onStartMiniGameAmf(const Value&) {}
+void MissionRoom::onStartMiniGameAmf(const Reply& reply) {
+  const std::string code = reply.text("code");
+  if (code.empty()) {
+    platform::Log::warning("mission minigame: the start reply carries no code");
+    shell().showMessage(MissionStart::NOT_AVAILABLE);
+    return;
+  }
+  const std::string background = textOf(platform::at(selectedMission(), "msn_bg"));
+  // The class is the background's name with its first letter in upper case and every other in lower case.
+  std::string className = background;
+  for (char& c : className) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!className.empty()) className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+  Character::battle_code = code;
+  main& m = shell();
+  // The board stays when the minigame cannot be opened: the loader has said why.
+  if (m.loadMissionMiniGame(background, className)) destroy();
+}
 
 }  // namespace dw

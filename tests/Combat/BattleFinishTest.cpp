@@ -8,11 +8,13 @@
 #include "FinishRecord.h"
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
+#include "clan/ClanBattleResults.h"
 #include "missions/GradeSRun.h"
 #include "net/Deployment.h"
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/BattleClips.h"
 #include "shell/ErrorManager.h"
 #include "shell/MissionReward.h"
 #include "support/BattleFixture.h"
@@ -585,6 +587,57 @@ TEST_F(BattleEnd, AChuninExamBattleHandsItsWinToItsStageStepAndItsLossToTheLossS
         << "the flags end with the battle";
     EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "an exam battle is never reported";
     b->destroy();
+  }
+}
+
+// A clan battle's result, shown or refused, plays the transition clip on the screen host from its first frame; the
+// battle holds it until it has taken itself away at its frame 18, and forgets it at its teardown, when the clip still
+// plays to its end.
+TEST_F(BattleEnd, AClanResultPlaysTheTransitionClipWhetherItIsShownOrRefused) {
+  const Value won { { "gain", 40 },
+                    { "reputation", 12880 },
+                    { "opponent_name", "Iron Bark" },
+                    { "opponent_reputation", 9760 },
+                    { "prestige", 15 } };
+  struct Case {
+    const char* name;
+    Value reply;
+    bool results, toError, tornDown;
+  } cases[] = {
+    { "won", won, true, false, false },
+    { "refused", Value { { "errorMessage", "Maintenance." } }, false, true, false },
+    { "won, the battle closed while it plays", won, true, false, true },
+  };
+  auto transitions = [&] {
+    std::vector<std::shared_ptr<Animation>> out;
+    for (const auto& child : shell->loader()->children())
+      if (auto clip = std::dynamic_pointer_cast<Animation>(child)) out.push_back(clip);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = mission("CLAN");
+    ASSERT_TRUE(transitions().empty()) << "the start banner has gone";
+    b->finishClanBattleRes(c.reply);
+    EXPECT_EQ(findAll<ClanBattleResults>(b).size(), c.results ? 1u : 0u) << "the result popup over the battle";
+    EXPECT_EQ(errorScreen(), c.toError);
+    const auto shown = transitions();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->currentFrame(), 1);
+    EXPECT_TRUE(shown[0]->isPlaying());
+    EXPECT_EQ(shell->loader()->getChildIndex(shown[0].get()), static_cast<int>(shell->loader()->numChildren()) - 1)
+        << "over everything on the screen host";
+    EXPECT_EQ(b->animation, shown[0]);
+    if (c.tornDown) {
+      b->destroy();
+      EXPECT_EQ(b->animation, nullptr);
+    }
+    runtime.advance(2000);
+    EXPECT_TRUE(transitions().empty()) << "gone after its 18 frames";
+    EXPECT_EQ(b->animation, nullptr);
+    for (auto& e : findAll<ErrorManager>(shell)) e->removeFromParent();
+    b->destroy();
+    shell->loader()->removeChildren();
   }
 }
 

@@ -311,19 +311,40 @@ TEST_F(Hits, AGenjutsuReboundTurnsTheDebuffOntoTheAttacker) {
   EXPECT_TRUE(textQueued("Genjutsu Rebound"));
 }
 
-TEST_F(Hits, APercentOfHpSkillTakesItsShareFromEveryTargetOfTheHit) {
+// skill_900 takes 10 % of the target's maximum HP on top of its damage.
+void storePercentSkill() {
   SkillBuffs::constructData(platform::Value::parse(
       R"([{"skill_id":"skill_900","skill_effect":[{"effect":"reduce_hp_as_damage","amount":10,"reduce_type":"MAX"}]}])"));
-  target()->health_manager->current_hp = 500;
-  BattleVars::SKILL_USED_ID = "skill_900";
-  Battle::checkForReduceHpAsDamage(platform::at(SkillBuffs::getCopy("skill_900").toValue(), "skill_effect"));
-  ASSERT_TRUE(BattleVars::REDUCED_HP_AS_DAMAGE);
-  attacker()->attack_result = { 50, platform::Value::array(), true, false };
-  battle->hitPlayer();
-  // 50 base damage and 10 % of the maximum, 100, on each target, whatever it has left.
-  EXPECT_EQ(target()->health_manager->current_hp, 350);
-  EXPECT_EQ(at("enemy", 1)->health_manager->current_hp, 850);
-  EXPECT_FALSE(BattleVars::REDUCED_HP_AS_DAMAGE) << "the flag ends with the hit";
+}
+
+// The percentage belongs to the action: the first target that reaches the damage step loses it, every later target
+// of the same hit takes the ordinary damage. A target that never reaches that step (a fallen one) leaves it to the
+// next.
+TEST_F(Hits, APercentOfHpSkillTakesItsShareFromTheFirstTargetThatReachesTheDamageStep) {
+  struct Case {
+    const char* what;
+    int32_t firstHp;
+    int32_t firstAfter, secondAfter;
+  } cases[] = {
+    // 50 base damage; 10 % of the maximum, 100, on top for the first.
+    { "both standing", 500, 350, 950 },
+    { "the first has fallen", 0, 0, 850 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    storePercentSkill();
+    target()->health_manager->current_hp = c.firstHp;
+    BattleVars::SKILL_USED_ID = "skill_900";
+    Battle::checkForReduceHpAsDamage(platform::at(SkillBuffs::getCopy("skill_900").toValue(), "skill_effect"));
+    ASSERT_TRUE(BattleVars::REDUCED_HP_AS_DAMAGE);
+    attacker()->attack_result = { 50, platform::Value::array(), true, false };
+    battle->hitPlayer();
+    EXPECT_EQ(target()->health_manager->current_hp, c.firstAfter);
+    EXPECT_EQ(at("enemy", 1)->health_manager->current_hp, c.secondAfter);
+    EXPECT_FALSE(BattleVars::REDUCED_HP_AS_DAMAGE) << "the flag ends with the hit";
+  }
 }
 
 // A jutsu's hit carries its skill's stored effect rows as they stand at that hit: the same rows hit after hit, what
@@ -449,8 +470,7 @@ TEST_F(Hits, ATransformCostsCpOnPercentOfHpAndAssaultHitsToo) {
     SCOPED_TRACE(c.skill);
     TearDown();
     SetUp();
-    SkillBuffs::constructData(platform::Value::parse(
-        R"([{"skill_id":"skill_900","skill_effect":[{"effect":"reduce_hp_as_damage","amount":10,"reduce_type":"MAX"}]}])"));
+    storePercentSkill();
     target()->health_manager->max_cp = target()->health_manager->current_cp = 200;
     (*give(*target(), "transform", true, 10))["calc_type"] = "percent";
     BattleVars::SKILL_USED_ID = c.skill;

@@ -76,6 +76,35 @@ TEST_F(TurnStart, TheStatusWordDecidesWhatTheTurnBecomes) {
   }
 }
 
+// A character whose defence set-up carries the sensor answers a lost or chaotic turn with its class skill, and
+// then nothing else happens to that turn; the rule is the enemy side's, so the player's own character under the
+// same words loses the turn or runs its chaos as any unit does. Other words never ask the sensor.
+TEST_F(TurnStart, TheDefenceSensorAnswersTheEnemySidesLostTurnsOnly) {
+  struct Case {
+    const char* team;
+    const char* effect;
+    int sensorTurns, chaos, teases;
+  } cases[] = {
+    { "enemy", "stun", 1, 0, 0 },  { "enemy", "chaos", 1, 0, 0 }, { "enemy", "barrier", 1, 0, 0 },
+    { "enemy", "tease", 0, 0, 1 }, { "player", "stun", 0, 0, 0 }, { "player", "chaos", 0, 1, 0 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.effect) + " on the " + c.team + " side");
+    units.clear();
+    field({ { "player", 0, UnitKind::Character }, { "enemy", 0, UnitKind::Character } });
+    auto unit = at(c.team, 0);
+    unit->defenseSensor = true;
+    unit->effects_manager->addDebuff(
+        platform::Value { { "effect", c.effect }, { "duration", 2 }, { "chance", 100 }, { "amount", 0 } }, unit);
+    battle->setupViewForAmbush(c.team, 0);
+    EXPECT_EQ(unit->sensorTurns, c.sensorTurns);
+    EXPECT_EQ(unit->chaos, c.chaos);
+    EXPECT_EQ(unit->teases, c.teases);
+    EXPECT_EQ(unit->attacks, 0);
+    battle->destroy();
+  }
+}
+
 TEST_F(TurnStart, AUnitDeadAtItsTurnGivesItUp) {
   field({ { "player", 0, UnitKind::Character }, { "enemy", 0, UnitKind::Enemy } });
   at("enemy", 0)->die();

@@ -164,13 +164,14 @@ TEST_F(ExamStagesTest, TheSpecialJouninThirdStageUsesTheExamSkillPoolUntilTheExa
 TEST_F(ExamStagesTest, TheExamResetLeavesTheGradeSFlagsAndTheCarriedStatusAlone) {
   shell->is_exam_stage3 = shell->is_jounin_exam_stage4 = shell->is_ninja_tutor_exam_s2c1 = true;
   shell->stage3_battle = 2;
-  shell->is_grade_s_stage_4 = shell->is_grade_s_stage_5 = true;
+  shell->is_ambush_battle = shell->is_grade_s_stage_4 = shell->is_grade_s_stage_5 = true;
   shell->remainingStatus = { platform::Value { { "hp", 10 } } };
   shell->resetExamBooleans();
   EXPECT_FALSE(shell->is_exam_stage3);
   EXPECT_FALSE(shell->is_jounin_exam_stage4);
   EXPECT_FALSE(shell->is_ninja_tutor_exam_s2c1);
   EXPECT_EQ(shell->stage3_battle, 0);
+  EXPECT_TRUE(shell->is_ambush_battle);
   EXPECT_TRUE(shell->is_grade_s_stage_4);
   EXPECT_TRUE(shell->is_grade_s_stage_5);
   EXPECT_EQ(shell->remainingStatus.size(), 1u);

@@ -15,10 +15,12 @@
 #include "missions/CustomMissionRunner.h"
 #include "missions/MissionRoom.h"
 #include "missions/MissionStart.h"
+#include "missions/SageScroll.h"
 #include "missions/SteamMachine.h"
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -31,6 +33,14 @@ using platform::amf::ScriptedGateway;
 using platform::display::DisplayObject;
 using platform::display::MovieClip;
 using platform::display::TextField;
+
+// The holder's first child of that kind, or null.
+template <class T>
+std::shared_ptr<T> childOfKind(const platform::display::DisplayObjectContainer& holder) {
+  for (const auto& child : holder.children())
+    if (auto found = std::dynamic_pointer_cast<T>(child)) return found;
+  return nullptr;
+}
 
 Value mission(const std::string& id, const std::string& grade, int level, bool premium = false,
               Value enemies = Value::array({ "ene_1" })) {
@@ -255,6 +265,66 @@ TEST_F(MissionRoomTest, TheChakraFlowMissionClosesTheBoardForThePuzzle) {
   ASSERT_TRUE(runtime.runUntil([&] { return gateway.calls().size() > callsBefore; }, 2000));
   EXPECT_EQ(gateway.calls().back()->command, "SteamMachine.start");
   room = nullptr;
+}
+
+// A mission without enemies asks the server for its minigame: a refusal leaves the board open and says why, another
+// failure opens the error screen; a code becomes the battle code, the board goes and the minigame that the mission's
+// background names opens alone in the screen host.
+TEST_F(MissionRoomTest, AMissionWithoutEnemiesAsksForItsMinigameAndOpensIt) {
+  assets->setBaseUrl(std::string(DW_BINARY_DIR) + "/content");
+  Character::web = true;
+  Value missions = Value::array({ mission("msn_40", "daily", 1, false, Value::array({ "ene_1" })) });
+  Value scroll = mission("msn_111", "daily", 1, false, Value::array());
+  scroll["bg"] = "mission_290";
+  missions.push_back(scroll);
+  MissionLibrary::constructData(missions);
+  struct Case {
+    const char* name;
+    Value reply;
+    bool boardStays, errorScreen;
+    std::vector<std::string> toasts;
+  } cases[] = {
+    { "refused",
+      { { "status", 2 }, { "result", "The scroll is resting." } },
+      true,
+      false,
+      { "The scroll is resting." } },
+    { "failed", { { "status", 0 }, { "error", "110" } }, true, true, {} },
+    { "started", { { "status", 1 }, { "code", "scroll-1" } }, false, false, {} },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Value> sent;
+    gateway.answer("BattleSystem.startSageScrollMiniGame", [&sent, &c](const ScriptedGateway::Call& call) {
+      sent.push_back(call.parametersValue());
+      return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, c.reply, {} });
+    });
+    Character::battle_code = "";
+    open();
+    openList("menu2", "daily");
+    EXPECT_EQ(text("missionPanel.missionListMc.btnMission_1.nameTxt"), "M msn_111");
+    click("missionPanel.missionListMc.btnMission_1");
+    click("missionPanel.detailMc.btnAccept");
+    ASSERT_TRUE(runtime.runUntil([&] { return !sent.empty(); }, 2000));
+    EXPECT_EQ(sent[0], Value::array({ Value::array({ 70001, "session-1", "msn_111" }) }));
+    ASSERT_TRUE(runtime.runUntil([&] { return !shell->loadingShown(); }, 2000)) << "the overlay comes off";
+    step(100);
+    EXPECT_EQ(room->destroyed(), !c.boardStays);
+    EXPECT_EQ(feedback_test::toastTexts(*shell->loader()), c.toasts);
+    EXPECT_EQ(childOfKind<ErrorManager>(*shell) != nullptr, c.errorScreen);
+    for (const auto& call : gateway.calls()) EXPECT_NE(call->command, "BattleSystem.startMission");
+    if (c.boardStays) {
+      EXPECT_EQ(Character::battle_code, "");
+    } else {
+      EXPECT_EQ(Character::battle_code, "scroll-1");
+      ASSERT_TRUE(runtime.runUntil([&] { return shell->loader()->getChildByName(SageScroll::NAME) != nullptr; }, 3000));
+      EXPECT_EQ(shell->loader()->numChildren(), 1u) << "the minigame alone in the screen host";
+    }
+    if (!room->destroyed()) room->destroy();
+    room = nullptr;
+    if (auto error = childOfKind<ErrorManager>(*shell)) error->removeFromParent();
+    shell->loader()->removeChildren();
+  }
 }
 
 TEST_F(MissionRoomTest, CustomMissionsJoinTheirListsWithTheirDefaults) {

@@ -1,7 +1,9 @@
 // The mission board's two puzzles as the player meets them, played headless against the local server through the
 // application object, with a picture of each step: Chakra Flow won and then lost (fixtures/scripts/chakra-flow.txt;
 // snapshots/chakra-flow/) and the rune seal, a miss and then the win (fixtures/scripts/rune-seal.txt;
-// snapshots/rune-seal/), each back in the village with what the server paid in the record.
+// snapshots/rune-seal/), and the sage scroll of a mission without enemies, a seal out of its order and then the five
+// in their order (fixtures/scripts/sage-scroll.txt; snapshots/sage-scroll/), each back in the village with what the
+// server paid in the record.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +42,15 @@ TEST(ScriptedMissionPuzzles, TheRuneSealIsFoundOnTheSecondRowForItsTP) {
                    "village-after-rune-seal.png" });
   // Kaito's 42 TP and the seal's 40.
   EXPECT_EQ(Character::character_tp, "82");
+}
+
+TEST(ScriptedMissionPuzzles, TheSageScrollReadInItsOrderPaysItsMissionsRewards) {
+  playPuzzleRoad("sage-scroll.txt", std::string(DW_BINARY_DIR) + "/snapshots/sage-scroll",
+                 { "sage-scroll-detail.png", "sage-scroll.png", "sage-scroll-reading.png", "sage-scroll-won.png",
+                   "village-after-sage-scroll.png" });
+  // Gamarei's 3000000 gold and 92001893 XP, and the mission's 40 gold and 50 XP.
+  EXPECT_EQ(Character::character_gold, "3000040");
+  EXPECT_EQ(Character::character_xp, "92001943");
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ TEST(ScriptedClan, TheTargetListAQuickAttackAndASettledManualAttack) {
   EXPECT_EQ(platform::getInt(Character::clan_char_data, "prestige"), 1350);
 }
 
+// fixtures/scripts/clan-manual-battle.txt: a manual attack fought to its end; the result popup with the transition clip
+// over it, then alone, and its OK into the clan village.
+TEST(ScriptedClan, AManualAttackFoughtToItsEndShowsItsResultUnderTheTransitionClip) {
+  auto run = playRoad("clan-manual-battle.txt", { "clan-manual-battle.png", "clan-result-transition.png",
+                                                  "clan-result.png", "clan-village-after-battle.png" });
+  ASSERT_TRUE(run);
+}
+
 // fixtures/scripts/clan-war-board.txt: the live board from the local server's channel, the wall of fame's two pages
 // and a winner's season member list of sixteen.
 TEST(ScriptedClan, TheLiveBoardTheWallOfFameAndASeasonMemberList) {

@@ -174,6 +174,24 @@ TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
   }
 }
 
+// The battle's unit holders show a level and a name on one plate: the longest of the fixture game data's enemies
+// and of the grade-S dummies fits the plate whole, so that nothing of it is cut at either end.
+TEST(Art, TheUnitHoldersNamePlatesHoldALevelAndTheLongestNames) {
+  auto movie = library();
+  ASSERT_TRUE(movie) << "build the dw_content target";
+  for (const char* holder : { "EnemyHpHolder", "CharHpHolder" })
+    for (const char* name :
+         { "Lv.92 Ember Valley Puppeteer", "Lv.80 Peak Dummy Fumio", "Lv.40 World Boss Part Umeko" }) {
+      SCOPED_TRACE(std::string(holder) + ": " + name);
+      auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(holder));
+      ASSERT_TRUE(art);
+      auto plate = art->getChild<platform::display::TextField>("nameTxt");
+      ASSERT_TRUE(plate);
+      plate->setText(name);
+      EXPECT_LE(plate->textWidth(), plate->width());
+    }
+}
+
 // The click every button plays: WAV data under the name the start-up asks for, beside the client program and on the
 // content host, that the mixer decodes into a short sound.
 TEST(Art, TheClickSoundDecodesWhereTheClientLooksForIt) {

@@ -24,6 +24,11 @@ void FieldUnit::handleChaos() {
   BattleManager::startRun();
 }
 void FieldUnit::handleTease() { ++teases; }
+bool FieldUnit::defenseSensorTurn() {
+  if (!defenseSensor) return false;
+  ++sensorTurns;
+  return true;
+}
 int32_t FieldUnit::getLevel() { return level; }
 bool FieldUnit::isCharacter() const { return m_kind == UnitKind::Character; }
 bool FieldUnit::isPet() const { return m_kind == UnitKind::Pet; }

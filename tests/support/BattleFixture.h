@@ -75,6 +75,8 @@ class FieldUnit : public Combatant {
   int32_t getCriticalChance() override;
   int32_t checkIgnoreBlockDamage() override;
   int32_t getCombustionChance() override;
+  // With defenseSensor set, the unit's defence set-up answers a lost turn with its class skill.
+  bool defenseSensorTurn() override;
 
   void die() { health_manager->current_hp = 0; }
 
@@ -82,7 +84,8 @@ class FieldUnit : public Combatant {
   int32_t purify { 0 }, combustion { 0 }, block { 0 }, ignoreBlock { 0 }, accuracy { 0 }, dodge { 0 }, critical { 0 };
   int32_t level { 1 };
   bool actionBarLoaded { true };
-  int attacks { 0 }, wins { 0 }, chaos { 0 }, teases { 0 };
+  bool defenseSensor { false };
+  int attacks { 0 }, wins { 0 }, chaos { 0 }, teases { 0 }, sensorTurns { 0 };
   std::vector<std::string> played;  // labels asked of the body, in order
   std::function<void(FieldUnit&)> onAttack;
 

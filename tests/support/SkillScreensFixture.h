@@ -109,9 +109,17 @@ class SkillScreensTest : public LoginRoadTest {
     return t ? t->text() : std::string("<none>");
   }
 
+  // What the pane draws around its stage (its frame and buttons), on the stage: everything of it but skillMc.
+  platform::display::Rectangle paneArea(const platform::display::DisplayObjectContainer& pane) const {
+    platform::display::Rectangle area;
+    for (const auto& child : pane.children())
+      if (child->name() != "skillMc") area = area.united(child->getBounds(stage.get()));
+    return area;
+  }
+
   // The preview button of a screen plays the chosen skill in the pane: the overlay comes and goes, the pane shows
   // the skill's clip in skillMc playing from frame 2, mirrored as the player's side and dressed in the player's
-  // outfit; replay starts it again and exit ends it and hides the pane.
+  // outfit, inside the pane; replay starts it again and exit ends it and hides the pane.
   void expectPreviewPlays(const SkillPreviewPane& pane, const platform::display::DisplayObjectPtr& button) {
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->visible());
@@ -127,6 +135,19 @@ class SkillScreensTest : public LoginRoadTest {
     EXPECT_LT(clip->scaleX(), 0) << "mirrored, as the player's side stands";
     ASSERT_TRUE(pane.player());
     EXPECT_EQ(pane.player()->outfitBuilders().size(), 1u) << "the figure wears the character's outfit";
+    // The figure plays inside the pane, frame after frame, dressed as the parts come in.
+    const platform::display::Rectangle area = paneArea(*pane.pane());
+    ASSERT_FALSE(area.isEmpty());
+    for (int f = 0; f < clip->totalFrames() && clip->isPlaying(); ++f) {
+      const platform::display::Rectangle figure = clip->getBounds(stage.get());
+      if (!figure.isEmpty())
+        EXPECT_TRUE(figure.x >= area.x && figure.right() <= area.right() && figure.y >= area.y &&
+                    figure.bottom() <= area.bottom())
+            << "frame " << clip->currentFrame() << ": the figure " << figure.x << "," << figure.y << " " << figure.width
+            << "x" << figure.height << " leaves the pane " << area.x << "," << area.y << " " << area.width << "x"
+            << area.height;
+      settle(25);
+    }
     settle(200);
     click(childOf(pane.pane(), "replayBtn"));
     EXPECT_EQ(clip->currentFrame(), 2);

@@ -7,6 +7,7 @@
 #include "amf/amfConnect.h"
 #include "components/IconCarousel.h"
 #include "platform/display/Shape.h"
+#include "platform/movie/ClassSpace.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/AppManager.h"
 #include "shell/Confirmation.h"
@@ -456,6 +457,28 @@ TEST_F(HUDTest, TheBoardGrowsOnItsGridInsteadOfStretching) {
   EXPECT_EQ(grown->graphics().commands().size(), drawn);
   EXPECT_NEAR(redrawn.y, own.y, 1e-9) << "the top stays";
   EXPECT_NEAR(redrawn.height, own.height + step / scale, 1e-6) << "the bottom rim moves down by the row";
+}
+
+// A character of rank 8 and above gets the grown board: it still leaves the village's row of scroll buttons below it
+// uncovered (the village's art under the HUD, both at the stage's origin).
+TEST_F(HUDTest, TheGrownBoardLeavesTheVillagesScrollButtonsUncovered) {
+  Character::character_lvl = "80";
+  Character::server_time = 86400;
+  Character::server_time_at = runtime.now();
+  Character::character_rank = "8";
+  auto hud = open();
+  ASSERT_TRUE(hud);
+  const platform::display::Rectangle board = at(hud, "frame")->getBounds(hud->art().get());
+  auto village = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      platform::movie::ClassSpace::applicationSpace()->make("Panels.Village"));
+  ASSERT_TRUE(village);
+  for (const char* name : { "btn_Scroll_Shop", "btn_Scroll_Academy", "btn_Scroll_Battle", "btn_Scroll_Hunting" }) {
+    auto button = village->getChildByName(name);
+    ASSERT_TRUE(button) << name;
+    const platform::display::Rectangle place = button->getBounds(village.get());
+    EXPECT_FALSE(board.intersects(place))
+        << name << " at y " << place.y << " under the board's bottom " << board.y + board.height;
+  }
 }
 
 }  // namespace

@@ -115,6 +115,8 @@ void InitTask::initMain() {
   for (std::string_view name : main::START_QUEUES) m_main->getLoader(name);
   PanelManager panels;
   (void)panels;
+  // The exam stage registry needs no instance: its tables are static and filled as its stages register, before this
+  // runs (and the shell's tier does not reach the missions' headers).
   m_main->amf_manager = std::make_shared<AmfManager>();
   m_main->stat_manager = std::make_shared<StatManager>(m_main);
   // Made with the shell object, which counts as true: clearing it empties its whole figure.
