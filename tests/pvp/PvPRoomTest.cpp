@@ -295,8 +295,9 @@ TEST(PvPRoomGear, OnlyTheSixKeysWithAValueAreMergedAsText) {
 TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFieldsAsTyped) {
   open();
   click("btn_create");
-  for (auto [shownText, mode] : { std::pair { "Ranked", "ranked" }, std::pair { "RANK MATCH", "ranked" },
-                                  std::pair { "Unranked", "ranked" }, std::pair { "1 VS 1", "casual" } }) {
+  for (auto [shownText, mode] :
+       { std::pair { "Ranked", "ranked" }, std::pair { "RANK MATCH", "ranked" }, std::pair { "Unranked", "casual" },
+         std::pair { "1 VS 1", "casual" }, std::pair { "UNRANKED", "casual" } }) {
     type("createRoomMC.txt_battle_mode", shownText);
     EXPECT_EQ(lobby->createPanel().roomSettings()["settings"]["mode"], mode) << shownText;
   }
