@@ -120,9 +120,13 @@ class PvP : public Screen {
   void closeFinishedBattle();
   // Only while spectating: the server is told, the replay ends and the battle is torn down back to the lobby.
   void leaveSpectatorMode();
+  // Puts the overlay up for a spectate request and takes it down when no answer comes in time.
+  void awaitSpectator();
   // A decoded replay played as a spectated battle; without a live connection only the notice REPLAY_OFFLINE.
   void startReplay(const PvPReplayPlayer::Record& record);
   void hideLobbyUI();
+  // The lobby view's History, Live and Tournament buttons (Tournament only while the server has tournaments on).
+  void showViewButtons(bool on);
   bool inLobby() const { return m_inLobby; }
   bool isMatchMaking() const { return m_matchMaking; }
   void setMatchMaking(bool on) { m_matchMaking = on; }

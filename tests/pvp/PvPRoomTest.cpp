@@ -4,17 +4,22 @@
 // clock; the tournament line and its leave; the create and join panels' refusals and the room gear merge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Storage/PetInfo.h"
 #include "gear/PetInventory.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "platform/input/StageInput.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/InvitePopup.h"
 #include "pvp/PvPWardrobe.h"
 #include "pvp/RoomPanels.h"
 #include "pvp/SkillSelection.h"
+#include "pvp/StageBackground.h"
+#include "pvp/TournamentPanel.h"
 #include "pvp/battle/Battle.h"
 #include "support/PvPFixture.h"
 
@@ -83,6 +88,21 @@ class PvPRoomTest : public PvPTest {
     ASSERT_TRUE(target);
     platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
     target->dispatchEvent(e);
+  }
+  // A press and release at the middle of where the part is drawn, heard by what the stage's hit test finds there.
+  void clickWhere(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    const auto box = target->getBounds(stage.get());
+    platform::StageInput input { *stage };
+    for (auto kind : { platform::InputEvent::Kind::MouseMove, platform::InputEvent::Kind::MouseDown,
+                       platform::InputEvent::Kind::MouseUp }) {
+      platform::InputEvent e;
+      e.kind = kind;
+      e.x = box.x + box.width / 2;
+      e.y = box.y + box.height / 2;
+      input.handle(e);
+    }
   }
   std::shared_ptr<multiplayer::Battle> battle() const {
     return std::dynamic_pointer_cast<multiplayer::Battle>(lobby->battleUI);
@@ -264,6 +284,28 @@ TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice)
   click("roomMC.btn_close");
   EXPECT_FALSE(shown("roomMC"));
   EXPECT_TRUE(lobby->inLobby());
+}
+
+TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsOpen) {
+  open();
+  auto hoshiro = customRoom(false);
+  ASSERT_TRUE(waitFor([&] { return lobby->tournament().artReady(); }));
+  for (const char* button : { "btn_battleHistory", "btn_live", "btn_tournament" }) {
+    SCOPED_TRACE(button);
+    EXPECT_FALSE(shown(button));
+    clickWhere(button);
+    click(button);  // and heard even so, it does nothing
+  }
+  EXPECT_FALSE(shown("battleHistoryMC"));
+  EXPECT_FALSE(shown("liveMatchesMC"));
+  EXPECT_FALSE(lobby->tournament().shown());
+  EXPECT_TRUE(shown("roomMC"));
+
+  click("roomMC.btn_close");
+  ASSERT_TRUE(lobby->inLobby());
+  for (const char* button : { "btn_battleHistory", "btn_live", "btn_tournament" }) EXPECT_TRUE(shown(button)) << button;
+  clickWhere("btn_battleHistory");
+  EXPECT_TRUE(shown("battleHistoryMC")) << "back in the lobby the button works";
 }
 
 TEST_F(PvPRoomTest, AKickNamingAnotherPlayerTakesTheGuestBackToTheLobby) {
