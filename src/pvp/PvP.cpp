@@ -257,6 +257,7 @@ void PvP::subscribe() {
   on(pvp::event::ROOM_CREATED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::ROOM_JOINED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::SPECTATOR_JOIN_ERROR, [this](const Value& record) {
+    stopTimer(m_spectateTimer);
     getMain().loading(false);
     std::string text = platform::getString(record, "message");
     if (text.empty()) text = platform::getString(record, "error");
@@ -457,6 +458,7 @@ void PvP::battleStarted(const Value& record) {
     return;
   }
   if (!got->spectator) closeFinishedBattle();
+  stopTimer(m_spectateTimer);
   spectatorMode = got->spectator;
   hideLobbyUI();
   stopMatchMaking();
@@ -475,6 +477,16 @@ void PvP::closeFinishedBattle() {
   auto handler = PvPBattleManager::BATTLE_HANDLER;
   if (!handler || !handler->closeResultForRematch()) return;
   PvPBattleManager::destroyBattle();
+}
+
+void PvP::awaitSpectator() {
+  getMain().loading(true);
+  stopTimer(m_spectateTimer);
+  m_spectateTimer = after(SPECTATE_WAIT_MS, [this] {
+    m_spectateTimer = 0;
+    getMain().loading(false);
+    getMain().getNotice(SPECTATE_NO_ANSWER);
+  });
 }
 
 void PvP::leaveSpectatorMode() {

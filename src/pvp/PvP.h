@@ -74,6 +74,9 @@ class PvP : public Screen {
   static constexpr std::string_view REPORT_SENT = "Bug report submitted successfully";
   static constexpr std::string_view REPLAY_OFFLINE = "Reconnect to PvP to watch replays.";
   static constexpr std::string_view SPECTATE_FAILED = "Failed to join as spectator";
+  // A spectate request the server leaves unanswered lifts the overlay after this long and says so.
+  static constexpr int64_t SPECTATE_WAIT_MS = 15'000;
+  static constexpr std::string_view SPECTATE_NO_ANSWER = "The server did not answer. Please try again.";
   static constexpr std::string_view INVITE_SUBJECT = "a PvP Room\nJoin?";
   static constexpr std::string_view PVP_SHOP = "Panels.PvpShop";
   static constexpr std::string_view LEADERBOARD = "PvpLeaderboard";
@@ -196,6 +199,7 @@ class PvP : public Screen {
   bool m_inLobby { true };
   bool m_modeButtonsWired { false };
   uint64_t m_reconnectTimer { 0 };
+  uint64_t m_spectateTimer { 0 };
 };
 
 }  // namespace dw

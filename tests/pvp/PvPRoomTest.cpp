@@ -355,6 +355,30 @@ TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFields
   EXPECT_EQ(notices().back(), "There is no live match in that room");
 }
 
+TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
+  open();
+  click("btn_join");
+  type("joinRoomMC.roomId", "no-such-room");
+  server->pause();
+  click("joinRoomMC.btn_spectate_room");
+  EXPECT_TRUE(shell->loadingShown());
+  runtime.advance(PvP::SPECTATE_WAIT_MS - 1);
+  EXPECT_TRUE(shell->loadingShown());
+  runtime.advance(1);
+  EXPECT_FALSE(shell->loadingShown());
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), PvP::SPECTATE_NO_ANSWER);
+  // The answer that comes late still says why, and the panel asks again.
+  server->resume();
+  ASSERT_TRUE(waitFor([&] { return notices().back() == "There is no live match in that room"; }));
+  EXPECT_FALSE(shell->loadingShown());
+  click("joinRoomMC.btn_spectate_room");
+  EXPECT_TRUE(shell->loadingShown());
+  ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); }));
+  runtime.advance(PvP::SPECTATE_WAIT_MS);
+  EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
+}
+
 TEST_F(PvPRoomTest, AWeaponAndAPetWithItsThirdSkillOffReachTheOpponentFromTheWardrobe) {
   Character::character_weapons = "wpn_01:1,wpn_02:1";
   Character::character_weapon = "wpn_01";
