@@ -324,7 +324,7 @@ void BattleRoom::infoReply(const Value& reply, bool forHost, uint64_t visit) {
   show(slotPath(slotA, "char_mc"), true);
   if (!slotA) {
     m_kickId = card->id;
-    show(slotPath(false, "userInfoMc.btn_kick"), !matchmaking());
+    show(slotPath(false, "userInfoMc.btn_kick"), !matchmaking() && !tournament());
   } else {
     show(slotPath(true, "userInfoMc.btn_kick"), false);
   }
@@ -522,6 +522,9 @@ void BattleRoom::closePanel(bool fromServer) {
     return;
   }
   stopTimer(m_tournamentTimer);
+  // Leaving ends the opponent's ready mark; a room the lobby closes for the battle keeps it (inert once closed).
+  PvPSocket::getInstance()->off(m_opponentReadyListener);
+  m_opponentReadyListener = 0;
   PvP* lobby = m_lobby;
   lobby->goToLobby();
   deactivate();
@@ -676,16 +679,19 @@ void BattleRoom::startTournament() {
   setText("roomInfoMC.battle_mode", bestOf);
   setText("roomSettingMC.txt_battle_mode", bestOf);
   if (auto line = at("roomInfoMC.startCountdown")) {
-    if (auto ready = at("roomInfoMC.btn_start")) line->setY(ready->y() - line->height() - 4);
+    // Level with the Invite button's top; tournament rooms have no invitations.
+    if (auto invite = at("roomInfoMC.btn_invite")) line->setY(invite->y());
     line->setVisible(true);
   }
   setMark(true, 0);
   setMark(false, 0);
   m_readyPressed = false;
-  m_roomSet.push_back(
-      PvPSocket::getInstance()->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
-                                     if (m_lobby && tournament()) setMark(!m_room.host, 1);
-                                   })));
+  // Kept apart from the room's set, which the opponent's info renews: the mark must turn however late the info comes.
+  auto socket = PvPSocket::getInstance();
+  socket->off(m_opponentReadyListener);
+  m_opponentReadyListener = socket->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
+                                         if (m_lobby && tournament()) setMark(!m_room.host, 1);
+                                       }));
   stopTimer(m_tournamentTimer);
   m_tournamentTimer = every(TOURNAMENT_TICK_MS, [this] { tournamentTick(); });
   tournamentTick();
@@ -742,6 +748,8 @@ void BattleRoom::deactivate() {
 
 void BattleRoom::teardown() {
   deactivate();
+  PvPSocket::getInstance()->off(m_opponentReadyListener);
+  m_opponentReadyListener = 0;
   for (bool slotA : { true, false }) GF::removeAllChild(at(slotPath(slotA, "char_mc")).get());
   if (m_art) m_art->setVisible(false);
 }

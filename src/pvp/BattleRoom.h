@@ -155,7 +155,7 @@ class BattleRoom : public Screen::View {
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
   std::vector<std::string> m_messages;
   std::vector<PvPSocket::Id> m_roomSet;
-  PvPSocket::Id m_gearListener { 0 }, m_chatListener { 0 };
+  PvPSocket::Id m_gearListener { 0 }, m_chatListener { 0 }, m_opponentReadyListener { 0 };
   std::shared_ptr<PvPWardrobe> m_wardrobe;
   std::unique_ptr<InvitePopup> m_invitePopup;
   int64_t m_tournamentEnds { 0 };

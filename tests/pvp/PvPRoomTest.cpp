@@ -286,6 +286,44 @@ TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice)
   EXPECT_TRUE(lobby->inLobby());
 }
 
+TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return lobby->character != nullptr; }));
+  const Value tournament { { "seconds", 30 }, { "best_of", 3 }, { "game", 1 } };
+  struct Side {
+    const char* event;
+    Value room;
+    const char* opponent;  // the opponent's slot
+  } sides[] = {
+    // The guest asks the host's info as the room opens; the host asks the guest's when the guest comes in.
+    { "Room.joinedAsEnemy",
+      Value { { "host", false },
+              { "room_id", "t-2" },
+              { "custom", true },
+              { "enemy_id", 70101 },
+              { "tournament", tournament } },
+      "roomMC.teamA_0" },
+    { "Room.created",
+      Value { { "host", true }, { "room_id", "t-3" }, { "custom", true }, { "tournament", tournament } },
+      "roomMC.teamB_0" },
+  };
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.opponent);
+    PvPSocket::getInstance()->receive(side.event, side.room);
+    ASSERT_TRUE(shown("roomMC"));
+    if (side.room["host"] == true)
+      PvPSocket::getInstance()->receive("Room.newPlayerJoined", Value { { "enemy_id", 70101 } });
+    const std::string name = std::string(side.opponent) + ".userInfoMc.char_name";
+    ASSERT_TRUE(waitFor([&] { return text(name) == "Hoshiro"; }));
+    EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 1);
+    PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
+    EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 2) << "the opponent's mark turned ready";
+    click("roomMC.btn_close");
+    click("roomMC.btn_close");
+    ASSERT_TRUE(lobby->inLobby());
+  }
+}
+
 TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsOpen) {
   open();
   auto hoshiro = customRoom(false);
