@@ -152,6 +152,7 @@ void BattleRoom::activate() {
     setupRoomAsEnemy();
   if (matchmaking()) startCountdown();
   m_leaveArmed = false;
+  m_stalled = false;
   drawInvite();
   if (tournament()) startTournament();
 }
@@ -165,7 +166,7 @@ void BattleRoom::wireControls() {
       events().addListener(target, EventHandler::CLICK, guard([f = std::move(f)](Event&) { f(); }));
   };
   wire("btn_close", [this] {
-    if (m_lobby && !matchmaking()) closePanel();
+    if (m_lobby && (!matchmaking() || m_stalled)) closePanel();
   });
   wire("roomInfoMC.btn_start", [this] {
     if (m_lobby && m_room.host && !matchmaking()) start();
@@ -515,7 +516,7 @@ void BattleRoom::clearEnemyUI(bool leave) {
 }
 
 void BattleRoom::closePanel(bool fromServer) {
-  if (!m_lobby || matchmaking()) return;
+  if (!m_lobby || (matchmaking() && !m_stalled)) return;
   if (tournament() && !fromServer && !m_leaveArmed) {
     m_leaveArmed = true;
     m_lobby->getMain().getNotice(LEAVE_CONFIRM);
@@ -545,6 +546,16 @@ void BattleRoom::onCountdown(const Value& seconds) {
   startCountdown();
 }
 
+void BattleRoom::battleNeverStarted() {
+  m_stallTimer = 0;
+  if (!m_lobby || !matchmaking() || !m_art->visible()) return;
+  m_stalled = true;
+  m_lobby->getMain().loading(false);
+  setText("roomInfoMC.startCountdown", NO_BATTLE);
+  show("btn_close", true);
+  m_lobby->getMain().getNotice(NO_BATTLE);
+}
+
 void BattleRoom::startCountdown() {
   if (!matchmaking() || m_count <= 0) return;
   stopTimer(m_countTimer);
@@ -563,6 +574,8 @@ void BattleRoom::countdownTick() {
   if (m_art->visible() && m_count <= 0) {
     stopTimer(m_countTimer);
     m_count = 0;
+    stopTimer(m_stallTimer);
+    m_stallTimer = after(BATTLE_WAIT_MS, [this] { battleNeverStarted(); });
     if (m_room.host) {
       setText("roomInfoMC.startCountdown", STARTING);
       start();
@@ -736,6 +749,8 @@ void BattleRoom::deactivate() {
   dropRoomSet();
   stopTimer(m_countTimer);
   stopTimer(m_tournamentTimer);
+  stopTimer(m_stallTimer);
+  m_stalled = false;
   customSkills = Value::array();
   m_count = 0;
   for (auto& outfit : m_outfits) outfit->destroy();

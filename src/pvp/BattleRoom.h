@@ -43,6 +43,8 @@ class BattleRoom : public Screen::View {
   static constexpr size_t CHAT_LINES = 50;
   static constexpr int64_t COUNTDOWN_MS = 1000;
   static constexpr int64_t TOURNAMENT_TICK_MS = 500;
+  // A matchmaking room whose battle has not started this long after its countdown ended lets the player leave.
+  static constexpr int64_t BATTLE_WAIT_MS = 15'000;
   static constexpr uint32_t ENTER = 13;
   static constexpr std::string_view CHAT_HEADER = "Room Chat:\n";
   static constexpr std::string_view STARTING = "Starting match...";
@@ -59,6 +61,7 @@ class BattleRoom : public Screen::View {
   static constexpr std::string_view GEAR_CUSTOM_ONLY = "Gear can only be changed in a custom room";
   static constexpr std::string_view PET_CUSTOM_ONLY = "Pets can only be changed in a custom room";
   static constexpr std::string_view LOADING_SKILLS = "Loading skills... Please try again later";
+  static constexpr std::string_view NO_BATTLE = "The battle did not start. Press X to leave the room.";
   static constexpr std::string_view LEAVE_CONFIRM = "Leaving now loses this game. Press X again to leave.";
   static constexpr const char* GEAR_KEYS[] = { "weapon", "back_item", "set", "accessory", "hair", "pet" };
 
@@ -125,6 +128,7 @@ class BattleRoom : public Screen::View {
   void emptyBody(bool hostSlot);
   void startCountdown();
   void countdownTick();
+  void battleNeverStarted();
   void ready();
   void start();
   void kick();
@@ -147,7 +151,8 @@ class BattleRoom : public Screen::View {
   uint64_t m_visit { 0 };
   bool m_roomFull { false }, m_controlsWired { false };
   int m_count { 0 };
-  uint64_t m_countTimer { 0 }, m_tournamentTimer { 0 };
+  uint64_t m_countTimer { 0 }, m_tournamentTimer { 0 }, m_stallTimer { 0 };
+  bool m_stalled { false };  // the matchmaking battle never came: X leaves
   std::optional<platform::Value> m_opponentSets, m_opponentGear;
   int m_opponentGender { -1 };
   int64_t m_kickId { 0 };

@@ -417,6 +417,36 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
 }
 
+TEST_F(PvPRoomTest, AMatchmakingRoomWhoseBattleNeverStartsLetsThePlayerLeave) {
+  open();
+  click("btn_quick");
+  click("matchSelectMC.btn_casual");
+  ASSERT_TRUE(waitFor([&] { return text("matchMakingMC.txt_queue") != ""; }));
+  // Paired as the guest of a host that never starts the battle.
+  PvPSocket::getInstance()->receive("Room.joinedAsEnemy",
+                                    Value { { "host", false }, { "room_id", "m-1" }, { "enemy_id", 70101 } });
+  ASSERT_TRUE(shown("roomMC"));
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
+  PvPSocket::getInstance()->receive("Room.countdown.start", 1);
+  EXPECT_FALSE(shown("roomMC.btn_close"));
+  runtime.advance(1000);
+  EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), BattleRoom::WAITING_MASTER);
+  click("roomMC.btn_close");
+  EXPECT_TRUE(shown("roomMC")) << "X is refused while the battle may still come";
+  runtime.advance(BattleRoom::BATTLE_WAIT_MS - 1);
+  EXPECT_FALSE(shown("roomMC.btn_close"));
+  EXPECT_TRUE(shell->loadingShown());
+  runtime.advance(1);
+  EXPECT_FALSE(shell->loadingShown());
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), BattleRoom::NO_BATTLE);
+  ASSERT_TRUE(shown("roomMC.btn_close"));
+  click("roomMC.btn_close");
+  EXPECT_FALSE(shown("roomMC"));
+  EXPECT_TRUE(lobby->inLobby());
+  EXPECT_FALSE(lobby->isMatchMaking());
+}
+
 TEST_F(PvPRoomTest, AWeaponAndAPetWithItsThirdSkillOffReachTheOpponentFromTheWardrobe) {
   Character::character_weapons = "wpn_01:1,wpn_02:1";
   Character::character_weapon = "wpn_01";
