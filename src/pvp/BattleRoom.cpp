@@ -15,6 +15,7 @@
 #include "pvp/PvP.h"
 #include "pvp/PvPWardrobe.h"
 #include "pvp/SkillSelection.h"
+#include "pvp/StageBackground.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
@@ -108,6 +109,12 @@ void BattleRoom::activate() {
   setText("roomInfoMC.allow_spectators", yesNo(m_room.allow_spectators));
   show("roomInfoMC.btn_start", false);
   show("roomInfoMC.btn_ready", false);
+  if (auto details = at("roomInfoMC.btn_roomDetail")) {
+    details->setX(DETAILS_X);
+    details->setY(DETAILS_Y);
+    details->setScaleX(DETAILS_SCALE);
+    details->setScaleY(DETAILS_SCALE);
+  }
   if (auto line = at("roomInfoMC.startCountdown")) {
     if (!m_countdownY) m_countdownY = line->y();
     line->setY(*m_countdownY);
@@ -153,6 +160,7 @@ void BattleRoom::activate() {
   if (matchmaking()) startCountdown();
   m_leaveArmed = false;
   m_stalled = false;
+  loadBackground();
   drawInvite();
   if (tournament()) startTournament();
 }
@@ -330,6 +338,10 @@ void BattleRoom::infoReply(const Value& reply, bool forHost, uint64_t visit) {
     show(slotPath(true, "userInfoMc.btn_kick"), false);
   }
   const Value& sets = platform::at(reply, "character_sets");
+  if (sets.is_object()) {
+    m_opponentSets = sets;
+    prefetchBattle();
+  }
   if (!Character::is_stickman && sets.is_object()) {
     m_opponentSets = sets;
     const Value& gender = platform::at(data, "character_gender");
@@ -544,6 +556,39 @@ void BattleRoom::onCountdown(const Value& seconds) {
   if (!f.ok()) return m_lobby->getMain().showMessage(f.refusal());
   m_count = static_cast<int>(n);
   startCountdown();
+}
+
+void BattleRoom::loadBackground() {
+  std::string stage = m_room.stage;
+  if (stage.empty() || stage == "null") {
+    const auto& stages = m_lobby->getMissionIDs();
+    stage = stages.empty() ? "" : stages.front();
+  }
+  if (stage.empty()) return;
+  const uint64_t visit = m_visit;
+  pvp::loadStage(m_lobby->getMain(), stage, guard([this, visit](DisplayObjectPtr clip) {
+                   if (!m_lobby || visit != m_visit || !clip) return;
+                   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("bgHolder"));
+                   if (!holder) return;
+                   clip->setScaleX(1);
+                   clip->setScaleY(1);
+                   clip->setWidth(clip->width() + pvp::STAGE_WIDEN);
+                   holder->removeChildren();
+                   holder->addChild(clip);
+                 }));
+}
+
+void BattleRoom::prefetchBattle() {
+  std::vector<Value> sets;
+  if (m_opponentSets) sets.push_back(*m_opponentSets);
+  if (m_lobby->character) {
+    const auto& own = m_lobby->character->fighter().set;
+    Value mine { { "skills", Value::array() }, { "senjutsu_skills", Value::array() } };
+    for (const std::string& id : own.skills) mine["skills"].push_back(id);
+    for (const std::string& id : own.senjutsus) mine["senjutsu_skills"].push_back(id);
+    sets.push_back(std::move(mine));
+  }
+  pvp::prefetch(pvp::battleFiles(m_room.stage, sets), m_prefetched);
 }
 
 void BattleRoom::battleNeverStarted() {

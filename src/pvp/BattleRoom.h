@@ -18,6 +18,7 @@
 // part is skipped.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ class BattleRoom : public Screen::View {
   static constexpr size_t CHAT_LINES = 50;
   static constexpr int64_t COUNTDOWN_MS = 1000;
   static constexpr int64_t TOURNAMENT_TICK_MS = 500;
+  // The details button's place in the information panel.
+  static constexpr double DETAILS_X = 565, DETAILS_Y = 18, DETAILS_SCALE = 0.5477;
   // A matchmaking room whose battle has not started this long after its countdown ended lets the player leave.
   static constexpr int64_t BATTLE_WAIT_MS = 15'000;
   static constexpr uint32_t ENTER = 13;
@@ -81,6 +84,7 @@ class BattleRoom : public Screen::View {
   bool canInvite() const { return custom() && host() && !m_roomFull; }
   int countdown() const { return m_count; }
   const std::vector<std::string>& messages() const { return m_messages; }
+  const std::set<std::string>& prefetched() const { return m_prefetched; }
   const std::shared_ptr<platform::Value>& equippedGear() const { return m_equippedGear; }
   const std::optional<platform::Value>& opponentGear() const { return m_opponentGear; }
 
@@ -129,6 +133,8 @@ class BattleRoom : public Screen::View {
   void startCountdown();
   void countdownTick();
   void battleNeverStarted();
+  void loadBackground();
+  void prefetchBattle();
   void ready();
   void start();
   void kick();
@@ -149,6 +155,8 @@ class BattleRoom : public Screen::View {
   PvP* m_lobby { nullptr };
   pvp::Room m_room;
   uint64_t m_visit { 0 };
+  // The battle files already asked for ahead of the battle, for the screen's whole life.
+  std::set<std::string> m_prefetched;
   bool m_roomFull { false }, m_controlsWired { false };
   int m_count { 0 };
   uint64_t m_countTimer { 0 }, m_tournamentTimer { 0 }, m_stallTimer { 0 };

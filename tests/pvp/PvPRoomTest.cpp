@@ -362,6 +362,45 @@ TEST_F(PvPRoomTest, AKickNamingAnotherPlayerTakesTheGuestBackToTheLobby) {
   EXPECT_FALSE(shell->loadingShown());
 }
 
+TEST(PvPRoomFiles, TheStageThenEachFightersSkillsAndSageSkillsInOrder) {
+  const std::vector<Value> sets = {
+    Value { { "skills", "skill_1:3,sen_2,wpn_1,,skill_../x" }, { "senjutsu_skills", Value::array({ "sen_5:1", 7 }) } },
+    Value { { "skills", Value::array({ "skill_9", "skill_1" }) } },
+  };
+  const std::vector<std::string> all = { "mission/mission_1011.dwm", "skills/skill_1.dwm", "skills/sen_2.dwm",
+                                         "skills/sen_5.dwm",         "skills/skill_9.dwm", "skills/skill_1.dwm" };
+  EXPECT_EQ(pvp::battleFiles("mission_1011", sets), all);
+  for (const char* noStage : { "", "null", "undefined", "../mission_1" })
+    EXPECT_EQ(pvp::battleFiles(noStage, sets), std::vector<std::string>(all.begin() + 1, all.end())) << noStage;
+}
+
+TEST_F(PvPRoomTest, TheRoomShowsItsStageAndFetchesTheBattlesFilesOnceForTheLobbysLife) {
+  open();
+  auto hoshiro = customRoom(true);
+  const std::string stage = lobby->getMissionIDs().front();
+  auto stageShown = [&] {
+    auto holder = at<platform::display::DisplayObjectContainer>("roomMC.bgHolder");
+    if (!holder || holder->numChildren() != 1) return false;
+    auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(holder->getChildAt(0));
+    return clip && clip->getChildByName(stage) && std::abs(clip->width() - (1920 + pvp::STAGE_WIDEN)) < 0.5;
+  };
+  ASSERT_TRUE(waitFor(stageShown)) << "the room's stage " << stage << " is its background";
+  const auto& asked = lobby->room().prefetched();
+  EXPECT_TRUE(asked.count("mission/" + stage + ".dwm"));
+  EXPECT_TRUE(asked.count("skills/skill_1.dwm")) << "the opponent's skill";
+  const size_t count = asked.size();
+
+  // Out of the room and into another: the background comes again, the files are not asked again.
+  click("roomMC.btn_close");
+  ASSERT_TRUE(lobby->inLobby());
+  EXPECT_EQ(at<platform::display::DisplayObjectContainer>("roomMC.bgHolder")->numChildren(), 0u);
+  PvPSocket::getInstance()->receive("Room.joinedAsEnemy",
+                                    Value { { "host", false }, { "room_id", "g-5" }, { "enemy_id", 70101 } });
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
+  EXPECT_TRUE(waitFor(stageShown)) << "a room without a stage shows the lobby's first";
+  EXPECT_EQ(lobby->room().prefetched().size(), count);
+}
+
 TEST(PvPRoomGear, OnlyTheSixKeysWithAValueAreMergedAsText) {
   Value gear { { "weapon", "wpn_1" }, { "hair", "hair_1" }, { "pet_swf", "pet_a" } };
   BattleRoom::mergeGear(
