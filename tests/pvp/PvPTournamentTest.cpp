@@ -700,8 +700,8 @@ TEST(ScriptedPvPTournament, EightPlayersPlayToTheChampionThroughAReadyPopupAWalk
   EXPECT_EQ(bots[1].battles, 0) << "the player who never pressed Ready played no game";
   EXPECT_EQ(bots.front().battles, 2) << "the champion's semi-final and final";
   for (const char* picture : { "pvp-tournament-join.png", "pvp-tournament-create.png", "pvp-tournament-created.png",
-                               "pvp-tournament-players.png", "pvp-tournament-ready.png", "pvp-tournament-over.png",
-                               "pvp-tournament-bracket.png" }) {
+                               "pvp-tournament-players.png", "pvp-tournament-ready.png", "pvp-tournament-room-host.png",
+                               "pvp-tournament-over.png", "pvp-tournament-bracket.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;
