@@ -6,6 +6,7 @@ const { accounts, params, sessionAccount, sessionCharacter } = require('../lib/s
 const { characterRecord } = require('../lib/characterRecord');
 const { trialSkills } = require('../lib/trialSkills');
 const { profiles, friendsOf } = require('../lib/profiles');
+const { otherPlayer } = require('../lib/pvp');
 
 // A character of the session's own account as others see it.
 function ownProfile(ctx, account, character) {
@@ -78,7 +79,8 @@ exports.getInfo = (args, ctx) => {
       character_gender: other.character.summary.character_gender };
     return { status: 1, ...record };
   }
-  const found = own ? ownProfile(ctx, account, own) : profiles(ctx).get(String(shown));
+  // A PvP room's opponent may be a player no account has (the tournament's entrants): its PvP record.
+  const found = own ? ownProfile(ctx, account, own) : mode === 'PVP' ? otherPlayer(ctx, shown) : profiles(ctx).get(String(shown));
   if (!found) return { status: 2, result: 'This player could not be found.' };
   const record = JSON.parse(JSON.stringify(found));
   delete record.char_id;

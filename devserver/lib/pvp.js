@@ -128,4 +128,4 @@ function addPvpPoints(ctx, character, n) {
   return character.pvpPoints;
 }
 
-module.exports = { accountCharacter, addPvpPoints, battles, fighter, pvpPoints, ranked, stats };
+module.exports = { accountCharacter, addPvpPoints, battles, fighter, otherPlayer, pvpPoints, ranked, stats };

@@ -227,6 +227,8 @@ module.exports = function tournaments(h) {
     if (guest) {
       guest.data.room = room.id;
       guest.emit('Room.joinedAsEnemy', { host: false, enemy_id: m.a, ...base });
+      // The host learns of its opponent as in any room, and shows the opponent's card.
+      if (host) host.emit('Room.newPlayerJoined', { enemy_id: m.b });
     }
     clearTimeout(m.timer);
     m.timer = setTimeout(() => roomTimeUp(ctx, nsp, t, m, room), room.tournament.seconds * 1000);

@@ -73,9 +73,12 @@ std::shared_ptr<platform::movie::Movie> keptOutfit(std::string_view base, std::s
   return parsed.back().movie;
 }
 
+// A colour that cannot be read ("null", none, not a number) leaves its part untinted rather than painting it black.
 std::optional<uint32_t> colourOf(std::string_view text) {
-  if (text == "null") return std::nullopt;
-  return static_cast<uint32_t>(platform::toInt(platform::parseNumber(text))) & 0xFFFFFF;
+  const bool blank = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  const double figure = blank ? NAN : platform::parseNumber(text);
+  if (!std::isfinite(figure)) return std::nullopt;
+  return static_cast<uint32_t>(platform::toInt(figure)) & 0xFFFFFF;
 }
 
 DisplayObjectContainer* slotOf(DisplayObjectContainer* parent, std::string_view name) {

@@ -15,6 +15,7 @@
 #include "pvp/PvP.h"
 #include "pvp/PvPWardrobe.h"
 #include "pvp/SkillSelection.h"
+#include "pvp/StageBackground.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
@@ -108,6 +109,12 @@ void BattleRoom::activate() {
   setText("roomInfoMC.allow_spectators", yesNo(m_room.allow_spectators));
   show("roomInfoMC.btn_start", false);
   show("roomInfoMC.btn_ready", false);
+  if (auto details = at("roomInfoMC.btn_roomDetail")) {
+    details->setX(DETAILS_X);
+    details->setY(DETAILS_Y);
+    details->setScaleX(DETAILS_SCALE);
+    details->setScaleY(DETAILS_SCALE);
+  }
   if (auto line = at("roomInfoMC.startCountdown")) {
     if (!m_countdownY) m_countdownY = line->y();
     line->setY(*m_countdownY);
@@ -152,6 +159,8 @@ void BattleRoom::activate() {
     setupRoomAsEnemy();
   if (matchmaking()) startCountdown();
   m_leaveArmed = false;
+  m_stalled = false;
+  loadBackground();
   drawInvite();
   if (tournament()) startTournament();
 }
@@ -165,7 +174,7 @@ void BattleRoom::wireControls() {
       events().addListener(target, EventHandler::CLICK, guard([f = std::move(f)](Event&) { f(); }));
   };
   wire("btn_close", [this] {
-    if (m_lobby && !matchmaking()) closePanel();
+    if (m_lobby && (!matchmaking() || m_stalled)) closePanel();
   });
   wire("roomInfoMC.btn_start", [this] {
     if (m_lobby && m_room.host && !matchmaking()) start();
@@ -324,11 +333,15 @@ void BattleRoom::infoReply(const Value& reply, bool forHost, uint64_t visit) {
   show(slotPath(slotA, "char_mc"), true);
   if (!slotA) {
     m_kickId = card->id;
-    show(slotPath(false, "userInfoMc.btn_kick"), !matchmaking());
+    show(slotPath(false, "userInfoMc.btn_kick"), !matchmaking() && !tournament());
   } else {
     show(slotPath(true, "userInfoMc.btn_kick"), false);
   }
   const Value& sets = platform::at(reply, "character_sets");
+  if (sets.is_object()) {
+    m_opponentSets = sets;
+    prefetchBattle();
+  }
   if (!Character::is_stickman && sets.is_object()) {
     m_opponentSets = sets;
     const Value& gender = platform::at(data, "character_gender");
@@ -515,13 +528,16 @@ void BattleRoom::clearEnemyUI(bool leave) {
 }
 
 void BattleRoom::closePanel(bool fromServer) {
-  if (!m_lobby || matchmaking()) return;
+  if (!m_lobby || (matchmaking() && !m_stalled)) return;
   if (tournament() && !fromServer && !m_leaveArmed) {
     m_leaveArmed = true;
     m_lobby->getMain().getNotice(LEAVE_CONFIRM);
     return;
   }
   stopTimer(m_tournamentTimer);
+  // Leaving ends the opponent's ready mark; a room the lobby closes for the battle keeps it (inert once closed).
+  PvPSocket::getInstance()->off(m_opponentReadyListener);
+  m_opponentReadyListener = 0;
   PvP* lobby = m_lobby;
   lobby->goToLobby();
   deactivate();
@@ -542,6 +558,49 @@ void BattleRoom::onCountdown(const Value& seconds) {
   startCountdown();
 }
 
+void BattleRoom::loadBackground() {
+  std::string stage = m_room.stage;
+  if (stage.empty() || stage == "null") {
+    const auto& stages = m_lobby->getMissionIDs();
+    stage = stages.empty() ? "" : stages.front();
+  }
+  if (stage.empty()) return;
+  const uint64_t visit = m_visit;
+  pvp::loadStage(m_lobby->getMain(), stage, guard([this, visit](DisplayObjectPtr clip) {
+                   if (!m_lobby || visit != m_visit || !clip) return;
+                   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("bgHolder"));
+                   if (!holder) return;
+                   clip->setScaleX(1);
+                   clip->setScaleY(1);
+                   clip->setWidth(clip->width() + pvp::STAGE_WIDEN);
+                   holder->removeChildren();
+                   holder->addChild(clip);
+                 }));
+}
+
+void BattleRoom::prefetchBattle() {
+  std::vector<Value> sets;
+  if (m_opponentSets) sets.push_back(*m_opponentSets);
+  if (m_lobby->character) {
+    const auto& own = m_lobby->character->fighter().set;
+    Value mine { { "skills", Value::array() }, { "senjutsu_skills", Value::array() } };
+    for (const std::string& id : own.skills) mine["skills"].push_back(id);
+    for (const std::string& id : own.senjutsus) mine["senjutsu_skills"].push_back(id);
+    sets.push_back(std::move(mine));
+  }
+  pvp::prefetch(pvp::battleFiles(m_room.stage, sets), m_prefetched);
+}
+
+void BattleRoom::battleNeverStarted() {
+  m_stallTimer = 0;
+  if (!m_lobby || !matchmaking() || !m_art->visible()) return;
+  m_stalled = true;
+  m_lobby->getMain().loading(false);
+  setText("roomInfoMC.startCountdown", NO_BATTLE);
+  show("btn_close", true);
+  m_lobby->getMain().getNotice(NO_BATTLE);
+}
+
 void BattleRoom::startCountdown() {
   if (!matchmaking() || m_count <= 0) return;
   stopTimer(m_countTimer);
@@ -560,6 +619,8 @@ void BattleRoom::countdownTick() {
   if (m_art->visible() && m_count <= 0) {
     stopTimer(m_countTimer);
     m_count = 0;
+    stopTimer(m_stallTimer);
+    m_stallTimer = after(BATTLE_WAIT_MS, [this] { battleNeverStarted(); });
     if (m_room.host) {
       setText("roomInfoMC.startCountdown", STARTING);
       start();
@@ -676,16 +737,19 @@ void BattleRoom::startTournament() {
   setText("roomInfoMC.battle_mode", bestOf);
   setText("roomSettingMC.txt_battle_mode", bestOf);
   if (auto line = at("roomInfoMC.startCountdown")) {
-    if (auto ready = at("roomInfoMC.btn_start")) line->setY(ready->y() - line->height() - 4);
+    // Level with the Invite button's top; tournament rooms have no invitations.
+    if (auto invite = at("roomInfoMC.btn_invite")) line->setY(invite->y());
     line->setVisible(true);
   }
   setMark(true, 0);
   setMark(false, 0);
   m_readyPressed = false;
-  m_roomSet.push_back(
-      PvPSocket::getInstance()->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
-                                     if (m_lobby && tournament()) setMark(!m_room.host, 1);
-                                   })));
+  // Kept apart from the room's set, which the opponent's info renews: the mark must turn however late the info comes.
+  auto socket = PvPSocket::getInstance();
+  socket->off(m_opponentReadyListener);
+  m_opponentReadyListener = socket->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
+                                         if (m_lobby && tournament()) setMark(!m_room.host, 1);
+                                       }));
   stopTimer(m_tournamentTimer);
   m_tournamentTimer = every(TOURNAMENT_TICK_MS, [this] { tournamentTick(); });
   tournamentTick();
@@ -730,6 +794,8 @@ void BattleRoom::deactivate() {
   dropRoomSet();
   stopTimer(m_countTimer);
   stopTimer(m_tournamentTimer);
+  stopTimer(m_stallTimer);
+  m_stalled = false;
   customSkills = Value::array();
   m_count = 0;
   for (auto& outfit : m_outfits) outfit->destroy();
@@ -742,6 +808,8 @@ void BattleRoom::deactivate() {
 
 void BattleRoom::teardown() {
   deactivate();
+  PvPSocket::getInstance()->off(m_opponentReadyListener);
+  m_opponentReadyListener = 0;
   for (bool slotA : { true, false }) GF::removeAllChild(at(slotPath(slotA, "char_mc")).get());
   if (m_art) m_art->setVisible(false);
 }

@@ -18,6 +18,7 @@
 // part is skipped.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ class BattleRoom : public Screen::View {
   static constexpr size_t CHAT_LINES = 50;
   static constexpr int64_t COUNTDOWN_MS = 1000;
   static constexpr int64_t TOURNAMENT_TICK_MS = 500;
+  // The details button's place in the information panel.
+  static constexpr double DETAILS_X = 565, DETAILS_Y = 18, DETAILS_SCALE = 0.5477;
+  // A matchmaking room whose battle has not started this long after its countdown ended lets the player leave.
+  static constexpr int64_t BATTLE_WAIT_MS = 15'000;
   static constexpr uint32_t ENTER = 13;
   static constexpr std::string_view CHAT_HEADER = "Room Chat:\n";
   static constexpr std::string_view STARTING = "Starting match...";
@@ -59,6 +64,7 @@ class BattleRoom : public Screen::View {
   static constexpr std::string_view GEAR_CUSTOM_ONLY = "Gear can only be changed in a custom room";
   static constexpr std::string_view PET_CUSTOM_ONLY = "Pets can only be changed in a custom room";
   static constexpr std::string_view LOADING_SKILLS = "Loading skills... Please try again later";
+  static constexpr std::string_view NO_BATTLE = "The battle did not start. Press X to leave the room.";
   static constexpr std::string_view LEAVE_CONFIRM = "Leaving now loses this game. Press X again to leave.";
   static constexpr const char* GEAR_KEYS[] = { "weapon", "back_item", "set", "accessory", "hair", "pet" };
 
@@ -78,6 +84,7 @@ class BattleRoom : public Screen::View {
   bool canInvite() const { return custom() && host() && !m_roomFull; }
   int countdown() const { return m_count; }
   const std::vector<std::string>& messages() const { return m_messages; }
+  const std::set<std::string>& prefetched() const { return m_prefetched; }
   const std::shared_ptr<platform::Value>& equippedGear() const { return m_equippedGear; }
   const std::optional<platform::Value>& opponentGear() const { return m_opponentGear; }
 
@@ -125,6 +132,9 @@ class BattleRoom : public Screen::View {
   void emptyBody(bool hostSlot);
   void startCountdown();
   void countdownTick();
+  void battleNeverStarted();
+  void loadBackground();
+  void prefetchBattle();
   void ready();
   void start();
   void kick();
@@ -145,9 +155,12 @@ class BattleRoom : public Screen::View {
   PvP* m_lobby { nullptr };
   pvp::Room m_room;
   uint64_t m_visit { 0 };
+  // The battle files already asked for ahead of the battle, for the screen's whole life.
+  std::set<std::string> m_prefetched;
   bool m_roomFull { false }, m_controlsWired { false };
   int m_count { 0 };
-  uint64_t m_countTimer { 0 }, m_tournamentTimer { 0 };
+  uint64_t m_countTimer { 0 }, m_tournamentTimer { 0 }, m_stallTimer { 0 };
+  bool m_stalled { false };  // the matchmaking battle never came: X leaves
   std::optional<platform::Value> m_opponentSets, m_opponentGear;
   int m_opponentGender { -1 };
   int64_t m_kickId { 0 };
@@ -155,7 +168,7 @@ class BattleRoom : public Screen::View {
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
   std::vector<std::string> m_messages;
   std::vector<PvPSocket::Id> m_roomSet;
-  PvPSocket::Id m_gearListener { 0 }, m_chatListener { 0 };
+  PvPSocket::Id m_gearListener { 0 }, m_chatListener { 0 }, m_opponentReadyListener { 0 };
   std::shared_ptr<PvPWardrobe> m_wardrobe;
   std::unique_ptr<InvitePopup> m_invitePopup;
   int64_t m_tournamentEnds { 0 };

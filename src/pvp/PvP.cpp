@@ -181,11 +181,13 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, Options { .parts = PAR
   wire("btn_reportBug", [this] { showReportBug(); });
   wire("btn_PvpShop", [this] { openLocked("pvp_shop", [this] { getMain().loadPanel(std::string(PVP_SHOP)); }); });
   wire("btn_battleHistory", [this] {
+    if (!m_inLobby) return;
     m_history->setContext(this);
     m_history->activate();
   });
   if (m_live)
     wire("btn_live", [this] {
+      if (!m_inLobby) return;
       m_live->setContext(this);
       m_live->activate();
     });
@@ -255,6 +257,7 @@ void PvP::subscribe() {
   on(pvp::event::ROOM_CREATED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::ROOM_JOINED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::SPECTATOR_JOIN_ERROR, [this](const Value& record) {
+    stopTimer(m_spectateTimer);
     getMain().loading(false);
     std::string text = platform::getString(record, "message");
     if (text.empty()) text = platform::getString(record, "error");
@@ -403,8 +406,17 @@ void PvP::goToLobby() {
   if (m_matchMaking) getMain().loading(false);
   stopMatchMaking();
   part("char_mc")->setVisible(true);
+  showViewButtons(true);
   askStatistics(false);
   if (m_tournament) m_tournament->onLobby();
+}
+
+void PvP::showViewButtons(bool on) {
+  // These open panels over the lobby view; the art may draw them above the room.
+  for (const char* name : { "btn_battleHistory", "btn_live" })
+    if (auto button = part(name)) button->setVisible(on);
+  if (auto button = part("btn_tournament"))
+    button->setVisible(on && (!m_tournament || m_tournament->enabledByServer()));
 }
 
 void PvP::hideLobbyUI() {
@@ -416,6 +428,7 @@ void PvP::hideLobbyUI() {
   m_create->deactivate();
   m_room->deactivate();
   part("char_mc")->setVisible(false);
+  showViewButtons(false);
 }
 
 // --- rooms ---------------------------------------------------------------------------------------------------------
@@ -445,6 +458,7 @@ void PvP::battleStarted(const Value& record) {
     return;
   }
   if (!got->spectator) closeFinishedBattle();
+  stopTimer(m_spectateTimer);
   spectatorMode = got->spectator;
   hideLobbyUI();
   stopMatchMaking();
@@ -463,6 +477,16 @@ void PvP::closeFinishedBattle() {
   auto handler = PvPBattleManager::BATTLE_HANDLER;
   if (!handler || !handler->closeResultForRematch()) return;
   PvPBattleManager::destroyBattle();
+}
+
+void PvP::awaitSpectator() {
+  getMain().loading(true);
+  stopTimer(m_spectateTimer);
+  m_spectateTimer = after(SPECTATE_WAIT_MS, [this] {
+    m_spectateTimer = 0;
+    getMain().loading(false);
+    getMain().getNotice(SPECTATE_NO_ANSWER);
+  });
 }
 
 void PvP::leaveSpectatorMode() {

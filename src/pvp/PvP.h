@@ -74,6 +74,9 @@ class PvP : public Screen {
   static constexpr std::string_view REPORT_SENT = "Bug report submitted successfully";
   static constexpr std::string_view REPLAY_OFFLINE = "Reconnect to PvP to watch replays.";
   static constexpr std::string_view SPECTATE_FAILED = "Failed to join as spectator";
+  // A spectate request the server leaves unanswered lifts the overlay after this long and says so.
+  static constexpr int64_t SPECTATE_WAIT_MS = 15'000;
+  static constexpr std::string_view SPECTATE_NO_ANSWER = "The server did not answer. Please try again.";
   static constexpr std::string_view INVITE_SUBJECT = "a PvP Room\nJoin?";
   static constexpr std::string_view PVP_SHOP = "Panels.PvpShop";
   static constexpr std::string_view LEADERBOARD = "PvpLeaderboard";
@@ -120,9 +123,13 @@ class PvP : public Screen {
   void closeFinishedBattle();
   // Only while spectating: the server is told, the replay ends and the battle is torn down back to the lobby.
   void leaveSpectatorMode();
+  // Puts the overlay up for a spectate request and takes it down when no answer comes in time.
+  void awaitSpectator();
   // A decoded replay played as a spectated battle; without a live connection only the notice REPLAY_OFFLINE.
   void startReplay(const PvPReplayPlayer::Record& record);
   void hideLobbyUI();
+  // The lobby view's History, Live and Tournament buttons (Tournament only while the server has tournaments on).
+  void showViewButtons(bool on);
   bool inLobby() const { return m_inLobby; }
   bool isMatchMaking() const { return m_matchMaking; }
   void setMatchMaking(bool on) { m_matchMaking = on; }
@@ -192,6 +199,7 @@ class PvP : public Screen {
   bool m_inLobby { true };
   bool m_modeButtonsWired { false };
   uint64_t m_reconnectTimer { 0 };
+  uint64_t m_spectateTimer { 0 };
 };
 
 }  // namespace dw

@@ -94,6 +94,9 @@ void PvPLobby::onCharacterInfo(const Value& payload) {
   if (lobby.character) {
     for (auto& outfit : lobby.outfits) outfit->destroy();
     lobby.outfits.clear();
+    // The body is the lobby's own art part, only lent to the record: destroying the record must not take it off
+    // the card (the server sends a new record after every reconnect).
+    lobby.character->setModel(nullptr);
     lobby.character->destroy();
   }
   lobby.character = std::make_shared<multiplayer::CharacterManager>(*got);

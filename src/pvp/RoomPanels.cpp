@@ -129,7 +129,9 @@ void CreateRoom::choose(int slot) {
 }
 
 Value CreateRoom::roomSettings() const {
-  const bool ranked = lower(textOf("txt_battle_mode")).find("rank") != std::string::npos;
+  // "Unranked" holds "rank" too, and is the casual mode.
+  const std::string mode = lower(textOf("txt_battle_mode"));
+  const bool ranked = mode.find("rank") != std::string::npos && mode.find("unrank") == std::string::npos;
   return Value { { "settings",
                    { { "stage", m_selected },
                      { "mode", ranked ? "ranked" : "casual" },
@@ -214,7 +216,7 @@ void JoinRoom::spectate() {
     if (m_lobby) m_lobby->getMain().showMessage(NO_ID);
     return;
   }
-  if (m_lobby) m_lobby->getMain().loading(true);
+  if (m_lobby) m_lobby->awaitSpectator();
   PvPSocket::getInstance()->emit(pvp::event::SPECTATOR_JOIN,
                                  { Value { { "roomId", id }, { "password", textOf("password") } } });
 }

@@ -155,7 +155,7 @@ void TournamentPanel::onState(const Value& record) {
   const bool enabled = !got->disabled;
   if (enabled != m_enabledByServer) {
     m_enabledByServer = enabled;
-    if (auto button = m_lobby->part("btn_tournament")) button->setVisible(enabled);
+    if (auto button = m_lobby->part("btn_tournament")) button->setVisible(enabled && m_lobby->inLobby());
   }
   const std::optional<tn::State> previous = std::move(m_state);
   m_state = *got;
@@ -218,7 +218,7 @@ void TournamentPanel::onAdded(const Value& payload) {
 // --- views ---------------------------------------------------------------------------------------------------------
 
 void TournamentPanel::openHome() {
-  if (destroyed() || !m_artReady) return;
+  if (destroyed() || !m_artReady || !m_lobby->inLobby()) return;
   if (m_state && !m_state->none) {
     m_tab = "players";
     setView("players");

@@ -115,6 +115,7 @@ class TournamentPanel : public Screen {
   int64_t readyShown() const { return m_readyShown; }
   const std::set<int64_t>& dismissedReady() const { return m_dismissedReady; }
   bool artReady() const { return m_artReady; }
+  bool enabledByServer() const { return m_enabledByServer; }
   bool shown() const;
   const std::optional<pvp::tournament::Form>& form() const { return m_form; }
   std::string toastText() const;

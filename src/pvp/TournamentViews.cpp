@@ -297,14 +297,19 @@ void TournamentPanel::playersBody(const tn::State& s) {
     m_scene->addChild(plate);
     const std::string number = std::to_string(player && player->seed ? *player->seed : i + 1);
     bool head = false;
+    // A head keeps to its place in the row (the holder's square, or the short row's own), whatever its art's size.
     if (p.tall) {
+      Rectangle place { p.x + 5, p.y + 4, 48, 48 };
       if (const auto& holder = m_images["head_holder"]) {
-        if (auto h = image("head_holder", p.x + 5, p.y + 4, 48.0 / holder->height()); h && !player) h->setAlpha(0.5);
+        const double k = 48.0 / holder->height();
+        place.width = holder->width() * k;
+        if (auto h = image("head_holder", p.x + 5, p.y + 4, k); h && !player) h->setAlpha(0.5);
       }
-      if (player) head = putHead(player, p.x + 23, p.y + 32, 48, 0);
+      if (player) head = putHead(player, p.x + 23, p.y + 32, 48, 0, &place);
       if (!head) txt(number, p.x + 29, mid, 18, GOLD, 'c', 0x281400);
     } else {
-      if (player) head = putHead(player, p.x + 15, mid, 24, 0);
+      const Rectangle place { p.x + 3, mid - 12, 24, 24 };
+      if (player) head = putHead(player, p.x + 15, mid, 24, 0, &place);
       if (!head) txt(number, p.x + 9, mid, 13, GOLD);
     }
     const double nameX = p.x + (p.tall ? 60 : 36);

@@ -212,8 +212,10 @@ TEST_F(AssetsLoaderTest, ColourStrings) {
     { "null|255", std::nullopt, 255 },
     { "null|null", std::nullopt, std::nullopt },
     { "0x00ff00|7", 0x00FF00, 7 },
-    { "123", 123, 0 },
-    { "abc|", 0, 0 },
+    { "123", 123, std::nullopt },
+    { "abc|", std::nullopt, std::nullopt },
+    { "0|0", 0, 0 },
+    { " |0x12g4", std::nullopt, std::nullopt },
     { "-1|16777217", 0xFFFFFF, 1 },  // the low 24 bits
   };
   for (const Case& c : cases) {

@@ -266,7 +266,9 @@ TEST_F(OutfitManagerTest, ColourStringsOnTheHooks) {
   const Case cases[] = {
     { "0x112233|null", "0x445566|0x778899", 0x112233, std::nullopt, 0x445566, 0x778899 },
     { "null|null", "null|null", std::nullopt, std::nullopt, std::nullopt, std::nullopt },
-    { "255|65280", "123", 0x0000ff, 0x00ff00, 123, 0 },  // one skin colour only: the face's hook turns black
+    // One skin colour only: the face has none it can read and is left as drawn (not painted black).
+    { "255|65280", "123", 0x0000ff, 0x00ff00, 123, std::nullopt },
+    { "0|0", "0|0", 0, 0, 0, 0 },  // a colour 0 is a colour: black
   };
   for (const Case& c : cases) {
     auto m = OutfitManager::create();

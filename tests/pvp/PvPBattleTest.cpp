@@ -26,6 +26,14 @@ class PvPBattleTest : public PvPTest {
     auto field = b ? b->part<platform::display::TextField>(path) : nullptr;
     return field ? field->text() : "<no " + path + ">";
   }
+  // The battle's background is the stage's: the fixture backgrounds hold a child named by their stage.
+  bool stageShown(const std::string& stage) const {
+    auto b = battle();
+    auto holder = b ? b->part<platform::display::DisplayObjectContainer>("bgHolder") : nullptr;
+    if (!holder || holder->numChildren() != 1) return false;
+    auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(holder->getChildAt(0));
+    return clip && clip->getChildByName(stage) && clip->width() > 1920;
+  }
   std::optional<PvPReplayPlayer::Record> downloaded(const std::string& battleId) {
     const auto url = PvPReplayPlayer::replayUrl(*lobby->replayBaseUrl(), battleId);
     EXPECT_TRUE(url);
@@ -58,7 +66,7 @@ TEST_F(PvPBattleTest, AReplayPlaysIntoTheBattleAndLeavesBackToTheLobbyItsEmitsKe
   ASSERT_TRUE(waitFor([&] { return battle()->ready(); })) << "the replay answered both fighter asks";
   EXPECT_EQ(battleText("player.nameTxt"), "Kaito");
   EXPECT_EQ(battleText("enemy.nameTxt"), "Hoshiro");
-  EXPECT_EQ(battleText("stageTxt"), "mission_1055");
+  EXPECT_TRUE(waitFor([&] { return stageShown("mission_1055"); })) << "the replay's stage is the background";
   EXPECT_EQ(battleText("statusTxt"), Battle::WATCHING);
 
   // The recorded events arrive at their times: the spectators, an update of Kaito's HP, the end.
@@ -102,7 +110,7 @@ TEST_F(PvPBattleTest, LeavingAReplayMidwayStopsItAndTheNextBattleReachesTheServe
       pvp::event::BATTLE_STARTED,
       Value { { "battleId", "b-9" }, { "host_char_id", 70001 }, { "enemy_char_id", 70101 } });
   ASSERT_TRUE(battle());
-  EXPECT_EQ(battleText("stageTxt"), pvp::BattleStart::DEFAULT_BACKGROUND);
+  EXPECT_TRUE(waitFor([&] { return stageShown(std::string(pvp::BattleStart::DEFAULT_BACKGROUND)); }));
   ASSERT_TRUE(waitFor([&] { return battle()->ready(); }));
   EXPECT_EQ(battleText("player.nameTxt"), "Kaito");
   EXPECT_EQ(battleText("enemy.nameTxt"), "Hoshiro");

@@ -179,6 +179,19 @@ TEST_F(PvPHistoryTest, TheDetailShowsBothFightersAndItsReplayIsFetchedAndDropped
   EXPECT_FALSE(shown(d + "player_item_1"));
   EXPECT_FALSE(shown(d + "enemy_item_0"));
   EXPECT_TRUE(shown(d + "enemy_item_3"));
+  // A skill icon keeps to its square slot.
+  auto within = [&](const std::string& slot, const std::string& holder) {
+    auto frame = at<platform::display::DisplayObjectContainer>(slot);
+    auto icon = at<platform::display::DisplayObjectContainer>(slot + "." + holder);
+    if (!frame || !icon || icon->numChildren() == 0) return false;
+    const auto f = frame->getChildAt(0)->getBounds(nullptr), b = icon->getBounds(nullptr);
+    EXPECT_GE(b.x, f.x - 1) << slot;
+    EXPECT_GE(b.y, f.y - 1) << slot;
+    EXPECT_LE(b.x + b.width, f.x + f.width + 1) << slot;
+    EXPECT_LE(b.y + b.height, f.y + f.height + 1) << slot;
+    return true;
+  };
+  ASSERT_TRUE(waitFor([&] { return within(d + "player_skill_0", "holder"); })) << "the icon came";
   auto label = [&](const std::string& path) {
     auto clip = at<platform::display::MovieClip>(path);
     return clip ? clip->currentLabel() : "<none>";

@@ -76,6 +76,9 @@ TEST_F(PvPTest, TheCardShowsTheServersFighterRecordAndItsListFormAlike) {
   EXPECT_TRUE(lobby->outfits.empty()) << "the first record's outfits went, and stick figures get none";
   EXPECT_EQ(at<platform::display::DisplayObjectContainer>("headMc.headHolder")->numChildren(), 0u);
   EXPECT_NE(lobby->character, first);
+  auto body = at("char_mc");
+  ASSERT_TRUE(body) << "the second record left the card without its body";
+  EXPECT_EQ(lobby->character->model(), body);
 
   // A record whose level is no level changes nothing and says so; one without `character` is ignored.
   PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO,

@@ -4,17 +4,22 @@
 // clock; the tournament line and its leave; the create and join panels' refusals and the room gear merge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Storage/PetInfo.h"
 #include "gear/PetInventory.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "platform/input/StageInput.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/InvitePopup.h"
 #include "pvp/PvPWardrobe.h"
 #include "pvp/RoomPanels.h"
 #include "pvp/SkillSelection.h"
+#include "pvp/StageBackground.h"
+#include "pvp/TournamentPanel.h"
 #include "pvp/battle/Battle.h"
 #include "support/PvPFixture.h"
 
@@ -83,6 +88,21 @@ class PvPRoomTest : public PvPTest {
     ASSERT_TRUE(target);
     platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
     target->dispatchEvent(e);
+  }
+  // A press and release at the middle of where the part is drawn, heard by what the stage's hit test finds there.
+  void clickWhere(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    const auto box = target->getBounds(stage.get());
+    platform::StageInput input { *stage };
+    for (auto kind : { platform::InputEvent::Kind::MouseMove, platform::InputEvent::Kind::MouseDown,
+                       platform::InputEvent::Kind::MouseUp }) {
+      platform::InputEvent e;
+      e.kind = kind;
+      e.x = box.x + box.width / 2;
+      e.y = box.y + box.height / 2;
+      input.handle(e);
+    }
   }
   std::shared_ptr<multiplayer::Battle> battle() const {
     return std::dynamic_pointer_cast<multiplayer::Battle>(lobby->battleUI);
@@ -266,6 +286,66 @@ TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice)
   EXPECT_TRUE(lobby->inLobby());
 }
 
+TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return lobby->character != nullptr; }));
+  const Value tournament { { "seconds", 30 }, { "best_of", 3 }, { "game", 1 } };
+  struct Side {
+    const char* event;
+    Value room;
+    const char* opponent;  // the opponent's slot
+  } sides[] = {
+    // The guest asks the host's info as the room opens; the host asks the guest's when the guest comes in.
+    { "Room.joinedAsEnemy",
+      Value { { "host", false },
+              { "room_id", "t-2" },
+              { "custom", true },
+              { "enemy_id", 70101 },
+              { "tournament", tournament } },
+      "roomMC.teamA_0" },
+    { "Room.created",
+      Value { { "host", true }, { "room_id", "t-3" }, { "custom", true }, { "tournament", tournament } },
+      "roomMC.teamB_0" },
+  };
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.opponent);
+    PvPSocket::getInstance()->receive(side.event, side.room);
+    ASSERT_TRUE(shown("roomMC"));
+    if (side.room["host"] == true)
+      PvPSocket::getInstance()->receive("Room.newPlayerJoined", Value { { "enemy_id", 70101 } });
+    const std::string name = std::string(side.opponent) + ".userInfoMc.char_name";
+    ASSERT_TRUE(waitFor([&] { return text(name) == "Hoshiro"; }));
+    EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 1);
+    PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
+    EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 2) << "the opponent's mark turned ready";
+    click("roomMC.btn_close");
+    click("roomMC.btn_close");
+    ASSERT_TRUE(lobby->inLobby());
+  }
+}
+
+TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsOpen) {
+  open();
+  auto hoshiro = customRoom(false);
+  ASSERT_TRUE(waitFor([&] { return lobby->tournament().artReady(); }));
+  for (const char* button : { "btn_battleHistory", "btn_live", "btn_tournament" }) {
+    SCOPED_TRACE(button);
+    EXPECT_FALSE(shown(button));
+    clickWhere(button);
+    click(button);  // and heard even so, it does nothing
+  }
+  EXPECT_FALSE(shown("battleHistoryMC"));
+  EXPECT_FALSE(shown("liveMatchesMC"));
+  EXPECT_FALSE(lobby->tournament().shown());
+  EXPECT_TRUE(shown("roomMC"));
+
+  click("roomMC.btn_close");
+  ASSERT_TRUE(lobby->inLobby());
+  for (const char* button : { "btn_battleHistory", "btn_live", "btn_tournament" }) EXPECT_TRUE(shown(button)) << button;
+  clickWhere("btn_battleHistory");
+  EXPECT_TRUE(shown("battleHistoryMC")) << "back in the lobby the button works";
+}
+
 TEST_F(PvPRoomTest, AKickNamingAnotherPlayerTakesTheGuestBackToTheLobby) {
   open();
   ASSERT_TRUE(waitFor([&] { return lobby->character != nullptr; }));
@@ -282,6 +362,45 @@ TEST_F(PvPRoomTest, AKickNamingAnotherPlayerTakesTheGuestBackToTheLobby) {
   EXPECT_FALSE(shell->loadingShown());
 }
 
+TEST(PvPRoomFiles, TheStageThenEachFightersSkillsAndSageSkillsInOrder) {
+  const std::vector<Value> sets = {
+    Value { { "skills", "skill_1:3,sen_2,wpn_1,,skill_../x" }, { "senjutsu_skills", Value::array({ "sen_5:1", 7 }) } },
+    Value { { "skills", Value::array({ "skill_9", "skill_1" }) } },
+  };
+  const std::vector<std::string> all = { "mission/mission_1011.dwm", "skills/skill_1.dwm", "skills/sen_2.dwm",
+                                         "skills/sen_5.dwm",         "skills/skill_9.dwm", "skills/skill_1.dwm" };
+  EXPECT_EQ(pvp::battleFiles("mission_1011", sets), all);
+  for (const char* noStage : { "", "null", "undefined", "../mission_1" })
+    EXPECT_EQ(pvp::battleFiles(noStage, sets), std::vector<std::string>(all.begin() + 1, all.end())) << noStage;
+}
+
+TEST_F(PvPRoomTest, TheRoomShowsItsStageAndFetchesTheBattlesFilesOnceForTheLobbysLife) {
+  open();
+  auto hoshiro = customRoom(true);
+  const std::string stage = lobby->getMissionIDs().front();
+  auto stageShown = [&] {
+    auto holder = at<platform::display::DisplayObjectContainer>("roomMC.bgHolder");
+    if (!holder || holder->numChildren() != 1) return false;
+    auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(holder->getChildAt(0));
+    return clip && clip->getChildByName(stage) && std::abs(clip->width() - (1920 + pvp::STAGE_WIDEN)) < 0.5;
+  };
+  ASSERT_TRUE(waitFor(stageShown)) << "the room's stage " << stage << " is its background";
+  const auto& asked = lobby->room().prefetched();
+  EXPECT_TRUE(asked.count("mission/" + stage + ".dwm"));
+  EXPECT_TRUE(asked.count("skills/skill_1.dwm")) << "the opponent's skill";
+  const size_t count = asked.size();
+
+  // Out of the room and into another: the background comes again, the files are not asked again.
+  click("roomMC.btn_close");
+  ASSERT_TRUE(lobby->inLobby());
+  EXPECT_EQ(at<platform::display::DisplayObjectContainer>("roomMC.bgHolder")->numChildren(), 0u);
+  PvPSocket::getInstance()->receive("Room.joinedAsEnemy",
+                                    Value { { "host", false }, { "room_id", "g-5" }, { "enemy_id", 70101 } });
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
+  EXPECT_TRUE(waitFor(stageShown)) << "a room without a stage shows the lobby's first";
+  EXPECT_EQ(lobby->room().prefetched().size(), count);
+}
+
 TEST(PvPRoomGear, OnlyTheSixKeysWithAValueAreMergedAsText) {
   Value gear { { "weapon", "wpn_1" }, { "hair", "hair_1" }, { "pet_swf", "pet_a" } };
   BattleRoom::mergeGear(
@@ -295,8 +414,9 @@ TEST(PvPRoomGear, OnlyTheSixKeysWithAValueAreMergedAsText) {
 TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFieldsAsTyped) {
   open();
   click("btn_create");
-  for (auto [shownText, mode] : { std::pair { "Ranked", "ranked" }, std::pair { "RANK MATCH", "ranked" },
-                                  std::pair { "Unranked", "ranked" }, std::pair { "1 VS 1", "casual" } }) {
+  for (auto [shownText, mode] :
+       { std::pair { "Ranked", "ranked" }, std::pair { "RANK MATCH", "ranked" }, std::pair { "Unranked", "casual" },
+         std::pair { "1 VS 1", "casual" }, std::pair { "UNRANKED", "casual" } }) {
     type("createRoomMC.txt_battle_mode", shownText);
     EXPECT_EQ(lobby->createPanel().roomSettings()["settings"]["mode"], mode) << shownText;
   }
@@ -310,6 +430,60 @@ TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFields
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); })) << "the server's refusal ends the wait";
   ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), "There is no live match in that room");
+}
+
+TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
+  open();
+  click("btn_join");
+  type("joinRoomMC.roomId", "no-such-room");
+  server->pause();
+  click("joinRoomMC.btn_spectate_room");
+  EXPECT_TRUE(shell->loadingShown());
+  runtime.advance(PvP::SPECTATE_WAIT_MS - 1);
+  EXPECT_TRUE(shell->loadingShown());
+  runtime.advance(1);
+  EXPECT_FALSE(shell->loadingShown());
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), PvP::SPECTATE_NO_ANSWER);
+  // The answer that comes late still says why, and the panel asks again.
+  server->resume();
+  ASSERT_TRUE(waitFor([&] { return notices().back() == "There is no live match in that room"; }));
+  EXPECT_FALSE(shell->loadingShown());
+  click("joinRoomMC.btn_spectate_room");
+  EXPECT_TRUE(shell->loadingShown());
+  ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); }));
+  runtime.advance(PvP::SPECTATE_WAIT_MS);
+  EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
+}
+
+TEST_F(PvPRoomTest, AMatchmakingRoomWhoseBattleNeverStartsLetsThePlayerLeave) {
+  open();
+  click("btn_quick");
+  click("matchSelectMC.btn_casual");
+  ASSERT_TRUE(waitFor([&] { return text("matchMakingMC.txt_queue") != ""; }));
+  // Paired as the guest of a host that never starts the battle.
+  PvPSocket::getInstance()->receive("Room.joinedAsEnemy",
+                                    Value { { "host", false }, { "room_id", "m-1" }, { "enemy_id", 70101 } });
+  ASSERT_TRUE(shown("roomMC"));
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
+  PvPSocket::getInstance()->receive("Room.countdown.start", 1);
+  EXPECT_FALSE(shown("roomMC.btn_close"));
+  runtime.advance(1000);
+  EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), BattleRoom::WAITING_MASTER);
+  click("roomMC.btn_close");
+  EXPECT_TRUE(shown("roomMC")) << "X is refused while the battle may still come";
+  runtime.advance(BattleRoom::BATTLE_WAIT_MS - 1);
+  EXPECT_FALSE(shown("roomMC.btn_close"));
+  EXPECT_TRUE(shell->loadingShown());
+  runtime.advance(1);
+  EXPECT_FALSE(shell->loadingShown());
+  ASSERT_FALSE(notices().empty());
+  EXPECT_EQ(notices().back(), BattleRoom::NO_BATTLE);
+  ASSERT_TRUE(shown("roomMC.btn_close"));
+  click("roomMC.btn_close");
+  EXPECT_FALSE(shown("roomMC"));
+  EXPECT_TRUE(lobby->inLobby());
+  EXPECT_FALSE(lobby->isMatchMaking());
 }
 
 TEST_F(PvPRoomTest, AWeaponAndAPetWithItsThirdSkillOffReachTheOpponentFromTheWardrobe) {

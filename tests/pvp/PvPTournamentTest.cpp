@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Stage.h"
@@ -581,6 +582,52 @@ TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplay
   EXPECT_FALSE(has("tn_match_5")) << "a match whose sides are both undecided has no click area";
 }
 
+TEST_F(PvPTournamentTest, EachHeadOfThePlayersGridStaysInsideItsRow) {
+  openWithPanel();
+  // Eight players get the tall rows with the head holder; 64 the short rows.
+  for (int size : { 8, 64 }) {
+    SCOPED_TRACE(size);
+    panel().receive(fx::record(size, size));
+    panel().openHome();
+    runtime.advance(1000);
+    ASSERT_EQ(panel().view(), "players");
+    std::vector<platform::display::Rectangle> rows;
+    for (int i = 0; i < size; ++i) {
+      auto plate = fx::find(panel(), "tn_slot_" + std::to_string(i));
+      ASSERT_TRUE(plate) << i;
+      rows.push_back(plate->getBounds(stage.get()));
+    }
+    // The heads: the clips that hold a face and a hair.
+    std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>> heads;
+    std::function<void(const platform::display::DisplayObjectContainer&)> walk =
+        [&](const platform::display::DisplayObjectContainer& c) {
+          for (const auto& child : c.children()) {
+            auto box = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child);
+            if (!box) continue;
+            if (box->getChildByName("face") && box->getChildByName("hair"))
+              heads.push_back(box);
+            else
+              walk(*box);
+          }
+        };
+    walk(panel());
+    ASSERT_EQ(heads.size(), static_cast<size_t>(size));
+    for (const auto& head : heads) {
+      auto b = head->getBounds(stage.get());
+      if (head->mask()) {
+        const auto m = head->mask()->getBounds(stage.get());
+        const double x0 = std::max(b.x, m.x), y0 = std::max(b.y, m.y);
+        b = { x0, y0, std::min(b.x + b.width, m.x + m.width) - x0, std::min(b.y + b.height, m.y + m.height) - y0 };
+      }
+      const bool inside = std::any_of(rows.begin(), rows.end(), [&](const platform::display::Rectangle& r) {
+        return b.x >= r.x - 1 && b.y >= r.y - 1 && b.x + b.width <= r.x + r.width + 1 &&
+               b.y + b.height <= r.y + r.height + 1;
+      });
+      EXPECT_TRUE(inside) << "a head at " << b.x << "," << b.y << " of " << b.width << "x" << b.height;
+    }
+  }
+}
+
 TEST_F(PvPTournamentTest, PicturesOfA64PlayerTournamentsPlayersAndItsBracket) {
   openWithPanel();
   panel().receive(fx::record(64, 61));
@@ -700,8 +747,8 @@ TEST(ScriptedPvPTournament, EightPlayersPlayToTheChampionThroughAReadyPopupAWalk
   EXPECT_EQ(bots[1].battles, 0) << "the player who never pressed Ready played no game";
   EXPECT_EQ(bots.front().battles, 2) << "the champion's semi-final and final";
   for (const char* picture : { "pvp-tournament-join.png", "pvp-tournament-create.png", "pvp-tournament-created.png",
-                               "pvp-tournament-players.png", "pvp-tournament-ready.png", "pvp-tournament-over.png",
-                               "pvp-tournament-bracket.png" }) {
+                               "pvp-tournament-players.png", "pvp-tournament-ready.png", "pvp-tournament-room-host.png",
+                               "pvp-tournament-over.png", "pvp-tournament-bracket.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;
     EXPECT_EQ(read->width(), 1920) << picture;

@@ -3,9 +3,12 @@
 // stepped back and forth, whose figures end in the outfits of the season on show with at most three composers alive.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "platform/display/Event.h"
+#include "platform/display/TextField.h"
 #include "profile/UI_Friend_Profile.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPSocket.h"
@@ -165,6 +168,18 @@ TEST_F(PvpLeagueTest, TheLeagueTableAndTheMilestonesShowTheServersSeason) {
   EXPECT_EQ(textOf(*table, "panelMC.amount_0"), "0 - 499") << "the bottom league starts at 0";
   EXPECT_EQ(textOf(*table, "panelMC.amount_3"), "1500 - 1999");
   EXPECT_EQ(textOf(*table, "panelMC.amount_5"), "3000+");
+  // Each row's badge names its own league.
+  std::set<std::string> badges;
+  const auto& parts =
+      std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(table->art()->getChildByPath("panelMC"))
+          ->children();
+  for (const auto& child : parts)
+    if (auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child))
+      for (const auto& inner : clip->children())
+        if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(inner);
+            t && t->text().size() == 2 && t->text()[0] == 'L')
+          badges.insert(t->text());
+  EXPECT_EQ(badges, (std::set<std::string> { "L1", "L2", "L3", "L4", "L5", "L6" }));
   press(*table, "panelMC.btn_close");
   EXPECT_TRUE(table->destroyed());
 
@@ -187,6 +202,13 @@ TEST_F(PvpLeagueTest, TheLeagueTableAndTheMilestonesShowTheServersSeason) {
     EXPECT_EQ(textOf(*milestones, base + ".txt_requirement"), r.requirement);
     EXPECT_EQ(textOf(*milestones, base + ".icon.amountTxt"), r.amount);
     EXPECT_EQ(shownIn(*milestones, base + ".icon.ownedTxt"), r.owned) << r.i;
+    if (r.owned) {
+      // The mark stands clear of the icon, which fills its slot.
+      auto art = milestones->art();
+      const auto owned = art->getChildByPath(base + ".icon.ownedTxt")->getBounds(art.get());
+      const auto icon = art->getChildByPath(base + ".icon.iconHolder")->getBounds(art.get());
+      EXPECT_TRUE(owned.y + owned.height <= icon.y || owned.y >= icon.y + icon.height) << r.i;
+    }
     EXPECT_EQ(shownIn(*milestones, base + ".icon.btn_preview"), r.preview) << r.i;
   }
   press(*milestones, "panelMC.btn_close");
@@ -292,6 +314,18 @@ TEST_F(PvpLeagueTest, AnExchangeLowersTheBalancesAndARefusedOneKeepsTheConfirmat
   EXPECT_EQ(frame(p + "item_4.currencyMC"), 2) << "no points, three gold: the gold shows";
   EXPECT_EQ(textOf(*shop, p + "item_4.currencyMC.content.txt_gold"), "3");
   EXPECT_EQ(frame(p + "item_5.currencyMC"), 4);
+  // Every price stays on its card, the three currencies of item_2 too.
+  for (int i = 0; i < 6; ++i) {
+    const std::string item = p + "item_" + std::to_string(i);
+    auto card = shop->art()->getChildByPath(item);
+    auto price = shop->art()->getChildByPath(item + ".currencyMC");
+    ASSERT_TRUE(card && price) << item;
+    // The card's frame is its first child; the card's own bounds would take in whatever runs past it.
+    auto frameOfCard = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(card)->getChildAt(0);
+    const auto c = frameOfCard->getBounds(shop->art().get()), b = price->getBounds(shop->art().get());
+    EXPECT_LE(b.x + b.width, c.x + c.width) << item << "'s price runs past its card";
+    EXPECT_LE(b.y + b.height, c.y + c.height) << item;
+  }
 
   // Page 2: the weapon of 5000 points, more than Ryota has; the server refuses and the confirmation stays.
   press(*shop, p + "btn_next");

@@ -127,6 +127,14 @@ void NodeServer::readLoop(int fd, std::string buffer) {
   m_changed.notify_all();
 }
 
+void NodeServer::pause() {
+  if (m_pid > 0) kill(m_pid, SIGSTOP);
+}
+
+void NodeServer::resume() {
+  if (m_pid > 0) kill(m_pid, SIGCONT);
+}
+
 void NodeServer::stop() {
   if (m_pid <= 0) return;
   kill(m_pid, SIGTERM);

@@ -38,6 +38,10 @@ class NodeServer {
 
   // Stops the process (SIGTERM, then SIGKILL after a second); done by the destructor too.
   void stop();
+  // Freezes the process (SIGSTOP) and lets it run on (SIGCONT): a server that keeps its connections but answers
+  // nothing for a while.
+  void pause();
+  void resume();
 
  private:
   void readLoop(int fd, std::string buffer);

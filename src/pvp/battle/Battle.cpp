@@ -9,6 +9,7 @@
 #include "pvp/BattleResult.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPBattleManager.h"
+#include "pvp/StageBackground.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/main.h"
 
@@ -17,13 +18,14 @@ namespace dw::multiplayer {
 using platform::SocketIoEvent;
 using platform::Value;
 using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
 using platform::display::TextField;
 
 namespace {
 
 // clang-format off
 constexpr Screen::Part PARTS[] = {
-  { "stageTxt", Screen::Text, Screen::REQUIRED },
+  { "bgHolder", Screen::Holder, Screen::REQUIRED },
   { "player.nameTxt", Screen::Text, Screen::REQUIRED },
   { "player.lvlTxt", Screen::Text, Screen::REQUIRED },
   { "player.hpTxt", Screen::Text, Screen::REQUIRED },
@@ -52,7 +54,13 @@ Battle::Battle(main& shell, PvP& lobby, pvp::BattleStart start, bool isHost)
   const bool hostSide = m_start.spectator || m_isHost;
   m_ids[Player] = hostSide ? m_start.hostId : m_start.enemyId;
   m_ids[Enemy] = hostSide ? m_start.enemyId : m_start.hostId;
-  part<TextField>("stageTxt")->setText(m_start.background);
+  pvp::loadStage(shell, m_start.background, guard([this](DisplayObjectPtr clip) {
+                   if (!clip) return;
+                   auto holder = part<DisplayObjectContainer>("bgHolder");
+                   clip->setWidth(clip->width() + pvp::STAGE_WIDEN);
+                   holder->removeChildren();
+                   holder->addChild(clip);
+                 }));
   part<TextField>("statusTxt")->setText(LOADING);
   part<TextField>("spectatorTxt")->setText("");
   for (Side side : { Player, Enemy }) {

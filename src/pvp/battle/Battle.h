@@ -10,7 +10,8 @@
 // Sides: the host fights on the player side; the other fighter puts its own id (the enemy id) there; a spectator, and
 // a replay, see the host on the player side.
 //
-// Art: "yoq.duskwarden.multiplayer.battle.Battle" (fixtures/art/PvP.cpp): stageTxt, player and enemy (nameTxt,
+// Art: "yoq.duskwarden.multiplayer.battle.Battle" (fixtures/art/PvP.cpp): bgHolder (the stage's background, loaded as
+// the battle opens), player and enemy (nameTxt,
 // lvlTxt, hpTxt, cpTxt, effectsHolder, bodyHolder), statusTxt, spectatorTxt, btn_leave.
 #include <array>
 #include <memory>
