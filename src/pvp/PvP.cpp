@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "com/utils/HtmlText.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -292,7 +293,7 @@ void PvP::statisticsReply(const Reply& reply, bool first) {
   showStatistics(*got);
   if (!first) return;
   part<TextField>("announcementMC.version_txt")->setText(got->pvp_version);
-  part<TextField>("announcementMC.txt")->setHtmlText(got->pvp_news);
+  part<TextField>("announcementMC.txt")->setHtmlText(HtmlText::allowSimpleMarkup(got->pvp_news));
   if (got->show_news) showNews();
 }
 
