@@ -221,9 +221,8 @@ void PVE_Menu::forgetPopup(const CoopPopup* popup) {
 // --- the room replies -----------------------------------------------------------------------------------------------
 
 void PVE_Menu::joinRoomWithData(std::string_view roomId, std::string_view password) {
-  shell().loading(true);
   if (m_network)
-    m_network->send(
+    m_network->request(
         { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", roomId }, { "password", password } });
 }
 
