@@ -256,6 +256,7 @@ void PvP::subscribe() {
   on(pvp::event::ROOM_CREATED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::ROOM_JOINED, [this](const Value& record) { goToRoom(record); });
   on(pvp::event::SPECTATOR_JOIN_ERROR, [this](const Value& record) {
+    stopTimer(m_spectateTimer);
     getMain().loading(false);
     std::string text = platform::getString(record, "message");
     if (text.empty()) text = platform::getString(record, "error");
@@ -329,6 +330,10 @@ void PvP::connectedState() {
 }
 
 void PvP::disconnectState(const std::string&) {
+  if (m_spectateTimer) {
+    stopTimer(m_spectateTimer);
+    getMain().loading(false);
+  }
   part<TextField>("connectionStatusTxt")->setText(DISCONNECTED);
   part<MovieClip>("connectionStatus")->gotoAndStop("false");
   showNotice(m_disconnectReason.empty() ? DISCONNECTED_NOTICE : std::string_view(m_disconnectReason), true, true);
@@ -439,7 +444,20 @@ void PvP::goToRoom(const Value& record) {
 
 // --- battles -------------------------------------------------------------------------------------------------------
 
+void PvP::awaitSpectating() {
+  getMain().loading(true);
+  stopTimer(m_spectateTimer);
+  m_spectateTimer = after(SPECTATE_TIMEOUT_MS, [this] {
+    m_spectateTimer = 0;
+    if (PvPBattleManager::running() || !getMain().loadingShown()) return;
+    platform::Log::warning("pvp: no answer to a spectator join within " + std::to_string(SPECTATE_TIMEOUT_MS) + " ms");
+    getMain().loading(false);
+    getMain().getNotice(NO_ANSWER);
+  });
+}
+
 void PvP::battleStarted(const Value& record) {
+  stopTimer(m_spectateTimer);
   const Typed<pvp::BattleStart> got = pvp::readBattleStart(record);
   if (!got) {
     getMain().showMessage(got.refusal());
