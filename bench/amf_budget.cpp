@@ -3,45 +3,12 @@
 // peak heap above what was in use before the read, and whether the read was refused; and, for scale, the same for a
 // reply of the game's usual size that is read whole.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "PeakHeap.h"
 #include "platform/net/amf/AmfCodec.h"
 
-namespace {
-std::atomic<long long> g_live { 0 };
-std::atomic<long long> g_peak { 0 };
-
-void counted(void* p) {
-  if (!p) return;
-  const long long now =
-      g_live.fetch_add(static_cast<long long>(malloc_usable_size(p))) + static_cast<long long>(malloc_usable_size(p));
-  long long peak = g_peak.load();
-  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
-}
-void released(void* p) {
-  if (p) g_live.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  counted(p);
-  return p;
-}
-void operator delete(void* p) noexcept {
-  released(p);
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  released(p);
-  std::free(p);
-}
-
+using dw::bench::heap::g_live;
+using dw::bench::heap::g_peak;
 using namespace platform;
 using namespace platform::amf;
 

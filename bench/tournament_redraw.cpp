@@ -6,16 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "Managers/AmfManager.h"
-#include "amf/amfConnect.h"
-#include "platform/movie/ClassSpace.h"
-#include "platform/movie/Movie.h"
-#include "platform/net/amf/ScriptedGateway.h"
+#include "ShellBench.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPSocket.h"
 #include "pvp/TournamentPanel.h"
-#include "shell/AppManager.h"
-#include "support/GameHarness.h"
 #include "support/TournamentFixture.h"
 
 namespace {
@@ -23,35 +17,16 @@ namespace {
 using namespace dw;
 using platform::Value;
 
-struct Lobby : test::GameHarness {
-  std::shared_ptr<main> shell;
-  platform::amf::ScriptedGateway gateway { runtime };
+struct Lobby : bench::ShellBench {
   std::shared_ptr<PvP> lobby;
 
   Lobby() {
-    static const bool art = [] {
-      auto library = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
-      if (library) platform::movie::ClassSpace::applicationSpace()->addMovie(library.movie);
-      return static_cast<bool>(library);
-    }();
-    (void)art;
-    start(std::string(DW_BINARY_DIR) + "/content/");
-    AssetLoaders::use(assets.get());
-    shell = main::create(services());
-    amfConnect::useGateway([this] { return gateway.connect(); });
-    shell->amf_manager = std::make_shared<AmfManager>();
-    stage->addChild(shell);
     // No PvP server: the lobby stays disconnected, which the panel does not need for drawing.
     lobby = std::dynamic_pointer_cast<PvP>(shell->loadPanel(std::string(PvP::NAME), true));
   }
   ~Lobby() {
     if (lobby) lobby->destroy();
     PvPSocket::getInstance()->destroy();
-    shell->removeAllLoadedPanels();
-    amfConnect::useGateway({});
-    amfConnect::resetAll();
-    AppManager::reset();
-    stop();
   }
   TournamentPanel* ready() {
     if (!lobby) return nullptr;

@@ -6,7 +6,8 @@
 // actions and the host's snapshots passed on, "battleEnd" when one side has fallen or the players ran.
 // Test actions: "echo" sends the frame back unchanged, "relay" sends its "message" (an object, as JSON) or its "text"
 // (as it stands) to the sender, "received" answers {action: "received", messages: [...]} with every frame the
-// server was sent so far, the keep-alive's included, in arrival order.
+// server was sent so far, the keep-alive's included, in arrival order; "mute" {functions: [...]} leaves those
+// "pveManager" functions of the sender unanswered from then on (heard, never answered).
 'use strict';
 
 const FIGHT_MODES = ['easy', 'normal', 'hard', 'extreme', 'ultimate'];
@@ -362,8 +363,12 @@ const channel = {
     },
     pveManager(client, message, ctx) {
       state.received.push(message);
+      if ((client.data.muted || []).includes(message.function)) return;
       const run = pveManager[message.function];
       if (run) run(client, message, ctx);
+    },
+    mute(client, message) {
+      client.data.muted = Array.isArray(message.functions) ? message.functions.map(String) : [];
     },
     echo(client, message) {
       client.send(message);

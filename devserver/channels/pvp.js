@@ -305,6 +305,10 @@ module.exports = {
   },
   events: {
     ...tournaments.events,
+    // For tests: the events named go unanswered for this socket from now on (the spectator join heeds it).
+    'Test.mute'(socket, payload) {
+      socket.data.muted = payload && Array.isArray(payload.events) ? payload.events.map(String) : [];
+    },
     'System.auth'(socket, payload, ack, ctx) {
       if (!payload || payload.character_id === undefined || !payload.session_key) {
         socket.emit('Notification.disconnect', 'Authentication failed.');
@@ -450,7 +454,7 @@ module.exports = {
     },
     // A third player watches the running battle of a room, with the room's password when it has one.
     'Battle.spectator.join'(socket, payload, ack, ctx) {
-      if (!socket.data.auth || !payload) return;
+      if (!socket.data.auth || !payload || (socket.data.muted || []).includes('Battle.spectator.join')) return;
       const battle = liveBattleOfRoom(ctx, payload.roomId);
       const refuse = (message) => socket.emit('Battle.spectator.join.error', { message });
       if (!battle) return refuse('There is no live match in that room');

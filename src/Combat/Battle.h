@@ -63,6 +63,7 @@ class Battle : public Screen, public FloatingTextHost {
   // --- constants --------------------------------------------------------------------------------------------------
   static constexpr int64_t CACHE_RETRY_MS = 2500;
   static constexpr int COOP_TURN_OPEN_MAX_MS = 1500;
+  static constexpr int COOP_TURN_WAIT_MS = 10'000;
   static constexpr double DH_HP_TRACK_WIDTH = 140;
   // Settable at run time, read at each use.
   static inline int CHAIN_WAIT_TIMEOUT_MS = 4000;
@@ -509,8 +510,9 @@ class Battle : public Screen, public FloatingTextHost {
   // The co-op server gives the next turn ({actorTeam, actorSlot, atbState, enemyAction, enemySkipped}): the bar's
   // heads move to the server's places and the turn opens when the actor's head arrives, COOP_TURN_OPEN_MAX_MS after
   // the message at the latest, once, and only while no later "startTurn" has come and the match runs. A dead
-  // player-side actor's turn is handed on at once ("submitAction" auto); a message whose actor is no slot changes
-  // nothing.
+  // player-side actor's turn is handed on at once ("submitAction" auto). A message whose actor is no slot is
+  // dropped; when no usable turn follows it within COOP_TURN_WAIT_MS, the raid cannot go on: the player is told
+  // (COOP_TURN_UNREADABLE) and goes to the village, as on a lost connection.
   void onServerStartTurn(const platform::Value& message);
   int64_t serverTurnSeq() const { return _serverTurnSeq; }
   // The opened turn of a unit this client does not control in a raid: another player's character waits for its
@@ -531,8 +533,11 @@ class Battle : public Screen, public FloatingTextHost {
   // The raid's connection closed while the raid was still undecided: the player is told and goes to the village.
   void onCoopConnectionLost();
   static constexpr std::string_view COOP_CONNECTION_LOST = "The connection to the raid was lost.";
+  static constexpr std::string_view COOP_TURN_UNREADABLE = "The raid could not go on: its turn could not be read.";
   bool waitingEnemyAction() const { return _waitingEnemyAction; }
   const std::deque<std::string>& bufferedActionUsedQueue() const { return _bufferedActionUsedQueue; }
+  // Ends an undecided raid that cannot go on: the player goes to the village and is told the text.
+  void abandonCoopRaid(std::string_view notice, const std::string& why);
   // A client that waits for another player's follow-up hands the turn on when none has come in time.
   void armChainWaitWatchdog(const std::string& reason);
   void clearChainWaitWatchdog();

@@ -57,6 +57,14 @@ void Battle::onServerStartTurn(const Value& message) {
   });
   if (!turn) {
     Log::warning(this, "onServerStartTurn", "a turn that names no slot is dropped: " + turn.refusal());
+    // The raid waits for the next usable turn, and not for ever.
+    const int64_t seen = _serverTurnSeq;
+    std::weak_ptr<Battle> weak = std::static_pointer_cast<Battle>(shared_from_this());
+    scheduleTimeout(COOP_TURN_WAIT_MS, [weak, seen] {
+      auto battle = weak.lock();
+      if (!battle || battle->_serverTurnSeq != seen || !BattleVars::MATCH_RUNNING) return;
+      battle->abandonCoopRaid(COOP_TURN_UNREADABLE, "no usable turn came after one that could not be read");
+    });
     return;
   }
   bool anyPlayer = false, anyLiving = false;
@@ -337,19 +345,23 @@ void Battle::onPveFinish(const Value& reply) {
 }
 
 void Battle::onCoopConnectionLost() {
+  abandonCoopRaid(COOP_CONNECTION_LOST, "the raid's connection closed before the raid ended");
+}
+
+void Battle::abandonCoopRaid(std::string_view notice, const std::string& why) {
   if (destroyed() || m_ended || !BattleVars::IS_ONLINE_PVE) return;
   auto keep = shared_from_this();
   m_ended = true;
   BattleVars::MATCH_RUNNING = false;
   BattleTimer::stopTurnTimer();
   clearChainWaitWatchdog();
-  Log::warning(this, "onCoopConnectionLost", "the raid's connection closed before the raid ended");
+  Log::warning(this, "abandonCoopRaid", why);
   main& m = shell();
   BattleManager::loading(false);
   resetGameModes();
   // Told once the village stands: leaving clears the screen host.
   m.leaveBattleToVillage();
-  m.getNotice(COOP_CONNECTION_LOST);
+  m.getNotice(notice);
 }
 
 }  // namespace dw

@@ -19,6 +19,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/render/Png.h"
+#include "pvp/PvPBattleManager.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
 #include "tasks/StartupChain.h"
@@ -86,6 +87,10 @@ Application::Application(Options options) : m_options(std::move(options)) {
 }
 
 Application::~Application() {
+  // A PvP battle still held (its result panel or a replay up at the quit) ends with the shell it shows on, while
+  // the lobby and the PvP connection that its panel lets go of still live; left to the program's end, the handler
+  // would outlive the connection and close its panel on what is already gone.
+  if (PvPBattleManager::BATTLE_HANDLER || PvPBattleManager::getBattle()) PvPBattleManager::destroyBattle();
   AppManager::reset();
   // The run's start-up tasks leave the program-wide chain with it: they hold this run's renderer and sounds, and a
   // shell booted after it (another run in the same process) starts on the chain as it was.

@@ -11,6 +11,7 @@
 #include "clan/ClanMemberRequest.h"
 #include "clan/ClanUpgrade.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/HtmlText.h"
 #include "components/LinkMenu.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -362,7 +363,7 @@ void ClanHall::fetchHistory() {
     part("clanLogoHolder")->setVisible(false);
     const std::string text = clan::has(r, "histories") ? platform::toString(clan::field(r, "histories")) : "";
     if (text.empty()) return;
-    part<TextField>("historyMC.historyTxt")->setHtmlText(historyNewestFirst(text));
+    part<TextField>("historyMC.historyTxt")->setHtmlText(HtmlText::allowSimpleMarkup(historyNewestFirst(text)));
   }));
   wire("historyMC.btn_next", [this] {
     auto field = part<TextField>("historyMC.historyTxt");

@@ -5,6 +5,7 @@
 
 #include "clan/ClanWarLeaderboard.h"
 #include "net/Clan.h"
+#include "net/ContentAddress.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -126,6 +127,11 @@ void WallOfFame::onHistories(const clan::Result& result) {
       const std::string key = shownText(platform::at(entry, "clan_id"));
       const std::string banner = platform::getString(entry, "banner");
       if (banner.empty() || m_loader->hasItem(key)) continue;
+      // A logo only from the content host: a path below it, or an address on it.
+      if (!ContentAddress::onHost(banner, m_loader->remoteAddress(""))) {
+        platform::Log::warning("wall of fame: logo address refused: " + banner);
+        continue;
+      }
       platform::LoadOptions options;
       options.key = key;
       m_loader->add(banner, options);

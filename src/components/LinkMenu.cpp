@@ -118,7 +118,7 @@ void LinkMenu::clanOnAuth(const Result& result, const Error&) {
   loginFailed(*m, result, CLAN_LOGIN_FAILED, "statusCode");
 }
 
-void LinkMenu::clanOnGetData(const Result& result, const Error&) {
+void LinkMenu::clanOnGetData(const Result& result, const Error& error) {
   main* m = appShell();
   if (!m) return;
   m->loading(false);
@@ -131,7 +131,14 @@ void LinkMenu::clanOnGetData(const Result& result, const Error&) {
   }
   // Records whose figures do not stand change nothing: the player is told, and stays where the route began.
   if (!records.refusal().empty()) return m->getNotice(records.refusal());
-  m->loadPanel("Panels.ClanCreate");
+  // Only the service's own "not a member" answer leads to founding a clan; a failed or unreadable reply is a
+  // refusal, so that a clan's members are never asked to found another.
+  if (!error && has(result, "statusCode") && platform::toInt(field(result, "statusCode")) == 404) {
+    m->loadPanel("Panels.ClanCreate");
+    return;
+  }
+  if (has(result, "errorMessage")) return m->getNotice(platform::toString(field(result, "errorMessage")));
+  m->getNotice(CLAN_DATA_FAILED);
 }
 
 // --- crew ----------------------------------------------------------------------------------------------------------

@@ -7,9 +7,9 @@
 //   LinkMenu::open("Panels.Pets");                    // a screen of the host, by its qualified name
 //   LinkMenu::open("Social|Social");                  // an external screen and its movie, joined by a bar
 //
-// Routes: "ClanWar" (clan season, login, the player's clan: the clan village or clan creation), "Crew" (the same
-// for crews: the crew village, crew creation for a player in no crew), "ShadowWar" (the season: the arena when
-// it is active) and "PvP" (the access check: the lobby). Route names are compared exactly.
+// Routes: "ClanWar" (clan season, login, the player's clan: the clan village, clan creation for a player in no
+// clan), "Crew" (the same for crews: the crew village, crew creation for a player in no crew), "ShadowWar" (the
+// season: the arena when it is active) and "PvP" (the access check: the lobby). Route names are compared exactly.
 //
 // Any other name opens a screen, and only one that the client knows: a "Panels." name must be a registered screen
 // (DW_REGISTER_SCREEN, or art of the program's library), an external screen a registered controller
@@ -45,6 +45,7 @@ class LinkMenu {
       "Crew server is unreachable.\nProbably maintenance.\nPlease try again later";
   static constexpr std::string_view CLAN_LOGIN_FAILED = "Unable login to Clan Server";
   static constexpr std::string_view CREW_LOGIN_FAILED = "Unable login to Crew Server";
+  static constexpr std::string_view CLAN_DATA_FAILED = "Unable to get info from Clan Server";
   static constexpr std::string_view CREW_DATA_FAILED = "Unable to get info from Crew Server";
   static constexpr std::string_view NO_ACTIVE_SEASON = "No active season";
   static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";

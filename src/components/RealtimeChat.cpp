@@ -240,7 +240,11 @@ void RealtimeChat::ensureHolder() {
 }
 
 void RealtimeChat::onHistoryChatUpdate(const Value& list) {
-  m_messages = list.is_array() ? list : Value::array();
+  // The history keeps what the chat keeps: its last maxMessages messages.
+  m_messages = Value::array();
+  if (list.is_array())
+    for (size_t i = list.size() > maxMessages ? list.size() - maxMessages : 0; i < list.size(); ++i)
+      m_messages.push_back(list[i]);
   renderHistoryMessages();
 }
 

@@ -241,9 +241,8 @@ void PVE_CreateRoom::buildLayout() {
 // --- the dialog's callbacks -----------------------------------------------------------------------------------------------
 
 void PVE_CreateRoom::onLayoutCreate(const Value& record) {
-  shell().loading(true);
   auto lobby = m_lobby.lock();
-  if (lobby && lobby->network()) lobby->network()->send(record);
+  if (lobby && lobby->network()) lobby->network()->request(record);
 }
 
 void PVE_CreateRoom::onBossInfo(const Value& boss) {

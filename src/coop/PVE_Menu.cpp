@@ -9,6 +9,7 @@
 #include "coop/PVE_RoomList.h"
 #include "coop/PveNetwork.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextMeasurer.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -35,6 +36,27 @@ DW_REGISTER_PARTS(PVE_Menu::NAME, PARTS);
 
 // The screens that closing the lobby leaves in the host.
 constexpr std::string_view KEPT_SCREENS[] = { "Panels.Village", "Panels.HUD", "Panels.ClanVillage" };
+
+// Adds a line of simple HTML below the field's text, keeping its first `heading` lines and at most `most` lines after
+// them (the oldest go), and scrolls to the end; nothing else of the field is read or drawn again.
+void appendChatLine(TextField& field, std::string_view line, size_t heading, size_t most) {
+  const std::string& text = field.text();
+  size_t lines = text.empty() ? 0 : 1;
+  for (char c : text) lines += c == '\n';
+  if (lines >= heading + most && !text.empty()) {
+    // The oldest line after the heading, with the break before it (or, without a heading, after it).
+    size_t begin = 0;
+    for (size_t n = 0; n < heading && begin != std::string::npos; ++n) begin = text.find('\n', n == 0 ? 0 : begin + 1);
+    if (begin != std::string::npos) {
+      const size_t next = text.find('\n', heading == 0 ? 0 : begin + 1);
+      const size_t end = next == std::string::npos ? text.size() : heading == 0 ? next + 1 : next;
+      namespace utf8 = platform::display::utf8;
+      field.replaceText(utf8::codePointIndex(text, begin), utf8::codePointIndex(text, end), "");
+    }
+  }
+  field.appendHtmlText(field.text().empty() ? std::string(line) : "\n" + std::string(line));
+  field.setScrollV(field.maxScrollV());
+}
 
 }  // namespace
 
@@ -146,12 +168,10 @@ void PVE_Menu::onChatKey(uint32_t charCode) {
 }
 
 void PVE_Menu::appendChat(const std::string& line) {
-  m_chatLines.push_back(line);
   auto output = part<TextField>("pvp_chat_outputMC");
-  std::string joined(CHAT_TITLE);
-  for (const std::string& l : m_chatLines) joined += "\n" + l;
-  output->setHtmlText(joined);
-  output->setScrollV(output->maxScrollV());
+  appendChatLine(*output, line, 1, CHAT_LINES);
+  m_chatLines.push_back(line);
+  while (m_chatLines.size() > CHAT_LINES) m_chatLines.pop_front();
 }
 
 void PVE_Menu::updateGlobalMessages(const Value& message) {
@@ -167,9 +187,7 @@ void PVE_Menu::updateRoomMessages(const Value& message) {
           ? std::dynamic_pointer_cast<TextField>(room->art()->getChildByPath("detailBox.pvp_room_chat_outputMC"))
           : nullptr;
   if (!output) return;
-  const std::string line = HtmlText::allowSimpleMarkup(platform::getString(message, "message"));
-  output->setHtmlText(output->text().empty() ? line : output->htmlText() + "\n" + line);
-  output->setScrollV(output->maxScrollV());
+  appendChatLine(*output, HtmlText::allowSimpleMarkup(platform::getString(message, "message")), 0, CHAT_LINES);
 }
 
 void PVE_Menu::updateActivePlayers(const Value& message) {
@@ -221,9 +239,8 @@ void PVE_Menu::forgetPopup(const CoopPopup* popup) {
 // --- the room replies -----------------------------------------------------------------------------------------------
 
 void PVE_Menu::joinRoomWithData(std::string_view roomId, std::string_view password) {
-  shell().loading(true);
   if (m_network)
-    m_network->send(
+    m_network->request(
         { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", roomId }, { "password", password } });
 }
 

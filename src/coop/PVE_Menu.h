@@ -14,6 +14,7 @@
 // Closing keeps the village, the HUD and the clan village and removes every other screen of the host, the lobby with
 // them, then shows the village and the HUD.
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ class PVE_Menu : public Screen {
   static constexpr double SCALE = 2;
   static constexpr std::string_view TITLE = "PVE Co-op";
   static constexpr std::string_view CHAT_TITLE = "PVE Chat:";
+  // The lobby chat and the room chat keep their last lines, each new one drawn below the others without drawing
+  // them again.
+  static constexpr size_t CHAT_LINES = 100;
   static constexpr std::string_view ACTIVE_PLAYERS = "Active Players: ";
   static constexpr std::string_view TOO_LONG = "Message is too long. Max 50 characters allowed.";
   static constexpr std::string_view TOO_SOON = "Wait at least 3 seconds before sending another message.";
@@ -92,8 +96,8 @@ class PVE_Menu : public Screen {
   CoopPopup* pveRoomList() const { return m_roomList.get(); }
   CoopPopup* pveRoomInfo() const { return m_roomInfo.get(); }
   CoopPopup* createRoomPopup() const { return m_createRoom.get(); }
-  // The chat output's lines as they were drawn.
-  const std::vector<std::string>& chatLines() const { return m_chatLines; }
+  // The chat output's lines as they were drawn, the last CHAT_LINES of them.
+  const std::deque<std::string>& chatLines() const { return m_chatLines; }
 
   bool isActive { true };
   bool triedReconnect { false };
@@ -119,7 +123,7 @@ class PVE_Menu : public Screen {
   std::shared_ptr<OutfitManager> m_outfit;
   platform::Value m_data;
   std::optional<int64_t> m_lastMessageTime;  // none before the first send
-  std::vector<std::string> m_chatLines;
+  std::deque<std::string> m_chatLines;
   std::shared_ptr<CoopPopup> m_roomList, m_roomInfo, m_createRoom;
   bool m_shown { false };
 };

@@ -332,8 +332,11 @@ void PVE_RoomInfo::request(std::string_view function, Value extra) {
   if (!lobby || !lobby->network()) return;
   Value message { { "action", "pveManager" }, { "function", function } };
   for (auto& [key, value] : extra.items()) message[key] = value;
-  if (function != "sendRoomMessage") shell().loading(true);
-  lobby->network()->send(message);
+  // The room chat waits for nothing; every other request for its reply.
+  if (function == "sendRoomMessage")
+    lobby->network()->send(message);
+  else
+    lobby->network()->request(message);
 }
 
 void PVE_RoomInfo::onKick(int slot) {

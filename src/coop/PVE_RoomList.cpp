@@ -137,8 +137,7 @@ void PVE_RoomList::setMenu(const std::shared_ptr<PVE_Menu>& lobby, const Value&)
 void PVE_RoomList::getRooms() {
   auto lobby = m_lobby.lock();
   if (!lobby || !lobby->network()) return;
-  shell().loading(true);
-  lobby->network()->send({ { "action", "pveManager" }, { "function", "getRooms" } });
+  lobby->network()->request({ { "action", "pveManager" }, { "function", "getRooms" } });
 }
 
 // --- drawing --------------------------------------------------------------------------------------------------------

@@ -102,6 +102,13 @@ void PveNetwork::open() {
   platform::WebSocketOptions options;
   options.origin = url;
   options.connectTimeoutMs = HANDSHAKE_TIMEOUT_MS;
+  if (m_socket) {
+    // A socket of an earlier attempt says nothing more.
+    m_socket->onOpen = nullptr;
+    m_socket->onMessage = nullptr;
+    m_socket->onError = nullptr;
+    m_socket->onClose = nullptr;
+  }
   m_socket = std::make_unique<platform::WebSocket>(m_runtime, options);
   std::weak_ptr<PveNetwork> weak = weak_from_this();
   m_socket->onOpen = [weak] {
@@ -120,6 +127,10 @@ void PveNetwork::open() {
 void PveNetwork::closeConnection() {
   m_connected = false;
   stopKeepAlive();
+  stopRequestTimer();
+  if (m_reconnectTimer) m_runtime.clearTimer(m_reconnectTimer);
+  m_reconnectTimer = 0;
+  m_reconnects = 0;
   if (!m_socket) return;
   m_socket->onOpen = nullptr;
   m_socket->onMessage = nullptr;
@@ -133,11 +144,17 @@ void PveNetwork::stopKeepAlive() {
   m_keepAlive = 0;
 }
 
+void PveNetwork::stopRequestTimer() {
+  if (m_requestTimer) m_runtime.clearTimer(m_requestTimer);
+  m_requestTimer = 0;
+}
+
 // --- the socket's notices -------------------------------------------------------------------------------------------
 
 void PveNetwork::onOpen() {
   m_opened = true;
   m_connected = true;
+  m_reconnects = 0;
   if (auto lobby = m_lobby.lock()) lobby->getData();
   pingServer();
   std::weak_ptr<PveNetwork> weak = weak_from_this();
@@ -152,11 +169,24 @@ void PveNetwork::onClosed() {
   stopKeepAlive();
   auto lobby = m_lobby.lock();
   auto host = shell();
+  stopRequestTimer();
   if (m_opened) {
-    // A connection that was open and ended: no new attempt. A raid still undecided cannot go on without it.
-    if (lobby && lobby->isActive && host) host->loading(false);
-    if (auto battle = BattleManager::getBattle(); battle && !battle->destroyed() && BattleVars::IS_ONLINE_PVE)
+    // A raid still undecided cannot go on without its connection; a lobby connects again.
+    if (auto battle = BattleManager::getBattle(); battle && !battle->destroyed() && BattleVars::IS_ONLINE_PVE) {
+      if (lobby && lobby->isActive && host) host->loading(false);
       battle->onCoopConnectionLost();
+      return;
+    }
+    m_opened = false;
+    if (lobby && lobby->isActive) lostInLobby(CONNECTION_LOST);
+    return;
+  }
+  if (m_reconnects > 0) {
+    if (m_reconnects < RECONNECT_ATTEMPTS && lobby && lobby->isActive) return scheduleReconnect();
+    m_reconnects = 0;
+    if (!host) return;
+    host->loading(false);
+    host->getNotice(CONNECT_FAILED);
     return;
   }
   if (lobby && !lobby->triedReconnect) {
@@ -168,6 +198,32 @@ void PveNetwork::onClosed() {
   if (!host) return;
   host->loading(false);
   host->getNotice(CONNECT_FAILED);
+}
+
+void PveNetwork::lostInLobby(std::string_view text) {
+  platform::Log::warning("[PVE_DEBUG] the co-op connection is down; connecting again");
+  if (auto host = shell()) {
+    host->loading(false);
+    host->getNotice(text);
+  }
+  if (!m_reconnectTimer) scheduleReconnect();
+}
+
+void PveNetwork::scheduleReconnect() {
+  ++m_reconnects;
+  std::weak_ptr<PveNetwork> weak = weak_from_this();
+  m_reconnectTimer = m_runtime.setTimeout(RECONNECT_DELAY_MS, [weak] {
+    auto alive = weak.lock();
+    if (!alive) return;
+    alive->m_reconnectTimer = 0;
+    auto lobby = alive->m_lobby.lock();
+    if (!lobby || !lobby->isActive) {
+      alive->m_reconnects = 0;
+      return;
+    }
+    debug("connecting again, attempt " + std::to_string(alive->m_reconnects));
+    alive->open();
+  });
 }
 
 void PveNetwork::sendCharacterInfo() {
@@ -193,6 +249,29 @@ void PveNetwork::send(const Value& message) {
     m_connected = false;
     stopKeepAlive();
   }
+}
+
+void PveNetwork::request(const Value& message) {
+  auto host = shell();
+  if (!host) return;
+  if (!m_connected || !m_socket) {
+    lostInLobby(CONNECTION_LOST);
+    return;
+  }
+  host->loading(true);
+  send(message);
+  stopRequestTimer();
+  std::weak_ptr<PveNetwork> weak = weak_from_this();
+  m_requestTimer = m_runtime.setTimeout(REQUEST_TIMEOUT_MS, [weak] {
+    auto alive = weak.lock();
+    if (!alive) return;
+    alive->m_requestTimer = 0;
+    auto host = alive->shell();
+    if (!host || !host->loadingShown()) return;
+    platform::Log::warning("[PVE_DEBUG] no answer to a request within " + std::to_string(REQUEST_TIMEOUT_MS) + " ms");
+    host->loading(false);
+    host->getNotice(NO_ANSWER);
+  });
 }
 
 void PveNetwork::disconnectPlayer() {
@@ -279,6 +358,10 @@ void PveNetwork::onMessage(const std::string& data) {
   } catch (const std::exception& e) {
     platform::Log::warning(std::string(LOG_ERROR) + e.what() + " (" + action + ")");
   } catch (...) { platform::Log::warning(std::string(LOG_ERROR) + "unknown error (" + action + ")"); }
+  // The reply a request waited for took the overlay down.
+  if (m_requestTimer) {
+    if (auto host = shell(); !host || !host->loadingShown()) stopRequestTimer();
+  }
 }
 
 void PveNetwork::toBattle(const Value& message, const std::function<void(const Value&)>& play) {
@@ -375,6 +458,11 @@ void PveNetwork::startBattleError(const Value& message) {
 }
 
 void PveNetwork::onBattleEnd(const Value& message) {
+  // A raid's end while no raid runs (in the lobby, or after the raid ended) is dropped: it leaves no raid to end.
+  if (auto battle = BattleManager::getBattle(); !battle || battle->destroyed() || !BattleVars::IS_ONLINE_PVE) {
+    platform::Log::warning("[PVE_DEBUG] battleEnd while no raid runs is dropped");
+    return;
+  }
   // The server is done with this client's raid either way.
   if (m_connected) send({ { "action", "disconnect" } });
   debug("battleEnd " + platform::at(message, "data").dump());

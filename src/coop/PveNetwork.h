@@ -11,9 +11,15 @@
 //
 // Every frame is handled by one guarded dispatch on its action: a frame that is no JSON object or is over the reader's
 // bounds (PveNetworkMessage), an unknown action or a handler that throws is dropped (and logged) and the connection
-// stays. Battle messages arriving while no battle screen exists are dropped. A first connection of a lobby that fails
-// is tried once more at once; a second failure hides the loading overlay and tells CONNECT_FAILED. A connection that
-// closes later is not tried again.
+// stays. Battle messages arriving while no battle screen exists are dropped, and so is a raid's end while no raid
+// runs. A first connection of a lobby that fails is tried once more at once; a second failure hides the loading
+// overlay and tells CONNECT_FAILED. A connection that closes later while the lobby is up is told (CONNECTION_LOST)
+// and tried again RECONNECT_DELAY_MS later, up to RECONNECT_ATTEMPTS times, the last failure telling CONNECT_FAILED;
+// once it opens again the lobby loads its data anew. During a raid the battle is told instead.
+//
+// A request the lobby waits for (request()) raises the loading overlay; when no reply has taken it down within
+// REQUEST_TIMEOUT_MS, it goes and NO_ANSWER is told, so the lobby's buttons can try again. A request while the
+// connection is down raises nothing and tells CONNECTION_LOST (and tries to connect again).
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +47,11 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   static constexpr std::string_view START_FAILED = "Cannot start battle.";
   static constexpr std::string_view RECONNECT_OFFER = "Reconnect to your last match? (auto-reconnecting...)";
   static constexpr std::string_view LOG_ERROR = "[PVE_DEBUG] PveNetwork.onMessage ERROR: ";
+  static constexpr int64_t REQUEST_TIMEOUT_MS = 15'000;
+  static constexpr int64_t RECONNECT_DELAY_MS = 3'000;
+  static constexpr int RECONNECT_ATTEMPTS = 3;
+  static constexpr std::string_view NO_ANSWER = "The PVE server did not answer. Please try again.";
+  static constexpr std::string_view CONNECTION_LOST = "The connection to the PVE server was lost. Reconnecting...";
 
   // Closes the last connection when it is still connected, opens a new one for the lobby and becomes getSelf().
   static std::shared_ptr<PveNetwork> create(main& shell, const std::shared_ptr<PVE_Menu>& lobby);
@@ -55,6 +66,10 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
 
   // One JSON text frame when connected; nothing at all otherwise. A failed send ends the connected state.
   void send(const Value& message);
+  // A message whose reply the lobby waits for behind the loading overlay (see above).
+  void request(const Value& message);
+  bool requestPending() const { return m_requestTimer != 0; }
+  bool reconnecting() const { return m_reconnectTimer != 0; }
   // Not connected, timers stopped, the socket's notices detached and the socket closed.
   void closeConnection();
   void disconnectPlayer();
@@ -97,6 +112,10 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   void onOpen();
   void onClosed();
   void stopKeepAlive();
+  void stopRequestTimer();
+  // The connection is gone while the lobby is up: the overlay goes, the player is told, and a new attempt follows.
+  void lostInLobby(std::string_view text);
+  void scheduleReconnect();
   void sendCharacterInfo();
   // The battle screen, or null (then a battle message is dropped).
   void toBattle(const Value& message, const std::function<void(const Value&)>& play);
@@ -115,6 +134,9 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   int64_t m_pingSentAt { 0 };
   int m_ping { FIRST_PING };
   platform::TimerId m_keepAlive { 0 };
+  platform::TimerId m_requestTimer { 0 };
+  platform::TimerId m_reconnectTimer { 0 };
+  int m_reconnects { 0 };  // attempts since the connection was lost, 0 while none is under way
   Value m_battleRoom;
   Value m_battleRoomReconnect;
   std::string m_reconnectedResourceId;

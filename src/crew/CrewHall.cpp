@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "com/utils/GF.h"
+#include "com/utils/HtmlText.h"
 #include "com/utils/Util.h"
 #include "crew/CrewRewardPages.h"
 #include "crew/CrewVillage.h"
@@ -768,7 +769,7 @@ void CrewHall::initHistory() {
     if (m_tab != "history") return;
     const Value histories = clan::has(r, "histories") ? clan::field(r, "histories") : Value("");
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
-      field->setHtmlText(historyText(histories));
+      field->setHtmlText(HtmlText::allowSimpleMarkup(historyText(histories)));
   }));
   wire(childAt("btn_prev"), [this] {
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))

@@ -7,6 +7,12 @@
 //   none, the security failure          - refused by the transport's security rules (certificate, scheme)
 // The HTTP status is not looked at: an error status with a JSON body arrives like a success, and the callers read
 // the body's own fields (errorMessage, statusCode, code).
+//
+// A request has TOTAL_TIMEOUT_MS on the runtime's clock from its send to its end, however slowly the bytes come;
+// past it the transfer is dropped and the callback gets the error. A body is read within a budget, as the AMF
+// reader's replies are: at most MAX_BODY_BYTES, nested at most MAX_DEPTH deep and of at most MAX_VALUES values, so
+// that what it grows into stays within a small multiple of its size; a body past one of them is an error.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,13 +47,21 @@ class RequestWrapper : public std::enable_shared_from_this<RequestWrapper> {
   // Requests sent and not yet called back.
   static size_t liveCount();
 
+  static constexpr int64_t TOTAL_TIMEOUT_MS = 30'000;
+  static constexpr size_t MAX_BODY_BYTES = 4u << 20;
+  static constexpr size_t MAX_DEPTH = 128;
+  static constexpr size_t MAX_VALUES = 1u << 17;
+
  private:
   RequestWrapper() = default;
   void complete(platform::HttpResponse& response);
+  void timedOut();
   void release();
 
   HttpCallback m_callback;
   platform::HttpRequestId m_request { 0 };
+  platform::Runtime* m_runtime { nullptr };
+  uint64_t m_timer { 0 };
 };
 
 }  // namespace dw

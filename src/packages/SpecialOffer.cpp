@@ -1,13 +1,13 @@
 #include "packages/SpecialOffer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "Managers/AmfManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "components/RewardScrollPane.h"
+#include "net/ContentAddress.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
@@ -47,11 +47,6 @@ DW_REGISTER_PARTS_UNDER(SpecialOffer::NAME, ROOT, PARTS);
 
 constexpr size_t MOST_OFFERS = 100, MOST_REWARDS = 100;
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 }  // namespace
 
@@ -82,16 +77,10 @@ Typed<std::vector<SpecialOffer::Offer>> SpecialOffer::readOffers(const Value& re
   });
 }
 
-bool SpecialOffer::pictureAddressAllowed(std::string_view url) {
-  if (!platform::isWebAddress(url)) return false;
-  const std::string low = lower(url);
-  if (low.starts_with("https://")) return true;
-  // Plain http only from this machine, where the local server runs.
-  const std::string_view rest = std::string_view(low).substr(7);
-  const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-  const std::string_view name =
-      host.starts_with("[") ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
-  return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+bool SpecialOffer::pictureAddressAllowed(std::string_view url, std::string_view contentBase) {
+  // An http or https address of the content host, or of the web host that names the offers.
+  return platform::isWebAddress(url) &&
+         (ContentAddress::onHost(url, contentBase) || ContentAddress::onHost(url, Deployment::webHost()));
 }
 
 // --- opening ----------------------------------------------------------------------------------------------------
@@ -161,7 +150,7 @@ void SpecialOffer::showOffer() {
   text("txt_title", offer.title);
   const std::string& url = *offer.url;
   if (auto kept = m_pictures.find(url); kept != m_pictures.end()) return place(kept->second);
-  if (!pictureAddressAllowed(url) || !m_loader) {
+  if (!m_loader || !pictureAddressAllowed(url, m_loader->remoteAddress(""))) {
     Log::warning(this, "showOffer", "picture address refused: " + url);
     m_pictures[url] = nullptr;
     return place(nullptr);

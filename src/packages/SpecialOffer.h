@@ -54,8 +54,9 @@ class SpecialOffer : public Screen {
     std::vector<std::string> rewards;
   };
   static Typed<std::vector<Offer>> readOffers(const platform::Value& reply);
-  // Whether a picture may be fetched from the address.
-  static bool pictureAddressAllowed(std::string_view url);
+  // Whether a picture may be fetched from the address: an http or https address on the content host (the base
+  // given) or on the deployment's web host.
+  static bool pictureAddressAllowed(std::string_view url, std::string_view contentBase);
 
   SpecialOffer(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~SpecialOffer() override;

@@ -168,7 +168,7 @@ void LiveMatches::watchClicked(int slot) {
 
 void LiveMatches::watch(const Value& roomId, const std::optional<std::string>& password) {
   if (!m_lobby) return;
-  m_lobby->awaitSpectator();
+  m_lobby->awaitSpectating();
   PvPSocket::getInstance()->emit(
       pvp::event::SPECTATOR_JOIN,
       { Value { { "roomId", roomId }, { "password", password ? Value(*password) : Value() } } });

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "com/utils/HtmlText.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -295,7 +296,7 @@ void PvP::statisticsReply(const Reply& reply, bool first) {
   showStatistics(*got);
   if (!first) return;
   part<TextField>("announcementMC.version_txt")->setText(got->pvp_version);
-  part<TextField>("announcementMC.txt")->setHtmlText(got->pvp_news);
+  part<TextField>("announcementMC.txt")->setHtmlText(HtmlText::allowSimpleMarkup(got->pvp_news));
   if (got->show_news) showNews();
 }
 
@@ -331,6 +332,10 @@ void PvP::connectedState() {
 }
 
 void PvP::disconnectState(const std::string&) {
+  if (m_spectateTimer) {
+    stopTimer(m_spectateTimer);
+    getMain().loading(false);
+  }
   part<TextField>("connectionStatusTxt")->setText(DISCONNECTED);
   part<MovieClip>("connectionStatus")->gotoAndStop("false");
   showNotice(m_disconnectReason.empty() ? DISCONNECTED_NOTICE : std::string_view(m_disconnectReason), true, true);
@@ -451,14 +456,26 @@ void PvP::goToRoom(const Value& record) {
 
 // --- battles -------------------------------------------------------------------------------------------------------
 
+void PvP::awaitSpectating() {
+  getMain().loading(true);
+  stopTimer(m_spectateTimer);
+  m_spectateTimer = after(SPECTATE_TIMEOUT_MS, [this] {
+    m_spectateTimer = 0;
+    if (PvPBattleManager::running() || !getMain().loadingShown()) return;
+    platform::Log::warning("pvp: no answer to a spectator join within " + std::to_string(SPECTATE_TIMEOUT_MS) + " ms");
+    getMain().loading(false);
+    getMain().getNotice(NO_ANSWER);
+  });
+}
+
 void PvP::battleStarted(const Value& record) {
+  stopTimer(m_spectateTimer);
   const Typed<pvp::BattleStart> got = pvp::readBattleStart(record);
   if (!got) {
     getMain().showMessage(got.refusal());
     return;
   }
   if (!got->spectator) closeFinishedBattle();
-  stopTimer(m_spectateTimer);
   spectatorMode = got->spectator;
   hideLobbyUI();
   stopMatchMaking();
@@ -477,16 +494,6 @@ void PvP::closeFinishedBattle() {
   auto handler = PvPBattleManager::BATTLE_HANDLER;
   if (!handler || !handler->closeResultForRematch()) return;
   PvPBattleManager::destroyBattle();
-}
-
-void PvP::awaitSpectator() {
-  getMain().loading(true);
-  stopTimer(m_spectateTimer);
-  m_spectateTimer = after(SPECTATE_WAIT_MS, [this] {
-    m_spectateTimer = 0;
-    getMain().loading(false);
-    getMain().getNotice(SPECTATE_NO_ANSWER);
-  });
 }
 
 void PvP::leaveSpectatorMode() {

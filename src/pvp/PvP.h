@@ -74,9 +74,9 @@ class PvP : public Screen {
   static constexpr std::string_view REPORT_SENT = "Bug report submitted successfully";
   static constexpr std::string_view REPLAY_OFFLINE = "Reconnect to PvP to watch replays.";
   static constexpr std::string_view SPECTATE_FAILED = "Failed to join as spectator";
-  // A spectate request the server leaves unanswered lifts the overlay after this long and says so.
-  static constexpr int64_t SPECTATE_WAIT_MS = 15'000;
-  static constexpr std::string_view SPECTATE_NO_ANSWER = "The server did not answer. Please try again.";
+  // A spectator join waits this long for its battle or its refusal behind the overlay, then says so.
+  static constexpr int64_t SPECTATE_TIMEOUT_MS = 15'000;
+  static constexpr std::string_view NO_ANSWER = "The PvP server did not answer. Please try again.";
   static constexpr std::string_view INVITE_SUBJECT = "a PvP Room\nJoin?";
   static constexpr std::string_view PVP_SHOP = "Panels.PvpShop";
   static constexpr std::string_view LEADERBOARD = "PvpLeaderboard";
@@ -123,8 +123,6 @@ class PvP : public Screen {
   void closeFinishedBattle();
   // Only while spectating: the server is told, the replay ends and the battle is torn down back to the lobby.
   void leaveSpectatorMode();
-  // Puts the overlay up for a spectate request and takes it down when no answer comes in time.
-  void awaitSpectator();
   // A decoded replay played as a spectated battle; without a live connection only the notice REPLAY_OFFLINE.
   void startReplay(const PvPReplayPlayer::Record& record);
   void hideLobbyUI();
@@ -138,6 +136,10 @@ class PvP : public Screen {
   const std::optional<std::string>& replayBaseUrl() const { return m_replayBaseUrl; }
   const std::optional<pvp::Statistics>& statistics() const { return m_statistics; }
   const std::string& disconnectReason() const { return m_disconnectReason; }
+
+  // A spectator join has gone out: the overlay is up until its battle starts or it is refused, SPECTATE_TIMEOUT_MS
+  // at the most (then NO_ANSWER is told); a lost connection takes it down at once.
+  void awaitSpectating();
 
   // --- the connection's state --------------------------------------------------------------------------------------
   void connectedState();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "net/ContentAddress.h"
+#include "net/Deployment.h"
 #include "net/Network.h"
 #include "net/Zlib.h"
 #include "platform/log/Log.h"
@@ -42,6 +44,9 @@ bool zlibHeader(const std::string& body) {
 
 std::optional<std::string> PvPReplayPlayer::replayUrl(std::string_view base, std::string_view battleId) {
   if (battleId.empty() || !(startsWith(base, "http://") || startsWith(base, "https://"))) return std::nullopt;
+  // Replays come from the deployment's own hosts, whatever other address the PvP server names.
+  if (!ContentAddress::onHost(base, Deployment::pvpHost()) && !ContentAddress::onHost(base, Deployment::webHost()))
+    return std::nullopt;
   return std::string(base) + percentEncoded(battleId) + ".bin";
 }
 

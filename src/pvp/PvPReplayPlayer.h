@@ -43,7 +43,8 @@ class PvPReplayPlayer : public PvPSocket::Replay, public std::enable_shared_from
     std::vector<Event> events;
   };
 
-  // The address of a battle's replay, or none when the base is no http or https address or the id is empty.
+  // The address of a battle's replay, or none when the base is no http or https address on the PvP host or the
+  // web host, or the id is empty.
   static std::optional<std::string> replayUrl(std::string_view base, std::string_view battleId);
 
   using Bytes = std::function<void(platform::Bytes bytes)>;

@@ -216,7 +216,7 @@ void JoinRoom::spectate() {
     if (m_lobby) m_lobby->getMain().showMessage(NO_ID);
     return;
   }
-  if (m_lobby) m_lobby->awaitSpectator();
+  if (m_lobby) m_lobby->awaitSpectating();
   PvPSocket::getInstance()->emit(pvp::event::SPECTATOR_JOIN,
                                  { Value { { "roomId", id }, { "password", textOf("password") } } });
 }

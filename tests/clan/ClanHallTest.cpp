@@ -8,6 +8,7 @@
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"
 #include "support/ClanFixture.h"
+#include "support/HostileMarkup.h"
 
 namespace dw::test {
 namespace {
@@ -320,6 +321,21 @@ TEST_F(ClanHallServer, ADisbandAsTheServiceReceivesIt) {
   // The clan is gone: the clan building leads to clan creation now.
   pressClanBuilding();
   EXPECT_EQ(shell->panel_class, "Panels.ClanCreate");
+}
+
+// A clan history whose entries carry markup of their own shows each entry's tags as text.
+class ClanHallHostileMarkup : public hostile::MarkupServer<ClanHallServer> {
+ protected:
+  static void SetUpTestSuite() { serveHistories("clans.json", "clans"); }
+};
+
+TEST_F(ClanHallHostileMarkup, HistoryShowsTheServersTagsAsText) {
+  auto hall = openHall("shinobu", "lanternhall");
+  ASSERT_TRUE(hall);
+  click(hall->part("btn_history"));
+  auto field = hall->part<TextField>("historyMC.historyTxt");
+  ASSERT_TRUE(until([&] { return field->text().find("word") != std::string::npos; }));
+  hostile::expectShownAsText(*field);
 }
 
 }  // namespace

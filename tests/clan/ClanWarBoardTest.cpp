@@ -326,6 +326,44 @@ TEST_F(WallOfFameServer, PagesOfFourCrestsInAnyOrderAndTheMemberListsOfTheCards)
   EXPECT_TRUE(second->destroyed());
 }
 
+// Crests come only from the content host: a logo the service names on another host (here the same local server
+// under another name, which would serve it) is never fetched; one below the content host or on it is.
+TEST_F(WallOfFameServer, CrestsComeOnlyFromTheContentHost) {
+  auto village = enterClanVillage("shinobu", "lanternhall");
+  ASSERT_TRUE(village);
+  const std::string own = server.httpUrl();
+  ASSERT_TRUE(own.starts_with("http://127.0.0.1:")) << own;
+  const std::string other = "http://localhost:" + own.substr(own.rfind(':') + 1);
+  struct Case {
+    std::string banner;
+    bool crested;
+  } const cases[] = {
+    { "logos/logo_15.dwm", true },
+    { own + "/logos/logo_03.dwm", true },
+    { other + "/logos/logo_07.dwm", false },
+    { "//" + other.substr(7) + "/logos/logo_07.dwm", false },
+  };
+  Value histories = Value::array();
+  for (int i = 0; i < WallOfFame::CARDS; ++i)
+    histories.push_back(Value { { "clan_id", 501 + i },
+                                { "clan_name", "Clan " + std::to_string(i) },
+                                { "season", 6 - i },
+                                { "banner", cases[i].banner } });
+  spoil("/clan/season-histories", "reply", Value { { "histories", histories } });
+  click(village->part("btn_fame"));
+  auto wall = screen<WallOfFame>();
+  ASSERT_TRUE(wall);
+  ASSERT_TRUE(until([&] { return wall->entries().size() == histories.size(); }));
+  ASSERT_TRUE(until([&] {
+    runtime.advance(WallOfFame::CREST_STEP_MS);
+    return wall->crested(0) && wall->crested(1);
+  }));
+  until([] { return false; }, 500);
+  runtime.advance(WallOfFame::CREST_STEP_MS * WallOfFame::CARDS);
+  for (int i = 0; i < WallOfFame::CARDS; ++i) EXPECT_EQ(wall->crested(i), cases[i].crested) << cases[i].banner;
+  click(wall->part("btn_close"));
+}
+
 TEST_F(WallOfFameServer, AFailedOrEmptyHistoryChangesNothingOrHidesTheCards) {
   auto village = enterClanVillage("shinobu", "lanternhall");
   ASSERT_TRUE(village);

@@ -171,10 +171,32 @@ TEST_F(LinkMenuTest, ClanStepsStoreTheSeasonAndEndInANoticeOrAScreen) {
   EXPECT_EQ(Character::clan_data, (Value { { "id", 9 } }));
   EXPECT_EQ(Character::clan_char_data, (Value { { "role", 1 } }));
   EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.ClanVillage" }));
-  for (auto [result, error] : { std::pair { R(Value { { "clan", 1 } }), E() }, std::pair { R(), failed } }) {
+  // Only the service's "not a member" answer opens clan creation: a reply that cannot be read, a failed request or
+  // another refusal tells the player so and opens nothing, so that a clan master is never sent to found a clan.
+  const std::string dataFailed(LinkMenu::CLAN_DATA_FAILED);
+  struct Data {
+    R result;
+    E error;
+    const char* screen;
+    std::string notice;
+  } data[] = {
+    { R(Value { { "statusCode", 404 }, { "message", "Not a member of any clan" } }), E(), "Panels.ClanCreate", "" },
+    { R(Value { { "clan", 1 } }), E(), "", dataFailed },
+    { R(Value { { "clan", { { "id", 9 } } } }), E(), "", dataFailed },
+    { R(), failed, "", dataFailed },
+    { R(Value { { "statusCode", 404 } }), failed, "", dataFailed },
+    { R(Value("<html>")), E(), "", dataFailed },
+    { R(Value { { "statusCode", 500 } }), E(), "", dataFailed },
+    { R(Value { { "errorMessage", "Try later" }, { "statusCode", 503 } }), E(), "", "Try later" },
+  };
+  for (const Data& d : data) {
+    SCOPED_TRACE(d.result ? d.result->dump() : "no reply");
     clearFeedback();
-    LinkMenu::clanOnGetData(result, error);
-    EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.ClanCreate" }));
+    shell->loading(true);
+    LinkMenu::clanOnGetData(d.result, d.error);
+    EXPECT_FALSE(overlayUp());
+    EXPECT_EQ(journal->made, *d.screen ? std::vector<std::string> { d.screen } : std::vector<std::string> {});
+    EXPECT_EQ(notices(), d.notice.empty() ? std::vector<std::string> {} : std::vector<std::string> { d.notice });
   }
 }
 

@@ -179,7 +179,10 @@ TEST_F(WorldChatTest, LiveMessagesKeepAtMostTheLimitAndTheReadersPlace) {
   Value history = Value::array();
   for (int i = 0; i < 250; ++i) history.push_back(record(i, "n" + std::to_string(i), "line " + std::to_string(i)));
   deliver(panel, "history", history);
-  EXPECT_EQ(panel->rowCount(), 250u) << "a history shows in full";
+  // A history keeps what the pane keeps, its newest rows: a flood of history cannot grow the pane.
+  ASSERT_EQ(panel->rowCount(), RealtimeChat::maxMessages);
+  EXPECT_EQ(rowPart<TextField>(panel->rows().front(), "chatContents")->text(), "line 50");
+  EXPECT_EQ(rowPart<TextField>(panel->rows().back(), "chatContents")->text(), "line 249");
   EXPECT_TRUE(panel->userAtBottom());
   EXPECT_DOUBLE_EQ(panel->pane()->verticalScrollPosition(), panel->pane()->maxVerticalScrollPosition());
 

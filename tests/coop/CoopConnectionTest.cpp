@@ -144,14 +144,19 @@ TEST_F(CoopConnectionTest, TheDispatchDropsWhatItCannotHandleAndTheConnectionSta
   EXPECT_TRUE(waitFor([&] { return !notices().empty(); }));
   EXPECT_EQ(notices().back(), PveNetwork::START_FAILED);
 
-  // Battle messages with no battle screen change nothing; a battle end still says "disconnect".
+  // Battle messages with no battle screen change nothing; a battle end with no raid is dropped too, without a word
+  // to the server, and the connection stays.
   relay(lobby, { { "action", "changeTarget" }, { "target", 2 } });
   relay(lobby, { { "action", "setAttackResults" }, { "attackResults", { { "snapshot", Value::array() } } } });
   relay(lobby, { { "action", "executeAction" }, { "actorTeam", "player" }, { "actorSlot", 1 } });
   relay(lobby, { { "action", "afterAttackChecksPve" } });
   relay(lobby, { { "action", "battleMessage" }, { "message", "boss enraged" } });
   relay(lobby, { { "action", "battleEnd" }, { "data", { { "won", true } } } });
-  EXPECT_TRUE(waitFor([&] { return !framesOf(received(), "disconnect").empty(); }));
+  relay(lobby, { { "action", "active_players" }, { "active_players", 8 } });
+  ASSERT_TRUE(waitFor(
+      [&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() == "Active Players: 8"; }));
+  EXPECT_TRUE(framesOf(received(), "disconnect").empty());
+  EXPECT_TRUE(network->connected());
   EXPECT_EQ(BattleVars::ENEMY_TARGET, 0);
   EXPECT_TRUE(std::find(shell->messages.begin(), shell->messages.end(), "boss enraged") == shell->messages.end());
 }

@@ -1,6 +1,8 @@
 // The co-op lobby against the local server: the chat's limits and its lines as the server relays them (through the
 // markup allow-list), the energy popup's figures before and after the data, the room list buttons, the close that
 // keeps the village, the HUD and the clan village, and a data reply that is refused or cannot be read.
+#include <algorithm>
+
 #include "CoopFixture.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -63,6 +65,31 @@ TEST_F(CoopLobbyTest, IncomingLinesKeepOnlyTheSimpleMarkup) {
   EXPECT_EQ(lobby->chatLines().back(),
             "<b>Hana</b>: &lt;a href=&apos;x&apos;&gt;click&lt;/a&gt; <font color=\"#ff0000\">red</font>"
             "&lt;img src=&quot;y.png&quot;&gt;");
+}
+
+// A flood of lines keeps the chat at its last CHAT_LINES below its title, the newest at the end in its format, so
+// that each new line costs the same however many came before (bench/coop_chat_flood.cpp times it).
+TEST_F(CoopLobbyTest, AFloodOfLinesKeepsTheLastOnesBelowTheTitle) {
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  auto output = lobby->part<platform::display::TextField>("pvp_chat_outputMC");
+  const size_t lines = PVE_Menu::CHAT_LINES * 3 + 7;
+  for (size_t n = 0; n < lines; ++n)
+    lobby->updateGlobalMessages(
+        { { "action", "globalMessage" }, { "message", "<b>P</b>: line " + std::to_string(n) } });
+  ASSERT_EQ(lobby->chatLines().size(), PVE_Menu::CHAT_LINES);
+  EXPECT_EQ(lobby->chatLines().front(), "<b>P</b>: line " + std::to_string(lines - PVE_Menu::CHAT_LINES));
+  const std::string& text = output->text();
+  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), PVE_Menu::CHAT_LINES);
+  EXPECT_TRUE(text.starts_with(std::string(PVE_Menu::CHAT_TITLE) + "\nP: line " +
+                               std::to_string(lines - PVE_Menu::CHAT_LINES) + "\n"))
+      << text.substr(0, 80);
+  EXPECT_TRUE(text.ends_with("\nP: line " + std::to_string(lines - 1)));
+  // The newest line keeps its own format: its name bold, its words not.
+  const size_t name = text.rfind("P: line");
+  EXPECT_TRUE(output->getTextFormat(static_cast<long>(name), static_cast<long>(name + 1)).bold.value_or(false));
+  EXPECT_FALSE(output->getTextFormat(static_cast<long>(name + 3), static_cast<long>(name + 4)).bold.value_or(true));
+  EXPECT_EQ(output->scrollV(), output->maxScrollV()) << "scrolled to the newest";
 }
 
 TEST_F(CoopLobbyTest, TheEnergyPopupGetsTheDataOrZeroAndAHundred) {

@@ -192,5 +192,35 @@ TEST_F(CoopTurn, ALostConnectionEndsAnUndecidedRaidWithANoticeAndTheVillage) {
   EXPECT_FALSE(villageOpened);
 }
 
+// A turn that cannot be read waits for the next usable one; none coming within the wait, the raid cannot go on and
+// ends as a lost connection does, with its own notice.
+class CoopUnreadableTurn : public CoopTurn, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CoopUnreadableTurn, WithNoUsableTurnAfterItTheRaidEndsWithANotice) {
+  const bool turnFollows = GetParam();
+  openRaid();
+  bool villageOpened = false;
+  shell->setScreenClass("Panels.Village", [&villageOpened](main&, const Value&) {
+    villageOpened = true;
+    return std::make_shared<platform::display::Sprite>();
+  });
+  battle->onServerStartTurn({ { "action", "startTurn" }, { "actorTeam", "player" } });
+  runtime.advance(Battle::COOP_TURN_WAIT_MS - 100);
+  EXPECT_FALSE(battle->ended()) << "still waiting";
+  if (turnFollows) battle->onServerStartTurn(startTurn(0, false));
+  runtime.advance(200);
+  EXPECT_EQ(battle->ended(), !turnFollows);
+  EXPECT_EQ(villageOpened, !turnFollows);
+  std::vector<std::string> told;
+  feedback_test::collectNotices(*shell, told);
+  EXPECT_EQ(told, turnFollows ? std::vector<std::string> {}
+                              : std::vector<std::string> { std::string(Battle::COOP_TURN_UNREADABLE) });
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, CoopUnreadableTurn, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AUsableTurnFollows" : "NoneFollows");
+                         });
+
 }  // namespace
 }  // namespace dw::test

@@ -8,6 +8,7 @@
 #include "crew/CrewHall.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
+#include "support/HostileMarkup.h"
 
 namespace dw::test {
 namespace {
@@ -410,6 +411,22 @@ TEST_F(CrewHallServer, ALeaveLostOnItsWayChangesNothingThenALeaveEndsInTheVillag
   const Value calls = crewCalls();
   EXPECT_EQ(platform::getString(calls.back(), "path"), "/crew/player/quit");
   EXPECT_EQ(calls.back()["answer"], (Value { { "status", "ok" } }));
+}
+
+// A crew history whose entries carry markup of their own shows each entry's tags as text.
+class CrewHallHostileMarkup : public hostile::MarkupServer<CrewHallServer> {
+ protected:
+  static void SetUpTestSuite() { serveHistories("crews.json", "crews"); }
+};
+
+TEST_F(CrewHallHostileMarkup, HistoryShowsTheServersTagsAsText) {
+  auto hall = openHall("shinobu", "lanternhall");
+  ASSERT_TRUE(hall);
+  click(hall->at("logBtn"));
+  ASSERT_TRUE(until([&] { return textOf(*hall, "historyTxt").find("word") != std::string::npos; }));
+  auto field = std::dynamic_pointer_cast<TextField>(hall->at("historyTxt"));
+  ASSERT_TRUE(field);
+  hostile::expectShownAsText(*field);
 }
 
 }  // namespace

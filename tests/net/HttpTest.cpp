@@ -117,6 +117,50 @@ TEST_F(JsonClient, NoPeerAndRefusedAddressesGiveAnError) {
   }
 }
 
+// A body that trickles in gets no reply for longer than the whole request's time-out on the runtime's clock; bodies
+// past the reading budget are errors, and one at its edge is read.
+TEST_F(JsonClient, ATrickledBodyTimesOutAndBodiesPastTheBudgetAreErrors) {
+  HttpAnswer trickled;
+  Http::get(peer.httpUrl("/trickle"), record(trickled));
+  // Bytes keep coming, so the transfer is never idle.
+  runtime.runUntil([] { return false; }, 400);
+  EXPECT_EQ(trickled.calls, 0);
+  runtime.advance(RequestWrapper::TOTAL_TIMEOUT_MS - 500);
+  runtime.runUntil([] { return false; }, 300);
+  EXPECT_EQ(trickled.calls, 0) << "still within its time";
+  runtime.advance(500);
+  ASSERT_EQ(trickled.calls, 1);
+  EXPECT_FALSE(trickled.response);
+  EXPECT_NE(trickled.error.value_or("").find("timed out"), std::string::npos) << trickled.error.value_or("");
+  runtime.runUntil([] { return false; }, 300);
+  EXPECT_EQ(trickled.calls, 1) << "exactly one callback";
+  EXPECT_EQ(http.inFlight(), 0u) << "the transfer is dropped";
+
+  struct Case {
+    const char* path;
+    const char* error;  // nullptr: read
+  };
+  const Case cases[] = {
+    { "/huge", "no reply: " },
+    { "/deep", "nesting deeper" },
+    { "/many", "values" },
+    { "/within", nullptr },
+  };
+  for (const Case& c : cases) {
+    HttpAnswer a;
+    Http::get(peer.httpUrl(c.path), record(a));
+    settle(a);
+    EXPECT_EQ(a.calls, 1) << c.path;
+    if (c.error) {
+      EXPECT_FALSE(a.response) << c.path;
+      EXPECT_NE(a.error.value_or("").find(c.error), std::string::npos) << c.path << ": " << a.error.value_or("");
+    } else {
+      EXPECT_TRUE(a.response && a.response->is_object()) << c.path << ": " << a.error.value_or("");
+    }
+  }
+  EXPECT_EQ(RequestWrapper::liveCount(), 0u);
+}
+
 TEST(Zlib, RoundTripsInPlaceAndRefusesBrokenOrOversizedStreams) {
   for (const std::string& text : { std::string(), std::string("{\"name\": \"Kaguya ✦ 影\"}") }) {
     platform::Bytes bytes = Zlib::compress(text);

@@ -7,6 +7,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "components/RewardScrollPane.h"
+#include "net/Deployment.h"
 #include "packages/SpecialOffer.h"
 #include "platform/display/Stage.h"
 #include "platform/widgets/ScrollPane.h"
@@ -33,20 +34,27 @@ TEST(SpecialOfferRules, OffersAreReadWholeAndPicturesComeOnlyFromSafeAddresses) 
   badReward["rewards"] = Value::array({ 3 });
   EXPECT_FALSE(SpecialOffer::readOffers({ { "status", 1 }, { "offers", Value::array({ badReward }) } }));
   EXPECT_FALSE(SpecialOffer::readOffers({ { "status", 1 }, { "offers", "many" } }));
+  // Pictures come from the content host or the web host that names the offers, never from another host.
+  const std::string webHost = Deployment::webHost();
+  Deployment::setWebHost("http://127.0.0.1:8080");
   const std::pair<const char*, bool> addresses[] = {
     { "https://cdn.example.test/offers/a.png", true },
-    { "HTTPS://cdn.example.test/a.png", true },
+    { "HTTPS://CDN.example.test/a.png", true },
     { "http://127.0.0.1:8080/events/harvest.png", true },
-    { "http://localhost/a.png", true },
-    { "http://[::1]:9000/a.png", true },
-    { "http://example.test/a.png", false },
+    { "https://evil.example.test/a.png", false },
+    { "https://cdn.example.test.evil/a.png", false },
+    { "https://cdn.example.test:444/a.png", false },
+    { "http://127.0.0.1:9000/a.png", false },
+    { "http://localhost/a.png", false },
     { "http://127.0.0.1.example.test/a.png", false },
     { "file:///etc/passwd", false },
     { "events/harvest.png", false },
     { "ftp://cdn.example.test/a.png", false },
     { "https:///a.png", false },
   };
-  for (const auto& [url, allowed] : addresses) EXPECT_EQ(SpecialOffer::pictureAddressAllowed(url), allowed) << url;
+  for (const auto& [url, allowed] : addresses)
+    EXPECT_EQ(SpecialOffer::pictureAddressAllowed(url, "https://cdn.example.test/content/"), allowed) << url;
+  Deployment::setWebHost(webHost);
 }
 
 class SpecialOfferTest : public PackageScreensTest {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Combat/EffectsTooltipButton.h"
+#include "net/Deployment.h"
 #include "net/Zlib.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/PvPReplayPlayer.h"
@@ -180,18 +181,29 @@ TEST(PvPReplayFile, OnlyAVersionOneRecordWithBothFightersAndNamedEventsIsRead) {
   EXPECT_EQ(PvPReplayPlayer::decode(Zlib::compress(big), 50000).refusal(), PvPReplayPlayer::UNREADABLE);
 }
 
-TEST(PvPReplayFile, TheAddressIsHttpOrHttpsWithTheBattleIdEncoded) {
+// Replays come only from the deployment's PvP host or web host, whatever host the PvP server names.
+TEST(PvPReplayFile, TheAddressIsOnTheDeploymentsHostsWithTheBattleIdEncoded) {
+  const std::string pvpHost = Deployment::pvpHost(), webHost = Deployment::webHost();
+  Deployment::setPvpHost("https://pvp.example:3000");
+  Deployment::setWebHost("http://h");
   struct Case {
     std::string base, id;
     std::optional<std::string> url;
   } cases[] = {
-    { "https://replays.example/r/", "b-7_x", "https://replays.example/r/b-7_x.bin" },
+    { "https://pvp.example:3000/r/", "b-7_x", "https://pvp.example:3000/r/b-7_x.bin" },
+    { "http://PVP.example:3000/replays/", "b", "http://PVP.example:3000/replays/b.bin" },
     { "http://h/", "a b/../c?d", "http://h/a%20b%2F..%2Fc%3Fd.bin" },
+    { "https://replays.example/r/", "b-7_x", std::nullopt },
+    { "https://pvp.example/r/", "b", std::nullopt },
+    { "https://pvp.example:3000.evil/r/", "b", std::nullopt },
+    { "http://127.0.0.1:9/", "b", std::nullopt },
     { "file:///etc/", "passwd", std::nullopt },
     { "javascript:", "x", std::nullopt },
     { "https://h/", "", std::nullopt },
   };
   for (const Case& c : cases) EXPECT_EQ(PvPReplayPlayer::replayUrl(c.base, c.id), c.url) << c.base << c.id;
+  Deployment::setPvpHost(pvpHost);
+  Deployment::setWebHost(webHost);
 }
 
 TEST_F(PvPBattleTest, ADownloadThatIsNoZlibStreamFails) {

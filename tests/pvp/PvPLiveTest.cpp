@@ -138,6 +138,64 @@ TEST_F(PvPLiveTest, AThirdClientWatchesAPublicMatchAtOnceAndAProtectedOneAfterIt
   EXPECT_EQ(Character::character_pvp_point, 7);
 }
 
+// A spectator join that the server leaves unanswered takes its overlay down after its time-out on the virtual clock
+// and says so; the same button then watches once the server answers again.
+TEST_F(PvPLiveTest, AnUnansweredSpectatorJoinSaysSoAndTheButtonTriesAgain) {
+  open();
+  PvPSocket::getInstance()->emit("Test.mute", Value { { "events", Value::array({ "Battle.spectator.join" }) } });
+  click("btn_live");
+  ASSERT_TRUE(waitFor([&] { return live().matches().size() == 1; }));
+  click("liveMatchesMC.matchMC0.btn_watch");
+  typeInto("joinRoomMC.password", "moon");
+  const size_t noticesBefore = notices().size();
+  click("joinRoomMC.btn_spectate_room");
+  EXPECT_TRUE(shell->loadingShown());
+  ASSERT_TRUE(waitFor([&] {
+    const auto sent = received();
+    return std::count(sent.begin(), sent.end(), "Battle.spectator.join") == 1;
+  }));
+  runtime.advance(PvP::SPECTATE_TIMEOUT_MS - 100);
+  EXPECT_TRUE(shell->loadingShown()) << "still within its time";
+  runtime.advance(200);
+  EXPECT_FALSE(shell->loadingShown());
+  ASSERT_EQ(notices().size(), noticesBefore + 1);
+  EXPECT_EQ(notices().back(), PvP::NO_ANSWER);
+  EXPECT_FALSE(lobby->battleUI);
+
+  PvPSocket::getInstance()->emit("Test.mute", Value { { "events", Value::array() } });
+  click("liveMatchesMC.matchMC0.btn_watch");
+  typeInto("joinRoomMC.password", "moon");
+  click("joinRoomMC.btn_spectate_room");
+  ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
+  runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
+  EXPECT_EQ(notices().size(), noticesBefore + 1) << "an answered join says nothing later";
+}
+
+// A live battle whose connection closes says so on its status and in a notice; its leave button leads back to the
+// lobby, which shows its own disconnect notice with the reconnect and village buttons.
+TEST_F(PvPLiveTest, ABattleWhoseConnectionClosesSaysSoAndLeavesToTheLobbysReconnect) {
+  open();
+  click("btn_live");
+  ASSERT_TRUE(waitFor([&] { return live().matches().size() == 1; }));
+  click("liveMatchesMC.matchMC0.btn_watch");
+  typeInto("joinRoomMC.password", "moon");
+  click("joinRoomMC.btn_spectate_room");
+  ASSERT_TRUE(waitFor([&] { return battle() && battle()->ready(); }));
+  auto watched = battle();
+  const size_t noticesBefore = notices().size();
+  server->stop();
+  ASSERT_TRUE(waitFor([&] { return notices().size() == noticesBefore + 1; }));
+  EXPECT_EQ(notices().back(), Battle::CONNECTION_LOST);
+  EXPECT_EQ(watched->part<platform::display::TextField>("statusTxt")->text(), Battle::CONNECTION_LOST);
+  EXPECT_FALSE(shell->loadingShown());
+  platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
+  watched->part("btn_leave")->dispatchEvent(e);
+  ASSERT_TRUE(waitFor([&] { return !lobby->battleUI; }));
+  EXPECT_TRUE(lobby->visible());
+  EXPECT_EQ(text("connectionStatusTxt"), PvP::DISCONNECTED);
+  EXPECT_TRUE(shown("noticeMC.btn_reconnect"));
+}
+
 TEST_F(PvPLiveTest, TheListPagesFourARowAndAShorterListShowsItsLastPage) {
   open();
   click("btn_live");

@@ -6,6 +6,7 @@
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"
 #include "pvp/InviteNotices.h"
+#include "support/HostileMarkup.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -261,6 +262,18 @@ TEST_F(PvPTest, ClosingGivesTheVillageBackAndEndsTheConnection) {
   EXPECT_TRUE(village->visible());
   EXPECT_FALSE(before->socket());
   EXPECT_NE(PvPSocket::getInstance(), before) << "the next visit makes a new connection";
+}
+
+// The lobby's news as a hostile server writes it: every one of its tags shows as text.
+TEST_F(PvPTest, TheNewsShowsTheServersTagsAsText) {
+  std::string news;
+  for (const hostile::Markup& m : hostile::markup()) news += std::string(m.sent) + "<br>";
+  answerStatistics(Value { { "played", 3 }, { "won", 2 }, { "lost", 1 }, { "pvp_news", news } });
+  ASSERT_TRUE(open());
+  auto field = at<platform::display::TextField>("announcementMC.txt");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(waitFor([&] { return field->text().find("word") != std::string::npos; })) << field->text();
+  hostile::expectShownAsText(*field);
 }
 
 }  // namespace

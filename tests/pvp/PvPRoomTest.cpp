@@ -439,12 +439,12 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   server->pause();
   click("joinRoomMC.btn_spectate_room");
   EXPECT_TRUE(shell->loadingShown());
-  runtime.advance(PvP::SPECTATE_WAIT_MS - 1);
+  runtime.advance(PvP::SPECTATE_TIMEOUT_MS - 1);
   EXPECT_TRUE(shell->loadingShown());
   runtime.advance(1);
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), PvP::SPECTATE_NO_ANSWER);
+  EXPECT_EQ(notices().back(), PvP::NO_ANSWER);
   // The answer that comes late still says why, and the panel asks again.
   server->resume();
   ASSERT_TRUE(waitFor([&] { return notices().back() == "There is no live match in that room"; }));
@@ -452,7 +452,7 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   click("joinRoomMC.btn_spectate_room");
   EXPECT_TRUE(shell->loadingShown());
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); }));
-  runtime.advance(PvP::SPECTATE_WAIT_MS);
+  runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
   EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
 }
 

@@ -158,8 +158,12 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     return reply;
   }
 
+  // A suite whose server plays fixtures of its own (a copy with edited files) names their folder here before its
+  // tests run, and empties it after; empty, the server's own fixtures.
+  static inline std::string fixturesFolder;
   // The content host serves this build's placeholder art (the preview body's item movies).
-  DevServer server { DevServer::Options { .content = std::string(DW_BINARY_DIR) + "/content" } };
+  DevServer server { DevServer::Options { .content = std::string(DW_BINARY_DIR) + "/content",
+                                          .fixtures = fixturesFolder } };
   std::shared_ptr<platform::store::MemoryCredentialStore> credentials;
   std::shared_ptr<RecordingMain> shell;
   // Whether SetUp runs the version check itself (a test that boots the client lets the start-up do it).

@@ -354,6 +354,21 @@ void TextField::setHtmlText(std::string_view html) {
   markChanged();
 }
 
+void TextField::appendHtmlText(std::string_view html) {
+  std::string text;
+  std::vector<TextRun> runs;
+  HtmlReader(html, TextStyle {}.with(m_defaultFormat)).read(text, runs);
+  const size_t at = m_text.size();
+  m_text += text;
+  for (TextRun& r : runs) {
+    r.begin += at;
+    r.end += at;
+    m_runs.push_back(std::move(r));
+  }
+  normaliseRuns();
+  markChanged();
+}
+
 std::string TextField::htmlText() const {
   std::string out;
   size_t pos = 0;

@@ -32,6 +32,9 @@ class TextField : public DisplayObject {
   // and the entities &lt; &gt; &amp; &quot; &apos; &nbsp; &#n; &#xh;. Other tags are dropped, their text kept.
   std::string htmlText() const;
   void setHtmlText(std::string_view html);
+  // Adds simple HTML at the end, read as setHtmlText reads it; the text before it and its formats stay as they are,
+  // so that a long text grows line by line without being read again.
+  void appendHtmlText(std::string_view html);
   void appendText(std::string_view text);
   void replaceText(size_t begin, size_t end, std::string_view text);
   // Replaces the selection (or inserts at the caret), as typing or pasting does, without restrict and maxChars.

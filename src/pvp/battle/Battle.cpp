@@ -11,6 +11,7 @@
 #include "pvp/PvPBattleManager.h"
 #include "pvp/StageBackground.h"
 #include "pvp/battle/CharacterManager.h"
+#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw::multiplayer {
@@ -84,6 +85,15 @@ Battle::Battle(main& shell, PvP& lobby, pvp::BattleStart start, bool isHost)
                                        })));
   m_subscriptions.push_back(
       socket->on(pvp::event::BATTLE_ENDED, guard([this](const SocketIoEvent& e) { onEnded(e.arg(0)); })));
+  // A battle played live cannot go on without its connection: the player is told, and the leave button leads back to
+  // the lobby, which offers to reconnect. A replay plays without it.
+  m_subscriptions.push_back(socket->onDisconnect(guard([this](const std::string&) {
+    if (PvPSocket::getInstance()->replay()) return;
+    Log::warning(this, "disconnect", "the PvP connection closed during the battle");
+    this->shell().loading(false);
+    part<TextField>("statusTxt")->setText(CONNECTION_LOST);
+    this->shell().getNotice(CONNECTION_LOST);
+  })));
   wire("btn_leave", [this] { leave(); });
   ask(Player);
 }

@@ -5,7 +5,8 @@
 // "Battle.spectator.ready" when watching). "Battle.updateInfo" updates a fighter's HP, CP, effects and live stats,
 // "Battle.spectator.count" the spectators, and "Battle.ended" names the winner. The leave button runs from the battle
 // ("Battle.action.run") or leaves spectating; either way the battle is torn down back to the lobby
-// (PvPBattleManager::destroyBattle).
+// (PvPBattleManager::destroyBattle). A live battle whose connection closes says so (CONNECTION_LOST) on its status
+// and in a notice; its leave button is the way back.
 //
 // Sides: the host fights on the player side; the other fighter puts its own id (the enemy id) there; a spectator, and
 // a replay, see the host on the player side.
@@ -39,6 +40,7 @@ class Battle : public Screen {
   static constexpr std::string_view LOADING = "Loading fighters...";
   static constexpr std::string_view READY = "Ready to fight";
   static constexpr std::string_view WATCHING = "Watching";
+  static constexpr std::string_view CONNECTION_LOST = "Disconnected from PvP server";
 
   enum Side { Player = 0, Enemy = 1 };
 
