@@ -2,6 +2,7 @@
 
 #include "net/DeploymentCoop.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -71,6 +72,30 @@ const std::string& Deployment::webHost() {
   auto& s = settings().webHost;
   if (!s) s = withoutTrailingSlash(lookUp("DUSKWARDEN_WEB_HOST", "web_host"));
   return *s;
+}
+
+bool Deployment::onContentHost(std::string_view address, std::string_view contentBase) {
+  if (address.empty()) return false;
+  // A path (no scheme, not "//host") is resolved below the content host.
+  if (address.find("://") == std::string_view::npos)
+    return address.find(':') == std::string_view::npos && !address.starts_with("//");
+  // An http or https address; its host (and port) is the content host's.
+  auto host = [](std::string_view url) -> std::string {
+    std::string lower(url);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t start;
+    if (lower.starts_with("http://")) {
+      start = 7;
+    } else if (lower.starts_with("https://")) {
+      start = 8;
+    } else {
+      return "";
+    }
+    const size_t end = lower.find_first_of("/?#", start);
+    return lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  };
+  const std::string own = host(address), base = host(contentBase);
+  return !own.empty() && own == base;
 }
 
 std::string Deployment::webAddress(std::string_view path) { return webHost() + std::string(path); }

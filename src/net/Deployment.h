@@ -15,6 +15,9 @@ class Deployment {
   static const std::string& webHost();
   // The web host followed by a path ("/amf", "/downloads/manifest.json").
   static std::string webAddress(std::string_view path);
+  // Whether an address a server names may be loaded as content of the deployment: a path (no scheme, not "//host"),
+  // resolved below the content base, or an http or https address on the content base's own host and port.
+  static bool onContentHost(std::string_view address, std::string_view contentBase);
   // The chat channels' host, "https://host[:port]" (DUSKWARDEN_CHAT_HOST or "chat_host"); the web host when unset.
   static const std::string& chatHost();
   // The PvP channel's host, "https://host[:port]" (DUSKWARDEN_PVP_HOST or "pvp_host"); the web host when unset.

@@ -82,16 +82,11 @@ Typed<std::vector<SpecialOffer::Offer>> SpecialOffer::readOffers(const Value& re
   });
 }
 
-bool SpecialOffer::pictureAddressAllowed(std::string_view url) {
-  if (!platform::isWebAddress(url)) return false;
-  const std::string low = lower(url);
-  if (low.starts_with("https://")) return true;
-  // Plain http only from this machine, where the local server runs.
-  const std::string_view rest = std::string_view(low).substr(7);
-  const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-  const std::string_view name =
-      host.starts_with("[") ? host.substr(0, host.find(']') + 1) : host.substr(0, host.find(':'));
-  return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+bool SpecialOffer::pictureAddressAllowed(std::string_view url, std::string_view webHost) {
+  // An address on the deployment's own host, and over https unless the deployment itself speaks plain http (the
+  // local server).
+  if (!platform::isWebAddress(url) || !Deployment::onContentHost(url, webHost)) return false;
+  return lower(url).starts_with("https://") || lower(webHost).starts_with("http://");
 }
 
 // --- opening ----------------------------------------------------------------------------------------------------
@@ -161,7 +156,7 @@ void SpecialOffer::showOffer() {
   text("txt_title", offer.title);
   const std::string& url = *offer.url;
   if (auto kept = m_pictures.find(url); kept != m_pictures.end()) return place(kept->second);
-  if (!pictureAddressAllowed(url) || !m_loader) {
+  if (!pictureAddressAllowed(url, Deployment::webHost()) || !m_loader) {
     Log::warning(this, "showOffer", "picture address refused: " + url);
     m_pictures[url] = nullptr;
     return place(nullptr);

@@ -54,8 +54,8 @@ class SpecialOffer : public Screen {
     std::vector<std::string> rewards;
   };
   static Typed<std::vector<Offer>> readOffers(const platform::Value& reply);
-  // Whether a picture may be fetched from the address.
-  static bool pictureAddressAllowed(std::string_view url);
+  // Whether a picture may be fetched from the address: only from the deployment's web host (its host and port).
+  static bool pictureAddressAllowed(std::string_view url, std::string_view webHost);
 
   SpecialOffer(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~SpecialOffer() override;

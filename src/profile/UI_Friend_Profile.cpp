@@ -12,6 +12,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/TalentLogoFix.h"
+#include "net/Deployment.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
@@ -165,27 +166,7 @@ UI_Friend_Profile::UI_Friend_Profile(main& shell, std::string charId, bool isSw)
 UI_Friend_Profile::~UI_Friend_Profile() = default;
 
 bool UI_Friend_Profile::onContentHost(std::string_view address, std::string_view contentBase) {
-  if (address.empty()) return false;
-  // A path (no scheme, not "//host") is resolved below the content host.
-  if (address.find("://") == std::string_view::npos)
-    return address.find(':') == std::string_view::npos && !address.starts_with("//");
-  // An http or https address; its host (and port) is the content host's.
-  auto host = [](std::string_view url) -> std::string {
-    std::string lower(url);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    size_t start;
-    if (lower.starts_with("http://")) {
-      start = 7;
-    } else if (lower.starts_with("https://")) {
-      start = 8;
-    } else {
-      return "";
-    }
-    const size_t end = lower.find_first_of("/?#", start);
-    return lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  };
-  const std::string own = host(address), base = host(contentBase);
-  return !own.empty() && own == base;
+  return Deployment::onContentHost(address, contentBase);
 }
 
 // --- loading -------------------------------------------------------------------------------------------------------

@@ -33,20 +33,31 @@ TEST(SpecialOfferRules, OffersAreReadWholeAndPicturesComeOnlyFromSafeAddresses) 
   badReward["rewards"] = Value::array({ 3 });
   EXPECT_FALSE(SpecialOffer::readOffers({ { "status", 1 }, { "offers", Value::array({ badReward }) } }));
   EXPECT_FALSE(SpecialOffer::readOffers({ { "status", 1 }, { "offers", "many" } }));
-  const std::pair<const char*, bool> addresses[] = {
-    { "https://cdn.example.test/offers/a.png", true },
-    { "HTTPS://cdn.example.test/a.png", true },
-    { "http://127.0.0.1:8080/events/harvest.png", true },
-    { "http://localhost/a.png", true },
-    { "http://[::1]:9000/a.png", true },
-    { "http://example.test/a.png", false },
-    { "http://127.0.0.1.example.test/a.png", false },
-    { "file:///etc/passwd", false },
-    { "events/harvest.png", false },
-    { "ftp://cdn.example.test/a.png", false },
-    { "https:///a.png", false },
+  // A picture comes from the deployment's own host only (and over https when the deployment speaks it).
+  struct Address {
+    const char* host;
+    const char* url;
+    bool allowed;
   };
-  for (const auto& [url, allowed] : addresses) EXPECT_EQ(SpecialOffer::pictureAddressAllowed(url), allowed) << url;
+  const Address addresses[] = {
+    { "https://game.example.test", "https://game.example.test/offers/a.png", true },
+    { "https://game.example.test", "HTTPS://GAME.example.test/a.png", true },
+    { "https://game.example.test", "https://cdn.example.test/offers/a.png", false },
+    { "https://game.example.test", "https://game.example.test.evil.test/a.png", false },
+    { "https://game.example.test", "https://game.example.test:8443/a.png", false },
+    { "https://game.example.test", "http://game.example.test/a.png", false },
+    { "https://game.example.test", "//game.example.test/a.png", false },
+    { "https://game.example.test", "events/harvest.png", false },
+    { "http://127.0.0.1:8080", "http://127.0.0.1:8080/events/harvest.png", true },
+    { "http://127.0.0.1:8080", "http://127.0.0.1:9090/events/harvest.png", false },
+    { "http://127.0.0.1:8080", "http://localhost/a.png", false },
+    { "http://127.0.0.1:8080", "http://example.test/a.png", false },
+    { "http://127.0.0.1:8080", "file:///etc/passwd", false },
+    { "http://127.0.0.1:8080", "ftp://127.0.0.1:8080/a.png", false },
+    { "", "https://cdn.example.test/a.png", false },
+  };
+  for (const Address& a : addresses)
+    EXPECT_EQ(SpecialOffer::pictureAddressAllowed(a.url, a.host), a.allowed) << a.url << " on " << a.host;
 }
 
 class SpecialOfferTest : public PackageScreensTest {
