@@ -364,6 +364,8 @@ void BattlePassNew::displayRewards() {
     for (int row = 0; row < 2; ++row) {
       show(part("iconMc_" + num(row) + "_" + num(s)), false);
       show(part("btn_claim_" + num(row) + "_" + num(s)), false);
+      // A slot past the track's end keeps no level of the page before.
+      for (std::string_view label : LEVEL_LABELS) text(std::string(label) + num(row) + "_" + num(s), "");
     }
   const bool premium = platform::toInt(platform::at(m_data, "is_premium")) != 0;
   for (int s = 0; s < PER_PAGE; ++s) {

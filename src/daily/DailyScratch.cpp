@@ -152,6 +152,8 @@ void DailyScratch::checkScratch() {
   const Tickets t = ticketsOf(m_ticket);
   part<TextField>("ticketMc.remainScratch_Txt")->setText(t.text);
   part<MovieClip>("ticketMc")->gotoAndStop(t.label);
+  // The view's own count reads at least 1: it is not shown when none is left.
+  if (auto count = childAt("ticketMc.leftTxt")) count->setVisible(m_ticket > 0);
   for (const char* badge : { "ticketMc.plusIcon", "ticketMc.scratch", "ticketMc.spcScratchNum" })
     part(badge)->setVisible(t.bonus);
   part<TextField>("ticketMc.spcScratchNum")->setText("x" + std::to_string(BONUS_SCRATCH));

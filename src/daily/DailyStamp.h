@@ -30,8 +30,8 @@ class DailyStamp : public Screen {
   static constexpr int DAYS = 31, MILESTONES = 6;
   static constexpr double MISSED_ALPHA = 0.35;
   static constexpr double DEFAULT_CELL = 60, LEAST_CELL = 20;
-  // Staff accounts see each missed day's hit area outlined.
-  static inline bool HIT_DEBUG = true;
+  // Staff accounts see each missed day's hit area outlined when a developer turns this on.
+  static inline bool HIT_DEBUG = false;
 
   DailyStamp(main& shell, const platform::Value& argument);
 

@@ -246,7 +246,18 @@ void DailyTask::onShow() {
       buildBoard();
     else
       m_board->syncDaily();
+    placeInfoOnBoard();
   }
+}
+
+// The board's rows lie where the art keeps its "?" (drawn anew each time the task frame is entered): with the board
+// it stands at the end of the tab bar.
+void DailyTask::placeInfoOnBoard() {
+  auto info = childAt("showMc.btn_infodailytask");
+  if (!m_board || !info || !info->parent()) return;
+  const auto to = info->parent()->globalToLocal(m_board->localToGlobal({ BOARD_INFO_X, BOARD_INFO_Y }));
+  info->setX(to.x);
+  info->setY(to.y);
 }
 
 void DailyTask::clickClaim() {
@@ -624,6 +635,21 @@ void DailyTask::mockClaim(const Value& rewards, std::function<void()> done) {
   layer->setY(m_board->y());
   addChild(layer);
   m_added.push_back(layer);
+  // The layer writes the rewards itself: the reward view's own captions go, and its big token stands above the label.
+  auto icons = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("rewardMc.iconsMc"));
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(layer);
+  auto label = holder ? holder->getChildByName("lbl_rewards") : nullptr;
+  if (!icons || !label) return;
+  for (const auto& child : icons->children())
+    if (std::dynamic_pointer_cast<TextField>(child) && child->visible()) {
+      child->setVisible(false);
+      m_hidden.push_back(child);
+    }
+  if (auto tokens = icons->getChildByName("boardTokens")) {
+    const Rectangle below = label->getBounds(icons.get()), own = tokens->getBounds(icons.get());
+    constexpr double GAP = 6;
+    if (own.y + own.height > below.y - GAP) tokens->setY(tokens->y() - (own.y + own.height - (below.y - GAP)));
+  }
 }
 
 void DailyTask::clearBoardLayers() {

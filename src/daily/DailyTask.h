@@ -42,6 +42,8 @@ class DailyTask : public Screen {
   static constexpr double LAYOUT_SCALE = 1.88, BOARD_SCALE = 1.98, BOARD_DY = 14;
   static constexpr double WIDTH = 960, HEIGHT = 550;
   static constexpr double BOARD_BOTTOM_DY = 12;
+  // Where the "?" stands on the board (its units): right of the tabs, left of the close button.
+  static constexpr double BOARD_INFO_X = 716, BOARD_INFO_Y = 48;
   static constexpr int START_FRAME = 1, TASK_FRAME = 11;
   // Reward lists longer than this are refused.
   static constexpr size_t MOST_REWARDS = 100;
@@ -85,6 +87,7 @@ class DailyTask : public Screen {
   void drawDailyBar();
   void buildBoard();
   void fitDialogueStrip();
+  void placeInfoOnBoard();
   void boardReward();
   void mockClaim(const platform::Value& rewards, std::function<void()> done);
   void backToBoard();

@@ -75,8 +75,12 @@ class TaskBoardView : public platform::display::Sprite, public Screen::View {
   void dailyClaimed();
   void syncDaily();
   void showInfo(std::string_view infoText);
-  // An icon of the size with "x" and the amount beside it.
-  std::shared_ptr<platform::display::Sprite> chip(std::string_view entry, double size);
+  // An icon of the size with "x" and the amount beside it, in the font size.
+  std::shared_ptr<platform::display::Sprite> chip(std::string_view entry, double size, double fontSize = 14);
+  // The entries' icons side by side, each followed by its amount; below font size 12 an amount of 10000 or more is
+  // written in thousands ("50k").
+  std::shared_ptr<platform::display::Sprite> chipRow(const std::vector<std::string>& entries, double iconSize,
+                                                     double fontSize);
 
   // What the player can do on a period tab.
   void claim(int slot);
@@ -157,8 +161,6 @@ class TaskBoardView : public platform::display::Sprite, public Screen::View {
   std::shared_ptr<platform::display::Sprite> button(const std::string& text, double w, double h, Look look,
                                                     std::function<void()> onClick, EventHandler& registry);
   std::shared_ptr<platform::display::Sprite> icon(const std::string& id, double size);
-  std::shared_ptr<platform::display::Sprite> chipRow(const std::vector<std::string>& entries, double iconSize,
-                                                     double fontSize);
   void hover(const std::shared_ptr<platform::display::Sprite>& control, EventHandler& registry);
 
   BitmapPtr m_button, m_book;

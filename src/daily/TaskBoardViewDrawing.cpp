@@ -370,20 +370,27 @@ void TaskBoardView::drawRow(const Value& row, double y, double h, bool locked) {
   r->addChild(title);
   r->addChild(desc);
   auto progress = bar(100, 14, static_cast<double>(amount) / static_cast<double>(std::max<int64_t>(1, total)), GREEN);
-  place(progress, 300, h / 2 - 12);
+  place(progress, 272, h / 2 - 12);
   auto count = text(fmt(static_cast<double>(amount)) + " / " + fmt(static_cast<double>(total)), 11, 0xFFFFFF);
-  place(count, 350 - count->width() / 2, h / 2 + 3);
+  place(count, 322 - count->width() / 2, h / 2 + 3);
   r->addChild(progress);
   r->addChild(count);
-  auto rewardTitle = text("Reward", 11, GOLD);
-  auto rewards = text(label(row["rewards"]), 11, 0xFFFFFF);
-  place(rewardTitle, 410, h / 2 - 16);
-  place(rewards, 410, h / 2);
-  r->addChild(rewardTitle);
-  r->addChild(rewards);
   const int slot = static_cast<int>(whole(row["slot"]));
   const Value& b = board(m_tab);
-  if (platform::getBool(row, "can_swap") && !claimed && !done && !locked) {
+  const bool swappable = platform::getBool(row, "can_swap") && !claimed && !done && !locked;
+  // The reward takes the room up to the row's buttons: a longer list wraps, and shrinks when the row is too low.
+  constexpr double REWARD_X = 384;
+  const double room = (swappable ? ROW_W - 86 - 8 - 34 : ROW_W - 86 - 8) - 6 - REWARD_X;
+  auto rewardTitle = text("Reward", 11, GOLD);
+  place(rewardTitle, REWARD_X, h / 2 - 18);
+  r->addChild(rewardTitle);
+  std::shared_ptr<TextField> rewards = text(label(row["rewards"]), 11, 0xFFFFFF);
+  if (rewards->width() > room) rewards = wrapped(label(row["rewards"]), 11, 0xFFFFFF, room);
+  const double top = h / 2 - 18 + rewardTitle->height() - 2, below = h - 2 - top;
+  if (rewards->height() > below) rewards->setScale(below / rewards->height());
+  place(rewards, REWARD_X, top);
+  r->addChild(rewards);
+  if (swappable) {
     const bool on = platform::getBool(b, "emblem") && !platform::getBool(b, "swap_used");
     auto swapButton = std::make_shared<Sprite>();
     swapButton->setName("btn_swap");
@@ -459,10 +466,12 @@ void TaskBoardView::drawBonus(const Value& b, double y, bool locked) {
     progress->graphics().drawRect(260.0 * static_cast<double>(i) / static_cast<double>(n) - 1, 2, 2, 10);
     progress->graphics().endFill();
   }
-  place(progress, 180, 8);
+  // Right of the longest title ("Emblem Monthly Bonus").
+  constexpr double BAR_X = 214;
+  place(progress, BAR_X, 8);
   strip->addChild(progress);
   auto reward = text((emblem ? "Bonus: " : "Emblem only: ") + rewards, 11, emblem ? GOLD : GREY_TEXT);
-  place(reward, 180, 28);
+  place(reward, BAR_X, 28);
   strip->addChild(reward);
   DisplayObjectPtr picture = shell().makeArt("emblem");
   if (!picture) {
@@ -742,18 +751,39 @@ void TaskBoardView::showInfo(std::string_view infoText) {
   m_body->setVisible(false);
   m_tabs->setVisible(false);
   if (m_callbacks.showDaily) m_callbacks.showDaily(false);
+  // The panel ends above the host's dialogue strip, so that the NPC line below it stays readable.
+  constexpr double W = 640, H = 392, CARD_W = 196, CARD_H = 200, LINE = 17, SMALL_LINE = 16, CHIP = 14;
   auto panel = std::make_shared<Sprite>();
   panel->setName("info");
-  panel->addChild(box(640, 360, DARK, 0.92, 12, static_cast<int>(GOLD)));
+  panel->addChild(box(W, H, DARK, 0.92, 12, static_cast<int>(GOLD)));
   auto title = text("How the Task Board works", 22, GOLD);
-  place(title, (640 - title->width()) / 2, 8);
+  place(title, (W - title->width()) / 2, 8);
   panel->addChild(title);
+  // A text of the holder at (x, y); gives its right edge.
+  auto write = [](Sprite& holder, const std::string& s, double x, double y, double size, uint32_t color) {
+    auto t = text(s, size, color);
+    place(t, x, y);
+    holder.addChild(t);
+    return x + t->width();
+  };
+  // Entries as their icons with their amounts, on the line of a text at y.
+  auto chips = [this](Sprite& holder, const std::vector<std::string>& list, const std::string& name, double x, double y,
+                      double fontSize) {
+    auto row = chipRow(list, CHIP, fontSize);
+    row->setName(name);
+    place(row, x, y + 1);
+    holder.addChild(row);
+  };
+  auto pairs = [](const std::vector<std::string>& list, size_t k) {
+    return std::vector<std::string>(list.begin() + static_cast<long>(k),
+                                    list.begin() + static_cast<long>(std::min(list.size(), k + 2)));
+  };
   for (size_t i = 0; i < TABS.size(); ++i) {
     const std::string tab(TABS[i]);
     auto card = std::make_shared<Sprite>();
     card->setName("card_" + tab);
-    card->addChild(tab == "Weekly" ? box(196, 236, 0x281206, 0.8, 8, static_cast<int>(GOLD))
-                                   : box(196, 236, 0x281206, 0.8));
+    card->addChild(tab == "Weekly" ? box(CARD_W, CARD_H, 0x281206, 0.8, 8, static_cast<int>(GOLD))
+                                   : box(CARD_W, CARD_H, 0x281206, 0.8));
     if (m_book) {
       auto book = std::make_shared<Bitmap>(m_book, true);
       book->setScale(28.0 / std::max(1, m_book->width()));
@@ -761,12 +791,11 @@ void TaskBoardView::showInfo(std::string_view infoText) {
       place(book, 8, 6);
       card->addChild(book);
     }
-    auto name = text(tab, 16, GOLD);
-    place(name, 44, 8);
-    card->addChild(name);
-    std::vector<std::string> lines;
+    write(*card, tab, 44, 8, 16, GOLD);
+    double y = 36;
     if (tab == "Daily") {
-      lines.push_back("1 task a day");
+      write(*card, "1 task a day", 12, y, 11, 0xFFFFFF);
+      y += LINE;
       // Lines with a ":" are days and their rewards; all must read, else the raw text is shown.
       std::string raw(infoText);
       raw.erase(std::remove(raw.begin(), raw.end(), '\r'), raw.end());
@@ -795,8 +824,8 @@ void TaskBoardView::showInfo(std::string_view infoText) {
         start = end + 1;
       }
       if (!readable || days.empty()) {
-        auto whole = wrapped(std::string(infoText), 11, 0xFFFFFF, 156);
-        place(whole, 20, 40);
+        auto whole = wrapped(raw, 11, 0xFFFFFF, 156);
+        place(whole, 20, y);
         card->addChild(whole);
       } else {
         std::vector<std::string> common;
@@ -805,76 +834,78 @@ void TaskBoardView::showInfo(std::string_view infoText) {
                 return std::find(d.second.begin(), d.second.end(), e) != d.second.end();
               }))
             common.push_back(e);
-        lines.push_back("Every day: " + label(common));
-        lines.push_back("Weekday bonus");
+        chips(*card, common, "every_day", write(*card, "Every day", 12, y, 11, 0xFFFFFF) + 8, y, 11);
+        y += LINE;
+        write(*card, "Weekday bonus", 12, y, 11, GOLD);
+        y += LINE;
         for (const auto& [day, list] : days) {
           std::vector<std::string> extra;
           for (const std::string& e : list)
             if (std::find(common.begin(), common.end(), e) == common.end()) extra.push_back(e);
-          if (extra.empty()) lines.push_back(day + ":");
+          const double x = std::max(70.0, write(*card, day, 12, y, 11, TAB_TEXT) + 6);
           for (size_t k = 0; k < extra.size(); k += 2) {
-            std::vector<std::string> two(extra.begin() + static_cast<long>(k),
-                                         extra.begin() + static_cast<long>(std::min(extra.size(), k + 2)));
-            lines.push_back((k == 0 ? day + ": " : std::string("   ")) + label(two));
+            chips(*card, pairs(extra, k), "day_" + day + (k == 0 ? "" : "_" + std::to_string(k / 2)), x, y, 11);
+            if (k + 2 < extra.size()) y += LINE;
           }
+          y += LINE;
         }
       }
     } else {
       const Value& b = board(tab);
       const Value& tasks = platform::at(b, "tasks");
       const size_t n = tasks.is_array() ? tasks.size() : (tab == "Weekly" ? 3 : 5);
-      lines.push_back(std::to_string(n) + (tab == "Weekly" ? " tasks every Monday" : " tasks every month"));
-      lines.push_back(tab == "Weekly" ? "Each pays a different reward" : "Resets on the 1st");
+      write(*card, std::to_string(n) + (tab == "Weekly" ? " tasks every Monday" : " tasks every month"), 12, y, 11,
+            0xFFFFFF);
+      y += LINE;
+      write(*card, tab == "Weekly" ? "Each pays a different reward" : "Resets on the 1st", 12, y, 11, 0xFFFFFF);
+      y += LINE;
       if (tasks.is_array()) {
         std::vector<std::string> all;
         for (const Value& row : tasks)
           for (const std::string& e : entries(row["rewards"])) all.push_back(e);
         std::vector<std::string> sums = sumSpecs(all);
         if (sums.size() > 4) sums.resize(4);
-        lines.push_back("All tasks together pay");
-        for (size_t k = 0; k < sums.size(); k += 2)
-          lines.push_back(label(std::vector<std::string>(
-              sums.begin() + static_cast<long>(k), sums.begin() + static_cast<long>(std::min(sums.size(), k + 2)))));
+        write(*card, "All tasks together pay", 12, y, 11, GOLD);
+        y += LINE;
+        for (size_t k = 0; k < sums.size(); k += 2) {
+          chips(*card, pairs(sums, k), "sums_" + std::to_string(k / 2), 20, y, 11);
+          y += LINE;
+        }
       }
-      lines.push_back("Clear all " + std::to_string(n) + ": Emblem bonus");
+      write(*card, "Clear all " + std::to_string(n) + ": Emblem bonus", 12, y, 11, 0xFFFFFF);
     }
-    double y = 40;
-    for (const std::string& line : lines) {
-      auto t = text(line, 11, 0xFFFFFF);
-      place(t, 12, y);
-      card->addChild(t);
-      y += 17;
-    }
-    place(card, 14 + 206.0 * static_cast<double>(i), 44);
+    place(card, 14 + (CARD_W + 10) * static_cast<double>(i), 40);
     panel->addChild(card);
   }
-  double y = 286;
-  auto counts = text(
-      "What counts: missions and XP, Hunting House and Eudemon wins, Clan War wins and reputation, the "
-      "Kekkai and Chakra Flow, daily tasks (Monthly)",
-      10, TAB_TEXT);
-  place(counts, 14, y);
-  panel->addChild(counts);
-  auto shared = text(
-      "Progress is shared by all characters on your account. Each reward is claimed once per account per "
-      "day / week / month.",
-      10, TAB_TEXT);
-  place(shared, 14, y + 16);
-  panel->addChild(shared);
-  std::string perks = "Emblem perks:";
+  // What counts on the left, the emblem perks on the right, the account rule under both.
+  double y = 40 + CARD_H + 10;
+  write(*panel, "What counts", 14, y, 13, GOLD);
+  write(*panel, "Emblem perks", 330, y, 13, GOLD);
+  double left = y + 20;
+  for (const char* line :
+       { "Missions and XP from any battle", "Hunting House and Eudemon wins", "Manual Clan War wins and reputation",
+         "Unseal the Kekkai and Chakra Flow", "Daily tasks you complete (Monthly)" }) {
+    write(*panel, std::string("- ") + line, 14, left, 10, 0xFFFFFF);
+    left += SMALL_LINE;
+  }
+  double right = y + 20;
   for (const char* tab : { "Weekly", "Monthly" }) {
     const Value& b = board(tab);
-    std::string lower = tab == std::string("Weekly") ? "weekly" : "monthly";
-    if (!b.is_null() && platform::at(b, "bonus").is_object())
-      perks += " - All " + std::to_string(platform::at(b, "tasks").size()) + " " + lower + ": " +
-               label(b["bonus"]["rewards"]);
-    else
-      perks += " - Bonus for clearing every " + lower + " task";
+    const std::string lower = tab == std::string("Weekly") ? "weekly" : "monthly";
+    if (!b.is_null() && platform::at(b, "bonus").is_object()) {
+      const double end = write(*panel, "- All " + std::to_string(platform::at(b, "tasks").size()) + " " + lower, 330,
+                               right, 10, 0xFFFFFF);
+      chips(*panel, entries(b["bonus"]["rewards"]), std::string("perks_") + tab, end + 8, right - 1, 10);
+    } else {
+      write(*panel, "- Bonus for clearing every " + lower + " task", 330, right, 10, 0xFFFFFF);
+    }
+    right += SMALL_LINE;
   }
-  perks += " - Swap one weekly task a week";
-  auto perkText = text(perks, 10, GOLD);
-  place(perkText, 14, y + 32);
-  panel->addChild(perkText);
+  write(*panel, "- Swap one weekly task a week", 330, right, 10, 0xFFFFFF);
+  const double shared = std::max(left, right + SMALL_LINE) + 2;
+  write(*panel, "Progress is shared by all characters on your account.", 14, shared, 10, TAB_TEXT);
+  write(*panel, "Each reward is claimed once per account per day / week / month.", 14, shared + SMALL_LINE, 10,
+        TAB_TEXT);
   auto gotIt = button(
       "Got it", 120, 30, Look::Claimed,
       [this] {
@@ -883,7 +914,7 @@ void TaskBoardView::showInfo(std::string_view infoText) {
       },
       m_informs);
   gotIt->setName("btn_gotit");
-  place(gotIt, 260, 322);
+  place(gotIt, W - 134, H - 38);
   panel->addChild(gotIt);
   place(panel, 186, 46);
   m_overlay->addChild(panel);
@@ -897,12 +928,13 @@ DisplayObjectPtr TaskBoardView::claimLayer(const Value& rewards, std::function<v
   auto layer = std::make_shared<Sprite>();
   layer->setName("claim_layer");
   auto title = text(label(rewards), 22, GOLD);
+  title->setName("lbl_rewards");
   place(title, 500 - title->width() / 2, 232 - title->height() / 2);
   layer->addChild(title);
   const std::vector<std::string> list = entries(rewards);
   const double n = static_cast<double>(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    auto cell = chip(list[i], 46);
+    auto cell = chip(list[i], 46, 15);
     place(cell, 500 - 65 * n + 130 * static_cast<double>(i) + 33 - 23, 319 - 23);
     layer->addChild(cell);
   }
@@ -913,7 +945,7 @@ DisplayObjectPtr TaskBoardView::claimLayer(const Value& rewards, std::function<v
   return layer;
 }
 
-std::shared_ptr<Sprite> TaskBoardView::chip(std::string_view entry, double size) {
+std::shared_ptr<Sprite> TaskBoardView::chip(std::string_view entry, double size, double fontSize) {
   const std::string id(entry.substr(0, entry.find(':')));
   const std::string kind = id.substr(0, id.find('_'));
   double amount = 0;
@@ -923,7 +955,7 @@ std::shared_ptr<Sprite> TaskBoardView::chip(std::string_view entry, double size)
     amount = platform::parseNumber(std::string_view(id).substr(id.find('_') + 1));
   auto out = std::make_shared<Sprite>();
   out->addChild(icon(currencyName(kind).empty() ? id : kind, size));
-  auto count = text("x" + fmt(std::isfinite(amount) ? amount : 0), 14, 0xFFFFFF);
+  auto count = text("x" + fmt(std::isfinite(amount) ? amount : 0), fontSize, 0xFFFFFF);
   place(count, size + 4, (size - count->height()) / 2);
   out->addChild(count);
   return out;
@@ -934,11 +966,11 @@ std::shared_ptr<Sprite> TaskBoardView::chipRow(const std::vector<std::string>& l
   double x = 0;
   for (const std::string& entry : list) {
     const auto [kind, amount] = splitSpec(entry);
-    auto picture = icon(currencyName(kind).empty() ? kind : kind, iconSize);
+    auto picture = icon(kind, iconSize);
     place(picture, x, 0);
     row->addChild(picture);
     const std::string shown =
-        fontSize < 12 && amount >= 10000 ? platform::numberToString(std::floor(amount / 1000)) + "k" : fmt(amount);
+        fontSize < 12 && amount >= 10000 ? platform::numberToString(amount / 1000) + "k" : fmt(amount);
     auto t = text(shown, fontSize, 0xFFFFFF);
     place(t, x + iconSize + 2, (iconSize - t->height()) / 2);
     row->addChild(t);

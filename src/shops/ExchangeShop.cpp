@@ -136,14 +136,11 @@ void ExchangeShop::initUI() {
   for (size_t i = 0; i < static_cast<size_t>(SLOTS); ++i) {
     auto button = part(slot("btn_fk", i));
     auto icon = part<DisplayObjectContainer>(slot("iconMc", i));
-    if (m_member.referral) {
-      const bool show = i < filled && button && icon;
-      if (button) button->setVisible(show);
-      if (icon) icon->setVisible(show);
-      if (!show) continue;
-    } else if (i >= filled) {
-      continue;  // left as drawn
-    }
+    // A slot that no entry fills is hidden in both shops (nothing would answer its button).
+    const bool filledSlot = i < filled && button && icon;
+    if (button) button->setVisible(filledSlot);
+    if (icon) icon->setVisible(filledSlot);
+    if (!filledSlot) continue;
     wireButton(
         button, [this, i] { exchangeConfirmation(i); }, std::to_string(m_entries[i].price));
     for (const char* field : { "amtTxt", "ownedTxt" }) show(icon, field, false);

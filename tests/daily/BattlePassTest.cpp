@@ -161,6 +161,12 @@ TEST_F(BattlePassTest, AClaimOnPageThreeShowsItsRewardAndReturnsToPageOne) {
   EXPECT_FALSE(shown(screen, "btn_next"));
   EXPECT_EQ(text(screen->art(), "bt_lvl_0_1"), "12");
   for (int s = 2; s < 5; ++s) EXPECT_FALSE(shown(screen, "iconMc_0_" + std::to_string(s))) << "slot " << s;
+  // The empty slots keep no level of page 2.
+  for (int s = 2; s < 5; ++s)
+    for (int row = 0; row < 2; ++row) {
+      const std::string label = "bt_lvl_" + std::to_string(row) + "_" + std::to_string(s);
+      EXPECT_TRUE(text(screen->art(), label).empty() || !shown(screen, label)) << label;
+    }
   EXPECT_EQ(claimButtons(screen), (std::vector<std::string> { "0_0", "0_1" }));
   ASSERT_TRUE(press(screen, "btn_claim_0_1"));  // level 12: 50 tokens
   auto popup = rewardPopup();

@@ -70,6 +70,10 @@ TEST_F(DailyScratchTest, TheTicketsView) {
     const bool told = !shell->messages.empty() && shell->messages.back() == "You can scratch again tomorrow";
     EXPECT_EQ(told, c.tomorrow) << c.ticket;
     EXPECT_EQ(clip(screen, "loginView")->currentFrame(), 2);
+    // The tickets view's own count ("1 left") is not shown when none is left.
+    auto count = path(screen->art(), "ticketMc.leftTxt");
+    ASSERT_TRUE(count) << c.ticket;
+    EXPECT_EQ(count->visible(), c.ticket > 0) << c.ticket;
     screen->destroy();
   }
 }

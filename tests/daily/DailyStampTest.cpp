@@ -7,6 +7,7 @@
 
 #include "daily/DailyStamp.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
 #include "shell/Confirmation.h"
 #include "shell/FeedbackServices.h"
 #include "shell/GetReward.h"
@@ -100,6 +101,26 @@ TEST_F(DailyStampTest, TheTenthWithThreeStampsFadesTheMissedDaysUnderTheirHitAre
   // Three days stamped: the three-day milestone opens.
   EXPECT_EQ(milestones(screen), "c.....");
   EXPECT_EQ(text(screen->art(), "panel.DAY02"), "4");
+}
+
+TEST_F(DailyStampTest, AStaffAccountSeesTheHitAreasUnoutlined) {
+  Character::account_type = 99;
+  shell->loadPanel(std::string(DailyStamp::NAME));
+  auto screen = top<DailyStamp>();
+  ASSERT_TRUE(screen);
+  runtime.advance(1000);
+  ASSERT_TRUE(received(STAMP_GET, 1));
+  ASSERT_TRUE(until([&] { return !overlayUp(); }));
+  ASSERT_FALSE(screen->missedHits().empty());
+  for (const auto& [day, hit] : screen->missedHits()) {
+    auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(hit);
+    ASSERT_TRUE(holder && holder->numChildren() > 0) << day;
+    auto area = std::dynamic_pointer_cast<platform::display::Shape>(holder->getChildAt(0));
+    ASSERT_TRUE(area) << day;
+    for (const auto& command : area->graphics().commands())
+      EXPECT_FALSE(command.op == platform::display::GraphicsCommand::Op::LineStyle && command.style >= 0)
+          << "day " << day << " is outlined";
+  }
 }
 
 TEST_F(DailyStampTest, ABoughtMissedDayOpensTheNextMilestoneAtOnce) {

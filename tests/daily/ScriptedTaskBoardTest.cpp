@@ -1,6 +1,6 @@
 // The task board as the player meets it (fixtures/scripts/task-board.txt through the application object against the
 // local server): the board inside the daily task, its weekly and locked monthly boards and a weekly claim
-// whose rewards reach the record and the server.
+// whose rewards reach the record and the server; the info overlay from each tab (task-board-info.txt).
 #include <gtest/gtest.h>
 
 #include "../road/RoadScript.h"
@@ -21,6 +21,14 @@ TEST(ScriptedTaskBoard, TheWeeklyBoardsClaimReachesTheRecordAndTheMonthlyBoardWa
                       platform::Value::array({ Character::char_id, Character::sessionkey, "week" }));
   ASSERT_TRUE(week);
   EXPECT_TRUE(platform::getBool((*week)["tasks"][0], "claimed"));
+  expectNoTextOverlaps(*run);
+}
+
+TEST(ScriptedTaskBoard, TheInfoOpensFromEveryTabWithItsTextsApart) {
+  auto run = playRoad("task-board-info.txt", { "task-board-info-weekly.png", "task-board-info-monthly.png",
+                                               "task-board-info-daily.png", "task-board-info-closed.png" });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // the bonus, the info overlay and the "Go" routes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "amf/amfConnect.h"
 #include "daily/DailyTask.h"
 #include "daily/TaskBoardView.h"
@@ -170,6 +172,17 @@ TEST_F(TaskBoardTest, AClaimShowsTheRewardsInTheHostAndAddsThem) {
   EXPECT_EQ(Character::account_tokens.get(), 1300);
   EXPECT_EQ(Character::character_gold.get(), "150000");
   ASSERT_TRUE(path(screen, "claim_layer"));
+  // The layer's label stands clear of the reward view's big token and captions.
+  auto label = path(screen, "claim_layer.lbl_rewards");
+  ASSERT_TRUE(label);
+  const auto written = label->getBounds(stage.get());
+  auto icons =
+      std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(path(screen->art(), "rewardMc.iconsMc"));
+  ASSERT_TRUE(icons);
+  for (const auto& child : icons->children())
+    if (child->visible() &&
+        (child->name() == "boardTokens" || std::dynamic_pointer_cast<platform::display::TextField>(child)))
+      EXPECT_FALSE(child->getBounds(stage.get()).intersects(written)) << child->name() << " covers the label";
   click(path(screen, "claim_layer.btn_claim"));
   EXPECT_TRUE(board->visible());
   EXPECT_EQ(board->currentTab(), "Weekly");
@@ -286,6 +299,202 @@ TEST_F(TaskBoardTest, TheInfoReadsTheDailyLinesAndCloses) {
   click(got);
   EXPECT_FALSE(board->infoOpen());
   EXPECT_TRUE(path(screen->art(), "showMc.claimRewardBtn")->visible());
+}
+
+// The texts of the text fields below the object, in display order.
+void fieldsBelow(const platform::display::DisplayObjectPtr& from,
+                 std::vector<std::shared_ptr<platform::display::TextField>>& out) {
+  if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(from)) out.push_back(t);
+  if (auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(from))
+    for (const auto& child : holder->children()) fieldsBelow(child, out);
+}
+std::vector<std::string> textsBelow(const platform::display::DisplayObjectPtr& from) {
+  std::vector<std::shared_ptr<platform::display::TextField>> fields;
+  if (from) fieldsBelow(from, fields);
+  std::vector<std::string> out;
+  for (const auto& f : fields) out.push_back(f->text());
+  return out;
+}
+// The amounts of a chip row: its own texts, not those of its icons' art.
+std::vector<std::string> amountsOf(const platform::display::DisplayObjectPtr& row) {
+  std::vector<std::string> out;
+  if (auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(row))
+    for (const auto& child : holder->children())
+      if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(child)) out.push_back(t->text());
+  return out;
+}
+// The texts below the object outside its chip rows (whose icons' art may carry letters of their own).
+void wordsBelow(const platform::display::DisplayObjectPtr& from, std::vector<std::string>& out) {
+  for (const char* chips : { "every_day", "day_", "sums_", "perks_" })
+    if (from->name().starts_with(chips)) return;
+  if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(from)) out.push_back(t->text());
+  if (auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(from))
+    for (const auto& child : holder->children()) wordsBelow(child, out);
+}
+bool holds(const std::vector<std::string>& texts, std::string_view text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(TaskBoardTest, TheQuestionMarkTakesAPlayersClickOnEveryTab) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(until([&] { return !board->board("Weekly").is_null() && !board->board("Monthly").is_null(); }));
+  auto info = path(screen->art(), "showMc.btn_infodailytask");
+  ASSERT_TRUE(info);
+  for (const char* tab : { "Daily", "Weekly", "Monthly" }) {
+    click(path(board->tabLayer(), std::string("tab_") + tab));
+    const auto b = info->getBounds(stage.get());
+    const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+    auto hit = stage->hitTarget(x, y);
+    bool onIt = false;
+    for (const platform::display::DisplayObject* o = hit.get(); o; o = o->parent()) onIt = onIt || o == info.get();
+    EXPECT_TRUE(onIt) << tab << ": the click reaches " << (hit ? hit->name() : std::string("nothing"));
+    stage->handleMouseMove(x, y);
+    stage->handleMouseDown(x, y);
+    stage->handleMouseUp(x, y);
+    EXPECT_TRUE(board->infoOpen()) << tab;
+    click(path(board->overlayLayer(), "info.btn_gotit"));
+    EXPECT_EQ(board->currentTab(), tab);
+  }
+}
+
+TEST_F(TaskBoardTest, TheInfoShowsRewardsAsIconsWithAmountsUnderItsHeadings) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(until([&] { return !board->board("Weekly").is_null() && !board->board("Monthly").is_null(); }));
+  // Yuhi's info text: "Mon: 100 Tokens, 50,000 Gold" and "Fri/Sat/Sun: 100 Tokens, 100 TP".
+  click(path(screen->art(), "showMc.btn_infodailytask"));
+  auto info = path(board->overlayLayer(), "info");
+  ASSERT_TRUE(info);
+  std::vector<std::string> all;
+  wordsBelow(info, all);
+  for (const std::string& t : all)
+    for (const char* word : { "Tokens", "Gold", "TP", "SS", "Moyai", "tokens", "material" })
+      EXPECT_EQ(t.find(word), std::string::npos) << "\"" << t << "\" names its rewards in words";
+  // Amounts beside their icons: the day's shared tokens once, the weekday extras, the boards' sums two a line (at
+  // most four) and the bonuses; 50,000 and more at a font below 12 read in thousands.
+  struct Row {
+    const char* at;
+    std::vector<std::string> amounts;
+  };
+  const std::vector<Row> rows = {
+    { "card_Daily.every_day", { "100" } },
+    { "card_Daily.day_Mon", { "50k" } },
+    { "card_Daily.day_Fri-Sun", { "100" } },
+    { "card_Weekly.sums_0", { "100", "50k" } },
+    { "card_Weekly.sums_1", { "100", "10" } },
+    { "card_Monthly.sums_0", { "500", "500k" } },
+    { "card_Monthly.sums_1", { "300", "200" } },
+    { "perks_Weekly", { "300", "20" } },
+    { "perks_Monthly", { "1,000" } },
+  };
+  for (const Row& r : rows) EXPECT_EQ(amountsOf(path(info, r.at)), r.amounts) << r.at;
+  EXPECT_FALSE(path(info, "card_Monthly.sums_2")) << "at most four sums";
+  std::vector<std::string> daily;
+  wordsBelow(path(info, "card_Daily"), daily);
+  for (const char* line : { "1 task a day", "Every day", "Weekday bonus", "Mon", "Fri-Sun" })
+    EXPECT_TRUE(holds(daily, line)) << line;
+  for (const char* line :
+       { "What counts", "- Missions and XP from any battle", "- Hunting House and Eudemon wins",
+         "- Manual Clan War wins and reputation", "- Unseal the Kekkai and Chakra Flow",
+         "- Daily tasks you complete (Monthly)", "Progress is shared by all characters on your account.",
+         "Each reward is claimed once per account per day / week / month.", "Emblem perks", "- All 3 weekly",
+         "- All 5 monthly", "- Swap one weekly task a week" })
+    EXPECT_TRUE(holds(all, line)) << line;
+  // Everything lies on the panel, clear of "Got it".
+  std::vector<std::shared_ptr<platform::display::TextField>> fields;
+  fieldsBelow(info, fields);
+  const auto panel = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(info)->getChildAt(0);
+  const auto frame = panel->getBounds(info.get());
+  auto got = path(info, "btn_gotit");
+  ASSERT_TRUE(got);
+  const auto gotAt = got->getBounds(info.get());
+  for (const auto& f : fields) {
+    const auto b = f->getBounds(info.get());
+    EXPECT_TRUE(b.x >= frame.x && b.y >= frame.y && b.x + b.width <= frame.x + frame.width &&
+                b.y + b.height <= frame.y + frame.height)
+        << "\"" << f->text() << "\" leaves the panel";
+    if (f->parent() != got.get()) EXPECT_FALSE(b.intersects(gotAt)) << "\"" << f->text() << "\" under Got it";
+  }
+}
+
+TEST_F(TaskBoardTest, AnInfoLineThatDoesNotReadShowsTheWholeText) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  // Its lines as they came, carriage returns dropped.
+  board->showInfo("Mon: 100 Tokens\r\nTue: a straw hat");
+  auto card = path(board->overlayLayer(), "info.card_Daily");
+  EXPECT_TRUE(holds(textsBelow(card), "Mon: 100 Tokens\nTue: a straw hat"));
+  EXPECT_FALSE(path(card, "every_day"));
+}
+
+TEST_F(TaskBoardTest, ChipRowsWriteLargeAmountsInThousandsBelowFontTwelve) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  struct Case {
+    const char* entry;
+    double font;
+    const char* shown;
+  };
+  for (const Case& c : std::vector<Case> { { "gold_50000", 11, "50k" },
+                                           { "gold_50000", 13, "50,000" },
+                                           { "gold_12500", 11, "12.5k" },
+                                           { "tokens_9999", 11, "9,999" },
+                                           { "material_874:10000", 10, "10k" } }) {
+    auto row = board->chipRow({ c.entry }, 14, c.font);
+    EXPECT_EQ(amountsOf(row), std::vector<std::string> { c.shown }) << c.entry << " at " << c.font;
+  }
+}
+
+TEST_F(TaskBoardTest, TheClaimLayerWritesItsAmountsAtFifteen) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  auto layer = board->claimLayer(Value::array({ "tokens_100", "gold_50000" }), [] {});
+  std::vector<std::shared_ptr<platform::display::TextField>> fields;
+  fieldsBelow(layer, fields);
+  int amounts = 0;
+  for (const auto& f : fields)
+    if (f->text() == "x100" || f->text() == "x50,000") {
+      ++amounts;
+      EXPECT_EQ(f->defaultTextFormat().size, 15) << f->text();
+    }
+  EXPECT_EQ(amounts, 2);
+}
+
+TEST_F(TaskBoardTest, TheRowsAndTheBonusKeepTheirTextsClearOfTheirControls) {
+  for (const char* tab : { "Weekly", "Monthly" }) {
+    std::shared_ptr<DailyTask> screen;
+    auto board = openTab(screen, tab);
+    ASSERT_TRUE(board);
+    std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>> parts;
+    for (int slot = 1; slot <= 5; ++slot)
+      if (auto r = row(board, slot)) parts.push_back(r);
+    auto bonus = path(board->bodyLayer(), "bonus");
+    if (!bonus) bonus = path(board->bodyLayer(), "lock_rows.bonus");
+    ASSERT_TRUE(bonus) << tab;
+    parts.push_back(std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(bonus));
+    ASSERT_GE(parts.size(), 4u) << tab;
+    for (const auto& part : parts) {
+      // Child 0 is the part's background; every other child that is not a text is a control, bar or picture.
+      for (const auto& t : part->children()) {
+        auto field = std::dynamic_pointer_cast<platform::display::TextField>(t);
+        if (!field) continue;
+        const auto b = field->getBounds(part.get());
+        for (size_t i = 1; i < part->numChildren(); ++i) {
+          auto other = part->getChildAt(i);
+          if (std::dynamic_pointer_cast<platform::display::TextField>(other)) continue;
+          EXPECT_FALSE(b.intersects(other->getBounds(part.get())))
+              << tab << " " << part->name() << ": \"" << field->text() << "\" runs under " << other->name();
+        }
+      }
+    }
+    screen->destroy();
+  }
 }
 
 }  // namespace

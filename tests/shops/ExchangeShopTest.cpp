@@ -69,7 +69,12 @@ TEST_F(ExchangeShopTest, AFriendshipPurchaseTakesTheKunaiOfTheReplyAndTheSideBut
   EXPECT_TRUE(s->missingParts().empty());
   EXPECT_EQ(text(s, "txt_kunai"), "30");
   EXPECT_EQ(text(s, "btn_fk1.txt"), "10");
-  EXPECT_TRUE(s->art()->getChildByPath("btn_fk5")->visible()) << "slots past the list stay as drawn";
+  // The three entries' slots; the others, which nothing fills, are not shown as blank buttons.
+  for (int i = 0; i < ExchangeShop::SLOTS; ++i) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(s->art()->getChildByPath("btn_fk" + n)->visible(), i < 3) << i;
+    EXPECT_EQ(s->art()->getChildByPath("iconMc" + n)->visible(), i < 3) << i;
+  }
   // Closing the confirmation sends nothing and keeps the chosen entry.
   click(s->art()->getChildByPath("btn_fk2"));
   ASSERT_TRUE(confirmation(s));

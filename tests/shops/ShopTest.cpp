@@ -444,6 +444,31 @@ TEST_F(ShopTest, TheTopUpPacksTheBonusButtonAndTheMembershipPopup) {
   EXPECT_TRUE(emblem->destroyed());
 }
 
+TEST_F(ShopTest, TheTabsAndTheForgeStandApart) {
+  enterRich();
+  for (std::string_view name : { Shop::NAME, ClanShop::NAME }) {
+    auto shop = open<BaseShop>(name);
+    ASSERT_TRUE(shop) << name;
+    std::vector<std::pair<std::string, platform::display::Rectangle>> shown;
+    for (std::string_view tab : BaseShop::tabButton)
+      if (auto t = at(shop, std::string(tab)); t && t->visible())
+        shown.emplace_back(std::string(tab), t->getBounds(stage.get()));
+    ASSERT_GE(shown.size(), 2u) << name;
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+            << name << ": " << shown[i].first << " touches " << shown[j].first;
+    if (auto forge = at(shop, "btn_ClanItemUpgrade"); forge && forge->visible()) {
+      auto close = at(shop, "btn_close");
+      ASSERT_TRUE(close);
+      auto b = forge->getBounds(stage.get());
+      b.width += 8;
+      EXPECT_FALSE(b.intersects(close->getBounds(stage.get()))) << name << ": the forge presses on the close button";
+    }
+    shop->closePanel();
+  }
+}
+
 TEST_F(ShopTest, EachShopAsAPicture) {
   enterRich();
   platform::Renderer renderer;
