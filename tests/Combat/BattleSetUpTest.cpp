@@ -516,7 +516,8 @@ TEST_F(CoopChat, LinesAreSentAtMostEveryThreeSecondsAndShownOnlyAsTheyComeBack) 
   EXPECT_EQ(battle->coopChatLines.back(), "line 26");
 }
 
-// Three players and three enemies stand in a raid: the box covers none of them, nor the action bar.
+// Three players and three enemies stand in a raid: the box covers none of them, nor the action bar, and its input
+// line takes a click.
 TEST_F(CoopChat, TheBoxKeepsClearOfEveryUnitAndTheActionBar) {
   const auto box = battle->coopChat->getBounds(stage.get());
   ASSERT_GT(box.width, 0);
@@ -527,6 +528,11 @@ TEST_F(CoopChat, TheBoxKeepsClearOfEveryUnitAndTheActionBar) {
     ASSERT_TRUE(holder && holder->parent());
     EXPECT_FALSE(box.intersects(holder->getBounds(stage.get())));
   }
+  // A press on the input line, where it is drawn, gives it the keys.
+  const auto input = battle->coopChatIn->getBounds(stage.get());
+  stage->handleMouseDown(input.x + input.width / 2, input.y + input.height / 2);
+  stage->handleMouseUp(input.x + input.width / 2, input.y + input.height / 2);
+  EXPECT_EQ(stage->focus(), battle->coopChatIn);
 }
 
 TEST_F(CoopChat, TheBoxStaysOnTopUnlessAScreenOfTheBattleIsOpenAndGoesWhenTheBattleEnds) {

@@ -141,18 +141,18 @@ TEST_F(ClanVillageServer, TheStaminaPollRunsTenSecondsFromEachReply) {
   runtime.advance(1);
   ASSERT_TRUE(until([&] { return staminaCalls() == 2 && village->cycleArmed(); }));
   EXPECT_EQ(village->seasonSeconds(), 1209590);
-  // A reply 50 s on its way: the next step counts the 60 s that passed since the last, not one step's 10.
+  // A reply 20 s on its way: the next step counts the 30 s that passed since the last, not one step's 10.
   send("DevServer.hostile",
        Value::array({ Value::array({ Value { { "target", "/clan/player/stamina" }, { "kind", "hold" } } }) }));
   runtime.advance(ClanVillage::POLL_MS);
   ASSERT_TRUE(until([&] { return staminaCalls() == 3 && !village->cycleArmed(); }));
   EXPECT_EQ(village->seasonSeconds(), 1209580);
-  runtime.advance(50000);
+  runtime.advance(20000);
   send("DevServer.release", Value::array({ "/clan/player/stamina" }));
   ASSERT_TRUE(until([&] { return village->cycleArmed(); }));
   runtime.advance(ClanVillage::POLL_MS);
   ASSERT_TRUE(until([&] { return staminaCalls() == 4 && village->cycleArmed(); }));
-  EXPECT_EQ(village->seasonSeconds(), 1209520);
+  EXPECT_EQ(village->seasonSeconds(), 1209550);
 
   struct Kind {
     const char* name;

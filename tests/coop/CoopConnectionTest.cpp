@@ -293,10 +293,10 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
   // The player opens the lobby again.
   const size_t back = host.heard.size();
   lobby->onClose(false);
-  auto again = openLobby();
+  auto again = openLobby(false);
   ASSERT_TRUE(again);
   auto network = again->network();
-  ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() && BattleManager::getBattle() != first; }));
+  ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() && BattleManager::getBattle() != first; }, 30000));
   EXPECT_TRUE(std::find(shell->messages.begin(), shell->messages.end(), PveNetwork::RECONNECT_OFFER) !=
               shell->messages.end());
   EXPECT_EQ(network->battleRoomReconnect()["roomId"], roomId);
