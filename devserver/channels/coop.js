@@ -3,7 +3,8 @@
 // (list, join, create, leave, room chat). The rooms start from fixtures/coop_rooms.json (rooms whose players are not
 // connected, so that a list has something to show); rooms made by clients live until their host leaves.
 // A started room plays its raid (below): turns over the room's players and the boss row's three enemies, the players'
-// actions and the host's snapshots passed on, "battleEnd" when one side has fallen or the players ran.
+// actions and the host's snapshots passed on, "battleEnd" when one side has fallen or the players ran; a guest whose
+// connection closes may come back into it.
 // Test actions: "echo" sends the frame back unchanged, "relay" sends its "message" (an object, as JSON) or its "text"
 // (as it stands) to the sender, "received" answers {action: "received", messages: [...]} with every frame the
 // server was sent so far, the keep-alive's included, in arrival order; "mute" {functions: [...]} leaves those
@@ -111,6 +112,7 @@ function startRaid(room, battleRoom) {
     turnCount: 0,
     actor: null,
     enemyTurns: 0,
+    away: new Set(),
   };
   if (state.ctx) {
     // What the game server knows of a started raid: its size (the finish's party bonus) and each member's teammates
@@ -145,6 +147,11 @@ function isAlive(raid, unit) {
   return unit.team === 'player' ? !raid.deadPlayers.has(raid.characters[unit.slot]) : !raid.deadEnemies.has(unit.slot);
 }
 
+// A living unit that takes turns: a player who is away (its connection closed) is passed by.
+function takesTurns(raid, unit) {
+  return isAlive(raid, unit) && !(unit.team === 'player' && raid.away.has(raid.characters[unit.slot]));
+}
+
 function endRaid(room, won, reason) {
   const raid = room.raid;
   delete room.raid;
@@ -168,7 +175,7 @@ function nextTurn(room) {
   let actor = null;
   for (let i = 0; i < order.length && !actor; i++) {
     const unit = order[(raid.next + i) % order.length];
-    if (isAlive(raid, unit)) {
+    if (takesTurns(raid, unit)) {
       actor = unit;
       raid.next = (raid.next + i + 1) % order.length;
     }
@@ -193,10 +200,103 @@ function nextTurn(room) {
   if (actor.team === 'enemy') {
     const table = ((state.ctx && state.ctx.readFixture('coop.json')) || {}).enemyActions || {};
     const actions = table[String(room.bossId)] || table.default || [{ attackIndex: 0 }];
-    const target = raid.members.findIndex((_, slot) => isAlive(raid, { team: 'player', slot }));
+    const target = raid.members.findIndex((_, slot) => takesTurns(raid, { team: 'player', slot }));
     message.enemyAction = { ...actions[raid.enemyTurns++ % actions.length], targetPlayerSlot: Math.max(0, target) };
   }
   sendToRoom(room, message);
+}
+
+// --- leaving and coming back during a raid -------------------------------------------------------------------------
+// A guest whose connection closes during a raid stays in it, away: the others are told (teamMateDisconnected), the
+// enemies turn to a player who is there (changeTarget) and the turns pass the away player by. The same character
+// connecting again is offered its raid (reconnectAvailable) and counts as there again once its battle asks for the
+// raid's data ("getDisconnectedBattleData": reconnectData to it, teamMateReconnected to the others). The host's client
+// keeps the raid's state: when the host's connection closes, the others go back to the village (backToVillage).
+
+function nameIn(room, characterId) {
+  const p = room.players.find((player) => String(player.characterId) === String(characterId));
+  return (p && p.characterName) || 'A teammate';
+}
+
+function awayIds(raid) {
+  return [...raid.away].map(Number);
+}
+
+function everyoneReady(room) {
+  const raid = room.raid;
+  const connected = new Set(memberClients(room).map((c) => c.id));
+  return raid.members.every((id) => !connected.has(id) || raid.ready.has(id));
+}
+
+// True when the closed connection was a raid member's (the raid took it over).
+function leaveRaid(client) {
+  const found = raidOf(client);
+  if (!found) return false;
+  const { room, raid } = found;
+  const slot = raid.members.indexOf(client.id);
+  if (slot < 0) return false;
+  const characterId = raid.characters[slot];
+  const others = memberClients(room).filter((c) => c !== client);
+  if (isRaidHost(raid, client) || !others.length) {
+    rooms().splice(rooms().indexOf(room), 1);
+    for (const member of others) member.send({ action: 'backToVillage', message: 'The host has left the raid.' });
+    return true;
+  }
+  raid.away.add(characterId);
+  raid.ready.delete(client.id);
+  raid.battleRoom.disconnectedCharacterIds = awayIds(raid);
+  const target = raid.members.findIndex((_, s) => takesTurns(raid, { team: 'player', slot: s }));
+  for (const member of others) {
+    member.send({
+      action: 'teamMateDisconnected',
+      disconnectedCharacterIds: awayIds(raid),
+      hostCharacterId: raid.battleRoom.hostCharacterId,
+      hostResourceId: raid.battleRoom.hostResourceId,
+      message: `${nameIn(room, characterId)} has disconnected.`,
+    });
+    if (target >= 0) member.send({ action: 'changeTarget', target });
+  }
+  // A turn of the away player's, or one that waited for its word, goes on without it.
+  const waitsForIt = raid.actor && raid.actor.team === 'player' && raid.actor.slot === slot;
+  if (waitsForIt || everyoneReady(room)) nextTurn(room);
+  return true;
+}
+
+// The raid an away character left, taken up by its new connection; none when it has none.
+function offerRaid(client) {
+  const id = String(client.data.character && client.data.character.characterId);
+  for (const room of rooms()) {
+    const raid = room.raid;
+    const slot = raid ? raid.characters.indexOf(id) : -1;
+    if (slot < 0 || !raid.away.has(id)) continue;
+    const old = raid.members[slot];
+    raid.members[slot] = client.id;
+    for (const p of room.players) if (p.resourceId === old) p.resourceId = client.id;
+    for (const p of raid.battleRoom.players) if (p.resourceId === old) p.resourceId = client.id;
+    client.send({ action: 'reconnectAvailable', battleRoom: raid.battleRoom });
+    return;
+  }
+}
+
+function rejoinRaid(client) {
+  const found = raidOf(client);
+  if (!found) return;
+  const { room, raid } = found;
+  const slot = raid.members.indexOf(client.id);
+  const characterId = raid.characters[slot];
+  if (slot < 0 || !raid.away.delete(characterId)) return;
+  raid.battleRoom.disconnectedCharacterIds = awayIds(raid);
+  client.send({ action: 'reconnectData' });
+  for (const member of memberClients(room)) {
+    if (member === client) continue;
+    member.send({
+      action: 'teamMateReconnected',
+      reconnectedResourceId: client.id,
+      hostCharacterId: raid.battleRoom.hostCharacterId,
+      disconnectedCharacterIds: awayIds(raid),
+      message: `${nameIn(room, characterId)} has reconnected.`,
+    });
+  }
 }
 
 // From the host's word only, to every other member.
@@ -242,6 +342,9 @@ const raidCalls = {
   battleEnd(client, message) {
     const found = raidOf(client);
     if (found && message.data && message.data.reason === 'run') endRaid(found.room, false, 'run');
+  },
+  getDisconnectedBattleData(client) {
+    rejoinRaid(client);
   },
 };
 
@@ -341,7 +444,7 @@ const channel = {
     state.ctx = ctx;
   },
   onClose(client) {
-    leaveRoom(client);
+    if (!leaveRaid(client)) leaveRoom(client);
   },
   actions: {
     ping(client, message) {
@@ -353,6 +456,7 @@ const channel = {
       const { action, sessionkey, ...character } = message;
       client.data.character = character;
       client.send({ action: 'active_players', active_players: channel.clients().length });
+      offerRaid(client);
     },
     globalMessage(client, message) {
       state.received.push(message);

@@ -68,10 +68,13 @@ function webService(name, { stateOf, playerOf, serve }) {
     if (body === undefined || body === null || (typeof body !== 'object' && typeof body !== 'string'))
       return sendJson(res, 200, { errorMessage: 'bad body', statusCode: 400 });
     const rule = hostile.take(path, ctx);
-    if (rule) return spoil(res, rule);
+    if (rule && rule.kind !== 'hold') return spoil(res, rule);
     const p = playerOf(state, signed);
-    const answer = serve(ctx, state, p, path.slice(prefix.length), body);
+    // A held call is carried out (or, with a reply, not), and its answer waits for "DevServer.release".
+    const answer =
+      rule && rule.reply !== undefined ? rule.reply : serve(ctx, state, p, path.slice(prefix.length), body);
     state.received.push({ char_id: p.charId, path, body, answer });
+    if (rule) return hostile.hold(path, () => sendAnswer(res, answer), ctx);
     return sendAnswer(res, answer);
   };
 }

@@ -165,9 +165,8 @@ void ActionsManager::checkEffectForShadowWar() {
     Value debuff = effectOf("debuff");
     if (!debuff.is_object()) return fail("the arena row of " + leader + " has no debuff effect");
     unit->effects_manager->addDebuff(debuff, unit);
-  } else {
-    shadow_war_effect_applied = false;
   }
+  // Neither squad leads (one or both unlisted): nothing to add, and the check is done.
 }
 
 // --- keyboard -----------------------------------------------------------------------------------------------------

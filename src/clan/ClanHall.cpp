@@ -707,8 +707,9 @@ void ClanHall::showGift() {
 }
 
 void ClanHall::sendOnigiri() {
+  // Told it may not give, the player gives nothing.
   if (Character::account_type == 0 && Character::emblem_duration == -1)
-    shell().giveMessage("Must be Permanent Emblem User!");
+    return shell().giveMessage("Must be Permanent Emblem User!");
   cover(true);
   Clan::instance().giveOnigiri(
       m_gift.charId, m_gift.amount, guard([this](const clan::Result& r, const clan::Error& e) {

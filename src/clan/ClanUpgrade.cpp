@@ -145,12 +145,22 @@ ClanPrestigeBooster::ClanPrestigeBooster(main& shell, ClanVillage& village)
   wire("prestigeBoosterMC.btn_boost", [this] { boost(); });
 }
 
+// Each boost spends tokens: the player confirms it, and a press while one is under way sends nothing.
 void ClanPrestigeBooster::boost() {
+  if (s_boosting) return;
+  confirm(CONFIRM_BOOST, [this] { sendBoost(); });
+}
+
+void ClanPrestigeBooster::sendBoost() {
+  if (s_boosting) return;
+  s_boosting = true;
   main* shell = &this->shell();
   std::weak_ptr<ClanVillage> village = this->village();
   // Not guarded by the popup: the tokens are spent whether or not it is still open when the answer comes.
-  Clan::instance().boostPrestige(
-      [shell, village](const clan::Result& r, const clan::Error& e) { onBoost(*shell, village, r, e); });
+  Clan::instance().boostPrestige([shell, village](const clan::Result& r, const clan::Error& e) {
+    s_boosting = false;
+    onBoost(*shell, village, r, e);
+  });
 }
 
 void ClanPrestigeBooster::onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const clan::Result& result,

@@ -54,6 +54,7 @@ class ClanPrestigeBooster : public ClanPopup {
  public:
   static constexpr std::string_view NAME = "Panels.ClanPrestigeBooster";
   static constexpr double SLIDE_SECONDS = 0.5;
+  static constexpr std::string_view CONFIRM_BOOST = "Buy a prestige boost? The tokens are spent at once.";
 
   ClanPrestigeBooster(main& shell, ClanVillage& village);
 
@@ -69,7 +70,10 @@ class ClanPrestigeBooster : public ClanPopup {
 
  private:
   void boost();
+  void sendBoost();
 
+  // A boost request is under way: one at a time, also across popups, since its answer outlives the popup.
+  static inline bool s_boosting = false;
   platform::TweenId m_slide { 0 };
 };
 

@@ -206,6 +206,7 @@ void ClanVillage::showCountdown(std::string_view holder, const Countdown& c) {
 
 void ClanVillage::checkTimeleft() {
   m_clanTimestamp = Character::clan_timestamp;
+  m_clanTimestampAt = -1;
   updateTimeleft();
   part("prestigeBoosterEnd")->setVisible(false);
   const double boost = clan::number(char_data, "prestige_boost");
@@ -219,7 +220,11 @@ void ClanVillage::checkTimeleft() {
 void ClanVillage::updateTimeleft() {
   stopTimer(m_timeout);
   if (destroyed() || m_clanTimestamp.is_null()) return;
-  const double t = platform::toNumber(m_clanTimestamp);
+  // The season runs on while the stamina reply is on its way: count off the time that passed since the last step.
+  const int64_t now = shell().runtime().now();
+  const double passed = m_clanTimestampAt < 0 ? 0 : double(now - m_clanTimestampAt) / 1000.0;
+  const double t = platform::toNumber(m_clanTimestamp) - passed;
+  m_clanTimestampAt = now;
   const bool openEnded = Character::clan_season_open_ended;
   if (!(t > 0)) {
     m_clanTimestamp = 0;
@@ -228,7 +233,7 @@ void ClanVillage::updateTimeleft() {
     const Countdown c = split(t);
     part<MovieClip>("staminaPlusMc")->gotoAndStop(halfHourFrame(c.minutes));
     showCountdown("clanSeasonEnd", openEnded ? Countdown { OPEN_ENDED, OPEN_ENDED, OPEN_ENDED } : c);
-    m_clanTimestamp = t - STEP_SECONDS;
+    m_clanTimestamp = t;
   }
   requestStamina();
 }

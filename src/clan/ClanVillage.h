@@ -5,9 +5,9 @@
 // countdown), the clan's figures and its four buildings, and opens every clan popup as its own child.
 //
 // The season and stamina cycle: each step shows the countdown (days, hours, minutes; 99 of each when the season is
-// open-ended, 0 of each once it ran out) and the half-hour indicator, counts 10 seconds off the village's own copy
-// of the season time and asks the clan service for the member's stamina; a reply holding the member record redraws
-// the stamina and arms the next step POLL_MS later, so the poll runs 10 s from each reply. A season without a time
+// open-ended, 0 of each once it ran out) and the half-hour indicator, counts the time that passed since the last step
+// off the village's own copy of the season time and asks the clan service for the member's stamina; a reply holding
+// the member record redraws the stamina and arms the next step POLL_MS later, so the poll runs 10 s from each reply. A season without a time
 // shows no countdown and polls nothing. A refusal (errorMessage) or a reply that is no member record (the player
 // left the clan) tells the player and leaves for the village; a transport failure shows the error screen and stops
 // the cycle, the village staying. The boost countdown counts the member's boost time down on its own timer and
@@ -98,6 +98,7 @@ class ClanVillage : public Screen {
   void showCountdown(std::string_view part, const Countdown& c);
 
   platform::Value m_clanTimestamp;
+  int64_t m_clanTimestampAt { -1 };  // when m_clanTimestamp held (runtime ms; -1: just taken from the record)
   double m_boosterTimestamp { 0 };
   uint64_t m_timeout { 0 }, m_timeoutBooster { 0 };
   std::shared_ptr<WorldChat> m_chat;

@@ -15,6 +15,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/display/Timeline.h"
 #include "platform/render/Renderer.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shell/main.h"
@@ -35,10 +36,10 @@ namespace {
 
 constexpr const char* SQUAD_FRAMES[] = { "assault", "ambush", "medic", "kage", "hq" };
 constexpr double ICON_SIDE = 96;
-constexpr double ICON = 40;  // the icon's size in a row
 constexpr Range SQUAD_ANY { "squad", -1000000, 1000000 };
 constexpr Range LEAGUE_ANY { "league", -1000000, 1000000 };
 constexpr size_t MOST_PLAYERS = 1000;
+constexpr const char* LOOKS[] = { "up", "over", "down" };
 
 // Each frame of the clip drawn so that its longer side is 96 px; the clip goes back to the frame it showed.
 std::vector<std::shared_ptr<BitmapData>> drawFrames(const std::shared_ptr<DisplayObject>& art,
@@ -73,9 +74,48 @@ std::vector<std::shared_ptr<BitmapData>> drawFrames(const std::shared_ptr<Displa
   return out;
 }
 
-std::shared_ptr<TextField> label(std::string_view text, double size, uint32_t colour) {
+// A shape of six corners around the origin.
+void hexagon(Shape& shape, double radius, uint32_t colour) {
+  shape.graphics().beginFill(colour);
+  for (int k = 0; k <= 6; ++k) {
+    const double a = M_PI / 3 * k;
+    const double x = std::cos(a) * radius, y = std::sin(a) * radius;
+    if (k == 0)
+      shape.graphics().moveTo(x, y);
+    else
+      shape.graphics().lineTo(x, y);
+  }
+  shape.graphics().endFill();
+}
+
+// The width of a one-line text in a field's format.
+double widthOf(const TextField& field, std::string_view text) {
+  TextField probe;
+  probe.setDefaultTextFormat(field.defaultTextFormat());
+  probe.setText(text);
+  return probe.textWidth();
+}
+
+std::shared_ptr<Bitmap> iconBitmap(const std::string& name, double size) {
+  auto icon = std::make_shared<Bitmap>(nullptr, true);
+  icon->setName(name);
+  icon->setScaleX(size / ICON_SIDE);
+  icon->setScaleY(size / ICON_SIDE);
+  return icon;
+}
+
+void setIcon(Bitmap& icon, const std::vector<std::shared_ptr<BitmapData>>& icons, int index) {
+  const bool has = index >= 0 && static_cast<size_t>(index) < icons.size() && icons[static_cast<size_t>(index)];
+  icon.setVisible(has);
+  if (has) icon.setBitmapData(icons[static_cast<size_t>(index)]);
+}
+
+}  // namespace
+
+std::shared_ptr<TextField> ShadowWarBoardView::label(std::string_view text, double size, uint32_t colour) const {
   auto field = std::make_shared<TextField>();
   platform::display::TextFormat format;
+  if (!m_font.empty()) format.font = m_font;
   format.size = size;
   format.bold = true;
   format.color = colour;
@@ -92,22 +132,19 @@ std::shared_ptr<TextField> label(std::string_view text, double size, uint32_t co
   return field;
 }
 
+namespace {
+
 // The icon of an index in a row's holder, made once and hidden for an index without an icon.
 void showIcon(DisplayObjectContainer& row, const std::string& name,
-              const std::vector<std::shared_ptr<BitmapData>>& icons, int index, double x, double y) {
+              const std::vector<std::shared_ptr<BitmapData>>& icons, int index, double size, double x, double y) {
   auto icon = row.getChild<Bitmap>(name);
   if (!icon) {
-    icon = std::make_shared<Bitmap>(nullptr, true);
-    icon->setName(name);
-    icon->setScaleX(ICON / ICON_SIDE);
-    icon->setScaleY(ICON / ICON_SIDE);
+    icon = iconBitmap(name, size);
     row.addChild(icon);
   }
   icon->setX(x);
   icon->setY(y);
-  const bool has = index >= 0 && static_cast<size_t>(index) < icons.size() && icons[static_cast<size_t>(index)];
-  icon->setVisible(has);
-  if (has) icon->setBitmapData(icons[static_cast<size_t>(index)]);
+  setIcon(*icon, icons, index);
 }
 
 }  // namespace
@@ -131,6 +168,13 @@ ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::sha
     : View(board), m_board(board) {
   m_squadIcons = drawFrames(squadIcon, { SQUAD_FRAMES, SQUAD_FRAMES + 5 }, 0);
   m_leagueIcons = drawFrames(leagueIcon, {}, 8);
+  // The view's texts take the font of row 0's name field, and the icons the height of its background.
+  if (auto name = board.row(0)->getChild<TextField>("txt_name")) {
+    const auto& format = name->defaultTextFormat();
+    if (format.font) m_font = *format.font;
+    if (format.size && *format.size > 0) m_fontSize = *format.size;
+  }
+  if (auto bg = board.row(0)->getChildByName("bg"); bg && bg->height() > 0) m_icon = 0.8 * bg->height();
   auto panel = board.panel();
   const double width = panel->width();
   panel->setScaleX(0.92);
@@ -144,15 +188,18 @@ ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::sha
   board.hideNamed({ "lbl_rp1s", "lbl_rp15m" });
   board.replaceTitle("Shadow War Leaderboard");
   buildRows();
+  placeColumns();
   buildTabs();
   buildFooter();
-  m_prev = board.arrowCopy(arrow, true);
-  m_next = board.arrowCopy(arrow, false);
-  const double footer = panel->getBounds(panel.get()).height + 34;
+  m_prev = arrowButton(arrow, true);
+  m_next = arrowButton(arrow, false);
+  m_prev->setName("prevArrow");
+  m_next->setName("nextArrow");
+  const double footer = m_pageText->y() + m_pageText->height() / 2;
   m_prev->setX(m_pageText->x() - 30 - m_prev->width());
-  m_prev->setY(footer + 16);
+  m_prev->setY(footer);
   m_next->setX(m_pageText->x() + m_pageText->width() + 30);
-  m_next->setY(footer + 16);
+  m_next->setY(footer);
   panel->addChild(m_prev);
   panel->addChild(m_next);
   wire(m_prev, [this] { changePage(-1); });
@@ -165,12 +212,112 @@ ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::sha
 
 ShadowWarBoardView::~ShadowWarBoardView() = default;
 
+std::shared_ptr<Sprite> ShadowWarBoardView::arrowButton(const std::shared_ptr<DisplayObject>& art, bool mirrored) {
+  auto clip = std::dynamic_pointer_cast<MovieClip>(art);
+  bool button = false;
+  if (clip)
+    for (const auto& l : clip->currentLabels()) button = button || l.name == "over" || l.name == "down";
+  if (!button) return m_board.arrowCopy(art, mirrored);
+  // Each look drawn as the button shows it (a look the art lacks takes the up look), one shown at a time.
+  auto holder = std::make_shared<Sprite>();
+  holder->setButtonMode(true);
+  holder->setUseHandCursor(true);
+  const int shown = clip->currentFrame();
+  for (const char* look : LOOKS) {
+    bool has = false;
+    for (const auto& l : clip->currentLabels()) has = has || l.name == look;
+    if (has)
+      clip->gotoAndStop(std::string_view(look));
+    else
+      clip->gotoAndStop(1);
+    auto copy = m_board.arrowCopy(clip, mirrored);
+    copy->setName(look);
+    copy->setButtonMode(false);
+    copy->setMouseEnabled(false);
+    copy->setVisible(std::string_view(look) == "up");
+    holder->addChild(copy);
+  }
+  clip->gotoAndStop(shown);
+  auto show = [weak = std::weak_ptr<Sprite>(holder)](std::string_view look) {
+    if (auto h = weak.lock())
+      for (const auto& child : h->children()) child->setVisible(child->name() == look);
+  };
+  using platform::display::Event;
+  using platform::display::MouseEvent;
+  events().addListener(holder, MouseEvent::ROLL_OVER, [show](Event&) { show("over"); });
+  events().addListener(holder, MouseEvent::ROLL_OUT, [show](Event&) { show("up"); });
+  events().addListener(holder, MouseEvent::MOUSE_DOWN, [show](Event&) { show("down"); });
+  events().addListener(holder, MouseEvent::MOUSE_UP, [show](Event&) { show("over"); });
+  return holder;
+}
+
 void ShadowWarBoardView::buildRows() {
   for (int i = 0; i < ROWS; ++i) {
     auto row = m_board.row(i);
     for (const char* hidden : { "txt_rp1s", "txt_rp15m" }) Screen::show(row, hidden, false);
+    auto name = row->getChild<TextField>("txt_name");
+    m_nameFormats.push_back(name ? name->defaultTextFormat() : platform::display::TextFormat {});
+    // The leaders' disc, under the rank number.
+    auto disc = std::make_shared<Shape>();
+    disc->setName("rankDisc");
+    disc->setVisible(false);
+    disc->setMouseEnabled(false);
+    auto rank = row->getChildByName("txt_rank");
+    row->addChildAt(disc, rank ? row->getChildIndex(rank.get()) : row->numChildren());
     wire(row, [this, i] { openProfile(i); });
   }
+}
+
+// The squad and league columns become an icon followed by a one-line left-aligned name, each pair centred: the squad
+// pair on its field, the league pair between the league and the hidden change column (its heading moving with it);
+// the points and their heading move right by half the way to the hidden last column.
+void ShadowWarBoardView::placeColumns() {
+  auto centre = [](const DisplayObject& d) { return d.x() + d.width() / 2; };
+  const double gap = 0.2 * m_icon;
+  double leagueShift = 0, pointsShift = 0;
+  m_squadIconX.assign(ROWS, 0);
+  m_leagueIconX.assign(ROWS, 0);
+  for (int i = 0; i < ROWS; ++i) {
+    auto row = m_board.row(i);
+    auto squad = row->getChild<TextField>("txt_reputation");
+    auto league = row->getChild<TextField>("txt_gap");
+    auto change = row->getChild<TextField>("txt_rp1s");
+    auto points = row->getChild<TextField>("txt_rp1m");
+    auto last = row->getChild<TextField>("txt_rp15m");
+    for (const auto& field : { squad, league }) {
+      if (!field) continue;
+      field->setMultiline(false);
+      field->setWordWrap(false);
+      platform::display::TextFormat format = field->defaultTextFormat();
+      format.align = platform::display::TextAlign::Left;
+      field->setDefaultTextFormat(format);
+    }
+    if (squad) {
+      double widest = 0;
+      for (int k = 0; k < 5; ++k) widest = std::max(widest, widthOf(*squad, Character::getSquadFullName(k)));
+      const double left = centre(*squad) - (m_icon + gap + widest) / 2;
+      squad->setX(left + m_icon + gap);
+      m_squadIconX[static_cast<size_t>(i)] = left;
+    }
+    if (league) {
+      double widest = 0;
+      for (int k = 0; k < 8; ++k) widest = std::max(widest, widthOf(*league, Character::getLeagueFullName(k)));
+      const double before = centre(*league);
+      const double middle = change ? (before + centre(*change)) / 2 : before;
+      const double left = middle - (m_icon + gap + widest) / 2;
+      if (i == 0) leagueShift = middle - before;
+      league->setX(left + m_icon + gap);
+      m_leagueIconX[static_cast<size_t>(i)] = left;
+    }
+    if (points && last) {
+      const double shift = (last->x() - points->x()) / 2;
+      if (i == 0) pointsShift = shift;
+      points->setX(points->x() + shift);
+    }
+  }
+  auto panel = m_board.panel();
+  if (auto heading = panel->getChildByName("lbl_gap")) heading->setX(heading->x() + leagueShift);
+  if (auto heading = panel->getChildByName("lbl_rp1m")) heading->setX(heading->x() + pointsShift);
 }
 
 void ShadowWarBoardView::buildTabs() {
@@ -178,7 +325,7 @@ void ShadowWarBoardView::buildTabs() {
   const auto top = m_board.row(0)->getBounds(panel.get());
   const auto bottom = m_board.row(ROWS - 1)->getBounds(panel.get());
   const double spacing = (bottom.y + bottom.height - top.y) / 6;
-  const double size = std::min(1.7 * ICON, 0.66 * spacing);
+  const double size = std::min(1.7 * m_icon, 0.66 * spacing);
   auto plate = std::make_shared<Shape>();
   plate->graphics().beginFill(0x000000, 0.6);
   plate->graphics().drawRoundRect(0, 0, size + 40, spacing * 6, 20, 20);
@@ -189,24 +336,16 @@ void ShadowWarBoardView::buildTabs() {
     auto tab = std::make_shared<Sprite>();
     tab->setName("swTab_" + std::to_string(t));
     tab->setButtonMode(true);
+    // The chosen tab's gold hexagon, behind its icon: seen as a rim.
     auto rim = std::make_shared<Shape>();
     rim->setName("rim");
-    rim->graphics().beginFill(0xFFD200);
-    rim->graphics().drawCircle(0, 0, 0.62 * size);
+    hexagon(*rim, 0.62 * size, CHOSEN);
     tab->addChild(rim);
     if (t == 0) {
       auto hex = std::make_shared<Shape>();
-      hex->graphics().beginFill(0x3a2e5a);
-      for (int k = 0; k <= 6; ++k) {
-        const double a = M_PI / 3 * k;
-        const double x = std::cos(a) * size / 2, y = std::sin(a) * size / 2;
-        if (k == 0)
-          hex->graphics().moveTo(x, y);
-        else
-          hex->graphics().lineTo(x, y);
-      }
+      hexagon(*hex, size / 2, 0x3a2e5a);
       tab->addChild(hex);
-      auto all = label("ALL", 16, 0xFFFFFF);
+      auto all = label("ALL", m_fontSize, 0xFFFFFF);
       all->setX(-all->width() / 2);
       all->setY(-all->height() / 2);
       tab->addChild(all);
@@ -214,11 +353,11 @@ void ShadowWarBoardView::buildTabs() {
       auto icon = std::make_shared<Bitmap>(m_squadIcons[static_cast<size_t>(t - 1)], true);
       icon->setScaleX(size / ICON_SIDE);
       icon->setScaleY(size / ICON_SIDE);
-      icon->setX(-size / 2);
-      icon->setY(-size / 2);
+      icon->setX(-icon->width() / 2);
+      icon->setY(-icon->height() / 2);
       tab->addChild(icon);
     }
-    auto name = label(TAB_NAMES[t], 13, 0xAAAAAA);
+    auto name = label(TAB_NAMES[t], 0.8 * m_fontSize, 0xAAAAAA);
     name->setName("tabName");
     name->setX(-name->width() / 2);
     name->setY(size / 2 + 2);
@@ -237,23 +376,31 @@ void ShadowWarBoardView::buildFooter() {
   auto panel = m_board.panel();
   const auto box = panel->getBounds(panel.get());
   const double y = box.y + box.height + 34;
-  m_pageText = label("1 / 1", 20, 0xFFFFFF);
+  m_pageText = label("1 / 1", m_fontSize, 0xFFFFFF);
   m_pageText->setName("pageTxt");
   m_pageText->setX(box.x + box.width / 2 - m_pageText->width() / 2);
   m_pageText->setY(y);
   panel->addChild(m_pageText);
+  // "You:" and the position, the squad and league icons, the points.
   m_you = std::make_shared<Sprite>();
   m_you->setName("youMc");
   m_you->setButtonMode(true);
-  m_youText = label("You:", 22, YOU);
+  m_youText = label("You:", 1.1 * m_fontSize, YOU);
   m_youText->setName("youTxt");
   m_you->addChild(m_youText);
+  m_youSquad = iconBitmap("squadIcon", m_icon);
+  m_youLeague = iconBitmap("leagueIcon", m_icon);
+  m_youPoints = label("", 1.1 * m_fontSize, POINTS);
+  m_youPoints->setName("pointsTxt");
+  for (const auto& part :
+       std::initializer_list<std::shared_ptr<DisplayObject>> { m_youSquad, m_youLeague, m_youPoints })
+    m_you->addChild(part);
   m_you->setX(box.x + 40);
   m_you->setY(y);
   m_you->setVisible(false);
   panel->addChild(m_you);
   wire(m_you, [this] { showOwnPage(); });
-  m_empty = label(NO_PLAYERS, 24, 0xFFFFFF);
+  m_empty = label(NO_PLAYERS, 1.2 * m_fontSize, 0xFFFFFF);
   const auto first = m_board.row(0)->getBounds(panel.get());
   m_empty->setX(box.x + box.width / 2 - m_empty->width() / 2);
   m_empty->setY(first.y);
@@ -332,17 +479,38 @@ void ShadowWarBoardView::drawPage() {
     if (!shown) continue;
     const Player& p = m_players[index];
     auto field = [&](const char* name) { return row->getChild<TextField>(name); };
+    const bool leader = index < 3;
     if (auto f = field("txt_rank")) f->setText(std::to_string(index + 1));
-    if (auto f = field("txt_name")) f->setHtmlText(Character::colorifyText(p.id, p.name, f));
+    if (auto f = field("txt_name")) {
+      // A leader's name is bold at 1.12 times the art's size; the others keep the art's size and weight.
+      platform::display::TextFormat format = m_nameFormats[static_cast<size_t>(i)];
+      if (leader) {
+        format.size = format.size.value_or(m_fontSize) * LEADER_NAME;
+        format.bold = true;
+      }
+      f->setDefaultTextFormat(format);
+      f->setHtmlText(Character::colorifyText(p.id, p.name, f));
+    }
+    auto iconY = [&](const TextField& f) { return f.y() + (f.height() - m_icon) / 2; };
     if (auto f = field("txt_reputation")) {
       f->setText(Character::getSquadFullName(p.squad));
-      showIcon(*row, "squadIcon", m_squadIcons, p.squad, f->x() - ICON - 0.2 * ICON, f->y());
+      showIcon(*row, "squadIcon", m_squadIcons, p.squad, m_icon, m_squadIconX[static_cast<size_t>(i)], iconY(*f));
     }
     if (auto f = field("txt_gap")) {
       f->setHtmlText("<font color=\"#78d2ff\">" + Character::getLeagueFullName(p.rank) + "</font>");
-      showIcon(*row, "leagueIcon", m_leagueIcons, p.rank, f->x() - ICON - 0.2 * ICON, f->y());
+      showIcon(*row, "leagueIcon", m_leagueIcons, p.rank, m_icon, m_leagueIconX[static_cast<size_t>(i)], iconY(*f));
     }
     if (auto f = field("txt_rp1m")) f->setHtmlText("<font color=\"#ff66ff\">" + std::to_string(p.trophy) + "</font>");
+    if (auto disc = row->getChild<Shape>("rankDisc")) {
+      disc->graphics().clear();
+      disc->setVisible(leader);
+      if (auto rank = field("txt_rank"); rank && leader) {
+        disc->graphics().lineStyle(2, 0x000000);
+        disc->graphics().beginFill(TOP3[index]);
+        disc->graphics().drawCircle(rank->x() + rank->width() / 2, rank->y() + rank->height() / 2, m_icon / 2);
+        disc->graphics().endFill();
+      }
+    }
     const auto tint = tintOf(index, m_position);
     platform::display::ColorTransform ct;
     if (tint) {
@@ -363,13 +531,25 @@ void ShadowWarBoardView::drawPage() {
   const bool ownShown = m_position > 0 && m_position <= static_cast<int64_t>(m_players.size()) &&
                         (m_position + ROWS - 1) / ROWS == m_page;
   m_you->setVisible(!ownShown);
+  // "You:" and the position, then the record's squad icon, league icon and points; the text alone without a record.
   const Value& record = m_ownRecord.is_null() ? Character::squad_data : m_ownRecord;
-  std::string text = youText();
-  if (record.is_object())
-    text += "  " + Character::getSquadFullName(platform::getInt(record, "squad", -1)) + "  " +
-            Character::getLeagueFullName(platform::getInt(record, "rank", -1)) + "  " +
-            std::to_string(platform::getInt(record, "trophy"));
-  m_youText->setText(text);
+  m_youText->setText(youText());
+  const bool has = record.is_object();
+  const double middle = m_youText->height() / 2;
+  double x = m_youText->width() + 0.2 * m_icon;
+  m_youSquad->setVisible(false);
+  m_youLeague->setVisible(false);
+  for (const auto& [icon, icons, field] :
+       { std::tuple { m_youSquad, &m_squadIcons, "squad" }, std::tuple { m_youLeague, &m_leagueIcons, "rank" } }) {
+    if (!has) break;
+    setIcon(*icon, *icons, platform::getInt(record, field, -1));
+    icon->setX(x);
+    icon->setY(middle - m_icon / 2);
+    if (icon->visible()) x += m_icon + 0.2 * m_icon;
+  }
+  m_youPoints->setText(has ? std::to_string(platform::getInt(record, "trophy")) : "");
+  m_youPoints->setVisible(has);
+  m_youPoints->setX(x);
 }
 
 void ShadowWarBoardView::changePage(int step) {

@@ -8,6 +8,7 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "coop/CoopCreateRoomArt.h"
+#include "coop/PveLayoutMode.h"
 #include "coop/PveNetwork.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -276,6 +277,10 @@ void PVE_RoomInfo::onEnemyLoad(const std::string& id, const DisplayObjectPtr& fi
     holder->addChild(figure);
     const auto box = figure->getBounds(holder.get());
     figure->setPosition(figure->x() - (box.x + box.width / 2), figure->y() - (box.y + box.height / 2));
+    if (PveLayoutMode::available()) {
+      if (!m_layout) m_layout = std::make_shared<PveLayoutMode>(*this, events());
+      m_layout->add(id, std::dynamic_pointer_cast<platform::display::Sprite>(figure));
+    }
     if (auto it = PREVIEW_OFFSET().find(id); it != PREVIEW_OFFSET().end()) {
       figure->setPosition(figure->x() + it->second.x, figure->y() + it->second.y);
       if (it->second.scale > 0) {
@@ -283,6 +288,7 @@ void PVE_RoomInfo::onEnemyLoad(const std::string& id, const DisplayObjectPtr& fi
         figure->setScaleY(figure->scaleY() * it->second.scale);
       }
     }
+    if (m_layout) m_layout->refresh();
     if (m_enemyToLoad == 3 && index == 2) {
       auto team = part<DisplayObjectContainer>("teamB");
       for (int i = 0; i < 3; ++i) team->addChild(part("teamB.enemy_mc_" + std::to_string(i)));

@@ -7,7 +7,8 @@
 // back to the lobby. Requests go through the lobby's connection; every one but the chat shows the loading overlay.
 //
 // A slot's figure is dressed again only when the character in it changes. The boss preview loads each part once:
-// one body for a limb or triple boss, three parts otherwise, each placed by PREVIEW_OFFSET.
+// one body for a limb or triple boss, three parts otherwise, each placed by PREVIEW_OFFSET; in a staff build a staff
+// account can move and scale the parts and read their entries off the screen (coop/PveLayoutMode).
 //
 // A room record whose figures do not stand (a boss index outside the table, more than three players, a level that is
 // no level) is not drawn: the screen keeps what it showed and says so.
@@ -26,6 +27,7 @@
 namespace dw {
 
 class OutfitManager;
+class PveLayoutMode;
 
 class PVE_RoomInfo : public Screen, public CoopPopup {
  public:
@@ -61,6 +63,8 @@ class PVE_RoomInfo : public Screen, public CoopPopup {
   // The boss info button's title: the boss's name, "Boss" beyond the table.
   std::string bossTitle() const;
   void showBossInfo();
+  // The staff layout mode of the boss preview, null unless it is on (a staff build and a staff account).
+  PveLayoutMode* layoutMode() const { return m_layout.get(); }
 
  private:
   struct Player {
@@ -103,6 +107,7 @@ class PVE_RoomInfo : public Screen, public CoopPopup {
   bool m_enemyLoading { false };
   std::optional<int64_t> m_lastMessageTime;
   bool m_wired { false };
+  std::shared_ptr<PveLayoutMode> m_layout;
 };
 
 }  // namespace dw

@@ -466,7 +466,12 @@ void CrewVillage::refreshStamina() {
 void CrewVillage::updateTimeleft() {
   stopTimer(m_timeout);
   if (destroyed() || countdown.is_null()) return;
-  const double t = std::trunc(platform::toNumber(countdown));
+  // The season runs on while the stamina reply is on its way: count off the time that passed since the countdown held.
+  const int64_t now = shell().runtime().now();
+  const double passed = countdownAt < 0 ? 0 : double(now - countdownAt) / 1000.0;
+  const double exact = platform::toNumber(countdown) - passed;
+  const double t = std::trunc(exact);
+  countdownAt = now;
   auto show = [this](const ClanVillage::Countdown& c) {
     text(status("dayTxt"), std::to_string(c.days));
     text(status("hourTxt"), std::to_string(c.hours));
@@ -479,7 +484,7 @@ void CrewVillage::updateTimeleft() {
     const ClanVillage::Countdown c = ClanVillage::split(t);
     part<MovieClip>(status("timer_StaRecover"))->gotoAndStop(ClanVillage::halfHourFrame(c.minutes));
     show(c);
-    countdown = t - STEP_SECONDS;
+    countdown = exact;
   }
   Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) { onGetStamina(r, e); }));
 }
@@ -505,7 +510,10 @@ void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& er
     }
     Character::crew_char_data = *member;
     char_data = *member;
-    if (time->has) countdown = time->timestamp;
+    if (time->has) {
+      countdown = time->timestamp;
+      countdownAt = shell().runtime().now();
+    }
     showStamina();
     m_timeout = after(POLL_MS, [this] {
       m_timeout = 0;

@@ -9,8 +9,8 @@
 // amounts, descriptions and prices). The crew's master and elder open a building's upgrade popup (crew gold below
 // level 2, crew tokens for level 3; the top level shows its effect alone); the stamina popup refills 50 stamina
 // (the server chooses a golden roll or 10 tokens and says which) and raises the maximum by 50 for 500 tokens below
-// 200. The countdown and stamina poll runs one cycle 10 s after each member reply; a refusal or a failure of it
-// closes the screen. The minigame button shows the energy the service gives; the reward pages lie on detailMC.
+// 200. The countdown and stamina poll runs one cycle 10 s after each member reply, counting off the time that passed;
+// a refusal or a failure of it closes the screen. The minigame button shows the energy the service gives; the reward pages lie on detailMC.
 //
 // The crew battle, crew hall and minigame are movies of their own (swfpanels/CrewBattle, CrewHall, CrewMiniGame)
 // driven by controllers that register themselves here (addCovering); one that is not in the client says so.
@@ -35,7 +35,6 @@ class CrewVillage : public Screen {
   static constexpr int REFILL_PRICE_GOLDEN_ONIGIRI = 1, REFILL_PRICE_TOKEN = 10, REFILL_STAMINA_AMOUNT = 50,
                        UPGRADE_STAMINA_AMOUNT = 50, UPGRADE_PRICE_TOKEN = 500, MAX_STAMINA = 200;
   static constexpr int64_t POLL_MS = 10000;
-  static constexpr int STEP_SECONDS = 10;
   static constexpr std::string_view LEADERBOARD_PAGE = "/stats";
   static constexpr std::string_view UPGRADE_FAILED = "Unable to upgrade building.\nPlease try again later";
   static constexpr std::string_view RESTORE_FAILED = "Unable to restore stamina.\nPlease try again later";
@@ -117,8 +116,9 @@ class CrewVillage : public Screen {
 
   platform::Value buildingData, tokenPoolData, damageBonusData, rewardData, minigameRewardData;
   platform::Value crew_data, char_data;
-  // The countdown's own copy (null: no countdown).
+  // The countdown's own copy (null: no countdown), and when it held (runtime ms; -1: not yet counted from).
   platform::Value countdown;
+  int64_t countdownAt { -1 };
 
   int energy() const { return m_energy; }
   bool pollArmed() const { return m_timeout != 0; }

@@ -48,6 +48,9 @@ void destroyScreen(const DisplayObjectPtr& screen) {
   if (auto* d = dynamic_cast<Destroyable*>(screen.get())) d->destroy();
 }
 
+// What a player is told when a button names a screen this client does not have.
+constexpr std::string_view NOT_IN_CLIENT = "This screen is not available in this client.";
+
 }  // namespace
 
 // A class of the program: a registered screen, else a clip class of the program's own art library (a screen that
@@ -85,6 +88,12 @@ DisplayObjectPtr main::loadPanel(std::string name, bool keep, const platform::Va
     use_exam_skill_pool = false;
     className = villageThemeClass();
   }
+  // A name this client has no screen for leaves the current screen as it is and says so.
+  if (!screenClassExists(className)) {
+    Log::warning(this, "loadPanel", "no screen class " + className);
+    showMessage(NOT_IN_CLIENT);
+    return nullptr;
+  }
   const bool popup = isPopup(name);
   const bool battle = name == BATTLE;
   if (!popup && !battle) silenceOutgoingLoaderChildren();
@@ -93,10 +102,6 @@ DisplayObjectPtr main::loadPanel(std::string name, bool keep, const platform::Va
     panel_graph = nullptr;
   }
   panel_class = className;
-  if (!screenClassExists(className)) {
-    Log::warning(this, "loadPanel", "no screen class " + className);
-    return nullptr;
-  }
   if (battle && !openBattle()) return nullptr;
 
   if (isKeptName(name)) {

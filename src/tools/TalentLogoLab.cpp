@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Storage/Character.h"
+#include "com/utils/DecimalText.h"
 #include "platform/log/Log.h"
 
 namespace dw {
@@ -29,21 +30,6 @@ Register& state() {
 }
 
 constexpr int STAFF_ACCOUNT = 99;
-
-// Rounded halves upwards to the decimals given, written without trailing zeros ("0.5", "1", "-0.25").
-std::string number(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  double rounded = std::floor(value * scale + 0.5) / scale;
-  if (rounded == 0) rounded = 0;  // no "-0"
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
-  std::string out = text;
-  if (out.find('.') != std::string::npos) {
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -86,8 +72,9 @@ std::string TalentLogoLab::fitLine(const DisplayObject& logo, const std::string&
   platform::display::Matrix m = logo.matrix();
   if (auto* box = dynamic_cast<const DisplayObjectContainer*>(&logo); box && box->numChildren() == 1)
     if (auto child = box->getChildAt(0)) m = child->matrix().concat(m);
-  return "PANEL." + table + "   \"" + talentId + "\":[" + number(m.a, 4) + "," + number(m.b, 4) + "," + number(m.c, 4) +
-         "," + number(m.d, 4) + "," + number(m.tx * 20, 0) + "," + number(m.ty * 20, 0) + "],";
+  return "PANEL." + table + "   \"" + talentId + "\":[" + decimalText(m.a, 4) + "," + decimalText(m.b, 4) + "," +
+         decimalText(m.c, 4) + "," + decimalText(m.d, 4) + "," + decimalText(m.tx * 20, 0) + "," +
+         decimalText(m.ty * 20, 0) + "],";
 }
 
 std::string TalentLogoLab::line() {

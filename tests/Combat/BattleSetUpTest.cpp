@@ -516,6 +516,25 @@ TEST_F(CoopChat, LinesAreSentAtMostEveryThreeSecondsAndShownOnlyAsTheyComeBack) 
   EXPECT_EQ(battle->coopChatLines.back(), "line 26");
 }
 
+// Three players and three enemies stand in a raid: the box covers none of them, nor the action bar, and its input
+// line takes a click.
+TEST_F(CoopChat, TheBoxKeepsClearOfEveryUnitAndTheActionBar) {
+  const auto box = battle->coopChat->getBounds(stage.get());
+  ASSERT_GT(box.width, 0);
+  for (const char* name : { "charMc_0", "charMc_1", "charMc_2", "enemyMc_0", "enemyMc_1", "enemyMc_2", "charPetMc_0",
+                            "charPetMc_1", "charPetMc_2", "actionBar" }) {
+    SCOPED_TRACE(name);
+    auto holder = battle->part(name);
+    ASSERT_TRUE(holder && holder->parent());
+    EXPECT_FALSE(box.intersects(holder->getBounds(stage.get())));
+  }
+  // A press on the input line, where it is drawn, gives it the keys.
+  const auto input = battle->coopChatIn->getBounds(stage.get());
+  stage->handleMouseDown(input.x + input.width / 2, input.y + input.height / 2);
+  stage->handleMouseUp(input.x + input.width / 2, input.y + input.height / 2);
+  EXPECT_EQ(stage->focus(), battle->coopChatIn);
+}
+
 TEST_F(CoopChat, TheBoxStaysOnTopUnlessAScreenOfTheBattleIsOpenAndGoesWhenTheBattleEnds) {
   auto host = shell->loader();
   auto cover = std::make_shared<platform::display::Sprite>();

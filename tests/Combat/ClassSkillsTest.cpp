@@ -202,7 +202,9 @@ TEST_F(ClassSkills, TheShadowWarSquadEffectGoesByTheStandings) {
     { 3, 1, 3, "kage_might", "", true },  // the enemy's squad leads: the leader's buff
     { 1, 2, 3, "", "kage_burden", true },  // the player's squad leads: the leader's debuff
     { 2, 3, 3, "", "", true },  // neither leads: nothing, and done
-    { 0, 0, 3, "", "", false },  // neither listed: nothing, tried again next turn
+    { 0, 0, 3, "", "", true },  // neither listed: nothing, and not tried again
+    { 2, 0, 3, "", "", true },  // the enemy unlisted, the player second: nothing, and done
+    { 0, 3, 3, "", "", true },  // the player unlisted, the enemy third: nothing, and done
     { 3, 1, 2, "", "", false },  // the leading row lacks its effect: an error, tried again
   };
   auto unit = lead("");
@@ -218,7 +220,7 @@ TEST_F(ClassSkills, TheShadowWarSquadEffectGoesByTheStandings) {
     bar.checkEffectForShadowWar();
     EXPECT_EQ(unit->effects_manager->hadEffect("kage_might"), std::string(c.buff) == "kage_might");
     EXPECT_EQ(unit->effects_manager->hadEffect("kage_burden"), std::string(c.debuff) == "kage_burden");
-    EXPECT_EQ(bar.shadow_war_effect_applied, c.applied && !(c.playerPlace == 0 && c.enemyPlace == 0));
+    EXPECT_EQ(bar.shadow_war_effect_applied, c.applied);
   }
   Character::shadow_war_battle_data = nullptr;
   bar.checkEffectForShadowWar();

@@ -3,6 +3,8 @@
 // the elder unmade and made, a rename, a leave and a disband, a swap lost on its way, and the close into the village.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Storage/Character.h"
 #include "clan/ClanHall.h"
 #include "shell/Confirmation.h"
@@ -268,14 +270,27 @@ TEST_F(ClanHallServer, TheOnigiriGiftAsTheServiceReceivesIt) {
   click(hall->part("sendOnigiriMC.btnNext"));
   EXPECT_EQ(text(*hall, "sendOnigiriMC.tokenCost"), "2300");
   const int32_t tokens = Character::account_tokens.get();
+  // An account the dialog turns away is told so, and nothing is sent.
+  const int32_t type = Character::account_type, emblem = Character::emblem_duration;
+  Character::account_type = 0;
+  Character::emblem_duration = -1;
   click(hall->part("sendOnigiriMC.btn_send"));
-  ASSERT_TRUE(until([&] { return !smallMessages().empty() && !overlayUp(); }));
+  EXPECT_EQ(smallMessages(), (std::vector<std::string> { "Must be Permanent Emblem User!" }));
+  EXPECT_FALSE(overlayUp()) << "no request is under way";
+  EXPECT_EQ(Character::account_tokens.get(), tokens);
+  Character::account_type = type;
+  Character::emblem_duration = emblem;
+  click(hall->part("sendOnigiriMC.btn_send"));
+  ASSERT_TRUE(until([&] { return smallMessages().size() == 2 && !overlayUp(); }));
   EXPECT_EQ(smallMessages().back(), "200 Onigiri Successfully Sent!");
   EXPECT_EQ(text(*hall, "sendOnigiriMC.onigiri_limit"), "Kaede can receive 300 more onigiri today.");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 2300);
   EXPECT_EQ(text(*hall, "sendOnigiriMC.char_tokens"), std::to_string(tokens - 2300));
   EXPECT_TRUE(shown(*hall, "sendOnigiriMC")) << "the dialog stays open";
   EXPECT_EQ(clanPaths().back(), "/clan/member/72101/onigiri/gift/200");
+  const std::vector<std::string> paths = clanPaths();
+  EXPECT_EQ(std::count(paths.begin(), paths.end(), "/clan/member/72101/onigiri/gift/200"), 1)
+      << "the turned-away press sent nothing";
   click(hall->part("sendOnigiriMC.btn_close"));
   EXPECT_FALSE(shown(*hall, "sendOnigiriMC"));
 }

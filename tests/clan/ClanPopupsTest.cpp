@@ -220,7 +220,7 @@ TEST_F(ClanPopups, AnUpgradeRaisesTheBuildingAndARefusalChangesNothing) {
             (Value { { "errorMessage", "The clan does not have enough tokens." } }));
 }
 
-TEST_F(ClanPopups, ABoostSetsTheServersBalanceAlsoWhenItArrivesAfterTheClose) {
+TEST_F(ClanPopups, ABoostIsConfirmedSentOnceAndSetsTheServersBalanceAlsoAfterTheClose) {
   auto village = enterClanVillage("shinobu", "lanternhall");
   ASSERT_TRUE(village);
   click(village->part("btn_prestigeBooster"));
@@ -232,7 +232,17 @@ TEST_F(ClanPopups, ABoostSetsTheServersBalanceAlsoWhenItArrivesAfterTheClose) {
   EXPECT_FALSE(booster->sliding());
   EXPECT_DOUBLE_EQ(booster->part("prestigeBoosterMC")->x(), 600);
 
+  // Each boost spends tokens: it is asked first, No sends nothing, and while one is under way a press sends none.
   click(booster->part("prestigeBoosterMC.btn_boost"));
+  ASSERT_TRUE(booster->confirmation());
+  EXPECT_EQ(booster->confirmation()->txt()->text(), "Buy a prestige boost? The tokens are spent at once.");
+  click(booster->confirmation()->btn_close());
+  EXPECT_FALSE(booster->confirmation());
+  click(booster->part("prestigeBoosterMC.btn_boost"));
+  ASSERT_TRUE(booster->confirmation());
+  click(booster->confirmation()->btn_confirm());
+  click(booster->part("prestigeBoosterMC.btn_boost"));
+  EXPECT_FALSE(booster->confirmation()) << "no second question while the first boost is under way";
   ASSERT_TRUE(until([&] { return Character::account_tokens.get() == 5700; }));
   EXPECT_EQ(callsOf("/clan/player/boost-prestige").size(), 1u);
   EXPECT_TRUE(village->part("prestigeBoosterEnd")->visible());
@@ -241,6 +251,7 @@ TEST_F(ClanPopups, ABoostSetsTheServersBalanceAlsoWhenItArrivesAfterTheClose) {
 
   // Pressed, then closed before the answer: the balance and the boost still follow the server.
   click(booster->part("prestigeBoosterMC.btn_boost"));
+  click(booster->confirmation()->btn_confirm());
   click(booster->part("prestigeBoosterMC.btn_close"));
   EXPECT_TRUE(booster->destroyed());
   ASSERT_TRUE(until([&] { return Character::account_tokens.get() == 5400; }));

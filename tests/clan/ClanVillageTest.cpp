@@ -123,8 +123,8 @@ TEST_F(ClanVillageServer, BuildingsDoNothingForAPlainMember) {
   EXPECT_DOUBLE_EQ(village->part("stamBar")->scaleX(), 0);
 }
 
-// The poll: one request at the village's start, the next 10 s after each member reply; every step counts 10 s off the
-// season. An errorMessage or a reply that is no member record takes the player back to the village with a notice; a
+// The poll: one request at the village's start, the next 10 s after each member reply; every step counts the time
+// that passed off the season. An errorMessage or a reply that is no member record takes the player back to the village with a notice; a
 // transport failure shows the error screen, the clan village stays and no further request goes.
 TEST_F(ClanVillageServer, TheStaminaPollRunsTenSecondsFromEachReply) {
   auto village = enterClanVillage("shinobu", "lanternhall");
@@ -135,12 +135,24 @@ TEST_F(ClanVillageServer, TheStaminaPollRunsTenSecondsFromEachReply) {
     return n;
   };
   EXPECT_EQ(staminaCalls(), 1);
-  EXPECT_EQ(village->seasonSeconds(), 1209590);
+  EXPECT_EQ(village->seasonSeconds(), 1209600);
   runtime.advance(ClanVillage::POLL_MS - 1);
   EXPECT_EQ(staminaCalls(), 1) << "not before 10 s";
   runtime.advance(1);
   ASSERT_TRUE(until([&] { return staminaCalls() == 2 && village->cycleArmed(); }));
+  EXPECT_EQ(village->seasonSeconds(), 1209590);
+  // A reply 20 s on its way: the next step counts the 30 s that passed since the last, not one step's 10.
+  send("DevServer.hostile",
+       Value::array({ Value::array({ Value { { "target", "/clan/player/stamina" }, { "kind", "hold" } } }) }));
+  runtime.advance(ClanVillage::POLL_MS);
+  ASSERT_TRUE(until([&] { return staminaCalls() == 3 && !village->cycleArmed(); }));
   EXPECT_EQ(village->seasonSeconds(), 1209580);
+  runtime.advance(20000);
+  send("DevServer.release", Value::array({ "/clan/player/stamina" }));
+  ASSERT_TRUE(until([&] { return village->cycleArmed(); }));
+  runtime.advance(ClanVillage::POLL_MS);
+  ASSERT_TRUE(until([&] { return staminaCalls() == 4 && village->cycleArmed(); }));
+  EXPECT_EQ(village->seasonSeconds(), 1209550);
 
   struct Kind {
     const char* name;

@@ -60,12 +60,12 @@ class ShadowWarBoardTest : public EventScreenFixture {
     return home->swBoard()->panel()->getChildByPath(path);
   }
   bool youShown() {
-    for (const auto& child : home->swBoard()->panel()->children())
-      if (auto s = std::dynamic_pointer_cast<platform::display::Sprite>(child))
-        if (s->numChildren() == 1)
-          if (auto t = std::dynamic_pointer_cast<TextField>(s->getChildAt(0)))
-            if (t->text().rfind("You:", 0) == 0) return s->visible();
-    return false;
+    auto you = boardPart("youMc");
+    return you && you->visible();
+  }
+  double sizeOf(const std::shared_ptr<DisplayObject>& field) {
+    auto text = std::dynamic_pointer_cast<TextField>(field);
+    return text ? text->defaultTextFormat().size.value_or(0) : 0;
   }
 
   std::shared_ptr<ArenaVillage> home;
@@ -78,6 +78,56 @@ TEST_F(ShadowWarBoardTest, LeadersAndTheOwnRowAreTinted) {
   };
   for (const auto& [index, own, tint] : cases)
     EXPECT_EQ(ShadowWarBoardView::tintOf(index, own), tint) << index << " own " << own;
+}
+
+// The art's measures the view takes: icons at 0.8 of a row's height, its texts sized from row 0's name field.
+TEST_F(ShadowWarBoardTest, LeadersAreMarkedAndTheYouLineShowsIconsAndPoints) {
+  board(players(20, 17));
+  auto& leaderboard = *home->swBoard();
+  const double icon = 0.8 * leaderboard.row(0)->getChildByName("bg")->height();
+  const double font = sizeOf(leaderboard.row(3)->getChildByName("txt_name"));
+  ASSERT_GT(font, 0);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    auto row = leaderboard.row(i);
+    auto name = std::dynamic_pointer_cast<TextField>(row->getChildByName("txt_name"));
+    EXPECT_NEAR(sizeOf(name), i < 3 ? 1.12 * font : font, 0.01);
+    if (i < 3) EXPECT_TRUE(name->defaultTextFormat().bold.value_or(false));
+    auto disc = row->getChildByName("rankDisc");
+    ASSERT_TRUE(disc) << "every row has a disc under its rank";
+    EXPECT_EQ(disc->visible(), i < 3);
+    EXPECT_LT(row->getChildIndex(disc.get()), row->getChildIndex(row->getChildByName("txt_rank").get()));
+    if (i < 3) EXPECT_NEAR(disc->width(), icon + 2, 0.5) << "half the icon in radius, with its outline";
+    EXPECT_NEAR(row->getChildByName("squadIcon")->width(), icon, 0.5);
+  }
+  // The player at 17 on page 1: "You: #17", the squad and league icons, the points in pink.
+  ASSERT_TRUE(youShown());
+  auto you = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(boardPart("youMc"));
+  auto youText = std::dynamic_pointer_cast<TextField>(you->getChildByName("youTxt"));
+  EXPECT_EQ(youText->text(), "You: #17");
+  EXPECT_EQ(youText->defaultTextFormat().color, ShadowWarBoardView::YOU);
+  EXPECT_NEAR(sizeOf(youText), 1.1 * font, 0.01);
+  EXPECT_TRUE(you->getChildByName("squadIcon")->visible());
+  EXPECT_TRUE(you->getChildByName("leagueIcon")->visible());
+  auto points = std::dynamic_pointer_cast<TextField>(you->getChildByName("pointsTxt"));
+  ASSERT_TRUE(points);
+  EXPECT_EQ(points->text(), "4983");
+  EXPECT_EQ(points->defaultTextFormat().color, 0xFF66FFu);
+  // The view's texts by row 0's name size; the chosen tab's rim a gold hexagon (wider than high), the others none.
+  EXPECT_NEAR(sizeOf(boardPart("pageTxt")), font, 0.01);
+  EXPECT_NEAR(sizeOf(boardPart("swTab_1.tabName")), 0.8 * font, 0.01);
+  auto rim = boardPart("swTab_0.rim");
+  ASSERT_TRUE(rim && rim->visible());
+  EXPECT_NEAR(rim->height() / rim->width(), std::sqrt(3.0) / 2, 0.02);
+  EXPECT_FALSE(boardPart("swTab_1.rim")->visible());
+  // The page arrow is a copy of the home's arrow button with its looks: the pointer over it lights it.
+  auto next = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(boardPart("nextArrow"));
+  ASSERT_TRUE(next && next->getChildByName("over"));
+  EXPECT_TRUE(next->getChildByName("up")->visible());
+  platform::display::MouseEvent over(std::string(platform::display::MouseEvent::ROLL_OVER));
+  next->dispatchEvent(over);
+  EXPECT_TRUE(next->getChildByName("over")->visible());
+  EXPECT_FALSE(next->getChildByName("up")->visible());
 }
 
 TEST_F(ShadowWarBoardTest, TheYouLineForEachKindOfOwnPosition) {

@@ -3,9 +3,14 @@
 // connection, sends while not connected, the scheme as a deployment setting, and the dispatch: an unknown action, a
 // frame that is no JSON, a handler that throws, battle messages while no battle exists, frames over the reader's
 // bounds; and the reader's bounds as a table.
+#include <algorithm>
+
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "CoopFixture.h"
+#include "Storage/Library.h"
+#include "Storage/SkillBuffs.h"
+#include "Storage/SkillLibrary.h"
 #include "coop/PveNetworkMessage.h"
 #include "platform/log/Log.h"
 #include "support/ClosedPort.h"
@@ -236,6 +241,197 @@ TEST_F(CoopConnectionTest, AFrameOverTheBoundsIsRefusedLoggedAndChangesNothing) 
                (line.find("at most 262144") != std::string::npos || line.find("more than 20000") != std::string::npos);
   EXPECT_EQ(refused, 2u);
   EXPECT_TRUE(network->connected());
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// A guest's raid across a lost connection: the guest's battle starts from the server's room, its connection closes
+// (the host is told), and the next lobby's connection is offered the raid, which starts without asking and asks for
+// the raid's data (the host is told it is back). Then the server's other raid messages in that battle: the teammate
+// notices update the room record and leave the host flag as the start set it; the enemies' aim, a battle message,
+// and the way back to the village.
+TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheServersMessagesReachIt) {
+  Character::char_id = "70001";
+  // A battle opens on the game data; empty catalogues do here.
+  Library::constructData(Value::parse("[]"));
+  SkillLibrary::constructData(Value::parse("[]"));
+  SkillBuffs::constructData(Value::parse("[]"));
+  struct Catalogues {
+    ~Catalogues() {
+      Library::reset();
+      SkillLibrary::reset();
+      SkillBuffs::reset();
+    }
+  } catalogues;
+  auto manager = [](std::string_view function, Value extra = Value::object()) {
+    extra["action"] = "pveManager";
+    extra["function"] = std::string(function);
+    return extra;
+  };
+  CoopPeer& host = peer(70101, "Hoshiro");
+  host.send(manager("createRoom", { { "bossId", 0 }, { "fightMode", "easy" }, { "publicRoom", true } }));
+  ASSERT_TRUE(waitFor([&] { return host.find("createRoomResponse") != nullptr; }));
+  const std::string roomId = platform::getString(platform::at(*host.find("createRoomResponse"), "room"), "roomId");
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  lobby->network()->send(manager("joinRoom", { { "roomId", roomId } }));
+  ASSERT_TRUE(waitFor([&] { return host.find("updateRoom") != nullptr; }));
+  lobby->network()->send(manager("setReady"));
+  const size_t ready = host.heard.size();
+  ASSERT_TRUE(waitFor([&] { return host.find("updateRoom", ready) != nullptr; }));
+  host.send(manager("startBattle"));
+  ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() != nullptr; }))
+      << ::testing::PrintToString(shell->messages);
+  auto first = BattleManager::getBattle();
+  EXPECT_FALSE(BattleVars::IS_ONLINE_HOST);
+  EXPECT_EQ(BattleVars::IS_ONLINE_SLOT, 1);
+
+  const size_t closed = host.heard.size();
+  lobby->network()->closeConnection();
+  ASSERT_TRUE(waitFor([&] { return host.find("teamMateDisconnected", closed) != nullptr; }));
+  EXPECT_EQ((*host.find("teamMateDisconnected", closed))["message"], "Kaito has disconnected.");
+
+  // The player opens the lobby again.
+  const size_t back = host.heard.size();
+  lobby->onClose(false);
+  auto again = openLobby(false);
+  ASSERT_TRUE(again);
+  auto network = again->network();
+  ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() && BattleManager::getBattle() != first; }, 30000));
+  EXPECT_TRUE(std::find(shell->messages.begin(), shell->messages.end(), PveNetwork::RECONNECT_OFFER) !=
+              shell->messages.end());
+  EXPECT_EQ(network->battleRoomReconnect()["roomId"], roomId);
+  EXPECT_EQ(network->battleRoomReconnect()["disconnectedCharacterIds"], Value::array({ 70001 }));
+  EXPECT_FALSE(BattleVars::IS_ONLINE_HOST);
+  EXPECT_EQ(BattleVars::IS_ONLINE_SLOT, 1);
+  EXPECT_TRUE(waitFor([&] { return !framesOf(received(), "pveManager", "getDisconnectedBattleData").empty(); }));
+  ASSERT_TRUE(waitFor([&] { return host.find("teamMateReconnected", back) != nullptr; }));
+  EXPECT_EQ((*host.find("teamMateReconnected", back))["message"], "Kaito has reconnected.");
+
+  // The server's other messages, relayed into a battle of this client's character alone (its teammates' records
+  // are their own sessions' to ask for, and the test's host has none).
+  const Value alone { { "roomId", roomId },
+                      { "hostCharacterId", 70101 },
+                      { "hostResourceId", "host-1" },
+                      { "players", Value::array({ { { "characterId", 70001 }, { "resourceId", "guest-1" } } }) },
+                      { "bossId", 0 },
+                      { "battleStage", "mission_275" },
+                      { "disconnectedCharacterIds", Value::array() } };
+  auto second = BattleManager::getBattle();
+  relay(again, { { "action", "reconnectAvailable" }, { "battleRoom", alone } });
+  ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() && BattleManager::getBattle() != second; }));
+  // The host's connection closed and came back: the record follows, this client stays a guest.
+  relay(again, { { "action", "teamMateDisconnected" },
+                 { "disconnectedCharacterIds", Value::array({ 70101 }) },
+                 { "hostCharacterId", 70101 },
+                 { "hostResourceId", "host-2" },
+                 { "message", "Hoshiro has disconnected." } });
+  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "Hoshiro has disconnected."; }));
+  EXPECT_EQ(network->battleRoom()["disconnectedCharacterIds"], Value::array({ 70101 }));
+  EXPECT_EQ(network->battleRoom()["hostResourceId"], "host-2");
+  relay(again, { { "action", "teamMateReconnected" },
+                 { "reconnectedResourceId", "host-3" },
+                 { "hostCharacterId", 70101 },
+                 { "disconnectedCharacterIds", Value::array() },
+                 { "message", "Hoshiro has reconnected." } });
+  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "Hoshiro has reconnected."; }));
+  EXPECT_EQ(network->reconnectedResourceId(), "host-3");
+  EXPECT_EQ(network->battleRoom()["disconnectedCharacterIds"], Value::array());
+  EXPECT_FALSE(BattleVars::IS_ONLINE_HOST) << "the notices do not make this client the host";
+
+  relay(again, { { "action", "changeTarget" }, { "target", 1 } });
+  ASSERT_TRUE(waitFor([&] { return BattleVars::ENEMY_TARGET == 1; }));
+  relay(again, { { "action", "changeTarget" }, { "target", 7 } });
+  relay(again, { { "action", "battleMessage" }, { "message", "boss enraged" } });
+  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "boss enraged"; }));
+  EXPECT_EQ(BattleVars::ENEMY_TARGET, 1) << "a slot past the team changes nothing";
+
+  journal->made.clear();
+  relay(again, { { "action", "backToVillage" }, { "message", "The host has left the raid." } });
+  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "The host has left the raid."; }));
+  const auto& made = journal->made;
+  EXPECT_TRUE(std::find(made.begin(), made.end(), "Panels.Village") != made.end())
+      << "the battle leaves for the village";
+}
+
+// The local server's side: a guest whose connection closes mid-raid is away (the host is told and the enemies aim
+// elsewhere, its turns are passed by), the same character connecting again is offered the raid and is back once
+// it asks for the raid's data; the host's connection closing sends the others to the village.
+TEST_F(CoopConnectionTest, TheServerPassesAnAwayGuestByAndTakesItBackIntoTheRaid) {
+  CoopPeer& host = peer(70101, "Hoshiro");
+  CoopPeer& guest = peer(70201, "Gamarei");
+  auto heard = [&](CoopPeer& p, std::string_view action, size_t from = 0) {
+    return waitFor([&] { return p.find(action, from) != nullptr; });
+  };
+  auto manager = [](std::string_view function, Value extra = Value::object()) {
+    extra["action"] = "pveManager";
+    extra["function"] = std::string(function);
+    return extra;
+  };
+  host.send(manager("createRoom", { { "bossId", 0 }, { "fightMode", "easy" }, { "publicRoom", true } }));
+  ASSERT_TRUE(heard(host, "createRoomResponse"));
+  const std::string roomId = platform::getString(platform::at(*host.find("createRoomResponse"), "room"), "roomId");
+  guest.send(manager("joinRoom", { { "roomId", roomId } }));
+  ASSERT_TRUE(heard(guest, "joinRoomResponse"));
+  guest.send(manager("setReady"));
+  ASSERT_TRUE(waitFor([&] {
+    const Value* update = host.find("updateRoom");
+    return update &&
+           platform::getString(platform::at(platform::at(*update, "room"), "players")[1], "characterId") == "70201";
+  }));
+  host.send(manager("startBattle"));
+  ASSERT_TRUE(heard(guest, "setBattleRoom"));
+
+  const size_t mark = host.heard.size();
+  guest.close();
+  ASSERT_TRUE(heard(host, "teamMateDisconnected", mark));
+  const Value gone = *host.find("teamMateDisconnected", mark);
+  EXPECT_EQ(gone["disconnectedCharacterIds"], Value::array({ 70201 }));
+  EXPECT_EQ(gone["hostCharacterId"], 70101);
+  EXPECT_EQ(gone["message"], "Gamarei has disconnected.");
+  ASSERT_TRUE(heard(host, "changeTarget", mark));
+  EXPECT_EQ((*host.find("changeTarget", mark))["target"], 0) << "the enemies aim at the one who is there";
+
+  // The turns go round the host and the enemies only.
+  for (int turn = 0; turn < 4; ++turn) {
+    const size_t before = host.heard.size();
+    host.send(manager("runReady", { { "playerTeamDeadCharacterIds", Value::array() },
+                                    { "enemyTeamDeadCharacterIds", Value::array() } }));
+    ASSERT_TRUE(heard(host, "startTurn", before));
+    const Value& start = *host.find("startTurn", before);
+    EXPECT_FALSE(start["actorTeam"] == "player" && start["actorSlot"] == 1) << "the away guest's turn is passed by";
+  }
+
+  CoopPeer& back = peer(70201, "Gamarei");
+  ASSERT_TRUE(heard(back, "reconnectAvailable"));
+  const Value offer = platform::at(*back.find("reconnectAvailable"), "battleRoom");
+  EXPECT_EQ(offer["roomId"], roomId);
+  EXPECT_EQ(offer["disconnectedCharacterIds"], Value::array({ 70201 }));
+  const size_t beforeBack = host.heard.size();
+  back.send(manager("getDisconnectedBattleData"));
+  ASSERT_TRUE(heard(back, "reconnectData"));
+  ASSERT_TRUE(heard(host, "teamMateReconnected", beforeBack));
+  const Value again = *host.find("teamMateReconnected", beforeBack);
+  EXPECT_EQ(again["disconnectedCharacterIds"], Value::array());
+  EXPECT_EQ(again["message"], "Gamarei has reconnected.");
+  EXPECT_FALSE(platform::getString(again, "reconnectedResourceId").empty());
+
+  // Back in the raid: its word counts for the next turn again.
+  const size_t ready = host.heard.size();
+  host.send(manager("runReady", { { "playerTeamDeadCharacterIds", Value::array() },
+                                  { "enemyTeamDeadCharacterIds", Value::array() } }));
+  waitFor([] { return false; }, 300);
+  EXPECT_EQ(host.find("startTurn", ready), nullptr) << "the turn waits for the returned guest";
+  back.send(manager("runReady"));
+  ASSERT_TRUE(heard(host, "startTurn", ready));
+
+  host.close();
+  ASSERT_TRUE(heard(back, "backToVillage"));
+  EXPECT_EQ((*back.find("backToVillage"))["message"], "The host has left the raid.");
 }
 
 }  // namespace

@@ -127,6 +127,19 @@ TEST_F(CoopLobbyTest, JoinOpensOneRoomListAndRoomListOneEachTime) {
   EXPECT_TRUE(waitFor([&] { return framesOf(received(), "pveManager", "getRooms").size() == 3; }));
 }
 
+TEST_F(CoopLobbyTest, TheBlacksmithThisClientLacksIsSaidSoAndTheLobbyStays) {
+  auto village = shell->loadPanel("Panels.Village");
+  ASSERT_TRUE(village);
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  shell->messages.clear();
+  click(lobby, "btn_blacksmith");
+  EXPECT_EQ(shell->messages,
+            (std::vector<std::string> { std::string("This screen is not available in this client.") }));
+  EXPECT_FALSE(lobby->destroyed());
+  EXPECT_TRUE(village->parent()) << "the screen under the lobby is not torn down for a screen that is not there";
+}
+
 TEST_F(CoopLobbyTest, ClosingKeepsTheVillageTheHudAndTheClanVillageAndSaysDisconnect) {
   for (const char* name : { "Panels.Village", "Panels.HUD", "Panels.ClanVillage", "Popups.Stray" }) {
     auto kept = std::make_shared<TestScreen>(*shell, name, journal, nullptr);

@@ -112,11 +112,6 @@ TEST_F(CoopRankingTest, UnrankedNoTimeAndNoReply) {
 }
 
 TEST_F(CoopRankingTest, TheRewardsShowTheirSlotsAndPreviewAPet) {
-  Value previewed;
-  shell->setScreenClass(std::string(PVE_Rewards::PET_PREVIEW), [&](main& m, const Value& arg) {
-    previewed = arg;
-    return std::make_shared<TestScreen>(m, std::string(PVE_Rewards::PET_PREVIEW), journal, arg);
-  });
   auto lobby = openLobby();
   auto ranking = openRanking(lobby);
   LoginRoadTest::click(ranking->part("btn_rewards"));
@@ -129,8 +124,17 @@ TEST_F(CoopRankingTest, TheRewardsShowTheirSlotsAndPreviewAPet) {
   EXPECT_FALSE(rewards->part("btn_preview2")->visible());
   LoginRoadTest::click(rewards->part("btn_preview1"));
   EXPECT_EQ(shell->messages.back(), PVE_Rewards::NO_PREVIEW);
+  // This client has no pet preview: the player is told so and the rewards stay.
   LoginRoadTest::click(rewards->part("btn_preview0"));
-  EXPECT_EQ(previewed, "pet_1");
+  EXPECT_EQ(shell->messages.back(), "This screen is not available in this client.");
+  EXPECT_FALSE(rewards->destroyed());
+  Value previewed;
+  shell->setScreenClass(std::string(PVE_Rewards::PET_PREVIEW), [&](main& m, const Value& arg) {
+    previewed = arg;
+    return std::make_shared<TestScreen>(m, std::string(PVE_Rewards::PET_PREVIEW), journal, arg);
+  });
+  LoginRoadTest::click(rewards->part("btn_preview0"));
+  EXPECT_EQ(previewed, "pet_1") << "a client that has the preview opens it with the pet's id";
   LoginRoadTest::click(rewards->part("btn_close"));
   EXPECT_TRUE(rewards->destroyed());
   EXPECT_FALSE(ranking->destroyed()) << "the ranking stays open";

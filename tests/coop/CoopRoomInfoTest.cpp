@@ -7,8 +7,10 @@
 #include "Combat/BossGimmicks.h"
 #include "CoopFixture.h"
 #include "coop/PVE_RoomInfo.h"
+#include "coop/PveLayoutMode.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "platform/log/Log.h"
 
 namespace dw::test {
 namespace {
@@ -208,6 +210,85 @@ TEST_F(CoopRoomInfoTest, TheBossInfoButtonIsTheRoundHelpButtonSizedByTheDifficul
   EXPECT_NEAR(states->getChildByName("up")->getBounds(room.get()).height, size, 0.5);
   LoginRoadTest::click(states);
   EXPECT_TRUE(room->getChildByName(BossGimmicks::PANEL_NAME)) << "a click on it shows the boss's mechanics";
+}
+
+// The staff layout mode: only a staff build (its tools on) with a staff account has it. There each preview part is
+// dragged by the pointer and scaled by the wheel, the readout at the screen's top left shows the parts' entries and a
+// drop writes them to the debug log.
+TEST_F(CoopRoomInfoTest, AStaffAccountMovesAndScalesThePreviewPartsAndReadsTheirEntries) {
+  const bool tools = Character::DEBUG_TOOLS;
+  const int32_t type = Character::account_type;
+  struct Case {
+    bool tools;
+    int32_t type;
+    bool on;
+  } cases[] = { { false, 99, false }, { true, 1, false }, { true, 0, false }, { true, 99, true } };
+  for (const Case& c : cases) {
+    Character::DEBUG_TOOLS = c.tools;
+    Character::account_type = c.type;
+    EXPECT_EQ(PveLayoutMode::available(), c.on) << c.tools << " " << c.type;
+  }
+  std::vector<std::string> debug;
+  platform::Log::setSink([&debug](platform::Log::Level level, std::string_view line) {
+    if (level == platform::Log::Level::Debug) debug.emplace_back(line);
+  });
+  Character::DEBUG_TOOLS = true;
+  Character::account_type = 99;
+  auto lobby = openLobby();
+  auto room = createRoom(lobby, 0);
+  ASSERT_TRUE(room);
+  ASSERT_TRUE(waitFor([&] { return room->enemyLoaded() == 3; }));
+  PveLayoutMode* layout = room->layoutMode();
+  ASSERT_TRUE(layout);
+  ASSERT_TRUE(layout->box() && layout->box()->parent());
+  const auto corner = layout->box()->getBounds(stage.get());
+  EXPECT_NEAR(corner.x, 0, 0.5);
+  EXPECT_NEAR(corner.y, 0, 0.5);
+  EXPECT_TRUE(layout->box()->selectable());
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; (next = layout->readout().find('\n', at)) != std::string::npos; at = next + 1)
+    lines.push_back(layout->readout().substr(at, next - at));
+  ASSERT_EQ(lines.size(), 4u) << layout->readout();
+  EXPECT_EQ(lines[0], PveLayoutMode::TITLE);
+  const auto ids = PVE_Menu::bossRow(0);
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string id(ids[i]);
+    const bool listed = PVE_RoomInfo::PREVIEW_OFFSET().count(id) > 0;
+    EXPECT_EQ(lines[i + 1].rfind("PREVIEW_OFFSET[\"" + id + "\"] = {x: ", 0), 0u) << lines[i + 1];
+    if (!listed) EXPECT_NE(lines[i + 1].find("{x: 0, y: 0, scale: 1};"), std::string::npos) << lines[i + 1];
+  }
+
+  // The front part, pressed where it is drawn, dragged 40 px to the right and dropped.
+  auto front = std::dynamic_pointer_cast<platform::display::Sprite>(
+      room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_2")->getChildAt(0));
+  ASSERT_TRUE(front);
+  const auto box = front->getBounds(stage.get());
+  const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+  const double before = front->x();
+  stage->handleMouseMove(x, y);
+  stage->handleMouseDown(x, y);
+  stage->handleMouseMove(x + 40, y);
+  stage->handleMouseUp(x + 40, y);
+  const double moved = front->parent()->globalToLocal({ x + 40, y }).x - front->parent()->globalToLocal({ x, y }).x;
+  EXPECT_NEAR(front->x() - before, moved, 0.01);
+  ASSERT_FALSE(debug.empty());
+  EXPECT_EQ(debug.back(), std::string(PveLayoutMode::LOG_MARK) + "\n" + layout->readout());
+  EXPECT_EQ(layout->box()->text(), layout->readout());
+
+  // The wheel over it: 1.02 a step up, 0.98 down; a step that would bring it to 0.01 or below is refused.
+  const double scale = front->scaleX();
+  const auto now = front->getBounds(stage.get());
+  stage->handleMouseWheel(now.x + now.width / 2, now.y + now.height / 2, 1);
+  EXPECT_NEAR(front->scaleX(), scale * 1.02, 1e-9);
+  layout->wheel(*front, -1);
+  EXPECT_NEAR(front->scaleX(), scale * 1.02 * 0.98, 1e-9);
+  front->setScaleX(0.0101);
+  front->setScaleY(0.0101);
+  layout->wheel(*front, -1);
+  EXPECT_DOUBLE_EQ(front->scaleX(), 0.0101);
+  platform::Log::setSink(nullptr);
+  Character::DEBUG_TOOLS = tools;
+  Character::account_type = type;
 }
 
 }  // namespace

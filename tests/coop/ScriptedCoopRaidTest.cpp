@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Managers/AmfManager.h"
@@ -195,6 +196,36 @@ TEST_F(ScriptedCoopRaid, ARaidRunAwayFromAndARaidLostEndWithTheirRewardScreensAn
     EXPECT_EQ(read->width(), 1920) << picture;
   }
   EXPECT_TRUE(raidFinishes().empty()) << "a raid that was not won is not settled";
+}
+
+// A raid of two clients whose guest's client quits in the middle (fixtures/scripts/coop-reconnect-host.txt,
+// coop-reconnect-guest.txt) and logs in again (coop-reconnect-return.txt): the host is told of the guest leaving and
+// coming back, the guest's new connection is offered the raid and its battle starts at once, and both play the raid
+// to its end. The host's "has reconnected" comes only once the guest's new connection asked for the raid's data.
+TEST_F(ScriptedCoopRaid, AGuestWhoseClientQuitsMidRaidComesBackIntoItAndBothFinish) {
+  TempFolder hostStore("dw_coop_host"), guestStore("dw_coop_guest");
+  auto host = run("coop-reconnect-host.txt", hostStore);
+  ASSERT_TRUE(host->waitForLog("coop-raid-room-created.png", 120000)) << host->log();
+  auto guest = run("coop-reconnect-guest.txt", guestStore);
+  EXPECT_EQ(guest->wait(180000), 0) << guest->log();
+  ASSERT_TRUE(host->waitForLog("coop-reconnect-host-away.png", 60000)) << host->log();
+  auto back = run("coop-reconnect-return.txt", guestStore);
+  EXPECT_EQ(back->wait(400000), 0) << back->log();
+  EXPECT_EQ(host->wait(120000), 0) << host->log();
+  ASSERT_FALSE(HasFailure());
+
+  for (const char* picture :
+       { "coop-reconnect-host-battle.png", "coop-reconnect-guest-battle.png", "coop-reconnect-host-away.png",
+         "coop-reconnect-guest-back.png", "coop-reconnect-host-back.png", "coop-reconnect-reward-host.png",
+         "coop-reconnect-reward-guest.png" }) {
+    auto read = platform::readPng((pictures / picture).string());
+    ASSERT_TRUE(read) << picture;
+    EXPECT_EQ(read->width(), 1920) << picture;
+  }
+  // The raid ran on for both: each settled the win for its own character.
+  std::set<int64_t> settled;
+  for (const Value& call : raidFinishes()) settled.insert(call["args"][0].get<int64_t>());
+  EXPECT_EQ(settled.size(), 2u);
 }
 
 }  // namespace

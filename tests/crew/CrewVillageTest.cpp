@@ -224,13 +224,28 @@ TEST_F(CrewVillageServer, ThePollRunsTenSecondsFromEachReplyTakesThePhaseAndEnds
   ASSERT_TRUE(until([&] { return village->countdown == 1799 && village->pollArmed(); }));
   EXPECT_EQ(crewText(*village, "clanStatusMc.staminaTxt"), "75/150");
   EXPECT_EQ(Crew::instance().getPhase(), 2);
-  EXPECT_EQ(crewText(*village, "clanStatusMc.minTxt"), "30") << "the reply's time shows at the next cycle";
+  EXPECT_EQ(crewText(*village, "clanStatusMc.minTxt"), "29") << "the reply's 5400 s shows 10 s on at the next cycle";
   // The next cycle shows the season's 1799 s: one second less than half an hour.
   runtime.advance(CrewVillage::POLL_MS);
   ASSERT_TRUE(until([&] { return callsOf("/crew/player/stamina") == 2 && village->pollArmed(); }));
   EXPECT_EQ(crewText(*village, "clanStatusMc.hourTxt"), "0");
   EXPECT_EQ(crewText(*village, "clanStatusMc.minTxt"), "29");
   EXPECT_EQ(frame(*village, "clanStatusMc.timer_StaRecover"), 1);
+  // The server's season time came with that cycle's reply: 5400 s, shown 10 s on. Then a reply without the season's
+  // time, 20 s on its way: the next cycle counts the 30 s that passed, not one cycle's 10.
+  const Value held { { "target", "/crew/player/stamina" },
+                     { "kind", "hold" },
+                     { "reply", { { "char", { { "stamina", 75 }, { "max_stamina", 150 }, { "merit", 10 } } } } } };
+  send("DevServer.hostile", Value::array({ Value::array({ held }) }));
+  runtime.advance(CrewVillage::POLL_MS);
+  ASSERT_TRUE(until([&] { return callsOf("/crew/player/stamina") == 3; }));
+  EXPECT_EQ(village->countdown, 5390);
+  runtime.advance(20000);
+  send("DevServer.release", Value::array({ "/crew/player/stamina" }));
+  ASSERT_TRUE(until([&] { return village->pollArmed(); }));
+  runtime.advance(CrewVillage::POLL_MS);
+  EXPECT_EQ(village->countdown, 5360) << "counted as the cycle runs, before the server's time comes again";
+  ASSERT_TRUE(until([&] { return callsOf("/crew/player/stamina") == 4 && village->pollArmed(); }));
 
   spoil("/crew/player/stamina", "reply", Value { { "errorMessage", "The season is over." } });
   runtime.advance(CrewVillage::POLL_MS);

@@ -11,11 +11,11 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedClan, TheClanVillageItsPopupsAndTheWayBack) {
-  auto run = playRoad(
-      "clan-village.txt",
-      { "clan-village.png", "clan-stamina.png", "onigiri-packages.png", "onigiri-confirm.png", "onigiri-bought.png",
-        "clan-stamina-confirm.png", "clan-village-restored.png", "clan-upgrade.png", "clan-village-upgraded.png",
-        "clan-upgrade-top.png", "clan-booster.png", "clan-boosted.png", "village-from-clan.png" });
+  auto run = playRoad("clan-village.txt",
+                      { "clan-village.png", "clan-stamina.png", "onigiri-packages.png", "onigiri-confirm.png",
+                        "onigiri-bought.png", "clan-stamina-confirm.png", "clan-village-restored.png",
+                        "clan-upgrade.png", "clan-village-upgraded.png", "clan-upgrade-top.png", "clan-booster.png",
+                        "clan-boost-confirm.png", "clan-boosted.png", "village-from-clan.png" });
   ASSERT_TRUE(run);
   // 6000 tokens, less 975 for the onigiri and 300 for the boost; 3 onigiri, 100 bought, one spent.
   EXPECT_EQ(Character::account_tokens.get(), 4725);

@@ -1,5 +1,6 @@
 // The screen host: kept screens, popups, the tracked screen, the opening of the battle screen, external screens
 // and the loader queues.
+#include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -80,11 +81,15 @@ TEST_F(ShellTest, TheTrackedScreenIsDestroyedByTheNextScreenWhileNoBattleRuns) {
   EXPECT_EQ(shell->panel_graph, nullptr);
 }
 
-TEST_F(ShellTest, UnknownClassOpensNothingButTheTrackedScreenIsGone) {
-  shell->loadPanel("Panels.Shop", true);
+// A screen this client does not have: nothing opens, the screen shown stays, and the player is told.
+TEST_F(ShellTest, UnknownClassOpensNothingKeepsTheTrackedScreenAndSaysSo) {
+  auto shop = shell->loadPanel("Panels.Shop", true);
   EXPECT_EQ(shell->loadPanel("Panels.NoSuchScreen", true), nullptr);
-  EXPECT_EQ(journal->destroyed, (std::vector<std::string> { "Panels.Shop" }));
-  EXPECT_TRUE(hostNames().empty());
+  EXPECT_TRUE(journal->destroyed.empty());
+  EXPECT_EQ(shell->panel_graph, shop);
+  EXPECT_TRUE(shop->parent());
+  EXPECT_EQ(feedback_test::toastTexts(*shell->loader()),
+            (std::vector<std::string> { "This screen is not available in this client." }));
 }
 
 TEST_F(ShellTest, BattleWithoutGameDataLogsOut) {

@@ -26,7 +26,7 @@ class ScrollMenuTest : public ShellTest {
         return ScreenRegistry::instance().make(name, s, arg);
       });
     for (const char* name : { "Panels.Shop", "Panels.MaterialMarket", "Panels.PetShop", "Panels.PetVilla",
-                              "Panels.Academy", "Panels.ClanItemUpgrade" })
+                              "Panels.Academy", "Panels.ClanShop" })
       addScreen(name);
     stage->addChild(shell);
     Character::features.clear();
@@ -78,7 +78,7 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
       nullptr },
     { "Popups.Scroll_Pet", "btn_PetVilla", "20", "3", "Panels.PetVilla", "", nullptr },
     { "Popups.Scroll_Pet", "btn_PetCombination", "1", "1", "ext:PetCombination", "", nullptr },
-    { "Popups.Scroll_Clan_Shop", "btn_ClanItemUpgrade", "1", "1", "Panels.ClanItemUpgrade", "", nullptr },
+    { "Popups.Scroll_Clan_Shop", "btn_ClanShop", "1", "1", "Panels.ClanShop", "", nullptr },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.menu) + " " + c.button + " at level " + c.level + " rank " + c.rank);
@@ -105,6 +105,15 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
     for (const auto& child : std::vector(shell->loader()->children()))
       if (dynamic_cast<GetNotice*>(child.get())) child->removeFromParent();
   }
+}
+
+TEST_F(ScrollMenuTest, TheClanForgeThisClientLacksIsSaidSo) {
+  auto menu = open("Popups.Scroll_Clan_Shop");
+  ASSERT_TRUE(menu);
+  feedback_test::click(*menu->art()->getChildByName("btn_ClanItemUpgrade"));
+  EXPECT_TRUE(journal->made.empty());
+  EXPECT_EQ(feedback_test::toastTexts(*shell->loader()),
+            (std::vector<std::string> { std::string("This screen is not available in this client.") }));
 }
 
 // The older academy menu's training grounds: the menu is gone before the training battle starts, at the character's
