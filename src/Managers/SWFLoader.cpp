@@ -82,8 +82,12 @@ SWFLoader::ContainerPtr SWFLoader::currencyClip(std::string_view id) {
 void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPtr& parent, const std::string& prefix) {
   if (!parent) return;
   for (size_t i = 0; i < ids.size(); ++i) {
-    const std::string& id = ids[i];
-    if (id.empty() || id == "empty") continue;
+    if (ids[i].empty() || ids[i] == "empty") continue;
+    // A reward id may carry its count after ":" ("material_2:3"), as the server's reward lists do; the older form
+    // puts a material's or essential's count after a third "_" ("material_2_3").
+    const size_t colon = ids[i].find(':');
+    const std::string id = ids[i].substr(0, colon);
+    const std::string count = colon == std::string::npos ? "" : ids[i].substr(colon + 1);
     auto slot = child(parent, prefix + std::to_string(i));
     if (!slot) {
       Log::warning("SWFLoader", "loadItems", "no slot " + prefix + std::to_string(i) + " for " + id);
@@ -102,12 +106,15 @@ void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPt
       continue;
     }
     std::string icon = id;
+    std::string amount = count;
     const std::vector<std::string> p = parts(id);
     if ((p[0] == "essential" || p[0] == "material") && p.size() >= 3) {
       icon = p[0] + "_" + p[1];
       slot->setProperty("item_id", icon);
-      if (auto amount = slot->getChild<platform::display::TextField>("amtTxt")) amount->setText("x" + p[2]);
+      amount = p[2];
     }
+    if (auto field = slot->getChild<platform::display::TextField>("amtTxt"); field && !amount.empty())
+      field->setText("x" + amount);
     NinjaLoader::create()->loadIcons({ icon }, parent, prefix, findPath(icon), i);
   }
 }
