@@ -808,7 +808,7 @@ void GachaMachine::claim(int index) {
   if (!part(milestone(index, "btn_claim"))->visible()) return;
   send(callName(m_member.calls.claim, "claimBonusGachaRewards"), Value::array({ index }),
        [this](const Reply& reply) { onClaimed(reply); },
-       { .cover = false, .refused = [this](const Reply& reply) { refusal(reply); } });
+       { .cover = false, .refused = [this](const Reply& reply) { refusal(reply); }, .single = true });
 }
 
 void GachaMachine::onClaimed(const Reply& reply) {

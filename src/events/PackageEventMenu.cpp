@@ -215,7 +215,7 @@ void PackageEventMenu::claim(int index) {
         shell().giveReward(1, *reward, m_names.theme);
         openMilestones();
       },
-      bossevent::toldShort(shell(), { .cover = false }));
+      bossevent::toldShort(shell(), { .cover = false, .single = true }));
 }
 
 void PackageEventMenu::closeMilestones() {

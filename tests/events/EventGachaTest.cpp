@@ -154,7 +154,10 @@ TEST_F(EventGachaTest, AClaimAsksAgainOnHalloweenAndClosesTheMilestonesOnTheOthe
     ASSERT_TRUE(answerPending(service + ".getBonusGachaRewards",
                               Value { { "status", 1 }, { "total_spins", 2 }, { "data", data } }));
     EXPECT_EQ(text("bonusMC.txt_draws"), "You've drawn 2 times !");
+    const size_t claims = callsOf(service + ".claimBonusGachaRewards");
     press("bonusMC.btn_claim_1");
+    press("bonusMC.btn_claim_1");
+    EXPECT_EQ(callsOf(service + ".claimBonusGachaRewards"), claims + 1) << "a double click claims once";
     const size_t asked = callsOf(service + ".getBonusGachaRewards");
     ASSERT_TRUE(answerPending(service + ".claimBonusGachaRewards",
                               Value { { "status", 1 }, { "reward", Value::array({ "material_2" }) } }));
