@@ -95,6 +95,8 @@ void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPt
     }
     slot->setProperty("item_id", id);
     slot->setVisible(true);
+    auto amountField = slot->getChild<platform::display::TextField>("amtTxt");
+    if (amountField && !count.empty()) amountField->setText("x" + count);
     if (isCurrency(id)) {
       if (auto clip = currencyClip(id)) placeLibraryClip(slot, clip);
       continue;
@@ -106,15 +108,12 @@ void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPt
       continue;
     }
     std::string icon = id;
-    std::string amount = count;
     const std::vector<std::string> p = parts(id);
     if ((p[0] == "essential" || p[0] == "material") && p.size() >= 3) {
       icon = p[0] + "_" + p[1];
       slot->setProperty("item_id", icon);
-      amount = p[2];
+      if (amountField) amountField->setText("x" + p[2]);
     }
-    if (auto field = slot->getChild<platform::display::TextField>("amtTxt"); field && !amount.empty())
-      field->setText("x" + amount);
     NinjaLoader::create()->loadIcons({ icon }, parent, prefix, findPath(icon), i);
   }
 }

@@ -804,6 +804,12 @@ void GachaMachine::drawMilestones() {
     bossevent::drawPrize(shell(), events(), slot,
                          { ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true },
                          [this](const std::string& id) { preview(id); });
+    // The daily machine marks a claimed tier; the Fortune machine's tier only loses its claim button.
+    if (m_member.daily && ms.claimed && &m_member != &FORTUNE) {
+      auto owned = part<TextField>(icon + ".ownedTxt");
+      owned->setText("Claimed");
+      owned->setVisible(true);
+    }
     if (auto b = m_member.previews == Previews::None ? nullptr : part(icon + ".btn_preview"))
       b->setVisible(b->visible() && (previewsItems() || ms.id.find("skill_") != std::string::npos));
   }
