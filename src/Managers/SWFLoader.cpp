@@ -82,8 +82,12 @@ SWFLoader::ContainerPtr SWFLoader::currencyClip(std::string_view id) {
 void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPtr& parent, const std::string& prefix) {
   if (!parent) return;
   for (size_t i = 0; i < ids.size(); ++i) {
-    const std::string& id = ids[i];
-    if (id.empty() || id == "empty") continue;
+    if (ids[i].empty() || ids[i] == "empty") continue;
+    // A reward id may carry its count after ":" ("material_2:3"), as the server's reward lists do; the older form
+    // puts a material's or essential's count after a third "_" ("material_2_3").
+    const size_t colon = ids[i].find(':');
+    const std::string id = ids[i].substr(0, colon);
+    const std::string count = colon == std::string::npos ? "" : ids[i].substr(colon + 1);
     auto slot = child(parent, prefix + std::to_string(i));
     if (!slot) {
       Log::warning("SWFLoader", "loadItems", "no slot " + prefix + std::to_string(i) + " for " + id);
@@ -91,6 +95,8 @@ void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPt
     }
     slot->setProperty("item_id", id);
     slot->setVisible(true);
+    auto amountField = slot->getChild<platform::display::TextField>("amtTxt");
+    if (amountField && !count.empty()) amountField->setText("x" + count);
     if (isCurrency(id)) {
       if (auto clip = currencyClip(id)) placeLibraryClip(slot, clip);
       continue;
@@ -106,7 +112,7 @@ void SWFLoader::loadItems(const std::vector<std::string>& ids, const ContainerPt
     if ((p[0] == "essential" || p[0] == "material") && p.size() >= 3) {
       icon = p[0] + "_" + p[1];
       slot->setProperty("item_id", icon);
-      if (auto amount = slot->getChild<platform::display::TextField>("amtTxt")) amount->setText("x" + p[2]);
+      if (amountField) amountField->setText("x" + p[2]);
     }
     NinjaLoader::create()->loadIcons({ icon }, parent, prefix, findPath(icon), i);
   }

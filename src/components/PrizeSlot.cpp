@@ -26,7 +26,11 @@ bool previewable(std::string_view id) {
                      [&](std::string_view kind) { return id.find(kind) != std::string_view::npos; });
 }
 
-bool owned(std::string_view id) { return Character::hasSkill(id) > 0 || Character::isItemOwned(id); }
+bool owned(std::string_view id) {
+  // A reward id may carry its count after ":"; what is owned is the id before it.
+  id = id.substr(0, id.find(':'));
+  return Character::hasSkill(id) > 0 || Character::isItemOwned(id);
+}
 
 namespace {
 

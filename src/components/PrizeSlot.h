@@ -21,7 +21,7 @@ namespace prize {
 std::string gendered(std::string_view id);
 // Whether an id can be previewed: a skill, a hair, a set, a back item or a weapon.
 bool previewable(std::string_view id);
-// Whether the character owns the id (a skill learnt or an item held).
+// Whether the character owns the id (a skill learnt or an item held); a count after ":" is not part of the id.
 bool owned(std::string_view id);
 
 struct Prize {

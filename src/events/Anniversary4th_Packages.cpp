@@ -169,12 +169,13 @@ void Anniversary4th_SkillTraining::getSkillTrainingDataResponse(const Value& raw
     part(indexed("btn_buy_", i))->setVisible(!mine && (i == 0 || owned(m_data, i - 1)));
     part(indexed("tick_", i))->setVisible(mine);
     const int64_t full = (*prices)[i];
-    const double reduced = premiumPrice(full);
+    // The premium price is shown as the whole tokens it charges.
+    const int64_t reduced = static_cast<int64_t>(std::trunc(premiumPrice(full)));
     part<TextField>(indexed("price_", i) + ".txt_price1")->setText(std::to_string(full));
-    part<TextField>(indexed("price_", i) + ".txt_price2")->setText(platform::numberToString(reduced));
+    part<TextField>(indexed("price_", i) + ".txt_price2")->setText(std::to_string(reduced));
     part(indexed("price_", i) + ".xMC1")->setVisible(premium);
     part(indexed("price_", i) + ".xMC2")->setVisible(!premium);
-    m_buyingPrices[i] = premium ? static_cast<int64_t>(std::trunc(reduced)) : full;
+    m_buyingPrices[i] = premium ? reduced : full;
   }
 }
 

@@ -355,7 +355,7 @@ void ChristmasMenu::claimNewYear() {
          Character::addRewards(*rewards);
          openNewYear();
        },
-       { .refused = [this](const Reply& reply) { shell().getNotice(bossevent::refusalText(reply)); } });
+       { .refused = [this](const Reply& reply) { shell().getNotice(bossevent::refusalText(reply)); }, .single = true });
 }
 
 // --- the slime minigame ----------------------------------------------------------------------------------------

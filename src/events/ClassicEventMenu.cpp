@@ -154,7 +154,7 @@ void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(cons
         const auto rewards = bossevent::claimedRewards(shell(), reply);
         if (rewards) claimed(*rewards);
       },
-      bossevent::toldShort(shell(), { .cover = false, .first = std::move(answered) }));
+      bossevent::toldShort(shell(), { .cover = false, .first = std::move(answered), .single = true }));
 }
 
 void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {

@@ -344,7 +344,7 @@ void EventBossMenu::onClaimBonusRequest(int index) {
         shell().giveReward(1, *reward, "default");
         openMilestone();
       },
-      bossevent::toldShort(shell(), { .cover = false }));
+      bossevent::toldShort(shell(), { .cover = false, .single = true }));
 }
 
 void EventBossMenu::closeMilestone() {
@@ -418,7 +418,8 @@ void EventBossMenu::showConfirmationSkill(int index) {
 void EventBossMenu::buySkill(int index, int64_t price) {
   call(
       std::string(m_member.service) + ".buySkill", Value::array({ index }),
-      [this, index, price](const Reply&) { buyResponse(index, price); }, bossevent::toldShort(shell()));
+      [this, index, price](const Reply&) { buyResponse(index, price); },
+      bossevent::toldShort(shell(), { .single = true }));
 }
 
 void EventBossMenu::buyResponse(int index, int64_t price) {
@@ -749,7 +750,7 @@ void WorldMasterGamesMenu::onClaimMilestone(int index) {
         shell().giveReward(1, *reward, "default");
         openMilestone();
       },
-      bossevent::toldShort(shell()));
+      bossevent::toldShort(shell(), { .single = true }));
 }
 
 void WorldMasterGamesMenu::closeMilestone() {

@@ -208,7 +208,8 @@ void EventTraining::confirm(int offer, int boxIndex) {
 void EventTraining::buy(int offer, int64_t price) {
   call(
       std::string(m_member.service) + ".buySkill", m_member.sendsOffer ? Value::array({ offer }) : Value::array(),
-      [this, offer, price](const Reply&) { onBought(offer, price); }, bossevent::toldShort(shell()));
+      [this, offer, price](const Reply&) { onBought(offer, price); },
+      bossevent::toldShort(shell(), { .single = true }));
 }
 
 void EventTraining::onBought(int offer, int64_t price) {

@@ -397,7 +397,7 @@ void FortuneFestival::confirmBuyTraining(int index) {
                              call(
                                  std::string(EVENT_SERVICE) + ".buySkill", Value::array({ index }),
                                  [this](const Reply& reply) { onTrainingBought(reply); },
-                                 bossevent::toldShort(shell()));
+                                 bossevent::toldShort(shell(), { .single = true }));
                            }));
 }
 

@@ -435,10 +435,11 @@ GachaMachine::GachaMachine(main& shell, const std::shared_ptr<DisplayObject>& mo
     shell.handleVillageHUDVisibility(false);
   }
   if (compact()) shell.handleVillageHUDVisibility(false);
-  // The daily draw opens without the cover; its reply takes down the shell's loading screen still up.
+  // The machines whose draw leaves at the machine's frame (the daily draw and the seasonal event machines) open
+  // without the cover; the daily draw's reply takes down the shell's loading screen still up.
   send(callName(m_member.calls.data, m_member.daily ? "getData" : "getGachaData"),
        Value::array({ Character::account_id }), [this](const Reply& reply) { onData(reply); },
-       { .cover = !m_member.daily,
+       { .cover = !callsAtMachine(),
          .refused = [this](const Reply& reply) { refusedData(reply); },
          .first =
              [this] {
@@ -628,8 +629,12 @@ void GachaMachine::pressDraw(size_t index) {
   lockDraws(true);
   if (callsAtMachine() && !m_skip) {
     // The call leaves when the machine reaches its 89th frame; a machine stopped before it sends it after a while.
+    // A machine still playing is left to get there, however slow the frame rate.
     part<MovieClip>(path("machineMC"))->gotoAndPlay("draw");
-    m_fallback = after(CALL_FALLBACK_MS, [this] { sendDraw(); });
+    m_fallback = every(CALL_FALLBACK_MS, [this] {
+      if (auto machine = part<MovieClip>(path("machineMC")); machine && machine->isPlaying()) return;
+      sendDraw();
+    });
     return;
   }
   sendDraw();
@@ -799,7 +804,8 @@ void GachaMachine::drawMilestones() {
     bossevent::drawPrize(shell(), events(), slot,
                          { ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true },
                          [this](const std::string& id) { preview(id); });
-    if (m_member.daily && ms.claimed) {
+    // The daily machine marks a claimed tier; the Fortune machine's tier only loses its claim button.
+    if (m_member.daily && ms.claimed && &m_member != &FORTUNE) {
       auto owned = part<TextField>(icon + ".ownedTxt");
       owned->setText("Claimed");
       owned->setVisible(true);
@@ -813,7 +819,7 @@ void GachaMachine::claim(int index) {
   if (!part(milestone(index, "btn_claim"))->visible()) return;
   send(callName(m_member.calls.claim, "claimBonusGachaRewards"), Value::array({ index }),
        [this](const Reply& reply) { onClaimed(reply); },
-       { .cover = false, .refused = [this](const Reply& reply) { refusal(reply); } });
+       { .cover = false, .refused = [this](const Reply& reply) { refusal(reply); }, .single = true });
 }
 
 void GachaMachine::onClaimed(const Reply& reply) {

@@ -101,7 +101,8 @@ class GachaMachine : public Screen {
   // The machine's frames, 0-based: the reward popup (or, for the daily draw, the call) and the return to idle.
   static constexpr int REVEAL_FRAME = 88, IDLE_FRAME = 95;
   // The daily draw's call waits for the 89th frame; a machine that never gets there (stopped under a screen opened
-  // over it) sends it after this long, so the draw still ends and the buttons come back.
+  // over it) sends it once it is found stopped, looked at this often, so the draw still ends and the buttons come
+  // back.
   static constexpr int64_t CALL_FALLBACK_MS = 3000;
   static constexpr int MILESTONES = 8, TOP_SLOTS = 2;
   // The compact kind's reward popup stops at its 14th frame (0-based 13); its "six" layout has six slots.

@@ -122,7 +122,8 @@ void IndependenceSpending::claim(int index) {
   // The claim shows no loading cover; the tier is named by its requirement.
   call(
       std::string(SERVICE) + ".claimSpendingRewards", Value::array({ m_tiers[static_cast<size_t>(index)].requirement }),
-      [this, index](const Reply&) { onClaimed(index); }, bossevent::toldShort(shell(), { .cover = false }));
+      [this, index](const Reply&) { onClaimed(index); },
+      bossevent::toldShort(shell(), { .cover = false, .single = true }));
 }
 
 void IndependenceSpending::onClaimed(int index) {

@@ -159,7 +159,8 @@ void PackageEventMenu::startBattle(int index) {
   if (static_cast<size_t>(index) >= m_bosses.size() || m_bosses[static_cast<size_t>(index)].ids.empty() || !row)
     return shell().showMessage("The event's boss could not be read.");
   cover(true);
-  bossevent::sendStart(shell(), *row, m_bosses[static_cast<size_t>(index)].ids.front(), index,
+  // These events keep no boss number: the chosen boss goes by its id alone.
+  bossevent::sendStart(shell(), *row, m_bosses[static_cast<size_t>(index)].ids.front(), 0,
                        guard([this, index](const Value& reply) { onStart(index, reply); }));
 }
 
@@ -215,7 +216,7 @@ void PackageEventMenu::claim(int index) {
         shell().giveReward(1, *reward, m_names.theme);
         openMilestones();
       },
-      bossevent::toldShort(shell(), { .cover = false }));
+      bossevent::toldShort(shell(), { .cover = false, .single = true }));
 }
 
 void PackageEventMenu::closeMilestones() {

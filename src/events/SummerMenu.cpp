@@ -345,7 +345,7 @@ void SummerMenu::claim(int index) {
         shell().giveReward(1, *reward, THEME);
         openMilestones();
       },
-      bossevent::toldShort(shell(), { .cover = false }));
+      bossevent::toldShort(shell(), { .cover = false, .single = true }));
 }
 
 void SummerMenu::closeMilestones() {
@@ -425,7 +425,8 @@ void SummerMenu::confirmBuy(int row) {
   confirm("Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", [this, row, price] {
     call(
         std::string(SERVICE) + ".buySkill", Value::array({ row }),
-        [this, row, price](const Reply& reply) { onBought(row, price, reply); }, bossevent::toldShort(shell()));
+        [this, row, price](const Reply& reply) { onBought(row, price, reply); },
+        bossevent::toldShort(shell(), { .single = true }));
   });
 }
 

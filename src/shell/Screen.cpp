@@ -197,6 +197,10 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
 
 void Screen::call(std::string service, Value args, std::function<void(const Reply&)> onOk, Call how) {
   if (!m_main || !m_main->amf_manager) return;
+  if (how.single) {
+    if (std::find(m_single.begin(), m_single.end(), service) != m_single.end()) return;
+    m_single.push_back(service);
+  }
   Value sent;
   const Value session = Value::array({ Character::char_id, Character::sessionkey });
   if (!args.is_array()) args = args.is_null() ? Value::array() : Value::array({ std::move(args) });
@@ -219,6 +223,11 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
   if (covers) cover(true);
   if (untilAnswered) m_main->loading(true);
   auto first = how.first;
+  if (how.single)
+    first = [this, service, first] {
+      if (auto at = std::find(m_single.begin(), m_single.end(), service); at != m_single.end()) m_single.erase(at);
+      if (first) first();
+    };
   auto reply = [this, covers, first, refused = std::move(how.refused), onOk = std::move(onOk)](const Value& raw) {
     if (covers) cover(false);
     if (first) first();

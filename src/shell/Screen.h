@@ -53,6 +53,7 @@
 //   with the call layer's text, unless the call takes it itself. onOk gets only the replies whose status is 1; what
 //   such a reply writes into the player's record may be kept apart (Call::record) and then lands also after the
 //   screen has closed.
+//   A call may be single: a second one of its service is not sent while the first waits (Call::single).
 // - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
 //   gives none), any other outcome on the error screen, whose buttons lead on.
 // - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy
@@ -159,6 +160,10 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     // it runs before everything else of the reply, also once the screen has closed (open is false then), and must
     // not reach the screen.
     std::function<void(const Reply&, bool open)> record {};
+    // One at a time: while a call of this service sent with `single` waits for its answer, another one of the same
+    // service from this screen (or one of its views) is not sent. A claim, draw or purchase button clicked twice
+    // sends once.
+    bool single { false };
   };
   // What a confirmation's Yes does with the question: closes it before onYes runs, or leaves it open until the screen
   // closes it (closeConfirmation) once the answer is done, so that a refused answer can be confirmed again.
@@ -239,6 +244,8 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   std::shared_ptr<Confirmation> m_confirmation;
   std::unique_ptr<EscapeKeyManager> m_escape;
   bool m_destroyed { false }, m_covered { false }, m_hidesVillage { false }, m_external { false };
+  // The services of the `single` calls waiting for their answers.
+  std::vector<std::string> m_single;
 };
 
 // Every screen's parts table under the name of its art, so that the art check holds each screen's art to what its

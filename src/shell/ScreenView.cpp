@@ -70,7 +70,8 @@ void Screen::View::call(std::string service, platform::Value args, std::function
   // The host sends and reads; each step of the view's own runs only while the view lives.
   Call through { .cover = how.cover && how.coverUntilAnswered,
                  .session = how.session,
-                 .coverUntilAnswered = how.coverUntilAnswered };
+                 .coverUntilAnswered = how.coverUntilAnswered,
+                 .single = how.single };
   through.first = guard([this, covers, first = std::move(how.first)] {
     if (covers) cover(false);
     if (first) first();

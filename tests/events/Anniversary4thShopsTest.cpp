@@ -134,7 +134,7 @@ TEST_F(Anniversary4thShopsTest, TheTiersAreBoughtInOrderAtTheAccountTypesPrice) 
   const Price prices[] = {
     { 0, 1000, "499", 1000, false },
     { 1, 1000, "499", 499, true },
-    { 2, 999, "498.5", 498, true },
+    { 2, 999, "498", 498, true },  // the whole tokens charged, not 498.5
     { 99, 1000, "499", 499, true },
   };
   for (const Price& p : prices) {

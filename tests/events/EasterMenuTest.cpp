@@ -232,6 +232,7 @@ TEST_F(EasterMenuTest, FiveBossButtonsOneMarkedAndTheBattleOnTheEasterRow) {
   const auto* row = bossevent::startRow(EasterMenu::SERVICE);
   ASSERT_TRUE(row);
   EXPECT_EQ(lastArgs(easterCall("startBattle")), bossevent::startRequest(*row, "ene_9265").args);
+  EXPECT_EQ(Character::christmas_boss_num, 0) << "the fifth boss is chosen by its id; the number stays 0";
   const std::string hash = bossevent::digestBy(row->digest, "ene_9265c0de70401");
   ASSERT_TRUE(answerPending(easterCall("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", hash } }));
   EXPECT_TRUE(Character::is_easter_event);

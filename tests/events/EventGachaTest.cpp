@@ -123,6 +123,29 @@ TEST_F(EventGachaTest, AMachineStoppedBeforeItsEightyNinthFrameStillEndsItsDraw)
   EXPECT_EQ(callsOf("HalloweenEvent2025.getGachaRewards"), 2u) << "its buttons came back";
 }
 
+// The seasonal machines open without the loading cover, and at the slowest frame rate a player may choose the draw
+// still waits for the machine's 89th frame.
+TEST_F(EventGachaTest, TheSeasonalMachinesOpenUncoveredAndDrawAtTheirFrameAtAnyRate) {
+  runtime.setFrameRate(24);
+  for (const Member* m : MEMBERS) {
+    SCOPED_TRACE(m->name);
+    if (machine) machine->destroy();
+    machine = open<GachaMachine>(std::string(m->name), *m);
+    const std::string data = std::string(m->service) + ".getGachaData";
+    ASSERT_TRUE(runtime.runUntil([&] { return callsOf(data) > 0; }, 2000));
+    EXPECT_FALSE(overlayUp()) << "the opening call runs without the cover";
+    ASSERT_TRUE(answerPending(data, Value { { "status", 1 }, { "coin", 10 } }));
+    const std::string call = std::string(m->service) + ".getGachaRewards";
+    const size_t before = callsOf(call);
+    press(buttons(*m) + "tokenBtn_1");
+    auto clip = std::dynamic_pointer_cast<MovieClip>(at("machineMC"));
+    for (int i = 0; i < 8000 && callsOf(call) == before; ++i) runtime.advance(1);
+    ASSERT_EQ(callsOf(call), before + 1);
+    EXPECT_GE(clip->currentFrame(), GachaMachine::REVEAL_FRAME) << "not before the 89th frame";
+    ASSERT_TRUE(answerPending(call, Value { { "status", 2 }, { "result", "No coins." } }));
+  }
+}
+
 TEST_F(EventGachaTest, AnEmptyTierIsOnePageWithNeitherArrow) {
   struct Case {
     int mid, common;
@@ -154,7 +177,10 @@ TEST_F(EventGachaTest, AClaimAsksAgainOnHalloweenAndClosesTheMilestonesOnTheOthe
     ASSERT_TRUE(answerPending(service + ".getBonusGachaRewards",
                               Value { { "status", 1 }, { "total_spins", 2 }, { "data", data } }));
     EXPECT_EQ(text("bonusMC.txt_draws"), "You've drawn 2 times !");
+    const size_t claims = callsOf(service + ".claimBonusGachaRewards");
     press("bonusMC.btn_claim_1");
+    press("bonusMC.btn_claim_1");
+    EXPECT_EQ(callsOf(service + ".claimBonusGachaRewards"), claims + 1) << "a double click claims once";
     const size_t asked = callsOf(service + ".getBonusGachaRewards");
     ASSERT_TRUE(answerPending(service + ".claimBonusGachaRewards",
                               Value { { "status", 1 }, { "reward", Value::array({ "material_2" }) } }));

@@ -228,6 +228,44 @@ TEST_F(FestivalGachaTest, TheFortuneMachineEmbeddedInItsHostsClip) {
   }
 }
 
+// A Fortune milestone's id carries its count after ":": the count is the amount, the id before it is what the
+// ownership test asks about; a claimed tier says nothing more than its hidden claim button.
+TEST_F(FestivalGachaTest, FortuneMilestonesAskOwnershipOfTheIdWithoutItsCount) {
+  auto clip = hostClip();
+  ASSERT_TRUE(clip);
+  machine = GachaMachine::embed(*shell, clip, GachaMachine::FORTUNE);
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getData", Value { { "status", 1 }, { "coin", 4 } }));
+  Character::addRewards(Value::array({ "material_1:2", "wpn_3" }));
+  hostPress("btnPanelMc.historyBtn");
+  const struct {
+    const char* id;
+    bool claimed;
+    const char* amount;
+    bool owned;
+  } rows[] = {
+    { "material_1:5", true, "x5", true },  // held, counted, claimed
+    { "material_1:5", false, "x5", true },  // held, counted
+    { "material_2:3", true, "x3", false },  // not held, claimed
+    { "wpn_3", false, "", true },  // held, no count
+    { "wpn_4:1", false, "", false },  // not held, a count of 1 shows no amount
+  };
+  Value data = Value::array();
+  for (const auto& row : rows) data.push_back({ { "id", row.id }, { "req", 1 }, { "claimed", row.claimed } });
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getBonusRewards",
+                            Value { { "status", 1 }, { "total_spins", 6 }, { "data", data } }));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].id);
+    const std::string slot = "bonusMC.iconMc" + std::to_string(i);
+    auto owned = std::dynamic_pointer_cast<platform::display::TextField>(inHost(slot + ".ownedTxt"));
+    auto amount = std::dynamic_pointer_cast<platform::display::TextField>(inHost(slot + ".amountTxt"));
+    ASSERT_TRUE(owned && amount);
+    EXPECT_EQ(owned->visible(), rows[i].owned);
+    EXPECT_EQ(owned->text(), rows[i].owned ? "Owned" : "");
+    EXPECT_EQ(amount->text(), rows[i].amount);
+    EXPECT_EQ(inHost("bonusMC.btn_claim_" + std::to_string(i))->visible(), !rows[i].claimed);
+  }
+}
+
 TEST_F(FestivalGachaTest, ADetachedFortuneMachineRunsNothingMore) {
   auto clip = hostClip();
   ASSERT_TRUE(clip);

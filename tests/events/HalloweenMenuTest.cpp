@@ -237,7 +237,10 @@ TEST_F(HalloweenTest, TheMilestonesShowTheirClaimsByTheReply) {
     EXPECT_EQ(shown("milestoneMC.content.btn_claim_", 8), c.claimable);
   }
   // The claim: sent without the overlay, then the track asked for again, the reward added and shown.
+  const size_t claims = callsOf("HalloweenEvent2025.claimBonusRewards");
   press("milestoneMC.content.btn_claim_1");
+  press("milestoneMC.content.btn_claim_1");
+  EXPECT_EQ(callsOf("HalloweenEvent2025.claimBonusRewards"), claims + 1) << "a double click claims once";
   EXPECT_EQ(lastArgs("HalloweenEvent2025.claimBonusRewards"), Value::array({ 70401, "session-1", 1 }));
   EXPECT_FALSE(overlayUp());
   const size_t asked = callsOf("HalloweenEvent2025.getBonusRewards");

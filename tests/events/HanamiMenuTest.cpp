@@ -167,7 +167,7 @@ TEST_F(HanamiMenuTest, TheStartIsSignedWithTheKitsHashAndTheBattleGoesUnderTheEv
   ASSERT_TRUE(row);
   EXPECT_EQ(row->digest, bossevent::StartDigest::Revad);
   EXPECT_EQ(lastArgs(hanamiCall("startBattle")), bossevent::startRequest(*row, "ene_9252").args);
-  EXPECT_EQ(Character::christmas_boss_num, 1);
+  EXPECT_EQ(Character::christmas_boss_num, 0) << "the second boss is chosen by its id; the number stays 0";
   const std::string hash = bossevent::digestBy(row->digest, "ene_9252c0de70401");
   ASSERT_TRUE(answerPending(hanamiCall("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", hash } }));
   EXPECT_TRUE(Character::is_hanami_event);

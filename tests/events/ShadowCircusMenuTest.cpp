@@ -234,6 +234,8 @@ TEST_F(ShadowCircusTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetche
     if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) claimable.push_back(i);
   EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and exactly 4; the first is claimed";
   press("milestoneMC.reward_2.btn_claim");
+  press("milestoneMC.reward_2.btn_claim");
+  EXPECT_EQ(callsOf(circus("claimBonusRewards")), 1u) << "a double click claims once";
   EXPECT_EQ(lastArgs(circus("claimBonusRewards")), Value::array({ 70401, "session-1", 2 }));
   EXPECT_FALSE(overlayUp()) << "a claim runs without the cover";
   ASSERT_TRUE(answerPending(circus("claimBonusRewards"), { { "status", 2 }, { "result", "Not enough battles yet." } }));

@@ -304,6 +304,8 @@ TEST_F(SummerMenuTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetchesT
     if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) claimable.push_back(i);
   EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and 4; the first is claimed, 5 is too many";
   press("milestoneMC.reward_2.btn_claim");
+  press("milestoneMC.reward_2.btn_claim");
+  EXPECT_EQ(callsOf(summer("claimBonusRewards")), 1u) << "a double click claims once";
   ASSERT_TRUE(
       answerPending(summer("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);

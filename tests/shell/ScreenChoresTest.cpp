@@ -230,6 +230,52 @@ TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
   EXPECT_FALSE(late);
 }
 
+// A single call is sent once however often it is asked while it waits, from the screen or its views; its answer
+// (a reply, a refusal or a fault) frees it, and other services go their own way meanwhile.
+TEST_F(ScreenChores, ASingleCallIsSentOnceUntilItsAnswerComes) {
+  auto s = open(false, false);
+  auto view = std::make_unique<ChoresView>(*s);
+  const auto sentOf = [&](const std::string& service) { return callsOf(service); };
+  int ok = 0;
+  const Screen::Call single { .single = true };
+  for (const char* answer : { "reply", "refusal", "fault" }) {
+    SCOPED_TRACE(answer);
+    const size_t before = sentOf("Test.claim");
+    s->call(
+        "Test.claim", nullptr, [&](const Reply&) { ++ok; }, single);
+    s->call(
+        "Test.claim", nullptr, [&](const Reply&) { ++ok; }, single);
+    view->call(
+        "Test.claim", nullptr, [&](const Reply&) { ++ok; }, single);
+    s->call("Test.other", nullptr, {}, single);
+    ASSERT_TRUE(runtime.runUntil([&] { return gateway.unanswered().size() >= 2; }, 2000));
+    runtime.advance(200);
+    EXPECT_EQ(sentOf("Test.claim"), before + 1) << "the second and third click send nothing";
+    for (const auto& pending : gateway.unanswered()) {
+      if (pending->command != "Test.claim") {
+        gateway.reply(*pending, Value { { "status", 1 } });
+      } else if (std::string(answer) == "fault") {
+        gateway.fault(*pending, Value { { "faultString", "Gateway down" } });
+      } else {
+        gateway.reply(*pending, Value { { "status", std::string(answer) == "reply" ? 1 : 2 } });
+      }
+    }
+    ASSERT_TRUE(runtime.runUntil([&] { return gateway.unanswered().empty(); }, 2000));
+    runtime.advance(200);
+    s->call("Test.claim", nullptr, {}, single);
+    ASSERT_TRUE(runtime.runUntil([&] { return sentOf("Test.claim") == before + 2; }, 2000)) << "the answer frees it";
+    gateway.reply(*gateway.unanswered().front(), Value { { "status", 2 } });
+    ASSERT_TRUE(runtime.runUntil([&] { return gateway.unanswered().empty(); }, 2000));
+    runtime.advance(200);
+  }
+  EXPECT_EQ(ok, 1) << "only the one reply of status 1 reached the screen";
+  s->call("Test.plain", nullptr, {});
+  s->call("Test.plain", nullptr, {});
+  ASSERT_TRUE(runtime.runUntil([&] { return sentOf("Test.plain") == 2; }, 2000)) << "a call not single goes each time";
+  view->destroy();
+  s->destroy();
+}
+
 TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScreen) {
   auto s = open(false, false);
   bool reached = false;
