@@ -122,7 +122,10 @@ TEST_F(LinkMenuTest, ClanStepsStoreTheSeasonAndEndInANoticeOrAScreen) {
   // Season.
   LinkMenu::clanOnGetStatus(R(Value { { "errorMessage", "Season closed" } }), failed);
   EXPECT_EQ(notices(), (std::vector<std::string> { "Season closed" }));
-  for (auto [result, error] : { std::pair { R(), failed }, std::pair { R(), E() }, std::pair { R(Value()), E() } }) {
+  const std::pair<R, E> unreachable[] = { { std::nullopt, failed },
+                                          { std::nullopt, std::nullopt },
+                                          { Value(), std::nullopt } };
+  for (const auto& [result, error] : unreachable) {
     clearFeedback();
     LinkMenu::clanOnGetStatus(result, error);
     EXPECT_EQ(notices(), (std::vector<std::string> { std::string(LinkMenu::CLAN_UNREACHABLE) }));
@@ -171,7 +174,8 @@ TEST_F(LinkMenuTest, ClanStepsStoreTheSeasonAndEndInANoticeOrAScreen) {
   EXPECT_EQ(Character::clan_data, (Value { { "id", 9 } }));
   EXPECT_EQ(Character::clan_char_data, (Value { { "role", 1 } }));
   EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.ClanVillage" }));
-  for (auto [result, error] : { std::pair { R(Value { { "clan", 1 } }), E() }, std::pair { R(), failed } }) {
+  const std::pair<R, E> creation[] = { { Value { { "clan", 1 } }, std::nullopt }, { std::nullopt, failed } };
+  for (const auto& [result, error] : creation) {
     clearFeedback();
     LinkMenu::clanOnGetData(result, error);
     EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.ClanCreate" }));

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "gamedata/GameDataGenerator.h"
 #include "support/ArtForIds.h"
+#include "support/Regex.h"
 
 namespace dw::test {
 namespace {
