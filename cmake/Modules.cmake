@@ -1,6 +1,9 @@
 # Helpers that turn folders into targets, so a new source or test file needs no build edit.
 
 set(DW_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(DW_WERROR)
+  list(APPEND DW_WARNINGS -Werror)
+endif()
 # The test programs' own files are optimized for a quick compile (-Og): they hold the tests, while what they test is
 # the game and platform libraries, built as the client is. The optimizer's work on the expanded assertions of a test
 # file is a quarter of its compile time at -O2. The test support library and the benchmarks keep the build's flags, so

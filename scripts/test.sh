@@ -68,7 +68,8 @@ trap report EXIT
 
 timed packages bash scripts/install-deps.sh
 
-timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON
+# Warnings in the project's own code fail the CI build (a player's build only prints them).
+timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON -DDW_WERROR=ON
 
 # Extra steps live beside this script: the fuzzers (fuzz-*), the windowed road and the layer check.
 besides=()
