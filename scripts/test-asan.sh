@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tests with the address and undefined-behaviour sanitizers into build-asan/ (or $DW_ASAN_DIR) and runs
-# them, leak checks included. Not part of the CI run (it doubles the build time); run it after changes to object
-# lifetimes, listeners or anything that holds a shared pointer. Leaks inside system libraries are suppressed
-# (scripts/lsan.supp); the window test is left out, since the video driver that SDL loads and unloads leaks.
+# them, leak checks included: the whole suite, the roads and the scripted tests too. CI runs the unit tests so
+# (scripts/test.d/sanitize.sh); run this one after changes to object lifetimes, listeners or shared pointers that only
+# the roads reach. Leaks inside system libraries are suppressed (scripts/lsan.supp); the window test is left out,
+# since the video driver that SDL loads and unloads leaks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

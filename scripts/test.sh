@@ -3,8 +3,9 @@
 # prints at its end the wall time of each step. The test suite mostly waits (for the local server and for the
 # client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
 # cores of their own run beside it: the fuzzers (clang compiles their few sources on its own, so they need nothing of
-# the main build, and started beside the build they would take its cores) and the windowed road. The other extra
-# steps run between the build and the tests.
+# the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a
+# build of their own, in build-sanitize/) and the windowed road. The other extra steps run between the build and the
+# tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
@@ -71,12 +72,13 @@ timed packages bash scripts/install-deps.sh
 # Warnings in the project's own code fail the CI build (a player's build only prints them).
 timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON -DDW_WERROR=ON
 
-# Extra steps live beside this script: the fuzzers (fuzz-*), the windowed road and the layer check.
+# Extra steps live beside this script: the fuzzers (fuzz-*), the sanitizers' build and run, the windowed road and the
+# checks (format, layers, requires, tidy).
 besides=()
 for extra in scripts/test.d/*.sh; do
   name=$(basename "$extra" .sh)
   [[ -f $extra ]] || continue
-  if [[ $name == fuzz-* || $name == window-road ]]; then
+  if [[ $name == fuzz-* || $name == sanitize || $name == window-road ]]; then
     besides+=("$name")
     beside "$name" bash "$extra"
   else
