@@ -28,11 +28,14 @@ timed() {
   steps+=("$name|$(since "$t0") s")
   return "$rc"
 }
-# beside NAME COMMAND...: runs the command in the background, its output kept for finish NAME.
+# beside NAME COMMAND...: runs the command in the background, its output kept for finish NAME. The command runs in a
+# process group of its own (its number in NAME.group), which the end of a failed run stops.
 beside() {
   local name=$1
   shift
-  ( t0=$(now); rc=0; "$@" >"$logs/$name.log" 2>&1 || rc=$?; echo "$rc $(since "$t0")" >"$logs/$name.status" ) &
+  ( t0=$(now); rc=0
+    setsid bash -c 'echo $$ >"$0"; exec "$@"' "$logs/$name.group" "$@" >"$logs/$name.log" 2>&1 || rc=$?
+    echo "$rc $(since "$t0")" >"$logs/$name.status" ) 2>/dev/null &
   echo $! >"$logs/$name.pid"
 }
 # finish NAME NOTE: waits for a background step, prints its output and keeps its wall time; fails as it failed.
@@ -62,6 +65,15 @@ report() {
   printf '  %-16s %s\n' "staff build" "$(staff_share)"
   printf '  %-16s %s s wall, %s s CPU in all steps, load %s at the end\n' total "$SECONDS" "$cpu" \
     "$(cut -d' ' -f1-3 /proc/loadavg)"
+  # A step that failed before the steps beside it ended: they are stopped, not left running.
+  for group in "$logs"/*.group; do
+    [[ -f $group ]] || continue
+    name=$(basename "$group" .group)
+    if [[ ! -f $logs/$name.status ]] && kill -- "-$(cat "$group")" 2>/dev/null; then
+      wait "$(cat "$logs/$name.pid")" 2>/dev/null || true
+      echo "  (stopped $name, which ran beside)"
+    fi
+  done
   rm -rf "$logs"
   exit "$rc"
 }
