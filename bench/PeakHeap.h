@@ -30,11 +30,13 @@ void* operator new(std::size_t size) {
   dw::bench::heap::counted(p);
   return p;
 }
-void operator delete(void* p) noexcept {
+// Not inlined: g++ would then see a pointer that a new expression made go to free() and warn of a mismatched
+// allocation (-Wmismatched-new-delete), while the operator new above is what made it, with malloc().
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   dw::bench::heap::released(p);
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   dw::bench::heap::released(p);
   std::free(p);
 }

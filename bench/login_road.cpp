@@ -42,7 +42,7 @@ double residentMb() {
 
 void click(const platform::display::DisplayObjectPtr& target) {
   if (!target) return;
-  MouseEvent event(std::string(MouseEvent::CLICK));
+  MouseEvent event { std::string(MouseEvent::CLICK) };
   target->dispatchEvent(event);
 }
 

@@ -122,38 +122,45 @@ std::string script(int missions) {
   s << "wait screen Managers.LoginManager\nwait 1000\nsnapshot " << LOGIN_PICTURE << 0 << ".png\n";
   // The sage: the SS training straw dummy and the first grade-S stage.
   s << login("sage", "hermitpeak", "Gamarei", false) << "click btn_close\nwait 500\n";
-  s << boardMission("other", "ss", 1, 1, "The Straw Dummy of the Peak", "Gamarei") << winWithAJutsu(n + 1)
-    << afterMission(++n);
+  ++n;
+  s << boardMission("other", "ss", 1, 1, "The Straw Dummy of the Peak", "Gamarei") << winWithAJutsu(n)
+    << afterMission(n);
+  ++n;
   s << "click btn_MissionRoom\nwait part panelMC.missionPanel.menu1.btnGrade_s\n"
        "wait text panelMC.recruitPanel.recruit0.char_name Gamarei\nwait 800\n"
        "click panelMC.missionPanel.menu1.btnGrade_s\nwait part panelMC.missionPanel.gradeSList.eightymission_0\n"
        "wait 300\nclick panelMC.missionPanel.gradeSList.eightymission_0\nwait part panelMC.btnMission4\nwait 300\n"
        "click panelMC.btnMission0\nwait part panelMC.popupTreasure.panel.goBattleBtn\nwait 300\n"
        "click panelMC.popupTreasure.panel.goBattleBtn\n"
-    << winWithAJutsu(n + 1) << afterMission(++n);
+    << winWithAJutsu(n) << afterMission(n);
   s << logout(1);
   if (missions < MISSIONS) return s.str();
   // Kaito: five grades of straw dummies, the Iron Warden, the training grounds and the old bridge.
   s << login("kaito", "shadowleaf", "Kaito", true) << KAITO_POPUPS;
-  s << boardMission("", "c", 0, 2, "The Straw Dummy", "Kaito") << winWithAJutsu(n + 1) << afterMission(++n);
-  s << boardMission("", "b", 1, 2, "The Straw Dummy of the Bridge", "Kaito") << winWithAJutsu(n + 1)
-    << afterMission(++n);
-  s << boardMission("", "a", 2, 1, "The Straw Dummy of the Gate", "Kaito") << winWithAJutsu(n + 1) << afterMission(++n);
-  s << boardMission("other", "daily", 0, 1, "The Straw Dummy at Dawn", "Kaito") << winWithAJutsu(n + 1)
-    << afterMission(++n);
-  s << boardMission("other", "tp", 1, 0, "The Straw Dummy of the Pass", "Kaito") << winWithAJutsu(n + 1)
-    << afterMission(++n);
+  ++n;
+  s << boardMission("", "c", 0, 2, "The Straw Dummy", "Kaito") << winWithAJutsu(n) << afterMission(n);
+  ++n;
+  s << boardMission("", "b", 1, 2, "The Straw Dummy of the Bridge", "Kaito") << winWithAJutsu(n) << afterMission(n);
+  ++n;
+  s << boardMission("", "a", 2, 1, "The Straw Dummy of the Gate", "Kaito") << winWithAJutsu(n) << afterMission(n);
+  ++n;
+  s << boardMission("other", "daily", 0, 1, "The Straw Dummy at Dawn", "Kaito") << winWithAJutsu(n) << afterMission(n);
+  ++n;
+  s << boardMission("other", "tp", 1, 0, "The Straw Dummy of the Pass", "Kaito") << winWithAJutsu(n) << afterMission(n);
+  ++n;
   s << boardMission("", "c", 1, 0, "The Iron Warden", "Kaito") << "timeout 60\nwait part btn_claim\nwait 500\n"
-    << picture("result", n + 1) << "click btn_claim\n"
-    << afterMission(++n);
+    << picture("result", n) << "click btn_claim\n"
+    << afterMission(n);
+  ++n;
   s << "click btn_Scroll_Academy\nwait part btn_TrainingGrounds\nwait 300\nclick btn_TrainingGrounds\n"
        "timeout 60\nwait part actionBar.skill_0.holder\nwait 500\n"
-    << picture("battle", n + 1)
+    << picture("battle", n)
     << "click actionBar.skill_0\nwait 900\n"
        "wait part actionBar.btnRun\nclick actionBar.btnRun\nwait part btn_confirm\nclick btn_confirm\n"
        "wait text battleStatus You ran away !\nwait part btn_claim\nwait 500\n"
-    << picture("result", n + 1) << "click btn_claim\n"
-    << afterMission(++n);
+    << picture("result", n) << "click btn_claim\n"
+    << afterMission(n);
+  ++n;
   s << "click btn_MissionRoom\nwait part panelMC.missionPanel.menu1.btnGrade_c\nwait 800\n"
        "click panelMC.missionPanel.other\nwait part panelMC.missionPanel.menu2.btnGrade_special\n"
        "click panelMC.missionPanel.menu2.btnGrade_special\nwait part panelMC.missionPanel.missionListMc.nextPageBtn\n"
@@ -163,10 +170,10 @@ std::string script(int missions) {
        "click panelMC.missionPanel.detailMc.btnAccept\nwait text dialogueTxt Kaito, bandits\nwait 300\n"
        "click clickMc\nwait text dialogueTxt Drive them off\nwait 300\nclick clickMc\n"
        "timeout 60\nwait part actionBar.skill_0.holder\nwait 500\n"
-    << picture("battle", n + 1) << "click actionBar.skill_0\nwait part btn_claim\nwait 500\n"
-    << picture("result", n + 1)
+    << picture("battle", n) << "click actionBar.skill_0\nwait part btn_claim\nwait 500\n"
+    << picture("result", n)
     << "click btn_claim\nwait text dialogueTxt The bridge is ours again.\nwait 300\nclick clickMc\n"
-    << afterMission(++n);
+    << afterMission(n);
   s << logout(2);
   return s.str();
 }

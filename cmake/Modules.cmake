@@ -1,6 +1,9 @@
 # Helpers that turn folders into targets, so a new source or test file needs no build edit.
 
 set(DW_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(DW_WERROR)
+  list(APPEND DW_WARNINGS -Werror)
+endif()
 # The test programs' own files are optimized for a quick compile (-Og): they hold the tests, while what they test is
 # the game and platform libraries, built as the client is. The optimizer's work on the expanded assertions of a test
 # file is a quarter of its compile time at -O2. The test support library and the benchmarks keep the build's flags, so
@@ -12,10 +15,25 @@ set(DW_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> ${PR
     <optional> <ranges> <set> <sstream> <string> <string_view> <thread> <tuple> <unordered_map> <unordered_set>
     <utility> <variant> <vector>)
 
-# dw_library(NAME DIR [DIRS...] [EXCLUDE FILES...]): a static library of every .cpp under the given folders, less
-# the files after EXCLUDE.
+# The sanitizer build of the unit tests (scripts/test.d/sanitize.sh) makes the libraries of the game shared: linked
+# whole into each of some fifty test programs, the instrumented game (550 MB) would be written fifty times; shared, it
+# is written once, and a test program holds its own tests (20 to 120 MB). The other builds keep them static, as the
+# client links them.
+option(DW_SHARED_GAME "Build the platform, game and staff-tool libraries as shared libraries" OFF)
+if(DW_SHARED_GAME)
+  set(DW_GAME_LIBRARY_TYPE SHARED)
+  # The programs need every library they name, used or not: the game's files that read the staff switch are in a
+  # library of their own that the game calls and no test may call itself, and screens register themselves from files
+  # that nothing refers to.
+  add_link_options("-Wl,--no-as-needed")
+else()
+  set(DW_GAME_LIBRARY_TYPE STATIC)
+endif()
+
+# dw_library(NAME DIR [DIRS...] [EXCLUDE FILES...] [STATIC]): a library (static, or shared in a DW_SHARED_GAME
+# build unless STATIC is given) of every .cpp under the given folders, less the files after EXCLUDE.
 function(dw_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STATIC" "" "EXCLUDE")
   set(sources)
   foreach(dir ${arg_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -29,7 +47,11 @@ function(dw_library name)
     file(WRITE ${stub} "// no sources yet\n")
     set(sources ${stub})
   endif()
-  add_library(${name} STATIC ${sources})
+  set(type ${DW_GAME_LIBRARY_TYPE})
+  if(arg_STATIC)
+    set(type STATIC)
+  endif()
+  add_library(${name} ${type} ${sources})
   target_compile_options(${name} PRIVATE ${DW_WARNINGS})
 endfunction()
 

@@ -3,8 +3,9 @@
 # prints at its end the wall time of each step. The test suite mostly waits (for the local server and for the
 # client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
 # cores of their own run beside it: the fuzzers (clang compiles their few sources on its own, so they need nothing of
-# the main build, and started beside the build they would take its cores) and the windowed road. The other extra
-# steps run between the build and the tests.
+# the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a
+# build of their own, in build-sanitize/) and the windowed road. The other extra steps run between the build and the
+# tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
@@ -27,11 +28,14 @@ timed() {
   steps+=("$name|$(since "$t0") s")
   return "$rc"
 }
-# beside NAME COMMAND...: runs the command in the background, its output kept for finish NAME.
+# beside NAME COMMAND...: runs the command in the background, its output kept for finish NAME. The command runs in a
+# process group of its own (its number in NAME.group), which the end of a failed run stops.
 beside() {
   local name=$1
   shift
-  ( t0=$(now); rc=0; "$@" >"$logs/$name.log" 2>&1 || rc=$?; echo "$rc $(since "$t0")" >"$logs/$name.status" ) &
+  ( t0=$(now); rc=0
+    setsid bash -c 'echo $$ >"$0"; exec "$@"' "$logs/$name.group" "$@" >"$logs/$name.log" 2>&1 || rc=$?
+    echo "$rc $(since "$t0")" >"$logs/$name.status" ) 2>/dev/null &
   echo $! >"$logs/$name.pid"
 }
 # finish NAME NOTE: waits for a background step, prints its output and keeps its wall time; fails as it failed.
@@ -61,6 +65,15 @@ report() {
   printf '  %-16s %s\n' "staff build" "$(staff_share)"
   printf '  %-16s %s s wall, %s s CPU in all steps, load %s at the end\n' total "$SECONDS" "$cpu" \
     "$(cut -d' ' -f1-3 /proc/loadavg)"
+  # A step that failed before the steps beside it ended: they are stopped, not left running.
+  for group in "$logs"/*.group; do
+    [[ -f $group ]] || continue
+    name=$(basename "$group" .group)
+    if [[ ! -f $logs/$name.status ]] && kill -- "-$(cat "$group")" 2>/dev/null; then
+      wait "$(cat "$logs/$name.pid")" 2>/dev/null || true
+      echo "  (stopped $name, which ran beside)"
+    fi
+  done
   rm -rf "$logs"
   exit "$rc"
 }
@@ -68,14 +81,16 @@ trap report EXIT
 
 timed packages bash scripts/install-deps.sh
 
-timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON
+# Warnings in the project's own code fail the CI build (a player's build only prints them).
+timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON -DDW_WERROR=ON
 
-# Extra steps live beside this script: the fuzzers (fuzz-*), the windowed road and the layer check.
+# Extra steps live beside this script: the fuzzers (fuzz-*), the sanitizers' build and run, the windowed road and the
+# checks (format, layers, requires, tidy).
 besides=()
 for extra in scripts/test.d/*.sh; do
   name=$(basename "$extra" .sh)
   [[ -f $extra ]] || continue
-  if [[ $name == fuzz-* || $name == window-road ]]; then
+  if [[ $name == fuzz-* || $name == sanitize || $name == window-road ]]; then
     besides+=("$name")
     beside "$name" bash "$extra"
   else

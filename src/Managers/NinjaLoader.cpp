@@ -97,6 +97,7 @@ void NinjaLoader::loadIcons(std::vector<std::string> ids, ContainerPtr slots, st
   lbl = std::move(label);
   path = std::move(folder);
   m_watchdog = !_parent.expired();
+  m_loading = true;
   m_self = shared_from_this();
   startLoading();
 }
@@ -121,6 +122,7 @@ void NinjaLoader::startLoading() {
     retryOrSkip("");
     return;
   }
+  m_loading = false;
   m_self.reset();
 }
 
@@ -141,39 +143,42 @@ void NinjaLoader::retryOrSkip(const std::string& why) {
 }
 
 void NinjaLoader::onAddress(uint64_t serial, const std::string& address) {
-  if (m_destroyed || serial != m_serial || m_queue) return;
+  if (m_destroyed || serial != m_serial || !m_queue.expired()) return;
   if (address.empty()) {
     onFailed(serial, "no address");
     return;
   }
-  m_queue = AssetLoaders::loader().createUniqueQueue(1, "ninja");
-  if (!m_queue) {
+  auto queue = AssetLoaders::loader().createUniqueQueue(1, "ninja");
+  if (!queue) {
     onFailed(serial, "no loader");
     return;
   }
-  std::weak_ptr<NinjaLoader> self = weak_from_this();
+  m_queue = queue;
+  // The queue's listeners hold the loader from here until the attempt ends (cancelAttempt takes it back).
+  std::shared_ptr<NinjaLoader> self = shared_from_this();
   std::weak_ptr<DisplayObjectContainer> slot = m_slot;
-  m_queue->addListener(platform::LoaderEventKind::ItemComplete, [self, serial, slot](const platform::LoaderEvent&) {
-    auto loader = self.lock();
-    auto target = slot.lock();
-    if (loader && target) loader->item_completeIcon(serial, target);
+  // A listener cleared during its own event stays whole until the event has been told (the queue's dispatch keeps
+  // it), and so does the loader it holds.
+  queue->addListener(platform::LoaderEventKind::ItemComplete, [self, serial, slot](const platform::LoaderEvent&) {
+    if (auto target = slot.lock()) self->item_completeIcon(serial, target);
   });
-  m_queue->addListener(platform::LoaderEventKind::Error, [self, serial](const platform::LoaderEvent& e) {
-    if (auto loader = self.lock()) loader->onFailed(serial, e.item ? e.item->error : std::string("load error"));
+  queue->addListener(platform::LoaderEventKind::Error, [self, serial](const platform::LoaderEvent& e) {
+    self->onFailed(serial, e.item ? e.item->error : std::string("load error"));
   });
+  m_self.reset();
   platform::LoadOptions options;
   options.key = "icon";
   options.maxTries = 1;  // the attempts are counted here
   // Util made a local file's address itself; it never comes from outside.
   options.localFile = address.rfind("file:", 0) == 0;
-  m_queue->add(address, options);
+  queue->add(address, options);
   if (m_watchdog) {
     if (auto* rt = runtime())
-      m_timer = rt->setTimeout(WATCHDOG_MS, [self, serial] {
-        if (auto loader = self.lock()) loader->checkLoading(serial);
+      m_timer = rt->setTimeout(WATCHDOG_MS, [weak = weak_from_this(), serial] {
+        if (auto loader = weak.lock()) loader->checkLoading(serial);
       });
   }
-  m_queue->start();
+  queue->start();
 }
 
 void NinjaLoader::checkLoading(uint64_t serial) {
@@ -188,8 +193,9 @@ void NinjaLoader::onFailed(uint64_t serial, const std::string& why) {
 }
 
 void NinjaLoader::item_completeIcon(uint64_t serial, const ContainerPtr& slot) {
-  if (m_destroyed || serial != m_serial || !m_queue) return;
-  const std::string bytes = m_queue->takeContent("icon");
+  auto queue = m_queue.lock();
+  if (m_destroyed || serial != m_serial || !queue) return;
+  const std::string bytes = queue->takeContent("icon");
   std::string why;
   DisplayObjectPtr icon = makeIcon(bytes, why);
   if (!icon) {
@@ -215,9 +221,11 @@ void NinjaLoader::cancelAttempt() {
     if (auto* rt = runtime()) rt->clearTimer(m_timer);
     m_timer = 0;
   }
-  if (m_queue) {
-    // Clearing inside the queue's own event is allowed; its listeners are dropped with it.
-    auto queue = std::move(m_queue);
+  if (auto queue = m_queue.lock()) {
+    m_queue.reset();
+    // The loader holds itself again before the queue's listeners, which held it, go with the queue. Clearing
+    // inside the queue's own event is allowed.
+    if (m_loading) m_self = shared_from_this();
     queue->clear();
   }
 }
@@ -240,6 +248,7 @@ void NinjaLoader::destroy() {
   holder.reset();
   m_slot.reset();
   _parent.reset();
+  m_loading = false;
   m_self.reset();
 }
 

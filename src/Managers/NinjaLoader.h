@@ -11,7 +11,9 @@
 //   an attempt waits as long as the asset loader does before it counts as failed.
 // - A slot the holder lacks, or an id that does not name a movie, is skipped with a warning; the row goes on.
 // - The loader keeps itself alive until its row is done; destroy() stops it at once: no icon arrives afterwards,
-//   every filled slot is emptied (all of its children) and the ids are forgotten.
+//   every filled slot is emptied (all of its children) and the ids are forgotten. While a load is under way the
+//   queue it waits on keeps it instead, so a row whose asset loader ends (and with it the queue and its answers)
+//   ends with it, and lets its slots go.
 //
 // Icon movies: "<folder>/<id>.dwm", fetched on demand (Util::ensureLocal); the icon is an instance of the movie's
 // exported class "icon", or else its main timeline's part `icon`.
@@ -46,7 +48,7 @@ class NinjaLoader : public std::enable_shared_from_this<NinjaLoader> {
 
   // The slots that received an icon, in order.
   std::vector<ContainerPtr> filledSlots() const;
-  bool loading() const { return m_self != nullptr; }
+  bool loading() const { return m_loading; }
   size_t curr_loading() const { return m_position; }
   // Attempts started for the icon being loaded now.
   int attempts() const { return m_attempt; }
@@ -75,11 +77,12 @@ class NinjaLoader : public std::enable_shared_from_this<NinjaLoader> {
   int m_attempt { 0 };
   uint64_t m_serial { 0 };  // of the attempt under way; answers of older attempts find nothing
   std::weak_ptr<platform::display::DisplayObjectContainer> m_slot;
-  std::shared_ptr<platform::LoaderQueue> m_queue;
+  std::weak_ptr<platform::LoaderQueue> m_queue;  // the asset loader's, whose listeners hold this loader
   platform::TimerId m_timer { 0 };
   std::vector<std::weak_ptr<platform::display::DisplayObjectContainer>> holders;
   bool m_destroyed { false };
-  std::shared_ptr<NinjaLoader> m_self;  // held while the row loads
+  bool m_loading { false };
+  std::shared_ptr<NinjaLoader> m_self;  // held while the row loads, but for the time a queue holds it
 };
 
 }  // namespace dw

@@ -36,12 +36,13 @@ void SWFInventory::load(std::string petId, Done onComplete) {
           fail("no loader");
           return;
         }
-        std::weak_ptr<platform::LoaderQueue> weak = queue;
-        // The queue keeps its listeners, and they keep the queue until it is cleared after the one answer.
+        // The asset loader keeps the queue until it is cleared after the one answer. The listeners reach it
+        // through their event and do not hold it: a queue that held itself would outlive a loader ended before
+        // the answer, with the caller's callback.
         queue->addListener(platform::LoaderEventKind::ItemComplete,
-                           [queue, petId, fail, onComplete](const platform::LoaderEvent&) {
-                             auto loaded = platform::movie::Movie::load(queue->takeContent("pet"));
-                             queue->clear();
+                           [petId, fail, onComplete](const platform::LoaderEvent& e) {
+                             auto loaded = platform::movie::Movie::load(e.queue->takeContent("pet"));
+                             e.queue->clear();
                              if (!loaded) {
                                fail(loaded.error);
                                return;
@@ -50,9 +51,9 @@ void SWFInventory::load(std::string petId, Done onComplete) {
                              space->addMovie(loaded.movie);
                              if (onComplete) onComplete(Loaded { petId, loaded.movie, space });
                            });
-        queue->addListener(platform::LoaderEventKind::Error, [weak, fail](const platform::LoaderEvent& e) {
+        queue->addListener(platform::LoaderEventKind::Error, [fail](const platform::LoaderEvent& e) {
           fail(e.item ? e.item->error : std::string("load error"));
-          if (auto q = weak.lock()) q->clear();
+          e.queue->clear();
         });
         platform::LoadOptions options;
         options.key = "pet";

@@ -172,7 +172,12 @@ std::string ClanHall::historyNewestFirst(std::string_view text) {
 
 std::string ClanHall::grouped(int64_t figure) {
   std::string digits = std::to_string(figure < 0 ? -figure : figure);
+  // g++ 12 warns that the copy inside this insert may overlap itself (-Wrestrict), on a path where the string is
+  // longer than any string can be: a false warning of its inlined std::string code, silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+#pragma GCC diagnostic pop
   return figure < 0 ? "-" + digits : digits;
 }
 

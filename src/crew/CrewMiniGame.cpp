@@ -176,13 +176,22 @@ void CrewMiniGame::startGame() {
   if (!panelOf(tutorial)) tutorial->gotoAndStop(5);
   tutorial->addFrameScript(tutorial->totalFrames() - 1, guard([this] { clip("popupTutorial")->gotoAndStop(1); }));
   for (const char* name : { "popupLose", "popupWin", "popUpGetReward" }) clip(name)->gotoAndStop(1);
+  // A clip's frame scripts hold it weakly: a script that held its own clip would keep both alive for ever.
   for (const char* name : { "popupWin", "popupLose" }) {
     auto popup = clip(name);
-    popup->addFrameScript(12, guard([popup] { popup->stop(); }));
-    popup->addFrameScript(38, guard([popup] { popup->gotoAndStop(1); }));
+    std::weak_ptr<MovieClip> weak = popup;
+    popup->addFrameScript(12, guard([weak] {
+                            if (auto self = weak.lock()) self->stop();
+                          }));
+    popup->addFrameScript(38, guard([weak] {
+                            if (auto self = weak.lock()) self->gotoAndStop(1);
+                          }));
   }
   auto flash = clip("popUpGetReward");
-  flash->addFrameScript(7, guard([flash] { flash->gotoAndStop(1); }));
+  std::weak_ptr<MovieClip> weakFlash = flash;
+  flash->addFrameScript(7, guard([weakFlash] {
+                          if (auto self = weakFlash.lock()) self->gotoAndStop(1);
+                        }));
 
   part("stageLogo")->setVisible(false);
   auto view = panelOf(tutorial);

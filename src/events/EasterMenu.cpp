@@ -132,7 +132,7 @@ void EasterMenu::confirm(const std::string& text, std::function<void()> onConfir
   m_escape->addListener(popup, [weak] {
     auto c = weak.lock();
     if (!c || !c->btn_close()) return;
-    platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
     c->btn_close()->dispatchEvent(click);
   });
 }

@@ -180,10 +180,15 @@ int64_t SlotMachine::payout(int symbol, int run) {
 std::string SlotMachine::commas(double n) {
   std::string digits = std::to_string(static_cast<int64_t>(std::floor(n)));
   const size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  // g++ 12 warns that the copy inside this insert may overlap itself (-Wrestrict), on a path where the string is
+  // longer than any string can be: a false warning of its inlined std::string code, silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (size_t at = digits.size(); at > sign + 3;) {
     at -= 3;
     digits.insert(at, ",");
   }
+#pragma GCC diagnostic pop
   return digits;
 }
 

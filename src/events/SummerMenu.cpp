@@ -209,7 +209,7 @@ void SummerMenu::confirm(const std::string& text, std::function<void()> onConfir
   escapeKeys().addListener(popup, [weak] {
     auto c = weak.lock();
     if (!c || !c->btn_close()) return;
-    platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
     c->btn_close()->dispatchEvent(click);
   });
 }

@@ -54,6 +54,9 @@ main::main(Platform platform) : m_platform(std::move(platform)) {
 }
 
 main::~main() {
+  // The screens and popups on the shell reach into it as they go (their timers, the loading overlay): they go now,
+  // while it is whole and still the shell.
+  releaseChildren();
   if (shell() == this) setShell(nullptr);
 }
 

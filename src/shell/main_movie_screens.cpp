@@ -140,10 +140,12 @@ bool main::loadKekkai() {
       fail(address.empty() ? "no address" : "no loader");
       return;
     }
-    // One movie, one answer: the queue is cleared after it, which lets go of these listeners and the queue.
-    queue->addListener(platform::LoaderEventKind::ItemComplete, [self, queue, fail](const platform::LoaderEvent&) {
-      auto loaded = Movie::load(queue->takeContent("kekkai"));
-      queue->clear();
+    // One movie, one answer: the queue is cleared after it, which lets go of these listeners and the queue. The
+    // listeners reach the queue through their event and do not hold it, so that a queue whose loader ends before
+    // the answer goes with the loader.
+    queue->addListener(platform::LoaderEventKind::ItemComplete, [self, fail](const platform::LoaderEvent& e) {
+      auto loaded = Movie::load(e.queue->takeContent("kekkai"));
+      e.queue->clear();
       auto m = self.lock();
       if (!m) return;
       auto art = loaded && loaded.movie->hasClass(KEKKAI_GAME) ? loaded.movie->make(KEKKAI_GAME) : nullptr;
@@ -157,9 +159,9 @@ bool main::loadKekkai() {
       m->kekkai_mc = art;
       m->addChild(art);
     });
-    queue->addListener(platform::LoaderEventKind::Error, [queue, fail](const platform::LoaderEvent& e) {
+    queue->addListener(platform::LoaderEventKind::Error, [fail](const platform::LoaderEvent& e) {
       const std::string why = e.item && !e.item->error.empty() ? e.item->error : "did not load";
-      queue->clear();
+      e.queue->clear();
       fail(why);
     });
     platform::LoadOptions options;

@@ -350,17 +350,21 @@ void main::loadPanelAssetSwf(std::string address, std::function<void(DisplayObje
   }
   LoaderQueuePtr queue = m_platform.assets->createUniqueQueue(1, "panelasset");
   auto done = std::make_shared<bool>(false);
-  auto finish = [queue, callback, done](DisplayObjectPtr content) {
+  // The asset loader keeps the queue until it is cleared after the answer. The listeners reach it through their
+  // event and do not hold it: a queue that held itself would outlive a loader ended before the answer, with the
+  // callback and what it holds.
+  auto finish = [callback, done](platform::LoaderQueue& answered, DisplayObjectPtr content) {
     if (*done) return;
     *done = true;
     if (callback) callback(std::move(content));
-    queue->clear();
+    answered.clear();
   };
-  queue->addListener(platform::LoaderEventKind::ItemComplete, [queue, finish](const platform::LoaderEvent& e) {
-    auto loaded = Movie::load(queue->takeContent(e.item->key));
-    finish(loaded ? DisplayObjectPtr(loaded.movie->makeRoot()) : nullptr);
+  queue->addListener(platform::LoaderEventKind::ItemComplete, [finish](const platform::LoaderEvent& e) {
+    auto loaded = Movie::load(e.queue->takeContent(e.item->key));
+    finish(*e.queue, loaded ? DisplayObjectPtr(loaded.movie->makeRoot()) : nullptr);
   });
-  queue->addListener(platform::LoaderEventKind::Error, [finish](const platform::LoaderEvent&) { finish(nullptr); });
+  queue->addListener(platform::LoaderEventKind::Error,
+                     [finish](const platform::LoaderEvent& e) { finish(*e.queue, nullptr); });
   queue->add(std::move(address));
   queue->start();
 }

@@ -170,7 +170,7 @@ TEST_F(AgilityBar, WinAndLossTestAndTheTargetMovingOffTheDead) {
     BattleVars::PLAYER_TARGET = c.target;
     EXPECT_EQ(bar->checkForBattleStatus(), c.result);
     EXPECT_EQ(BattleVars::PLAYER_TARGET, c.targetAfter);
-    if (c.targetAfter >= 0 && c.result.empty()) EXPECT_EQ(BattleVars::MASTER_PLAYER_TARGET, c.targetAfter);
+    if (c.targetAfter >= 0 && c.result.empty()) { EXPECT_EQ(BattleVars::MASTER_PLAYER_TARGET, c.targetAfter); }
     Character::is_jounin_stage_4 = false;
     bar->destroy();
     battle->destroy();

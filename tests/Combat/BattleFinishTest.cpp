@@ -34,8 +34,8 @@ std::vector<std::shared_ptr<T>> findAll(const platform::display::DisplayObjectPt
   if (!root) return out;
   if (auto t = std::dynamic_pointer_cast<T>(root)) out.push_back(t);
   if (auto container = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(root))
-    for (size_t i = 0; i < container->numChildren(); ++i) {
-      auto inner = findAll<T>(container->getChildAt(static_cast<int>(i)));
+    for (int i = 0; i < container->numChildren(); ++i) {
+      auto inner = findAll<T>(container->getChildAt(i));
       out.insert(out.end(), inner.begin(), inner.end());
     }
   return out;
@@ -486,7 +486,7 @@ TEST_F(BattleEnd, AConfrontingDeathRunFinishesOnlyItsSecondBattle) {
     EXPECT_EQ(steps, c.steps);
     const auto calls = callsOf("ConfrontingDeathEvent2025.finishBattle");
     ASSERT_EQ(calls.size(), sent + c.sent);
-    if (c.sent) EXPECT_EQ(calls.back()->parametersValue()[0][1], "ene_9318");
+    if (c.sent) { EXPECT_EQ(calls.back()->parametersValue()[0][1], "ene_9318"); }
     if (!c.won) {
       auto shown = popup();
       ASSERT_TRUE(shown);
@@ -885,9 +885,10 @@ TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
     runtime.advance(100);
     ASSERT_EQ(callsOf("PveService.finishPveBattle").size() - before, c.reply.is_null() ? 0u : 1u)
         << "once, and only for a win";
-    if (!c.reply.is_null())
+    if (!c.reply.is_null()) {
       EXPECT_EQ(callsOf("PveService.finishPveBattle").back()->parametersValue()[0],
                 Value::array({ 70001, "sk", 3, "hard", true, 12 }));
+    }
     auto shown = popup();
     ASSERT_TRUE(shown);
     if (*c.status)
@@ -896,7 +897,7 @@ TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
       EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
     auto trophy = shown->part<platform::display::TextField>("txt_trophy");
     EXPECT_EQ(trophy->visible(), *c.score != 0);
-    if (*c.score) EXPECT_EQ(trophy->text(), c.score);
+    if (*c.score) { EXPECT_EQ(trophy->text(), c.score); }
     shell->loader()->removeChildren();
     BattleVars::IS_ONLINE_PVE = false;
   }

@@ -393,7 +393,7 @@ TEST_F(BattleTest, TheStartingStateHidesTheInterfaceAndFillsTheTexts) {
     EXPECT_EQ(battle->part("char_hpcp.spBar")->visible(), c.sageRow);
     EXPECT_EQ(battle->part("actionBar.btn_senjutsu")->visible(), c.sageRow);
     EXPECT_EQ(battle->part("senjutsuTransition")->visible(), c.sageRow);
-    if (!c.sageRow) EXPECT_NEAR(battle->part("char_hpcp.black_bg")->height(), 38.45, 0.01);
+    if (!c.sageRow) { EXPECT_NEAR(battle->part("char_hpcp.black_bg")->height(), 38.45, 0.01); }
     EXPECT_EQ(std::dynamic_pointer_cast<TextField>(battle->part("versionTxt"))->text(), c.version);
     EXPECT_EQ(std::dynamic_pointer_cast<TextField>(battle->part("rekrut"))->text(), c.counter);
     EXPECT_FALSE(battle->part("charMc_0")->mouseEnabled());

@@ -39,7 +39,7 @@ TEST_F(BattleStarters, AnEventBattleReplacesTheOpenOneOnItsBackgroundWhateverThe
     auto battle = BattleManager::getBattle();
     ASSERT_TRUE(battle);
     EXPECT_EQ(shell->combat, battle);
-    if (earlier) EXPECT_NE(earlier, shell->combat) << "the open battle screen was replaced";
+    if (earlier) { EXPECT_NE(earlier, shell->combat) << "the open battle screen was replaced"; }
     EXPECT_EQ(Character::mission_id, "mission_135");
     EXPECT_EQ(BattleManager::BATTLE_VARS->BATTLE_MODE, "EVENT");
     EXPECT_EQ(BattleManager::getBackgound(), "mission_135");

@@ -168,7 +168,7 @@ TEST_F(Capture, TheScanPanelShowsTheBossHpUntilClosed) {
   EXPECT_TRUE(panel->visible());
   EXPECT_EQ(text("sushiMc.txt_hp"), "245/1000");
   EXPECT_EQ(text("sushiMc.txt_hp_prc"), "25%");
-  platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
   at("sushiMc.btnClose")->dispatchEvent(click);
   EXPECT_FALSE(panel->visible());
 }

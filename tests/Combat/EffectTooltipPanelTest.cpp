@@ -372,7 +372,7 @@ TEST_F(EffectTooltipPanelTest, ButtonOpensThePanelWhileThePointerRestsOnIt) {
   stage->addChild(button);
   button->updateEffects(Value::array({ Value { { "effect", "attack_up" }, { "type", "Buff" }, { "duration", 2 } } }),
                         nullptr);
-  MouseEvent over(std::string(MouseEvent::ROLL_OVER));
+  MouseEvent over { std::string(MouseEvent::ROLL_OVER) };
   button->dispatchEvent(over);
   ASSERT_TRUE(EffectTooltipView::panel());
   EXPECT_EQ(EffectTooltipView::panel()->parent(), stage.get());
@@ -380,7 +380,7 @@ TEST_F(EffectTooltipPanelTest, ButtonOpensThePanelWhileThePointerRestsOnIt) {
   button->updateEffects(nullptr, nullptr);
   advance(EffectTooltipView::REFRESH_MS);
   EXPECT_TRUE(shows("No active effects"));
-  MouseEvent out(std::string(MouseEvent::ROLL_OUT));
+  MouseEvent out { std::string(MouseEvent::ROLL_OUT) };
   button->dispatchEvent(out);
   EXPECT_FALSE(EffectTooltipView::panel());
 

@@ -420,7 +420,7 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
         c.debuff ? engine.addDebuff(again) : engine.addBuff(again);
       else
         c.debuff ? engine.addDebuff(own) : engine.addBuff(own);
-      if (route == Route::Lent) EXPECT_EQ(again.dump(), before) << "a lent record is left as it was";
+      if (route == Route::Lent) { EXPECT_EQ(again.dump(), before) << "a lent record is left as it was"; }
     }
     std::string buffs, debuffs, texts;
     for (const auto& r : engine.buffs()) buffs += r->dump();
@@ -434,7 +434,7 @@ TEST(EffectsManagerTest, HandedOverAndLentRecordsLandAsTheCallersCopyWould) {
     Value own = c.record;
     const Landed copied = land(c, Route::Own, own);
     EXPECT_FALSE((c.debuff ? copied.debuffs : copied.buffs).empty()) << id << " lands";
-    if (c.writtenName) EXPECT_EQ(platform::getString(own, "effect_name"), c.writtenName) << id;
+    if (c.writtenName) { EXPECT_EQ(platform::getString(own, "effect_name"), c.writtenName) << id; }
     EXPECT_EQ(platform::getInt(own, "amount"), c.callersAmount) << id;
     EXPECT_FALSE(platform::has(own, "display_duration")) << id << ": the caller's record is not the stored one";
     for (const Route route : { Route::HandedOver, Route::Lent }) {

@@ -149,8 +149,9 @@ void SkillCast::expectWatchdogEndAt(int64_t frameStepMs, bool secondCast, int64_
       ASSERT_TRUE(clip);
       battle->playTheSkillAnimation(clip, holder(battle, "enemy"), holder(battle, "player"));
     }
-    if (at > 300 && !(secondCast && at > 10000 && at < 10300))
+    if (at > 300 && !(secondCast && at > 10000 && at < 10300)) {
       ASSERT_FALSE(bodyIn(holder(battle, "player"))->visible()) << "finished early, at " << at << " ms";
+    }
   }
   runtime.advance(200);
   EXPECT_TRUE(bodyIn(holder(battle, "player"))->visible()) << "the forced finish shows the caster again";

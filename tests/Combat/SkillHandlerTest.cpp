@@ -390,7 +390,7 @@ TEST_F(SkillHandlerTest, AHeldFullScreenEffectLivesInTheLayerAndIsDroppedOnRelea
     auto shown = h->layer->getChildAt(0);
     EXPECT_DOUBLE_EQ(shown->scaleX(), 1.5);
     EXPECT_EQ(shown == added, !everyFrame);
-    if (everyFrame) EXPECT_EQ(added->parent(), nullptr) << "the one it replaced left the layer";
+    if (everyFrame) { EXPECT_EQ(added->parent(), nullptr) << "the one it replaced left the layer"; }
     step();  // frame 5: released
     EXPECT_NE(shown->parent(), h->layer.get());
     EXPECT_EQ(h->layer->numChildren(), 0);

@@ -66,7 +66,9 @@ TEST_F(TurnStartGrants, TheGearAccuracyComesStrictlyBelowItsShareOfMaxHealth) {
     auto unit = character("", "wpn_9", hp);
     unit->effects_manager->getAccuracyBelowHP();
     ASSERT_EQ(unit->effects_manager->hadEffect("increase_accuracy"), hp == 299) << hp;
-    if (hp == 299) EXPECT_EQ(platform::getNumber(*unit->effects_manager->getEffect("increase_accuracy"), "amount"), 7);
+    if (hp == 299) {
+      EXPECT_EQ(platform::getNumber(*unit->effects_manager->getEffect("increase_accuracy"), "amount"), 7);
+    }
   }
   auto enemy = scope->add(Kind::Enemy, "enemy", 0, "ene_1");
   enemy->fill(1000, 500);

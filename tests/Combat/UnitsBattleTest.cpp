@@ -73,7 +73,7 @@ TEST_F(UnitsBattle, CharacterPetAndNpcFightEnemiesToTheEnd) {
   const bool won = !linesStarting("won").empty();
   auto side = won ? screen->enemy_team_players : screen->character_team_players;
   for (const auto& unit : side)
-    if (unit && unit->isCharacter()) EXPECT_TRUE(unit->isDead()) << "the losing side's characters are down";
+    if (unit && unit->isCharacter()) { EXPECT_TRUE(unit->isDead()) << "the losing side's characters are down"; }
 }
 
 }  // namespace dw::test

@@ -101,7 +101,7 @@ TEST_F(ModelLoaderTest, AnIconWithARegistryGetsTheHoverTooltipOnItsSlot) {
   auto parent = row("icon", 1);
   AssetsLoader::loadIcons({ "wpn_1" }, parent, "icon", registry);
   ASSERT_TRUE(until([&] { return iconsIn(parent, "icon0") == 1; }));
-  platform::display::MouseEvent roll(std::string(platform::display::MouseEvent::ROLL_OVER));
+  platform::display::MouseEvent roll { std::string(platform::display::MouseEvent::ROLL_OVER) };
   parent->getChildByName("icon0")->dispatchEvent(roll);
   EXPECT_EQ(over, 1);
 }

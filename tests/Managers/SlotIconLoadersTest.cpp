@@ -250,7 +250,7 @@ TEST_F(ConfirmationPopupTest, EitherButtonTakesThePopupAwayBeforeItsCallback) {
     EXPECT_EQ(popup->parent(), shell.loader().get()) << "into the screen host";
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(popup->getChildByPath("txtMc.txt"))->text(),
               "Sell it?");
-    platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
     popup->getChildByName(button)->dispatchEvent(click);
     EXPECT_EQ(seen, std::string(button) == "btn_confirm" ? "confirm" : "close");
   }

@@ -335,7 +335,7 @@ TEST(Field, CoercesLikeTheGame) {
     EXPECT_EQ(c.field.toBoolean(), c.truthy) << c.text;
     EXPECT_EQ(c.field.toString(), c.text);
     // The text read in place is the text of the field's value: readers take either.
-    if (c.field.present()) EXPECT_EQ(platform::toString(c.field.toValue()), c.text);
+    if (c.field.present()) { EXPECT_EQ(platform::toString(c.field.toValue()), c.text); }
   }
   EXPECT_TRUE(Field(1).sameAs("1"));
   EXPECT_TRUE(Field("1").sameAs("1"));

@@ -45,8 +45,9 @@ TEST_F(SkillCatalogueTest, AReadIsTheStoredRecordOrTheDefaultsLeftAsTheyWere) {
     const SkillRecord& read = SkillLibrary::read(id);
     EXPECT_EQ(read.toValue(), SkillLibrary::getSkillInfo(id)->toValue()) << id;
     EXPECT_EQ(&read, &SkillLibrary::read(id)) << id;
-    if (SkillLibrary::getSkillInfo(id)->skill_id.sameAs(id))
+    if (SkillLibrary::getSkillInfo(id)->skill_id.sameAs(id)) {
       EXPECT_EQ(&read, SkillLibrary::getSkillInfo(id).get()) << id;
+    }
   }
   EXPECT_EQ(SkillLibrary::read("skill_404").skill_type.toInt(), 0);
   EXPECT_EQ(SkillLibrary::read("skill_1").skill_type.toInt(), 2);

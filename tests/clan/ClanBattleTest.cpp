@@ -4,8 +4,6 @@
 // or fought in the battle engine in the mode "CLAN" to a win and a loss, with the finish as the service receives it.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "Combat/ActionsManager.h"
 #include "Combat/Battle.h"
 #include "Combat/BattleFinish.h"
@@ -25,6 +23,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFrames.h"
 #include "support/ClanFixture.h"
+#include "support/Regex.h"
 
 namespace dw::test {
 namespace {

@@ -122,7 +122,10 @@ TEST_F(LinkMenuTest, ClanStepsStoreTheSeasonAndEndInANoticeOrAScreen) {
   // Season.
   LinkMenu::clanOnGetStatus(R(Value { { "errorMessage", "Season closed" } }), failed);
   EXPECT_EQ(notices(), (std::vector<std::string> { "Season closed" }));
-  for (auto [result, error] : { std::pair { R(), failed }, std::pair { R(), E() }, std::pair { R(Value()), E() } }) {
+  const std::pair<R, E> unreachable[] = { { std::nullopt, failed },
+                                          { std::nullopt, std::nullopt },
+                                          { Value(), std::nullopt } };
+  for (const auto& [result, error] : unreachable) {
     clearFeedback();
     LinkMenu::clanOnGetStatus(result, error);
     EXPECT_EQ(notices(), (std::vector<std::string> { std::string(LinkMenu::CLAN_UNREACHABLE) }));

@@ -77,7 +77,7 @@ class PreviewTest : public ::testing::Test, protected GameHarness {
     button->setProperty("metaData", Value { { "itemId", itemId } });
     button->addEventListener(platform::display::MouseEvent::CLICK,
                              [this](platform::display::Event& e) { shell->openPreview(e); });
-    platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
     button->dispatchEvent(click);
   }
   std::shared_ptr<PreviewSkill> openSkill(const std::string& id) {

@@ -303,7 +303,7 @@ TEST_F(CoopCreateRoomTest, TheModeCyclesWithWrapAroundAndTheArrowsAndWheelMoveIt
   EXPECT_EQ(l.fightMode(), "easy");
   auto area = std::dynamic_pointer_cast<DisplayObjectContainer>(arts.back()->getChildByName("createRoomLayer"))
                   ->getChildByName("modeArea");
-  platform::display::MouseEvent wheelUp(std::string(platform::display::MouseEvent::MOUSE_WHEEL));
+  platform::display::MouseEvent wheelUp { std::string(platform::display::MouseEvent::MOUSE_WHEEL) };
   wheelUp.delta = 3;
   area->dispatchEvent(wheelUp);
   EXPECT_EQ(l.fightMode(), "ultimate") << "wheel up moves back";
@@ -505,7 +505,7 @@ TEST_F(CoopCreateRoomTest, AThreePartBossShowsOnceItsThirdPartIsInAndRowClicksAn
   EXPECT_TRUE(l.animating());
   EXPECT_EQ(parts.size(), loads);
   EXPECT_EQ(animations.back(), std::make_pair(DisplayObjectPtr(l.preview()), true));
-  platform::display::MouseEvent press(std::string(platform::display::MouseEvent::MOUSE_DOWN));
+  platform::display::MouseEvent press { std::string(platform::display::MouseEvent::MOUSE_DOWN) };
   arts.back()->getChildByName("next_room_mode")->dispatchEvent(press);
   EXPECT_FALSE(l.animating()) << "a press outside the rows, caught on its way down";
   EXPECT_EQ(animations.back(), std::make_pair(DisplayObjectPtr(l.preview()), false));

@@ -4,11 +4,10 @@
 // the defence of the own crew's castle with its role switch and the three wall recoveries, and the way back.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "Storage/Character.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
+#include "support/Regex.h"
 
 namespace dw::test {
 namespace {

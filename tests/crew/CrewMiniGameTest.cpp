@@ -5,13 +5,13 @@
 // second attempt ended by a wrong click at one heart.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "Storage/Character.h"
 #include "crew/CrewMiniGame.h"
 #include "shell/GetReward.h"
 #include "support/CrewFixture.h"
+#include "support/Regex.h"
 
 namespace dw::test {
 namespace {

@@ -5,8 +5,6 @@
 // season's castles.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Storage/Character.h"
@@ -16,6 +14,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFrames.h"
 #include "support/CrewFixture.h"
+#include "support/Regex.h"
 
 namespace dw::test {
 namespace {

@@ -216,7 +216,7 @@ TEST_F(SlotMachineReels, WinLinesButtonAndDestroy) {
 
   int requests = 0;
   machine->onSpinRequest = [&] { ++requests; };
-  platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
   machine->spinButton()->dispatchEvent(click);
   EXPECT_EQ(requests, 1);
   machine->spin();

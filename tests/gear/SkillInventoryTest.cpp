@@ -188,7 +188,7 @@ TEST_F(SkillPageTest, RemovingSwitchingSearchingAndAMissingMovie) {
   ASSERT_TRUE(until([&] { return s->slotSkill(3) == "skill_41"; }));
   // A slot's tooltip names the skill's id after its name.
   click(s->slot(3));
-  platform::display::MouseEvent over(std::string(platform::display::MouseEvent::MOUSE_OVER));
+  platform::display::MouseEvent over { std::string(platform::display::MouseEvent::MOUSE_OVER) };
   s->slot(3)->dispatchEvent(over);
   EXPECT_EQ(
       s->slotTooltip(3).rfind("Lotus Cleaver Burst <font color=\"#aaaaaa\">[skill_41]</font>\n(Skill)\n\nLevel 87", 0),

@@ -108,7 +108,7 @@ class ChuninStagesTest : public GatewayShellTest {
     return false;
   }
   static void click(const platform::display::DisplayObjectPtr& target) {
-    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
     target->dispatchEvent(event);
   }
   // A screen in the host that is not the battle: whether the battle left it there (hidden) or emptied the host.

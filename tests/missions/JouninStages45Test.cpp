@@ -117,7 +117,7 @@ class JouninStages45Test : public ShellTest {
     ASSERT_GE(clip.currentFrame(), frame);
   }
   static void click(const platform::display::DisplayObjectPtr& target) {
-    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
     target->dispatchEvent(event);
   }
   std::vector<std::string> enemyTeam() { return BattleManager::getEnemyTeam(); }

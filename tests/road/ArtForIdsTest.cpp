@@ -9,12 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gamedata/GameDataGenerator.h"
 #include "support/ArtForIds.h"
+#include "support/Regex.h"
 
 namespace dw::test {
 namespace {

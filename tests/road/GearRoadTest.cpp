@@ -75,7 +75,7 @@ TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {
   auto picker = gear->picker(0, 1);
   ASSERT_TRUE(picker && picker->parent());
   picker->setSelectedColor(*platform::ColorPicker::parseHex("FF0000"));
-  platform::display::Event change(std::string(platform::display::Event::CHANGE));
+  platform::display::Event change { std::string(platform::display::Event::CHANGE) };
   picker->dispatchEvent(change);
   EXPECT_EQ(Character::character_color_hair, "16711680|0");
   EXPECT_TRUE(shell->messages.empty());

@@ -24,7 +24,7 @@ using platform::display::TextField;
 
 void click(const DisplayObjectPtr& target) {
   ASSERT_TRUE(target);
-  platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK));
+  platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
   target->dispatchEvent(event);
 }
 

@@ -36,7 +36,7 @@ class ErrorAndBanScreenTest : public ShellTest {
   }
   static void click(const platform::display::DisplayObjectPtr& target) {
     ASSERT_TRUE(target);
-    MouseEvent event(std::string(MouseEvent::CLICK));
+    MouseEvent event { std::string(MouseEvent::CLICK) };
     target->dispatchEvent(event);
   }
 };

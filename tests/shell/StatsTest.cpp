@@ -31,7 +31,7 @@ class StatsTest : public ShellTest {
     ASSERT_TRUE(menu);
     for (size_t i = 0; i < menu->customItems().size(); ++i)
       if (menu->customItems()[i].caption == caption) {
-        platform::display::MouseEvent click(std::string(platform::display::MouseEvent::CLICK));
+        platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
         ContextMenu::shown()->getChildByName("item_" + std::to_string(i))->dispatchEvent(click);
         return;
       }

@@ -80,7 +80,7 @@ class TextScrollPaneTest : public ::testing::Test {
   }
   void TearDown() override { platform::Browser::setCurrent(nullptr); }
   static void click(const platform::display::DisplayObjectPtr& target) {
-    MouseEvent event(std::string(MouseEvent::CLICK));
+    MouseEvent event { std::string(MouseEvent::CLICK) };
     target->dispatchEvent(event);
   }
 
@@ -146,15 +146,15 @@ TEST_F(TextScrollPaneTest, DraggingScrollsAndDestroyLeavesThePaneEmpty) {
   ASSERT_GT(scroll->maxVerticalScrollPosition(), 100);
   scroll->setVerticalScrollPosition(60);
   auto drag = [&](double fromY, double toY) {
-    MouseEvent down(std::string(MouseEvent::MOUSE_DOWN));
+    MouseEvent down { std::string(MouseEvent::MOUSE_DOWN) };
     down.stageX = 50;
     down.stageY = fromY;
     scroll->dispatchEvent(down);
-    MouseEvent move(std::string(MouseEvent::MOUSE_MOVE));
+    MouseEvent move { std::string(MouseEvent::MOUSE_MOVE) };
     move.stageX = 50;
     move.stageY = toY;
     stage->dispatchEvent(move);
-    MouseEvent up(std::string(MouseEvent::MOUSE_UP));
+    MouseEvent up { std::string(MouseEvent::MOUSE_UP) };
     stage->dispatchEvent(up);
   };
   drag(80, 50);  // the finger goes up 30: the content follows it

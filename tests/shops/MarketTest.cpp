@@ -188,7 +188,7 @@ class MarketTest : public AccountShopsTest {
     auto field = std::dynamic_pointer_cast<TextField>(s->art()->getChildByPath(path));
     ASSERT_TRUE(field) << path;
     field->setText(typed);
-    platform::display::Event change(std::string(platform::display::Event::CHANGE));
+    platform::display::Event change { std::string(platform::display::Event::CHANGE) };
     field->dispatchEvent(change);
   }
 };

@@ -270,7 +270,7 @@ TEST_F(ShopTest, TilesFillInOrderSkippingAMovieThatFailsWithTheirMarksAndButtons
   EXPECT_EQ(text(at(shop, "currencyType.txt")), "5000");
   EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at(shop, "currencyType"))->currentLabel(), "token");
   // Hovering a tile twice builds its tooltip once.
-  platform::display::MouseEvent over(std::string(platform::display::MouseEvent::ROLL_OVER));
+  platform::display::MouseEvent over { std::string(platform::display::MouseEvent::ROLL_OVER) };
   at(shop, "item_0.clickMask")->dispatchEvent(over);
   at(shop, "item_0.clickMask")->dispatchEvent(over);
   EXPECT_EQ(shop->tooltipBuilds(), 1);

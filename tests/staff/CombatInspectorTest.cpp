@@ -3,8 +3,6 @@
 // again; then over a running battle, whose holders are the battle screen's children.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
@@ -12,6 +10,7 @@
 #include "staff/CombatInspector.h"
 #include "support/BattleFixture.h"
 #include "support/FramedClip.h"
+#include "support/Regex.h"
 #include "support/SecretService.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"

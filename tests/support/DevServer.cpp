@@ -183,9 +183,10 @@ std::string DevServer::directory() { return std::string(DW_SOURCE_DIR) + "/devse
 namespace {
 
 std::vector<std::string> devServerArgs(const DevServer::Options& o) {
+  // The server's own defaults are the build/ folder's; a test reads what its own build made, in any build folder.
   std::vector<std::string> args { "--port", std::to_string(o.port) };
-  if (!o.gameData.empty()) args.insert(args.end(), { "--game-data", o.gameData });
-  if (!o.content.empty()) args.insert(args.end(), { "--content", o.content });
+  args.insert(args.end(), { "--game-data", o.gameData.empty() ? DW_BINARY_DIR "/gamedata/small" : o.gameData });
+  args.insert(args.end(), { "--content", o.content.empty() ? DW_BINARY_DIR "/content" : o.content });
   if (!o.fixtures.empty()) args.insert(args.end(), { "--fixtures", o.fixtures });
   if (o.verbose) args.push_back("--verbose");
   return args;

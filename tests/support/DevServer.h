@@ -59,8 +59,8 @@ class NodeServer {
 class DevServer : public NodeServer {
  public:
   struct Options {
-    std::string gameData;  // --game-data; empty: the server's default
-    std::string content;  // --content
+    std::string gameData;  // --game-data; empty: this build's small game data (DW_BINARY_DIR/gamedata/small)
+    std::string content;  // --content; empty: this build's placeholder art (DW_BINARY_DIR/content)
     std::string fixtures;  // --fixtures
     bool verbose { false };
     int port { 0 };  // 0: a free one (a restarted server asks for the port it had)

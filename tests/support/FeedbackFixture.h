@@ -85,7 +85,7 @@ inline std::shared_ptr<platform::display::TextField> text(const std::string& nam
 }
 
 inline void click(platform::display::DisplayObject& target) {
-  platform::display::MouseEvent e(std::string(platform::display::MouseEvent::CLICK));
+  platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
   target.dispatchEvent(e);
 }
 

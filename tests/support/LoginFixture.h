@@ -112,7 +112,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
   }
   static void click(const platform::display::DisplayObjectPtr& target) {
     ASSERT_TRUE(target);
-    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK));
+    platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
     target->dispatchEvent(event);
   }
   static void type(const std::shared_ptr<platform::display::TextField>& field, std::string_view text) {

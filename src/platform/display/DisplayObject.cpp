@@ -433,6 +433,15 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
 
 void DisplayObjectContainer::reserveChildren(size_t count) { m_children.reserve(std::max(count, FIRST_ROOM)); }
 
+void DisplayObjectContainer::releaseChildren() {
+  std::vector<DisplayObjectPtr> children;
+  children.swap(m_children);
+  for (auto& c : children) {
+    c->m_parent = nullptr;
+    childRemoved(c.get());
+  }
+}
+
 void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   index = std::clamp(index, 0, numChildren());
   // A container that holds one child mostly comes to hold a few: room for them at once.

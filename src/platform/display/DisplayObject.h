@@ -390,6 +390,10 @@ class DisplayObjectContainer : public DisplayObject {
   void insertChild(DisplayObjectPtr child, int index);
   // Room for that many children (and no less than the first child gets), kept when the container is reused.
   void reserveChildren(size_t count);
+  // Lets every child go now, without events, as the container's end would. A container whose children reach back
+  // into it as they go (the shell, whose screens stop their timers through it) calls it first in its destructor,
+  // while it is still whole: its own members are gone by the time its base's destructor lets the children go.
+  void releaseChildren();
 
  private:
   void detach(size_t index);

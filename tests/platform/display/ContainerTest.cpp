@@ -291,7 +291,7 @@ TEST(Container, DisplayCastsAnswerAsDynamicCastsDo) {
     // A shared cast shares the object's ownership.
     auto clip = displayCast<MovieClip>(o);
     EXPECT_EQ(clip.get(), dynamic_cast<MovieClip*>(raw));
-    if (clip) EXPECT_FALSE(clip.owner_before(o) || o.owner_before(clip));
+    if (clip) { EXPECT_FALSE(clip.owner_before(o) || o.owner_before(clip)); }
     EXPECT_EQ(o->as<DisplayObjectContainer>().get(), dynamic_cast<DisplayObjectContainer*>(raw));
   }
   EXPECT_EQ(displayCast<MovieClip>(static_cast<DisplayObject*>(nullptr)), nullptr);

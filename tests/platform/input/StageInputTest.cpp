@@ -63,7 +63,7 @@ TEST_F(Fixture, ClickOnANestedClipRunsCaptureTargetAndBubbleWithLocalCoordinates
     record(*outer, "outer", MouseEvent::CLICK, capture);
   }
   record(*inner, "inner", MouseEvent::CLICK, false);
-  MouseEvent got(std::string(MouseEvent::CLICK));
+  MouseEvent got { std::string(MouseEvent::CLICK) };
   inner->on<MouseEvent>(MouseEvent::CLICK, [&](MouseEvent& e) { got = e; });
 
   // Inner point (10, 5) is outer (60, 25), stage (220, 150), window (110, 75).

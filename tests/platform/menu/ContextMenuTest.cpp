@@ -52,7 +52,7 @@ struct ContextMenuTest : ::testing::Test {
     input.handle(e);
   }
   static void click(const DisplayObjectPtr& target) {
-    MouseEvent event(std::string(MouseEvent::CLICK));
+    MouseEvent event { std::string(MouseEvent::CLICK) };
     target->dispatchEvent(event);
   }
 };

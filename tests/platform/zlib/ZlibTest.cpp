@@ -29,6 +29,11 @@ void* operator new(size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+// The array forms go through the operator new and delete above, as the standard library's own do. Under the address
+// sanitizer its runtime provides them, and the buffers of new[] would not be seen.
+void* operator new[](size_t size) { return ::operator new(size); }
+void operator delete[](void* p) noexcept { ::operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { ::operator delete(p); }
 
 namespace {
 

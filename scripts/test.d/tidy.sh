@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# clang-tidy (.clang-tidy at the top of the tree) on the C++ files a change touches: the files that differ from the
+# merge base with origin/main (or main), or, where there is none or it is this commit (on main itself), from the
+# commit before; uncommitted and new files count too. Only the lines the change adds or edits are reported (most of
+# the tree was written before the check, and the names of the game's own design keep their case): a finding there
+# fails the step. A header is checked through the file of the same name beside it, or else through a file that
+# includes it. The compile commands are the build's (build/compile_commands.json, or $DW_BUILD_DIR's), less what only
+# g++ reads: its precompiled headers are read as plain headers, and a test program's files, which the build compiles
+# in batches, are checked one by one; the fuzz targets, which their own steps compile, are read with the flags those
+# give.
+# The step also checks itself: a planted file with a finding of each kind must fail.
+#   bash scripts/test.d/tidy.sh [FILE...]     (the files given, every line of them, instead of the change's)
+#   DW_TIDY_BASE=HEAD bash scripts/test.d/tidy.sh     (the change since that commit: here, what is not committed)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${DW_BUILD_DIR:-build}
+TIDY=${CLANG_TIDY:-clang-tidy-14}
+command -v "$TIDY" >/dev/null || TIDY=clang-tidy
+command -v "$TIDY" >/dev/null || { echo "tidy: clang-tidy is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+[[ -f $BUILD_DIR/compile_commands.json ]] ||
+  { echo "tidy: no $BUILD_DIR/compile_commands.json (build first: bash scripts/build.sh)"; exit 1; }
+work=$(mktemp -d -t dw-tidy.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# The planted faults: a copy taken by value, a use after a move and a private member without its m_.
+cat >"$work/planted.cpp" <<'EOF'
+#include <string>
+#include <utility>
+#include <vector>
+class Planted {
+ public:
+  int count(std::vector<std::string> names) { return static_cast<int>(names.size()) + m_count; }
+  std::size_t moved(std::string text) {
+    std::string kept = std::move(text);
+    return text.size() + kept.size();
+  }
+
+ private:
+  int m_count { 0 };
+  int held { 0 };
+};
+EOF
+planted=$("$TIDY" --quiet --config-file=.clang-tidy "$work/planted.cpp" -- -std=c++20 2>/dev/null || true)
+for check in performance-unnecessary-value-param bugprone-use-after-move readability-identifier-naming; do
+  grep -q "\[$check\]" <<<"$planted" || { echo "tidy: the planted file passed $check"; echo "$planted"; exit 1; }
+done
+
+if (( $# > 0 )); then
+  changed=$(printf '%s\n' "$@")
+else
+  base=${DW_TIDY_BASE:-}
+  for main in origin/main main; do
+    if [[ -z $base ]] && git rev-parse -q --verify "$main" >/dev/null; then
+      base=$(git merge-base HEAD "$main" || true)
+      break
+    fi
+  done
+  if [[ -z ${DW_TIDY_BASE:-} && ( -z $base || $base == "$(git rev-parse HEAD)" ) ]]; then
+    base=$(git rev-parse -q --verify HEAD~1 || true)
+  fi
+  if [[ -z $base ]]; then
+    echo "tidy: no commit to compare with (a clone of one commit): nothing to check"
+    exit 0
+  fi
+  changed=$( (git diff --name-only --diff-filter=d "$base" --; git ls-files --others --exclude-standard) |
+    sort -u)
+  echo "tidy: the change since $(git rev-parse --short "$base")"
+  # The lines each file's change adds or edits, as clang-tidy's line filter: [{"name": FILE, "lines": [[A, B]]}].
+  # A new file counts whole.
+  { git diff -U0 --diff-filter=d --no-color --no-ext-diff "$base" -- | awk -v root="$PWD" '
+      /^\+\+\+ b\// { file = root "/" substr($0, 7); next }
+      /^@@ / { split($3, r, ","); n = (r[2] == "") ? 1 : r[2]; a = substr(r[1], 2) + 0
+               if (n > 0 && file != "") printf "%s\t%d\t%d\n", file, a, a + n - 1 }'
+    git ls-files --others --exclude-standard | awk -v root="$PWD" '{ printf "%s/%s\t1\t1000000\n", root, $0 }'
+  } >"$work/lines"
+fi
+changed=$(grep -E '\.(cpp|h)$' <<<"$changed" | grep -E '^(src|tests|bench|fixtures|fuzz)/' || true)
+if [[ -z $changed ]]; then
+  echo "tidy: no C++ file changed"
+  exit 0
+fi
+
+# The build's compile commands as clang reads them, and the files to run clang-tidy on (a header by a file that
+# includes it).
+echo "$changed" >"$work/changed"
+node - "$BUILD_DIR" "$work" "$PWD" <<'EOF' >"$work/units"
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const [build, out, root] = process.argv.slice(2);
+const db = JSON.parse(fs.readFileSync(path.join(build, 'compile_commands.json'), 'utf8'));
+const plain = new Map();
+const entries = [];
+for (const e of db) {
+  // g++'s precompiled header would be refused by clang: a copy of its header, with no .gch beside it, is read instead.
+  const command = e.command.replace(/ -include (\S*cmake_pch\.hxx)/, (m, pch) => {
+    const full = path.isAbsolute(pch) ? pch : path.join(e.directory, pch);
+    if (!plain.has(full)) {
+      const copy = path.join(out, 'pch', String(plain.size), 'cmake_pch.hxx');
+      fs.mkdirSync(path.dirname(copy), { recursive: true });
+      fs.copyFileSync(full, copy);
+      plain.set(full, copy);
+    }
+    return ` -include ${plain.get(full)}`;
+  }).replace(/ -Werror\b/g, '').replace(/ -Winvalid-pch\b/g, '');
+  const file = path.isAbsolute(e.file) ? e.file : path.join(e.directory, e.file);
+  if (/\/Unity\/unity_\d+_cxx\.cxx$/.test(file)) {
+    // A batch of a test program: each of its files with the batch's command.
+    for (const m of fs.readFileSync(file, 'utf8').matchAll(/^#include "(.*)"$/gm)) {
+      entries.push({ directory: e.directory, file: m[1], command: command.split(file).join(m[1]) });
+    }
+  } else {
+    entries.push({ directory: e.directory, file, command });
+  }
+}
+// The fuzz targets are compiled by their CI steps (scripts/fuzz.sh), not by the build: they are read as those do.
+for (const name of fs.readdirSync(path.join(root, 'fuzz')).filter((f) => f.endsWith('.cpp'))) {
+  const file = path.join(root, 'fuzz', name);
+  entries.push({ directory: root, file, command: `c++ -std=c++20 -I${path.join(root, 'src')} -c ${file}` });
+}
+fs.writeFileSync(path.join(out, 'compile_commands.json'), JSON.stringify(entries));
+const known = new Set(entries.map((e) => e.file));
+const units = new Set();
+const missing = [];
+for (const rel of fs.readFileSync(path.join(out, 'changed'), 'utf8').split('\n').filter(Boolean)) {
+  const file = path.join(root, rel);
+  if (rel.endsWith('.cpp')) {
+    if (known.has(file)) units.add(file);
+    else missing.push(`${rel}: no compile command (not part of this build)`);
+    continue;
+  }
+  const sibling = file.replace(/\.h$/, '.cpp');
+  if (known.has(sibling)) {
+    units.add(sibling);
+    continue;
+  }
+  // Includes name a header from its tier's folder: src/clan/X.h as "clan/X.h", tests/support/Y.h as "support/Y.h".
+  const name = rel.split('/').slice(1).join('/');
+  const includer = [...known].find((f) => fs.existsSync(f) && fs.readFileSync(f, 'utf8').includes(`#include "${name}"`));
+  if (includer) units.add(includer);
+  else missing.push(`${rel}: no compiled file includes it`);
+}
+for (const m of missing) console.error(`tidy: skipped ${m}`);
+process.stdout.write([...units].join('\n') + (units.size ? '\n' : ''));
+if (fs.existsSync(path.join(out, 'lines'))) {
+  const lines = new Map();
+  for (const row of fs.readFileSync(path.join(out, 'lines'), 'utf8').split('\n').filter(Boolean)) {
+    const [file, a, b] = row.split('\t');
+    if (!lines.has(file)) lines.set(file, []);
+    lines.get(file).push([Number(a), Number(b)]);
+  }
+  // An empty filter would report every line: a change that only deletes lines names a line of none.
+  const filter = [...lines].map(([name, ranges]) => ({ name, lines: ranges }));
+  fs.writeFileSync(path.join(out, 'filter.json'), JSON.stringify(filter.length ? filter : [{ name: '-', lines: [[0, 0]] }]));
+}
+EOF
+count=$(grep -c . "$work/units" || true)
+if (( count == 0 )); then
+  echo "tidy: no compiled file to check"
+  exit 0
+fi
+t0=$SECONDS
+status=0
+filter=()
+[[ -f $work/filter.json ]] && filter=(--line-filter="$(cat "$work/filter.json")")
+xargs -P "${DW_TIDY_JOBS:-${DW_JOBS:-$(nproc)}}" -n 1 "$TIDY" --quiet -p "$work" --extra-arg=-Wno-unknown-warning-option \
+  "${filter[@]}" <"$work/units" \
+  >"$work/report" 2>"$work/errors" || status=$?
+findings=$(grep -cE ': (warning|error):' "$work/report" || true)
+if (( status != 0 || findings > 0 )); then
+  cat "$work/report"
+  { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$work/errors" || true; } | head -40
+  echo "tidy: $findings findings in the $count files checked (.clang-tidy says which checks run)"
+  exit 1
+fi
+echo "tidy: $count files clean in $((SECONDS - t0)) s; a planted file with a finding of each kind is refused"
