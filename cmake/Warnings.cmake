@@ -9,7 +9,9 @@
 # in CI ("... char_traits.h:431: warning: ... __builtin_memcpy ... out of the bounds" with an "inlined from" line
 # in our code) goes into this list.
 set(DW_GCC12_PCH_STRING_FILES
+    src/Combat/BattleLayoutEditor.cpp
     src/clan/ClanHall.cpp
+    src/coop/PveLayoutMode.cpp
     src/coop/PVE_Menu.cpp
     src/events/Anniversary4th_LuckyChoice.cpp
     src/events/AnniversaryMenuRewards.cpp

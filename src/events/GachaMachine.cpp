@@ -521,7 +521,6 @@ void GachaMachine::detach() {
 }
 
 void GachaMachine::initCompact() {
-  main& shell = this->shell();
   wire(path("btnClose"), [this] { destroy(); });
   for (const char* popup : { "popupPrizeListMC", "popupWorldHistoryMC" }) part(path(popup))->setVisible(false);
   auto popup = part<MovieClip>(path("popUpGetReward"));

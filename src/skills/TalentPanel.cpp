@@ -38,10 +38,6 @@ DW_REGISTER_PARTS(TalentPanel::NAME, PARTS);
 
 constexpr std::string_view GET_TALENT_SKILLS = "TalentService.getTalentSkills";
 
-std::shared_ptr<TextField> textOf(const DisplayObjectContainer& holder, std::string_view name) {
-  return holder.getChild<TextField>(name);
-}
-
 // A prerequisite named by a description row: absent, null, "" and "0" name none.
 std::optional<std::string> linkedSkill(const Value& row, std::string_view field) {
   const Value& v = platform::at(row, field);

@@ -140,12 +140,13 @@ class SkillScreensTest : public LoginRoadTest {
     ASSERT_FALSE(area.isEmpty());
     for (int f = 0; f < clip->totalFrames() && clip->isPlaying(); ++f) {
       const platform::display::Rectangle figure = clip->getBounds(stage.get());
-      if (!figure.isEmpty())
+      if (!figure.isEmpty()) {
         EXPECT_TRUE(figure.x >= area.x && figure.right() <= area.right() && figure.y >= area.y &&
                     figure.bottom() <= area.bottom())
             << "frame " << clip->currentFrame() << ": the figure " << figure.x << "," << figure.y << " " << figure.width
             << "x" << figure.height << " leaves the pane " << area.x << "," << area.y << " " << area.width << "x"
             << area.height;
+      }
       settle(25);
     }
     settle(200);
