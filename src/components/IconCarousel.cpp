@@ -84,24 +84,19 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
     }
   }
 
-  std::weak_ptr<bool> alive = m_alive;
   auto listen = [&](const ObjectPtr& object, std::string_view type, void (IconCarousel::*handler)(MouseEvent&),
                     bool capture) {
     if (!object) return;
-    const EventListenerId id = object->on<MouseEvent>(
-        type,
-        [this, alive, handler](MouseEvent& e) {
-          if (!alive.expired()) (this->*handler)(e);
-        },
-        capture);
+    const EventListenerId id =
+        object->on<MouseEvent>(type, m_life.guard([this, handler](MouseEvent& e) { (this->*handler)(e); }), capture);
     m_listeners.push_back({ object, id });
   };
   auto arrow = [&](const ObjectPtr& object, void (IconCarousel::*handler)(MouseEvent&)) {
     if (!m_registry) return listen(object, MouseEvent::CLICK, handler, false);
     if (!object) return;
-    if (m_registry->addListener(object, MouseEvent::CLICK, [this, alive, handler](platform::display::Event& e) {
-          if (auto* mouse = dynamic_cast<MouseEvent*>(&e); mouse && !alive.expired()) (this->*handler)(*mouse);
-        }))
+    if (m_registry->addListener(object, MouseEvent::CLICK, m_life.guard([this, handler](platform::display::Event& e) {
+          if (auto* mouse = dynamic_cast<MouseEvent*>(&e)) (this->*handler)(*mouse);
+        })))
       m_registered.push_back(object);
   };
   arrow(m_up, &IconCarousel::onUpClick);
@@ -113,7 +108,7 @@ IconCarousel::IconCarousel(std::shared_ptr<DisplayObjectContainer> host, std::ve
 }
 
 IconCarousel::~IconCarousel() {
-  *m_alive = false;
+  m_life.clear();
   if (m_tween && m_tweener) m_tweener->kill(m_tween);
   for (const Listening& l : m_listeners) {
     if (auto object = l.object.lock()) object->removeEventListener(l.id);
@@ -256,7 +251,6 @@ void IconCarousel::settleTo(double target) {
   }
   m_goal = target;
   const double seconds = std::min(0.8, TWEEN * std::sqrt(std::abs(target - pos)));
-  std::weak_ptr<bool> alive = m_alive;
   platform::TweenProperty property;
   property.name = "pos";
   property.get = [this] { return pos; };
@@ -264,15 +258,12 @@ void IconCarousel::settleTo(double target) {
   property.to = target;
   platform::TweenOptions options;
   options.target = this;
-  options.owner = m_alive;
-  options.onUpdate = [this, alive] {
-    if (!alive.expired()) layout();
-  };
-  options.onComplete = [this, alive] {
-    if (alive.expired()) return;
+  options.owner = m_life.lifeToken();
+  options.onUpdate = m_life.guard([this] { layout(); });
+  options.onComplete = m_life.guard([this] {
     m_tween = 0;
     finish();
-  };
+  });
   m_tween = m_tweener->to(seconds, { property }, options);
 }
 
@@ -308,14 +299,11 @@ void IconCarousel::onPress(MouseEvent& e) {
   m_pressed = true;
   m_pressY = hostY(e);
   dropStageListeners();
-  std::weak_ptr<bool> alive = m_alive;
   m_stage = stage;
-  m_stageListeners.push_back(stage->on<MouseEvent>(MouseEvent::MOUSE_MOVE, [this, alive](MouseEvent& ev) {
-    if (!alive.expired()) onMove(ev);
-  }));
-  m_stageListeners.push_back(stage->on<MouseEvent>(MouseEvent::MOUSE_UP, [this, alive](MouseEvent& ev) {
-    if (!alive.expired()) onRelease(ev);
-  }));
+  m_stageListeners.push_back(
+      stage->on<MouseEvent>(MouseEvent::MOUSE_MOVE, m_life.guard([this](MouseEvent& ev) { onMove(ev); })));
+  m_stageListeners.push_back(
+      stage->on<MouseEvent>(MouseEvent::MOUSE_UP, m_life.guard([this](MouseEvent& ev) { onRelease(ev); })));
 }
 
 void IconCarousel::dropStageListeners() {

@@ -124,7 +124,8 @@ class IconCarousel {
   std::vector<std::weak_ptr<platform::display::DisplayObject>> m_registered;  // arrows clicked through m_registry
   platform::display::Stage* m_stage = nullptr;
   std::vector<platform::display::EventListenerId> m_stageListeners;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // The carousel's own callbacks (listeners, tween updates) do nothing once it has gone.
+  ListenerList m_life;
 };
 
 }  // namespace dw

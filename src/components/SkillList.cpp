@@ -56,6 +56,11 @@ SkillList::SkillList(main& host, std::string_view name, std::span<const Part> pa
   setUp(host);
 }
 
+SkillList::SkillList(main& host, std::string_view name, const Options& options, const Layout& layout)
+    : Screen(host, name, options), m_layout(layout) {
+  setUp(host);
+}
+
 SkillList::SkillList(main* host, std::string_view name, Art art, std::span<const Part> parts, const Layout& layout)
     : Screen(host, name, std::move(art), parts), m_layout(layout) {
   setUp(*host);
@@ -75,19 +80,15 @@ void SkillList::setUp(main& host) {
                                                     const DisplayObjectPtr& icon) { iconDone(g, index, id, icon); }));
 }
 
-std::string SkillList::listPart(std::string_view name) const {
-  return std::string(m_layout.prefix) + std::string(name);
-}
-
 void SkillList::wireListButtons() {
-  wire(listPart("btn_prev"), [this] { changePage(false); });
-  wire(listPart("btn_next"), [this] { changePage(true); });
-  wire(listPart("btn_search"), [this] { searchItem(); });
-  wire(listPart("btn_clearSearch"), [this] { onSearchClear(); });
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
+  wire("btn_search", [this] { searchItem(); });
+  wire("btn_clearSearch", [this] { onSearchClear(); });
   if (!m_layout.pageFieldAndFilter) return;
-  part<TextField>(listPart("txt_goToPage"))->setRestrict("0-9");
-  wire(listPart("btn_to_page"), [this] { goToPage(); });
-  auto filter = part<DisplayObjectContainer>(listPart("btn_filter"));
+  part<TextField>("txt_goToPage")->setRestrict("0-9");
+  wire("btn_to_page", [this] { goToPage(); });
+  auto filter = part<DisplayObjectContainer>("btn_filter");
   wire(filter, [this] { handleSearchFilter(); });
   Tolvenhart::showDynamicTooltip(filter->getChildByName("filter_on"), "Search by description");
   Tolvenhart::showDynamicTooltip(filter->getChildByName("filter_off"), "Search by name");
@@ -123,7 +124,7 @@ void SkillList::recountPages() {
 }
 
 void SkillList::updatePageNumber() {
-  part<TextField>(listPart("txt_page"))->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void SkillList::changePage(bool next) {
@@ -136,7 +137,7 @@ void SkillList::changePage(bool next) {
 
 void SkillList::goToPage() {
   if (m_isLoading || !listReady() || !m_layout.pageFieldAndFilter) return;
-  const std::string typed = part<TextField>(listPart("txt_goToPage"))->text();
+  const std::string typed = part<TextField>("txt_goToPage")->text();
   if (typed.empty()) return;
   const int page = platform::parseInt(typed);
   if (page > m_totalPage || page <= 0) return;
@@ -147,7 +148,7 @@ void SkillList::goToPage() {
 
 void SkillList::handleSearchFilter() {
   if (!m_layout.pageFieldAndFilter) return;
-  auto on = skillkit::child(part(listPart("btn_filter")), "filter_on");
+  auto on = skillkit::child(part("btn_filter"), "filter_on");
   if (!on) return;
   on->setVisible(!on->visible());
   m_isDescription = on->visible();
@@ -156,7 +157,7 @@ void SkillList::handleSearchFilter() {
 void SkillList::searchItem() {
   if (!listReady()) return;
   // Not lower-cased before the check: a text of blanks is a search.
-  const std::string query = skillkit::lower(part<TextField>(listPart("txt_search"))->text());
+  const std::string query = skillkit::lower(part<TextField>("txt_search")->text());
   if (query.empty()) return;
   std::vector<std::string> found;
   for (const std::string& id : wholeList()) {
@@ -172,8 +173,8 @@ void SkillList::searchItem() {
 
 void SkillList::onSearchClear() {
   if (!listReady()) return;
-  part<TextField>(listPart("txt_search"))->setText("");
-  if (m_layout.pageFieldAndFilter) part<TextField>(listPart("txt_goToPage"))->setText("");
+  part<TextField>("txt_search")->setText("");
+  if (m_layout.pageFieldAndFilter) part<TextField>("txt_goToPage")->setText("");
   m_shown = wholeList();
   m_currentPage = 1;
   refreshList();
@@ -182,10 +183,10 @@ void SkillList::onSearchClear() {
 // --- the cells -----------------------------------------------------------------------------------------------------
 
 std::shared_ptr<MovieClip> SkillList::cell(int index) const {
-  return index >= 0 && index < m_layout.cells ? part<MovieClip>(listPart("item_" + std::to_string(index))) : nullptr;
+  return index >= 0 && index < m_layout.cells ? part<MovieClip>("item_" + std::to_string(index)) : nullptr;
 }
 std::shared_ptr<MovieClip> SkillList::slot(int index) const {
-  return index >= 0 && index < m_layout.slots ? part<MovieClip>(listPart("skill_" + std::to_string(index))) : nullptr;
+  return index >= 0 && index < m_layout.slots ? part<MovieClip>("skill_" + std::to_string(index)) : nullptr;
 }
 std::string SkillList::cellSkill(int c) const { return c >= 0 && c < m_layout.cells ? m_cellSkills[c] : ""; }
 std::string SkillList::slotSkill(int s) const { return s >= 0 && s < m_layout.slots ? m_slotSkills[s] : ""; }
@@ -314,13 +315,13 @@ void SkillList::showSkillDetail(int c) {
   for (int i = 0; i < m_layout.cells; ++i) cell(i)->gotoAndStop(1);
   cell(c)->gotoAndStop(3);
   m_selectedSkill = m_cellSkills[c];
-  skillkit::fillDetail(part(listPart("skillInfoMC")), *m_selectedSkill);
+  skillkit::fillDetail(part("skillInfoMC"), *m_selectedSkill);
   detailChanged();
 }
 
 void SkillList::resetSkillDetail() {
   m_selectedSkill.reset();
-  skillkit::clearDetail(part(listPart("skillInfoMC")));
+  skillkit::clearDetail(part("skillInfoMC"));
   detailChanged();
 }
 
@@ -333,7 +334,7 @@ std::shared_ptr<DisplayObjectContainer> SkillList::slotHolder(int s) const {
 
 DisplayObjectPtr SkillList::slotClose(int s) const {
   if (m_layout.buttonsOnSlots) return skillkit::child(slot(s), "btn_close_slot");
-  return part(listPart("btn_close_slot" + std::to_string(s)));
+  return part("btn_close_slot" + std::to_string(s));
 }
 
 void SkillList::resetEquippedIconHolder() {
@@ -435,7 +436,7 @@ void SkillList::clearList(bool drawn) {
     resetEquippedIconHolder();
   }
   if (m_layout.pageFieldAndFilter) {
-    auto filter = part(listPart("btn_filter"));
+    auto filter = part("btn_filter");
     Tolvenhart::clearDynamicTooltip(skillkit::child(filter, "filter_on"));
     Tolvenhart::clearDynamicTooltip(skillkit::child(filter, "filter_off"));
   }

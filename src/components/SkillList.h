@@ -10,7 +10,7 @@
 // skill also leaves every list of the screen (skillUnavailable) and the pages close up. A slot whose movie cannot
 // be had stays empty while the later ones fill, its skill kept in the set.
 //
-// Parts, each under the layout's prefix: `item_<n>` cells (frames 1 normal, 2 hover, 3 selected; iconMC.iconHolder,
+// Parts (below the screen's root, when it has one): `item_<n>` cells (frames 1 normal, 2 hover, 3 selected; iconMC.iconHolder,
 // the layout's texts, btn_equip_skill, txt_equipped), `skill_<n>` slots (iconHolder, or iconMC.iconHolder with the
 // remove button `btn_close_slot` on the slot; else the parts `btn_close_slot<n>`), `txt_page`, `txt_search`,
 // `skillInfoMC` (the detail card), `btn_prev`, `btn_next`, `btn_search`, `btn_clearSearch`; with pageFieldAndFilter
@@ -33,8 +33,6 @@ class SkillList : public Screen {
  public:
   struct Layout {
     int cells { 12 }, slots { 8 };
-    // Where the list's parts stand in the art ("panelMC." for a part inside panelMC).
-    std::string_view prefix;
     // The catalogue texts a cell shows, of txt_name, txt_level, txt_dmg, txt_cp and txt_cd.
     std::span<const std::string_view> cellTexts;
     int iconConnections { 12 };
@@ -57,6 +55,8 @@ class SkillList : public Screen {
   static Layout ownedSkills(int cells, int iconConnections, std::string_view queueName);
 
   SkillList(main& shell, std::string_view name, std::span<const Part> parts, const Layout& layout);
+  // An external screen's list: its parts below the options' root, its art released at destroy.
+  SkillList(main& shell, std::string_view name, const Options& options, const Layout& layout);
   SkillList(main* shell, std::string_view name, Art art, std::span<const Part> parts, const Layout& layout);
   ~SkillList() override;
 
@@ -116,8 +116,6 @@ class SkillList : public Screen {
   void wireTab(const platform::display::DisplayObjectPtr& target, std::function<void()> click);
   // Wires prev, next, search, clear search, and where the art has them go-to-page and the filter.
   void wireListButtons();
-  // The list's part of the name (under the layout's prefix).
-  std::string listPart(std::string_view name) const;
   // Drops every request and empties the lists, and with drawn the cells and slots too, for teardown.
   void clearList(bool drawn = true);
   std::vector<std::string>& equipped() { return m_equipped; }

@@ -11,11 +11,10 @@ namespace {
 constexpr std::string_view CELL_TEXTS[] = { "txt_name", "txt_dmg", "txt_cp", "txt_cd" };
 }
 
-SkillList::Layout TypedSkillList::pickerLayout(std::string_view prefix, std::string_view queueName) {
+SkillList::Layout TypedSkillList::pickerLayout(std::string_view queueName) {
   Layout l;
   l.cells = CELLS;
   l.slots = SLOTS;
-  l.prefix = prefix;
   l.cellTexts = CELL_TEXTS;
   l.iconConnections = ICON_CONNECTIONS;
   l.queueName = queueName;
@@ -24,6 +23,26 @@ SkillList::Layout TypedSkillList::pickerLayout(std::string_view prefix, std::str
   l.pageFieldAndFilter = false;
   l.tooltipWithId = false;
   return l;
+}
+
+PartsTable TypedSkillList::pickerParts() {
+  return PartsTable {}
+      .rows("item_", CELLS, std::span<const Screen::Part> {}, Screen::Clip)
+      .rows("skill_", SLOTS, std::span<const Screen::Part> {}, Screen::Clip)
+      .add({ { "btn_buff", Screen::Clip },
+             { "btn_debuff", Screen::Clip },
+             { "btn_offense", Screen::Clip },
+             { "btn_defense", Screen::Clip },
+             { "txt_search", Screen::Text },
+             { "txt_page", Screen::Text },
+             { "txt_timer", Screen::Text },
+             { "skillInfoMC", Screen::Holder },
+             { "btn_clear", Screen::Holder },
+             { "btn_close" },
+             { "btn_search" },
+             { "btn_clearSearch" },
+             { "btn_prev" },
+             { "btn_next" } });
 }
 
 void TypedSkillList::wireTypeTabs() {
@@ -36,7 +55,7 @@ void TypedSkillList::wireTypeTabs() {
     { "btn_offense", [this] { changeCategory(true); } },
     { "btn_defense", [this] { changeCategory(false); } },
   };
-  for (const Tab& t : tabs) wireTab(part(listPart(t.name)), t.click);
+  for (const Tab& t : tabs) wireTab(part(t.name), t.click);
 }
 
 void TypedSkillList::showRecords(const Value& records) {
@@ -51,7 +70,7 @@ std::vector<std::string> TypedSkillList::wholeList() const {
 }
 
 void TypedSkillList::tabFrames() {
-  auto frame = [this](const char* name, bool on) { part<MovieClip>(listPart(name))->gotoAndStop(on ? 3 : 1); };
+  auto frame = [this](const char* name, bool on) { part<MovieClip>(name)->gotoAndStop(on ? 3 : 1); };
   frame("btn_buff", m_type == "buff");
   frame("btn_debuff", m_type == "debuff");
   frame("btn_offense", m_category == "offense");

@@ -1,14 +1,15 @@
 #pragma once
 // A skill list whose skills come as records {`id`, `type` 1 buff or 2 debuff, `cat` 1 offense or 2 defense} and show
 // by one type and one category at a time: the four tabs `btn_buff`, `btn_debuff`, `btn_offense` and `btn_defense`
-// under the layout's prefix (frames 1 normal, 2 hovered, 3 selected). A tab shows the whole list of its pair, the
-// search text kept in its field; tabs wait while a page loads or the list is not ready. The event's trial-skill
-// picker and the PvP room's skill picker are this list on their own art.
+// (frames 1 normal, 2 hovered, 3 selected). A tab shows the whole list of its pair, the search text kept in its
+// field; tabs wait while a page loads or the list is not ready. The event's trial-skill picker and the PvP room's
+// skill picker are this list on their own art.
 #include <string>
 #include <vector>
 
 #include "components/SkillList.h"
 #include "platform/value/Value.h"
+#include "shell/PartsTable.h"
 
 namespace dw {
 
@@ -19,7 +20,10 @@ class TypedSkillList : public SkillList {
 
   // The pickers' layout: five cells with name, damage, CP cost and cooldown, eight slots with their remove buttons,
   // a skill at most once in the set, no go-to-page field.
-  static Layout pickerLayout(std::string_view prefix, std::string_view queueName);
+  static Layout pickerLayout(std::string_view queueName);
+  // The parts every picker's art has: the cells and slots (clips), the four tabs, the search, page and timer texts,
+  // the detail card, the reset and close buttons and the list's own buttons. A picker adds its own to them.
+  static PartsTable pickerParts();
 
   void changeType(bool buff);
   void changeCategory(bool offense);

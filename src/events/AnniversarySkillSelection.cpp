@@ -7,10 +7,8 @@
 #include "Storage/SkillLibrary.h"
 #include "amf/Reply.h"
 #include "com/utils/CreateFilter.h"
-#include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "events/BossEvent.h"
-#include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
@@ -24,33 +22,12 @@ DW_REGISTER_FEATURE(AnniversarySkillSelection::NAME, AnniversarySkillSelection);
 
 namespace {
 
-constexpr std::string_view PANEL = "panelMC.";
-
-std::string inPanel(std::string_view name) { return std::string(PANEL) + std::string(name); }
+constexpr std::string_view ROOT = "panelMC";
 
 // Cells hold iconMC.iconHolder, txt_name, txt_dmg, txt_cp, txt_cd, btn_equip_skill and txt_equipped; slots hold
 // iconMC.iconHolder and btn_close_slot; the detail card holds iconMC.iconHolder and its six texts.
-const PartsTable PARTS =
-    PartsTable {}.add(PartsTable {}
-                          .rows("item_", AnniversarySkillSelection::CELLS, eventparts::NONE, Screen::Clip)
-                          .rows("skill_", AnniversarySkillSelection::SLOTS, eventparts::NONE, Screen::Clip)
-                          .add({ { "btn_buff", Screen::Clip },
-                                 { "btn_debuff", Screen::Clip },
-                                 { "btn_offense", Screen::Clip },
-                                 { "btn_defense", Screen::Clip },
-                                 { "txt_search", Screen::Text },
-                                 { "txt_page", Screen::Text },
-                                 { "txt_timer", Screen::Text },
-                                 { "skillInfoMC", Screen::Holder },
-                                 { "btn_clear", Screen::Holder },
-                                 { "btn_close" },
-                                 { "btn_help" },
-                                 { "btn_search" },
-                                 { "btn_clearSearch" },
-                                 { "btn_prev" },
-                                 { "btn_next" } }),
-                      "panelMC");
-DW_REGISTER_PARTS(AnniversarySkillSelection::NAME, PARTS);
+const PartsTable PARTS = TypedSkillList::pickerParts().add({ { "btn_help" } });
+DW_REGISTER_PARTS_UNDER(AnniversarySkillSelection::NAME, ROOT, PARTS);
 
 using skillkit::join;
 using skillkit::split;
@@ -60,8 +37,9 @@ using skillkit::split;
 // --- opening -------------------------------------------------------------------------------------------------------
 
 AnniversarySkillSelection::AnniversarySkillSelection(main& host, const std::shared_ptr<DisplayObject>& movie)
-    : TypedSkillList(&host, NAME, skillkit::containerOf(movie), PARTS, pickerLayout(PANEL, "anniversarySkills")) {
-  part(inPanel("skillInfoMC"))->setVisible(false);
+    : TypedSkillList(host, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true },
+                     pickerLayout("anniversarySkills")) {
+  part("skillInfoMC")->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
   // A refused or failed list closes the screen with the server's text.
   call("AnniversaryEvent2026.getJutsus", Value::array(), [this](const Reply& reply) { jutsusReply(reply); },
@@ -88,16 +66,16 @@ void AnniversarySkillSelection::jutsusReply(const Reply& reply) {
         time = platform::getString(entry, "time");
         break;
       }
-  text(inPanel("txt_timer"), time);
-  Tolvenhart::showDynamicTooltip(part(inPanel("btn_help")), HELP_TEXT);
+  text("txt_timer", time);
+  Tolvenhart::showDynamicTooltip(part("btn_help"), HELP_TEXT);
   setEquipped(split(Character::character_skill_set));
   showList(wholeList());
 }
 
 void AnniversarySkillSelection::wireButtons() {
-  wire(inPanel("btn_close"), [this] { closePanel(); });
+  wire("btn_close", [this] { closePanel(); });
   wireButton(
-      part(inPanel("btn_clear")), [this] { removeAllEquippedSkill(); }, "Reset");
+      part("btn_clear"), [this] { removeAllEquippedSkill(); }, "Reset");
   wireListButtons();
   wireTypeTabs();
 }
@@ -133,16 +111,12 @@ void AnniversarySkillSelection::equipResponse(const std::string& list) {
 }
 
 void AnniversarySkillSelection::teardown() {
-  // Only this screen's icon requests and hover texts, while its art still holds its holders: the screens beneath
-  // keep theirs. The shell hosts the art itself, outside this controller.
-  Tolvenhart::clearDynamicTooltip(part(inPanel("btn_help")));
+  // Only this screen's icon requests and hover texts: the screens beneath keep theirs. The kit has released the art.
+  Tolvenhart::clearDynamicTooltip(part("btn_help"));
   resetSkillDetail();
   clearList(m_opened);
   dropRecords();
   m_opened = false;
-  if (shell().extContent == art()) shell().removeExternalSwfPanel();
-  if (auto panel = part<DisplayObjectContainer>(inPanel("skillInfoMC")); panel && panel->parent())
-    GF::removeAllChild(panel->parent());
 }
 
 }  // namespace dw

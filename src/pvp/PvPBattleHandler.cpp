@@ -25,11 +25,8 @@ PvPBattleHandler::~PvPBattleHandler() {
 void PvPBattleHandler::onBattleEnded(platform::Runtime& runtime, BuildResult build) {
   m_pendingEnd = std::move(build);
   const uint64_t generation = ++m_endGeneration;
-  std::weak_ptr<bool> alive = m_alive;
-  auto later = [this, alive, generation, &runtime](int64_t ms) {
-    runtime.setTimeout(ms, [this, alive, generation] {
-      if (alive.lock()) showResult(generation);
-    });
+  auto later = [this, generation, &runtime](int64_t ms) {
+    runtime.setTimeout(ms, m_life.guard([this, generation] { showResult(generation); }));
   };
   if (!m_playing) return later(END_DELAY_MS);
   whenAnimationDone([later] { later(END_DELAY_MS); });

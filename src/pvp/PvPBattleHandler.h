@@ -25,6 +25,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/ListenerList.h"
 
 namespace dw {
 
@@ -96,7 +97,8 @@ class PvPBattleHandler {
   BuildResult m_pendingEnd;
   uint64_t m_endGeneration { 0 };
   std::shared_ptr<Result> m_result;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // Guards the end timers: they do nothing once the handler has gone.
+  ListenerList m_life;
   void destroyGear();
   void showResult(uint64_t generation);
 };

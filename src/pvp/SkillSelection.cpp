@@ -15,34 +15,14 @@ using platform::Value;
 
 namespace {
 
-constexpr std::span<const Screen::Part> CLIP_ONLY {};
-const PartsTable PARTS = PartsTable {}
-                             .rows("item_", SkillSelection::CELLS, CLIP_ONLY, Screen::Clip)
-                             .rows("skill_", SkillSelection::SLOTS, CLIP_ONLY, Screen::Clip)
-                             .add({
-                                 { "btn_buff", Screen::Clip },
-                                 { "btn_debuff", Screen::Clip },
-                                 { "btn_offense", Screen::Clip },
-                                 { "btn_defense", Screen::Clip },
-                                 { "txt_search", Screen::Text },
-                                 { "txt_page", Screen::Text },
-                                 { "txt_timer", Screen::Text },
-                                 { "btn_clear.total", Screen::Text },
-                                 { "skillInfoMC", Screen::Holder },
-                                 { "btn_clear", Screen::Holder },
-                                 { "timerMc", Screen::Holder },
-                                 { "btn_close" },
-                                 { "btn_search" },
-                                 { "btn_clearSearch" },
-                                 { "btn_prev" },
-                                 { "btn_next" },
-                             });
+const PartsTable PARTS =
+    TypedSkillList::pickerParts().add({ { "btn_clear.total", Screen::Text }, { "timerMc", Screen::Holder } });
 DW_REGISTER_PARTS(SkillSelection::NAME, PARTS);
 
 }  // namespace
 
 SkillSelection::SkillSelection(main& shell, Send send)
-    : TypedSkillList(shell, NAME, PARTS, pickerLayout("", "roomSkills")), m_send(std::move(send)) {
+    : TypedSkillList(shell, NAME, PARTS, pickerLayout("roomSkills")), m_send(std::move(send)) {
   part("skillInfoMC")->setVisible(false);
   for (int c = 0; c < CELLS; ++c) cell(c)->setVisible(false);
 }

@@ -16,7 +16,6 @@
 #include "com/utils/GF.h"
 #include "components/ItemTooltip.h"
 #include "components/LinkMenu.h"
-#include "components/OverlayReply.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"

@@ -55,9 +55,7 @@ class TrialSkillsTest : public SkillScreensTest {
     for (int i = 0; i < Picker::SLOTS; ++i) out.push_back(s.slotSkill(i));
     return out;
   }
-  platform::display::DisplayObjectPtr panelPart(const Picker& s, const std::string& name) {
-    return s.part("panelMC." + name);
-  }
+  platform::display::DisplayObjectPtr panelPart(const Picker& s, const std::string& name) { return s.part(name); }
   void clickPart(const Picker& s, const std::string& name) { click(panelPart(s, name)); }
   bool settled(const Picker& s) {
     return until([&] { return !s.isLoading(); });
@@ -71,9 +69,9 @@ class TrialSkillsTest : public SkillScreensTest {
 TEST_F(TrialSkillsTest, EachTabPairListsItsTrialSkillsFiveAPage) {
   auto s = open();
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->part<TextField>("panelMC.txt_timer")->text(), "Ends in 6 days");
-  EXPECT_EQ(s->part<platform::display::MovieClip>("panelMC.btn_buff")->currentFrame(), 3);
-  EXPECT_EQ(s->part<platform::display::MovieClip>("panelMC.btn_debuff")->currentFrame(), 1);
+  EXPECT_EQ(s->part<TextField>("txt_timer")->text(), "Ends in 6 days");
+  EXPECT_EQ(s->part<platform::display::MovieClip>("btn_buff")->currentFrame(), 3);
+  EXPECT_EQ(s->part<platform::display::MovieClip>("btn_debuff")->currentFrame(), 1);
   struct Case {
     const char* type;
     const char* category;
@@ -99,7 +97,7 @@ TEST_F(TrialSkillsTest, EachTabPairListsItsTrialSkillsFiveAPage) {
     clickPart(*s, c.category);
     ASSERT_TRUE(settled(*s));
     EXPECT_EQ(s->selectedCategory(), c.listed);
-    EXPECT_EQ(s->part<TextField>("panelMC.txt_page")->text(), c.pages);
+    EXPECT_EQ(s->part<TextField>("txt_page")->text(), c.pages);
     EXPECT_EQ(shownCells(*s), c.firstPage);
     clickPart(*s, "btn_prev");
     EXPECT_EQ(s->currentPage(), 1) << "no page before the first";
@@ -111,20 +109,20 @@ TEST_F(TrialSkillsTest, EachTabPairListsItsTrialSkillsFiveAPage) {
   ASSERT_TRUE(settled(*s));
   clickPart(*s, "btn_next");
   ASSERT_TRUE(settled(*s));
-  EXPECT_EQ(s->part<TextField>("panelMC.txt_page")->text(), "2/2");
+  EXPECT_EQ(s->part<TextField>("txt_page")->text(), "2/2");
   EXPECT_EQ(shownCells(*s), (std::vector<std::string> { "skill_48", "skill_49" }));
   clickPart(*s, "btn_next");
   EXPECT_EQ(s->currentPage(), 2);
 
   // A search stays within the tab pair and ignores case; a tab shows its whole list again, the text kept.
-  s->part<TextField>("panelMC.txt_search")->setText("LOTUS");
+  s->part<TextField>("txt_search")->setText("LOTUS");
   clickPart(*s, "btn_search");
   EXPECT_EQ(s->selectedCategory(), std::vector<std::string> { "skill_41" });
   EXPECT_EQ(s->currentPage(), 1);
   ASSERT_TRUE(settled(*s));
   clickPart(*s, "btn_defense");
   EXPECT_EQ(s->selectedCategory(), (std::vector<std::string> { "skill_50", "skill_51" }));
-  EXPECT_EQ(s->part<TextField>("panelMC.txt_search")->text(), "LOTUS");
+  EXPECT_EQ(s->part<TextField>("txt_search")->text(), "LOTUS");
 }
 
 TEST_F(TrialSkillsTest, EightSlotsFillSwitchAndEmptyAndAMissingMovieLeavesOnlyItsSlotEmpty) {
@@ -240,7 +238,7 @@ TEST_F(TrialSkillsTest, LateIconsStayOutOfTheirReplacedCellsAndClosingKeepsOther
   auto s = controller();
   ASSERT_TRUE(s->isLoading()) << "the first page's icons are on their way";
   // Before they arrive, a search draws the cells again with one skill.
-  s->part<TextField>("panelMC.txt_search")->setText("ember");
+  s->part<TextField>("txt_search")->setText("ember");
   clickPart(*s, "btn_search");
   ASSERT_TRUE(settled(*s));
   settle(500);

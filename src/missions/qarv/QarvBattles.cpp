@@ -48,7 +48,7 @@ std::vector<std::string> QarvMission::usableEnemies(const Value& event) {
 
 void QarvMission::startBattle(const Value& event) {
   auto shell = m_main.lock();
-  if (!shell || m_destroyed) return;
+  if (!shell || destroyed()) return;
   const Value& enemies = platform::at(event, "enemies");
   if (!enemies.is_array() || enemies.empty()) {
     log("EVT_BATTLE with no enemies - skipping");
@@ -83,7 +83,7 @@ void QarvMission::startBattle(const Value& event) {
 }
 
 void QarvMission::onAttackHit(const std::shared_ptr<Combatant>& unit) {
-  if (m_destroyed || !m_mission || !unit) return;
+  if (destroyed() || !m_mission || !unit) return;
   m_defender = unit;
   dispatchGameEvent(BATTLE_ATK_HIT);
 }
@@ -98,7 +98,7 @@ void QarvMission::onBattleEnd(bool won) {
     shell->combat = nullptr;
   }
   m_combat = nullptr;
-  if (m_destroyed || !shell) return;
+  if (destroyed() || !shell) return;
   if (m_holder) {
     if (!m_holder->parent() && shell->loader()) shell->loader()->addChild(m_holder);
     m_holder->setVisible(true);
@@ -110,7 +110,7 @@ void QarvMission::onBattleEnd(bool won) {
   }
   m_activeSpawn = nullptr;
   const bool answered = dispatchGameEvent(won ? BATTLE_FINISH : BATTLE_LOSE);
-  if (answered || m_destroyed) return;
+  if (answered || destroyed()) return;
   if (won) {
     log("battle win unhandled by BattleFinish - re-entering map");
     dispatchGameEvent(MAP_ENTER);
@@ -122,7 +122,7 @@ void QarvMission::onBattleEnd(bool won) {
 }
 
 void QarvMission::onBattleFled() {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   log("fled a battle");
   m_combat = nullptr;
   // The battle's "You ran away !" screen takes the player back to the village.

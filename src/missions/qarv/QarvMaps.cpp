@@ -90,7 +90,7 @@ std::shared_ptr<DisplayObjectContainer> QarvMission::buildMap() {
 }
 
 void QarvMission::showMap(const Value* event) {
-  if (m_destroyed || !m_mission || !m_holder) return;
+  if (destroyed() || !m_mission || !m_holder) return;
   auto shell = m_main.lock();
   if (!shell) return;
   if (event) {
@@ -130,10 +130,10 @@ void QarvMission::showMap(const Value* event) {
   placeSpawnMarkers(m_scale);
   m_linkLatch.clear();
   m_npcLatch.clear();
-  std::weak_ptr<QarvMission> self = weak_from_this();
-  m_events->addListener(map, MouseEvent::CLICK, [self](Event&) {
-    auto run = self.lock();
-    if (run && run->m_map) run->walkTo({ run->m_map->mouseX(), run->m_map->mouseY() });
+  // The run's registry drops its clicks when the run ends or goes.
+  m_events->addListener(map, MouseEvent::CLICK, [this](Event&) {
+    auto run = shared_from_this();
+    if (run->m_map) run->walkTo({ run->m_map->mouseX(), run->m_map->mouseY() });
   });
   // Everything else of the screen host goes behind the mission.
   m_holder->setVisible(false);
@@ -180,7 +180,6 @@ void QarvMission::placeFigure(const Value& setting) {
 }
 
 void QarvMission::placeSpawnMarkers(double scale) {
-  std::weak_ptr<QarvMission> self = weak_from_this();
   for (const auto& spawn : m_mapSpawns) {
     if (!spawn || spawn->is_null()) continue;
     auto marker = std::make_shared<Sprite>();
@@ -193,10 +192,10 @@ void QarvMission::placeSpawnMarkers(double scale) {
     m_map->addChild(marker);
     m_spawnMcs.push_back(marker);
     std::weak_ptr<Sprite> weakMarker = marker;
-    m_events->addListener(marker, MouseEvent::CLICK, [self, weakMarker](Event& e) {
+    m_events->addListener(marker, MouseEvent::CLICK, [this, weakMarker](Event& e) {
       // The click is the marker's: no walk target.
       e.stopPropagation();
-      if (auto run = self.lock(); run && weakMarker.lock()) run->clickSpawn(weakMarker.lock());
+      if (auto m = weakMarker.lock()) shared_from_this()->clickSpawn(m);
     });
     const std::string id = remapEnemy(
         platform::toString(platform::at(platform::at(platform::at(*spawn, "enemies"), size_t { 0 }), "swfName")));
@@ -204,7 +203,8 @@ void QarvMission::placeSpawnMarkers(double scale) {
     Tolvenhart::loadIconSWF("enemy", id, marker, "StaticFullBody");
     // Once the picture has come, its bottom centre stands on the spawn point.
     auto anchor = std::make_shared<platform::display::EventListenerId>(0);
-    *anchor = marker->addEventListener(Event::ENTER_FRAME, [weakMarker, anchor, self](Event&) {
+    auto note = m_events->guard([this](const std::string& text) { log(text); });
+    *anchor = marker->addEventListener(Event::ENTER_FRAME, [weakMarker, anchor, note](Event&) mutable {
       auto m = weakMarker.lock();
       if (!m || m->numChildren() == 0) return;
       const auto box = m->getBounds(m.get());
@@ -212,8 +212,7 @@ void QarvMission::placeSpawnMarkers(double scale) {
       auto picture = m->getChildAt(0);
       picture->setPosition(picture->x() - (box.x + box.width / 2), picture->y() - (box.y + box.height));
       m->removeEventListener(*anchor);
-      if (auto run = self.lock())
-        run->log("spawn picture " + std::to_string(box.width) + "x" + std::to_string(box.height));
+      note("spawn picture " + std::to_string(box.width) + "x" + std::to_string(box.height));
     });
   }
 }
@@ -221,15 +220,12 @@ void QarvMission::placeSpawnMarkers(double scale) {
 // --- walking -------------------------------------------------------------------------------------------------------
 
 void QarvMission::walkTo(Point target) {
-  if (m_destroyed || !m_map) return;
+  if (destroyed() || !m_map) return;
   m_clickPoint = target;
   if (m_walking) return;
   m_walking = true;
   if (m_player) m_player->playRun();
-  std::weak_ptr<QarvMission> self = weak_from_this();
-  m_walkListener = m_map->addEventListener(Event::ENTER_FRAME, [self](Event&) {
-    if (auto run = self.lock()) run->onFrame();
-  });
+  m_walkListener = m_map->addEventListener(Event::ENTER_FRAME, m_events->guard([this](Event&) { onFrame(); }));
 }
 
 void QarvMission::stopWalk() {
@@ -240,7 +236,7 @@ void QarvMission::stopWalk() {
 }
 
 void QarvMission::onFrame() {
-  if (m_destroyed || !m_map || !m_charHolder || !m_walking) return;
+  if (destroyed() || !m_map || !m_charHolder || !m_walking) return;
   auto keep = shared_from_this();
   const double dx = m_clickPoint.x - m_charHolder->x(), dy = m_clickPoint.y - m_charHolder->y();
   setFacing(m_player, dx < 0);
@@ -293,7 +289,7 @@ bool QarvMission::testTriggers() {
         stopWalk();
         return true;
       }
-      if (m_destroyed || !m_map) return true;
+      if (destroyed() || !m_map) return true;
     }
   }
   return false;
@@ -302,7 +298,7 @@ bool QarvMission::testTriggers() {
 // --- spawn points --------------------------------------------------------------------------------------------------
 
 void QarvMission::clickSpawn(const std::shared_ptr<Sprite>& marker) {
-  if (m_destroyed || m_activeSpawn) return;
+  if (destroyed() || m_activeSpawn) return;
   const auto at = std::find(m_spawnMcs.begin(), m_spawnMcs.end(), marker);
   if (at == m_spawnMcs.end()) return;
   // The markers stand for the live spawn points in order.
@@ -327,7 +323,7 @@ void QarvMission::spawnCleared() {
   std::erase(m_mapSpawns, spawn);
   log("spawn cleared, " + std::to_string(m_mapSpawns.size()) + " left");
   showMap(nullptr);
-  if (!m_destroyed && m_mapSpawns.empty()) dispatchGameEvent(MAP_MISSION_FINISH);
+  if (!destroyed() && m_mapSpawns.empty()) dispatchGameEvent(MAP_MISSION_FINISH);
 }
 
 void QarvMission::clearMap() {

@@ -78,10 +78,10 @@ void QarvMission::log(const std::string& text) const {
 
 template <class F>
 auto QarvMission::guarded(F f) {
-  std::weak_ptr<QarvMission> self = weak_from_this();
-  return [self, f](auto&&... args) {
-    if (auto run = self.lock(); run && !run->m_destroyed) (run.get()->*f)(std::forward<decltype(args)>(args)...);
-  };
+  return m_events->guard([this, f](auto&&... args) {
+    auto run = shared_from_this();
+    (run.get()->*f)(std::forward<decltype(args)>(args)...);
+  });
 }
 
 // --- start and the movie -------------------------------------------------------------------------------------------
@@ -90,7 +90,7 @@ void QarvMission::start() {
   // The id names a file and a class: nothing but digits may do that.
   if (!validId(m_missionId)) throw std::invalid_argument("the mission id is not a number");
   auto shell = m_main.lock();
-  if (!shell || m_destroyed) return;
+  if (!shell || destroyed()) return;
   const std::string path = std::string(FOLDER) + std::string(MOVIE_PREFIX) + m_missionId;
   log("loading " + path);
   m_mainAdapter = std::make_shared<QarvMainAdapter>(weak_from_this());
@@ -109,11 +109,10 @@ void QarvMission::start() {
   m_load = std::make_shared<QarvMovieLoad>();
   m_load->queue = queue;
   m_load->key = "qarv#" + std::to_string(++serial);
-  std::weak_ptr<QarvMission> self = weak_from_this();
-  m_load->complete =
-      queue->addListener(platform::LoaderEventKind::ItemComplete, [self](const platform::LoaderEvent& e) {
-        auto run = self.lock();
-        if (!run || run->m_destroyed || !run->m_load || !e.item || e.item->key != run->m_load->key) return;
+  m_load->complete = queue->addListener(
+      platform::LoaderEventKind::ItemComplete, m_events->guard([this](const platform::LoaderEvent& e) {
+        auto run = shared_from_this();
+        if (!run->m_load || !e.item || e.item->key != run->m_load->key) return;
         auto q = run->m_load->queue.lock();
         const std::string bytes = q ? q->takeContent(run->m_load->key) : std::string();
         run->stopLoading();
@@ -123,14 +122,16 @@ void QarvMission::start() {
           return;
         }
         run->onMovieLoaded(movie.movie);
-      });
-  m_load->error = queue->addListener(platform::LoaderEventKind::Error, [self, path](const platform::LoaderEvent& e) {
-    auto run = self.lock();
-    if (!run || run->m_destroyed || !run->m_load || !e.item || e.item->key != run->m_load->key) return;
-    run->stopLoading();
-    // The player is not left under the overlay waiting for a movie that will not come.
-    run->failSetup("the mission movie " + path + " could not be loaded");
-  });
+      }));
+  m_load->error = queue->addListener(platform::LoaderEventKind::Error,
+                                     m_events->guard([this, path](const platform::LoaderEvent& e) {
+                                       auto run = shared_from_this();
+                                       if (!run->m_load || !e.item || e.item->key != run->m_load->key) return;
+                                       run->stopLoading();
+                                       // The player is not left under the overlay waiting for a movie that will not
+                                       // come.
+                                       run->failSetup("the mission movie " + path + " could not be loaded");
+                                     }));
   platform::LoadOptions options;
   options.key = m_load->key;
   queue->add(path + std::string(MOVIE_EXTENSION), options);
@@ -191,7 +192,7 @@ void QarvMission::failSetup(const std::string& reason) {
 // --- the script's chains -------------------------------------------------------------------------------------------
 
 bool QarvMission::dispatchGameEvent(std::string_view event) {
-  if (m_destroyed || !m_mission) return false;
+  if (destroyed() || !m_mission) return false;
   Value events;
   try {
     events = m_mission->getData(m_step, std::string(event));
@@ -205,7 +206,7 @@ bool QarvMission::dispatchGameEvent(std::string_view event) {
 }
 
 void QarvMission::setEventData(const Value& events, uint32_t increment) {
-  if (m_destroyed || events.is_null()) return;
+  if (destroyed() || events.is_null()) return;
   m_step += increment;
   if (m_dialogueOpen) {
     // Only the latest chain waits; one it replaces is dropped, its step already counted.
@@ -235,7 +236,7 @@ void QarvMission::runChain(const Value& events, size_t from) {
   if (!shell) return;
   auto keep = shared_from_this();
   for (size_t i = from; i < events.size(); ++i) {
-    if (m_destroyed) return;
+    if (destroyed()) return;
     const Value& event = events[i];
     if (event.is_null()) continue;
     const std::string type = platform::getString(event, "type");
@@ -243,16 +244,12 @@ void QarvMission::runChain(const Value& events, size_t from) {
       m_dialogueOpen = true;
       std::string npc = platform::getString(event, "npc");
       if (npc.empty()) npc = DEFAULT_NPC;
-      std::weak_ptr<QarvMission> self = weak_from_this();
-      shell->showDialogue(
-          { missionText(platform::at(event, "text")) },
-          [self, events, next = i + 1] {
-            auto run = self.lock();
-            if (!run || run->m_destroyed) return;
-            run->m_dialogueOpen = false;
-            run->runChain(events, next);
-          },
-          npc);
+      auto closed = m_events->guard([this, events, next = i + 1] {
+        auto run = shared_from_this();
+        run->m_dialogueOpen = false;
+        run->runChain(events, next);
+      });
+      shell->showDialogue({ missionText(platform::at(event, "text")) }, std::move(closed), npc);
       return;
     }
     if (type == EVT_MAP_MISSION) {
@@ -280,7 +277,7 @@ void QarvMission::runChain(const Value& events, size_t from) {
     if (type == EVT_HIDE || type == EVT_BATTLE_BUTTON || type == EVT_MC || type == EVT_ENGAGE) continue;
     log("UNHANDLED event type " + type);
   }
-  if (m_destroyed || !m_queuedEvents) return;
+  if (destroyed() || !m_queuedEvents) return;
   Value waiting = std::move(*m_queuedEvents);
   m_queuedEvents.reset();
   startChain(waiting);
@@ -299,7 +296,7 @@ std::string QarvMission::missionText(const Value& text) {
 // --- the end ------------------------------------------------------------------------------------------------------
 
 void QarvMission::completeMission() {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   log("MISSION COMPLETE");
   if (m_rewardClaimed) {
     destroy();
@@ -352,17 +349,18 @@ void QarvMission::onRewardClaimed(const Value& raw) {
     return;
   }
   // The rest of the chain follows once the reward screen has left the screen.
-  std::weak_ptr<QarvMission> self = weak_from_this();
   auto listener = std::make_shared<platform::display::EventListenerId>(0);
   std::weak_ptr<MissionReward> screen = popup;
-  *listener = popup->addEventListener(Event::REMOVED_FROM_STAGE, [self, screen, listener, remaining](Event&) {
+  auto resume = m_events->guard([this, remaining] { shared_from_this()->resumeAfterReward(remaining); });
+  *listener = popup->addEventListener(Event::REMOVED_FROM_STAGE, [screen, listener, resume](Event&) mutable {
+    auto next = resume;
     if (auto shown = screen.lock()) shown->removeEventListener(*listener);
-    if (auto run = self.lock()) run->resumeAfterReward(remaining);
+    next();
   });
 }
 
 void QarvMission::resumeAfterReward(const Value& remaining) {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   if (!remaining.is_array()) {
     destroy();
     return;
@@ -371,7 +369,7 @@ void QarvMission::resumeAfterReward(const Value& remaining) {
 }
 
 void QarvMission::failMission() {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   log("MISSION FAILED");
   if (auto shell = m_main.lock()) shell->showMessage(FAILED);
   destroy();
@@ -380,7 +378,7 @@ void QarvMission::failMission() {
 void QarvMission::destroy() { end(true); }
 
 void QarvMission::end(bool openVillage) {
-  if (m_destroyed) return;
+  if (destroyed()) return;
   auto keep = shared_from_this();
   auto shell = m_main.lock();
   if (m_dialogueOpen && shell && shell->dialogue) {
@@ -390,7 +388,7 @@ void QarvMission::end(bool openVillage) {
     shell->dialogue_callback = nullptr;
   }
   m_dialogueOpen = false;
-  m_destroyed = true;
+  m_events->removeAllEventListeners();
   m_queuedEvents.reset();
   stopLoading();
   clearMap();

@@ -125,7 +125,7 @@ class QarvMission : public std::enable_shared_from_this<QarvMission>, public Bat
   const std::string& missionId() const { return m_missionId; }
   const std::string& rewardMissionId() const { return m_rewardMissionId; }
   uint32_t step() const { return m_step; }
-  bool destroyed() const { return m_destroyed; }
+  bool destroyed() const { return m_life.expired(); }
   bool dialogueOpen() const { return m_dialogueOpen; }
   bool rewardClaimed() const { return m_rewardClaimed; }
   bool walking() const { return m_walking; }
@@ -141,7 +141,7 @@ class QarvMission : public std::enable_shared_from_this<QarvMission>, public Bat
   // Uses a mission object of the caller's from now on, and in place of the movie's once the movie has come (tests of
   // script behaviour).
   void useMissionObject(std::shared_ptr<QarvMissionObject> mission) {
-    if (m_destroyed) return;
+    if (destroyed()) return;
     m_missionOverride = mission;
     m_mission = std::move(mission);
   }
@@ -190,7 +190,6 @@ class QarvMission : public std::enable_shared_from_this<QarvMission>, public Bat
   std::shared_ptr<CharacterModel> m_player;
   std::shared_ptr<platform::display::Sprite> m_charHolder;
   bool m_walking { false };
-  bool m_destroyed { false };
   std::string m_battleBg { DEFAULT_BATTLE_BG };
   std::shared_ptr<Battle> m_combat;
   bool m_singleMap { false };
@@ -213,7 +212,9 @@ class QarvMission : public std::enable_shared_from_this<QarvMission>, public Bat
 
   std::shared_ptr<QarvMainAdapter> m_mainAdapter;
   std::shared_ptr<QarvBattleAdapter> m_battleAdapter;
+  // The run's listeners and guarded callbacks; emptied when the run ends, which is what ends the run's life.
   std::shared_ptr<EventHandler> m_events = std::make_shared<EventHandler>();
+  std::weak_ptr<const int> m_life = m_events->lifeToken();
   std::shared_ptr<QarvMovieLoad> m_load;
   platform::display::EventListenerId m_walkListener { 0 };
 };
