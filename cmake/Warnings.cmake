@@ -30,6 +30,7 @@ set(DW_GCC12_PCH_STRING_FILES
     src/skills/SpecialClassChange.cpp
     tests/support/ClientProcess.cpp
     tests/support/DevServer.cpp
+    bench/coop_chat_flood.cpp
     bench/exam_walk.cpp
     bench/hud.cpp
     bench/icon_cache.cpp

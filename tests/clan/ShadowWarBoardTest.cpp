@@ -92,12 +92,12 @@ TEST_F(ShadowWarBoardTest, LeadersAreMarkedAndTheYouLineShowsIconsAndPoints) {
     auto row = leaderboard.row(i);
     auto name = std::dynamic_pointer_cast<TextField>(row->getChildByName("txt_name"));
     EXPECT_NEAR(sizeOf(name), i < 3 ? 1.12 * font : font, 0.01);
-    if (i < 3) EXPECT_TRUE(name->defaultTextFormat().bold.value_or(false));
+    if (i < 3) { EXPECT_TRUE(name->defaultTextFormat().bold.value_or(false)); }
     auto disc = row->getChildByName("rankDisc");
     ASSERT_TRUE(disc) << "every row has a disc under its rank";
     EXPECT_EQ(disc->visible(), i < 3);
     EXPECT_LT(row->getChildIndex(disc.get()), row->getChildIndex(row->getChildByName("txt_rank").get()));
-    if (i < 3) EXPECT_NEAR(disc->width(), icon + 2, 0.5) << "half the icon in radius, with its outline";
+    if (i < 3) { EXPECT_NEAR(disc->width(), icon + 2, 0.5) << "half the icon in radius, with its outline"; }
     EXPECT_NEAR(row->getChildByName("squadIcon")->width(), icon, 0.5);
   }
   // The player at 17 on page 1: "You: #17", the squad and league icons, the points in pink.

@@ -255,7 +255,7 @@ TEST_F(CoopRoomInfoTest, AStaffAccountMovesAndScalesThePreviewPartsAndReadsTheir
     const std::string id(ids[i]);
     const bool listed = PVE_RoomInfo::PREVIEW_OFFSET().count(id) > 0;
     EXPECT_EQ(lines[i + 1].rfind("PREVIEW_OFFSET[\"" + id + "\"] = {x: ", 0), 0u) << lines[i + 1];
-    if (!listed) EXPECT_NE(lines[i + 1].find("{x: 0, y: 0, scale: 1};"), std::string::npos) << lines[i + 1];
+    if (!listed) { EXPECT_NE(lines[i + 1].find("{x: 0, y: 0, scale: 1};"), std::string::npos) << lines[i + 1]; }
   }
 
   // The front part, pressed where it is drawn, dragged 40 px to the right and dropped.

@@ -181,8 +181,9 @@ TEST_F(TaskBoardTest, AClaimShowsTheRewardsInTheHostAndAddsThem) {
   ASSERT_TRUE(icons);
   for (const auto& child : icons->children())
     if (child->visible() &&
-        (child->name() == "boardTokens" || std::dynamic_pointer_cast<platform::display::TextField>(child)))
+        (child->name() == "boardTokens" || std::dynamic_pointer_cast<platform::display::TextField>(child))) {
       EXPECT_FALSE(child->getBounds(stage.get()).intersects(written)) << child->name() << " covers the label";
+    }
   click(path(screen, "claim_layer.btn_claim"));
   EXPECT_TRUE(board->visible());
   EXPECT_EQ(board->currentTab(), "Weekly");
@@ -416,7 +417,7 @@ TEST_F(TaskBoardTest, TheInfoShowsRewardsAsIconsWithAmountsUnderItsHeadings) {
     EXPECT_TRUE(b.x >= frame.x && b.y >= frame.y && b.x + b.width <= frame.x + frame.width &&
                 b.y + b.height <= frame.y + frame.height)
         << "\"" << f->text() << "\" leaves the panel";
-    if (f->parent() != got.get()) EXPECT_FALSE(b.intersects(gotAt)) << "\"" << f->text() << "\" under Got it";
+    if (f->parent() != got.get()) { EXPECT_FALSE(b.intersects(gotAt)) << "\"" << f->text() << "\" under Got it"; }
   }
 }
 
@@ -485,7 +486,7 @@ TEST_F(TaskBoardTest, TheRowsAndTheBonusKeepTheirTextsClearOfTheirControls) {
         auto field = std::dynamic_pointer_cast<platform::display::TextField>(t);
         if (!field) continue;
         const auto b = field->getBounds(part.get());
-        for (size_t i = 1; i < part->numChildren(); ++i) {
+        for (int i = 1; i < part->numChildren(); ++i) {
           auto other = part->getChildAt(i);
           if (std::dynamic_pointer_cast<platform::display::TextField>(other)) continue;
           EXPECT_FALSE(b.intersects(other->getBounds(part.get())))

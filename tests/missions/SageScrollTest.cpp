@@ -130,10 +130,11 @@ TEST_F(SageScrollTest, TheReportsAnswerPaysRefusesOrLeavesTheLastSealToPressAgai
     EXPECT_EQ(popup, c.rewards) << "the result popup";
     EXPECT_EQ(scroll->destroyed() && !scroll->parent(), c.village) << "the scroll gone, back to the village";
     EXPECT_EQ(Character::character_xp, c.xp);
-    if (c.messages.empty() && c.village)
+    if (c.messages.empty() && c.village) {
       EXPECT_EQ(recording->messages.size(), 1u) << "the refusal of the figure is told";
-    else if (!c.messages.empty())
+    } else if (!c.messages.empty()) {
       EXPECT_EQ(recording->messages, c.messages);
+    }
     if (c.answer.kind == ScriptedGateway::Answer::Kind::Fault) {
       EXPECT_EQ(frameOf(*scroll, SageScroll::SEALS), SageScroll::DARK);
       EXPECT_FALSE(scroll->sent());

@@ -94,9 +94,10 @@ TEST(ScriptedEvents, TheSeasonalTabListsEventsThisClientHasAndItsStartOpensThem)
           inside ? shell.screenClassExists("Panels." + panel)
                  : FeatureRegistry::instance().has(featureClassName(panel)) || shell.screenClassExists(panel);
       EXPECT_TRUE(known) << tab << ": " << platform::toString(entry["name"]) << " names the screen " << panel;
-      if (std::string(tab) == "seasonal")
+      if (std::string(tab) == "seasonal") {
         EXPECT_EQ(entry.contains("image"), !platform::getString(entry, "img").empty())
             << platform::toString(entry["name"]) << ": its banner, where it has one, was loaded";
+      }
     }
 }
 
