@@ -279,7 +279,7 @@ class Battle : public Screen, public FloatingTextHost {
   static constexpr size_t COOP_CHAT_LINES = 25;
   static constexpr uint32_t ENTER_CHAR = 13;
   // Top centre, under the agility bar: clear of all six units, their name plates and the action bar.
-  static constexpr double COOP_CHAT_X = 720, COOP_CHAT_Y = 110;
+  static constexpr double COOP_CHAT_X = 670, COOP_CHAT_Y = 110;
   // Sends one record over the co-op connection; set by the co-op client while it exists, none otherwise.
   static inline std::function<void(const platform::Value&)> coopSend;
   void onCoopRoomMessage(std::string_view text);
