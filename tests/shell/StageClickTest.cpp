@@ -57,6 +57,25 @@ TEST(StageClickTest, AFillLessHitAreaFailsWithThePathTheClickReached) {
   EXPECT_EQ(board.clicks, 0);
 }
 
+TEST(StageClickTest, ABareShapeAsTheHitAreaFailsAsItTakesNoPointer) {
+  // The encyclopedia cell's clickMask as its art first had it: a shape of a transparent fill, which the hit test
+  // passes over to the cell, so a listener on the shape never hears the player.
+  Board board(true);
+  auto bare = std::make_shared<Shape>();
+  bare->setName("clickMask");
+  bare->graphics().beginFill(0xffffff, 0);
+  bare->graphics().drawRect(0, 0, 80, 80);
+  bare->graphics().endFill();
+  board.cell->removeChild(board.clickMask);
+  board.cell->addChild(bare);
+  int heard = 0;
+  bare->addEventListener(MouseEvent::CLICK, [&](Event&) { ++heard; });
+  const ::testing::AssertionResult result = dw::test::clickOnStage(bare);
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("reaches cell0"), std::string::npos) << result.message();
+  EXPECT_EQ(heard, 0);
+}
+
 TEST(StageClickTest, APartLyingOverTheTargetTakesTheClick) {
   Board board(true);
   auto row = std::make_shared<Sprite>();
