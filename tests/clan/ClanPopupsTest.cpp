@@ -104,6 +104,12 @@ TEST_F(ClanPopups, ARestorePaidWithTokensAndNoUpgradeAtTheLimit) {
   Character::account_tokens = 19;
   popup = openStamina(*village);
   EXPECT_FALSE(popup->part("btn_restore")->visible());
+  // Exactly the price in tokens pays a refill.
+  click(popup->part("btn_close"));
+  Character::account_tokens = 20;
+  popup = openStamina(*village);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->part("btn_restore")->visible());
 }
 
 TEST_F(ClanPopups, TheMaximumUpgradeAndARefusalThatLeavesThePopupOpen) {

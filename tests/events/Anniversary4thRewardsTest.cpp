@@ -61,6 +61,9 @@ TEST_F(Anniversary4thRewardsTest, ThePointsOpenTheClaimsOfTheThresholdsTheyReach
   const Case cases[] = {
     { 1000, noClaims(), { 0, 1, 2, 3, 4, 5, 6 } },
     { 49, noClaims(), {} },
+    // The sixth reward opens at 750 points, not a point sooner.
+    { 749, noClaims(), { 0, 1, 2, 3, 4 } },
+    { 750, noClaims(), { 0, 1, 2, 3, 4, 5 } },
     { 40000, "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0", { 17 } },
     { 1000, "1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", { 1, 3, 4, 5, 6 } },
     { 1000, "", {} },
@@ -74,6 +77,7 @@ TEST_F(Anniversary4thRewardsTest, ThePointsOpenTheClaimsOfTheThresholdsTheyReach
     EXPECT_EQ(textOn("txt_points"), std::to_string(c.points));
     EXPECT_EQ(claimable(), c.open);
     EXPECT_EQ(textOn("IconMc_0.tokenTxt"), "50");
+    EXPECT_EQ(textOn("IconMc_5.tokenTxt"), "750");
     EXPECT_EQ(textOn("IconMc_17.tokenTxt"), "40000");
     screen->destroy();
   }

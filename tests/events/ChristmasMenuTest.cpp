@@ -191,6 +191,8 @@ TEST_F(ChristmasMenuTest, MilestonesAreClaimableClaimedOrLockedAndAClaimAsksAgai
   press("milestoneMC.reward_1.btn_claim");
   EXPECT_EQ(lastArgs(xmas("claimBonusRewards")), Value::array({ 70401, "session-1", 1 }));
   EXPECT_FALSE(overlayUp()) << "the claim goes without the overlay";
+  press("milestoneMC.reward_1.btn_claim");
+  EXPECT_EQ(callsOf(xmas("claimBonusRewards")), 1u) << "a second click while the claim is on its way sends nothing";
   ASSERT_TRUE(answerPending(xmas("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "skill_8" }) } }));
   EXPECT_GT(Character::hasSkill("skill_8"), 0);
   EXPECT_EQ(callsOf(xmas("getBonusRewards")), 2u) << "opened again for the server's count and flags";

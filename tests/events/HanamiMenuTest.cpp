@@ -194,6 +194,32 @@ TEST_F(HanamiMenuTest, TrainingNamesItsRowsOnThePanelAndAnOwnedRowLosesItsButton
   EXPECT_TRUE(visible("trainingMC")) << "over the training";
 }
 
+TEST_F(HanamiMenuTest, ASkillCostsTheAccountKindsPriceInTheConfirmationAndTheBalance) {
+  struct Case {
+    int accountType;
+    const char* button;
+    int price;
+  };
+  for (const Case& c : { Case { 0, "btn_buy_0", 300 }, Case { 1, "btn_buy_1", 200 } }) {
+    SCOPED_TRACE(c.accountType);
+    Character::account_type = c.accountType;
+    Character::account_tokens = 1000;
+    Character::updateSkills("skill_10", false);
+    build();
+    press("menuMC.btn_training");
+    press(std::string("trainingMC.skill_0.") + c.button);
+    EXPECT_EQ(confirmationText(), "Confirm buying Petal Step for " + std::to_string(c.price) + " tokens?");
+    confirm();
+    ASSERT_TRUE(answerPending(hanamiCall("buySkill"), { { "status", 1 } }));
+    EXPECT_EQ(Character::account_tokens.get(), 1000 - c.price);
+    EXPECT_GT(Character::hasSkill("skill_10"), 0);
+    // The reward shown for the skill is taken off before the other account kind buys.
+    for (int i = shell->loader()->numChildren() - 1; i >= 0; --i)
+      if (std::dynamic_pointer_cast<GetReward>(shell->loader()->getChildAt(i)))
+        shell->loader()->removeChild(shell->loader()->getChildAt(i));
+  }
+}
+
 TEST_F(HanamiMenuTest, ThePackageShowsTheAccountsButtonsAndTwoFiguresOfBothGenderDigits) {
   struct Case {
     int accountType;

@@ -152,6 +152,14 @@ TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
   pvp->receive(pvp::event::LOBBY_HISTORY,
                Value::array({ Value { { "character", { { "name", "A" }, { "id", 1 } } }, { "message", "x" } } }));
   EXPECT_EQ(lines, (std::vector<std::string> { "A [1]: x" }));
+  // A history longer than the limit keeps its last sixty lines.
+  Value history = Value::array();
+  for (int i = 1; i <= 65; ++i)
+    history.push_back(Value { { "character", { { "name", "H" }, { "id", i } } }, { "message", std::to_string(i) } });
+  pvp->receive(pvp::event::LOBBY_HISTORY, history);
+  ASSERT_EQ(lines.size(), PvPLobby::LINES);
+  EXPECT_EQ(lines.front(), "H [6]: 6");
+  EXPECT_EQ(lines.back(), "H [65]: 65");
   pvp->receive(pvp::event::LOBBY_HISTORY, Value("no list"));
   EXPECT_TRUE(lines.empty());
 }

@@ -362,6 +362,35 @@ TEST_F(PvPRoomTest, AKickNamingAnotherPlayerTakesTheGuestBackToTheLobby) {
   EXPECT_FALSE(shell->loadingShown());
 }
 
+TEST_F(PvPRoomTest, ALateInfoReplyForARoomLeftDoesNotFillTheCardOfTheNextRoom) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return lobby->character != nullptr; }));
+  gateway.answer("CharacterService.getInfo", [](const platform::amf::ScriptedGateway::Call&) { return std::nullopt; });
+  auto asked = [&] {
+    std::vector<std::shared_ptr<platform::amf::ScriptedGateway::Call>> out;
+    for (const auto& call : gateway.unanswered())
+      if (call->command == "CharacterService.getInfo") out.push_back(call);
+    return out;
+  };
+  auto pvp = PvPSocket::getInstance();
+  pvp->receive("Room.joinedAsEnemy", Value { { "host", false }, { "room_id", "g-1" }, { "enemy_id", 70101 } });
+  ASSERT_TRUE(waitFor([&] { return asked().size() == 1; }));
+  const auto first = asked().front();
+  pvp->receive("Room.joinedAsEnemy", Value { { "host", false }, { "room_id", "g-2" }, { "enemy_id", 70102 } });
+  ASSERT_TRUE(waitFor([&] { return asked().size() == 2; }));
+  const auto second = asked().back();
+
+  // The first room's host answers only now: the second room's card waits for its own host.
+  ASSERT_TRUE(gateway.reply(*first, hoshiroInfo()));
+  runtime.advance(100);
+  EXPECT_NE(text("roomMC.teamA_0.userInfoMc.char_name"), "Hoshiro");
+  Value other = hoshiroInfo();
+  other["character_data"]["character_id"] = 70102;
+  other["character_data"]["character_name"] = "Ren";
+  ASSERT_TRUE(gateway.reply(*second, other));
+  EXPECT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Ren"; }));
+}
+
 TEST(PvPRoomFiles, TheStageThenEachFightersSkillsAndSageSkillsInOrder) {
   const std::vector<Value> sets = {
     Value { { "skills", "skill_1:3,sen_2,wpn_1,,skill_../x" }, { "senjutsu_skills", Value::array({ "sen_5:1", 7 }) } },

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/TextOverlaps.h"
@@ -51,6 +52,43 @@ TEST(TextOverlaps, OnlyTheGlyphsOfShownTextsCount) {
   over->setAlpha(1);
   over->setText("");
   EXPECT_TRUE(textOverlaps(stage, "empty.png").empty()) << "an empty text shows nothing";
+}
+
+TEST(TextOverlaps, APopupsOpaqueBoxHidesTheTextsOfTheScreenBeneath) {
+  struct Case {
+    const char* what;
+    double boxX, boxWidth, boxAlpha, fillAlpha;
+    bool overlaps;
+  };
+  const Case cases[] = {
+    { "an opaque box over the whole text hides it", 50, 700, 1, 1, false },
+    { "a box over part of the text leaves it shown", 250, 500, 1, 1, true },
+    { "a dimmed backdrop leaves the text shown", 50, 700, 0.5, 1, true },
+    { "a fill that lets the screen through leaves the text shown", 50, 700, 1, 0.3, true },
+  };
+  for (const Case& c : cases) {
+    auto owned = Stage::create(nullptr);
+    Stage& stage = *owned;
+    text(stage, "screenTxt", "Gold and more", 100, 100);
+    auto popup = std::make_shared<Sprite>();
+    popup->setName("popup");
+    popup->setAlpha(c.boxAlpha);
+    auto box = std::make_shared<Shape>();
+    box->graphics().beginFill(0x203040, c.fillAlpha);
+    box->graphics().drawRect(c.boxX, 80, c.boxWidth, 200);
+    box->graphics().endFill();
+    popup->addChild(box);
+    stage.addChild(popup);
+    auto own = std::make_shared<TextField>();
+    own->setName("popupTxt");
+    own->setWidth(300);
+    own->setHeight(40);
+    own->setText("Gold and more");
+    own->setPosition(100, 105);
+    popup->addChild(own);
+    const auto found = textOverlaps(stage, "popup.png");
+    EXPECT_EQ(!found.empty(), c.overlaps) << c.what;
+  }
 }
 
 TEST(TextOverlaps, AnAllowedPairIsMatchedByPictureAndPathsInEitherOrder) {

@@ -4,6 +4,9 @@
 // rectangles share more than a sliver is reported with the paths of both fields. A field counts as shown when it
 // and each parent are visible and not all but transparent; a scroll rectangle or a mask of a parent clips it.
 //
+// A text that an opaque box drawn above it covers whole (a popup's box over the texts of its screen) is not shown,
+// so it overlaps nothing: that is the one way a popup may stand over its screen's texts.
+//
 // Allowed overlaps are listed in a text file, one a line: a picture name (or "*"), then the two part paths, in
 // either order; "*" in a name or path stands for any run of characters ("battle-*.png main.loader.*.skill_0.*
 // main.loader.*.nameTxt"). Blank lines and lines starting with "#" are skipped.
@@ -16,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
@@ -26,6 +31,7 @@ struct ShownText {
   std::string path;  // instance names from the stage down, joined by "." (unnamed levels as "?")
   std::string text;
   platform::display::Rectangle ink;  // in stage space
+  size_t order = 0;  // place in the drawing order
 };
 
 struct TextOverlap {
@@ -88,9 +94,29 @@ inline std::string pathOf(const DisplayObject& object) {
   return out;
 }
 
-// clip: the stage-space rectangle the parents' scroll rectangles and masks leave (the whole stage at the top).
-inline void collect(const DisplayObject& object, const Rectangle& clip, std::vector<ShownText>& out) {
+// An opaque box in the drawing order: a bitmap, or vector art whose every fill is solid, at full alpha.
+struct Box {
+  Rectangle rect;  // in stage space, clipped
+  size_t order = 0;
+};
+struct Drawing {
+  std::vector<ShownText> texts;
+  std::vector<Box> boxes;
+  size_t order = 0;
+};
+
+inline bool opaque(const platform::display::Graphics& graphics) {
+  const auto& fills = graphics.fills();
+  return !fills.empty() && std::all_of(fills.begin(), fills.end(), [](const platform::display::FillStyle& f) {
+    return f.kind != platform::display::FillStyle::Kind::Gradient && f.alpha >= 0.95;
+  });
+}
+
+// clip: the stage-space rectangle the parents' scroll rectangles and masks leave (the whole stage at the top);
+// alpha: the parents' alpha multiplied.
+inline void collect(const DisplayObject& object, const Rectangle& clip, double alpha, Drawing& out) {
   if (!object.visible() || object.alpha() < 0.05 || object.isMask()) return;
+  alpha *= object.alpha();
   Rectangle limit = clip;
   const Matrix toStage = object.concatenatedMatrix();
   if (const auto& scroll = object.scrollRect())
@@ -100,12 +126,26 @@ inline void collect(const DisplayObject& object, const Rectangle& clip, std::vec
   if (const auto* field = dynamic_cast<const TextField*>(&object)) {
     if (field->text().empty()) return;
     Rectangle ink = intersect(through(toStage, inkOf(*field)), limit);
-    if (!empty(ink)) out.push_back({ pathOf(*field), field->displayText(), ink });
+    if (!empty(ink)) out.texts.push_back({ pathOf(*field), field->displayText(), ink, out.order++ });
     return;
+  }
+  const platform::display::Graphics* graphics = nullptr;
+  if (const auto* shape = dynamic_cast<const platform::display::Shape*>(&object)) graphics = &shape->graphics();
+  if (const auto* sprite = dynamic_cast<const platform::display::Sprite*>(&object)) graphics = sprite->graphicsIfAny();
+  const bool solid = alpha >= 0.95 && !object.isHitArea() &&
+                     (dynamic_cast<const platform::display::Bitmap*>(&object) || (graphics && opaque(*graphics)));
+  if (solid) {
+    const Rectangle rect = intersect(through(toStage, object.ownBounds(false)), limit);
+    if (!empty(rect)) out.boxes.push_back({ rect, out.order++ });
   }
   if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
     for (const auto& child : container->children())
-      if (child) collect(*child, limit, out);
+      if (child) collect(*child, limit, alpha, out);
+}
+
+inline bool covers(const Rectangle& outer, const Rectangle& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+         outer.y + outer.height >= inner.y + inner.height;
 }
 
 // "*" stands for any run of characters, anywhere in the pattern.
@@ -121,10 +161,18 @@ inline bool matches(std::string_view pattern, std::string_view value) {
 
 }  // namespace overlaps_detail
 
-// The texts shown on the stage, top of the drawing order last.
+// The texts shown on the stage, top of the drawing order last; a text that an opaque box drawn above it covers whole
+// is not shown.
 inline std::vector<ShownText> shownTexts(const platform::display::Stage& stage) {
+  overlaps_detail::Drawing drawing;
+  overlaps_detail::collect(stage, { 0, 0, stage.stageWidth(), stage.stageHeight() }, 1, drawing);
   std::vector<ShownText> out;
-  overlaps_detail::collect(stage, { 0, 0, stage.stageWidth(), stage.stageHeight() }, out);
+  for (ShownText& text : drawing.texts) {
+    const bool hidden = std::any_of(drawing.boxes.begin(), drawing.boxes.end(), [&](const overlaps_detail::Box& box) {
+      return box.order > text.order && overlaps_detail::covers(box.rect, text.ink);
+    });
+    if (!hidden) out.push_back(std::move(text));
+  }
   return out;
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// A click as a player makes it: at the middle of the part's place on its stage, through the stage's hit test, as the
+// input scripts click. What lies on top at that point hears the click; when that is not the part or something inside
+// it, the click fails with the path it reached, so a hit area that takes no pointer or a part lying over a button is
+// seen by the test as the player meets it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+
+namespace dw::test {
+
+// The names from the stage down to `object` ("?" for an unnamed one), or "the stage".
+inline std::string stagePath(const platform::display::DisplayObject* object) {
+  std::string path;
+  for (const platform::display::DisplayObject* o = object; o && !dynamic_cast<const platform::display::Stage*>(o);
+       o = o->parent())
+    path = (o->name().empty() ? std::string("?") : o->name()) + (path.empty() ? "" : "." + path);
+  return path.empty() ? std::string("the stage") : path;
+}
+
+// Clicks `target` at its place; the failure says why the click could not reach it.
+inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayObject& target) {
+  platform::display::Stage* stage = target.stage();
+  if (!stage) return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": not on the stage";
+  const platform::display::Rectangle box = target.getBounds(stage);
+  if (!(box.width > 0 && box.height > 0))
+    return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": the part has no size";
+  const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+  const platform::display::DisplayObjectPtr hit = stage->hitTarget(x, y);
+  bool reaches = false;
+  for (const platform::display::DisplayObject* o = hit.get(); o && !reaches; o = o->parent()) reaches = o == &target;
+  if (!reaches)
+    return ::testing::AssertionFailure() << "click " << stagePath(&target) << " at " << x << ", " << y << " reaches "
+                                         << stagePath(hit.get());
+  stage->handleMouseMove(x, y);
+  stage->handleMouseDown(x, y);
+  stage->handleMouseUp(x, y);
+  return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayObjectPtr& target) {
+  if (!target) return ::testing::AssertionFailure() << "click: no such part";
+  return clickOnStage(*target);
+}
+
+}  // namespace dw::test
