@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
@@ -14,11 +15,17 @@ namespace dw::test {
 
 // The names from the stage down to `object` ("?" for an unnamed one), or "the stage".
 inline std::string stagePath(const platform::display::DisplayObject* object) {
-  std::string path;
+  std::vector<std::string> names;
   for (const platform::display::DisplayObject* o = object; o && !dynamic_cast<const platform::display::Stage*>(o);
        o = o->parent())
-    path = (o->name().empty() ? std::string("?") : o->name()) + (path.empty() ? "" : "." + path);
-  return path.empty() ? std::string("the stage") : path;
+    names.push_back(o->name().empty() ? std::string("?") : o->name());
+  if (names.empty()) return "the stage";
+  std::string path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path.empty()) path += '.';
+    path += *name;
+  }
+  return path;
 }
 
 // Clicks `target` at its place; the failure says why the click could not reach it.
