@@ -20,6 +20,7 @@ TEST(ScriptedDailyRoulette, TheEventMenuOpensTheWheelWhoseSpinReachesTheRecord) 
   EXPECT_EQ((*day)["can_spin"], platform::Value(0));
   // Haruka's 105445 XP with the slice's 2000, as the spin's reply states it.
   EXPECT_EQ(Character::character_xp, "107445");
+  EXPECT_EQ(hudText(*run, "frame.txt_xp").rfind("107445 / ", 0), 0u) << hudText(*run, "frame.txt_xp");
 }
 
 TEST(ScriptedDailyRoulette, ATokenPrizeShowsOnTheHudAsTheServerHoldsIt) {
