@@ -1,6 +1,7 @@
 // The daily roulette of the local server (<fixtures>/daily_roulette.json): one spin a day for each character, the
-// slice it lands on taken from the fixture's "order" (round again), its reward granted here, and the login streak from
-// the fixture's "characters" by id or its "default". The spin answers the character's new XP, tokens and gold.
+// slice it lands on taken from the fixture's "order" (round again; a character of "characters" may have an order of
+// its own), its reward granted here, and the login streak from the fixture's "characters" by id or its "default".
+// The spin answers the character's new XP, tokens and gold.
 'use strict';
 const { grantEntry } = require('../lib/grants');
 const { caller, seedOf, dayOf: kept, INVALID } = require('../lib/days');
@@ -28,7 +29,9 @@ exports.spin = (args, ctx) => {
   const day = dayOf(ctx, who.character);
   if (day.spun) return { status: 2, result: 'You can spin again tomorrow.' };
   const f = fixture(ctx);
-  const order = f.order && f.order.length ? f.order : [1];
+  // A character of the fixture may have an order of its own; the others share the fixture's.
+  const own = seedOf(f, who.character).order;
+  const order = own && own.length ? own : f.order && f.order.length ? f.order : [1];
   const spins = ctx.state.rouletteSpins || 0;
   const slice = Number(order[spins % order.length]);
   ctx.state.rouletteSpins = spins + 1;

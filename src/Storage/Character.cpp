@@ -16,8 +16,11 @@ CharacterFields& Character::fields() {
 void Character::reset() { fields() = CharacterFields {}; }
 
 namespace detail {
-void redrawRegisteredHud() {
-  if (auto hud = Character::hud.lock()) hud->setBasicData();
+void redrawRegisteredHud(bool frame) {
+  auto hud = Character::hud.lock();
+  if (!hud) return;
+  hud->setBasicData();
+  if (frame) hud->loadFrame();
 }
 
 std::string webHostName() {

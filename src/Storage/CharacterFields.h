@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/value/Value.h"
@@ -27,13 +29,15 @@ class CharacterHud {
 };
 
 namespace detail {
-void redrawRegisteredHud();
+// The registered HUD's balances, and with frame its status frame too.
+void redrawRegisteredHud(bool frame = false);
 // The host name of the deployment's web host ("" when none is set).
 std::string webHostName();
 }  // namespace detail
 
-// A balance whose every write asks the registered HUD (if any) to redraw its basic data.
-template <class T>
+// A balance whose every write asks the registered HUD (if any) to redraw its basic data; a figure of the status frame
+// (Frame) has the frame redrawn as well.
+template <class T, bool Frame = false>
 class HudField {
  public:
   HudField() = default;
@@ -44,13 +48,23 @@ class HudField {
 
   HudField& operator=(T value) {
     m_value = std::move(value);
-    detail::redrawRegisteredHud();
+    detail::redrawRegisteredHud(Frame);
     return *this;
   }
+  // A write that leaves the redraw to its caller, who redraws once after several (Character::addRewards).
+  void setWithoutRedraw(T value) { m_value = std::move(value); }
   operator const T&() const { return m_value; }
+  // A text field reads where a text is read.
+  operator std::string_view() const requires std::is_same_v<T, std::string> { return m_value; }
   const T& get() const { return m_value; }
 
   friend bool operator==(const HudField& a, const T& b) { return a.m_value == b; }
+  friend std::string operator+(std::string_view a, const HudField& b) requires std::is_same_v<T, std::string> {
+    return std::string(a) + b.m_value;
+  }
+  friend std::string operator+(const HudField& a, std::string_view b) requires std::is_same_v<T, std::string> {
+    return a.m_value + std::string(b);
+  }
 
  private:
   T m_value {};
@@ -125,8 +139,8 @@ struct CharacterFields {
   platform::Value char_id;  // an integer as the server sent it; compare as text
   std::string character_name;
   int32_t character_gender { 0 };  // 0 male, 1 female; replaces "%s" in item ids
-  std::string character_lvl;
-  std::string character_xp;
+  HudField<std::string, true> character_lvl;
+  HudField<std::string, true> character_xp;
   std::string character_rank;  // rank code, see Character::RANK_NAMES
   HudField<std::string> character_gold;
   std::string character_tp;

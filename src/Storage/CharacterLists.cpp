@@ -79,7 +79,9 @@ void Character::addRewards(const platform::Value& rewards) {
       character_ss = platform::toInt(character_ss + r.amount);
       statusChanged = true;
     } else if (k == "xp" || k == "exp") {
-      addToText(character_xp, r.amount);
+      std::string xp = character_xp;
+      addToText(xp, r.amount);
+      character_xp.setWithoutRedraw(std::move(xp));
       statusChanged = true;
     } else if (k == "prestige") {
       addToText(character_prestige, r.amount);

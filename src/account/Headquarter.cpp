@@ -272,7 +272,6 @@ void Headquarter::onConverted(const Reply& reply) {
   text("convertMc.ownedToken", std::to_string(newTokens));
   Character::character_gold = newGold;
   Character::account_tokens = newTokens;
-  refreshHud();
   showBalances();
 }
 
@@ -302,17 +301,12 @@ void Headquarter::onRedeemed(const Reply& reply) {
     Character::addRewards(rewards);
     shell().giveReward(1, rewards, "default");
   }
-  refreshHud();
   showBalances();
   if (auto field = part<TextField>("redeemMc.insertedCode")) field->setText("");
   shell().getNotice("Code redeemed!");
 }
 
 // --- links and closing ---------------------------------------------------------------------------------------------
-
-void Headquarter::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
 
 void Headquarter::openAcademy() {
   shell().loadPanel("Panels.Academy");

@@ -69,7 +69,6 @@ class Headquarter : public Screen {
   void onConverted(const Reply& reply);
   void onRedeemed(const Reply& reply);
   void openAcademy();
-  void refreshHud();
 
   std::shared_ptr<platform::display::MovieClip> m_panel;
   std::shared_ptr<platform::display::DisplayObjectContainer> m_convertMc, m_redeemMc;

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "amf/ReconnectNotice.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "net/Deployment.h"
@@ -25,6 +26,8 @@ namespace display = platform::display;
 struct Shared {
   std::set<std::shared_ptr<amfConnect>> inFlight;
   std::vector<std::shared_ptr<amfConnect>> waiting;
+  // What callers that retry on their own send again when the notice's button is pressed.
+  std::vector<std::function<void()>> resends;
   std::shared_ptr<display::DisplayObjectContainer> notice;
   std::weak_ptr<display::DisplayObject> noticeButton;
   display::EventListenerId noticeListener { 0 };
@@ -171,39 +174,58 @@ void amfConnect::tryReconnect() {
   });
 }
 
+namespace {
+
+// Puts the one reconnect notice up, unless it is; false when the shell has none to show.
+bool openNotice() {
+  Shared& sh = shared();
+  if (sh.notice) return true;
+  ShellServices* services = shell();
+  std::shared_ptr<display::DisplayObjectContainer> notice = services ? services->makeArt("ReconnectNotice") : nullptr;
+  auto button = notice ? notice->getChildByName("btn_reconnect") : nullptr;
+  if (!notice || !button) return false;
+  if (auto text = notice->getChild<display::TextField>("txt_msg")) text->setText(amfConnect::NOTICE_TEXT);
+  sh.noticeListener =
+      button->addEventListener(display::MouseEvent::CLICK, [](display::Event&) { amfConnect::reconnectAll(); });
+  sh.noticeButton = button;
+  sh.notice = notice;
+  // Above the loading overlay and the error screen: the player sees it and its button takes the click.
+  services->showOnTop(notice);
+  return true;
+}
+
+}  // namespace
+
 void amfConnect::showReconnectNotice() {
   stopTimer(m_reconnectTimer);
   Shared& sh = shared();
   auto self = shared_from_this();
   if (std::find(sh.waiting.begin(), sh.waiting.end(), self) == sh.waiting.end()) sh.waiting.push_back(self);
-  if (sh.notice) return;
-
-  ShellServices* services = shell();
-  std::shared_ptr<display::DisplayObjectContainer> notice = services ? services->makeArt("ReconnectNotice") : nullptr;
-  auto button = notice ? notice->getChildByName("btn_reconnect") : nullptr;
-  if (!notice || !button) {
+  if (!openNotice()) {
     Log::warning("AMF " + m_name + ": the reconnect notice cannot be shown; giving up");
     giveUp();
-    return;
   }
-  if (auto text = notice->getChild<display::TextField>("txt_msg")) text->setText(NOTICE_TEXT);
-  sh.noticeListener = button->addEventListener(display::MouseEvent::CLICK, [](display::Event&) { reconnectAll(); });
-  sh.noticeButton = button;
-  sh.notice = notice;
-  // Above the loading overlay and the error screen: the player sees it and its button takes the click.
-  services->showOnTop(notice);
+}
+
+bool waitBehindReconnectNotice(std::function<void()> resend) {
+  if (!openNotice()) return false;
+  shared().resends.push_back(std::move(resend));
+  return true;
 }
 
 void amfConnect::reconnectAll() {
   Shared& sh = shared();
   std::vector<std::shared_ptr<amfConnect>> calls;
   calls.swap(sh.waiting);
+  std::vector<std::function<void()>> resends;
+  resends.swap(sh.resends);
   closeNotice();
   for (const auto& call : calls) {
     if (call->m_ended) continue;
     call->m_reconnectAttempt = 0;
     call->connectAmf();
   }
+  for (const auto& resend : resends) resend();
 }
 
 void amfConnect::giveUp() {
@@ -293,6 +315,7 @@ void amfConnect::resetAll() {
   std::vector<std::shared_ptr<amfConnect>> calls(sh.inFlight.begin(), sh.inFlight.end());
   for (const auto& call : calls) call->cleanup();
   sh.waiting.clear();
+  sh.resends.clear();
   closeNotice();
   sh.lastToast = -100000;
 }

@@ -1,5 +1,7 @@
 #include "events/SlotMachineEvent.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -268,13 +270,22 @@ void SlotMachineEvent::onSpin(const Reply& reply) {
 }
 
 void SlotMachineEvent::applyBalances(const Value& reply) {
-  const Reply r(reply);
-  if (r.has("xp")) Character::character_xp = std::to_string(static_cast<int64_t>(r.number("xp")));
-  if (r.has("level")) Character::character_lvl = std::to_string(static_cast<int64_t>(r.number("level")));
-  if (r.has("tokens")) Character::account_tokens = static_cast<int32_t>(r.number("tokens"));
-  if (r.has("gold")) Character::character_gold = std::to_string(static_cast<int64_t>(r.number("gold")));
-  if (r.has("tp")) Character::character_tp = std::to_string(static_cast<int64_t>(r.number("tp")));
-  if (r.has("ss")) Character::character_ss = static_cast<int32_t>(r.number("ss"));
+  // Each figure through the reader with its range: one that is missing, null or "" leaves its balance as it is,
+  // and a reply with one that does not stand changes nothing.
+  constexpr int64_t NOT_SENT = -1;
+  const auto got = Reply(reply).read([](Figures& f) {
+    return std::array { f.get("xp", range::xp, NOT_SENT),         f.get("level", range::level, NOT_SENT),
+                        f.get("tokens", range::tokens, NOT_SENT), f.get("gold", range::balance, NOT_SENT),
+                        f.get("tp", range::balance, NOT_SENT),    f.get("ss", range::balance, NOT_SENT) };
+  });
+  if (!got) return;
+  const auto [xp, level, tokens, gold, tp, ss] = *got;
+  if (xp != NOT_SENT) Character::character_xp = std::to_string(xp);
+  if (level != NOT_SENT) Character::character_lvl = std::to_string(level);
+  if (tokens != NOT_SENT) Character::account_tokens = static_cast<int32_t>(tokens);
+  if (gold != NOT_SENT) Character::character_gold = std::to_string(gold);
+  if (tp != NOT_SENT) Character::character_tp = std::to_string(tp);
+  if (ss != NOT_SENT) Character::character_ss = static_cast<int32_t>(ss);
   if (auto hud = Character::hud.lock()) hud->loadFrame();
 }
 

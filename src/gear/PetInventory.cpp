@@ -99,10 +99,6 @@ constexpr std::string_view OUT = MouseEvent::MOUSE_OUT;
 
 int32_t idOf(const Value& pet) { return platform::getInt(pet, "pet_id"); }
 
-void redrawHud(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
-
 }  // namespace
 
 // --- building ------------------------------------------------------------------------------------------------------
@@ -506,10 +502,8 @@ void PetInventory::onBadgeBought(const Value& raw) {
     shell().showMessage(std::to_string(badgeAmount) + " Rename Badge Succesfully Bought!");
     const int32_t owned = reply.integer("badge", Character::getEssentialAmount(RENAME_BADGE) + badgeAmount);
     part<TextField>("renameMc.txt_badges")->setText(std::to_string(owned));
-    // The record holds what was paid and bought before the HUD draws it.
     Character::account_tokens = Character::account_tokens.get() - badgePrice * badgeAmount;
     OwnedList::setCount(Character::character_essentials, RENAME_BADGE, owned);
-    redrawHud(shell());
     return;
   }
   if (reply.is(2)) return shell().showMessage("You Don't Have Enough Token");

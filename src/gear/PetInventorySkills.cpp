@@ -257,7 +257,6 @@ void PetInventory::onLearned(const Value& raw) {
     } else {
       Character::account_tokens = Character::account_tokens.get() - platform::getInt(m_learnCost, "tokens");
     }
-    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
     closeLearnDialog();
     m_selected = nullptr;
     selectedSlot = -1;

@@ -79,6 +79,13 @@ std::string MissionStart::playerAgility() {
 }
 
 std::string MissionStart::refusalText(const Value& reply) {
+  // Nothing, or a list, answers nothing: the player is told the reply could not be used, not that the day's chances
+  // are spent.
+  if (reply.is_null() || reply.is_array()) {
+    Figures unusable(reply);
+    unusable.refuse(reply.is_null() ? "it is empty" : "a list is no battle code");
+    return unusable.refusal();
+  }
   // The server's own text where it gives one (bounded), the daily limit's text otherwise.
   const std::string own = Reply(reply).message();
   if (!own.empty()) return Reply::shortened(own, amfConnect::FAULT_TEXT_MOST);

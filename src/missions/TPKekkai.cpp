@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
@@ -227,12 +228,31 @@ void TPKekkai::onGuess(const Value& raw) {
   m_busy = true;
   if (result == "win") {
     if (seal) seal->gotoAndStop(std::string_view("unlock"));
-    if (reply.has("tp")) Character::character_tp = reply.text("tp");
-    if (reply.has("xp")) Character::character_xp = reply.text("xp");
-    if (reply.has("gold")) Character::character_gold = reply.text("gold");
-    if (reply.has("ss")) Character::character_ss = reply.integer("ss");
-    if (reply.has("level")) Character::character_lvl = reply.text("level");
-    const std::string gain = reply.text("tp_gain", "0");
+    // The win's figures, each that the reply carries read with its range before any is kept.
+    struct Won {
+      std::optional<int64_t> tp, xp, gold, ss, level;
+      int64_t gain;
+    };
+    const auto won = reply.read([&reply](Figures& f) {
+      auto carried = [&](std::string_view key, const Range& range) -> std::optional<int64_t> {
+        if (!reply.has(key)) return std::nullopt;
+        return f.get(key, range);
+      };
+      return Won { carried("tp", range::balance), carried("xp", range::xp),       carried("gold", range::balance),
+                   carried("ss", range::count),   carried("level", range::level), f.get("tp_gain", range::amount, 0) };
+    });
+    if (!won) {
+      // The seal is broken on the server; the record keeps what it held and the player is told why, then leaves.
+      later(SHOW_MS,
+            [this, why = won.refusal()] { shell().showDialogue({ why }, guard([this] { leave(); }), EXAMINER); });
+      return;
+    }
+    if (won->tp) Character::character_tp = Character::textOf(static_cast<double>(*won->tp));
+    if (won->xp) Character::character_xp = Character::textOf(static_cast<double>(*won->xp));
+    if (won->gold) Character::character_gold = Character::textOf(static_cast<double>(*won->gold));
+    if (won->ss) Character::character_ss = static_cast<int32_t>(*won->ss);
+    if (won->level) Character::character_lvl = Character::textOf(static_cast<double>(*won->level));
+    const std::string gain = std::to_string(won->gain);
     later(SHOW_MS, [this, gain] {
       shell().showDialogue({ "The kekkai is unsealed! You earned " + gain + " TP." }, guard([this] { leave(); }),
                            EXAMINER);

@@ -131,7 +131,6 @@ void ChuninPackages::onBought(Kind kind) {
   shell().giveReward(1, items);
   Character::addRewards(items);
   Character::account_tokens = static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - bought.cost);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
 }
 
 void ChuninPackages::teardown() {

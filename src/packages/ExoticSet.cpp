@@ -47,10 +47,6 @@ constexpr size_t MOST_ITEMS = 100;
 std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_array() ? "" : platform::toString(v); }
 std::string slot(int i) { return "icon_" + std::to_string(i); }
 
-void hudRedraw(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
-
 }  // namespace
 
 // --- the package entry ------------------------------------------------------------------------------------------
@@ -169,7 +165,6 @@ void ExoticSet::onBought(const Reply& reply) {
       static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_entry->price);
   showBalances();
   show("goldMC", false);
-  hudRedraw(shell());
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------

@@ -199,7 +199,6 @@ void RamadhanPackage::onBought() {
   Character::account_tokens =
       static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_confirmedPrice);
   setUp();
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------

@@ -196,7 +196,6 @@ void SpecialDeals::onBought(size_t deal, const Reply& reply) {
   shell().giveReward(1, *rewards, THEME);
   Character::account_tokens =
       static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_deals[deal].price);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   showTokens();
 }
 

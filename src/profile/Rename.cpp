@@ -114,7 +114,6 @@ void Rename::onBadgesBought(const Value& raw, int amount, int cost) {
   Character::account_tokens = Character::account_tokens.get() - cost;
   Character::addEssentials(MATERIAL_RENAME, amount);
   showBadges();
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   closePurchase();
 }
 

@@ -483,7 +483,6 @@ void PvpLeagueShop::buyResponse() {
   if (bought.price.p > 0) Character::removeMaterials(PURPLE_MATERIAL, static_cast<int32_t>(bought.price.p));
   Character::addRewards(Value::array({ bought.code }));
   shell().giveReward(1, Value::array({ bought.code }));
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   onCloseConfItem();
   initUI();
 }

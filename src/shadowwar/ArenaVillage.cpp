@@ -262,10 +262,6 @@ void ArenaVillage::initUI() {
   updateSeasonTime();
 }
 
-void ArenaVillage::refreshHud() {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
-}
-
 void ArenaVillage::send(std::string_view command, Value extra, void (ArenaVillage::*onOk)(const Reply&),
                         std::function<void(const Reply&)> refused) {
   Value args = Value::array({ std::string(command) });
@@ -528,7 +524,6 @@ void ArenaVillage::onEnemyRefreshed(const Reply& reply) {
   m_pageEnemy = 1;
   // The reply carries no balance: the price is fixed, and the server has taken it.
   Character::account_tokens = Character::account_tokens.get() - REFRESH_PRICE;
-  refreshHud();
   getBattleData();
 }
 
@@ -550,7 +545,6 @@ void ArenaVillage::onEnergyRefilled(const Reply& reply) {
   if (m_status) m_status->energy = *energy;
   if (Character::squad_data.is_object()) Character::squad_data["energy"] = *energy;
   drawEnergy();
-  refreshHud();
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------

@@ -155,7 +155,6 @@ class ArenaVillage : public Screen {
             std::function<void(const Reply&)> refused = {});
   // The refusal or failure of a reply that is not status 1: a notice for a refusal, the error screen otherwise.
   void refuse(const Reply& reply, bool unknownWhenEmpty = false);
-  void refreshHud();
   void teardown() override;
 
   std::optional<Status> m_status;

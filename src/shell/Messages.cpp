@@ -1,6 +1,10 @@
 #include "shell/Messages.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/TextField.h"
+#include "platform/runtime/Runtime.h"
 #include "shell/PlaceholderArt.h"
 
 namespace dw {
@@ -13,6 +17,7 @@ namespace {
 // clang-format off
 constexpr Screen::Part TOAST_PARTS[] = {
   { "msgTxt", Screen::Text, Screen::REQUIRED },
+  { "box", Screen::Object, Screen::OPTIONAL },
 };
 constexpr Screen::Part MESSAGE_PARTS[] = {
   { "txt_msg", Screen::Text, Screen::REQUIRED },
@@ -33,9 +38,28 @@ DW_REGISTER_PARTS(Popup_msg::NAME, MESSAGE_PARTS);
 Messages::Messages(std::string text)
     : Screen(nullptr, NAME, placeholder::art(NAME), TOAST_PARTS), m_clip(timelineOf(*this)), m_text(std::move(text)) {
   m_clip->stop();
+  // The toast only tells: a click on it reaches what lies beneath, as the small message's does.
+  setMouseEnabled(false);
+  setMouseChildren(false);
   // The art belongs to this toast alone, so its frame actions cannot outlive it.
   m_clip->addFrameScript(SHOW_FRAME - 1, [this] { showMessageNow(); });
+  m_clip->addFrameScript(HOLD_FRAME - 1, [this] {
+    if (m_holdFrames <= 0) return;
+    --m_holdFrames;
+    m_clip->gotoAndPlay(HOLD_FRAME - 1);
+  });
   m_clip->addFrameScript(END_FRAME - 1, [this] { deleteMsg(); });
+  if (m_text) {
+    const auto* runtime = platform::Runtime::current();
+    m_holdFrames = holdFrames(*m_text, runtime ? runtime->frameRate() : platform::Runtime::DEFAULT_FRAME_RATE);
+  }
+}
+
+int Messages::holdFrames(std::string_view text, double frameRate) {
+  if (frameRate <= 0) return 0;
+  const int64_t reading = std::min<int64_t>(static_cast<int64_t>(text.size()) * READ_MS_PER_CHARACTER, MOST_SHOWN_MS);
+  const double shownMs = (END_FRAME - SHOW_FRAME) * 1000.0 / frameRate;
+  return std::max(0, static_cast<int>(std::ceil((static_cast<double>(reading) - shownMs) * frameRate / 1000.0)));
 }
 
 void Messages::show() {
@@ -43,7 +67,21 @@ void Messages::show() {
 }
 
 void Messages::showMessageNow() {
-  if (m_text) part<TextField>("msgTxt")->setText(*m_text);
+  if (!m_text) return;
+  part<TextField>("msgTxt")->setText(*m_text);
+  fitText();
+}
+
+void Messages::fitText() {
+  auto field = part<TextField>("msgTxt");
+  field->setWordWrap(true);
+  field->setMultiline(true);
+  // The lines the text wraps to, with the field's own margin; the backing grows by as much as the field.
+  const double needed = field->textHeight() + 4;
+  if (needed <= field->height()) return;
+  const double grown = needed - field->height();
+  field->setHeight(needed);
+  if (auto box = part("box"); box && box->height() > 0) box->setScaleY((box->height() + grown) / box->height());
 }
 
 void Messages::teardown() {

@@ -2,12 +2,15 @@
 // The toast ("Popups.Messages") and the small floating message ("Popup_msg"): clips that show a text for the
 // length of their timeline and then take themselves away. Nothing keeps a reference to them.
 //
-// Art (fixtures/art/Popups.cpp): the toast's clip has the text field `msgTxt` and the label "show"; its frame 16
-// fills the text in, its frame 49 ends it. The small message's clip has the text field `txt_msg`; frame 14 fills
+// Art (fixtures/art/Popups.cpp): the toast's clip has the text field `msgTxt` (over its backing `box`) and the label
+// "show"; its frame 16 fills the text in, its frame 49 ends it. A text that takes longer to read than the timeline
+// shows it holds on HOLD_FRAME until it has been up for its reading time, and one that wraps grows the field and the
+// backing to its lines, so that it is shown whole. The small message's clip has the text field `txt_msg`; frame 14 fills
 // the text in (an empty text keeps what the art shows), frame 98 ends it: the message stops and leaves its parent.
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
@@ -18,7 +21,13 @@ class Messages : public Screen {
  public:
   static constexpr std::string_view NAME = "Popups.Messages";
   static constexpr int SHOW_FRAME = 16, END_FRAME = 49;
+  // A frame of the timeline's steady part, where a long text holds.
+  static constexpr int HOLD_FRAME = 40;
+  // Reading time: this much a character, at most MOST_SHOWN_MS in all.
+  static constexpr int64_t READ_MS_PER_CHARACTER = 60, MOST_SHOWN_MS = 12000;
   explicit Messages(std::string text);
+  // The frames a text holds on HOLD_FRAME beyond the timeline, at a frame rate.
+  static int holdFrames(std::string_view text, double frameRate);
   // Starts the toast from its label "show".
   void show();
   void showMessageNow();
@@ -27,8 +36,11 @@ class Messages : public Screen {
  private:
   void teardown() override;
 
+  void fitText();
+
   std::shared_ptr<platform::display::MovieClip> m_clip;
   std::optional<std::string> m_text;
+  int m_holdFrames { 0 };
 };
 
 class Popup_msg : public Screen {

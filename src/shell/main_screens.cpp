@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Managers/OutfitManager.h"
+#include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
@@ -111,7 +112,11 @@ DisplayObjectPtr main::loadPanel(std::string name, bool keep, const platform::Va
       if (!screen) return nullptr;
       m_keptScreens[name] = screen;
     }
-    if (name == HUD_NAME) HUD = screen;
+    if (name == HUD_NAME) {
+      HUD = screen;
+      // Every balance the record holds redraws the HUD shown from now on (Storage/CharacterFields.h, HudField).
+      if (auto figures = std::dynamic_pointer_cast<CharacterHud>(screen)) Character::hud = figures;
+    }
     if (name == CLAN_VILLAGE) removeAllChildsFromLoader();
     screen->setName(name);
     m_loader->addChild(screen);
@@ -220,6 +225,8 @@ void main::removeLoadedPanel(std::string_view name) {
   DisplayObjectPtr screen = it->second;
   m_keptScreens.erase(it);
   if (screen == HUD) HUD = nullptr;
+  if (auto figures = std::dynamic_pointer_cast<CharacterHud>(screen); figures && Character::hud.lock() == figures)
+    Character::hud.reset();
   destroyScreen(screen);
 }
 

@@ -77,9 +77,6 @@ std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_
 std::string resultOr(const Reply& r) {
   return r.has("result") && !r.message().empty() ? r.message() : std::string(Screen::UNKNOWN_ERROR);
 }
-void hudRedraw(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
 
 }  // namespace
 
@@ -305,7 +302,6 @@ void ChainedStore::onBought(size_t offer, int column) {
   }
   Character::account_tokens = static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) -
                                                    m_draw->offers[offer].prices[column - 1]);
-  hudRedraw(shell());
   drawOffers();
 }
 
@@ -380,7 +376,6 @@ void ChainedStore::onRefreshed() {
   shell().showMessage("Store refreshed");
   Character::account_tokens =
       static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_draw->refreshCost);
-  hudRedraw(shell());
   m_reloadedAtZero = false;
   load();
 }

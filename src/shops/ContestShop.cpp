@@ -71,9 +71,6 @@ std::string nameOf(std::string_view id) {
   const std::string name = row && row->item_name.present() ? row->item_name.toString() : "";
   return name.empty() || name == "null" ? std::string(id) : name;
 }
-void hudRedraw(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
 
 }  // namespace
 
@@ -221,7 +218,6 @@ void ContestShop::onBought(const Reply& reply) {
         static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_price.amount);
   }
   shell().giveReward(1, Value::array({ m_item }));
-  hudRedraw(shell());
   drawPage();
 }
 

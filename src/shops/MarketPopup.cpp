@@ -43,7 +43,6 @@ void MarketPopup::onReply(const market::MarketReply& reply) {
   if (reply.extra.reduceTokens) {
     Character::account_tokens =
         static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - *reply.extra.reduceTokens);
-    if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   }
   showButtons();
 }

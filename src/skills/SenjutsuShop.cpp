@@ -604,7 +604,6 @@ void SenjutsuShop::onBuySenjutsuResponse(const std::string& type, const Value& i
   } else {
     Character::account_tokens = Character::account_tokens - static_cast<int32_t>(number(info, "token"));
   }
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   Character::character_senjutsu = r.text("type", type);
   // The page of the mode learned, when it is still the one shown.
   if (m_selectedSenjutsu == type && m_screen->currentLabel() == type) {

@@ -213,7 +213,6 @@ void SenjutsuSkillShop::onLearned(const Reply& r) {
   m_owned = ownedIds(r["data"]);
   if (!setTokensFrom(r.raw(), "tokens")) shell().showMessage(WRONG_BALANCE);
   SenjutsuProfile::syncSkillsFromReply(r.raw());
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   text("txt_token", std::to_string(static_cast<int32_t>(Character::account_tokens)));
   drawSlots();
 }

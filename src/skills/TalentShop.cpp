@@ -367,7 +367,6 @@ void TalentsShow::onTalentDiscovered(const Reply& reply) {
   Character::account_tokens = static_cast<int32_t>(balances->tokens);
   Character::character_gold = Character::textOf(static_cast<double>(balances->gold));
   shell().giveMessage(LEARNED);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   drawPage();
   setTexts();
   part("btnDiscover")->setVisible(false);

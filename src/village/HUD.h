@@ -6,8 +6,9 @@
 // personal screens, the exams, the events and the paid packages, gathers the small round ones into an icon rail,
 // polls for new mail every 60 s and ticks a server clock every second.
 //
-// It never refreshes its figures by itself: a screen that changes the record calls setBasicData (balances,
-// recruits, rank bar), and after a change of level, experience or stats also loadFrame (the status frame).
+// The screen host hands it to the record when it shows it (Character::hud), and every write of a balance, the XP or
+// the level redraws it (HudField). A screen that changes another figure it shows calls setBasicData (recruits, rank
+// bar) or, after a change of stats, loadFrame (the status frame).
 //
 // Art: "Panels.HUD" (fixtures/art/HUD.cpp).
 //   frame                 holder  status frame; its first child is the board (a vector shape)

@@ -3,6 +3,7 @@
 // claims reaching the record and the server.
 #include <gtest/gtest.h>
 
+#include "../road/HudOnRoad.h"
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
 
@@ -30,6 +31,9 @@ TEST(ScriptedDailyScratch, TheHudsButtonOpensTheCardsAndTwoScratchesUseTheDay) {
   ASSERT_TRUE(run);
   // The account's 1200 tokens with the first prize's 10, Asahi's gold with the second's 1000.
   EXPECT_EQ(Character::account_tokens.get(), 1210);
+  EXPECT_EQ(Character::character_gold.get(), "101000");
+  // The village's HUD shows both prizes, as the record and the server hold them.
+  expectHudFollowsRecord(*run);
   auto day =
       replyTo(*run, "DailyScratch.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(day);

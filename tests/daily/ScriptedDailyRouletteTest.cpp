@@ -3,6 +3,7 @@
 // server holding the day's spin as taken.
 #include <gtest/gtest.h>
 
+#include "../road/HudOnRoad.h"
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
 
@@ -19,6 +20,16 @@ TEST(ScriptedDailyRoulette, TheEventMenuOpensTheWheelWhoseSpinReachesTheRecord) 
   EXPECT_EQ((*day)["can_spin"], platform::Value(0));
   // Haruka's 105445 XP with the slice's 2000, as the spin's reply states it.
   EXPECT_EQ(Character::character_xp, "107445");
+  EXPECT_EQ(hudText(*run, "frame.txt_xp").rfind("107445 / ", 0), 0u) << hudText(*run, "frame.txt_xp");
+}
+
+TEST(ScriptedDailyRoulette, ATokenPrizeShowsOnTheHudAsTheServerHoldsIt) {
+  auto run = playRoad("daily-roulette-tokens.txt",
+                      { "daily-roulette-tokens-reward.png", "village-after-daily-roulette-tokens.png" });
+  ASSERT_TRUE(run);
+  // Hikari's account's 900 tokens with the slice's 10, as the spin's reply states them.
+  EXPECT_EQ(Character::account_tokens.get(), 910);
+  expectHudFollowsRecord(*run);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // opened from its HUD button, its purchases and claims reaching the record and the server.
 #include <gtest/gtest.h>
 
+#include "../road/HudOnRoad.h"
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
@@ -12,9 +13,21 @@ namespace dw::test {
 namespace {
 
 TEST(ScriptedDailyStamp, TheHudsButtonOpensTheCardWhoseBoughtDayOpensAMilestone) {
-  auto run = playRoad("daily-stamp.txt", { "daily-stamp.png", "daily-stamp-buy.png", "daily-stamp-bought.png",
-                                           "daily-stamp-claimed.png", "village-after-daily-stamp.png" });
+  // What the HUD and the record held when the bought day was shown, before the milestone's claim.
+  std::string hudAfterPurchase, recordAfterPurchase;
+  auto run = playRoad("daily-stamp.txt",
+                      { "daily-stamp.png", "daily-stamp-buy.png", "daily-stamp-bought.png", "daily-stamp-claimed.png",
+                        "village-after-daily-stamp.png" },
+                      [&](const std::string& picture, RoadRun& at) {
+                        if (picture != "daily-stamp-bought.png") return;
+                        hudAfterPurchase = hudText(at, "txt_token");
+                        recordAfterPurchase = std::to_string(Character::account_tokens.get());
+                      });
   ASSERT_TRUE(run);
+  // The purchase's reply carries the balance (1100): the HUD shows it at once.
+  EXPECT_EQ(recordAfterPurchase, "1100");
+  EXPECT_EQ(hudAfterPurchase, recordAfterPurchase);
+  expectHudFollowsRecord(*run);
   // 1200 tokens, 100 for the missed day, 20 of the four-day milestone.
   EXPECT_EQ(Character::account_tokens.get(), 1120);
   auto hud = std::dynamic_pointer_cast<Screen>(run->app->document()->HUD);

@@ -160,6 +160,26 @@ TEST_F(SlotMachineEventTest, RefusalsFaultsBadBoardsAndNoWin) {
   EXPECT_TRUE(pending("FortuneFestivalEvent.spinSlot"));
 }
 
+// A balance the spin's reply leaves empty (null or "") is not one: the record keeps it, and the others are taken.
+TEST_F(SlotMachineEventTest, ABalanceTheSpinLeavesEmptyIsKept) {
+  for (const Value& empty : { Value(nullptr), Value("") }) {
+    for (const char* key : { "gold", "tokens", "xp" }) {
+      SCOPED_TRACE(std::string(key) + " " + empty.dump());
+      Character::character_gold = "5000";
+      Character::account_tokens = 500;
+      Character::character_xp = "40";
+      Value reply = slotSpin(Value::array({ 0, 1, 2, 3, 4 }), Value::array(), 490);
+      reply[key] = empty;
+      press("spinBtn");
+      ASSERT_TRUE(answerPending("FortuneFestivalEvent.spinSlot", reply));
+      ASSERT_TRUE(settled());
+      EXPECT_EQ(Character::character_gold.get(), std::string(key) == "gold" ? "5000" : "1234");
+      EXPECT_EQ(Character::account_tokens.get(), std::string(key) == "tokens" ? 500 : 490);
+      EXPECT_EQ(Character::character_xp, std::string(key) == "xp" ? "40" : "77");
+    }
+  }
+}
+
 TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin) {
   press("button");
   press("button");

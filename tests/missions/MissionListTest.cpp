@@ -257,6 +257,28 @@ TEST_F(MissionListTest, OnlyATenCharacterCodeStartsTheBattle) {
   }
 }
 
+// An empty start reply, or a list, is not the daily limit: the player is told the reply could not be used.
+TEST_F(MissionListTest, AStartReplyThatAnswersNothingSaysSo) {
+  for (const Value& reply : { Value(nullptr), Value::array({ "A1B2C3D4E5" }), Value::array() }) {
+    SCOPED_TRACE(reply.dump());
+    shell->combat = nullptr;
+    shell->loader()->removeChildren();
+    open();
+    openGrade(0);
+    gateway.answer("BattleSystem.startMission", [reply](const ScriptedGateway::Call&) {
+      return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, reply, {} });
+    });
+    click("btn_fight");
+    runtime.advance(1);
+    EXPECT_FALSE(shell->combat);
+    const auto told = smallMessages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("could not be used"), std::string::npos) << told[0];
+    EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(room->art())->currentFrame(), 2) << "the list stays";
+    room->destroy();
+  }
+}
+
 TEST_F(MissionListTest, TheDismissedSquadStaysGoneAfterAReturn) {
   Character::character_recruit_ids = { "npc_3" };
   open();

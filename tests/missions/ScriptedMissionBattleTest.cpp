@@ -9,10 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Storage/Character.h"
 #include "app/RealStart.h"
+#include "platform/display/TextField.h"
 #include "platform/render/Png.h"
+#include "shell/Messages.h"
 
 namespace dw::test {
 namespace {
@@ -90,6 +95,43 @@ TEST(ScriptedMissionBattle, AFaultInAnswerToTheFinishSaysSoAndLeavesForTheVillag
       R"([{ "target": "BattleSystem.finishMission", "kind": "fault", "reply": "Hostile fault" }])";
   EXPECT_EQ(playRoad(road, pictures, rules), GOLD_BEFORE_THE_BATTLE);
   expectPictures(pictures, road.pictures);
+}
+
+// A refused finish is told in a toast that a player can still read two seconds after it came: on the stage, not
+// faded, its text whole in its field.
+TEST(ScriptedMissionBattle, ARefusedFinishIsToldInAToastStillReadableTwoSecondsOn) {
+  const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/mission-finish-refused";
+  std::filesystem::remove_all(pictures);
+  EnvGuard env;
+  env.set("DUSKWARDEN_HOSTILE", R"([{ "target": "BattleSystem.finishMission", "kind": "reply",
+    "reply": { "status": 1, "xp": "NaN", "result": ["240", "150", []] } }])");
+  RealStart start;
+  ASSERT_TRUE(start.serverUp()) << start.serverError();
+  app::Application app(
+      start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/mission-finish-refused.txt", pictures));
+  std::vector<std::string> readable;
+  app.setSnapshotObserver([&](const std::string&) {
+    std::function<void(const platform::display::DisplayObject&, double)> walk =
+        [&](const platform::display::DisplayObject& o, double alpha) {
+          if (!o.visible()) return;
+          alpha *= o.alpha();
+          if (auto* toast = dynamic_cast<const Messages*>(&o)) {
+            auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+            const bool whole = field && field->textWidth() <= field->width() && field->textHeight() <= field->height();
+            if (whole && alpha * field->alpha() > 0.5) readable.push_back(field->text());
+            return;
+          }
+          if (auto* c = dynamic_cast<const platform::display::DisplayObjectContainer*>(&o))
+            for (const auto& child : c->children()) walk(*child, alpha);
+        };
+    walk(app.stage(), 1);
+  });
+  EXPECT_EQ(app.run(), 0) << app.script()->error();
+  EXPECT_EQ(platform::parseInt(Character::character_gold.get()), GOLD_BEFORE_THE_BATTLE) << "nothing of it is kept";
+  ASSERT_EQ(readable.size(), 1u) << "one toast, whole and not faded, on the picture";
+  EXPECT_EQ(readable[0],
+            "The server's reply could not be used (its XP (xp) \"NaN\" is not a figure). Nothing was changed.");
+  expectPictures(pictures, { "finish-refused-2s.png" });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "missions/GatewayShellTest.h"
 #include "missions/TPKekkai.h"
@@ -188,6 +190,40 @@ TEST_F(TPKekkaiTest, AnEleventhGuessTakesTheLastRowAndAWinWritesTheBalances) {
   shell->nextDialog();
   EXPECT_TRUE(kekkai->left());
   EXPECT_TRUE(villageBack());
+}
+
+// A win whose figures do not stand keeps the record as it was, tells the player in the examiner's words and leaves.
+TEST_F(TPKekkaiTest, AWinWithAFigureThatDoesNotStandKeepsTheRecord) {
+  const std::vector<std::pair<const char*, Value>> bad {
+    { "gold", "null" }, { "gold", nullptr }, { "xp", "NaN" }, { "level", 0 }, { "tp", -5 }, { "tp_gain", "lots" },
+  };
+  for (const auto& [key, value] : bad) {
+    SCOPED_TRACE(key);
+    if (kekkai && !kekkai->destroyed()) kekkai->destroy();
+    Character::character_gold = "100000";
+    Character::character_xp = "500";
+    Character::character_tp = "5";
+    Character::character_lvl = "40";
+    ASSERT_TRUE(openKekkai(kekkaiStart(1, 2)));
+    shell->nextDialog();
+    choose({ 2 });
+    press("sealMc.sealBtnMc.btnMc");
+    Value win { { "status", 1 },   { "result", "win" }, { "green", 1 }, { "yellow", 0 },
+                { "tp_gain", 30 }, { "tp", 35 },        { "xp", 1200 }, { "gold", 9000 } };
+    win[key] = value;
+    ASSERT_TRUE(answer(win));
+    EXPECT_EQ(Character::character_gold.get(), "100000");
+    EXPECT_EQ(Character::character_xp, "500");
+    EXPECT_EQ(Character::character_tp, "5");
+    EXPECT_EQ(Character::character_lvl, "40");
+    runtime.advance(TPKekkai::SHOW_MS);
+    ASSERT_TRUE(dialogueOpen(*shell));
+    ASSERT_EQ(shell->dialogue_texts.size(), 1u);
+    EXPECT_NE(shell->dialogue_texts[0].find("could not be used"), std::string::npos) << shell->dialogue_texts[0];
+    shell->nextDialog();
+    EXPECT_TRUE(kekkai->left());
+    EXPECT_TRUE(villageBack());
+  }
 }
 
 TEST_F(TPKekkaiTest, AFailEndsInTheVillage) {

@@ -4,6 +4,7 @@
 // the road left in the record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -18,6 +19,7 @@ TEST(ScriptedMarket, FromTheBannerThroughTheUnlockASaleAndAPurchaseAsPictures) {
   EXPECT_TRUE(Character::account_market_unlocked);
   EXPECT_EQ(Character::account_tokens.get(), 700) << "1200 less the unlock's 500";
   EXPECT_EQ(Character::account_market_coins, 700) << "1000 less the 300 paid";
+  expectHudFollowsRecord(*run);
   // wpn_1 went on sale; wpn_71, of which two were owned, came once more from the purchase.
   EXPECT_EQ(Character::character_weapons.find("wpn_1:"), std::string::npos) << Character::character_weapons;
   EXPECT_NE(Character::character_weapons.find("wpn_71:3"), std::string::npos) << Character::character_weapons;

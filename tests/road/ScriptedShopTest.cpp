@@ -3,6 +3,7 @@
 // shop, with the tokens and the weapon the purchase left in the record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -14,6 +15,7 @@ TEST(ScriptedShop, FromTheVillageShopMenuThroughAPurchaseAsPictures) {
                                     "shop-recharge.png", "clan-shop.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 4640);
+  expectHudFollowsRecord(*run);
   EXPECT_NE(Character::character_weapons.find("wpn_71:3"), std::string::npos) << Character::character_weapons;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/TextField.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
@@ -205,6 +206,61 @@ TEST(Toasts, TheTextShowsOnItsFrameAndTheClipTakesItselfAway) {
   EXPECT_EQ(smallTxt->text(), drawn);  // an empty text keeps what the art shows
   shell.frames(Popup_msg::END_FRAME - Messages::END_FRAME);
   EXPECT_EQ(small->parent(), nullptr);
+}
+
+// How long a toast holds beyond its timeline follows the length of its text, at the frame rate it plays at: none for
+// a short text, the reading time for a sentence, and no more than its ceiling for a page.
+TEST(Toasts, TheReadingTimeOfATextDecidesHowLongItHolds) {
+  const std::string sentence(95, 'x'), page(2000, 'x');
+  struct Case {
+    std::string_view text;
+    double rate;
+    int frames;
+  } cases[] = {
+    { "Saved", 40, 0 },    { "Reconnecting...", 40, 3 },  // 900 ms against the timeline's 825
+    { sentence, 40, 195 },  // 5.7 s in all
+    { sentence, 24, 104 }, { page, 40, 447 },  // 12 s in all
+    { sentence, 0, 0 },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.text.size()) + " at " + std::to_string(c.rate));
+    EXPECT_EQ(Messages::holdFrames(c.text, c.rate), c.frames);
+  }
+}
+
+// A refusal's sentence is shown whole, and for its reading time; one that wraps grows its field and its backing.
+TEST(Toasts, ALongTextIsShownWholeUntilItHasBeenRead) {
+  Shell shell;
+  const std::string refusal =
+      "The server's reply could not be used (its XP (xp) \"NaN\" is not a figure). Nothing was changed.";
+  shell.services.showMessage(refusal);
+  auto toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+  ASSERT_TRUE(toast);
+  auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  shell.frames(Messages::END_FRAME);
+  ASSERT_EQ(toast->parent(), shell.host.get()) << "still up past the timeline";
+  EXPECT_EQ(field->text(), refusal);
+  EXPECT_EQ(field->numLines(), 1);
+  EXPECT_LE(field->textWidth(), field->width());
+  // Up for its reading time (give or take the few frames the fade takes), then gone.
+  const int hold = Messages::holdFrames(refusal, 40);
+  shell.frames(hold - 10);
+  EXPECT_EQ(toast->parent(), shell.host.get());
+  shell.frames(20);
+  EXPECT_EQ(toast->parent(), nullptr) << "and gone once read";
+
+  const std::string longer = refusal + " " + refusal + " " + refusal;
+  shell.services.showMessage(longer);
+  toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+  ASSERT_TRUE(toast);
+  field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  auto box = toast->art()->getChildByName("box");
+  ASSERT_TRUE(box);
+  const double boxHeight = box->height();
+  shell.frames(Messages::HOLD_FRAME);
+  EXPECT_GT(field->numLines(), 1);
+  EXPECT_LE(field->textHeight(), field->height()) << "every line within the field";
+  EXPECT_GT(box->height(), boxHeight) << "the backing grew under the lines";
 }
 
 TEST(Toasts, ASmallMessageAfterOthersHaveEndedShowsAsANewOneWould) {

@@ -6,6 +6,7 @@
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
 #include "net/Network.h"
+#include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "platform/runtime/Runtime.h"
@@ -58,6 +59,49 @@ class VersionCheckTest : public ::testing::Test {
   int completes = 0, errors = 0, updates = 0;
   std::vector<std::string> notices, labels;
 };
+
+// Faults that repeat end, as a call whose retries ran out does, on the call layer's reconnect notice; nothing more is
+// sent until its button is pressed, which starts the check over, and a good answer then completes the start.
+TEST_F(VersionCheckTest, RepeatedFaultsEndOnTheReconnectNoticeWhoseButtonChecksAgain) {
+  test::FakeShell fake(&runtime);
+  fake.install();
+  platform::amf::ScriptedGateway gateway(runtime);
+  amfConnect::useGateway([&] { return gateway.connect(); });
+  bool failing = true;
+  gateway.answer("SystemLogin.checkVersion", [&failing](const auto&) {
+    platform::amf::ScriptedGateway::Answer answer;
+    if (failing) {
+      answer.kind = platform::amf::ScriptedGateway::Answer::Kind::Fault;
+      answer.body = { { "code", "AMF.Fault" }, { "description", "boom" } };
+    } else {
+      answer.kind = platform::amf::ScriptedGateway::Answer::Kind::Result;
+      answer.body = { { "status", 1 }, { "_", 7 }, { "__", "k" }, { "cdn", "c/" } };
+    }
+    return std::optional(answer);
+  });
+  start();
+  runtime.advance(100 + VersionCheckTask::MAX_FAULTS * VersionCheckTask::RETRY_DELAY_MS);
+  EXPECT_EQ(task->errorCount(), VersionCheckTask::MAX_FAULTS);
+  EXPECT_EQ(status(), "Unable to connect to the server. boom");
+  ASSERT_TRUE(amfConnect::noticeShown());
+  runtime.advance(10 * VersionCheckTask::RETRY_DELAY_MS);
+  EXPECT_EQ(gateway.callCount(), size_t(VersionCheckTask::MAX_FAULTS)) << "nothing is sent behind the notice";
+  EXPECT_EQ(completes, 0);
+
+  std::shared_ptr<platform::display::DisplayObjectContainer> notice;
+  for (const auto& child : fake.loader()->children())
+    if (auto c = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child))
+      if (c->getChildByName("btn_reconnect")) notice = c;
+  ASSERT_TRUE(notice);
+  failing = false;
+  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
+  notice->getChildByName("btn_reconnect")->dispatchEvent(click);
+  EXPECT_FALSE(amfConnect::noticeShown());
+  runtime.advance(100);
+  EXPECT_EQ(gateway.callCount(), size_t(VersionCheckTask::MAX_FAULTS) + 1);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(Character::cdn, "c/");
+}
 
 }  // namespace
 

@@ -3,7 +3,11 @@
 // clock, against a scripted gateway.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Managers/AmfManager.h"
+#include "amf/ReplyBalance.h"
 #include "amf/amfConnect.h"
 #include "components/IconCarousel.h"
 #include "platform/display/Shape.h"
@@ -186,19 +190,17 @@ TEST_F(HUDTest, FiguresComeFromTheRecordAndFollowItOnlyWhenAsked) {
   ASSERT_NE(slash, std::string::npos);
   EXPECT_EQ(hp.substr(0, slash), hp.substr(slash + 3));
 
-  // A reply changed the record: nothing moves until setBasicData, then the balances and the rank bar follow.
-  Character::character_gold = "99";
-  Character::account_tokens = 5;
+  // A reply changed the record: the recruits wait for setBasicData, which a write of a balance or a figure calls by
+  // itself on the HUD the record was given when it opened; a level's write redraws the frame and the rank bar too.
   Character::character_recruit_ids = { "npc_1", "char_7" };
-  Character::character_lvl = "45";
-  EXPECT_EQ(text(hud, "txt_gold"), "12345");
-  hud->setBasicData();
+  EXPECT_EQ(text(hud, "rekrut"), "0/2");
+  Character::character_gold = "99";
   EXPECT_EQ(text(hud, "txt_gold"), "99");
-  EXPECT_EQ(text(hud, "txt_token"), "5");
   EXPECT_EQ(text(hud, "rekrut"), "2/2");
+  Character::account_tokens = 5;
+  EXPECT_EQ(text(hud, "txt_token"), "5");
+  Character::character_lvl = "45";
   EXPECT_EQ(text(hud, "lvStatusBar.bar.txt"), "15 levels to go");
-  EXPECT_EQ(text(hud, "frame.txt_lvl"), "42") << "the frame waits for loadFrame";
-  hud->loadFrame();
   EXPECT_EQ(text(hud, "frame.txt_lvl"), "45");
 
   // Experience beyond the requirement fills the bar and no more; the text keeps the real figures.
@@ -217,6 +219,65 @@ TEST_F(HUDTest, FiguresComeFromTheRecordAndFollowItOnlyWhenAsked) {
   EXPECT_FALSE(at(hud, "notification")->visible());
   hud->checkNotification();
   EXPECT_TRUE(at(hud, "notification")->visible());
+}
+
+// Every way a balance of the record is written redraws the HUD that is shown, with nobody asking it to; a HUD that
+// was closed is no longer drawn on, and the one opened after it is.
+TEST_F(HUDTest, EveryWriterOfABalanceRedrawsTheShownHud) {
+  struct Writer {
+    const char* what;
+    std::function<void()> write;
+    const char* tokens;
+    const char* gold;
+    const char* xpStart = "";  // how the frame's XP text starts, "" for any
+    const char* level = "42";
+  };
+  const std::vector<Writer> writers {
+    { "a token balance set", [] { Character::account_tokens = 1210; }, "1210", "12345" },
+    { "a gold balance set", [] { Character::character_gold = "100000"; }, "77", "100000" },
+    { "a reply's token figure",
+      [] {
+        setTokensFrom(Value::object({ { "tokens", "1100" } }), "tokens");
+      },
+      "1100", "12345" },
+    { "a token prize", [] { Character::addRewards(Value::array({ "tokens_10" })); }, "87", "12345" },
+    { "a gold prize", [] { Character::addRewards(Value::array({ "gold_1000" })); }, "77", "13345" },
+    { "a gold and XP prize",
+      [] {
+        Character::addRewards(Value::array({ "gold_5", "xp_10" }));
+      },
+      "77", "12350" },
+    { "a price taken off", [] { Character::account_tokens = Character::account_tokens.get() - 40; }, "37", "12345" },
+    { "an XP prize", [] { Character::addRewards(Value::array({ "xp_2000" })); }, "77", "12345", "2100 / " },
+    { "an XP set", [] { Character::character_xp = "5000"; }, "77", "12345", "5000 / " },
+    { "a level set", [] { Character::character_lvl = "43"; }, "77", "12345", "", "43" },
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    Character::character_gold = "12345";
+    Character::account_tokens = 77;
+    Character::character_xp = "100";
+    Character::character_lvl = "42";
+    auto hud = open();
+    ASSERT_TRUE(hud);
+    ASSERT_EQ(text(hud, "txt_token"), "77");
+    ASSERT_EQ(text(hud, "frame.txt_xp").substr(0, 6), "100 / ");
+    w.write();
+    EXPECT_EQ(text(hud, "txt_token"), w.tokens);
+    EXPECT_EQ(text(hud, "txt_gold"), w.gold);
+    EXPECT_EQ(text(hud, "frame.txt_xp").substr(0, std::string(w.xpStart).size()), w.xpStart);
+    EXPECT_EQ(text(hud, "frame.txt_lvl"), w.level);
+  }
+
+  Character::account_tokens = 37;
+  auto closed = std::dynamic_pointer_cast<TextField>(at(open(), "txt_token"));
+  ASSERT_TRUE(closed);
+  shell->removeAllLoadedPanels();
+  Character::account_tokens = 5;
+  EXPECT_EQ(closed->text(), "37") << "a closed HUD is not drawn on";
+  auto reopened = open();
+  Character::account_tokens = 6;
+  EXPECT_EQ(text(reopened, "txt_token"), "6");
 }
 
 TEST_F(HUDTest, FeatureButtonsShowByTheirGatesAndOpenTheirScreens) {

@@ -2,6 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "amf/ReconnectNotice.h"
 #include "amf/Reply.h"
 #include "platform/log/Log.h"
 #include "tasks/ProgressSink.h"
@@ -91,6 +92,15 @@ void VersionCheckTask::onFault(const Value& fault) {
   if (m_errorCount >= MAX_FAULTS) {
     std::string description = platform::getString(fault, "description");
     status("Unable to connect to the server. " + (description.empty() ? std::string("500") : description));
+    // The tries ran out as a failing call's do: the same reconnect notice, whose button starts the check over.
+    std::weak_ptr<VersionCheckTask> weak = weak_from_this();
+    waitBehindReconnectNotice([weak] {
+      auto self = weak.lock();
+      if (!self || self->m_done) return;
+      self->m_errorCount = 0;
+      self->status("Checking version...");
+      self->send();
+    });
     return;
   }
   status("Disconnected from the server. Re-trying to connect (" + std::to_string(m_errorCount) + ")");

@@ -3,7 +3,8 @@
 // reply carries what the client needs before login (the login cipher's key material, the content host, the
 // storage-wipe request, the client version); an update, maintenance or any other answer stops the start on the
 // splash with a full bar and its message. A fault shows the attempt count and sends the check again after a pause,
-// until the tenth fault, which says the server cannot be reached.
+// until the tenth fault, which says the server cannot be reached and puts up the call layer's reconnect notice:
+// its button starts the check over.
 #include <functional>
 #include <memory>
 #include <string>
