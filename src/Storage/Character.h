@@ -277,8 +277,11 @@ class Character {
   static inline platform::Value& char_id = fields().char_id;
   static inline std::string& character_name = fields().character_name;
   static inline int32_t& character_gender = fields().character_gender;
+  // The record's fields keep the game's own names, as the other fields here do.
+  // NOLINTBEGIN(readability-identifier-naming)
   static inline HudField<std::string, true>& character_lvl = fields().character_lvl;
   static inline HudField<std::string, true>& character_xp = fields().character_xp;
+  // NOLINTEND(readability-identifier-naming)
   static inline std::string& character_rank = fields().character_rank;
   static inline HudField<std::string>& character_gold = fields().character_gold;
   static inline std::string& character_tp = fields().character_tp;
