@@ -6,7 +6,7 @@ cd "$(dirname "$0")/../.."
 source scripts/fuzz.sh
 OUT=build-fuzz-coop
 fuzz_build "$OUT" coop_message_fuzz fuzz/coop_message_fuzz.cpp src/coop/PveNetworkMessage.cpp \
-  src/platform/value/Value.cpp
+  src/platform/value/Value.cpp src/platform/value/JsonBudget.cpp
 CORPUS="$OUT/corpus"
 mkdir -p "$CORPUS"
 # Seeds: a room record, a battle turn with the bar's state, a snapshot, a chat line, a frame that is no object.
