@@ -6,6 +6,8 @@
 // the overlay down.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "net/Deployment.h"
@@ -14,6 +16,7 @@
 #include "shell/AppManager.h"
 #include "shell/FeedbackServices.h"
 #include "shell/LoadingMC.h"
+#include "support/ClosedPort.h"
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
@@ -160,6 +163,8 @@ TEST_F(ReconnectNotice, TheButtonReSendsEveryWaitingCallOnceTheServerIsBack) {
   const int port = server->port();
   Deployment::setWebHost(server->httpUrl());
   server.reset();  // the server goes down
+  std::optional<dw::test::ClosedPort> held(port);
+  ASSERT_TRUE(held->ok()) << "the stopped server's port is held closed";
 
   std::vector<Value> replies;
   std::vector<std::shared_ptr<amfConnect>> calls;
@@ -186,6 +191,7 @@ TEST_F(ReconnectNotice, TheButtonReSendsEveryWaitingCallOnceTheServerIsBack) {
   runtime.advance(60000);
   EXPECT_TRUE(replies.empty()) << "nothing is sent again until the player asks";
 
+  held.reset();
   DevServer::Options again;
   again.port = port;
   DevServer restarted(again);

@@ -3,9 +3,12 @@
 // close that gives the village back and ends the connection.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"
 #include "pvp/InviteNotices.h"
+#include "support/ClosedPort.h"
 #include "support/HostileMarkup.h"
 #include "support/PvPFixture.h"
 
@@ -89,7 +92,10 @@ TEST_F(PvPTest, DisconnectShowsTheServersReasonAndReconnectGivesUpAfterTenSecond
   // The server's last word before the disconnect is the notice's text; quick match does nothing until the next connect.
   lobby->getMain().runtime();
   PvPSocket::getInstance()->receive(pvp::event::DISCONNECT_REASON, "Server restarting");
+  const int port = server->port();
   server->stop();
+  std::optional<dw::test::ClosedPort> held(port);
+  ASSERT_TRUE(held->ok()) << "the stopped server's port is held closed";
   ASSERT_TRUE(waitFor([&] { return text("connectionStatusTxt") == PvP::DISCONNECTED; }));
   EXPECT_EQ(frameOf("connectionStatus"), 1);
   EXPECT_TRUE(shown("noticeMC"));
@@ -112,8 +118,9 @@ TEST_F(PvPTest, DisconnectShowsTheServersReasonAndReconnectGivesUpAfterTenSecond
   EXPECT_FALSE(shown("noticeMC.btn_village"));
 
   // The server is back: reconnect connects, closes the notice and wires quick match again.
+  held.reset();
   DevServer::Options again;
-  again.port = server->port();
+  again.port = port;
   server.emplace(again);
   ASSERT_TRUE(server->ok()) << server->error();
   click("noticeMC.btn_reconnect");

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
 #include "pvp/PvPSocket.h"
+#include "support/ClosedPort.h"
 #include "support/DevServer.h"
 
 namespace {
@@ -94,6 +95,8 @@ TEST_F(PvPSocketTest, ReconnectOnTheThirdAttemptAuthenticatesAgainWithEverySubsc
   // The server goes; the first two attempts (after 1 s and 2 s) are refused, the third (3 s later) gets through.
   int port = server->port();
   server->stop();
+  std::optional<dw::test::ClosedPort> held(port);
+  ASSERT_TRUE(held->ok()) << "the stopped server's port is held closed";
   ASSERT_TRUE(waitFor([&] { return reasons.size() == 1; }));
   size_t errorsBefore = logged("PvP socket error");
   for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -102,6 +105,7 @@ TEST_F(PvPSocketTest, ReconnectOnTheThirdAttemptAuthenticatesAgainWithEverySubsc
     EXPECT_FALSE(rt.runUntil([&] { return logged("PvP socket error") > errorsBefore + size_t(attempt) - 1; }, 150))
         << "attempt before its delay";
     if (attempt == 3) {
+      held.reset();
       dw::test::DevServer::Options again;
       again.port = port;
       server.emplace(again);
@@ -123,6 +127,8 @@ TEST_F(PvPSocketTest, ReconnectAfterTheAttemptsGaveUpRebuildsTheSocketWithItsSub
   ASSERT_TRUE(waitFor([&] { return connects == 1 && activePlayers == 1; }));
   int port = server->port();
   server->stop();
+  std::optional<dw::test::ClosedPort> held(port);
+  ASSERT_TRUE(held->ok()) << "the stopped server's port is held closed";
   ASSERT_TRUE(waitFor([&] { return reasons.size() == 1; }));
   size_t errorsBefore = logged("PvP socket error");
   for (int attempt = 1; attempt <= PvPSocket::RECONNECT_ATTEMPTS; ++attempt) {
@@ -134,6 +140,7 @@ TEST_F(PvPSocketTest, ReconnectAfterTheAttemptsGaveUpRebuildsTheSocketWithItsSub
   EXPECT_FALSE(pvp->socket()->active());
 
   // The player presses reconnect: a new socket, the same callbacks and subscriptions.
+  held.reset();
   dw::test::DevServer::Options again;
   again.port = port;
   server.emplace(again);
