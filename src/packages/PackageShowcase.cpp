@@ -407,8 +407,16 @@ void PackageShowcase::dress() {
   if (m_figureOutfit) m_figureOutfit->destroy();
   m_figureOutfit = OutfitManager::create(false);
   m_outfits.push_back(m_figureOutfit);
-  m_figureOutfit->fillOutfit(figure, s.weapon, s.back, s.set, s.hair, "face_01_" + std::to_string(m_gender),
-                             "null|null", "null|null");
+  // A package whose lists leave the set or the hair unselected (a chosen set beyond its lists) shows the character's
+  // own in their place: the figure keeps a body, and wears nothing of an earlier package.
+  const auto own = [&](const std::optional<std::string>& picked,
+                       const std::string& worn) -> std::optional<std::string> {
+    if (picked || worn.empty()) return picked;
+    return OutfitManager::forceGender(worn, m_gender);
+  };
+  m_figureOutfit->fillOutfit(figure, s.weapon, s.back, own(s.set, Character::character_set),
+                             own(s.hair, Character::character_hair), "face_01_" + std::to_string(m_gender), "null|null",
+                             "null|null");
   const std::pair<std::string_view, const std::optional<std::string>*> pieces[] = {
     { "mcHairstyle", &s.hair },      { "mcSet", &s.set }, { "mcBackItem", &s.back }, { "mcWeapon", &s.weapon },
     { "mcAccessory", &s.accessory },

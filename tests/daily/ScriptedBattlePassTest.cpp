@@ -3,6 +3,7 @@
 // reaching the record and the server.
 #include <gtest/gtest.h>
 
+#include "../road/HudOnRoad.h"
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
 
@@ -17,6 +18,7 @@ TEST(ScriptedBattlePass, TheHudsButtonOpensThePassWhoseClaimsAndPurchasesReachTh
   ASSERT_TRUE(run);
   // 1200 tokens, level 12's 50, 500 for ten levels, the tokens of levels 6 and 10 from Claim All, 800 for the pass.
   EXPECT_EQ(Character::account_tokens.get(), 1200 + 50 - 500 + 30 + 40 - 800);
+  expectHudFollowsRecord(*run);
   auto pass =
       replyTo(*run, "BattlePass.getData", platform::Value::array({ Character::char_id, Character::sessionkey, 0 }));
   ASSERT_TRUE(pass);

@@ -23,6 +23,9 @@ TEST(ScriptedDailyRewards, TheHudsButtonOpensTheDayWhoseClaimsReachTheServer) {
   EXPECT_TRUE(platform::getBool(*day, "scroll"));
   EXPECT_EQ((*day)["timer"], platform::Value(90061));
   EXPECT_EQ(Character::getEssentialAmount("essential_10"), 1);
+  // The day's 50 tokens on the account's 9000, in the record, on the village's HUD and on the server.
+  EXPECT_EQ(Character::account_tokens.get(), 9050);
+  expectHudFollowsRecord(*run);
 }
 
 TEST(ScriptedDailyScratch, TheHudsButtonOpensTheCardsAndTwoScratchesUseTheDay) {

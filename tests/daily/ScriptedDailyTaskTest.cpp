@@ -3,6 +3,7 @@
 // holding the day as claimed.
 #include <gtest/gtest.h>
 
+#include "../road/HudOnRoad.h"
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
@@ -17,6 +18,7 @@ TEST(ScriptedDailyTask, TheHudsButtonOpensTheTaskAndItsClaimReachesTheRecord) {
   ASSERT_TRUE(run);
   // The account's 1200 tokens and Asahi's 100000 gold, with the day's 100 tokens and 50,000 gold.
   EXPECT_EQ(Character::account_tokens.get(), 1300);
+  expectHudFollowsRecord(*run);
   EXPECT_EQ(Character::character_gold.get(), "150000");
   auto hud = std::dynamic_pointer_cast<Screen>(run->app->document()->HUD);
   ASSERT_TRUE(hud);

@@ -8,6 +8,7 @@
 
 #include "Managers/PreviewManager.h"
 #include "Managers/Tolvenhart.h"
+#include "Storage/Character.h"
 #include "components/RewardScrollPane.h"
 #include "components/SkillPreviewPane.h"
 #include "packages/PackageShowcase.h"
@@ -162,12 +163,16 @@ TEST_F(PackageShowcaseTest, ElementalArsKeepsTheSetAcrossPackagesAndFlipsTheGend
   EXPECT_FALSE(shown(s, "panelMC.mcBasicAtk"));
   EXPECT_TRUE(shown(s, "panelMC.mcSkill1"));
   EXPECT_FALSE(shown(s, "panelMC.mcSkill2"));
-  // Set 2, then the lite package of two sets: the set stays, its hair and set select nothing, its one weapon shows.
+  // Set 2, then the lite package of two sets: the set stays, its hair and set select nothing, its one weapon shows,
+  // and the figure wears the character's own set in place of the bundle's.
+  Character::character_set = "set_01_%s";
+  Character::character_hair = "hair_01_%s";
   click(at(s, "panelMC.btn_set_2"));
   EXPECT_EQ(s->currentSet(), 2);
   EXPECT_EQ(s->selection().set, "set_03_1");
   ASSERT_TRUE(until([&] { return holder(s, "panelMC.char_mc.upper_body")->numChildren() > 0; }))
       << "the figure wears set 3";
+  const auto setThree = holder(s, "panelMC.char_mc.upper_body")->getChildAt(0);  // held: no address reuse
   click(at(s, "panelMC.item_1"));
   EXPECT_EQ(s->selectedPackage(), 1);
   EXPECT_EQ(s->currentSet(), 2);
@@ -181,8 +186,10 @@ TEST_F(PackageShowcaseTest, ElementalArsKeepsTheSetAcrossPackagesAndFlipsTheGend
   EXPECT_FALSE(shown(s, "panelMC.item_0.highlight"));
   EXPECT_TRUE(shown(s, "panelMC.item_1.highlight"));
   EXPECT_EQ(text(s, "panelMC.txt_packageName"), "Elemental Ars Lite");
-  runtime.advance(500);
-  EXPECT_EQ(holder(s, "panelMC.char_mc.upper_body")->numChildren(), 0) << "no set of the bundle stays on the figure";
+  EXPECT_TRUE(until([&] {
+    auto body = holder(s, "panelMC.char_mc.upper_body");
+    return body->numChildren() > 0 && body->getChildAt(0) != setThree;
+  })) << "the figure keeps a body, and no set of the bundle stays on it";
   // The twin blades on this screen: one set button, and the second weapon is never selected.
   click(at(s, "panelMC.item_2"));
   EXPECT_EQ(setButtonsShown(s), (std::vector<bool> { true, false, false }));

@@ -14,6 +14,7 @@
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "shell/main.h"
+#include "support/BoxCheck.h"
 #include "support/TextOverlaps.h"
 
 // The folder of the pictures: snapshots/ in the build folder, unless the test program names another (the staff
@@ -48,6 +49,7 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
   run->app->setSnapshotObserver([self, atPicture](const std::string& file) {
     const std::string picture = std::filesystem::path(file).filename().string();
     for (TextOverlap& o : textOverlaps(self->app->stage(), picture)) self->overlaps.push_back(std::move(o));
+    expectContentInBoxes(self->app->stage(), picture);
     if (atPicture) atPicture(picture, *self);
   });
   const int code = run->app->run();

@@ -4,6 +4,7 @@
 // attack.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
@@ -24,6 +25,7 @@ TEST(ScriptedAccountShops, TheThreeScreensAsPicturesWithTheBalancesTheyChanged) 
   // tokens.
   EXPECT_EQ(Character::character_gold.get(), "220000");
   EXPECT_EQ(Character::account_tokens.get(), 265);
+  expectHudFollowsRecord(*run);
   EXPECT_EQ(hud->part<platform::display::TextField>("txt_gold")->text(), "220000");
 }
 

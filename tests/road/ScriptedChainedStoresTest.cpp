@@ -3,6 +3,7 @@
 // then the mysterious market, with what the road left in the record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -14,6 +15,7 @@ TEST(ScriptedChainedStores, TheItemStoreAndTheMysteriousMarketFromTheHudAsPictur
                                               "store-refreshed.png", "market-skills.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 1710) << "2000 less the premium price of 240 and a refresh of 50";
+  expectHudFollowsRecord(*run);
   EXPECT_TRUE(Character::isItemOwned("back_430"));
 }
 

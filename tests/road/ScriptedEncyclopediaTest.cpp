@@ -2,9 +2,12 @@
 // village, browses the enemies with a preview, sets the practice options to HARD, fights a practice battle against
 // three straw dummies to its end and claims its result back into the village, then shows the NPC browser and the
 // status-effect page.
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
@@ -144,7 +147,7 @@ TEST(ScriptedEncyclopedia, ItemsTriedOnInTheItemBrowserAreWornByTheFigureAndLeav
     DisplayObject* upperBody { nullptr };
     std::string selected, cellId, tooltip;
     bool tooltipShown { false };
-    int shown { -1 };
+    std::vector<std::string> shown;
   };
   std::map<std::string, Seen> seen;
   Rectangle figure;
@@ -162,7 +165,7 @@ TEST(ScriptedEncyclopedia, ItemsTriedOnInTheItemBrowserAreWornByTheFigureAndLeav
                         s.cellId = screen->cellId(picture == "encyclopedia-items-weapon-on.png" ? 1
                                                   : picture == "encyclopedia-items-set-on.png"  ? 2
                                                                                                 : 0);
-                        s.shown = static_cast<int>(screen->shownList().size());
+                        s.shown = screen->shownList();
                         // The shared tooltip on the stage (asking for the instance would hide it).
                         for (const auto& child : run.app->stage().children())
                           if (auto tip = std::dynamic_pointer_cast<ToolTip>(child)) {
@@ -194,7 +197,16 @@ TEST(ScriptedEncyclopedia, ItemsTriedOnInTheItemBrowserAreWornByTheFigureAndLeav
   EXPECT_NE(setOn.upperBody, nullptr);
   EXPECT_NE(setOn.upperBody, before.upperBody) << "the set tried on replaced the worn upper body";
   EXPECT_EQ(setOn.weapon, weaponOn.weapon) << "a try of another kind leaves the weapon tried before";
-  EXPECT_GT(seen["encyclopedia-items-search.png"].shown, 0) << "the search on the clothing tab finds a set";
+  // The name search narrows the clothing tab to the sets whose names hold "robe", in any case.
+  const std::vector<std::string>& found = seen["encyclopedia-items-search.png"].shown;
+  EXPECT_FALSE(found.empty()) << "the search on the clothing tab finds a set";
+  EXPECT_LT(found.size(), setOn.shown.size()) << "the search leaves out the sets without the word";
+  for (const std::string& entry : found) {
+    const std::string id = entry.substr(0, entry.find(':'));
+    std::string name = platform::getString(Library::getItemInfo(id)->toValue(), "item_name");
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(name.find("robe"), std::string::npos) << id << " \"" << name << "\"";
+  }
   // And the pictures show it: the figure's box changed from the first picture to each try.
   ASSERT_GT(figure.width, 0);
   const std::string folder = std::string(DW_SNAPSHOTS_DIR) + "/encyclopedia-items";

@@ -3,6 +3,7 @@
 // a purchase in each, with what the road left in the record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
@@ -31,6 +32,7 @@ TEST(ScriptedExchangeShops, ARedeemTicketAContestPurchaseAndABadgeExchangeAsPict
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::getMaterialAmount("material_2063"), 0) << "all three tickets spent";
   EXPECT_EQ(Character::account_tokens.get(), 1350) << "1200 and 150 of the exchange";
+  expectHudFollowsRecord(*run);
   EXPECT_TRUE(Character::isItemOwned("wpn_7"));
   const auto row = Library::getItemInfo("wpn_7");
   ASSERT_TRUE(row);

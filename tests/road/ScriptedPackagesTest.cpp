@@ -3,6 +3,7 @@
 // page, then both Chunin packages from the HUD, with what the road left in the record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -15,6 +16,8 @@ TEST(ScriptedPackages, TheExoticMenuItsSetsAndTheChuninPackagesAsPictures) {
                                         "chunin-packages.png", "chunin-bought.png", "ancestor-bought.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 3200) << "5000 less 1000, 300 and 500";
+  // The HUD shows what the purchases left, as the record and the server hold it.
+  expectHudFollowsRecord(*run);
   EXPECT_TRUE(Character::isItemOwned("set_01_1")) << "the female variant of the Ancestor package's set";
   EXPECT_TRUE(Character::isItemOwned("hair_01_1"));
   EXPECT_TRUE(Character::isItemOwned("back_71"));

@@ -3,6 +3,7 @@
 // record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -14,6 +15,7 @@ TEST(ScriptedRamadhanPackage, FromTheHudThroughThePreviewToThePurchaseAsPictures
                       { "ramadhan-package.png", "ramadhan-preview.png", "ramadhan-bought.png", "ramadhan-owned.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 1200) << "2000 less the free price of 800";
+  expectHudFollowsRecord(*run);
   EXPECT_GT(Character::hasSkill("skill_3"), 0);
   EXPECT_TRUE(Character::isItemOwned("back_71"));
   EXPECT_TRUE(Character::isItemOwned("set_01_1")) << "the female variant";

@@ -3,6 +3,7 @@
 // record.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -14,6 +15,7 @@ TEST(ScriptedSpecialDeals, FromTheRailThroughAPurchaseToTheLastPageAsPictures) {
       playRoad("special-deals.txt", { "deals-rail.png", "deals-page-1.png", "deals-bought.png", "deals-page-3.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 1900) << "2000 less the first deal's 100";
+  expectHudFollowsRecord(*run);
   EXPECT_TRUE(Character::isItemOwned("back_71"));
   EXPECT_TRUE(Character::isItemOwned("hair_01_1"));
 }

@@ -3,6 +3,7 @@
 // button, and Escape.
 #include <gtest/gtest.h>
 
+#include "HudOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -14,6 +15,7 @@ TEST(ScriptedSpecialOffer, FromTheHudThroughThreeOffersToEscapeAsPictures) {
                       { "offer-harvest.png", "offer-winter.png", "offer-refused-picture.png", "offer-closed.png" });
   ASSERT_TRUE(run);
   EXPECT_EQ(Character::account_tokens.get(), 2000) << "nothing is bought in the game";
+  expectHudFollowsRecord(*run);
 }
 
 }  // namespace
