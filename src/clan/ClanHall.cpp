@@ -340,7 +340,7 @@ void ClanHall::setAnnouncementInfo() {
 void ClanHall::saveAnnouncement() {
   const std::string text = part<TextField>("announcementMC.announcementTxt")->text();
   cover(true);
-  Clan::instance().updateAnnouncement(text, guard([this, text](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().updateAnnouncement(text, guard([this, text](const service::Result& r, const service::Error& e) {
                                         cover(false);
                                         if (noticeRefusal(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
@@ -354,19 +354,19 @@ void ClanHall::saveAnnouncement() {
 
 void ClanHall::publishAnnouncement() {
   cover(true);
-  Clan::instance().publishAnnouncement(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().publishAnnouncement(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (noticeRefusal(r)) return;
-    if (clan::isText(r, "ok")) return shell().showMessage(PUBLISHED);
+    if (service::isText(r, "ok")) return shell().showMessage(PUBLISHED);
     if (e) shell().getNotice(PUBLISH_FAILED);
   }));
 }
 
 void ClanHall::fetchHistory() {
-  Clan::instance().getHistory(guard([this](const clan::Result& r, const clan::Error&) {
+  Clan::instance().getHistory(guard([this](const service::Result& r, const service::Error&) {
     part("historyMC")->setVisible(true);
     part("clanLogoHolder")->setVisible(false);
-    const std::string text = clan::has(r, "histories") ? platform::toString(clan::field(r, "histories")) : "";
+    const std::string text = service::has(r, "histories") ? platform::toString(service::field(r, "histories")) : "";
     if (text.empty()) return;
     part<TextField>("historyMC.historyTxt")->setHtmlText(HtmlText::allowSimpleMarkup(historyNewestFirst(text)));
   }));
@@ -437,7 +437,7 @@ void ClanHall::closeRewardPanel() {
 
 void ClanHall::close() {
   cover(true);
-  Clan::instance().getSeason(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getSeason(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (noticeRefusal(r)) return;
     if (e || !r || r->is_null() || (r->is_string() && r->get<std::string>().empty()))
@@ -447,20 +447,20 @@ void ClanHall::close() {
       return *r;
     });
     if (!season) return shell().showMessage(season.refusal());
-    if (clan::has(r, "timestamp")) Character::clan_timestamp = clan::field(r, "timestamp");
-    if (clan::has(r, "season")) Character::clan_season = clan::field(r, "season");
-    if (clan::has(r, "open_ended"))
-      Character::clan_season_open_ended = platform::toBoolean(clan::field(r, "open_ended"));
+    if (service::has(r, "timestamp")) Character::clan_timestamp = service::field(r, "timestamp");
+    if (service::has(r, "season")) Character::clan_season = service::field(r, "season");
+    if (service::has(r, "open_ended"))
+      Character::clan_season_open_ended = platform::toBoolean(service::field(r, "open_ended"));
     loadClanData();
   }));
 }
 
 void ClanHall::loadClanData() {
   cover(true);
-  Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onClanData(r, e); }));
+  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
 }
 
-void ClanHall::onClanData(const clan::Result& result, const clan::Error& error) {
+void ClanHall::onClanData(const service::Result& result, const service::Error& error) {
   auto self = shared_from_this();
   cover(false);
   const Typed<clan::Records> records = clan::readClanData(result);
@@ -480,7 +480,7 @@ void ClanHall::onClanData(const clan::Result& result, const clan::Error& error) 
 }
 
 void ClanHall::refreshData() {
-  Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     const Typed<clan::Records> records = clan::readClanData(r);
     if (records) {
@@ -506,10 +506,10 @@ void ClanHall::refreshClanLogo() {
 void ClanHall::getAndSetMembersInfo() {
   cover(true);
   part("clanLogoHolder")->setVisible(false);
-  Clan::instance().getMembersInfo(guard([this](const clan::Result& r, const clan::Error&) {
+  Clan::instance().getMembersInfo(guard([this](const service::Result& r, const service::Error&) {
     cover(false);
-    if (clan::has(r, "members")) {
-      const Typed<Value> list = clan::readEntries(*r, "members", 10000, [](Figures& g) {
+    if (service::has(r, "members")) {
+      const Typed<Value> list = service::readEntries(*r, "members", 10000, [](Figures& g) {
         g.get("char_id", range::id);
         g.get("level", range::level, 1);
         g.get("stamina", clan::range::stamina, 0);
@@ -577,7 +577,7 @@ void ClanHall::displayMembers() {
 
 const Value* ClanHall::member(const Value& charId) const {
   for (const Value& m : m_members)
-    if (clan::sameId(platform::at(m, "char_id"), charId)) return &m;
+    if (service::sameId(platform::at(m, "char_id"), charId)) return &m;
   return nullptr;
 }
 
@@ -611,7 +611,7 @@ void ClanHall::kick() {
   confirm("Are you sure that you want to remove " + platform::getString(*chosen, "name") + " from your clan?",
           [this, charId] {
             cover(true);
-            Clan::instance().kickMember(charId, guard([this](const clan::Result& r, const clan::Error&) {
+            Clan::instance().kickMember(charId, guard([this](const service::Result& r, const service::Error&) {
                                           cover(false);
                                           if (noticeRefusal(r)) return;
                                           loadClanData();
@@ -624,25 +624,25 @@ void ClanHall::elder(bool promote) {
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
   cover(true);
-  auto reply = guard([this, charId](const clan::Result& r, const clan::Error& e) { onElder(charId, r, e); });
+  auto reply = guard([this, charId](const service::Result& r, const service::Error& e) { onElder(charId, r, e); });
   if (promote)
     Clan::instance().promoteElder(charId, reply);
   else
     Clan::instance().demoteElder(charId, reply);
 }
 
-void ClanHall::onElder(const Value& charId, const clan::Result& result, const clan::Error& error) {
+void ClanHall::onElder(const Value& charId, const service::Result& result, const service::Error& error) {
   cover(false);
   if (noticeRefusal(result)) return;
   if (error) return shell().getError(Value(2000));
   // The reply is about the member it was asked for, whoever is chosen now.
   Value* asked = nullptr;
   for (Value& m : m_members)
-    if (clan::sameId(platform::at(m, "char_id"), charId)) asked = &m;
+    if (service::sameId(platform::at(m, "char_id"), charId)) asked = &m;
   const std::string name = asked ? platform::getString(*asked, "name") : platform::toString(charId);
   const std::string role = platform::getString(*result, "role");
-  if (asked && clan::has(result, "role")) (*asked)["role"] = role;
-  if (m_selected && clan::sameId(*m_selected, charId)) showMemberActions();
+  if (asked && service::has(result, "role")) (*asked)["role"] = role;
+  if (m_selected && service::sameId(*m_selected, charId)) showMemberActions();
   shell().giveMessage(role == "member" ? name + " is no longer an elder." : name + " is promoted as elder!");
   refreshData();
 }
@@ -667,15 +667,17 @@ void ClanHall::getOnigiriLimit() {
   const Value charId = platform::at(*chosen, "char_id");
   const std::string name = platform::getString(*chosen, "name");
   cover(true);
-  Clan::instance().getOnigiriInfo(charId, guard([this, charId, name](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getOnigiriInfo(charId,
+                                  guard([this, charId, name](const service::Result& r, const service::Error& e) {
                                     cover(false);
                                     if (noticeRefusal(r)) return;
                                     if (e || !r) return shell().getError(Value(""));
-                                    if (clan::has(r, "info") && clan::has(r, "onigiri")) openOnigiri(charId, name, r);
+                                    if (service::has(r, "info") && service::has(r, "onigiri"))
+                                      openOnigiri(charId, name, r);
                                   }));
 }
 
-void ClanHall::openOnigiri(const Value& charId, const std::string& name, const clan::Result& result) {
+void ClanHall::openOnigiri(const Value& charId, const std::string& name, const service::Result& result) {
   struct Limit {
     int64_t most, price;
     double taxRate;
@@ -688,7 +690,7 @@ void ClanHall::openOnigiri(const Value& charId, const std::string& name, const c
   m_gift = Gift { charId, 100, limit->most, limit->price, limit->taxRate };
   part("sendOnigiriMC")->setVisible(true);
   part<TextField>("sendOnigiriMC.member_name")->setText(name);
-  part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(clan::field(result, "info")));
+  part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(service::field(result, "info")));
   wire("sendOnigiriMC.btnNext", [this] {
     m_gift.amount = giftStep(m_gift.amount, m_gift.most, true);
     showGift();
@@ -717,11 +719,11 @@ void ClanHall::sendOnigiri() {
     return shell().giveMessage("Must be Permanent Emblem User!");
   cover(true);
   Clan::instance().giveOnigiri(
-      m_gift.charId, m_gift.amount, guard([this](const clan::Result& r, const clan::Error& e) {
+      m_gift.charId, m_gift.amount, guard([this](const service::Result& r, const service::Error& e) {
         cover(false);
         if (noticeRefusal(r)) return;
         if (e) return shell().giveMessage("Unknown error");
-        if (!clan::has(r, "info")) return;
+        if (!service::has(r, "info")) return;
         struct Sent {
           int64_t amount, price;
         };
@@ -730,7 +732,7 @@ void ClanHall::sendOnigiri() {
         });
         if (!sent) return shell().showMessage(sent.refusal());
         shell().giveMessage(std::to_string(sent->amount) + " Onigiri Successfully Sent!");
-        part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(clan::field(r, "info")));
+        part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(service::field(r, "info")));
         const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - sent->price;
         Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
         showGift();
@@ -778,9 +780,9 @@ void ClanHall::confirmRename() {
   const std::string name = part<TextField>("clanManagementMC.clanRenameMC.nameTxt")->text();
   confirm("Are you sure that you want to change your clan name to " + name + " ?", [this, name] {
     cover(true);
-    Clan::instance().renameClan(name, guard([this](const clan::Result& r, const clan::Error& e) {
+    Clan::instance().renameClan(name, guard([this](const service::Result& r, const service::Error& e) {
                                   cover(false);
-                                  if (clan::isText(r, "ok")) {
+                                  if (service::isText(r, "ok")) {
                                     shell().showMessage(RENAMED);
                                     closeManagement();
                                     return setGeneralInfo();
@@ -795,7 +797,7 @@ void ClanHall::swapMaster() {
   if (noElder(clan_data)) return shell().showMessage(NO_ELDER);
   confirm("Are you sure that you want to swap master and elder?", [this] {
     cover(true);
-    Clan::instance().swapMaster(guard([this](const clan::Result& r, const clan::Error& e) {
+    Clan::instance().swapMaster(guard([this](const service::Result& r, const service::Error& e) {
       cover(false);
       if (noticeRefusal(r)) return;
       // A request that failed on its way did not swap anything: the player is told and the hall stays.
@@ -828,7 +830,7 @@ void ClanHall::confirmQuit() {
                   : "Are you sure that you want to quit from your clan?",
           [this, disband] {
             cover(true);
-            auto reply = guard([this](const clan::Result& r, const clan::Error& e) { onQuit(r, e); });
+            auto reply = guard([this](const service::Result& r, const service::Error& e) { onQuit(r, e); });
             if (disband)
               Clan::instance().disbandClan(reply);
             else
@@ -836,7 +838,7 @@ void ClanHall::confirmQuit() {
           });
 }
 
-void ClanHall::onQuit(const clan::Result& result, const clan::Error& error) {
+void ClanHall::onQuit(const service::Result& result, const service::Error& error) {
   cover(false);
   if (noticeRefusal(result, "Error: ")) return;
   // The player is still in the clan when the request did not reach the service: the hall stays.

@@ -98,7 +98,7 @@ class ClanHall : public ClanPopup {
 
   void close();
   void loadClanData();
-  void onClanData(const clan::Result& result, const clan::Error& error);
+  void onClanData(const service::Result& result, const service::Error& error);
 
   void getAndSetMembersInfo();
   void displayMembers();
@@ -107,10 +107,10 @@ class ClanHall : public ClanPopup {
   void showMemberActions();
   void kick();
   void elder(bool promote);
-  void onElder(const platform::Value& charId, const clan::Result& result, const clan::Error& error);
+  void onElder(const platform::Value& charId, const service::Result& result, const service::Error& error);
   void openProfile();
   void getOnigiriLimit();
-  void openOnigiri(const platform::Value& charId, const std::string& name, const clan::Result& result);
+  void openOnigiri(const platform::Value& charId, const std::string& name, const service::Result& result);
   void showGift();
   void sendOnigiri();
 
@@ -120,7 +120,7 @@ class ClanHall : public ClanPopup {
   void swapMaster();
   void openQuit();
   void confirmQuit();
-  void onQuit(const clan::Result& result, const clan::Error& error);
+  void onQuit(const service::Result& result, const service::Error& error);
 
   std::string m_tab;
   platform::Value m_members = platform::Value::array();

@@ -93,7 +93,7 @@ class CrewBattle : public Screen {
   // --- what the crew screens use ---
   void getMiniGameData();
   void initStatusDisplay();
-  void onGetStamina(const crew::Result& result, const crew::Error& error);
+  void onGetStamina(const service::Result& result, const service::Error& error);
 
   // --- state, for the tests ---
   const platform::Value& castles() const { return m_castles; }
@@ -125,7 +125,7 @@ class CrewBattle : public Screen {
   void updateRoleIcon();
   void updateTimeleft();
   void requestCastles();
-  void onCastles(const crew::Result& result, const crew::Error& error);
+  void onCastles(const service::Result& result, const service::Error& error);
   void relabelCastles();
   void updateBanner();
   void closeBanner();
@@ -149,11 +149,11 @@ class CrewBattle : public Screen {
   void startAnimationPhaseTwo();
   void setBoardVisible(bool visible);
   void sendBattlePhaseTwo();
-  void onBattleResult(const crew::Result& result, const crew::Error& error);
+  void onBattleResult(const service::Result& result, const service::Error& error);
 
   // defence
   void askDefenders();
-  void onGetDefendData(const crew::Result& result, const crew::Error& error);
+  void onGetDefendData(const service::Result& result, const service::Error& error);
   void openPhaseTwoDefend();
   void drawDefenders();
   void confirmRoleSwitch();
@@ -167,14 +167,14 @@ class CrewBattle : public Screen {
   void openPhaseOneBattle();
   void openBossDetailPhaseOne();
   void openInviteCrewMemberPhaseOne();
-  void onAttackers(const crew::Result& result, const crew::Error& error);
+  void onAttackers(const service::Result& result, const service::Error& error);
   void drawRecruits();
   void selectRecruitMember(int row);
   void closeInviteMemberRecruit();
   void startPhaseOneBattle();
-  void startBattleResponse(const crew::Result& result, const crew::Error& error);
+  void startBattleResponse(const service::Result& result, const service::Error& error);
   void openRankingPhaseOne();
-  void onRanks(const crew::Result& result, const crew::Error& error);
+  void onRanks(const service::Result& result, const service::Error& error);
   void drawRanks();
   void startMiniGame();
   void onCrewMiniGameLoaded(const platform::display::DisplayObjectPtr& root);

@@ -58,7 +58,9 @@ std::string whole(const Value& v) {
 
 std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
 
-std::string errorOf(const crew::Result& result) { return platform::toString(clan::field(result, "errorMessage")); }
+std::string errorOf(const service::Result& result) {
+  return platform::toString(service::field(result, "errorMessage"));
+}
 
 // A row's texts, written again whenever the row changes frame (a frame may bring fields of its own).
 void fillMember(const std::shared_ptr<MovieClip>& row, const Value& m) {
@@ -161,7 +163,7 @@ std::shared_ptr<CrewVillage> CrewHall::village() const {
 }
 
 bool CrewHall::leader() const { return crew::isLeader(crew_data); }
-bool CrewHall::master() const { return clan::sameId(platform::at(crew_data, "master_id"), Character::char_id); }
+bool CrewHall::master() const { return service::sameId(platform::at(crew_data, "master_id"), Character::char_id); }
 
 std::shared_ptr<DisplayObjectContainer> CrewHall::page() const {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
@@ -185,8 +187,8 @@ void CrewHall::ask(std::string_view question, std::function<void()> onYes, bool 
     addChild(confirmation());
 }
 
-bool CrewHall::refused(const crew::Result& result, std::string_view prefix) {
-  if (!clan::has(result, "errorMessage")) return false;
+bool CrewHall::refused(const service::Result& result, std::string_view prefix) {
+  if (!service::has(result, "errorMessage")) return false;
   shell().getNotice(std::string(prefix) + errorOf(result));
   return true;
 }
@@ -284,7 +286,7 @@ void CrewHall::initAnnouncement() {
 // --- refresh and closing -------------------------------------------------------------------------------------------
 
 void CrewHall::refreshData() {
-  Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().getCrewData(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     const Typed<crew::Records> records = crew::readCrewData(r);
     if (records) {
@@ -325,16 +327,16 @@ void CrewHall::initMember() {
   goTo("member_list", "memberListBtn");
   idle("recruitMc");
   cover(true);
-  Crew::instance().getMembersInfo(guard([this](const crew::Result& r, const crew::Error&) { onMembers(r); }));
+  Crew::instance().getMembersInfo(guard([this](const service::Result& r, const service::Error&) { onMembers(r); }));
 }
 
-void CrewHall::onMembers(const crew::Result& result) {
+void CrewHall::onMembers(const service::Result& result) {
   cover(false);
-  if (!clan::has(result, "members")) {
+  if (!service::has(result, "members")) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
   }
-  const Typed<Value> list = clan::readEntries(*result, "members", MOST_ROWS, [](Figures& g) {
+  const Typed<Value> list = service::readEntries(*result, "members", MOST_ROWS, [](Figures& g) {
     g.get("char_id", range::id);
     g.get("stamina", crew::range::stamina, 0);
     g.get("damage", range::balance, 0);
@@ -397,7 +399,7 @@ void CrewHall::kick() {
   const int64_t charId = m_selectedMember;
   ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
     cover(true);
-    Crew::instance().kickMember(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().kickMember(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
                                   cover(false);
                                   if (refused(r)) return;
                                   // Not carried out when the request never arrived: nothing changes.
@@ -413,7 +415,7 @@ void CrewHall::makeMaster() {
   const int64_t charId = m_selectedMember;
   ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
     cover(true);
-    Crew::instance().changeCrewMaster(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().changeCrewMaster(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
                                         cover(false);
                                         if (refused(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
@@ -428,7 +430,7 @@ void CrewHall::makeElder() {
   const int64_t charId = m_selectedMember;
   ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
     cover(true);
-    Crew::instance().promoteElder(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().promoteElder(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
                                     cover(false);
                                     if (refused(r)) return;
                                     if (e) return shell().getError(Value("unknown error"));
@@ -474,11 +476,11 @@ void CrewHall::openIncreaseMember() {
 
 void CrewHall::buySlots() {
   cover(true);
-  Crew::instance().increaseMaxMembers(guard([this](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().increaseMaxMembers(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (refused(r)) return;
     if (e) return shell().getError(Value("unknown error"));
-    if (!clan::has(r, "max_members")) return;
+    if (!service::has(r, "max_members")) return;
     const Typed<int64_t> limit = Reply(*r).read([](Figures& f) { return f.get("max_members", range::count); });
     if (!limit) return shell().showMessage(limit.refusal());
     shell().giveMessage("You've successfuly upgrade max member to " + std::to_string(*limit));
@@ -505,7 +507,7 @@ void CrewHall::confirmRename() {
   const std::string name = field ? field->text() : "";
   ask("Are you sure that you want to change your crew name to " + name + " ?", [this, name, box] {
     cover(true);
-    Crew::instance().renameCrew(name, guard([this, box](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().renameCrew(name, guard([this, box](const service::Result& r, const service::Error& e) {
                                   cover(false);
                                   if (e) return shell().getError(Value("unknown error"));
                                   if (!r || !r->is_object()) {
@@ -524,7 +526,7 @@ void CrewHall::saveAnnouncement() {
   auto field = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt"));
   const std::string typed = field ? field->text() : "";
   cover(true);
-  Crew::instance().updateAnnouncement(typed, guard([this, typed](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().updateAnnouncement(typed, guard([this, typed](const service::Result& r, const service::Error& e) {
                                         cover(false);
                                         if (refused(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
@@ -562,7 +564,7 @@ void CrewHall::confirmQuit() {
               : "Are you sure that you want to quit from your crew?",
       [this] {
         cover(true);
-        Crew::instance().quitFromCrew(guard([this](const crew::Result& r, const crew::Error& e) {
+        Crew::instance().quitFromCrew(guard([this](const service::Result& r, const service::Error& e) {
           cover(false);
           if (refused(r, "Error: ")) return;
           // A request that never arrived left the player in the crew, signed in.
@@ -592,11 +594,11 @@ void CrewHall::invite() {
   auto field = std::dynamic_pointer_cast<TextField>(childAt("recruitMc.panelMc.charIdTxt"));
   const std::string id = field ? field->text() : "";
   if (id.empty()) return shell().getNotice("Char ID can't be empty!");
-  Crew::instance().inviteCharacter(Value(id), guard([this](const crew::Result& r, const crew::Error&) {
+  Crew::instance().inviteCharacter(Value(id), guard([this](const service::Result& r, const service::Error&) {
                                      if (!r || !r->is_object()) return;
                                      if (platform::getString(*r, "status") == "ok")
                                        shell().giveMessage("invitation has been sent");
-                                     if (clan::has(r, "errorMessage"))
+                                     if (service::has(r, "errorMessage"))
                                        shell().getNotice("Unable to send invitation.\n" + errorOf(r));
                                    }));
 }
@@ -607,12 +609,12 @@ void CrewHall::openRequests() {
   popup->gotoAndStop("accept_request_list");
   wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
   cover(true);
-  Crew::instance().getMemberRequests(guard([this](const crew::Result& r, const crew::Error&) { onRequests(r); }));
+  Crew::instance().getMemberRequests(guard([this](const service::Result& r, const service::Error&) { onRequests(r); }));
 }
 
-void CrewHall::onRequests(const crew::Result& result) {
+void CrewHall::onRequests(const service::Result& result) {
   cover(false);
-  if (!clan::has(result, "requests")) {
+  if (!service::has(result, "requests")) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
   }
@@ -687,9 +689,9 @@ void CrewHall::answer(Answer kind) {
                       : kind == Answer::Reject
                           ? Texts { "Member rejected", "Failed to reject the request. Please try again later" }
                           : Texts { "All Member rejected", "Failed to reject the request. Please try again later" };
-  auto reply = guard([this, texts](const crew::Result& r, const crew::Error&) {
+  auto reply = guard([this, texts](const service::Result& r, const service::Error&) {
     cover(false);
-    if (clan::has(r, "result")) {
+    if (service::has(r, "result")) {
       shell().getNotice(texts.done);
       m_selectedRequest = -1;
       return openRequests();
@@ -734,12 +736,12 @@ void CrewHall::donate() {
   if (amount < 1) return shell().getNotice("Amount need to be more than 0");
   const bool gold = m_donateGold;
   cover(true);
-  auto reply = guard([this, gold](const crew::Result& r, const crew::Error& e) {
+  auto reply = guard([this, gold](const service::Result& r, const service::Error& e) {
     cover(false);
     if (refused(r)) return;
     if (e) return shell().getError(Value("unknown error"));
     const char* key = gold ? "g" : "t";
-    if (clan::has(r, key)) {
+    if (service::has(r, key)) {
       const Typed<int64_t> balance =
           Reply(*r).read([&](Figures& f) { return f.get(key, gold ? range::balance : range::tokens); });
       if (!balance) return shell().showMessage(balance.refusal());
@@ -765,9 +767,9 @@ void CrewHall::donate() {
 void CrewHall::initHistory() {
   m_tab = "history";
   goTo("history", "logBtn");
-  Crew::instance().getHistory(guard([this](const crew::Result& r, const crew::Error&) {
+  Crew::instance().getHistory(guard([this](const service::Result& r, const service::Error&) {
     if (m_tab != "history") return;
-    const Value histories = clan::has(r, "histories") ? clan::field(r, "histories") : Value("");
+    const Value histories = service::has(r, "histories") ? service::field(r, "histories") : Value("");
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
       field->setHtmlText(HtmlText::allowSimpleMarkup(historyText(histories)));
   }));

@@ -85,7 +85,7 @@ class CrewHall : public Screen {
   void goTo(std::string_view label, std::string_view button);
   void idle(std::string_view popup);
   void ask(std::string_view question, std::function<void()> onYes, bool onHost = false);
-  bool refused(const crew::Result& result, std::string_view prefix = "");
+  bool refused(const service::Result& result, std::string_view prefix = "");
   void closeWithVillage();
 
   void initProfile();
@@ -93,7 +93,7 @@ class CrewHall : public Screen {
   void initMember();
   void initHistory();
 
-  void onMembers(const crew::Result& result);
+  void onMembers(const service::Result& result);
   void drawMembers();
   void selectMember(int row);
   void kick();
@@ -112,7 +112,7 @@ class CrewHall : public Screen {
   void openRecruit();
   void invite();
   void openRequests();
-  void onRequests(const crew::Result& result);
+  void onRequests(const service::Result& result);
   void drawRequests();
   void selectRequest(int row);
   enum class Answer { Accept, Reject, RejectAll };

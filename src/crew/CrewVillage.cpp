@@ -313,17 +313,17 @@ void CrewVillage::upgrade() {
   if (button) button->setVisible(false);
   cover(true);
   Crew::instance().upgradeBuilding(
-      m_upgradeId, guard([this, button](const crew::Result& r, const crew::Error& e) {
+      m_upgradeId, guard([this, button](const service::Result& r, const service::Error& e) {
         cover(false);
         if (e) {
           if (button) button->setVisible(true);
           return shell().getNotice(UPGRADE_FAILED);
         }
-        if (clan::has(r, "errorMessage")) {
+        if (service::has(r, "errorMessage")) {
           if (button) button->setVisible(true);
-          return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
         }
-        Crew::instance().getCrewData(guard([this](const crew::Result& data, const crew::Error&) {
+        Crew::instance().getCrewData(guard([this](const service::Result& data, const service::Error&) {
           const Typed<crew::Records> records = crew::readCrewData(data);
           if (!records) {
             if (!records.refusal().empty()) shell().showMessage(records.refusal());
@@ -403,13 +403,14 @@ void CrewVillage::refill() {
   confirm(
       refillQuestion(withRoll),
       [this] {
-        Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+        Crew::instance().restoreStamina(guard([this](const service::Result& r, const service::Error& e) {
+          if (service::has(r, "errorMessage"))
+            return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
           if (e) return shell().getNotice(RESTORE_FAILED);
-          if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok" || !clan::has(r, "data"))
+          if (!service::has(r, "status") || platform::toString(service::field(r, "status")) != "ok" ||
+              !service::has(r, "data"))
             return;
-          const Typed<std::string> toast = applyRefill(clan::field(r, "data"));
+          const Typed<std::string> toast = applyRefill(service::field(r, "data"));
           if (!toast) return shell().showMessage(toast.refusal());
           shell().showMessage(*toast);
           drawStaminaPanel();
@@ -425,12 +426,12 @@ void CrewVillage::upgradeMax() {
           " with " + std::to_string(UPGRADE_PRICE_TOKEN) + " tokens?",
       [this] {
         cover(true);
-        Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
+        Crew::instance().upgradeMaxStamina(guard([this](const service::Result& r, const service::Error& e) {
           cover(false);
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          if (service::has(r, "errorMessage"))
+            return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
           if (e) return shell().getNotice(MAX_FAILED);
-          if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok") return;
+          if (!service::has(r, "status") || platform::toString(service::field(r, "status")) != "ok") return;
           Character::account_tokens = static_cast<int32_t>(
               std::max<int64_t>(0, static_cast<int64_t>(Character::account_tokens.get()) - UPGRADE_PRICE_TOKEN));
           refreshStamina();
@@ -440,9 +441,9 @@ void CrewVillage::upgradeMax() {
 }
 
 void CrewVillage::refreshStamina() {
-  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-    if (clan::has(r, "char")) {
-      const Typed<Value> member = crew::readMember(clan::field(r, "char"));
+  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) {
+    if (service::has(r, "char")) {
+      const Typed<Value> member = crew::readMember(service::field(r, "char"));
       if (!member) {
         shell().showMessage(member.refusal());
         return closeConfirmation();
@@ -486,15 +487,15 @@ void CrewVillage::updateTimeleft() {
     show(c);
     countdown = exact;
   }
-  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) { onGetStamina(r, e); }));
+  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
 }
 
-void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& error) {
+void CrewVillage::onGetStamina(const service::Result& result, const service::Error& error) {
   if (destroyed()) return;
   stopTimer(m_timeout);
-  const Value& season = clan::field(result, "season");
-  if (clan::has(result, "char")) {
-    const Typed<Value> member = crew::readMember(clan::field(result, "char"));
+  const Value& season = service::field(result, "season");
+  if (service::has(result, "char")) {
+    const Typed<Value> member = crew::readMember(service::field(result, "char"));
     struct Season {
       bool has;
       int64_t timestamp;
@@ -524,9 +525,9 @@ void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& er
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (clan::has(result, "char")) return;
-  if (clan::has(result, "errorMessage")) {
-    shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "char")) return;
+  if (service::has(result, "errorMessage")) {
+    shell().getNotice(platform::toString(service::field(result, "errorMessage")));
     return destroy();
   }
   if (error) {
@@ -538,8 +539,8 @@ void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& er
 // --- the minigame entry and the covering movies --------------------------------------------------------------------
 
 void CrewVillage::getMiniGameData() {
-  Crew::instance().getMiniGame(guard([this](const crew::Result& r, const crew::Error&) {
-    if (!clan::has(r, "energy")) return;
+  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
+    if (!service::has(r, "energy")) return;
     const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
     if (!energy) return shell().showMessage(energy.refusal());
     m_energy = static_cast<int>(*energy);

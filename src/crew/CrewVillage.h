@@ -106,7 +106,7 @@ class CrewVillage : public Screen {
   void initStatusDisplay();
   void initPlayerHead();
   void updateTimeleft();
-  void onGetStamina(const crew::Result& result, const crew::Error& error);
+  void onGetStamina(const service::Result& result, const service::Error& error);
 
   // A controller of one of the crew movies ("CrewBattle", "CrewHall", "CrewMiniGame"), made with the village and
   // the movie's root once it has loaded; it adds what it shows to the screen host itself.
