@@ -11,6 +11,7 @@
 #include "clan/ClanMemberRequest.h"
 #include "clan/ClanUpgrade.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/HistoryText.h"
 #include "com/utils/HtmlText.h"
 #include "components/LinkMenu.h"
 #include "net/Clan.h"
@@ -152,22 +153,8 @@ bool noElder(const Value& clan) { return platform::at(clan, "elder_name").is_nul
 // --- rules ---------------------------------------------------------------------------------------------------------
 
 std::string ClanHall::historyNewestFirst(std::string_view text) {
-  if (text.find(SEPARATOR) == std::string_view::npos) return std::string(text);
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(SEPARATOR, start);
-    pieces.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + SEPARATOR.size();
-  }
-  std::string out;
-  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-    // The empty piece before a leading separator is no entry.
-    if (it + 1 == pieces.rend() && it->empty()) break;
-    out += std::string(*it) + std::string(SEPARATOR);
-  }
-  return out;
+  if (text.find(history::SEPARATOR) == std::string_view::npos) return std::string(text);
+  return history::newestFirst(text);
 }
 
 std::string ClanHall::grouped(int64_t figure) {

@@ -32,7 +32,6 @@ class ClanHall : public ClanPopup {
   static constexpr std::string_view NAME = "Panels.ClanHall";
   static constexpr int MEMBER_ROWS = 12;
   static constexpr double REWARD_BOARD_WIDTH = 1570;
-  static constexpr std::string_view SEPARATOR = "<br />";
   static constexpr std::string_view UPDATED = "Announcement has been updated!";
   static constexpr std::string_view PUBLISHED = "The announcement has been published to your members mailbox";
   static constexpr std::string_view PUBLISH_FAILED = "Unable to publish the announcement. Please try again later";
@@ -44,7 +43,7 @@ class ClanHall : public ClanPopup {
 
   ClanHall(main& shell, ClanVillage& village);
 
-  // The history text shown newest first: the entries between "<br />" in reverse order, each followed by one.
+  // The history text shown newest first, each entry followed by "<br />"; a text without a separator as it is.
   static std::string historyNewestFirst(std::string_view text);
   // One row of the season reward board: its title, prizes and the amounts from the season's reward record.
   struct RewardRow {

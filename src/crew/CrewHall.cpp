@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "com/utils/GF.h"
+#include "com/utils/HistoryText.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/Util.h"
 #include "crew/CrewRewardPages.h"
@@ -105,26 +106,6 @@ CrewHall::SlotOffer CrewHall::slotOffer(int64_t maxMembers) {
 
 int CrewHall::pagesOf(size_t count, int rows) {
   return std::max(1, static_cast<int>((count + static_cast<size_t>(rows) - 1) / static_cast<size_t>(rows)));
-}
-
-std::string CrewHall::historyText(const Value& histories) {
-  if (histories.is_array()) {
-    std::string out;
-    for (size_t i = 0; i < histories.size(); ++i) out += (i ? "<br/>" : "") + shown(histories[i]);
-    return out;
-  }
-  const std::string text = shown(histories);
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t found = text.find(SEPARATOR, start);
-    pieces.push_back(text.substr(start, found == std::string::npos ? std::string::npos : found - start));
-    if (found == std::string::npos) break;
-    start = found + SEPARATOR.size();
-  }
-  std::string out = pieces.back() + std::string(SEPARATOR);
-  for (size_t i = pieces.size() - 1; i-- > 1;) out += pieces[i] + std::string(SEPARATOR);
-  return out;
 }
 
 // --- building ------------------------------------------------------------------------------------------------------
@@ -771,7 +752,7 @@ void CrewHall::initHistory() {
     if (m_tab != "history") return;
     const Value histories = service::has(r, "histories") ? service::field(r, "histories") : Value("");
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
-      field->setHtmlText(HtmlText::allowSimpleMarkup(historyText(histories)));
+      field->setHtmlText(HtmlText::allowSimpleMarkup(history::shown(histories)));
   }));
   wire(childAt("btn_prev"), [this] {
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))

@@ -34,7 +34,6 @@ class CrewHall : public Screen {
   static constexpr std::string_view NAME = "CrewHall";
   static constexpr int MEMBER_ROWS = 12, REQUEST_ROWS = 8, MAX_TOTAL_MEMBERS = 40, SLOT_PRICE = 10;
   static constexpr int HISTORY_LINES = 10;
-  static constexpr std::string_view SEPARATOR = "<br />";
 
   CrewHall(main& shell, CrewVillage& village, const platform::display::DisplayObjectPtr& root);
   ~CrewHall() override;
@@ -50,9 +49,6 @@ class CrewHall : public Screen {
   static SlotOffer slotOffer(int64_t maxMembers);
   // The number of pages of a list, at least 1.
   static int pagesOf(size_t count, int rows);
-  // The history as shown: a list joined by "<br/>"; a text newest first, each entry followed by "<br />" (the piece
-  // before the first separator stands only in a text without one).
-  static std::string historyText(const platform::Value& histories);
 
   // --- state ---
   const std::string& tab() const { return m_tab; }

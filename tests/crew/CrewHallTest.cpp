@@ -1,4 +1,4 @@
-// The crew hall: the member slot offers, the page counts and the history as tables; then against the local server's
+// The crew hall: the member slot offers and the page counts as tables; then against the local server's
 // crew service the hall from the crew village's hall building as the master, the elder and a plain member see it,
 // the join requests paged and answered, an invitation, the donations, the management (slots, rename, elder, a new
 // master), a kick, and a leave as the service receives them, with a leave lost on its way that changes nothing.
@@ -17,7 +17,7 @@ using platform::Value;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
-TEST(CrewHallRules, SlotOffersPagesAndTheHistory) {
+TEST(CrewHallRules, SlotOffersAndPages) {
   struct Offer {
     int64_t max;
     CrewHall::SlotOffer offer;
@@ -32,18 +32,6 @@ TEST(CrewHallRules, SlotOffersPagesAndTheHistory) {
     int rows, pages;
   } pages[] = { { 0, 12, 1 }, { 12, 12, 1 }, { 13, 12, 2 }, { 0, 8, 1 }, { 8, 8, 1 }, { 9, 8, 2 }, { 17, 8, 3 } };
   for (const Pages& p : pages) EXPECT_EQ(CrewHall::pagesOf(p.count, p.rows), p.pages) << p.count << " by " << p.rows;
-
-  struct History {
-    Value histories;
-    const char* shown;
-  } histories[] = {
-    { "<br />a<br />b", "b<br />a<br />" },
-    { "only one", "only one<br />" },
-    { "", "<br />" },
-    { "<br />a<br />", "<br />a<br />" },
-    { Value::array({ "a", "b", "c" }), "a<br/>b<br/>c" },
-  };
-  for (const History& h : histories) EXPECT_EQ(CrewHall::historyText(h.histories), h.shown) << h.histories.dump();
 }
 
 class CrewHallServer : public CrewServerTest {
