@@ -505,18 +505,15 @@ void ClanHall::getAndSetMembersInfo() {
         g.get("token_donated", range::balance, 0);
       });
       if (!list) return shell().showMessage(list.refusal());
-      m_members = *list;
       // A fresh list: the choice made on the one before goes with it.
-      m_selected.reset();
-      m_page = 1;
-      m_pages = std::max(1, static_cast<int>((m_members.size() + MEMBER_ROWS - 1) / MEMBER_ROWS));
+      m_members.reset(*list);
       displayMembers();
       part<TextField>("membersMC.txt_total_members")->setText(std::to_string(m_members.size()));
       wire("membersMC.btn_next", [this] {
-        if (m_page < m_pages) ++m_page, displayMembers();
+        if (m_members.next()) displayMembers();
       });
       wire("membersMC.btn_prev", [this] {
-        if (m_page > 1) --m_page, displayMembers();
+        if (m_members.previous()) displayMembers();
       });
       wire("membersMC.btn_remove", [this] { kick(); });
       wire("membersMC.btn_promote", [this] { elder(true); });
@@ -540,18 +537,18 @@ void ClanHall::getAndSetMembersInfo() {
 }
 
 void ClanHall::displayMembers() {
-  part<TextField>("membersMC.txt_page")->setText(std::to_string(m_page) + " / " + std::to_string(m_pages));
+  part<TextField>("membersMC.txt_page")->setText(m_members.label(" / "));
   auto membersMC = part<DisplayObjectContainer>("membersMC");
   for (int row = 0; row < MEMBER_ROWS; ++row) {
     auto clip = membersMC->getChild<MovieClip>("member_" + std::to_string(row));
     if (!clip) continue;
-    const size_t index = static_cast<size_t>(row + (m_page - 1) * MEMBER_ROWS);
     clip->gotoAndStop(1);
-    if (index >= m_members.size()) {
+    const Value* record = m_members.at(row);
+    if (!record) {
       clip->setVisible(false);
       continue;
     }
-    const Value& m = m_members[index];
+    const Value& m = *record;
     clip->setVisible(true);
     text(clip, "member_name", platform::getString(m, "name"));
     text(clip, "member_level", whole(platform::at(m, "level")));
@@ -562,28 +559,20 @@ void ClanHall::displayMembers() {
   }
 }
 
-const Value* ClanHall::member(const Value& charId) const {
-  for (const Value& m : m_members)
-    if (service::sameId(platform::at(m, "char_id"), charId)) return &m;
-  return nullptr;
-}
-
 void ClanHall::selectMember(int row) {
-  const size_t index = static_cast<size_t>(row + (m_page - 1) * MEMBER_ROWS);
-  if (index >= m_members.size()) return;
+  if (!m_members.choose(row)) return;
   auto membersMC = part<DisplayObjectContainer>("membersMC");
   for (int r = 0; r < MEMBER_ROWS; ++r)
     if (auto clip = membersMC->getChild<MovieClip>("member_" + std::to_string(r))) clip->gotoAndStop(1);
   part("membersMC.btn_profile")->setVisible(true);
   membersMC->getChild<MovieClip>("member_" + std::to_string(row))->gotoAndStop(2);
-  m_selected = platform::at(m_members[index], "char_id");
   showMemberActions();
   // The gift is offered to the master and the elder, for the member chosen.
   if (auto send = part("membersMC.btn_send")) send->setVisible(leader() && part("sendOnigiriMC"));
 }
 
 void ClanHall::showMemberActions() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   const bool isElder = chosen && platform::getString(*chosen, "role") == "elder";
   part("membersMC.btn_remove")->setVisible(master());
   auto demote = part("membersMC.btn_demote");
@@ -592,7 +581,7 @@ void ClanHall::showMemberActions() {
 }
 
 void ClanHall::kick() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
   confirm("Are you sure that you want to remove " + platform::getString(*chosen, "name") + " from your clan?",
@@ -607,7 +596,7 @@ void ClanHall::kick() {
 }
 
 void ClanHall::elder(bool promote) {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
   cover(true);
@@ -624,18 +613,18 @@ void ClanHall::onElder(const Value& charId, const service::Result& result, const
   if (error) return shell().getError(Value(2000));
   // The reply is about the member it was asked for, whoever is chosen now.
   Value* asked = nullptr;
-  for (Value& m : m_members)
+  for (Value& m : m_members.list())
     if (service::sameId(platform::at(m, "char_id"), charId)) asked = &m;
   const std::string name = asked ? platform::getString(*asked, "name") : platform::toString(charId);
   const std::string role = platform::getString(*result, "role");
   if (asked && service::has(result, "role")) (*asked)["role"] = role;
-  if (m_selected && service::sameId(*m_selected, charId)) showMemberActions();
+  if (service::sameId(m_members.chosenId(), charId)) showMemberActions();
   shell().giveMessage(role == "member" ? name + " is no longer an elder." : name + " is promoted as elder!");
   refreshData();
 }
 
 void ClanHall::openProfile() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   if (m_profile)
     if (auto* d = dynamic_cast<Destroyable*>(m_profile.get())) d->destroy();
@@ -648,7 +637,7 @@ void ClanHall::openProfile() {
 // --- the onigiri gift ----------------------------------------------------------------------------------------------
 
 void ClanHall::getOnigiriLimit() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   if (!leader()) return shell().getNotice(GIFT_LEADERS_ONLY);
   const Value charId = platform::at(*chosen, "char_id");

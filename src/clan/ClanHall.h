@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clan/ClanPopup.h"
+#include "components/MemberPager.h"
 #include "net/ClanData.h"
 #include "shell/Screen.h"
 
@@ -69,10 +70,7 @@ class ClanHall : public ClanPopup {
   void refreshClanLogo();
   const std::string& tab() const { return m_tab; }
   // The member chosen on the members tab, by character id.
-  const std::optional<platform::Value>& selectedMember() const { return m_selected; }
-  const platform::Value& members() const { return m_members; }
-  int page() const { return m_page; }
-  int pages() const { return m_pages; }
+  const MemberPager& members() const { return m_members; }
 
   platform::Value clan_data, char_data;
   // The open logo picker (empty while none is): it forgets itself here when it closes.
@@ -102,7 +100,6 @@ class ClanHall : public ClanPopup {
   void getAndSetMembersInfo();
   void displayMembers();
   void selectMember(int row);
-  const platform::Value* member(const platform::Value& charId) const;
   void showMemberActions();
   void kick();
   void elder(bool promote);
@@ -122,9 +119,7 @@ class ClanHall : public ClanPopup {
   void onQuit(const service::Result& result, const service::Error& error);
 
   std::string m_tab;
-  platform::Value m_members = platform::Value::array();
-  int m_page { 1 }, m_pages { 1 };
-  std::optional<platform::Value> m_selected;
+  MemberPager m_members { MEMBER_ROWS };
   // The gift dialog's member and figures.
   struct Gift {
     platform::Value charId;

@@ -104,10 +104,6 @@ CrewHall::SlotOffer CrewHall::slotOffer(int64_t maxMembers) {
   return { limit, limit * SLOT_PRICE, step > 0 };
 }
 
-int CrewHall::pagesOf(size_t count, int rows) {
-  return std::max(1, static_cast<int>((count + static_cast<size_t>(rows) - 1) / static_cast<size_t>(rows)));
-}
-
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewHall::CrewHall(main& host, CrewVillage& village, const DisplayObjectPtr& root)
@@ -326,14 +322,15 @@ void CrewHall::onMembers(const service::Result& result) {
     g.get("token_donated", range::balance, 0);
   });
   if (!list) return shell().showMessage(list.refusal());
-  m_members = *list;
+  // A fresh list: the member chosen on the one before (perhaps kicked since) goes with it.
+  m_members.reset(*list);
   text("totalMemberTxt", std::to_string(m_members.size()) + "/" + whole(platform::at(crew_data, "max_members")));
   wire(childAt("prevPageBtn"), [this] {
-    if (m_memberPage > 1) --m_memberPage;
+    m_members.previous();
     drawMembers();
   });
   wire(childAt("nextPageBtn"), [this] {
-    if (m_memberPage < m_memberPages) ++m_memberPage;
+    m_members.next();
     drawMembers();
   });
   wire(childAt("removeBtn"), [this] { kick(); });
@@ -342,8 +339,6 @@ void CrewHall::onMembers(const service::Result& result) {
   show("removeBtn", leader());
   show("promoteBtn", master());
   show("promoteElderBtn", master());
-  m_memberPage = 1;
-  m_memberPages = pagesOf(m_members.size(), MEMBER_ROWS);
   drawMembers();
 }
 
@@ -353,31 +348,30 @@ void CrewHall::drawMembers() {
     if (!c) continue;
     c->setVisible(false);
     c->gotoAndStop(IDLE);
-    const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
-    if (index >= m_members.size()) continue;
+    const Value* member = m_members.at(row);
+    if (!member) continue;
     c->setVisible(true);
-    fillMember(c, m_members[index]);
+    fillMember(c, *member);
     wire(c, [this, row] { selectMember(row); });
   }
-  text("pageTxt", std::to_string(m_memberPage) + "/" + std::to_string(m_memberPages));
+  text("pageTxt", m_members.label("/"));
 }
 
 void CrewHall::selectMember(int row) {
-  const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
-  if (index >= m_members.size()) return;
+  const Value* member = m_members.at(row);
+  if (!member) return;
   for (int r = 0; r < MEMBER_ROWS; ++r)
     if (auto c = clip("member_" + std::to_string(r))) c->gotoAndStop(IDLE);
-  m_selectedMember = -1;
   if (auto c = clip("member_" + std::to_string(row))) {
     c->gotoAndStop("selected");
-    fillMember(c, m_members[index]);
+    fillMember(c, *member);
   }
-  m_selectedMember = static_cast<int64_t>(platform::toNumber(platform::at(m_members[index], "char_id")));
+  m_members.choose(row);
 }
 
 void CrewHall::kick() {
-  if (m_selectedMember < 1) return shell().getNotice("Please select a member to kick");
-  const int64_t charId = m_selectedMember;
+  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to kick");
+  const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
     cover(true);
     Crew::instance().kickMember(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
@@ -392,8 +386,8 @@ void CrewHall::kick() {
 }
 
 void CrewHall::makeMaster() {
-  if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote");
-  const int64_t charId = m_selectedMember;
+  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote");
+  const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
     cover(true);
     Crew::instance().changeCrewMaster(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
@@ -407,8 +401,8 @@ void CrewHall::makeMaster() {
 }
 
 void CrewHall::makeElder() {
-  if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote to elder");
-  const int64_t charId = m_selectedMember;
+  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote to elder");
+  const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
     cover(true);
     Crew::instance().promoteElder(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
@@ -611,20 +605,19 @@ void CrewHall::onRequests(const service::Result& result) {
     return out;
   });
   if (!list) return shell().showMessage(list.refusal());
-  m_requests = *list;
+  m_requests.reset(*list);
   const std::string in = "recruitMc.panelMc.";
   wire(childAt(in + "prevPageBtn"), [this] {
-    if (m_requestPage > 1) --m_requestPage;
+    m_requests.previous();
     drawRequests();
   });
   wire(childAt(in + "nextPageBtn"), [this] {
-    if (m_requestPage < m_requestPages) ++m_requestPage;
+    m_requests.next();
     drawRequests();
   });
   wire(childAt(in + "btn_accept"), [this] { answer(Answer::Accept); });
   wire(childAt(in + "btn_reject"), [this] { answer(Answer::Reject); });
   wire(childAt(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
-  m_requestPage = 1;
   drawRequests();
 }
 
@@ -635,32 +628,30 @@ void CrewHall::drawRequests() {
     if (!c) continue;
     c->setVisible(false);
     c->gotoAndStop(IDLE);
-    const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
-    if (index >= m_requests.size()) continue;
+    const Value* request = m_requests.at(row);
+    if (!request) continue;
     c->setVisible(true);
-    fillRequest(c, m_requests[index]);
+    fillRequest(c, *request);
     wire(c, [this, row] { selectRequest(row); });
   }
-  m_requestPages = pagesOf(m_requests.size(), REQUEST_ROWS);
-  text(in + "pageTxt", std::to_string(m_requestPage) + "/" + std::to_string(m_requestPages));
+  text(in + "pageTxt", m_requests.label("/"));
 }
 
 void CrewHall::selectRequest(int row) {
-  const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
-  if (index >= m_requests.size()) return;
+  const Value* request = m_requests.at(row);
+  if (!request) return;
   const std::string in = "recruitMc.panelMc.request_";
   for (int r = 0; r < REQUEST_ROWS; ++r)
     if (auto c = clip(in + std::to_string(r))) c->gotoAndStop(IDLE);
-  m_selectedRequest = -1;
   if (auto c = clip(in + std::to_string(row))) {
     c->gotoAndStop("selected");
-    fillRequest(c, m_requests[index]);
+    fillRequest(c, *request);
   }
-  m_selectedRequest = static_cast<int64_t>(platform::toNumber(platform::at(m_requests[index], "char_id")));
+  m_requests.choose(row);
 }
 
 void CrewHall::answer(Answer kind) {
-  if (kind != Answer::RejectAll && m_selectedRequest < 0) return shell().getNotice("Please select a member");
+  if (kind != Answer::RejectAll && m_requests.chosenNumber() < 0) return shell().getNotice("Please select a member");
   struct Texts {
     const char* done;
     const char* failed;
@@ -674,7 +665,7 @@ void CrewHall::answer(Answer kind) {
     cover(false);
     if (service::has(r, "result")) {
       shell().getNotice(texts.done);
-      m_selectedRequest = -1;
+      m_requests.clear();
       return openRequests();
     }
     if (refused(r, "Error: ")) return;
@@ -682,9 +673,9 @@ void CrewHall::answer(Answer kind) {
   });
   cover(true);
   if (kind == Answer::Accept)
-    Crew::instance().acceptMember(Value(m_selectedRequest), reply);
+    Crew::instance().acceptMember(Value(m_requests.chosenNumber()), reply);
   else if (kind == Answer::Reject)
-    Crew::instance().rejectMember(Value(m_selectedRequest), reply);
+    Crew::instance().rejectMember(Value(m_requests.chosenNumber()), reply);
   else
     Crew::instance().rejectMembers(reply);
 }
