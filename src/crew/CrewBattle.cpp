@@ -118,6 +118,7 @@ CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr
   m_charData = Character::crew_char_data;
   m_crewTimestamp = secondsLeft;
   m_role = static_cast<int>(number(m_charData, "role"));
+  m_stamina = std::make_unique<CrewStamina>(shell, staminaWays());
   if (auto clip = village.panelMC()) clip->setVisible(false);
 
   wireButtons();
@@ -398,97 +399,53 @@ void CrewBattle::checkBattlePopup(int index) {
 // --- the stamina panel ---------------------------------------------------------------------------------------------
 
 void CrewBattle::openStaminaPopup() {
-  setPopup("stamin_panel", true);
-  auto view = panel("stamin_panel");
-  if (!view) return;
-  if (auto close = view->getChildByName("closeBtn")) wire(close, [this] { setPopup("stamin_panel", false); });
-  if (auto button = view->getChildByName("btn_restore")) wire(button, [this] { onRestoreStamina(); });
-  if (auto button = view->getChildByName("btn_upgrade")) wire(button, [this] { onUpgradeMaxStamina(); });
-  drawStaminaPanel();
+  if (m_stamina) m_stamina->open();
 }
 
-void CrewBattle::drawStaminaPanel() {
-  // The refill stays offered whatever the means; one the player cannot pay for is answered by the service (402,
-  // the top-up screen). The raise of the maximum is offered below 200 only.
-  if (auto view = panel("stamin_panel")) CrewVillage::drawStaminaPanel(view, m_charData, true);
-}
-
-void CrewBattle::onRestoreStamina() {
-  const bool withRoll = Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI) >= 1;
-  confirm(
-      CrewVillage::refillQuestion(withRoll),
-      [this] {
-        Crew::instance().restoreStamina(guard([this](const service::Result& r, const service::Error& e) {
-          cover(false);
-          if (service::has(r, "errorMessage")) {
-            const std::string message = platform::toString(service::field(r, "errorMessage"));
-            const int64_t code = static_cast<int64_t>(platform::toNumber(service::field(r, "code")));
-            closeConfirmation();
-            shell().showMessage(message);
-            if (code == 422) return setPopup("stamin_panel", false);
-            if (code == 402) {
-              setPopup("stamin_panel", false);
-              shell().loadPanel("Panels.Recharge");
-              return;
-            }
-            return shell().getNotice(message + "\nErr:" + platform::toString(service::field(r, "code")));
-          }
-          if (e) return shell().getNotice("Unable to restore stamina");
-          if (platform::toString(service::field(r, "status")) != "ok") return;
-          const Typed<std::string> toast = CrewVillage::applyRefill(service::field(r, "data"));
-          if (!toast) return shell().showMessage(toast.refusal());
-          shell().showMessage(*toast);
-          drawStaminaPanel();
-          refreshStamina();
-        }));
-      },
-      OnYes::StaysOpen);
-}
-
-void CrewBattle::onUpgradeMaxStamina() {
-  confirm(
-      "Are you sure that you want to increase your max stamina for " +
-          std::to_string(CrewVillage::UPGRADE_STAMINA_AMOUNT) + " with " +
-          std::to_string(CrewVillage::UPGRADE_PRICE_TOKEN) + " tokens?",
-      [this] {
-        cover(true);
-        Crew::instance().upgradeMaxStamina(guard([this](const service::Result& r, const service::Error& e) {
-          cover(false);
-          if (service::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
-          if (e) return shell().getError("unknown");
-          if (platform::toString(service::field(r, "status")) != "ok") return;
-          Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(
-              0, static_cast<int64_t>(Character::account_tokens.get()) - CrewVillage::UPGRADE_PRICE_TOKEN));
-          refreshStamina();
-          if (auto village = m_village.lock(); village && !village->destroyed()) village->refreshStamina();
-        }));
-      },
-      OnYes::StaysOpen);
-}
-
-void CrewBattle::refreshStamina() {
-  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    if (service::has(r, "char")) {
-      const Typed<Value> member = crew::readMember(service::field(r, "char"));
-      if (!member) {
-        shell().showMessage(member.refusal());
-        return closeConfirmation();
-      }
-      Character::crew_char_data = *member;
-      m_charData = *member;
-      drawStaminaPanel();
-      initStatusDisplay();
-      detail::redrawRegisteredHud();
-      return closeConfirmation();
-    }
-    if (e) {
-      shell().getError("Error");
-      return destroy();
-    }
+CrewStamina::Ways CrewBattle::staminaWays() {
+  CrewStamina::Ways w;
+  w.view = [this] { return panel("stamin_panel"); };
+  w.show = [this](bool open) { setPopup("stamin_panel", open); };
+  w.wire = [this](const DisplayObjectPtr& button, std::function<void()> onClick) { wire(button, std::move(onClick)); };
+  w.ask = [this](std::string_view question, std::function<void()> onYes) {
+    confirm(question, std::move(onYes), OnYes::StaysOpen);
+  };
+  w.closeQuestion = [this] { closeConfirmation(); };
+  w.cover = [this](bool on) { cover(on); };
+  w.member = [this]() -> const Value& { return m_charData; };
+  w.keep = [this](const Value& member) {
+    m_charData = member;
+    initStatusDisplay();
+    detail::redrawRegisteredHud();
+  };
+  // A refill that cannot be paid is answered by the service: 402 opens the top-up screen, 422 (nothing to refill)
+  // closes the popup.
+  w.refillRefused = [this](const service::Result& r) {
+    const std::string message = platform::toString(service::field(r, "errorMessage"));
+    const int64_t code = static_cast<int64_t>(platform::toNumber(service::field(r, "code")));
     closeConfirmation();
-  }));
+    shell().showMessage(message);
+    if (code == 422) return setPopup("stamin_panel", false);
+    if (code == 402) {
+      setPopup("stamin_panel", false);
+      shell().loadPanel("Panels.Recharge");
+      return;
+    }
+    shell().getNotice(message + "\nErr:" + platform::toString(service::field(r, "code")));
+  };
+  w.refillLost = [this] { shell().getNotice("Unable to restore stamina"); };
+  w.raiseLost = [this] { shell().getError("unknown"); };
+  w.refreshLost = [this] {
+    shell().getError("Error");
+    destroy();
+  };
+  w.refreshOther = [this] { closeConfirmation(); };
+  w.raised = [this] {
+    if (auto village = m_village.lock(); village && !village->destroyed()) village->refreshStamina();
+  };
+  // The refill stays offered whatever the means; one the player cannot pay for is answered by the service.
+  w.refillAlways = true;
+  return w;
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------
@@ -509,6 +466,7 @@ void CrewBattle::teardown() {
   if (auto loading = popup("popuploading")) loading->clearFrameScripts();
   if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(part("popupNotification").get());
   closeRewardViews();
+  m_stamina.reset();
   m_village.reset();
   GF::removeAllChild(art().get());
 }

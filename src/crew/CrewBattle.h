@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crew/CrewStamina.h"
 #include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
@@ -137,10 +138,7 @@ class CrewBattle : public Screen {
 
   // stamina panel
   void openStaminaPopup();
-  void drawStaminaPanel();
-  void onRestoreStamina();
-  void onUpgradeMaxStamina();
-  void refreshStamina();
+  CrewStamina::Ways staminaWays();
 
   // attack
   void openPhaseTwoBattle();
@@ -185,6 +183,7 @@ class CrewBattle : public Screen {
   void closeRewardViews();
 
   std::weak_ptr<CrewVillage> m_village;
+  std::unique_ptr<CrewStamina> m_stamina;
   platform::Value m_castleName = platform::Value::array();
   platform::Value m_bossData = platform::Value::array();
   platform::Value m_crewData, m_charData;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "crew/CrewStamina.h"
 #include "net/CrewData.h"
 #include "shell/Screen.h"
 
@@ -87,13 +88,6 @@ class CrewVillage : public Screen {
   };
   static StaminaOffer staminaOffer(double maxStamina, int rolls, int64_t tokens);
   static std::string refillQuestion(bool withRoll);
-  // Draws a stamina panel of the crew screens (the village's and the war screen's) for the member record: rolls,
-  // stamina and its bar, the maximum and its raise (offered below 200), the refill price by roll or tokens; the
-  // refill button shows when it can be paid, or always.
-  static void drawStaminaPanel(const std::shared_ptr<platform::display::DisplayObjectContainer>& panel,
-                               const platform::Value& member, bool refillAlways);
-  // Applies a refill reply's data to the record (the rolls or the tokens left): the toast it gives, or the refusal.
-  static Typed<std::string> applyRefill(const platform::Value& data);
 
   // --- what the crew screens use ---
   std::shared_ptr<platform::display::DisplayObjectContainer> panelMC() const;
@@ -134,10 +128,7 @@ class CrewVillage : public Screen {
   void showStamina();
   void openUpgrade(int building);
   void upgrade();
-  void openStaminaPanel();
-  void drawStaminaPanel();
-  void refill();
-  void upgradeMax();
+  CrewStamina::Ways staminaWays();
   void openMiniGame();
   void closeMiniGame();
   void openCovering(const std::string& movie, bool stopPoll);
@@ -148,6 +139,7 @@ class CrewVillage : public Screen {
   std::string m_upgradeId;
   uint64_t m_timeout { 0 };
   std::unique_ptr<CrewRewardPages> m_rewardPages;
+  std::unique_ptr<CrewStamina> m_stamina;
   std::shared_ptr<void> m_crewScreen;
 };
 
