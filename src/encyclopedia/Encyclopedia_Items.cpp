@@ -228,27 +228,21 @@ int Encyclopedia_Items::pendingIcons() const {
 
 // --- tabs and pages -------------------------------------------------------------------------------------------------
 
-void Encyclopedia_Items::setTotalPage() {
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-}
-
 void Encyclopedia_Items::changeCategory(int tab) {
   for (int t = 0; t < static_cast<int>(std::size(TABS)); ++t) part<MovieClip>(TABS[t])->gotoAndStop(t == tab ? 3 : 1);
   m_tab = tab;
   // A tab's list is computed on its first visit and kept until the screen closes.
   auto it = m_lists.find(tab);
   if (it == m_lists.end()) it = m_lists.emplace(tab, tabList(tab, Character::character_gender)).first;
-  m_shown = it->second;
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(it->second);
   drawPage();
 }
 
 void Encyclopedia_Items::drawPage() {
   resetIconHolder();
-  m_itemIndex = (m_currentPage - 1) * PAGE_SIZE;
-  m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  m_itemIndex = m_pager.first();
+  m_itemLoading = m_pager.end();
+  part<TextField>("txt_page")->setText(m_pager.label());
   loadSwf();
 }
 
@@ -285,7 +279,7 @@ void Encyclopedia_Items::loadSwf() {
   bool queued = false;
   for (int p = m_itemIndex; p < m_itemLoading; ++p) {
     const int s = p - m_itemIndex;
-    std::string id = m_shown[static_cast<size_t>(p)];
+    std::string id = m_pager.shown()[static_cast<size_t>(p)];
     id = id.substr(0, id.find(':'));
     const Value row = Library::getItemInfo(id)->toValue();
     auto c = cell(s);
@@ -347,50 +341,33 @@ void Encyclopedia_Items::itemArtStatus(int index, std::string_view text) {
 }
 
 void Encyclopedia_Items::changePage(bool forward) {
-  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
+  if (m_pager.step(forward)) drawPage();
 }
 
 void Encyclopedia_Items::goToPage() {
-  const std::optional<int> page = ency::typedPage(part<TextField>("txt_goToPage")->text(), m_totalPage);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
+  if (m_pager.goTo(part<TextField>("txt_goToPage")->text())) drawPage();
 }
 
 // --- search ---------------------------------------------------------------------------------------------------------
 
-void Encyclopedia_Items::handleSearchFilter() {
-  auto on = part("btn_filter.filter_on");
-  on->setVisible(!on->visible());
-  m_isDescription = on->visible();
-}
+void Encyclopedia_Items::handleSearchFilter() { m_isDescription = GridPager::toggle(part("btn_filter.filter_on")); }
 
 void Encyclopedia_Items::searchItem() {
   const std::string query = lower(part<TextField>("txt_search")->text());
   if (query.empty()) return;
-  const std::vector<std::string>& full = m_lists[m_tab];
   const char* field = m_isDescription ? "item_description" : "item_name";
-  m_shown.clear();
-  for (const std::string& entry : full) {
+  m_pager.search(m_lists[m_tab], [&](const std::string& entry) {
     const std::string id = entry.substr(0, entry.find(':'));
     const Value row = Library::getItemInfo(id)->toValue();
-    if (lower(platform::getString(row, field)).find(query) != std::string::npos || id == query)
-      m_shown.push_back(entry);
-  }
-  m_currentPage = 1;
-  setTotalPage();
+    return lower(platform::getString(row, field)).find(query) != std::string::npos || id == query;
+  });
   drawPage();
 }
 
 void Encyclopedia_Items::clearSearch() {
   part<TextField>("txt_search")->setText("");
   part<TextField>("txt_goToPage")->setText("");
-  m_currentPage = 1;
-  m_shown = m_lists[m_tab];
-  setTotalPage();
+  m_pager.show(m_lists[m_tab]);
   drawPage();
 }
 
@@ -553,7 +530,7 @@ void Encyclopedia_Items::teardown() {
   m_displayed.clear();
   m_displayedMovies.clear();
   m_lists.clear();
-  m_shown.clear();
+  m_pager.show({});
   if (auto figure = part<DisplayObjectContainer>("char_mc")) GF::removeAllChild(figure.get());
   if (art()) GF::removeAllChild(art().get());
 }

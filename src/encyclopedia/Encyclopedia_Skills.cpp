@@ -158,9 +158,7 @@ Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(she
   part<TextField>("txt_goToPage")->setRestrict("0-9");
   // The Wind list, no tab marked and the art's own title until the first press.
   m_tab = 0;
-  m_shown = fullList(0);
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(fullList(0));
   drawPage();
 }
 
@@ -200,24 +198,18 @@ const std::vector<std::string>& Encyclopedia_Skills::fullList(int t) {
   return it->second;
 }
 
-void Encyclopedia_Skills::setTotalPage() {
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-}
-
 void Encyclopedia_Skills::changeCategory(int t) {
   for (int i = 0; i < TABS; ++i) tab(i)->gotoAndStop(i == t ? 3 : 1);
   part<TextField>("txt_title")->setText(TAB_INFO[t].title);
   m_tab = t;
-  m_shown = fullList(t);
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(fullList(t));
   drawPage();
 }
 
 void Encyclopedia_Skills::drawPage() {
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-  m_skillIndex = (m_currentPage - 1) * PAGE_SIZE;
-  m_skillLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
+  part<TextField>("txt_page")->setText(m_pager.label());
+  m_skillIndex = m_pager.first();
+  m_skillLoading = m_pager.end();
   resetIconHolder();
   loadSwf();
 }
@@ -265,7 +257,7 @@ void Encyclopedia_Skills::loadSwf() {
   bool queued = false;
   for (int p = m_skillIndex; p < m_skillLoading; ++p) {
     const int s = p - m_skillIndex;
-    const std::string& id = m_shown[static_cast<size_t>(p)];
+    const std::string& id = m_pager.shown()[static_cast<size_t>(p)];
     const Value row = SkillLibrary::getSkillInfo(id)->toValue();
     auto c = cell(s);
     c->gotoAndStop(1);
@@ -326,48 +318,32 @@ void Encyclopedia_Skills::showStatus(const ContainerPtr& holder, std::string_vie
 }
 
 void Encyclopedia_Skills::changePage(bool forward) {
-  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
+  if (m_pager.step(forward)) drawPage();
 }
 
 void Encyclopedia_Skills::goToPage() {
-  const std::optional<int> page = ency::typedPage(part<TextField>("txt_goToPage")->text(), m_totalPage);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
+  if (m_pager.goTo(part<TextField>("txt_goToPage")->text())) drawPage();
 }
 
 // --- search ---------------------------------------------------------------------------------------------------------
 
-void Encyclopedia_Skills::handleSearchFilter() {
-  auto on = part("btn_filter.filter_on");
-  on->setVisible(!on->visible());
-  m_isDescription = on->visible();
-}
+void Encyclopedia_Skills::handleSearchFilter() { m_isDescription = GridPager::toggle(part("btn_filter.filter_on")); }
 
 void Encyclopedia_Skills::searchItem() {
   const std::string query = lower(part<TextField>("txt_search")->text());
   if (query.empty()) return;
   const char* field = m_isDescription ? "skill_description" : "skill_name";
-  m_shown.clear();
-  for (const std::string& id : fullList(m_tab)) {
+  m_pager.search(fullList(m_tab), [&](const std::string& id) {
     const Value row = SkillLibrary::getSkillInfo(id)->toValue();
-    if (lower(platform::getString(row, field)).find(query) != std::string::npos || lower(id) == query)
-      m_shown.push_back(id);
-  }
-  m_currentPage = 1;
-  setTotalPage();
+    return lower(platform::getString(row, field)).find(query) != std::string::npos || lower(id) == query;
+  });
   drawPage();
 }
 
 void Encyclopedia_Skills::clearSearch() {
   part<TextField>("txt_search")->setText("");
   part<TextField>("txt_goToPage")->setText("");
-  m_shown = fullList(m_tab);
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(fullList(m_tab));
   drawPage();
 }
 
@@ -470,7 +446,7 @@ void Encyclopedia_Skills::teardown() {
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
   m_lists.clear();
-  m_shown.clear();
+  m_pager.show({});
   if (art()) GF::removeAllChild(art().get());
 }
 
