@@ -161,12 +161,20 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&)
         },
         MouseEvent::MOUSE_OUT);
   }
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
-  wire("btn_to_page", [this] { goToPage(); });
-  wire("btn_search", [this] { searchItem(); });
-  wire("btn_clearSearch", [this] { clearSearch(); });
-  wire("btn_filter", [this] { handleSearchFilter(); });
+  m_pager.control({
+      .wire = [this](std::string_view part, std::function<void()> onClick) { wire(part, std::move(onClick)); },
+      .part = [this](std::string_view path) { return part(path); },
+      .full = [this] { return m_lists[m_tab]; },
+      .matches =
+          [](const std::string& entry, const std::string& query, bool description) {
+            const std::string id = entry.substr(0, entry.find(':'));
+            const Value row = Library::getItemInfo(id)->toValue();
+            return lower(platform::getString(row, description ? "item_description" : "item_name")).find(query) !=
+                       std::string::npos ||
+                   id == query;
+          },
+      .draw = [this] { drawPage(); },
+  });
   wire("btn_close", [this] { destroy(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_off"), "Search by name");
@@ -338,37 +346,6 @@ void Encyclopedia_Items::itemArtStatus(int index, std::string_view text) {
   if (!holder) return;
   emptyHolder(holder);
   holder->addChild(ency::statusLabel(text, 84));
-}
-
-void Encyclopedia_Items::changePage(bool forward) {
-  if (m_pager.step(forward)) drawPage();
-}
-
-void Encyclopedia_Items::goToPage() {
-  if (m_pager.goTo(part<TextField>("txt_goToPage")->text())) drawPage();
-}
-
-// --- search ---------------------------------------------------------------------------------------------------------
-
-void Encyclopedia_Items::handleSearchFilter() { m_isDescription = GridPager::toggle(part("btn_filter.filter_on")); }
-
-void Encyclopedia_Items::searchItem() {
-  const std::string query = lower(part<TextField>("txt_search")->text());
-  if (query.empty()) return;
-  const char* field = m_isDescription ? "item_description" : "item_name";
-  m_pager.search(m_lists[m_tab], [&](const std::string& entry) {
-    const std::string id = entry.substr(0, entry.find(':'));
-    const Value row = Library::getItemInfo(id)->toValue();
-    return lower(platform::getString(row, field)).find(query) != std::string::npos || id == query;
-  });
-  drawPage();
-}
-
-void Encyclopedia_Items::clearSearch() {
-  part<TextField>("txt_search")->setText("");
-  part<TextField>("txt_goToPage")->setText("");
-  m_pager.show(m_lists[m_tab]);
-  drawPage();
 }
 
 // --- tooltips -------------------------------------------------------------------------------------------------------

@@ -59,7 +59,7 @@ class Encyclopedia_Items : public Screen {
   int currentPage() const { return m_pager.page(); }
   int totalPage() const { return m_pager.pages(); }
   const std::vector<std::string>& shownList() const { return m_pager.shown(); }
-  bool isDescription() const { return m_isDescription; }
+  bool isDescription() const { return m_pager.description(); }
   // The id in a cell, "" for a hidden cell; the cell's status text ("" when it shows an icon or nothing).
   std::string cellId(int cell) const;
   std::string cellStatus(int cell) const;
@@ -89,11 +89,6 @@ class Encyclopedia_Items : public Screen {
   void loadSwf();
   void finishItemIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
   void itemArtStatus(int cell, std::string_view text);
-  void changePage(bool forward);
-  void goToPage();
-  void searchItem();
-  void clearSearch();
-  void handleSearchFilter();
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
   void loadItem(int cell);
@@ -108,7 +103,7 @@ class Encyclopedia_Items : public Screen {
   std::map<int, std::vector<std::string>> m_lists;
   GridPager m_pager { PAGE_SIZE };
   int m_itemIndex { 0 }, m_itemLoading { 0 };
-  bool m_isDescription { false }, m_firstLoad { true };
+  bool m_firstLoad { true };
   std::string m_selected;
   std::string m_hairColors, m_skinColors;
   std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;

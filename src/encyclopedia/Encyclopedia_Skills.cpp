@@ -137,12 +137,19 @@ Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(she
     wire(
         cell(i), [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
   }
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
-  wire("btn_to_page", [this] { goToPage(); });
-  wire("btn_search", [this] { searchItem(); });
-  wire("btn_clearSearch", [this] { clearSearch(); });
-  wire("btn_filter", [this] { handleSearchFilter(); });
+  m_pager.control({
+      .wire = [this](std::string_view part, std::function<void()> onClick) { wire(part, std::move(onClick)); },
+      .part = [this](std::string_view path) { return part(path); },
+      .full = [this] { return fullList(m_tab); },
+      .matches =
+          [](const std::string& entry, const std::string& query, bool description) {
+            const Value row = SkillLibrary::getSkillInfo(entry)->toValue();
+            return lower(platform::getString(row, description ? "skill_description" : "skill_name")).find(query) !=
+                       std::string::npos ||
+                   lower(entry) == query;
+          },
+      .draw = [this] { drawPage(); },
+  });
   wire("skillInfoMC.btn_preview", [this] { preview(); });
   wire("btn_close", [this] { destroy(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
@@ -315,36 +322,6 @@ void Encyclopedia_Skills::showStatus(const ContainerPtr& holder, std::string_vie
   if (!holder) return;
   emptyHolder(holder);
   holder->addChild(ency::statusLabel(text, 70));
-}
-
-void Encyclopedia_Skills::changePage(bool forward) {
-  if (m_pager.step(forward)) drawPage();
-}
-
-void Encyclopedia_Skills::goToPage() {
-  if (m_pager.goTo(part<TextField>("txt_goToPage")->text())) drawPage();
-}
-
-// --- search ---------------------------------------------------------------------------------------------------------
-
-void Encyclopedia_Skills::handleSearchFilter() { m_isDescription = GridPager::toggle(part("btn_filter.filter_on")); }
-
-void Encyclopedia_Skills::searchItem() {
-  const std::string query = lower(part<TextField>("txt_search")->text());
-  if (query.empty()) return;
-  const char* field = m_isDescription ? "skill_description" : "skill_name";
-  m_pager.search(fullList(m_tab), [&](const std::string& id) {
-    const Value row = SkillLibrary::getSkillInfo(id)->toValue();
-    return lower(platform::getString(row, field)).find(query) != std::string::npos || lower(id) == query;
-  });
-  drawPage();
-}
-
-void Encyclopedia_Skills::clearSearch() {
-  part<TextField>("txt_search")->setText("");
-  part<TextField>("txt_goToPage")->setText("");
-  m_pager.show(fullList(m_tab));
-  drawPage();
 }
 
 // --- tooltips -------------------------------------------------------------------------------------------------------

@@ -80,7 +80,7 @@ class Encyclopedia_Skills : public Screen {
   int currentPage() const { return m_pager.page(); }
   int totalPage() const { return m_pager.pages(); }
   const std::vector<std::string>& shownList() const { return m_pager.shown(); }
-  bool isDescription() const { return m_isDescription; }
+  bool isDescription() const { return m_pager.description(); }
   std::string cellId(int cell) const;
   // The cell's status text ("Loading...", "No artwork"), "" once it shows its icon.
   std::string cellStatus(int cell) const;
@@ -106,11 +106,6 @@ class Encyclopedia_Skills : public Screen {
   void loadSwf();
   void finishSkillIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
   void showStatus(const ContainerPtr& holder, std::string_view text) const;
-  void changePage(bool forward);
-  void goToPage();
-  void searchItem();
-  void clearSearch();
-  void handleSearchFilter();
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
   void showSkillDetail(int cell);
@@ -121,7 +116,6 @@ class Encyclopedia_Skills : public Screen {
   std::map<int, std::vector<std::string>> m_lists;
   GridPager m_pager { PAGE_SIZE };
   int m_skillIndex { 0 }, m_skillLoading { 0 };
-  bool m_isDescription { false };
   std::string m_selected;
   int m_selectedCell { -1 };
   std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "components/SkillScreenKit.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/TextField.h"
 #include "platform/value/Value.h"
 
 namespace dw {
@@ -66,6 +68,42 @@ bool GridPager::goTo(std::string_view typed) {
 bool GridPager::toggle(const std::shared_ptr<platform::display::DisplayObject>& on) {
   on->setVisible(!on->visible());
   return on->visible();
+}
+
+std::string GridPager::typed(std::string_view part) const {
+  auto field = std::dynamic_pointer_cast<platform::display::TextField>(m_controls.part(part));
+  return field ? field->text() : "";
+}
+
+void GridPager::setTyped(std::string_view part, std::string_view text) const {
+  if (auto field = std::dynamic_pointer_cast<platform::display::TextField>(m_controls.part(part))) field->setText(text);
+}
+
+void GridPager::control(Controls controls) {
+  m_controls = std::move(controls);
+  m_controls.wire("btn_prev", [this] {
+    if (step(false)) m_controls.draw();
+  });
+  m_controls.wire("btn_next", [this] {
+    if (step(true)) m_controls.draw();
+  });
+  m_controls.wire("btn_to_page", [this] {
+    if (goTo(typed("txt_goToPage"))) m_controls.draw();
+  });
+  m_controls.wire("btn_search", [this] {
+    const std::string query = skillkit::lower(typed("txt_search"));
+    if (query.empty()) return;
+    search(m_controls.full(),
+           [&](const std::string& entry) { return m_controls.matches(entry, query, m_description); });
+    m_controls.draw();
+  });
+  m_controls.wire("btn_clearSearch", [this] {
+    setTyped("txt_search", "");
+    setTyped("txt_goToPage", "");
+    show(m_controls.full());
+    m_controls.draw();
+  });
+  m_controls.wire("btn_filter", [this] { m_description = toggle(m_controls.part("btn_filter.filter_on")); });
 }
 
 }  // namespace dw

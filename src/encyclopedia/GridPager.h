@@ -52,10 +52,32 @@ class GridPager {
   // The search filter's toggle: its "on" mark shown or hidden in turn; whether it is on now.
   static bool toggle(const std::shared_ptr<platform::display::DisplayObject>& on);
 
+  // The page controls at the art's root of a browser that searches by name or by description (the item and skill
+  // browsers): `btn_prev`, `btn_next`, `txt_goToPage` with `btn_to_page`, `txt_search` with `btn_search` and
+  // `btn_clearSearch`, and the filter `btn_filter` with its mark `btn_filter.filter_on`. A search of an empty text
+  // does nothing; each move, search or clear draws the page.
+  struct Controls {
+    std::function<void(std::string_view part, std::function<void()> onClick)> wire;
+    std::function<std::shared_ptr<platform::display::DisplayObject>(std::string_view part)> part;
+    // The full list of what the browser shows now (its tab's).
+    std::function<std::vector<std::string>()> full;
+    // Whether an entry matches the query (lower case), by its name or, with the filter on, its description.
+    std::function<bool(const std::string& entry, const std::string& query, bool description)> matches;
+    std::function<void()> draw;
+  };
+  void control(Controls controls);
+  // The filter is on: a search looks at the descriptions.
+  bool description() const { return m_description; }
+
  private:
   int m_size;
   int m_page { 1 }, m_pages { 1 };
   std::vector<std::string> m_shown;
+  Controls m_controls;
+  bool m_description { false };
+
+  std::string typed(std::string_view part) const;
+  void setTyped(std::string_view part, std::string_view text) const;
 };
 
 }  // namespace dw
