@@ -403,15 +403,9 @@ void CrewBattle::openStaminaPopup() {
 }
 
 CrewStamina::Ways CrewBattle::staminaWays() {
-  CrewStamina::Ways w;
+  CrewStamina::Ways w = CrewStamina::screenWays(*this);
   w.view = [this] { return panel("stamin_panel"); };
   w.show = [this](bool open) { setPopup("stamin_panel", open); };
-  w.wire = [this](const DisplayObjectPtr& button, std::function<void()> onClick) { wire(button, std::move(onClick)); };
-  w.ask = [this](std::string_view question, std::function<void()> onYes) {
-    confirm(question, std::move(onYes), OnYes::StaysOpen);
-  };
-  w.closeQuestion = [this] { closeConfirmation(); };
-  w.cover = [this](bool on) { cover(on); };
   w.member = [this]() -> const Value& { return m_charData; };
   w.keep = [this](const Value& member) {
     m_charData = member;

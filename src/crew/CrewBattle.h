@@ -114,6 +114,9 @@ class CrewBattle : public Screen {
   void teardown() override;
 
  private:
+  friend class CrewStamina;
+
+ private:
   std::shared_ptr<platform::display::MovieClip> popup(std::string_view name) const;
   std::shared_ptr<platform::display::DisplayObjectContainer> panel(std::string_view popupName) const;
   void setPopup(std::string_view name, bool shown);

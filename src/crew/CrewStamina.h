@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "net/CrewData.h"
+#include "shell/Screen.h"
 
 namespace platform::display {
 class DisplayObject;
@@ -51,6 +52,22 @@ class CrewStamina {
     std::function<void()> raised;
     bool refillAlways { false };
   };
+
+  // The ways that are the screen's own chores alike on every screen: its wire, its questions kept open after the
+  // yes, their closing, and its cover. The screen names CrewStamina a friend for them.
+  template <class S>
+  static Ways screenWays(S& screen) {
+    Ways w;
+    w.wire = [&screen](const std::shared_ptr<platform::display::DisplayObject>& button, std::function<void()> onClick) {
+      screen.wire(button, std::move(onClick));
+    };
+    w.ask = [&screen](std::string_view question, std::function<void()> onYes) {
+      screen.confirm(question, std::move(onYes), Screen::OnYes::StaysOpen);
+    };
+    w.closeQuestion = [&screen] { screen.closeConfirmation(); };
+    w.cover = [&screen](bool on) { screen.cover(on); };
+    return w;
+  }
 
   CrewStamina(main& shell, Ways ways);
   ~CrewStamina();

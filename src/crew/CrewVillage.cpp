@@ -344,15 +344,9 @@ void CrewVillage::upgrade() {
 // --- stamina -------------------------------------------------------------------------------------------------------
 
 CrewStamina::Ways CrewVillage::staminaWays() {
-  CrewStamina::Ways w;
+  CrewStamina::Ways w = CrewStamina::screenWays(*this);
   w.view = [this] { return inner("stamin_panel"); };
   w.show = [this](bool open) { part<MovieClip>("stamin_panel")->gotoAndStop(open ? SHOW : IDLE); };
-  w.wire = [this](const DisplayObjectPtr& button, std::function<void()> onClick) { wire(button, std::move(onClick)); };
-  w.ask = [this](std::string_view question, std::function<void()> onYes) {
-    confirm(question, std::move(onYes), OnYes::StaysOpen);
-  };
-  w.closeQuestion = [this] { closeConfirmation(); };
-  w.cover = [this](bool on) { cover(on); };
   w.member = [this]() -> const Value& { return char_data; };
   w.keep = [this](const Value& member) {
     char_data = member;

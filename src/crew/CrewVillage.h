@@ -122,6 +122,9 @@ class CrewVillage : public Screen {
   void teardown() override;
 
  private:
+  friend class CrewStamina;
+
+ private:
   void readGameData();
   void addButtonListeners();
   void initUI();
