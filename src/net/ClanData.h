@@ -23,10 +23,7 @@ using Value = platform::Value;
 using service::Result;
 
 namespace range {
-inline constexpr Range buildingLevel { "building level", 0, 3 };
-inline constexpr Range stamina { "stamina", 0, 1000000 };
-// Seconds left of a season or a boost: 0 or less means over.
-inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+using namespace service::range;
 inline constexpr Range reputation { "reputation", -dw::range::EXACT, dw::range::EXACT };
 }  // namespace range
 

@@ -15,9 +15,7 @@ using Value = platform::Value;
 using service::Result;
 
 namespace range {
-inline constexpr Range buildingLevel { "building level", 0, 3 };
-inline constexpr Range stamina { "stamina", 0, 1000000 };
-inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+using namespace service::range;
 inline constexpr Range phase { "war phase", 0, 100 };
 }  // namespace range
 

@@ -19,6 +19,14 @@ using Value = platform::Value;
 // A service reply as the callback gets it: the decoded body, or none with the failure.
 using Result = std::optional<Value>;
 using Error = std::optional<std::string>;
+// The ranges of the figures both services' records hold.
+namespace range {
+inline constexpr Range buildingLevel { "building level", 0, 3 };
+inline constexpr Range stamina { "stamina", 0, 1000000 };
+// Seconds left of a season or a boost: 0 or less means over.
+inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+}  // namespace range
+
 // Reads the figures of one record into the reading.
 using FigureList = std::function<void(Figures&)>;
 
