@@ -166,7 +166,7 @@ void ClanBattle::updateStamina() {
 
 void ClanBattle::getClanTable() {
   cover(true);
-  Clan::instance().getClansForBattle(guard([this](const clan::Result& r, const clan::Error&) {
+  Clan::instance().getClansForBattle(guard([this](const service::Result& r, const service::Error&) {
     cover(false);
     if (m_table.take(shell(), r)) displayClans();
   }));
@@ -236,7 +236,7 @@ void ClanBattle::onSelectClan(int r) {
     return;
   }
   const Value& clan = m_table.clans()[static_cast<size_t>(entry)];
-  if (clan::sameId(platform::at(clan, "id"), clan::ownId(clanRecord()))) {
+  if (service::sameId(platform::at(clan, "id"), clan::ownId(clanRecord()))) {
     shell().getNotice(OWN_CLAN);
     m_selectedIndex = -1;
     m_selectedSlot = -1;
@@ -266,8 +266,9 @@ void ClanBattle::onSearch() {
   m_table.firstPage();
   displayClans();
   shell().showMessage(SEARCHING);
-  Clan::instance().searchClansForBattle(std::to_string(id), guard([this](const clan::Result& r, const clan::Error&) {
-                                          if (clan::has(r, "clans")) m_table.setAsideOnce();
+  Clan::instance().searchClansForBattle(std::to_string(id),
+                                        guard([this](const service::Result& r, const service::Error&) {
+                                          if (service::has(r, "clans")) m_table.setAsideOnce();
                                           if (!m_table.take(shell(), r)) return;
                                           displayClans();
                                           if (m_table.empty()) shell().getNotice(NOT_FOUND);
@@ -307,13 +308,13 @@ void ClanBattle::setInput(bool on) {
 // --- the bleed marks ------------------------------------------------------------------------------------------------
 
 void ClanBattle::onBleedTick() {
-  Clan::instance().getClansForBattle(guard([this](const clan::Result& r, const clan::Error&) { onBleedRes(r); }));
+  Clan::instance().getClansForBattle(guard([this](const service::Result& r, const service::Error&) { onBleedRes(r); }));
 }
 
-void ClanBattle::onBleedRes(const clan::Result& result) {
-  if (destroyed() || !clan::has(result, "clans") || !clan::field(result, "clans").is_array()) return;
+void ClanBattle::onBleedRes(const service::Result& result) {
+  if (destroyed() || !service::has(result, "clans") || !service::field(result, "clans").is_array()) return;
   std::map<int64_t, bool> bleeding;
-  for (const Value& entry : clan::field(result, "clans")) {
+  for (const Value& entry : service::field(result, "clans")) {
     const double id = platform::toNumber(platform::at(entry, "id"));
     if (std::isfinite(id) && id == std::trunc(id))
       bleeding[static_cast<int64_t>(id)] = platform::at(entry, "bleeding") == Value(true);

@@ -77,7 +77,7 @@ class ClanBattle : public ClanPopup {
   void onSearch();
   void onFightPopup();
   void onBleedTick();
-  void onBleedRes(const clan::Result& result);
+  void onBleedRes(const service::Result& result);
   void updateStamina();
 
   ClanTable m_table { ROWS };

@@ -83,13 +83,14 @@ void ClanBattleMode::onQuick() {
   if (!l) return;
   cover(true);
   m_code = Tolvenhart::generateRandomString(static_cast<int>(CODE_LENGTH));
-  Clan::instance().quickAttack(platform::at(l->attackTarget(), "id"), m_code,
-                               guard([this](const clan::Result& r, const clan::Error&) { onGetQuickAttackRes(r); }));
+  Clan::instance().quickAttack(
+      platform::at(l->attackTarget(), "id"), m_code,
+      guard([this](const service::Result& r, const service::Error&) { onGetQuickAttackRes(r); }));
 }
 
-void ClanBattleMode::onGetQuickAttackRes(const clan::Result& result) {
+void ClanBattleMode::onGetQuickAttackRes(const service::Result& result) {
   cover(false);
-  if (clan::has(result, "reputation")) {
+  if (service::has(result, "reputation")) {
     const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
     if (!got) {
       // Nothing of it is kept: the popup stays for another try.
@@ -112,7 +113,7 @@ void ClanBattleMode::onGetQuickAttackRes(const clan::Result& result) {
     close(false);
     return;
   }
-  const std::string refused = clan::refusal(result);
+  const std::string refused = service::refusal(result);
   if (!refused.empty())
     shell().getNotice(refused);
   else
@@ -134,13 +135,13 @@ void ClanBattleMode::startClanBattle(main& shell, const std::shared_ptr<ClanBatt
   main* host = &shell;
   Clan::instance().startManualAttack(
       Character::clan_attack_id, recruits,
-      [host](const clan::Result& r, const clan::Error& e) { startClanBattleRes(*host, r, e); });
+      [host](const service::Result& r, const service::Error& e) { startClanBattleRes(*host, r, e); });
 }
 
-void ClanBattleMode::startClanBattleRes(main& shell, const clan::Result& result, const clan::Error& error) {
+void ClanBattleMode::startClanBattleRes(main& shell, const service::Result& result, const service::Error& error) {
   shell.loading(false);
   auto mode = std::dynamic_pointer_cast<ClanBattleMode>(shell.man_pan);
-  if (clan::has(result, "finished")) {
+  if (service::has(result, "finished")) {
     const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
     if (!got) {
       platform::Log::warning("clan battle: the settled attack's result was refused: " + got.refusal());
@@ -156,7 +157,7 @@ void ClanBattleMode::startClanBattleRes(main& shell, const clan::Result& result,
     Clan::instance().delayDestroy(false);
     return;
   }
-  if (clan::has(result, "enemies")) {
+  if (service::has(result, "enemies")) {
     struct Start {
       std::vector<std::string> enemies;
       std::optional<double> stamina;
@@ -199,8 +200,8 @@ void ClanBattleMode::startClanBattleRes(main& shell, const clan::Result& result,
     BattleManager::startBattle();
     return;
   }
-  if (clan::has(result, "errorMessage")) {
-    shell.getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "errorMessage")) {
+    shell.getNotice(platform::toString(service::field(result, "errorMessage")));
     return;
   }
   if (error || !result) {

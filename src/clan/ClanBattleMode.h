@@ -50,14 +50,14 @@ class ClanBattleMode : public ClanPopup {
 
   // The manual attack for this popup's target with the recruits of the player record.
   static void startClanBattle(main& shell, const std::shared_ptr<ClanBattleMode>& popup);
-  static void startClanBattleRes(main& shell, const clan::Result& result, const clan::Error& error);
+  static void startClanBattleRes(main& shell, const service::Result& result, const service::Error& error);
 
  protected:
   void teardown() override;
 
  private:
   void onQuick();
-  void onGetQuickAttackRes(const clan::Result& result);
+  void onGetQuickAttackRes(const service::Result& result);
 
   std::weak_ptr<ClanBattle> m_list;
   std::shared_ptr<ClanRecruitManual> m_secondPopup;

@@ -101,16 +101,16 @@ void ClanBattleResults::onOk() {
   OutfitManager::removeChildsFromClips(m.loader().get());
   cover(true);
   // The screen host no longer holds this popup: the request keeps it until its answer.
-  Clan::instance().getClanData([keep, reply = guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getClanData([keep, reply = guard([this](const service::Result& r, const service::Error& e) {
                                         onClanData(r, e);
-                                      })](const clan::Result& r, const clan::Error& e) mutable { reply(r, e); });
+                                      })](const service::Result& r, const service::Error& e) mutable { reply(r, e); });
 }
 
-void ClanBattleResults::onClanData(const clan::Result& result, const clan::Error& error) {
+void ClanBattleResults::onClanData(const service::Result& result, const service::Error& error) {
   main& m = shell();
   cover(false);
   Clan::instance().delayDestroy(false);
-  if (clan::has(result, "clan") && clan::has(result, "char")) {
+  if (service::has(result, "clan") && service::has(result, "char")) {
     const Typed<clan::Records> records = clan::readClanData(result);
     if (records) {
       Character::clan_data = records->clan;
@@ -119,7 +119,7 @@ void ClanBattleResults::onClanData(const clan::Result& result, const clan::Error
       return destroy();
     }
     platform::Log::warning("clan battle results: the clan data was refused: " + records.refusal());
-  } else if (clan::has(result, "statusCode") && platform::toNumber(clan::field(result, "statusCode")) == 404) {
+  } else if (service::has(result, "statusCode") && platform::toNumber(service::field(result, "statusCode")) == 404) {
     m.loadPanel("Panels.ClanCreate");
     return destroy();
   } else if (error || !result) {
@@ -127,8 +127,9 @@ void ClanBattleResults::onClanData(const clan::Result& result, const clan::Error
     return destroy();
   }
   // The screen host is empty by now: a refusal or a reply of no known form takes the player to the village, told why.
-  const std::string why = clan::has(result, "errorMessage") ? platform::toString(clan::field(result, "errorMessage"))
-                                                            : std::string(UNEXPECTED);
+  const std::string why = service::has(result, "errorMessage")
+                              ? platform::toString(service::field(result, "errorMessage"))
+                              : std::string(UNEXPECTED);
   m.loadPanel("Panels.Village");
   m.loadPanel("Panels.HUD");
   m.getNotice(why);

@@ -45,7 +45,7 @@ class ClanBattleResults : public ClanPopup {
 
  private:
   void onOk();
-  void onClanData(const clan::Result& result, const clan::Error& error);
+  void onClanData(const service::Result& result, const service::Error& error);
 
   std::weak_ptr<ClanBattle> m_list;
   bool m_withVillage { false }, m_pressed { false };

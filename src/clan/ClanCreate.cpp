@@ -72,23 +72,24 @@ void ClanCreate::create() {
   const std::string name = part<TextField>("clan_name")->text();
   if (name.empty()) return shell().getNotice(EMPTY_NAME);
   cover(true);
-  Clan::instance().createClan(name,
-                              guard([this](const clan::Result& r, const clan::Error& e) { onCreateClanRes(r, e); }));
+  Clan::instance().createClan(
+      name, guard([this](const service::Result& r, const service::Error& e) { onCreateClanRes(r, e); }));
 }
 
-void ClanCreate::onCreateClanRes(const clan::Result& result, const clan::Error& error) {
+void ClanCreate::onCreateClanRes(const service::Result& result, const service::Error& error) {
   cover(false);
-  if (clan::isText(result, "ok")) {
+  if (service::isText(result, "ok")) {
     const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::clan_create_cost;
     Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
-    Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onGetClanData(r, e); }));
+    Clan::instance().getClanData(
+        guard([this](const service::Result& r, const service::Error& e) { onGetClanData(r, e); }));
     return;
   }
   if (noticeRefusal(result)) return;
   if (error) shell().getError(Value(""));
 }
 
-void ClanCreate::onGetClanData(const clan::Result& result, const clan::Error&) {
+void ClanCreate::onGetClanData(const service::Result& result, const service::Error&) {
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
     keepRecords(*records);

@@ -108,17 +108,17 @@ void ClanDonation::donate() {
   const int64_t amount = amountOf(part<TextField>("amountTxt")->text());
   if (amount < 1) return shell().getNotice(TOO_LITTLE);
   cover(true);
-  auto reply = guard([this, amount](const clan::Result& r, const clan::Error& e) { onDonated(amount, r, e); });
+  auto reply = guard([this, amount](const service::Result& r, const service::Error& e) { onDonated(amount, r, e); });
   if (&m_kind == &GOLDS)
     Clan::instance().donateGolds(amount, reply);
   else
     Clan::instance().donateTokens(amount, reply);
 }
 
-void ClanDonation::onDonated(int64_t amount, const clan::Result& result, const clan::Error& error) {
+void ClanDonation::onDonated(int64_t amount, const service::Result& result, const service::Error& error) {
   cover(false);
   // A refusal, with its text or only its status code, deducts nothing.
-  if (const std::string refused = clan::refusal(result); !refused.empty()) return shell().getNotice(refused);
+  if (const std::string refused = service::refusal(result); !refused.empty()) return shell().getNotice(refused);
   if (error) return shell().getError(Value("unknown error"));
   auto hall = alive(m_hall);
   if (!hall) return;
@@ -176,14 +176,14 @@ void ClanIncreaseMembers::showOffer() {
 void ClanIncreaseMembers::increase() {
   cover(true);
   Clan::instance().increaseMaxMembers(
-      guard([this](const clan::Result& r, const clan::Error& e) { onIncreased(r, e); }));
+      guard([this](const service::Result& r, const service::Error& e) { onIncreased(r, e); }));
 }
 
-void ClanIncreaseMembers::onIncreased(const clan::Result& result, const clan::Error& error) {
+void ClanIncreaseMembers::onIncreased(const service::Result& result, const service::Error& error) {
   cover(false);
   if (noticeRefusal(result)) return;
   if (error) return shell().getError(Value("unknown error"));
-  if (!clan::has(result, "max_members")) return;
+  if (!service::has(result, "max_members")) return;
   const Typed<int64_t> most = Reply(*result).read([](Figures& f) { return f.get("max_members", range::count); });
   if (!most) return shell().showMessage(most.refusal());
   const Offer bought = m_offer;

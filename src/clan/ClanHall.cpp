@@ -11,6 +11,7 @@
 #include "clan/ClanMemberRequest.h"
 #include "clan/ClanUpgrade.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/HistoryText.h"
 #include "com/utils/HtmlText.h"
 #include "components/LinkMenu.h"
 #include "net/Clan.h"
@@ -152,22 +153,8 @@ bool noElder(const Value& clan) { return platform::at(clan, "elder_name").is_nul
 // --- rules ---------------------------------------------------------------------------------------------------------
 
 std::string ClanHall::historyNewestFirst(std::string_view text) {
-  if (text.find(SEPARATOR) == std::string_view::npos) return std::string(text);
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(SEPARATOR, start);
-    pieces.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + SEPARATOR.size();
-  }
-  std::string out;
-  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-    // The empty piece before a leading separator is no entry.
-    if (it + 1 == pieces.rend() && it->empty()) break;
-    out += std::string(*it) + std::string(SEPARATOR);
-  }
-  return out;
+  if (text.find(history::SEPARATOR) == std::string_view::npos) return std::string(text);
+  return history::newestFirst(text);
 }
 
 std::string ClanHall::grouped(int64_t figure) {
@@ -340,7 +327,7 @@ void ClanHall::setAnnouncementInfo() {
 void ClanHall::saveAnnouncement() {
   const std::string text = part<TextField>("announcementMC.announcementTxt")->text();
   cover(true);
-  Clan::instance().updateAnnouncement(text, guard([this, text](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().updateAnnouncement(text, guard([this, text](const service::Result& r, const service::Error& e) {
                                         cover(false);
                                         if (noticeRefusal(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
@@ -354,19 +341,19 @@ void ClanHall::saveAnnouncement() {
 
 void ClanHall::publishAnnouncement() {
   cover(true);
-  Clan::instance().publishAnnouncement(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().publishAnnouncement(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (noticeRefusal(r)) return;
-    if (clan::isText(r, "ok")) return shell().showMessage(PUBLISHED);
+    if (service::isText(r, "ok")) return shell().showMessage(PUBLISHED);
     if (e) shell().getNotice(PUBLISH_FAILED);
   }));
 }
 
 void ClanHall::fetchHistory() {
-  Clan::instance().getHistory(guard([this](const clan::Result& r, const clan::Error&) {
+  Clan::instance().getHistory(guard([this](const service::Result& r, const service::Error&) {
     part("historyMC")->setVisible(true);
     part("clanLogoHolder")->setVisible(false);
-    const std::string text = clan::has(r, "histories") ? platform::toString(clan::field(r, "histories")) : "";
+    const std::string text = service::has(r, "histories") ? platform::toString(service::field(r, "histories")) : "";
     if (text.empty()) return;
     part<TextField>("historyMC.historyTxt")->setHtmlText(HtmlText::allowSimpleMarkup(historyNewestFirst(text)));
   }));
@@ -437,7 +424,7 @@ void ClanHall::closeRewardPanel() {
 
 void ClanHall::close() {
   cover(true);
-  Clan::instance().getSeason(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getSeason(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (noticeRefusal(r)) return;
     if (e || !r || r->is_null() || (r->is_string() && r->get<std::string>().empty()))
@@ -447,20 +434,20 @@ void ClanHall::close() {
       return *r;
     });
     if (!season) return shell().showMessage(season.refusal());
-    if (clan::has(r, "timestamp")) Character::clan_timestamp = clan::field(r, "timestamp");
-    if (clan::has(r, "season")) Character::clan_season = clan::field(r, "season");
-    if (clan::has(r, "open_ended"))
-      Character::clan_season_open_ended = platform::toBoolean(clan::field(r, "open_ended"));
+    if (service::has(r, "timestamp")) Character::clan_timestamp = service::field(r, "timestamp");
+    if (service::has(r, "season")) Character::clan_season = service::field(r, "season");
+    if (service::has(r, "open_ended"))
+      Character::clan_season_open_ended = platform::toBoolean(service::field(r, "open_ended"));
     loadClanData();
   }));
 }
 
 void ClanHall::loadClanData() {
   cover(true);
-  Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onClanData(r, e); }));
+  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
 }
 
-void ClanHall::onClanData(const clan::Result& result, const clan::Error& error) {
+void ClanHall::onClanData(const service::Result& result, const service::Error& error) {
   auto self = shared_from_this();
   cover(false);
   const Typed<clan::Records> records = clan::readClanData(result);
@@ -480,7 +467,7 @@ void ClanHall::onClanData(const clan::Result& result, const clan::Error& error) 
 }
 
 void ClanHall::refreshData() {
-  Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     const Typed<clan::Records> records = clan::readClanData(r);
     if (records) {
@@ -506,10 +493,10 @@ void ClanHall::refreshClanLogo() {
 void ClanHall::getAndSetMembersInfo() {
   cover(true);
   part("clanLogoHolder")->setVisible(false);
-  Clan::instance().getMembersInfo(guard([this](const clan::Result& r, const clan::Error&) {
+  Clan::instance().getMembersInfo(guard([this](const service::Result& r, const service::Error&) {
     cover(false);
-    if (clan::has(r, "members")) {
-      const Typed<Value> list = clan::readEntries(*r, "members", 10000, [](Figures& g) {
+    if (service::has(r, "members")) {
+      const Typed<Value> list = service::readEntries(*r, "members", 10000, [](Figures& g) {
         g.get("char_id", range::id);
         g.get("level", range::level, 1);
         g.get("stamina", clan::range::stamina, 0);
@@ -518,18 +505,15 @@ void ClanHall::getAndSetMembersInfo() {
         g.get("token_donated", range::balance, 0);
       });
       if (!list) return shell().showMessage(list.refusal());
-      m_members = *list;
       // A fresh list: the choice made on the one before goes with it.
-      m_selected.reset();
-      m_page = 1;
-      m_pages = std::max(1, static_cast<int>((m_members.size() + MEMBER_ROWS - 1) / MEMBER_ROWS));
+      m_members.reset(*list);
       displayMembers();
       part<TextField>("membersMC.txt_total_members")->setText(std::to_string(m_members.size()));
       wire("membersMC.btn_next", [this] {
-        if (m_page < m_pages) ++m_page, displayMembers();
+        if (m_members.next()) displayMembers();
       });
       wire("membersMC.btn_prev", [this] {
-        if (m_page > 1) --m_page, displayMembers();
+        if (m_members.previous()) displayMembers();
       });
       wire("membersMC.btn_remove", [this] { kick(); });
       wire("membersMC.btn_promote", [this] { elder(true); });
@@ -553,18 +537,18 @@ void ClanHall::getAndSetMembersInfo() {
 }
 
 void ClanHall::displayMembers() {
-  part<TextField>("membersMC.txt_page")->setText(std::to_string(m_page) + " / " + std::to_string(m_pages));
+  part<TextField>("membersMC.txt_page")->setText(m_members.label(" / "));
   auto membersMC = part<DisplayObjectContainer>("membersMC");
   for (int row = 0; row < MEMBER_ROWS; ++row) {
     auto clip = membersMC->getChild<MovieClip>("member_" + std::to_string(row));
     if (!clip) continue;
-    const size_t index = static_cast<size_t>(row + (m_page - 1) * MEMBER_ROWS);
     clip->gotoAndStop(1);
-    if (index >= m_members.size()) {
+    const Value* record = m_members.at(row);
+    if (!record) {
       clip->setVisible(false);
       continue;
     }
-    const Value& m = m_members[index];
+    const Value& m = *record;
     clip->setVisible(true);
     text(clip, "member_name", platform::getString(m, "name"));
     text(clip, "member_level", whole(platform::at(m, "level")));
@@ -575,28 +559,20 @@ void ClanHall::displayMembers() {
   }
 }
 
-const Value* ClanHall::member(const Value& charId) const {
-  for (const Value& m : m_members)
-    if (clan::sameId(platform::at(m, "char_id"), charId)) return &m;
-  return nullptr;
-}
-
 void ClanHall::selectMember(int row) {
-  const size_t index = static_cast<size_t>(row + (m_page - 1) * MEMBER_ROWS);
-  if (index >= m_members.size()) return;
+  if (!m_members.choose(row)) return;
   auto membersMC = part<DisplayObjectContainer>("membersMC");
   for (int r = 0; r < MEMBER_ROWS; ++r)
     if (auto clip = membersMC->getChild<MovieClip>("member_" + std::to_string(r))) clip->gotoAndStop(1);
   part("membersMC.btn_profile")->setVisible(true);
   membersMC->getChild<MovieClip>("member_" + std::to_string(row))->gotoAndStop(2);
-  m_selected = platform::at(m_members[index], "char_id");
   showMemberActions();
   // The gift is offered to the master and the elder, for the member chosen.
   if (auto send = part("membersMC.btn_send")) send->setVisible(leader() && part("sendOnigiriMC"));
 }
 
 void ClanHall::showMemberActions() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   const bool isElder = chosen && platform::getString(*chosen, "role") == "elder";
   part("membersMC.btn_remove")->setVisible(master());
   auto demote = part("membersMC.btn_demote");
@@ -605,13 +581,13 @@ void ClanHall::showMemberActions() {
 }
 
 void ClanHall::kick() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
   confirm("Are you sure that you want to remove " + platform::getString(*chosen, "name") + " from your clan?",
           [this, charId] {
             cover(true);
-            Clan::instance().kickMember(charId, guard([this](const clan::Result& r, const clan::Error&) {
+            Clan::instance().kickMember(charId, guard([this](const service::Result& r, const service::Error&) {
                                           cover(false);
                                           if (noticeRefusal(r)) return;
                                           loadClanData();
@@ -620,35 +596,35 @@ void ClanHall::kick() {
 }
 
 void ClanHall::elder(bool promote) {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
   cover(true);
-  auto reply = guard([this, charId](const clan::Result& r, const clan::Error& e) { onElder(charId, r, e); });
+  auto reply = guard([this, charId](const service::Result& r, const service::Error& e) { onElder(charId, r, e); });
   if (promote)
     Clan::instance().promoteElder(charId, reply);
   else
     Clan::instance().demoteElder(charId, reply);
 }
 
-void ClanHall::onElder(const Value& charId, const clan::Result& result, const clan::Error& error) {
+void ClanHall::onElder(const Value& charId, const service::Result& result, const service::Error& error) {
   cover(false);
   if (noticeRefusal(result)) return;
   if (error) return shell().getError(Value(2000));
   // The reply is about the member it was asked for, whoever is chosen now.
   Value* asked = nullptr;
-  for (Value& m : m_members)
-    if (clan::sameId(platform::at(m, "char_id"), charId)) asked = &m;
+  for (Value& m : m_members.list())
+    if (service::sameId(platform::at(m, "char_id"), charId)) asked = &m;
   const std::string name = asked ? platform::getString(*asked, "name") : platform::toString(charId);
   const std::string role = platform::getString(*result, "role");
-  if (asked && clan::has(result, "role")) (*asked)["role"] = role;
-  if (m_selected && clan::sameId(*m_selected, charId)) showMemberActions();
+  if (asked && service::has(result, "role")) (*asked)["role"] = role;
+  if (service::sameId(m_members.chosenId(), charId)) showMemberActions();
   shell().giveMessage(role == "member" ? name + " is no longer an elder." : name + " is promoted as elder!");
   refreshData();
 }
 
 void ClanHall::openProfile() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   if (m_profile)
     if (auto* d = dynamic_cast<Destroyable*>(m_profile.get())) d->destroy();
@@ -661,21 +637,23 @@ void ClanHall::openProfile() {
 // --- the onigiri gift ----------------------------------------------------------------------------------------------
 
 void ClanHall::getOnigiriLimit() {
-  const Value* chosen = m_selected ? member(*m_selected) : nullptr;
+  const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   if (!leader()) return shell().getNotice(GIFT_LEADERS_ONLY);
   const Value charId = platform::at(*chosen, "char_id");
   const std::string name = platform::getString(*chosen, "name");
   cover(true);
-  Clan::instance().getOnigiriInfo(charId, guard([this, charId, name](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getOnigiriInfo(charId,
+                                  guard([this, charId, name](const service::Result& r, const service::Error& e) {
                                     cover(false);
                                     if (noticeRefusal(r)) return;
                                     if (e || !r) return shell().getError(Value(""));
-                                    if (clan::has(r, "info") && clan::has(r, "onigiri")) openOnigiri(charId, name, r);
+                                    if (service::has(r, "info") && service::has(r, "onigiri"))
+                                      openOnigiri(charId, name, r);
                                   }));
 }
 
-void ClanHall::openOnigiri(const Value& charId, const std::string& name, const clan::Result& result) {
+void ClanHall::openOnigiri(const Value& charId, const std::string& name, const service::Result& result) {
   struct Limit {
     int64_t most, price;
     double taxRate;
@@ -688,7 +666,7 @@ void ClanHall::openOnigiri(const Value& charId, const std::string& name, const c
   m_gift = Gift { charId, 100, limit->most, limit->price, limit->taxRate };
   part("sendOnigiriMC")->setVisible(true);
   part<TextField>("sendOnigiriMC.member_name")->setText(name);
-  part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(clan::field(result, "info")));
+  part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(service::field(result, "info")));
   wire("sendOnigiriMC.btnNext", [this] {
     m_gift.amount = giftStep(m_gift.amount, m_gift.most, true);
     showGift();
@@ -717,11 +695,11 @@ void ClanHall::sendOnigiri() {
     return shell().giveMessage("Must be Permanent Emblem User!");
   cover(true);
   Clan::instance().giveOnigiri(
-      m_gift.charId, m_gift.amount, guard([this](const clan::Result& r, const clan::Error& e) {
+      m_gift.charId, m_gift.amount, guard([this](const service::Result& r, const service::Error& e) {
         cover(false);
         if (noticeRefusal(r)) return;
         if (e) return shell().giveMessage("Unknown error");
-        if (!clan::has(r, "info")) return;
+        if (!service::has(r, "info")) return;
         struct Sent {
           int64_t amount, price;
         };
@@ -730,7 +708,7 @@ void ClanHall::sendOnigiri() {
         });
         if (!sent) return shell().showMessage(sent.refusal());
         shell().giveMessage(std::to_string(sent->amount) + " Onigiri Successfully Sent!");
-        part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(clan::field(r, "info")));
+        part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(service::field(r, "info")));
         const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - sent->price;
         Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
         showGift();
@@ -778,9 +756,9 @@ void ClanHall::confirmRename() {
   const std::string name = part<TextField>("clanManagementMC.clanRenameMC.nameTxt")->text();
   confirm("Are you sure that you want to change your clan name to " + name + " ?", [this, name] {
     cover(true);
-    Clan::instance().renameClan(name, guard([this](const clan::Result& r, const clan::Error& e) {
+    Clan::instance().renameClan(name, guard([this](const service::Result& r, const service::Error& e) {
                                   cover(false);
-                                  if (clan::isText(r, "ok")) {
+                                  if (service::isText(r, "ok")) {
                                     shell().showMessage(RENAMED);
                                     closeManagement();
                                     return setGeneralInfo();
@@ -795,7 +773,7 @@ void ClanHall::swapMaster() {
   if (noElder(clan_data)) return shell().showMessage(NO_ELDER);
   confirm("Are you sure that you want to swap master and elder?", [this] {
     cover(true);
-    Clan::instance().swapMaster(guard([this](const clan::Result& r, const clan::Error& e) {
+    Clan::instance().swapMaster(guard([this](const service::Result& r, const service::Error& e) {
       cover(false);
       if (noticeRefusal(r)) return;
       // A request that failed on its way did not swap anything: the player is told and the hall stays.
@@ -828,7 +806,7 @@ void ClanHall::confirmQuit() {
                   : "Are you sure that you want to quit from your clan?",
           [this, disband] {
             cover(true);
-            auto reply = guard([this](const clan::Result& r, const clan::Error& e) { onQuit(r, e); });
+            auto reply = guard([this](const service::Result& r, const service::Error& e) { onQuit(r, e); });
             if (disband)
               Clan::instance().disbandClan(reply);
             else
@@ -836,7 +814,7 @@ void ClanHall::confirmQuit() {
           });
 }
 
-void ClanHall::onQuit(const clan::Result& result, const clan::Error& error) {
+void ClanHall::onQuit(const service::Result& result, const service::Error& error) {
   cover(false);
   if (noticeRefusal(result, "Error: ")) return;
   // The player is still in the clan when the request did not reach the service: the hall stays.

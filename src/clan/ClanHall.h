@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "clan/ClanPopup.h"
+#include "components/MemberPager.h"
 #include "net/ClanData.h"
 #include "shell/Screen.h"
 
@@ -32,7 +33,6 @@ class ClanHall : public ClanPopup {
   static constexpr std::string_view NAME = "Panels.ClanHall";
   static constexpr int MEMBER_ROWS = 12;
   static constexpr double REWARD_BOARD_WIDTH = 1570;
-  static constexpr std::string_view SEPARATOR = "<br />";
   static constexpr std::string_view UPDATED = "Announcement has been updated!";
   static constexpr std::string_view PUBLISHED = "The announcement has been published to your members mailbox";
   static constexpr std::string_view PUBLISH_FAILED = "Unable to publish the announcement. Please try again later";
@@ -44,7 +44,7 @@ class ClanHall : public ClanPopup {
 
   ClanHall(main& shell, ClanVillage& village);
 
-  // The history text shown newest first: the entries between "<br />" in reverse order, each followed by one.
+  // The history text shown newest first, each entry followed by "<br />"; a text without a separator as it is.
   static std::string historyNewestFirst(std::string_view text);
   // One row of the season reward board: its title, prizes and the amounts from the season's reward record.
   struct RewardRow {
@@ -70,10 +70,7 @@ class ClanHall : public ClanPopup {
   void refreshClanLogo();
   const std::string& tab() const { return m_tab; }
   // The member chosen on the members tab, by character id.
-  const std::optional<platform::Value>& selectedMember() const { return m_selected; }
-  const platform::Value& members() const { return m_members; }
-  int page() const { return m_page; }
-  int pages() const { return m_pages; }
+  const MemberPager& members() const { return m_members; }
 
   platform::Value clan_data, char_data;
   // The open logo picker (empty while none is): it forgets itself here when it closes.
@@ -98,19 +95,18 @@ class ClanHall : public ClanPopup {
 
   void close();
   void loadClanData();
-  void onClanData(const clan::Result& result, const clan::Error& error);
+  void onClanData(const service::Result& result, const service::Error& error);
 
   void getAndSetMembersInfo();
   void displayMembers();
   void selectMember(int row);
-  const platform::Value* member(const platform::Value& charId) const;
   void showMemberActions();
   void kick();
   void elder(bool promote);
-  void onElder(const platform::Value& charId, const clan::Result& result, const clan::Error& error);
+  void onElder(const platform::Value& charId, const service::Result& result, const service::Error& error);
   void openProfile();
   void getOnigiriLimit();
-  void openOnigiri(const platform::Value& charId, const std::string& name, const clan::Result& result);
+  void openOnigiri(const platform::Value& charId, const std::string& name, const service::Result& result);
   void showGift();
   void sendOnigiri();
 
@@ -120,12 +116,10 @@ class ClanHall : public ClanPopup {
   void swapMaster();
   void openQuit();
   void confirmQuit();
-  void onQuit(const clan::Result& result, const clan::Error& error);
+  void onQuit(const service::Result& result, const service::Error& error);
 
   std::string m_tab;
-  platform::Value m_members = platform::Value::array();
-  int m_page { 1 }, m_pages { 1 };
-  std::optional<platform::Value> m_selected;
+  MemberPager m_members { MEMBER_ROWS };
   // The gift dialog's member and figures.
   struct Gift {
     platform::Value charId;

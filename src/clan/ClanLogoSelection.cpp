@@ -68,15 +68,15 @@ std::shared_ptr<TextField> label(std::string_view text, double size) {
 }
 
 // The reply's own refusal text, or the fixed one.
-std::string refusalOr(const clan::Result& result, std::string_view fallback) {
-  if (clan::has(result, "errorMessage")) {
-    const std::string text = platform::toString(clan::field(result, "errorMessage"));
+std::string refusalOr(const service::Result& result, std::string_view fallback) {
+  if (service::has(result, "errorMessage")) {
+    const std::string text = platform::toString(service::field(result, "errorMessage"));
     if (!text.empty()) return text;
   }
   return std::string(fallback);
 }
 
-bool succeeded(const clan::Result& result) { return result && result->is_object() && Reply(*result).ok(); }
+bool succeeded(const service::Result& result) { return result && result->is_object() && Reply(*result).ok(); }
 
 }  // namespace
 
@@ -218,7 +218,7 @@ void ClanLogoSelection::select() {
   const std::string id = pageLogo();
   cover(true);
   Clan::instance().setClanBanner(
-      Value(id), guard([this, id](const clan::Result& r, const clan::Error&) {
+      Value(id), guard([this, id](const service::Result& r, const service::Error&) {
         cover(false);
         if (!succeeded(r)) return shell().getNotice(refusalOr(r, UPDATE_FAILED));
         Character::clan_banner = id;
@@ -288,7 +288,7 @@ void ClanLogoSelection::toggleShow() {
   const bool want = !Character::clan_show_logo;
   m_switchBusy = true;
   cover(true);
-  Clan::instance().setShowLogo(want, guard([this, want](const clan::Result& r, const clan::Error&) {
+  Clan::instance().setShowLogo(want, guard([this, want](const service::Result& r, const service::Error&) {
                                  m_switchBusy = false;
                                  cover(false);
                                  if (!succeeded(r)) return shell().getNotice(refusalOr(r, SWITCH_FAILED));

@@ -100,9 +100,9 @@ ClanMemberRequest::ClanMemberRequest(main& shell, ClanVillage* village, ClanHall
 
 void ClanMemberRequest::getMembersTable() {
   cover(true);
-  Clan::instance().getMemberRequests(guard([this](const clan::Result& r, const clan::Error&) {
+  Clan::instance().getMemberRequests(guard([this](const service::Result& r, const service::Error&) {
     cover(false);
-    if (clan::has(r, "requests")) {
+    if (service::has(r, "requests")) {
       struct List {
         Value requests;
         int64_t total;
@@ -192,7 +192,7 @@ void ClanMemberRequest::askToAnswer(Answer answer) {
 
 void ClanMemberRequest::send(Answer answer, const Value& charId) {
   cover(true);
-  auto reply = guard([this, answer](const clan::Result& r, const clan::Error& e) { onAnswered(answer, r, e); });
+  auto reply = guard([this, answer](const service::Result& r, const service::Error& e) { onAnswered(answer, r, e); });
   if (answer == Answer::Accept)
     Clan::instance().acceptMember(charId, reply);
   else if (answer == Answer::Reject)
@@ -201,9 +201,9 @@ void ClanMemberRequest::send(Answer answer, const Value& charId) {
     Clan::instance().rejectMembers(reply);
 }
 
-void ClanMemberRequest::onAnswered(Answer answer, const clan::Result& result, const clan::Error&) {
+void ClanMemberRequest::onAnswered(Answer answer, const service::Result& result, const service::Error&) {
   cover(false);
-  if (clan::has(result, "result")) {
+  if (service::has(result, "result")) {
     shell().getNotice(answer == Answer::Accept ? "Member accepted" : "Member has been rejected");
     hideRows();
     m_reloads.push_back(after(RELOAD_MS, [this] {
@@ -313,10 +313,10 @@ void ClanMemberRequest::loadPart(const std::string& id, const std::string& kind)
 void ClanMemberRequest::sendInvite() {
   if (m_charId.empty()) return shell().getNotice("No char_id!");
   Clan::instance().inviteCharacter(
-      m_charId, guard([this](const clan::Result& r, const clan::Error&) {
-        if (clan::isText(r, "ok")) return shell().giveMessage("Invitation has been sent");
-        if (clan::has(r, "errorMessage"))
-          shell().getNotice("Unable to send Invitation.\n" + platform::toString(clan::field(r, "errorMessage")));
+      m_charId, guard([this](const service::Result& r, const service::Error&) {
+        if (service::isText(r, "ok")) return shell().giveMessage("Invitation has been sent");
+        if (service::has(r, "errorMessage"))
+          shell().getNotice("Unable to send Invitation.\n" + platform::toString(service::field(r, "errorMessage")));
       }));
 }
 

@@ -36,9 +36,9 @@ void ClanPopup::keepRecords(const clan::Records& records) {
   }
 }
 
-bool ClanPopup::noticeRefusal(const clan::Result& result, std::string_view prefix) {
-  if (!clan::has(result, "errorMessage")) return false;
-  shell().getNotice(std::string(prefix) + platform::toString(clan::field(result, "errorMessage")));
+bool ClanPopup::noticeRefusal(const service::Result& result, std::string_view prefix) {
+  if (!service::has(result, "errorMessage")) return false;
+  shell().getNotice(std::string(prefix) + platform::toString(service::field(result, "errorMessage")));
   return true;
 }
 

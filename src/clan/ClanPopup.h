@@ -30,7 +30,7 @@ class ClanPopup : public Screen {
   // Stores fresh records in the player record and the village, which is redrawn.
   void keepRecords(const clan::Records& records);
   // A refusal's notice: errorMessage as the service wrote it, prefixed; true when the reply was one.
-  bool noticeRefusal(const clan::Result& result, std::string_view prefix = "");
+  bool noticeRefusal(const service::Result& result, std::string_view prefix = "");
 
   void teardown() override;
 

@@ -60,17 +60,18 @@ ClanRecruitManual::ClanRecruitManual(main& shell, ClanVillage& village, ClanBatt
   part<TextField>("txt_recruited")->setText("0");
   Character::clan_recruits.clear();
   Character::clan_recruit_names.clear();
-  Clan::instance().getDefenders(guard([this](const clan::Result& r, const clan::Error& e) { showMembersInfo(r, e); }));
+  Clan::instance().getDefenders(
+      guard([this](const service::Result& r, const service::Error& e) { showMembersInfo(r, e); }));
 }
 
-void ClanRecruitManual::showMembersInfo(const clan::Result& result, const clan::Error& error) {
+void ClanRecruitManual::showMembersInfo(const service::Result& result, const service::Error& error) {
   cover(false);
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
-  if (clan::has(result, "statusCode"))
-    return shell().getNotice("Error Code: " + platform::toString(clan::field(result, "statusCode")));
-  if (clan::has(result, "members")) {
-    const Typed<Value> members = clan::readEntries(*result, "members", MOST_MEMBERS, [](Figures& e) {
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
+  if (service::has(result, "statusCode"))
+    return shell().getNotice("Error Code: " + platform::toString(service::field(result, "statusCode")));
+  if (service::has(result, "members")) {
+    const Typed<Value> members = service::readEntries(*result, "members", MOST_MEMBERS, [](Figures& e) {
       e.get("char_id", dw::range::id);
       e.get("level", LEVEL, 0);
       e.get("stamina", clan::range::stamina, 0);
@@ -125,7 +126,7 @@ void ClanRecruitManual::displayMembers() {
 void ClanRecruitManual::selectMember(int r) {
   const int k = r + (m_page - 1) * ROWS;
   if (k < 0 || static_cast<size_t>(k) >= m_members.size()) return;
-  const bool own = clan::sameId(platform::at(m_members[static_cast<size_t>(k)], "char_id"), Character::char_id);
+  const bool own = service::sameId(platform::at(m_members[static_cast<size_t>(k)], "char_id"), Character::char_id);
   m_chosen = choose(std::move(m_chosen), k, own);
   displayMembers();
   record();

@@ -63,7 +63,7 @@ void ClanRequest::hideRows() {
 
 void ClanRequest::getClanTable() {
   cover(true);
-  Clan::instance().getClansForRequest(guard([this](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().getClansForRequest(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (m_table.take(shell(), r)) displayClans();
   }));
@@ -112,8 +112,9 @@ void ClanRequest::onSearch() {
   m_table.firstPage();
   displayClans();
   shell().showMessage(SEARCHING);
-  Clan::instance().searchClansForRequest(std::to_string(id), guard([this](const clan::Result& r, const clan::Error& e) {
-                                           if (clan::has(r, "clans")) m_table.setAsideOnce();
+  Clan::instance().searchClansForRequest(std::to_string(id),
+                                         guard([this](const service::Result& r, const service::Error& e) {
+                                           if (service::has(r, "clans")) m_table.setAsideOnce();
                                            if (!m_table.take(shell(), r)) return;
                                            displayClans();
                                            if (m_table.empty()) shell().getNotice(NOT_FOUND);
@@ -124,20 +125,20 @@ void ClanRequest::onRequestReq() {
   if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(SELECT_FIRST);
   cover(true);
   Clan::instance().sendRequestToClan(
-      m_selectedClanId, guard([this](const clan::Result& r, const clan::Error& e) { onRequestToClanRes(r, e); }));
+      m_selectedClanId, guard([this](const service::Result& r, const service::Error& e) { onRequestToClanRes(r, e); }));
 }
 
-void ClanRequest::onRequestToClanRes(const clan::Result& result, const clan::Error&) {
+void ClanRequest::onRequestToClanRes(const service::Result& result, const service::Error&) {
   cover(false);
-  if (clan::has(result, "result")) {
+  if (service::has(result, "result")) {
     hideRows();
     getClanTable();
-    shell().getNotice(platform::toString(clan::field(result, "result")));
+    shell().getNotice(platform::toString(service::field(result, "result")));
     m_selectedIndex = -1;
     return;
   }
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice("Error: " + platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice("Error: " + platform::toString(service::field(result, "errorMessage")));
   shell().getError(Value("unknown error"));
 }
 

@@ -103,7 +103,7 @@ void ClanStamina::updateDisplay() {
         [this] {
           cover(true);
           Clan::instance().restoreStamina(
-              guard([this](const clan::Result& r, const clan::Error& e) { onRestore(r, e); }));
+              guard([this](const service::Result& r, const service::Error& e) { onRestore(r, e); }));
         },
         OnYes::StaysOpen);
   });
@@ -118,7 +118,7 @@ void ClanStamina::updateDisplay() {
         [this] {
           cover(true);
           Clan::instance().upgradeMaxStamina(
-              guard([this](const clan::Result& r, const clan::Error& e) { onUpgrade(r, e); }));
+              guard([this](const service::Result& r, const service::Error& e) { onUpgrade(r, e); }));
         },
         OnYes::StaysOpen);
   });
@@ -134,13 +134,13 @@ void ClanStamina::stopWaiting() {
   closeConfirmation();
 }
 
-void ClanStamina::onRestore(const clan::Result& result, const clan::Error& error) {
-  if (clan::has(result, "errorMessage")) {
+void ClanStamina::onRestore(const service::Result& result, const service::Error& error) {
+  if (service::has(result, "errorMessage")) {
     stopWaiting();
     noticeRefusal(result);
     return;
   }
-  if (clan::has(result, "rolls")) {
+  if (service::has(result, "rolls")) {
     const Typed<int64_t> rolls = Reply(*result).read([](Figures& f) { return f.get("rolls", range::count); });
     if (!rolls) {
       stopWaiting();
@@ -149,7 +149,7 @@ void ClanStamina::onRestore(const clan::Result& result, const clan::Error& error
     Character::replaceMaterials(ClanVillage::ONIGIRI, static_cast<int32_t>(*rolls));
     return refreshClanData();
   }
-  if (clan::isText(result, "ok")) {
+  if (service::isText(result, "ok")) {
     lowerTokens(refillPrice(clanRecord()));
     return refreshClanData();
   }
@@ -157,8 +157,8 @@ void ClanStamina::onRestore(const clan::Result& result, const clan::Error& error
   if (error) shell().getError(Value("unknown error"));
 }
 
-void ClanStamina::onUpgrade(const clan::Result& result, const clan::Error& error) {
-  if (clan::has(result, "errorMessage")) {
+void ClanStamina::onUpgrade(const service::Result& result, const service::Error& error) {
+  if (service::has(result, "errorMessage")) {
     stopWaiting();
     noticeRefusal(result);
     return;
@@ -167,7 +167,7 @@ void ClanStamina::onUpgrade(const clan::Result& result, const clan::Error& error
     stopWaiting();
     return shell().getError(Value("unknown"));
   }
-  if (clan::isText(result, "ok")) {
+  if (service::isText(result, "ok")) {
     lowerTokens(MAX_PRICE);
     return refreshClanData();
   }
@@ -175,10 +175,10 @@ void ClanStamina::onUpgrade(const clan::Result& result, const clan::Error& error
 }
 
 void ClanStamina::refreshClanData() {
-  Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onClanData(r, e); }));
+  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
 }
 
-void ClanStamina::onClanData(const clan::Result& result, const clan::Error& error) {
+void ClanStamina::onClanData(const service::Result& result, const service::Error& error) {
   auto self = shared_from_this();  // the village may let go of the popup on the way
   cover(false);
   const Typed<clan::Records> records = clan::readClanData(result);
@@ -237,14 +237,14 @@ void OnigiriPackages::buy() {
           [this, number] {
             cover(true);
             Clan::instance().buyOnigiriPackage(
-                number, guard([this](const clan::Result& r, const clan::Error& e) { onBought(r, e); }));
+                number, guard([this](const service::Result& r, const service::Error& e) { onBought(r, e); }));
           });
 }
 
-void OnigiriPackages::onBought(const clan::Result& result, const clan::Error&) {
+void OnigiriPackages::onBought(const service::Result& result, const service::Error&) {
   cover(false);
   if (noticeRefusal(result)) return;
-  if (clan::has(result, "qty")) {
+  if (service::has(result, "qty")) {
     struct Bought {
       int64_t qty, price;
     };

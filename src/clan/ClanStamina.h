@@ -47,10 +47,10 @@ class ClanStamina : public ClanPopup {
 
  private:
   void updateDisplay();
-  void onRestore(const clan::Result& result, const clan::Error& error);
-  void onUpgrade(const clan::Result& result, const clan::Error& error);
+  void onRestore(const service::Result& result, const service::Error& error);
+  void onUpgrade(const service::Result& result, const service::Error& error);
   void refreshClanData();
-  void onClanData(const clan::Result& result, const clan::Error& error);
+  void onClanData(const service::Result& result, const service::Error& error);
   void stopWaiting();
 
   bool m_onigiriForm { false };
@@ -79,7 +79,7 @@ class OnigiriPackages : public ClanPopup {
   void showBalances();
   void choose(int package);
   void buy();
-  void onBought(const clan::Result& result, const clan::Error& error);
+  void onBought(const service::Result& result, const service::Error& error);
 
   std::function<void()> m_onClose;
   int m_selected { -1 };

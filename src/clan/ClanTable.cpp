@@ -24,7 +24,7 @@ int64_t ClanTable::searchNumber(std::string_view text) {
 }
 
 Typed<platform::Value> ClanTable::read(const Value& reply) {
-  return clan::readEntries(reply, "clans", MOST, [](Figures& e) {
+  return service::readEntries(reply, "clans", MOST, [](Figures& e) {
     e.get("id", range::id);
     e.get("reputation", REPUTATION, 0);
     e.get("members", MEMBERS, 0);
@@ -49,8 +49,8 @@ void ClanTable::show(Value clans) {
   m_pages = pageCount(m_clans.size(), m_rows);
 }
 
-bool ClanTable::take(main& shell, const clan::Result& result) {
-  if (clan::has(result, "clans")) {
+bool ClanTable::take(main& shell, const service::Result& result) {
+  if (service::has(result, "clans")) {
     const Typed<Value> clans = read(*result);
     if (!clans) {
       shell.showMessage(clans.refusal());
@@ -59,8 +59,8 @@ bool ClanTable::take(main& shell, const clan::Result& result) {
     show(*clans);
     return true;
   }
-  if (clan::has(result, "errorMessage"))
-    shell.getNotice("Server Error: " + platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "errorMessage"))
+    shell.getNotice("Server Error: " + platform::toString(service::field(result, "errorMessage")));
   else
     shell.getError(Value("unknown error"));
   return false;

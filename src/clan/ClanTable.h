@@ -38,7 +38,7 @@ class ClanTable {
   void show(Value clans);
   // A list or search reply: its clans on show from page 1 (true); otherwise the player is told why (a figure that
   // does not stand; "Server Error: " and the service's message; else the error screen) and the list stays.
-  bool take(main& shell, const clan::Result& result);
+  bool take(main& shell, const service::Result& result);
   const Value& clans() const { return m_clans; }
   bool empty() const { return m_clans.empty(); }
   int page() const { return m_page; }

@@ -89,19 +89,19 @@ void ClanUpgrade::showInfo(int building, int level) {
 
 void ClanUpgrade::upgrade() {
   cover(true);
-  Clan::instance().upgradeBuilding(upgrading_name,
-                                   guard([this](const clan::Result& r, const clan::Error& e) { onUpgraded(r, e); }));
+  Clan::instance().upgradeBuilding(
+      upgrading_name, guard([this](const service::Result& r, const service::Error& e) { onUpgraded(r, e); }));
 }
 
-void ClanUpgrade::onUpgraded(const clan::Result& result, const clan::Error& error) {
+void ClanUpgrade::onUpgraded(const service::Result& result, const service::Error& error) {
   cover(false);
   if (noticeRefusal(result)) return;
   if (error) shell().getError(Value("unknown error"));
   if (!village()) return;
-  Clan::instance().getClanData(guard([this](const clan::Result& r, const clan::Error& e) { onClanData(r, e); }));
+  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
 }
 
-void ClanUpgrade::onClanData(const clan::Result& result, const clan::Error&) {
+void ClanUpgrade::onClanData(const service::Result& result, const service::Error&) {
   const Typed<clan::Records> records = clan::readClanData(result);
   if (!records) {
     if (!records.refusal().empty()) shell().showMessage(records.refusal());
@@ -157,18 +157,18 @@ void ClanPrestigeBooster::sendBoost() {
   main* shell = &this->shell();
   std::weak_ptr<ClanVillage> village = this->village();
   // Not guarded by the popup: the tokens are spent whether or not it is still open when the answer comes.
-  Clan::instance().boostPrestige([shell, village](const clan::Result& r, const clan::Error& e) {
+  Clan::instance().boostPrestige([shell, village](const service::Result& r, const service::Error& e) {
     s_boosting = false;
     onBoost(*shell, village, r, e);
   });
 }
 
-void ClanPrestigeBooster::onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const clan::Result& result,
-                                  const clan::Error& error) {
-  if (clan::has(result, "errorMessage"))
-    return shell.getNotice(platform::toString(clan::field(result, "errorMessage")));
+void ClanPrestigeBooster::onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const service::Result& result,
+                                  const service::Error& error) {
+  if (service::has(result, "errorMessage"))
+    return shell.getNotice(platform::toString(service::field(result, "errorMessage")));
   if (error) return shell.getError(Value("unknown message"));
-  if (!clan::has(result, "tokens")) return;
+  if (!service::has(result, "tokens")) return;
   struct Boost {
     int64_t tokens;
     int64_t seconds;

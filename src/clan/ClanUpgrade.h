@@ -46,8 +46,8 @@ class ClanUpgrade : public ClanPopup {
 
  private:
   void upgrade();
-  void onUpgraded(const clan::Result& result, const clan::Error& error);
-  void onClanData(const clan::Result& result, const clan::Error& error);
+  void onUpgraded(const service::Result& result, const service::Error& error);
+  void onClanData(const service::Result& result, const service::Error& error);
 };
 
 class ClanPrestigeBooster : public ClanPopup {
@@ -62,8 +62,8 @@ class ClanPrestigeBooster : public ClanPopup {
   bool sliding() const { return m_slide != 0; }
 
   // What a boost reply does, whether or not the popup is still open.
-  static void onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const clan::Result& result,
-                      const clan::Error& error);
+  static void onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const service::Result& result,
+                      const service::Error& error);
 
  protected:
   void teardown() override;

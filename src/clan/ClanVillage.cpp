@@ -240,13 +240,13 @@ void ClanVillage::updateTimeleft() {
 
 void ClanVillage::requestStamina() {
   Clan::instance().getStamina(
-      guard([this](const clan::Result& result, const clan::Error& error) { onGetStamina(result, error); }));
+      guard([this](const service::Result& result, const service::Error& error) { onGetStamina(result, error); }));
 }
 
-void ClanVillage::onGetStamina(const clan::Result& result, const clan::Error& error) {
+void ClanVillage::onGetStamina(const service::Result& result, const service::Error& error) {
   if (destroyed()) return;
-  if (clan::has(result, "char")) {
-    const Typed<Value> member = clan::readMember(clan::field(result, "char"));
+  if (service::has(result, "char")) {
+    const Typed<Value> member = clan::readMember(service::field(result, "char"));
     if (!member) {
       // The values shown stay; the cycle stops, as after a failure.
       platform::Log::warning("clan village: the stamina reply was refused: " + member.refusal());
@@ -263,8 +263,8 @@ void ClanVillage::onGetStamina(const clan::Result& result, const clan::Error& er
     });
     return;
   }
-  if (clan::has(result, "errorMessage")) {
-    shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "errorMessage")) {
+    shell().getNotice(platform::toString(service::field(result, "errorMessage")));
     exitToVillage();
     return;
   }

@@ -95,13 +95,13 @@ WallOfFame::WallOfFame(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
     wire(card(i), [this, i] { openMembers(i); });
     if (auto holder = part<platform::display::Sprite>(card(i))) holder->setButtonMode(true);
   }
-  Clan::instance().seasonHistories(guard([this](const clan::Result& r, const clan::Error&) { onHistories(r); }));
+  Clan::instance().seasonHistories(guard([this](const service::Result& r, const service::Error&) { onHistories(r); }));
 }
 
 int WallOfFame::pages() const { return static_cast<int>((m_entries.size() + CARDS - 1) / CARDS); }
 
-void WallOfFame::onHistories(const clan::Result& result) {
-  if (!clan::has(result, "histories") || !clan::field(result, "histories").is_array()) return;
+void WallOfFame::onHistories(const service::Result& result) {
+  if (!service::has(result, "histories") || !service::field(result, "histories").is_array()) return;
   // The season numbers are figures; the other fields are shown as the service writes them.
   const Typed<Value> entries = Reply(*result).read([](Figures& f) {
     Value out = Value::array();

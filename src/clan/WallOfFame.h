@@ -56,7 +56,7 @@ class WallOfFame : public Screen {
 
  private:
   std::string card(int i) const { return "clanWinnerMC" + std::to_string(i); }
-  void onHistories(const clan::Result& result);
+  void onHistories(const service::Result& result);
   void showPage();
   void updateButtons();
   void setTitle(const std::string& text);

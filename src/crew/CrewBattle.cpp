@@ -95,7 +95,7 @@ CrewBattle::Tick CrewBattle::tick(double seconds) {
 CrewBattle::Route CrewBattle::route(int phase, const Value& castle, const Value& ownCrew) {
   if (phase == 1) return Route::Boss;
   if (!castle.is_object()) return Route::None;
-  return clan::sameId(platform::at(castle, "owner_id"), ownCrew) ? Route::Defence : Route::Attack;
+  return service::sameId(platform::at(castle, "owner_id"), ownCrew) ? Route::Defence : Route::Attack;
 }
 
 int CrewBattle::recoveryMethod(std::string_view button) {
@@ -118,6 +118,7 @@ CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr
   m_charData = Character::crew_char_data;
   m_crewTimestamp = secondsLeft;
   m_role = static_cast<int>(number(m_charData, "role"));
+  m_stamina = std::make_unique<CrewStamina>(shell, staminaWays());
   if (auto clip = village.panelMC()) clip->setVisible(false);
 
   wireButtons();
@@ -224,8 +225,8 @@ void CrewBattle::updateRoleIcon() {
 
 void CrewBattle::getMiniGameData() {
   if (destroyed()) return;
-  Crew::instance().getMiniGame(guard([this](const crew::Result& r, const crew::Error&) {
-    if (!clan::has(r, "energy")) return;
+  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
+    if (!service::has(r, "energy")) return;
     const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
     if (!energy) return shell().showMessage(energy.refusal());
     part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(*energy));
@@ -244,16 +245,16 @@ void CrewBattle::updateTimeleft() {
   part<TextField>(status("hourTxt"))->setText(std::to_string(t.hours));
   part<TextField>(status("minTxt"))->setText(std::to_string(t.minutes));
   m_crewTimestamp = (std::isfinite(seconds) ? seconds : 0) - STEP_SECONDS;
-  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) { onGetStamina(r, e); }));
+  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
   requestCastles();
 }
 
-void CrewBattle::onGetStamina(const crew::Result& result, const crew::Error& error) {
+void CrewBattle::onGetStamina(const service::Result& result, const service::Error& error) {
   if (destroyed()) return;
   stopTimer(m_tick);
-  const Value& season = clan::field(result, "season");
-  if (clan::has(result, "char")) {
-    const Value& record = clan::field(result, "char");
+  const Value& season = service::field(result, "season");
+  if (service::has(result, "char")) {
+    const Value& record = service::field(result, "char");
     const Typed<Value> member = crew::readMember(record);
     struct Standing {
       int64_t role, timestamp;
@@ -288,20 +289,20 @@ void CrewBattle::onGetStamina(const crew::Result& result, const crew::Error& err
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (clan::has(result, "char")) return;
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "char")) return;
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
   if (error) shell().showMessage(STAMINA_FAILED);
 }
 
 void CrewBattle::requestCastles() {
-  Crew::instance().getCastles(guard([this](const crew::Result& r, const crew::Error& e) { onCastles(r, e); }));
+  Crew::instance().getCastles(guard([this](const service::Result& r, const service::Error& e) { onCastles(r, e); }));
 }
 
-void CrewBattle::onCastles(const crew::Result& result, const crew::Error&) {
+void CrewBattle::onCastles(const service::Result& result, const service::Error&) {
   if (destroyed()) return;
-  const Value& list = clan::field(result, "castles");
-  if (clan::has(result, "castles") && !list.is_null()) {
+  const Value& list = service::field(result, "castles");
+  if (service::has(result, "castles") && !list.is_null()) {
     const Typed<Value> castles = crew::readCastles(list);
     if (!castles) {
       shell().showMessage(castles.refusal());
@@ -312,11 +313,11 @@ void CrewBattle::onCastles(const crew::Result& result, const crew::Error&) {
         renderCastleInfo(panel("popupattacksideph2"));
         renderCastleInfo(panel("popupdefendside"));
       }
-      m_notificationText = platform::toString(clan::field(result, "a"));
-      if (clan::field(result, "a").is_null()) m_notificationText.clear();
+      m_notificationText = platform::toString(service::field(result, "a"));
+      if (service::field(result, "a").is_null()) m_notificationText.clear();
       updateBanner();
     }
-  } else if (!m_init && platform::toNumber(clan::field(result, "code")) == 429) {
+  } else if (!m_init && platform::toNumber(service::field(result, "code")) == 429) {
     m_init = true;
     m_retry = after(RETRY_MS, [this] {
       m_retry = 0;
@@ -333,7 +334,7 @@ const Value& CrewBattle::castle(int index) const {
 }
 
 bool CrewBattle::ownCastle(int index) const {
-  return clan::sameId(platform::at(castle(index), "owner_id"), platform::at(m_crewData, "id"));
+  return service::sameId(platform::at(castle(index), "owner_id"), platform::at(m_crewData, "id"));
 }
 
 void CrewBattle::relabelCastles() {
@@ -398,97 +399,47 @@ void CrewBattle::checkBattlePopup(int index) {
 // --- the stamina panel ---------------------------------------------------------------------------------------------
 
 void CrewBattle::openStaminaPopup() {
-  setPopup("stamin_panel", true);
-  auto view = panel("stamin_panel");
-  if (!view) return;
-  if (auto close = view->getChildByName("closeBtn")) wire(close, [this] { setPopup("stamin_panel", false); });
-  if (auto button = view->getChildByName("btn_restore")) wire(button, [this] { onRestoreStamina(); });
-  if (auto button = view->getChildByName("btn_upgrade")) wire(button, [this] { onUpgradeMaxStamina(); });
-  drawStaminaPanel();
+  if (m_stamina) m_stamina->open();
 }
 
-void CrewBattle::drawStaminaPanel() {
-  // The refill stays offered whatever the means; one the player cannot pay for is answered by the service (402,
-  // the top-up screen). The raise of the maximum is offered below 200 only.
-  if (auto view = panel("stamin_panel")) CrewVillage::drawStaminaPanel(view, m_charData, true);
-}
-
-void CrewBattle::onRestoreStamina() {
-  const bool withRoll = Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI) >= 1;
-  confirm(
-      CrewVillage::refillQuestion(withRoll),
-      [this] {
-        Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          cover(false);
-          if (clan::has(r, "errorMessage")) {
-            const std::string message = platform::toString(clan::field(r, "errorMessage"));
-            const int64_t code = static_cast<int64_t>(platform::toNumber(clan::field(r, "code")));
-            closeConfirmation();
-            shell().showMessage(message);
-            if (code == 422) return setPopup("stamin_panel", false);
-            if (code == 402) {
-              setPopup("stamin_panel", false);
-              shell().loadPanel("Panels.Recharge");
-              return;
-            }
-            return shell().getNotice(message + "\nErr:" + platform::toString(clan::field(r, "code")));
-          }
-          if (e) return shell().getNotice("Unable to restore stamina");
-          if (platform::toString(clan::field(r, "status")) != "ok") return;
-          const Typed<std::string> toast = CrewVillage::applyRefill(clan::field(r, "data"));
-          if (!toast) return shell().showMessage(toast.refusal());
-          shell().showMessage(*toast);
-          drawStaminaPanel();
-          refreshStamina();
-        }));
-      },
-      OnYes::StaysOpen);
-}
-
-void CrewBattle::onUpgradeMaxStamina() {
-  confirm(
-      "Are you sure that you want to increase your max stamina for " +
-          std::to_string(CrewVillage::UPGRADE_STAMINA_AMOUNT) + " with " +
-          std::to_string(CrewVillage::UPGRADE_PRICE_TOKEN) + " tokens?",
-      [this] {
-        cover(true);
-        Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          cover(false);
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
-          if (e) return shell().getError("unknown");
-          if (platform::toString(clan::field(r, "status")) != "ok") return;
-          Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(
-              0, static_cast<int64_t>(Character::account_tokens.get()) - CrewVillage::UPGRADE_PRICE_TOKEN));
-          refreshStamina();
-          if (auto village = m_village.lock(); village && !village->destroyed()) village->refreshStamina();
-        }));
-      },
-      OnYes::StaysOpen);
-}
-
-void CrewBattle::refreshStamina() {
-  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-    cover(false);
-    if (clan::has(r, "char")) {
-      const Typed<Value> member = crew::readMember(clan::field(r, "char"));
-      if (!member) {
-        shell().showMessage(member.refusal());
-        return closeConfirmation();
-      }
-      Character::crew_char_data = *member;
-      m_charData = *member;
-      drawStaminaPanel();
-      initStatusDisplay();
-      detail::redrawRegisteredHud();
-      return closeConfirmation();
-    }
-    if (e) {
-      shell().getError("Error");
-      return destroy();
-    }
+CrewStamina::Ways CrewBattle::staminaWays() {
+  CrewStamina::Ways w = CrewStamina::screenWays(*this);
+  w.view = [this] { return panel("stamin_panel"); };
+  w.show = [this](bool open) { setPopup("stamin_panel", open); };
+  w.member = [this]() -> const Value& { return m_charData; };
+  w.keep = [this](const Value& member) {
+    m_charData = member;
+    initStatusDisplay();
+    detail::redrawRegisteredHud();
+  };
+  // A refill that cannot be paid is answered by the service: 402 opens the top-up screen, 422 (nothing to refill)
+  // closes the popup.
+  w.refillRefused = [this](const service::Result& r) {
+    const std::string message = platform::toString(service::field(r, "errorMessage"));
+    const int64_t code = static_cast<int64_t>(platform::toNumber(service::field(r, "code")));
     closeConfirmation();
-  }));
+    shell().showMessage(message);
+    if (code == 422) return setPopup("stamin_panel", false);
+    if (code == 402) {
+      setPopup("stamin_panel", false);
+      shell().loadPanel("Panels.Recharge");
+      return;
+    }
+    shell().getNotice(message + "\nErr:" + platform::toString(service::field(r, "code")));
+  };
+  w.refillLost = [this] { shell().getNotice("Unable to restore stamina"); };
+  w.raiseLost = [this] { shell().getError("unknown"); };
+  w.refreshLost = [this] {
+    shell().getError("Error");
+    destroy();
+  };
+  w.refreshOther = [this] { closeConfirmation(); };
+  w.raised = [this] {
+    if (auto village = m_village.lock(); village && !village->destroyed()) village->refreshStamina();
+  };
+  // The refill stays offered whatever the means; one the player cannot pay for is answered by the service.
+  w.refillAlways = true;
+  return w;
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------
@@ -509,6 +460,7 @@ void CrewBattle::teardown() {
   if (auto loading = popup("popuploading")) loading->clearFrameScripts();
   if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(part("popupNotification").get());
   closeRewardViews();
+  m_stamina.reset();
   m_village.reset();
   GF::removeAllChild(art().get());
 }

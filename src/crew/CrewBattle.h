@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crew/CrewStamina.h"
 #include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
@@ -93,7 +94,7 @@ class CrewBattle : public Screen {
   // --- what the crew screens use ---
   void getMiniGameData();
   void initStatusDisplay();
-  void onGetStamina(const crew::Result& result, const crew::Error& error);
+  void onGetStamina(const service::Result& result, const service::Error& error);
 
   // --- state, for the tests ---
   const platform::Value& castles() const { return m_castles; }
@@ -113,6 +114,9 @@ class CrewBattle : public Screen {
   void teardown() override;
 
  private:
+  friend class CrewStamina;
+
+ private:
   std::shared_ptr<platform::display::MovieClip> popup(std::string_view name) const;
   std::shared_ptr<platform::display::DisplayObjectContainer> panel(std::string_view popupName) const;
   void setPopup(std::string_view name, bool shown);
@@ -125,7 +129,7 @@ class CrewBattle : public Screen {
   void updateRoleIcon();
   void updateTimeleft();
   void requestCastles();
-  void onCastles(const crew::Result& result, const crew::Error& error);
+  void onCastles(const service::Result& result, const service::Error& error);
   void relabelCastles();
   void updateBanner();
   void closeBanner();
@@ -137,10 +141,7 @@ class CrewBattle : public Screen {
 
   // stamina panel
   void openStaminaPopup();
-  void drawStaminaPanel();
-  void onRestoreStamina();
-  void onUpgradeMaxStamina();
-  void refreshStamina();
+  CrewStamina::Ways staminaWays();
 
   // attack
   void openPhaseTwoBattle();
@@ -149,11 +150,11 @@ class CrewBattle : public Screen {
   void startAnimationPhaseTwo();
   void setBoardVisible(bool visible);
   void sendBattlePhaseTwo();
-  void onBattleResult(const crew::Result& result, const crew::Error& error);
+  void onBattleResult(const service::Result& result, const service::Error& error);
 
   // defence
   void askDefenders();
-  void onGetDefendData(const crew::Result& result, const crew::Error& error);
+  void onGetDefendData(const service::Result& result, const service::Error& error);
   void openPhaseTwoDefend();
   void drawDefenders();
   void confirmRoleSwitch();
@@ -167,14 +168,14 @@ class CrewBattle : public Screen {
   void openPhaseOneBattle();
   void openBossDetailPhaseOne();
   void openInviteCrewMemberPhaseOne();
-  void onAttackers(const crew::Result& result, const crew::Error& error);
+  void onAttackers(const service::Result& result, const service::Error& error);
   void drawRecruits();
   void selectRecruitMember(int row);
   void closeInviteMemberRecruit();
   void startPhaseOneBattle();
-  void startBattleResponse(const crew::Result& result, const crew::Error& error);
+  void startBattleResponse(const service::Result& result, const service::Error& error);
   void openRankingPhaseOne();
-  void onRanks(const crew::Result& result, const crew::Error& error);
+  void onRanks(const service::Result& result, const service::Error& error);
   void drawRanks();
   void startMiniGame();
   void onCrewMiniGameLoaded(const platform::display::DisplayObjectPtr& root);
@@ -185,6 +186,7 @@ class CrewBattle : public Screen {
   void closeRewardViews();
 
   std::weak_ptr<CrewVillage> m_village;
+  std::unique_ptr<CrewStamina> m_stamina;
   platform::Value m_castleName = platform::Value::array();
   platform::Value m_bossData = platform::Value::array();
   platform::Value m_crewData, m_charData;

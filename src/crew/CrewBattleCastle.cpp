@@ -34,9 +34,11 @@ using crew_parts::number;
 using crew_parts::toLabel;
 using crew_parts::whole;
 
-std::string errorText(const crew::Result& result) { return platform::toString(clan::field(result, "errorMessage")); }
-int64_t codeOf(const crew::Result& result) {
-  const double code = platform::toNumber(clan::field(result, "code"));
+std::string errorText(const service::Result& result) {
+  return platform::toString(service::field(result, "errorMessage"));
+}
+int64_t codeOf(const service::Result& result) {
+  const double code = platform::toNumber(service::field(result, "code"));
   return std::isfinite(code) ? static_cast<int64_t>(code) : 0;
 }
 
@@ -63,8 +65,8 @@ void CrewBattle::refreshCastle() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   if (id.is_null()) return;
   const int index = m_selectedCastle;
-  Crew::instance().getCastles(guard([this, index](const crew::Result& r, const crew::Error&) {
-                                const Value& list = clan::field(r, "castles");
+  Crew::instance().getCastles(guard([this, index](const service::Result& r, const service::Error&) {
+                                const Value& list = service::field(r, "castles");
                                 if (!list.is_array() || list.empty() || static_cast<size_t>(index) >= m_castles.size())
                                   return;
                                 const Typed<Value> one = crew::readCastles(Value::array({ list[0] }));
@@ -130,12 +132,12 @@ void CrewBattle::sendBattlePhaseTwo() {
   setBoardVisible(true);
   const Value id = platform::at(castle(m_selectedCastle), "id");
   const Value body = Crew::phase2StartBody(id, service::randomText(24), unixSeconds());
-  Crew::instance().startBattle(body,
-                               guard([this](const crew::Result& r, const crew::Error& e) { onBattleResult(r, e); }));
+  Crew::instance().startBattle(
+      body, guard([this](const service::Result& r, const service::Error& e) { onBattleResult(r, e); }));
 }
 
-void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& error) {
-  if (clan::has(result, "b")) {
+void CrewBattle::onBattleResult(const service::Result& result, const service::Error& error) {
+  if (service::has(result, "b")) {
     const Typed<crew::Attack> attack = crew::readAttack(*result);
     if (!attack) {
       setPopup("popupResult", false);
@@ -157,7 +159,7 @@ void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& e
     initStatusDisplay();
   } else {
     setPopup("popupResult", false);
-    if (clan::has(result, "code")) {
+    if (service::has(result, "code")) {
       const int64_t code = codeOf(result);
       if (code == 402) {
         shell().showMessage(STAMINA_SHORT);
@@ -178,25 +180,25 @@ void CrewBattle::onBattleResult(const crew::Result& result, const crew::Error& e
 
 void CrewBattle::askDefenders() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  Crew::instance().getDefenders(id,
-                                guard([this](const crew::Result& r, const crew::Error& e) { onGetDefendData(r, e); }));
+  Crew::instance().getDefenders(
+      id, guard([this](const service::Result& r, const service::Error& e) { onGetDefendData(r, e); }));
 }
 
-void CrewBattle::onGetDefendData(const crew::Result& result, const crew::Error& error) {
+void CrewBattle::onGetDefendData(const service::Result& result, const service::Error& error) {
   cover(false);
-  if (clan::has(result, "errorMessage")) {
+  if (service::has(result, "errorMessage")) {
     if (codeOf(result) == 429)
       shell().showMessage(errorText(result));
     else
       shell().getNotice(errorText(result));
     return refreshCastle();
   }
-  if (clan::has(result, "statusCode")) {
-    shell().getNotice("Error Code: " + platform::toString(clan::field(result, "statusCode")));
+  if (service::has(result, "statusCode")) {
+    shell().getNotice("Error Code: " + platform::toString(service::field(result, "statusCode")));
     return refreshCastle();
   }
-  if (clan::has(result, "defenders")) {
-    const Typed<Value> defenders = crew::readDefenders(clan::field(result, "defenders"));
+  if (service::has(result, "defenders")) {
+    const Typed<Value> defenders = crew::readDefenders(service::field(result, "defenders"));
     if (!defenders) return shell().getNotice(defenders.refusal().empty() ? DEFENDERS_FAILED : defenders.refusal());
     m_defendingData = *defenders;
     m_currentPage = 1;
@@ -283,9 +285,9 @@ void CrewBattle::confirmRoleSwitch() {
 
 void CrewBattle::switchRole() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  Crew::instance().switchRole(id, guard([this](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().switchRole(id, guard([this](const service::Result& r, const service::Error& e) {
                                 cover(false);
-                                if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
+                                if (service::has(r, "errorMessage")) return shell().getNotice(errorText(r));
                                 if (r && r->is_string() && r->get<std::string>() == "ok") {
                                   m_role = m_role == 1 ? 2 : 1;
                                   show(panel("popupdefendside"), "AttackerToDefBtn", false);
@@ -302,10 +304,10 @@ void CrewBattle::getRecoveryData() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   cover(true);
   Crew::instance().getRecoverLifeBar(id, Crew::recoveryBody(unixSeconds()),
-                                     guard([this](const crew::Result& r, const crew::Error& e) {
+                                     guard([this](const service::Result& r, const service::Error& e) {
                                        cover(false);
-                                       if (clan::has(r, "errorMessage")) return shell().getNotice(errorText(r));
-                                       if (clan::has(r, "n")) {
+                                       if (service::has(r, "errorMessage")) return shell().getNotice(errorText(r));
+                                       if (service::has(r, "n")) {
                                          const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
                                          if (!offer) return shell().getNotice(offer.refusal());
                                          Character::account_tokens = static_cast<int32_t>(offer->tokens);
@@ -367,13 +369,13 @@ void CrewBattle::recoverWall(std::string_view button) {
   const int index = m_selectedCastle;
   const Value body = Crew::recoverBody(recoveryMethod(button), unixSeconds(), m_recoveryN);
   cover(true);
-  Crew::instance().recoverCastle(id, body, guard([this, index](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().recoverCastle(id, body, guard([this, index](const service::Result& r, const service::Error& e) {
                                    cover(false);
-                                   if (clan::has(r, "errorMessage")) {
+                                   if (service::has(r, "errorMessage")) {
                                      if (codeOf(r) == 429) return shell().showMessage(errorText(r));
                                      return shell().getNotice(errorText(r));
                                    }
-                                   if (clan::has(r, "a")) {
+                                   if (service::has(r, "a")) {
                                      const Typed<crew::Recovered> done = crew::readRecovered(*r);
                                      if (!done) return shell().getNotice(done.refusal());
                                      shell().showMessage(RECOVERED);

@@ -102,10 +102,10 @@ void CrewBattle::openRewardListHome() {
 // --- last season ---------------------------------------------------------------------------------------------------
 
 void CrewBattle::openLastSeasonReward() {
-  Crew::instance().getLastSeasonRewards(guard([this](const crew::Result& r, const crew::Error&) {
-    if (clan::has(r, "errorMessage"))
-      return shell().getNotice("Server Error: " + platform::toString(clan::field(r, "errorMessage")));
-    if (!clan::has(r, "c") || !clan::field(r, "c").is_array()) return;
+  Crew::instance().getLastSeasonRewards(guard([this](const service::Result& r, const service::Error&) {
+    if (service::has(r, "errorMessage"))
+      return shell().getNotice("Server Error: " + platform::toString(service::field(r, "errorMessage")));
+    if (!service::has(r, "c") || !service::field(r, "c").is_array()) return;
     const Value season = *r;
     setPopup("lastpopupRewardHome", true);
     auto view = panel("lastpopupRewardHome");

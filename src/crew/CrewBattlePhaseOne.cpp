@@ -133,7 +133,8 @@ void CrewBattle::openBossDetailPhaseOne() {
 
 void CrewBattle::openInviteCrewMemberPhaseOne() {
   cover(true);
-  Crew::instance().getAttackers(guard([this](const crew::Result& r, const crew::Error& e) { onAttackers(r, e); }));
+  Crew::instance().getAttackers(
+      guard([this](const service::Result& r, const service::Error& e) { onAttackers(r, e); }));
   auto boss = innerPanel(panel("popupattackside"), "bossDetail");
   toLabel(boss, "popupWarList", SHOW);
   auto list = innerPanel(boss, "popupWarList");
@@ -143,14 +144,14 @@ void CrewBattle::openInviteCrewMemberPhaseOne() {
   wirePager(list, &CrewBattle::drawRecruits);
 }
 
-void CrewBattle::onAttackers(const crew::Result& result, const crew::Error& error) {
+void CrewBattle::onAttackers(const service::Result& result, const service::Error& error) {
   cover(false);
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
-  if (clan::has(result, "statusCode"))
-    return shell().getNotice("Error Code: " + platform::toString(clan::field(result, "statusCode")));
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
+  if (service::has(result, "statusCode"))
+    return shell().getNotice("Error Code: " + platform::toString(service::field(result, "statusCode")));
   if (result && result->is_object() && platform::has(*result, "members")) {
-    const Typed<Value> members = readAttackers(clan::field(result, "members"));
+    const Typed<Value> members = readAttackers(service::field(result, "members"));
     if (!members) return shell().getNotice(members.refusal());
     m_recruitData = *members;
     m_currentPage = 1;
@@ -227,16 +228,16 @@ void CrewBattle::startPhaseOneBattle() {
   const Value body =
       Crew::phase1StartBody(service::randomText(22), m_selectedCastle + 1, platform::epochMs(), friends, enemy);
   Crew::instance().startBattle(
-      body, guard([this](const crew::Result& r, const crew::Error& e) { startBattleResponse(r, e); }));
+      body, guard([this](const service::Result& r, const service::Error& e) { startBattleResponse(r, e); }));
 }
 
-void CrewBattle::startBattleResponse(const crew::Result& result, const crew::Error&) {
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
-  if (!clan::has(result, "c") || m_selectedEnemyIndex < 0) return;
+void CrewBattle::startBattleResponse(const service::Result& result, const service::Error&) {
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
+  if (!service::has(result, "c") || m_selectedEnemyIndex < 0) return;
   // The accepted crew mates: the reply's list alone, whatever was chosen.
   std::vector<int64_t> accepted;
-  const Value& f = clan::field(result, "f");
+  const Value& f = service::field(result, "f");
   if (f.is_array()) {
     Value wrapped { { "f", f } };
     const Typed<std::vector<int64_t>> ids = Reply(wrapped).read([&](Figures& figures) {
@@ -280,7 +281,7 @@ void CrewBattle::openRankingPhaseOne() {
   toLabel(outer, "rankList", SHOW);
   cover(true);
   Crew::instance().getCrewRanks(m_selectedCastle + 1,
-                                guard([this](const crew::Result& r, const crew::Error& e) { onRanks(r, e); }));
+                                guard([this](const service::Result& r, const service::Error& e) { onRanks(r, e); }));
   auto view = innerPanel(outer, "rankList");
   if (!view) return;
   if (auto b = view->getChildByName("closeBtn"))
@@ -292,7 +293,7 @@ void CrewBattle::openRankingPhaseOne() {
   wirePager(view, &CrewBattle::drawRanks);
 }
 
-void CrewBattle::onRanks(const crew::Result& result, const crew::Error&) {
+void CrewBattle::onRanks(const service::Result& result, const service::Error&) {
   cover(false);
   if (result && result->is_object() && platform::has(*result, "crews")) {
     const Typed<Ranking> ranking = readRanking(*result);
@@ -303,8 +304,8 @@ void CrewBattle::onRanks(const crew::Result& result, const crew::Error&) {
     m_totalPage = pages(ranking->total, RANKS_PAGE);
     return drawRanks();
   }
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice("Server Error: " + platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice("Server Error: " + platform::toString(service::field(result, "errorMessage")));
   shell().getError("unknown error");
 }
 

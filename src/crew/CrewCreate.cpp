@@ -149,9 +149,9 @@ CrewCreate::~CrewCreate() = default;
 
 void CrewCreate::openList() {
   cover(true);
-  Crew::instance().getCrewsForRequest(guard([this](const crew::Result& r, const crew::Error&) {
+  Crew::instance().getCrewsForRequest(guard([this](const service::Result& r, const service::Error&) {
     cover(false);
-    if (clan::has(r, "crews")) {
+    if (service::has(r, "crews")) {
       const Typed<Value> crews = readCrews(*r);
       if (!crews) return shell().showMessage(crews.refusal());
       m_all = *crews;
@@ -174,8 +174,8 @@ void CrewCreate::openList() {
       m_page = std::clamp(m_page, 1, std::max(1, m_pages));
       return drawPage();
     }
-    if (clan::has(r, "errorMessage"))
-      return shell().getNotice("Server Error: " + platform::toString(clan::field(r, "errorMessage")));
+    if (service::has(r, "errorMessage"))
+      return shell().getNotice("Server Error: " + platform::toString(service::field(r, "errorMessage")));
     shell().getError(Value("unknown error"));
   }));
 }
@@ -195,7 +195,7 @@ void CrewCreate::drawPage() {
     const size_t index = static_cast<size_t>(r + (m_page - 1) * ROWS);
     if (index >= m_shown.size()) continue;
     const Value& crew = m_shown[index];
-    const bool chosen = clan::sameId(platform::at(crew, "id"), Value(m_selected));
+    const bool chosen = service::sameId(platform::at(crew, "id"), Value(m_selected));
     clip->gotoAndStop(chosen ? "selected" : "idle");
     clip->setVisible(true);
     // The row's texts of the frame on show (each frame brings its own).
@@ -222,11 +222,11 @@ void CrewCreate::sendRequest() {
   if (m_selected == -1) return shell().getNotice(SELECT_FIRST);
   cover(true);
   Crew::instance().sendRequestToCrew(
-      Value(m_selected), guard([this](const crew::Result& r, const crew::Error&) {
+      Value(m_selected), guard([this](const service::Result& r, const service::Error&) {
         cover(false);
-        if (clan::has(r, "data")) return shell().getNotice(platform::getString(clan::field(r, "data"), "result"));
-        if (clan::has(r, "errorMessage"))
-          return shell().getNotice("Error: " + platform::toString(clan::field(r, "errorMessage")));
+        if (service::has(r, "data")) return shell().getNotice(platform::getString(service::field(r, "data"), "result"));
+        if (service::has(r, "errorMessage"))
+          return shell().getNotice("Error: " + platform::toString(service::field(r, "errorMessage")));
         shell().getError(Value("unknown error"));
       }));
 }
@@ -242,20 +242,20 @@ void CrewCreate::search() {
   if (!m_shown.empty()) return;
   cover(true);
   Crew::instance().searchCrewsForRequest(
-      text, guard([this](const crew::Result& r, const crew::Error& e) {
+      text, guard([this](const service::Result& r, const service::Error& e) {
         cover(false);
         if (e) return shell().getNotice(SEARCH_FAILED);
         const Typed<Value> crews = r && r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
         if (!crews) return shell().showMessage(crews.refusal());
         if (crews->empty()) {
           clearSearch();
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice("Error: " + platform::toString(clan::field(r, "errorMessage")));
+          if (service::has(r, "errorMessage"))
+            return shell().getNotice("Error: " + platform::toString(service::field(r, "errorMessage")));
           return shell().getNotice(NOT_FOUND);
         }
         // The first crew alone, ranked 1 unless the reply ranks it.
         Value crew = (*crews)[0];
-        const Value& own = platform::at(clan::field(r, "crews")[0], "ranking");
+        const Value& own = platform::at(service::field(r, "crews")[0], "ranking");
         crew["ranking"] = own.is_null() ? Value(1) : own;
         showList(Value::array({ crew }));
       }));
@@ -287,17 +287,18 @@ void CrewCreate::askCreate() {
 
 void CrewCreate::create(const std::string& name) {
   cover(true);
-  Crew::instance().createCrew(name, guard([this](const crew::Result& r, const crew::Error& e) { onCreated(r, e); }));
+  Crew::instance().createCrew(name,
+                              guard([this](const service::Result& r, const service::Error& e) { onCreated(r, e); }));
 }
 
-void CrewCreate::onCreated(const crew::Result& result, const crew::Error& error) {
+void CrewCreate::onCreated(const service::Result& result, const service::Error& error) {
   cover(false);
-  if (clan::has(result, "status") && platform::toString(clan::field(result, "status")) == "ok") {
+  if (service::has(result, "status") && platform::toString(service::field(result, "status")) == "ok") {
     const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::crew_create_cost;
     Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(left, 0));
     if (auto hud = Character::hud.lock()) hud->setBasicData();
     cover(true);
-    Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error&) {
+    Crew::instance().getCrewData(guard([this](const service::Result& r, const service::Error&) {
       cover(false);
       auto self = shared_from_this();
       const Typed<crew::Records> records = crew::readCrewData(r);
@@ -307,14 +308,15 @@ void CrewCreate::onCreated(const crew::Result& result, const crew::Error& error)
         shell().loadExternalSwfPanel("CrewVillage", "CrewVillage");
         return destroy();
       }
-      if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+      if (service::has(r, "errorMessage"))
+        return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
       if (!records.refusal().empty()) return shell().getNotice(records.refusal());
       destroy();
     }));
     return;
   }
-  if (clan::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "errorMessage"))
+    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
   if (error) shell().getError(Value(""));
 }
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "com/utils/GF.h"
+#include "com/utils/HistoryText.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/Util.h"
 #include "crew/CrewRewardPages.h"
@@ -58,7 +59,9 @@ std::string whole(const Value& v) {
 
 std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
 
-std::string errorOf(const crew::Result& result) { return platform::toString(clan::field(result, "errorMessage")); }
+std::string errorOf(const service::Result& result) {
+  return platform::toString(service::field(result, "errorMessage"));
+}
 
 // A row's texts, written again whenever the row changes frame (a frame may bring fields of its own).
 void fillMember(const std::shared_ptr<MovieClip>& row, const Value& m) {
@@ -101,30 +104,6 @@ CrewHall::SlotOffer CrewHall::slotOffer(int64_t maxMembers) {
   return { limit, limit * SLOT_PRICE, step > 0 };
 }
 
-int CrewHall::pagesOf(size_t count, int rows) {
-  return std::max(1, static_cast<int>((count + static_cast<size_t>(rows) - 1) / static_cast<size_t>(rows)));
-}
-
-std::string CrewHall::historyText(const Value& histories) {
-  if (histories.is_array()) {
-    std::string out;
-    for (size_t i = 0; i < histories.size(); ++i) out += (i ? "<br/>" : "") + shown(histories[i]);
-    return out;
-  }
-  const std::string text = shown(histories);
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t found = text.find(SEPARATOR, start);
-    pieces.push_back(text.substr(start, found == std::string::npos ? std::string::npos : found - start));
-    if (found == std::string::npos) break;
-    start = found + SEPARATOR.size();
-  }
-  std::string out = pieces.back() + std::string(SEPARATOR);
-  for (size_t i = pieces.size() - 1; i-- > 1;) out += pieces[i] + std::string(SEPARATOR);
-  return out;
-}
-
 // --- building ------------------------------------------------------------------------------------------------------
 
 CrewHall::CrewHall(main& host, CrewVillage& village, const DisplayObjectPtr& root)
@@ -161,7 +140,7 @@ std::shared_ptr<CrewVillage> CrewHall::village() const {
 }
 
 bool CrewHall::leader() const { return crew::isLeader(crew_data); }
-bool CrewHall::master() const { return clan::sameId(platform::at(crew_data, "master_id"), Character::char_id); }
+bool CrewHall::master() const { return service::sameId(platform::at(crew_data, "master_id"), Character::char_id); }
 
 std::shared_ptr<DisplayObjectContainer> CrewHall::page() const {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
@@ -185,8 +164,8 @@ void CrewHall::ask(std::string_view question, std::function<void()> onYes, bool 
     addChild(confirmation());
 }
 
-bool CrewHall::refused(const crew::Result& result, std::string_view prefix) {
-  if (!clan::has(result, "errorMessage")) return false;
+bool CrewHall::refused(const service::Result& result, std::string_view prefix) {
+  if (!service::has(result, "errorMessage")) return false;
   shell().getNotice(std::string(prefix) + errorOf(result));
   return true;
 }
@@ -284,7 +263,7 @@ void CrewHall::initAnnouncement() {
 // --- refresh and closing -------------------------------------------------------------------------------------------
 
 void CrewHall::refreshData() {
-  Crew::instance().getCrewData(guard([this](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().getCrewData(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     const Typed<crew::Records> records = crew::readCrewData(r);
     if (records) {
@@ -325,16 +304,16 @@ void CrewHall::initMember() {
   goTo("member_list", "memberListBtn");
   idle("recruitMc");
   cover(true);
-  Crew::instance().getMembersInfo(guard([this](const crew::Result& r, const crew::Error&) { onMembers(r); }));
+  Crew::instance().getMembersInfo(guard([this](const service::Result& r, const service::Error&) { onMembers(r); }));
 }
 
-void CrewHall::onMembers(const crew::Result& result) {
+void CrewHall::onMembers(const service::Result& result) {
   cover(false);
-  if (!clan::has(result, "members")) {
+  if (!service::has(result, "members")) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
   }
-  const Typed<Value> list = clan::readEntries(*result, "members", MOST_ROWS, [](Figures& g) {
+  const Typed<Value> list = service::readEntries(*result, "members", MOST_ROWS, [](Figures& g) {
     g.get("char_id", range::id);
     g.get("stamina", crew::range::stamina, 0);
     g.get("damage", range::balance, 0);
@@ -343,14 +322,15 @@ void CrewHall::onMembers(const crew::Result& result) {
     g.get("token_donated", range::balance, 0);
   });
   if (!list) return shell().showMessage(list.refusal());
-  m_members = *list;
+  // A fresh list: the member chosen on the one before (perhaps kicked since) goes with it.
+  m_members.reset(*list);
   text("totalMemberTxt", std::to_string(m_members.size()) + "/" + whole(platform::at(crew_data, "max_members")));
   wire(childAt("prevPageBtn"), [this] {
-    if (m_memberPage > 1) --m_memberPage;
+    m_members.previous();
     drawMembers();
   });
   wire(childAt("nextPageBtn"), [this] {
-    if (m_memberPage < m_memberPages) ++m_memberPage;
+    m_members.next();
     drawMembers();
   });
   wire(childAt("removeBtn"), [this] { kick(); });
@@ -359,8 +339,6 @@ void CrewHall::onMembers(const crew::Result& result) {
   show("removeBtn", leader());
   show("promoteBtn", master());
   show("promoteElderBtn", master());
-  m_memberPage = 1;
-  m_memberPages = pagesOf(m_members.size(), MEMBER_ROWS);
   drawMembers();
 }
 
@@ -370,34 +348,33 @@ void CrewHall::drawMembers() {
     if (!c) continue;
     c->setVisible(false);
     c->gotoAndStop(IDLE);
-    const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
-    if (index >= m_members.size()) continue;
+    const Value* member = m_members.at(row);
+    if (!member) continue;
     c->setVisible(true);
-    fillMember(c, m_members[index]);
+    fillMember(c, *member);
     wire(c, [this, row] { selectMember(row); });
   }
-  text("pageTxt", std::to_string(m_memberPage) + "/" + std::to_string(m_memberPages));
+  text("pageTxt", m_members.label("/"));
 }
 
 void CrewHall::selectMember(int row) {
-  const size_t index = static_cast<size_t>((m_memberPage - 1) * MEMBER_ROWS + row);
-  if (index >= m_members.size()) return;
+  const Value* member = m_members.at(row);
+  if (!member) return;
   for (int r = 0; r < MEMBER_ROWS; ++r)
     if (auto c = clip("member_" + std::to_string(r))) c->gotoAndStop(IDLE);
-  m_selectedMember = -1;
   if (auto c = clip("member_" + std::to_string(row))) {
     c->gotoAndStop("selected");
-    fillMember(c, m_members[index]);
+    fillMember(c, *member);
   }
-  m_selectedMember = static_cast<int64_t>(platform::toNumber(platform::at(m_members[index], "char_id")));
+  m_members.choose(row);
 }
 
 void CrewHall::kick() {
-  if (m_selectedMember < 1) return shell().getNotice("Please select a member to kick");
-  const int64_t charId = m_selectedMember;
+  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to kick");
+  const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
     cover(true);
-    Crew::instance().kickMember(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().kickMember(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
                                   cover(false);
                                   if (refused(r)) return;
                                   // Not carried out when the request never arrived: nothing changes.
@@ -409,11 +386,11 @@ void CrewHall::kick() {
 }
 
 void CrewHall::makeMaster() {
-  if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote");
-  const int64_t charId = m_selectedMember;
+  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote");
+  const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
     cover(true);
-    Crew::instance().changeCrewMaster(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().changeCrewMaster(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
                                         cover(false);
                                         if (refused(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
@@ -424,11 +401,11 @@ void CrewHall::makeMaster() {
 }
 
 void CrewHall::makeElder() {
-  if (m_selectedMember < 1) return shell().getNotice("Please select a member to promote to elder");
-  const int64_t charId = m_selectedMember;
+  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote to elder");
+  const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
     cover(true);
-    Crew::instance().promoteElder(Value(charId), guard([this](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().promoteElder(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
                                     cover(false);
                                     if (refused(r)) return;
                                     if (e) return shell().getError(Value("unknown error"));
@@ -474,11 +451,11 @@ void CrewHall::openIncreaseMember() {
 
 void CrewHall::buySlots() {
   cover(true);
-  Crew::instance().increaseMaxMembers(guard([this](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().increaseMaxMembers(guard([this](const service::Result& r, const service::Error& e) {
     cover(false);
     if (refused(r)) return;
     if (e) return shell().getError(Value("unknown error"));
-    if (!clan::has(r, "max_members")) return;
+    if (!service::has(r, "max_members")) return;
     const Typed<int64_t> limit = Reply(*r).read([](Figures& f) { return f.get("max_members", range::count); });
     if (!limit) return shell().showMessage(limit.refusal());
     shell().giveMessage("You've successfuly upgrade max member to " + std::to_string(*limit));
@@ -505,7 +482,7 @@ void CrewHall::confirmRename() {
   const std::string name = field ? field->text() : "";
   ask("Are you sure that you want to change your crew name to " + name + " ?", [this, name, box] {
     cover(true);
-    Crew::instance().renameCrew(name, guard([this, box](const crew::Result& r, const crew::Error& e) {
+    Crew::instance().renameCrew(name, guard([this, box](const service::Result& r, const service::Error& e) {
                                   cover(false);
                                   if (e) return shell().getError(Value("unknown error"));
                                   if (!r || !r->is_object()) {
@@ -524,7 +501,7 @@ void CrewHall::saveAnnouncement() {
   auto field = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt"));
   const std::string typed = field ? field->text() : "";
   cover(true);
-  Crew::instance().updateAnnouncement(typed, guard([this, typed](const crew::Result& r, const crew::Error& e) {
+  Crew::instance().updateAnnouncement(typed, guard([this, typed](const service::Result& r, const service::Error& e) {
                                         cover(false);
                                         if (refused(r)) return;
                                         if (e) return shell().getError(Value("unknown error"));
@@ -562,7 +539,7 @@ void CrewHall::confirmQuit() {
               : "Are you sure that you want to quit from your crew?",
       [this] {
         cover(true);
-        Crew::instance().quitFromCrew(guard([this](const crew::Result& r, const crew::Error& e) {
+        Crew::instance().quitFromCrew(guard([this](const service::Result& r, const service::Error& e) {
           cover(false);
           if (refused(r, "Error: ")) return;
           // A request that never arrived left the player in the crew, signed in.
@@ -592,11 +569,11 @@ void CrewHall::invite() {
   auto field = std::dynamic_pointer_cast<TextField>(childAt("recruitMc.panelMc.charIdTxt"));
   const std::string id = field ? field->text() : "";
   if (id.empty()) return shell().getNotice("Char ID can't be empty!");
-  Crew::instance().inviteCharacter(Value(id), guard([this](const crew::Result& r, const crew::Error&) {
+  Crew::instance().inviteCharacter(Value(id), guard([this](const service::Result& r, const service::Error&) {
                                      if (!r || !r->is_object()) return;
                                      if (platform::getString(*r, "status") == "ok")
                                        shell().giveMessage("invitation has been sent");
-                                     if (clan::has(r, "errorMessage"))
+                                     if (service::has(r, "errorMessage"))
                                        shell().getNotice("Unable to send invitation.\n" + errorOf(r));
                                    }));
 }
@@ -607,12 +584,12 @@ void CrewHall::openRequests() {
   popup->gotoAndStop("accept_request_list");
   wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
   cover(true);
-  Crew::instance().getMemberRequests(guard([this](const crew::Result& r, const crew::Error&) { onRequests(r); }));
+  Crew::instance().getMemberRequests(guard([this](const service::Result& r, const service::Error&) { onRequests(r); }));
 }
 
-void CrewHall::onRequests(const crew::Result& result) {
+void CrewHall::onRequests(const service::Result& result) {
   cover(false);
-  if (!clan::has(result, "requests")) {
+  if (!service::has(result, "requests")) {
     if (refused(result, "Error: ")) return;
     return shell().getError(Value("unknown error"));
   }
@@ -628,20 +605,19 @@ void CrewHall::onRequests(const crew::Result& result) {
     return out;
   });
   if (!list) return shell().showMessage(list.refusal());
-  m_requests = *list;
+  m_requests.reset(*list);
   const std::string in = "recruitMc.panelMc.";
   wire(childAt(in + "prevPageBtn"), [this] {
-    if (m_requestPage > 1) --m_requestPage;
+    m_requests.previous();
     drawRequests();
   });
   wire(childAt(in + "nextPageBtn"), [this] {
-    if (m_requestPage < m_requestPages) ++m_requestPage;
+    m_requests.next();
     drawRequests();
   });
   wire(childAt(in + "btn_accept"), [this] { answer(Answer::Accept); });
   wire(childAt(in + "btn_reject"), [this] { answer(Answer::Reject); });
   wire(childAt(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
-  m_requestPage = 1;
   drawRequests();
 }
 
@@ -652,32 +628,30 @@ void CrewHall::drawRequests() {
     if (!c) continue;
     c->setVisible(false);
     c->gotoAndStop(IDLE);
-    const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
-    if (index >= m_requests.size()) continue;
+    const Value* request = m_requests.at(row);
+    if (!request) continue;
     c->setVisible(true);
-    fillRequest(c, m_requests[index]);
+    fillRequest(c, *request);
     wire(c, [this, row] { selectRequest(row); });
   }
-  m_requestPages = pagesOf(m_requests.size(), REQUEST_ROWS);
-  text(in + "pageTxt", std::to_string(m_requestPage) + "/" + std::to_string(m_requestPages));
+  text(in + "pageTxt", m_requests.label("/"));
 }
 
 void CrewHall::selectRequest(int row) {
-  const size_t index = static_cast<size_t>((m_requestPage - 1) * REQUEST_ROWS + row);
-  if (index >= m_requests.size()) return;
+  const Value* request = m_requests.at(row);
+  if (!request) return;
   const std::string in = "recruitMc.panelMc.request_";
   for (int r = 0; r < REQUEST_ROWS; ++r)
     if (auto c = clip(in + std::to_string(r))) c->gotoAndStop(IDLE);
-  m_selectedRequest = -1;
   if (auto c = clip(in + std::to_string(row))) {
     c->gotoAndStop("selected");
-    fillRequest(c, m_requests[index]);
+    fillRequest(c, *request);
   }
-  m_selectedRequest = static_cast<int64_t>(platform::toNumber(platform::at(m_requests[index], "char_id")));
+  m_requests.choose(row);
 }
 
 void CrewHall::answer(Answer kind) {
-  if (kind != Answer::RejectAll && m_selectedRequest < 0) return shell().getNotice("Please select a member");
+  if (kind != Answer::RejectAll && m_requests.chosenNumber() < 0) return shell().getNotice("Please select a member");
   struct Texts {
     const char* done;
     const char* failed;
@@ -687,11 +661,11 @@ void CrewHall::answer(Answer kind) {
                       : kind == Answer::Reject
                           ? Texts { "Member rejected", "Failed to reject the request. Please try again later" }
                           : Texts { "All Member rejected", "Failed to reject the request. Please try again later" };
-  auto reply = guard([this, texts](const crew::Result& r, const crew::Error&) {
+  auto reply = guard([this, texts](const service::Result& r, const service::Error&) {
     cover(false);
-    if (clan::has(r, "result")) {
+    if (service::has(r, "result")) {
       shell().getNotice(texts.done);
-      m_selectedRequest = -1;
+      m_requests.clear();
       return openRequests();
     }
     if (refused(r, "Error: ")) return;
@@ -699,9 +673,9 @@ void CrewHall::answer(Answer kind) {
   });
   cover(true);
   if (kind == Answer::Accept)
-    Crew::instance().acceptMember(Value(m_selectedRequest), reply);
+    Crew::instance().acceptMember(Value(m_requests.chosenNumber()), reply);
   else if (kind == Answer::Reject)
-    Crew::instance().rejectMember(Value(m_selectedRequest), reply);
+    Crew::instance().rejectMember(Value(m_requests.chosenNumber()), reply);
   else
     Crew::instance().rejectMembers(reply);
 }
@@ -734,12 +708,12 @@ void CrewHall::donate() {
   if (amount < 1) return shell().getNotice("Amount need to be more than 0");
   const bool gold = m_donateGold;
   cover(true);
-  auto reply = guard([this, gold](const crew::Result& r, const crew::Error& e) {
+  auto reply = guard([this, gold](const service::Result& r, const service::Error& e) {
     cover(false);
     if (refused(r)) return;
     if (e) return shell().getError(Value("unknown error"));
     const char* key = gold ? "g" : "t";
-    if (clan::has(r, key)) {
+    if (service::has(r, key)) {
       const Typed<int64_t> balance =
           Reply(*r).read([&](Figures& f) { return f.get(key, gold ? range::balance : range::tokens); });
       if (!balance) return shell().showMessage(balance.refusal());
@@ -765,11 +739,11 @@ void CrewHall::donate() {
 void CrewHall::initHistory() {
   m_tab = "history";
   goTo("history", "logBtn");
-  Crew::instance().getHistory(guard([this](const crew::Result& r, const crew::Error&) {
+  Crew::instance().getHistory(guard([this](const service::Result& r, const service::Error&) {
     if (m_tab != "history") return;
-    const Value histories = clan::has(r, "histories") ? clan::field(r, "histories") : Value("");
+    const Value histories = service::has(r, "histories") ? service::field(r, "histories") : Value("");
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
-      field->setHtmlText(HtmlText::allowSimpleMarkup(historyText(histories)));
+      field->setHtmlText(HtmlText::allowSimpleMarkup(history::shown(histories)));
   }));
   wire(childAt("btn_prev"), [this] {
     if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))

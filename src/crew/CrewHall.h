@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "components/MemberPager.h"
 #include "net/CrewData.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
@@ -34,7 +35,6 @@ class CrewHall : public Screen {
   static constexpr std::string_view NAME = "CrewHall";
   static constexpr int MEMBER_ROWS = 12, REQUEST_ROWS = 8, MAX_TOTAL_MEMBERS = 40, SLOT_PRICE = 10;
   static constexpr int HISTORY_LINES = 10;
-  static constexpr std::string_view SEPARATOR = "<br />";
 
   CrewHall(main& shell, CrewVillage& village, const platform::display::DisplayObjectPtr& root);
   ~CrewHall() override;
@@ -48,22 +48,13 @@ class CrewHall : public Screen {
     bool operator==(const SlotOffer&) const = default;
   };
   static SlotOffer slotOffer(int64_t maxMembers);
-  // The number of pages of a list, at least 1.
-  static int pagesOf(size_t count, int rows);
-  // The history as shown: a list joined by "<br/>"; a text newest first, each entry followed by "<br />" (the piece
-  // before the first separator stands only in a text without one).
-  static std::string historyText(const platform::Value& histories);
 
   // --- state ---
   const std::string& tab() const { return m_tab; }
-  const platform::Value& members() const { return m_members; }
-  int memberPage() const { return m_memberPage; }
-  int memberPages() const { return m_memberPages; }
-  int64_t selectedMember() const { return m_selectedMember; }
-  const platform::Value& requests() const { return m_requests; }
-  int requestPage() const { return m_requestPage; }
-  int requestPages() const { return m_requestPages; }
-  int64_t selectedRequest() const { return m_selectedRequest; }
+  const platform::Value& members() const { return m_members.list(); }
+  int64_t selectedMember() const { return m_members.chosenNumber(); }
+  const platform::Value& requests() const { return m_requests.list(); }
+  int64_t selectedRequest() const { return m_requests.chosenNumber(); }
   // The tab's controls on show (the art's current `panelMc`) and a part of them by path.
   std::shared_ptr<platform::display::DisplayObjectContainer> page() const;
   platform::display::DisplayObjectPtr at(std::string_view path) const { return childAt(path); }
@@ -85,7 +76,7 @@ class CrewHall : public Screen {
   void goTo(std::string_view label, std::string_view button);
   void idle(std::string_view popup);
   void ask(std::string_view question, std::function<void()> onYes, bool onHost = false);
-  bool refused(const crew::Result& result, std::string_view prefix = "");
+  bool refused(const service::Result& result, std::string_view prefix = "");
   void closeWithVillage();
 
   void initProfile();
@@ -93,7 +84,7 @@ class CrewHall : public Screen {
   void initMember();
   void initHistory();
 
-  void onMembers(const crew::Result& result);
+  void onMembers(const service::Result& result);
   void drawMembers();
   void selectMember(int row);
   void kick();
@@ -112,7 +103,7 @@ class CrewHall : public Screen {
   void openRecruit();
   void invite();
   void openRequests();
-  void onRequests(const crew::Result& result);
+  void onRequests(const service::Result& result);
   void drawRequests();
   void selectRequest(int row);
   enum class Answer { Accept, Reject, RejectAll };
@@ -125,9 +116,7 @@ class CrewHall : public Screen {
   std::shared_ptr<platform::display::MovieClip> m_panel;
   std::string m_tab;
   bool m_opened { false };
-  platform::Value m_members = platform::Value::array(), m_requests = platform::Value::array();
-  int m_memberPage { 1 }, m_memberPages { 0 }, m_requestPage { 1 }, m_requestPages { 0 };
-  int64_t m_selectedMember { -1 }, m_selectedRequest { -1 };
+  MemberPager m_members { MEMBER_ROWS }, m_requests { REQUEST_ROWS };
   bool m_donateGold { true };
   std::unique_ptr<CrewRewardPages> m_rewardPages;
   std::shared_ptr<void> m_crewScreen;

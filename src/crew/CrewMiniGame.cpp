@@ -8,7 +8,6 @@
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "crew/CrewVillage.h"
-#include "net/ClanData.h"
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

@@ -82,10 +82,11 @@ void CrewRewardPages::showRewardDamageRank() {
   wirePageButton("closeBtn", [this] { closeRewards(); });
   wirePageButton("nextBtn", [this] { showRewardDamageBonus(); });
   const int visit = ++m_visit;
-  Crew::instance().getTokenPool(guard([this, visit, base](const crew::Result& r, const crew::Error&) {
+  Crew::instance().getTokenPool(guard([this, visit, base](const service::Result& r, const service::Error&) {
     if (m_visit != visit || page() != RANKING) return;
-    if (clan::has(r, "errorMessage")) return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
-    if (!clan::has(r, "t")) return;
+    if (service::has(r, "errorMessage"))
+      return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
+    if (!service::has(r, "t")) return;
     const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
     if (!gathered) return shell().showMessage(gathered.refusal());
     Screen::text(panel(), "lbl_date", poolText(*gathered, base));

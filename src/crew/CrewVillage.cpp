@@ -10,6 +10,7 @@
 #include "clan/ClanVillage.h"
 #include "com/utils/GF.h"
 #include "crew/CrewRewardPages.h"
+#include "crew/CrewStamina.h"
 #include "net/Crew.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
@@ -70,7 +71,6 @@ DW_REGISTER_PARTS_UNDER(CrewVillage::NAME, "panelMC", PARTS);
 
 constexpr const char* IDLE = "idle";
 constexpr const char* SHOW = "show";
-constexpr double POPUP_BAR_SCALE = 1.63;
 constexpr int TOP_LEVEL = 3;
 constexpr const char* MOVIES_FOLDER = "swfpanels/";
 constexpr const char* MOVIE_EXTENSION = ".dwm";
@@ -158,6 +158,7 @@ CrewVillage::CrewVillage(main& shell, const std::shared_ptr<DisplayObject>& movi
   readGameData();
   rewardData = Crew::instance().getRewardData();
   m_rewardPages = std::make_unique<CrewRewardPages>(*this, part<MovieClip>("detailMC"), tokenPoolData, rewardData);
+  m_stamina = std::make_unique<CrewStamina>(shell, staminaWays());
   crew_data = Character::crew_data;
   char_data = Character::crew_char_data;
   countdown = Character::crew_timestamp;
@@ -200,7 +201,9 @@ void CrewVillage::addButtonListeners() {
   wireButton(part("miniGameBtn"), [this] { openMiniGame(); });
   wire("crewShop", [this] { shell().loadPanel("Panels.CrewShop"); });
   wire(status("Btn_Mail"), [this] { m_rewardPages->showRewardDamageRank(); });
-  wire(status("btn_buystamina"), [this] { openStaminaPanel(); });
+  wire(status("btn_buystamina"), [this] {
+    if (m_stamina) m_stamina->open();
+  });
   for (int b = 0; b < 4; ++b) {
     // Only the master and the elder open a building; for the others it only shows its level.
     if (!m_leader) continue;
@@ -313,17 +316,17 @@ void CrewVillage::upgrade() {
   if (button) button->setVisible(false);
   cover(true);
   Crew::instance().upgradeBuilding(
-      m_upgradeId, guard([this, button](const crew::Result& r, const crew::Error& e) {
+      m_upgradeId, guard([this, button](const service::Result& r, const service::Error& e) {
         cover(false);
         if (e) {
           if (button) button->setVisible(true);
           return shell().getNotice(UPGRADE_FAILED);
         }
-        if (clan::has(r, "errorMessage")) {
+        if (service::has(r, "errorMessage")) {
           if (button) button->setVisible(true);
-          return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
+          return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
         }
-        Crew::instance().getCrewData(guard([this](const crew::Result& data, const crew::Error&) {
+        Crew::instance().getCrewData(guard([this](const service::Result& data, const service::Error&) {
           const Typed<crew::Records> records = crew::readCrewData(data);
           if (!records) {
             if (!records.refusal().empty()) shell().showMessage(records.refusal());
@@ -340,125 +343,30 @@ void CrewVillage::upgrade() {
 
 // --- stamina -------------------------------------------------------------------------------------------------------
 
-void CrewVillage::openStaminaPanel() {
-  part<MovieClip>("stamin_panel")->gotoAndStop(SHOW);
-  auto panel = inner("stamin_panel");
-  if (!panel) return;
-  if (auto close = panel->getChildByName("closeBtn"))
-    wire(close, [this] { part<MovieClip>("stamin_panel")->gotoAndStop(IDLE); });
-  if (auto button = panel->getChildByName("btn_restore")) wire(button, [this] { refill(); });
-  if (auto button = panel->getChildByName("btn_upgrade")) wire(button, [this] { upgradeMax(); });
-  drawStaminaPanel();
-}
-
-void CrewVillage::drawStaminaPanel() {
-  if (auto panel = inner("stamin_panel")) drawStaminaPanel(panel, char_data, false);
-}
-
-void CrewVillage::drawStaminaPanel(const std::shared_ptr<DisplayObjectContainer>& panel, const Value& member,
-                                   bool refillAlways) {
-  const int rolls = Character::getMaterialAmount(GOLDEN_ONIGIRI);
-  const double stamina = number(member, "stamina"), most = number(member, "max_stamina");
-  const StaminaOffer offer = staminaOffer(most, rolls, Character::account_tokens.get());
-  Screen::text(panel, "roll_num", std::to_string(rolls));
-  Screen::text(panel, "txt_stamina_cur", whole(stamina) + "/" + whole(most));
-  if (auto bar = panel->getChildByName("staminaBar")) bar->setScaleX(most > 0 ? stamina / most * POPUP_BAR_SCALE : 0);
-  Screen::text(panel, "txt_upgrade_maxsta_cost", std::to_string(UPGRADE_PRICE_TOKEN));
-  Screen::text(panel, "txt_maxsta_cur", whole(most));
-  Screen::text(panel, "txt_maxsta_upgradeto", std::to_string(offer.upgradeTo));
-  Screen::show(panel, "btn_upgrade", offer.canUpgrade);
-  Screen::show(panel, "RollIcon", offer.rollPrice);
-  Screen::show(panel, "txt_restore_sta_cost_roll", offer.rollPrice);
-  Screen::show(panel, "icon_Token", !offer.rollPrice);
-  Screen::show(panel, "txt_restore_sta_cost", !offer.rollPrice);
-  Screen::text(panel, "txt_restore_sta_cost_roll", std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI));
-  Screen::text(panel, "txt_restore_sta_cost", std::to_string(REFILL_PRICE_TOKEN));
-  Screen::show(panel, "btn_restore", refillAlways || offer.canRefill);
-}
-
-Typed<std::string> CrewVillage::applyRefill(const Value& data) {
-  struct Refill {
-    int64_t type, remaining, restored, used;
+CrewStamina::Ways CrewVillage::staminaWays() {
+  CrewStamina::Ways w = CrewStamina::screenWays(*this);
+  w.view = [this] { return inner("stamin_panel"); };
+  w.show = [this](bool open) { part<MovieClip>("stamin_panel")->gotoAndStop(open ? SHOW : IDLE); };
+  w.member = [this]() -> const Value& { return char_data; };
+  w.keep = [this](const Value& member) {
+    char_data = member;
+    initStatusDisplay();
+    detail::redrawRegisteredHud();
   };
-  const Typed<Refill> got = Reply(data).read([](Figures& f) {
-    return Refill { f.get("currency_type", dw::range::count, 0), f.get("currency_remaining", dw::range::tokens, 0),
-                    f.get("restored_stamina", crew::range::stamina, 0), f.get("currency_used", dw::range::count, 0) };
-  });
-  if (!got) return Typed<std::string>::refused(got.refusal());
-  const std::string gained =
-      "+" + std::to_string(got->restored) + " stamina refilled using " + std::to_string(got->used);
-  if (got->type == 2) {
-    Character::replaceMaterials(std::string(GOLDEN_ONIGIRI), static_cast<int32_t>(got->remaining));
-    return Typed<std::string>(gained + " Golden Stamina Roll");
-  }
-  if (got->type == 1) {
-    Character::account_tokens = static_cast<int32_t>(got->remaining);
-    return Typed<std::string>(gained + " tokens");
-  }
-  return Typed<std::string>(std::string("Stamina is full"));
-}
-
-void CrewVillage::refill() {
-  const bool withRoll = Character::getMaterialAmount(GOLDEN_ONIGIRI) >= 1;
-  confirm(
-      refillQuestion(withRoll),
-      [this] {
-        Crew::instance().restoreStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
-          if (e) return shell().getNotice(RESTORE_FAILED);
-          if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok" || !clan::has(r, "data"))
-            return;
-          const Typed<std::string> toast = applyRefill(clan::field(r, "data"));
-          if (!toast) return shell().showMessage(toast.refusal());
-          shell().showMessage(*toast);
-          drawStaminaPanel();
-          refreshStamina();
-        }));
-      },
-      OnYes::StaysOpen);
-}
-
-void CrewVillage::upgradeMax() {
-  confirm(
-      "Are you sure that you want to increase your max stamina for " + std::to_string(UPGRADE_STAMINA_AMOUNT) +
-          " with " + std::to_string(UPGRADE_PRICE_TOKEN) + " tokens?",
-      [this] {
-        cover(true);
-        Crew::instance().upgradeMaxStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-          cover(false);
-          if (clan::has(r, "errorMessage"))
-            return shell().getNotice(platform::toString(clan::field(r, "errorMessage")));
-          if (e) return shell().getNotice(MAX_FAILED);
-          if (!clan::has(r, "status") || platform::toString(clan::field(r, "status")) != "ok") return;
-          Character::account_tokens = static_cast<int32_t>(
-              std::max<int64_t>(0, static_cast<int64_t>(Character::account_tokens.get()) - UPGRADE_PRICE_TOKEN));
-          refreshStamina();
-        }));
-      },
-      OnYes::StaysOpen);
+  w.refillRefused = [this](const service::Result& r) {
+    shell().getNotice(platform::toString(service::field(r, "errorMessage")));
+  };
+  w.refillLost = [this] { shell().getNotice(RESTORE_FAILED); };
+  w.raiseLost = [this] { shell().getNotice(MAX_FAILED); };
+  w.refreshLost = [this] {
+    shell().showMessage(REFRESH_FAILED);
+    closeConfirmation();
+  };
+  return w;
 }
 
 void CrewVillage::refreshStamina() {
-  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) {
-    if (clan::has(r, "char")) {
-      const Typed<Value> member = crew::readMember(clan::field(r, "char"));
-      if (!member) {
-        shell().showMessage(member.refusal());
-        return closeConfirmation();
-      }
-      Character::crew_char_data = *member;
-      char_data = *member;
-      drawStaminaPanel();
-      initStatusDisplay();
-      detail::redrawRegisteredHud();
-      return closeConfirmation();
-    }
-    if (e) {
-      shell().showMessage(REFRESH_FAILED);
-      closeConfirmation();
-    }
-  }));
+  if (m_stamina) m_stamina->refresh();
 }
 
 // --- the countdown and stamina poll --------------------------------------------------------------------------------
@@ -486,15 +394,15 @@ void CrewVillage::updateTimeleft() {
     show(c);
     countdown = exact;
   }
-  Crew::instance().getStamina(guard([this](const crew::Result& r, const crew::Error& e) { onGetStamina(r, e); }));
+  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
 }
 
-void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& error) {
+void CrewVillage::onGetStamina(const service::Result& result, const service::Error& error) {
   if (destroyed()) return;
   stopTimer(m_timeout);
-  const Value& season = clan::field(result, "season");
-  if (clan::has(result, "char")) {
-    const Typed<Value> member = crew::readMember(clan::field(result, "char"));
+  const Value& season = service::field(result, "season");
+  if (service::has(result, "char")) {
+    const Typed<Value> member = crew::readMember(service::field(result, "char"));
     struct Season {
       bool has;
       int64_t timestamp;
@@ -524,9 +432,9 @@ void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& er
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (clan::has(result, "char")) return;
-  if (clan::has(result, "errorMessage")) {
-    shell().getNotice(platform::toString(clan::field(result, "errorMessage")));
+  if (service::has(result, "char")) return;
+  if (service::has(result, "errorMessage")) {
+    shell().getNotice(platform::toString(service::field(result, "errorMessage")));
     return destroy();
   }
   if (error) {
@@ -538,8 +446,8 @@ void CrewVillage::onGetStamina(const crew::Result& result, const crew::Error& er
 // --- the minigame entry and the covering movies --------------------------------------------------------------------
 
 void CrewVillage::getMiniGameData() {
-  Crew::instance().getMiniGame(guard([this](const crew::Result& r, const crew::Error&) {
-    if (!clan::has(r, "energy")) return;
+  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
+    if (!service::has(r, "energy")) return;
     const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
     if (!energy) return shell().showMessage(energy.refusal());
     m_energy = static_cast<int>(*energy);
@@ -599,6 +507,7 @@ void CrewVillage::teardown() {
   if (auto handle = std::static_pointer_cast<VillageHandle>(m_crewScreen)) handle->village = nullptr;
   if (auto* client = Crew::current()) client->destroy();
   m_rewardPages.reset();
+  m_stamina.reset();
 }
 
 }  // namespace dw

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "crew/CrewStamina.h"
 #include "net/CrewData.h"
 #include "shell/Screen.h"
 
@@ -87,13 +88,6 @@ class CrewVillage : public Screen {
   };
   static StaminaOffer staminaOffer(double maxStamina, int rolls, int64_t tokens);
   static std::string refillQuestion(bool withRoll);
-  // Draws a stamina panel of the crew screens (the village's and the war screen's) for the member record: rolls,
-  // stamina and its bar, the maximum and its raise (offered below 200), the refill price by roll or tokens; the
-  // refill button shows when it can be paid, or always.
-  static void drawStaminaPanel(const std::shared_ptr<platform::display::DisplayObjectContainer>& panel,
-                               const platform::Value& member, bool refillAlways);
-  // Applies a refill reply's data to the record (the rolls or the tokens left): the toast it gives, or the refusal.
-  static Typed<std::string> applyRefill(const platform::Value& data);
 
   // --- what the crew screens use ---
   std::shared_ptr<platform::display::DisplayObjectContainer> panelMC() const;
@@ -106,7 +100,7 @@ class CrewVillage : public Screen {
   void initStatusDisplay();
   void initPlayerHead();
   void updateTimeleft();
-  void onGetStamina(const crew::Result& result, const crew::Error& error);
+  void onGetStamina(const service::Result& result, const service::Error& error);
 
   // A controller of one of the crew movies ("CrewBattle", "CrewHall", "CrewMiniGame"), made with the village and
   // the movie's root once it has loaded; it adds what it shows to the screen host itself.
@@ -128,16 +122,16 @@ class CrewVillage : public Screen {
   void teardown() override;
 
  private:
+  friend class CrewStamina;
+
+ private:
   void readGameData();
   void addButtonListeners();
   void initUI();
   void showStamina();
   void openUpgrade(int building);
   void upgrade();
-  void openStaminaPanel();
-  void drawStaminaPanel();
-  void refill();
-  void upgradeMax();
+  CrewStamina::Ways staminaWays();
   void openMiniGame();
   void closeMiniGame();
   void openCovering(const std::string& movie, bool stopPoll);
@@ -148,6 +142,7 @@ class CrewVillage : public Screen {
   std::string m_upgradeId;
   uint64_t m_timeout { 0 };
   std::unique_ptr<CrewRewardPages> m_rewardPages;
+  std::unique_ptr<CrewStamina> m_stamina;
   std::shared_ptr<void> m_crewScreen;
 };
 

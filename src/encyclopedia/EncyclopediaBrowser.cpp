@@ -27,19 +27,6 @@ using skillkit::lower;
 
 namespace ency {
 
-std::optional<int> steppedPage(int current, int total, bool forward) {
-  if (forward && current < total) return current + 1;
-  if (!forward && current > 1) return current - 1;
-  return std::nullopt;
-}
-
-std::optional<int> typedPage(std::string_view typed, int total) {
-  if (typed.empty()) return std::nullopt;
-  const int page = platform::parseInt(std::string(typed));
-  if (page < 1 || page > total) return std::nullopt;
-  return page;
-}
-
 std::shared_ptr<TextField> statusLabel(std::string_view text, double width) {
   auto label = std::make_shared<TextField>();
   label->setName("artStatus");
@@ -124,7 +111,8 @@ std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Pa
 
 EncyclopediaBrowser::EncyclopediaBrowser(main& shell, std::string_view name, std::span<const Part> parts, Params params,
                                          std::vector<std::string> ids)
-    : Screen(shell, name, parts), m_params(params), m_original(ids), m_shown(std::move(ids)) {
+    : Screen(shell, name, parts), m_params(params), m_original(ids) {
+  m_pager.show(std::move(ids));
   m_tooltip = ToolTip::getInstance();
   // The cell chain and the preview share the chain's queue; each load answers only the request it was made for.
   m_icons = std::make_unique<IconChain>(shell.platformServices().assets, CONNECTIONS, "encyclopedia",
@@ -145,8 +133,8 @@ std::shared_ptr<MovieClip> EncyclopediaBrowser::cell(int index) const {
 }
 
 std::string EncyclopediaBrowser::selectedId() const {
-  if (m_selectedIndex < 0 || static_cast<size_t>(m_selectedIndex) >= m_shown.size()) return "";
-  return m_shown[static_cast<size_t>(m_selectedIndex)];
+  if (m_selectedIndex < 0 || static_cast<size_t>(m_selectedIndex) >= m_pager.shown().size()) return "";
+  return m_pager.shown()[static_cast<size_t>(m_selectedIndex)];
 }
 
 int EncyclopediaBrowser::cellEntry(int index) const {
@@ -160,7 +148,6 @@ std::string EncyclopediaBrowser::cellTooltip(int index) const {
 // --- opening -------------------------------------------------------------------------------------------------------
 
 void EncyclopediaBrowser::open() {
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
   part<TextField>("panelMC.txt_goToPage")->setRestrict("0-9");
   restartPage(false);
 
@@ -186,14 +173,12 @@ void EncyclopediaBrowser::open() {
 // --- page window and label -----------------------------------------------------------------------------------------
 
 void EncyclopediaBrowser::resetRecursiveProperty() {
-  m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
-  m_itemIndex = (m_currentPage - 1) * PAGE_SIZE;
+  m_itemLoading = m_pager.end();
+  m_itemIndex = m_pager.first();
   m_itemCount = 0;
 }
 
-void EncyclopediaBrowser::updatePageNumber() {
-  part<TextField>("panelMC.txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-}
+void EncyclopediaBrowser::updatePageNumber() { part<TextField>("panelMC.txt_page")->setText(m_pager.label()); }
 
 void EncyclopediaBrowser::restartPage(bool dropQueue) {
   if (dropQueue && m_icons) {
@@ -220,7 +205,7 @@ bool EncyclopediaBrowser::request(int group, int index, const std::string& id) {
 void EncyclopediaBrowser::loadSwf() {
   m_isLoading = true;
   while (m_itemIndex < m_itemLoading) {
-    if (request(Cells, m_itemIndex, m_shown[static_cast<size_t>(m_itemIndex)])) return;
+    if (request(Cells, m_itemIndex, m_pager.shown()[static_cast<size_t>(m_itemIndex)])) return;
     // An id that names no movie fails at once, as a failed load does.
     skipEntry();
   }
@@ -228,7 +213,7 @@ void EncyclopediaBrowser::loadSwf() {
     shell().loading(false);
     m_firstLoad = false;
   }
-  if (!m_shown.empty()) selectEnemy(0);
+  if (!m_pager.shown().empty()) selectEnemy(0);
   m_isLoading = false;
 }
 
@@ -246,17 +231,16 @@ void EncyclopediaBrowser::skipEntry() {
   }
   // The entry leaves the browser's own lists (the full list too while no search is shown), and the next one takes
   // its cell.
-  const std::string id = m_shown[static_cast<size_t>(m_itemIndex)];
-  m_shown.erase(m_shown.begin() + m_itemIndex);
+  std::vector<std::string>& shown = m_pager.shown();
+  const std::string id = shown[static_cast<size_t>(m_itemIndex)];
+  shown.erase(shown.begin() + m_itemIndex);
   if (!m_searchActive)
     if (auto it = std::find(m_original.begin(), m_original.end(), id); it != m_original.end()) m_original.erase(it);
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-  if (m_currentPage > m_totalPage) {
-    m_currentPage = m_totalPage;
+  if (m_pager.recount()) {
     resetIconHolder();
     resetRecursiveProperty();
   } else {
-    m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
+    m_itemLoading = m_pager.end();
   }
   updatePageNumber();
 }
@@ -270,7 +254,7 @@ bool EncyclopediaBrowser::completeIcon(const std::string& bytes) {
   movie.classes->addMovie(loaded.movie);
   movie.root = loaded.movie->makeRoot();
   if (!movie.root) return false;
-  const std::string id = m_shown[static_cast<size_t>(m_itemIndex)];
+  const std::string id = m_pager.shown()[static_cast<size_t>(m_itemIndex)];
   const Value row = rowOf(id);
   auto c = cell(m_itemCount);
   if (!c || !placeCell(m_itemCount, id, movie, row)) return false;
@@ -386,39 +370,30 @@ void EncyclopediaBrowser::resetPreviewHolder() {
 
 void EncyclopediaBrowser::changePage(bool forward) {
   if (m_isLoading) return;
-  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
-  if (!page) return;
-  m_currentPage = *page;
+  if (!m_pager.step(forward)) return;
   restartPage(m_loadsSinceEmptied >= m_params.emptyQueueAfter);
 }
 
 void EncyclopediaBrowser::goToPage() {
   if (m_isLoading) return;
-  const std::optional<int> page = ency::typedPage(part<TextField>("panelMC.txt_goToPage")->text(), m_totalPage);
-  if (!page) return;
-  m_currentPage = *page;
+  if (!m_pager.goTo(part<TextField>("panelMC.txt_goToPage")->text())) return;
   restartPage(false);
 }
 
 void EncyclopediaBrowser::searchItem() {
   const std::string search = lower(part<TextField>("panelMC.txt_search")->text());
-  m_shown.clear();
-  for (const std::string& id : m_original)
-    if (lower(platform::getString(rowOf(id), m_params.nameKey)).find(search) != std::string::npos)
-      m_shown.push_back(id);
+  m_pager.search(m_original, [&](const std::string& id) {
+    return lower(platform::getString(rowOf(id), m_params.nameKey)).find(search) != std::string::npos;
+  });
   m_searchActive = true;
-  m_currentPage = 1;
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
   restartPage(!m_params.searchKeepsQueue);
 }
 
 void EncyclopediaBrowser::onSearchClear() {
   part<TextField>("panelMC.txt_search")->setText("");
   part<TextField>("panelMC.txt_goToPage")->setText("");
-  m_shown = m_original;
+  m_pager.show(m_original);
   m_searchActive = false;
-  m_currentPage = 1;
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
   restartPage(!m_params.searchKeepsQueue);
 }
 
@@ -429,7 +404,7 @@ void EncyclopediaBrowser::selectEnemy(int index) {
   const int entry = cellEntry(index);
   m_selectedIndex = entry;
   if (entry < 0) return;
-  const std::string id = m_shown[static_cast<size_t>(entry)];
+  const std::string id = m_pager.shown()[static_cast<size_t>(entry)];
   const Value& row = m_cellRows[static_cast<size_t>(index)];
   part("panelMC.btn_preview")->setVisible(true);
   auto name = part<TextField>(m_params.nameText);
@@ -566,7 +541,7 @@ void EncyclopediaBrowser::teardown() {
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
   m_original.clear();
-  m_shown.clear();
+  m_pager.show({});
   if (art()) GF::removeAllChild(art().get());
 }
 

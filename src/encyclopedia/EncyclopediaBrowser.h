@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "components/IconChain.h"
+#include "encyclopedia/GridPager.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/ClassSpace.h"
@@ -38,10 +39,6 @@ namespace dw {
 
 // What every encyclopedia browser does the same way with its page controls and its icon holders.
 namespace ency {
-// The page a previous or next press leads to; none at either end.
-std::optional<int> steppedPage(int current, int total, bool forward);
-// The page typed into the go-to field; none when the field is empty or the page lies outside 1..total.
-std::optional<int> typedPage(std::string_view typed, int total);
 // A centred status line ("Loading...", "No artwork") put into an icon holder `width` wide, centred on its origin.
 std::shared_ptr<platform::display::TextField> statusLabel(std::string_view text, double width);
 // The page controls of every browser: the page label, previous and next, the go-to field and the name search.
@@ -109,10 +106,10 @@ class EncyclopediaBrowser : public Screen {
   };
 
   // --- what tests and the staff tools read --------------------------------------------------------------------
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   bool isLoading() const { return m_isLoading; }
-  const std::vector<std::string>& shownList() const { return m_shown; }
+  const std::vector<std::string>& shownList() const { return m_pager.shown(); }
   // The id in the detail pane, "" for none.
   std::string selectedId() const;
   int selectedIndex() const { return m_selectedIndex; }
@@ -191,8 +188,8 @@ class EncyclopediaBrowser : public Screen {
   bool request(int group, int index, const std::string& id);
 
   Params m_params;
-  std::vector<std::string> m_original, m_shown;
-  int m_currentPage { 1 }, m_totalPage { 1 };
+  std::vector<std::string> m_original;
+  GridPager m_pager { PAGE_SIZE };
   int m_itemIndex { 0 }, m_itemLoading { 0 }, m_itemCount { 0 };
   int m_selectedIndex { -1 };
   bool m_isLoading { false }, m_firstLoad { true };

@@ -161,12 +161,20 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&)
         },
         MouseEvent::MOUSE_OUT);
   }
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
-  wire("btn_to_page", [this] { goToPage(); });
-  wire("btn_search", [this] { searchItem(); });
-  wire("btn_clearSearch", [this] { clearSearch(); });
-  wire("btn_filter", [this] { handleSearchFilter(); });
+  m_pager.control({
+      .wire = [this](std::string_view part, std::function<void()> onClick) { wire(part, std::move(onClick)); },
+      .part = [this](std::string_view path) { return part(path); },
+      .full = [this] { return m_lists[m_tab]; },
+      .matches =
+          [](const std::string& entry, const std::string& query, bool description) {
+            const std::string id = entry.substr(0, entry.find(':'));
+            const Value row = Library::getItemInfo(id)->toValue();
+            return lower(platform::getString(row, description ? "item_description" : "item_name")).find(query) !=
+                       std::string::npos ||
+                   id == query;
+          },
+      .draw = [this] { drawPage(); },
+  });
   wire("btn_close", [this] { destroy(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_off"), "Search by name");
@@ -228,27 +236,21 @@ int Encyclopedia_Items::pendingIcons() const {
 
 // --- tabs and pages -------------------------------------------------------------------------------------------------
 
-void Encyclopedia_Items::setTotalPage() {
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-}
-
 void Encyclopedia_Items::changeCategory(int tab) {
   for (int t = 0; t < static_cast<int>(std::size(TABS)); ++t) part<MovieClip>(TABS[t])->gotoAndStop(t == tab ? 3 : 1);
   m_tab = tab;
   // A tab's list is computed on its first visit and kept until the screen closes.
   auto it = m_lists.find(tab);
   if (it == m_lists.end()) it = m_lists.emplace(tab, tabList(tab, Character::character_gender)).first;
-  m_shown = it->second;
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(it->second);
   drawPage();
 }
 
 void Encyclopedia_Items::drawPage() {
   resetIconHolder();
-  m_itemIndex = (m_currentPage - 1) * PAGE_SIZE;
-  m_itemLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  m_itemIndex = m_pager.first();
+  m_itemLoading = m_pager.end();
+  part<TextField>("txt_page")->setText(m_pager.label());
   loadSwf();
 }
 
@@ -285,7 +287,7 @@ void Encyclopedia_Items::loadSwf() {
   bool queued = false;
   for (int p = m_itemIndex; p < m_itemLoading; ++p) {
     const int s = p - m_itemIndex;
-    std::string id = m_shown[static_cast<size_t>(p)];
+    std::string id = m_pager.shown()[static_cast<size_t>(p)];
     id = id.substr(0, id.find(':'));
     const Value row = Library::getItemInfo(id)->toValue();
     auto c = cell(s);
@@ -344,54 +346,6 @@ void Encyclopedia_Items::itemArtStatus(int index, std::string_view text) {
   if (!holder) return;
   emptyHolder(holder);
   holder->addChild(ency::statusLabel(text, 84));
-}
-
-void Encyclopedia_Items::changePage(bool forward) {
-  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
-}
-
-void Encyclopedia_Items::goToPage() {
-  const std::optional<int> page = ency::typedPage(part<TextField>("txt_goToPage")->text(), m_totalPage);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
-}
-
-// --- search ---------------------------------------------------------------------------------------------------------
-
-void Encyclopedia_Items::handleSearchFilter() {
-  auto on = part("btn_filter.filter_on");
-  on->setVisible(!on->visible());
-  m_isDescription = on->visible();
-}
-
-void Encyclopedia_Items::searchItem() {
-  const std::string query = lower(part<TextField>("txt_search")->text());
-  if (query.empty()) return;
-  const std::vector<std::string>& full = m_lists[m_tab];
-  const char* field = m_isDescription ? "item_description" : "item_name";
-  m_shown.clear();
-  for (const std::string& entry : full) {
-    const std::string id = entry.substr(0, entry.find(':'));
-    const Value row = Library::getItemInfo(id)->toValue();
-    if (lower(platform::getString(row, field)).find(query) != std::string::npos || id == query)
-      m_shown.push_back(entry);
-  }
-  m_currentPage = 1;
-  setTotalPage();
-  drawPage();
-}
-
-void Encyclopedia_Items::clearSearch() {
-  part<TextField>("txt_search")->setText("");
-  part<TextField>("txt_goToPage")->setText("");
-  m_currentPage = 1;
-  m_shown = m_lists[m_tab];
-  setTotalPage();
-  drawPage();
 }
 
 // --- tooltips -------------------------------------------------------------------------------------------------------
@@ -553,7 +507,7 @@ void Encyclopedia_Items::teardown() {
   m_displayed.clear();
   m_displayedMovies.clear();
   m_lists.clear();
-  m_shown.clear();
+  m_pager.show({});
   if (auto figure = part<DisplayObjectContainer>("char_mc")) GF::removeAllChild(figure.get());
   if (art()) GF::removeAllChild(art().get());
 }

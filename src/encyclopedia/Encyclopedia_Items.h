@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encyclopedia/GridPager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
@@ -55,10 +56,10 @@ class Encyclopedia_Items : public Screen {
   std::string encyTagId() const { return m_selected; }
   int tab() const { return m_tab; }
   std::string_view tabIndicator() const;
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
-  const std::vector<std::string>& shownList() const { return m_shown; }
-  bool isDescription() const { return m_isDescription; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
+  const std::vector<std::string>& shownList() const { return m_pager.shown(); }
+  bool isDescription() const { return m_pager.description(); }
   // The id in a cell, "" for a hidden cell; the cell's status text ("" when it shows an icon or nothing).
   std::string cellId(int cell) const;
   std::string cellStatus(int cell) const;
@@ -88,11 +89,6 @@ class Encyclopedia_Items : public Screen {
   void loadSwf();
   void finishItemIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
   void itemArtStatus(int cell, std::string_view text);
-  void changePage(bool forward);
-  void goToPage();
-  void searchItem();
-  void clearSearch();
-  void handleSearchFilter();
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
   void loadItem(int cell);
@@ -101,14 +97,13 @@ class Encyclopedia_Items : public Screen {
   bool previewItem(const Loaded& movie);
   void mount(const std::string& mountPath, const platform::display::DisplayObjectPtr& part,
              platform::display::DisplayObjectPtr& shown);
-  void setTotalPage();
   std::string_view tabName() const { return TABS[static_cast<size_t>(m_tab)]; }
 
   int m_tab { 0 };
   std::map<int, std::vector<std::string>> m_lists;
-  std::vector<std::string> m_shown;
-  int m_currentPage { 1 }, m_totalPage { 1 }, m_itemIndex { 0 }, m_itemLoading { 0 };
-  bool m_isDescription { false }, m_firstLoad { true };
+  GridPager m_pager { PAGE_SIZE };
+  int m_itemIndex { 0 }, m_itemLoading { 0 };
+  bool m_firstLoad { true };
   std::string m_selected;
   std::string m_hairColors, m_skinColors;
   std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;

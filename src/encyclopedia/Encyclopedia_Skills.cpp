@@ -137,12 +137,19 @@ Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(she
     wire(
         cell(i), [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
   }
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
-  wire("btn_to_page", [this] { goToPage(); });
-  wire("btn_search", [this] { searchItem(); });
-  wire("btn_clearSearch", [this] { clearSearch(); });
-  wire("btn_filter", [this] { handleSearchFilter(); });
+  m_pager.control({
+      .wire = [this](std::string_view part, std::function<void()> onClick) { wire(part, std::move(onClick)); },
+      .part = [this](std::string_view path) { return part(path); },
+      .full = [this] { return fullList(m_tab); },
+      .matches =
+          [](const std::string& entry, const std::string& query, bool description) {
+            const Value row = SkillLibrary::getSkillInfo(entry)->toValue();
+            return lower(platform::getString(row, description ? "skill_description" : "skill_name")).find(query) !=
+                       std::string::npos ||
+                   lower(entry) == query;
+          },
+      .draw = [this] { drawPage(); },
+  });
   wire("skillInfoMC.btn_preview", [this] { preview(); });
   wire("btn_close", [this] { destroy(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
@@ -158,9 +165,7 @@ Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(she
   part<TextField>("txt_goToPage")->setRestrict("0-9");
   // The Wind list, no tab marked and the art's own title until the first press.
   m_tab = 0;
-  m_shown = fullList(0);
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(fullList(0));
   drawPage();
 }
 
@@ -200,24 +205,18 @@ const std::vector<std::string>& Encyclopedia_Skills::fullList(int t) {
   return it->second;
 }
 
-void Encyclopedia_Skills::setTotalPage() {
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-}
-
 void Encyclopedia_Skills::changeCategory(int t) {
   for (int i = 0; i < TABS; ++i) tab(i)->gotoAndStop(i == t ? 3 : 1);
   part<TextField>("txt_title")->setText(TAB_INFO[t].title);
   m_tab = t;
-  m_shown = fullList(t);
-  m_currentPage = 1;
-  setTotalPage();
+  m_pager.show(fullList(t));
   drawPage();
 }
 
 void Encyclopedia_Skills::drawPage() {
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-  m_skillIndex = (m_currentPage - 1) * PAGE_SIZE;
-  m_skillLoading = std::min(m_currentPage * PAGE_SIZE, static_cast<int>(m_shown.size()));
+  part<TextField>("txt_page")->setText(m_pager.label());
+  m_skillIndex = m_pager.first();
+  m_skillLoading = m_pager.end();
   resetIconHolder();
   loadSwf();
 }
@@ -265,7 +264,7 @@ void Encyclopedia_Skills::loadSwf() {
   bool queued = false;
   for (int p = m_skillIndex; p < m_skillLoading; ++p) {
     const int s = p - m_skillIndex;
-    const std::string& id = m_shown[static_cast<size_t>(p)];
+    const std::string& id = m_pager.shown()[static_cast<size_t>(p)];
     const Value row = SkillLibrary::getSkillInfo(id)->toValue();
     auto c = cell(s);
     c->gotoAndStop(1);
@@ -323,52 +322,6 @@ void Encyclopedia_Skills::showStatus(const ContainerPtr& holder, std::string_vie
   if (!holder) return;
   emptyHolder(holder);
   holder->addChild(ency::statusLabel(text, 70));
-}
-
-void Encyclopedia_Skills::changePage(bool forward) {
-  const std::optional<int> page = ency::steppedPage(m_currentPage, m_totalPage, forward);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
-}
-
-void Encyclopedia_Skills::goToPage() {
-  const std::optional<int> page = ency::typedPage(part<TextField>("txt_goToPage")->text(), m_totalPage);
-  if (!page) return;
-  m_currentPage = *page;
-  drawPage();
-}
-
-// --- search ---------------------------------------------------------------------------------------------------------
-
-void Encyclopedia_Skills::handleSearchFilter() {
-  auto on = part("btn_filter.filter_on");
-  on->setVisible(!on->visible());
-  m_isDescription = on->visible();
-}
-
-void Encyclopedia_Skills::searchItem() {
-  const std::string query = lower(part<TextField>("txt_search")->text());
-  if (query.empty()) return;
-  const char* field = m_isDescription ? "skill_description" : "skill_name";
-  m_shown.clear();
-  for (const std::string& id : fullList(m_tab)) {
-    const Value row = SkillLibrary::getSkillInfo(id)->toValue();
-    if (lower(platform::getString(row, field)).find(query) != std::string::npos || lower(id) == query)
-      m_shown.push_back(id);
-  }
-  m_currentPage = 1;
-  setTotalPage();
-  drawPage();
-}
-
-void Encyclopedia_Skills::clearSearch() {
-  part<TextField>("txt_search")->setText("");
-  part<TextField>("txt_goToPage")->setText("");
-  m_shown = fullList(m_tab);
-  m_currentPage = 1;
-  setTotalPage();
-  drawPage();
 }
 
 // --- tooltips -------------------------------------------------------------------------------------------------------
@@ -470,7 +423,7 @@ void Encyclopedia_Skills::teardown() {
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
   m_lists.clear();
-  m_shown.clear();
+  m_pager.show({});
   if (art()) GF::removeAllChild(art().get());
 }
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encyclopedia/GridPager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
@@ -76,10 +77,10 @@ class Encyclopedia_Skills : public Screen {
   // --- what tests and the staff tools read --------------------------------------------------------------------
   std::string encyTagId() const { return m_selected; }
   std::string_view currentElement() const { return m_tab < 0 ? "" : TAB_INFO[m_tab].key; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
-  const std::vector<std::string>& shownList() const { return m_shown; }
-  bool isDescription() const { return m_isDescription; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
+  const std::vector<std::string>& shownList() const { return m_pager.shown(); }
+  bool isDescription() const { return m_pager.description(); }
   std::string cellId(int cell) const;
   // The cell's status text ("Loading...", "No artwork"), "" once it shows its icon.
   std::string cellStatus(int cell) const;
@@ -99,18 +100,12 @@ class Encyclopedia_Skills : public Screen {
   platform::display::DisplayObjectPtr cellPart(int index, std::string_view path) const;
   void changeCategory(int tab);
   const std::vector<std::string>& fullList(int tab);
-  void setTotalPage();
   void drawPage();
   void resetIconHolder();
   void resetSkillDetail();
   void loadSwf();
   void finishSkillIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
   void showStatus(const ContainerPtr& holder, std::string_view text) const;
-  void changePage(bool forward);
-  void goToPage();
-  void searchItem();
-  void clearSearch();
-  void handleSearchFilter();
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
   void showSkillDetail(int cell);
@@ -119,9 +114,8 @@ class Encyclopedia_Skills : public Screen {
 
   int m_tab { -1 };
   std::map<int, std::vector<std::string>> m_lists;
-  std::vector<std::string> m_shown;
-  int m_currentPage { 1 }, m_totalPage { 1 }, m_skillIndex { 0 }, m_skillLoading { 0 };
-  bool m_isDescription { false };
+  GridPager m_pager { PAGE_SIZE };
+  int m_skillIndex { 0 }, m_skillLoading { 0 };
   std::string m_selected;
   int m_selectedCell { -1 };
   std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;

@@ -31,36 +31,6 @@ Typed<AttackResult> readAttackResult(const Value& record) {
   });
 }
 
-bool has(const Result& result, std::string_view key) { return result && platform::has(*result, key); }
-
-const Value& field(const Result& result, std::string_view key) {
-  return result ? platform::at(*result, key) : platform::nullValue();
-}
-
-bool isText(const Result& result, std::string_view text) {
-  return result && result->is_string() && result->get<std::string>() == text;
-}
-
-std::string refusal(const Result& result) {
-  if (has(result, "errorMessage")) return platform::toString(field(result, "errorMessage"));
-  if (has(result, "statusCode")) return "Error Code: " + platform::toString(field(result, "statusCode"));
-  return "";
-}
-
-Typed<Value> readEntries(const Value& reply, std::string_view key, size_t most,
-                         const std::function<void(Figures&)>& figures) {
-  return Reply(reply).read([&](Figures& f) {
-    Value out = Value::array();
-    for (const Value& entry : f.list(key, most)) {
-      if (!entry.is_object()) continue;
-      Figures e = f.in(entry);
-      figures(e);
-      out.push_back(entry);
-    }
-    return out;
-  });
-}
-
 void checkMember(Figures& f) {
   f.get("stamina", range::stamina, 0);
   f.get("max_stamina", range::stamina, 0);
@@ -69,34 +39,24 @@ void checkMember(Figures& f) {
 }
 
 Typed<Records> readClanData(const Result& result) {
-  if (!has(result, "clan") || !has(result, "char") || !field(result, "clan").is_object() ||
-      !field(result, "char").is_object())
-    return Typed<Records>::refused("");
-  return Reply(*result).read([&](Figures& f) {
-    const Value& clan = field(result, "clan");
-    const Value& member = field(result, "char");
-    Figures c = f.in(clan);
-    c.get("reputation", range::reputation, 0);
-    c.get("members", dw::range::count, 0);
-    c.get("max_members", dw::range::count, 0);
-    c.get("golds", dw::range::balance, 0);
-    c.get("tokens", dw::range::balance, 0);
-    c.get("refill_token_cost", dw::range::amount, 0);
-    c.get("slot_cost", dw::range::amount, 0);
-    for (std::string_view building : BUILDING_FIELDS) c.get(building, range::buildingLevel, 0);
-    Figures m = f.in(member);
-    checkMember(m);
-    return Records { clan, member };
-  });
+  const Typed<service::RecordPair> pair = service::readPair(
+      result, "clan",
+      [](Figures& c) {
+        c.get("reputation", range::reputation, 0);
+        c.get("members", dw::range::count, 0);
+        c.get("max_members", dw::range::count, 0);
+        c.get("golds", dw::range::balance, 0);
+        c.get("tokens", dw::range::balance, 0);
+        c.get("refill_token_cost", dw::range::amount, 0);
+        c.get("slot_cost", dw::range::amount, 0);
+        for (std::string_view building : BUILDING_FIELDS) c.get(building, range::buildingLevel, 0);
+      },
+      "char", checkMember);
+  if (!pair) return Typed<Records>::refused(pair.refusal());
+  return Records { pair->first, pair->second };
 }
 
-Typed<Value> readMember(const Value& record) {
-  if (!record.is_object()) return Typed<Value>::refused("");
-  return Reply(record).read([&](Figures& f) {
-    checkMember(f);
-    return record;
-  });
-}
+Typed<Value> readMember(const Value& record) { return service::readRecord(record, checkMember); }
 
 int level(const Value& clan, int building) {
   return static_cast<int>(number(clan, BUILDING_FIELDS[static_cast<size_t>(building)]));
@@ -107,21 +67,13 @@ double number(const Value& record, std::string_view key) {
   return std::isfinite(n) ? std::trunc(n) : 0;
 }
 
-bool sameId(const Value& a, const Value& b) {
-  auto none = [](const Value& v) { return v.is_null() || (v.is_string() && v.get<std::string>().empty()); };
-  if (none(a) || none(b)) return false;
-  const double x = platform::toNumber(a), y = platform::toNumber(b);
-  if (std::isfinite(x) && std::isfinite(y)) return x == y;
-  return platform::toString(a) == platform::toString(b);
-}
-
-bool isMaster(const Value& clan) { return sameId(platform::at(clan, "master_id"), Character::char_id); }
+bool isMaster(const Value& clan) { return service::sameId(platform::at(clan, "master_id"), Character::char_id); }
 const Value& ownId(const Value& clan) {
   const Value& clanId = platform::at(clan, "clan_id");
   return clanId.is_null() ? platform::at(clan, "id") : clanId;
 }
 
-bool isElder(const Value& clan) { return sameId(platform::at(clan, "elder_id"), Character::char_id); }
+bool isElder(const Value& clan) { return service::sameId(platform::at(clan, "elder_id"), Character::char_id); }
 
 std::string logoCrestClass(const platform::movie::Movie& movie) { return movie.hasClass("icon") ? "icon" : ""; }
 

@@ -6,14 +6,12 @@
 // counts, the treasury, the building levels (0 to 3), the optional refill and member-slot prices, and the member's
 // stamina, maximum, prestige and boost time. The records are then kept as received (the player record and the
 // village hold them whole), so that fields a screen does not read travel on unchanged.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "amf/Reply.h"
+#include "net/ServiceReply.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/value/Value.h"
 
 namespace platform::movie {
 class Movie;
@@ -22,33 +20,15 @@ class Movie;
 namespace dw::clan {
 
 using Value = platform::Value;
-// A clan service reply as the callback gets it: the decoded body (a record, or a text such as "ok"), or none with
-// the failure.
-using Result = std::optional<Value>;
-using Error = std::optional<std::string>;
+using service::Result;
 
 namespace range {
-inline constexpr Range buildingLevel { "building level", 0, 3 };
-inline constexpr Range stamina { "stamina", 0, 1000000 };
-// Seconds left of a season or a boost: 0 or less means over.
-inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+using namespace service::range;
 inline constexpr Range reputation { "reputation", -dw::range::EXACT, dw::range::EXACT };
 }  // namespace range
 
 // The building levels' fields, in the buildings' order (ramen shop, hot spring, temple, training hall).
 inline constexpr std::string_view BUILDING_FIELDS[4] = { "ramen", "hot_spring", "temple", "training_hall" };
-
-bool has(const Result& result, std::string_view key);
-const Value& field(const Result& result, std::string_view key);
-// The reply is the text (the service's "ok").
-bool isText(const Result& result, std::string_view text);
-// A notice text of a refusal: errorMessage, else "Error Code: " and statusCode; empty when the reply is neither.
-std::string refusal(const Result& result);
-
-// The records of a reply's list under key (missing or null: none; entries that are no record are passed over), each
-// kept whole once its figures, read by figures, stand; the refusal of the first one that does not.
-Typed<Value> readEntries(const Value& reply, std::string_view key, size_t most,
-                         const std::function<void(Figures&)>& figures);
 
 struct Records {
   Value clan;
@@ -66,8 +46,7 @@ void checkMember(Figures& f);
 int level(const Value& clan, int building);
 double number(const Value& record, std::string_view key);
 
-// Whether the signed-in character is the clan's master or its elder (a number equals its decimal text).
-bool sameId(const Value& a, const Value& b);
+// Whether the signed-in character is the clan's master or its elder.
 bool isMaster(const Value& clan);
 // The clan's own id in a clan record: `clan_id` where the record holds it, else `id` (null when neither).
 const Value& ownId(const Value& clan);

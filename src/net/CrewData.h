@@ -7,18 +7,15 @@
 // The records are then kept as received, so that fields a screen does not read travel on unchanged.
 #include <string_view>
 
-#include "net/ClanData.h"
+#include "net/ServiceReply.h"
 
 namespace dw::crew {
 
 using Value = platform::Value;
-using Result = clan::Result;
-using Error = clan::Error;
+using service::Result;
 
 namespace range {
-inline constexpr Range buildingLevel { "building level", 0, 3 };
-inline constexpr Range stamina { "stamina", 0, 1000000 };
-inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+using namespace service::range;
 inline constexpr Range phase { "war phase", 0, 100 };
 }  // namespace range
 

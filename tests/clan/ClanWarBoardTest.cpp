@@ -163,7 +163,7 @@ TEST_F(ClanWarBoardServer, TheLiveBoardSubscribesAndDrawsEachPublishedBoard) {
   EXPECT_FALSE(b->row(9)->visible()) << "nine listed clans";
 
   // A quick attack on Iron Bark: the service publishes the board again.
-  Clan::instance().quickAttack(503, "QUICKATTACKCODE000000001", [](const clan::Result&, const clan::Error&) {});
+  Clan::instance().quickAttack(503, "QUICKATTACKCODE000000001", [](const service::Result&, const service::Error&) {});
   ASSERT_TRUE(until([&] { return b->updates() == 2; }));
   EXPECT_EQ(field(*b, 0, "txt_reputation"), "12865");
   EXPECT_EQ(field(*b, 0, "txt_rp1s"), "25");

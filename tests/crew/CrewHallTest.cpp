@@ -1,4 +1,4 @@
-// The crew hall: the member slot offers, the page counts and the history as tables; then against the local server's
+// The crew hall: the member slot offers as a table; then against the local server's
 // crew service the hall from the crew village's hall building as the master, the elder and a plain member see it,
 // the join requests paged and answered, an invitation, the donations, the management (slots, rename, elder, a new
 // master), a kick, and a leave as the service receives them, with a leave lost on its way that changes nothing.
@@ -17,7 +17,7 @@ using platform::Value;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
-TEST(CrewHallRules, SlotOffersPagesAndTheHistory) {
+TEST(CrewHallRules, SlotOffers) {
   struct Offer {
     int64_t max;
     CrewHall::SlotOffer offer;
@@ -26,24 +26,6 @@ TEST(CrewHallRules, SlotOffersPagesAndTheHistory) {
     { 40, { 40, 400, false } }, { 45, { 45, 450, false } }, { 0, { 10, 100, true } },
   };
   for (const Offer& o : offers) EXPECT_EQ(CrewHall::slotOffer(o.max), o.offer) << o.max;
-
-  struct Pages {
-    size_t count;
-    int rows, pages;
-  } pages[] = { { 0, 12, 1 }, { 12, 12, 1 }, { 13, 12, 2 }, { 0, 8, 1 }, { 8, 8, 1 }, { 9, 8, 2 }, { 17, 8, 3 } };
-  for (const Pages& p : pages) EXPECT_EQ(CrewHall::pagesOf(p.count, p.rows), p.pages) << p.count << " by " << p.rows;
-
-  struct History {
-    Value histories;
-    const char* shown;
-  } histories[] = {
-    { "<br />a<br />b", "b<br />a<br />" },
-    { "only one", "only one<br />" },
-    { "", "<br />" },
-    { "<br />a<br />", "<br />a<br />" },
-    { Value::array({ "a", "b", "c" }), "a<br/>b<br/>c" },
-  };
-  for (const History& h : histories) EXPECT_EQ(CrewHall::historyText(h.histories), h.shown) << h.histories.dump();
 }
 
 class CrewHallServer : public CrewServerTest {
@@ -354,6 +336,7 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
   confirm(*hall);
   ASSERT_TRUE(until([&] { return hall->members().size() == 2 && !overlayUp(); }));
   EXPECT_EQ(shell->messages.back(), "Member has been kicked");
+  EXPECT_EQ(hall->selectedMember(), -1) << "the kicked member is chosen no more";
   EXPECT_EQ(textOf(*hall, "memberTxt"), "<no memberTxt>") << "the member tab is the one redrawn";
   EXPECT_EQ(textOf(*hall, "totalMemberTxt"), "2/40");
   // Isamu made elder again ends the hall; the village shows.
