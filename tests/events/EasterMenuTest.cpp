@@ -5,7 +5,9 @@
 
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
+#include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "components/SkillPreviewPane.h"
 #include "events/EasterMenu.h"
 #include "events/EventMenu.h"
 #include "shell/EscapeKeyManager.h"
@@ -168,6 +170,49 @@ TEST_F(EasterMenuTest, EscapeClosesTheTopmostOpenThingAndAConfirmationFirst) {
       }
     }
     EXPECT_TRUE(villageShown());
+  }
+}
+
+// The skill preview on this build's art and skill movies: on every frame the played clip, enlarged 1.6 times, stays
+// inside the preview's frame.
+class EasterMenuPreviewTest : public EasterMenuTest {
+ public:
+  EasterMenuPreviewTest() { contentHost = std::string(DW_BINARY_DIR) + "/content/"; }
+
+ protected:
+  // The skill movie comes by its address below this build's content, as a web client loads it.
+  void SetUp() override {
+    EasterMenuTest::SetUp();
+    Character::web = true;
+  }
+  void TearDown() override {
+    Character::web = false;
+    EasterMenuTest::TearDown();
+  }
+};
+
+TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
+  build();
+  press("menuMC.btn_battle");
+  press("battleMC.iconMc_0.btn_preview");
+  const SkillPreviewPane* preview = menu->skillPreview();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(runtime.runUntil([&] { return preview->clip() != nullptr; }, 10000)) << "the skill movie came";
+  const auto clip = preview->clip();
+  // The overlay's frame, above its full-screen backdrop.
+  const auto frame = preview->pane()->getChildAt(1);
+  ASSERT_TRUE(frame);
+  const platform::display::Rectangle inside = frame->getBounds(nullptr);
+  EXPECT_GT(clip->totalFrames(), 2);
+  for (int f = 2; f <= clip->totalFrames(); ++f) {
+    clip->gotoAndStop(f);
+    const platform::display::Rectangle b = clip->getBounds(nullptr);
+    if (b.isEmpty()) continue;
+    SCOPED_TRACE(f);
+    EXPECT_GE(b.left(), inside.left());
+    EXPECT_GE(b.top(), inside.top());
+    EXPECT_LE(b.right(), inside.right());
+    EXPECT_LE(b.bottom(), inside.bottom());
   }
 }
 
