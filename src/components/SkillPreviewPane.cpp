@@ -17,9 +17,10 @@ using namespace platform::display;
 using platform::Value;
 
 SkillPreviewPane::SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<DisplayObjectContainer> pane,
-                                   std::string_view closeButton, std::string_view replayButton)
+                                   std::string_view closeButton, std::string_view replayButton, bool ownQueue)
     : m_shell(shell), m_events(events), m_pane(std::move(pane)) {
   if (!m_pane) return;
+  if (ownQueue) m_queue = m_shell.getTempLoader();
   auto button = [this](std::string_view name, void (SkillPreviewPane::*handler)()) {
     auto target = m_pane->getChildByName(name);
     if (!target) return;
@@ -32,6 +33,7 @@ SkillPreviewPane::SkillPreviewPane(main& shell, EventHandler& events, std::share
 
 SkillPreviewPane::~SkillPreviewPane() {
   if (m_player) m_player->destroy();
+  if (m_queue) m_queue->clear();
 }
 
 std::shared_ptr<DisplayObjectContainer> SkillPreviewPane::skillHolder() const {
@@ -40,8 +42,12 @@ std::shared_ptr<DisplayObjectContainer> SkillPreviewPane::skillHolder() const {
 
 void SkillPreviewPane::play(const std::string& skillId, std::optional<PreviewManager::Outfit> outfit) {
   if (!m_pane || skillId.empty()) return;
-  m_shell.loading(true);
   reset();
+  // On the pane's own queue the pane shows at once, with no overlay over its close button.
+  if (m_queue)
+    m_pane->setVisible(true);
+  else
+    m_shell.loading(true);
   m_outfit = std::move(outfit);
   const uint64_t serial = ++m_serial;
   m_waiting = true;
@@ -53,9 +59,10 @@ void SkillPreviewPane::play(const std::string& skillId, std::optional<PreviewMan
                              m_events.guard([this, serial](const std::string&) {
                                if (serial != m_serial) return;
                                m_waiting = false;
-                               m_shell.loading(false);
+                               if (!m_queue) m_shell.loading(false);
                                m_shell.showMessage(std::string(UNAVAILABLE));
-                             }));
+                             }),
+                             m_queue);
 }
 
 void SkillPreviewPane::complete(const std::string& id, const main::MovieLoad& load) {
@@ -69,7 +76,7 @@ void SkillPreviewPane::complete(const std::string& id, const main::MovieLoad& lo
   if (!clip && load.content) clip = std::dynamic_pointer_cast<MovieClip>(load.content->getChildByName(id));
   auto holder = skillHolder();
   if (!clip || clip->totalFrames() < 2 || !holder) {
-    m_shell.loading(false);
+    if (!m_queue) m_shell.loading(false);
     return m_shell.showMessage(std::string(UNAVAILABLE));
   }
   Value record = Value::object();
@@ -82,7 +89,7 @@ void SkillPreviewPane::complete(const std::string& id, const main::MovieLoad& lo
   m_player = PreviewManager::create(&m_shell, clip, record, m_outfit);
   m_player->whole_fullscreen_scale = true;
   if (load.content && load.content != clip) GF::freezeArt(load.content.get());
-  m_shell.loading(false);
+  if (!m_queue) m_shell.loading(false);
   m_pane->setVisible(true);
   holder->addChild(clip);
   clip->gotoAndPlay(2);
@@ -97,7 +104,7 @@ void SkillPreviewPane::close() {
   if (m_waiting) {
     m_waiting = false;
     ++m_serial;
-    m_shell.loading(false);
+    if (!m_queue) m_shell.loading(false);
   }
   reset();
   if (m_pane) m_pane->setVisible(false);

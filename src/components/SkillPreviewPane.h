@@ -11,6 +11,10 @@
 //   "Preview unavailable".
 // - Of two previews asked for, only the later one shows, whichever movie arrives first.
 // - The owner passes its own listener registry, so nothing of a load arrives after the owner has ended.
+// - An event screen's pane (ownQueue) loads its movies through a queue of its own (a uniquely named queue of the
+//   asset loader, 12 connections, made with the pane and emptied when it goes) and raises no loading overlay: the
+//   pane shows at once, empty until the movie comes, so its close button works while a movie hangs, and its replay
+//   does nothing until then.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,7 +37,8 @@ class SkillPreviewPane {
   // The pane may be null (art without one): then nothing is shown and play() does nothing. Its close and replay
   // buttons are the pane's children of those names.
   SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<platform::display::DisplayObjectContainer> pane,
-                   std::string_view closeButton = "exitBtn", std::string_view replayButton = "replayBtn");
+                   std::string_view closeButton = "exitBtn", std::string_view replayButton = "replayBtn",
+                   bool ownQueue = false);
   ~SkillPreviewPane();
   SkillPreviewPane(const SkillPreviewPane&) = delete;
   SkillPreviewPane& operator=(const SkillPreviewPane&) = delete;
@@ -49,8 +54,10 @@ class SkillPreviewPane {
   const std::shared_ptr<platform::display::DisplayObjectContainer>& pane() const { return m_pane; }
   const std::shared_ptr<platform::display::MovieClip>& clip() const { return m_clip; }
   const std::shared_ptr<PreviewManager>& player() const { return m_player; }
-  // A movie asked for has neither come nor failed yet (the loading overlay is up for it).
+  // A movie asked for has neither come nor failed yet (the loading overlay is up for it, but on a pane's own queue).
   bool waiting() const { return m_waiting; }
+  // The pane's own queue; null for a pane that loads through the shell's.
+  const main::LoaderQueuePtr& queue() const { return m_queue; }
 
  private:
   void complete(const std::string& id, const main::MovieLoad& load);
@@ -64,6 +71,7 @@ class SkillPreviewPane {
   uint64_t m_serial { 0 };
   bool m_waiting { false };
   std::optional<PreviewManager::Outfit> m_outfit;
+  main::LoaderQueuePtr m_queue;
 };
 
 }  // namespace dw

@@ -213,7 +213,7 @@ void AnniversaryMenu::onState(const Reply& reply) {
   for (int i = 0; i < MILESTONES; ++i)
     wire("milestoneMC.reward_" + std::to_string(i) + ".btn_claim", [this, i] { claimMilestone(i); });
   auto pane = part<DisplayObjectContainer>("previewMC");
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
+  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
   // The hub outlives the shell's hold on it while a screen it opened is over it.
   m_self = std::static_pointer_cast<AnniversaryMenu>(shared_from_this());
 }

@@ -101,7 +101,7 @@ ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& 
   auto pane = part<DisplayObjectContainer>("previewMC");
   part("previewMC.skillMc")->setScaleX(1.5);
   part("previewMC.skillMc")->setScaleY(1.5);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay");
+  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay", true);
   call(
       std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); },
       bossevent::toldShort(shell));

@@ -118,7 +118,7 @@ ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<Di
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   readRecord();
   m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("trainingMC.previewMC"),
-                                                 "btn_close", "btn_replay");
+                                                 "btn_close", "btn_replay", true);
   open("menuMC.btn_close");
 }
 

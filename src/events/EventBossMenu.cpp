@@ -199,7 +199,7 @@ void ShadowCircusMenu::initPages() {
   escapeKeys().addListener(part("previewItemMC"), [this] { closeItemPreview(); });
   escapeKeys().addListener(part("previewMC"), [this] { closePreview(); });
   auto pane = part<DisplayObjectContainer>("previewMC");
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
+  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
 }
 
 void EventBossMenu::refillQuestion() {

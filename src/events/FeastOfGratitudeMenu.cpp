@@ -88,7 +88,7 @@ FeastOfGratitudeMenu::FeastOfGratitudeMenu(main& shell, const std::shared_ptr<Di
   part("previewMC.skillMc")->setScaleX(1.5);
   part("previewMC.skillMc")->setScaleY(1.5);
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay");
+                                                      "btn_close", "btn_replay", true);
   open("menuMC.btn_close");
 }
 

@@ -109,7 +109,7 @@ FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject
   wire(childAt("btn_FFrebate"), [this] { openSpending(); });
   wire(childAt("previewItemMC.btn_close"), [this] { closeItemPreview(); });
   m_skillPreview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay");
+                                                      "btn_close", "btn_replay", true);
 }
 
 FortuneFestival::~FortuneFestival() = default;

@@ -488,7 +488,7 @@ void GachaMachine::initMachine() {
   if (auto pane = skills ? part<DisplayObjectContainer>(path("previewMC")) : nullptr) {
     part(path("previewMC.skillMc"))->setScaleX(m_member.skillScale);
     part(path("previewMC.skillMc"))->setScaleY(m_member.skillScale);
-    m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay");
+    m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay", true);
   }
   if (outfits) wire(path("previewItemMC.btn_close"), [this] { closeItemPreview(); });
   // The machine's two actions: the 89th frame shows the prizes (the daily draw sends its call there), the 96th

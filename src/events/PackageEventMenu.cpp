@@ -62,7 +62,7 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
   part("previewMC.skillMc")->setScaleX(skillScale);
   part("previewMC.skillMc")->setScaleY(skillScale);
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay");
+                                                      "btn_close", "btn_replay", true);
   wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
 }
 

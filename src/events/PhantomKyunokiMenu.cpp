@@ -155,7 +155,7 @@ void PhantomKyunokiMenu::drawScreen() {
   auto pane = part<DisplayObjectContainer>("previewMC");
   part("previewMC.skillMc")->setScaleX(1.3);
   part("previewMC.skillMc")->setScaleY(1.3);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
+  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
   drawBossCard();
 }
 

@@ -47,7 +47,7 @@ constexpr Range FRACTION { "chance", 0, 1 };
 constexpr size_t MOST_WINS = 4, MOST_GEAR = 40;
 constexpr double STAGE_W = 1920, STAGE_H = 1080;
 constexpr double SHEET_W = 1420, SHEET_H = 780;
-constexpr double CARD_W = 256, CARD_H = 276, CARD_GAP = 14;
+constexpr double CARD_W = 256, CARD_H = 276, CARD_GAP = 14, KIND_Y = 176;
 constexpr int FIT_FRAMES = 90;
 constexpr uint32_t GOLD = 0xF5C542, OWNED = 0x6EE7A8, SHEET_FILL = 0x1A1426, PARCHMENT = 0xFFF3C4;
 
@@ -356,6 +356,7 @@ struct SlotMachineEvent::LabIcon {
   double box { 0 }, squareX { 0 }, squareY { 0 };
   Rectangle bounds;
   double scale { 1 }, nudgeX { 0 }, nudgeY { 0 };
+  Rectangle room;
 };
 
 void SlotMachineEvent::buildHelp() {
@@ -443,6 +444,9 @@ void SlotMachineEvent::buildHelp() {
         icon->box = box;
         icon->squareX = holder->x();
         icon->squareY = holder->y();
+        // The icon's room on the card: up to half the gap beside a neighbour, above the kind's label.
+        const double left = k == 0 ? 0 : holder->x() - 5, right = k + 1 == ids.size() ? CARD_W : holder->x() + box + 5;
+        icon->room = { left, 0, right - left, KIND_Y };
         icon->scale = sc.scale;
         icon->nudgeX = sc.nudgeX;
         icon->nudgeY = sc.nudgeY;
@@ -450,7 +454,7 @@ void SlotMachineEvent::buildHelp() {
       }
       auto kind = label(kindLabel(platform::toString(platform::at(entry, "kind"))), 18, GOLD);
       kind->setX(CARD_W / 2 - kind->width() / 2);
-      kind->setY(176);
+      kind->setY(KIND_Y);
       card->addChild(kind);
       auto name = label(pieceName(ids), 18, PARCHMENT);
       name->setAutoSize(TextField::AutoSize::None);
@@ -543,10 +547,20 @@ void SlotMachineEvent::placeIcon(LabIcon& icon) {
   auto clip = icon.clip.lock();
   if (!clip) return;
   const Rectangle& b = icon.bounds;
-  const double scale = std::min(icon.box / b.width, icon.box / b.height) * icon.scale;
+  double scale = std::min(icon.box / b.width, icon.box / b.height) * icon.scale;
+  // A multiplier and offset made for one drawing of the icons may carry another out of its room, over the card's
+  // other icon, the lines above or the kind's label: then it is made as large as its room allows, and kept in it.
+  const Rectangle& room = icon.room;
+  if (room.width > 0 && room.height > 0) scale = std::min({ scale, room.width / b.width, room.height / b.height });
+  double x = icon.squareX + icon.box / 2 + icon.nudgeX - (b.x + b.width / 2) * scale;
+  double y = icon.squareY + icon.box / 2 + icon.nudgeY - (b.y + b.height / 2) * scale;
+  if (room.width > 0 && room.height > 0) {
+    x = std::clamp(x, room.left() - b.x * scale, room.right() - (b.x + b.width) * scale);
+    y = std::clamp(y, room.top() - b.y * scale, room.bottom() - (b.y + b.height) * scale);
+  }
   clip->setScale(scale);
-  clip->setX(icon.squareX + icon.box / 2 + icon.nudgeX - (b.x + b.width / 2) * scale);
-  clip->setY(icon.squareY + icon.box / 2 + icon.nudgeY - (b.y + b.height / 2) * scale);
+  clip->setX(x);
+  clip->setY(y);
 }
 
 namespace {

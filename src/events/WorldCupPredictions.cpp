@@ -383,10 +383,18 @@ void WorldCupMenu::openBetRewardList() {
   auto holder = part<DisplayObjectContainer>("betPrizeListMC");
   for (size_t row = 0; row < std::size(PRIZE_ROWS); ++row) {
     const std::vector<std::string> ids = bossevent::recordTexts(platform::at(prizes, PRIZE_ROWS[row]));
+    // A place the row has no prize for is not shown: its art's preview button would lead nowhere.
+    auto place = [&](size_t k) {
+      return std::dynamic_pointer_cast<DisplayObjectContainer>(
+          holder->getChildByName("rewardMC_" + std::to_string(row) + "_" + std::to_string(k)));
+    };
+    for (size_t k = ids.size(); auto unused = place(k); ++k) unused->setVisible(false);
     for (size_t k = 0; k < ids.size(); ++k) {
       // A place the art lacks is skipped; the ids stand as they are (the icon loader fills in the gender).
-      auto slot = holder->getChildByPath("rewardMC_" + std::to_string(row) + "_" + std::to_string(k) + ".icon");
+      auto cell = place(k);
+      auto slot = cell ? cell->getChildByName("icon") : nullptr;
       if (!slot) continue;
+      cell->setVisible(true);
       bossevent::drawPrize(shell(), events(), slot, { ids[k], "", true },
                            [this](const std::string& shown) { openPreview(shown); });
     }

@@ -210,8 +210,10 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // emptied whole when a file would take it past the bound), so a skill loaded again reads no file. Skill clips of
   // the movie's root and its direct children (SkillClip) are stopped and given a target and an effect holder before
   // onComplete sees them. A load that fails or has not arrived within SKILL_LOAD_TIMEOUT_MS calls onFailed instead,
-  // and when a PvP battle is playing that very skill, its handler hears that the skill has finished.
-  void battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed = {});
+  // and when a PvP battle is playing that very skill, its handler hears that the skill has finished. The movie is
+  // read through the queue given (a screen's own, which the load leaves standing), else through one of its own.
+  void battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed = {},
+                          LoaderQueuePtr on = nullptr);
   // A batch of skill movies on "etc": onComplete once, with the queue's items, when the whole queue has loaded.
   // A later batch replaces the callback of one still loading.
   void loadSkillSWF2(const std::vector<std::string>& skillIds, std::function<void(const LoadedItems&)> onComplete);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Storage/SkillByteCache.h"
 #include "Storage/SkillLibrary.h"
@@ -35,6 +36,10 @@ class SkillMovieLoad {
   std::string address;
   platform::TimerId watchdog { 0 };
   main::LoaderQueuePtr queue;
+  // A queue the caller owns (a screen's own): the load takes its item and listeners off it, and leaves it standing.
+  bool callersQueue { false };
+  std::string key { "skill" };
+  std::vector<platform::LoaderQueue::ListenerToken> listeners;
 };
 
 namespace {
@@ -202,13 +207,18 @@ void main::loadMovieOnQueue(std::string_view queueName, std::string path, MovieC
 
 // --- the battles' skill loader -----------------------------------------------------------------------------------
 
-void main::battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed) {
+void main::battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed, LoaderQueuePtr on) {
   const uint64_t serial = nextLoadSerial();
   auto load = std::make_shared<SkillMovieLoad>();
   load->serial = serial;
   load->skillId = skillId;
   load->onComplete = std::move(onComplete);
   load->onFailed = std::move(onFailed);
+  if (on) {
+    load->queue = std::move(on);
+    load->callersQueue = true;
+    load->key = "skill:" + std::to_string(serial);
+  }
   m_skillLoads[serial] = load;
   std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
   load->watchdog = runtime().setTimeout(SKILL_LOAD_TIMEOUT_MS, [self, serial] {
@@ -247,13 +257,13 @@ void main::loadSkillFromAddress(SkillMovieLoad& load) {
     endSkillLoad(serial, "it has no address");
     return;
   }
-  load.queue = m_platform.assets->createUniqueQueue(1, "skill");
+  if (!load.callersQueue) load.queue = m_platform.assets->createUniqueQueue(1, "skill");
   if (!load.queue) {
     endSkillLoad(serial, "no loader");
     return;
   }
   platform::LoadOptions options;
-  options.key = "skill";
+  options.key = load.key;
   // Util made the address of a local file itself; it never comes from outside.
   options.localFile = load.address.rfind("file:", 0) == 0;
   options.maxBytes = platform::movie::LoadLimits {}.maxFileBytes;
@@ -261,22 +271,26 @@ void main::loadSkillFromAddress(SkillMovieLoad& load) {
   std::weak_ptr<platform::LoaderQueue> weakQueue = load.queue;
   const bool keep = cacheable(load.address);
   const std::string address = load.address;
-  load.queue->addListener(platform::LoaderEventKind::ItemComplete,
-                          [self, weakQueue, serial, keep, address](const platform::LoaderEvent& e) {
-                            auto shell = self.lock();
-                            auto queue = weakQueue.lock();
-                            if (!shell || !queue || !e.item) return;
-                            std::string bytes = queue->takeContent(e.item->key);
-                            if (!keep) {
-                              shell->skillBytesArrived(serial, bytes);
-                              return;
-                            }
-                            SkillByteCache::Bytes kept = SkillByteCache::shared().put(address, std::move(bytes));
-                            shell->skillBytesArrived(serial, *kept);
-                          });
-  load.queue->addListener(platform::LoaderEventKind::Error, [self, serial](const platform::LoaderEvent& e) {
-    if (auto shell = self.lock()) shell->endSkillLoad(serial, e.item ? e.item->error : std::string("load error"));
-  });
+  const std::string key = load.key;
+  load.listeners.push_back(
+      load.queue->addListener(platform::LoaderEventKind::ItemComplete,
+                              [self, weakQueue, serial, keep, address, key](const platform::LoaderEvent& e) {
+                                auto shell = self.lock();
+                                auto queue = weakQueue.lock();
+                                if (!shell || !queue || !e.item || e.item->key != key) return;
+                                std::string bytes = queue->takeContent(e.item->key);
+                                if (!keep) {
+                                  shell->skillBytesArrived(serial, bytes);
+                                  return;
+                                }
+                                SkillByteCache::Bytes kept = SkillByteCache::shared().put(address, std::move(bytes));
+                                shell->skillBytesArrived(serial, *kept);
+                              }));
+  load.listeners.push_back(
+      load.queue->addListener(platform::LoaderEventKind::Error, [self, serial, key](const platform::LoaderEvent& e) {
+        if (e.item && e.item->key != key) return;
+        if (auto shell = self.lock()) shell->endSkillLoad(serial, e.item ? e.item->error : std::string("load error"));
+      }));
   load.queue->add(load.address, options);
   load.queue->start();
 }
@@ -315,9 +329,16 @@ void main::endSkillLoad(uint64_t serial, const std::string& failure) {
   m_skillLoads.erase(it);
   if (load->watchdog) runtime().clearTimer(load->watchdog);
   if (load->queue) {
-    // Not from inside the queue's own listener: clearing it there would drop the listener that is running.
+    // Not from inside the queue's own listener: clearing it there would drop the listener that is running. A queue
+    // of the caller's loses only this load's item and listeners.
     auto queue = std::move(load->queue);
-    runtime().setTimeout(0, [queue] { queue->clear(); });
+    if (load->callersQueue)
+      runtime().setTimeout(0, [queue, key = load->key, listeners = std::move(load->listeners)] {
+        for (auto token : listeners) queue->removeListener(token);
+        queue->remove(key);
+      });
+    else
+      runtime().setTimeout(0, [queue] { queue->clear(); });
   }
   if (failure.empty()) return;
   Log::warning("battleLoadSkillSWF", "skill " + load->skillId + " did not load: " + failure);

@@ -3,6 +3,8 @@
 // list over another service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Anniversary4thFixture.h"
 #include "Storage/Character.h"
 #include "events/Anniversary4th_PointRewards.h"
@@ -34,7 +36,7 @@ Value rankingRows(int n) {
   if (n > 0) {
     rows[0]["weapon"] = "wpn_3";
     rows[0]["back_item"] = "back_2";
-    rows[0]["clothing"] = "set_12_1";
+    rows[0]["clothing"] = "set_1_1";
     rows[0]["hairstyle"] = "hair_1_1";
     rows[0]["hair_color"] = "0|0";
     rows[0]["skin_color"] = "0|0";
@@ -221,9 +223,22 @@ TEST_F(Anniversary4thRewardsTest, AnEmptyRankingShowsNoRowsAndAShortTimeShowsOnc
 }
 
 TEST_F(Anniversary4thRewardsTest, TheTopPlayerWearsTheRowsOutfitWithTheFaceOfItsSet) {
+  serveAssets(std::string(DW_BINARY_DIR) + "/content/");
   auto ranking = openScreen<Anniversary4th_Ranking>();
   ASSERT_TRUE(answerPending("AnniversaryService.executeService", { { "data", rankingRows(3) }, { "timeleft", -1 } }));
   EXPECT_EQ(ranking->dressedFace(), "face_01_1");
+  // The whole figure, not a face alone: every slot of the body holds what the row's set, hair, weapon and back put
+  // there (the figure's slots start empty).
+  const char* const worn[] = { "head.face",      "head.hair",       "upper_body", "lower_body",
+                               "left_upper_arm", "right_lower_arm", "left_hand",  "right_upper_leg",
+                               "left_lower_leg", "right_shoe",      "skirt",      "weapon",
+                               "back",           "back_hair" };
+  auto filled = [&](const std::string& slot) {
+    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(on("char_mc." + slot));
+    return holder && holder->numChildren() > 0;
+  };
+  until([&] { return std::all_of(std::begin(worn), std::end(worn), filled); });
+  for (const char* slot : worn) EXPECT_TRUE(filled(slot)) << slot;
 }
 
 TEST_F(Anniversary4thRewardsTest, ThePrizeListAsksItsServiceAndFillsSeventeenSlots) {

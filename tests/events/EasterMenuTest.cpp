@@ -5,11 +5,15 @@
 
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
+#include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "Storage/SkillByteCache.h"
+#include "components/SkillPreviewPane.h"
 #include "events/EasterMenu.h"
 #include "events/EventMenu.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -169,6 +173,77 @@ TEST_F(EasterMenuTest, EscapeClosesTheTopmostOpenThingAndAConfirmationFirst) {
     }
     EXPECT_TRUE(villageShown());
   }
+}
+
+// The skill preview on this build's art and skill movies, through the screen's own queue: on every frame the played
+// clip, enlarged 1.6 times, stays inside the preview's frame.
+class EasterMenuPreviewTest : public EasterMenuTest {
+ public:
+  EasterMenuPreviewTest() { contentHost = std::string(DW_BINARY_DIR) + "/content/"; }
+
+ protected:
+  // The skill movie comes by its address below this build's content, as a web client loads it.
+  void SetUp() override {
+    EasterMenuTest::SetUp();
+    Character::web = true;
+  }
+  void TearDown() override {
+    Character::web = false;
+    EasterMenuTest::TearDown();
+  }
+};
+
+TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
+  build();
+  press("menuMC.btn_battle");
+  press("battleMC.iconMc_0.btn_preview");
+  const SkillPreviewPane* preview = menu->skillPreview();
+  ASSERT_TRUE(preview && preview->queue());
+  // The movie is asked for on the screen's own queue.
+  ASSERT_EQ(preview->queue()->itemsTotal(), 1u);
+  EXPECT_NE(preview->queue()->items()[0]->url.find("skills/skill_11"), std::string::npos)
+      << preview->queue()->items()[0]->url;
+  ASSERT_TRUE(runtime.runUntil([&] { return preview->clip() != nullptr; }, 10000)) << "the skill movie came";
+  const auto clip = preview->clip();
+  // The overlay's frame, above its full-screen backdrop.
+  const auto frame = preview->pane()->getChildAt(1);
+  ASSERT_TRUE(frame);
+  const platform::display::Rectangle inside = frame->getBounds(nullptr);
+  EXPECT_GT(clip->totalFrames(), 2);
+  for (int f = 2; f <= clip->totalFrames(); ++f) {
+    clip->gotoAndStop(f);
+    const platform::display::Rectangle b = clip->getBounds(nullptr);
+    if (b.isEmpty()) continue;
+    SCOPED_TRACE(f);
+    EXPECT_GE(b.left(), inside.left());
+    EXPECT_GE(b.top(), inside.top());
+    EXPECT_LE(b.right(), inside.right());
+    EXPECT_LE(b.bottom(), inside.bottom());
+  }
+}
+
+// The skill preview has a queue of its own of 12 connections; while its movie hangs (this test's content host answers
+// nothing) the pane stands open and empty with no loading overlay over it, its replay does nothing and its close
+// button, clicked where it stands, closes it.
+TEST_F(EasterMenuTest, ASkillMovieThatHangsLeavesThePreviewOpenAndItsCloseButtonWorking) {
+  // A movie an earlier test read is kept in the run's byte cache and would come at once.
+  SkillByteCache::shared().clear();
+  build();
+  press("menuMC.btn_battle");
+  press("battleMC.iconMc_0.btn_preview");
+  const SkillPreviewPane* preview = menu->skillPreview();
+  ASSERT_TRUE(preview && preview->queue());
+  EXPECT_EQ(preview->queue()->connections(), 12);
+  step(2000);
+  EXPECT_TRUE(preview->waiting());
+  EXPECT_TRUE(visible("previewMC"));
+  EXPECT_FALSE(shell->loadingShown()) << "no overlay over the preview";
+  press("previewMC.btn_replay");
+  EXPECT_FALSE(preview->clip());
+  ASSERT_TRUE(clickOnStage(at("previewMC.btn_close")));
+  step(60);
+  EXPECT_FALSE(visible("previewMC"));
+  EXPECT_FALSE(preview->waiting());
 }
 
 TEST_F(EasterMenuTest, AConfirmationClosedByItsButtonLeavesNoEscapeEntry) {

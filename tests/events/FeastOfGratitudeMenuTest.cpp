@@ -6,6 +6,7 @@
 
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
+#include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
 #include "components/SkillPreviewPane.h"
@@ -329,15 +330,20 @@ TEST_F(FeastOfGratitudeMenuTest, ClosingReleasesAPreviewOnItsWayAndOnlyTheMenusO
   auto target = std::make_shared<platform::display::Sprite>();
   int heard = 0;
   shell->eventHandler->addListener(target, "click", [&](platform::display::Event&) { ++heard; });
+  // As a web client the movie is asked for at its address at once (no copy to local storage first).
+  Character::web = true;
   build();
   openPackage({ { "status", 1 }, { "bought", false } });
   feedback_test::click(*at("packageMC.iconMC_4.btn_preview"));
   ASSERT_TRUE(menu->skillPreview());
   ASSERT_TRUE(menu->skillPreview()->waiting()) << "the skill's movie is on its way";
-  ASSERT_TRUE(overlayUp());
+  EXPECT_FALSE(overlayUp()) << "no overlay over the preview and its close button";
+  const auto queue = menu->skillPreview()->queue();
+  ASSERT_TRUE(queue) << "the preview's own queue";
+  EXPECT_EQ(queue->itemsTotal(), 1u);
   menu->destroy();
   EXPECT_EQ(menu->skillPreview(), nullptr);
-  EXPECT_FALSE(overlayUp()) << "the preview's overlay goes with it";
+  EXPECT_EQ(queue->itemsTotal(), 0u) << "the preview's queue is emptied with it";
   step(2000);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(villageShown());

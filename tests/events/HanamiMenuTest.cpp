@@ -310,10 +310,10 @@ TEST_F(HanamiMenuTest, PreviewsOpenInsideTheScreenAndEscapeClosesNothing) {
   press("battleMC.iconMc_1.btn_preview");
   EXPECT_TRUE(visible("previewMC")) << "a skill's animation";
   ASSERT_TRUE(menu->skillPreview()->waiting()) << "its movie on its way";
-  EXPECT_TRUE(overlayUp());
+  EXPECT_FALSE(overlayUp()) << "no overlay over the preview and its close button";
   press("previewMC.btn_close");
   EXPECT_FALSE(visible("previewMC"));
-  EXPECT_FALSE(overlayUp()) << "a close while the movie loads takes the overlay down";
+  EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(menu->skillPreview()->waiting());
   step(5000);
   EXPECT_FALSE(visible("previewMC")) << "nothing shows after the close";

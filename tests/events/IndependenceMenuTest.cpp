@@ -376,6 +376,20 @@ TEST_F(IndependenceSpendingTest, EachTierShowsItsStateByTheSpentTokensAndItsFlag
   EXPECT_TRUE(shown("arrowMc_", 13).empty());
 }
 
+// A tier's labels and its button stand apart: its requirement, "Owned", the amount and the claim button; a claimed
+// tier's tick sits at the icon's corner, not over the icon's middle.
+TEST_F(IndependenceSpendingTest, ATiersLabelsStandApartAndItsTickLeavesTheIconSeen) {
+  openTrack(spendingState(300, { 0 }));
+  auto box = [&](const std::string& part) { return at(tier(0, part))->getBounds(nullptr); };
+  const char* const parts[] = { "tokenTxt", "IconMc.ownedTxt", "IconMc.amountTxt", "claimBtn" };
+  for (size_t i = 0; i < std::size(parts); ++i)
+    for (size_t k = i + 1; k < std::size(parts); ++k)
+      EXPECT_FALSE(box(parts[i]).intersects(box(parts[k]))) << parts[i] << " and " << parts[k];
+  ASSERT_TRUE(visible(tier(0, "IconMc.tickMC")));
+  const auto icon = box("IconMc.rewardIcon");
+  EXPECT_FALSE(box("IconMc.tickMC").contains(icon.x + icon.width / 2, icon.y + icon.height / 2));
+}
+
 TEST_F(IndependenceSpendingTest, AClaimNamesTheRequirementAddsTheTierAsShownAndRedraws) {
   openTrack(spendingState(150));
   press(tier(0, "claimBtn"));

@@ -25,6 +25,14 @@ void slotTexts(const platform::display::DisplayObjectPtr& object, std::vector<st
   if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(object))
     for (const auto& child : holder->children()) slotTexts(child, out);
 }
+// A drawing of 60 by 40 in an icon holder of the help sheet, as the icon hub would give the holder its movie.
+void giveDrawing(DisplayObjectContainer& holder) {
+  auto art = std::make_shared<platform::display::Shape>();
+  art->graphics().beginFill(0xFF0000);
+  art->graphics().drawRect(0, 0, 60, 40);
+  art->graphics().endFill();
+  holder.addChild(art);
+}
 bool slotSays(const std::vector<std::string>& texts, const std::string& wanted) {
   return std::find(texts.begin(), texts.end(), wanted) != texts.end();
 }
@@ -284,21 +292,15 @@ TEST_F(SlotMachineEventTest, TheIconLabSizesMovesResetsAndCopiesThePickedIcon) {
   };
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", rewards));
   EXPECT_EQ(screen->labLine(), SlotMachineEvent::LAB_HELP);
-  // The icon holders of the cards (the weapon's, then the set's two), each given a drawing of 60 by 40 as the icon hub
-  // would give it its movie; the sheet fits them on its next frame.
+  // The icon holders of the cards (the weapon's, then the set's two), each given a drawing; the sheet fits them on its
+  // next frame.
   std::vector<std::shared_ptr<MovieClip>> holders;
   for (const auto& card : screen->help()->children())
     if (auto sprite = std::dynamic_pointer_cast<DisplayObjectContainer>(card))
       for (const auto& child : sprite->children())
         if (auto holder = std::dynamic_pointer_cast<MovieClip>(child)) holders.push_back(holder);
   ASSERT_EQ(holders.size(), 3u);
-  for (const auto& holder : holders) {
-    auto art = std::make_shared<platform::display::Shape>();
-    art->graphics().beginFill(0xFF0000);
-    art->graphics().drawRect(0, 0, 60, 40);
-    art->graphics().endFill();
-    holder->addChild(art);
-  }
+  for (const auto& holder : holders) giveDrawing(*holder);
   step(50);
   ASSERT_EQ(screen->fittedIcons(), 3u);
   EXPECT_DOUBLE_EQ(holders[0]->scaleX(), 150.0 / 60 * 1.15) << "the weapon's square of 150 and its multiplier";
@@ -344,6 +346,44 @@ TEST_F(SlotMachineEventTest, TheIconLabSizesMovesResetsAndCopiesThePickedIcon) {
   SlotMachineEvent::ICON_LAB = false;
   Character::DEBUG_TOOLS = false;
   Character::account_type = 0;
+}
+
+// Each card's icons stay on their card, whatever the multiplier makes of a drawing: a jutsu's (1.71, raised by 53)
+// and a set's pair (1.72 each, side by side) stay off the lines above, each other and the card's texts.
+TEST_F(SlotMachineEventTest, TheHelpSheetsIconsStayInTheirPlacesOnTheirCards) {
+  press("button");
+  const Value rewards = {
+    { "status", 1 },
+    { "gear",
+      Value::array({ { { "kind", "skill" }, { "ids", Value::array({ "skill_11" }) }, { "owned", false } },
+                     { { "kind", "set" }, { "ids", Value::array({ "set_1_0", "hair_1_0" }) }, { "owned", false } },
+                     { { "kind", "weapon" }, { "ids", Value::array({ "wpn_2" }) }, { "owned", false } } }) }
+  };
+  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", rewards));
+  struct Icon {
+    std::shared_ptr<DisplayObjectContainer> card;
+    std::shared_ptr<MovieClip> holder;
+  };
+  std::vector<Icon> icons;
+  for (const auto& child : screen->help()->children())
+    if (auto card = std::dynamic_pointer_cast<DisplayObjectContainer>(child))
+      for (const auto& part : card->children())
+        if (auto holder = std::dynamic_pointer_cast<MovieClip>(part)) icons.push_back({ card, holder });
+  ASSERT_EQ(icons.size(), 4u);
+  for (const Icon& icon : icons) giveDrawing(*icon.holder);
+  step(50);
+  ASSERT_EQ(screen->fittedIcons(), 4u);
+  auto shown = [](const Icon& icon) { return icon.holder->getBounds(icon.card.get()); };
+  for (size_t i = 0; i < icons.size(); ++i) {
+    const auto area = shown(icons[i]);
+    SCOPED_TRACE(i);
+    EXPECT_GE(area.left(), 0);
+    EXPECT_GE(area.top(), 0);
+    EXPECT_LE(area.right(), icons[i].card->width());
+    EXPECT_LE(area.bottom(), 176) << "above the kind's label";
+    for (size_t k = i + 1; k < icons.size(); ++k)
+      EXPECT_FALSE(icons[k].card == icons[i].card && area.intersects(shown(icons[k]))) << k;
+  }
 }
 
 TEST_F(SlotMachineEventTest, TheCloseRemovesTheExternalScreen) {

@@ -311,6 +311,10 @@ TEST_F(WorldCupPredictionsTest, TheVotingPeriodsPricesAndThePredictionPrizes) {
   EXPECT_TRUE(visible("betPrizeListMC.rewardMC_0_0.icon.btn_preview")) << "a back item";
   EXPECT_FALSE(visible("betPrizeListMC.rewardMC_0_1.icon.btn_preview")) << "tokens";
   EXPECT_TRUE(visible("betPrizeListMC.rewardMC_1_0.icon.btn_preview")) << "a hair";
+  // The art's three places a row: those the record leaves without a prize are not shown, with their "?".
+  for (const auto& [place, shown] : std::vector<std::pair<std::string, bool>> {
+           { "0_1", true }, { "0_2", false }, { "1_2", true }, { "2_0", true }, { "2_1", false }, { "2_2", false } })
+    EXPECT_EQ(visible("betPrizeListMC.rewardMC_" + place), shown) << place;
   press("betPrizeListMC.rewardMC_1_0.icon.btn_preview");
   EXPECT_EQ(journal->made.back(), "Popups.PreviewItem");
   Value argument;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <vector>
 
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -190,6 +192,34 @@ TEST(Art, TheUnitHoldersNamePlatesHoldALevelAndTheLongestNames) {
       plate->setText(name);
       EXPECT_LE(plate->textWidth(), plate->width());
     }
+}
+
+// A figure, a picture or a background writes nothing the player would read as the game's internal id of a thing
+// ("ene_9395" under a boss, "npc_3" across a body): a placeholder is told apart by its drawing, and a screen that
+// names a thing writes its name into its own field. (A text that holds a data record, as a mission's script, is not
+// shown.)
+TEST(Art, NoMovieWritesAnInternalIdAsItsText) {
+  static const std::regex internalId(
+      "(ene|npc|pet|skill|wpn|set|hair|back|accessory|material|essential|item|mission)_"
+      "[0-9][0-9_]*");
+  size_t movies = 0;
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(DW_BINARY_DIR) + "/content")) {
+    if (entry.path().extension() != ".dwm") continue;
+    auto loaded = Movie::loadFile(entry.path().string());
+    ASSERT_TRUE(loaded.movie) << entry.path() << ": " << loaded.error;
+    ++movies;
+    for (size_t i = 0; i < loaded.movie->symbolCount(); ++i)
+      if (auto text =
+              std::dynamic_pointer_cast<platform::display::TextField>(loaded.movie->makeSymbol(static_cast<int>(i))))
+        if (!text->text().starts_with("{") && std::regex_search(text->text(), internalId))
+          found.push_back(entry.path().lexically_relative(std::string(DW_BINARY_DIR) + "/content").string() + ": " +
+                          text->text());
+  }
+  EXPECT_GT(movies, 1000u) << "build the dw_content target";
+  std::string listed;
+  for (const std::string& text : found) listed += "\n  " + text;
+  EXPECT_TRUE(found.empty()) << found.size() << " texts:" << listed;
 }
 
 // The click every button plays: WAV data under the name the start-up asks for, beside the client program and on the
