@@ -12,6 +12,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "support/FakeShell.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -250,8 +251,7 @@ TEST_F(ConfirmationPopupTest, EitherButtonTakesThePopupAwayBeforeItsCallback) {
     EXPECT_EQ(popup->parent(), shell.loader().get()) << "into the screen host";
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(popup->getChildByPath("txtMc.txt"))->text(),
               "Sell it?");
-    platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
-    popup->getChildByName(button)->dispatchEvent(click);
+    EXPECT_TRUE(dw::test::clickOnStage(popup->getChildByName(button)));
     EXPECT_EQ(seen, std::string(button) == "btn_confirm" ? "confirm" : "close");
   }
   EXPECT_FALSE(NLHelper::showConfirmation(nullptr, "nobody")) << "no owner, no popup";

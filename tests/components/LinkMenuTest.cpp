@@ -14,6 +14,7 @@
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -349,7 +350,7 @@ TEST_F(LinkMenuTest, TheArenaMenuTakesItsRoutesAndCloses) {
   ASSERT_TRUE(menu);
   auto button = std::dynamic_pointer_cast<Screen>(menu)->art()->getChildByName("btn_Arena");
   ASSERT_TRUE(button);
-  feedback_test::click(*button);
+  EXPECT_TRUE(dw::test::clickOnStage(*button));
   runtime.advance(50);
   EXPECT_EQ(callsOf("ShadowWar.executeService"), 1u);
   EXPECT_EQ(shell->extSwfPanel, "ArenaVillage");

@@ -72,13 +72,19 @@ class PreviewTest : public ::testing::Test, protected GameHarness {
     auto host = shell->loader();
     return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
   }
+  // A preview button as the screens make one: the item in its metadata, the shell's opener on its click, on the
+  // stage under the player's pointer until the popup is up.
   void clickPreviewButton(const std::string& itemId) {
     auto button = std::make_shared<platform::display::Sprite>();
+    button->graphics().beginFill(0x336699);
+    button->graphics().drawRect(0, 0, 40, 20);
+    button->graphics().endFill();
     button->setProperty("metaData", Value { { "itemId", itemId } });
     button->addEventListener(platform::display::MouseEvent::CLICK,
                              [this](platform::display::Event& e) { shell->openPreview(e); });
-    platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
-    button->dispatchEvent(click);
+    stage->addChild(button);
+    feedback_test::click(*button);
+    button->removeFromParent();
   }
   std::shared_ptr<PreviewSkill> openSkill(const std::string& id) {
     clickPreviewButton(id);

@@ -15,6 +15,7 @@
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -272,7 +273,7 @@ TEST_F(WorldChatTest, TheSendLockHoldsForThreeSeconds) {
   EXPECT_EQ(field->text(), "typing");
 
   // Sent while disconnected: nothing goes out, the field empties and the lock starts all the same.
-  feedback_test::click(*at(panel, "chatBoxMc.chatInputDesktop.send_msg"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at(panel, "chatBoxMc.chatInputDesktop.send_msg")));
   EXPECT_TRUE(panel->sendLocked());
   EXPECT_EQ(field->text(), "");
   key(panel, 'b');
@@ -288,7 +289,7 @@ TEST_F(WorldChatTest, TheSendLockHoldsForThreeSeconds) {
 
 TEST_F(WorldChatTest, AFreePanelGoesWhenClosedAndAKeptOneStays) {
   auto panel = offlineChat();
-  feedback_test::click(*at(panel, "closeChat"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at(panel, "closeChat")));
   EXPECT_FALSE(panel->destroyed()) << "the slide-out comes first";
   runtime.advance(WorldChat::SLIDE_SECONDS * 1000);
   EXPECT_TRUE(panel->destroyed());
@@ -297,7 +298,7 @@ TEST_F(WorldChatTest, AFreePanelGoesWhenClosedAndAKeptOneStays) {
   auto kept = offlineChat();
   kept->manualClose();
   deliver(kept, "message", record(3, "c", "kept line"));
-  feedback_test::click(*at(kept, "btn_back"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at(kept, "btn_back")));
   runtime.advance(WorldChat::SLIDE_SECONDS * 1000);
   EXPECT_FALSE(kept->destroyed());
   EXPECT_EQ(kept->parent(), nullptr);

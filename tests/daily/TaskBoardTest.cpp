@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "amf/amfConnect.h"
 #include "daily/DailyTask.h"
@@ -287,21 +289,6 @@ TEST_F(TaskBoardTest, AGoThatOpensAScreenClosesTheHost) {
   EXPECT_TRUE(screen->destroyed());
 }
 
-TEST_F(TaskBoardTest, TheInfoReadsTheDailyLinesAndCloses) {
-  auto screen = open();
-  auto board = screen->board();
-  ASSERT_TRUE(board);
-  click(path(screen->art(), "showMc.btn_infodailytask"));
-  EXPECT_TRUE(board->infoOpen());
-  EXPECT_FALSE(board->bodyLayer()->visible());
-  EXPECT_FALSE(path(screen->art(), "showMc.claimRewardBtn")->visible());
-  auto got = path(board->overlayLayer(), "info.btn_gotit");
-  ASSERT_TRUE(got);
-  click(got);
-  EXPECT_FALSE(board->infoOpen());
-  EXPECT_TRUE(path(screen->art(), "showMc.claimRewardBtn")->visible());
-}
-
 // The texts of the text fields below the object, in display order.
 void fieldsBelow(const platform::display::DisplayObjectPtr& from,
                  std::vector<std::shared_ptr<platform::display::TextField>>& out) {
@@ -334,6 +321,131 @@ void wordsBelow(const platform::display::DisplayObjectPtr& from, std::vector<std
 }
 bool holds(const std::vector<std::string>& texts, std::string_view text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The first text with letters below the object: the glyph a currency icon's art carries ("" for none).
+std::string glyphBelow(const platform::display::DisplayObjectPtr& from) {
+  if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(from)) return t->text();
+  if (auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(from))
+    for (const auto& child : holder->children())
+      if (std::string g = glyphBelow(child); !g.empty()) return g;
+  return "";
+}
+// A chip row read as a player reads it: each entry an icon (by the glyph of its art, "" for a loaded icon movie)
+// with its amount to its right on the same line, as "glyph amount".
+std::vector<std::string> chipsOf(const platform::display::DisplayObjectPtr& row) {
+  std::vector<std::string> out;
+  auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(row);
+  if (!holder) return { "<no row>" };
+  const auto& children = holder->children();
+  for (size_t i = 0; i + 1 < children.size(); i += 2) {
+    auto amount = std::dynamic_pointer_cast<platform::display::TextField>(children[i + 1]);
+    if (!amount || std::dynamic_pointer_cast<platform::display::TextField>(children[i]))
+      return { "<not icon, amount>" };
+    const auto icon = children[i]->getBounds(holder.get()), count = amount->getBounds(holder.get());
+    const double iconMiddle = icon.y + icon.height / 2, countMiddle = count.y + count.height / 2;
+    if (icon.width > 0 && (icon.x + icon.width > count.x + 1 || std::abs(iconMiddle - countMiddle) > 4))
+      return { "<amount " + amount->text() + " not beside its icon>" };
+    out.push_back(glyphBelow(children[i]) + " " + amount->text());
+  }
+  if (children.size() % 2) out.push_back("<odd part>");
+  return out;
+}
+// The first text field below the object that reads `text`, or null.
+std::shared_ptr<platform::display::TextField> fieldReading(const platform::display::DisplayObjectPtr& from,
+                                                           std::string_view text) {
+  if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(from)) return t->text() == text ? t : nullptr;
+  if (auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(from))
+    for (const auto& child : holder->children())
+      if (auto found = fieldReading(child, text)) return found;
+  return nullptr;
+}
+
+TEST_F(TaskBoardTest, TheInfoReadsTheDailyLinesAndCloses) {
+  auto screen = open();
+  auto board = screen->board();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(until([&] { return !board->board("Weekly").is_null() && !board->board("Monthly").is_null(); }));
+  click(path(screen->art(), "showMc.btn_infodailytask"));
+  EXPECT_TRUE(board->infoOpen());
+  EXPECT_FALSE(board->bodyLayer()->visible());
+  EXPECT_FALSE(board->tabLayer()->visible());
+  EXPECT_FALSE(path(screen->art(), "showMc.claimRewardBtn")->visible());
+  auto info = path(board->overlayLayer(), "info");
+  ASSERT_TRUE(info);
+  // A text of the overlay and where it stands in the overlay's own units.
+  auto at = [&](const platform::display::DisplayObjectPtr& in, std::string_view text) {
+    auto field = fieldReading(in, text);
+    EXPECT_TRUE(field) << "no \"" << text << "\"";
+    return field ? field->getBounds(info.get()) : platform::display::Rectangle {};
+  };
+  // Yuhi's lines "Mon: 100 Tokens, 50,000 Gold" and "Fri/Sat/Sun: 100 Tokens, 100 TP": the tokens both days have
+  // once after "Every day", each day's extras under "Weekday bonus" on the day's own line, top to bottom.
+  auto daily = path(info, "card_Daily");
+  ASSERT_TRUE(daily);
+  const char* dailyLines[] = { "1 task a day", "Every day", "Weekday bonus", "Mon", "Fri-Sun" };
+  for (size_t i = 1; i < std::size(dailyLines); ++i)
+    EXPECT_LT(at(daily, dailyLines[i - 1]).y, at(daily, dailyLines[i]).y) << dailyLines[i];
+  // Icons by their art's glyph (T tokens, G gold, TP, SS; the material's icon movie has none), amounts beside them:
+  // the boards' sums of all their rows two a line (at most four), the bonuses after their perk lines.
+  struct Row {
+    const char* at;
+    const char* line;  // the text on whose line the row stands
+    std::vector<std::string> chips;
+  };
+  const std::vector<Row> rows = {
+    { "card_Daily.every_day", "Every day", { "T 100" } },
+    { "card_Daily.day_Mon", "Mon", { "G 50k" } },
+    { "card_Daily.day_Fri-Sun", "Fri-Sun", { "TP 100" } },
+    { "card_Weekly.sums_0", nullptr, { "T 100", "G 50k" } },
+    { "card_Weekly.sums_1", nullptr, { "TP 100", " 10" } },
+    { "card_Monthly.sums_0", nullptr, { "T 500", "G 500k" } },
+    { "card_Monthly.sums_1", nullptr, { "TP 300", "SS 200" } },
+    { "perks_Weekly", "- All 3 weekly", { "T 300", " 20" } },
+    { "perks_Monthly", "- All 5 monthly", { "T 1,000" } },
+  };
+  for (const Row& r : rows) {
+    auto row = path(info, r.at);
+    EXPECT_EQ(chipsOf(row), r.chips) << r.at;
+    if (!row || !r.line) continue;
+    const auto box = row->getBounds(info.get()), label = at(info, r.line);
+    EXPECT_GE(box.x, label.x + label.width) << r.at << " after \"" << r.line << "\"";
+    EXPECT_NEAR(box.y + box.height / 2, label.y + label.height / 2, 6) << r.at << " on the line of " << r.line;
+  }
+  for (const char* tab : { "Weekly", "Monthly" }) {
+    auto card = path(info, std::string("card_") + tab);
+    EXPECT_LT(at(card, "All tasks together pay").y, path(card, "sums_0")->getBounds(info.get()).y) << tab;
+    EXPECT_LT(path(card, "sums_1")->getBounds(info.get()).y,
+              at(card, std::string("Clear all ") + (tab == std::string("Weekly") ? "3" : "5") + ": Emblem bonus").y)
+        << tab;
+  }
+  // "What counts" heads the left column and "Emblem perks" the right one, each with its lines under it.
+  const auto counts = at(info, "What counts"), perks = at(info, "Emblem perks");
+  EXPECT_LT(counts.x + counts.width, perks.x);
+  for (const char* line : { "- Missions and XP from any battle", "- Hunting House and Eudemon wins",
+                            "- Manual Clan War wins and reputation", "- Unseal the Kekkai and Chakra Flow",
+                            "- Daily tasks you complete (Monthly)" }) {
+    const auto b = at(info, line);
+    EXPECT_GT(b.y, counts.y) << line;
+    EXPECT_LT(b.x + b.width, perks.x) << line;
+  }
+  for (const char* line : { "- All 3 weekly", "- All 5 monthly", "- Swap one weekly task a week" }) {
+    const auto b = at(info, line);
+    EXPECT_GT(b.y, perks.y) << line;
+    EXPECT_NEAR(b.x, perks.x, 1) << line;
+  }
+  for (const char* line : { "Progress is shared by all characters on your account.",
+                            "Each reward is claimed once per account per day / week / month." })
+    EXPECT_GT(at(info, line).y, at(info, "- Daily tasks you complete (Monthly)").y) << line;
+
+  auto got = path(board->overlayLayer(), "info.btn_gotit");
+  ASSERT_TRUE(got);
+  click(got);
+  EXPECT_FALSE(board->infoOpen());
+  EXPECT_EQ(board->overlayLayer()->numChildren(), 0);
+  EXPECT_TRUE(board->bodyLayer()->visible());
+  EXPECT_TRUE(board->tabLayer()->visible());
+  EXPECT_TRUE(path(screen->art(), "showMc.claimRewardBtn")->visible());
 }
 
 TEST_F(TaskBoardTest, TheQuestionMarkTakesAPlayersClickOnEveryTab) {

@@ -191,6 +191,8 @@ TEST_F(EnemyBrowserTest, ThePreviewShowsAButtonPerAttackUpToFifteenAndReplaysALa
   } cases[] = { { 8, 15 }, { 0, 2 } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
+    // The preview covers the grid: the player leaves it before choosing another enemy.
+    if (at("preview")->visible()) click("preview.exitBtn");
     click(at("panelMC.item_" + std::to_string(c.cell)));
     click("panelMC.btn_preview");
     ASSERT_TRUE(waitFor([&] { return screen->previewPlayer() != nullptr; }));

@@ -21,6 +21,7 @@
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "support/BattleFixture.h"
+#include "support/StageClick.h"
 #include "support/Toasts.h"
 
 namespace dw::test {
@@ -97,11 +98,7 @@ class EncyclopediaTest : public BattleTest {
     return waitFor([&] { return !browser->isLoading(); });
   }
 
-  void click(const platform::display::DisplayObjectPtr& target) {
-    ASSERT_TRUE(target);
-    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK), true, false);
-    target->dispatchEvent(event);
-  }
+  void click(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(clickOnStage(target)); }
   void hover(const platform::display::DisplayObjectPtr& target, bool in) {
     ASSERT_TRUE(target);
     platform::display::MouseEvent event(

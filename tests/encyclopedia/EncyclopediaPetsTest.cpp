@@ -106,6 +106,8 @@ TEST_F(PetBrowserTest, AcceptanceNeedsEveryPartAndTwoDifferentPictures) {
 TEST_F(PetBrowserTest, SkillSlotsShowUpToSixIconsWithTheirTooltipsAndThePreviewNamesEachReplay) {
   auto screen = openPets();
   ASSERT_TRUE(idle());
+  // A staff account from the start: the pointer that clicks a cell has hovered it, which builds its tooltip.
+  Character::account_type = 99;
   click(at("panelMC.item_1"));
   ASSERT_EQ(screen->selectedId(), "pet_2");
   for (int i = 0; i < 6; ++i)
@@ -116,7 +118,6 @@ TEST_F(PetBrowserTest, SkillSlotsShowUpToSixIconsWithTheirTooltipsAndThePreviewN
   hover(at("panelMC.skill_2"), true);
   EXPECT_EQ(screen->skillTooltip(2),
             "Bite 3\n(Skill)\n\nLevel: 3\nCooldown: <font color=\"#ffcc00\">2</font>\n\nBites.");
-  Character::account_type = 99;
   hover(at("panelMC.item_1"), true);
   EXPECT_EQ(screen->cellTooltip(1),
             "Tide Otter <font color=\"#aaaaaa\">[pet_2]</font>\n(Pet)\n\nLevel: 10\n\nThe Tide Otter.");

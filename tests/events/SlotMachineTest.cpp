@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -121,6 +122,7 @@ class SlotMachineReels : public ::testing::Test {
       sheet->graphics().endFill();
     }
     panel->addChild(sheet);
+    stage->addChild(panel);
     std::string error;
     machine = SlotMachine::create(*host, panel, true, error);
     ASSERT_TRUE(machine) << error;
@@ -129,6 +131,7 @@ class SlotMachineReels : public ::testing::Test {
 
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
+  std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
   std::shared_ptr<Sprite> panel = std::make_shared<Sprite>();
   // The screen the machine is a view of.
   std::shared_ptr<Screen> host = std::make_shared<Screen>(nullptr, "Test.SlotHost", nullptr);
@@ -216,11 +219,10 @@ TEST_F(SlotMachineReels, WinLinesButtonAndDestroy) {
 
   int requests = 0;
   machine->onSpinRequest = [&] { ++requests; };
-  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
-  machine->spinButton()->dispatchEvent(click);
+  EXPECT_TRUE(dw::test::clickOnStage(machine->spinButton()));
   EXPECT_EQ(requests, 1);
   machine->spin();
-  machine->spinButton()->dispatchEvent(click);  // busy
+  EXPECT_TRUE(dw::test::clickOnStage(machine->spinButton()));  // busy
   EXPECT_EQ(requests, 1);
   machine->setStatus("Good luck");
   EXPECT_EQ(machine->statusText()->text(), "Good luck");

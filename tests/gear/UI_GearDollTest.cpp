@@ -336,7 +336,7 @@ TEST_F(GearDollTest, TheAppearanceButtonOpensTheAppearanceScreenOverTheGearScree
   ASSERT_TRUE(wardrobe);
   EXPECT_NE(wardrobe->part<TextField>("txt_info")->text().find("Hairstyle: Knot 1"), std::string::npos);
   EXPECT_FALSE(gear->destroyed());
-  feedback_test::click(*wardrobe->part("btn_close"));
+  EXPECT_TRUE(dw::test::clickOnStage(*wardrobe->part("btn_close")));
   EXPECT_EQ(shell->extContent, nullptr);
   EXPECT_TRUE(gear->parent()) << "the gear screen stays beneath";
 }

@@ -27,6 +27,7 @@
 #include "shell/ToolTip.h"
 #include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -204,7 +205,7 @@ class GearTest : public ::testing::Test, protected GameHarness {
   void click(const std::string& path) {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
     settle();
   }
   std::string text(const std::string& path) const {

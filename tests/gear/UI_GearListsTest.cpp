@@ -154,12 +154,12 @@ TEST_F(GearTest, TabsAndPageButtonsWaitForTheChainButGoToPageSupersedesItWithout
   Character::character_weapons = list;
   gear = std::dynamic_pointer_cast<UI_Gear>(shell->loadPanel(std::string(UI_Gear::NAME), true));
   ASSERT_TRUE(gear->isLoading);
-  feedback_test::click(*at("mcSet"));
-  feedback_test::click(*at("btn_next"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("mcSet")));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("btn_next")));
   EXPECT_EQ(gear->tabIndicator, "weapon");
   EXPECT_EQ(gear->currentPage, 1);
   std::dynamic_pointer_cast<TextField>(at("txt_goToPage"))->setText("2");
-  feedback_test::click(*at("btn_to_page"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("btn_to_page")));
   settle();
   EXPECT_EQ(text("txt_page"), "2/3");
   std::vector<std::string> second;

@@ -22,6 +22,8 @@ class GearPresetsTest : public GearTest {
   }
   // Opens the view with the list the server sends.
   void openPresets(const Value& list) {
+    // The open view covers its button: the player closes it before opening it again.
+    if (auto view = at("presetMC"); view && view->visible()) click("presetMC.btnClose");
     click("btn_preset");
     auto call = pending("CharacterService.getGearPresets");
     ASSERT_TRUE(call);
@@ -52,7 +54,7 @@ class GearPresetsTest : public GearTest {
   std::string confirmationText() const { return gear->confirmation() ? gear->confirmation()->txt()->text() : "<none>"; }
   void confirm() {
     ASSERT_TRUE(gear->confirmation());
-    feedback_test::click(*gear->confirmation()->btn_confirm());
+    EXPECT_TRUE(dw::test::clickOnStage(*gear->confirmation()->btn_confirm()));
     settle();
   }
 };
@@ -83,11 +85,11 @@ TEST_F(GearPresetsTest, TheCardsShowAtMostFourPresetsWithTheUnlockButtonInTheFir
     if (c.presets > 0) { EXPECT_EQ(text("presetMC.presetItem0.nameTxt"), "P1"); }
     EXPECT_EQ(unlockPlace(), c.unlock);
     if (c.unlock >= 0) {
-      feedback_test::click(
+      EXPECT_TRUE(dw::test::clickOnStage(
           *std::dynamic_pointer_cast<DisplayObjectContainer>(at("presetMC.plusHolder" + std::to_string(c.unlock)))
-               ->getChildAt(0));
+               ->getChildAt(0)));
       EXPECT_EQ(confirmationText(), c.ask);
-      feedback_test::click(*gear->confirmation()->btn_close());
+      EXPECT_TRUE(dw::test::clickOnStage(*gear->confirmation()->btn_close()));
       EXPECT_FALSE(gear->confirmation());
     }
     click("presetMC.btnClose");
@@ -135,7 +137,7 @@ TEST_F(GearPresetsTest, WearingAPresetChangesTheRecordOnlyAndTheViewComesBackHig
   const Value list = Value::array({ preset(1, "Worn", "wpn_1", "100|200"), partial });
   openPresets(list);
   EXPECT_FALSE(highlighted(0)) << "the clothing differs from the worn set";
-  feedback_test::click(*at("presetMC.presetItem1.btnUsePreset"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("presetMC.presetItem1.btnUsePreset")));
   settle();
   EXPECT_EQ(Character::character_weapon, "wpn_2");
   EXPECT_EQ(Character::character_set, "set_2_0");
@@ -179,7 +181,7 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
   open();
   openPresets(Value::array({ preset(5, "Five", "wpn_2") }));
 
-  feedback_test::click(*at("presetMC.presetItem0.btnSave"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("presetMC.presetItem0.btnSave")));
   EXPECT_EQ(confirmationText(), "Are you sure that you want to save your preset to Five ?");
   confirm();
   auto call = pending("CharacterService.updateGearPreset");
@@ -195,9 +197,9 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
   settle();
 
   // Renaming: the typed text is sent as it is, also empty; a refusal leaves the box open.
-  feedback_test::click(*at("presetMC.presetItem0.btnRename"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("presetMC.presetItem0.btnRename")));
   EXPECT_TRUE(visible("presetMC.renameMC"));
-  feedback_test::click(*at("presetMC.renameMC.btn_confirm"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("presetMC.renameMC.btn_confirm")));
   EXPECT_EQ(confirmationText(), "Are you sure that you want to rename your Five preset name to  ?");
   confirm();
   call = pending("CharacterService.renameGearPreset");
@@ -208,7 +210,7 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
   EXPECT_TRUE(shown("Pick a name."));
   EXPECT_TRUE(visible("presetMC.renameMC"));
   std::dynamic_pointer_cast<TextField>(at("presetMC.renameMC.nameTxt"))->setText("Battle");
-  feedback_test::click(*at("presetMC.renameMC.btn_confirm"));
+  EXPECT_TRUE(dw::test::clickOnStage(*at("presetMC.renameMC.btn_confirm")));
   confirm();
   gateway.reply(*pending("CharacterService.renameGearPreset"), { { "status", 1 } });
   settle();
@@ -221,7 +223,8 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
 
   // Unlocking: the token balance comes from the reply.
   ASSERT_EQ(unlockPlace(), 1);
-  feedback_test::click(*std::dynamic_pointer_cast<DisplayObjectContainer>(at("presetMC.plusHolder1"))->getChildAt(0));
+  EXPECT_TRUE(dw::test::clickOnStage(
+      *std::dynamic_pointer_cast<DisplayObjectContainer>(at("presetMC.plusHolder1"))->getChildAt(0)));
   confirm();
   call = pending("CharacterService.unlockGearPresetSlot");
   ASSERT_TRUE(call);

@@ -1,6 +1,7 @@
 // Selling and using items on the gear screen: the quantity popup's two forms, the sale and use replies and what
 // they change in the player record and on the page.
 #include "gear/UI_GearFixture.h"
+#include "shell/GetReward.h"
 #include "shell/ItemBuyConfirmation.h"
 
 namespace dw::test {
@@ -23,7 +24,7 @@ class GearSellTest : public GearTest {
       if (entry == id || entry.rfind(id + ":", 0) == 0) {
         auto target = gear->slot(i)->getChildByName(button);
         ASSERT_TRUE(target && target->visible()) << id << " " << button;
-        feedback_test::click(*target);
+        EXPECT_TRUE(dw::test::clickOnStage(*target));
         settle();
         return;
       }
@@ -34,7 +35,7 @@ class GearSellTest : public GearTest {
     ASSERT_TRUE(gear->sellPanel()) << "no quantity popup";
     auto target = gear->sellPanel()->art()->getChildByPath(part);
     ASSERT_TRUE(target) << part;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
     runtime.advance(20);
   }
   std::string popupText(const std::string& part) const {
@@ -231,6 +232,10 @@ TEST_F(GearSellTest, AUseSpendsWhatTheServerSaysAndAddsTheRewards) {
   EXPECT_EQ(Character::character_consumables, "item_1:1");
   EXPECT_EQ(Character::character_gold.get(), "50");
   EXPECT_TRUE(shown("Tasty."));
+  // The reward popup lies over the gear: the player confirms it before going on.
+  for (const auto& child : std::vector(shell->loader()->children()))
+    if (auto reward = std::dynamic_pointer_cast<GetReward>(child))
+      EXPECT_TRUE(dw::test::clickOnStage(reward->part("btn_confirm")));
 
   // Without `used` one is spent, whatever was asked.
   Character::bulk_use_max = 10;

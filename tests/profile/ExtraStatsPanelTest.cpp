@@ -12,6 +12,7 @@
 #include "profile/ExtraStatsPanel.h"
 #include "support/FeedbackFixture.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 
 namespace dw {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(ExtraStatsPanelTest, TheFilterShowsOwnedRowsOrAllAndStaysChosen) {
   EXPECT_FALSE(has(owned, "Flat Damage Bonus"));
   EXPECT_FALSE(has(owned, "Resistance")) << "a section without owned rows is not shown";
   EXPECT_FALSE(has(owned, "On Hit")) << "nor a section without rows";
-  feedback_test::click(*panel->filters()[1]);
+  EXPECT_TRUE(dw::test::clickOnStage(*panel->filters()[1]));
   EXPECT_TRUE(ExtraStatsPanel::showAll);
   auto all = bodyTexts(*panel);
   EXPECT_TRUE(has(all, "Flat Damage Bonus"));
@@ -206,10 +207,10 @@ TEST_F(ExtraStatsPanelTest, TheFilterShowsOwnedRowsOrAllAndStaysChosen) {
 
   auto again = open(fixtureSheet());
   EXPECT_TRUE(has(bodyTexts(*again), "Resistance")) << "the last filter holds for a new overlay";
-  feedback_test::click(*again->tabs()[2]);
+  EXPECT_TRUE(dw::test::clickOnStage(*again->tabs()[2]));
   EXPECT_EQ(again->current(), ExtraStatsPanel::PASSIVES);
-  feedback_test::click(*again->tabs()[0]);
-  feedback_test::click(*again->filters()[0]);
+  EXPECT_TRUE(dw::test::clickOnStage(*again->tabs()[0]));
+  EXPECT_TRUE(dw::test::clickOnStage(*again->filters()[0]));
   EXPECT_FALSE(ExtraStatsPanel::showAll);
   EXPECT_FALSE(has(bodyTexts(*again), "Resistance"));
 }
@@ -219,7 +220,7 @@ TEST_F(ExtraStatsPanelTest, TheDimmerAndTheCloseButtonClose) {
     auto panel = open(fixtureSheet());
     ASSERT_EQ(parent->numChildren(), 2);
     EXPECT_EQ(parent->getChildAt(0), panel->dimmer());
-    feedback_test::click(byDimmer ? *panel->dimmer() : *panel->closeButton());
+    EXPECT_TRUE(byDimmer ? dw::test::clickBackdrop(*panel->dimmer()) : dw::test::clickOnStage(*panel->closeButton()));
     EXPECT_TRUE(panel->closed());
     EXPECT_EQ(parent->numChildren(), 0);
     EXPECT_EQ(panel->body()->numChildren(), 0);

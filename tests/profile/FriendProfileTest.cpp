@@ -14,6 +14,7 @@
 #include "support/FeedbackFixture.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -108,7 +109,13 @@ class FriendProfileTest : public ShellTest {
   void click(const std::string& path) {
     auto target = popup->art()->getChildByPath(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
+  }
+  // Closes each notice by its button, as the player does before reaching what lies under it.
+  void closeNotices() {
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child))
+        EXPECT_TRUE(dw::test::clickOnStage(notice->part("btn_close")));
   }
   std::string text(const std::string& part) { return popup->part<TextField>(part)->text(); }
   bool visible(const std::string& part) { return popup->part(part)->visible(); }
@@ -189,6 +196,7 @@ TEST_F(FriendProfileTest, ClassBadgeBannerAndRefusedReplies) {
   std::vector<std::string> notices;
   feedback_test::collectNotices(*shell, notices);
   EXPECT_EQ(notices, std::vector<std::string> { "This player could not be found." });
+  closeNotices();  // the notice lies over the popup: the player closes it first
   click("btn_detail");
   EXPECT_FALSE(visible("detailMC")) << "only the close button does anything";
   click("btn_close");
@@ -294,21 +302,22 @@ TEST_F(FriendProfileTest, UnfriendAsksFirst) {
   click("btn_unfriend");
   ASSERT_TRUE(popup->confirmation());
   EXPECT_EQ(popup->confirmation()->txt()->text(), "Are you sure want to unfriend Hana?");
-  feedback_test::click(*popup->confirmation()->btn_close());
+  EXPECT_TRUE(dw::test::clickOnStage(*popup->confirmation()->btn_close()));
   EXPECT_FALSE(popup->confirmation());
   step();
   EXPECT_TRUE(calls("FriendService.removeFriend").empty()) << "cancelling sends nothing";
 
   gateway.answerWith("FriendService.removeFriend", Value { { "status", 2 }, { "result", "Not your friend." } });
   click("btn_unfriend");
-  feedback_test::click(*popup->confirmation()->btn_confirm());
+  EXPECT_TRUE(dw::test::clickOnStage(*popup->confirmation()->btn_confirm()));
   step();
   EXPECT_EQ(calls("FriendService.removeFriend").size(), 1u);
   EXPECT_FALSE(popup->destroyed()) << "a refusal leaves the popup";
+  closeNotices();
 
   gateway.answerWith("FriendService.removeFriend", Value { { "status", 1 }, { "result", "Friend removed." } });
   click("btn_unfriend");
-  feedback_test::click(*popup->confirmation()->btn_confirm());
+  EXPECT_TRUE(dw::test::clickOnStage(*popup->confirmation()->btn_confirm()));
   step();
   EXPECT_TRUE(popup->destroyed());
   EXPECT_FALSE(popup->parent());

@@ -11,6 +11,7 @@
 #include "support/FeedbackFixture.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -80,7 +81,7 @@ class ProfileTest : public ShellTest {
   void click(const std::string& part) {
     auto target = profile->art()->getChildByPath(part);
     ASSERT_TRUE(target) << part;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
   }
   std::string text(const std::string& part) { return profile->part<TextField>(part)->text(); }
   bool visible(const std::string& part) { return profile->part(part)->visible(); }
@@ -236,8 +237,12 @@ TEST_F(ProfileTest, BadgesFollowTheAccountLevelAndRank) {
             ->text(),
         "Change");
     shell->extSwfPanel.clear();
-    click("classMC.changeClassBtn");
-    EXPECT_EQ(shell->extSwfPanel, c.changeActive ? "SpecialClassChange" : "");
+    // A hidden badge's button takes no click, whether it would be live or not.
+    if (c.classShown)
+      click("classMC.changeClassBtn");
+    else
+      EXPECT_FALSE(dw::test::clickOnStage(profile->part("classMC.changeClassBtn")));
+    EXPECT_EQ(shell->extSwfPanel, c.changeActive && c.classShown ? "SpecialClassChange" : "");
     // A free account's emblem and third element open the premium membership popup.
     journal->made.clear();
     click("emblemMC");
@@ -312,7 +317,8 @@ TEST_F(ProfileTest, AFailedSaveShowsTheErrorAndStillClosesWithTheNewPoints) {
   ASSERT_TRUE(open());
   click("add_earth");
   click("btn_close");
-  click("btn_close");  // a second press while the call is out sends nothing more
+  // While the call is out the loading overlay lies over the screen and takes a second press.
+  EXPECT_FALSE(dw::test::clickOnStage(profile->part("btn_close")));
   step();
   EXPECT_EQ(saves(), 1u);
   bool error = false;

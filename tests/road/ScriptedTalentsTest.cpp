@@ -14,6 +14,7 @@
 #include "shell/main.h"
 #include "skills/TalentPanel.h"
 #include "skills/TalentPopups.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -22,11 +23,7 @@ using platform::display::DisplayObjectPtr;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
-void click(const DisplayObjectPtr& target) {
-  ASSERT_TRUE(target);
-  platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
-  target->dispatchEvent(event);
-}
+void click(const DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
 
 TEST(ScriptedTalents, DiscoveryThenTheTreeBoostsRaisesInMaxModeAndExits) {
   RealStart start;

@@ -13,6 +13,7 @@
 #include "net/AssetLoaders.h"
 #include "support/LoginFixture.h"
 #include "support/TempFolder.h"
+#include "village/News.h"
 
 namespace dw::test {
 
@@ -23,6 +24,8 @@ class VillageRoadTest : public LoginRoadTest {
   }
   void SetUp() override {
     LoginRoadTest::SetUp();
+    // On the stage, so that clicks reach the screens through its hit test as the player's do.
+    stage->addChild(shell);
     AssetLoaders::use(assets.get());
   }
   void TearDown() override {
@@ -48,6 +51,12 @@ class VillageRoadTest : public LoginRoadTest {
     auto select = screen<CharacterSelect>();
     click(select->part("btn_play"));
     ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
+    // The news board opens over the village after the character is chosen; the player closes it to reach the
+    // village and the HUD below it.
+    if (auto news = screen<News>(); news && news->visible()) {
+      click(news->part("btn_close"));
+      ASSERT_FALSE(screen<News>() && screen<News>()->visible()) << "the news board stays over the village";
+    }
   }
 
   TempFolder storage;

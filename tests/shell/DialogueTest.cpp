@@ -5,6 +5,7 @@
 #include "shell/Dialogue.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -17,11 +18,12 @@ class DialogueBox : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
+    stage->addChild(shell);  // the player's clicks reach the screens through the stage
     Character::character_name = "Kaito";
   }
   void clickBox() {
     ASSERT_TRUE(shell->dialogue);
-    feedback_test::click(*shell->dialogue->part("clickMc"));
+    EXPECT_TRUE(dw::test::clickOnStage(*shell->dialogue->part("clickMc")));
   }
   bool boxShown(const std::shared_ptr<Dialogue>& box) const { return box && box->parent() == shell.get(); }
 };

@@ -11,6 +11,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -26,6 +27,7 @@ class ErrorAndBanScreenTest : public ShellTest {
     ASSERT_TRUE(loaded.movie) << "build the dw_content target";
     platform::movie::ClassSpace::applicationSpace()->addMovie(loaded.movie);
     shell->loader()->removeChildren();
+    stage->addChild(shell);  // the player's clicks reach the screens through the stage
   }
   template <class T>
   std::vector<std::shared_ptr<T>> childrenOf(const platform::display::DisplayObjectContainer& parent) const {
@@ -34,11 +36,7 @@ class ErrorAndBanScreenTest : public ShellTest {
       if (auto t = std::dynamic_pointer_cast<T>(child)) found.push_back(t);
     return found;
   }
-  static void click(const platform::display::DisplayObjectPtr& target) {
-    ASSERT_TRUE(target);
-    MouseEvent event { std::string(MouseEvent::CLICK) };
-    target->dispatchEvent(event);
-  }
+  static void click(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(clickOnStage(target)); }
 };
 
 TEST_F(ErrorAndBanScreenTest, ErrorScreensStackAboveTheLoadingOverlayAndEachRefreshLeadsBackToLogin) {

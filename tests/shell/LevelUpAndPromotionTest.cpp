@@ -14,6 +14,7 @@
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(Progress, TheLevelUpPopupFillsEachFigureAtItsFrameAndConfirmsOnlyOnceStop
   EXPECT_EQ(text(popup, "txt_cp"), "");
 
   // The confirm button does nothing before the animation has stopped.
-  feedback_test::click(*popup->part("btn_confirm"));
+  EXPECT_TRUE(dw::test::clickOnStage(*popup->part("btn_confirm")));
   EXPECT_EQ(popup->parent(), shell->loader().get());
   ticks(LevelUp::LAST_FRAME - LevelUp::HP_FRAME);
   EXPECT_EQ(clip->currentFrame(), LevelUp::LAST_FRAME);
@@ -99,7 +100,7 @@ TEST_F(Progress, TheLevelUpPopupFillsEachFigureAtItsFrameAndConfirmsOnlyOnceStop
   platform::Renderer renderer;
   expectMatchesSnapshot(renderer.renderStage(*stage), "tests/shell/snapshots/level_up.png");
 
-  feedback_test::click(*popup->part("btn_confirm"));
+  EXPECT_TRUE(dw::test::clickOnStage(*popup->part("btn_confirm")));
   EXPECT_EQ(popup->parent(), nullptr);
   EXPECT_TRUE(popup->destroyed());
   EXPECT_EQ(popup->numChildren(), 0);

@@ -105,4 +105,34 @@ TEST(StageClickTest, APartOffTheStageOrWithoutSizeIsNotClicked) {
   EXPECT_EQ(board.clicks, 0);
 }
 
+TEST(StageClickTest, ABackdropIsClickedWhereItsPanelLeavesItBare) {
+  // A popup's backdrop under its panel: its middle is the panel's, its corner its own.
+  auto stage = Stage::create(nullptr);
+  auto backdrop = std::make_shared<Sprite>();
+  backdrop->setName("bg");
+  backdrop->graphics().beginFill(0, 0.5);
+  backdrop->graphics().drawRect(0, 0, 400, 300);
+  backdrop->graphics().endFill();
+  auto panel = std::make_shared<Sprite>();
+  panel->setName("panel");
+  panel->graphics().beginFill(0x886644);
+  panel->graphics().drawRect(100, 50, 200, 200);
+  panel->graphics().endFill();
+  stage->addChild(backdrop);
+  stage->addChild(panel);
+  int heard = 0;
+  backdrop->addEventListener(MouseEvent::CLICK, [&](Event&) { ++heard; });
+  const ::testing::AssertionResult middle = dw::test::clickOnStage(backdrop);
+  EXPECT_FALSE(middle);
+  EXPECT_NE(std::string(middle.message()).find("reaches panel"), std::string::npos) << middle.message();
+  EXPECT_TRUE(dw::test::clickBackdrop(*backdrop));
+  EXPECT_EQ(heard, 1);
+  panel->graphics().clear();
+  panel->graphics().beginFill(0x886644);
+  panel->graphics().drawRect(0, 0, 400, 300);
+  panel->graphics().endFill();
+  EXPECT_FALSE(dw::test::clickBackdrop(*backdrop)) << "a backdrop covered whole is not clicked";
+  EXPECT_EQ(heard, 1);
+}
+
 }  // namespace

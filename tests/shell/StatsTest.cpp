@@ -4,6 +4,7 @@
 #include "platform/menu/ContextMenu.h"
 #include "shell/Stats.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -31,8 +32,7 @@ class StatsTest : public ShellTest {
     ASSERT_TRUE(menu);
     for (size_t i = 0; i < menu->customItems().size(); ++i)
       if (menu->customItems()[i].caption == caption) {
-        platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
-        ContextMenu::shown()->getChildByName("item_" + std::to_string(i))->dispatchEvent(click);
+        EXPECT_TRUE(clickOnStage(ContextMenu::shown()->getChildByName("item_" + std::to_string(i))));
         return;
       }
     FAIL() << caption;

@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/TextScrollPane.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -79,10 +80,7 @@ class TextScrollPaneTest : public ::testing::Test {
     platform::Browser::setCurrent(browser);
   }
   void TearDown() override { platform::Browser::setCurrent(nullptr); }
-  static void click(const platform::display::DisplayObjectPtr& target) {
-    MouseEvent event { std::string(MouseEvent::CLICK) };
-    target->dispatchEvent(event);
-  }
+  static void click(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
 
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
@@ -92,6 +90,7 @@ class TextScrollPaneTest : public ::testing::Test {
 
 TEST_F(TextScrollPaneTest, TheContentIsBuiltFromTheRecordAndLinksOpenInTheBrowser) {
   TextScrollPane pane;
+  stage->addChild(pane.getScrollPane());  // where the player's pointer reaches its links
   pane.updatePane(Value::object());
   EXPECT_EQ(pane.getScrollPane()->paneWidth(), 300);
   EXPECT_EQ(pane.getScrollPane()->paneHeight(), 400);
@@ -161,11 +160,16 @@ TEST_F(TextScrollPaneTest, DraggingScrollsAndDestroyLeavesThePaneEmpty) {
   EXPECT_EQ(scroll->verticalScrollPosition(), 90);
 
   auto link = pane->links().front();
+  const auto place = link->getBounds(stage.get());
+  const double x = place.x + place.width / 2, y = place.y + place.height / 2;
   pane->destroy();
   EXPECT_EQ(scroll->verticalScrollPolicy(), platform::ScrollPane::Policy::Off);
   EXPECT_FALSE(scroll->source());
   EXPECT_EQ(scroll->parent(), stage.get()) << "the pane stays in the caller's art";
-  click(link);
+  EXPECT_FALSE(link->stage()) << "the link left the pane";
+  stage->handleMouseMove(x, y);  // the player clicks where the link was
+  stage->handleMouseDown(x, y);
+  stage->handleMouseUp(x, y);
   drag(80, 20);
   EXPECT_TRUE(browser->opened().empty());
   pane.reset();

@@ -11,6 +11,7 @@
 #include "shops/Animation_Shop.h"
 #include "support/AccountShopsFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -110,7 +111,7 @@ class AnimationShopScreenTest : public ShellTest {
   void click(const std::string& path) {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
   }
 
   std::shared_ptr<Animation_Shop> shop;

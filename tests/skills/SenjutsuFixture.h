@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "support/GatewayScreenFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 
@@ -89,7 +90,7 @@ class SenjutsuFixture : public GatewayScreenTest {
   }
   void click(const std::shared_ptr<DisplayObject>& target) {
     ASSERT_TRUE(target);
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
     step(60);
   }
 

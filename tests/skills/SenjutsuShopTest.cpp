@@ -95,8 +95,9 @@ TEST_F(SenjutsuShopTest, TheTutorialsThreePages) {
   EXPECT_EQ(text("txtTitle"), "Sage Mode Shop (1/3)");
   EXPECT_DOUBLE_EQ(at("lbl_table_toad")->width(), headWidth);
   EXPECT_DOUBLE_EQ(at("txtToadDesc")->width(), descWidth);
-  click(shop->prevButton());
-  EXPECT_EQ(text("txtTitle"), "Sage Mode Shop (1/3)") << "no page before the first";
+  EXPECT_FALSE(shop->prevButton()->visible());
+  EXPECT_FALSE(dw::test::clickOnStage(shop->prevButton())) << "no page before the first: no button to press";
+  EXPECT_EQ(text("txtTitle"), "Sage Mode Shop (1/3)");
 }
 
 TEST_F(SenjutsuShopTest, PicturesArePngOnly) {
@@ -139,7 +140,7 @@ TEST_F(SenjutsuShopTest, ThePickersPages) {
   EXPECT_EQ(text("btnFire.txt"), "Burning Heart Sage Mode");
   EXPECT_FALSE(visible("btn_next"));
   EXPECT_TRUE(visible("btn_prev"));
-  press("btn_next");
+  EXPECT_FALSE(dw::test::clickOnStage(at("btn_next"))) << "the last page's hidden next button takes no click";
   EXPECT_EQ(shop->pickerPage(), 2);
   auto third = shop->content();
   press("btn_prev");

@@ -14,6 +14,7 @@
 #include "skills/TalentPopups.h"
 #include "skills/TalentShop.h"
 #include "support/GatewayScreenFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 
@@ -124,7 +125,7 @@ class TalentFixture : public GatewayScreenTest {
   }
   static void click(const std::shared_ptr<DisplayObject>& target) {
     ASSERT_TRUE(target);
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
   }
   static std::string text(const DisplayObjectContainer& holder, const std::string& path) {
     auto field = std::dynamic_pointer_cast<TextField>(holder.getChildByPath(path));

@@ -115,6 +115,9 @@ TEST_F(TalentPanelTest, NoTalentOffersDiscoveryInEveryAreaAndTheButtonsStillWork
   EXPECT_FALSE(Character::character_talent_1 || Character::character_talent_2 || Character::character_talent_3);
   click(panel->part("btnConvertBP"));
   EXPECT_TRUE(panel->boostPopup()->visible());
+  // The boost popup lies over the areas: the player closes it before discovering.
+  click(panel->boostPopup()->part("btnClose"));
+  EXPECT_FALSE(panel->boostPopup()->visible());
   click(area(*panel, "SecretMC_2")->getChildByName("btnDiscover"));
   EXPECT_TRUE(panel->destroyed());
   EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.TalentShop" }));

@@ -138,6 +138,9 @@ TEST_F(TalentPopupsTest, ARefusedOrFailedUpgradeLeavesThePopupAsItWas) {
     EXPECT_EQ(notices().size() - before, c.notice ? 1u : 0u);
     if (c.notice) { EXPECT_EQ(notices().back(), "Not enough TP!"); }
     EXPECT_EQ(shell->loaderMC != nullptr, c.error);
+    // A notice lies over the panel: the player closes it before the next try.
+    for (const auto& child : std::vector(shell->loader()->children()))
+      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child)) click(notice->part("btn_close"));
   }
   EXPECT_EQ(callsOf("TalentService.getTalentSkills"), 1u);
 }

@@ -12,6 +12,7 @@
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
+#include "support/StageClick.h"
 #include "tasks/core/VersionCheckTask.h"
 
 using namespace dw;
@@ -94,8 +95,7 @@ TEST_F(VersionCheckTest, RepeatedFaultsEndOnTheReconnectNoticeWhoseButtonChecksA
       if (c->getChildByName("btn_reconnect")) notice = c;
   ASSERT_TRUE(notice);
   failing = false;
-  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
-  notice->getChildByName("btn_reconnect")->dispatchEvent(click);
+  EXPECT_TRUE(dw::test::clickOnStage(notice->getChildByName("btn_reconnect")));
   EXPECT_FALSE(amfConnect::noticeShown());
   runtime.advance(100);
   EXPECT_EQ(gateway.callCount(), size_t(VersionCheckTask::MAX_FAULTS) + 1);

@@ -18,6 +18,7 @@
 #include "support/CountingHud.h"
 #include "support/FeedbackFixture.h"
 #include "support/GatewayScreenFixture.h"
+#include "support/StageClick.h"
 #include "village/Mailbox.h"
 
 namespace dw::test {
@@ -144,7 +145,7 @@ class MailboxTest : public GatewayScreenTest {
   }
   static void click(const std::shared_ptr<DisplayObject>& target) {
     ASSERT_TRUE(target);
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
   }
   std::vector<std::string> visibleTitles(const Mailbox& box) {
     std::vector<std::string> out;
@@ -434,7 +435,8 @@ TEST_F(MailboxTest, AcceptSendsOneRequestForOnePressByKind) {
     hold();
     auto accept = action(*box)->getChildByName("btn_acceptinvite");
     click(accept);
-    click(accept);
+    // While the request is out the loading overlay lies over the mailbox and takes a second press.
+    EXPECT_FALSE(dw::test::clickOnStage(accept));
     EXPECT_EQ(count(c.command), 1u);
     EXPECT_EQ(lastArgs(), Value::array({ 70001, "session-1", 9 }));
     box->destroy();
@@ -475,6 +477,10 @@ TEST_F(MailboxTest, ClaimAllAndDeleteAllAskFirstAndAnswerByStatus) {
   EXPECT_EQ(rewardPopups(), 1u);
   EXPECT_EQ(toasts(), std::vector<std::string>({ "Claimed 1 mail." }));
   EXPECT_TRUE(box->mails().empty());
+  // The reward popup lies over the mailbox: the player confirms it before the next press.
+  for (const auto& child : std::vector(shell->loader()->children()))
+    if (auto reward = std::dynamic_pointer_cast<GetReward>(child)) click(reward->part("btn_confirm"));
+  EXPECT_EQ(rewardPopups(), 0u);
 
   struct Case {
     const char* verb;
@@ -532,7 +538,11 @@ TEST_F(MailboxTest, ClosingRemovesTheScreenAndTheOverlayItHolds) {
   auto box = std::make_shared<Mailbox>(*shell);
   shell->loader()->addChild(box);
   EXPECT_TRUE(overlayUp());
-  click(box->part("btn_close"));
+  // The overlay lies over the mailbox while the list is out, so the player's press on close reaches it instead;
+  // the screen closed by its owner (the shell changing screens) takes its overlay with it.
+  EXPECT_FALSE(dw::test::clickOnStage(box->part("btn_close")));
+  EXPECT_TRUE(box->parent());
+  box->destroy();
   EXPECT_FALSE(box->parent());
   EXPECT_FALSE(overlayUp());
 }

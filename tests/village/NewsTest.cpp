@@ -12,6 +12,7 @@
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "village/News.h"
 
 namespace dw::test {
@@ -63,7 +64,7 @@ class NewsTest : public ShellTest {
   std::shared_ptr<DisplayObject> find(const std::string& path) { return news->layer()->getChildByPath(path); }
   void click(const std::shared_ptr<DisplayObject>& target) {
     ASSERT_TRUE(target);
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
     runtime.advance(1);
   }
   // Every claim button of a name in the strip (the slide and its copy).
@@ -183,7 +184,11 @@ TEST_F(NewsTest, AClaimUnlockedByItsLinkPaysOnceAndMarksBothCopies) {
   ASSERT_EQ(before.size(), 2u) << "the slide and its copy";
   EXPECT_TRUE(grey(*before[0]));
   EXPECT_EQ(caption(*before[0]), "Get 5");
-  click(before[0]);
+  // A grey button takes no pointer: the player's click at it lands on the slide and claims nothing.
+  EXPECT_FALSE(dw::test::clickOnStage(before[0]));
+  const auto grey0 = before[0]->getBounds(stage.get());
+  stage->handleMouseDown(grey0.x + grey0.width / 2, grey0.y + grey0.height / 2);
+  stage->handleMouseUp(grey0.x + grey0.width / 2, grey0.y + grey0.height / 2);
   EXPECT_TRUE(claimCalls().empty()) << "a grey button takes no claim";
 
   click(std::static_pointer_cast<DisplayObjectContainer>(news->strip()->getChildAt(0))->getChildByName("link"));

@@ -6,6 +6,7 @@
 #include "shell/Notices.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 #include "village/ScrollMenus.h"
 
@@ -94,7 +95,7 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
     if (auto clip = ownLock ? menu->art()->getChildByName(ownLock) : nullptr) {
       EXPECT_EQ(clip->visible(), c.lock != nullptr) << ownLock;
     }
-    feedback_test::click(*menu->art()->getChildByName(c.button));
+    EXPECT_TRUE(dw::test::clickOnStage(*menu->art()->getChildByName(c.button)));
     std::string opened;
     if (!journal->made.empty()) opened = journal->made.back();
     if (!shell->extSwfPanel.empty()) opened = "ext:" + shell->extSwfPanel;
@@ -110,7 +111,7 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
 TEST_F(ScrollMenuTest, TheClanForgeThisClientLacksIsSaidSo) {
   auto menu = open("Popups.Scroll_Clan_Shop");
   ASSERT_TRUE(menu);
-  feedback_test::click(*menu->art()->getChildByName("btn_ClanItemUpgrade"));
+  EXPECT_TRUE(dw::test::clickOnStage(*menu->art()->getChildByName("btn_ClanItemUpgrade")));
   EXPECT_TRUE(journal->made.empty());
   EXPECT_EQ(feedback_test::toastTexts(*shell->loader()),
             (std::vector<std::string> { std::string("This screen is not available in this client.") }));
@@ -143,7 +144,7 @@ TEST_F(ScrollMenuTest, TrainingGroundsCloseTheMenuThenStartTheTestBattleOnlyWith
     starts.clear();
     menu = open("Popups.Scroll_Academy");
     ASSERT_TRUE(menu);
-    feedback_test::click(*menu->art()->getChildByName("btn_TrainingGrounds"));
+    EXPECT_TRUE(dw::test::clickOnStage(*menu->art()->getChildByName("btn_TrainingGrounds")));
     EXPECT_TRUE(menu->destroyed());
     if (*skills == '\0') {
       EXPECT_TRUE(starts.empty());
@@ -164,7 +165,7 @@ TEST_F(ScrollMenuTest, TrainingGroundsCloseTheMenuThenStartTheTestBattleOnlyWith
 
 TEST_F(ScrollMenuTest, TheEventShopOpensTheMaterialMarketInItsEventForm) {
   auto menu = open("Popups.Scroll_Shop");
-  feedback_test::click(*menu->art()->getChildByName("btn_EventShop"));
+  EXPECT_TRUE(dw::test::clickOnStage(*menu->art()->getChildByName("btn_EventShop")));
   auto market = std::dynamic_pointer_cast<TestScreen>(shell->loader()->getChildAt(shell->loader()->numChildren() - 1));
   ASSERT_TRUE(market);
   EXPECT_EQ(market->className, "Panels.MaterialMarket");
@@ -197,7 +198,10 @@ TEST_F(ScrollMenuTest, EnabledArenaAndSageButtonsTakeTheNeutralLook) {
 TEST_F(ScrollMenuTest, CloseButtonBackdropAndForTheNewerFamilyEscapeCloseTheMenu) {
   for (const char* closer : { "btn_close", "bg" }) {
     auto menu = open("Popups.Scroll_Battle");
-    feedback_test::click(*menu->art()->getChildByName(closer));
+    auto part = menu->art()->getChildByName(closer);
+    ASSERT_TRUE(part) << closer;
+    // The backdrop is bare only around the menu's panel.
+    EXPECT_TRUE(closer == std::string("bg") ? dw::test::clickBackdrop(*part) : dw::test::clickOnStage(*part));
     EXPECT_TRUE(menu->destroyed()) << closer;
     EXPECT_FALSE(menu->parent()) << closer;
     EXPECT_EQ(menu->numChildren(), 0) << "its art goes with it";
@@ -217,13 +221,13 @@ TEST_F(ScrollMenuTest, TheSageMenuWaitsForItsProfileAndItsCloseDropsIt) {
   Character::character_senjutsu = "wind";
   auto sage = open("Popups.Scroll_Senjutsu");
   ASSERT_TRUE(sage);
-  feedback_test::click(*sage->art()->getChildByName("btn_equip"));
+  EXPECT_TRUE(dw::test::clickOnStage(*sage->art()->getChildByName("btn_equip")));
   EXPECT_FALSE(sage->destroyed()) << "the menu stays while the movie loads";
   EXPECT_TRUE(sage->profileLoading());
   auto queue = shell->getLoader("assets");
   ASSERT_TRUE(queue);
   EXPECT_FALSE(queue->items().empty());
-  feedback_test::click(*sage->art()->getChildByName("btn_close"));
+  EXPECT_TRUE(dw::test::clickOnStage(*sage->art()->getChildByName("btn_close")));
   EXPECT_TRUE(sage->destroyed());
   EXPECT_TRUE(queue->items().empty()) << "the close empties the shared queue";
 
@@ -231,7 +235,7 @@ TEST_F(ScrollMenuTest, TheSageMenuWaitsForItsProfileAndItsCloseDropsIt) {
   TempFolder content("dw_scroll_menu_content");
   assets->setBaseUrl(content.path().string());
   sage = open("Popups.Scroll_Senjutsu");
-  feedback_test::click(*sage->art()->getChildByName("btn_upgrade"));
+  EXPECT_TRUE(dw::test::clickOnStage(*sage->art()->getChildByName("btn_upgrade")));
   ASSERT_TRUE(runtime.runUntil([&] { return !sage->profileLoading(); }, 5000));
   EXPECT_FALSE(sage->destroyed());
   EXPECT_TRUE(feedback_test::showsMessage(*shell->loader(), *shell, std::string(ScrollMenu::PROFILE_UNAVAILABLE)));

@@ -8,6 +8,7 @@
 #include "platform/movie/Movie.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "village/Village2.h"
 
 namespace dw::test {
@@ -128,7 +129,7 @@ TEST_F(SecondVillageMapTest, EveryRouteAsksForItsScreen) {
     shell->extSwfPanel.clear();
     auto b = button(map, c.button);
     ASSERT_TRUE(b);
-    feedback_test::click(*b);
+    EXPECT_TRUE(dw::test::clickOnStage(*b));
     EXPECT_EQ(journal->made.empty() ? "" : journal->made.back(), c.panel);
     EXPECT_EQ(shell->extSwfPanel, c.external);
   }
@@ -136,7 +137,7 @@ TEST_F(SecondVillageMapTest, EveryRouteAsksForItsScreen) {
   EXPECT_TRUE(shell->pveMenu) << "the co-op lobby is kept as the shell's";
   // The encyclopedia covers the first village and the HUD.
   shell->handleVillageHUDVisibility(true);
-  feedback_test::click(*button(map, "btn_Encyclopedia"));
+  EXPECT_TRUE(dw::test::clickOnStage(*button(map, "btn_Encyclopedia")));
   EXPECT_FALSE(shell->keptScreen("Panels.HUD") && shell->keptScreen("Panels.HUD")->visible());
 }
 
@@ -146,13 +147,18 @@ TEST_F(SecondVillageMapTest, AFailedGateSaysSoAndOpensNothing) {
   auto map = open();
   ASSERT_TRUE(map);
   journal->made.clear();
-  for (const char* name : { "btn_Cooperative", "btn_Scroll_Pet", "btn_Scroll_Senjutsu", "btn_TalentShop" })
-    feedback_test::click(*button(map, name));
+  // Each gate's notice lies over the map and is closed before the next gate is tried (this world's notices have
+  // no art to click, so the test takes them away).
+  std::vector<std::string> said;
+  for (const char* name : { "btn_Cooperative", "btn_Scroll_Pet", "btn_Scroll_Senjutsu", "btn_TalentShop" }) {
+    EXPECT_TRUE(dw::test::clickOnStage(*button(map, name)));
+    for (const std::string& n : notices()) said.push_back(n);
+    clearNotices();
+  }
   EXPECT_TRUE(journal->made.empty());
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COOP_LOCK),
-                                                   "You must be at least Level 20 and a Chunin to access Pets!",
-                                                   "Must clear Senior Ninja Tutor Exam first!",
-                                                   "Must clear Jounin Exam first!" }));
+  EXPECT_EQ(said, (std::vector<std::string> {
+                      std::string(Village2::COOP_LOCK), "You must be at least Level 20 and a Chunin to access Pets!",
+                      "Must clear Senior Ninja Tutor Exam first!", "Must clear Jounin Exam first!" }));
 }
 
 TEST_F(SecondVillageMapTest, ClosedBuildingsSayComingSoonAndWearTheirLabels) {
@@ -166,7 +172,7 @@ TEST_F(SecondVillageMapTest, ClosedBuildingsSayComingSoonAndWearTheirLabels) {
     ++found;
     clearNotices();
     journal->made.clear();
-    feedback_test::click(*b);
+    EXPECT_TRUE(dw::test::clickOnStage(*b));
     EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COMING_SOON) }));
     EXPECT_TRUE(journal->made.empty());
     auto txt = std::dynamic_pointer_cast<platform::display::TextField>(
@@ -245,7 +251,7 @@ TEST_F(SecondVillageMapTest, TheSweepRemovesEmptiedRootsAboveTheMapUntilItCloses
   shell->removeExternalSwfPanel();
   EXPECT_TRUE(map->art()->parent());
 
-  feedback_test::click(*button(map, "btn_back"));
+  EXPECT_TRUE(dw::test::clickOnStage(*button(map, "btn_back")));
   EXPECT_TRUE(map->destroyed());
   EXPECT_FALSE(map->sweeping());
   EXPECT_FALSE(shell->village2);
@@ -262,7 +268,7 @@ TEST_F(SecondVillageMapTest, TheWayBackLoadsTheFirstVillageAndTheHud) {
   ASSERT_TRUE(map);
   const auto root = map->art();
   journal->made.clear();
-  feedback_test::click(*button(map, "homeBtn"));
+  EXPECT_TRUE(dw::test::clickOnStage(*button(map, "homeBtn")));
   EXPECT_FALSE(root->parent());
   EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.Village", "Panels.HUD" }));
   const auto names = hostNames();

@@ -17,6 +17,7 @@
 #include "support/HostileFigures.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "village/Recruit.h"
 #include "village/Social.h"
 
@@ -90,7 +91,7 @@ class SocialTest : public ShellTest {
   void click(const std::string& path) {
     auto target = screen->art()->getChildByPath(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
     runtime.advance(50);
   }
   std::vector<std::shared_ptr<ScriptedGateway::Call>> callsOf(const std::string& command) const {

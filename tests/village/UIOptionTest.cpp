@@ -16,6 +16,7 @@
 #include "support/FakeShell.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 #include "tasks/core/InitTask.h"
 #include "tasks/core/PatchTask.h"
@@ -68,10 +69,14 @@ class UIOptionTest : public ShellTest {
   bool dot(const std::string& radio) {
     return std::static_pointer_cast<DisplayObjectContainer>(at(radio))->getChildByName("dot")->visible();
   }
+  // A player's click; a part of a page that is not shown is reached through its tab first.
   void click(const std::string& path) {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    const std::string page = path.substr(0, path.find('.'));
+    if (page.size() > 2 && page.ends_with("MC") && path.find('.') != std::string::npos && !at(page)->visible())
+      ASSERT_TRUE(clickOnStage(at("btn_" + page.substr(0, page.size() - 2))));
+    EXPECT_TRUE(clickOnStage(target));
   }
   Value stored(const char* key) { return store->get(UI_Option::STORE, key); }
   std::vector<std::string> notices() {
@@ -379,11 +384,11 @@ TEST_F(UIOptionTest, TheDataWipeEmptiesTheStorageFolderAndLogsOut) {
   auto popup = std::dynamic_pointer_cast<Confirmation>(screen->getChildAt(screen->numChildren() - 1));
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->txt()->text(), "Are you sure that you want to delete all your data?");
-  feedback_test::click(*popup->btn_close());
+  EXPECT_TRUE(clickOnStage(popup->btn_close()));
   EXPECT_TRUE(std::filesystem::exists(storage.path() / "cache")) << "closing the popup deletes nothing";
   click("btn_ManageData");
   popup = std::dynamic_pointer_cast<Confirmation>(screen->getChildAt(screen->numChildren() - 1));
-  feedback_test::click(*popup->btn_confirm());
+  EXPECT_TRUE(clickOnStage(popup->btn_confirm()));
   EXPECT_TRUE(std::filesystem::is_empty(storage.path()));
   EXPECT_FALSE(PatchTask::downloadAllSet());
   EXPECT_EQ(hostNames(), (std::vector<std::string> { "Managers.LoginManager" }));
@@ -399,11 +404,17 @@ TEST_F(UIOptionTest, DownloadAllIsOfferedOnMobileAndAskedOnce) {
   click("btn_download");
   auto popup = std::dynamic_pointer_cast<Confirmation>(screen->getChildAt(screen->numChildren() - 1));
   ASSERT_TRUE(popup);
-  feedback_test::click(*popup->btn_confirm());
+  EXPECT_TRUE(clickOnStage(popup->btn_confirm()));
   EXPECT_TRUE(PatchTask::downloadAllSet());
+  EXPECT_EQ(notices(), (std::vector<std::string> { "All game files will download the next time you start the game." }));
+  // The notice lies over the screen: the player closes it before pressing again.
+  std::shared_ptr<GetNotice> notice;
+  for (const auto& child : shell->loader()->children())
+    if (auto n = std::dynamic_pointer_cast<GetNotice>(child)) notice = n;
+  ASSERT_TRUE(notice);
+  EXPECT_TRUE(clickOnStage(notice->part("btn_close")));
   click("btn_download");
-  EXPECT_EQ(notices(), (std::vector<std::string> { "All game files will download the next time you start the game.",
-                                                   "All game files already download when the game starts." }));
+  EXPECT_EQ(notices(), (std::vector<std::string> { "All game files already download when the game starts." }));
 }
 
 TEST_F(UIOptionTest, TheGeneralPageShowsTheIdTheBuildAndTheMembership) {

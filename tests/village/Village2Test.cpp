@@ -5,6 +5,7 @@
 #include "platform/movie/Movie.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "village/Village2.h"
 
 namespace dw::test {
@@ -49,7 +50,7 @@ TEST_F(Village2Test, TheCoopHouseOpensTheLobbyFromLevelSixty) {
     Character::character_lvl = c.level;
     auto map = open();
     ASSERT_TRUE(map);
-    feedback_test::click(*art->getChildByPath("panelMC.btn_Cooperative"));
+    EXPECT_TRUE(dw::test::clickOnStage(*art->getChildByPath("panelMC.btn_Cooperative")));
     EXPECT_EQ(!journal->made.empty() && journal->made.back() == "Panels.PVE_Menu", c.opens);
     EXPECT_EQ(shell->pveMenu != nullptr, c.opens);
     if (!c.opens) { EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COOP_LOCK) })); }
@@ -61,7 +62,7 @@ TEST_F(Village2Test, TheWayBackTakesTheMapOff) {
   auto map = open();
   ASSERT_TRUE(map);
   ASSERT_EQ(art->parent(), shell->loader().get());
-  feedback_test::click(*art->getChildByPath("panelMC.btn_back"));
+  EXPECT_TRUE(dw::test::clickOnStage(*art->getChildByPath("panelMC.btn_back")));
   EXPECT_FALSE(art->parent());
   EXPECT_TRUE(map->destroyed());
 }

@@ -9,6 +9,7 @@
 #include "shell/Notices.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "village/Village.h"
 
 namespace dw::test {
@@ -45,7 +46,7 @@ class VillageTest : public ShellTest {
   void clickPart(const std::shared_ptr<Village>& village, const std::string& name) {
     auto target = village->art()->getChildByPath(name);
     ASSERT_TRUE(target) << name;
-    feedback_test::click(*target);
+    EXPECT_TRUE(dw::test::clickOnStage(*target));
   }
   std::vector<std::string> notices() {
     std::vector<std::string> out;
@@ -118,7 +119,10 @@ TEST_F(VillageTest, TheExternalButtonsOpenTheirScreenAndTheSkyVillageNeedsItsWor
   EXPECT_EQ(shell->extSwfName, "MissionRoom");
   auto sky = village->art()->getChildByPath("btn_Village2");
   EXPECT_FALSE(sky->visible());
-  feedback_test::click(*sky);
+  // A hidden building takes no click: the player's click where it would stand opens nothing.
+  EXPECT_FALSE(dw::test::clickOnStage(*sky));
+  stage->handleMouseDown(1690, 258);
+  stage->handleMouseUp(1690, 258);
   EXPECT_EQ(shell->extSwfPanel, "MissionRoom");
 
   shell->removeAllLoadedPanels();
