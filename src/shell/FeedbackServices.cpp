@@ -16,7 +16,9 @@ FeedbackServices::FeedbackServices(Layers layers, EventHandler& registry)
 
 void FeedbackServices::showMessage(std::string_view text) {
   if (!m_layers.host) return;
+  if (auto shown = m_toast.lock(); shown && !shown->destroyed()) shown->deleteMsg();
   auto toast = std::make_shared<Messages>(std::string(text));
+  m_toast = toast;
   toast->show();
   toast->setPosition(0, 0);
   toast->setScale(2);

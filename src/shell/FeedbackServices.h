@@ -66,6 +66,8 @@ class FeedbackServices {
   // The small messages that have shown, kept to show the next texts: a battle gives one at every cast.
   static constexpr size_t KEPT_MESSAGES = 4;
   std::vector<std::shared_ptr<Popup_msg>> m_messages;
+  // The toast on the stage: a new one takes its place rather than standing over its text.
+  std::weak_ptr<Messages> m_toast;
 
   Layers m_layers;
   EventHandler& m_registry;

@@ -208,6 +208,22 @@ TEST(Toasts, TheTextShowsOnItsFrameAndTheClipTakesItselfAway) {
   EXPECT_EQ(small->parent(), nullptr);
 }
 
+// A toast that comes while another is up takes its place: the two texts never stand over each other.
+TEST(Toasts, ANewToastTakesThePlaceOfTheOneStillUp) {
+  Shell shell;
+  shell.services.showMessage("Saved");
+  shell.frames(Messages::SHOW_FRAME);
+  shell.services.showMessage("Refused");
+  ASSERT_EQ(shell.host->numChildren(), 1) << "one toast on the stage";
+  auto toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+  ASSERT_TRUE(toast);
+  shell.frames(Messages::SHOW_FRAME);
+  EXPECT_EQ(toast->art()->getChild<platform::display::TextField>("msgTxt")->text(), "Refused");
+  shell.services.showMessage("Saved again");
+  EXPECT_EQ(toast->parent(), nullptr) << "the one it replaced is gone";
+  EXPECT_EQ(shell.host->numChildren(), 1);
+}
+
 // How long a toast holds beyond its timeline follows the length of its text, at the frame rate it plays at: none for
 // a short text, the reading time for a sentence, and no more than its ceiling for a page.
 TEST(Toasts, TheReadingTimeOfATextDecidesHowLongItHolds) {
