@@ -192,6 +192,11 @@ void NinjaLoader::onFailed(uint64_t serial, const std::string& why) {
   retryOrSkip(why);
 }
 
+namespace {
+// The name a loaded icon takes in its place.
+constexpr std::string_view LOADED_ICON = "icon";
+}  // namespace
+
 void NinjaLoader::item_completeIcon(uint64_t serial, const ContainerPtr& slot) {
   auto queue = m_queue.lock();
   if (m_destroyed || serial != m_serial || !queue) return;
@@ -204,7 +209,12 @@ void NinjaLoader::item_completeIcon(uint64_t serial, const ContainerPtr& slot) {
   }
   cancelAttempt();
   bool recorded = true;
-  if (auto place = placeFor(slot, path == "skills", recorded)) place->addChild(icon);
+  if (auto place = placeFor(slot, path == "skills", recorded)) {
+    // A slot filled again (a row redrawn after a claim) shows the new icon alone, not over the one loaded before.
+    icon->setName(std::string(LOADED_ICON));
+    while (auto earlier = place->getChildByName(LOADED_ICON)) place->removeChild(earlier);
+    place->addChild(icon);
+  }
   if (recorded) holders.push_back(slot);
   next();
 }

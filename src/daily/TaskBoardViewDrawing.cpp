@@ -548,6 +548,12 @@ void TaskBoardView::drawLock(const Value& b, double top, double bottom) {
   lock->addChild(under);
   place(lock, ROW_X - 4, top);
   m_body->addChild(lock);
+  // The countdown stands on a plate of its own, so that the rows the veil lets show do not read through it.
+  const auto widest = text("Unlocks in 00d 00h 00m", 24, GOLD, false);
+  const double plateW = widest->width() + 24, plateH = widest->height() + 4;
+  auto plate = box(plateW, plateH, DARK, 1, 10, static_cast<int>(GOLD));
+  place(plate, ROW_X + ROW_W / 2 - plateW / 2, top + middle);
+  m_body->addChild(plate);
   addCountdown("Unlocks in ", platform::toNumber(b["starts_at"]), ROW_X + ROW_W / 2, top + middle + 2, 24, GOLD, false);
 }
 

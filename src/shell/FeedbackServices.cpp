@@ -16,7 +16,14 @@ FeedbackServices::FeedbackServices(Layers layers, EventHandler& registry)
 
 void FeedbackServices::showMessage(std::string_view text) {
   if (!m_layers.host) return;
+  std::erase_if(m_toasts, [](const std::weak_ptr<Messages>& kept) {
+    auto toast = kept.lock();
+    return !toast || toast->destroyed() || !toast->parent();
+  });
+  for (const auto& kept : m_toasts)
+    if (auto up = kept.lock()) up->setY(up->y() - TOAST_STEP);
   auto toast = std::make_shared<Messages>(std::string(text));
+  m_toasts.push_back(toast);
   toast->show();
   toast->setPosition(0, 0);
   toast->setScale(2);

@@ -66,6 +66,10 @@ class FeedbackServices {
   // The small messages that have shown, kept to show the next texts: a battle gives one at every cast.
   static constexpr size_t KEPT_MESSAGES = 4;
   std::vector<std::shared_ptr<Popup_msg>> m_messages;
+  // The toasts still up: a new one stands at the toasts' place and those still up move above it, so that no text
+  // stands over another's.
+  std::vector<std::weak_ptr<Messages>> m_toasts;
+  static constexpr double TOAST_STEP = 76;  // a one-line toast's backing (34 high at scale 2) and a gap
 
   Layers m_layers;
   EventHandler& m_registry;

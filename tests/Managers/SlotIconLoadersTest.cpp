@@ -49,6 +49,19 @@ TEST_F(SlotIconLoadersTest, ARowFillsItsSlotsInOrderAndAStartIndexFillsOnlyItsSl
   EXPECT_TRUE(loader->filledSlots().empty());
 }
 
+// A row loaded again into the same slots (a track redrawn after a claim) leaves each slot its one new icon.
+TEST_F(SlotIconLoadersTest, ARowLoadedAgainLeavesOneIconInEachSlot) {
+  for (auto id : { "wpn_1", "wpn_2" }) icon(std::string("items/") + id);
+  auto parent = row("icon", 2);
+  auto first = NinjaLoader::create(parent);
+  first->loadIcons({ "wpn_1", "wpn_2" }, parent, "icon", "items");
+  ASSERT_TRUE(until([&] { return !first->loading(); }));
+  auto again = NinjaLoader::create(parent);
+  again->loadIcons({ "wpn_2", "wpn_1" }, parent, "icon", "items");
+  ASSERT_TRUE(until([&] { return !again->loading(); }));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(iconsIn(parent, "icon" + std::to_string(i)), 1u) << "slot " << i;
+}
+
 // The row under a slow server: the first answer for wpn_2 comes long after the watchdog; the watchdog cancels it
 // and asks again, and the slot ends with one icon even after the slow answer would have come.
 TEST_F(SlotIconLoadersTest, ASlowLoadIsCancelledBeforeItIsAskedForAgainSoNoSlotGetsTwoIcons) {

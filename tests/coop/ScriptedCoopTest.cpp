@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../road/RoadScript.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "platform/runtime/Clock.h"
@@ -24,7 +25,10 @@ void playScript(const char* script, const char* folder, std::initializer_list<co
   std::filesystem::remove_all(saved);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, saved));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   for (const char* picture : pictures) {
     auto read = platform::readPng(saved + "/" + picture);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../road/RoadScript.h"
 #include "Storage/Character.h"
 #include "app/RealStart.h"
 #include "platform/display/TextField.h"
@@ -35,7 +36,10 @@ int64_t playRoad(const Road& road, const std::string& pictures, const std::strin
   RealStart start;
   EXPECT_TRUE(start.serverUp()) << start.serverError();
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + road.script, pictures));
+  PictureTexts texts;
+  texts.watch(app);
   EXPECT_EQ(app.run(), 0) << app.script()->error();
+  expectReadablePictures(texts);
   EXPECT_EQ(Character::mission_id, road.mission);
   return platform::parseInt(Character::character_gold.get());
 }
@@ -109,8 +113,10 @@ TEST(ScriptedMissionBattle, ARefusedFinishIsToldInAToastStillReadableTwoSecondsO
   ASSERT_TRUE(start.serverUp()) << start.serverError();
   app::Application app(
       start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/mission-finish-refused.txt", pictures));
+  PictureTexts texts;
   std::vector<std::string> readable;
-  app.setSnapshotObserver([&](const std::string&) {
+  app.setSnapshotObserver([&](const std::string& file) {
+    texts.take(app.stage(), std::filesystem::path(file).filename().string());
     std::function<void(const platform::display::DisplayObject&, double)> walk =
         [&](const platform::display::DisplayObject& o, double alpha) {
           if (!o.visible()) return;
@@ -127,6 +133,7 @@ TEST(ScriptedMissionBattle, ARefusedFinishIsToldInAToastStillReadableTwoSecondsO
     walk(app.stage(), 1);
   });
   EXPECT_EQ(app.run(), 0) << app.script()->error();
+  expectReadablePictures(texts);
   EXPECT_EQ(platform::parseInt(Character::character_gold.get()), GOLD_BEFORE_THE_BATTLE) << "nothing of it is kept";
   ASSERT_EQ(readable.size(), 1u) << "one toast, whole and not faded, on the picture";
   EXPECT_EQ(readable[0],

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "../road/RoadScript.h"
 #include "Storage/Character.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
@@ -20,7 +21,10 @@ void playPuzzleRoad(const char* script, const std::string& pictures, const std::
   RealStart start;
   ASSERT_TRUE(start.serverUp()) << start.serverError();
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, pictures));
+  PictureTexts texts;
+  texts.watch(app);
   ASSERT_EQ(app.run(), 0) << app.script()->error();
+  expectReadablePictures(texts);
   for (const char* picture : expected) {
     auto read = platform::readPng(pictures + "/" + picture);
     ASSERT_TRUE(read) << picture;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../road/RoadScript.h"
 #include "Storage/Character.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
@@ -19,7 +20,10 @@ TEST(ScriptedMission, TheRoadGoesFromTheVillageOverTheBoardIntoTheBattle) {
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/mission-road.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
     EXPECT_EQ(Character::mission_id, "msn_18");
     EXPECT_EQ(Character::battle_code.size(), 10u);
     EXPECT_FALSE(Character::is_hunting_house);

@@ -25,17 +25,44 @@
 
 namespace dw::test {
 
+// What a road's pictures showed wrong, gathered as each picture is saved, while the stage still shows it: the texts
+// that cover one another and the texts cut by their fields.
+struct PictureTexts {
+  std::vector<TextOverlap> overlaps;
+  std::vector<CutText> cuts;
+  void take(const platform::display::Stage& stage, const std::string& picture) {
+    for (TextOverlap& o : textOverlaps(stage, picture)) overlaps.push_back(std::move(o));
+    for (CutText& c : cutTexts(stage, picture)) cuts.push_back(std::move(c));
+  }
+  // Gathers from every picture the application saves (for a road played without playRoad).
+  void watch(app::Application& app) {
+    app.setSnapshotObserver(
+        [this, &app](const std::string& file) { take(app.stage(), std::filesystem::path(file).filename().string()); });
+  }
+};
+
+// Fails on each overlap and each cut text of the pictures that tests/road/allowed-text-overlaps.txt does not list,
+// with the picture's name and the texts.
+inline void expectReadablePictures(const PictureTexts& texts) {
+  const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-text-overlaps.txt");
+  for (const TextOverlap& o : texts.overlaps)
+    if (!isAllowed(o, allowed)) ADD_FAILURE() << "texts overlap on " << o.describe();
+  for (const CutText& c : texts.cuts)
+    if (!isAllowed(c, allowed)) ADD_FAILURE() << "text cut on " << c.describe();
+}
+
 struct RoadRun {
   RealStart start;
   std::unique_ptr<app::Application> app;
-  // The texts that cover one another on each picture the script saved, as the stage showed them then.
-  std::vector<TextOverlap> overlaps;
+  // What each picture the script saved showed of its texts, as the stage showed them then.
+  PictureTexts texts;
 };
 
 // Called as each picture is saved, with its file name, while the stage still shows what the picture shows.
 using AtPicture = std::function<void(const std::string& picture, RoadRun& run)>;
 
-// Plays the script to its end; every listed picture must have been saved at stage size.
+// Plays the script to its end; every listed picture must have been saved at stage size, and no picture may show
+// texts over one another or cut (expectReadablePictures).
 inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::vector<std::string>& pictures,
                                          AtPicture atPicture = {}) {
   auto run = std::make_unique<RoadRun>();
@@ -48,11 +75,12 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
   RoadRun* self = run.get();
   run->app->setSnapshotObserver([self, atPicture](const std::string& file) {
     const std::string picture = std::filesystem::path(file).filename().string();
-    for (TextOverlap& o : textOverlaps(self->app->stage(), picture)) self->overlaps.push_back(std::move(o));
+    self->texts.take(self->app->stage(), picture);
     expectContentInBoxes(self->app->stage(), picture);
     if (atPicture) atPicture(picture, *self);
   });
   const int code = run->app->run();
+  expectReadablePictures(run->texts);
   EXPECT_EQ(code, 0) << run->app->script()->error();
   if (code != 0) return nullptr;
   for (const std::string& picture : pictures) {
@@ -61,14 +89,6 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
     if (read) { EXPECT_EQ(read->width(), 1920) << picture; }
   }
   return run;
-}
-
-// Fails on each overlap of texts on the road's pictures that tests/road/allowed-text-overlaps.txt does not list,
-// with the picture's name and both texts.
-inline void expectNoTextOverlaps(const RoadRun& run) {
-  const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-text-overlaps.txt");
-  for (const TextOverlap& o : run.overlaps)
-    if (!isAllowed(o, allowed)) ADD_FAILURE() << "texts overlap on " << o.describe();
 }
 
 // The server's reply to a call sent through the finished run's own call layer, or nothing when none comes within

@@ -28,7 +28,6 @@ TEST(ScriptedAnniversary4thDraws, TheGachaTheLuckyChoiceAndTheIceCreamFromTheHub
                  "anniversary4th-lucky-pick.png", "anniversary4th-lucky-shown.png", "anniversary4th-icecream-scoop.png",
                  "anniversary4th-icecream-prizes.png", "anniversary4th-icecream-tomorrow.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::account_tokens.get(), 900) << "the nine-box draw's 100 tokens; the lucky choice took a coin";
   EXPECT_EQ(Character::getEssentialAmount("essential_121"), 1) << "the second card's silver coin";
   EXPECT_EQ(Character::getMaterialAmount("material_260"), 5) << "no coin draw";

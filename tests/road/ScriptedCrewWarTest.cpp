@@ -17,7 +17,6 @@ TEST(ScriptedCrewWar, TheBoardItsPanelsAndABossBattleWonBackIntoTheCrewVillage) 
                  "crew-war-minigame.png", "crew-war-last-season.png", "crew-war-castle.png", "crew-war-ranking.png",
                  "crew-war-boss.png", "crew-war-recruits.png", "crew-war-boss-won.png", "crew-village-after-war.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::getMaterialAmount("material_941"), 1) << "one of the two golden rolls spent";
   EXPECT_EQ(platform::getInt(Character::crew_char_data, "stamina"), 110);
   EXPECT_EQ(platform::getInt(Character::crew_char_data, "merit"), 1234567 + 120) << "the boss battle reported";

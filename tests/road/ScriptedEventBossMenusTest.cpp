@@ -27,7 +27,6 @@ TEST(ScriptedEventBossMenus, TheShadowCircusPagesARefillAndABattleWonAndFinished
                         "circus-boss-2.png", "circus-refill.png", "circus-after-escape.png", "circus-boss-1.png",
                         "circus-battle.png", "circus-won.png", "circus-village.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_circus_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
 
@@ -67,7 +66,6 @@ TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattle
                       { "games.png", "games-rewards.png", "games-milestones.png", "games-refill.png",
                         "games-bosses.png", "games-battle.png", "games-won.png", "games-village.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_world_master_games_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::account_tokens.get(), 970) << "the refill's 30 tokens, taken once";
 
@@ -101,7 +99,6 @@ TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillABattleWonAndFinishedThePred
                  "worldcup-champion.png", "worldcup-matches.png", "worldcup-periods.png", "worldcup-prizes.png",
                  "worldcup-penalty-cover.png", "worldcup-penalty.png", "worldcup-closed.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_worldcup_event) << "the finish cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 800) << "the refill's 50, the champion prediction's 100, the match's 50";
 

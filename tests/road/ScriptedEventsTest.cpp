@@ -124,7 +124,6 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
                  "winter-won.png", "winter-after-battle.png", "winter-milestones.png", "winter-milestone-claimed.png",
                  "winter-new-year.png", "winter-new-year-claimed.png", "winter-minigame.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_christmas_event) << "the result popup cleared the event's flag";
   EXPECT_EQ(Character::christmas_boss_id, "");
   EXPECT_EQ(Character::account_tokens.get(), 900) << "two refills of 50 tokens, each taken once";
@@ -172,7 +171,6 @@ TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackag
                  "feast-package.png", "feast-package-preview.png", "feast-package-confirm.png",
                  "feast-package-bought.png", "feast-milestones.png", "feast-closed.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_thanksgiving_event) << "the battle's end cleared the event's flag";
   EXPECT_EQ(Character::christmas_boss_id, "");
   EXPECT_EQ(Character::battle_code, "");
@@ -214,7 +212,6 @@ TEST(ScriptedEvents, TheSummerGachaDrawsFirstKeepsBothPopupsOfTwoDrawsAndClosesW
                         "summer-gacha-prizes.png", "summer-gacha-prizes-2.png", "summer-gacha-preview.png",
                         "summer-gacha-milestones.png", "summer-gacha-history.png", "summer-gacha-closed.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::account_tokens.get(), 965)
       << "two draws of 20 tokens (the second's prize 5 tokens), the third in coins";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
@@ -236,7 +233,6 @@ TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndA
                         "hanami-training.png", "hanami-story.png", "hanami-package.png", "hanami-package-bought.png",
                         "hanami-package-tick.png", "hanami-fight.png", "hanami-after-battle.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_hanami_event) << "the battle's end cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 150) << "the refill's 50 taken here, then the server's balance after 800";
   EXPECT_TRUE(Character::isItemOwned("hair_02_0")) << "the package's hair in the character's gender";
@@ -265,7 +261,6 @@ TEST(ScriptedEvents, TheEasterEventItsEggsItsBossesAndThreeEscapesOverThePackage
                                "easter-after-escape.png", "easter-package.png", "easter-confirm.png",
                                "easter-escape-1.png", "easter-escape-2.png", "easter-escape-3.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_EQ(Character::account_tokens.get(), 1000) << "the confirmation closed by Escape bought nothing";
   EXPECT_EQ(Character::getMaterialAmount("material_2"), 5) << "the two Kazan held and the eggs' three";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
@@ -285,7 +280,6 @@ TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
                                             "summer-story.png", "summer-milestones.png", "summer-cover.png",
                                             "summer-lantern.png", "summer-cover-again.png", "summer-closed.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
   const Value& list = (*calls)["result"];
@@ -300,7 +294,6 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
   auto run = playRoad("monster-hunter.txt", { "monster-hunter.png", "monster-hunter-battle.png",
                                               "monster-hunter-won.png", "monster-hunter-village.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_monster_hunter_event) << "the battle's end cleared the event's flag";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);

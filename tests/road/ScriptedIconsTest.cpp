@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "RoadScript.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "shell/ToolTip.h"
@@ -19,7 +20,10 @@ TEST(ScriptedIcons, TheLoginGiftShowsItsIconsAndTheirTooltips) {
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/reward-icons.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   EXPECT_EQ(ToolTip::getInstance()->label(), "(Gold)\n5000 Gold") << "the last icon under the pointer";
   for (const char* picture : { "reward-icons.png", "reward-tooltip-material.png", "reward-tooltip-gold.png" }) {

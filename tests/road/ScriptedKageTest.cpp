@@ -49,7 +49,6 @@ TEST(ScriptedKage, AKageIsFollowedItsPathClaimedAndItsSkillBought) {
   // The essence battle's pickers mark each element with its ideograph, drawn by a font that has it, not as a box.
   EXPECT_GE(pickerMarks.size(), 4u);
   for (const auto& [text, missing] : pickerMarks) EXPECT_EQ(missing, 0) << text;
-  expectNoTextOverlaps(*run);
   auto state =
       replyTo(*run, "KageEvent.getData", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(state);

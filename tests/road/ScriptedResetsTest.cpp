@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "RoadScript.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 
@@ -18,7 +19,10 @@ TEST(ScriptedResets, TalentResetClassChangeAndElementResetFromTheirScreens) {
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/resets.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   for (const char* picture :
        { "reset-talent.png", "reset-talent-buy.png", "reset-talent-done.png", "class-change.png",

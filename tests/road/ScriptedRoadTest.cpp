@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "RoadScript.h"
 #include "account/LoginManager.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
@@ -29,8 +30,11 @@ TEST(ScriptedRoad, TheLoginRoadReachesTheVillageWithThePasswordKeptByTheSecretSe
 
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/login-road.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     EXPECT_EQ(platform::store::CredentialStore::current()->kind(), "secret service");
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
     EXPECT_EQ(Character::character_name, "Kaito") << "the first character plays";
     EXPECT_EQ(platform::toString(Character::character_names[3]), "Yuki") << "the one created on the way";
   }

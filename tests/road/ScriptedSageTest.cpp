@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "RoadScript.h"
 #include "Storage/Character.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
@@ -20,7 +21,10 @@ TEST(ScriptedSage, TheShopTheTreeTheSkillShopAndTheEquipView) {
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/sage";
   std::filesystem::remove_all(pictures);
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/sage.txt", pictures));
+  PictureTexts texts;
+  texts.watch(app);
   ASSERT_EQ(app.run(), 0) << app.script()->error();
+  expectReadablePictures(texts);
   for (const char* picture :
        { "sage-tutorial-1.png", "sage-tutorial-2.png", "sage-tutorial-3.png", "sage-picker.png", "sage-toad.png",
          "sage-toad-confirm.png", "sage-toad-learned.png", "sage-tree.png", "sage-upgrade.png", "sage-tree-raised.png",

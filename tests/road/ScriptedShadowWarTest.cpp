@@ -52,7 +52,6 @@ TEST(ScriptedShadowWar, HomeBattleRewardPopupAndHomeAgain) {
                                           "shadow-live-board-kage.png",
                                           "shadow-home-last.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_FALSE(Character::is_squad_war) << "the reward popup cleared the flag on its way back";
   EXPECT_EQ(Character::account_tokens.get(), 180)
       << "250 and the login gift's 20, less the refill's 50 and the refresh's 40";

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "RoadScript.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 
@@ -18,7 +19,10 @@ TEST(ScriptedSkills, TheAcademyAndTheAdvancedAcademyOpenFromTheVillage) {
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/skills.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   for (const char* picture :
        { "academy.png", "academy-info.png", "advanced-academy.png", "advanced-upgrade.png", "skills-village.png" }) {
@@ -36,7 +40,10 @@ TEST(ScriptedSkills, TheSkillSetAndTheAcademyPlayTheirPreviews) {
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/skill-previews.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   for (const char* picture : { "skillset-preview.png", "skillset-preview-later.png", "skillset-preview-closed.png",
                                "academy-preview.png", "academy-preview-later.png", "academy-preview-closed.png" }) {

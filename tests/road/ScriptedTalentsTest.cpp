@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "RoadScript.h"
 #include "Storage/Character.h"
 #include "app/RealStart.h"
 #include "platform/display/Event.h"
@@ -31,7 +32,10 @@ TEST(ScriptedTalents, DiscoveryThenTheTreeBoostsRaisesInMaxModeAndExits) {
   const std::string pictures = std::string(DW_BINARY_DIR) + "/snapshots/talents";
   std::filesystem::remove_all(pictures);
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/talents.txt", pictures));
+  PictureTexts texts;
+  texts.watch(app);
   ASSERT_EQ(app.run(), 0) << app.script()->error();
+  expectReadablePictures(texts);
   for (const char* picture : { "talent-hall.png", "talent-extreme.png", "talent-secret.png", "talent-confirm.png",
                                "talent-learned.png", "talent-village.png" })
     EXPECT_TRUE(platform::readPng(pictures + "/" + picture)) << picture;

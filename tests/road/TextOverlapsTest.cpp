@@ -2,6 +2,7 @@
 // and the list of allowed overlaps.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -59,12 +60,18 @@ TEST(TextOverlaps, APopupsOpaqueBoxHidesTheTextsOfTheScreenBeneath) {
     const char* what;
     double boxX, boxWidth, boxAlpha, fillAlpha;
     bool overlaps;
+    double ownX = 100;  // where the popup's own text stands
+    bool gradient = false;  // the box filled with a gradient of fillAlpha from end to end
   };
   const Case cases[] = {
     { "an opaque box over the whole text hides it", 50, 700, 1, 1, false },
     { "a box over part of the text leaves it shown", 250, 500, 1, 1, true },
+    { "a box over the part the texts share hides the lower text there", 150, 600, 1, 1, false, 160 },
+    { "a box short of the part the texts share leaves both shown", 170, 600, 1, 1, true, 160 },
     { "a dimmed backdrop leaves the text shown", 50, 700, 0.5, 1, true },
     { "a fill that lets the screen through leaves the text shown", 50, 700, 1, 0.3, true },
+    { "an opaque gradient backdrop hides it", 50, 700, 1, 1, false, 100, true },
+    { "a gradient that lets the screen through leaves the text shown", 50, 700, 1, 0.3, true, 100, true },
   };
   for (const Case& c : cases) {
     auto owned = Stage::create(nullptr);
@@ -74,7 +81,11 @@ TEST(TextOverlaps, APopupsOpaqueBoxHidesTheTextsOfTheScreenBeneath) {
     popup->setName("popup");
     popup->setAlpha(c.boxAlpha);
     auto box = std::make_shared<Shape>();
-    box->graphics().beginFill(0x203040, c.fillAlpha);
+    if (c.gradient)
+      box->graphics().beginGradientFill(
+          { GradientStyle::Type::Linear, { 0x203040, 0x101020 }, { 1, c.fillAlpha }, { 0, 255 } });
+    else
+      box->graphics().beginFill(0x203040, c.fillAlpha);
     box->graphics().drawRect(c.boxX, 80, c.boxWidth, 200);
     box->graphics().endFill();
     popup->addChild(box);
@@ -84,7 +95,7 @@ TEST(TextOverlaps, APopupsOpaqueBoxHidesTheTextsOfTheScreenBeneath) {
     own->setWidth(300);
     own->setHeight(40);
     own->setText("Gold and more");
-    own->setPosition(100, 105);
+    own->setPosition(c.ownX, 105);
     popup->addChild(own);
     const auto found = textOverlaps(stage, "popup.png");
     EXPECT_EQ(!found.empty(), c.overlaps) << c.what;
@@ -113,6 +124,62 @@ TEST(TextOverlaps, AnAllowedPairIsMatchedByPictureAndPathsInEitherOrder) {
   for (const auto& allowed : cases) EXPECT_TRUE(isAllowed(found[0], allowed)) << allowed[0].a << " " << allowed[0].b;
   EXPECT_FALSE(isAllowed(found[0], { { "reward-c.png", "label", "bar.txt_a" } })) << "another picture";
   EXPECT_FALSE(isAllowed(found[0], { { "*", "label", "bar.txt_b" } })) << "another part";
+}
+
+// The deterministic measurer draws a size 12 character 7.2 pixels wide and a line 14.4 high, inside a 2 pixel gutter.
+TEST(TextOverlaps, ATextRunningPastItsFieldIsCutAndOneThatFitsIsNot) {
+  struct Case {
+    const char* what;
+    const char* content;
+    double width, height;
+    TextAlign align;
+    bool wrap, cut;
+  };
+  const Case cases[] = {
+    { "a figure that fits its field", "1,234,567", 100, 40, TextAlign::Left, false, false },
+    { "a figure wider than its field loses its last digits", "1,234,567", 50, 40, TextAlign::Left, false, true },
+    { "a centred title wider than its field loses both ends", "1,234,567", 50, 40, TextAlign::Center, false, true },
+    { "a right-aligned figure wider than its field loses its first digits", "1,234,567", 50, 40, TextAlign::Right,
+      false, true },
+    { "less than a pixel past the box is not a cut", "1,234,567", 66, 40, TextAlign::Left, false, false },
+    { "a field lower than its line cuts the glyphs", "1,234,567", 100, 10, TextAlign::Left, false, true },
+    { "a wrapped text breaks into lines that fit", "12 345 678 901", 50, 100, TextAlign::Left, true, false },
+  };
+  for (const Case& c : cases) {
+    auto owned = Stage::create(nullptr);
+    Stage& stage = *owned;
+    auto field = text(stage, "txt_gold", c.content, 100, 100, c.width);
+    field->setHeight(c.height);
+    field->setWordWrap(c.wrap);
+    TextFormat format;
+    format.align = c.align;
+    field->setDefaultTextFormat(format);
+    field->setText(c.content);
+    const auto cut = cutTexts(stage, "hud.png");
+    ASSERT_EQ(cut.size(), c.cut ? 1u : 0u) << c.what;
+    if (!c.cut) continue;
+    EXPECT_EQ(cut[0].text.path, "txt_gold") << c.what;
+    EXPECT_NE(cut[0].describe().find("hud.png: txt_gold \"1,234,567\""), std::string::npos) << cut[0].describe();
+  }
+}
+
+TEST(TextOverlaps, ACutTextIsAllowedOnlyByACutLineNamingItsPictureAndPart) {
+  auto owned = Stage::create(nullptr);
+  Stage& stage = *owned;
+  text(stage, "title", "A title far wider than its field", 0, 0, 60);
+  const auto cut = cutTexts(stage, "festival-menu.png");
+  ASSERT_EQ(cut.size(), 1u);
+  const std::string file = testing::TempDir() + "allowed-cuts.txt";
+  {
+    std::ofstream out(file);
+    out << "# a comment\n\nfestival-*.png title other\ncut festival-*.png title\ncut * elsewhere\n";
+  }
+  const auto allowed = readAllowedOverlaps(file);
+  ASSERT_EQ(allowed.size(), 3u);
+  EXPECT_FALSE(isAllowed(cut[0], { allowed[0] })) << "an overlap line allows no cut";
+  EXPECT_TRUE(isAllowed(cut[0], { allowed[1] }));
+  EXPECT_FALSE(isAllowed(cut[0], { allowed[2] })) << "another part";
+  EXPECT_FALSE(isAllowed(cut[0], { { "other-*.png", "title", "", true } })) << "another picture";
 }
 
 }  // namespace

@@ -208,6 +208,33 @@ TEST(Toasts, TheTextShowsOnItsFrameAndTheClipTakesItselfAway) {
   EXPECT_EQ(small->parent(), nullptr);
 }
 
+// A toast that comes while others are up stands at the toasts' place and those still up move above it: every text
+// can be read, none over another's.
+TEST(Toasts, ANewToastStandsBelowTheOnesStillUp) {
+  Shell shell;
+  auto toastAt = [&](int i) { return std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(i)); };
+  shell.services.showMessage("Saved");
+  shell.frames(Messages::SHOW_FRAME);
+  shell.services.showMessage("Refused");
+  shell.services.showMessage("The server's reply could not be used.");
+  ASSERT_EQ(shell.host->numChildren(), 3);
+  shell.frames(Messages::SHOW_FRAME);
+  std::vector<platform::display::Rectangle> inks;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(toastAt(i));
+    auto field = toastAt(i)->art()->getChild<platform::display::TextField>("msgTxt");
+    ASSERT_FALSE(field->text().empty()) << i;
+    inks.push_back(field->getBounds(shell.host.get()));
+  }
+  EXPECT_EQ(toastAt(2)->y(), 0) << "the newest at the toasts' place";
+  for (int i = 0; i < 2; ++i) EXPECT_LE(inks[i].y + inks[i].height, inks[i + 1].y) << "toast " << i << " above";
+  // Once the older ones are gone, the next one stands alone at the place.
+  shell.frames(Messages::END_FRAME);
+  shell.services.showMessage("Saved again");
+  ASSERT_GE(shell.host->numChildren(), 1);
+  EXPECT_EQ(toastAt(shell.host->numChildren() - 1)->y(), 0);
+}
+
 // How long a toast holds beyond its timeline follows the length of its text, at the frame rate it plays at: none for
 // a short text, the reading time for a sentence, and no more than its ceiling for a page.
 TEST(Toasts, TheReadingTimeOfATextDecidesHowLongItHolds) {

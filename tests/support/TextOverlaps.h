@@ -5,11 +5,17 @@
 // and each parent are visible and not all but transparent; a scroll rectangle or a mask of a parent clips it.
 //
 // A text that an opaque box drawn above it covers whole (a popup's box over the texts of its screen) is not shown,
-// so it overlaps nothing: that is the one way a popup may stand over its screen's texts.
+// so it overlaps nothing; where such a box covers only the part two texts share, the lower one does not show there:
+// that is the one way a popup may stand over its screen's texts.
+//
+// A cut text is a shown text whose glyphs run past its field's box, where the renderer clips them: a line wider than
+// the box (a figure that lost its last digits, a title that lost its ends), or a first line taller than the box.
+// A field clipped by a parent's scroll rectangle or mask (a list scrolled under its frame) is not cut by itself.
 //
 // Allowed overlaps are listed in a text file, one a line: a picture name (or "*"), then the two part paths, in
 // either order; "*" in a name or path stands for any run of characters ("battle-*.png main.loader.*.skill_0.*
-// main.loader.*.nameTxt"). Blank lines and lines starting with "#" are skipped.
+// main.loader.*.nameTxt"). An allowed cut text is a line "cut", a picture name and the part's path. Blank lines and
+// lines starting with "#" are skipped.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -32,6 +38,7 @@ struct ShownText {
   std::string text;
   platform::display::Rectangle ink;  // in stage space
   size_t order = 0;  // place in the drawing order
+  double spill = 0;  // how far the glyphs run past the field's box, in the field's own pixels (0 when they fit)
 };
 
 struct TextOverlap {
@@ -40,8 +47,16 @@ struct TextOverlap {
   std::string describe() const;
 };
 
+struct CutText {
+  std::string picture;
+  ShownText text;
+  std::string describe() const;
+};
+
+// A line of the allow list: two part paths that may overlap, or (after "cut") one part that may be cut.
 struct AllowedOverlap {
   std::string picture, a, b;
+  bool cut = false;
 };
 
 namespace overlaps_detail {
@@ -83,6 +98,27 @@ inline Rectangle inkOf(const TextField& field) {
   return intersect({ left, low, right - left, high - low }, box);
 }
 
+// How far the shown lines' glyphs run past the box the renderer clips them to: sideways for every shown line, and
+// downwards for the first (the lines below it are the scroll's to show).
+inline double spillOf(const TextField& field) {
+  const Rectangle box = field.ownBounds(true);
+  const auto& layout = field.layout();
+  if (layout.lines.empty()) return 0;
+  const size_t first = static_cast<size_t>(std::clamp(field.scrollV(), 1, static_cast<int>(layout.lines.size())) - 1);
+  const double top = layout.lines[first].y;
+  double spill = 0;
+  for (size_t i = first; i < layout.lines.size(); ++i) {
+    const auto& line = layout.lines[i];
+    const double y = TextField::GUTTER + line.y - top;
+    if (y >= box.height) break;
+    if (line.width <= 0) continue;
+    const double left = TextField::GUTTER + line.x, right = left + line.width;
+    spill = std::max({ spill, -left, right - box.width });
+    if (i == first) spill = std::max(spill, y + line.ascent + line.descent - box.height);
+  }
+  return spill;
+}
+
 inline Rectangle through(const Matrix& m, const Rectangle& r) { return m.transformRect(r); }
 
 inline std::string pathOf(const DisplayObject& object) {
@@ -94,7 +130,8 @@ inline std::string pathOf(const DisplayObject& object) {
   return out;
 }
 
-// An opaque box in the drawing order: a bitmap, or vector art whose every fill is solid, at full alpha.
+// An opaque box in the drawing order: a bitmap, or vector art whose every fill (a colour or a gradient) is at full
+// alpha, at full alpha.
 struct Box {
   Rectangle rect;  // in stage space, clipped
   size_t order = 0;
@@ -108,7 +145,10 @@ struct Drawing {
 inline bool opaque(const platform::display::Graphics& graphics) {
   const auto& fills = graphics.fills();
   return !fills.empty() && std::all_of(fills.begin(), fills.end(), [](const platform::display::FillStyle& f) {
-    return f.kind != platform::display::FillStyle::Kind::Gradient && f.alpha >= 0.95;
+    if (f.kind == platform::display::FillStyle::Kind::Gradient)
+      return !f.gradient.alphas.empty() &&
+             std::all_of(f.gradient.alphas.begin(), f.gradient.alphas.end(), [](double a) { return a >= 0.95; });
+    return f.alpha >= 0.95;
   });
 }
 
@@ -126,7 +166,7 @@ inline void collect(const DisplayObject& object, const Rectangle& clip, double a
   if (const auto* field = dynamic_cast<const TextField*>(&object)) {
     if (field->text().empty()) return;
     Rectangle ink = intersect(through(toStage, inkOf(*field)), limit);
-    if (!empty(ink)) out.texts.push_back({ pathOf(*field), field->displayText(), ink, out.order++ });
+    if (!empty(ink)) out.texts.push_back({ pathOf(*field), field->displayText(), ink, out.order++, spillOf(*field) });
     return;
   }
   const platform::display::Graphics* graphics = nullptr;
@@ -148,6 +188,12 @@ inline bool covers(const Rectangle& outer, const Rectangle& inner) {
          outer.y + outer.height >= inner.y + inner.height;
 }
 
+// Whether an opaque box drawn after the drawing order `order` covers the whole rectangle.
+inline bool hiddenAt(const Drawing& drawing, size_t order, const Rectangle& rect) {
+  return std::any_of(drawing.boxes.begin(), drawing.boxes.end(),
+                     [&](const Box& box) { return box.order > order && covers(box.rect, rect); });
+}
+
 // "*" stands for any run of characters, anywhere in the pattern.
 inline bool matches(std::string_view pattern, std::string_view value) {
   if (pattern.empty()) return value.empty();
@@ -161,31 +207,47 @@ inline bool matches(std::string_view pattern, std::string_view value) {
 
 }  // namespace overlaps_detail
 
+namespace overlaps_detail {
+// The shown texts and the opaque boxes, in drawing order; a text that an opaque box drawn above it covers whole is
+// not among the texts.
+inline Drawing drawingOf(const platform::display::Stage& stage) {
+  Drawing drawing;
+  collect(stage, { 0, 0, stage.stageWidth(), stage.stageHeight() }, 1, drawing);
+  std::erase_if(drawing.texts, [&](const ShownText& text) { return hiddenAt(drawing, text.order, text.ink); });
+  return drawing;
+}
+}  // namespace overlaps_detail
+
 // The texts shown on the stage, top of the drawing order last; a text that an opaque box drawn above it covers whole
 // is not shown.
 inline std::vector<ShownText> shownTexts(const platform::display::Stage& stage) {
-  overlaps_detail::Drawing drawing;
-  overlaps_detail::collect(stage, { 0, 0, stage.stageWidth(), stage.stageHeight() }, 1, drawing);
-  std::vector<ShownText> out;
-  for (ShownText& text : drawing.texts) {
-    const bool hidden = std::any_of(drawing.boxes.begin(), drawing.boxes.end(), [&](const overlaps_detail::Box& box) {
-      return box.order > text.order && overlaps_detail::covers(box.rect, text.ink);
-    });
-    if (!hidden) out.push_back(std::move(text));
-  }
-  return out;
+  return overlaps_detail::drawingOf(stage).texts;
 }
 
-// Pairs of shown texts whose glyphs share a rectangle of at least minSide pixels each way.
+// Pairs of shown texts whose glyphs share a rectangle of at least minSide pixels each way, where the lower of the two
+// shows: a rectangle that an opaque box drawn above the lower text covers (a popup's box over a text of its screen
+// that it hides in part, with the popup's own text on the box) shows one text only.
 inline std::vector<TextOverlap> textOverlaps(const platform::display::Stage& stage, const std::string& picture,
                                              double minSide = 3) {
-  const std::vector<ShownText> texts = shownTexts(stage);
+  const overlaps_detail::Drawing drawing = overlaps_detail::drawingOf(stage);
+  const std::vector<ShownText>& texts = drawing.texts;
   std::vector<TextOverlap> out;
   for (size_t i = 0; i < texts.size(); ++i)
     for (size_t j = i + 1; j < texts.size(); ++j) {
       const auto common = overlaps_detail::intersect(texts[i].ink, texts[j].ink);
-      if (common.width >= minSide && common.height >= minSide) out.push_back({ picture, texts[i], texts[j] });
+      if (!(common.width >= minSide && common.height >= minSide)) continue;
+      if (overlaps_detail::hiddenAt(drawing, std::min(texts[i].order, texts[j].order), common)) continue;
+      out.push_back({ picture, texts[i], texts[j] });
     }
+  return out;
+}
+
+// The shown texts whose glyphs run more than tolerance pixels past their field's box.
+inline std::vector<CutText> cutTexts(const platform::display::Stage& stage, const std::string& picture,
+                                     double tolerance = 1) {
+  std::vector<CutText> out;
+  for (ShownText& text : shownTexts(stage))
+    if (text.spill > tolerance) out.push_back({ picture, std::move(text) });
   return out;
 }
 
@@ -197,7 +259,11 @@ inline std::vector<AllowedOverlap> readAllowedOverlaps(const std::string& file) 
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
     AllowedOverlap allowed;
-    if (words >> allowed.picture >> allowed.a >> allowed.b) out.push_back(allowed);
+    std::string first;
+    if (!(words >> first)) continue;
+    allowed.cut = first == "cut";
+    if (allowed.cut && words >> allowed.picture >> allowed.a) out.push_back(allowed);
+    if (!allowed.cut && (allowed.picture = first, words >> allowed.a >> allowed.b)) out.push_back(allowed);
   }
   return out;
 }
@@ -205,20 +271,38 @@ inline std::vector<AllowedOverlap> readAllowedOverlaps(const std::string& file) 
 inline bool isAllowed(const TextOverlap& o, const std::vector<AllowedOverlap>& allowed) {
   using overlaps_detail::matches;
   for (const auto& a : allowed) {
-    if (!matches(a.picture, o.picture)) continue;
+    if (a.cut || !matches(a.picture, o.picture)) continue;
     if ((matches(a.a, o.a.path) && matches(a.b, o.b.path)) || (matches(a.a, o.b.path) && matches(a.b, o.a.path)))
       return true;
   }
   return false;
 }
 
+namespace overlaps_detail {
+inline std::string box(const Rectangle& r) {
+  std::ostringstream s;
+  s << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.width) << "x" << std::lround(r.height)
+    << ")";
+  return s.str();
+}
+}  // namespace overlaps_detail
+
+inline std::string CutText::describe() const {
+  std::ostringstream s;
+  s << picture << ": " << text.path << " \"" << text.text << "\" " << overlaps_detail::box(text.ink) << " runs "
+    << std::lround(text.spill) << " px past its field";
+  return s.str();
+}
+
+inline bool isAllowed(const CutText& c, const std::vector<AllowedOverlap>& allowed) {
+  using overlaps_detail::matches;
+  return std::any_of(allowed.begin(), allowed.end(), [&](const AllowedOverlap& a) {
+    return a.cut && matches(a.picture, c.picture) && matches(a.a, c.text.path);
+  });
+}
+
 inline std::string TextOverlap::describe() const {
-  auto box = [](const platform::display::Rectangle& r) {
-    std::ostringstream s;
-    s << "(" << std::lround(r.x) << "," << std::lround(r.y) << " " << std::lround(r.width) << "x"
-      << std::lround(r.height) << ")";
-    return s.str();
-  };
+  using overlaps_detail::box;
   return picture + ": " + a.path + " \"" + a.text + "\" " + box(a.ink) + " overlaps " + b.path + " \"" + b.text +
          "\" " + box(b.ink);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../road/RoadScript.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 
@@ -17,7 +18,10 @@ TEST(ScriptedHud, TheHudShowsTheRecordRefusesALockedScreenAndTheChatCarriesALine
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/hud.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   for (const char* picture : { "hud.png", "hud-refused.png", "hud-chat.png", "hud-after-chat.png" }) {
     auto read = platform::readPng(pictures + "/" + picture);

@@ -18,7 +18,6 @@ TEST(ScriptedSkyVillage, TheMapsTowerIsClimbedAFloorAndTheDaysSpinIsTaken) {
                                            "lucky-spin.png", "lucky-spin-turning.png", "lucky-spin-prize.png",
                                            "lucky-spin-done.png", "village-after-sky-village.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
   const Value* tower = nullptr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../road/RoadScript.h"
 #include "app/RealStart.h"
 #include "platform/render/Png.h"
 #include "shell/main.h"
@@ -19,7 +20,10 @@ TEST(ScriptedVillage, TheVillageOpensALockedBuildingShowsItsNoticeAndTheBattleSc
   std::filesystem::remove_all(pictures);
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/village.txt", pictures));
+    PictureTexts texts;
+    texts.watch(app);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
+    expectReadablePictures(texts);
   }
   for (const char* picture :
        { "village.png", "village-locked.png", "village-again.png", "scroll-battle.png", "scroll-to-missions.png" }) {
