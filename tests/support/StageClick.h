@@ -28,14 +28,10 @@ inline std::string stagePath(const platform::display::DisplayObject* object) {
   return path;
 }
 
-// Clicks `target` at its place; the failure says why the click could not reach it.
-inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayObject& target) {
+// Clicks `target` at the stage point (x, y), which must lie on it: a backdrop clicked beside the panel over its middle.
+inline ::testing::AssertionResult clickOnStageAt(const platform::display::DisplayObject& target, double x, double y) {
   platform::display::Stage* stage = target.stage();
   if (!stage) return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": not on the stage";
-  const platform::display::Rectangle box = target.getBounds(stage);
-  if (!(box.width > 0 && box.height > 0))
-    return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": the part has no size";
-  const double x = box.x + box.width / 2, y = box.y + box.height / 2;
   const platform::display::DisplayObjectPtr hit = stage->hitTarget(x, y);
   bool reaches = false;
   for (const platform::display::DisplayObject* o = hit.get(); o && !reaches; o = o->parent()) reaches = o == &target;
@@ -46,6 +42,16 @@ inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayO
   stage->handleMouseDown(x, y);
   stage->handleMouseUp(x, y);
   return ::testing::AssertionSuccess();
+}
+
+// Clicks `target` at its place; the failure says why the click could not reach it.
+inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayObject& target) {
+  platform::display::Stage* stage = target.stage();
+  if (!stage) return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": not on the stage";
+  const platform::display::Rectangle box = target.getBounds(stage);
+  if (!(box.width > 0 && box.height > 0))
+    return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": the part has no size";
+  return clickOnStageAt(target, box.x + box.width / 2, box.y + box.height / 2);
 }
 inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayObjectPtr& target) {
   if (!target) return ::testing::AssertionFailure() << "click: no such part";
