@@ -9,6 +9,7 @@
 #include "pvp/battle/CharacterManager.h"
 #include "shell/Confirmation.h"
 #include "support/PvPFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -102,8 +103,9 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
     return lines;
   };
 
-  // The lobby's player opens the chat and sends a line with Enter; other keys and an empty input send nothing.
-  click("chatBoxMc.clickmask");
+  // The lobby's player opens the chat and sends a line with Enter; other keys and an empty input send nothing. The
+  // click lands where the player clicks, on the placeholder that lies on the chat's hit area.
+  ASSERT_TRUE(dw::test::clickOnStage(at("chatBoxMc.clickmask")));
   EXPECT_TRUE(shown("chatBoxMc.chatBoxTxt"));
   EXPECT_FALSE(shown("chatBoxMc.placeholderTxt"));
   auto input = at<TextField>("chatBoxMc.chatInputTxt");
