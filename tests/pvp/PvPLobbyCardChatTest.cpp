@@ -172,8 +172,7 @@ TEST_F(PvPTest, TheRefillAsksAndThenSaysItIsNotAvailable) {
   auto popup = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->txt()->text(), PvPLobby::REFILL_QUESTION);
-  platform::display::MouseEvent yes { std::string(platform::display::MouseEvent::CLICK) };
-  popup->btn_confirm()->dispatchEvent(yes);
+  ASSERT_TRUE(dw::test::clickOnStage(popup->btn_confirm()));
   EXPECT_FALSE(popup->parent()) << "the question closed";
   EXPECT_EQ(text("noticeMC.desc_txt"), PvPLobby::REFILL_UNAVAILABLE);
   EXPECT_TRUE(shown("noticeMC"));

@@ -22,6 +22,7 @@
 #include "support/ClientProcess.h"
 #include "support/PvPFixture.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 #include "support/TournamentFixture.h"
 
@@ -431,8 +432,7 @@ TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPl
       << "the watched game's result";
   auto result = std::dynamic_pointer_cast<BattleResult>(PvPBattleManager::BATTLE_HANDLER->result());
   ASSERT_TRUE(result);
-  platform::display::MouseEvent close { std::string(platform::display::MouseEvent::CLICK) };
-  result->art()->getChildByPath(std::string(result->face()) + ".btn_close")->dispatchEvent(close);
+  ASSERT_TRUE(dw::test::clickOnStage(result->art()->getChildByPath(std::string(result->face()) + ".btn_close")));
   ASSERT_TRUE(waitFor([&] { return lobby->inLobby() && !lobby->battleUI; }));
   ASSERT_TRUE(waitFor([&] { return panel().state()->status == "finished"; }));
   panel().openHome();
