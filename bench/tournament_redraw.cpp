@@ -32,6 +32,9 @@ struct Lobby : bench::ShellBench {
     if (!lobby) return nullptr;
     auto& panel = lobby->tournament();
     if (!runtime.runUntil([&] { return panel.artReady(); }, 10000)) return nullptr;
+    // The lobby's statistics call has no server here: its loading screen goes as its reply would take it away, so
+    // that the panel takes the clicks.
+    shell->loading(false);
     return &panel;
   }
 };
@@ -42,7 +45,10 @@ void redraws(benchmark::State& state, const Value& record, bool bracket) {
   if (!panel) return state.SkipWithError("the lobby or the panel's images did not load");
   panel->receive(record);
   panel->openHome();
-  if (bracket) test::tournament::click(*panel, "tn_tab_bracket");
+  if (bracket) {
+    const auto clicked = test::tournament::click(*panel, "tn_tab_bracket");
+    if (!clicked) return state.SkipWithError(clicked.message());
+  }
   if (panel->view() != (bracket ? "bracket" : "players")) return state.SkipWithError("the view did not open");
   const int built = panel->headsBuilt();
   for (auto _ : state) panel->redraw();

@@ -157,7 +157,9 @@ PvP::PvP(main& shell, const Value&) : Screen(shell, NAME, Options { .parts = PAR
 
   m_socket = PvPSocket::getInstance();
   m_socket->connect(shell.runtime());
+  // The placeholder is a label on the chat's hit area: a click on it goes through to the area, which opens the chat.
   part<TextField>("chatBoxMc.placeholderTxt")->setText(CHAT_PLACEHOLDER);
+  part("chatBoxMc.placeholderTxt")->setMouseEnabled(false);
   subscribe();
 
   m_lobbyPart = std::make_unique<PvPLobby>();

@@ -3,6 +3,7 @@
 // our format that arrive 10 ms after they are asked for, a skill catalogue and talent and senjutsu rows of a few
 // skills, and helpers to click bar parts and read the toasts.
 #include "support/BattleFixture.h"
+#include "support/StageClick.h"
 #include "support/Toasts.h"
 
 #include "Combat/ActionsManager.h"
@@ -166,13 +167,9 @@ class ActionBar : public BattleTest {
   void click(const std::string& name, const std::string& bar = "actionBar") {
     auto target = slot(name, bar);
     ASSERT_TRUE(target) << name;
-    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK), true, false);
-    target->dispatchEvent(event);
+    ASSERT_TRUE(dw::test::clickOnStage(target));
   }
-  void clickObject(const std::shared_ptr<DisplayObject>& target) {
-    platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK), true, false);
-    target->dispatchEvent(event);
-  }
+  void clickObject(const std::shared_ptr<DisplayObject>& target) { ASSERT_TRUE(dw::test::clickOnStage(target)); }
   // The toasts shown since the last call, taken off the screen host.
   std::vector<std::string> takeMessages() { return takeToasts(*shell); }
   std::string lastMessage() {

@@ -108,6 +108,7 @@ TEST_F(ActionBar, TheRowsSwitchBetweenJutsuAndSenjutsu) {
   auto unit = character(sets({ "skill_1" }));
   loadAll();
   auto& bar = *unit->actions_manager;
+  bar.setActionBarVisible(true);  // the player's turn shows the bar
   bar.hideSenjutsu();
   EXPECT_FALSE(bar.isSenjutsuRowOpen());
   click("btn_senjutsu");
@@ -254,7 +255,8 @@ TEST_F(BasicActions, RunningAwayEndsTheBattleByMode) {
     const char* mode;
     bool coop;
     size_t sends;
-  } cases[] = { { "MISSION", false, 0 }, { "MISSION", true, 1 } };
+    // The co-op case first: the solo run ends on the result popup, which covers the battle's bar.
+  } cases[] = { { "MISSION", true, 1 }, { "MISSION", false, 0 } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + (c.coop ? " co-op" : ""));
     sent.clear();

@@ -273,6 +273,7 @@ TEST_F(SkillUse, OnlyThePrimaryUnitUsesTheTeammateRevive) {
   loadAll();
   mate->die();
   takeMessages();
+  second->actions_manager->setActionBarVisible(true);  // its turn shows the third slot's bar
   click("bl_0", "actionBar2");
   EXPECT_EQ(lastMessage(), "This skill can be used by primary player/enemy only!");
 }

@@ -20,7 +20,12 @@ class BattleControls : public ActionBar {
     for (int i = 0; i < 2; ++i) {
       auto enemy = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", i, "ene_" + std::to_string(i));
       units.push_back(enemy);
-      battle->placeUnit("enemy", i, enemy, std::make_shared<platform::display::Sprite>());
+      // A figure on the unit's place, as a body's art draws one: the player clicks on it to choose the target.
+      auto body = std::make_shared<platform::display::Sprite>();
+      body->graphics().beginFill(0x884444);
+      body->graphics().drawRect(-60, -240, 120, 240);
+      body->graphics().endFill();
+      battle->placeUnit("enemy", i, enemy, body);
       battle->enemy_team_players.push_back(enemy);
     }
     battle->agility_bar_manager = std::make_shared<AgilityBarManager>();

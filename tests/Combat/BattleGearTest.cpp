@@ -14,6 +14,7 @@
 #include "shell/Messages.h"
 #include "shell/MissionReward.h"
 #include "support/FeedbackFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -80,7 +81,7 @@ class BattleGear : public BattleTest {
       if (at < items.size() && items[at].rfind(id + ":", 0) == 0) {
         auto button = bag->art()->getChildByPath("item_" + std::to_string(n) + ".btn_use");
         ASSERT_TRUE(button && button->visible()) << id;
-        feedback_test::click(*button);
+        ASSERT_TRUE(dw::test::clickOnStage(*button));
         return;
       }
     }
@@ -90,6 +91,13 @@ class BattleGear : public BattleTest {
   void advance(int64_t ms) { runtime.advance(ms); }
   bool played(const std::shared_ptr<FieldUnit>& unit, const std::string& label) const {
     return std::find(unit->played.begin(), unit->played.end(), label) != unit->played.end();
+  }
+  // The item calls the bag sent; the shell on the stage asks for its event catalogue of its own accord.
+  std::vector<std::shared_ptr<platform::amf::ScriptedGateway::Call>> itemCalls() const {
+    std::vector<std::shared_ptr<platform::amf::ScriptedGateway::Call>> out;
+    for (const auto& call : gateway.calls())
+      if (call->command == "CharacterService.useBattleItem") out.push_back(call);
+    return out;
   }
   // The shell's calls go to a scripted gateway.
   void withServer() {
@@ -164,13 +172,13 @@ TEST_F(BattleGear, PagesStopAtTheEndsAndALockedItemHasNoUseButton) {
   EXPECT_TRUE(at("item_1.btn_use")->visible());
   EXPECT_FALSE(at("item_1.lockMc")->visible());
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(at("item_1.amtTxt"))->text(), "x1");
-  feedback_test::click(*at("btn_prev"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btn_prev")));
   EXPECT_EQ(page(), "1/2");
-  feedback_test::click(*at("btn_next"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btn_next")));
   EXPECT_EQ(page(), "2/2");
   EXPECT_TRUE(at("item_0")->visible());
   EXPECT_FALSE(at("item_1")->visible());
-  feedback_test::click(*at("btn_next"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btn_next")));
   EXPECT_EQ(page(), "2/2");
 }
 
@@ -197,7 +205,7 @@ TEST_F(BattleGear, ScrollsOutsideTheirBattleAreRefusedAndTheBagComesBack) {
     EXPECT_TRUE(shown(c.message));
     EXPECT_TRUE(bag->visible()) << "the bag shows again";
     EXPECT_FALSE(bag->destroyed());
-    EXPECT_EQ(gateway.callCount(), 0u) << "nothing is sent";
+    EXPECT_EQ(itemCalls().size(), 0u) << "nothing is sent";
     shell->loader()->removeChildren();
     EXPECT_EQ(Character::character_consumables, c.id + ":2");
     battle->destroy();
@@ -214,13 +222,13 @@ TEST_F(BattleGear, TheServerIsToldFirstAndItsRefusalSpendsNothing) {
   auto bag = openBag();
   std::vector<std::string> events;
   bag->addEventListener(BattleAnimationEvent::ITEM_USE, [&](platform::display::Event& e) {
-    events.push_back(dynamic_cast<BattleAnimationEvent&>(e).id + " calls " + std::to_string(gateway.callCount()));
+    events.push_back(dynamic_cast<BattleAnimationEvent&>(e).id + " calls " + std::to_string(itemCalls().size()));
   });
   use(bag, "item_13");
   runtime.advance(10);
-  ASSERT_EQ(gateway.callCount(), 1u);
+  ASSERT_EQ(itemCalls().size(), 1u);
   EXPECT_EQ(events, std::vector<std::string> { "item_13 calls 0" }) << "the event comes before the call";
-  auto call = gateway.last();
+  auto call = itemCalls().back();
   EXPECT_EQ(call->command, "CharacterService.useBattleItem");
   EXPECT_EQ(call->parametersValue()[0], Value::array({ "key-1", 70001, "item_13" })) << "the session key first";
   gateway.reply(*call, { { "status", 2 }, { "result", "Not now." } });
@@ -231,7 +239,7 @@ TEST_F(BattleGear, TheServerIsToldFirstAndItsRefusalSpendsNothing) {
 
   use(bag, "item_13");
   runtime.advance(10);
-  gateway.reply(*gateway.last(), { { "status", 1 } });
+  gateway.reply(*itemCalls().back(), { { "status", 1 } });
   runtime.advance(10);
   EXPECT_EQ(Character::character_consumables, "item_13:1");
   EXPECT_TRUE(bag->destroyed());
@@ -277,6 +285,7 @@ TEST_F(BattleGear, SealingScrollsCaptureWithinTheRange) {
     bool captured;
   };
   const Case cases[] = { { "item_52", 250, true }, { "item_52", 400, false }, { "item_53", 900, true } };
+  withServer();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id + " at " + std::to_string(c.hp));
     Character::character_consumables = c.id + ":1";
@@ -284,7 +293,10 @@ TEST_F(BattleGear, SealingScrollsCaptureWithinTheRange) {
     BattleVars::CAPTURE_RANGE_START = 20;
     BattleVars::CAPTURE_RANGE_END = 30;
     boss->health_manager->current_hp = c.hp;
+    const size_t sent = itemCalls().size();
     use(openBag(), c.id);
+    ASSERT_EQ(itemCalls().size(), sent + 1) << "the server is told of the scroll";
+    gateway.reply(*itemCalls().back(), { { "status", 1 } });
     EXPECT_TRUE(shown(c.captured ? "Capture Success!" : "Capture failed, try again"));
     advance(199);
     EXPECT_FALSE(played(boss, "dead"));
@@ -331,7 +343,7 @@ TEST_F(BattleGear, TheRunAwayItemEndsTheBattleAsARunWithoutAFinishCall) {
   auto bag = openBag();
   use(bag, "item_01");
   runtime.advance(10);
-  gateway.reply(*gateway.last(), { { "status", 1 } });
+  gateway.reply(*itemCalls().back(), { { "status", 1 } });
   runtime.advance(10);
   EXPECT_EQ(Character::character_consumables, "item_01:1") << "the run spends its item";
   EXPECT_FALSE(played(lead, "smoke"));
@@ -345,7 +357,10 @@ TEST_F(BattleGear, TheRunAwayItemEndsTheBattleAsARunWithoutAFinishCall) {
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(result->art()->getChildByPath("battleStatus"))->text(),
             "You ran away !");
   advance(2000);
-  EXPECT_EQ(gateway.callCount(), 1u) << "only the use call: no finish call";
+  EXPECT_EQ(itemCalls().size(), 1u);
+  for (const auto& call : gateway.calls())
+    if (call->command != "CharacterService.useBattleItem")
+      EXPECT_EQ(call->command, "EventsService.get") << "only the use call: no finish call";
   EXPECT_TRUE(linesStarting("won").empty() && linesStarting("lost").empty());
 }
 

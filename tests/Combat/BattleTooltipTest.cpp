@@ -193,7 +193,7 @@ TEST_F(BarTooltips, ThePointerShowsTheCardAndAnyClickHidesIt) {
   EXPECT_FALSE(BattleTooltip::tooltip->visible());
 
   jutsu->dispatchEvent(over);
-  clickObject(battle);
+  clickObject(battle->part("char_hpcp"));
   EXPECT_FALSE(BattleTooltip::tooltip->visible()) << "a click anywhere on the shell";
 
   Character::battle_tooltip = false;
@@ -216,7 +216,7 @@ TEST_F(BarTooltips, AnInstanceThatGoesLeavesTheSharedCardAndDestroyReleasesIt) {
   EXPECT_EQ(BattleTooltip::tooltip, card);
   EXPECT_NE(BattleTooltip::skill_library, nullptr);
   jutsu->dispatchEvent(over);
-  clickObject(battle);
+  clickObject(battle->part("char_hpcp"));
   EXPECT_FALSE(card->visible()) << "the instance left still hides the card on a click";
 
   next->destroy();

@@ -1,6 +1,7 @@
 // The capture of a hunt's boss: the capturable range, the hint over the HP track, the scan panel, the capture that
 // wins the battle, the capturable notice; and the damage total with its hint that ends a Ramadhan battle.
 #include "support/BattleFixture.h"
+#include "support/StageClick.h"
 
 #include "platform/display/TextField.h"
 #include "shell/Notices.h"
@@ -106,8 +107,7 @@ TEST_F(Capture, TheCaptureButtonOpensTheItemBag) {
   field("DRAGONHUNT");
   battle->showDragonHuntHint();
   battle->showDragonHuntHint();
-  platform::display::MouseEvent event(std::string(platform::display::MouseEvent::CLICK), true, false);
-  at("dh_hint.captureBtn")->dispatchEvent(event);
+  ASSERT_TRUE(dw::test::clickOnStage(at("dh_hint.captureBtn")));
   EXPECT_EQ(opened, std::vector<std::string> { "Panels.Battle_UI_Gear" });
   EXPECT_TRUE(battle->gear) << "the bag stands over the battle";
 }
@@ -168,8 +168,7 @@ TEST_F(Capture, TheScanPanelShowsTheBossHpUntilClosed) {
   EXPECT_TRUE(panel->visible());
   EXPECT_EQ(text("sushiMc.txt_hp"), "245/1000");
   EXPECT_EQ(text("sushiMc.txt_hp_prc"), "25%");
-  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
-  at("sushiMc.btnClose")->dispatchEvent(click);
+  ASSERT_TRUE(dw::test::clickOnStage(at("sushiMc.btnClose")));
   EXPECT_FALSE(panel->visible());
 }
 

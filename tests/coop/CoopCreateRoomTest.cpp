@@ -16,6 +16,7 @@
 #include "platform/store/Credentials.h"
 #include "platform/store/LocalStore.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -505,8 +506,7 @@ TEST_F(CoopCreateRoomTest, AThreePartBossShowsOnceItsThirdPartIsInAndRowClicksAn
   EXPECT_TRUE(l.animating());
   EXPECT_EQ(parts.size(), loads);
   EXPECT_EQ(animations.back(), std::make_pair(DisplayObjectPtr(l.preview()), true));
-  platform::display::MouseEvent press { std::string(platform::display::MouseEvent::MOUSE_DOWN) };
-  arts.back()->getChildByName("next_room_mode")->dispatchEvent(press);
+  ASSERT_TRUE(dw::test::clickOnStage(arts.back()->getChildByName("next_room_mode")));
   EXPECT_FALSE(l.animating()) << "a press outside the rows, caught on its way down";
   EXPECT_EQ(animations.back(), std::make_pair(DisplayObjectPtr(l.preview()), false));
   // Another row: its one body loads into a holder that asks to play.

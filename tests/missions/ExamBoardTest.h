@@ -11,6 +11,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "shell/GetReward.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 
@@ -49,7 +50,7 @@ class ExamBoardTest : public GatewayShellTest {
   }
   static void click(const std::shared_ptr<platform::display::DisplayObject>& target) {
     ASSERT_TRUE(target);
-    feedback_test::click(*target);
+    ASSERT_TRUE(dw::test::clickOnStage(*target));
   }
   // Whether the part and every parent up to the board's art are visible.
   static bool shown(Board& board, const std::string& path) {

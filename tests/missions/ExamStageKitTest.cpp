@@ -12,6 +12,7 @@
 #include "missions/Mission_132.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Dialogue.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -31,6 +32,9 @@ class ProbeStage : public ExamStage {
     auto root = std::make_shared<MovieClip>();
     auto button = std::make_shared<MovieClip>();
     button->setName("btn");
+    button->graphics().beginFill(0x446688);
+    button->graphics().drawRect(0, 0, 120, 40);
+    button->graphics().endFill();
     root->addChild(button);
     return std::shared_ptr<ProbeStage>(new ProbeStage(shell, root));
   }
@@ -67,10 +71,13 @@ class ExamStageKitTest : public GatewayShellTest {
   std::shared_ptr<ProbeStage> startProbe() {
     auto probe = ProbeStage::make(*shell);
     shell->exam_stage = probe;
+    shell->loader()->addChild(probe);  // where the stage loaders put a stage
     probe->startEverything();
     return probe;
   }
-  void clickPart(const ProbeStage& probe) { feedback_test::click(*probe.part("btn")); }
+  void clickPart(const ProbeStage& probe) { ASSERT_TRUE(dw::test::clickOnStage(probe.part("btn"))); }
+  // A finished stage is off the screen: a click event that was on its way reaches its part straight.
+  void lateClick(const ProbeStage& probe) { feedback_test::click(*probe.part("btn")); }
 
   TempFolder content { "dw_exam_stage_kit" };
 };
@@ -82,12 +89,13 @@ TEST_F(ExamStageKitTest, ARunningStageHearsItsTimersItsBoxItsReportAndItsParts) 
   EXPECT_EQ(probe->ticks, 2);
   shell->nextDialog();
   EXPECT_EQ(probe->closed, 1);
-  clickPart(*probe);
-  EXPECT_EQ(probe->clicks, 1);
   auto call = lastCall("ProbeExam.finishStage");
   ASSERT_TRUE(call);
   ASSERT_TRUE(gateway.reply(*call, Value { { "status", 1 } }));
   EXPECT_EQ(probe->passed, 1);
+  // The report's loading screen covered the stage until its reply: the part takes the click now.
+  clickPart(*probe);
+  EXPECT_EQ(probe->clicks, 1);
   EXPECT_FALSE(probe->ended());
 }
 
@@ -115,7 +123,7 @@ TEST_F(ExamStageKitTest, NothingLateReachesAFinishedStageWhicheverWayItEnded) {
 
     runtime.advance(500);
     shell->nextDialog();
-    clickPart(*probe);
+    lateClick(*probe);
     gateway.reply(*call, Value { { "status", 1 } });
     runtime.advance(50);
     EXPECT_EQ(probe->fired, 0) << "a late timeout";

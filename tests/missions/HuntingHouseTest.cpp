@@ -12,6 +12,7 @@
 #include "shell/ToolTip.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -65,7 +66,15 @@ class HuntingHouseTest : public ShellTest {
   void click(const std::string& path) {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    ASSERT_TRUE(dw::test::clickOnStage(*target));
+    runtime.advance(1);
+  }
+  // A click on a backdrop beside the panel that covers its middle.
+  void clickBeside(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target && target->stage()) << path;
+    const auto box = target->getBounds(target->stage());
+    ASSERT_TRUE(dw::test::clickOnStageAt(*target, box.x + 10, box.y + 10));
     runtime.advance(1);
   }
   std::vector<std::string> notices() {
@@ -114,7 +123,7 @@ TEST_F(HuntingHouseTest, LevelsLockRowsAndEmptyHuntsDarkenThem) {
   EXPECT_TRUE(at("btn_fight")->visible()) << "the fight button follows the hunts left alone";
   click("btn_fight");
   for (const auto& call : gateway.calls()) EXPECT_NE(call->command, "HuntingHouse.startHunting") << "below level 10";
-  click("boss_1.clickmask");
+  click("lock_1");  // the lock lies over a locked row: the player's click on the row lands on it
   EXPECT_EQ(house->boss_num(), 0) << "a locked row takes no click";
 
   // Level 10, the first boss's level and the house's own: its row is open and its hunt starts.
@@ -138,7 +147,7 @@ TEST_F(HuntingHouseTest, LevelsLockRowsAndEmptyHuntsDarkenThem) {
   EXPECT_EQ(house->boss_num(), 2);
   EXPECT_FALSE(at("btn_fight")->visible());
   click("btn_next");
-  click("boss_1.clickmask");
+  click("lock_1");  // page 2's second row is locked: the click lands on its lock and page 2's first boss stays
   EXPECT_EQ(house->boss_num(), 5);
 }
 
@@ -176,7 +185,7 @@ TEST_F(HuntingHouseTest, BuyingHunts) {
     open();
     click("btn_reset");
     EXPECT_TRUE(at("popup")->visible());
-    click("popup.bg");
+    clickBeside("popup.bg");
     EXPECT_FALSE(at("popup")->visible());
     click("btn_reset");
     gateway.answerWith("HuntingHouse.buyTries", c.reply);

@@ -208,9 +208,13 @@ TEST_F(JouninExamTest, AFailedDataCallLeavesAnEmptyBoardBehindTheErrorScreen) {
   ASSERT_TRUE(board);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC));
-  click(board->art()->getChildByPath("panelMC.panel.btnClose"));
-  EXPECT_FALSE(board->destroyed()) << "the close button is not wired";
-  click(board->stageClip(1));
+  // The error screen stands over the board: the player's clicks on its close button and its stages land there.
+  const auto close = dw::test::clickOnStage(board->art()->getChildByPath("panelMC.panel.btnClose"));
+  EXPECT_FALSE(close);
+  EXPECT_NE(std::string(close.message()).find("reaches main.Managers.ErrorManager"), std::string::npos)
+      << close.message();
+  EXPECT_FALSE(board->destroyed());
+  EXPECT_FALSE(dw::test::clickOnStage(board->stageClip(1)));
   EXPECT_EQ(board->target(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/Dialogue.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -163,14 +164,15 @@ TEST_F(KekkaiPuzzleTest, PickingFillsTheSlotsUpToThePatternsLengthAndClearingEmp
       << "the highlight waits for the next pick";
 
   // The rune buttons of the panel pick, and a full guess ignores further picks until it is cleared or checked.
-  for (int k : { 2, 2, 6, 1 }) feedback_test::click(*panel->getChildByName("runeBtn_" + std::to_string(k)));
+  for (int k : { 2, 2, 6, 1 })
+    ASSERT_TRUE(dw::test::clickOnStage(*panel->getChildByName("runeBtn_" + std::to_string(k))));
   EXPECT_EQ(puzzle->selectedPattern, (std::vector<int> { 2, 2, 6 }));
   EXPECT_EQ(clip("sealMc.sealBtnMc.btnMc")->currentFrame(), Mission_134_NM::CHECK_ACTIVE);
-  feedback_test::click(*panel->getChildByName("clearBtn"));
+  ASSERT_TRUE(dw::test::clickOnStage(*panel->getChildByName("clearBtn")));
   EXPECT_TRUE(puzzle->selectedPattern.empty());
   EXPECT_EQ(clip("sealMc.sealBtnMc.btnMc")->currentFrame(), Mission_134_NM::CHECK_INACTIVE);
   // The check button listens only while the guess is full.
-  feedback_test::click(*panel->getChildByPath("sealMc.sealBtnMc.btnMc"));
+  ASSERT_TRUE(dw::test::clickOnStage(*panel->getChildByPath("sealMc.sealBtnMc.btnMc")));
   EXPECT_TRUE(puzzle->patternHistory.empty());
 }
 
@@ -180,7 +182,7 @@ TEST_F(KekkaiPuzzleTest, TheTenthWrongGuessFailsTheStageAfterTheExaminersLine) {
     SCOPED_TRACE(n);
     const int rune = (n - 1) % 6 + 1;
     for (int r : wrong(rune)) puzzle->pickRune(r);
-    feedback_test::click(*panel->getChildByPath("sealMc.sealBtnMc.btnMc"));
+    ASSERT_TRUE(dw::test::clickOnStage(*panel->getChildByPath("sealMc.sealBtnMc.btnMc")));
     ASSERT_EQ(puzzle->patternHistory.size(), static_cast<size_t>(n));
     const bool inPattern = std::count(puzzle->generatedPattern.begin(), puzzle->generatedPattern.end(), rune) > 0;
     const std::string row = "history_" + std::to_string(n);
@@ -225,7 +227,7 @@ TEST_F(KekkaiPuzzleTest, ASolvedPatternAddsOneSealAndClosesTheHeldPanelASecondLa
   EXPECT_EQ(text("history_2.greenNotice.txt"), "4");
   // A second check in the pause adds no seal.
   puzzle->check();
-  feedback_test::click(*panel->getChildByPath("sealMc.sealBtnMc.btnMc"));
+  ASSERT_TRUE(dw::test::clickOnStage(*panel->getChildByPath("sealMc.sealBtnMc.btnMc")));
   EXPECT_EQ(owner->seals, 1);
   EXPECT_EQ(puzzle->patternHistory.size(), 2u);
   runtime.advance(Mission_134_NM::PAUSE_MS - 25);
@@ -242,7 +244,7 @@ TEST_F(KekkaiPuzzleTest, ASolvedPatternAddsOneSealAndClosesTheHeldPanelASecondLa
   EXPECT_TRUE(puzzle->patternHistory.empty());
   EXPECT_EQ(text("history_1.greenNotice.txt"), "0");
   EXPECT_EQ(clip("history_2.rune_1")->currentFrame(), 1);
-  feedback_test::click(*panel->getChildByName("runeBtn_3"));
+  ASSERT_TRUE(dw::test::clickOnStage(*panel->getChildByName("runeBtn_3")));
   EXPECT_EQ(puzzle->selectedPattern, std::vector<int> { 3 });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "shell/ErrorManager.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -54,7 +55,7 @@ class Mission_55Test : public GatewayShellTest {
   void click(Mission_55& test, const std::string& path) {
     auto part = test.panelMC->getChildByPath(path);
     ASSERT_TRUE(part) << path;
-    feedback_test::click(*part);
+    ASSERT_TRUE(dw::test::clickOnStage(*part));
   }
   // Plays the test from the welcome to the results. picks[i] lists the choices (0 to 4) clicked on the i-th
   // question shown, the last one counting; { OPEN } clicks none.

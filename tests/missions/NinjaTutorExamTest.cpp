@@ -8,6 +8,7 @@
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -46,7 +47,7 @@ class NinjaTutorExamTest : public GatewayShellTest {
   }
   static void click(const std::shared_ptr<platform::display::DisplayObject>& target) {
     ASSERT_TRUE(target);
-    feedback_test::click(*target);
+    ASSERT_TRUE(dw::test::clickOnStage(*target));
   }
   std::string label(NinjaTutorExam& board, const std::string& path) {
     auto clip = board.clipAt(path);

@@ -10,6 +10,7 @@
 #include "missions/SageScroll.h"
 #include "platform/movie/Movie.h"
 #include "shell/MissionReward.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -43,7 +44,7 @@ class SageScrollTest : public GatewayShellTest {
   void press(SageScroll& scroll, int seal) {
     auto part = scroll.part("scrollMc.seal_" + std::to_string(seal));
     ASSERT_TRUE(part);
-    feedback_test::click(*part);
+    ASSERT_TRUE(dw::test::clickOnStage(*part));
     runtime.advance(50);
   }
   int frameOf(SageScroll& scroll, int seal) { return frameIn(scroll.part("scrollMc.seal_" + std::to_string(seal))); }

@@ -6,6 +6,7 @@
 #include "GradeSScreenFixture.h"
 #include "missions/SpinMission.h"
 #include "shell/GetReward.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -64,7 +65,7 @@ class SpinMissionTest : public GradeSScreenTest {
   }
   void spin(const std::string& prize, bool answered = true) {
     gateway.answerWith("DailyReward.getRewardMissionGradeS", Value { { "status", 1 }, { "reward", prize } });
-    feedback_test::click(*at("btnSpin"));
+    ASSERT_TRUE(dw::test::clickOnStage(*at("btnSpin")));
     if (answered) step(40);
   }
   int rewardPopups() {
@@ -121,11 +122,11 @@ TEST_F(SpinMissionTest, EveryGrantedPrizeReachesTheRecordHoweverTheLightEnds) {
   // Pressed again while the light runs: no second request.
   spin("tokens_30:1");
   ASSERT_TRUE(spinner->spinning());
-  feedback_test::click(*at("btnSpin"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btnSpin")));
   step(40);
   EXPECT_EQ(calls("DailyReward.getRewardMissionGradeS"), 1u);
   // Closed while the light runs: the prize is the player's, the popup never shows.
-  feedback_test::click(*at("btnClose"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btnClose")));
   step(40);
   EXPECT_TRUE(spinner->destroyed());
   EXPECT_EQ(Character::account_tokens.get(), 40);
@@ -137,8 +138,8 @@ TEST_F(SpinMissionTest, EveryGrantedPrizeReachesTheRecordHoweverTheLightEnds) {
   open(sixRewards());
   gateway.answerWith("DailyReward.getRewardMissionGradeS", Value { { "status", 1 }, { "reward", "tokens_30:1" } });
   // Scripted answers arrive on the next step, after the close.
-  feedback_test::click(*at("btnSpin"));
-  feedback_test::click(*at("btnClose"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btnSpin")));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btnClose")));
   step(200);
   EXPECT_EQ(Character::account_tokens.get(), 70);
   EXPECT_EQ(rewardPopups(), 0);
@@ -152,7 +153,7 @@ TEST_F(SpinMissionTest, EveryGrantedPrizeReachesTheRecordHoweverTheLightEnds) {
   EXPECT_EQ(text("chanceTxt"), "Chance: 2/3");
   // The server's refusal of a spin at zero is its text; nothing changes.
   gateway.answerWith("DailyReward.getRewardMissionGradeS", Value { { "status", 2 }, { "result", "No spin left" } });
-  feedback_test::click(*at("btnSpin"));
+  ASSERT_TRUE(dw::test::clickOnStage(*at("btnSpin")));
   step(40);
   EXPECT_EQ(messages().back(), "No spin left");
   EXPECT_FALSE(spinner->spinning());

@@ -14,6 +14,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Dialogue.h"
 #include "support/DialogueSteps.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -50,7 +51,7 @@ class TPKekkaiTest : public GatewayShellTest {
   void press(const std::string& path) {
     auto target = part(path);
     ASSERT_TRUE(target) << path;
-    feedback_test::click(*target);
+    ASSERT_TRUE(dw::test::clickOnStage(*target));
     runtime.advance(20);
   }
   void choose(std::initializer_list<int> runes) {

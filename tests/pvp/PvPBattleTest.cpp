@@ -11,6 +11,7 @@
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
 #include "support/PvPFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -78,8 +79,7 @@ TEST_F(PvPBattleTest, AReplayPlaysIntoTheBattleAndLeavesBackToTheLobbyItsEmitsKe
   EXPECT_FALSE(lobby->spectatorMode);
 
   auto b = battle();
-  platform::display::MouseEvent leave { std::string(platform::display::MouseEvent::CLICK) };
-  b->part("btn_leave")->dispatchEvent(leave);
+  ASSERT_TRUE(dw::test::clickOnStage(b->part("btn_leave")));
   EXPECT_TRUE(b->destroyed());
   EXPECT_FALSE(lobby->battleUI);
   EXPECT_FALSE(PvPBattleManager::getBattle());

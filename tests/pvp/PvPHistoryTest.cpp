@@ -10,6 +10,7 @@
 #include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "support/PvPFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -274,8 +275,7 @@ TEST_F(PvPHistoryTest, AReplayFromTheHistoryPlaysItsEndAndLeavesTheViewersBalanc
   EXPECT_FALSE(result->rematchOpen());
 
   auto close = result->art()->getChildByPath("defeatMC.btn_close");
-  platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-  close->dispatchEvent(e);
+  ASSERT_TRUE(dw::test::clickOnStage(close));
   EXPECT_FALSE(lobby->battleUI);
   EXPECT_TRUE(lobby->visible());
   EXPECT_TRUE(lobby->inLobby());

@@ -9,7 +9,9 @@
 #include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
+#include "support/CloseNotices.h"
 #include "support/PvPFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -50,8 +52,7 @@ class PvPLiveTest : public PvPTest {
     auto result = shownResult();
     EXPECT_EQ(result->face(), face) << "the viewpoint is the host's";
     EXPECT_FALSE(result->rematchOpen());
-    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-    result->art()->getChildByPath(std::string(face) + ".btn_close")->dispatchEvent(e);
+    ASSERT_TRUE(dw::test::clickOnStage(result->art()->getChildByPath(std::string(face) + ".btn_close")));
     EXPECT_FALSE(lobby->battleUI);
     EXPECT_TRUE(lobby->inLobby());
     EXPECT_EQ(lobby->character->getID(), 70001) << "the player's own id is back";
@@ -188,8 +189,8 @@ TEST_F(PvPLiveTest, ABattleWhoseConnectionClosesSaysSoAndLeavesToTheLobbysReconn
   EXPECT_EQ(notices().back(), Battle::CONNECTION_LOST);
   EXPECT_EQ(watched->part<platform::display::TextField>("statusTxt")->text(), Battle::CONNECTION_LOST);
   EXPECT_FALSE(shell->loadingShown());
-  platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-  watched->part("btn_leave")->dispatchEvent(e);
+  ASSERT_TRUE(dw::test::closeNotices(*stage));  // the notice read, the player closes it
+  ASSERT_TRUE(dw::test::clickOnStage(watched->part("btn_leave")));
   ASSERT_TRUE(waitFor([&] { return !lobby->battleUI; }));
   EXPECT_TRUE(lobby->visible());
   EXPECT_EQ(text("connectionStatusTxt"), PvP::DISCONNECTED);

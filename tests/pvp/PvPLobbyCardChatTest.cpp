@@ -9,6 +9,7 @@
 #include "pvp/battle/CharacterManager.h"
 #include "shell/Confirmation.h"
 #include "support/PvPFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -102,8 +103,9 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
     return lines;
   };
 
-  // The lobby's player opens the chat and sends a line with Enter; other keys and an empty input send nothing.
-  click("chatBoxMc.clickmask");
+  // The lobby's player opens the chat and sends a line with Enter; other keys and an empty input send nothing. The
+  // click lands where the player clicks, on the placeholder that lies on the chat's hit area.
+  ASSERT_TRUE(dw::test::clickOnStage(at("chatBoxMc.clickmask")));
   EXPECT_TRUE(shown("chatBoxMc.chatBoxTxt"));
   EXPECT_FALSE(shown("chatBoxMc.placeholderTxt"));
   auto input = at<TextField>("chatBoxMc.chatInputTxt");
@@ -170,8 +172,7 @@ TEST_F(PvPTest, TheRefillAsksAndThenSaysItIsNotAvailable) {
   auto popup = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->txt()->text(), PvPLobby::REFILL_QUESTION);
-  platform::display::MouseEvent yes { std::string(platform::display::MouseEvent::CLICK) };
-  popup->btn_confirm()->dispatchEvent(yes);
+  ASSERT_TRUE(dw::test::clickOnStage(popup->btn_confirm()));
   EXPECT_FALSE(popup->parent()) << "the question closed";
   EXPECT_EQ(text("noticeMC.desc_txt"), PvPLobby::REFILL_UNAVAILABLE);
   EXPECT_TRUE(shown("noticeMC"));

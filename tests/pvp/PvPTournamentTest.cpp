@@ -22,6 +22,7 @@
 #include "support/ClientProcess.h"
 #include "support/PvPFixture.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 #include "support/TournamentFixture.h"
 
@@ -283,7 +284,7 @@ class PvPTournamentTest : public PvPTest {
     EXPECT_TRUE(waitFor([&] { return panel().state().has_value(); }));
     return opened;
   }
-  bool click(const std::string& name) { return fx::click(panel(), name); }
+  ::testing::AssertionResult click(const std::string& name) { return fx::click(panel(), name); }
   std::string text(const std::string& name) { return fx::textOf(panel(), name); }
   bool has(const std::string& name) { return fx::find(panel(), name) != nullptr; }
   void picture(const char* name) {
@@ -325,7 +326,10 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
   const std::string code = panel().state()->code;
   ASSERT_EQ(code.size(), 6u);
   EXPECT_EQ(text("tn_popupCode"), code);
-  ASSERT_TRUE(click("tn_codeBox"));
+  // The popup's own code box: the popup stands over the view's.
+  auto overlay = fx::find(panel(), "overlay");
+  ASSERT_TRUE(overlay);
+  ASSERT_TRUE(fx::click(*overlay, "tn_codeBox"));
   EXPECT_EQ(platform::Clipboard::current().text(), code);
   EXPECT_EQ(panel().toastText(), TournamentPanel::COPIED);
   ASSERT_TRUE(click("tn_ok"));
@@ -428,8 +432,7 @@ TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPl
       << "the watched game's result";
   auto result = std::dynamic_pointer_cast<BattleResult>(PvPBattleManager::BATTLE_HANDLER->result());
   ASSERT_TRUE(result);
-  platform::display::MouseEvent close { std::string(platform::display::MouseEvent::CLICK) };
-  result->art()->getChildByPath(std::string(result->face()) + ".btn_close")->dispatchEvent(close);
+  ASSERT_TRUE(dw::test::clickOnStage(result->art()->getChildByPath(std::string(result->face()) + ".btn_close")));
   ASSERT_TRUE(waitFor([&] { return lobby->inLobby() && !lobby->battleUI; }));
   ASSERT_TRUE(waitFor([&] { return panel().state()->status == "finished"; }));
   panel().openHome();
@@ -565,8 +568,7 @@ TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplay
   const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
   stage->handleMouseDown(x, y);
   stage->handleMouseMove(x, y + 30);
-  stage->handleMouseUp(x, y + 30);
-  ASSERT_TRUE(click("tn_replay_3"));
+  stage->handleMouseUp(x, y + 30);  // the release is the player's click: the stage sends it where it lands
   EXPECT_NE(panel().toastText(), TournamentPanel::LOADING_REPLAY);
   EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<platform::display::Sprite>(fx::find(panel(), "tn_games"))->scrollRect()->y,
                    58)

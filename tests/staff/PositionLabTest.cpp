@@ -19,7 +19,9 @@
 #include "platform/movie/Movie.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
+#include "support/CloseNotices.h"
 #include "support/FeedbackFixture.h"
+#include "support/StageClick.h"
 #include "support/UnitsBattleFixture.h"
 #include "tools/PositionLabLog.h"
 
@@ -126,7 +128,9 @@ class PositionLabBattle : public UnitsWithSkillsTest {
   void press(const std::shared_ptr<PositionLab>& lab, std::string_view name) {
     auto button = lab->control(name);
     ASSERT_TRUE(button) << name;
-    feedback_test::mouse(*button, MouseEvent::CLICK);
+    // The lab tells of each press in a notice, which the tester closes before the next press.
+    ASSERT_TRUE(dw::test::closeNotices(*stage));
+    ASSERT_TRUE(dw::test::clickOnStage(*button));
   }
   void type(const std::shared_ptr<PositionLab>& lab, std::string_view name, std::string_view text) {
     auto field = lab->control<platform::display::TextField>(name);

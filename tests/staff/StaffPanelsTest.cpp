@@ -13,8 +13,10 @@
 #include "staff/QarvMissionTest.h"
 #include "staff/StaffTools.h"
 #include "staff/TutorialDialogueTest.h"
+#include "support/CloseNotices.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -37,7 +39,7 @@ std::shared_ptr<DisplayObject> find(const DisplayObjectContainer& root, std::str
 
 void click(const std::shared_ptr<DisplayObject>& button) {
   ASSERT_TRUE(button);
-  feedback_test::mouse(*button, MouseEvent::CLICK);
+  ASSERT_TRUE(dw::test::clickOnStage(*button));
 }
 
 class StaffPanelsTest : public ShellTest {
@@ -246,14 +248,15 @@ TEST_F(StaffPanelsTest, TheTutorialPanelFollowsAPressAnywhereOnItUntilTheButtonC
 
 TEST_F(StaffPanelsTest, TheTutorialPanelShowsItsLinesInTheDialogueBox) {
   Character::character_name = "Kaito";
+  // A box already open when the panel is called up: the panel comes over it.
+  shell->showDialogue({ "an open box" });
+  auto earlier = shell->dialogue;
   auto panel = staff::openTutorialDebug(*shell);
   panel->input()->setText("\n\r\n\n");
   click(find(*panel, "Show Dialogue"));
   EXPECT_EQ(panel->parent(), shell.get()) << "only empty lines: nothing happens";
-  EXPECT_FALSE(shell->dialogue);
+  EXPECT_EQ(shell->dialogue, earlier);
 
-  shell->showDialogue({ "an open box" });
-  auto earlier = shell->dialogue;
   click(find(*panel, "\u25B6"));
   click(find(*panel, "\u25B6"));  // yudai
   panel->input()->setText("Hello [playername]!\n\nSecond line\r\nThird");
@@ -302,6 +305,7 @@ TEST_F(StaffPanelsTest, ThePositionLabOpensOverABattleAndGivesTheEffectPillsBack
   EXPECT_TRUE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY);
   EXPECT_EQ(lab->overlay()->parent(), shell->loader().get());
   EXPECT_EQ(notices().back(), "[PosLab] open \u2014 type a skill id, REPLAY, then tune the X offset");
+  ASSERT_TRUE(dw::test::closeNotices(*stage));
   click(find(*lab->overlay(), "CLOSE"));
   EXPECT_FALSE(staff::skillPositionLab(*shell));
   EXPECT_FALSE(lab->overlay());

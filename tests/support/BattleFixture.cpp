@@ -59,6 +59,8 @@ void BattleTest::SetUp() {
   services.store = platform::store::LocalStore::inMemory();
   services.assets = assets.get();
   shell = main::create(services);
+  // On the stage, so that a test clicks the battle where the player does.
+  stage->addChild(shell);
   static auto library = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");
   ASSERT_TRUE(library) << "build the dw_content target";
   platform::movie::ClassSpace::applicationSpace()->addMovie(library.movie);

@@ -9,6 +9,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
+#include "support/StageClick.h"
 
 namespace dw::test::tournament {
 
@@ -99,13 +100,12 @@ inline std::string textOf(const platform::display::DisplayObject& root, const st
   return field ? field->text() : "<no " + name + ">";
 }
 
-// A click on the named part, as the pointer gives it; false when there is no such part.
-inline bool click(const platform::display::DisplayObject& root, const std::string& name) {
+// A click on the named part at its place through the stage's hit test; fails when there is no such part or the
+// click reaches another object.
+inline ::testing::AssertionResult click(const platform::display::DisplayObject& root, const std::string& name) {
   auto target = find(root, name);
-  if (!target) return false;
-  platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-  target->dispatchEvent(e);
-  return true;
+  if (!target) return ::testing::AssertionFailure() << "no part " << name;
+  return clickOnStage(target);
 }
 
 // Text typed into the named field, which tells of the change.
