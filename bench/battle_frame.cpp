@@ -3,10 +3,11 @@
 // with floating texts over the units is drawn twice: by the client's renderer (BM_BattleFrame: renderer_ms, goal at
 // most 4 ms, 250 fps) and by a plain walk of the same display tree that replays each shape's vectors, bitmaps and
 // texts with Cairo and Pango calls and keeps nothing but the text layouts and the bitmaps' surfaces (cairo_ms),
-// as a program drawing straight to Cairo would. The action bar of our character is shown for the frames drawn, as it
-// stands on the screen in a battle played by hand. The two draws alternate in order from frame to frame. The
-// renderer keeps its picture in its target, as the window's is kept: drawn_share is the part of the target it drew
-// again per frame, drawn_areas in how many areas.
+// as a program drawing straight to Cairo would. The action bar of our character is as the battle has it: hidden while
+// a jutsu is cast (the battle hides it as soon as a unit acts and shows it again at our character's next turn, by hand
+// or by the auto-battle picker alike). The two draws alternate in order from frame to frame. The renderer keeps its
+// picture in its target, as the window's is kept: drawn_share is the part of the target it drew again per frame,
+// drawn_areas in how many areas.
 //
 // The plain walk draws alpha, transforms, scroll rectangles, solid, gradient and bitmap fills, strokes, bitmaps and
 // single-format texts; it leaves out masks, filters and colour transforms, so it is a floor, not a second renderer.
@@ -301,7 +302,7 @@ int floatingTexts(Battle& battle) {
   return n;
 }
 
-// barStays: once shown for a frame drawn, the action bar stays shown (else it goes back to what the battle had).
+// barStays: from the first frame drawn on, the action bar is shown (else it stays as the battle has it).
 void battleFrames(benchmark::State& state, bool barStays) {
   test::PlayedBattle battle;
   PM_PRNG seeded(20270101);
@@ -318,10 +319,10 @@ void battleFrames(benchmark::State& state, bool barStays) {
       if (!midCast(screen)) return;
       const int shownTexts = floatingTexts(screen);
       if (shownTexts == 0) return;
-      auto own = battle.character("player", 0);
-      auto bar = own && own->actions_manager ? own->actions_manager->action_bar : nullptr;
-      const bool barShown = bar && bar->visible();
-      if (bar) bar->setVisible(true);
+      if (barStays) {
+        auto own = battle.character("player", 0);
+        if (auto bar = own && own->actions_manager ? own->actions_manager->action_bar : nullptr) bar->setVisible(true);
+      }
       auto timeRenderer = [&] {
         const auto start = std::chrono::steady_clock::now();
         renderer.renderStage(*battle.stage, target);
@@ -342,7 +343,6 @@ void battleFrames(benchmark::State& state, bool barStays) {
         timeCairo();
         timeRenderer();
       }
-      if (bar && !barStays) bar->setVisible(barShown);
       ++frames;
       texts += shownTexts;
     };
@@ -367,10 +367,9 @@ void battleFrames(benchmark::State& state, bool barStays) {
 void BM_BattleFrame(benchmark::State& state) { battleFrames(state, false); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The same battle with the action bar left shown from the first frame drawn on: a renderer that draws only what
-// changed then draws the bar again only when it changes, as on the screen of a battle played by hand, where the bar
-// does not come and go between two frames (BM_BattleFrame shows it for each frame drawn and hides it again after:
-// its whole area is drawn again every frame). The battle plays the same (frames and texts_per_frame say so).
+// The same battle with our character's action bar shown from the first frame drawn on, over the jutsu being cast:
+// more of the screen for both walks to draw, and for the renderer a part that stays as it is from frame to frame.
+// The battle plays the same (frames and texts_per_frame say so).
 void BM_BattleFrameBarStaysShown(benchmark::State& state) { battleFrames(state, true); }
 BENCHMARK(BM_BattleFrameBarStaysShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
