@@ -1,13 +1,13 @@
 // A battle frame's drawing cost at 1920 x 1080 on one core, beside the same frame drawn in plain Cairo. The battle is
-// the one players fight (tests/support/PlayedBattle.h); while it plays, every frame that shows a jutsu being cast
-// with floating texts over the units is drawn twice: by the client's renderer (BM_BattleFrame: renderer_ms, goal at
-// most 4 ms, 250 fps) and by a plain walk of the same display tree that replays each shape's vectors, bitmaps and
-// texts with Cairo and Pango calls and keeps nothing but the text layouts and the bitmaps' surfaces (cairo_ms),
-// as a program drawing straight to Cairo would. The action bar of our character is as the battle has it: hidden while
-// a jutsu is cast (the battle hides it as soon as a unit acts and shows it again at our character's next turn, by hand
-// or by the auto-battle picker alike). The two draws alternate in order from frame to frame. The renderer keeps its
-// picture in its target, as the window's is kept: drawn_share is the part of the target it drew again per frame,
-// drawn_areas in how many areas.
+// the one players fight (tests/support/PlayedBattle.h); every frame of it is drawn twice, as the window draws every
+// frame: by the client's renderer and by a plain walk of the same display tree that replays each shape's vectors,
+// bitmaps and texts with Cairo and Pango calls and keeps nothing but the text layouts and the bitmaps' surfaces, as a
+// program drawing straight to Cairo would. The frames that show a jutsu being cast with floating texts over the units
+// are the ones timed (BM_BattleFrame: renderer_ms and cairo_ms per frame, goal renderer_x_cairo at most 1). The action
+// bar of our character is as the battle has it: hidden while a jutsu is cast (the battle hides it as soon as a unit
+// acts and shows it again at our character's next turn, by hand or by the auto-battle picker alike). The two draws
+// alternate in order from frame to frame. The renderer keeps its picture in its target, as the window's is kept:
+// drawn_share is the part of the target it drew again per frame, drawn_areas in how many areas.
 //
 // The plain walk draws alpha, transforms, scroll rectangles, solid, gradient and bitmap fills, strokes, bitmaps and
 // single-format texts; it leaves out masks, filters and colour transforms, so it is a floor, not a second renderer.
@@ -316,9 +316,14 @@ void battleFrames(benchmark::State& state, bool barStays) {
   for (auto _ : state) {
     test::PlayedBattle::Hooks hooks;
     hooks.afterStep = [&](Battle& screen) {
-      if (!midCast(screen)) return;
-      const int shownTexts = floatingTexts(screen);
-      if (shownTexts == 0) return;
+      const int shownTexts = midCast(screen) ? floatingTexts(screen) : 0;
+      if (shownTexts == 0) {
+        // Not one of the frames measured, but drawn all the same, as the window draws every frame: the next frame
+        // measured is drawn over the one just before it.
+        renderer.renderStage(*battle.stage, target);
+        plain.frame(*battle.stage);
+        return;
+      }
       if (barStays) {
         auto own = battle.character("player", 0);
         if (auto bar = own && own->actions_manager ? own->actions_manager->action_bar : nullptr) bar->setVisible(true);
