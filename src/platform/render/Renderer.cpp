@@ -633,7 +633,7 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     rasterise(*e.raster, inner, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))));
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    cache->bytes += e.bytes();
+    cache->bytes += ShapeCache::Entry::sizeOf(e.raster);
     e.opaqueInside = opaqueInside(*e.raster);
   }
   cairo_surface_t* surface = wrap(*e.raster);
@@ -1189,6 +1189,8 @@ Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()), m_shapes(std
 Renderer::~Renderer() = default;
 
 std::shared_ptr<const TextMeasurer> Renderer::textMeasurer() const { return m_text; }
+
+size_t Renderer::keptBytes() const { return m_shapes->bytes; }
 
 void Renderer::setQuality(std::string_view quality) {
   m_quality.clear();
