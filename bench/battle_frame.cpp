@@ -75,6 +75,9 @@ class PlainCairo {
     benchmark::DoNotOptimize(cairo_image_surface_get_data(m_target));
   }
 
+  // A Cairo context that failed once draws nothing ever after: the frames after it would be timed drawing nothing.
+  cairo_status_t status() const { return cairo_status(m_cr); }
+
  private:
   struct Text {
     PangoLayout* layout;
@@ -107,9 +110,12 @@ class PlainCairo {
     if (!object.visible() || object.isMask()) return;
     const double a = alpha * object.alpha();
     if (a <= 0) return;
+    // A flattened object (scale 0) shows nothing, and Cairo would refuse its transform and every call after it.
+    const Matrix m = object.matrix();
+    const double det = m.a * m.d - m.b * m.c;
+    if (!(det != 0 && std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty))) return;
     cairo_t* cr = m_cr;
     cairo_save(cr);
-    const Matrix m = object.matrix();
     const cairo_matrix_t cm { m.a, m.b, m.c, m.d, m.tx, m.ty };
     cairo_transform(cr, &cm);
     if (const auto& r = object.scrollRect()) {
@@ -355,6 +361,12 @@ void battleFrames(benchmark::State& state, bool barStays) {
     if (!r.loaded || !r.ended) {
       state.SkipWithError(r.loaded ? "the battle did not finish" : "the battle's units did not load");
       break;
+    }
+    if (plain.status() != CAIRO_STATUS_SUCCESS) {
+      const std::string failed =
+          std::string("the plain walk's Cairo context failed: ") + cairo_status_to_string(plain.status());
+      state.SkipWithError(failed.c_str());
+      return;
     }
   }
   if (!frames) return;
