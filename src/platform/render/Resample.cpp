@@ -103,6 +103,15 @@ inline void blendOne(const Pixels& src, uint32_t* out, int64_t u, int64_t v) {
   blend(tap(src, ix, iy), tap(src, ix + 1, iy), tap(src, ix, iy + 1), tap(src, ix + 1, iy + 1), wx, wy, out);
 }
 
+#if defined(__SSE2__)
+// s over d, two pixels of each in 16-bit lanes: the sums of over().
+inline __m128i overWide(__m128i s, __m128i d) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)), _mm_set1_epi16(128));
+  return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+}
+#endif
+
 // Target pixels [x, to) of a row whose taps all lie inside the picture, target pixel x taking row[ix0 + x] and its
 // neighbours, with the same weights: four at a time, in the same sums as bilinear() and over(). Returns where it
 // stopped (the rest is fewer than four).
@@ -112,18 +121,12 @@ inline int blendRun(const uint32_t* row, size_t stride, uint32_t* out, int x, in
   const __m128i zero = _mm_setzero_si128();
   const __m128i wx1 = _mm_set1_epi16(short(wx)), wx0 = _mm_set1_epi16(short(256 - wx));
   const __m128i wy1 = _mm_set1_epi16(short(wy)), wy0 = _mm_set1_epi16(short(256 - wy));
-  const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
   auto column = [&](__m128i top, __m128i bottom) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy0), _mm_mullo_epi16(bottom, wy1)), 8);
   };
   auto sample = [&](__m128i p00, __m128i p01, __m128i p10, __m128i p11) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(column(p00, p10), wx0), _mm_mullo_epi16(column(p01, p11), wx1)),
                           8);
-  };
-  auto overWide = [&](__m128i s, __m128i d) {
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)), half);
-    return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
   };
   for (; x + 4 <= to; x += 4) {
     const uint32_t* at = row + (ix0 + x);
@@ -207,6 +210,35 @@ bool drawOver(const Pixels& target, const Area& area, const Pixels& source, cons
     for (; x < xe; ++x, u += du, v += dv) blendOne(src, out + x, u, v);
   }
   return true;
+}
+
+void drawOverAt(const Pixels& target, const Area& area, const Pixels& source, int x, int y) {
+  const int x0 = std::max({ area.x0, 0, x }), x1 = std::min({ area.x1, target.width, x + source.width });
+  const int y0 = std::max({ area.y0, 0, y }), y1 = std::min({ area.y1, target.height, y + source.height });
+  for (int ty = y0; ty < y1; ++ty) {
+    const uint32_t* in = source.data + size_t(ty - y) * size_t(source.stride) + size_t(x0 - x);
+    uint32_t* out = target.data + size_t(ty) * size_t(target.stride) + size_t(x0);
+    int i = 0;
+    const int n = x1 - x0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xFFFF) continue;  // all clear
+      __m128i* o = reinterpret_cast<__m128i*>(out + i);
+      const __m128i d = _mm_loadu_si128(o);
+      _mm_storeu_si128(o, _mm_packus_epi16(overWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                           overWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < n; ++i) {
+      const uint32_t s = in[i];
+      if ((s >> 24) == 255)
+        out[i] = s;
+      else if (s != 0)
+        out[i] = over(s, out[i]);
+    }
+  }
 }
 
 }  // namespace platform::resample

@@ -119,3 +119,24 @@ TEST(Resample, AFlatOrBrokenTransformDrawsNothing) {
     EXPECT_EQ(compareImages(target, background(16, 16)).maxChannel, 0);
   }
 }
+
+TEST(Resample, APictureAtAWholePixelIsCairosOverToTheLevel) {
+  struct Case {
+    const char* name;
+    int x, y;
+    resample::Area area;
+  };
+  const Case cases[] = {
+    { "inside", 9, 4, { 0, 0, 64, 48 } },
+    { "over the target's edges", -5, 41, { 0, 0, 64, 48 } },
+    { "cut by a smaller area", 20, 10, { 23, 12, 30, 18 } },
+  };
+  BitmapData source = picture(17, 11);
+  for (const auto& c : cases) {
+    BitmapData ours = background(64, 48), cairo = background(64, 48);
+    resample::drawOverAt(pixels(ours), c.area, pixels(source), c.x, c.y);
+    cairoReference(cairo, source, Matrix::translation(c.x, c.y), c.area);
+    EXPECT_EQ(largestDifference(ours, cairo), 0) << c.name;
+    EXPECT_GT(compareImages(ours, background(64, 48)).pixelsOver, 20u) << c.name << ": nothing drawn";
+  }
+}
