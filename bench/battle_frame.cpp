@@ -1,12 +1,13 @@
 // A battle frame's drawing cost at 1920 x 1080 on one core, beside the same frame drawn in plain Cairo. The battle is
-// the one players fight (tests/support/PlayedBattle.h); while it plays, every frame that shows a jutsu being cast
-// with floating texts over the units is drawn twice: by the client's renderer (BM_BattleFrame: renderer_ms, goal at
-// most 4 ms, 250 fps) and by a plain walk of the same display tree that replays each shape's vectors, bitmaps and
-// texts with Cairo and Pango calls and keeps nothing but the text layouts and the bitmaps' surfaces (cairo_ms),
-// as a program drawing straight to Cairo would. The action bar of our character is shown for the frames drawn, as it
-// stands on the screen in a battle played by hand. The two draws alternate in order from frame to frame. The
-// renderer keeps its picture in its target, as the window's is kept: drawn_share is the part of the target it drew
-// again per frame, drawn_areas in how many areas.
+// the one players fight (tests/support/PlayedBattle.h); every frame of it is drawn twice, as the window draws every
+// frame: by the client's renderer and by a plain walk of the same display tree that replays each shape's vectors,
+// bitmaps and texts with Cairo and Pango calls and keeps nothing but the text layouts and the bitmaps' surfaces, as a
+// program drawing straight to Cairo would. The frames that show a jutsu being cast with floating texts over the units
+// are the ones timed (BM_BattleFrame: renderer_ms and cairo_ms per frame, goal renderer_x_cairo at most 1). The action
+// bar of our character is as the battle has it: hidden while a jutsu is cast (the battle hides it as soon as a unit
+// acts and shows it again at our character's next turn, by hand or by the auto-battle picker alike). The two draws
+// alternate in order from frame to frame. The renderer keeps its picture in its target, as the window's is kept:
+// drawn_share is the part of the target it drew again per frame, drawn_areas in how many areas.
 //
 // The plain walk draws alpha, transforms, scroll rectangles, solid, gradient and bitmap fills, strokes, bitmaps and
 // single-format texts; it leaves out masks, filters and colour transforms, so it is a floor, not a second renderer.
@@ -74,6 +75,9 @@ class PlainCairo {
     benchmark::DoNotOptimize(cairo_image_surface_get_data(m_target));
   }
 
+  // A Cairo context that failed once draws nothing ever after: the frames after it would be timed drawing nothing.
+  cairo_status_t status() const { return cairo_status(m_cr); }
+
  private:
   struct Text {
     PangoLayout* layout;
@@ -106,9 +110,12 @@ class PlainCairo {
     if (!object.visible() || object.isMask()) return;
     const double a = alpha * object.alpha();
     if (a <= 0) return;
+    // A flattened object (scale 0) shows nothing, and Cairo would refuse its transform and every call after it.
+    const Matrix m = object.matrix();
+    const double det = m.a * m.d - m.b * m.c;
+    if (!(det != 0 && std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty))) return;
     cairo_t* cr = m_cr;
     cairo_save(cr);
-    const Matrix m = object.matrix();
     const cairo_matrix_t cm { m.a, m.b, m.c, m.d, m.tx, m.ty };
     cairo_transform(cr, &cm);
     if (const auto& r = object.scrollRect()) {
@@ -301,7 +308,7 @@ int floatingTexts(Battle& battle) {
   return n;
 }
 
-// barStays: once shown for a frame drawn, the action bar stays shown (else it goes back to what the battle had).
+// barStays: from the first frame drawn on, the action bar is shown (else it stays as the battle has it).
 void battleFrames(benchmark::State& state, bool barStays) {
   test::PlayedBattle battle;
   PM_PRNG seeded(20270101);
@@ -315,13 +322,18 @@ void battleFrames(benchmark::State& state, bool barStays) {
   for (auto _ : state) {
     test::PlayedBattle::Hooks hooks;
     hooks.afterStep = [&](Battle& screen) {
-      if (!midCast(screen)) return;
-      const int shownTexts = floatingTexts(screen);
-      if (shownTexts == 0) return;
-      auto own = battle.character("player", 0);
-      auto bar = own && own->actions_manager ? own->actions_manager->action_bar : nullptr;
-      const bool barShown = bar && bar->visible();
-      if (bar) bar->setVisible(true);
+      const int shownTexts = midCast(screen) ? floatingTexts(screen) : 0;
+      if (shownTexts == 0) {
+        // Not one of the frames measured, but drawn all the same, as the window draws every frame: the next frame
+        // measured is drawn over the one just before it.
+        renderer.renderStage(*battle.stage, target);
+        plain.frame(*battle.stage);
+        return;
+      }
+      if (barStays) {
+        auto own = battle.character("player", 0);
+        if (auto bar = own && own->actions_manager ? own->actions_manager->action_bar : nullptr) bar->setVisible(true);
+      }
       auto timeRenderer = [&] {
         const auto start = std::chrono::steady_clock::now();
         renderer.renderStage(*battle.stage, target);
@@ -342,7 +354,6 @@ void battleFrames(benchmark::State& state, bool barStays) {
         timeCairo();
         timeRenderer();
       }
-      if (bar && !barStays) bar->setVisible(barShown);
       ++frames;
       texts += shownTexts;
     };
@@ -350,6 +361,12 @@ void battleFrames(benchmark::State& state, bool barStays) {
     if (!r.loaded || !r.ended) {
       state.SkipWithError(r.loaded ? "the battle did not finish" : "the battle's units did not load");
       break;
+    }
+    if (plain.status() != CAIRO_STATUS_SUCCESS) {
+      const std::string failed =
+          std::string("the plain walk's Cairo context failed: ") + cairo_status_to_string(plain.status());
+      state.SkipWithError(failed.c_str());
+      return;
     }
   }
   if (!frames) return;
@@ -367,10 +384,9 @@ void battleFrames(benchmark::State& state, bool barStays) {
 void BM_BattleFrame(benchmark::State& state) { battleFrames(state, false); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The same battle with the action bar left shown from the first frame drawn on: a renderer that draws only what
-// changed then draws the bar again only when it changes, as on the screen of a battle played by hand, where the bar
-// does not come and go between two frames (BM_BattleFrame shows it for each frame drawn and hides it again after:
-// its whole area is drawn again every frame). The battle plays the same (frames and texts_per_frame say so).
+// The same battle with our character's action bar shown from the first frame drawn on, over the jutsu being cast:
+// more of the screen for both walks to draw, and for the renderer a part that stays as it is from frame to frame.
+// The battle plays the same (frames and texts_per_frame say so).
 void BM_BattleFrameBarStaysShown(benchmark::State& state) { battleFrames(state, true); }
 BENCHMARK(BM_BattleFrameBarStaysShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -418,6 +418,9 @@ struct ShapeCache {
     // Every pixel of the raster inside its one-pixel border is opaque (a background, a panel): there painting over
     // equals copying, which is several times cheaper for a picture of the whole screen.
     bool opaqueInside { false };
+    // Of each TILE x TILE square of the raster (rows of tileColumns): whether it is clear, opaque or neither.
+    std::vector<uint8_t> tiles;
+    int tileColumns { 0 };
     // At the leaf's own scale (sx, sy; sy negative when it mirrors), for drawing it turned.
     std::unique_ptr<BitmapData> turned;
     double sx { 0 }, sy { 0 };
@@ -549,6 +552,64 @@ bool opaqueInside(const BitmapData& raster) {
   return true;
 }
 
+// Squares of a kept raster, by what they hold: drawing it copies the opaque ones and leaves the clear ones out.
+constexpr int TILE = 32;
+enum TileKind : uint8_t { CLEAR_TILE, OPAQUE_TILE, MIXED_TILE };
+
+void measureTiles(ShapeCache::Entry& e) {
+  const BitmapData& r = *e.raster;
+  e.tileColumns = (r.width() + TILE - 1) / TILE;
+  const int rows = (r.height() + TILE - 1) / TILE;
+  e.tiles.assign(size_t(e.tileColumns) * size_t(rows), CLEAR_TILE);
+  for (int y = 0; y < r.height(); ++y) {
+    const uint32_t* row = r.data() + size_t(y) * size_t(r.width());
+    uint8_t* kinds = e.tiles.data() + size_t(y / TILE) * size_t(e.tileColumns);
+    for (int tx = 0; tx < e.tileColumns; ++tx) {
+      bool clear = true, opaque = true;
+      for (int x = tx * TILE, end = std::min(x + TILE, r.width()); x < end; ++x) {
+        clear = clear && row[x] == 0;
+        opaque = opaque && (row[x] >> 24) == 0xFF;
+      }
+      const uint8_t kind = clear ? CLEAR_TILE : opaque ? OPAQUE_TILE : MIXED_TILE;
+      uint8_t& k = kinds[tx];
+      // Of the rows of one square: clear and clear stay clear, opaque and opaque stay opaque, anything else mixes.
+      if (y % TILE == 0)
+        k = kind;
+      else if (k != kind)
+        k = MIXED_TILE;
+    }
+  }
+}
+
+// Draws a kept raster with its top-left pixel at (x, y) straight into the frame's pixels, square by square: the
+// pixels of Cairo's OVER. False when the frame's pixels are not at hand.
+bool drawKept(const Frame& f, const ShapeCache::Entry& e, int x, int y) {
+  if (!f.pixels || e.tiles.empty()) return false;
+  cairo_surface_t* surface = cairo_get_target(f.cr);
+  cairo_surface_flush(surface);
+  const BitmapData& r = *e.raster;
+  BitmapData& t = *f.pixels;
+  const int cx0 = std::max({ int(f.clip.x), 0, x }), cx1 = std::min({ int(f.clip.right()), t.width(), x + r.width() });
+  const int cy0 = std::max({ int(f.clip.y), 0, y }),
+            cy1 = std::min({ int(f.clip.bottom()), t.height(), y + r.height() });
+  for (int ty = (cy0 - y) / TILE; cy0 < cy1 && ty * TILE + y < cy1; ++ty)
+    for (int tx = (cx0 - x) / TILE; cx0 < cx1 && tx * TILE + x < cx1; ++tx) {
+      const uint8_t kind = e.tiles[size_t(ty) * size_t(e.tileColumns) + size_t(tx)];
+      if (kind == CLEAR_TILE) continue;
+      const int x0 = std::max(cx0, x + tx * TILE), x1 = std::min(cx1, x + (tx + 1) * TILE);
+      const int y0 = std::max(cy0, y + ty * TILE), y1 = std::min(cy1, y + (ty + 1) * TILE);
+      if (kind == OPAQUE_TILE) {
+        for (int py = y0; py < y1; ++py)
+          std::memcpy(t.data() + size_t(py) * size_t(t.width()) + size_t(x0),
+                      r.data() + size_t(py - y) * size_t(r.width()) + size_t(x0 - x), size_t(x1 - x0) * 4);
+      } else {
+        resample::drawOverAt(pixelsOf(t), { x0, y0, x1, y1 }, pixelsOf(r), x, y);
+      }
+    }
+  cairo_surface_mark_dirty(surface);
+  return true;
+}
+
 // Whether a kept raster shows this content, and whether it was made for this transform (its fraction of a pixel
 // within an eighth): then it is drawn as it is.
 bool looksSame(const ShapeCache::Entry& e, std::string_view content, const ColorTransform& ct,
@@ -633,9 +694,11 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     rasterise(*e.raster, inner, m.concat(Matrix::translation(-(ix + e.ox), -(iy + e.oy))));
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    cache->bytes += e.bytes();
+    cache->bytes += ShapeCache::Entry::sizeOf(e.raster);
     e.opaqueInside = opaqueInside(*e.raster);
+    measureTiles(e);
   }
+  if (drawKept(f, e, int(ix) + e.ox, int(iy) + e.oy)) return;
   cairo_surface_t* surface = wrap(*e.raster);
   cairo_save(f.cr);
   cairo_identity_matrix(f.cr);
@@ -1189,6 +1252,8 @@ Renderer::Renderer() : m_text(PangoTextMeasurer::installDefault()), m_shapes(std
 Renderer::~Renderer() = default;
 
 std::shared_ptr<const TextMeasurer> Renderer::textMeasurer() const { return m_text; }
+
+size_t Renderer::keptBytes() const { return m_shapes->bytes; }
 
 void Renderer::setQuality(std::string_view quality) {
   m_quality.clear();

@@ -63,6 +63,8 @@ class Renderer {
     bool whole { false };
   };
   const FrameDrawn& lastFrame() const { return m_last; }
+  // What the kept rasters of leaves and subtrees hold, in bytes: past a bound, those not drawn lately go.
+  size_t keptBytes() const;
 
   // An object drawn with its own transform into a new transparent bitmap just holding its bounds (in its parent's
   // space), scaled by `scale`; origin gets the bitmap's top-left corner in that space.

@@ -27,4 +27,8 @@ struct Area {
 // drawn (not invertible or not finite) or reaches past what fixed-point sampling can address.
 bool drawOver(const Pixels& target, const Area& area, const Pixels& source, const display::Matrix& toTarget);
 
+// Draws `source` over `target` inside `area` (clamped to the target) with its top-left pixel at (x, y): the same
+// pixels as drawOver through that translation, and as Cairo's OVER.
+void drawOverAt(const Pixels& target, const Area& area, const Pixels& source, int x, int y);
+
 }  // namespace platform::resample

@@ -2,6 +2,7 @@
 // DW_UPDATE_SNAPSHOTS=1 is set (then look at it and commit it); without that variable it fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -540,6 +541,27 @@ TEST(Render, TurningLeavesFromTheirKeptRasterLookLikeDrawingThemAnew) {
       EXPECT_LE(d.meanChannel, 2.0) << step.name << ", frame " << frame;
     }
   }
+}
+
+// The kept rasters are bounded by what they hold: a count that ran ahead of it would throw out every raster not drawn
+// in the frame just ended, frame after frame, and make them again.
+TEST(Render, KeptRastersOfObjectsGoneGiveBackAllTheyHeld) {
+  Stage stage(nullptr);
+  stage.setStageSize(160, 120);
+  auto clip = colourfulClip();
+  clip->setPosition(80, 60);
+  stage.addChild(clip);
+  Renderer renderer;
+  // Turning (its leaves from rasters at their own scale), then standing still at the last angle (from rasters at the
+  // target's pixels).
+  for (int frame = 0; frame < 8; ++frame) {
+    clip->setRotation(13.0 * std::min(frame, 3));
+    renderer.renderStage(stage);
+  }
+  EXPECT_GT(renderer.keptBytes(), 0u);
+  stage.removeChild(clip);
+  for (int frame = 0; frame < 200; ++frame) renderer.renderStage(stage);
+  EXPECT_EQ(renderer.keptBytes(), 0u) << "the rasters of a clip long gone";
 }
 
 TEST(Render, AFlattenedOrBrokenObjectDrawsNothingAndSpoilsNothingAfterIt) {

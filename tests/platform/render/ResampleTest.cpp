@@ -90,6 +90,9 @@ TEST(Resample, MatchesCairosBilinearPaintThroughAnyTransform) {
     { "scaled up and turned", { 2.5 * cs, 2.5 * sn, -2.5 * sn, 2.5 * cs, 28.1, 0.4 }, { 0, 0, 64, 48 } },
     { "scaled down and turned", { 0.4 * cs, 0.4 * sn, -0.4 * sn, 0.4 * cs, 20.5, 20.5 }, { 0, 0, 64, 48 } },
     { "moved by a fraction only", { 1, 0, 0, 1, 10.25, 5.75 }, { 0, 0, 64, 48 } },
+    { "moved by whole pixels", { 1, 0, 0, 1, 7, 3 }, { 0, 0, 64, 48 } },
+    { "moved by a fraction over the target's edges", { 1, 0, 0, 1, -5.6, 40.3 }, { 0, 0, 64, 48 } },
+    { "moved by a fraction, cut by a smaller area", { 1, 0, 0, 1, 20.4, 10.9 }, { 23, 12, 30, 18 } },
     { "a quarter turn", { 0, 1, -1, 0, 20, 3 }, { 0, 0, 64, 48 } },
     { "hanging over the target's edges", { cs, -sn, sn, cs, -6.5, 40.2 }, { 0, 0, 64, 48 } },
     { "inside a smaller area", { 2 * cs, 2 * sn, -2 * sn, 2 * cs, 30, 2 }, { 12, 9, 37, 30 } },
@@ -114,5 +117,26 @@ TEST(Resample, AFlatOrBrokenTransformDrawsNothing) {
     BitmapData target = background(16, 16);
     EXPECT_FALSE(resample::drawOver(pixels(target), { 0, 0, 16, 16 }, pixels(source), m));
     EXPECT_EQ(compareImages(target, background(16, 16)).maxChannel, 0);
+  }
+}
+
+TEST(Resample, APictureAtAWholePixelIsCairosOverToTheLevel) {
+  struct Case {
+    const char* name;
+    int x, y;
+    resample::Area area;
+  };
+  const Case cases[] = {
+    { "inside", 9, 4, { 0, 0, 64, 48 } },
+    { "over the target's edges", -5, 41, { 0, 0, 64, 48 } },
+    { "cut by a smaller area", 20, 10, { 23, 12, 30, 18 } },
+  };
+  BitmapData source = picture(17, 11);
+  for (const auto& c : cases) {
+    BitmapData ours = background(64, 48), cairo = background(64, 48);
+    resample::drawOverAt(pixels(ours), c.area, pixels(source), c.x, c.y);
+    cairoReference(cairo, source, Matrix::translation(c.x, c.y), c.area);
+    EXPECT_EQ(largestDifference(ours, cairo), 0) << c.name;
+    EXPECT_GT(compareImages(ours, background(64, 48)).pixelsOver, 20u) << c.name << ": nothing drawn";
   }
 }
