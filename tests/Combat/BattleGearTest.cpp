@@ -358,9 +358,11 @@ TEST_F(BattleGear, TheRunAwayItemEndsTheBattleAsARunWithoutAFinishCall) {
             "You ran away !");
   advance(2000);
   EXPECT_EQ(itemCalls().size(), 1u);
-  for (const auto& call : gateway.calls())
-    if (call->command != "CharacterService.useBattleItem")
+  for (const auto& call : gateway.calls()) {
+    if (call->command != "CharacterService.useBattleItem") {
       EXPECT_EQ(call->command, "EventsService.get") << "only the use call: no finish call";
+    }
+  }
   EXPECT_TRUE(linesStarting("won").empty() && linesStarting("lost").empty());
 }
 

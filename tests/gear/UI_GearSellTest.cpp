@@ -233,9 +233,11 @@ TEST_F(GearSellTest, AUseSpendsWhatTheServerSaysAndAddsTheRewards) {
   EXPECT_EQ(Character::character_gold.get(), "50");
   EXPECT_TRUE(shown("Tasty."));
   // The reward popup lies over the gear: the player confirms it before going on.
-  for (const auto& child : std::vector(shell->loader()->children()))
-    if (auto reward = std::dynamic_pointer_cast<GetReward>(child))
+  for (const auto& child : std::vector(shell->loader()->children())) {
+    if (auto reward = std::dynamic_pointer_cast<GetReward>(child)) {
       EXPECT_TRUE(dw::test::clickOnStage(reward->part("btn_confirm")));
+    }
+  }
 
   // Without `used` one is spent, whatever was asked.
   Character::bulk_use_max = 10;

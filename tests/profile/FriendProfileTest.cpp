@@ -113,9 +113,11 @@ class FriendProfileTest : public ShellTest {
   }
   // Closes each notice by its button, as the player does before reaching what lies under it.
   void closeNotices() {
-    for (const auto& child : std::vector(shell->loader()->children()))
-      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child))
+    for (const auto& child : std::vector(shell->loader()->children())) {
+      if (auto notice = std::dynamic_pointer_cast<GetNotice>(child)) {
         EXPECT_TRUE(dw::test::clickOnStage(notice->part("btn_close")));
+      }
+    }
   }
   std::string text(const std::string& part) { return popup->part<TextField>(part)->text(); }
   bool visible(const std::string& part) { return popup->part(part)->visible(); }

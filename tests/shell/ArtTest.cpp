@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <vector>
 
 #include "platform/display/Stage.h"
@@ -13,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sound/SoundBackend.h"
 #include "shell/Screen.h"
+#include "support/Regex.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {

@@ -74,8 +74,9 @@ class UIOptionTest : public ShellTest {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
     const std::string page = path.substr(0, path.find('.'));
-    if (page.size() > 2 && page.ends_with("MC") && path.find('.') != std::string::npos && !at(page)->visible())
+    if (page.size() > 2 && page.ends_with("MC") && path.find('.') != std::string::npos && !at(page)->visible()) {
       ASSERT_TRUE(clickOnStage(at("btn_" + page.substr(0, page.size() - 2))));
+    }
     EXPECT_TRUE(clickOnStage(target));
   }
   Value stored(const char* key) { return store->get(UI_Option::STORE, key); }
