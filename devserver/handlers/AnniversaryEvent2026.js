@@ -8,7 +8,7 @@
 'use strict';
 const crypto = require('crypto');
 const { answerFinish } = require('../lib/finish');
-const { payBoss } = require('../lib/bossRewards');
+const { payBoss, payRow } = require('../lib/bossRewards');
 const { caller } = require('../lib/resets');
 const { setting } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
@@ -131,14 +131,15 @@ exports.startSpecialMission = start('startSpecialMission', true);
 
 // The engine's finish of a won battle: checked as every finish is, then one battle counted for the code started,
 // paid by its boss's row of the hub's record (lib/bossRewards.js). The fourth anniversary's boss and global battles
-// finish through these calls too, for their points (lib/anniversary4th.js).
+// finish through these calls too, for their points and their own rows' pay (lib/anniversary4th.js).
 function finish(method) {
   return async (args, ctx) => {
     const special = method === 'finishSpecialMission';
     const settle = (ctx2, character, named) => {
       const who = caller(ctx, [named.charId, named.session], false);
       if (!who) return null;
-      if (finishedBattle(ctx, character, named.code, special)) return { xp: 0, gold: 0, items: [] };
+      const fourth = finishedBattle(ctx, character, named.code, special);
+      if (fourth) return payRow(ctx, who, fourth);
       const state = hubState(ctx, character);
       if (!state.code || state.code !== String(named.code)) return null;
       state.battles += 1;

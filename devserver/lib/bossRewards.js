@@ -87,8 +87,12 @@ function bossRow(ctx, recordKey, bossKey) {
 // The pay of a won battle against the boss ({ xp, gold, items }), its drop granted to who ({ account, character });
 // nothing for a boss the record has no row of.
 function payBoss(ctx, who, recordKey, bossKey) {
-  const row = bossRow(ctx, recordKey, bossKey);
-  if (!row) return { xp: 0, gold: 0, items: [] };
+  return payRow(ctx, who, bossRow(ctx, recordKey, bossKey));
+}
+
+// The pay of a won battle by a boss row read as above (gold, xp, rewards), its drop granted to who; nothing for no row.
+function payRow(ctx, who, row) {
+  if (!row || typeof row !== 'object') return { xp: 0, gold: 0, items: [] };
   const summary = who.character.summary || {};
   const level = Number(summary.character_level) || 1;
   const gold = figure(row, 'gold', level);
@@ -105,4 +109,4 @@ function payBoss(ctx, who, recordKey, bossKey) {
   return { xp, gold, items };
 }
 
-module.exports = { formula, bossRow, payBoss };
+module.exports = { formula, bossRow, payBoss, payRow };

@@ -6,6 +6,7 @@
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "VictoryOnRoad.h"
 
 namespace dw::test {
 namespace {
@@ -18,13 +19,22 @@ platform::Value anniversary4thCalls(const platform::Value& calls, const std::str
 }
 
 TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack) {
+  VictoryShown won;
   auto run = playRoad(
       "anniversary4th.txt",
       { "anniversary4th-hub.png", "anniversary4th-bosses.png", "anniversary4th-track.png", "anniversary4th-battle.png",
         "anniversary4th-won.png", "anniversary4th-claimed.png", "anniversary4th-restored.png",
         "anniversary4th-global.png", "anniversary4th-points.png", "anniversary4th-points-claimed.png",
-        "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" });
+        "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" },
+      [&](const std::string& picture, RoadRun& at) {
+        if (picture == "anniversary4th-won.png") won = victoryShown(at.app->stage());
+      });
   ASSERT_TRUE(run);
+  // The first boss's row at Matsuri's level 80: level * 60 XP, level * 100 gold and its drop.
+  EXPECT_EQ(won.status, "Victory !");
+  EXPECT_EQ(won.xp, "4800");
+  EXPECT_EQ(won.gold, "8000");
+  EXPECT_EQ(won.itemSlots, std::vector<std::string> { "item0" }) << "the drop is drawn in the first slot";
   EXPECT_FALSE(Character::is_anniversary_event) << "the result popup cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 19950) << "the restore's 50 tokens";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
