@@ -4,9 +4,11 @@
 // restored, the global screen's track, the point rewards' first claim, the ranking and its prizes.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
-#include "VictoryOnRoad.h"
 
 namespace dw::test {
 namespace {
@@ -28,6 +30,16 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
         "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" },
       [&](const std::string& picture, RoadRun& at) {
         if (picture == "anniversary4th-won.png") won = victoryShown(at.app->stage());
+        // Every prize slot of the kill tracks, the point rewards and the ranking prizes is drawn, the counted
+        // materials ("material_2:3") among them.
+        const std::map<std::string, std::vector<std::string>> prizeSlots {
+          { "anniversary4th-track.png", slotRow("progressMC.iconMc", 8) },
+          { "anniversary4th-global.png", slotRow("progressMC.iconMc", 8) },
+          { "anniversary4th-points.png", slotRow("IconMc_", 18, ".iconMc0") },
+          { "anniversary4th-prizes.png", slotRow("iconMc", 17) },
+        };
+        if (auto slots = prizeSlots.find(picture); slots != prizeSlots.end())
+          EXPECT_EQ(slotsWithIcons(at.app->stage(), slots->second), slots->second) << picture;
       });
   ASSERT_TRUE(run);
   // The first boss's row at Matsuri's level 80: level * 60 XP, level * 100 gold and its drop.

@@ -4,9 +4,9 @@
 // each step (snapshots/<script>/); what the server received of the event's calls and of the battle finish.
 #include <gtest/gtest.h>
 
+#include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
-#include "VictoryOnRoad.h"
 
 namespace dw::test {
 namespace {
