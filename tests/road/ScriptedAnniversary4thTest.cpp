@@ -1,7 +1,8 @@
 // The fourth anniversary as the player meets it (fixtures/scripts/anniversary4th.txt through the application object
 // against the local server): the HUD's button opens the hub, whose call reached the server in the event's shape; a
-// boss battle started, won and finished under its code and naming its boss, its kill counted and claimed, the energy
-// restored, the global screen's track, the point rewards' first claim, the ranking and its prizes.
+// boss battle started, won and finished under its code and naming its boss, its Victory with the boss row's XP, gold
+// and drop, its kill counted and claimed, the energy restored, the global screen's track, the point rewards' first
+// claim, the ranking and its prizes, every prize slot drawn.
 #include <gtest/gtest.h>
 
 #include <map>
