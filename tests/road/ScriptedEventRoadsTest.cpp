@@ -39,5 +39,46 @@ TEST(ScriptedEventRoads, ASkillBoughtInTheSummerTrainingTakesThePlaceOfTheOneBef
   expectHudFollowsRecord(*run);
 }
 
+// A draw of three on an event's lucky draw: the machine's first three prizes (its common tier's gold_1000, tokens_5 and
+// material_1:2) for 50 tokens, in the reward popup, in the record, on the HUD and on the server.
+struct DrawRoad {
+  const char* script;
+  const char* service;
+  const char* pictures;  // the pictures' prefix
+};
+void PrintTo(const DrawRoad& road, std::ostream* out) { *out << road.script; }
+
+class ScriptedEventDraws : public ::testing::TestWithParam<DrawRoad> {};
+
+TEST_P(ScriptedEventDraws, ThreePrizesDrawnForTokensAreGivenAndShown) {
+  const DrawRoad& road = GetParam();
+  const std::string prefix = road.pictures;
+  std::vector<std::string> shownPrizes;
+  auto run = playRoad(road.script,
+                      { prefix + "-draw-machine.png", prefix + "-draw-prizes.png", prefix + "-draw-after.png",
+                        prefix + "-draw-village.png" },
+                      [&](const std::string& picture, RoadRun& at) {
+                        if (picture == prefix + "-draw-prizes.png")
+                          shownPrizes = slotsWithIcons(at.app->stage(), slotRow("rewardMC.iconMC", 6, ".icon"));
+                      });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  const Value draws = eventCallsNamed(*run, std::string(road.service) + ".getGachaRewards");
+  ASSERT_EQ(draws.size(), 1u) << "one call for the one press";
+  EXPECT_EQ(draws[0]["answer"]["rewards"], Value::array({ "gold_1000", "tokens_5", "material_1:2" }));
+  EXPECT_EQ(shownPrizes.size(), 3u) << "each prize drawn in the popup";
+  EXPECT_EQ(Character::account_tokens.get(), 1000 - 50 + 5);
+  EXPECT_EQ(Character::character_gold.get(), "151000");
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), 2);
+  expectHudFollowsRecord(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gachas, ScriptedEventDraws,
+                         ::testing::Values(DrawRoad { "halloween-draw.txt", "HalloweenEvent2025", "halloween" },
+                                           DrawRoad { "summer-2025-draw.txt", "SummerEvent2025", "summer-2025" },
+                                           DrawRoad { "independence-draw.txt", "IndependenceEvent2025",
+                                                      "independence" }),
+                         [](const auto& info) { return std::string(info.param.service); });
+
 }  // namespace
 }  // namespace dw::test
