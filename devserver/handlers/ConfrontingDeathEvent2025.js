@@ -58,7 +58,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
 exports.finishBattle = finishBattle(SERVICE, RECORD, (who) => {
   eventState(who.character).runs += 1;
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key] -> the runs finished and the eight milestones' claimed flags.
 exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({

@@ -91,7 +91,7 @@ exports.finishBattle = finishBattle(SERVICE, RECORD, (who, bossId, ctx) => {
   state.killCount += 1;
   ctx.state.independenceKills = globalKills(ctx) + 1;
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key] -> the kills counted and the eight milestones' claimed flags.
 exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({

@@ -69,7 +69,7 @@ exports.finishBattle = finishBattle(SERVICE, RECORD, (who, bossId) => {
   const state = eventState(who.character);
   if (!state.beaten.includes(bossId)) state.beaten.push(bossId);
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key] -> the battles counted and the eight milestones' claimed flags.
 exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({

@@ -53,7 +53,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
-exports.finishBattle = finishBattle(SERVICE, RECORD);
+exports.finishBattle = finishBattle(SERVICE, RECORD, undefined, { xpIsGold: true });
 
 function trackOf(type) {
   const t = Number(type);

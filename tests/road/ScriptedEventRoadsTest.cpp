@@ -80,5 +80,62 @@ INSTANTIATE_TEST_SUITE_P(Gachas, ScriptedEventDraws,
                                                       "independence" }),
                          [](const auto& info) { return std::string(info.param.service); });
 
+// A boss battle of an event won from the village: its finish pays the boss's row at Kazan's level 80 as the boss page
+// shows it (the 2025 summer and Independence pages show the gold figure as the XP, whatever the row's xp), the
+// Victory shows those figures and the drop, and the record, the HUD and the server hold them.
+struct BattleRoad {
+  const char* script;
+  const char* finish;  // the finish call
+  const char* pictures;  // the pictures' prefix
+  const char* xp;
+  const char* gold;
+  const char* drop;
+};
+void PrintTo(const BattleRoad& road, std::ostream* out) { *out << road.script; }
+
+class ScriptedEventBattles : public ::testing::TestWithParam<BattleRoad> {};
+
+TEST_P(ScriptedEventBattles, ABossBattleWonShowsAndPaysTheBossRow) {
+  const BattleRoad& road = GetParam();
+  const std::string prefix = road.pictures;
+  VictoryShown won;
+  auto run = playRoad(road.script,
+                      { prefix + "-boss.png", prefix + "-battle.png", prefix + "-won.png", prefix + "-claimed.png" },
+                      [&](const std::string& picture, RoadRun& at) {
+                        if (picture == prefix + "-won.png") won = victoryShown(at.app->stage());
+                      });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  EXPECT_EQ(won.status, "Victory !");
+  EXPECT_EQ(won.xp, road.xp);
+  EXPECT_EQ(won.gold, road.gold);
+  EXPECT_EQ(won.itemSlots, std::vector<std::string> { "item0" }) << "the drop drawn";
+
+  const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
+  ASSERT_TRUE(finishes);
+  Value ours = Value::array();
+  for (const Value& c : (*finishes)["result"])
+    if (c["call"] == road.finish) ours.push_back(c);
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_TRUE(ours[0]["digestOk"].get<bool>());
+  EXPECT_EQ(ours[0]["answer"]["result"], Value::array({ road.xp, road.gold, Value::array({ road.drop }) }));
+  EXPECT_EQ(Character::character_gold.get(), std::to_string(150000 + std::stoi(road.gold)));
+  expectHudFollowsRecord(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, ScriptedEventBattles,
+                         ::testing::Values(BattleRoad { "summer-2025-battle-won.txt", "SummerEvent2025.finishBattle",
+                                                        "summer-2025", "3200", "3200", "wpn_1" },
+                                           BattleRoad { "independence-battle-won.txt",
+                                                        "IndependenceEvent2025.finishBattle", "independence", "4800",
+                                                        "4800", "wpn_1" },
+                                           BattleRoad { "summer-2026-battle-won.txt", "SummerEvent2026.finishBattle",
+                                                        "summer-2026", "6400", "6400", "wpn_2" },
+                                           BattleRoad { "easter-battle-won.txt", "EasterEvent2026.finishBattle",
+                                                        "easter", "4800", "4800", "wpn_2" }),
+                         [](const auto& info) {
+                           return std::string(info.param.finish).substr(0, std::string(info.param.finish).find('.'));
+                         });
+
 }  // namespace
 }  // namespace dw::test
