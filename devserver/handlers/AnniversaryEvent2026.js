@@ -16,6 +16,7 @@ const { petsOf } = require('../lib/pets');
 const { params, sessionCharacter } = require('../lib/session');
 const { trialSkills } = require('../lib/trialSkills');
 const { finishedBattle } = require('../lib/anniversary4th');
+const { claimMilestone } = require('../lib/grants');
 
 // [character id, session key] -> the trial skills, each { id, type (1 buff, 2 debuff), cat (1 offense, 2 defense) }.
 exports.getJutsus = (args, ctx) => {
@@ -158,16 +159,14 @@ exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
 }));
 
 // [character id, session key, milestone index] -> the milestone's reward, once its battles are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest, character }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (record(ctx).milestone_battle || [])[index];
   if (!Number.isInteger(index) || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   state.claimed[index] = true;
-  const id = String(milestone.id).replace('%s', String(character.character_gender || 0));
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // --- the memory quiz -----------------------------------------------------------------------------------------------

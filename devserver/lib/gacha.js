@@ -8,7 +8,7 @@ const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
 const { params } = require('./session');
-const { grantEntry } = require('./grants');
+const { grantFor, claimMilestone } = require('./grants');
 
 const START_COINS = 10;
 
@@ -23,12 +23,6 @@ function machineState(character, key) {
   if (!character.gachas) character.gachas = {};
   if (!character.gachas[key]) character.gachas[key] = { coins: START_COINS, spins: 0, claimed: [], history: [] };
   return character.gachas[key];
-}
-
-// A prize granted as the client reads it: a gendered id ("hair_1_%s") in the character's gender.
-function grantPrize(ctx, w, prize) {
-  const gender = Number((w.character.summary || {}).character_gender) === 1 ? 1 : 0;
-  grantEntry(ctx, w.account || {}, w.character, String(prize).replace('%s', String(gender)));
 }
 
 function worldHistory(ctx, key) {
@@ -77,7 +71,7 @@ function machine(table) {
       s.spins += quantity;
       const summary = w.character.summary || {};
       for (const reward of rewards) {
-        grantPrize(ctx, w, reward);
+        grantFor(ctx, w, reward);
         const entry = { id: w.character.char_id, name: summary.character_name, level: summary.character_level,
           obtained_at: '2027-01-02 01:00', spin: quantity, currency: type === 'tokens' ? 1 : 2, reward };
         s.history.unshift(entry);
@@ -113,9 +107,7 @@ function machine(table) {
     else if (s.spins < Number(m.requirement)) answer = { status: 2, result: 'Not enough draws yet.' };
     else {
       s.claimed[index] = true;
-      const reward = Number(m.quantity) > 1 ? `${m.id}:${m.quantity}` : String(m.id);
-      grantPrize(ctx, w, reward);
-      answer = { status: 1, reward: [reward] };
+      answer = claimMilestone(ctx, w, m);
     }
     return note(ctx, method, list, answer);
   };

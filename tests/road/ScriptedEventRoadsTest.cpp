@@ -23,6 +23,18 @@ Value eventCallsNamed(RoadRun& run, const std::string& name) {
   return out;
 }
 
+// Plays the script, its pictures named prefix + each of `pictures`; `shown` gets the reward popup's cells with an icon
+// drawn at the picture prefix + `popupAt`.
+std::unique_ptr<RoadRun> playReadingPopup(const char* script, const std::string& prefix,
+                                          const std::vector<std::string>& pictures, const std::string& popupAt,
+                                          std::vector<std::string>& shown) {
+  std::vector<std::string> files;
+  for (const std::string& p : pictures) files.push_back(prefix + p);
+  return playRoad(script, files, [&](const std::string& picture, RoadRun& at) {
+    if (picture == prefix + popupAt) shown = slotsWithIcons(at.app->stage(), slotRow("rewardMC.iconMC", 6, ".icon"));
+  });
+}
+
 TEST(ScriptedEventRoads, ASkillBoughtInTheSummerTrainingTakesThePlaceOfTheOneBeforeAndIsPaidOnce) {
   auto run = playRoad("summer-2025-training-buy.txt",
                       { "summer-buy-offer.png", "summer-buy-confirm.png", "summer-buy-bought.png",
@@ -52,15 +64,10 @@ class ScriptedEventDraws : public ::testing::TestWithParam<DrawRoad> {};
 
 TEST_P(ScriptedEventDraws, ThreePrizesDrawnForTokensAreGivenAndShown) {
   const DrawRoad& road = GetParam();
-  const std::string prefix = road.pictures;
   std::vector<std::string> shownPrizes;
-  auto run = playRoad(road.script,
-                      { prefix + "-draw-machine.png", prefix + "-draw-prizes.png", prefix + "-draw-after.png",
-                        prefix + "-draw-village.png" },
-                      [&](const std::string& picture, RoadRun& at) {
-                        if (picture == prefix + "-draw-prizes.png")
-                          shownPrizes = slotsWithIcons(at.app->stage(), slotRow("rewardMC.iconMC", 6, ".icon"));
-                      });
+  auto run = playReadingPopup(road.script, road.pictures,
+                              { "-draw-machine.png", "-draw-prizes.png", "-draw-after.png", "-draw-village.png" },
+                              "-draw-prizes.png", shownPrizes);
   ASSERT_TRUE(run);
   expectNoTextOverlaps(*run);
   const Value draws = eventCallsNamed(*run, std::string(road.service) + ".getGachaRewards");
@@ -136,6 +143,68 @@ INSTANTIATE_TEST_SUITE_P(Events, ScriptedEventBattles,
                          [](const auto& info) {
                            return std::string(info.param.finish).substr(0, std::string(info.param.finish).find('.'));
                          });
+
+// How many of a material the server holds for the character, from its record.
+int serverMaterial(RoadRun& run, const std::string& id) {
+  auto record = replyTo(run, "CharacterService.getInfo",
+                        Value::array({ Character::char_id, Character::sessionkey, Character::char_id, "MISSION" }));
+  if (!record) return -1;
+  const std::string list =
+      platform::toString(platform::at(platform::at(*record, "character_inventory"), "char_materials"));
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find(',', at), list.size());
+    const std::string entry = list.substr(at, end - at);
+    const size_t colon = entry.find(':');
+    if (entry.substr(0, colon) == id) return colon == std::string::npos ? 1 : std::stoi(entry.substr(colon + 1));
+    at = end + 1;
+  }
+  return 0;
+}
+
+// The first battle milestone of an event claimed after a battle won: one claim for the press, its reward in the
+// popup, in the record and on the server.
+struct MilestoneRoad {
+  const char* script;
+  const char* claim;  // the claim call
+  const char* pictures;  // the pictures' prefix
+  const char* reward;  // the tier's reward as the server names it
+  const char* material;
+  int holds;  // how many of the material the character holds after the claim
+};
+void PrintTo(const MilestoneRoad& road, std::ostream* out) { *out << road.script; }
+
+class ScriptedEventMilestones : public ::testing::TestWithParam<MilestoneRoad> {};
+
+TEST_P(ScriptedEventMilestones, TheFirstBattleMilestoneIsClaimedOnceAndGiven) {
+  const MilestoneRoad& road = GetParam();
+  std::vector<std::string> shownPrizes;
+  auto run = playReadingPopup(
+      road.script, road.pictures,
+      { "-milestones.png", "-milestone-claimed.png", "-milestones-after.png", "-milestone-village.png" },
+      "-milestone-claimed.png", shownPrizes);
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  const Value claims = eventCallsNamed(*run, road.claim);
+  ASSERT_EQ(claims.size(), 1u) << "one call for the one press";
+  EXPECT_EQ(claims[0]["args"][2], 0) << "the first tier";
+  EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ road.reward }));
+  EXPECT_EQ(shownPrizes.size(), 1u) << "the reward drawn in the popup";
+  EXPECT_EQ(Character::getMaterialAmount(road.material), road.holds);
+  EXPECT_EQ(serverMaterial(*run, road.material), road.holds) << "the server holds the reward too";
+  expectHudFollowsRecord(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ScriptedEventMilestones,
+    ::testing::Values(MilestoneRoad { "summer-2025-milestone.txt", "SummerEvent2025.claimBonusRewards", "summer-2025",
+                                      "material_3:2", "material_3", 2 },
+                      MilestoneRoad { "independence-milestone.txt", "IndependenceEvent2025.claimBonusRewards",
+                                      "independence", "material_2:3", "material_2", 2 + 3 },
+                      MilestoneRoad { "summer-2026-milestone.txt", "SummerEvent2026.claimBonusRewards", "summer-2026",
+                                      "material_3:3", "material_3", 3 },
+                      MilestoneRoad { "easter-milestone.txt", "EasterEvent2026.claimMilestone", "easter",
+                                      "material_3:2", "material_3", 2 }),
+    [](const auto& info) { return std::string(info.param.claim).substr(0, std::string(info.param.claim).find('.')); });
 
 }  // namespace
 }  // namespace dw::test
