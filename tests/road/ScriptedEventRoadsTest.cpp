@@ -3,10 +3,14 @@
 // the server took and gave, what the record, the HUD and the screens show after it, and no text covering another.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "HudOnRoad.h"
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "app/ScriptPlayer.h"
+#include "platform/display/TextField.h"
 
 namespace dw::test {
 namespace {
@@ -205,6 +209,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MilestoneRoad { "easter-milestone.txt", "EasterEvent2026.claimMilestone", "easter",
                                       "material_3:2", "material_3", 2 }),
     [](const auto& info) { return std::string(info.param.claim).substr(0, std::string(info.param.claim).find('.')); });
+
+TEST(ScriptedEventRoads, TheLanternGamePlayedToItsEndShowsItsResultAndGivesItsPrizes) {
+  std::map<std::string, std::string> figures;
+  std::vector<std::string> prizeSlots;
+  auto run =
+      playRoad("summer-2026-lanterns.txt",
+               { "lanterns-cover.png", "lanterns-playing.png", "lanterns-result.png", "lanterns-cover-after.png",
+                 "lanterns-village.png" },
+               [&](const std::string& picture, RoadRun& at) {
+                 if (picture != "lanterns-result.png") return;
+                 for (const char* f : { "lanternCaughtMC", "lanternScoreMC", "lanternComboMC" }) {
+                   auto field = std::dynamic_pointer_cast<platform::display::TextField>(
+                       app::ScriptPlayer::findPart(at.app->stage(), std::string("resultMC.") + f + ".txt_value"));
+                   figures[f] = field ? field->text() : "<none>";
+                 }
+                 for (int i = 0; i < 8; ++i)
+                   if (app::ScriptPlayer::findPart(at.app->stage(), "resultMC.iconMc_" + std::to_string(i)))
+                     prizeSlots.push_back("iconMc_" + std::to_string(i));
+               });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  const Value finishes = eventCallsNamed(*run, "SummerEvent2026.finishMinigame");
+  ASSERT_EQ(finishes.size(), 1u);
+  const Value& args = finishes[0]["args"];
+  ASSERT_EQ(finishes[0]["answer"]["status"], 1) << "the digest and the code were accepted";
+  // The panel shows the figures the finish sent: the lanterns caught, the score and the best combo.
+  EXPECT_EQ(figures["lanternScoreMC"], platform::toString(args[2]));
+  EXPECT_EQ(figures["lanternCaughtMC"], platform::toString(args[3]));
+  EXPECT_EQ(figures["lanternComboMC"], platform::toString(args[4]));
+  EXPECT_EQ(finishes[0]["answer"]["rewards"], Value::array({ "material_1:2", "gold_500", "skill_9", "hair_1_0" }));
+  EXPECT_EQ(prizeSlots.size(), 4u) << "a slot for each prize";
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), 2);
+  EXPECT_TRUE(Character::hasSkill("skill_9"));
+  EXPECT_EQ(Character::character_gold.get(), "150500");
+  EXPECT_EQ(serverMaterial(*run, "material_1"), 2) << "the server holds the prizes too";
+  expectHudFollowsRecord(*run);
+}
 
 }  // namespace
 }  // namespace dw::test
