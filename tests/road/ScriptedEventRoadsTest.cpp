@@ -247,5 +247,34 @@ TEST(ScriptedEventRoads, TheLanternGamePlayedToItsEndShowsItsResultAndGivesItsPr
   expectHudFollowsRecord(*run);
 }
 
+TEST(ScriptedEventRoads, APetFrenzyPlayedToItsEndShowsItsScoreAndGivesItsPrizes) {
+  std::string score;
+  std::vector<std::string> prizeSlots;
+  auto run = playRoad(
+      "winter-pet-frenzy.txt",
+      { "frenzy-cover.png", "frenzy-playing.png", "frenzy-result.png", "frenzy-cover-after.png", "frenzy-village.png" },
+      [&](const std::string& picture, RoadRun& at) {
+        if (picture != "frenzy-result.png") return;
+        auto field = std::dynamic_pointer_cast<platform::display::TextField>(
+            app::ScriptPlayer::findPart(at.app->stage(), "winPopupMC.scoreTxt"));
+        score = field ? field->text() : "<none>";
+        for (int i = 0; i < 5; ++i)
+          if (app::ScriptPlayer::findPart(at.app->stage(), "winPopupMC.iconMc" + std::to_string(i)))
+            prizeSlots.push_back("iconMc" + std::to_string(i));
+      });
+  ASSERT_TRUE(run);
+  expectNoTextOverlaps(*run);
+  const Value finishes = eventCallsNamed(*run, "ChristmasEvent2025.finishMinigame");
+  ASSERT_EQ(finishes.size(), 1u) << "one finish when the time runs out";
+  ASSERT_EQ(finishes[0]["answer"]["status"], 1) << "the digest and the code were accepted";
+  EXPECT_EQ(score, platform::toString(finishes[0]["args"][2])) << "the popup shows the score sent";
+  EXPECT_EQ(finishes[0]["answer"]["rewards"], Value::array({ "material_1:3", "skill_9" }));
+  EXPECT_EQ(prizeSlots.size(), 2u) << "a slot for each prize";
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), 3);
+  EXPECT_TRUE(Character::hasSkill("skill_9"));
+  EXPECT_EQ(serverMaterial(*run, "material_1"), 3) << "the server holds the prizes too";
+  expectHudFollowsRecord(*run);
+}
+
 }  // namespace
 }  // namespace dw::test
