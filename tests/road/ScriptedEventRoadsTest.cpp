@@ -207,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MilestoneRoad { "summer-2026-milestone.txt", "SummerEvent2026.claimBonusRewards", "summer-2026",
                                       "material_3:3", "material_3", 3 },
                       MilestoneRoad { "easter-milestone.txt", "EasterEvent2026.claimMilestone", "easter",
-                                      "material_3:2", "material_3", 2 }),
+                                      "material_3:2", "material_3", 2 },
+                      MilestoneRoad { "confronting-death-milestone.txt", "ConfrontingDeathEvent2025.claimBonusRewards",
+                                      "cd", "material_3:2", "material_3", 2 }),
     [](const auto& info) { return std::string(info.param.claim).substr(0, std::string(info.param.claim).find('.')); });
 
 TEST(ScriptedEventRoads, TheLanternGamePlayedToItsEndShowsItsResultAndGivesItsPrizes) {
