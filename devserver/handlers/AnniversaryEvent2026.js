@@ -8,7 +8,7 @@
 'use strict';
 const crypto = require('crypto');
 const { answerFinish } = require('../lib/finish');
-const { payBoss } = require('../lib/bossRewards');
+const { payBoss, payRow } = require('../lib/bossRewards');
 const { caller } = require('../lib/resets');
 const { setting } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
@@ -16,6 +16,7 @@ const { petsOf } = require('../lib/pets');
 const { params, sessionCharacter } = require('../lib/session');
 const { trialSkills } = require('../lib/trialSkills');
 const { finishedBattle } = require('../lib/anniversary4th');
+const { claimMilestone } = require('../lib/grants');
 
 // [character id, session key] -> the trial skills, each { id, type (1 buff, 2 debuff), cat (1 offense, 2 defense) }.
 exports.getJutsus = (args, ctx) => {
@@ -131,14 +132,15 @@ exports.startSpecialMission = start('startSpecialMission', true);
 
 // The engine's finish of a won battle: checked as every finish is, then one battle counted for the code started,
 // paid by its boss's row of the hub's record (lib/bossRewards.js). The fourth anniversary's boss and global battles
-// finish through these calls too, for their points (lib/anniversary4th.js).
+// finish through these calls too, for their points and their own rows' pay (lib/anniversary4th.js).
 function finish(method) {
   return async (args, ctx) => {
     const special = method === 'finishSpecialMission';
     const settle = (ctx2, character, named) => {
       const who = caller(ctx, [named.charId, named.session], false);
       if (!who) return null;
-      if (finishedBattle(ctx, character, named.code, special)) return { xp: 0, gold: 0, items: [] };
+      const fourth = finishedBattle(ctx, character, named.code, special);
+      if (fourth) return payRow(ctx, who, fourth);
       const state = hubState(ctx, character);
       if (!state.code || state.code !== String(named.code)) return null;
       state.battles += 1;
@@ -157,16 +159,14 @@ exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
 }));
 
 // [character id, session key, milestone index] -> the milestone's reward, once its battles are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest, character }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (record(ctx).milestone_battle || [])[index];
   if (!Number.isInteger(index) || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   state.claimed[index] = true;
-  const id = String(milestone.id).replace('%s', String(character.character_gender || 0));
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // --- the memory quiz -----------------------------------------------------------------------------------------------

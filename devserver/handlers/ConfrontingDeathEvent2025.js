@@ -8,6 +8,7 @@
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { buySkill } = require('../lib/eventTraining');
 const { setting } = require('../lib/skills');
+const { claimMilestone } = require('../lib/grants');
 
 const SERVICE = 'ConfrontingDeathEvent2025';
 const RECORD = 'confrontingdeath2025';
@@ -58,7 +59,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
 exports.finishBattle = finishBattle(SERVICE, RECORD, (who) => {
   eventState(who.character).runs += 1;
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key] -> the runs finished and the eight milestones' claimed flags.
 exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
@@ -68,15 +69,14 @@ exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
 }));
 
 // [character id, session key, milestone index] -> the milestone's reward, once its battles are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (record(ctx).milestone_battle || [])[index];
   if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.runs < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   state.claimed[index] = true;
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${milestone.id}:${quantity}` : String(milestone.id)] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // [character id, session key, training index] -> the skill at the account's price; a later one replaces the first.

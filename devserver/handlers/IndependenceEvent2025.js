@@ -9,6 +9,7 @@
 const { eventMachine } = require('../lib/gacha');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { setting } = require('../lib/skills');
+const { claimMilestone, grantFor } = require('../lib/grants');
 
 const SERVICE = 'IndependenceEvent2025';
 const RECORD = 'independence2025';
@@ -91,7 +92,7 @@ exports.finishBattle = finishBattle(SERVICE, RECORD, (who, bossId, ctx) => {
   state.killCount += 1;
   ctx.state.independenceKills = globalKills(ctx) + 1;
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key] -> the kills counted and the eight milestones' claimed flags.
 exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
@@ -101,15 +102,14 @@ exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
 }));
 
 // [character id, session key, milestone index] -> the milestone's reward, once its kills are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (record(ctx).milestone_battle || [])[index];
   if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.killCount < Number(milestone.requirement)) return { status: 2, result: 'Not enough kills yet.' };
   state.claimed[index] = true;
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${milestone.id}:${quantity}` : String(milestone.id)] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // [character id, session key] -> the kills of all players, this character's claimed flags and the four tiers.
@@ -121,14 +121,14 @@ exports.getGlobalBonusRewards = withCaller('getGlobalBonusRewards', (who, state,
 }));
 
 // [character id, session key, tier index 0 to 3] -> the tier's reward, once the count of all players reached it.
-exports.claimGlobalBonusRewards = withCaller('claimGlobalBonusRewards', ({ rest }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimGlobalBonusRewards = withCaller('claimGlobalBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const tier = GLOBAL_TIERS[index];
   if (!Number.isInteger(index) || !tier) return { status: 2, result: 'No such reward.' };
   if (state.globalClaimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (globalKills(ctx) < tier[0]) return { status: 2, result: 'Not enough kills yet.' };
   state.globalClaimed[index] = true;
-  return { status: 1, reward: [tier[1]] };
+  return { status: 1, reward: [grantFor(ctx, who, tier[1])] };
 });
 
 // [character id, session key] -> the tokens spent in the event and the thirteen tiers' claimed flags.

@@ -12,6 +12,7 @@ const { caller } = require('../lib/resets');
 const { setting, skillState } = require('../lib/skills');
 const { received, eventService } = require('../lib/eventCalls');
 const { params } = require('../lib/session');
+const { claimMilestone } = require('../lib/grants');
 
 const SERVICE = 'PhantomKyunokiEvent2026';
 const RECORD = 'phantomkyunoki2026';
@@ -84,15 +85,14 @@ exports.finishBattle = async (args, ctx) => {
 };
 
 // [character id, session key, milestone index] -> the milestone's reward, once its kills are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (record(ctx).milestone_battle || [])[index];
   if (!Number.isInteger(index) || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.kills < Number(milestone.requirement)) return { status: 2, result: 'Not enough kills yet.' };
   state.claimed[index] = true;
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${milestone.id}:${quantity}` : String(milestone.id)] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // [character id, session key] -> the next training skill, at the account's price.

@@ -10,6 +10,7 @@ const { eventMachine } = require('../lib/gacha');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { buySkill } = require('../lib/eventTraining');
 const { setting } = require('../lib/skills');
+const { claimMilestone } = require('../lib/grants');
 
 const SERVICE = 'SummerEvent2025';
 const RECORD = 'summer2025';
@@ -69,7 +70,7 @@ exports.finishBattle = finishBattle(SERVICE, RECORD, (who, bossId) => {
   const state = eventState(who.character);
   if (!state.beaten.includes(bossId)) state.beaten.push(bossId);
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key] -> the battles counted and the eight milestones' claimed flags.
 exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
@@ -79,15 +80,14 @@ exports.getBonusRewards = withCaller('getBonusRewards', (who, state) => ({
 }));
 
 // [character id, session key, tier] -> the tier's reward, once its battles are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest }, state, ctx) => {
-  const index = Number(rest[0]);
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = ((setting(ctx, RECORD) || {}).milestone_battle || [])[index];
   if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   state.claimed[index] = true;
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${milestone.id}:${quantity}` : String(milestone.id)] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // [character id, session key, offer index] -> the training offer, at the account's price.

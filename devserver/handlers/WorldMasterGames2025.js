@@ -6,6 +6,7 @@
 // DevServer.eventCalls.
 'use strict';
 const { bossEvent } = require('../lib/bossEvent');
+const { claimMilestone } = require('../lib/grants');
 
 const SERVICE = 'WorldMasterGames2025';
 const games = bossEvent({ service: SERVICE, record: 'worldmastergames2025', hearts: 8 });
@@ -38,13 +39,12 @@ exports.finishBattle = games.handlers.finishBattle;
 exports.getMilestones = games.withCaller('getMilestones', (who, s) => ({ status: 1, milestone: s.battles, rewards: s.claimed }));
 
 // [character id, session key, slot] -> the milestone's reward, once its battles are reached.
-exports.claimMilestone = games.withCaller('claimMilestone', ({ rest }, s, ctx) => {
-  const index = Number(rest[0]);
+exports.claimMilestone = games.withCaller('claimMilestone', (who, s, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (games.settings(ctx).milestones || [])[index];
   if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
   if (s.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (s.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   s.claimed[index] = true;
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${milestone.id}:${quantity}` : String(milestone.id)] };
+  return claimMilestone(ctx, who, milestone);
 });

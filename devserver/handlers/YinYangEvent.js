@@ -7,6 +7,7 @@
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { buySkill } = require('../lib/eventTraining');
 const { setting } = require('../lib/skills');
+const { claimMilestone } = require('../lib/grants');
 
 const SERVICE = 'YinYangEvent';
 const RECORD = 'yinyang2025';
@@ -53,7 +54,7 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
-exports.finishBattle = finishBattle(SERVICE, RECORD);
+exports.finishBattle = finishBattle(SERVICE, RECORD, undefined, { xpIsGold: true });
 
 function trackOf(type) {
   const t = Number(type);
@@ -68,7 +69,8 @@ exports.getBonusRewards = withCaller('getBonusRewards', ({ rest }, state) => {
 });
 
 // [character id, session key, type, index] -> the milestone's reward, once its battles are reached.
-exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest }, state, ctx) => {
+exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {
+  const { rest } = who;
   const type = trackOf(rest[0]);
   const index = Number(rest[1]);
   const milestone = type === null ? null : (record(ctx)[TRACKS[type]] || [])[index];
@@ -76,8 +78,7 @@ exports.claimBonusRewards = withCaller('claimBonusRewards', ({ rest }, state, ct
   if (state.claimed[type][index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   state.claimed[type][index] = true;
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${milestone.id}:${quantity}` : String(milestone.id)] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // [character id, session key, offer index] -> the training offer, at the account's price.

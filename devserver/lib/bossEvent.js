@@ -14,6 +14,7 @@ const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
 const { params } = require('./session');
+const { claimMilestone } = require('./grants');
 
 const REFILL_PRICE = 50;
 const MILESTONES = 8;
@@ -109,19 +110,16 @@ function refill(hearts) {
 }
 
 // [character id, session key, milestone index] -> the milestone's reward (its id for the character's gender), once
-// its battles are reached.
+// its battles are reached, granted.
 function claim(settings) {
-  return ({ rest, character }, s, ctx) => {
-    const index = Number(rest[0]);
+  return (who, s, ctx) => {
+    const index = Number(who.rest[0]);
     const milestone = (settings(ctx).milestone_battle || [])[index];
     if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
     if (s.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
     if (s.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
     s.claimed[index] = true;
-    const gender = String((character.summary || {}).character_gender || 0);
-    const id = String(milestone.id).replace('%s', gender);
-    const quantity = Number(milestone.quantity || 1);
-    return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
+    return claimMilestone(ctx, who, milestone);
   };
 }
 

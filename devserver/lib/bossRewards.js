@@ -5,7 +5,8 @@
 //   gold  the integer part of the row's `gold` formula with `level` the character's level ("level * 100"; a plain
 //         figure stands as it is), or `gold_per_level` times the level when that is above 0;
 //   XP    the same of the row's `xp` (or `xp_per_level`); a row without either pays the gold figure as its XP,
-//         which is what the boss pages show as its experience;
+//         which is what the boss pages show as its experience, and so does an event whose pages show the gold
+//         figure as the experience whatever the row says (`xpIsGold`);
 //   items the row's first drop of `rewards` (an id, or a record with its `id`), "%s" standing for the gender digit,
 //         granted into the character's inventory (a currency drop into its balance).
 // The answer's gold and XP are added by lib/finish.js.
@@ -86,13 +87,17 @@ function bossRow(ctx, recordKey, bossKey) {
 
 // The pay of a won battle against the boss ({ xp, gold, items }), its drop granted to who ({ account, character });
 // nothing for a boss the record has no row of.
-function payBoss(ctx, who, recordKey, bossKey) {
-  const row = bossRow(ctx, recordKey, bossKey);
-  if (!row) return { xp: 0, gold: 0, items: [] };
+function payBoss(ctx, who, recordKey, bossKey, { xpIsGold = false } = {}) {
+  return payRow(ctx, who, bossRow(ctx, recordKey, bossKey), { xpIsGold });
+}
+
+// The pay of a won battle by a boss row read as above (gold, xp, rewards), its drop granted to who; nothing for no row.
+function payRow(ctx, who, row, { xpIsGold = false } = {}) {
+  if (!row || typeof row !== 'object') return { xp: 0, gold: 0, items: [] };
   const summary = who.character.summary || {};
   const level = Number(summary.character_level) || 1;
   const gold = figure(row, 'gold', level);
-  const hasXp = row.xp !== undefined || Number(row.xp_per_level) > 0;
+  const hasXp = !xpIsGold && (row.xp !== undefined || Number(row.xp_per_level) > 0);
   const xp = hasXp ? figure(row, 'xp', level) : gold;
   const first = (Array.isArray(row.rewards) ? row.rewards : [])[0];
   const id = first && typeof first === 'object' ? first.id : first;
@@ -105,4 +110,4 @@ function payBoss(ctx, who, recordKey, bossKey) {
   return { xp, gold, items };
 }
 
-module.exports = { formula, bossRow, payBoss };
+module.exports = { formula, bossRow, payBoss, payRow };

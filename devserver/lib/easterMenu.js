@@ -8,6 +8,7 @@
 const { startBattle, finishBattle, withCaller: eventCalls } = require('./eventBattle');
 const { sell } = require('./packages');
 const { setting } = require('./skills');
+const { claimMilestone } = require('./grants');
 
 const SERVICE = 'EasterEvent2026';
 const RECORD = 'easter2026';
@@ -64,17 +65,14 @@ handlers.getMilestones = withCaller('getMilestones', (who, state) => ({
 }));
 
 // [character id, session key, milestone index] -> the milestone's reward, once its battles are reached.
-handlers.claimMilestone = withCaller('claimMilestone', ({ rest, character }, state, ctx) => {
-  const index = Number(rest[0]);
+handlers.claimMilestone = withCaller('claimMilestone', (who, state, ctx) => {
+  const index = Number(who.rest[0]);
   const milestone = (record(ctx).milestone_battle || [])[index];
   if (!Number.isInteger(index) || index >= MILESTONES || !milestone) return { status: 2, result: 'No such reward.' };
   if (state.claimed[index]) return { status: 2, result: 'You have already claimed this reward.' };
   if (state.battles < Number(milestone.requirement)) return { status: 2, result: 'Not enough battles yet.' };
   state.claimed[index] = true;
-  const gender = String((character.summary || {}).character_gender || 0);
-  const id = String(milestone.id).replace('%s', gender);
-  const quantity = Number(milestone.quantity || 1);
-  return { status: 1, reward: [quantity > 1 ? `${id}:${quantity}` : id] };
+  return claimMilestone(ctx, who, milestone);
 });
 
 // [character id, session key] -> status only: the package may be shown.

@@ -45,9 +45,10 @@ function startBattle(service, kind, hooks) {
 }
 
 // The finish of a won battle: checked as every finish is (lib/finish.js), then it must name the battle code its
-// character was given; it pays the boss's row of the event's game-data record (lib/bossRewards.js). won(who, bossId,
-// ctx) runs once the finish is accepted and may return fields to add to the answer.
-function finishBattle(service, record, won) {
+// character was given; it pays the boss's row of the event's game-data record (lib/bossRewards.js; with xpIsGold
+// the gold figure as the XP, as the event's boss pages show it). won(who, bossId, ctx) runs once the finish is
+// accepted and may return fields to add to the answer.
+function finishBattle(service, record, won, { xpIsGold = false } = {}) {
   return async (args, ctx) => {
     const list = params(args);
     let added = {};
@@ -57,7 +58,7 @@ function finishBattle(service, record, won) {
       if (!who || !started || started.code !== String(named.code)) return null;
       delete character.eventBattles[service];
       added = (won && won(who, started.bossId, ctx)) || {};
-      return payBoss(ctx, who, record, started.bossId);
+      return payBoss(ctx, who, record, started.bossId, { xpIsGold });
     };
     let answer = await answerFinish(`${service}.finishBattle`, args, ctx, settle);
     if (answer.status === 1) answer = { ...answer, ...added };

@@ -1,12 +1,14 @@
 // The gacha machines of the local server, one table a machine: each character holds a count of the machine's coins
 // (10 at the start), its total draws and its claimed milestones. A draw is paid with coins or tokens at the
 // machine's price, refused when they do not reach; its prizes go round the machine's tiers (the game data's record
-// or the machine's own list) and join the histories. What each call received is kept for DevServer.eventCalls.
+// or the machine's own list), are granted to the character and join the histories; a claimed milestone's reward is
+// granted too. What each call received is kept for DevServer.eventCalls.
 'use strict';
 const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
 const { params } = require('./session');
+const { grantFor, claimMilestone } = require('./grants');
 
 const START_COINS = 10;
 
@@ -69,6 +71,7 @@ function machine(table) {
       s.spins += quantity;
       const summary = w.character.summary || {};
       for (const reward of rewards) {
+        grantFor(ctx, w, reward);
         const entry = { id: w.character.char_id, name: summary.character_name, level: summary.character_level,
           obtained_at: '2027-01-02 01:00', spin: quantity, currency: type === 'tokens' ? 1 : 2, reward };
         s.history.unshift(entry);
@@ -104,7 +107,7 @@ function machine(table) {
     else if (s.spins < Number(m.requirement)) answer = { status: 2, result: 'Not enough draws yet.' };
     else {
       s.claimed[index] = true;
-      answer = { status: 1, reward: [Number(m.quantity) > 1 ? `${m.id}:${m.quantity}` : String(m.id)] };
+      answer = claimMilestone(ctx, w, m);
     }
     return note(ctx, method, list, answer);
   };

@@ -20,4 +20,21 @@ function grantEntry(ctx, account, character, entry) {
   grant(ctx, account, character, id, count === undefined ? 1 : Number(count));
 }
 
-module.exports = { grant, grantEntry };
+// One reward entry granted to who ({ account, character }) as the client reads it, "%s" standing for the character's
+// gender digit; the entry as granted.
+function grantFor(ctx, who, entry) {
+  const gender = Number((who.character.summary || {}).character_gender) === 1 ? 1 : 0;
+  const id = String(entry).replace('%s', String(gender));
+  grantEntry(ctx, who.account || {}, who.character, id);
+  return id;
+}
+
+// The answer of a milestone claimed by who: the milestone's reward ({ id, quantity }, "id:quantity" above one),
+// granted.
+function claimMilestone(ctx, who, milestone) {
+  const quantity = Number(milestone.quantity || 1);
+  const id = String(milestone.id);
+  return { status: 1, reward: [grantFor(ctx, who, quantity > 1 ? `${id}:${quantity}` : id)] };
+}
+
+module.exports = { grant, grantEntry, grantFor, claimMilestone };

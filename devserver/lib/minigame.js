@@ -1,13 +1,14 @@
 // The minigames of the event services of the local server (the winter event's slimes, the summer event's lanterns):
 // each character has a minigame energy of eight, a start spends one and answers a code, and a finish of that code
-// is checked by its digest and answered with the event record's minigame prizes and the energy left. A refill costs
-// 50 tokens. What each call received is kept for DevServer.eventCalls.
+// is checked by its digest and answered with the event record's minigame prizes, which it grants, and the energy
+// left. A refill costs 50 tokens. What each call received is kept for DevServer.eventCalls.
 'use strict';
 const crypto = require('crypto');
 const { caller } = require('./resets');
 const { setting } = require('./skills');
 const { received } = require('./eventCalls');
 const { params } = require('./session');
+const { grantFor } = require('./grants');
 
 const ENERGY = 8;
 const REFILL_PRICE = 50;
@@ -53,7 +54,7 @@ function minigame({ service, record, finish, digest }) {
       return { status: 1, energy: s.energy };
     }),
 
-    finishMinigame: withCaller('finishMinigame', ({ character }, s, ctx, list) => {
+    finishMinigame: withCaller('finishMinigame', (who, s, ctx, list) => {
       const values = {};
       finish.forEach((name, i) => { values[name] = list[i]; });
       if (!s.code) return { status: 2, result: 'This game was not started.' };
@@ -62,7 +63,9 @@ function minigame({ service, record, finish, digest }) {
         return { status: 2, result: 'Invalid game result.' };
       s.code = null;
       s.played += 1;
-      return { status: 1, current_energy: s.energy, rewards: prizes(ctx, character) };
+      const rewards = prizes(ctx, who.character);
+      for (const prize of rewards) grantFor(ctx, who, prize);
+      return { status: 1, current_energy: s.energy, rewards };
     }),
   };
 }

@@ -352,7 +352,8 @@ void IndependenceMenu::onGlobal(const Reply& reply) {
 void IndependenceMenu::claimGlobal(int index) {
   call(
       std::string(SERVICE) + ".claimGlobalBonusRewards", Value::array({ index }),
-      [this](const Reply& reply) { onGlobalClaimed(reply); }, bossevent::toldShort(shell(), { .cover = false }));
+      [this](const Reply& reply) { onGlobalClaimed(reply); },
+      bossevent::toldShort(shell(), { .cover = false, .single = true }));
 }
 
 void IndependenceMenu::onGlobalClaimed(const Reply& reply) {

@@ -1,9 +1,13 @@
 // The fourth anniversary as the player meets it (fixtures/scripts/anniversary4th.txt through the application object
 // against the local server): the HUD's button opens the hub, whose call reached the server in the event's shape; a
-// boss battle started, won and finished under its code and naming its boss, its kill counted and claimed, the energy
-// restored, the global screen's track, the point rewards' first claim, the ranking and its prizes.
+// boss battle started, won and finished under its code and naming its boss, its Victory with the boss row's XP, gold
+// and drop, its kill counted and claimed, the energy restored, the global screen's track, the point rewards' first
+// claim, the ranking and its prizes, every prize slot drawn.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -18,13 +22,32 @@ platform::Value anniversary4thCalls(const platform::Value& calls, const std::str
 }
 
 TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack) {
+  VictoryShown won;
   auto run = playRoad(
       "anniversary4th.txt",
       { "anniversary4th-hub.png", "anniversary4th-bosses.png", "anniversary4th-track.png", "anniversary4th-battle.png",
         "anniversary4th-won.png", "anniversary4th-claimed.png", "anniversary4th-restored.png",
         "anniversary4th-global.png", "anniversary4th-points.png", "anniversary4th-points-claimed.png",
-        "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" });
+        "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" },
+      [&](const std::string& picture, RoadRun& at) {
+        if (picture == "anniversary4th-won.png") won = victoryShown(at.app->stage());
+        // Every prize slot of the kill tracks, the point rewards and the ranking prizes is drawn, the counted
+        // materials ("material_2:3") among them.
+        const std::map<std::string, std::vector<std::string>> prizeSlots {
+          { "anniversary4th-track.png", slotRow("progressMC.iconMc", 8) },
+          { "anniversary4th-global.png", slotRow("progressMC.iconMc", 8) },
+          { "anniversary4th-points.png", slotRow("IconMc_", 18, ".iconMc0") },
+          { "anniversary4th-prizes.png", slotRow("iconMc", 17) },
+        };
+        if (auto slots = prizeSlots.find(picture); slots != prizeSlots.end())
+          EXPECT_EQ(slotsWithIcons(at.app->stage(), slots->second), slots->second) << picture;
+      });
   ASSERT_TRUE(run);
+  // The first boss's row at Matsuri's level 80: level * 60 XP, level * 100 gold and its drop.
+  EXPECT_EQ(won.status, "Victory !");
+  EXPECT_EQ(won.xp, "4800");
+  EXPECT_EQ(won.gold, "8000");
+  EXPECT_EQ(won.itemSlots, std::vector<std::string> { "item0" }) << "the drop is drawn in the first slot";
   EXPECT_FALSE(Character::is_anniversary_event) << "the result popup cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 19950) << "the restore's 50 tokens";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);

@@ -4,6 +4,7 @@
 // each step (snapshots/<script>/); what the server received of the event's calls and of the battle finish.
 #include <gtest/gtest.h>
 
+#include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 
@@ -20,12 +21,22 @@ Value seasonalCallsNamed(const Value& calls, const std::string& name) {
 }
 
 TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsInTheVillage) {
-  auto run = playRoad("halloween.txt", { "halloween.png", "halloween-boss-1.png", "halloween-boss-2.png",
-                                         "halloween-boss-locked.png", "halloween-refill.png", "halloween-rules.png",
-                                         "halloween-milestones.png", "halloween-rewards.png", "halloween-training.png",
-                                         "halloween-gacha.png", "halloween-gacha-prizes.png", "halloween-battle.png",
-                                         "halloween-won.png", "halloween-village.png" });
+  VictoryShown won;
+  auto run =
+      playRoad("halloween.txt",
+               { "halloween.png", "halloween-boss-1.png", "halloween-boss-2.png", "halloween-boss-locked.png",
+                 "halloween-refill.png", "halloween-rules.png", "halloween-milestones.png", "halloween-rewards.png",
+                 "halloween-training.png", "halloween-gacha.png", "halloween-gacha-prizes.png", "halloween-battle.png",
+                 "halloween-won.png", "halloween-village.png" },
+               [&](const std::string& picture, RoadRun& at) {
+                 if (picture == "halloween-won.png") won = victoryShown(at.app->stage());
+               });
   ASSERT_TRUE(run);
+  // The popup shows what the boss page promised: the row's 2400 XP and 4000 gold at level 80, and its drop.
+  EXPECT_EQ(won.status, "Victory !");
+  EXPECT_EQ(won.xp, "2400");
+  EXPECT_EQ(won.gold, "4000");
+  EXPECT_EQ(won.itemSlots, std::vector<std::string> { "item0" });
   EXPECT_FALSE(Character::is_halloween_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::battle_code, "");
   EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
