@@ -39,8 +39,9 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
           { "anniversary4th-points.png", slotRow("IconMc_", 18, ".iconMc0") },
           { "anniversary4th-prizes.png", slotRow("iconMc", 17) },
         };
-        if (auto slots = prizeSlots.find(picture); slots != prizeSlots.end())
+        if (auto slots = prizeSlots.find(picture); slots != prizeSlots.end()) {
           EXPECT_EQ(slotsWithIcons(at.app->stage(), slots->second), slots->second) << picture;
+        }
       });
   ASSERT_TRUE(run);
   // The first boss's row at Matsuri's level 80: level * 60 XP, level * 100 gold and its drop.

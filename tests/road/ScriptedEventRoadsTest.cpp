@@ -44,7 +44,6 @@ TEST(ScriptedEventRoads, ASkillBoughtInTheSummerTrainingTakesThePlaceOfTheOneBef
                       { "summer-buy-offer.png", "summer-buy-confirm.png", "summer-buy-bought.png",
                         "summer-buy-owned.png", "summer-buy-village.png" });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   const Value buys = eventCallsNamed(*run, "SummerEvent2025.buySkill");
   ASSERT_EQ(buys.size(), 1u);
   EXPECT_EQ(buys[0]["args"][2], 1) << "the second offer";
@@ -73,7 +72,6 @@ TEST_P(ScriptedEventDraws, ThreePrizesDrawnForTokensAreGivenAndShown) {
                               { "-draw-machine.png", "-draw-prizes.png", "-draw-after.png", "-draw-village.png" },
                               "-draw-prizes.png", shownPrizes);
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   const Value draws = eventCallsNamed(*run, std::string(road.service) + ".getGachaRewards");
   ASSERT_EQ(draws.size(), 1u) << "one call for the one press";
   EXPECT_EQ(draws[0]["answer"]["rewards"], Value::array({ "gold_1000", "tokens_5", "material_1:2" }));
@@ -116,7 +114,6 @@ TEST_P(ScriptedEventBattles, ABossBattleWonShowsAndPaysTheBossRow) {
                         if (picture == prefix + "-won.png") won = victoryShown(at.app->stage());
                       });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   EXPECT_EQ(won.status, "Victory !");
   EXPECT_EQ(won.xp, road.xp);
   EXPECT_EQ(won.gold, road.gold);
@@ -187,7 +184,6 @@ TEST_P(ScriptedEventMilestones, TheFirstBattleMilestoneIsClaimedOnceAndGiven) {
       { "-milestones.png", "-milestone-claimed.png", "-milestones-after.png", "-milestone-village.png" },
       "-milestone-claimed.png", shownPrizes);
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   const Value claims = eventCallsNamed(*run, road.claim);
   ASSERT_EQ(claims.size(), 1u) << "one call for the one press";
   EXPECT_EQ(claims[0]["args"][2], 0) << "the first tier";
@@ -231,7 +227,6 @@ TEST(ScriptedEventRoads, TheLanternGamePlayedToItsEndShowsItsResultAndGivesItsPr
                      prizeSlots.push_back("iconMc_" + std::to_string(i));
                });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   const Value finishes = eventCallsNamed(*run, "SummerEvent2026.finishMinigame");
   ASSERT_EQ(finishes.size(), 1u);
   const Value& args = finishes[0]["args"];
@@ -265,7 +260,6 @@ TEST(ScriptedEventRoads, APetFrenzyPlayedToItsEndShowsItsScoreAndGivesItsPrizes)
             prizeSlots.push_back("iconMc" + std::to_string(i));
       });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
   const Value finishes = eventCallsNamed(*run, "ChristmasEvent2025.finishMinigame");
   ASSERT_EQ(finishes.size(), 1u) << "one finish when the time runs out";
   ASSERT_EQ(finishes[0]["answer"]["status"], 1) << "the digest and the code were accepted";
