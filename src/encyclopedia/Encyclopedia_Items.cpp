@@ -280,7 +280,7 @@ void Encyclopedia_Items::loadSwf() {
     const platform::LoaderQueue* queue = m_queue.get();
     for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
                                  std::pair { platform::LoaderEventKind::Error, true } })
-      m_queue->addListener(kind, guard([this, queue, failed](const platform::LoaderEvent& e) {
+      m_queue->addListener(kind, guard([this, queue, failed = failed](const platform::LoaderEvent& e) {
                              if (e.item) finishItemIcon(queue, e.item->key, failed);
                            }));
   }
@@ -392,7 +392,7 @@ void Encyclopedia_Items::loadItem(int index) {
   const platform::LoaderQueue* queue = m_previewQueue.get();
   for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
                                std::pair { platform::LoaderEventKind::Error, true } })
-    m_previewQueue->addListener(kind, guard([this, queue, failed](const platform::LoaderEvent& e) {
+    m_previewQueue->addListener(kind, guard([this, queue, failed = failed](const platform::LoaderEvent& e) {
                                   if (e.item) previewArrived(queue, e.item->key, failed);
                                 }));
   platform::LoadOptions options;

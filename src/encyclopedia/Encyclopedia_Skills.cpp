@@ -257,7 +257,7 @@ void Encyclopedia_Skills::loadSwf() {
     const platform::LoaderQueue* queue = m_queue.get();
     for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
                                  std::pair { platform::LoaderEventKind::Error, true } })
-      m_queue->addListener(kind, guard([this, queue, failed](const platform::LoaderEvent& e) {
+      m_queue->addListener(kind, guard([this, queue, failed = failed](const platform::LoaderEvent& e) {
                              if (e.item) finishSkillIcon(queue, e.item->key, failed);
                            }));
   }

@@ -21,10 +21,13 @@ using Result = std::optional<Value>;
 using Error = std::optional<std::string>;
 // The ranges of the figures both services' records hold.
 namespace range {
+// The names the clan and crew screens have always read these by.
+// NOLINTBEGIN(readability-identifier-naming)
 inline constexpr Range buildingLevel { "building level", 0, 3 };
 inline constexpr Range stamina { "stamina", 0, 1000000 };
 // Seconds left of a season or a boost: 0 or less means over.
 inline constexpr Range seconds { "time", -dw::range::EXACT, dw::range::EXACT };
+// NOLINTEND(readability-identifier-naming)
 }  // namespace range
 
 // Reads the figures of one record into the reading.

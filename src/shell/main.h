@@ -212,7 +212,7 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   // onComplete sees them. A load that fails or has not arrived within SKILL_LOAD_TIMEOUT_MS calls onFailed instead,
   // and when a PvP battle is playing that very skill, its handler hears that the skill has finished. The movie is
   // read through the queue given (a screen's own, which the load leaves standing), else through one of its own.
-  void battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed = {},
+  void battleLoadSkillSWF(const std::string& skillId, MovieCallback onComplete, LoadFailed onFailed = {},
                           LoaderQueuePtr on = nullptr);
   // A batch of skill movies on "etc": onComplete once, with the queue's items, when the whole queue has loaded.
   // A later batch replaces the callback of one still loading.

@@ -207,7 +207,8 @@ void main::loadMovieOnQueue(std::string_view queueName, std::string path, MovieC
 
 // --- the battles' skill loader -----------------------------------------------------------------------------------
 
-void main::battleLoadSkillSWF(std::string skillId, MovieCallback onComplete, LoadFailed onFailed, LoaderQueuePtr on) {
+void main::battleLoadSkillSWF(const std::string& skillId, MovieCallback onComplete, LoadFailed onFailed,
+                              LoaderQueuePtr on) {
   const uint64_t serial = nextLoadSerial();
   auto load = std::make_shared<SkillMovieLoad>();
   load->serial = serial;

@@ -12,6 +12,7 @@
 #include "components/PreviewItem.h"
 #include "components/PreviewSkill.h"
 #include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
 #include "shell/AppManager.h"
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"

@@ -14,6 +14,7 @@ namespace {
 
 std::vector<std::string> ids(int count) {
   std::vector<std::string> out;
+  out.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) out.push_back("id_" + std::to_string(i));
   return out;
 }

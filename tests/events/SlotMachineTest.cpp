@@ -131,6 +131,7 @@ class SlotMachineReels : public ::testing::Test {
 
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
+  // NOLINTNEXTLINE(readability-identifier-naming)
   std::shared_ptr<platform::display::Stage> stage = platform::display::Stage::create(&runtime);
   std::shared_ptr<Sprite> panel = std::make_shared<Sprite>();
   // The screen the machine is a view of.

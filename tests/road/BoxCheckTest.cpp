@@ -144,6 +144,7 @@ TEST(BoxCheck, ContentOutsideTheBoxTheArtGivesItIsReportedWithBothPaths) {
     c.change(screen);
     const auto found = boxEscapes(*screen.stage, "case.png");
     std::vector<std::pair<std::string, std::string>> seen;
+    seen.reserve(found.size());
     for (const BoxEscape& e : found) seen.emplace_back(e.box, e.content);
     EXPECT_EQ(seen, c.escapes) << c.what;
   }

@@ -121,10 +121,8 @@ inline void drawn(const DisplayObject& object, Rectangle clip, std::optional<Rec
   Rectangle own { 0, 0, 0, 0 };
   if (const auto* field = dynamic_cast<const TextField*>(&object)) {
     if (!field->text().empty()) own = through(toStage, overlaps_detail::inkOf(*field));
-  } else if (plainDrawing(object)) {
-    own = through(toStage, object.ownBounds(false));
   } else if (const auto* sprite = dynamic_cast<const Sprite*>(&object);
-             sprite && sprite->graphicsIfAny() && !sprite->graphicsIfAny()->fills().empty()) {
+             plainDrawing(object) || (sprite && sprite->graphicsIfAny() && !sprite->graphicsIfAny()->fills().empty())) {
     own = through(toStage, object.ownBounds(false));
   }
   own = intersect(own, clip);
