@@ -3,6 +3,7 @@
 // slots have an icon drawn in them, and a won battle's reward popup with its XP and gold figures and its items.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ScriptPlayer.h"
@@ -29,7 +30,13 @@ inline std::vector<std::string> slotsWithIcons(const platform::display::Stage& s
 // prefix + 0 .. prefix + (n - 1).
 inline std::vector<std::string> slotRow(const std::string& prefix, int n, const std::string& suffix = "") {
   std::vector<std::string> paths;
-  for (int i = 0; i < n; ++i) paths.push_back(prefix + std::to_string(i) + suffix);
+  paths.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    std::string path = prefix;
+    path += std::to_string(i);
+    path += suffix;
+    paths.push_back(std::move(path));
+  }
   return paths;
 }
 

@@ -33,6 +33,7 @@ std::unique_ptr<RoadRun> playReadingPopup(const char* script, const std::string&
                                           const std::vector<std::string>& pictures, const std::string& popupAt,
                                           std::vector<std::string>& shown) {
   std::vector<std::string> files;
+  files.reserve(pictures.size());
   for (const std::string& p : pictures) files.push_back(prefix + p);
   return playRoad(script, files, [&](const std::string& picture, RoadRun& at) {
     if (picture == prefix + popupAt) shown = slotsWithIcons(at.app->stage(), slotRow("rewardMC.iconMC", 6, ".icon"));
