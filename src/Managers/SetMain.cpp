@@ -84,15 +84,23 @@ SetMain::SetMain(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const
       picture->setSmoothing(true);
       picture->setPosition(at->x, at->y);
       picture->setScale(PICTURE_SCALE);
-      clip->addChild(picture);
       if (name == "icon") {
-        // Icons are registered at the bottom centre of a 100 by 100 box: only that square shows.
+        // The picture is registered at the bottom centre of a 100 by 100 box: only that square shows. A holder
+        // shows every icon in the box from (0, 0) to (100, 100) of the icon part (the icon hub puts the part at
+        // the holder's origin), so the picture and its mask stand in a box moved by (50, 100) inside the part.
+        auto box = std::make_shared<Sprite>();
+        box->setName(ICON_BOX_NAME);
+        box->setPosition(-ICON_BOX.x, -ICON_BOX.y);
         auto mask = std::make_shared<Shape>();
         mask->graphics().beginFill(0x000000);
-        mask->graphics().drawRect(-50, -100, 100, 100);
+        mask->graphics().drawRect(ICON_BOX.x, ICON_BOX.y, ICON_BOX.width, ICON_BOX.height);
         mask->graphics().endFill();
-        clip->addChild(mask);
+        box->addChild(picture);
+        box->addChild(mask);
         picture->setMask(mask);
+        clip->addChild(box);
+      } else {
+        clip->addChild(picture);
       }
     }
     addChild(clip);

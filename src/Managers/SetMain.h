@@ -8,7 +8,9 @@
 //   upper_body lower_body skirt left_upper_arm ... right_shoe icon   (bottom to top; skirt is always empty)
 //
 // Each part clip sits at the main clip's origin; its picture lies at the layout's offset, scaled by a third, with
-// smoothing. The icon's picture is masked to the 100 by 100 square above its registration point. The parts have no
+// smoothing. The icon's picture is masked to the 100 by 100 square above its registration point; picture and mask
+// stand in the icon clip's child ICON_BOX_NAME, moved by (50, 100), so that the square shows from (0, 0) to
+// (100, 100) of the icon clip, where every other item movie draws its icon and a holder shows it. The parts have no
 // colour hooks, so skin colours leave such a set as drawn.
 #include <array>
 #include <memory>
@@ -31,6 +33,9 @@ class SetMain : public platform::display::MovieClip {
     "right_upper_leg", "right_lower_leg", "right_shoe",      "icon"
   };
   static constexpr double PICTURE_SCALE = 0.33333333333333;
+  // The square the icon's picture shows, in the icon clip's space.
+  static constexpr platform::display::Rectangle ICON_BOX { -50, -100, 100, 100 };
+  static constexpr const char* ICON_BOX_NAME = "box";
   enum class Layout { A, B, C };
 
   SetMain(std::shared_ptr<const platform::display::Timeline> timeline,

@@ -55,9 +55,11 @@ struct Scale {
   std::string_view prefix;
   double scale, nudgeX, nudgeY;
 };
+// Tuned with the staff icon lab to the content's icon art, which draws skill and set icons across their whole box
+// like the others: a skill or set icon enlarged and moved as for art drawn in part of its box covered its card.
 constexpr Scale ICON_SCALE[] = {
   { "accessory_", 0.89, 0, 1 }, { "back_", 1, 0, 0 }, { "wpn_", 1.15, 0, 0 },
-  { "skill_", 1.71, 43, -53 },  { "hair_", 1, 0, 0 }, { "set_", 1.72, 10, 8 },
+  { "skill_", 1, 0, 0 },        { "hair_", 1, 0, 0 }, { "set_", 1, 0, 0 },
 };
 Scale scaleOf(std::string_view id) {
   for (const Scale& s : ICON_SCALE)

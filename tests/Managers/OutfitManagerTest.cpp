@@ -17,6 +17,7 @@
 #include "Managers/SetMain.h"
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Character.h"
+#include "com/utils/GF.h"
 #include "net/AssetLoaders.h"
 #include "net/Network.h"
 #include "platform/display/Bitmap.h"
@@ -630,7 +631,10 @@ TEST_F(OutfitManagerTest, PictureBuiltSetsLayTheirPartsOutByTheirLayout) {
         EXPECT_EQ(part->numChildren(), 0) << "a picture-built set has an empty skirt";
         continue;
       }
-      auto picture = std::dynamic_pointer_cast<Bitmap>(part->getChildAt(0));
+      // The icon's picture stands in a box that puts its square where a holder shows an icon.
+      auto inner = name == "icon" ? part->getChild<DisplayObjectContainer>(SetMain::ICON_BOX_NAME) : part;
+      ASSERT_TRUE(inner) << id << " " << name;
+      auto picture = std::dynamic_pointer_cast<Bitmap>(inner->getChildAt(0));
       ASSERT_TRUE(picture) << id << " " << name;
       const auto at = SetMain::offset(layout, name);
       ASSERT_TRUE(at);
@@ -640,11 +644,15 @@ TEST_F(OutfitManagerTest, PictureBuiltSetsLayTheirPartsOutByTheirLayout) {
       EXPECT_DOUBLE_EQ(picture->scaleY(), SetMain::PICTURE_SCALE);
       EXPECT_TRUE(picture->smoothing());
     }
-    // The icon's picture reaches past its box (x to 60, y to 10.56); only the square from (-50, -100) to (50, 0)
-    // shows.
-    EXPECT_TRUE(set->part("icon")->hitTestPoint(0, -50, true));
-    EXPECT_FALSE(set->part("icon")->hitTestPoint(55, -50, true));
-    EXPECT_FALSE(set->part("icon")->hitTestPoint(0, 5, true));
+    // The icon's picture reaches past its box (x to 60, y to 10.56 in the icon clip); only the square from (-50,
+    // -100) to (50, 0) of the clip shows, which is the square from (0, 0) to (100, 100) of the set, where a holder
+    // shows an icon.
+    auto icon = GF::getContentChild(set.get(), "icon");  // as the icon hub takes it
+    ASSERT_EQ(icon, set->part("icon"));
+    for (auto [x, y] : { std::pair { 2.0, 2.0 }, { 50.0, 50.0 }, { 98.0, 98.0 } })
+      EXPECT_TRUE(icon->hitTestPoint(x, y, true)) << id << " shows its icon at " << x << ", " << y;
+    for (auto [x, y] : { std::pair { -2.0, 50.0 }, { 50.0, -2.0 }, { 105.0, 50.0 }, { 50.0, 105.0 } })
+      EXPECT_FALSE(icon->hitTestPoint(x, y, true)) << id << " shows nothing at " << x << ", " << y;
   }
   EXPECT_DOUBLE_EQ(SetMain::offset(SetMain::Layout::B, "right_upper_leg")->y, -46);
   EXPECT_DOUBLE_EQ(SetMain::offset(SetMain::Layout::C, "left_shoe")->y, -16.4167);

@@ -332,9 +332,8 @@ TEST_F(SlotMachineEventTest, TheIconLabSizesMovesResetsAndCopiesThePickedIcon) {
   EXPECT_NE(screen->labLine().find("size x1.00   move [0, 0]"), std::string::npos);
   key(80);
   const std::string copied = platform::Clipboard::current().text();
-  for (const char* row :
-       { "\"wpn_\": 1.00,   // nudge [0, 0]  wpn_2\n", "\"set_\": 1.72,   // nudge [10, 8]  set_1_0\n",
-         "\"hair_\": 1.00,   // nudge [0, 0]  hair_1_0\n" })
+  for (const char* row : { "\"wpn_\": 1.00,   // nudge [0, 0]  wpn_2\n", "\"set_\": 1.00,   // nudge [0, 0]  set_1_0\n",
+                           "\"hair_\": 1.00,   // nudge [0, 0]  hair_1_0\n" })
     EXPECT_NE(copied.find(row), std::string::npos) << row << copied;
   EXPECT_EQ(screen->labLine().rfind("COPIED TO CLIPBOARD:  \"", 0), 0u) << screen->labLine();
 

@@ -6,23 +6,50 @@
 // server paid in the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
 #include "app/RealStart.h"
+#include "platform/display/TextField.h"
 #include "platform/render/Png.h"
 
 namespace dw::test {
 namespace {
 
-void playPuzzleRoad(const char* script, const std::string& pictures, const std::vector<const char*>& expected) {
+// The shown texts of the stage drawn stretched: scaled differently across and down on the stage, which crowds
+// their glyphs together (or spreads them apart); each by its text.
+std::vector<std::string> stretchedTexts(const platform::display::DisplayObject& object) {
+  std::vector<std::string> out;
+  if (!object.visible()) return out;
+  if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+    const auto m = field->concatenatedMatrix();
+    const double across = std::hypot(m.a, m.b), down = std::hypot(m.c, m.d);
+    if (!field->text().empty() && std::abs(across - down) > 0.02 * std::max(across, down)) out.push_back(field->text());
+  } else if (const auto* container = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object)) {
+    for (const auto& child : container->children())
+      if (child)
+        for (std::string& text : stretchedTexts(*child)) out.push_back(std::move(text));
+  }
+  return out;
+}
+
+void playPuzzleRoad(const char* script, const std::string& pictures, const std::vector<const char*>& expected,
+                    std::vector<std::string>* stretched = nullptr) {
   std::filesystem::remove_all(pictures);
   RealStart start;
   ASSERT_TRUE(start.serverUp()) << start.serverError();
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, pictures));
   PictureTexts texts;
-  texts.watch(app);
+  app.setSnapshotObserver([&app, &texts, stretched](const std::string& file) {
+    texts.take(app.stage(), std::filesystem::path(file).filename().string());
+    if (stretched)
+      for (std::string& text : stretchedTexts(app.stage())) stretched->push_back(std::move(text));
+  });
   ASSERT_EQ(app.run(), 0) << app.script()->error();
   expectReadablePictures(texts);
   for (const char* picture : expected) {
@@ -33,9 +60,13 @@ void playPuzzleRoad(const char* script, const std::string& pictures, const std::
 }
 
 TEST(ScriptedMissionPuzzles, ChakraFlowIsWonForItsSSThenLostOnItsChances) {
+  std::vector<std::string> stretched;
   playPuzzleRoad("chakra-flow.txt", std::string(DW_BINARY_DIR) + "/snapshots/chakra-flow",
                  { "chakra-flow-detail.png", "chakra-flow-intro.png", "chakra-flow-board.png", "chakra-flow-turned.png",
-                   "chakra-flow-won.png", "chakra-flow-lost.png", "village-after-chakra-flow.png" });
+                   "chakra-flow-won.png", "chakra-flow-lost.png", "village-after-chakra-flow.png" },
+                 &stretched);
+  // The panel is stretched to the stage (wider than high); its texts stand upright in it.
+  EXPECT_EQ(stretched, std::vector<std::string>()) << "texts drawn stretched on the pictures";
   // Gamarei held no SS; the won board paid 5, the lost one nothing.
   EXPECT_EQ(Character::character_ss, 5);
 }

@@ -3,21 +3,57 @@
 // boss battle, each as the server received it.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "FigureOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "app/ScriptPlayer.h"
 
 namespace dw::test {
 namespace {
 
 using platform::Value;
 
+// Each icon of the slot help's gear cards that draws outside its card: the card's number, then the icon's.
+std::vector<std::pair<int, int>> iconsOffTheirCards(const platform::display::Stage& stage) {
+  std::vector<std::pair<int, int>> off;
+  auto sheet = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      app::ScriptPlayer::findPart(stage, "helpMC"));
+  if (!sheet) return { { -1, -1 } };
+  int cardNumber = 0;
+  for (const auto& child : sheet->children()) {
+    auto card = std::dynamic_pointer_cast<platform::display::Sprite>(child);
+    if (!card || card->numChildren() == 0) continue;
+    const auto frame = card->concatenatedMatrix().transformRect(card->ownBounds(false));
+    int iconNumber = 0;
+    for (const auto& part : card->children()) {
+      if (!std::dynamic_pointer_cast<platform::display::MovieClip>(part)) continue;
+      const auto drawn = drawnOnStage(part.get());
+      if (drawn && (drawn->x < frame.x - 1 || drawn->y < frame.y - 1 || drawn->right() > frame.right() + 1 ||
+                    drawn->bottom() > frame.bottom() + 1))
+        off.emplace_back(cardNumber, iconNumber);
+      ++iconNumber;
+    }
+    ++cardNumber;
+  }
+  return off;
+}
+
 TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
+  std::vector<std::pair<int, int>> offCards { { -2, -2 } };
   auto run = playRoad(
       "fortune-festival.txt",
       { "fortune-hub.png", "fortune-training.png", "fortune-spending.png", "fortune-draw.png", "fortune-draw-prize.png",
         "fortune-slots.png", "fortune-slots-won.png", "fortune-slots-help.png", "fortune-boss.png",
-        "fortune-milestones.png", "fortune-battle.png", "fortune-won.png", "village-after-fortune.png" });
+        "fortune-milestones.png", "fortune-battle.png", "fortune-won.png", "village-after-fortune.png" },
+      [&](const std::string& picture, RoadRun& run) {
+        if (picture == "fortune-slots-help.png") offCards = iconsOffTheirCards(run.app->stage());
+      });
   ASSERT_TRUE(run);
+  // The help sheet's gear icons, fitted to the art's icons, each inside its card.
+  EXPECT_EQ(offCards, (std::vector<std::pair<int, int>> {})) << "(card, icon) drawn outside the card";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
   std::map<std::string, std::vector<Value>> byName;
