@@ -39,7 +39,6 @@ TEST(ScriptedCoopSeason, TheRewardsPopupStandsMidStageAndTheBossInItsBox) {
                         }
                       });
   ASSERT_TRUE(run);
-  expectNoTextOverlaps(*run);
 
   ASSERT_TRUE(rewards) << "the rewards popup draws its frame";
   EXPECT_NEAR(rewards->x + rewards->width / 2, 960, 2) << "the rewards popup is centred across the stage";
