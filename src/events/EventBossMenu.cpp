@@ -67,12 +67,10 @@ PartsTable EventBossMenu::partsOf(const Member& m) {
                  { "btn_start" },
                  { "getMoreBtn" },
                  { "btn_recruit" },
-                 { "heartBtn" },
-                 { "tokenTxt", Screen::Text },
                  { "goldMc.txt", Screen::Text },
                  { "xpMc.txt", Screen::Text } },
                "battleMC")
-          .rows("battleMC.heart_", m.hearts, NONE, Screen::Object)
+          .add(bossevent::EnergyPage::parts(m.hearts), "battleMC")
           .rows("battleMC.enemy_", BOSSES, m.namesBosses ? std::span<const Part>(NAMED) : NONE, Screen::Object)
           .rows("battleMC.iconMc_", BOSS_ICONS, PRIZE)
           .add({ { "milestoneMC", Screen::Holder },
@@ -108,7 +106,14 @@ std::string EventBossScreen::startRefusal(const Value& raw, const bossevent::Sta
 
 EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member,
                              std::span<const Part> parts)
-    : EventBossScreen(shell, movie, member.name, parts), m_member(member) {
+    : EventBossScreen(shell, movie, member.name, parts),
+      m_member(member),
+      m_energyPage(std::make_unique<bossevent::EnergyPage>(
+          *this, bossevent::EnergyPage::Row { .service = std::string(member.service) }, [this](int64_t energy) {
+            m_energy = energy;
+            writeTokens();
+            updateEnergy();
+          })) {
   readRecord();
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
@@ -202,9 +207,7 @@ void ShadowCircusMenu::initPages() {
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay");
 }
 
-void EventBossMenu::refillQuestion() {
-  confirm(std::string(REFILL_QUESTION), [this] { refillAmf(); });
-}
+void EventBossMenu::refillQuestion() { m_energyPage->ask(); }
 
 void EventBossMenu::hidePanels() {
   for (std::string_view name : m_member.pages) part(name)->setVisible(false);
@@ -259,21 +262,6 @@ void EventBossMenu::closeBossBattle() {
   closePage("battleMC");
   for (int i = 0; i < BOSSES; ++i) part("battleMC.enemy_" + std::to_string(i))->setFilters({});
   m_selected = 0;
-}
-
-void EventBossMenu::refillAmf() {
-  call(
-      std::string(m_member.service) + ".refillEnergy", Value::array(),
-      [this](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        m_energy = *got;
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        writeTokens();
-        bossevent::refreshHud(shell());
-        updateEnergy();
-      },
-      bossevent::toldShort(shell()));
 }
 
 void EventBossMenu::startBattle() {
@@ -545,7 +533,13 @@ int64_t WorldMasterGamesMenu::refillCostOf(const Value& reply) {
 }
 
 WorldMasterGamesMenu::WorldMasterGamesMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : EventBossScreen(shell, movie, NAME, GAMES_PARTS) {
+    : EventBossScreen(shell, movie, NAME, GAMES_PARTS),
+      m_energyPage(std::make_unique<bossevent::EnergyPage>(
+          *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+            m_energy = energy;
+            text("bossMC.tokenMC.tokenTxt", std::to_string(Character::account_tokens.get()));
+            updateEnergy();
+          })) {
   hidePanels();
   wire("menuMC.btnClose", [this] { destroy(); });
   call(
@@ -559,7 +553,7 @@ void WorldMasterGamesMenu::onGetEventData(const Reply& reply) {
   m_energy = data->energy;
   m_bosses = std::move(data->bosses);
   m_milestones = std::move(data->milestones);
-  m_refillCost = refillCostOf(reply.raw());
+  m_energyPage->setPrice(refillCostOf(reply.raw()));
   m_rewardPreview = flattenPreview(reply["rewards_preview"]);
   initUI();
 }
@@ -598,9 +592,8 @@ void WorldMasterGamesMenu::openBossBattle() {
   part("menuMC")->setVisible(false);
   part("bossMC")->setVisible(true);
   wire("bossMC.btnClose", [this] { closeBossBattle(); });
-  wire("bossMC.energyMC.heartBtn", [this] {
-    confirm("Refill full energy for " + std::to_string(m_refillCost) + " tokens?", [this] { refillAmf(); });
-  });
+  wire("bossMC.energyMC.heartBtn",
+       [this] { m_energyPage->ask("Refill full energy for " + std::to_string(m_energyPage->price()) + " tokens?"); });
   wire("bossMC.tokenMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   part<TextField>("bossMC.tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
   updateEnergy();
@@ -664,22 +657,6 @@ void WorldMasterGamesMenu::closeBossBattle() {
         GF::removeAllChild(holder.get());
   }
   closePage("bossMC");
-}
-
-void WorldMasterGamesMenu::refillAmf() {
-  const int64_t cost = m_refillCost;
-  call(
-      std::string(SERVICE) + ".refillEnergy", Value::array(),
-      [this, cost](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        m_energy = *got;
-        Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(cost);
-        part<TextField>("bossMC.tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-        bossevent::refreshHud(shell());
-        updateEnergy();
-      },
-      bossevent::toldShort(shell()));
 }
 
 void WorldMasterGamesMenu::startBattle(int card) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "platform/display/Filters.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
@@ -63,10 +64,8 @@ class EventBossMenu : public EventBossScreen {
     int trainingSlots { 2 }, trainingNeeded { 2 };
     bool namesBosses { false }, milestoneLocks { false };
   };
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 2, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6;
   static constexpr std::string_view LIST_KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill", "pet" };
-  static constexpr std::string_view REFILL_QUESTION = "Are you sure to refill full energy for 50 tokens?";
   static constexpr std::string_view UNREADABLE =
       "The event's bosses and milestones could not be read. Nothing was changed.";
 
@@ -125,7 +124,6 @@ class EventBossMenu : public EventBossScreen {
   void selectBoss(int index);
   void updateBossUI();
   void closeBossBattle();
-  void refillAmf();
   void startBattle();
   void onStartEventAmf(const platform::Value& reply);
   // Milestones
@@ -142,6 +140,7 @@ class EventBossMenu : public EventBossScreen {
   void buyResponse(int index, int64_t price);
 
   const Member& m_member;
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::vector<Boss> m_bosses;
   std::vector<Skill> m_skills;
   std::vector<bossevent::Milestone> m_milestones;
@@ -164,7 +163,8 @@ class WorldMasterGamesMenu : public EventBossScreen {
  public:
   static constexpr std::string_view NAME = "WorldMasterGamesMenu";
   static constexpr std::string_view SERVICE = "WorldMasterGames2025";
-  static constexpr int CARDS = 3, HEARTS = 8, MILESTONES = 8, CARD_REWARDS = 4, LIST_SLOTS = 11, REFILL_PRICE = 50;
+  static constexpr int CARDS = 3, HEARTS = 8, MILESTONES = 8, CARD_REWARDS = 4, LIST_SLOTS = 11;
+  static constexpr int64_t REFILL_PRICE = bossevent::EnergyPage::PRICE;
   struct Boss {
     std::vector<std::string> id;
     std::string name, background, gold, xp;
@@ -182,7 +182,7 @@ class WorldMasterGamesMenu : public EventBossScreen {
 
   const std::vector<Boss>& bosses() const { return m_bosses; }
   std::optional<int64_t> energy() const { return m_energy; }
-  int64_t refillCost() const { return m_refillCost; }
+  int64_t refillCost() const { return m_energyPage->price(); }
   int selectedBoss() const { return m_selected; }
 
  private:
@@ -194,7 +194,6 @@ class WorldMasterGamesMenu : public EventBossScreen {
   void openBossBattle();
   void renderBoss(int card);
   void closeBossBattle();
-  void refillAmf();
   void startBattle(int card);
   void onStartBattle(const platform::Value& reply);
   void openMilestone();
@@ -208,7 +207,7 @@ class WorldMasterGamesMenu : public EventBossScreen {
   std::vector<bossevent::Milestone> m_milestones;
   std::vector<std::string> m_rewardPreview;
   std::optional<int64_t> m_energy;
-  int64_t m_refillCost { REFILL_PRICE };
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   int m_selected { -1 };
 };
 

@@ -52,12 +52,10 @@ const PartsTable PARTS =
                { "btn_start" },
                { "getMoreBtn" },
                { "btn_recruit" },
-               { "heartBtn" },
-               { "tokenTxt", Screen::Text },
                { "goldMc.txt", Screen::Text },
                { "xpMc.txt", Screen::Text } },
              "battleMC")
-        .rows("battleMC.heart_", SummerMenu::HEARTS, NONE, Screen::Object)
+        .add(bossevent::EnergyPage::parts(SummerMenu::HEARTS), "battleMC")
         .rows("battleMC.enemy_", SummerMenu::BOSSES, BOSS_BUTTON, Screen::Object)
         .rows("battleMC.iconMc_", SummerMenu::BOSS_ICONS, PRIZE)
         .add({ { "milestoneMC", Screen::Holder },
@@ -72,12 +70,10 @@ const PartsTable PARTS =
                { "btn_start" },
                { "btn_tutorial" },
                { "getMoreBtn" },
-               { "heartBtn" },
-               { "tokenTxt", Screen::Text },
                { "tutorialMC", Screen::Holder },
                { "tutorialMC.btn_close" } },
              "minigameCoverMC")
-        .rows("minigameCoverMC.heart_", SummerMenu::HEARTS, NONE, Screen::Object)
+        .add(bossevent::EnergyPage::parts(SummerMenu::HEARTS), "minigameCoverMC")
         .rows("minigameCoverMC.iconMc_", SummerMenu::PRIZES, PRIZE)
         .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } });
 DW_REGISTER_PARTS_UNDER(SummerMenu::NAME, "panelMC", PARTS);
@@ -95,6 +91,20 @@ SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
+  m_battleEnergy = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+        m_energy = energy;
+        writeTokens();
+        drawBattleHearts();
+      });
+  m_minigameEnergy = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
+      [this](int64_t energy) {
+        minigameResponse["energy"] = energy;
+        drawMinigameHearts();
+        writeTokens();
+        drawBattleHearts();
+      });
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
   // The close is there from the start, and the screen's own Escape entry from the opening reply on, whatever it
@@ -156,10 +166,7 @@ void SummerMenu::onOpening(const Reply& reply) {
   wire("menuMC.btn_story", [this] { openStory(); });
   wire("menuMC.btn_gacha", [this] { openOver("SummerGacha"); });
   wire("menuMC.btn_minigame", [this] { openMinigame(); });
-  wire("battleMC.heartBtn", [this] {
-    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-            [this] { refillAmf(); });
-  });
+  wire("battleMC.heartBtn", [this] { refillQuestion(); });
   escapeKeys().addListener(part("battleMC"), [this] { closePanel("battleMC"); });
   escapeKeys().addListener(part("milestoneMC"), [this] { closeMilestones(); });
   escapeKeys().addListener(part("rewardListMC"), [this] { closeRewardList(); });
@@ -229,26 +236,8 @@ void SummerMenu::writeTokens() {
   part<TextField>("minigameCoverMC.tokenTxt")->setText(tokens);
 }
 
-void SummerMenu::refillAmf() {
-  const bool minigame = m_minigameOpen;
-  call(
-      std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
-      [this, minigame](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        if (minigame) {
-          minigameResponse["energy"] = *got;
-          drawMinigameHearts();
-        } else {
-          m_energy = *got;
-        }
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        writeTokens();
-        bossevent::refreshHud(shell());
-        drawBattleHearts();
-      },
-      bossevent::toldShort(shell()));
-}
+// The cover open at the question decides which energy is refilled.
+void SummerMenu::refillQuestion() { (m_minigameOpen ? m_minigameEnergy : m_battleEnergy)->ask(); }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
 
@@ -470,10 +459,7 @@ void SummerMenu::openCover() {
     m_minigameOpen = false;
   });
   wire("minigameCoverMC.tutorialMC.btn_close", [this] { part("minigameCoverMC.tutorialMC")->setVisible(false); });
-  wire("minigameCoverMC.heartBtn", [this] {
-    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-            [this] { refillAmf(); });
-  });
+  wire("minigameCoverMC.heartBtn", [this] { refillQuestion(); });
   wire("minigameCoverMC.btn_start", [this] { startMinigame(); });
   wire("minigameCoverMC.btn_tutorial", [this] { part("minigameCoverMC.tutorialMC")->setVisible(true); });
   wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });

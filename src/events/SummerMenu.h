@@ -20,6 +20,7 @@
 
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "platform/display/Filters.h"
 #include "shell/Screen.h"
 
@@ -33,7 +34,6 @@ class SummerMenu : public Screen, public MinigameHost {
   static constexpr std::string_view SERVICE = "SummerEvent2026";
   static constexpr std::string_view RECORD = "summer2026";
   static constexpr std::string_view THEME = "summer";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 3, HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 4, PRIZES = 4, TRAINING_ROWS = 3;
   // The sub-panels in the order of their Escape entries (the screen's own comes first).
   static constexpr std::string_view PANELS[] = { "battleMC",   "milestoneMC", "rewardListMC",
@@ -76,7 +76,7 @@ class SummerMenu : public Screen, public MinigameHost {
   void writeTokens();
   void openOver(const std::string& name);
   void confirm(const std::string& text, std::function<void()> onConfirm);
-  void refillAmf();
+  void refillQuestion();
   // Bosses
   void openBattle();
   void selectBoss(int index);
@@ -116,6 +116,8 @@ class SummerMenu : public Screen, public MinigameHost {
   std::shared_ptr<CatchingLantern> m_game;
   // The menu stays alive while a screen it opened holds the shell's external screen slot.
   std::shared_ptr<SummerMenu> m_keep;
+  // The refills of the battle energy and of the lantern game's.
+  std::unique_ptr<bossevent::EnergyPage> m_battleEnergy, m_minigameEnergy;
 };
 
 }  // namespace dw
