@@ -21,6 +21,7 @@
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/Screen.h"
 
@@ -45,10 +46,7 @@ class SummerMenu : public Screen, public MinigameHost {
     int64_t gold { 0 }, xp { 0 };
     std::vector<std::string> rewards;
   };
-  struct Skill {
-    std::string id, name;
-    int64_t price[2] { 0, 0 };
-  };
+  using Skill = bossevent::TrainingOffer;
   using Milestone = bossevent::Milestone;
 
   SummerMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
@@ -93,7 +91,6 @@ class SummerMenu : public Screen, public MinigameHost {
   void closeRewardList();
   void openTraining();
   void confirmBuy(int row);
-  void onBought(int row, int64_t price, const Reply& reply);
   void openStory();
   // Minigame
   void openMinigame();
@@ -105,7 +102,6 @@ class SummerMenu : public Screen, public MinigameHost {
   void teardown() override;
 
   std::vector<Boss> m_bosses;
-  std::vector<Skill> m_skills;
   std::vector<Milestone> m_milestones;
   std::vector<std::string> m_prizes;
   std::string m_story;
@@ -118,6 +114,7 @@ class SummerMenu : public Screen, public MinigameHost {
   std::shared_ptr<SummerMenu> m_keep;
   // The refills of the battle energy and of the lantern game's.
   std::unique_ptr<bossevent::EnergyPage> m_battleEnergy, m_minigameEnergy;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
 };
 
 }  // namespace dw

@@ -1,8 +1,11 @@
-// The refill of the boss-event menus' energies (bossevent::EnergyPage) as one table over the menus that use it, each
-// on its generated movie against a scripted gateway (a free character 70401 of level 60 with 500 tokens): the heart
-// of the energy pressed where the player finds it, the question with its price, Escape over the question, then a
-// refusal, a reply without its figure and an accepted refill, each told or drawn on the menu's own hearts and token
-// text. Each menu's test file keeps what is its own (which energy a cover routes to, a price from the reply).
+// The page components of the boss-event menus (events/bossmenu/), each as one table over the menus that use it, on
+// their generated movies against a scripted gateway (a free character 70401 of level 60 with 500 tokens):
+// - the refill of an energy (bossevent::EnergyPage): the heart pressed where the player finds it, the question with
+//   its price, Escape over the question, then a refusal, a reply without its figure and an accepted refill, each
+//   told or drawn on the menu's own hearts and token text;
+// - the training chain (bossevent::TrainingChain): the question with the account's price, a purchase confirmed
+//   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place.
+// Each menu's test file keeps what is its own (which energy a cover routes to, a price from the reply).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "EventScreenFixture.h"
+#include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "events/AnniversaryMenu.h"
@@ -65,13 +69,13 @@ Value fourUnclaimed() {
 
 Value energyReply(int energy) { return { { "status", 1 }, { "energy", energy } }; }
 
-class EnergyPageTest : public BossMenuFixture<Screen> {
+class BossMenuPagesTest : public BossMenuFixture<Screen> {
  public:
   // A member of the table: how its menu is opened with two hearts of the energy and brought to the heart, and where
   // its refill shows.
   struct Member {
     const char* name;
-    std::function<std::shared_ptr<Screen>(EnergyPageTest&)> open;
+    std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
     std::vector<std::string> presses;  // from the opened menu to the page with the heart
     std::string opened;  // a call the page opens with, answered with two hearts ("" none)
     std::string heart, refill, hearts, tokens;
@@ -79,9 +83,9 @@ class EnergyPageTest : public BossMenuFixture<Screen> {
   };
 
   template <class Menu>
-  static std::function<std::shared_ptr<Screen>(EnergyPageTest&)> opening(std::string record, Value data,
-                                                                         std::string dataCall, Value reply) {
-    return [=](EnergyPageTest& t) -> std::shared_ptr<Screen> {
+  static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> opening(std::string record, Value data,
+                                                                            std::string dataCall, Value reply) {
+    return [=](BossMenuPagesTest& t) -> std::shared_ptr<Screen> {
       GameData::constructData(Value::array({ { { "id", record }, { "data", data } } }));
       auto menu = t.open<Menu>(std::string(Menu::NAME));
       EXPECT_TRUE(t.answerPending(dataCall, reply)) << dataCall;
@@ -126,8 +130,8 @@ const std::string HALLOWEEN = "HalloweenEvent2025.", FEAST = "ThanksGivingEvent2
                   SUMMER = "SummerEvent2026.", ANNIV = "AnniversaryEvent2026.", KYUNOKI = "PhantomKyunokiEvent2026.",
                   HANAMI = "HanamiEvent2026.", CIRCUS = "ShadowCircusEvent2026.";
 
-const std::vector<EnergyPageTest::Member>& members() {
-  using T = EnergyPageTest;
+const std::vector<BossMenuPagesTest::Member>& members() {
+  using T = BossMenuPagesTest;
   static const std::vector<T::Member> rows = {
     { "Halloween",
       T::opening<HalloweenMenu>("halloween2025", bossesRecord(), HALLOWEEN + "getBattleData",
@@ -251,7 +255,7 @@ const std::vector<EnergyPageTest::Member>& members() {
   return rows;
 }
 
-TEST_F(EnergyPageTest, EachMenusRefillAsksItsPriceTakesItOnlyOnSuccessAndFillsItsOwnHearts) {
+TEST_F(BossMenuPagesTest, EachMenusRefillAsksItsPriceTakesItOnlyOnSuccessAndFillsItsOwnHearts) {
   for (const Member& m : members()) {
     SCOPED_TRACE(m.name);
     reach(m);
@@ -291,7 +295,7 @@ TEST_F(EnergyPageTest, EachMenusRefillAsksItsPriceTakesItOnlyOnSuccessAndFillsIt
   }
 }
 
-TEST_F(EnergyPageTest, EscapeOverTheRefillQuestionClosesTheQuestionAloneAndTheMenuTakesItAlong) {
+TEST_F(BossMenuPagesTest, EscapeOverTheRefillQuestionClosesTheQuestionAloneAndTheMenuTakesItAlong) {
   for (const Member& m : members()) {
     SCOPED_TRACE(m.name);
     reach(m);
@@ -310,6 +314,61 @@ TEST_F(EnergyPageTest, EscapeOverTheRefillQuestionClosesTheQuestionAloneAndTheMe
     auto left = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
     EXPECT_FALSE(left && left->parent() && left->visible()) << "no question stays over the village";
     EXPECT_FALSE(pending(m.refill));
+  }
+}
+
+// The members of the training chain: the menu opened, its training page, the call.
+struct Trainer {
+  const char* name;
+  std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+  std::string buy;
+};
+
+TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChainReplacesTheWeakerSkill) {
+  const Trainer trainers[] = {
+    { "Hanami",
+      BossMenuPagesTest::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
+      HANAMI + "buySkill" },
+    { "Summer",
+      BossMenuPagesTest::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
+      SUMMER + "buySkill" },
+  };
+  for (const Trainer& t : trainers) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
+    Character::account_tokens = 2000;
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    press("menuMC.btn_training");
+    // The first offer at a free account's price; confirmed twice while the first purchase waits, sent once.
+    press("trainingMC.skill_0.btn_buy_0");
+    EXPECT_EQ(confirmationText(), "Confirm buying Step for 300 tokens?");
+    confirm();
+    press("trainingMC.skill_0.btn_buy_0");
+    confirm();
+    EXPECT_EQ(callsOf(t.buy), 1u) << "one purchase on its way";
+    EXPECT_EQ(lastArgs(t.buy), Value::array({ 70401, "session-1", 0 }));
+    // A refusal sells nothing.
+    ASSERT_TRUE(answerPending(t.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
+    EXPECT_EQ(toasts().back(), "Not enough tokens.");
+    EXPECT_EQ(Character::account_tokens.get(), 2000);
+    EXPECT_EQ(Character::hasSkill("skill_10"), 0);
+    // Sold: the skill granted at the price confirmed.
+    press("trainingMC.skill_0.btn_buy_0");
+    confirm();
+    ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
+    EXPECT_EQ(Character::account_tokens.get(), 1700);
+    EXPECT_GT(Character::hasSkill("skill_10"), 0);
+    // The second offer is the first one's stronger form: it takes that one's place.
+    press("trainingMC.skill_1.btn_buy_0");
+    EXPECT_EQ(confirmationText(), "Confirm buying Step II for 600 tokens?");
+    confirm();
+    ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
+    EXPECT_EQ(Character::account_tokens.get(), 1100);
+    EXPECT_GT(Character::hasSkill("skill_11"), 0);
+    EXPECT_EQ(Character::hasSkill("skill_10"), 0);
+    for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
   }
 }
 
