@@ -109,11 +109,15 @@ EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& 
     : EventBossScreen(shell, movie, member.name, parts),
       m_member(member),
       m_energyPage(std::make_unique<bossevent::EnergyPage>(
-          *this, bossevent::EnergyPage::Row { .service = std::string(member.service) }, [this](int64_t energy) {
+          *this, bossevent::EnergyPage::Row { .service = std::string(member.service) },
+          [this](int64_t energy) {
             m_energy = energy;
             writeTokens();
             updateEnergy();
-          })) {
+          })),
+      m_training(std::make_unique<bossevent::TrainingChain>(
+          *this, bossevent::TrainingChain::Row { std::string(member.service), std::string(member.theme) },
+          [this] { openTraining(); })) {
   readRecord();
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
@@ -137,13 +141,7 @@ void EventBossMenu::readRecord() {
       boss.bossReward = recordTexts(platform::at(b, "rewards"));
       m_bosses.push_back(std::move(boss));
     }
-  if (const Value& rows = platform::at(data, "training"); rows.is_array())
-    for (const Value& row : rows) {
-      Skill s { recordText(row, "id"), recordText(row, "name") };
-      const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) s.skillPrice[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
-      m_skills.push_back(std::move(s));
-    }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   m_milestones = bossevent::milestoneRows(data);
 }
 
@@ -175,7 +173,8 @@ void EventBossMenu::onGetEventData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES ||
-      m_skills.size() < static_cast<size_t>(m_member.trainingNeeded) || !bossevent::startRow(m_member.service))
+      m_training->offers().size() < static_cast<size_t>(m_member.trainingNeeded) ||
+      !bossevent::startRow(m_member.service))
     return shell().showMessage(std::string(UNREADABLE));
   m_response = reply.raw();
   m_energy = *energy;
@@ -374,18 +373,18 @@ void EventBossMenu::openTraining() {
   part("trainingMC")->setVisible(true);
   wire("trainingMC.btn_close", [this] { closePage("trainingMC"); });
   const bool free = Character::account_type == 0;
-  const int shown = std::min(static_cast<int>(m_skills.size()), m_member.trainingSlots);
+  const int shown = std::min(static_cast<int>(m_training->offers().size()), m_member.trainingSlots);
   for (int i = 0; i < shown; ++i) {
-    const Skill& s = m_skills[static_cast<size_t>(i)];
+    const Skill& s = m_training->offers()[static_cast<size_t>(i)];
     const std::string base = "trainingMC.skill_" + std::to_string(i);
-    part<TextField>(base + ".txt_skill")->setText(s.skillName);
-    part<TextField>(base + ".price_0")->setText(std::to_string(s.skillPrice[0]));
-    part<TextField>(base + ".price_1")->setText(std::to_string(s.skillPrice[1]));
-    drawSlot(base + ".iconMC", s.skillId, "", false);
+    part<TextField>(base + ".txt_skill")->setText(s.name);
+    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
+    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
+    drawSlot(base + ".iconMC", s.id, "", false);
     wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
     wire(base + ".btn_buy_0", [this, i] { showConfirmationSkill(i); });
     wire(base + ".btn_buy_1", [this, i] { showConfirmationSkill(i); });
-    const bool owned = Character::hasSkill(s.skillId) > 0;
+    const bool owned = Character::hasSkill(s.id) > 0;
     part(base + ".btn_buy_0")->setVisible(!owned && free);
     part(base + ".btn_emblem")->setVisible(!owned && free);
     part(base + ".btn_buy_1")->setVisible(!owned && !free);
@@ -397,28 +396,9 @@ void EventBossMenu::openTraining() {
 }
 
 void EventBossMenu::showConfirmationSkill(int index) {
-  const Skill& s = m_skills[static_cast<size_t>(index)];
-  const int64_t price = s.skillPrice[Character::priceIndex() == 0 ? 0 : 1];
-  confirm("Confirm buying " + s.skillName + " for " + std::to_string(price) + " tokens?",
-          [this, index, price] { buySkill(index, price); });
-}
-
-void EventBossMenu::buySkill(int index, int64_t price) {
-  call(
-      std::string(m_member.service) + ".buySkill", Value::array({ index }),
-      [this, index, price](const Reply&) { buyResponse(index, price); },
-      bossevent::toldShort(shell(), { .single = true }));
-}
-
-void EventBossMenu::buyResponse(int index, int64_t price) {
-  const Skill& s = m_skills[static_cast<size_t>(index)];
-  shell().giveReward(1, Value::array({ s.skillId }), m_member.theme);
-  Character::updateSkills(s.skillId, true);
-  Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(price);
-  // The chain: each skill bought replaces the one before it.
-  if (index > 0) Character::updateSkills(m_skills[static_cast<size_t>(index - 1)].skillId, false);
-  openTraining();
-  bossevent::refreshHud(shell());
+  const Skill& s = m_training->offers()[static_cast<size_t>(index)];
+  const int64_t price = bossevent::TrainingChain::accountPrice(s);
+  confirm(bossevent::TrainingChain::question(s, price), [this, index, price] { m_training->buy(index, price); });
 }
 
 // --- previews ----------------------------------------------------------------------------------------------------

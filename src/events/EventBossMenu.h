@@ -25,6 +25,7 @@
 
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
@@ -75,10 +76,7 @@ class EventBossMenu : public EventBossScreen {
     int64_t bossGold { 0 }, bossXp { 0 };
     std::vector<std::string> bossReward;
   };
-  struct Skill {
-    std::string skillId, skillName;
-    int64_t skillPrice[2] { 0, 0 };
-  };
+  using Skill = bossevent::TrainingOffer;
 
   // The pages every member's art has (named below panelMC), as the member's row shapes them; a member adds its own.
   static PartsTable partsOf(const Member& member);
@@ -136,13 +134,11 @@ class EventBossMenu : public EventBossScreen {
   void closeRewardList();
   void openTraining();
   void showConfirmationSkill(int index);
-  void buySkill(int index, int64_t price);
-  void buyResponse(int index, int64_t price);
 
   const Member& m_member;
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   std::vector<Boss> m_bosses;
-  std::vector<Skill> m_skills;
   std::vector<bossevent::Milestone> m_milestones;
   std::optional<int64_t> m_energy;
   int m_selected { 0 };

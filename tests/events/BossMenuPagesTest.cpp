@@ -332,6 +332,10 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
     { "Summer",
       BossMenuPagesTest::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
       SUMMER + "buySkill" },
+    { "Shadow Circus",
+      BossMenuPagesTest::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData",
+                                                   energyReply(2)),
+      CIRCUS + "buySkill" },
   };
   for (const Trainer& t : trainers) {
     SCOPED_TRACE(t.name);
