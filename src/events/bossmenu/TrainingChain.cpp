@@ -48,7 +48,7 @@ void TrainingChain::onBought(int offer, int64_t price) {
   Character::updateSkills(o.id, true);
   Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
   // The later offer is the earlier one's stronger form: it takes that one's place.
-  if (offer > 0) Character::updateSkills(m_offers[static_cast<size_t>(offer - 1)].id, false);
+  if (offer > 0) Character::updateSkills(m_offers[static_cast<size_t>(m_row.chainBack ? offer - 1 : 0)].id, false);
   if (m_bought) m_bought();
   refreshHud(shell());
 }

@@ -2,8 +2,8 @@
 // The training chain of a boss-event menu: the skill offers of the event's record (`training`: id, name, [free,
 // emblem] price) and their purchase. An offer is bought after the menu's question: the event's buySkill with the
 // offer's index, sent once however often it is confirmed while it waits; once the server has sold it the skill is
-// granted with its reward popup, the price confirmed comes off the tokens, the offer before it (the weaker form the
-// bought one replaces) is taken away, and the menu draws its training again through `bought`.
+// granted with its reward popup, the price confirmed comes off the tokens, the offer before it (or the first, in a
+// menu whose chain does not go back one by one: the weaker form the bought one replaces) is taken away, and the menu draws its training again through `bought`.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -27,6 +27,7 @@ class TrainingChain : public Screen::View {
   struct Row {
     std::string service;  // the event's service ("HanamiEvent2026")
     std::string theme;  // the reward popup's theme
+    bool chainBack { true };  // buying offer k takes offer k - 1 away, else offer 0
   };
 
   TrainingChain(Screen& host, Row row, std::function<void()> bought);
