@@ -5,6 +5,7 @@
 // "battle_2") and the start's code; it counts a run. A refill costs 50 tokens. What each call received is kept for
 // DevServer.eventCalls.
 'use strict';
+const { refill } = require('../lib/bossEvent');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { buySkill } = require('../lib/eventTraining');
 const { setting } = require('../lib/skills');
@@ -14,7 +15,6 @@ const SERVICE = 'ConfrontingDeathEvent2025';
 const RECORD = 'confrontingdeath2025';
 const HEARTS = 8;
 const MILESTONES = 8;
-const REFILL_PRICE = 50;
 
 function record(ctx) {
   return setting(ctx, RECORD) || {};
@@ -37,12 +37,7 @@ const withCaller = eventCalls(SERVICE, eventState);
 exports.getBattleData = withCaller('getBattleData', (who, state) => ({ status: 1, energy: state.energy }));
 
 // [character id, session key] -> full energy for 50 tokens.
-exports.refillEnergy = withCaller('refillEnergy', ({ account }, state) => {
-  if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
-  account.tokens = Number(account.tokens) - REFILL_PRICE;
-  state.energy = HEARTS;
-  return { status: 1, energy: state.energy };
-});
+exports.refillEnergy = withCaller('refillEnergy', refill(HEARTS));
 
 exports.startBattle = startBattle(SERVICE, 'sha256', {
   admit(who, bossId, ctx) {

@@ -6,6 +6,7 @@
 // tiers of that count, named by the server. A refill costs 50 tokens. The gacha machine is lib/gacha.js's. What each
 // call received is kept for DevServer.eventCalls.
 'use strict';
+const { refill } = require('../lib/bossEvent');
 const { eventMachine } = require('../lib/gacha');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { setting } = require('../lib/skills');
@@ -16,7 +17,6 @@ const RECORD = 'independence2025';
 const HEARTS = 8;
 const MILESTONES = 8;
 const TIERS = 13;
-const REFILL_PRICE = 50;
 // The kills of all the other players when the server starts, and the four global tiers.
 const GLOBAL_START = 1200;
 const GLOBAL_TIERS = [[1000, 'material_1'], [2500, 'gold_5000'], [5000, 'wpn_3'], [10000, 'skill_12']];
@@ -64,13 +64,12 @@ exports.getBattleData = withCaller('getBattleData', (who, state, ctx) => ({
 }));
 
 // [character id, session key] -> full energy for 50 tokens, which count as spent in the event.
-exports.refillEnergy = withCaller('refillEnergy', ({ account }, state) => {
-  if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
-  account.tokens = Number(account.tokens) - REFILL_PRICE;
-  state.energy = HEARTS;
-  state.spent += REFILL_PRICE;
-  return { status: 1, energy: state.energy };
-});
+exports.refillEnergy = withCaller(
+  'refillEnergy',
+  refill(HEARTS, (state, price) => {
+    state.spent += price;
+  })
+);
 
 exports.startBattle = startBattle(SERVICE, 'sha256', {
   admit(who, bossId, ctx) {

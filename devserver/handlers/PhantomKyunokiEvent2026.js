@@ -5,32 +5,26 @@
 // training skill, or the second in its place once the first is owned, at the account's price. What each call
 // received is kept for DevServer.eventCalls.
 'use strict';
-const crypto = require('crypto');
-const { answerFinish } = require('../lib/finish');
-const { payBoss } = require('../lib/bossRewards');
-const { caller } = require('../lib/resets');
+const { refill } = require('../lib/bossEvent');
+const { startBattle, finishBattle } = require('../lib/eventBattle');
 const { setting, skillState } = require('../lib/skills');
-const { received, eventService } = require('../lib/eventCalls');
-const { params } = require('../lib/session');
+const { eventService } = require('../lib/eventCalls');
 const { claimMilestone } = require('../lib/grants');
 
 const SERVICE = 'PhantomKyunokiEvent2026';
 const RECORD = 'phantomkyunoki2026';
 const HEARTS = 8;
-const REFILL_PRICE = 50;
-const INVALID = { status: 0, error: 'Invalid session' };
-const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
 
 function record(ctx) {
   return setting(ctx, RECORD) || {};
 }
 
 function eventState(character) {
-  if (!character.kyunoki) character.kyunoki = { energy: HEARTS, kills: 0, claimed: [false, false, false, false], code: null };
+  if (!character.kyunoki) character.kyunoki = { energy: HEARTS, kills: 0, claimed: [false, false, false, false] };
   return character.kyunoki;
 }
 
-const { note, withCaller } = eventService(SERVICE, (ctx, character) => eventState(character));
+const { withCaller } = eventService(SERVICE, (ctx, character) => eventState(character));
 
 // [character id, session key] -> energy, kills and the milestones' states.
 exports.getBattleData = withCaller('getBattleData', (who, state) => ({
@@ -41,48 +35,27 @@ exports.getBattleData = withCaller('getBattleData', (who, state) => ({
 }));
 
 // [character id, session key] -> full energy for 50 tokens.
-exports.refillEnergy = withCaller('refillEnergy', ({ account }, state) => {
-  if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
-  account.tokens = Number(account.tokens) - REFILL_PRICE;
-  state.energy = HEARTS;
-  return { status: 1, energy: state.energy };
+exports.refillEnergy = withCaller('refillEnergy', refill(HEARTS));
+
+// Signed starts and won finishes: lib/eventBattle.js. A start of the record's one boss with a heart left spends it;
+// a won finish counts a kill.
+const bossId = (ctx) => String(((record(ctx).bosses || {}).id || [])[0]);
+
+exports.startBattle = startBattle(SERVICE, 'sha256', {
+  admit(who, boss, ctx) {
+    if (boss !== bossId(ctx)) return { status: 2, result: 'This boss is not part of the event.' };
+    if (eventState(who.character).energy < 1) return { status: 2, result: 'You do not have enough energy.' };
+    return null;
+  },
+  started(who) {
+    eventState(who.character).energy -= 1;
+  },
 });
 
-// [character id, boss key, agility, enemy stats, hash, session key] -> a battle code and its check.
-exports.startBattle = (args, ctx) => {
-  const list = params(args);
-  const [charId, bossKey, agility, stats, hash, session] = list;
-  const who = caller(ctx, [charId, session], false);
-  if (!who) return note(ctx, 'startBattle', list, INVALID);
-  const state = eventState(who.character);
-  const boss = ((record(ctx).bosses || {}).id || [])[0];
-  const expected = sha256(`${charId}${bossKey}${stats}${agility}`);
-  let answer;
-  if (String(bossKey) !== String(boss)) answer = { status: 2, result: 'This boss is not part of the event.' };
-  else if (String(hash) !== expected) answer = { status: 2, result: 'Invalid battle request.' };
-  else if (state.energy < 1) answer = { status: 2, result: 'You do not have enough energy.' };
-  else {
-    state.energy -= 1;
-    state.code = crypto.randomBytes(5).toString('hex');
-    answer = { status: 1, code: state.code, hash: sha256(`${bossKey}${state.code}${charId}`) };
-  }
-  received(ctx).push({ call: `${SERVICE}.startBattle`, args: list, expectedHash: expected, answer });
-  return answer;
-};
-
-// The engine's finish of a won battle: checked as every finish is, then one kill for the battle code started, paid
-// by the boss's row (lib/bossRewards.js).
-exports.finishBattle = async (args, ctx) => {
-  const settle = (ctx2, character, named) => {
-    const state = eventState(character);
-    const who = caller(ctx, [named.charId, named.session], false);
-    if (!who || !state.code || state.code !== String(named.code)) return null;
-    state.kills += 1;
-    state.code = null;
-    return payBoss(ctx, who, RECORD, ((record(ctx).bosses || {}).id || [])[0]);
-  };
-  return note(ctx, 'finishBattle', params(args), await answerFinish(`${SERVICE}.finishBattle`, args, ctx, settle));
-};
+exports.finishBattle = finishBattle(SERVICE, RECORD, (who) => {
+  eventState(who.character).kills += 1;
+  return {};
+});
 
 // [character id, session key, milestone index] -> the milestone's reward, once its kills are reached.
 exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {

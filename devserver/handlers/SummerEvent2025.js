@@ -6,6 +6,7 @@
 // the second in the first one's place; the gacha machine is lib/gacha.js's. What each call received is kept for
 // DevServer.eventCalls.
 'use strict';
+const { refill } = require('../lib/bossEvent');
 const { eventMachine } = require('../lib/gacha');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { buySkill } = require('../lib/eventTraining');
@@ -16,7 +17,6 @@ const SERVICE = 'SummerEvent2025';
 const RECORD = 'summer2025';
 const HEARTS = 8;
 const MILESTONES = 8;
-const REFILL_PRICE = 50;
 
 function bosses(ctx) {
   return ((setting(ctx, RECORD) || {}).bosses || []).map((b) => (b.id || []).map(String));
@@ -44,12 +44,7 @@ exports.getBattleData = withCaller('getBattleData', (who, state, ctx) => {
 });
 
 // [character id, session key] -> full energy for 50 tokens.
-exports.refillEnergy = withCaller('refillEnergy', ({ account }, state) => {
-  if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
-  account.tokens = Number(account.tokens) - REFILL_PRICE;
-  state.energy = HEARTS;
-  return { status: 1, energy: state.energy };
-});
+exports.refillEnergy = withCaller('refillEnergy', refill(HEARTS));
 
 exports.startBattle = startBattle(SERVICE, 'sha256', {
   admit(who, bossId, ctx) {

@@ -4,6 +4,7 @@
 // costs 50 tokens. The training sells either offer; the second takes the first one's place. What each call received
 // is kept for DevServer.eventCalls.
 'use strict';
+const { refill } = require('../lib/bossEvent');
 const { startBattle, finishBattle, withCaller: eventCalls } = require('../lib/eventBattle');
 const { buySkill } = require('../lib/eventTraining');
 const { setting } = require('../lib/skills');
@@ -13,7 +14,6 @@ const SERVICE = 'YinYangEvent';
 const RECORD = 'yinyang2025';
 const HEARTS = 12;
 const MILESTONES = 8;
-const REFILL_PRICE = 50;
 const TRACKS = ['milestone_battle_yin', 'milestone_battle_yang'];
 
 function record(ctx) {
@@ -33,12 +33,7 @@ const withCaller = eventCalls(SERVICE, eventState);
 exports.getBattleData = withCaller('getBattleData', (who, state) => ({ status: 1, energy: state.energy }));
 
 // [character id, session key] -> full energy for 50 tokens.
-exports.refillEnergy = withCaller('refillEnergy', ({ account }, state) => {
-  if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
-  account.tokens = Number(account.tokens) - REFILL_PRICE;
-  state.energy = HEARTS;
-  return { status: 1, energy: state.energy };
-});
+exports.refillEnergy = withCaller('refillEnergy', refill(HEARTS));
 
 exports.startBattle = startBattle(SERVICE, 'sha256', {
   admit(who, bossId, ctx) {

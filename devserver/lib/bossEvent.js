@@ -99,12 +99,15 @@ function bossEvent({ service, record, hearts, startDigest = sha256, milestoneCal
   };
 }
 
-// [character id, session key] -> full energy for 50 tokens.
-function refill(hearts) {
+// [character id, session key] -> full energy for 50 tokens: the body of every event's refillEnergy, the state's
+// `energy` set back to `hearts`. paid(state, price), when given, runs once the tokens are taken (an event that counts
+// them as spent).
+function refill(hearts, paid) {
   return ({ account }, s) => {
     if (Number(account.tokens || 0) < REFILL_PRICE) return { status: 2, result: 'You do not have enough tokens.' };
     account.tokens = Number(account.tokens) - REFILL_PRICE;
     s.energy = hearts;
+    if (paid) paid(s, REFILL_PRICE);
     return { status: 1, energy: s.energy };
   };
 }
@@ -181,4 +184,4 @@ function killsEvent({ service, record, hearts, key, digest, lock = () => null, f
   };
 }
 
-module.exports = { bossEvent, killsEvent };
+module.exports = { bossEvent, killsEvent, refill };

@@ -123,6 +123,17 @@ AnniversaryMenu::AnniversaryMenu(main& shell, const std::shared_ptr<DisplayObjec
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
+  m_battleRefill = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+        m_battle->energy = energy;
+        refilled();
+      });
+  m_minigameRefill = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
+      [this](int64_t energy) {
+        m_minigameEnergy = energy;
+        refilled();
+      });
   // Until the state has come only the close is wired: a refused first call still leaves the way back.
   hideAll();
   part("menuMC")->setVisible(true);
@@ -309,27 +320,11 @@ void AnniversaryMenu::onRefreshed(const Reply& reply) {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void AnniversaryMenu::confirmRefill() {
-  shell().showConfirmation(
-      "Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", guard([this] {
-        // The cover shown at the confirmation decides which energy is refilled.
-        const bool minigame = m_minigameOpen;
-        call(
-            std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
-            [this, minigame](const Reply& reply) { onRefilled(minigame, reply); }, bossevent::toldShort(shell()));
-      }));
-}
+// The cover shown at the question decides which energy is refilled.
+void AnniversaryMenu::confirmRefill() { (m_minigameOpen ? m_minigameRefill : m_battleRefill)->ask(); }
 
-void AnniversaryMenu::onRefilled(bool minigame, const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  if (minigame)
-    m_minigameEnergy = *energy;
-  else
-    m_battle->energy = *energy;
-  Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
+void AnniversaryMenu::refilled() {
   writeTokens();
-  bossevent::refreshHud(shell());
   drawBattleHearts();
   drawMinigameHearts();
 }

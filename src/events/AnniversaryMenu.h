@@ -16,6 +16,7 @@
 
 #include "events/AnniversaryParts.h"
 #include "events/BossEvent.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -28,7 +29,6 @@ class AnniversaryMenu : public Screen {
   static constexpr std::string_view SERVICE = "AnniversaryEvent2026";
   static constexpr std::string_view RECORD = "anniv2026";
   static constexpr std::string_view SPECIAL_BOSS = "ene_525";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int REFRESH_COST = 50;
   static constexpr int BATTLE_HEARTS = 12;
   static constexpr int MINIGAME_HEARTS = 8;
@@ -84,7 +84,7 @@ class AnniversaryMenu : public Screen {
   void confirmRefresh();
   void onRefreshed(const Reply& reply);
   void confirmRefill();
-  void onRefilled(bool minigame, const Reply& reply);
+  void refilled();
   void startBattle();
   void onStart(const Reply& reply);
   // The battle milestones.
@@ -129,6 +129,8 @@ class AnniversaryMenu : public Screen {
   bool m_minigameOpen { false };
   bool m_claiming { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  // The refills of the battle energy and of the quiz's.
+  std::unique_ptr<bossevent::EnergyPage> m_battleRefill, m_minigameRefill;
   bossevent::OutfitPreview m_outfits;
   // The hub stays open beneath the screens it opens, which take the shell's place for the external screen.
   std::shared_ptr<AnniversaryMenu> m_self;

@@ -95,6 +95,17 @@ ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& 
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
+  m_battleEnergy = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+        m_energy = energy;
+        refilled();
+      });
+  m_minigameEnergy = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
+      [this](int64_t energy) {
+        minigameResponse["energy"] = energy;
+        refilled();
+      });
   // The close is there from the start: a refused first state call still leaves the way back to the village.
   wire("menuMC.btn_close", [this] { destroy(); });
   hideOverlays();
@@ -191,28 +202,13 @@ void ChristmasMenu::writeTokens() {
 }
 
 void ChristmasMenu::confirmRefill(Energy energy) {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this, energy] { refill(energy); }));
+  (energy == Energy::Minigame ? m_minigameEnergy : m_battleEnergy)->ask();
 }
 
-void ChristmasMenu::refill(Energy energy) {
-  const std::string method = energy == Energy::Minigame ? ".refillMinigameEnergy" : ".refillEnergy";
-  call(
-      std::string(SERVICE) + method, Value::array(),
-      [this, energy](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        if (energy == Energy::Minigame)
-          minigameResponse["energy"] = *got;
-        else
-          m_energy = *got;
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        writeTokens();
-        bossevent::refreshHud(shell());
-        drawBattleHearts();
-        if (m_minigameFetched) drawMinigameHearts();
-      },
-      bossevent::toldShort(shell()));
+void ChristmasMenu::refilled() {
+  writeTokens();
+  drawBattleHearts();
+  if (m_minigameFetched) drawMinigameHearts();
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------

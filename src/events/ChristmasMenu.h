@@ -20,6 +20,7 @@
 
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -33,7 +34,6 @@ class ChristmasMenu : public Screen, public MinigameHost {
   static constexpr std::string_view SERVICE = "ChristmasEvent2025";
   static constexpr std::string_view RECORD = "christmas2025";
   static constexpr std::string_view NEW_YEAR_CLAIM = "NewYear2026.claim";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 3, BATTLE_HEARTS = 10, MINIGAME_HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 5;
   static constexpr int NEW_YEAR_ICONS = 3;
 
@@ -66,7 +66,7 @@ class ChristmasMenu : public Screen, public MinigameHost {
   void drawMinigameHearts();
   void writeTokens();
   void confirmRefill(Energy energy);
-  void refill(Energy energy);
+  void refilled();
   // Bosses
   void openBossList();
   void openBoss(int index);
@@ -103,6 +103,8 @@ class ChristmasMenu : public Screen, public MinigameHost {
   int m_boss { 0 };
   std::shared_ptr<PetFrenzy> m_game;
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  // The refills of the two energies.
+  std::unique_ptr<bossevent::EnergyPage> m_battleEnergy, m_minigameEnergy;
   // The menu stays alive while a screen it opened holds the shell's external screen slot.
   std::shared_ptr<ChristmasMenu> m_keep;
 };

@@ -71,7 +71,10 @@ ClassicEventMenu::ClassicEventMenu(main& shell, std::string_view name, const std
     : Screen(shell, name,
              Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
       m_service(service),
-      m_record(record) {}
+      m_record(record),
+      m_energyPage(
+          std::make_unique<bossevent::EnergyPage>(*this, bossevent::EnergyPage::Row { .service = std::string(service) },
+                                                  [this](int64_t energy) { refilled(energy); })) {}
 
 ClassicEventMenu::~ClassicEventMenu() = default;
 
@@ -96,23 +99,9 @@ void ClassicEventMenu::openOver(const std::string& name) {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void ClassicEventMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refillAmf(); }));
-}
+void ClassicEventMenu::confirmRefill() { m_energyPage->ask(); }
 
-void ClassicEventMenu::refillAmf() {
-  call(
-      std::string(m_service) + ".refillEnergy", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        bossevent::refreshHud(shell());
-        refilled(*energy);
-      },
-      bossevent::toldShort(shell()));
-}
+void ClassicEventMenu::refillAmf() { m_energyPage->refill(); }
 
 // --- the battle ------------------------------------------------------------------------------------------------
 

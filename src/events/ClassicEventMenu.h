@@ -18,6 +18,7 @@
 
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -25,8 +26,6 @@ namespace dw {
 
 class ClassicEventMenu : public Screen {
  public:
-  static constexpr int REFILL_PRICE = 50;
-
   // A boss of the record's `bosses`: the enemy team (the first is the boss), its texts, the level range above the
   // character's level, the gold figure and the experience figure, the reward ids.
   struct Boss {
@@ -113,6 +112,7 @@ class ClassicEventMenu : public Screen {
   void teardown() final;
 
   std::string_view m_service, m_record;
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   // Held while a screen opened over the menu is the shell's newest external screen.
   std::shared_ptr<ClassicEventMenu> m_keep;
 };

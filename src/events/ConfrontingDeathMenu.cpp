@@ -115,7 +115,10 @@ std::string ConfrontingDeathMenu::Page::runBoss() const {
 }
 
 ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD),
+      m_training(std::make_unique<bossevent::TrainingChain>(
+          *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME), false },
+          [this] { drawTraining(); })) {
   readRecord();
   m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("trainingMC.previewMC"),
                                                  "btn_close", "btn_replay", true);
@@ -133,14 +136,7 @@ void ConfrontingDeathMenu::readRecord() {
   m_page.boss = readBoss(boss, Xp::Gold);
   m_page.battles = platform::at(boss, "id").is_object() ? platform::at(boss, "id") : Value::object();
   m_page.backgrounds = bossevent::recordTexts(platform::at(boss, "background"));
-  if (const Value& list = platform::at(data, "training"); list.is_array())
-    for (const Value& entry : list) {
-      Skill s { bossevent::recordText(entry, "id"), bossevent::recordText(entry, "name") };
-      const Value& price = platform::at(entry, "price");
-      for (size_t k = 0; k < 2; ++k)
-        s.price[k] = price.is_array() && price.size() > k ? bossevent::recordWhole(price[k]) : 0;
-      m_training.push_back(std::move(s));
-    }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   m_milestones = readMilestones(platform::at(data, "milestone_battle"));
 }
 
@@ -295,9 +291,9 @@ void ConfrontingDeathMenu::drawTraining() {
     if (!free) show(part(rowPart(i, "btn_emblem")), false);
     text(rowPart(i, "iconMC.ownedTxt"), "Owned");
   };
-  for (int i = 0; i < static_cast<int>(m_training.size()) && i < TRAINING_ROWS; ++i) {
+  for (int i = 0; i < static_cast<int>(m_training->offers().size()) && i < TRAINING_ROWS; ++i) {
     if (!part(rowPart(i))) continue;
-    const Skill& s = m_training[static_cast<size_t>(i)];
+    const Skill& s = m_training->offers()[static_cast<size_t>(i)];
     text(rowPart(i, "iconMC.amountTxt"), "");
     text(rowPart(i, "iconMC.ownedTxt"), "");
     text(rowPart(i, "txt_name"), s.name);
@@ -316,42 +312,28 @@ void ConfrontingDeathMenu::drawTraining() {
     if (Character::hasSkill(s.id) > 0) markOwned(i);
   }
   // The later skill replaces the base one: owning it counts as owning the base.
-  if (m_training.size() > 1 && Character::hasSkill(m_training[1].id) > 0 && part(rowPart(0))) markOwned(0);
+  if (m_training->offers().size() > 1 && Character::hasSkill(m_training->offers()[1].id) > 0 && part(rowPart(0)))
+    markOwned(0);
 }
 
 void ConfrontingDeathMenu::confirmBuy(int index) {
-  const Skill s = m_training[static_cast<size_t>(index)];
+  const Skill& s = m_training->offers()[static_cast<size_t>(index)];
   // The price follows the account, whichever buy button was used.
-  const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
-  shell().showConfirmation(
-      "Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", guard([this, index, price] {
-        call(
-            std::string(SERVICE) + ".buySkill", Value::array({ index }),
-            [this, index, price](const Reply&) { onBought(index, price); }, bossevent::toldShort(shell()));
-      }));
-}
-
-void ConfrontingDeathMenu::onBought(int index, int64_t price) {
-  const Skill s = m_training[static_cast<size_t>(index)];
-  shell().giveReward(1, Value::array({ s.id }), THEME);
-  Character::updateSkills(s.id, true);
-  Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(price);
-  if (index > 0) Character::updateSkills(m_training[0].id, false);
-  drawTraining();
-  bossevent::refreshHud(shell());
+  const int64_t price = bossevent::TrainingChain::accountPrice(s);
+  shell().showConfirmation(bossevent::TrainingChain::question(s, price),
+                           guard([this, index, price] { m_training->buy(index, price); }));
 }
 
 void ConfrontingDeathMenu::openPreview(int index) {
   part("trainingMC.previewMC")->setVisible(true);
   // The pane ends the preview before it asks for the next one, and ends it on its close.
-  m_preview->play(m_training[static_cast<size_t>(index)].id);
+  m_preview->play(m_training->offers()[static_cast<size_t>(index)].id);
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void ConfrontingDeathMenu::closing() {
   if (m_preview) m_preview->close();
-  m_training.clear();
 }
 
 }  // namespace dw

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "events/ClassicEventMenu.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/value/Value.h"
 
 namespace dw {
@@ -42,16 +43,13 @@ class ConfrontingDeathMenu : public ClassicEventMenu {
     // The run's boss: the first enemy of the second battle ("" when the record has none).
     std::string runBoss() const;
   };
-  struct Skill {
-    std::string id, name;
-    int64_t price[2] { 0, 0 };  // free account, premium account
-  };
+  using Skill = bossevent::TrainingOffer;
 
   ConfrontingDeathMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~ConfrontingDeathMenu() override;
 
   const Page& page() const { return m_page; }
-  const std::vector<Skill>& training() const { return m_training; }
+  const std::vector<Skill>& training() const { return m_training->offers(); }
   std::optional<int64_t> energy() const { return m_energy; }
   SkillPreviewPane* preview() const { return m_preview.get(); }
 
@@ -71,12 +69,11 @@ class ConfrontingDeathMenu : public ClassicEventMenu {
   void openTraining();
   void drawTraining();
   void confirmBuy(int index);
-  void onBought(int index, int64_t price);
   void openPreview(int index);
   void closing() override;
 
   Page m_page;
-  std::vector<Skill> m_training;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   std::optional<int64_t> m_energy;
   std::unique_ptr<SkillPreviewPane> m_preview;
 };

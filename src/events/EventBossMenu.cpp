@@ -67,12 +67,10 @@ PartsTable EventBossMenu::partsOf(const Member& m) {
                  { "btn_start" },
                  { "getMoreBtn" },
                  { "btn_recruit" },
-                 { "heartBtn" },
-                 { "tokenTxt", Screen::Text },
                  { "goldMc.txt", Screen::Text },
                  { "xpMc.txt", Screen::Text } },
                "battleMC")
-          .rows("battleMC.heart_", m.hearts, NONE, Screen::Object)
+          .add(bossevent::EnergyPage::parts(m.hearts), "battleMC")
           .rows("battleMC.enemy_", BOSSES, m.namesBosses ? std::span<const Part>(NAMED) : NONE, Screen::Object)
           .rows("battleMC.iconMc_", BOSS_ICONS, PRIZE)
           .add({ { "milestoneMC", Screen::Holder },
@@ -108,7 +106,18 @@ std::string EventBossScreen::startRefusal(const Value& raw, const bossevent::Sta
 
 EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member,
                              std::span<const Part> parts)
-    : EventBossScreen(shell, movie, member.name, parts), m_member(member) {
+    : EventBossScreen(shell, movie, member.name, parts),
+      m_member(member),
+      m_energyPage(std::make_unique<bossevent::EnergyPage>(
+          *this, bossevent::EnergyPage::Row { .service = std::string(member.service) },
+          [this](int64_t energy) {
+            m_energy = energy;
+            writeTokens();
+            updateEnergy();
+          })),
+      m_training(std::make_unique<bossevent::TrainingChain>(
+          *this, bossevent::TrainingChain::Row { std::string(member.service), std::string(member.theme) },
+          [this] { openTraining(); })) {
   readRecord();
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
@@ -132,13 +141,7 @@ void EventBossMenu::readRecord() {
       boss.bossReward = recordTexts(platform::at(b, "rewards"));
       m_bosses.push_back(std::move(boss));
     }
-  if (const Value& rows = platform::at(data, "training"); rows.is_array())
-    for (const Value& row : rows) {
-      Skill s { recordText(row, "id"), recordText(row, "name") };
-      const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) s.skillPrice[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
-      m_skills.push_back(std::move(s));
-    }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   m_milestones = bossevent::milestoneRows(data);
 }
 
@@ -170,7 +173,8 @@ void EventBossMenu::onGetEventData(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
   if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES ||
-      m_skills.size() < static_cast<size_t>(m_member.trainingNeeded) || !bossevent::startRow(m_member.service))
+      m_training->offers().size() < static_cast<size_t>(m_member.trainingNeeded) ||
+      !bossevent::startRow(m_member.service))
     return shell().showMessage(std::string(UNREADABLE));
   m_response = reply.raw();
   m_energy = *energy;
@@ -202,9 +206,7 @@ void ShadowCircusMenu::initPages() {
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
 }
 
-void EventBossMenu::refillQuestion() {
-  confirm(std::string(REFILL_QUESTION), [this] { refillAmf(); });
-}
+void EventBossMenu::refillQuestion() { m_energyPage->ask(); }
 
 void EventBossMenu::hidePanels() {
   for (std::string_view name : m_member.pages) part(name)->setVisible(false);
@@ -259,21 +261,6 @@ void EventBossMenu::closeBossBattle() {
   closePage("battleMC");
   for (int i = 0; i < BOSSES; ++i) part("battleMC.enemy_" + std::to_string(i))->setFilters({});
   m_selected = 0;
-}
-
-void EventBossMenu::refillAmf() {
-  call(
-      std::string(m_member.service) + ".refillEnergy", Value::array(),
-      [this](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        m_energy = *got;
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        writeTokens();
-        bossevent::refreshHud(shell());
-        updateEnergy();
-      },
-      bossevent::toldShort(shell()));
 }
 
 void EventBossMenu::startBattle() {
@@ -386,18 +373,18 @@ void EventBossMenu::openTraining() {
   part("trainingMC")->setVisible(true);
   wire("trainingMC.btn_close", [this] { closePage("trainingMC"); });
   const bool free = Character::account_type == 0;
-  const int shown = std::min(static_cast<int>(m_skills.size()), m_member.trainingSlots);
+  const int shown = std::min(static_cast<int>(m_training->offers().size()), m_member.trainingSlots);
   for (int i = 0; i < shown; ++i) {
-    const Skill& s = m_skills[static_cast<size_t>(i)];
+    const Skill& s = m_training->offers()[static_cast<size_t>(i)];
     const std::string base = "trainingMC.skill_" + std::to_string(i);
-    part<TextField>(base + ".txt_skill")->setText(s.skillName);
-    part<TextField>(base + ".price_0")->setText(std::to_string(s.skillPrice[0]));
-    part<TextField>(base + ".price_1")->setText(std::to_string(s.skillPrice[1]));
-    drawSlot(base + ".iconMC", s.skillId, "", false);
+    part<TextField>(base + ".txt_skill")->setText(s.name);
+    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
+    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
+    drawSlot(base + ".iconMC", s.id, "", false);
     wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
     wire(base + ".btn_buy_0", [this, i] { showConfirmationSkill(i); });
     wire(base + ".btn_buy_1", [this, i] { showConfirmationSkill(i); });
-    const bool owned = Character::hasSkill(s.skillId) > 0;
+    const bool owned = Character::hasSkill(s.id) > 0;
     part(base + ".btn_buy_0")->setVisible(!owned && free);
     part(base + ".btn_emblem")->setVisible(!owned && free);
     part(base + ".btn_buy_1")->setVisible(!owned && !free);
@@ -409,28 +396,9 @@ void EventBossMenu::openTraining() {
 }
 
 void EventBossMenu::showConfirmationSkill(int index) {
-  const Skill& s = m_skills[static_cast<size_t>(index)];
-  const int64_t price = s.skillPrice[Character::priceIndex() == 0 ? 0 : 1];
-  confirm("Confirm buying " + s.skillName + " for " + std::to_string(price) + " tokens?",
-          [this, index, price] { buySkill(index, price); });
-}
-
-void EventBossMenu::buySkill(int index, int64_t price) {
-  call(
-      std::string(m_member.service) + ".buySkill", Value::array({ index }),
-      [this, index, price](const Reply&) { buyResponse(index, price); },
-      bossevent::toldShort(shell(), { .single = true }));
-}
-
-void EventBossMenu::buyResponse(int index, int64_t price) {
-  const Skill& s = m_skills[static_cast<size_t>(index)];
-  shell().giveReward(1, Value::array({ s.skillId }), m_member.theme);
-  Character::updateSkills(s.skillId, true);
-  Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(price);
-  // The chain: each skill bought replaces the one before it.
-  if (index > 0) Character::updateSkills(m_skills[static_cast<size_t>(index - 1)].skillId, false);
-  openTraining();
-  bossevent::refreshHud(shell());
+  const Skill& s = m_training->offers()[static_cast<size_t>(index)];
+  const int64_t price = bossevent::TrainingChain::accountPrice(s);
+  confirm(bossevent::TrainingChain::question(s, price), [this, index, price] { m_training->buy(index, price); });
 }
 
 // --- previews ----------------------------------------------------------------------------------------------------
@@ -545,7 +513,13 @@ int64_t WorldMasterGamesMenu::refillCostOf(const Value& reply) {
 }
 
 WorldMasterGamesMenu::WorldMasterGamesMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : EventBossScreen(shell, movie, NAME, GAMES_PARTS) {
+    : EventBossScreen(shell, movie, NAME, GAMES_PARTS),
+      m_energyPage(std::make_unique<bossevent::EnergyPage>(
+          *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+            m_energy = energy;
+            text("bossMC.tokenMC.tokenTxt", std::to_string(Character::account_tokens.get()));
+            updateEnergy();
+          })) {
   hidePanels();
   wire("menuMC.btnClose", [this] { destroy(); });
   call(
@@ -559,7 +533,7 @@ void WorldMasterGamesMenu::onGetEventData(const Reply& reply) {
   m_energy = data->energy;
   m_bosses = std::move(data->bosses);
   m_milestones = std::move(data->milestones);
-  m_refillCost = refillCostOf(reply.raw());
+  m_energyPage->setPrice(refillCostOf(reply.raw()));
   m_rewardPreview = flattenPreview(reply["rewards_preview"]);
   initUI();
 }
@@ -598,9 +572,8 @@ void WorldMasterGamesMenu::openBossBattle() {
   part("menuMC")->setVisible(false);
   part("bossMC")->setVisible(true);
   wire("bossMC.btnClose", [this] { closeBossBattle(); });
-  wire("bossMC.energyMC.heartBtn", [this] {
-    confirm("Refill full energy for " + std::to_string(m_refillCost) + " tokens?", [this] { refillAmf(); });
-  });
+  wire("bossMC.energyMC.heartBtn",
+       [this] { m_energyPage->ask("Refill full energy for " + std::to_string(m_energyPage->price()) + " tokens?"); });
   wire("bossMC.tokenMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   part<TextField>("bossMC.tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
   updateEnergy();
@@ -664,22 +637,6 @@ void WorldMasterGamesMenu::closeBossBattle() {
         GF::removeAllChild(holder.get());
   }
   closePage("bossMC");
-}
-
-void WorldMasterGamesMenu::refillAmf() {
-  const int64_t cost = m_refillCost;
-  call(
-      std::string(SERVICE) + ".refillEnergy", Value::array(),
-      [this, cost](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        m_energy = *got;
-        Character::account_tokens = Character::account_tokens.get() - static_cast<int32_t>(cost);
-        part<TextField>("bossMC.tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-        bossevent::refreshHud(shell());
-        updateEnergy();
-      },
-      bossevent::toldShort(shell()));
 }
 
 void WorldMasterGamesMenu::startBattle(int card) {

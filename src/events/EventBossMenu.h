@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
@@ -63,10 +65,8 @@ class EventBossMenu : public EventBossScreen {
     int trainingSlots { 2 }, trainingNeeded { 2 };
     bool namesBosses { false }, milestoneLocks { false };
   };
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 2, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6;
   static constexpr std::string_view LIST_KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill", "pet" };
-  static constexpr std::string_view REFILL_QUESTION = "Are you sure to refill full energy for 50 tokens?";
   static constexpr std::string_view UNREADABLE =
       "The event's bosses and milestones could not be read. Nothing was changed.";
 
@@ -76,10 +76,7 @@ class EventBossMenu : public EventBossScreen {
     int64_t bossGold { 0 }, bossXp { 0 };
     std::vector<std::string> bossReward;
   };
-  struct Skill {
-    std::string skillId, skillName;
-    int64_t skillPrice[2] { 0, 0 };
-  };
+  using Skill = bossevent::TrainingOffer;
 
   // The pages every member's art has (named below panelMC), as the member's row shapes them; a member adds its own.
   static PartsTable partsOf(const Member& member);
@@ -125,7 +122,6 @@ class EventBossMenu : public EventBossScreen {
   void selectBoss(int index);
   void updateBossUI();
   void closeBossBattle();
-  void refillAmf();
   void startBattle();
   void onStartEventAmf(const platform::Value& reply);
   // Milestones
@@ -138,12 +134,11 @@ class EventBossMenu : public EventBossScreen {
   void closeRewardList();
   void openTraining();
   void showConfirmationSkill(int index);
-  void buySkill(int index, int64_t price);
-  void buyResponse(int index, int64_t price);
 
   const Member& m_member;
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   std::vector<Boss> m_bosses;
-  std::vector<Skill> m_skills;
   std::vector<bossevent::Milestone> m_milestones;
   std::optional<int64_t> m_energy;
   int m_selected { 0 };
@@ -164,7 +159,8 @@ class WorldMasterGamesMenu : public EventBossScreen {
  public:
   static constexpr std::string_view NAME = "WorldMasterGamesMenu";
   static constexpr std::string_view SERVICE = "WorldMasterGames2025";
-  static constexpr int CARDS = 3, HEARTS = 8, MILESTONES = 8, CARD_REWARDS = 4, LIST_SLOTS = 11, REFILL_PRICE = 50;
+  static constexpr int CARDS = 3, HEARTS = 8, MILESTONES = 8, CARD_REWARDS = 4, LIST_SLOTS = 11;
+  static constexpr int64_t REFILL_PRICE = bossevent::EnergyPage::PRICE;
   struct Boss {
     std::vector<std::string> id;
     std::string name, background, gold, xp;
@@ -182,7 +178,7 @@ class WorldMasterGamesMenu : public EventBossScreen {
 
   const std::vector<Boss>& bosses() const { return m_bosses; }
   std::optional<int64_t> energy() const { return m_energy; }
-  int64_t refillCost() const { return m_refillCost; }
+  int64_t refillCost() const { return m_energyPage->price(); }
   int selectedBoss() const { return m_selected; }
 
  private:
@@ -194,7 +190,6 @@ class WorldMasterGamesMenu : public EventBossScreen {
   void openBossBattle();
   void renderBoss(int card);
   void closeBossBattle();
-  void refillAmf();
   void startBattle(int card);
   void onStartBattle(const platform::Value& reply);
   void openMilestone();
@@ -208,7 +203,7 @@ class WorldMasterGamesMenu : public EventBossScreen {
   std::vector<bossevent::Milestone> m_milestones;
   std::vector<std::string> m_rewardPreview;
   std::optional<int64_t> m_energy;
-  int64_t m_refillCost { REFILL_PRICE };
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   int m_selected { -1 };
 };
 

@@ -67,16 +67,10 @@ constexpr PackageEventMenu::Names HANAMI_NAMES = { HanamiMenu::SERVICE, HanamiMe
 
 HanamiMenu::HanamiMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : PackageEventMenu(shell, NAME, movie, PARTS, HANAMI_NAMES, SKILL_SCALE) {
-  using bossevent::recordText;
-  using bossevent::recordWhole;
   const Value& data = readRecord();
-  if (const Value& rows = platform::at(data, "training"); rows.is_array())
-    for (const Value& row : rows) {
-      Skill s { recordText(row, "id"), recordText(row, "name") };
-      const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) s.price[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
-      m_skills.push_back(std::move(s));
-    }
+  m_training = std::make_unique<bossevent::TrainingChain>(
+      *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME) }, [this] { openTraining(); });
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   // The close is there from the start: a refused opening still leaves the way back to the village.
   wire("menuMC.btn_close", [this] { destroy(); });
   hidePanels();
@@ -166,17 +160,17 @@ void HanamiMenu::openTraining() {
   wire("trainingMC.btn_close", [this] { closePanel("trainingMC"); });
   const bool free = Character::account_type == 0;
   int highestOwned = -1;
-  for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < m_skills.size(); ++row)
-    if (Character::hasSkill(m_skills[static_cast<size_t>(row)].id) > 0) highestOwned = row;
+  for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < m_training->offers().size(); ++row)
+    if (Character::hasSkill(m_training->offers()[static_cast<size_t>(row)].id) > 0) highestOwned = row;
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
     const std::string name = "trainingMC.txt_skill_" + std::to_string(row);
     auto rowArt = part<DisplayObjectContainer>(base + ".iconMC")->parent();
-    const bool shown = static_cast<size_t>(row) < m_skills.size();
+    const bool shown = static_cast<size_t>(row) < m_training->offers().size();
     if (rowArt) rowArt->setVisible(shown);
     part(name)->setVisible(shown);
     if (!shown) continue;
-    const Skill& s = m_skills[static_cast<size_t>(row)];
+    const Skill& s = m_training->offers()[static_cast<size_t>(row)];
     part<TextField>(name)->setText(s.name);
     part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
     part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
@@ -200,30 +194,13 @@ void HanamiMenu::openTraining() {
 }
 
 void HanamiMenu::confirmBuySkill(int row) {
-  const Skill& s = m_skills[static_cast<size_t>(row)];
-  const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
-  confirm("Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", [this, row, price] {
-    call(
-        std::string(SERVICE) + ".buySkill", Value::array({ row }),
-        [this, row, price](const Reply&) { onSkillBought(row, price); }, bossevent::toldShort(shell()));
-  });
-}
-
-void HanamiMenu::onSkillBought(int row, int64_t price) {
-  const Skill& s = m_skills[static_cast<size_t>(row)];
-  shell().giveReward(1, Value::array({ s.id }), THEME);
-  Character::updateSkills(s.id, true);
-  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
-  if (row > 0) Character::updateSkills(m_skills[static_cast<size_t>(row - 1)].id, false);
-  openTraining();
-  bossevent::refreshHud(shell());
+  const Skill& s = m_training->offers()[static_cast<size_t>(row)];
+  const int64_t price = bossevent::TrainingChain::accountPrice(s);
+  confirm(bossevent::TrainingChain::question(s, price), [this, row, price] { m_training->buy(row, price); });
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void HanamiMenu::teardown() {
-  releaseAll();
-  m_skills.clear();
-}
+void HanamiMenu::teardown() { releaseAll(); }
 
 }  // namespace dw

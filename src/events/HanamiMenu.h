@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "events/PackageEventMenu.h"
+#include "events/bossmenu/TrainingChain.h"
 
 namespace dw {
 
@@ -36,10 +37,7 @@ class HanamiMenu : public PackageEventMenu {
   static constexpr int BOSSES = 3, BOSS_ICONS = 5, TRAINING_ROWS = 3;
   static constexpr double SKILL_SCALE = 1.6;
 
-  struct Skill {
-    std::string id, name;
-    std::array<int64_t, 2> price { 0, 0 };
-  };
+  using Skill = bossevent::TrainingOffer;
 
   HanamiMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~HanamiMenu() override;
@@ -58,10 +56,9 @@ class HanamiMenu : public PackageEventMenu {
   // Training
   void openTraining();
   void confirmBuySkill(int row);
-  void onSkillBought(int row, int64_t price);
   void teardown() override;
 
-  std::vector<Skill> m_skills;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   int m_selected { 0 };
   bool m_locked { false };
 };

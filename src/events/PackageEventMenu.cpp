@@ -64,6 +64,12 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
                                                       "btn_close", "btn_replay", true);
   wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
+  m_energyPage = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(names.service) }, [this](int64_t energy) {
+        m_energy = energy;
+        text("battleMC.tokenTxt", std::to_string(Character::account_tokens.get()));
+        drawHearts();
+      });
 }
 
 PackageEventMenu::~PackageEventMenu() = default;
@@ -107,8 +113,9 @@ bool PackageEventMenu::readOpening(const Reply& reply) {
   return true;
 }
 
+// The question over the menu: closed first by Escape, and with the menu.
 void PackageEventMenu::confirm(const std::string& text, std::function<void()> onConfirm) {
-  shell().showConfirmation(text, guard(std::move(onConfirm)));
+  Screen::confirm(text, std::move(onConfirm));
 }
 
 void PackageEventMenu::openPanel(std::string_view name) {
@@ -134,22 +141,7 @@ void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& 
 void PackageEventMenu::drawHearts() { bossevent::drawHearts(part("battleMC"), "heart_", HEARTS, m_energy.value_or(0)); }
 
 void PackageEventMenu::confirmRefill() {
-  confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?", [this] { refill(); });
-}
-
-void PackageEventMenu::refill() {
-  call(
-      std::string(m_names.service) + ".refillEnergy", Value::array(),
-      [this](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        m_energy = *got;
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-        bossevent::refreshHud(shell());
-        drawHearts();
-      },
-      bossevent::toldShort(shell()));
+  confirm(bossevent::EnergyPage::question(m_energyPage->price()), [this] { m_energyPage->refill(); });
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
@@ -26,7 +27,6 @@ class SkillPreviewPane;
 
 class PackageEventMenu : public Screen {
  public:
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int HEARTS = 10, MILESTONES = 8, PACKAGE_ICONS = 6;
 
   using Boss = bossevent::BossRow;
@@ -109,7 +109,6 @@ class PackageEventMenu : public Screen {
   bool m_bought { false };
 
  private:
-  void refill();
   void onStart(int index, const platform::Value& reply);
   void onMilestones(const Reply& reply);
   void claim(int index);
@@ -121,6 +120,7 @@ class PackageEventMenu : public Screen {
 
   bool m_buying { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   bossevent::OutfitPreview m_outfits;
   std::vector<std::shared_ptr<OutfitManager>> m_figures;
 };

@@ -81,6 +81,12 @@ PhantomKyunokiMenu::PhantomKyunokiMenu(main& shell, const std::shared_ptr<Displa
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
+  m_energyPage = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+        m_state->energy = energy;
+        writeTokens();
+        drawHearts();
+      });
   // The close is there from the start: a refused first state call still leaves the way back to the village.
   wire("btn_close", [this] { destroy(); });
   for (const char* overlayPart : { "rewardListMC", "trainingMC", "previewMC", "previewItemMC" })
@@ -178,25 +184,7 @@ void PhantomKyunokiMenu::drawBossCard() {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::confirmRefill() {
-  shell().showConfirmation("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-                           guard([this] { refill(); }));
-}
-
-void PhantomKyunokiMenu::refill() {
-  call(
-      std::string(SERVICE) + ".refillEnergy", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        m_state->energy = *energy;
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        writeTokens();
-        bossevent::refreshHud(shell());
-        drawHearts();
-      },
-      bossevent::toldShort(shell()));
-}
+void PhantomKyunokiMenu::confirmRefill() { m_energyPage->ask(); }
 
 // --- the battle ------------------------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/EnergyPage.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -24,7 +25,6 @@ class PhantomKyunokiMenu : public Screen {
   static constexpr std::string_view NAME = "PhantomKyunokiMenu";
   static constexpr std::string_view SERVICE = "PhantomKyunokiEvent2026";
   static constexpr std::string_view RECORD = "phantomkyunoki2026";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int HEARTS = 8;
   static constexpr int MILESTONES = 4;
   static constexpr int CARD_ICONS = 5;
@@ -66,7 +66,6 @@ class PhantomKyunokiMenu : public Screen {
   void drawMilestones();
   void drawBossCard();
   void confirmRefill();
-  void refill();
   void startBattle();
   void onStart(const platform::Value& reply);
   void claim(int index);
@@ -88,6 +87,7 @@ class PhantomKyunokiMenu : public Screen {
   std::optional<State> m_state;
   bool m_claiming { false };
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
+  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   bossevent::OutfitPreview m_outfits;
 };
 

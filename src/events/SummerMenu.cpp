@@ -52,12 +52,10 @@ const PartsTable PARTS =
                { "btn_start" },
                { "getMoreBtn" },
                { "btn_recruit" },
-               { "heartBtn" },
-               { "tokenTxt", Screen::Text },
                { "goldMc.txt", Screen::Text },
                { "xpMc.txt", Screen::Text } },
              "battleMC")
-        .rows("battleMC.heart_", SummerMenu::HEARTS, NONE, Screen::Object)
+        .add(bossevent::EnergyPage::parts(SummerMenu::HEARTS), "battleMC")
         .rows("battleMC.enemy_", SummerMenu::BOSSES, BOSS_BUTTON, Screen::Object)
         .rows("battleMC.iconMc_", SummerMenu::BOSS_ICONS, PRIZE)
         .add({ { "milestoneMC", Screen::Holder },
@@ -72,12 +70,10 @@ const PartsTable PARTS =
                { "btn_start" },
                { "btn_tutorial" },
                { "getMoreBtn" },
-               { "heartBtn" },
-               { "tokenTxt", Screen::Text },
                { "tutorialMC", Screen::Holder },
                { "tutorialMC.btn_close" } },
              "minigameCoverMC")
-        .rows("minigameCoverMC.heart_", SummerMenu::HEARTS, NONE, Screen::Object)
+        .add(bossevent::EnergyPage::parts(SummerMenu::HEARTS), "minigameCoverMC")
         .rows("minigameCoverMC.iconMc_", SummerMenu::PRIZES, PRIZE)
         .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } });
 DW_REGISTER_PARTS_UNDER(SummerMenu::NAME, "panelMC", PARTS);
@@ -94,7 +90,23 @@ using bossevent::recordWhole;
 SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+  m_training = std::make_unique<bossevent::TrainingChain>(
+      *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME) }, [this] { openTraining(); });
   readRecord();
+  m_battleEnergy = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+        m_energy = energy;
+        writeTokens();
+        drawBattleHearts();
+      });
+  m_minigameEnergy = std::make_unique<bossevent::EnergyPage>(
+      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
+      [this](int64_t energy) {
+        minigameResponse["energy"] = energy;
+        drawMinigameHearts();
+        writeTokens();
+        drawBattleHearts();
+      });
   m_glow = CreateFilter::getGlowFilter(
       Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
   // The close is there from the start, and the screen's own Escape entry from the opening reply on, whatever it
@@ -120,13 +132,7 @@ void SummerMenu::readRecord() {
       boss.rewards = recordTexts(platform::at(b, "rewards"));
       m_bosses.push_back(std::move(boss));
     }
-  if (const Value& rows = platform::at(data, "training"); rows.is_array())
-    for (const Value& row : rows) {
-      Skill s { recordText(row, "id"), recordText(row, "name") };
-      const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) s.price[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
-      m_skills.push_back(std::move(s));
-    }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   m_milestones = bossevent::milestoneRows(data);
   for (const std::string& id : recordTexts(platform::at(data, "minigame"))) m_prizes.push_back(bossevent::gendered(id));
   m_story = recordText(data, "story");
@@ -156,10 +162,7 @@ void SummerMenu::onOpening(const Reply& reply) {
   wire("menuMC.btn_story", [this] { openStory(); });
   wire("menuMC.btn_gacha", [this] { openOver("SummerGacha"); });
   wire("menuMC.btn_minigame", [this] { openMinigame(); });
-  wire("battleMC.heartBtn", [this] {
-    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-            [this] { refillAmf(); });
-  });
+  wire("battleMC.heartBtn", [this] { refillQuestion(); });
   escapeKeys().addListener(part("battleMC"), [this] { closePanel("battleMC"); });
   escapeKeys().addListener(part("milestoneMC"), [this] { closeMilestones(); });
   escapeKeys().addListener(part("rewardListMC"), [this] { closeRewardList(); });
@@ -229,26 +232,8 @@ void SummerMenu::writeTokens() {
   part<TextField>("minigameCoverMC.tokenTxt")->setText(tokens);
 }
 
-void SummerMenu::refillAmf() {
-  const bool minigame = m_minigameOpen;
-  call(
-      std::string(SERVICE) + (minigame ? ".refillMinigameEnergy" : ".refillEnergy"), Value::array(),
-      [this, minigame](const Reply& reply) {
-        const auto got = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!got) return shell().showMessage(got.refusal());
-        if (minigame) {
-          minigameResponse["energy"] = *got;
-          drawMinigameHearts();
-        } else {
-          m_energy = *got;
-        }
-        Character::account_tokens = Character::account_tokens.get() - REFILL_PRICE;
-        writeTokens();
-        bossevent::refreshHud(shell());
-        drawBattleHearts();
-      },
-      bossevent::toldShort(shell()));
-}
+// The cover open at the question decides which energy is refilled.
+void SummerMenu::refillQuestion() { (m_minigameOpen ? m_minigameEnergy : m_battleEnergy)->ask(); }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
 
@@ -387,15 +372,15 @@ void SummerMenu::openTraining() {
   wire("trainingMC.btn_close", [this] { closePanel("trainingMC"); });
   const bool free = Character::account_type == 0;
   int highestOwned = -1;
-  for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < m_skills.size(); ++row)
-    if (Character::hasSkill(m_skills[static_cast<size_t>(row)].id) > 0) highestOwned = row;
+  for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < m_training->offers().size(); ++row)
+    if (Character::hasSkill(m_training->offers()[static_cast<size_t>(row)].id) > 0) highestOwned = row;
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
     auto rowArt = part<DisplayObjectContainer>(base + ".iconMC")->parent();
-    const bool shown = static_cast<size_t>(row) < m_skills.size();
+    const bool shown = static_cast<size_t>(row) < m_training->offers().size();
     if (rowArt) rowArt->setVisible(shown);
     if (!shown) continue;
-    const Skill& s = m_skills[static_cast<size_t>(row)];
+    const Skill& s = m_training->offers()[static_cast<size_t>(row)];
     part<TextField>(base + ".txt_skill")->setText(s.name);
     part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
     part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
@@ -420,24 +405,9 @@ void SummerMenu::openTraining() {
 }
 
 void SummerMenu::confirmBuy(int row) {
-  const Skill& s = m_skills[static_cast<size_t>(row)];
-  const int64_t price = s.price[Character::priceIndex() == 0 ? 0 : 1];
-  confirm("Confirm buying " + s.name + " for " + std::to_string(price) + " tokens?", [this, row, price] {
-    call(
-        std::string(SERVICE) + ".buySkill", Value::array({ row }),
-        [this, row, price](const Reply& reply) { onBought(row, price, reply); },
-        bossevent::toldShort(shell(), { .single = true }));
-  });
-}
-
-void SummerMenu::onBought(int row, int64_t price, const Reply&) {
-  const Skill& s = m_skills[static_cast<size_t>(row)];
-  shell().giveReward(1, Value::array({ s.id }), THEME);
-  Character::updateSkills(s.id, true);
-  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
-  if (row > 0) Character::updateSkills(m_skills[static_cast<size_t>(row - 1)].id, false);
-  openTraining();
-  bossevent::refreshHud(shell());
+  const Skill& s = m_training->offers()[static_cast<size_t>(row)];
+  const int64_t price = bossevent::TrainingChain::accountPrice(s);
+  confirm(bossevent::TrainingChain::question(s, price), [this, row, price] { m_training->buy(row, price); });
 }
 
 void SummerMenu::openStory() {
@@ -470,10 +440,7 @@ void SummerMenu::openCover() {
     m_minigameOpen = false;
   });
   wire("minigameCoverMC.tutorialMC.btn_close", [this] { part("minigameCoverMC.tutorialMC")->setVisible(false); });
-  wire("minigameCoverMC.heartBtn", [this] {
-    confirm("Are you sure to refill full energy for " + std::to_string(REFILL_PRICE) + " tokens?",
-            [this] { refillAmf(); });
-  });
+  wire("minigameCoverMC.heartBtn", [this] { refillQuestion(); });
   wire("minigameCoverMC.btn_start", [this] { startMinigame(); });
   wire("minigameCoverMC.btn_tutorial", [this] { part("minigameCoverMC.tutorialMC")->setVisible(true); });
   wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
@@ -534,7 +501,6 @@ void SummerMenu::teardown() {
   m_keep.reset();
   closeGame();
   m_bosses.clear();
-  m_skills.clear();
   m_milestones.clear();
   minigameResponse = Value::object();
 }

@@ -20,6 +20,8 @@
 
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
+#include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/Screen.h"
 
@@ -33,7 +35,6 @@ class SummerMenu : public Screen, public MinigameHost {
   static constexpr std::string_view SERVICE = "SummerEvent2026";
   static constexpr std::string_view RECORD = "summer2026";
   static constexpr std::string_view THEME = "summer";
-  static constexpr int REFILL_PRICE = 50;
   static constexpr int BOSSES = 3, HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 4, PRIZES = 4, TRAINING_ROWS = 3;
   // The sub-panels in the order of their Escape entries (the screen's own comes first).
   static constexpr std::string_view PANELS[] = { "battleMC",   "milestoneMC", "rewardListMC",
@@ -45,10 +46,7 @@ class SummerMenu : public Screen, public MinigameHost {
     int64_t gold { 0 }, xp { 0 };
     std::vector<std::string> rewards;
   };
-  struct Skill {
-    std::string id, name;
-    int64_t price[2] { 0, 0 };
-  };
+  using Skill = bossevent::TrainingOffer;
   using Milestone = bossevent::Milestone;
 
   SummerMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
@@ -76,7 +74,7 @@ class SummerMenu : public Screen, public MinigameHost {
   void writeTokens();
   void openOver(const std::string& name);
   void confirm(const std::string& text, std::function<void()> onConfirm);
-  void refillAmf();
+  void refillQuestion();
   // Bosses
   void openBattle();
   void selectBoss(int index);
@@ -93,7 +91,6 @@ class SummerMenu : public Screen, public MinigameHost {
   void closeRewardList();
   void openTraining();
   void confirmBuy(int row);
-  void onBought(int row, int64_t price, const Reply& reply);
   void openStory();
   // Minigame
   void openMinigame();
@@ -105,7 +102,6 @@ class SummerMenu : public Screen, public MinigameHost {
   void teardown() override;
 
   std::vector<Boss> m_bosses;
-  std::vector<Skill> m_skills;
   std::vector<Milestone> m_milestones;
   std::vector<std::string> m_prizes;
   std::string m_story;
@@ -116,6 +112,9 @@ class SummerMenu : public Screen, public MinigameHost {
   std::shared_ptr<CatchingLantern> m_game;
   // The menu stays alive while a screen it opened holds the shell's external screen slot.
   std::shared_ptr<SummerMenu> m_keep;
+  // The refills of the battle energy and of the lantern game's.
+  std::unique_ptr<bossevent::EnergyPage> m_battleEnergy, m_minigameEnergy;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
 };
 
 }  // namespace dw

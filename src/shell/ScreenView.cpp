@@ -97,4 +97,9 @@ void Screen::View::call(std::string service, platform::Value args, std::function
   host->call(std::move(service), std::move(args), std::move(reached), std::move(through));
 }
 
+void Screen::View::confirm(std::string_view question, std::function<void()> onYes) {
+  if (m_destroyed || !m_host) return;
+  m_host->confirm(question, guard(std::move(onYes)));
+}
+
 }  // namespace dw

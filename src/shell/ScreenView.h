@@ -21,6 +21,7 @@
 //   at the view's destroy.
 // - call(): the host's call (the session arguments, the one way of telling a refusal or a fault), guarded by the
 //   view: nothing of it reaches the view once the view is destroyed, and its cover is the view's.
+// - confirm(): the host's question, its Yes guarded by the view.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ class Screen::View {
   void cover(bool show);
   bool covered() const { return m_covered; }
   void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how = {});
+  // The host's question (Screen::confirm: one at a time, closed by No, Escape and the host's destroy); its Yes does
+  // nothing once the view is destroyed.
+  void confirm(std::string_view question, std::function<void()> onYes);
 
   virtual void teardown() {}
 

@@ -69,12 +69,6 @@ class ChristmasMenuTest : public EventScreenFixture {
       if (visible(prefix + std::to_string(i))) out.push_back(i);
     return out;
   }
-  void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    ASSERT_TRUE(confirmation && confirmation->btn_confirm());
-    feedback_test::click(*confirmation->btn_confirm());
-    step(60);
-  }
   void openCover(int energy) {
     press("menuMC.btn_minigame");
     ASSERT_TRUE(answerPending(xmas("getMinigameData"), { { "status", 1 }, { "energy", energy } }));

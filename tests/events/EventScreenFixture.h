@@ -101,13 +101,23 @@ class EventScreenFixture : public GatewayScreenTest {
   bool villageShown() {
     return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible();
   }
+  // The question shown: the shell's confirmation while it is up, else the screen's own (Screen::confirm, on the
+  // screen's root); null when none is.
+  std::shared_ptr<Confirmation> shownQuestion() const {
+    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    if (confirmation && confirmation->parent()) return confirmation;
+    if (m_root)
+      for (const auto& child : m_root->children())
+        if (auto own = std::dynamic_pointer_cast<Confirmation>(child)) return own;
+    return nullptr;
+  }
   // The text of the confirmation shown, "" when none is.
   std::string confirmationText() const {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    auto confirmation = shownQuestion();
     return confirmation && confirmation->txt() ? confirmation->txt()->text() : "";
   }
   void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    auto confirmation = shownQuestion();
     ASSERT_TRUE(confirmation && confirmation->btn_confirm());
     feedback_test::click(*confirmation->btn_confirm());
     step(60);

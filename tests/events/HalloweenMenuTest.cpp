@@ -85,12 +85,6 @@ class HalloweenTest : public EventScreenFixture {
   bool villageShown() {
     return shell->keptScreen("Panels.Village")->visible() && shell->keptScreen("Panels.HUD")->visible();
   }
-  void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    ASSERT_TRUE(confirmation && confirmation->btn_confirm());
-    feedback_test::click(*confirmation->btn_confirm());
-    step(60);
-  }
   std::string detail(const std::string& part) const { return "bossDetailMc.content." + part; }
 
   std::shared_ptr<HalloweenMenu> menu;

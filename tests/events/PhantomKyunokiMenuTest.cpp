@@ -231,7 +231,7 @@ TEST_F(PhantomKyunokiTest, ARefusedFirstStateLeavesOnlyTheClose) {
     press("btn_battle");
     press("heartBtn");
     EXPECT_EQ(callsOf("PhantomKyunokiEvent2026.startBattle"), 0u) << "nothing but the close is wired";
-    EXPECT_EQ(shell->confirmation, nullptr);
+    EXPECT_EQ(shownQuestion(), nullptr);
     EXPECT_FALSE(villageShown());
     press("btn_close");
     EXPECT_TRUE(menu->destroyed());

@@ -67,10 +67,7 @@ class SummerMenuTest : public MinigameFixture {
     shell->stage()->dispatchEvent(key);
     step(20);
   }
-  std::shared_ptr<Confirmation> confirmation() const {
-    auto c = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    return c && c->parent() ? c : nullptr;
-  }
+  std::shared_ptr<Confirmation> confirmation() const { return shownQuestion(); }
   void confirm() {
     ASSERT_TRUE(confirmation());
     feedback_test::click(*confirmation()->btn_confirm());

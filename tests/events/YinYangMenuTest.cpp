@@ -90,7 +90,7 @@ TEST_F(YinYangTest, TwelveHeartsTheTokenLabelAndTheBossButtons) {
   EXPECT_EQ(text("enemy1.txt"), "Yang Warden");
   EXPECT_FALSE(visible("bossDetailMc"));
   press("energyMC.heartBtn");
-  auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+  auto confirmation = shownQuestion();
   ASSERT_TRUE(confirmation && confirmation->btn_confirm());
   feedback_test::click(*confirmation->btn_confirm());
   step(60);

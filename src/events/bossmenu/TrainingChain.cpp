@@ -1,0 +1,56 @@
+#include "events/bossmenu/TrainingChain.h"
+
+#include <utility>
+
+#include "Storage/Character.h"
+#include "amf/Reply.h"
+#include "events/BossEvent.h"
+#include "shell/main.h"
+
+namespace dw::bossevent {
+
+using platform::Value;
+
+TrainingChain::TrainingChain(Screen& host, Row row, std::function<void()> bought)
+    : View(host), m_row(std::move(row)), m_bought(std::move(bought)) {}
+
+std::vector<TrainingOffer> TrainingChain::readOffers(const Value& training) {
+  std::vector<TrainingOffer> offers;
+  if (!training.is_array()) return offers;
+  for (const Value& row : training) {
+    TrainingOffer offer { recordText(row, "id"), recordText(row, "name") };
+    const Value& price = platform::at(row, "price");
+    for (size_t k = 0; k < 2; ++k) offer.price[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
+    offers.push_back(std::move(offer));
+  }
+  return offers;
+}
+
+int64_t TrainingChain::accountPrice(const TrainingOffer& offer) {
+  return offer.price[Character::priceIndex() == 0 ? 0 : 1];
+}
+
+std::string TrainingChain::question(const TrainingOffer& offer, int64_t price) {
+  return "Confirm buying " + offer.name + " for " + std::to_string(price) + " tokens?";
+}
+
+void TrainingChain::buy(int offer, int64_t price) {
+  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
+  call(
+      m_row.service + ".buySkill", Value::array({ offer }),
+      [this, offer, price](const Reply&) { onBought(offer, price); }, toldShort(shell(), { .single = true }));
+}
+
+void TrainingChain::onBought(int offer, int64_t price) {
+  if (static_cast<size_t>(offer) >= m_offers.size()) return;
+  const TrainingOffer& o = m_offers[static_cast<size_t>(offer)];
+  shell().giveReward(1, Value::array({ o.id }), m_row.theme);
+  Character::updateSkills(o.id, true);
+  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
+  // The later offer is the earlier one's stronger form: it takes that one's place.
+  if (offer > 0) Character::updateSkills(m_offers[static_cast<size_t>(m_row.chainBack ? offer - 1 : 0)].id, false);
+  if (m_bought) m_bought();
+  refreshHud(shell());
+}
+
+}  // namespace dw::bossevent

@@ -1,0 +1,380 @@
+// The page components of the boss-event menus (events/bossmenu/), each as one table over the menus that use it, on
+// their generated movies against a scripted gateway (a free character 70401 of level 60 with 500 tokens):
+// - the refill of an energy (bossevent::EnergyPage): the heart pressed where the player finds it, the question with
+//   its price, Escape over the question, then a refusal, a reply without its figure and an accepted refill, each
+//   told or drawn on the menu's own hearts and token text;
+// - the training chain (bossevent::TrainingChain): the question with the account's price, a purchase confirmed
+//   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place.
+// Each menu's test file keeps what is its own (which energy a cover routes to, a price from the reply).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EventScreenFixture.h"
+#include "Storage/Character.h"
+#include "Storage/EnemyInfo.h"
+#include "Storage/GameData.h"
+#include "events/AnniversaryMenu.h"
+#include "events/ChristmasMenu.h"
+#include "events/EventBossMenu.h"
+#include "events/FeastOfGratitudeMenu.h"
+#include "events/HalloweenMenu.h"
+#include "events/HanamiMenu.h"
+#include "events/PhantomKyunokiMenu.h"
+#include "events/SummerMenu.h"
+#include "shell/Confirmation.h"
+
+namespace dw::test {
+namespace {
+
+Value boss(const std::string& id) {
+  return { { "id", Value::array({ id }) },
+           { "name", "Boss " + id },
+           { "description", "Hungry." },
+           { "levels", Value::array({ 0, 2 }) },
+           { "gold", "level * 90" },
+           { "xp", "level * 7" },
+           { "rewards", Value::array({ "material_1" }) },
+           { "background", "mission_1" } };
+}
+
+// A record of four bosses, eight battle milestones and two training offers, which every list-of-bosses menu can read.
+Value bossesRecord() {
+  Value bosses = Value::array();
+  for (int i = 0; i < 4; ++i) bosses.push_back(boss("ene_93" + std::to_string(10 + i)));
+  Value milestones = Value::array();
+  for (int i = 0; i < 8; ++i)
+    milestones.push_back(
+        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", (i + 1) * 2 }, { "quantity", 1 } });
+  const Value training =
+      Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
+                     { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } } });
+  return { { "bosses", bosses }, { "milestone_battle", milestones }, { "training", training } };
+}
+
+// Phantom Kyunoki's four kill milestones and their states.
+Value fourMilestones() {
+  Value list = Value::array();
+  for (int i = 0; i < 4; ++i) list.push_back({ { "id", "material_1" }, { "requirement", i + 1 }, { "quantity", 1 } });
+  return list;
+}
+Value fourUnclaimed() {
+  Value list = Value::array();
+  for (int i = 0; i < 4; ++i) list.push_back({ { "claimed", false } });
+  return list;
+}
+
+Value energyReply(int energy) { return { { "status", 1 }, { "energy", energy } }; }
+
+class BossMenuPagesTest : public BossMenuFixture<Screen> {
+ public:
+  // A member of the table: how its menu is opened with two hearts of the energy and brought to the heart, and where
+  // its refill shows.
+  struct Member {
+    const char* name;
+    std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+    std::vector<std::string> presses;  // from the opened menu to the page with the heart
+    std::string opened;  // a call the page opens with, answered with two hearts ("" none)
+    std::string heart, refill, hearts, tokens;
+    int count, full;
+  };
+
+  template <class Menu>
+  static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> opening(std::string record, Value data,
+                                                                            std::string dataCall, Value reply) {
+    return [=](BossMenuPagesTest& t) -> std::shared_ptr<Screen> {
+      GameData::constructData(Value::array({ { { "id", record }, { "data", data } } }));
+      auto menu = t.open<Menu>(std::string(Menu::NAME));
+      EXPECT_TRUE(t.answerPending(dataCall, reply)) << dataCall;
+      return menu;
+    };
+  }
+
+ protected:
+  void SetUp() override {
+    BossMenuFixture::SetUp();
+    setUpMenu(R"([{"id":"ene_9310","name":"Boss","level":90,"hp":1,"cp":1,"agility":60,"accuracy":100},
+                  {"id":"ene_9301","name":"Golem","level":90,"hp":1,"cp":1,"agility":60,"accuracy":100}])");
+  }
+  // The question shown, the shell's or the menu's own.
+  std::shared_ptr<Confirmation> question() const { return shownQuestion(); }
+  // The member's menu opened and brought to its heart.
+  void reach(const Member& m) {
+    if (menu) menu->destroy();
+    // A question a member left over the village is that member's fault, not the next one's.
+    if (shell->confirmation) {
+      shell->confirmation->removeFromParent();
+      shell->confirmation = nullptr;
+    }
+    Character::account_tokens = 500;
+    menu = m.open(*this);
+    ASSERT_TRUE(menu);
+    for (const std::string& path : m.presses) press(path);
+    if (!m.opened.empty()) ASSERT_TRUE(answerPending(m.opened, energyReply(2)));
+    ASSERT_EQ(shown(m.hearts, m.count).size(), 2u) << "the energy before the refill";
+  }
+  // The heart pressed and the question's Yes clicked.
+  void askAndAccept(const Member& m) {
+    press(m.heart);
+    auto q = question();
+    ASSERT_TRUE(q && q->btn_confirm());
+    feedback_test::click(*q->btn_confirm());
+    step(60);
+  }
+};
+
+const std::string HALLOWEEN = "HalloweenEvent2025.", FEAST = "ThanksGivingEvent2025.", XMAS = "ChristmasEvent2025.",
+                  SUMMER = "SummerEvent2026.", ANNIV = "AnniversaryEvent2026.", KYUNOKI = "PhantomKyunokiEvent2026.",
+                  HANAMI = "HanamiEvent2026.", CIRCUS = "ShadowCircusEvent2026.";
+
+const std::vector<BossMenuPagesTest::Member>& members() {
+  using T = BossMenuPagesTest;
+  static const std::vector<T::Member> rows = {
+    { "Halloween",
+      T::opening<HalloweenMenu>("halloween2025", bossesRecord(), HALLOWEEN + "getBattleData",
+                                { { "status", 1 }, { "energy", 2 }, { "kill_counts", Value::object() } }),
+      { "menuMC.content.battleBtn" },
+      "",
+      "bossDetailMc.content.energyMC.heartBtn",
+      HALLOWEEN + "refillEnergy",
+      "bossDetailMc.content.energyMC.heart_",
+      "",
+      8,
+      8 },
+    { "Feast of Gratitude",
+      T::opening<FeastOfGratitudeMenu>("thanksgiving2025", bossesRecord(), FEAST + "getBattleData", energyReply(2)),
+      { "menuMC.btn_battle", "bossDetailMc.enemy_0.btn_openDetail" },
+      "",
+      "bossDetailMc.content.energyMC.heartBtn",
+      FEAST + "refillEnergy",
+      "bossDetailMc.content.energyMC.heart_",
+      "bossDetailMc.content.tokenTxt",
+      10,
+      10 },
+    { "Shadow Circus",
+      T::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData", energyReply(2)),
+      { "menuMC.btn_battle" },
+      "",
+      "battleMC.heartBtn",
+      CIRCUS + "refillEnergy",
+      "battleMC.heart_",
+      "battleMC.tokenTxt",
+      8,
+      8 },
+    { "Hanami",
+      T::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
+      { "menuMC.btn_battle" },
+      "",
+      "battleMC.heartBtn",
+      HANAMI + "refillEnergy",
+      "battleMC.heart_",
+      "battleMC.tokenTxt",
+      10,
+      10 },
+    { "Phantom Kyunoki",
+      T::opening<PhantomKyunokiMenu>(
+          "phantomkyunoki2026", { { "bosses", boss("ene_9310") }, { "milestone_battle", fourMilestones() } },
+          KYUNOKI + "getBattleData",
+          { { "status", 1 }, { "energy", 2 }, { "total_kills", 0 }, { "milestone_data", fourUnclaimed() } }),
+      {},
+      "",
+      "heartBtn",
+      KYUNOKI + "refillEnergy",
+      "energyMC.heart_",
+      "tokenTxt",
+      8,
+      8 },
+    { "Christmas battles",
+      T::opening<ChristmasMenu>("christmas2025", bossesRecord(), XMAS + "getBattleData", energyReply(2)),
+      { "menuMC.btn_battle", "bossDetailMc.enemy_0" },
+      "",
+      "bossDetailMc.content.heartBtn",
+      XMAS + "refillEnergy",
+      "bossDetailMc.content.heart_",
+      "bossDetailMc.content.tokenTxt",
+      10,
+      10 },
+    { "Christmas minigame",
+      T::opening<ChristmasMenu>("christmas2025", bossesRecord(), XMAS + "getBattleData", energyReply(2)),
+      { "menuMC.btn_minigame" },
+      XMAS + "getMinigameData",
+      "minigameCoverMC.heartBtn",
+      XMAS + "refillMinigameEnergy",
+      "minigameCoverMC.heart_",
+      "minigameCoverMC.tokenTxt",
+      8,
+      8 },
+    { "Summer battles",
+      T::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
+      { "menuMC.btn_battle" },
+      "",
+      "battleMC.heartBtn",
+      SUMMER + "refillEnergy",
+      "battleMC.heart_",
+      "battleMC.tokenTxt",
+      8,
+      8 },
+    { "Summer lanterns",
+      T::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
+      { "menuMC.btn_minigame" },
+      SUMMER + "getMinigameData",
+      "minigameCoverMC.heartBtn",
+      SUMMER + "refillMinigameEnergy",
+      "minigameCoverMC.heart_",
+      "minigameCoverMC.tokenTxt",
+      8,
+      8 },
+    { "Anniversary battles",
+      T::opening<AnniversaryMenu>("anniv2026", { { "bosses", { { "ene_9301", boss("ene_9301") } } } },
+                                  ANNIV + "getBattleData",
+                                  { { "status", 1 }, { "energy", 2 }, { "enemy", "ene_9301" } }),
+      { "menuMC.btn_battle" },
+      "",
+      "bossDetailMc.energyMC.heartBtn",
+      ANNIV + "refillEnergy",
+      "bossDetailMc.energyMC.heart_",
+      "bossDetailMc.tokenTxt",
+      12,
+      12 },
+    { "Anniversary quiz",
+      T::opening<AnniversaryMenu>("anniv2026", { { "bosses", { { "ene_9301", boss("ene_9301") } } } },
+                                  ANNIV + "getBattleData",
+                                  { { "status", 1 }, { "energy", 2 }, { "enemy", "ene_9301" } }),
+      { "menuMC.btn_minigame" },
+      ANNIV + "getMinigameData",
+      "minigameCoverMC.heartBtn",
+      ANNIV + "refillMinigameEnergy",
+      "minigameCoverMC.heart_",
+      "minigameCoverMC.tokenTxt",
+      8,
+      8 },
+  };
+  return rows;
+}
+
+TEST_F(BossMenuPagesTest, EachMenusRefillAsksItsPriceTakesItOnlyOnSuccessAndFillsItsOwnHearts) {
+  for (const Member& m : members()) {
+    SCOPED_TRACE(m.name);
+    reach(m);
+    if (HasFatalFailure()) return;
+    // The question, with the price; its No closes it and sends nothing.
+    press(m.heart);
+    auto q = question();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->txt()->text(), "Are you sure to refill full energy for 50 tokens?");
+    ASSERT_TRUE(q->btn_close());
+    feedback_test::click(*q->btn_close());
+    step(60);
+    EXPECT_FALSE(question());
+    EXPECT_FALSE(pending(m.refill));
+    // A refusal is told, an unreadable figure says so; neither takes tokens nor changes the hearts.
+    const std::pair<Value, std::string> refusals[] = {
+      { { { "status", 2 }, { "result", "You do not have enough tokens." } }, "You do not have enough tokens." },
+      { { { "status", 1 }, { "energy", "full" } }, "The server's reply could not be used" },
+    };
+    for (const auto& [reply, told] : refusals) {
+      SCOPED_TRACE(reply.dump());
+      askAndAccept(m);
+      EXPECT_EQ(lastArgs(m.refill), Value::array({ 70401, "session-1" }));
+      ASSERT_TRUE(answerPending(m.refill, reply));
+      const auto said = toasts();
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.back().rfind(told, 0), 0u) << said.back();
+      EXPECT_EQ(Character::account_tokens.get(), 500);
+      EXPECT_EQ(shown(m.hearts, m.count).size(), 2u);
+    }
+    // Accepted: the price taken once, the token text and the hearts drawn anew.
+    askAndAccept(m);
+    ASSERT_TRUE(answerPending(m.refill, energyReply(m.full)));
+    EXPECT_EQ(Character::account_tokens.get(), 450);
+    if (!m.tokens.empty()) EXPECT_EQ(text(m.tokens), "450");
+    EXPECT_EQ(shown(m.hearts, m.count).size(), static_cast<size_t>(m.count));
+  }
+}
+
+TEST_F(BossMenuPagesTest, EscapeOverTheRefillQuestionClosesTheQuestionAloneAndTheMenuTakesItAlong) {
+  for (const Member& m : members()) {
+    SCOPED_TRACE(m.name);
+    reach(m);
+    if (HasFatalFailure()) return;
+    press(m.heart);
+    ASSERT_TRUE(question());
+    escape();
+    EXPECT_FALSE(question()) << "Escape closes the question first";
+    EXPECT_TRUE(visible(m.heart)) << "and leaves the page under it";
+    EXPECT_FALSE(menu->destroyed());
+    // A question left open goes with the menu.
+    press(m.heart);
+    ASSERT_TRUE(question());
+    menu->destroy();
+    step(60);
+    auto left = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    EXPECT_FALSE(left && left->parent() && left->visible()) << "no question stays over the village";
+    EXPECT_FALSE(pending(m.refill));
+  }
+}
+
+// The members of the training chain: the menu opened, its training page, the call.
+struct Trainer {
+  const char* name;
+  std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+  std::string buy;
+};
+
+TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChainReplacesTheWeakerSkill) {
+  const Trainer trainers[] = {
+    { "Hanami",
+      BossMenuPagesTest::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
+      HANAMI + "buySkill" },
+    { "Summer",
+      BossMenuPagesTest::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
+      SUMMER + "buySkill" },
+    { "Shadow Circus",
+      BossMenuPagesTest::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData",
+                                                   energyReply(2)),
+      CIRCUS + "buySkill" },
+  };
+  for (const Trainer& t : trainers) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
+    Character::account_tokens = 2000;
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    press("menuMC.btn_training");
+    // The first offer at a free account's price; confirmed twice while the first purchase waits, sent once.
+    press("trainingMC.skill_0.btn_buy_0");
+    EXPECT_EQ(confirmationText(), "Confirm buying Step for 300 tokens?");
+    confirm();
+    press("trainingMC.skill_0.btn_buy_0");
+    confirm();
+    EXPECT_EQ(callsOf(t.buy), 1u) << "one purchase on its way";
+    EXPECT_EQ(lastArgs(t.buy), Value::array({ 70401, "session-1", 0 }));
+    // A refusal sells nothing.
+    ASSERT_TRUE(answerPending(t.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
+    EXPECT_EQ(toasts().back(), "Not enough tokens.");
+    EXPECT_EQ(Character::account_tokens.get(), 2000);
+    EXPECT_EQ(Character::hasSkill("skill_10"), 0);
+    // Sold: the skill granted at the price confirmed.
+    press("trainingMC.skill_0.btn_buy_0");
+    confirm();
+    ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
+    EXPECT_EQ(Character::account_tokens.get(), 1700);
+    EXPECT_GT(Character::hasSkill("skill_10"), 0);
+    // The second offer is the first one's stronger form: it takes that one's place.
+    press("trainingMC.skill_1.btn_buy_0");
+    EXPECT_EQ(confirmationText(), "Confirm buying Step II for 600 tokens?");
+    confirm();
+    ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
+    EXPECT_EQ(Character::account_tokens.get(), 1100);
+    EXPECT_GT(Character::hasSkill("skill_11"), 0);
+    EXPECT_EQ(Character::hasSkill("skill_10"), 0);
+    for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
