@@ -84,7 +84,8 @@ class BossMenuPagesTest : public BossMenuFixture<Screen> {
 
   template <class Menu>
   static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> opening(std::string record, Value data,
-                                                                            std::string dataCall, Value reply) {
+                                                                            const std::string& dataCall,
+                                                                            const Value& reply) {
     return [=](BossMenuPagesTest& t) -> std::shared_ptr<Screen> {
       GameData::constructData(Value::array({ { { "id", record }, { "data", data } } }));
       auto menu = t.open<Menu>(std::string(Menu::NAME));
