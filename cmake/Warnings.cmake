@@ -21,6 +21,7 @@ set(DW_GCC12_PCH_STRING_FILES
     src/events/HanamiMenu.cpp
     src/events/IndependenceSpending.cpp
     src/events/JusticeBadge.cpp
+    src/events/PhantomKyunokiMenu.cpp
     src/events/SlotMachine.cpp
     src/events/WorldCupPenalty.cpp
     src/missions/ExamBoard.cpp

@@ -114,7 +114,7 @@ class BossMenuPagesTest : public BossMenuFixture<Screen> {
     menu = m.open(*this);
     ASSERT_TRUE(menu);
     for (const std::string& path : m.presses) press(path);
-    if (!m.opened.empty()) ASSERT_TRUE(answerPending(m.opened, energyReply(2)));
+    if (!m.opened.empty()) { ASSERT_TRUE(answerPending(m.opened, energyReply(2))); }
     ASSERT_EQ(shown(m.hearts, m.count).size(), 2u) << "the energy before the refill";
   }
   // The heart pressed and the question's Yes clicked.
@@ -291,7 +291,7 @@ TEST_F(BossMenuPagesTest, EachMenusRefillAsksItsPriceTakesItOnlyOnSuccessAndFill
     askAndAccept(m);
     ASSERT_TRUE(answerPending(m.refill, energyReply(m.full)));
     EXPECT_EQ(Character::account_tokens.get(), 450);
-    if (!m.tokens.empty()) EXPECT_EQ(text(m.tokens), "450");
+    if (!m.tokens.empty()) { EXPECT_EQ(text(m.tokens), "450"); }
     EXPECT_EQ(shown(m.hearts, m.count).size(), static_cast<size_t>(m.count));
   }
 }
