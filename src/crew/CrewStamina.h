@@ -89,15 +89,14 @@ class CrewStamina {
  private:
   // The callback, run only while this popup lives.
   template <class F>
-  auto alive(F f) {
-    return [token = std::weak_ptr<int>(m_alive), f = std::move(f)](auto&&... args) {
-      if (token.lock()) f(std::forward<decltype(args)>(args)...);
-    };
+  auto alive(F f) const {
+    return m_life.guard(std::move(f));
   }
 
   main& m_shell;
   Ways m_ways;
-  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+  // Its replies' guards, revoked when the popup goes.
+  EventHandler m_life;
 };
 
 }  // namespace dw

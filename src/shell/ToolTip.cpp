@@ -22,7 +22,7 @@ std::shared_ptr<DisplayObjectContainer> standIn() {
   auto art = std::make_shared<Sprite>();
   auto bg = std::make_shared<Shape>();
   bg->setName("bg_mc");
-  bg->graphics().beginFill(0x1a1230, 0.92);
+  bg->graphics().beginFill(0x1a1230);
   bg->graphics().drawRect(0, 0, 100, 24);
   bg->graphics().endFill();
   auto label = std::make_shared<TextField>();
