@@ -243,9 +243,14 @@ TEST_F(CrewVillageServer, ThePollRunsTenSecondsFromEachReplyTakesThePhaseAndEnds
   runtime.advance(20000);
   send("DevServer.release", Value::array({ "/crew/player/stamina" }));
   ASSERT_TRUE(until([&] { return village->pollArmed(); }));
+  // That cycle's answer is held too, or a quick local server could bring the season's time within the advance.
+  const Value heldAgain { { "target", "/crew/player/stamina" }, { "kind", "hold" } };
+  send("DevServer.hostile", Value::array({ Value::array({ heldAgain }) }));
   runtime.advance(CrewVillage::POLL_MS);
   EXPECT_EQ(village->countdown, 5360) << "counted as the cycle runs, before the server's time comes again";
-  ASSERT_TRUE(until([&] { return callsOf("/crew/player/stamina") == 4 && village->pollArmed(); }));
+  ASSERT_TRUE(until([&] { return callsOf("/crew/player/stamina") == 4; }));
+  send("DevServer.release", Value::array({ "/crew/player/stamina" }));
+  ASSERT_TRUE(until([&] { return village->countdown == 5400 && village->pollArmed(); }));
 
   spoil("/crew/player/stamina", "reply", Value { { "errorMessage", "The season is over." } });
   runtime.advance(CrewVillage::POLL_MS);
