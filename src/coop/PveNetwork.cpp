@@ -287,55 +287,12 @@ void PveNetwork::pingServer() {
   send({ { "action", "ping" }, { "ping", m_ping } });
 }
 
-void PveNetwork::sendRunReady(int newEnemyTargetIndex, const Value& deadEnemySlots,
-                              const Value& deadPlayerCharacterIds) {
-  Value message = pveManager("runReady");
-  const size_t enemies = deadEnemySlots.is_array() ? deadEnemySlots.size() : 0;
-  const size_t players = deadPlayerCharacterIds.is_array() ? deadPlayerCharacterIds.size() : 0;
-  message["newEnemyTargetIndex"] = newEnemyTargetIndex;
-  message["playerTeamDead"] = players;
-  message["playerTeamDeadCharacterIds"] = deadPlayerCharacterIds.is_array() ? deadPlayerCharacterIds : Value::array();
-  message["totalDead"] = enemies;
-  message["enemyTeamDeadCharacterIds"] = deadEnemySlots.is_array() ? deadEnemySlots : Value::array();
-  message["totalDied"] = enemies + players;
-  message["resetStop"] = false;
-  debug("runReady " + message.dump());
-  send(message);
-}
-
 void PveNetwork::sendSubmitAction(std::string_view actionType, std::string_view skillId, int target) {
   Value message = pveManager("submitAction");
   message["actionType"] = actionType;
   message["skillId"] = skillId;
   message["target"] = target;
   debug("submitAction " + message.dump());
-  send(message);
-}
-
-void PveNetwork::sendSetActionUsed(std::string_view actionUsed) {
-  Value message = pveManager("setActionUsed");
-  message["actionUsed"] = actionUsed;
-  message["extraSync"] = Value::object();
-  debug("setActionUsed " + std::string(actionUsed));
-  send(message);
-}
-
-void PveNetwork::sendAttackResults(const Value& snapshot) {
-  Value message = pveManager("setAttackResults");
-  message["attackResults"] = snapshot;
-  debug("snapshot of " + std::to_string(platform::at(snapshot, "snapshot").size()) + " units");
-  send(message);
-}
-
-void PveNetwork::sendAfterAttackChecksPve(std::string_view skillId) {
-  Value message = pveManager("afterAttackChecksPve");
-  message["skillId"] = skillId;
-  send(message);
-}
-
-void PveNetwork::sendBattleEnd(bool won, std::string_view reason) {
-  Value message = pveManager("battleEnd");
-  message["data"] = { { "won", won }, { "reason", reason } };
   send(message);
 }
 

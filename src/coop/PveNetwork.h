@@ -84,12 +84,7 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   bool arePetsAllowed() const;
 
   // Battle senders ("pveManager" functions).
-  void sendRunReady(int newEnemyTargetIndex, const Value& deadEnemySlots, const Value& deadPlayerCharacterIds);
   void sendSubmitAction(std::string_view actionType, std::string_view skillId, int target);
-  void sendSetActionUsed(std::string_view actionUsed);
-  void sendAttackResults(const Value& snapshot);
-  void sendAfterAttackChecksPve(std::string_view skillId);
-  void sendBattleEnd(bool won, std::string_view reason = "");
 
   bool connected() const { return m_connected; }
   int ping() const { return m_ping; }

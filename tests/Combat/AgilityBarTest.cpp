@@ -288,21 +288,24 @@ TEST_F(AgilityBar, CoopHeadsGoWhereTheServerSaysAndTheWinnersMoveOpensTheTurn) {
 TEST_F(AgilityBar, TheCoopRunWaitsForTheEnemyBodiesThenTellsTheServerItIsReady) {
   std::vector<platform::Value> sent;
   Battle::coopSend = [&](const platform::Value& record) { sent.push_back(record); };
-  battle = openBattle("MISSION", {}, { "ene_1", "ene_2" });
+  battle = openBattle("MISSION", {}, { "ene_1", "ene_2", "ene_3" });
   BattleVars::IS_ONLINE_PVE = true;
   auto lead = std::make_shared<FieldUnit>(UnitKind::Character, "player", 0, "char_1");
   lead->character_info = { { "character_id", 77 } };
   auto first = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 0, "ene_1");
   auto second = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 1, "ene_2");
-  for (auto& [unit, team, slot] : { std::tuple { lead, "player", 0 }, { first, "enemy", 0 }, { second, "enemy", 1 } })
+  auto third = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 2, "ene_3");
+  for (auto& [unit, team, slot] :
+       { std::tuple { lead, "player", 0 }, { first, "enemy", 0 }, { second, "enemy", 1 }, { third, "enemy", 2 } })
     battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
   battle->character_team_players = { lead };
-  battle->enemy_team_players = { first, second };
+  battle->enemy_team_players = { first, second, third };
   first->object_mc = std::make_shared<platform::display::Sprite>();
   battle->setupAgilityBar();
   runtime.advance(500 + 200 * 3);
   EXPECT_TRUE(sent.empty()) << "the second enemy has no body yet";
   second->object_mc = std::make_shared<platform::display::Sprite>();
+  third->object_mc = std::make_shared<platform::display::Sprite>();
   runtime.advance(200);
   EXPECT_TRUE(sent.empty()) << "the grace after the banner";
   runtime.advance(1000);
@@ -311,13 +314,15 @@ TEST_F(AgilityBar, TheCoopRunWaitsForTheEnemyBodiesThenTellsTheServerItIsReady) 
   EXPECT_EQ(sent[0]["newEnemyTargetIndex"], 0);
   EXPECT_EQ(sent[0]["totalDied"], 0);
 
+  // Two enemies and one player down: each side's dead are counted apart.
   first->die();
+  second->die();
   lead->die();
   battle->agility_bar_manager->startRun();
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[1], platform::Value::parse(R"({"action":"pveManager","function":"runReady","newEnemyTargetIndex":1,
-      "playerTeamDead":1,"playerTeamDeadCharacterIds":[77],"totalDead":1,"enemyTeamDeadCharacterIds":[0],
-      "totalDied":2,"resetStop":false})"));
+  EXPECT_EQ(sent[1], platform::Value::parse(R"({"action":"pveManager","function":"runReady","newEnemyTargetIndex":2,
+      "playerTeamDead":1,"playerTeamDeadCharacterIds":[77],"totalDead":2,"enemyTeamDeadCharacterIds":[0,1],
+      "totalDied":3,"resetStop":false})"));
   EXPECT_TRUE(linesStarting("lost").empty()) << "the co-op server ends the battle, not the bar";
   Battle::coopSend = nullptr;
 }
