@@ -100,14 +100,7 @@ ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& 
       [this](const std::string& slot, const std::string& id, const std::string& amount) {
         drawSlot(slot, id, amount, true);
       });
-  m_minigameEnergy = std::make_unique<bossevent::EnergyPage>(
-      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
-      [this](int64_t energy) {
-        minigameResponse["energy"] = energy;
-        writeTokens();
-        drawHearts();
-        refilled();
-      });
+  addMinigameEnergy(*this, [this] { refilled(); });
   m_picker->setBosses(bossevent::bossRows(record()));
   m_track->setTiers(bossevent::milestoneRows(record()));
   for (const std::string& id : recordTexts(platform::at(record(), "new_year")))
@@ -193,17 +186,10 @@ void ChristmasMenu::claimNewYear() {
 // --- the slime minigame ----------------------------------------------------------------------------------------
 
 void ChristmasMenu::openMinigame() {
-  call(
-      std::string(SERVICE) + ".getMinigameData", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        minigameResponse = reply.raw();
-        minigameResponse["energy"] = *energy;
-        m_minigameFetched = true;
-        drawCover();
-      },
-      bossevent::toldShort(shell()));
+  fetchMinigame(*this, [this] {
+    m_minigameFetched = true;
+    drawCover();
+  });
 }
 
 void ChristmasMenu::drawCover() {
@@ -213,7 +199,7 @@ void ChristmasMenu::drawCover() {
     m_coverOpen = false;
     part("minigameCoverMC")->setVisible(false);
   });
-  wire("minigameCoverMC.heartBtn", [this] { m_minigameEnergy->ask(); });
+  wire("minigameCoverMC.heartBtn", [this] { minigameRefill().ask(); });
   wire("minigameCoverMC.btn_start", [this] { startMinigame(); });
   wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   writeTokens();

@@ -80,8 +80,6 @@ class ChristmasMenu : public bossevent::BossEventMenu, public MinigameHost {
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
-  // The refill of the minigame's energy (the battle energy's is the host's).
-  std::unique_ptr<bossevent::EnergyPage> m_minigameEnergy;
 };
 
 }  // namespace dw

@@ -102,14 +102,7 @@ SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
       });
   m_training = std::make_unique<bossevent::TrainingChain>(
       *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME) }, [this] { openTraining(); });
-  m_minigameEnergy = std::make_unique<bossevent::EnergyPage>(
-      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
-      [this](int64_t energy) {
-        minigameResponse["energy"] = energy;
-        drawMinigameHearts();
-        writeTokens();
-        drawHearts();
-      });
+  addMinigameEnergy(*this, [this] { drawMinigameHearts(); });
   m_picker->setBosses(bossevent::bossRows(record()));
   m_track->setTiers(bossevent::milestoneRows(record()));
   m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(record(), "training")));
@@ -158,7 +151,7 @@ void SummerMenu::drawMinigameHearts() {
 }
 
 // The cover open at the question decides which energy is refilled.
-void SummerMenu::refillQuestion() { (m_minigameOpen ? *m_minigameEnergy : energyPage()).ask(); }
+void SummerMenu::refillQuestion() { (m_minigameOpen ? minigameRefill() : energyPage()).ask(); }
 
 // --- the reward list, training and the story -------------------------------------------------------------------
 
@@ -241,16 +234,7 @@ void SummerMenu::openStory() {
 // --- the lantern minigame --------------------------------------------------------------------------------------
 
 void SummerMenu::openMinigame() {
-  call(
-      std::string(SERVICE) + ".getMinigameData", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        minigameResponse = reply.raw();
-        minigameResponse["energy"] = *energy;
-        openCover();
-      },
-      bossevent::toldShort(shell()));
+  fetchMinigame(*this, [this] { openCover(); });
 }
 
 void SummerMenu::openCover() {

@@ -80,8 +80,6 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
   bool m_minigameOpen { false };
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
-  // The refill of the lantern game's energy (the battle energy's is the host's).
-  std::unique_ptr<bossevent::EnergyPage> m_minigameEnergy;
   std::unique_ptr<bossevent::TrainingChain> m_training;
 };
 

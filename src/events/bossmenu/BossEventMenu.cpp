@@ -99,6 +99,30 @@ void BossEventMenu::drawSkillSlot(const std::string& path, const std::string& id
   part(path + ".btn_preview")->setVisible(id.find("skill_") != std::string::npos);
 }
 
+void BossEventMenu::addMinigameEnergy(MinigameHost& self, std::function<void()> drawn) {
+  m_minigameRefill = std::make_unique<EnergyPage>(
+      *this, EnergyPage::Row { .service = std::string(m_row.service), .method = "refillMinigameEnergy" },
+      [this, &self, drawn = std::move(drawn)](int64_t energy) {
+        self.minigameResponse["energy"] = energy;
+        writeTokens();
+        drawHearts();
+        drawn();
+      });
+}
+
+void BossEventMenu::fetchMinigame(MinigameHost& self, std::function<void()> drawn) {
+  call(
+      std::string(m_row.service) + ".getMinigameData", Value::array(),
+      [this, &self, drawn = std::move(drawn)](const Reply& reply) {
+        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        self.minigameResponse = reply.raw();
+        self.minigameResponse["energy"] = *energy;
+        drawn();
+      },
+      toldShort(shell()));
+}
+
 bool BossEventMenu::playMinigame(const std::string& code, MinigameHost& self, const MakeGame& make) {
   if (code.empty()) {
     shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");

@@ -91,6 +91,14 @@ class BossEventMenu : public Screen {
   void drawSkillSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership,
                      std::function<void(const std::string& id)> preview);
 
+  // A minigame's own energy beside the battles': its refill (the event's refillMinigameEnergy), whose figure goes to
+  // the host's minigame reply before the tokens and both energies are drawn again (`drawn` draws the minigame's);
+  // and the minigame's data call, whose reply (its energy figure read with its range) becomes the host's minigame
+  // reply before `drawn` opens the cover. A refusal or an unreadable figure is told and changes nothing.
+  void addMinigameEnergy(MinigameHost& self, std::function<void()> drawn);
+  EnergyPage& minigameRefill() { return *m_minigameRefill; }
+  void fetchMinigame(MinigameHost& self, std::function<void()> drawn);
+
   // A minigame over the hidden menu, with the menu as its host (which gets the cover back when the game closes):
   // any game still open goes first and the game's code becomes the battle code. A start without a code says so,
   // starts nothing and returns false.
@@ -112,7 +120,7 @@ class BossEventMenu : public Screen {
   Row m_row;
   platform::Value m_record = platform::Value::object();
   std::optional<int64_t> m_energy;
-  std::unique_ptr<EnergyPage> m_energyPage;
+  std::unique_ptr<EnergyPage> m_energyPage, m_minigameRefill;
   std::shared_ptr<Screen> m_game;
   // Held while a screen opened over the menu holds the shell's external screen slot.
   std::shared_ptr<Screen> m_keep;
