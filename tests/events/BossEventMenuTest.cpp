@@ -1,8 +1,9 @@
 // The host of the boss-event menus and its boss picker and milestone track (events/bossmenu/), each flow as one table
 // over the menus built on them, on their generated movies against a scripted gateway (a free character 70401 of
 // level 60 with 500 tokens):
-// - the opening: a refused one is told and leaves the close (and Escape, where the menu has it), and a record the
-//   menu cannot show says so and opens no page;
+// - the opening: under the cover with the village hidden, the hub shown only on a state it can read, a refusal or an
+//   unreadable figure told, the close (and Escape, where the menu has it) always leading back, and a record the menu
+//   cannot show said so with no page opened;
 // - the milestone track: no claim before the state comes, then a claim only where the battles reach an unclaimed
 //   tier, locks on the others where the art has them, a claim sent once, a refusal told, and the track fetched again;
 // - the boss picker: the start of the boss picked, a refusal that changes nothing, and the launch that closes the menu;
@@ -54,17 +55,19 @@ Value hostRecord() {
 
 class BossEventMenuTest : public BossMenuFixture<Screen> {
  public:
+  // Whether Escape closes the menu, and from when on.
+  enum class Escape { None, FromStart, FromAnswer };
   // A member of the table: its menu, its record's key, whether Escape closes it, and where its track and its boss
   // start are.
   struct Member {
     const char* name;
     std::function<std::shared_ptr<Screen>(BossEventMenuTest&)> open;
     std::string record, service;
-    bool escapes;
+    Escape escape;
     std::string lock;  // the tier's lock ("" none)
     std::string battles;  // the track's text for 5 battles
     std::vector<std::string> toStart;  // from the hub to the start button
-    std::vector<std::string> pages;  // beside the hub
+    std::vector<std::string> pages;  // beside the hub, the boss page first
   };
   template <class Menu>
   static std::function<std::shared_ptr<Screen>(BossEventMenuTest&)> opening() {
@@ -108,7 +111,7 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       T::opening<ShadowCircusMenu>(),
       "circus2026",
       "ShadowCircusEvent2026",
-      true,
+      T::Escape::FromStart,
       "",
       "Battles: 5",
       { "menuMC.btn_battle" },
@@ -117,7 +120,7 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       T::opening<SummerMenu>(),
       "summer2026",
       "SummerEvent2026",
-      true,
+      T::Escape::FromAnswer,
       "",
       "Battles: 5",
       { "menuMC.btn_battle" },
@@ -126,37 +129,76 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       T::opening<ChristmasMenu>(),
       "christmas2025",
       "ChristmasEvent2025",
-      false,
+      T::Escape::None,
       "lock",
       "Battles: 5",
       { "menuMC.btn_battle", "bossDetailMc.enemy_0" },
-      { "milestoneMC", "rewardListMC", "bossDetailMc", "newYearMC", "minigameCoverMC" } },
+      { "bossDetailMc", "milestoneMC", "rewardListMC", "newYearMC", "minigameCoverMC", "previewMC" } },
     { "Feast of Gratitude",
       T::opening<FeastOfGratitudeMenu>(),
       "thanksgiving2025",
       "ThanksGivingEvent2025",
-      false,
+      T::Escape::None,
       "lock",
       "You've Battles 5 times !",
       { "menuMC.btn_battle", "bossDetailMc.enemy_0.btn_openDetail" },
-      { "milestoneMC", "rewardListMC", "packageMC", "bossDetailMc" } },
+      { "bossDetailMc", "milestoneMC", "rewardListMC", "packageMC", "previewMC" } },
   };
   return rows;
 }
 
-TEST_F(BossEventMenuTest, ARefusedOpeningIsToldAndLeavesTheCloseAndEscapeWhereTheMenuHasIt) {
-  for (const Member& m : hostMembers()) {
-    SCOPED_TRACE(m.name);
-    reach(m, hostRecord(), { { "status", 0 }, { "result", "The event is over." } });
-    EXPECT_EQ(toasts().back(), "The event is over.");
-    press("menuMC.btn_battle");
-    for (const std::string& page : m.pages) EXPECT_FALSE(visible(page)) << page << ": nothing but the close is wired";
-    escape();
-    EXPECT_EQ(menu->destroyed(), m.escapes) << "Escape closes the screen exactly where the menu has it";
-    if (!m.escapes) press("menuMC.btn_close");
-    EXPECT_TRUE(menu->destroyed());
-    EXPECT_TRUE(villageShown());
-  }
+TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLeavesTheWayBack) {
+  struct Case {
+    const char* name;
+    Value reply;
+    std::string told;  // "" for none
+  };
+  const Case cases[] = {
+    { "a state", HOST_OPENED, "" },
+    { "a refusal with its text", { { "status", 0 }, { "result", "The event is over." } }, "The event is over." },
+    { "a refusal without one", { { "status", 2 } }, "Unknown Error" },
+    { "an energy that is no count", { { "status", 1 }, { "energy", -2 } }, "?" },
+  };
+  for (const Member& m : hostMembers())
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(m.name) + ", " + c.name);
+      if (menu) menu->destroy();
+      GameData::constructData(Value::array({ { { "id", m.record }, { "data", hostRecord() } } }));
+      step(10000);  // the toasts of the case before have gone
+      const size_t toldBefore = toasts().size();
+      menu = m.open(*this);
+      ASSERT_TRUE(menu);
+      EXPECT_TRUE(menu->missingParts().empty());
+      EXPECT_FALSE(villageShown()) << "the village and the HUD are hidden while the menu lives";
+      EXPECT_TRUE(overlayUp()) << "the opening waits under the cover";
+      for (const std::string& page : m.pages) EXPECT_FALSE(visible(page)) << page << " before the answer";
+      if (m.escape == Escape::FromAnswer) {
+        escape();
+        EXPECT_FALSE(menu->destroyed()) << "before the answer Escape does nothing";
+      }
+      ASSERT_TRUE(answerPending(m.service + ".getBattleData", c.reply));
+      EXPECT_EQ(lastArgs(m.service + ".getBattleData"), Value::array({ 70401, "session-1" }));
+      EXPECT_FALSE(overlayUp());
+      const auto told = toasts();
+      if (c.told.empty()) EXPECT_EQ(told.size(), toldBefore) << "a state is not told";
+      if (c.told == "?") EXPECT_GT(told.size(), toldBefore) << "an unreadable figure is told";
+      if (!c.told.empty() && c.told != "?") {
+        ASSERT_GT(told.size(), toldBefore);
+        EXPECT_EQ(told.back(), c.told);
+      }
+      for (const std::string& page : m.pages) EXPECT_FALSE(visible(page)) << page << " after the answer";
+      press("menuMC.btn_battle");
+      EXPECT_EQ(visible(m.pages.front()), c.told.empty()) << "the hub's buttons are wired only on a state it can read";
+      escape();
+      escape();
+      EXPECT_EQ(menu->destroyed(), m.escape != Escape::None) << "Escape leaves exactly where the menu has it";
+      if (!menu->destroyed()) {
+        press(m.pages.front() + ".btn_close");
+        press("menuMC.btn_close");
+      }
+      EXPECT_TRUE(menu->destroyed());
+      EXPECT_TRUE(villageShown());
+    }
 }
 
 TEST_F(BossEventMenuTest, ARecordTheMenuCannotShowSaysSoAndOpensNoPage) {

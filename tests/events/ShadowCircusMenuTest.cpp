@@ -1,7 +1,7 @@
 // The Shadow Circus menu on its generated movie against a scripted gateway (a free character 70401 of level 60 with
 // 500 tokens): Escape closing a question, then the page, then the screen; the boss selection, its glow and its drops;
 // the signed start and the launch; the refill; the milestones; the reward list's six kinds and its preview rule; the
-// training chain for a free and a premium account; a refused opening that still leaves the close and Escape.
+// training chain for a free and a premium account. The opening and its refusals: tests/events/BossEventMenuTest.cpp.
 #include <gtest/gtest.h>
 
 #include "Combat/BattleManager.h"
@@ -96,25 +96,6 @@ TEST_F(ShadowCircusTest, EscapeClosesTheQuestionThenThePageThenTheScreen) {
     }
     EXPECT_TRUE(villageShown());
   }
-}
-
-TEST_F(ShadowCircusTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {
-  menu = open<ShadowCircusMenu>("ShadowCircusMenu");
-  EXPECT_TRUE(overlayUp());
-  ASSERT_TRUE(answerPending(circus("getBattleData"), { { "status", 0 } }));
-  EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(toasts(), std::vector<std::string> { "Unknown Error" });
-  press("menuMC.btn_battle");
-  EXPECT_FALSE(visible("battleMC")) << "nothing but the close is wired";
-  escape();
-  EXPECT_TRUE(menu->destroyed());
-  EXPECT_TRUE(villageShown());
-  // A reply whose energy is no count changes nothing either, and the close still works.
-  menu = open<ShadowCircusMenu>("ShadowCircusMenu");
-  ASSERT_TRUE(answerPending(circus("getBattleData"), { { "status", 1 }, { "energy", -2 } }));
-  EXPECT_FALSE(menu->energy());
-  press("menuMC.btn_close");
-  EXPECT_TRUE(menu->destroyed());
 }
 
 TEST_F(ShadowCircusTest, TheBossPageItsGlowItsDropsAndItsHearts) {

@@ -1,6 +1,7 @@
 // The Summer 2026 event menu on its generated movie against a scripted gateway: the Escape order over its
 // sub-panels and confirmations, the boss selection and its glow, the training chain, the refills routed by the
-// minigame flag, the milestone track, a refused opening, and the lantern game started from the cover and handed back.
+// minigame flag, the milestone track, and the lantern game started from the cover and handed back. The opening and its
+// refusals: tests/events/BossEventMenuTest.cpp.
 #include <gtest/gtest.h>
 
 #include "Combat/BattleManager.h"
@@ -164,17 +165,6 @@ TEST_F(SummerMenuTest, TheFriendsScreenAndTheGachaOpenOverTheMenu) {
   EXPECT_EQ(shell->extSwfPanel, "SummerGacha") << "the event's gacha asked for";
   EXPECT_TRUE(toasts().empty());
   EXPECT_FALSE(menu->destroyed());
-}
-
-TEST_F(SummerMenuTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {
-  menu = open<SummerMenu>("SummerMenu");
-  escape();
-  EXPECT_FALSE(menu->destroyed()) << "before the opening reply Escape does nothing";
-  ASSERT_TRUE(answerPending(summer("getBattleData"), { { "status", 0 } }));
-  EXPECT_EQ(toasts(), std::vector<std::string> { "Unknown Error" });
-  escape();
-  EXPECT_TRUE(menu->destroyed());
-  EXPECT_TRUE(shell->keptScreen("Panels.HUD")->visible());
 }
 
 TEST_F(SummerMenuTest, TheSelectedBossGlowsAndTheBattlePanelOpensOnBossZero) {
