@@ -74,16 +74,20 @@ bool isSkill(std::string_view id) { return id.find("skill_") != std::string_view
 
 }  // namespace
 
-const bossevent::BossEventMenu::Row ChristmasMenu::ROW = {
-  .name = NAME,
-  .service = SERVICE,
-  .record = RECORD,
+namespace {
+
+const bossevent::BossEventMenu::Row ROW = {
+  .name = ChristmasMenu::NAME,
+  .service = ChristmasMenu::SERVICE,
+  .record = ChristmasMenu::RECORD,
   .pages = OVERLAYS,
   .hearts = "bossDetailMc.content",
-  .heartCount = BATTLE_HEARTS,
+  .heartCount = ChristmasMenu::BATTLE_HEARTS,
   .tokens = TOKENS,
-  .escape = Row::Escape::None,
+  .escape = bossevent::BossEventMenu::Row::Escape::None,
 };
+
+}  // namespace
 
 ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : BossEventMenu(shell, movie, ROW, PARTS) {

@@ -36,7 +36,6 @@ class ChristmasMenu : public bossevent::BossEventMenu, public MinigameHost {
   static constexpr std::string_view NEW_YEAR_CLAIM = "NewYear2026.claim";
   static constexpr int BOSSES = 3, BATTLE_HEARTS = 10, MINIGAME_HEARTS = 8, MILESTONES = 8, BOSS_ICONS = 5;
   static constexpr int NEW_YEAR_ICONS = 3;
-  static const Row ROW;
 
   using Boss = bossevent::BossRow;
   using Milestone = bossevent::Milestone;

@@ -74,17 +74,21 @@ constexpr std::string_view FEAST_TOKENS[] = { "bossDetailMc.content.tokenTxt" };
 
 }  // namespace
 
-const bossevent::BossEventMenu::Row FeastOfGratitudeMenu::ROW = {
-  .name = NAME,
-  .service = SERVICE,
-  .record = RECORD,
+namespace {
+
+const bossevent::BossEventMenu::Row ROW = {
+  .name = FeastOfGratitudeMenu::NAME,
+  .service = FeastOfGratitudeMenu::SERVICE,
+  .record = FeastOfGratitudeMenu::RECORD,
   .pages = FEAST_OVERLAYS,
   .hearts = "bossDetailMc.content.energyMC",
-  .heartCount = HEARTS,
+  .heartCount = FeastOfGratitudeMenu::HEARTS,
   .tokens = FEAST_TOKENS,
-  .escape = Row::Escape::None,
+  .escape = bossevent::BossEventMenu::Row::Escape::None,
   .endsOffStage = true,
 };
+
+}  // namespace
 
 FeastOfGratitudeMenu::FeastOfGratitudeMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : BossEventMenu(shell, movie, ROW, PARTS) {

@@ -38,7 +38,6 @@ class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
   static constexpr std::string_view RECORD = "thanksgiving2025";
   static constexpr std::string_view THEME = "thanksgiving";
   static constexpr int BOSSES = 4, HEARTS = 10, MILESTONES = 8, BOSS_ICONS = 5, PACKAGE_ICONS = 6;
-  static const Row ROW;
   using Boss = bossevent::BossRow;
   using Milestone = bossevent::Milestone;
 

@@ -76,16 +76,20 @@ using bossevent::recordWhole;
 
 }  // namespace
 
-const bossevent::BossEventMenu::Row SummerMenu::ROW = {
-  .name = NAME,
-  .service = SERVICE,
-  .record = RECORD,
-  .pages = PANELS,
+namespace {
+
+const bossevent::BossEventMenu::Row ROW = {
+  .name = SummerMenu::NAME,
+  .service = SummerMenu::SERVICE,
+  .record = SummerMenu::RECORD,
+  .pages = SummerMenu::PANELS,
   .hearts = "battleMC",
-  .heartCount = HEARTS,
+  .heartCount = SummerMenu::HEARTS,
   .tokens = TOKENS,
-  .escape = Row::Escape::FromAnswer,
+  .escape = bossevent::BossEventMenu::Row::Escape::FromAnswer,
 };
+
+}  // namespace
 
 SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : BossEventMenu(shell, movie, ROW, PARTS) {

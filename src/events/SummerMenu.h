@@ -35,7 +35,6 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
   // The pages in the order of their Escape entries (the screen's own comes first).
   static constexpr std::string_view PANELS[] = { "battleMC",   "milestoneMC", "rewardListMC",
                                                  "trainingMC", "storyMC",     "minigameCoverMC" };
-  static const Row ROW;
 
   using Boss = bossevent::BossRow;
   using Skill = bossevent::TrainingOffer;

@@ -180,8 +180,8 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
       EXPECT_EQ(lastArgs(m.service + ".getBattleData"), Value::array({ 70401, "session-1" }));
       EXPECT_FALSE(overlayUp());
       const auto told = toasts();
-      if (c.told.empty()) EXPECT_EQ(told.size(), toldBefore) << "a state is not told";
-      if (c.told == "?") EXPECT_GT(told.size(), toldBefore) << "an unreadable figure is told";
+      if (c.told.empty()) { EXPECT_EQ(told.size(), toldBefore) << "a state is not told"; }
+      if (c.told == "?") { EXPECT_GT(told.size(), toldBefore) << "an unreadable figure is told"; }
       if (!c.told.empty() && c.told != "?") {
         ASSERT_GT(told.size(), toldBefore);
         EXPECT_EQ(told.back(), c.told);
@@ -221,7 +221,7 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     press("menuMC.btn_milestone");
     ASSERT_EQ(callsOf(m.service + ".getBonusRewards"), fetched + 1);
     EXPECT_TRUE(claimable().empty()) << "no claim before the state";
-    if (!m.lock.empty()) EXPECT_EQ(locked(m).size(), 8u) << "every tier locked before the state";
+    if (!m.lock.empty()) { EXPECT_EQ(locked(m).size(), 8u) << "every tier locked before the state"; }
     EXPECT_EQ(text("milestoneMC.reward_3.txt_requiredBattle"), "8 Battles");
     // Fewer flags than tiers is no state.
     ASSERT_TRUE(answerPending(m.service + ".getBonusRewards",
@@ -235,7 +235,7 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
         answerPending(m.service + ".getBonusRewards", { { "status", 1 }, { "milestone", 5 }, { "rewards", flags } }));
     EXPECT_EQ(text("milestoneMC.txt_draws"), m.battles);
     EXPECT_EQ(claimable(), (std::vector<int> { 1 })) << "2 is claimed, 4 is reached, 6 is not";
-    if (!m.lock.empty()) EXPECT_EQ(locked(m), (std::vector<int> { 2, 3, 4, 5, 6, 7 }));
+    if (!m.lock.empty()) { EXPECT_EQ(locked(m), (std::vector<int> { 2, 3, 4, 5, 6, 7 })); }
     press("milestoneMC.reward_1.btn_claim");
     press("milestoneMC.reward_1.btn_claim");
     EXPECT_EQ(callsOf(m.service + ".claimBonusRewards"), 1u) << "a double click claims once";

@@ -92,10 +92,10 @@ void BossEventMenu::writeTokens() {
 }
 
 void BossEventMenu::drawSkillSlot(const std::string& path, const std::string& id, const std::string& amount,
-                                  bool ownership, std::function<void(const std::string&)> preview) {
+                                  bool ownership, const std::function<void(const std::string&)>& preview) {
   auto slot = part(path);
   slot->setVisible(true);
-  drawPrize(shell(), events(), slot, { id, amount, ownership }, std::move(preview));
+  drawPrize(shell(), events(), slot, { id, amount, ownership }, preview);
   part(path + ".btn_preview")->setVisible(id.find("skill_") != std::string::npos);
 }
 

@@ -89,7 +89,7 @@ class BossEventMenu : public Screen {
 
   // A prize slot of the menu whose preview button shows for skills alone; `preview` hears of a click.
   void drawSkillSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership,
-                     std::function<void(const std::string& id)> preview);
+                     const std::function<void(const std::string& id)>& preview);
 
   // A minigame's own energy beside the battles': its refill (the event's refillMinigameEnergy), whose figure goes to
   // the host's minigame reply before the tokens and both energies are drawn again (`drawn` draws the minigame's);
