@@ -4,8 +4,9 @@
 // - the opening: under the cover with the village hidden, the hub shown only on a state it can read, a refusal or an
 //   unreadable figure told, the close (and Escape, where the menu has it) always leading back, and a record the menu
 //   cannot show said so with no page opened;
-// - the milestone track: no claim before the state comes, then a claim only where the battles reach an unclaimed
-//   tier, locks on the others where the art has them, a claim sent once, a refusal told, and the track fetched again;
+// - the milestone track: the tiers drawn and no claim before the state comes (fetched under the cover), a state with
+//   too few flags told, then a claim only where the battles reach an unclaimed tier, locks on the others where the art
+//   has them, a claim sent once without the cover, a refusal told, the reward given and the track fetched again;
 // - the boss picker: the start of the boss picked, a refusal that changes nothing, and the launch that closes the menu;
 // - the questions a menu asks are its own: they go with it.
 // Each menu's test file keeps what is its own.
@@ -42,8 +43,9 @@ Value hostRecord() {
   for (int i = 0; i < 4; ++i) bosses.push_back(hostBoss("ene_93" + std::to_string(10 + i)));
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
-    milestones.push_back(
-        { { "id", "material_" + std::to_string(i + 1) }, { "requirement", (i + 1) * 2 }, { "quantity", 1 } });
+    milestones.push_back({ { "id", "material_" + std::to_string(i + 1) },
+                           { "requirement", (i + 1) * 2 },
+                           { "quantity", i == 0 ? 3 : 1 } });
   const Value training =
       Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
                      { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } } });
@@ -65,7 +67,7 @@ class BossEventMenuTest : public BossMenuFixture<Screen> {
     std::string record, service;
     Escape escape;
     std::string lock;  // the tier's lock ("" none)
-    std::string battles;  // the track's text for 5 battles
+    std::string battles;  // the track's text for 4 battles
     std::vector<std::string> toStart;  // from the hub to the start button
     std::vector<std::string> pages;  // beside the hub, the boss page first
   };
@@ -113,7 +115,7 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       "ShadowCircusEvent2026",
       T::Escape::FromStart,
       "",
-      "Battles: 5",
+      "Battles: 4",
       { "menuMC.btn_battle" },
       { "battleMC", "milestoneMC", "rewardListMC", "trainingMC" } },
     { "Summer",
@@ -122,7 +124,7 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       "SummerEvent2026",
       T::Escape::FromAnswer,
       "",
-      "Battles: 5",
+      "Battles: 4",
       { "menuMC.btn_battle" },
       { "battleMC", "milestoneMC", "rewardListMC", "trainingMC", "storyMC", "minigameCoverMC" } },
     { "Christmas",
@@ -131,7 +133,7 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       "ChristmasEvent2025",
       T::Escape::None,
       "lock",
-      "Battles: 5",
+      "Battles: 4",
       { "menuMC.btn_battle", "bossDetailMc.enemy_0" },
       { "bossDetailMc", "milestoneMC", "rewardListMC", "newYearMC", "minigameCoverMC", "previewMC" } },
     { "Feast of Gratitude",
@@ -140,7 +142,7 @@ const std::vector<BossEventMenuTest::Member>& hostMembers() {
       "ThanksGivingEvent2025",
       T::Escape::None,
       "lock",
-      "You've Battles 5 times !",
+      "You've Battles 4 times !",
       { "menuMC.btn_battle", "bossDetailMc.enemy_0.btn_openDetail" },
       { "bossDetailMc", "milestoneMC", "rewardListMC", "packageMC", "previewMC" } },
   };
@@ -220,21 +222,27 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     const size_t fetched = callsOf(m.service + ".getBonusRewards");
     press("menuMC.btn_milestone");
     ASSERT_EQ(callsOf(m.service + ".getBonusRewards"), fetched + 1);
+    EXPECT_TRUE(overlayUp()) << "the state is fetched under the cover";
     EXPECT_TRUE(claimable().empty()) << "no claim before the state";
     if (!m.lock.empty()) { EXPECT_EQ(locked(m).size(), 8u) << "every tier locked before the state"; }
     EXPECT_EQ(text("milestoneMC.reward_3.txt_requiredBattle"), "8 Battles");
-    // Fewer flags than tiers is no state.
+    EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x3");
+    EXPECT_EQ(text("milestoneMC.reward_1.iconMc.amountTxt"), "");
+    // Fewer flags than tiers is no state: told, and no claim is offered.
+    const size_t toldBefore = toasts().size();
     ASSERT_TRUE(answerPending(m.service + ".getBonusRewards",
-                              { { "status", 1 }, { "milestone", 5 }, { "rewards", Value::array({ true }) } }));
+                              { { "status", 1 }, { "milestone", 4 }, { "rewards", Value::array({ true }) } }));
+    EXPECT_FALSE(overlayUp());
+    EXPECT_GT(toasts().size(), toldBefore);
     EXPECT_TRUE(claimable().empty());
     press("milestoneMC.btn_close");
     EXPECT_TRUE(visible("menuMC"));
     press("menuMC.btn_milestone");
-    const Value flags = Value::array({ true, false, false, false, false, false, false, false });
+    Value flags = Value::array({ true, false, false, false, false, false, false, false });
     ASSERT_TRUE(
-        answerPending(m.service + ".getBonusRewards", { { "status", 1 }, { "milestone", 5 }, { "rewards", flags } }));
+        answerPending(m.service + ".getBonusRewards", { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
     EXPECT_EQ(text("milestoneMC.txt_draws"), m.battles);
-    EXPECT_EQ(claimable(), (std::vector<int> { 1 })) << "2 is claimed, 4 is reached, 6 is not";
+    EXPECT_EQ(claimable(), (std::vector<int> { 1 })) << "2 is claimed, 4 is reached exactly, 6 is not";
     if (!m.lock.empty()) { EXPECT_EQ(locked(m), (std::vector<int> { 2, 3, 4, 5, 6, 7 })); }
     press("milestoneMC.reward_1.btn_claim");
     press("milestoneMC.reward_1.btn_claim");
@@ -250,6 +258,11 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     EXPECT_EQ(Character::getMaterialAmount("material_2"), before + 1);
     EXPECT_TRUE(rewardPopup());
     EXPECT_EQ(callsOf(m.service + ".getBonusRewards"), fetched + 3) << "the track is fetched again";
+    flags[1] = true;
+    ASSERT_TRUE(
+        answerPending(m.service + ".getBonusRewards", { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+    EXPECT_TRUE(claimable().empty()) << "the tier claimed shows no claim";
+    if (!m.lock.empty()) { EXPECT_EQ(locked(m), (std::vector<int> { 2, 3, 4, 5, 6, 7 })) << "nor a lock"; }
     menu->destroy();
     menu = nullptr;
   }
