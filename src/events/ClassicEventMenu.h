@@ -1,6 +1,5 @@
 #pragma once
-// The core of the classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death,
-// thanksgiving):
+// The core of the classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death):
 // external screens of swfpanels/ on an event service and an event record of the game data. What they share: the
 // opening (the village and the HUD hidden, the close there from the start, the battle data asked for under the
 // loading overlay, the menu ended with its host), the boss rows and milestone rows of the record, the 50-token energy

@@ -27,8 +27,6 @@ using platform::display::DisplayObjectPtr;
 using platform::display::TextField;
 
 namespace {
-// A boss figure the boss page names.
-constexpr Screen::Part NAMED[] = { { "txt_name", Screen::Text } };
 // The pages beside the menu.
 constexpr std::string_view CIRCUS_PAGES[] = { "battleMC",   "milestoneMC",   "rewardListMC",
                                               "trainingMC", "previewItemMC", "previewMC" };
@@ -53,37 +51,58 @@ using bossevent::recordWhole;
 
 }  // namespace
 
+namespace {
+
+// The boss page and the milestone track as a member shapes them.
+bossevent::BossPicker::Row pickerRow(const EventBossMenu::Member& m) {
+  return { .service = std::string(m.service),
+           .bosses = EventBossMenu::BOSSES,
+           .drops = EventBossMenu::BOSS_ICONS,
+           .named = m.namesBosses,
+           .namesFailedCheck = true };
+}
+
+bossevent::MilestoneTrack::Row trackRow(const EventBossMenu::Member& m) {
+  return { .service = std::string(m.service),
+           .lock = m.milestoneLocks ? "lockMc" : "",
+           .tiers = EventBossMenu::MILESTONES,
+           .fetch = std::string(m.milestoneCall),
+           .claim = std::string(m.claimCall) };
+}
+
+constexpr std::string_view BATTLE_TOKENS[] = { "battleMC.tokenTxt" };
+
+bossevent::BossEventMenu::Row hostRow(const EventBossMenu::Member& m) {
+  return { .name = m.name,
+           .service = m.service,
+           .record = m.record,
+           .pages = m.pages,
+           .hearts = "battleMC",
+           .heartCount = m.hearts,
+           .tokens = BATTLE_TOKENS,
+           .dataCall = m.dataCall };
+}
+
+}  // namespace
+
 PartsTable EventBossMenu::partsOf(const Member& m) {
-  using eventparts::NONE;
   using eventparts::PRIZE;
   // Every icon is a prize slot; a reward list's cell holds it below cellSlot where the member names one.
   const PartsTable cell = m.cellSlot.empty() ? PartsTable {}.add(PRIZE) : eventparts::prize(m.cellSlot.substr(1));
-  PartsTable t =
-      PartsTable { { "menuMC", Screen::Holder } }
-          .add({ { "btn_close" }, { "btn_rewardList" }, { "btn_battle" }, { "btn_training" }, { "btn_milestone" } },
-               "menuMC")
-          .add({ { "battleMC", Screen::Holder } })
-          .add({ { "btn_close" },
-                 { "btn_start" },
-                 { "getMoreBtn" },
-                 { "btn_recruit" },
-                 { "goldMc.txt", Screen::Text },
-                 { "xpMc.txt", Screen::Text } },
-               "battleMC")
-          .add(bossevent::EnergyPage::parts(m.hearts), "battleMC")
-          .rows("battleMC.enemy_", BOSSES, m.namesBosses ? std::span<const Part>(NAMED) : NONE, Screen::Object)
-          .rows("battleMC.iconMc_", BOSS_ICONS, PRIZE)
-          .add({ { "milestoneMC", Screen::Holder },
-                 { "milestoneMC.btn_close" },
-                 { "milestoneMC.txt_draws", Screen::Text } })
-          .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(m.milestoneLocks ? "lockMc" : ""),
-                Screen::Object)
-          .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.btn_close" }, { "rewardListMC.btn_mm" } })
-          .rows("rewardListMC.item_", LIST_ROWS - 1, PartsTable {}.rows("iconMC_", m.listCells, cell))
-          .rows("rewardListMC.item_", 1, PartsTable {}.rows("iconMC_", m.petCells, cell), Screen::Holder, LIST_ROWS - 1)
-          .add({ { "trainingMC", Screen::Holder }, { "trainingMC.btn_close" } })
-          .rows("trainingMC.skill_", m.trainingSlots, eventparts::trainingRow(), Screen::Object);
-  return t;
+  return PartsTable { { "menuMC", Screen::Holder } }
+      .add({ { "btn_close" }, { "btn_rewardList" }, { "btn_battle" }, { "btn_training" }, { "btn_milestone" } },
+           "menuMC")
+      .add({ { "battleMC", Screen::Holder } })
+      .add(bossevent::BossPicker::parts(pickerRow(m)), "battleMC")
+      .add({ { "getMoreBtn" }, { "btn_recruit" } }, "battleMC")
+      .add(bossevent::EnergyPage::parts(m.hearts), "battleMC")
+      .add({ { "milestoneMC", Screen::Holder } })
+      .add(bossevent::MilestoneTrack::parts(MILESTONES, m.milestoneLocks ? "lockMc" : ""), "milestoneMC")
+      .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.btn_close" }, { "rewardListMC.btn_mm" } })
+      .rows("rewardListMC.item_", LIST_ROWS - 1, PartsTable {}.rows("iconMC_", m.listCells, cell))
+      .rows("rewardListMC.item_", 1, PartsTable {}.rows("iconMC_", m.petCells, cell), Screen::Holder, LIST_ROWS - 1)
+      .add({ { "trainingMC", Screen::Holder }, { "trainingMC.btn_close" } })
+      .rows("trainingMC.skill_", m.trainingSlots, eventparts::trainingRow(), Screen::Object);
 }
 
 ShadowCircusMenu::ShadowCircusMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
@@ -99,55 +118,32 @@ EventBossScreen::EventBossScreen(main& shell, const std::shared_ptr<DisplayObjec
 EventBossScreen::~EventBossScreen() = default;
 
 std::string EventBossScreen::startRefusal(const Value& raw, const bossevent::StartAnswer& answer) {
-  const Reply reply(raw);
-  const bool granted = reply.ok() && !reply.text("code").empty();
-  return granted && reply.message().empty() ? std::string(VALIDATION_FAILED) : answer.refusal;
+  return bossevent::BossPicker::startRefusal(raw, answer, true);
 }
 
 EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member,
                              std::span<const Part> parts)
-    : EventBossScreen(shell, movie, member.name, parts),
-      m_member(member),
-      m_energyPage(std::make_unique<bossevent::EnergyPage>(
-          *this, bossevent::EnergyPage::Row { .service = std::string(member.service) },
-          [this](int64_t energy) {
-            m_energy = energy;
-            writeTokens();
-            updateEnergy();
-          })),
-      m_training(std::make_unique<bossevent::TrainingChain>(
-          *this, bossevent::TrainingChain::Row { std::string(member.service), std::string(member.theme) },
-          [this] { openTraining(); })) {
-  readRecord();
-  m_glow = CreateFilter::getGlowFilter(
-      Value { { "color", 0xFFFF00 }, { "strength", 1000 }, { "blurX", 8 }, { "blurY", 8 }, { "quality", 3 } });
-  // The menu alone until the opening reply, and the way out from the start, whatever that reply says.
-  hidePanels();
-  wire("menuMC.btn_close", [this] { destroy(); });
-  getEventData();
+    : BossEventMenu(shell, movie, hostRow(member), parts), m_member(member) {
+  auto drop = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); };
+  m_picker = std::make_unique<bossevent::BossPicker>(*this, pickerRow(member), drop, [this] {
+    writeTokens();
+    wire("battleMC.getMoreBtn", [this] { this->shell().loadPanel("Panels.Recharge"); });
+    wire("battleMC.btn_recruit", [this] { openOver("Social"); });
+  });
+  m_track = std::make_unique<bossevent::MilestoneTrack>(
+      *this, trackRow(member), [this](const std::string& slot, const std::string& id, const std::string& amount) {
+        drawSlot(slot, id, amount, true);
+      });
+  m_training = std::make_unique<bossevent::TrainingChain>(
+      *this, bossevent::TrainingChain::Row { std::string(member.service), std::string(member.theme) },
+      [this] { openTraining(); });
+  m_picker->setBosses(bossevent::bossRows(record()));
+  m_track->setTiers(bossevent::milestoneRows(record()));
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(record(), "training")));
+  open();
 }
 
 EventBossMenu::~EventBossMenu() = default;
-
-void EventBossMenu::readRecord() {
-  const auto record = GameData::get(m_member.record);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
-  if (const Value& list = platform::at(data, "bosses"); list.is_array())
-    for (const Value& b : list) {
-      Boss boss { recordTexts(platform::at(b, "id")), recordText(b, "name"), recordText(b, "background") };
-      // The experience figure comes from the gold formula as well.
-      boss.bossGold = boss.bossXp = bossevent::bossGold(b);
-      boss.bossReward = recordTexts(platform::at(b, "rewards"));
-      m_bosses.push_back(std::move(boss));
-    }
-  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
-  m_milestones = bossevent::milestoneRows(data);
-}
-
-void EventBossMenu::writeTokens() {
-  part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-}
 
 std::string EventBossMenu::listSlot(int row, int cell) const {
   return "rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(cell) +
@@ -163,181 +159,33 @@ void EventBossMenu::drawSlot(const std::string& path, const std::string& id, con
 
 // --- opening and the menu ----------------------------------------------------------------------------------------
 
-void EventBossMenu::getEventData() {
-  call(
-      std::string(m_member.service) + "." + std::string(m_member.dataCall), Value::array(),
-      [this](const Reply& reply) { onGetEventData(reply); }, bossevent::toldShort(shell()));
+bool EventBossMenu::readable(const Reply&) const {
+  return bosses().size() >= BOSSES && milestones().size() >= MILESTONES &&
+         m_training->offers().size() >= static_cast<size_t>(m_member.trainingNeeded) &&
+         bossevent::startRow(m_member.service);
 }
 
-void EventBossMenu::onGetEventData(const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  if (m_bosses.size() < BOSSES || m_milestones.size() < MILESTONES ||
-      m_training->offers().size() < static_cast<size_t>(m_member.trainingNeeded) ||
-      !bossevent::startRow(m_member.service))
-    return shell().showMessage(std::string(UNREADABLE));
+void EventBossMenu::opened(const Reply& reply) {
   m_response = reply.raw();
-  m_energy = *energy;
-  updateEnergy();
-  initUI();
-}
-
-void EventBossMenu::initUI() {
-  hidePanels();
-  part("menuMC")->setVisible(true);
   wire("menuMC.btn_rewardList", [this] { openRewardList(); });
-  wire("menuMC.btn_battle", [this] { openBossBattle(); });
+  wire("menuMC.btn_battle", [this] { m_picker->open(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
-  wire("menuMC.btn_milestone", [this] { openMilestone(); });
-  wire("battleMC.heartBtn", [this] { refillQuestion(); });
-  escapeKeys().addListener(part("battleMC"), [this] { closeBossBattle(); });
-  escapeKeys().addListener(part("milestoneMC"), [this] { closeMilestone(); });
-  escapeKeys().addListener(part("rewardListMC"), [this] { closeRewardList(); });
-  escapeKeys().addListener(part("trainingMC"), [this] { closePage("trainingMC"); });
+  wire("menuMC.btn_milestone", [this] { m_track->open(); });
+  wire("battleMC.heartBtn", [this] { energyPage().ask(); });
+  onEscape("battleMC", [this] { m_picker->close(); });
+  onEscape("milestoneMC", [this] { m_track->close(); });
+  onEscape("rewardListMC", [this] { closeRewardList(); });
+  onEscape("trainingMC", [this] { closePage("trainingMC"); });
   initPages();
 }
 
 void EventBossMenu::initPages() {}
 
 void ShadowCircusMenu::initPages() {
-  escapeKeys().addListener(part("previewItemMC"), [this] { closeItemPreview(); });
-  escapeKeys().addListener(part("previewMC"), [this] { closePreview(); });
+  onEscape("previewItemMC", [this] { closeItemPreview(); });
+  onEscape("previewMC", [this] { closePreview(); });
   auto pane = part<DisplayObjectContainer>("previewMC");
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
-}
-
-void EventBossMenu::refillQuestion() { m_energyPage->ask(); }
-
-void EventBossMenu::hidePanels() {
-  for (std::string_view name : m_member.pages) part(name)->setVisible(false);
-}
-
-void EventBossMenu::closePage(std::string_view name) {
-  part(name)->setVisible(false);
-  part("menuMC")->setVisible(true);
-}
-
-// --- bosses and energy -------------------------------------------------------------------------------------------
-
-void EventBossMenu::updateEnergy() {
-  bossevent::drawHearts(part("battleMC"), "heart_", m_member.hearts, m_energy.value_or(0));
-}
-
-void EventBossMenu::openBossBattle() {
-  hidePanels();
-  part("menuMC")->setVisible(false);
-  part("battleMC")->setVisible(true);
-  writeTokens();
-  wire("battleMC.btn_close", [this] { closeBossBattle(); });
-  wire("battleMC.btn_start", [this] { startBattle(); });
-  wire("battleMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
-  wire("battleMC.btn_recruit", [this] {
-    m_keep = std::static_pointer_cast<EventBossMenu>(shared_from_this());
-    shell().loadExternalSwfPanel("Social", "Social");
-  });
-  if (m_member.namesBosses)
-    for (int i = 0; i < BOSSES; ++i)
-      part<TextField>("battleMC.enemy_" + std::to_string(i) + ".txt_name")
-          ->setText(m_bosses[static_cast<size_t>(i)].bossName);
-  updateBossUI();
-  part("battleMC.enemy_0")->setFilters({ m_glow });
-  for (int i = 0; i < BOSSES; ++i) wire("battleMC.enemy_" + std::to_string(i), [this, i] { selectBoss(i); });
-}
-
-void EventBossMenu::selectBoss(int index) {
-  if (index == m_selected) return;
-  m_selected = index;
-  bossevent::glowBoss(*this, BOSSES, index, { m_glow });
-  updateBossUI();
-}
-
-void EventBossMenu::updateBossUI() {
-  const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
-  bossevent::drawBossDrops(*this, boss.bossGold, boss.bossXp, boss.bossReward, BOSS_ICONS,
-                           [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); });
-}
-
-void EventBossMenu::closeBossBattle() {
-  closePage("battleMC");
-  for (int i = 0; i < BOSSES; ++i) part("battleMC.enemy_" + std::to_string(i))->setFilters({});
-  m_selected = 0;
-}
-
-void EventBossMenu::startBattle() {
-  const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
-  if (boss.bossId.empty()) return shell().showMessage(std::string(UNREADABLE));
-  cover(true);
-  bossevent::sendStart(shell(), *bossevent::startRow(m_member.service), boss.bossId.front(), 0,
-                       guard([this](const Value& reply) { onStartEventAmf(reply); }));
-}
-
-void EventBossMenu::onStartEventAmf(const Value& raw) {
-  cover(false);
-  const bossevent::StartRow& row = *bossevent::startRow(m_member.service);
-  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) return shell().showMessage(startRefusal(raw, answer));
-  auto keep = shared_from_this();
-  const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
-  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.bossBackground, boss.bossId);
-  destroy();
-}
-
-// --- milestones --------------------------------------------------------------------------------------------------
-
-void EventBossMenu::openMilestone() {
-  hidePanels();
-  part("menuMC")->setVisible(false);
-  part("milestoneMC")->setVisible(true);
-  wire("milestoneMC.btn_close", [this] { closeMilestone(); });
-  call(
-      std::string(m_member.service) + "." + std::string(m_member.milestoneCall), Value::array(),
-      [this](const Reply& reply) { openMilestoneRewards(reply); }, bossevent::toldShort(shell()));
-  for (int i = 0; i < MILESTONES; ++i) {
-    const bossevent::Milestone& ms = m_milestones[static_cast<size_t>(i)];
-    const std::string base = "milestoneMC.reward_" + std::to_string(i);
-    // No claim until the reply says which are open.
-    part(base + ".btn_claim")->setVisible(false);
-    if (m_member.milestoneLocks) part(base + ".lockMc")->setVisible(true);
-    part<TextField>(base + ".txt_requiredBattle")->setText(std::to_string(ms.requirement) + " Battles");
-    drawSlot(base + ".iconMc", ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true);
-  }
-}
-
-void EventBossMenu::openMilestoneRewards(const Reply& reply) {
-  const auto state = bossevent::battleMilestones(reply, MILESTONES);
-  if (!state) return shell().showMessage(state.refusal());
-  part<TextField>("milestoneMC.txt_draws")->setText("Battles: " + std::to_string(state->battles));
-  for (int i = 0; i < MILESTONES; ++i) {
-    const std::string button = "milestoneMC.reward_" + std::to_string(i) + ".btn_claim";
-    const bool claimable =
-        !state->claimed[static_cast<size_t>(i)] && state->battles >= m_milestones[static_cast<size_t>(i)].requirement;
-    part(button)->setVisible(claimable);
-    if (claimable) wire(button, [this, i] { onClaimBonusRequest(i); });
-    if (m_member.milestoneLocks)
-      part("milestoneMC.reward_" + std::to_string(i) + ".lockMc")
-          ->setVisible(!claimable && !state->claimed[static_cast<size_t>(i)]);
-  }
-}
-
-void EventBossMenu::onClaimBonusRequest(int index) {
-  // The claim runs without the loading cover.
-  call(
-      std::string(m_member.service) + "." + std::string(m_member.claimCall), Value::array({ index }),
-      [this](const Reply& reply) {
-        const auto reward = bossevent::claimedRewards(shell(), reply);
-        if (!reward) return;
-        Character::addRewards(*reward);
-        bossevent::refreshHud(shell());
-        shell().giveReward(1, *reward, "default");
-        openMilestone();
-      },
-      bossevent::toldShort(shell(), { .cover = false, .single = true }));
-}
-
-void EventBossMenu::closeMilestone() {
-  closePage("milestoneMC");
-  for (int i = 0; i < MILESTONES; ++i)
-    bossevent::emptyPrize(part("milestoneMC.reward_" + std::to_string(i) + ".iconMc"));
 }
 
 // --- the reward list ---------------------------------------------------------------------------------------------
@@ -346,8 +194,7 @@ void EventBossMenu::openRewardList() {
   part("rewardListMC")->setVisible(true);
   wire("rewardListMC.btn_close", [this] { closeRewardList(); });
   wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  const auto record = GameData::get(m_member.record);
-  const Value& lists = record ? platform::at(*record, "rewards_preview") : Value::object();
+  const Value& lists = platform::at(record(), "rewards_preview");
   for (int r = 0; r < LIST_ROWS; ++r) {
     const std::vector<std::string> ids = recordTexts(platform::at(lists, LIST_KINDS[static_cast<size_t>(r)]));
     for (int k = 0; k < listCells(r); ++k) {
@@ -369,7 +216,7 @@ void EventBossMenu::closeRewardList() {
 // --- training ----------------------------------------------------------------------------------------------------
 
 void EventBossMenu::openTraining() {
-  hidePanels();
+  hidePages();
   part("trainingMC")->setVisible(true);
   wire("trainingMC.btn_close", [this] { closePage("trainingMC"); });
   const bool free = Character::account_type == 0;
@@ -421,10 +268,9 @@ void EventBossMenu::closePreview() {
 
 // --- closing -----------------------------------------------------------------------------------------------------
 
-void EventBossMenu::teardown() {
+void EventBossMenu::closing() {
   m_skillPreview.reset();
   m_outfits.close();
-  m_keep.reset();
 }
 
 }  // namespace dw

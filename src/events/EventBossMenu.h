@@ -24,7 +24,10 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/BossEventMenu.h"
+#include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/MilestoneTrack.h"
 #include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/PartsTable.h"
@@ -51,7 +54,7 @@ class EventBossScreen : public Screen {
   static constexpr std::string_view VALIDATION_FAILED = "Validation failed.";
 };
 
-class EventBossMenu : public EventBossScreen {
+class EventBossMenu : public bossevent::BossEventMenu {
  public:
   // What sets a member apart beyond its calls: its hearts, the cells of its reward list's rows (the pet row's
   // own count; cellSlot: the prize slot's path inside a cell, "" when the cell is the slot), the training slots of
@@ -67,15 +70,8 @@ class EventBossMenu : public EventBossScreen {
   };
   static constexpr int BOSSES = 2, MILESTONES = 8, BOSS_ICONS = 5, LIST_ROWS = 6;
   static constexpr std::string_view LIST_KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill", "pet" };
-  static constexpr std::string_view UNREADABLE =
-      "The event's bosses and milestones could not be read. Nothing was changed.";
 
-  struct Boss {
-    std::vector<std::string> bossId;  // the enemy team; the first is the boss named to the server
-    std::string bossName, bossBackground;
-    int64_t bossGold { 0 }, bossXp { 0 };
-    std::vector<std::string> bossReward;
-  };
+  using Boss = bossevent::BossRow;
   using Skill = bossevent::TrainingOffer;
 
   // The pages every member's art has (named below panelMC), as the member's row shapes them; a member adds its own.
@@ -86,66 +82,39 @@ class EventBossMenu : public EventBossScreen {
   ~EventBossMenu() override;
 
   const Member& member() const { return m_member; }
-  const std::vector<Boss>& bosses() const { return m_bosses; }
-  const std::vector<bossevent::Milestone>& milestones() const { return m_milestones; }
-  int selectedBoss() const { return m_selected; }
-  std::optional<int64_t> energy() const { return m_energy; }
+  const std::vector<Boss>& bosses() const { return m_picker->bosses(); }
+  const std::vector<bossevent::Milestone>& milestones() const { return m_track->tiers(); }
+  int selectedBoss() const { return m_picker->picked(); }
 
  protected:
   // The member's own pages: their Escape entries (after the shared ones) and their wiring on the menu.
   virtual void initPages();
   virtual void openPreview(const std::string& id);
-  void teardown() override;
-  void hidePanels();
-  void refillQuestion();
+  void closing() override;
   void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
   void closeItemPreview();
   void closePreview();
   // The selection glow.
-  const platform::display::GlowFilter& glow() const { return m_glow; }
+  const platform::display::GlowFilter& glow() const { return m_picker->glow(); }
   // The last data reply.
   platform::Value m_response = platform::Value::object();
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
 
  private:
-  void readRecord();
-  void getEventData();
-  void onGetEventData(const Reply& reply);
-  void initUI();
-  void closePage(std::string_view name);
-  void writeTokens();
+  bool readable(const Reply& reply) const override;
+  void opened(const Reply& reply) override;
   std::string listSlot(int row, int cell) const;
   int listCells(int row) const { return row == LIST_ROWS - 1 ? m_member.petCells : m_member.listCells; }
-  // Bosses and energy
-  void updateEnergy();
-  void openBossBattle();
-  void selectBoss(int index);
-  void updateBossUI();
-  void closeBossBattle();
-  void startBattle();
-  void onStartEventAmf(const platform::Value& reply);
-  // Milestones
-  void openMilestone();
-  void openMilestoneRewards(const Reply& reply);
-  void onClaimBonusRequest(int index);
-  void closeMilestone();
-  // Reward list, training, previews
   void openRewardList();
   void closeRewardList();
   void openTraining();
   void showConfirmationSkill(int index);
 
   const Member& m_member;
-  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
+  std::unique_ptr<bossevent::BossPicker> m_picker;
+  std::unique_ptr<bossevent::MilestoneTrack> m_track;
   std::unique_ptr<bossevent::TrainingChain> m_training;
-  std::vector<Boss> m_bosses;
-  std::vector<bossevent::Milestone> m_milestones;
-  std::optional<int64_t> m_energy;
-  int m_selected { 0 };
-  platform::display::GlowFilter m_glow;
   bossevent::OutfitPreview m_outfits;
-  // The menu stays alive while a screen it opened holds the shell's external screen slot.
-  std::shared_ptr<EventBossMenu> m_keep;
 };
 
 // The member whose event record is the server's: WorldMasterGamesMenu ("WorldMasterGames2025"). Its data reply

@@ -10,10 +10,9 @@
 // the menu shows what it says. The village and the HUD are hidden while it is open; a battle ends in the village.
 // Opened from the event menu. Art: fixtures/art/BossEventMenus.cpp.
 //
-// The hub's close is wired from the start, so a refused first state call still leaves the way back to the village.
-// Closing releases the skill preview (a movie still on its way shows nothing), the icon loads of the art and the
-// menu's own listeners, no one else's. The opening, the refill, the signed start, the milestone calls and the
-// closing are the classic event menus' (events/ClassicEventMenu.h).
+// A boss-event menu (events/bossmenu/): the opening, the refill, the boss cards and their signed start, the
+// milestone track and the closing are the host's and its pages'. Closing releases the skill preview (a movie still on
+// its way shows nothing), the icon loads of the art and the menu's own listeners, no one else's.
 // Every icon is a prize slot (events/BossEvent.h); only skills get a preview button.
 #include <array>
 #include <memory>
@@ -24,19 +23,23 @@
 
 #include "Managers/PreviewManager.h"
 #include "events/BossEvent.h"
-#include "events/ClassicEventMenu.h"
+#include "events/bossmenu/BossEventMenu.h"
+#include "events/bossmenu/BossPicker.h"
+#include "events/bossmenu/MilestoneTrack.h"
 
 namespace dw {
 
 class SkillPreviewPane;
 
-class FeastOfGratitudeMenu : public ClassicEventMenu {
+class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
  public:
   static constexpr std::string_view NAME = "FeastOfGratitudeMenu";
   static constexpr std::string_view SERVICE = "ThanksGivingEvent2025";
   static constexpr std::string_view RECORD = "thanksgiving2025";
   static constexpr std::string_view THEME = "thanksgiving";
   static constexpr int BOSSES = 4, HEARTS = 10, MILESTONES = 8, BOSS_ICONS = 5, PACKAGE_ICONS = 6;
+  using Boss = bossevent::BossRow;
+  using Milestone = bossevent::Milestone;
 
   struct Package {
     std::string name;
@@ -47,7 +50,8 @@ class FeastOfGratitudeMenu : public ClassicEventMenu {
   ~FeastOfGratitudeMenu() override;
 
   const Package& package() const { return m_package; }
-  std::optional<int64_t> energy() const { return m_energy; }
+  const std::vector<Boss>& bosses() const { return m_picker->bosses(); }
+  const std::vector<Milestone>& milestones() const { return m_track->tiers(); }
   bool bought() const { return m_bought; }
   const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
   // The outfit the last skill preview's figure was given: the package's from the package, else none (the
@@ -57,23 +61,8 @@ class FeastOfGratitudeMenu : public ClassicEventMenu {
   static std::string purchaseText(const Package& package, int64_t price);
 
  private:
-  void readRecord();
-  void onBattleData(const Reply& reply) override;
-  void hideOverlays();
-  void openOverlay(std::string_view name);
-  void closeOverlay(std::string_view name);
-  // Energy
-  void drawHearts();
-  void refilled(int64_t energy) override;
-  // Bosses
-  void openBossList();
-  void openBoss(int index);
-  void startBattle();
-  // Milestones
-  void openMilestones();
-  void onMilestones(const bossevent::BattleMilestones& state);
-  void claim(int index);
-  void closeMilestones();
+  bool readable(const Reply& reply) const override;
+  void opened(const Reply& reply) override;
   // The package
   void fetchPackage();
   void openPackage(bool bought);
@@ -86,12 +75,10 @@ class FeastOfGratitudeMenu : public ClassicEventMenu {
   void closing() override;
 
   Package m_package;
-  std::optional<int64_t> m_energy;
   bool m_bought { false };
-  bool m_packageShown { false };
-  bool m_claiming { false };
   bool m_buying { false };
-  int m_boss { 0 };
+  std::unique_ptr<bossevent::BossPicker> m_picker;
+  std::unique_ptr<bossevent::MilestoneTrack> m_track;
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::optional<PreviewManager::Outfit> m_outfit;
 };

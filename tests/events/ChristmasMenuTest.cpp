@@ -1,7 +1,7 @@
 // The winter event menu on its generated movie against a scripted gateway: the hub and its overlays, the two
 // energies and their refills (each spent on the energy whose heart was pressed), the boss cards and detail, the
 // battle milestones and a claim, the New Year gift, the minigame cover and a slime game started, finished and handed
-// back, a refused first state, and closing.
+// back, and closing. The opening and its refusals: tests/events/BossEventMenuTest.cpp.
 #include <gtest/gtest.h>
 
 #include "EventScreenFixture.h"
@@ -89,17 +89,6 @@ TEST_F(ChristmasMenuTest, TheHubOpensOnTheStateWithEveryOverlayHidden) {
        { "milestoneMC", "rewardListMC", "bossDetailMc", "previewMC", "newYearMC", "minigameCoverMC" })
     EXPECT_FALSE(visible(overlay)) << overlay;
   EXPECT_FALSE(villageShown());
-  press("menuMC.btn_close");
-  EXPECT_TRUE(menu->destroyed());
-  EXPECT_TRUE(villageShown());
-}
-
-TEST_F(ChristmasMenuTest, ARefusedFirstStateSaysSoAndStillLeavesTheWayBack) {
-  menu = open<ChristmasMenu>("ChristmasMenu");
-  ASSERT_TRUE(answerPending(xmas("getBattleData"), { { "status", 0 }, { "result", "The event is over." } }));
-  EXPECT_EQ(toasts(), std::vector<std::string> { "The event is over." });
-  press("menuMC.btn_battle");
-  EXPECT_FALSE(visible("bossDetailMc")) << "nothing else is wired";
   press("menuMC.btn_close");
   EXPECT_TRUE(menu->destroyed());
   EXPECT_TRUE(villageShown());

@@ -1,5 +1,5 @@
-// The thanksgiving event menu on its generated movie against a scripted gateway: the hub and a refused first state,
-// the ten hearts and the boss detail, the refill, the signed start and the battle under the event's flag, the battle
+// The thanksgiving event menu on its generated movie against a scripted gateway (the opening and its refusals are in
+// tests/events/BossEventMenuTest.cpp): the ten hearts and the boss detail, the refill, the signed start and the battle under the event's flag, the battle
 // milestones from the hub and from the boss list, the event package's buttons by account and purchase, the skill
 // preview's figure in the package's outfit or the character's own, and what closing releases.
 #include <gtest/gtest.h>
@@ -69,40 +69,6 @@ class FeastOfGratitudeMenuTest : public EventScreenFixture {
 
   std::shared_ptr<FeastOfGratitudeMenu> menu;
 };
-
-TEST_F(FeastOfGratitudeMenuTest, TheHubOpensOnTheStateAndAnyFirstStateLeavesTheWayBack) {
-  struct Case {
-    Value reply;
-    bool hub;
-    std::vector<std::string> told;
-  } cases[] = {
-    { { { "status", 1 }, { "energy", 3 } }, true, {} },
-    { { { "status", 0 }, { "result", "The event is over." } }, false, { "The event is over." } },
-    { { { "status", 2 } }, false, { "Unknown Error" } },
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reply.dump());
-    step(10000);
-    const size_t before = toasts().size();
-    menu = open<FeastOfGratitudeMenu>("FeastOfGratitudeMenu");
-    EXPECT_TRUE(menu->missingParts().empty());
-    EXPECT_FALSE(villageShown());
-    ASSERT_TRUE(answerPending(feastCall("getBattleData"), c.reply));
-    EXPECT_EQ(lastArgs(feastCall("getBattleData")), Value::array({ 70401, "session-1" }));
-    const auto told = toasts();
-    EXPECT_EQ(
-        std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(std::min(before, told.size())), told.end()),
-        c.told);
-    for (const char* overlay : { "milestoneMC", "rewardListMC", "bossDetailMc", "packageMC", "previewMC" })
-      EXPECT_FALSE(visible(overlay)) << overlay;
-    press("menuMC.btn_battle");
-    EXPECT_EQ(visible("bossDetailMc"), c.hub) << "the hub's buttons are wired only on a state";
-    press("bossDetailMc.btn_close");
-    press("menuMC.btn_close");
-    EXPECT_TRUE(menu->destroyed());
-    EXPECT_TRUE(villageShown());
-  }
-}
 
 TEST_F(FeastOfGratitudeMenuTest, TheBossDetailShowsTenHeartsAtMostInItsEnergyAndItsFiguresInItsRewards) {
   const std::pair<int, size_t> cases[] = { { 0, 0 }, { 7, 7 }, { 15, 10 } };

@@ -1,7 +1,8 @@
 // The Shadow Circus menu on its generated movie against a scripted gateway (a free character 70401 of level 60 with
 // 500 tokens): Escape closing a question, then the page, then the screen; the boss selection, its glow and its drops;
-// the signed start and the launch; the refill; the milestones; the reward list's six kinds and its preview rule; the
-// training chain for a free and a premium account; a refused opening that still leaves the close and Escape.
+// the signed start and the launch; the refill; the reward list's six kinds and its preview rule; the
+// training chain for a free and a premium account. The opening and its refusals and the milestone
+// track: tests/events/BossEventMenuTest.cpp.
 #include <gtest/gtest.h>
 
 #include "Combat/BattleManager.h"
@@ -98,25 +99,6 @@ TEST_F(ShadowCircusTest, EscapeClosesTheQuestionThenThePageThenTheScreen) {
   }
 }
 
-TEST_F(ShadowCircusTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {
-  menu = open<ShadowCircusMenu>("ShadowCircusMenu");
-  EXPECT_TRUE(overlayUp());
-  ASSERT_TRUE(answerPending(circus("getBattleData"), { { "status", 0 } }));
-  EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(toasts(), std::vector<std::string> { "Unknown Error" });
-  press("menuMC.btn_battle");
-  EXPECT_FALSE(visible("battleMC")) << "nothing but the close is wired";
-  escape();
-  EXPECT_TRUE(menu->destroyed());
-  EXPECT_TRUE(villageShown());
-  // A reply whose energy is no count changes nothing either, and the close still works.
-  menu = open<ShadowCircusMenu>("ShadowCircusMenu");
-  ASSERT_TRUE(answerPending(circus("getBattleData"), { { "status", 1 }, { "energy", -2 } }));
-  EXPECT_FALSE(menu->energy());
-  press("menuMC.btn_close");
-  EXPECT_TRUE(menu->destroyed());
-}
-
 TEST_F(ShadowCircusTest, TheBossPageItsGlowItsDropsAndItsHearts) {
   struct Hearts {
     int energy;
@@ -209,44 +191,6 @@ TEST_F(ShadowCircusTest, TheStartIsSignedWithTheBattleHashAndItsReplyLaunchesThe
   EXPECT_NE(shell->combat, nullptr);
   EXPECT_EQ(BattleManager::getEnemyTeam(), (std::vector<std::string> { "ene_9322", "ene_1", "ene_2" }));
   EXPECT_TRUE(menu->destroyed()) << "the menu closes once the battle is set up";
-}
-
-TEST_F(ShadowCircusTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetchesThemAgain) {
-  build();
-  press("menuMC.btn_milestone");
-  EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "2 Battles");
-  EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x3");
-  EXPECT_EQ(text("milestoneMC.reward_1.iconMc.amountTxt"), "");
-  EXPECT_TRUE(overlayUp());
-  // A reply with fewer flags than slots is no state: said so, and no claim is offered.
-  ASSERT_TRUE(answerPending(circus("getBonusRewards"),
-                            { { "status", 1 }, { "milestone", 4 }, { "rewards", Value::array({ true, false }) } }));
-  EXPECT_FALSE(overlayUp());
-  EXPECT_FALSE(toasts().empty());
-  for (int i = 0; i < 8; ++i) EXPECT_FALSE(visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) << i;
-  press("milestoneMC.btn_close");
-  press("menuMC.btn_milestone");
-  Value flags = Value::array({ true, false, false, false, false, false, false, false });
-  ASSERT_TRUE(answerPending(circus("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
-  EXPECT_EQ(text("milestoneMC.txt_draws"), "Battles: 4");
-  std::vector<int> claimable;
-  for (int i = 0; i < 8; ++i)
-    if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) claimable.push_back(i);
-  EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and exactly 4; the first is claimed";
-  press("milestoneMC.reward_2.btn_claim");
-  press("milestoneMC.reward_2.btn_claim");
-  EXPECT_EQ(callsOf(circus("claimBonusRewards")), 1u) << "a double click claims once";
-  EXPECT_EQ(lastArgs(circus("claimBonusRewards")), Value::array({ 70401, "session-1", 2 }));
-  EXPECT_FALSE(overlayUp()) << "a claim runs without the cover";
-  ASSERT_TRUE(answerPending(circus("claimBonusRewards"), { { "status", 2 }, { "result", "Not enough battles yet." } }));
-  EXPECT_EQ(toasts().back(), "Not enough battles yet.");
-  EXPECT_EQ(callsOf(circus("getBonusRewards")), 2u);
-  press("milestoneMC.reward_2.btn_claim");
-  ASSERT_TRUE(
-      answerPending(circus("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
-  EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);
-  EXPECT_TRUE(rewardPopup());
-  EXPECT_EQ(callsOf(circus("getBonusRewards")), 3u) << "the page is fetched again";
 }
 
 TEST_F(ShadowCircusTest, TheRewardListShowsSixKindsOfFiveWithThePreviewRule) {

@@ -1,6 +1,7 @@
 // The Summer 2026 event menu on its generated movie against a scripted gateway: the Escape order over its
 // sub-panels and confirmations, the boss selection and its glow, the training chain, the refills routed by the
-// minigame flag, the milestone track, a refused opening, and the lantern game started from the cover and handed back.
+// minigame flag, and the lantern game started from the cover and handed back. The opening and its refusals and the
+// milestone track: tests/events/BossEventMenuTest.cpp.
 #include <gtest/gtest.h>
 
 #include "Combat/BattleManager.h"
@@ -166,17 +167,6 @@ TEST_F(SummerMenuTest, TheFriendsScreenAndTheGachaOpenOverTheMenu) {
   EXPECT_FALSE(menu->destroyed());
 }
 
-TEST_F(SummerMenuTest, ARefusedOpeningStillLeavesTheCloseAndEscape) {
-  menu = open<SummerMenu>("SummerMenu");
-  escape();
-  EXPECT_FALSE(menu->destroyed()) << "before the opening reply Escape does nothing";
-  ASSERT_TRUE(answerPending(summer("getBattleData"), { { "status", 0 } }));
-  EXPECT_EQ(toasts(), std::vector<std::string> { "Unknown Error" });
-  escape();
-  EXPECT_TRUE(menu->destroyed());
-  EXPECT_TRUE(shell->keptScreen("Panels.HUD")->visible());
-}
-
 TEST_F(SummerMenuTest, TheSelectedBossGlowsAndTheBattlePanelOpensOnBossZero) {
   build(12);
   press("menuMC.btn_battle");
@@ -285,28 +275,6 @@ TEST_F(SummerMenuTest, ARefillGoesToTheMinigameWhileTheCoverIsOpenAndToTheBattle
   EXPECT_EQ(Character::account_tokens.get(), 400);
   EXPECT_EQ(text("battleMC.tokenTxt"), "400");
   EXPECT_EQ(text("minigameCoverMC.tokenTxt"), "400");
-}
-
-TEST_F(SummerMenuTest, MilestonesAreClaimableByTheBattlesFoughtAndAClaimFetchesTheTrackAgain) {
-  build();
-  press("menuMC.btn_milestone");
-  EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "2 Battles");
-  EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x3");
-  Value flags = Value::array({ true, false, false, false, false, false, false, false });
-  ASSERT_TRUE(answerPending(summer("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
-  EXPECT_EQ(text("milestoneMC.txt_draws"), "Battles: 4");
-  EXPECT_EQ(shown("milestoneMC.reward_", 8).size(), 8u);
-  std::vector<int> claimable;
-  for (int i = 0; i < 8; ++i)
-    if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) claimable.push_back(i);
-  EXPECT_EQ(claimable, (std::vector<int> { 1, 2 })) << "needing 3 and 4; the first is claimed, 5 is too many";
-  press("milestoneMC.reward_2.btn_claim");
-  press("milestoneMC.reward_2.btn_claim");
-  EXPECT_EQ(callsOf(summer("claimBonusRewards")), 1u) << "a double click claims once";
-  ASSERT_TRUE(
-      answerPending(summer("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
-  EXPECT_EQ(Character::getMaterialAmount("material_3"), 1);
-  EXPECT_EQ(callsOf(summer("getBonusRewards")), 2u);
 }
 
 TEST_F(SummerMenuTest, ALanternGameStartedFromTheCoverHandsTheCoverBackWhenItCloses) {

@@ -1,0 +1,159 @@
+#include "events/bossmenu/BossEventMenu.h"
+
+#include <utility>
+
+#include "Storage/Character.h"
+#include "Storage/GameData.h"
+#include "amf/Reply.h"
+#include "events/BossEvent.h"
+#include "events/EventMenu.h"
+#include "platform/display/Event.h"
+#include "shell/EscapeKeyManager.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/main.h"
+
+namespace dw::bossevent {
+
+using platform::Value;
+using platform::display::DisplayObject;
+
+BossEventMenu::BossEventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Row& row,
+                             std::span<const Part> parts)
+    : Screen(shell, row.name,
+             Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
+      m_row(row),
+      m_energyPage(std::make_unique<EnergyPage>(*this, EnergyPage::Row { .service = std::string(row.service) },
+                                                [this](int64_t energy) {
+                                                  m_energy = energy;
+                                                  writeTokens();
+                                                  drawHearts();
+                                                  refilled();
+                                                })) {
+  if (const auto data = GameData::get(row.record)) m_record = *data;
+}
+
+BossEventMenu::~BossEventMenu() = default;
+
+void BossEventMenu::open() {
+  // The hub alone until the opening reply, and the way out from the start, whatever that reply says.
+  hidePages();
+  wire("menuMC.btn_close", [this] { destroy(); });
+  auto screenEscape = [this] { escapeKeys().addListener(childAt(""), [this] { destroy(); }); };
+  if (m_row.escape == Row::Escape::FromStart) screenEscape();
+  if (m_row.endsOffStage)
+    events().addListener(art(), platform::display::Event::REMOVED_FROM_STAGE, [this](platform::display::Event& e) {
+      // Once the shell is done taking the screen apart.
+      if (e.targetObject() == art().get()) after(0, [this] { destroy(); });
+    });
+  call(
+      std::string(m_row.service) + "." + std::string(m_row.dataCall), Value::array(),
+      [this](const Reply& reply) { onOpening(reply); }, toldShort(shell(), { .first = [this, screenEscape] {
+                                                                    if (m_row.escape == Row::Escape::FromAnswer)
+                                                                      screenEscape();
+                                                                  } }));
+}
+
+void BossEventMenu::onOpening(const Reply& reply) {
+  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+  if (!energy) return shell().showMessage(energy.refusal());
+  if (!readable(reply)) return shell().showMessage(std::string(UNREADABLE));
+  m_energy = *energy;
+  drawHearts();
+  hidePages();
+  part("menuMC")->setVisible(true);
+  opened(reply);
+}
+
+void BossEventMenu::onEscape(std::string_view page, std::function<void()> close) {
+  if (m_row.escape != Row::Escape::None) escapeKeys().addListener(part(page), std::move(close));
+}
+
+void BossEventMenu::hidePages() {
+  for (std::string_view page : m_row.pages) part(page)->setVisible(false);
+}
+
+void BossEventMenu::openPage(std::string_view page) {
+  hidePages();
+  part("menuMC")->setVisible(false);
+  part(page)->setVisible(true);
+}
+
+void BossEventMenu::closePage(std::string_view page) {
+  part(page)->setVisible(false);
+  part("menuMC")->setVisible(true);
+}
+
+void BossEventMenu::drawHearts() {
+  bossevent::drawHearts(part(m_row.hearts), "heart_", m_row.heartCount, m_energy.value_or(0));
+}
+
+void BossEventMenu::writeTokens() {
+  for (std::string_view path : m_row.tokens) text(path, std::to_string(Character::account_tokens.get()));
+}
+
+void BossEventMenu::drawSkillSlot(const std::string& path, const std::string& id, const std::string& amount,
+                                  bool ownership, const std::function<void(const std::string&)>& preview) {
+  auto slot = part(path);
+  slot->setVisible(true);
+  drawPrize(shell(), events(), slot, { id, amount, ownership }, preview);
+  part(path + ".btn_preview")->setVisible(id.find("skill_") != std::string::npos);
+}
+
+void BossEventMenu::addMinigameEnergy(MinigameHost& self, std::function<void()> drawn) {
+  m_minigameRefill = std::make_unique<EnergyPage>(
+      *this, EnergyPage::Row { .service = std::string(m_row.service), .method = "refillMinigameEnergy" },
+      [this, &self, drawn = std::move(drawn)](int64_t energy) {
+        self.minigameResponse["energy"] = energy;
+        writeTokens();
+        drawHearts();
+        drawn();
+      });
+}
+
+void BossEventMenu::fetchMinigame(MinigameHost& self, std::function<void()> drawn) {
+  call(
+      std::string(m_row.service) + ".getMinigameData", Value::array(),
+      [this, &self, drawn = std::move(drawn)](const Reply& reply) {
+        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+        if (!energy) return shell().showMessage(energy.refusal());
+        self.minigameResponse = reply.raw();
+        self.minigameResponse["energy"] = *energy;
+        drawn();
+      },
+      toldShort(shell()));
+}
+
+bool BossEventMenu::playMinigame(const std::string& code, MinigameHost& self, const MakeGame& make) {
+  if (code.empty()) {
+    shell().showMessage("The server's reply could not be used (it holds no game). Nothing was changed.");
+    return false;
+  }
+  closeMinigame();
+  Character::battle_code = code;
+  std::shared_ptr<MinigameHost> host(shared_from_this(), &self);
+  m_game = make(shell(), host);
+  shell().loader()->addChild(m_game);
+  return true;
+}
+
+void BossEventMenu::closeMinigame() {
+  if (!m_game) return;
+  m_game->destroy();
+  m_game.reset();
+}
+
+void BossEventMenu::openOver(std::string_view name) {
+  const std::string screen(name);
+  if (!FeatureRegistry::instance().has(featureClassName(screen))) return shell().showMessage(EventMenu::NOT_AVAILABLE);
+  // The screen's controller takes the menu's place as the shell's newest external screen; the menu stays beneath.
+  m_keep = std::static_pointer_cast<Screen>(shared_from_this());
+  shell().loadExternalSwfPanel(screen, screen);
+}
+
+void BossEventMenu::teardown() {
+  m_keep.reset();
+  closeMinigame();
+  closing();
+}
+
+}  // namespace dw::bossevent

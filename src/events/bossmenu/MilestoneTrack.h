@@ -1,0 +1,61 @@
+#pragma once
+// The milestone track of a boss-event menu: the battle milestones of the event's record (bossevent::Milestone), one
+// tier a row of the track's page (reward_0 ..: the battles it needs, its prize, its claim and, where the art has
+// one, its lock). Opening it draws the tiers and fetches the battles fought with the claimed flags; a tier is
+// claimable once the battles reach it and it is not claimed yet, and shows its claim only then (its lock
+// otherwise, while unclaimed). A claim is sent once however often it is pressed while it waits, without the cover;
+// the rewards of an accepted claim go to the player record and the reward popup, and the track is fetched again.
+// A refusal or a reply whose figures do not stand is told and changes nothing.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "events/BossEvent.h"
+#include "shell/PartsTable.h"
+#include "shell/ScreenView.h"
+
+namespace dw::bossevent {
+
+class BossEventMenu;
+
+class MilestoneTrack : public Screen::View {
+ public:
+  struct Row {
+    std::string service;
+    std::string theme { "default" };  // the reward popup's
+    std::string page { "milestoneMC" };
+    std::string lock {};  // the tier's lock ("" for a track without locks)
+    int tiers { 8 };
+    std::string fetch { "getBonusRewards" }, claim { "claimBonusRewards" };
+    // The battles fought, as the page writes them.
+    std::function<std::string(int64_t battles)> battles = [](int64_t n) { return "Battles: " + std::to_string(n); };
+  };
+  // A tier's prize drawn by the menu (its preview rule): the slot's path, the id and the amount shown.
+  using DrawSlot = std::function<void(const std::string& slot, const std::string& id, const std::string& amount)>;
+
+  MilestoneTrack(BossEventMenu& host, Row row, DrawSlot draw);
+
+  // The page's parts below its holder: its close, the battles text and the tiers.
+  static PartsTable parts(int tiers, std::string_view lock = "");
+
+  void setTiers(std::vector<Milestone> tiers) { m_tiers = std::move(tiers); }
+  const std::vector<Milestone>& tiers() const { return m_tiers; }
+  // The page opened over the hub (its close wired), its tiers drawn and the state fetched.
+  void open();
+  // The page closed to the hub and its prize slots emptied.
+  void close();
+
+ private:
+  void draw();
+  void onState(const Reply& reply);
+  void claim(int tier);
+  std::string tier(int index) const { return m_row.page + ".reward_" + std::to_string(index); }
+
+  BossEventMenu& m_menu;
+  Row m_row;
+  DrawSlot m_draw;
+  std::vector<Milestone> m_tiers;
+};
+
+}  // namespace dw::bossevent
