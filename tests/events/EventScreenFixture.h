@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EventPopupClicks.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
@@ -91,6 +92,13 @@ class EventScreenFixture : public GatewayScreenTest {
     feedback_test::click(*target);
     step(60);
   }
+  // Clicks a backdrop where its panel leaves it bare.
+  void pressBackdrop(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    EXPECT_TRUE(clickBackdrop(*target)) << path;
+    step(60);
+  }
   // The indexes i below n whose part prefix + i is shown.
   std::vector<int> shown(const std::string& prefix, int n) {
     std::vector<int> out;
@@ -127,6 +135,16 @@ class EventScreenFixture : public GatewayScreenTest {
     for (const auto& child : shell->loader()->children())
       if (std::dynamic_pointer_cast<GetReward>(child)) return true;
     return false;
+  }
+  // Closes the reward popup on top by its confirm button, as the player does before going on.
+  void closeReward() {
+    EXPECT_TRUE(closeRewardIn(*shell->loader()));
+    step(60);
+  }
+  // Closes the notice on top by its close button.
+  void closeNotice() {
+    EXPECT_TRUE(closeNoticeIn(*shell->loader()));
+    step(60);
   }
 
  private:
