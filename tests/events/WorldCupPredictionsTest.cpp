@@ -325,15 +325,18 @@ TEST_F(WorldCupPredictionsTest, TheVotingPeriodsPricesAndThePredictionPrizes) {
 }
 
 TEST_F(WorldCupPredictionsTest, EscapeClosesThePopupsInTheirOrderThenTheScreen) {
+  // Each popup covers the menu's buttons, so the player opens one at a time.
   build();
   press("menuMC.btn_betReward");
-  openMatches();
-  ASSERT_TRUE(visible("betPrizeListMC") && visible("bettingMC"));
-  escape();
-  EXPECT_FALSE(visible("bettingMC"));
-  EXPECT_TRUE(visible("betPrizeListMC"));
+  ASSERT_TRUE(visible("betPrizeListMC"));
   escape();
   EXPECT_FALSE(visible("betPrizeListMC"));
+  EXPECT_FALSE(menu->destroyed());
+  openMatches();
+  ASSERT_TRUE(visible("bettingMC"));
+  escape();
+  EXPECT_FALSE(visible("bettingMC"));
+  EXPECT_FALSE(menu->destroyed());
   openCountries("btn_country");
   escape();
   EXPECT_FALSE(visible("countryListMC"));
