@@ -96,6 +96,9 @@ TEST_F(GiveawayCenterTest, ARunningGiveawayItsTasksPrizesAndJoin) {
 
 TEST_F(GiveawayCenterTest, EachCountdownStaysRightAcrossTabSwitches) {
   build(giveawayList(Value::array({ giveawayRecord(1, 95), giveawayRecord(2, 7260) })));
+  // The shell's event catalogue call answered, as the server does: a call left waiting through the ten minutes
+  // below would time out and bring the reconnect notice over the screen.
+  while (answerPending("EventsService.get", Value { { "events", Value::array() } })) {}
   struct Step {
     int64_t advanceMs;
     const char* tab;  // "" to stay
