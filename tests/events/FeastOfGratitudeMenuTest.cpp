@@ -97,7 +97,7 @@ TEST_F(FeastOfGratitudeMenuTest, TheHubOpensOnTheStateAndAnyFirstStateLeavesTheW
       EXPECT_FALSE(visible(overlay)) << overlay;
     press("menuMC.btn_battle");
     EXPECT_EQ(visible("bossDetailMc"), c.hub) << "the hub's buttons are wired only on a state";
-    press("bossDetailMc.btn_close");
+    if (c.hub) press("bossDetailMc.btn_close");
     press("menuMC.btn_close");
     EXPECT_TRUE(menu->destroyed());
     EXPECT_TRUE(villageShown());
@@ -347,7 +347,9 @@ TEST_F(FeastOfGratitudeMenuTest, ClosingReleasesAPreviewOnItsWayAndOnlyTheMenusO
   step(2000);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(villageShown());
-  feedback_test::click(*target);
+  // The registry's own object is on no stage by design: its click is sent to it directly.
+  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
+  target->dispatchEvent(click);
   EXPECT_EQ(heard, 1) << "the shell's registry keeps what others put there";
 }
 
