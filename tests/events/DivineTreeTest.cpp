@@ -176,8 +176,8 @@ TEST_F(DivineTreeTest, APreviewClosedForgetsItsTreeAndItsPlantButtonThenSendsNot
   press("treeListMC.tree_0.btn_preview");
   press("previewMC.btn_close");
   EXPECT_EQ(screen->previewTree(), -1);
-  press("previewMC.btn_plant");
-  EXPECT_EQ(toasts().back(), DivineTree::INVALID_TREE);
+  EXPECT_FALSE(visible("previewMC"));
+  EXPECT_FALSE(clickOnStage(at("previewMC.btn_plant"))) << "the closed preview's button takes no click";
   EXPECT_EQ(callsOf("DivineTree.plantTree"), 0u);
 }
 
