@@ -92,6 +92,19 @@ class EventScreenFixture : public GatewayScreenTest {
     feedback_test::click(*target);
     step(60);
   }
+  // Moves the pointer onto the middle of the part, as the player hovers it; what lies on top there must be the part
+  // or something inside it.
+  void hover(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    const platform::display::Rectangle box = target->getBounds(stage.get());
+    const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+    const auto over = stage->hitTarget(x, y);
+    bool reaches = false;
+    for (const DisplayObject* o = over.get(); o && !reaches; o = o->parent()) reaches = o == target.get();
+    EXPECT_TRUE(reaches) << "hover " << path << " reaches " << stagePath(over.get());
+    stage->handleMouseMove(x, y);
+  }
   // Clicks a backdrop where its panel leaves it bare.
   void pressBackdrop(const std::string& path) {
     auto target = at(path);
