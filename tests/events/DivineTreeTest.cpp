@@ -7,6 +7,7 @@
 #include "EventScreenFixture.h"
 #include "Storage/GameData.h"
 #include "events/DivineTree.h"
+#include "shell/ToolTip.h"
 
 namespace dw::test {
 namespace {
@@ -349,6 +350,22 @@ TEST_F(DivineTreeTest, TheBonusTiersUnlockByTotalHarvests) {
   EXPECT_DOUBLE_EQ(barScale("buffMC.content.bar"), 6.0 / 20.0);
   press("buffMC.content.btn_close");
   EXPECT_FALSE(visible("buffMC.content"));
+}
+
+TEST_F(DivineTreeTest, TheBonusTiersAndTheBarTellTheirTooltipUnderThePointer) {
+  build(divineTreeState(1, 0, 3, 2, 6));
+  press("buffMC.btn_open");
+  const std::pair<const char*, const char*> cases[] = {
+    { "buffMC.content.buff_0.clickmask", "Tier 1" },
+    { "buffMC.content.buff_3.clickmask", "Tier 4" },  // locked
+    { "buffMC.content.clickmask_bar", "Total Harvest: 6" },
+  };
+  for (const auto& [mask, label] : cases) {
+    SCOPED_TRACE(mask);
+    stage->handleMouseMove(2, 2);
+    hover(mask);
+    EXPECT_EQ(ToolTip::getInstance()->label(), label);
+  }
 }
 
 TEST_F(DivineTreeTest, WithoutItsRecordTheScreenSaysSoAndClosesBeforeAnyCall) {

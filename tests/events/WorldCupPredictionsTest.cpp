@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldCupFixture.h"
+#include "shell/ToolTip.h"
 
 namespace dw::test {
 namespace {
@@ -322,6 +323,23 @@ TEST_F(WorldCupPredictionsTest, TheVotingPeriodsPricesAndThePredictionPrizes) {
     if (auto popup = std::dynamic_pointer_cast<TestScreen>(child); popup && popup->className == "Popups.PreviewItem")
       argument = popup->argument;
   EXPECT_EQ(argument, Value("hair_1_%s")) << "the prize ids stand as they are";
+}
+
+TEST_F(WorldCupPredictionsTest, CountriesAndTeamsNameThemselvesUnderThePointer) {
+  build();
+  const auto named = [&](const std::string& mask, const std::string& label) {
+    SCOPED_TRACE(mask);
+    stage->handleMouseMove(2, 2);
+    hover(mask);
+    EXPECT_EQ(ToolTip::getInstance()->label(), label);
+  };
+  openCountries("btn_country");
+  named("countryListMC.country_0.clickmask", PREDICTION_COUNTRIES[0]);
+  named("countryListMC.country_5.clickmask", PREDICTION_COUNTRIES[5]);
+  press("countryListMC.btn_close");
+  openMatches();
+  named("bettingMC.match_0.homeTeam.clickmask", "Brazil");
+  named("bettingMC.match_0.awayTeam.clickmask", "Japan");
 }
 
 TEST_F(WorldCupPredictionsTest, EscapeClosesThePopupsInTheirOrderThenTheScreen) {
