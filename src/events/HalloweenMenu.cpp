@@ -98,6 +98,8 @@ HalloweenMenu::HalloweenMenu(main& shell, const std::shared_ptr<DisplayObject>& 
   const Value& data = record ? *record : empty;
   m_bosses = readBosses(data, Xp::OwnFormula);
   m_milestones = readMilestones(platform::at(data, "milestone_battle"));
+  // The pages open over the menu at a press only: a refused opening leaves the menu and its close uncovered.
+  for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc", "rulesMC" }) part(sub)->setVisible(false);
   open("menuMC.content.btn_close");
 }
 
@@ -123,7 +125,6 @@ void HalloweenMenu::onBattleData(const Reply& reply) {
   if (reply.has("final_boss_unlocked") && !reply["final_boss_unlocked"].is_null())
     s.finalBossUnlocked = reply.flag("final_boss_unlocked");
   m_state = std::move(s);
-  for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc", "rulesMC" }) part(sub)->setVisible(false);
   wire("menuMC.content.rewardListBtn", [this] {
     openRewardList("rewardListMC", "rewardListMC.content.btnClose",
                    [this](int r, int k) { return part(listSlot(r, k)); });

@@ -82,6 +82,8 @@ YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movi
   m_bosses = readBosses(data, Xp::Gold, BOSSES);
   m_yin = readMilestones(platform::at(data, "milestone_battle_yin"));
   m_yang = readMilestones(platform::at(data, "milestone_battle_yang"));
+  // The pages open over the menu at a press only: a refused opening leaves the menu and its close uncovered.
+  for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc" }) part(sub)->setVisible(false);
   open("btn_close");
 }
 
@@ -98,7 +100,6 @@ void YinYangMenu::onBattleData(const Reply& reply) {
   if (!energy) return shell().showMessage(energy.refusal());
   m_energy = *energy;
   drawHearts();
-  for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc" }) part(sub)->setVisible(false);
   writeTokens();
   part<TextField>("txt_title")->setText("Yin & Yang");
   for (int i = 0; i < BOSSES; ++i) {

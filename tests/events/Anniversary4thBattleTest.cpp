@@ -197,18 +197,19 @@ TEST_F(Anniversary4thBattleTest, AKillTrackShowsItsMilestonesAndAClaimRedrawsItA
   EXPECT_FALSE(shownOn("progressMC.btn_claim_2"));
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(Character::getMaterialAmount("material_2"), 5);
+  closeReward();
   // A refused claim shows its text and leaves the track.
   pressOn("progressMC.btn_claim_1");
   ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "Not enough kills yet." } }));
   EXPECT_EQ(toasts().back(), "Not enough kills yet.");
   EXPECT_TRUE(shownOn("progressMC.btn_claim_1"));
   // A track whose figure does not stand is told and changes nothing.
+  pressOn("progressMC.btn_close");
   pressOn("btn_progress_1");
   ASSERT_TRUE(answerCall(battle4thTrack(1, -4, required, Value::array({ 0, 0, 0, 0, 0, 0, 0, 0 }))));
   EXPECT_EQ(screen->bossIndex(), 3);
   EXPECT_EQ(textOn("progressMC.txt_kills"), "Total Kills: 10");
-  pressOn("progressMC.btn_close");
-  EXPECT_FALSE(shownOn("progressMC"));
+  EXPECT_FALSE(shownOn("progressMC")) << "the refused track stays shut";
 }
 
 TEST_F(Anniversary4thBattleTest, TheGlobalTrackCountsInThousandsAndItsPicturesFollowTheRecord) {

@@ -4,6 +4,7 @@
 // pick frame ignored, a pick the server refuses waiting at the pick, one claim an animation.
 #include <gtest/gtest.h>
 
+#include "EventPopupClicks.h"
 #include "events/Anniversary4th_Gacha.h"
 #include "events/Anniversary4th_IceCream.h"
 #include "events/Anniversary4th_LuckyChoice.h"
@@ -108,7 +109,7 @@ TEST_F(Anniversary4thDrawsServerTest, ACardADrawAndItsBoxesAgainstTheLocalServer
     press("card.box" + std::to_string(box));
     EXPECT_TRUE(at("btn.btnEma_" + std::to_string(box))->visible()) << box;
   }
-  press("card.box4");  // opened: nothing
+  press("btn.btnEma_4");  // opened: its prize lies over the box, and nothing goes out
   EXPECT_FALSE(gacha->board().pending());
   EXPECT_EQ(gacha->board().ready, 0) << "the card is spent with the draw";
   const Value boxes = received("selectGachaBox");
@@ -124,8 +125,10 @@ TEST_F(Anniversary4thDrawsServerTest, ACardADrawAndItsBoxesAgainstTheLocalServer
 
   press("btn_coin_rewards");
   EXPECT_EQ(textOf("bonusMC.txt_total"), "Total Coins: 3");
+  press("bonusMC.btn_close");
   press("btn_bonus");
   EXPECT_EQ(textOf("bonusDrawsMC.txt_total"), "Total Draws: 1");
+  press("bonusDrawsMC.btn_close");
   press("btn_history");
   EXPECT_EQ(textOf("mcWorld.item_0.facebookName"), "Kakigori") << "the latest prize first";
   EXPECT_EQ(textOf("mcWorld.item_3.facebookName"), "Hotaru");
@@ -194,6 +197,7 @@ TEST_F(Anniversary4thDrawsServerTest, TheIceCreamMachineSteppedFrameByFrame) {
   ASSERT_EQ(claims.size(), 1u) << "one claim an animation";
   EXPECT_EQ(claims[0]["args"][2], "claimBtn2");
   EXPECT_EQ(std::stoll(std::string(Character::character_gold)), 91500) << "the first prize, 1500 gold";
+  EXPECT_TRUE(closeRewardIn(*shell->loader()));
   click(at("claimBtn2"));
   for (int i = 0; i < 80; ++i) stage->tick();
   ASSERT_TRUE(until([&] { return !overlayUp(); }));

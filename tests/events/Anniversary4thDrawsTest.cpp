@@ -218,7 +218,7 @@ TEST_F(Anniversary4thGachaTest, EachGuardRefusesBeforeAnyCall) {
   const Case cases[] = {
     { board(2, 1, 3, 1, { { 0, "gold_500" } }), "usecard_1", Anniversary4th_Gacha::PENDING.data() },
     { board(2, 1, 3, 1, { { 0, "gold_500" } }), "play_token_20", Anniversary4th_Gacha::PENDING.data() },
-    { board(2, 1, 3, 1, { { 0, "gold_500" } }), "card.box0", nullptr },  // an opened box
+    { board(2, 1, 3, 1, { { 0, "gold_500" } }), "btn.btnEma_0", nullptr },  // an opened box: its prize on top
     { board(1, 0, 0, 0), "play_coin_1", Anniversary4th_Gacha::NO_CARD.data() },
     { board(1, 1, 0, 0), "play_coin_3", Anniversary4th_Gacha::NOT_ENOUGH.data() },  // 2 coins of 3
     { board(0, 0, 0, 0), "card.box5", Anniversary4th_Gacha::NO_CARD.data() },
@@ -347,6 +347,7 @@ TEST_F(Anniversary4thGachaTest, TheTracksPageTheirMilestonesAndClaimByIndex) {
   EXPECT_EQ(Character::getEssentialAmount("essential_55"), 5);
   EXPECT_TRUE(shownAt("bonusMC.mc_tick_0"));
   EXPECT_FALSE(shownAt("bonusMC.btn_claim_0"));
+  closeReward();
 
   // The draw track: 8 a page, its requirement written out; past its end, "-/-".
   pressAt("bonusMC.btn_close");
@@ -436,12 +437,14 @@ TEST_F(Anniversary4thGachaTest, TheWinnersListShowsAtMostTenRows) {
   EXPECT_EQ(textAt("mcWorld.item_9.no"), "10");
   EXPECT_EQ(textAt("mcWorld.item_9.facebookName"), "Ninja 9");
   EXPECT_EQ(textAt("mcWorld.item_0.lv"), "40");
+  pressAt("mcWorld.btn_close");
   pressAt("btn_history");
   ASSERT_TRUE(reply("getAnnivGachaHistory", winners(3)));
   EXPECT_EQ(rows(), (std::vector<int> { 0, 1, 2 }));
   // A row the list cannot use leaves the panel as it was.
   Value bad = winners(2);
   bad["result"][1]["character_level"] = "high";
+  pressAt("mcWorld.btn_close");
   pressAt("btn_history");
   ASSERT_TRUE(reply("getAnnivGachaHistory", bad));
   EXPECT_EQ(rows(), (std::vector<int> { 0, 1, 2 }));
@@ -526,8 +529,10 @@ TEST_F(Anniversary4thLuckyChoiceTest, TheDrawStopsAtThePickAndOpensTheBallTheRep
   EXPECT_EQ(ballPrize("rightBall"), "wpn_504");
   EXPECT_NE(Character::character_weapons.find("wpn_504"), std::string::npos);
   EXPECT_FALSE(rewardPopup());
-  // After the prizes are shown a ball click sends nothing; a click on the draw puts it back.
-  pressAt("playDrawAnimation.rightBall");
+  // After the prizes are shown the draw lies over the balls: a click at a ball sends nothing and puts the draw back.
+  const platform::display::Rectangle ball = partAt("playDrawAnimation.rightBall")->getBounds(stage.get());
+  EXPECT_TRUE(clickOnStageAt(*animation(), ball.x + ball.width / 2, ball.y + ball.height / 2));
+  step(60);
   EXPECT_EQ(sent("chooseLuckyBall").size(), 2u);
   EXPECT_EQ(animation()->currentFrame(), 1);
   EXPECT_FALSE(animation()->isPlaying());
@@ -543,6 +548,7 @@ TEST_F(Anniversary4thLuckyChoiceTest, ACoinPlayLeavesTheTokensAndALeftPickOpensT
   pressAt("rewardListMC.btn_next");
   EXPECT_EQ(lucky()->currentPage(), 1);
   EXPECT_EQ(shownCount("rewardListMC.icon", 30), 0);
+  pressAt("rewardListMC.btn_close");
   pressAt("play_coin_1");
   ASSERT_TRUE(
       reply("startLuckyChoice",
@@ -687,6 +693,7 @@ TEST_F(Anniversary4thIceCreamTest, OneClaimAnAnimationThenComeBackTomorrow) {
   ASSERT_EQ(sent("getIceCreamData").size(), 2u) << "the machine asked for again";
   ASSERT_TRUE(reply("getIceCreamData", record(0)));
   EXPECT_TRUE(dimmed("claimBtn2"));
+  closeReward();
   pressAt("claimBtn2");
   EXPECT_EQ(toasts().back(), Anniversary4th_IceCream::COME_BACK);
   step(400);

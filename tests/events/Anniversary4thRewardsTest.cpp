@@ -114,6 +114,7 @@ TEST_F(Anniversary4thRewardsTest, AClaimShowsItsRewardAndRedrawsTheTrackFromTheS
   EXPECT_EQ(Character::getMaterialAmount("material_2"), 4);
   EXPECT_EQ(claimable(), (std::vector<int> { 0, 1, 2, 4, 5, 6 })) << "a claimed slot shows no button";
   EXPECT_EQ(*on("IconMc_0.iconMc0")->property<std::string>("item_id"), "shown-before");
+  closeReward();
   // A figure that does not stand changes nothing.
   ASSERT_TRUE(claimable().size() == 6);
   pressOn("IconMc_4.btn_confirm");
@@ -268,6 +269,10 @@ TEST_F(Anniversary4thRewardsTest, ThePrizeListAsksItsServiceAndFillsSeventeenSlo
   pressOn("btn_rewards");
   ASSERT_TRUE(answerPending("WorldCupEvent.executeService", { { "status", 1 } }));
   EXPECT_EQ(toasts().back(), Anniversary4th_Rewards::UNUSABLE);
+  auto empty = topmostIn<Anniversary4th_Rewards>(*shell->loader());
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(clickOnStage(empty->art()->getChildByPath("btn_close"))) << "the empty prizes close over the ranking";
+  step(60);
   pressOn("btn_close");
   EXPECT_TRUE(ranking->destroyed());
   EXPECT_EQ(callsOf("AnniversaryService.executeService"), 0u) << "the ranking opens no hub when it closes";

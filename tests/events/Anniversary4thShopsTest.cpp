@@ -92,6 +92,7 @@ TEST_F(Anniversary4thShopsTest, APackageIsBoughtOnceAfterTheScreensQuestionAndTh
   EXPECT_EQ(Character::getMaterialAmount("material_2"), 2);
   EXPECT_TRUE(rewardPopup());
   EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls + 2) << "no new getPackageData";
+  closeReward();
   pressOn("btn_close");
   EXPECT_TRUE(screen->destroyed());
   EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls + 2) << "an overlay screen opens no hub";
@@ -184,6 +185,7 @@ TEST_F(Anniversary4thShopsTest, APurchaseReplacesTheSkillBeforeItAndMovesTheButt
   EXPECT_EQ(lastArgs("AnniversaryService.executeService")[0], "getSkillTrainingData");
   ASSERT_TRUE(answerCall(shopsTraining({ true, true, false, false })));
   EXPECT_EQ(shownOf("btn_buy_", 4), (std::vector<int> { 2 }));
+  closeReward();
   // A purchase without a skill to replace removes none.
   pressOn("btn_buy_2");
   confirm();
@@ -253,6 +255,7 @@ TEST_F(Anniversary4thShopsTest, TheNinjaBathCountsDownOnceASecondFromTheNewestRe
   EXPECT_EQ(shown, (std::vector<std::string> { "00:00:03", "00:00:02", "00:00:01", "00:00:00", "00:00:00" }));
   EXPECT_EQ(textOn("ninjaSentoMc.tokenTimeTxt"), "00:00:00") << "a free bath counts in its own text";
   // A newer record takes over the running countdown, which does not start twice.
+  pressOn("ninjaSentoBtn");
   pressOn("ninjaSentoMc.btn_token_60");
   ASSERT_TRUE(answerCall({ { "status", 1 }, { "data", sentoRecord(0, 1, 125, "token") } }));
   EXPECT_TRUE(screen->countingDown());
@@ -261,6 +264,7 @@ TEST_F(Anniversary4thShopsTest, TheNinjaBathCountsDownOnceASecondFromTheNewestRe
   EXPECT_TRUE(first == "00:02:05" || first == "00:02:04") << first;
   step(1000);
   EXPECT_EQ(*screen->record()->secondsLeft, first == "00:02:05" ? 123 : 122) << "one second a tick, not two";
+  pressOn("ninjaSentoMc.btn_close");
   pressOn("btn_close");
   EXPECT_TRUE(screen->destroyed());
   EXPECT_EQ(lastArgs("AnniversaryService.executeService")[0], "getData") << "a new hub";
@@ -327,6 +331,8 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
   EXPECT_EQ(*on("iconMc4")->property<std::string>("item_id"), "set_729_1");
   pressOn("btn_buy");
   EXPECT_EQ(textOn("popup.txt_desc"), "Confirm buying the Tornado Jyubi Package for 6999 Tokens ?");
+  pressOn("popup.btn_close");
+  EXPECT_FALSE(shownOn("popup"));
   struct Outcome {
     int status;
     std::string_view notice;
@@ -343,6 +349,7 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), o.notice), shown.end()) << o.notice;
     EXPECT_EQ(Character::account_tokens.get(), 10000);
     EXPECT_TRUE(shownOn("btn_buy"));
+    closeNotice();
   }
   // Bought without a balance in the reply: lowered by the price asked.
   pressOn("btn_buy");
@@ -362,6 +369,7 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
                  "TailedBeasts.executeService"));
   EXPECT_EQ(screen->priceOf(0), 6999) << "a price of 0 keeps the default";
   EXPECT_EQ(screen->priceOf(1), 4500);
+  closeReward();
   pressOn("btn_next");
   pressOn("btn_next");
   EXPECT_FALSE(shownOn("btn_buy")) << "a locked pack shows neither";
@@ -385,7 +393,7 @@ TEST_F(Anniversary4thShopsTest, PagesEndAtTheirArrowsAndAPetMovieForAPageLeftIsD
   EXPECT_EQ(textOn("titleTxt"), "Desert Ichibi");
   EXPECT_TRUE(shownOn("tick")) << "a missing status is owned";
   EXPECT_EQ(screen->composersMade(), 10) << "a composer a page";
-  pressOn("btn_next");
+  EXPECT_FALSE(clickOnStage(on("btn_next"))) << "the hidden arrow takes no click";
   EXPECT_EQ(screen->page(), 9);
   EXPECT_TRUE(until([&] { return !screen->petShown().empty(); }));
   EXPECT_EQ(screen->petShown(), "pet_desert_ichibi");

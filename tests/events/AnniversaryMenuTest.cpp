@@ -320,6 +320,7 @@ TEST_F(AnniversaryMenuTest, BattleMilestonesAreClaimableClaimedOrLockedAndAClaim
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.getBonusRewards", ok({ { "milestone", 5 }, { "rewards", after } })));
   EXPECT_FALSE(visible("milestoneMC.reward_2.btn_claim"));
   EXPECT_FALSE(visible("milestoneMC.reward_2.lock"));
+  closeReward();
   press("milestoneMC.btn_close");
   EXPECT_TRUE(visible("menuMC"));
 }
@@ -442,6 +443,7 @@ TEST_F(AnniversaryMenuTest, SpendingTiersFollowTheTokensSpentAndTheirClaims) {
   EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(visible("spendingMC.IconMc_0.IconMc.tickMC"));
   EXPECT_FALSE(visible("spendingMC.IconMc_0.IconMc.lockMC"));
+  closeReward();
   press("spendingMC.IconMc_0.claimBtn");
   EXPECT_EQ(callsOf("AnniversaryEvent2026.claimSpendingRewards"), 2u) << "a claimed tier's button does nothing";
 

@@ -164,8 +164,10 @@ TEST_F(AnniversaryMinigameTest, AQuestionShowsItsRowsAndARightAnswerHidesTheOthe
     EXPECT_FALSE(visible("choice_" + std::to_string(c)));
   }
   EXPECT_EQ(game->rights(), 1);
-  answerWrong();
-  EXPECT_EQ(game->wrongs(), 0) << "a question ends once";
+  // The other choices are gone: the one left is all a second click can reach.
+  answerRight();
+  EXPECT_EQ(game->rights(), 1) << "a question ends once";
+  EXPECT_EQ(game->wrongs(), 0);
   pause();
   EXPECT_EQ(game->question(), 1);
   EXPECT_EQ(text("txt_round"), "Question 2");

@@ -32,8 +32,9 @@ class AnniversarySentoTest : public EventScreenFixture {
     sento = open<AnniversarySento>("AnniversarySento");
     ASSERT_TRUE(answerPending("AnniversaryEvent2026.getSento", reply));
   }
+  // The list opens from the pet's place: its "Pick a pet" button, or the chosen pet's slot once that hides it.
   void openList(const Value& reply) {
-    press("patpat.panel.petcar");
+    press(visible("patpat.panel.petcar") ? "patpat.panel.petcar" : "patpat.panel.iconMc_0");
     ASSERT_TRUE(answerPending("PetService.executeService", reply));
   }
   size_t errorScreens() const {
@@ -82,8 +83,8 @@ TEST_F(AnniversarySentoTest, ANinjaClaimRestartsTheCountdownFromTheServersFigure
     size_t errors;
     const char* message;
   };
+  // The error screen last (at the end of the test): it lies over everything and leads only back to the login.
   const Case refused[] = {
-    { { { "status", 0 }, { "error", 123 } }, 1, nullptr },  // the error screen
     { { { "status", 2 }, { "result", "Come back tomorrow." } }, 0, "Come back tomorrow." },
   };
   for (const Case& c : refused) {
@@ -110,19 +111,25 @@ TEST_F(AnniversarySentoTest, ANinjaClaimRestartsTheCountdownFromTheServersFigure
   step(5000);
   EXPECT_EQ(sento->baths()->secondsLeft, 3580);
   EXPECT_EQ(timeLeft(), "0:0:59") << "3590 seconds: 59 minutes";
+
+  build({ { "status", 1 }, { "ninja", 0 }, { "pet", 0 } });
+  press("manBtn");
+  const size_t before = errorScreens();
+  press("popupRewardList.panel.combine_btn_mc");
+  ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimNinjaSento", Value { { "status", 0 }, { "error", 123 } }));
+  EXPECT_EQ(errorScreens() - before, 1u) << "the error screen";
+  EXPECT_TRUE(visible("popupRewardList.panel.combine_btn_mc"));
+  EXPECT_EQ(Character::account_tokens.get(), 500) << "the screen deducts nothing";
 }
 
 TEST_F(AnniversarySentoTest, AFailedOpeningStillLeavesAWorkingScreen) {
   build({ { "status", 0 } });
   EXPECT_EQ(errorScreens(), 1u);
   EXPECT_EQ(sento->baths(), std::nullopt);
-  press("manBtn");
-  EXPECT_TRUE(visible("popupRewardList"));
-  EXPECT_TRUE(visible("popupRewardList.panel.combine_btn_mc"));
-  EXPECT_EQ(timeLeft(), "");
-  press("popupRewardList.panel.btnClose");
-  press("btnClose");
-  EXPECT_TRUE(sento->destroyed());
+  EXPECT_FALSE(sento->destroyed());
+  // The error screen lies over the screen: the player's click meets it, and the way on is its refresh.
+  EXPECT_FALSE(clickOnStage(at("manBtn")));
+  EXPECT_FALSE(visible("popupRewardList"));
 }
 
 TEST_F(AnniversarySentoTest, ThePetListPagesFourAndAChoiceLastsUntilAPageIsDrawn) {
@@ -132,6 +139,7 @@ TEST_F(AnniversarySentoTest, ThePetListPagesFourAndAChoiceLastsUntilAPageIsDrawn
   press("patpat.panel.combine_btn_mc");
   EXPECT_EQ(notices().back(), "Please select pet first.");
   EXPECT_EQ(callsOf("AnniversaryEvent2026.claimPetSento"), 0u);
+  closeNotice();
 
   const std::pair<int, const char*> lists[] = { { 0, "1/1" }, { 4, "1/1" }, { 5, "1/2" } };
   for (const auto& [n, page] : lists) {

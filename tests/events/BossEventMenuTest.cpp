@@ -195,7 +195,7 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
       escape();
       EXPECT_EQ(menu->destroyed(), m.escape != Escape::None) << "Escape leaves exactly where the menu has it";
       if (!menu->destroyed()) {
-        press(m.pages.front() + ".btn_close");
+        if (visible(m.pages.front())) press(m.pages.front() + ".btn_close");
         press("menuMC.btn_close");
       }
       EXPECT_TRUE(menu->destroyed());

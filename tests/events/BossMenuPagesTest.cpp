@@ -346,12 +346,11 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
     menu = t.open(*this);
     ASSERT_TRUE(menu);
     press("menuMC.btn_training");
-    // The first offer at a free account's price; confirmed twice while the first purchase waits, sent once.
+    // The first offer at a free account's price; while the purchase waits its overlay takes a second click.
     press("trainingMC.skill_0.btn_buy_0");
     EXPECT_EQ(confirmationText(), "Confirm buying Step for 300 tokens?");
     confirm();
-    press("trainingMC.skill_0.btn_buy_0");
-    confirm();
+    EXPECT_FALSE(clickOnStage(at("trainingMC.skill_0.btn_buy_0")));
     EXPECT_EQ(callsOf(t.buy), 1u) << "one purchase on its way";
     EXPECT_EQ(lastArgs(t.buy), Value::array({ 70401, "session-1", 0 }));
     // A refusal sells nothing.
@@ -365,6 +364,7 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
     ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
     EXPECT_EQ(Character::account_tokens.get(), 1700);
     EXPECT_GT(Character::hasSkill("skill_10"), 0);
+    closeReward();
     // The second offer is the first one's stronger form: it takes that one's place.
     press("trainingMC.skill_1.btn_buy_0");
     EXPECT_EQ(confirmationText(), "Confirm buying Step II for 600 tokens?");
@@ -373,6 +373,7 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
     EXPECT_EQ(Character::account_tokens.get(), 1100);
     EXPECT_GT(Character::hasSkill("skill_11"), 0);
     EXPECT_EQ(Character::hasSkill("skill_10"), 0);
+    closeReward();
     for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
   }
 }

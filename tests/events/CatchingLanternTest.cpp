@@ -382,20 +382,16 @@ TEST_F(CatchingLanternTest, TheDragMovesTheBasketByThePointersMotionWithinItsBou
   auto basket = gamePart(game, "basketMC");
   auto mask = game->art()->getChildAt(game->art()->numChildren() - 1);
   basket->setX(150);
-  platform::display::MouseEvent down { std::string(platform::display::MouseEvent::MOUSE_DOWN) };
-  down.localX = down.stageX = 1500;
-  mask->dispatchEvent(down);
-  platform::display::MouseEvent move { std::string(platform::display::MouseEvent::MOUSE_MOVE) };
-  move.localX = move.stageX = 1200;
-  mask->dispatchEvent(move);
+  // The player's drag on the stage: the press lands on the game's pointer mask, the moves follow the pointer.
+  const auto pressed = stage->hitTarget(1500, 540);
+  ASSERT_EQ(pressed.get(), mask.get()) << stagePath(pressed.get());
+  stage->handleMouseDown(1500, 540);
+  stage->handleMouseMove(1200, 540);
   EXPECT_DOUBLE_EQ(basket->x(), 110);
-  move.localX = move.stageX = 1300;
-  mask->dispatchEvent(move);
+  stage->handleMouseMove(1300, 540);
   EXPECT_DOUBLE_EQ(basket->x(), 210);
-  platform::display::MouseEvent up { std::string(platform::display::MouseEvent::MOUSE_UP) };
-  mask->dispatchEvent(up);
-  move.localX = move.stageX = 1900;
-  mask->dispatchEvent(move);
+  stage->handleMouseUp(1300, 540);
+  stage->handleMouseMove(1900, 540);
   EXPECT_DOUBLE_EQ(basket->x(), 210) << "released: the basket stays";
 }
 

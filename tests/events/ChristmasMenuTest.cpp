@@ -122,12 +122,13 @@ TEST_F(ChristmasMenuTest, TheBossDetailShowsTenHeartsAtMostAndTheBossFigures) {
 
 TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
   build(2);
-  // The cover is opened, then left marked open under the boss list: the boss detail's heart still refills battles.
+  // The cover is opened and closed (it lies over the menu's buttons): the boss detail's heart refills battles.
   openCover(1);
   EXPECT_TRUE(menu->coverOpen());
   EXPECT_EQ(shown("minigameCoverMC.heart_", 8), (std::vector<int> { 0 }));
+  press("minigameCoverMC.btn_close");
+  EXPECT_FALSE(menu->coverOpen());
   press("menuMC.btn_battle");
-  EXPECT_TRUE(menu->coverOpen());
   press("bossDetailMc.enemy_0");
   press("bossDetailMc.content.heartBtn");
   confirm();
@@ -138,7 +139,8 @@ TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
   EXPECT_EQ(Character::account_tokens.get(), 450);
   EXPECT_EQ(shown("bossDetailMc.content.heart_", 10).size(), 10u);
   EXPECT_EQ(text("minigameCoverMC.tokenTxt"), "450");
-  // And the cover's heart refills the minigame energy, whatever lies open.
+  // And the cover's heart refills the minigame energy. The boss's detail closes first, then the list it lies over.
+  press("bossDetailMc.content.btn_close");
   press("bossDetailMc.btn_close");
   openCover(1);
   press("minigameCoverMC.heartBtn");
@@ -183,6 +185,7 @@ TEST_F(ChristmasMenuTest, MilestonesAreClaimableClaimedOrLockedAndAClaimAsksAgai
   ASSERT_TRUE(answerPending(xmas("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
   EXPECT_FALSE(visible("milestoneMC.reward_1.btn_claim"));
   EXPECT_FALSE(visible("milestoneMC.reward_1.lock"));
+  closeReward();
   press("milestoneMC.btn_close");
   EXPECT_TRUE(visible("menuMC"));
 }
@@ -197,6 +200,7 @@ TEST_F(ChristmasMenuTest, TheNewYearGiftIsClaimedOnceAndHidesItsClaimWhenAnyOfIt
   ASSERT_TRUE(answerPending("NewYear2026.claim", { { "status", 2 }, { "result", "Already claimed." } }));
   EXPECT_EQ(notices(), std::vector<std::string> { "Already claimed." });
   EXPECT_TRUE(visible("newYearMC.btn_claim"));
+  closeNotice();
   press("newYearMC.btn_claim");
   ASSERT_TRUE(answerPending("NewYear2026.claim", { { "status", 1 }, { "rewards", Value::array({ "back_2" }) } }));
   EXPECT_TRUE(Character::isItemOwned("back_2"));
@@ -247,7 +251,9 @@ TEST_F(ChristmasMenuTest, ClosingRemovesOnlyTheMenusOwnListeners) {
   build();
   press("menuMC.btn_close");
   ASSERT_TRUE(menu->destroyed());
-  feedback_test::click(*target);
+  // The registry's own object is on no stage by design: its click is sent to it directly.
+  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
+  target->dispatchEvent(click);
   EXPECT_EQ(heard, 1) << "the shell's registry keeps what others put there";
 }
 

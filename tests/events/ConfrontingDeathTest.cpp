@@ -187,6 +187,7 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
   ASSERT_TRUE(
       answerPending("ConfrontingDeathEvent2025.getBonusRewards", Value { { "status", 1 }, { "milestone", 3 } }));
   EXPECT_NE(toasts().back().find("fewer milestones"), std::string::npos);
+  closeReward();
   press("milestoneMC.btn_close");
   EXPECT_FALSE(visible("milestoneMC"));
 }
@@ -236,11 +237,13 @@ TEST_F(ConfrontingDeathTest, BuyingTheLaterSkillReplacesTheBaseOneAndTakesTheAcc
   Character::character_skills = "skill_10";
   build();
   press("menuMC.btn_training");
-  // The preview's replay before any movie came does nothing; the pane closes with the panel's redraw.
+  // The preview's replay before any movie came does nothing; the pane lies over the rows and closes by its button.
   press("trainingMC.skill_1.btn_preview");
   EXPECT_TRUE(visible("trainingMC.previewMC"));
   press("trainingMC.previewMC.btn_replay");
   EXPECT_FALSE(menu->preview()->player());
+  press("trainingMC.previewMC.btn_close");
+  EXPECT_FALSE(visible("trainingMC.previewMC"));
   press("trainingMC.skill_1.btn_buy_0");
   confirm();
   ASSERT_TRUE(
@@ -315,6 +318,7 @@ TEST_F(ConfrontingDeathTest, EachSceneLeadsToItsBattleAndTheLastToNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     Character::resetBattleInfo(shell.get());
+    shell->loading(false);  // the battle of the case before has loaded
     shell->confronting_death_battle_counter = 1;
     play(c.scene);
     EXPECT_EQ(scene->lines(), c.lines);

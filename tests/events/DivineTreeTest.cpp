@@ -7,6 +7,7 @@
 #include "EventScreenFixture.h"
 #include "Storage/GameData.h"
 #include "events/DivineTree.h"
+#include "shell/ToolTip.h"
 
 namespace dw::test {
 namespace {
@@ -176,8 +177,8 @@ TEST_F(DivineTreeTest, APreviewClosedForgetsItsTreeAndItsPlantButtonThenSendsNot
   press("treeListMC.tree_0.btn_preview");
   press("previewMC.btn_close");
   EXPECT_EQ(screen->previewTree(), -1);
-  press("previewMC.btn_plant");
-  EXPECT_EQ(toasts().back(), DivineTree::INVALID_TREE);
+  EXPECT_FALSE(visible("previewMC"));
+  EXPECT_FALSE(clickOnStage(at("previewMC.btn_plant"))) << "the closed preview's button takes no click";
   EXPECT_EQ(callsOf("DivineTree.plantTree"), 0u);
 }
 
@@ -349,6 +350,22 @@ TEST_F(DivineTreeTest, TheBonusTiersUnlockByTotalHarvests) {
   EXPECT_DOUBLE_EQ(barScale("buffMC.content.bar"), 6.0 / 20.0);
   press("buffMC.content.btn_close");
   EXPECT_FALSE(visible("buffMC.content"));
+}
+
+TEST_F(DivineTreeTest, TheBonusTiersAndTheBarTellTheirTooltipUnderThePointer) {
+  build(divineTreeState(1, 0, 3, 2, 6));
+  press("buffMC.btn_open");
+  const std::pair<const char*, const char*> cases[] = {
+    { "buffMC.content.buff_0.clickmask", "Tier 1" },
+    { "buffMC.content.buff_3.clickmask", "Tier 4" },  // locked
+    { "buffMC.content.clickmask_bar", "Total Harvest: 6" },
+  };
+  for (const auto& [mask, label] : cases) {
+    SCOPED_TRACE(mask);
+    stage->handleMouseMove(2, 2);
+    hover(mask);
+    EXPECT_EQ(ToolTip::getInstance()->label(), label);
+  }
 }
 
 TEST_F(DivineTreeTest, WithoutItsRecordTheScreenSaysSoAndClosesBeforeAnyCall) {

@@ -136,11 +136,12 @@ TEST_F(EventMenuTest, TheTabAndPageAreKeptAcrossClosingAndReopening) {
 
 TEST_F(EventMenuTest, HoverLightsOnlyATabThatIsNotSelected) {
   build();
-  feedback_test::mouse(*at("btn_mainevent"), platform::display::MouseEvent::ROLL_OVER);
+  // The pointer over each tab's middle, and off it to the stage's corner.
+  hover("btn_mainevent");
   EXPECT_EQ(frame("btn_mainevent"), 2);
-  feedback_test::mouse(*at("btn_mainevent"), platform::display::MouseEvent::ROLL_OUT);
+  stage->handleMouseMove(2, 2);
   EXPECT_EQ(frame("btn_mainevent"), 1);
-  feedback_test::mouse(*at("btn_seasonal"), platform::display::MouseEvent::ROLL_OVER);
+  hover("btn_seasonal");
   EXPECT_EQ(frame("btn_seasonal"), 3) << "the selected tab stays selected";
 }
 

@@ -43,12 +43,11 @@ TEST_F(EventMinigamesServerTest, ASlimeGameFromTheCoverToTheServersFinishAndBack
   EXPECT_FALSE(menu()->art()->visible());
   // A few pops, then the clock plays out; the finish goes to the server, which checks its digest.
   runtime.advance(100);
+  // The first four a player's click reaches: a slime partly under another is skipped, as the click meets the other.
   int popped = 0;
   for (const auto& slime : game->slots())
-    if (slime && popped < 4) {
-      click(slime->getChildByName("body"));
-      ++popped;
-    }
+    if (slime && popped < 4 && clickOnStage(slime->getChildByName("body"))) ++popped;
+  EXPECT_EQ(popped, 4);
   EXPECT_EQ(game->score(), popped);
   for (int i = 0; i < 61 * 40; ++i) runtime.advance(25);
   ASSERT_TRUE(settle([&] { return game->won(); })) << lastMessage();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EventPopupClicks.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
@@ -91,6 +92,26 @@ class EventScreenFixture : public GatewayScreenTest {
     feedback_test::click(*target);
     step(60);
   }
+  // Moves the pointer onto the middle of the part, as the player hovers it; what lies on top there must be the part
+  // or something inside it.
+  void hover(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    const platform::display::Rectangle box = target->getBounds(stage.get());
+    const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+    const auto over = stage->hitTarget(x, y);
+    bool reaches = false;
+    for (const DisplayObject* o = over.get(); o && !reaches; o = o->parent()) reaches = o == target.get();
+    EXPECT_TRUE(reaches) << "hover " << path << " reaches " << stagePath(over.get());
+    stage->handleMouseMove(x, y);
+  }
+  // Clicks a backdrop where its panel leaves it bare.
+  void pressBackdrop(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    EXPECT_TRUE(clickBackdrop(*target)) << path;
+    step(60);
+  }
   // The indexes i below n whose part prefix + i is shown.
   std::vector<int> shown(const std::string& prefix, int n) {
     std::vector<int> out;
@@ -127,6 +148,16 @@ class EventScreenFixture : public GatewayScreenTest {
     for (const auto& child : shell->loader()->children())
       if (std::dynamic_pointer_cast<GetReward>(child)) return true;
     return false;
+  }
+  // Closes the reward popup on top by its confirm button, as the player does before going on.
+  void closeReward() {
+    EXPECT_TRUE(closeRewardIn(*shell->loader()));
+    step(60);
+  }
+  // Closes the notice on top by its close button.
+  void closeNotice() {
+    EXPECT_TRUE(closeNoticeIn(*shell->loader()));
+    step(60);
   }
 
  private:

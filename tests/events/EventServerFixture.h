@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "EventPopupClicks.h"
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
 #include "support/AccountShopsFixture.h"
@@ -38,6 +39,11 @@ class EventServerTest : public AccountShopsTest {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
     click(target);
+  }
+  // Closes the reward popup on top by its confirm button, as the player does before going on.
+  void closeReward() {
+    EXPECT_TRUE(closeRewardIn(*shell->loader()));
+    runtime.advance(25);
   }
   // Lets game time pass a frame at a time while the network answers.
   bool settle(const std::function<bool()>& done, int frames = 400) {

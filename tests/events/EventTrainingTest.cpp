@@ -96,6 +96,7 @@ TEST_F(EventTrainingTest, ThePriceCallAndChainOfEachMemberForBothAccounts) {
     EXPECT_EQ(Character::account_tokens.get(), 5000 - c.firstPrice);
     EXPECT_GT(Character::hasSkill("skill_2"), 0);
     EXPECT_TRUE(panel->owned(0));
+    closeReward();
     if (c.secondPrice < 0) {
       EXPECT_FALSE(visible("contentMC.Item_1.skill")) << "only the first offer is for sale";
       EXPECT_EQ(text("contentMC.Item_1.skillName"), "Harvest Slash") << "the others show their name";

@@ -118,9 +118,10 @@ TEST_F(FestivalGachaTest, EasterCallsByItsOwnNamesAndArgumentOrders) {
     ASSERT_TRUE(answerPending("EasterEvent2026.playGacha", festivalDrawn(Value::array({ "material_6" }), c.coins)));
     EXPECT_EQ(Character::account_tokens.get(), c.tokens);
     EXPECT_EQ(Character::getMaterialAmount("material_2250"), c.coins);
+    EXPECT_EQ(popupThemes(), (std::vector<std::string> { "easter" }));
+    closeReward();
   }
   EXPECT_EQ(callsOf("EasterEvent2026.getGachaRewards"), 0u);
-  EXPECT_EQ(popupThemes(), (std::vector<std::string> { "easter", "easter", "easter" }));
 
   press("historyBtn");
   EXPECT_EQ(lastArgs("EasterEvent2026.getBonusMilestones"), Value::array({ 70401, "session-1", "" }));
@@ -134,6 +135,10 @@ TEST_F(FestivalGachaTest, EasterCallsByItsOwnNamesAndArgumentOrders) {
                             Value { { "status", 1 }, { "reward", Value::array({ "material_3" }) } }));
   EXPECT_EQ(callsOf("EasterEvent2026.getBonusMilestones"), 2u) << "asked again after the claim";
   EXPECT_EQ(text("IconTxt"), "7") << "the local count of the draw coin";
+  ASSERT_TRUE(answerPending("EasterEvent2026.getBonusMilestones",
+                            Value { { "status", 1 }, { "total_spins", 12 }, { "data", data } }));
+  closeReward();
+  press("bonusMC.btn_close");
 
   press("personalBtn");
   EXPECT_EQ(lastArgs("EasterEvent2026.getPersonalHistory"), Value::array({ 70401, "session-1" }));
@@ -154,6 +159,8 @@ TEST_F(FestivalGachaTest, EastersDrawButtonsStayOffUntilTheMachineIsBackAtIdle) 
   EXPECT_EQ(callsOf("EasterEvent2026.playGacha"), 1u) << "no second draw over the first one's animation";
   ASSERT_TRUE(untilFrame(GachaMachine::REVEAL_FRAME + 1));
   EXPECT_EQ(popupThemes().size(), 1u) << "the first draw's prizes at the 89th frame";
+  closeReward();
+  ASSERT_LT(frame("machineMC"), GachaMachine::IDLE_FRAME) << "closed while the machine still plays";
   press("tokenBtn_3");
   EXPECT_EQ(callsOf("EasterEvent2026.playGacha"), 1u);
   ASSERT_TRUE(untilFrame(1));
@@ -167,6 +174,7 @@ TEST_F(FestivalGachaTest, EastersDrawButtonsStayOffUntilTheMachineIsBackAtIdle) 
   EXPECT_EQ(callsOf("EasterEvent2026.playGacha"), 3u);
   press("btnSkip");
   ASSERT_TRUE(answerPending("EasterEvent2026.playGacha", festivalDrawn(Value::array({ "material_4" }), 10)));
+  closeReward();
   press("tokenBtn_1");
   EXPECT_EQ(callsOf("EasterEvent2026.playGacha"), 4u);
 }
@@ -207,6 +215,7 @@ TEST_F(FestivalGachaTest, TheFortuneMachineEmbeddedInItsHostsClip) {
         answerPending("FortuneFestivalEvent.getGachaRewards", festivalDrawn(Value::array({ "material_6" }), 4)));
     EXPECT_EQ(Character::account_tokens.get(), opening == 0 ? 250 : 0);
     EXPECT_EQ(popupThemes().back(), "anniversary");
+    closeReward();
 
     hostPress("btnPanelMc.historyBtn");
     const Value data = Value::array({ { { "id", "material_1:5" }, { "req", 1 }, { "claimed", false } } });
@@ -216,6 +225,7 @@ TEST_F(FestivalGachaTest, TheFortuneMachineEmbeddedInItsHostsClip) {
     ASSERT_TRUE(answerPending("FortuneFestivalEvent.claimBonusGachaRewards",
                               Value { { "status", 1 }, { "reward", Value::array({ "material_1:5" }) } }));
     EXPECT_EQ(popupThemes().back(), "moyai");
+    closeReward();
 
     hostPress("btnClose");
     EXPECT_EQ(closed, opening + 1);

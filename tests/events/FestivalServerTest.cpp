@@ -41,9 +41,10 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   ASSERT_TRUE(settle([&] {
     return std::dynamic_pointer_cast<platform::display::MovieClip>(at("machineMC"))->currentLabel() == "idle";
   }));
+  closeReward();
   press("btnSkip");
   press("tokenBtn_1");
-  ASSERT_TRUE(settle([&] { return rewardPopups() == 2; })) << lastMessage();
+  ASSERT_TRUE(settle([&] { return rewardPopups() == 1; })) << lastMessage();
   const Value draws = callsNamed("EasterEvent2026.playGacha");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 20 + prizeTokens(draws));
   ASSERT_EQ(draws.size(), 2u);
@@ -51,6 +52,7 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   EXPECT_EQ(draws[0]["args"][3], 3);
   EXPECT_EQ(draws[1]["args"][2], "tokens");
   EXPECT_EQ(draws[1]["answer"]["status"], 1);
+  closeReward();
 
   press("historyBtn");
   ASSERT_TRUE(settle([&] { return at("bonusMC")->visible() && !overlayUp(); }));
@@ -58,9 +60,10 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   ASSERT_TRUE(at("bonusMC.btn_claim_1")->visible()) << "3 draws reached";
   EXPECT_FALSE(at("bonusMC.btn_claim_2")->visible()) << "5 draws not yet";
   press("bonusMC.btn_claim_1");
-  ASSERT_TRUE(settle([&] { return rewardPopups() == 3; })) << lastMessage();
+  ASSERT_TRUE(settle([&] { return rewardPopups() == 1; })) << lastMessage();
   ASSERT_TRUE(settle([&] { return !overlayUp() && !at("bonusMC.btn_claim_1")->visible(); }));
   EXPECT_EQ(callsNamed("EasterEvent2026.claimBonusMilestone")[0]["args"][2], 1);
+  closeReward();
   press("bonusMC.btn_close");
 
   press("personalBtn");
@@ -84,6 +87,7 @@ TEST_F(FestivalServerTest, TheFortuneDrawAsAPanelMovieCallsAtItsEightyNinthFrame
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0]["args"][0], Character::sessionkey) << "the session key first";
   EXPECT_EQ(draws[0]["answer"]["rewards"].size(), 3u);
+  closeReward();
   press("btnPanelMc.prizelistBtn");
   ASSERT_TRUE(settle([&] { return at("popupPrizeListMC")->visible() && !overlayUp(); }));
   EXPECT_EQ(textAt("popupPrizeListMC.panelMC.dec1Txt"), "Biggest Prize");

@@ -226,6 +226,7 @@ TEST_F(FortuneFestivalTest, TheBattleMilestonesByIndex) {
   EXPECT_TRUE(rewardPopup());
   EXPECT_FALSE(visible("milestoneMC.reward_2.btn_claim"));
   EXPECT_FALSE(visible("milestoneMC.reward_2.lock"));
+  closeReward();
   // A refused claim leaves the tier claimable.
   press("milestoneMC.reward_1.btn_claim");
   ASSERT_TRUE(
@@ -269,6 +270,7 @@ TEST_F(FortuneFestivalTest, TheSpendingTrackClaimsByRequirement) {
   EXPECT_TRUE(Character::isItemOwned("back_1"));
   EXPECT_TRUE(visible("spendingMC.IconMc_2.IconMc.tickMC"));
   EXPECT_TRUE(rewardPopup());
+  closeReward();
   press("spendingMC.btnClose");
   EXPECT_TRUE(menuVisible());
 
@@ -381,7 +383,8 @@ TEST_F(FortuneFestivalTest, ClosingTheHubDetachesTheSlotScreenMidSpinAndNothingR
                                     { "tokens", 490 },
                                     { "wins", Value::array({ { { "line", 0 }, { "run", 5 }, { "symbol", 4 } } }) } }));
   ASSERT_TRUE(machine->busy());
-  press("btnClose");
+  // The slot screen lies over the hub and its close; the hub goes mid-spin when the shell closes it.
+  hub->destroy();
   EXPECT_TRUE(hub->destroyed());
   EXPECT_TRUE(slots->destroyed());
   EXPECT_TRUE(machine->destroyed());

@@ -167,12 +167,14 @@ TEST_F(GachaTest, TheEventMachineRevealsAtItsEightyNinthFrameOrAtOnceWithSkip) {
   EXPECT_EQ(machineLabel(), "idle") << "idle again at the 96th";
   step(500);
   EXPECT_EQ(frame("machineMC"), 1) << "and stopped there";
+  closeReward();
+  EXPECT_EQ(popups(), 0u);
 
   press("btnSkip");
   EXPECT_TRUE(machine->skip());
   press("tokenBtn_1");
   ASSERT_TRUE(answerPending("ChristmasEvent2025.getGachaRewards", drawn(Value::array({ "material_6" }), 10)));
-  EXPECT_EQ(popups(), 2u) << "with skip on, at once";
+  EXPECT_EQ(popups(), 1u) << "with skip on, at once";
   EXPECT_EQ(machineLabel(), "idle");
 }
 
@@ -208,6 +210,7 @@ TEST_F(GachaTest, TheDailyDrawSendsItsCallAtTheEightyNinthFrame) {
   ASSERT_TRUE(answerPending("ChristmasEvent2021.getGachaRewards", drawn(Value::array({ "material_6" }), 10)));
   EXPECT_EQ(popups(), 1u) << "the popup at the reply";
   EXPECT_EQ(Character::account_tokens.get(), 450);
+  closeReward();
 
   // A machine stopped before its 89th frame (a screen opened over it stops it) still sends the call.
   press("btnPanelMc.tokenBtn_1");
@@ -244,6 +247,7 @@ TEST_F(GachaTest, TheEventMilestones) {
   data[1]["claimed"] = true;
   ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards",
                             Value { { "status", 1 }, { "total_spins", 3 }, { "data", data } }));
+  closeReward();
   EXPECT_EQ(shown("bonusMC.btn_claim_", 8), std::vector<int> {});
   EXPECT_EQ(text("bonusMC.iconMc1.ownedTxt"), "Owned");
 
@@ -465,7 +469,10 @@ TEST_F(DragonGachaTest, ItsDrawsAsTheServerReceivesThemWhatTheyDeductAndTheRewar
     EXPECT_EQ(popupSlots(), slots) << "a slot for every prize of the draw";
     step(2000);
     EXPECT_EQ(frame(D + "popUpGetReward"), GachaMachine::POPUP_STOP_FRAME + 1) << "stopped at its 14th frame";
-    press(D + (c.rewards.size() > 1 ? "popUpGetReward.bg" : "popUpGetReward.panelMC.btnOk"));
+    if (c.rewards.size() > 1)
+      pressBackdrop(D + "popUpGetReward.bg");
+    else
+      press(D + "popUpGetReward.panelMC.btnOk");
     EXPECT_FALSE(visible(D + "popUpGetReward"));
     EXPECT_EQ(frame(D + "popUpGetReward"), 1);
     press(D + "token_1Btn");
@@ -610,6 +617,14 @@ TEST_F(DragonGachaTest, ARefusedOpeningClosesTheScreenAndALateReplyChangesNothin
     { { { "status", 0 }, { "error", "Invalid session" } }, false, "" },
   };
   GameData::constructData(Value::array({ { { "id", "dragon_gacha" }, { "data", dragonRecord(1, 1, 1) } } }));
+  // A draw under way when the screen closes.
+  auto drawing = open<GachaMachine>("DragonGacha", GachaMachine::DRAGON);
+  ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", Value { { "status", 1 }, { "coin", 10 } }));
+  press(D + "token_1Btn");
+  drawing->destroy();
+  ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", drawn(Value::array({ "material_1" }), 3)));
+  EXPECT_EQ(Character::account_tokens.get(), 500) << "a draw answered after the close changes nothing";
+  EXPECT_EQ(Character::getMaterialAmount("material_1"), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());
     auto dragon = open<GachaMachine>("DragonGacha", GachaMachine::DRAGON);
@@ -617,14 +632,9 @@ TEST_F(DragonGachaTest, ARefusedOpeningClosesTheScreenAndALateReplyChangesNothin
     ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", c.reply));
     EXPECT_EQ(dragon->destroyed(), c.closes);
     if (!c.told.empty()) { EXPECT_EQ(toasts().back(), c.told); }
-    if (!c.closes) {
-      EXPECT_EQ(text(D + "IconTxt"), "") << "the coin text as the art shows it";
-      press(D + "token_1Btn");
-      dragon->destroy();
-      ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaRewards", drawn(Value::array({ "material_1" }), 3)));
-      EXPECT_EQ(Character::account_tokens.get(), 500) << "a draw answered after the close changes nothing";
-      EXPECT_EQ(Character::getMaterialAmount("material_1"), 0);
-    }
+    // The error screen that a failed call brings lies over the screen; the player can only go back to the login.
+    if (!c.closes) { EXPECT_EQ(text(D + "IconTxt"), "") << "the coin text as the art shows it"; }
+    dragon->destroy();
   }
 }
 

@@ -96,6 +96,9 @@ TEST_F(GiveawayCenterTest, ARunningGiveawayItsTasksPrizesAndJoin) {
 
 TEST_F(GiveawayCenterTest, EachCountdownStaysRightAcrossTabSwitches) {
   build(giveawayList(Value::array({ giveawayRecord(1, 95), giveawayRecord(2, 7260) })));
+  // The shell's event catalogue call answered, as the server does: a call left waiting through the ten minutes
+  // below would time out and bring the reconnect notice over the screen.
+  while (answerPending("EventsService.get", Value { { "events", Value::array() } })) {}
   struct Step {
     int64_t advanceMs;
     const char* tab;  // "" to stay
@@ -138,10 +141,14 @@ TEST_F(GiveawayCenterTest, AnEndedGiveawaysWinnersTenAPageEscapedAndOpeningThePr
   EXPECT_EQ(shown("winnerMC.winner", 10), std::vector<int> { 0 });
   EXPECT_EQ(text("winnerMC.winner0.txt"), "[80011] <b>Taro</b>") << "the name escaped, not taken for markup";
   press("winnerMC.winner0");
-  bool profile = false;
-  for (const auto& child : shell->loader()->children())
-    profile |= std::dynamic_pointer_cast<UI_Friend_Profile>(child) != nullptr;
-  EXPECT_TRUE(profile);
+  auto profile = topmostIn<UI_Friend_Profile>(*shell->loader());
+  ASSERT_TRUE(profile);
+  // The player waits for the profile and closes it before going on with the giveaways.
+  ASSERT_TRUE(answerPending("CharacterService.getInfo", Value { { "status", 2 }, { "result", "Not found." } }));
+  closeNotice();
+  EXPECT_TRUE(clickOnStage(profile->part("btn_close")));
+  step(60);
+  EXPECT_TRUE(profile->destroyed());
   press("tab1");
   EXPECT_FALSE(visible("winnerMC")) << "the running one shows no winners";
   EXPECT_TRUE(visible("btn_join"));

@@ -222,7 +222,10 @@ TEST_F(HalloweenTest, TheMilestonesShowTheirClaimsByTheReply) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.battles);
-    if (!pending("HalloweenEvent2025.getBonusRewards")) press(detail("milestoneBtn"));
+    if (!pending("HalloweenEvent2025.getBonusRewards")) {
+      press("milestoneMC.content.btnClose");
+      press(detail("milestoneBtn"));
+    }
     Value flags = Value::array();
     for (bool f : c.claimed) flags.push_back(f);
     ASSERT_TRUE(answerPending("HalloweenEvent2025.getBonusRewards",
@@ -246,10 +249,17 @@ TEST_F(HalloweenTest, TheMilestonesShowTheirClaimsByTheReply) {
   bool popup = false;
   for (const auto& child : shell->loader()->children()) popup = popup || std::dynamic_pointer_cast<GetReward>(child);
   EXPECT_TRUE(popup);
+  ASSERT_TRUE(
+      answerPending("HalloweenEvent2025.getBonusRewards",
+                    Value { { "status", 1 }, { "milestone", 99 }, { "rewards", Value::array({ true, false }) } }));
+  closeReward();
   // A refused claim, or one whose reward is no list of ids, changes nothing.
   for (const Value& reply : { Value { { "status", 2 }, { "result", "Not enough battles yet." } },
                               Value { { "status", 1 }, { "reward", Value::array({ 7 }) } } }) {
-    if (!pending("HalloweenEvent2025.getBonusRewards")) press(detail("milestoneBtn"));
+    if (!pending("HalloweenEvent2025.getBonusRewards")) {
+      press("milestoneMC.content.btnClose");
+      press(detail("milestoneBtn"));
+    }
     ASSERT_TRUE(
         answerPending("HalloweenEvent2025.getBonusRewards",
                       Value { { "status", 1 }, { "milestone", 99 }, { "rewards", Value::array({ false, false }) } }));

@@ -298,15 +298,18 @@ TEST_F(HanamiMenuTest, PreviewsOpenInsideTheScreenAndEscapeClosesNothing) {
   press("battleMC.iconMc_0.btn_preview");
   EXPECT_TRUE(visible("previewItemMC")) << "a back item on the figure";
   EXPECT_EQ(menu->itemPreviews(), 1u);
+  // The preview lies over the prize row: the player closes it before opening the next.
+  press("previewItemMC.btn_close");
+  EXPECT_EQ(menu->itemPreviews(), 0u) << "the closed preview's outfit manager gone";
   press("battleMC.iconMc_0.btn_preview");
-  EXPECT_EQ(menu->itemPreviews(), 2u) << "a second preview dresses the figure again";
+  EXPECT_EQ(menu->itemPreviews(), 1u) << "a preview opened again dresses the figure again";
   escape();
   EXPECT_TRUE(visible("previewItemMC")) << "Escape closes nothing here";
   EXPECT_TRUE(visible("battleMC"));
   EXPECT_FALSE(menu->destroyed());
   press("previewItemMC.btn_close");
   EXPECT_FALSE(visible("previewItemMC"));
-  EXPECT_EQ(menu->itemPreviews(), 0u) << "both outfit managers gone";
+  EXPECT_EQ(menu->itemPreviews(), 0u) << "its outfit manager gone";
   press("battleMC.iconMc_1.btn_preview");
   EXPECT_TRUE(visible("previewMC")) << "a skill's animation";
   ASSERT_TRUE(menu->skillPreview()->waiting()) << "its movie on its way";

@@ -234,6 +234,11 @@ TEST_F(IndependenceTest, TheKillMilestonesDrawEightTiersAndAClaimOpensThemAgain)
   EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(Character::isItemOwned("material_3"));
   EXPECT_TRUE(pending("IndependenceEvent2025.getBonusRewards")) << "the track asked for again";
+  flags[2] = true;
+  ASSERT_TRUE(answerPending("IndependenceEvent2025.getBonusRewards",
+                            Value { { "status", 1 }, { "milestone", 3 }, { "rewards", flags } }));
+  EXPECT_EQ(shown("milestoneMC.btn_claim_", 8), (std::vector<int> { 1 })) << "the claimed tier drawn again";
+  closeReward();
   // The global milestones from the battle menu's own button.
   press("milestoneMC.btnClose");
   press("battleBtn");

@@ -136,6 +136,7 @@ TEST_F(JusticeBadgeTest, AnExchangeAsTheServerReceivesItAndWhatItChanges) {
   for (const auto& child : shell->loader()->children())
     popups += std::dynamic_pointer_cast<GetReward>(child) != nullptr;
   EXPECT_EQ(popups, 1u);
+  closeReward();
   press("exchangeBtn_0");
   EXPECT_FALSE(confirmation()) << "2 badges reach no row";
 }
@@ -145,11 +146,6 @@ TEST_F(JusticeBadgeTest, RefusalsChangeNothing) {
   build({ { "status", 2 }, { "result", "The event has ended." } });
   EXPECT_TRUE(screen->destroyed());
   EXPECT_EQ(toasts().back(), "The event has ended.");
-  build({ { "status", 0 }, { "error", "Invalid session" } });
-  EXPECT_FALSE(screen->destroyed());
-  EXPECT_EQ(text("ownedTxt"), "x0");
-  press("exchangeBtn_0");
-  EXPECT_FALSE(confirmation());
 
   Character::addRewards(Value::array({ "material_2110:12" }));
   build(data(12));
@@ -162,6 +158,11 @@ TEST_F(JusticeBadgeTest, RefusalsChangeNothing) {
   EXPECT_EQ(text("ownedTxt"), "x12");
   press("exchangeBtn_1");
   EXPECT_TRUE(confirmation()) << "the player can try again";
+
+  // Last, since the error screen of a failed call lies over everything and leads only back to the login.
+  build({ { "status", 0 }, { "error", "Invalid session" } });
+  EXPECT_FALSE(screen->destroyed());
+  EXPECT_EQ(text("ownedTxt"), "x0");
 }
 
 TEST_F(JusticeBadgeTest, ClosingLeavesTheShellsOwnListeners) {

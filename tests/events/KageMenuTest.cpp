@@ -5,6 +5,7 @@
 // a fault on each call, which lifts the loading cover and says so.
 #include <gtest/gtest.h>
 
+#include "EventPopupClicks.h"
 #include "Storage/Character.h"
 #include "events/KageMenu.h"
 #include "events/KageSkillPackage.h"
@@ -194,6 +195,7 @@ TEST_F(KageTest, FollowAKageClaimItsPathAndBuyTheAdvancedSkill) {
       EXPECT_TRUE(shown->state()->claimed[static_cast<size_t>(m)]);
       EXPECT_FALSE(at(tree, "mission_" + std::to_string(m))->visible());
       EXPECT_TRUE(at(tree, "skill_" + std::to_string(m) + ".tickMC")->visible());
+      EXPECT_TRUE(closeRewardIn(*shell->loader())) << "each claim's reward popup, closed before the next";
     }
   }
   EXPECT_EQ(material("material_1"), before - 13) << "the essences the claims took";
@@ -237,6 +239,7 @@ TEST_F(KageTest, FollowAKageClaimItsPathAndBuyTheAdvancedSkill) {
   // 900 and the missions' 110 tokens, less the free price: the reply's balance.
   EXPECT_EQ(Character::account_tokens.get(), 900 + 110 - 500);
   EXPECT_GT(Character::hasSkill("skill_4001"), 0);
+  EXPECT_TRUE(closeRewardIn(*shell->loader())) << "the skill's reward popup";
 
   click(at(shop, "MaterialsMarket"));
   EXPECT_TRUE(package->destroyed());

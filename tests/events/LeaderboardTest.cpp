@@ -173,11 +173,12 @@ TEST_F(LeaderboardTest, RefusedRepliesCloseTheBoardAndUnreadableOnesChangeNothin
   badRank["data"][1]["rank"] = "first";
   Value noId = board(5);
   noId["data"][2].erase("char_id");
+  // The failed call last: its error screen lies over everything and leads only back to the login.
   const Case cases[] = {
     { { { "status", 2 }, { "result", "The event is over." } }, true },
-    { { { "status", 0 }, { "error", "1003" } }, true },
     { badRank, false },
     { noId, false },
+    { { { "status", 0 }, { "error", "1003" } }, true },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());

@@ -286,8 +286,11 @@ TEST_F(ShadowCircusTest, TheTrainingChainForAFreeAndAPremiumAccount) {
   EXPECT_EQ(Character::account_tokens.get(), 400);
   EXPECT_TRUE(visible("trainingMC.skill_1.tick"));
   EXPECT_TRUE(rewardPopup());
-  // A refused purchase changes nothing.
+  closeReward();
+  // A refused purchase changes nothing (the skill given back, the menu opened again for its buy button).
   Character::updateSkills("skill_11", false);
+  build();
+  press("menuMC.btn_training");
   press("trainingMC.skill_1.btn_buy_0");
   accept();
   ASSERT_TRUE(answerPending(circus("buySkill"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));

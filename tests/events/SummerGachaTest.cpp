@@ -117,20 +117,24 @@ TEST_F(SummerGachaTest, TheDrawGoesAtThePressAndOnlyAnAcceptedOnePlaysTheMachine
   EXPECT_EQ(popups(), (std::vector<std::vector<std::string>> { { "wpn_2" } }));
   step(2000);
   EXPECT_EQ(machineFrame(), 1) << "idle after its 96th frame";
+  closeReward();
   // With skip on, the popup comes with the reply and the machine stays idle.
   press("btnSkip");
   press("ticketBtn_1");
   EXPECT_EQ(lastArgs(summerGachaCall("getGachaRewards")), Value::array({ 70401, "session-1", "coins", 1 }));
   ASSERT_TRUE(answerDraw(Value::array({ "material_5" })));
-  EXPECT_EQ(popups().size(), 2u);
+  EXPECT_EQ(popups(), (std::vector<std::vector<std::string>> { { "material_5" } }));
   EXPECT_EQ(machineFrame(), 1);
 }
 
 TEST_F(SummerGachaTest, ASecondDrawOverTheFirstRestartsTheMachineAndHidesNeitherPopup) {
+  // After the 89th frame the first draw's popup lies over the draw buttons: the player closes it to draw again.
   struct Case {
     const char* name;
-    bool firstShownBefore;  // the first draw's popup is up before the second draw's reply
-  } cases[] = { { "second before the first's 89th frame", false }, { "second after it", true } };
+    bool firstShownBefore;  // the first draw's popup is up (and closed) before the second draw
+    std::vector<std::vector<std::string>> popups;
+  } cases[] = { { "second before the first's 89th frame", false, { { "wpn_1" }, { "back_2" } } },
+                { "second after it", true, { { "back_2" } } } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::shared_ptr<GetReward>> open;
@@ -140,16 +144,16 @@ TEST_F(SummerGachaTest, ASecondDrawOverTheFirstRestartsTheMachineAndHidesNeither
     build();
     press("tokenBtn_1");
     ASSERT_TRUE(answerDraw(Value::array({ "wpn_1" })));
-    if (c.firstShownBefore)
+    if (c.firstShownBefore) {
       ASSERT_TRUE(untilFrame(GachaMachine::REVEAL_FRAME + 1));
-    else
+      closeReward();
+    } else
       ASSERT_TRUE(untilFrame(40));
     press("tokenBtn_1");
     ASSERT_TRUE(answerDraw(Value::array({ "back_2" })));
     EXPECT_LT(machineFrame(), 40) << "restarted from \"draw\"";
     ASSERT_TRUE(untilFrame(GachaMachine::REVEAL_FRAME + 1));
-    EXPECT_EQ(popups(), (std::vector<std::vector<std::string>> { { "wpn_1" }, { "back_2" } }))
-        << "each draw's own popup, the later above";
+    EXPECT_EQ(popups(), c.popups) << "each draw's own popup, the later above";
   }
 }
 

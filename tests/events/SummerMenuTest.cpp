@@ -95,11 +95,13 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
     std::vector<const char*> open;  // buttons pressed, in order ("refill" opens the cover's refill confirmation)
     std::vector<const char*> closes;  // what each press closes, "screen" last
   };
+  // Each stack as a player builds it: every page covers the menu's buttons, so no page is opened over another.
   const Case cases[] = {
-    { "over training",
-      { "menuMC.btn_training", "menuMC.btn_rewardList", "menuMC.btn_story", "cover", "refill" },
-      { "confirmation", "minigameCoverMC", "storyMC", "trainingMC", "rewardListMC", "screen" } },
-    { "over the track", { "menuMC.btn_milestone", "menuMC.btn_story" }, { "storyMC", "milestoneMC", "screen" } },
+    { "over training", { "menuMC.btn_training" }, { "trainingMC", "screen" } },
+    { "over the cover", { "cover", "refill" }, { "confirmation", "minigameCoverMC", "screen" } },
+    { "over the reward list", { "menuMC.btn_rewardList" }, { "rewardListMC", "screen" } },
+    { "over the track", { "menuMC.btn_milestone" }, { "milestoneMC", "screen" } },
+    { "over the story", { "menuMC.btn_story" }, { "storyMC", "screen" } },
     { "over the battle", { "menuMC.btn_battle", "battleMC.heartBtn" }, { "confirmation", "battleMC", "screen" } },
   };
   for (const Case& c : cases) {
@@ -112,6 +114,9 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
         press("minigameCoverMC.heartBtn");
       else
         press(button);
+      if (std::string(button) == "menuMC.btn_milestone")
+        ASSERT_TRUE(answerPending(summer("getBonusRewards"),
+                                  { { "status", 1 }, { "milestone", 0 }, { "rewards", Value::array() } }));
     }
     for (const char* closed : c.closes) {
       SCOPED_TRACE(closed);

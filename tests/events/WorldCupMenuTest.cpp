@@ -72,8 +72,9 @@ TEST_F(WorldCupMenuTest, TenHeartsTheNamedBossesAndTheHelpTooltip) {
   EXPECT_EQ(text("battleMC.enemy_1.txt_name"), "Keeper Golem");
   EXPECT_EQ(text("battleMC.goldMc.txt"), "5400");
   EXPECT_EQ(text("battleMC.xpMc.txt"), "5400");
-  platform::display::MouseEvent roll { std::string(platform::display::MouseEvent::ROLL_OVER), false };
-  at("menuMC.btn_help")->dispatchEvent(roll);
+  // The help button is hovered once the battle page over it is closed.
+  press("battleMC.btn_close");
+  hover("menuMC.btn_help");
   EXPECT_EQ(ToolTip::getInstance()->label(), "Until 19 July");
 }
 

@@ -181,8 +181,8 @@ TEST_F(WorldCupPenaltyTest, AfterTheFortyFifthTickTheScoreGoesOutWithItsDigestAn
   EXPECT_EQ(args, Value::array({ 70401, "session-1", 330, REVAD::hash("70401_330_abc"), "abc" }));
   EXPECT_EQ(WorldCupMenu::minigameDigestInput("12", 330, "abc"), "12_330_abc");
   EXPECT_TRUE(overlayUp());
-  // A shot while the finish is out moves the ball but counts nothing, and sends nothing.
-  shoot(0, 1);
+  // While the finish is out its overlay takes the player's shot: nothing counts, nothing is sent.
+  EXPECT_FALSE(clickOnStage(at(std::string("minigameMC.") + WorldCupMenu::LANE_TABLE[0].button)));
   EXPECT_EQ(menu->count().score, 330);
   EXPECT_EQ(text("minigameMC.score_txt"), "330");
   EXPECT_FALSE(visible("minigameMC.goal_mc"));
@@ -202,10 +202,10 @@ TEST_F(WorldCupPenaltyTest, AfterTheFortyFifthTickTheScoreGoesOutWithItsDigestAn
 TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
   openCover(0);
   Character::battle_code = "old";
-  // A start without energy is sent; its refusal leaves the cover and the code as they were. A second start waits
-  // for the first's reply.
+  // A start without energy is sent; its refusal leaves the cover and the code as they were. A second start meets
+  // the overlay of the first's call.
   press("minigameCoverMC.btn_start");
-  press("minigameCoverMC.btn_start");
+  EXPECT_FALSE(clickOnStage(at("minigameCoverMC.btn_start")));
   EXPECT_EQ(waiting("startMinigame"), 1u);
   ASSERT_TRUE(
       answerPending(call("startMinigame"), { { "status", 2 }, { "result", "You do not have enough energy." } }));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldCupFixture.h"
+#include "shell/ToolTip.h"
 
 namespace dw::test {
 namespace {
@@ -324,16 +325,36 @@ TEST_F(WorldCupPredictionsTest, TheVotingPeriodsPricesAndThePredictionPrizes) {
   EXPECT_EQ(argument, Value("hair_1_%s")) << "the prize ids stand as they are";
 }
 
+TEST_F(WorldCupPredictionsTest, CountriesAndTeamsNameThemselvesUnderThePointer) {
+  build();
+  const auto named = [&](const std::string& mask, const std::string& label) {
+    SCOPED_TRACE(mask);
+    stage->handleMouseMove(2, 2);
+    hover(mask);
+    EXPECT_EQ(ToolTip::getInstance()->label(), label);
+  };
+  openCountries("btn_country");
+  named("countryListMC.country_0.clickmask", PREDICTION_COUNTRIES[0]);
+  named("countryListMC.country_5.clickmask", PREDICTION_COUNTRIES[5]);
+  press("countryListMC.btn_close");
+  openMatches();
+  named("bettingMC.match_0.homeTeam.clickmask", "Brazil");
+  named("bettingMC.match_0.awayTeam.clickmask", "Japan");
+}
+
 TEST_F(WorldCupPredictionsTest, EscapeClosesThePopupsInTheirOrderThenTheScreen) {
+  // Each popup covers the menu's buttons, so the player opens one at a time.
   build();
   press("menuMC.btn_betReward");
-  openMatches();
-  ASSERT_TRUE(visible("betPrizeListMC") && visible("bettingMC"));
-  escape();
-  EXPECT_FALSE(visible("bettingMC"));
-  EXPECT_TRUE(visible("betPrizeListMC"));
+  ASSERT_TRUE(visible("betPrizeListMC"));
   escape();
   EXPECT_FALSE(visible("betPrizeListMC"));
+  EXPECT_FALSE(menu->destroyed());
+  openMatches();
+  ASSERT_TRUE(visible("bettingMC"));
+  escape();
+  EXPECT_FALSE(visible("bettingMC"));
+  EXPECT_FALSE(menu->destroyed());
   openCountries("btn_country");
   escape();
   EXPECT_FALSE(visible("countryListMC"));

@@ -17,6 +17,7 @@
 #include "platform/sound/SoundManager.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
+#include "support/StageClick.h"
 
 namespace dw::feedback_test {
 
@@ -84,10 +85,7 @@ inline std::shared_ptr<platform::display::TextField> text(const std::string& nam
   return t;
 }
 
-inline void click(platform::display::DisplayObject& target) {
-  platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-  target.dispatchEvent(e);
-}
+inline void click(platform::display::DisplayObject& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
 
 inline void mouse(platform::display::DisplayObject& target, std::string_view type) {
   platform::display::MouseEvent e { std::string(type) };

@@ -32,6 +32,7 @@
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
+#include "support/StageClick.h"
 #include "tasks/core/VersionCheckTask.h"
 
 namespace dw::test {
@@ -110,11 +111,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
   void dismissErrors() {
     for (const auto& screen : errorScreens()) screen->removeFromParent();
   }
-  static void click(const platform::display::DisplayObjectPtr& target) {
-    ASSERT_TRUE(target);
-    platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
-    target->dispatchEvent(event);
-  }
+  static void click(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
   static void type(const std::shared_ptr<platform::display::TextField>& field, std::string_view text) {
     ASSERT_TRUE(field);
     field->setText(text);

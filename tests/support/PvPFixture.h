@@ -23,6 +23,7 @@
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 
@@ -166,8 +167,7 @@ class PvPTest : public ShellTest {
   void click(const std::string& path) {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
-    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-    target->dispatchEvent(e);
+    EXPECT_TRUE(dw::test::clickOnStage(target)) << path;
   }
   int frameOf(const std::string& path) const {
     auto clip = at<platform::display::MovieClip>(path);
