@@ -165,6 +165,9 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(m.name) + ", " + c.name);
       if (menu) menu->destroy();
+      // The shell's event catalogue calls answered, as the server does: one left waiting through the minutes the
+      // cases step would time out and bring the reconnect notice over the menu.
+      while (answerPending("EventsService.get", Value { { "events", Value::array() } })) {}
       GameData::constructData(Value::array({ { { "id", m.record }, { "data", hostRecord() } } }));
       step(10000);  // the toasts of the case before have gone
       const size_t toldBefore = toasts().size();

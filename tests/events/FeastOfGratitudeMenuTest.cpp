@@ -313,7 +313,9 @@ TEST_F(FeastOfGratitudeMenuTest, ClosingReleasesAPreviewOnItsWayAndOnlyTheMenusO
   step(2000);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(villageShown());
-  feedback_test::click(*target);
+  // The registry's own object is on no stage by design: its click is sent to it directly.
+  platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
+  target->dispatchEvent(click);
   EXPECT_EQ(heard, 1) << "the shell's registry keeps what others put there";
 }
 
