@@ -117,7 +117,10 @@ std::string ConfrontingDeathMenu::Page::runBoss() const {
 ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD),
       m_training(std::make_unique<bossevent::TrainingChain>(
-          *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME), false },
+          *this,
+          bossevent::TrainingChain::Row { .service = std::string(SERVICE),
+                                          .theme = std::string(THEME),
+                                          .replaces = bossevent::TrainingChain::Replaces::First },
           [this] { drawTraining(); })) {
   readRecord();
   m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("trainingMC.previewMC"),
@@ -320,8 +323,7 @@ void ConfrontingDeathMenu::confirmBuy(int index) {
   const Skill& s = m_training->offers()[static_cast<size_t>(index)];
   // The price follows the account, whichever buy button was used.
   const int64_t price = bossevent::TrainingChain::accountPrice(s);
-  shell().showConfirmation(bossevent::TrainingChain::question(s, price),
-                           guard([this, index, price] { m_training->buy(index, price); }));
+  m_training->ask(index, price);
 }
 
 void ConfrontingDeathMenu::openPreview(int index) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -96,7 +97,6 @@ class FortuneFestival : public Screen {
   void onGetTrainingData(const Reply& reply);
   void initTrainingUI();
   void confirmBuyTraining(int index);
-  void onTrainingBought(const Reply& reply);
   void closeTraining();
   void openSpending();
   void onGetSpendingData(const Reply& reply);
@@ -110,10 +110,6 @@ class FortuneFestival : public Screen {
   void closePanel();
   void teardown() override;
 
-  struct Training {
-    std::string id, name;
-    int64_t price[2] { 0, 0 };
-  };
   std::vector<Tier> m_spendingData, m_milestoneData;
   std::optional<bossevent::BattleMilestones> m_milestoneResponse;
   struct Spending {
@@ -121,7 +117,7 @@ class FortuneFestival : public Screen {
     std::vector<bool> claimed;
   };
   std::optional<Spending> m_spendingResponse;
-  std::vector<Training> m_trainingData;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   int m_targetClaim { -1 };
   std::shared_ptr<GachaMachine> m_gacha;
   std::shared_ptr<SlotMachineEvent> m_slots;

@@ -80,6 +80,18 @@ std::string numbered(std::string_view path, int n, std::string_view part = "") {
 PhantomKyunokiMenu::PhantomKyunokiMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+  // The purchase names no row (the server knows which one is for sale); a later row replaces the first.
+  m_training = std::make_unique<bossevent::TrainingChain>(
+      *this,
+      bossevent::TrainingChain::Row { .service = std::string(SERVICE),
+                                      .theme = std::string(THEME),
+                                      .replaces = bossevent::TrainingChain::Replaces::First,
+                                      .method = "buyPackage",
+                                      .sendsOffer = false },
+      [this] {
+        writeTokens();
+        drawTraining();
+      });
   readRecord();
   m_energyPage = std::make_unique<bossevent::EnergyPage>(
       *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
@@ -115,13 +127,7 @@ void PhantomKyunokiMenu::readRecord() {
   // The card's experience is worked out from the gold formula as well: the record's own is not read.
   m_boss.gold = m_boss.xp = bossevent::bossGold(bosses);
   m_boss.rewards = recordTexts(platform::at(bosses, "rewards"));
-  if (const Value& rows = platform::at(data, "training"); rows.is_array())
-    for (const Value& row : rows) {
-      Training t { recordText(row, "id"), recordText(row, "name") };
-      const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) t.price[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
-      m_training.push_back(std::move(t));
-    }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   m_milestones = bossevent::milestoneRows(data);
 }
 
@@ -277,10 +283,10 @@ void PhantomKyunokiMenu::drawTraining() {
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
     auto rowArt = part<DisplayObjectContainer>(base + ".iconMC")->parent();
-    const bool shown = static_cast<size_t>(row) < m_training.size();
+    const bool shown = static_cast<size_t>(row) < m_training->offers().size();
     if (rowArt) rowArt->setVisible(shown);
     if (!shown) continue;
-    const Training& t = m_training[static_cast<size_t>(row)];
+    const Training& t = m_training->offers()[static_cast<size_t>(row)];
     bossevent::drawPrize(shell(), events(), part(base + ".iconMC"), { t.id },
                          [this](const std::string& id) { preview(id); });
     const bool has = Character::hasSkill(t.id) > 0;
@@ -300,27 +306,8 @@ void PhantomKyunokiMenu::drawTraining() {
 }
 
 void PhantomKyunokiMenu::confirmBuy(int row) {
-  if (static_cast<size_t>(row) >= m_training.size()) return;
-  const Training& t = m_training[static_cast<size_t>(row)];
-  const int64_t price = t.price[Character::priceIndex() == 0 ? 0 : 1];
-  shell().showConfirmation(
-      "Confirm buying " + t.name + " for " + std::to_string(price) + " tokens?", guard([this, row, price] {
-        call(
-            std::string(SERVICE) + ".buyPackage", Value::array(),
-            [this, row, price](const Reply&) { onBought(row, price); }, bossevent::toldShort(shell()));
-      }));
-}
-
-void PhantomKyunokiMenu::onBought(int row, int64_t price) {
-  const Training& t = m_training[static_cast<size_t>(row)];
-  shell().giveReward(1, Value::array({ t.id }), THEME);
-  Character::updateSkills(t.id, true);
-  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
-  writeTokens();
-  // The later row is the earlier one's stronger form: it takes the earlier one's place.
-  if (row > 0) Character::updateSkills(m_training.front().id, false);
-  drawTraining();
-  bossevent::refreshHud(shell());
+  if (static_cast<size_t>(row) >= m_training->offers().size()) return;
+  m_training->ask(row, bossevent::TrainingChain::accountPrice(m_training->offers()[static_cast<size_t>(row)]));
 }
 
 // --- previews --------------------------------------------------------------------------------------------------
@@ -342,7 +329,6 @@ void PhantomKyunokiMenu::teardown() {
   m_skillPreview.reset();
   m_outfits.close();
   m_state.reset();
-  m_training.clear();
   m_milestones.clear();
 }
 

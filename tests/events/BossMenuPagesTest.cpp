@@ -4,7 +4,8 @@
 //   its price, Escape over the question, then a refusal, a reply without its figure and an accepted refill, each
 //   told or drawn on the menu's own hearts and token text;
 // - the training chain (bossevent::TrainingChain): the question with the account's price, a purchase confirmed
-//   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place.
+//   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place; and over
+//   every training page, its question closed first by Escape and gone with its menu.
 // Each menu's test file keeps what is its own (which energy a cover routes to, a price from the reply).
 #include <gtest/gtest.h>
 
@@ -19,8 +20,11 @@
 #include "Storage/GameData.h"
 #include "events/AnniversaryMenu.h"
 #include "events/ChristmasMenu.h"
+#include "events/ConfrontingDeathMenu.h"
 #include "events/EventBossMenu.h"
+#include "events/EventTraining.h"
 #include "events/FeastOfGratitudeMenu.h"
+#include "events/FortuneFestival.h"
 #include "events/HalloweenMenu.h"
 #include "events/HanamiMenu.h"
 #include "events/PhantomKyunokiMenu.h"
@@ -91,6 +95,16 @@ class BossMenuPagesTest : public BossMenuFixture<Screen> {
       auto menu = t.open<Menu>(std::string(Menu::NAME));
       EXPECT_TRUE(t.answerPending(dataCall, reply)) << dataCall;
       return menu;
+    };
+  }
+
+  // A screen opened on its movie without a data call, after `prepare` (the game data it reads).
+  template <class Panel, class... Rest>
+  static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> plain(std::function<void()> prepare,
+                                                                          std::string name, Rest... rest) {
+    return [=](BossMenuPagesTest& t) -> std::shared_ptr<Screen> {
+      if (prepare) prepare();
+      return t.open<Panel>(name, rest...);
     };
   }
 
@@ -318,49 +332,161 @@ TEST_F(BossMenuPagesTest, EscapeOverTheRefillQuestionClosesTheQuestionAloneAndTh
   }
 }
 
-// The members of the training chain: the menu opened, its training page, the call.
+// The two training offers every training page here sells.
+Value twoOffers() {
+  return Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
+                        { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } } });
+}
+
+// The members of the training chain: the menu opened, the way to its training page (and the call that page opens
+// with, answered with the two offers), its first buy button, the question it asks and the call.
 struct Trainer {
   const char* name;
   std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+  std::vector<std::string> presses;
+  std::string opened;
+  std::string button;
+  std::string question;
   std::string buy;
+  bool sendsOffer;
 };
 
-TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChainReplacesTheWeakerSkill) {
-  const Trainer trainers[] = {
+std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> trainingPanel(const EventTraining::Member& member) {
+  return BossMenuPagesTest::plain<EventTraining>(
+      [&member] {
+        GameData::constructData(
+            Value::array({ { { "id", std::string(member.record) }, { "data", { { "training", twoOffers() } } } } }));
+      },
+      std::string(member.name), std::ref(member));
+}
+
+Value kyunokiRecord() {
+  return { { "bosses", boss("ene_9310") }, { "milestone_battle", fourMilestones() }, { "training", twoOffers() } };
+}
+const Value KYUNOKI_STATE = {
+  { "status", 1 }, { "energy", 2 }, { "total_kills", 0 }, { "milestone_data", fourUnclaimed() }
+};
+const std::string DEATH = "ConfrontingDeathEvent2025.", FORTUNE = "FortuneFestivalEvent.";
+
+// The menus whose purchase is the chain's own rule: sold at the account's price, and the second offer replacing
+// the first.
+const std::vector<Trainer>& chainTrainers() {
+  using T = BossMenuPagesTest;
+  static const std::vector<Trainer> rows = {
     { "Hanami",
-      BossMenuPagesTest::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
-      HANAMI + "buySkill" },
+      T::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      HANAMI + "buySkill",
+      true },
     { "Summer",
-      BossMenuPagesTest::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
-      SUMMER + "buySkill" },
+      T::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      SUMMER + "buySkill",
+      true },
     { "Shadow Circus",
-      BossMenuPagesTest::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData",
-                                                   energyReply(2)),
-      CIRCUS + "buySkill" },
+      T::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData", energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      CIRCUS + "buySkill",
+      true },
+    { "Phantom Kyunoki",
+      T::opening<PhantomKyunokiMenu>("phantomkyunoki2026", kyunokiRecord(), KYUNOKI + "getBattleData", KYUNOKI_STATE),
+      { "btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      KYUNOKI + "buyPackage",
+      false },
+    { "Confronting Death",
+      T::opening<ConfrontingDeathMenu>("confrontingdeath2025", { { "training", twoOffers() } }, DEATH + "getBattleData",
+                                       energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      DEATH + "buySkill",
+      true },
   };
-  for (const Trainer& t : trainers) {
+  return rows;
+}
+
+// Every training page whose question is asked over its own menu: the chain's and those that ask in their own words.
+// (Summer's and the Shadow Circus's questions are asked by their menus' own host, which moves on its own.)
+std::vector<Trainer> allTrainers() {
+  std::vector<Trainer> rows;
+  for (const Trainer& t : chainTrainers())
+    if (t.name != std::string("Summer") && t.name != std::string("Shadow Circus")) rows.push_back(t);
+  const Trainer own[] = {
+    { "Fortune Festival",
+      BossMenuPagesTest::plain<FortuneFestival>(nullptr, "FortuneFestival"),
+      { "btn_FFpackage" },
+      FORTUNE + "getData",
+      "trainingMC.skill_0.btn_buy_0",
+      "Learn Step for 300 tokens?",
+      FORTUNE + "buySkill",
+      true },
+    { "Halloween training",
+      trainingPanel(EventTraining::HALLOWEEN),
+      {},
+      "",
+      "contentMC.Item_0.skill.buyBtn_1.buyBtn",
+      "Confirm buying Step for 300 tokens?",
+      "HalloweenEvent2025.buySkill",
+      false },
+    { "Summer training",
+      trainingPanel(EventTraining::SUMMER),
+      {},
+      "",
+      "contentMC.Item_0.skill.buyBtn_1.buyBtn",
+      "Confirm buying Step for 300 tokens?",
+      "SummerEvent2025.buySkill",
+      true },
+    { "Yin-Yang training",
+      trainingPanel(EventTraining::YINYANG),
+      {},
+      "",
+      "box0.buyBtn_0",
+      "Confirm buying Step for 300 tokens ?",
+      "YinYangEvent.buySkill",
+      true },
+  };
+  rows.insert(rows.end(), std::begin(own), std::end(own));
+  return rows;
+}
+
+TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChainReplacesTheWeakerSkill) {
+  for (const Trainer& t : chainTrainers()) {
     SCOPED_TRACE(t.name);
     if (menu) menu->destroy();
     for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
     Character::account_tokens = 2000;
     menu = t.open(*this);
     ASSERT_TRUE(menu);
-    press("menuMC.btn_training");
+    for (const std::string& path : t.presses) press(path);
     // The first offer at a free account's price; confirmed twice while the first purchase waits, sent once.
-    press("trainingMC.skill_0.btn_buy_0");
-    EXPECT_EQ(confirmationText(), "Confirm buying Step for 300 tokens?");
+    press(t.button);
+    EXPECT_EQ(confirmationText(), t.question);
     confirm();
-    press("trainingMC.skill_0.btn_buy_0");
+    press(t.button);
     confirm();
     EXPECT_EQ(callsOf(t.buy), 1u) << "one purchase on its way";
-    EXPECT_EQ(lastArgs(t.buy), Value::array({ 70401, "session-1", 0 }));
+    EXPECT_EQ(lastArgs(t.buy),
+              t.sendsOffer ? Value::array({ 70401, "session-1", 0 }) : Value::array({ 70401, "session-1" }));
     // A refusal sells nothing.
     ASSERT_TRUE(answerPending(t.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
     EXPECT_EQ(toasts().back(), "Not enough tokens.");
     EXPECT_EQ(Character::account_tokens.get(), 2000);
     EXPECT_EQ(Character::hasSkill("skill_10"), 0);
     // Sold: the skill granted at the price confirmed.
-    press("trainingMC.skill_0.btn_buy_0");
+    press(t.button);
     confirm();
     ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
     EXPECT_EQ(Character::account_tokens.get(), 1700);
@@ -374,6 +500,32 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
     EXPECT_GT(Character::hasSkill("skill_11"), 0);
     EXPECT_EQ(Character::hasSkill("skill_10"), 0);
     for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
+  }
+}
+
+TEST_F(BossMenuPagesTest, EachTrainingQuestionClosesFirstOnEscapeAndGoesWithItsMenu) {
+  for (const Trainer& t : allTrainers()) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    Character::account_tokens = 2000;
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    for (const std::string& path : t.presses) press(path);
+    if (!t.opened.empty()) { ASSERT_TRUE(answerPending(t.opened, { { "status", 1 }, { "training", twoOffers() } })); }
+    press(t.button);
+    EXPECT_EQ(confirmationText(), t.question);
+    escape();
+    EXPECT_FALSE(question()) << "Escape closes the question first";
+    EXPECT_FALSE(menu->destroyed()) << "and leaves the menu under it";
+    EXPECT_TRUE(visible(t.button));
+    // A question left open goes with the menu, and nothing is bought.
+    press(t.button);
+    ASSERT_TRUE(question());
+    menu->destroy();
+    step(60);
+    auto left = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    EXPECT_FALSE(left && left->parent() && left->visible()) << "no question stays over the village";
+    EXPECT_EQ(callsOf(t.buy), 0u);
   }
 }
 
