@@ -14,8 +14,10 @@ set(DW_GCC12_PCH_STRING_FILES
     src/coop/PveLayoutMode.cpp
     src/coop/PVE_Menu.cpp
     src/events/Anniversary4th_LuckyChoice.cpp
+    src/events/AnniversaryMenu.cpp
     src/events/AnniversaryMenuRewards.cpp
     src/events/AnniversarySento.cpp
+    src/events/ClassicEventMenu.cpp
     src/events/ConfrontingDeathMenu.cpp
     src/events/ConfrontingDeathRun.cpp
     src/events/EasterMenu.cpp
@@ -23,6 +25,7 @@ set(DW_GCC12_PCH_STRING_FILES
     src/events/HanamiMenu.cpp
     src/events/IndependenceSpending.cpp
     src/events/JusticeBadge.cpp
+    src/events/PackageEventMenu.cpp
     src/events/PhantomKyunokiMenu.cpp
     src/events/SlotMachine.cpp
     src/events/WorldCupPenalty.cpp

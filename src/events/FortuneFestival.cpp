@@ -9,7 +9,6 @@
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "components/SkillPreviewPane.h"
 #include "events/EmbeddedScreen.h"
 #include "events/GachaMachine.h"
 #include "events/SlotMachineEvent.h"
@@ -118,9 +117,7 @@ FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject
   wire(childAt("btn_FFminigame"), [this] { openSlots(); });
   wire(childAt("btn_FFpackage"), [this] { openTraining(); });
   wire(childAt("btn_FFrebate"), [this] { openSpending(); });
-  wire(childAt("previewItemMC.btn_close"), [this] { closeItemPreview(); });
-  m_skillPreview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay", true);
+  m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row {});
 }
 
 FortuneFestival::~FortuneFestival() = default;
@@ -498,16 +495,7 @@ void FortuneFestival::closeSpending() {
 
 // --- previews ------------------------------------------------------------------------------------------------------
 
-void FortuneFestival::openPreview(const std::string& id) {
-  bossevent::showPreview(id, childAt("previewMC"), m_skillPreview.get(), childAt("previewItemMC"),
-                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
-}
-
-void FortuneFestival::closeItemPreview() {
-  show("previewItemMC", false);
-  // The composers of the figure go with the preview, not with the hub.
-  m_outfits.close();
-}
+void FortuneFestival::openPreview(const std::string& id) { m_previews->show(id); }
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
@@ -517,8 +505,6 @@ void FortuneFestival::teardown() {
   // The embedded screens leave with the hub, without their own close steps, and nothing of theirs runs on.
   if (auto gacha = std::exchange(m_gacha, nullptr)) gacha->detach();
   if (auto slots = std::exchange(m_slots, nullptr)) slots->detach();
-  m_skillPreview.reset();
-  m_outfits.close();
   m_spendingResponse.reset();
   m_milestoneResponse.reset();
   m_spendingData.clear();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/Previews.h"
 #include "events/bossmenu/TrainingChain.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
@@ -61,7 +62,7 @@ class FortuneFestival : public Screen {
 
   const std::shared_ptr<GachaMachine>& gacha() const { return m_gacha; }
   const std::shared_ptr<SlotMachineEvent>& slots() const { return m_slots; }
-  size_t outfitComposers() const { return m_outfits.size(); }
+  size_t outfitComposers() const { return m_previews->outfits(); }
 
  private:
   struct Tier {
@@ -106,7 +107,6 @@ class FortuneFestival : public Screen {
   void closeSpending();
 
   void openPreview(const std::string& id);
-  void closeItemPreview();
   void closePanel();
   void teardown() override;
 
@@ -121,8 +121,7 @@ class FortuneFestival : public Screen {
   int m_targetClaim { -1 };
   std::shared_ptr<GachaMachine> m_gacha;
   std::shared_ptr<SlotMachineEvent> m_slots;
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
-  bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<bossevent::Previews> m_previews;
 };
 
 }  // namespace dw

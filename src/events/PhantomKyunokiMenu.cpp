@@ -9,7 +9,6 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
-#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -56,12 +55,11 @@ const PartsTable PARTS =
         .rows("energyMC.heart_", PhantomKyunokiMenu::HEARTS, NONE, Screen::Object)
         .rows("rewardMC.iconMc_", PhantomKyunokiMenu::CARD_ICONS, PRIZE)
         .rows("reward_", PhantomKyunokiMenu::MILESTONES, eventparts::milestoneTier("lock"), Screen::Object)
-        .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+        .add(bossevent::RewardList::parts("", "btn_close", true, PRIZE))
         .add({ { "trainingMC", Screen::Holder }, { "trainingMC.btn_close" } })
         .rows("trainingMC.skill_", PhantomKyunokiMenu::TRAINING_ROWS,
               PartsTable {}.add(TRAINING).add(eventparts::prize("iconMC")), Screen::Object)
-        .add(eventparts::SKILL_PREVIEW)
-        .add(eventparts::ITEM_PREVIEW);
+        .add(bossevent::Previews::parts());
 DW_REGISTER_PARTS_UNDER(PhantomKyunokiMenu::NAME, "panelMC", PARTS);
 
 // More entries than a reply's list can sensibly hold.
@@ -92,6 +90,12 @@ PhantomKyunokiMenu::PhantomKyunokiMenu(main& shell, const std::shared_ptr<Displa
         writeTokens();
         drawTraining();
       });
+  m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row { .skillScale = 1.3 });
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row { .record = std::string(RECORD),
+                                          .market = true,
+                                          .marketFrom = "EventShop",
+                                          .preview = [this](const std::string& id) { preview(id); } });
   readRecord();
   m_energyPage = std::make_unique<bossevent::EnergyPage>(
       *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
@@ -160,14 +164,7 @@ void PhantomKyunokiMenu::drawScreen() {
   wire("btn_training", [this] { openTraining(); });
   wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   wire("heartBtn", [this] { confirmRefill(); });
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket", false, "EventShop"); });
   wire("trainingMC.btn_close", [this] { part("trainingMC")->setVisible(false); });
-  wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
-  auto pane = part<DisplayObjectContainer>("previewMC");
-  part("previewMC.skillMc")->setScaleX(1.3);
-  part("previewMC.skillMc")->setScaleY(1.3);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
   drawBossCard();
 }
 
@@ -258,18 +255,7 @@ void PhantomKyunokiMenu::closeMilestone() {
 
 // --- the reward preview list -----------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::openRewardList() {
-  part("rewardListMC")->setVisible(true);
-  const auto record = GameData::get(RECORD);
-  bossevent::drawPreviewList(shell(), events(), part("rewardListMC"),
-                             record ? platform::at(*record, "rewards_preview") : Value::object(),
-                             [this](const std::string& id) { preview(id); });
-}
-
-void PhantomKyunokiMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  bossevent::emptyPreviewList(part("rewardListMC"));
-}
+void PhantomKyunokiMenu::openRewardList() { m_rewardList->open(); }
 
 // --- the training purchase -------------------------------------------------------------------------------------
 
@@ -312,22 +298,12 @@ void PhantomKyunokiMenu::confirmBuy(int row) {
 
 // --- previews --------------------------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::preview(const std::string& id) {
-  bossevent::showPreview(id, part("previewMC"), m_skillPreview.get(), part("previewItemMC"),
-                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
-}
-
-void PhantomKyunokiMenu::closeItemPreview() {
-  part("previewItemMC")->setVisible(false);
-  m_outfits.close();
-}
+void PhantomKyunokiMenu::preview(const std::string& id) { m_previews->show(id); }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void PhantomKyunokiMenu::teardown() {
   closeMilestone();
-  m_skillPreview.reset();
-  m_outfits.close();
   m_state.reset();
   m_milestones.clear();
 }

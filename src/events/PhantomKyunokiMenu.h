@@ -14,12 +14,12 @@
 
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/Previews.h"
+#include "events/bossmenu/RewardList.h"
 #include "events/bossmenu/TrainingChain.h"
 #include "shell/Screen.h"
 
 namespace dw {
-
-class SkillPreviewPane;
 
 class PhantomKyunokiMenu : public Screen {
  public:
@@ -69,12 +69,10 @@ class PhantomKyunokiMenu : public Screen {
   void claim(int index);
   void onClaimed(int index, const Reply& reply);
   void openRewardList();
-  void closeRewardList();
   void openTraining();
   void drawTraining();
   void confirmBuy(int row);
   void preview(const std::string& id);
-  void closeItemPreview();
   void writeTokens();
   void teardown() override;
 
@@ -83,9 +81,9 @@ class PhantomKyunokiMenu : public Screen {
   std::vector<Milestone> m_milestones;
   std::optional<State> m_state;
   bool m_claiming { false };
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
-  bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
+  std::unique_ptr<bossevent::Previews> m_previews;
 };
 
 }  // namespace dw

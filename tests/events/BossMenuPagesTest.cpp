@@ -5,7 +5,10 @@
 //   told or drawn on the menu's own hearts and token text;
 // - the training chain (bossevent::TrainingChain): the question with the account's price, a purchase confirmed
 //   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place; and over
-//   every training page, its question closed first by Escape and gone with its menu.
+//   every training page, its question closed first by Escape and gone with its menu;
+// - the reward list (bossevent::RewardList) and the previews (bossevent::Previews): the record's kinds in their rows
+//   (a kind it lacks hidden, or the art's row kept where the menu keeps it), a skill's and an item's preview opened
+//   from a slot and closed, the way to the material market, and the close.
 // Each menu's test file keeps what is its own (which energy a cover routes to, a price from the reply).
 #include <gtest/gtest.h>
 
@@ -21,14 +24,18 @@
 #include "events/AnniversaryMenu.h"
 #include "events/ChristmasMenu.h"
 #include "events/ConfrontingDeathMenu.h"
+#include "events/EasterMenu.h"
 #include "events/EventBossMenu.h"
 #include "events/EventTraining.h"
 #include "events/FeastOfGratitudeMenu.h"
 #include "events/FortuneFestival.h"
 #include "events/HalloweenMenu.h"
 #include "events/HanamiMenu.h"
+#include "events/IndependenceMenu.h"
 #include "events/PhantomKyunokiMenu.h"
 #include "events/SummerMenu.h"
+#include "events/SummerMenu2025.h"
+#include "events/YinYangMenu.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {
@@ -45,10 +52,11 @@ Value boss(const std::string& id) {
            { "background", "mission_1" } };
 }
 
-// A record of four bosses, eight battle milestones and two training offers, which every list-of-bosses menu can read.
-Value bossesRecord() {
+// A record of four bosses (or as many as a menu needs), eight battle milestones and two training offers, which every
+// list-of-bosses menu can read.
+Value bossesRecord(int count = 4) {
   Value bosses = Value::array();
-  for (int i = 0; i < 4; ++i) bosses.push_back(boss("ene_93" + std::to_string(10 + i)));
+  for (int i = 0; i < count; ++i) bosses.push_back(boss("ene_93" + std::to_string(10 + i)));
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
     milestones.push_back(
@@ -526,6 +534,157 @@ TEST_F(BossMenuPagesTest, EachTrainingQuestionClosesFirstOnEscapeAndGoesWithItsM
     auto left = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
     EXPECT_FALSE(left && left->parent() && left->visible()) << "no question stays over the village";
     EXPECT_EQ(callsOf(t.buy), 0u);
+  }
+}
+
+// A record's reward list: one hair, no set list, two back items, six weapons (four shown) and one skill.
+Value withPreviews(Value record) {
+  record["rewards_preview"] = { { "hair", Value::array({ "hair_1_%s" }) },
+                                { "back", Value::array({ "back_1", "back_2" }) },
+                                { "weapon", Value::array({ "wpn_1", "wpn_2", "wpn_3", "wpn_4", "wpn_5", "wpn_6" }) },
+                                { "skill", Value::array({ "skill_9" }) } };
+  return record;
+}
+
+// The members of the reward list: the menu opened on a record with that list, its button, where its art holds the
+// rows and the close, whether the slots preview, whether it has the way to the material market, and whether a kind
+// the record lacks leaves the art's row as it is.
+struct Lister {
+  const char* name;
+  std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+  std::vector<std::string> presses;
+  std::string rows, close;
+  bool previews, market, keepsMissing;
+};
+
+TEST_F(BossMenuPagesTest, EachMenusRewardListDrawsTheRecordsKindsOpensTheirPreviewsAndCloses) {
+  using T = BossMenuPagesTest;
+  const Value kills = { { "status", 1 }, { "energy", 2 }, { "kill_counts", Value::object() } };
+  const Value classicState = energyReply(2);
+  const Lister listers[] = {
+    { "Halloween",
+      T::opening<HalloweenMenu>("halloween2025", withPreviews(bossesRecord()), HALLOWEEN + "getBattleData", kills),
+      { "menuMC.content.rewardListBtn" },
+      "content",
+      "content.btnClose",
+      false,
+      false,
+      true },
+    { "Yin-Yang",
+      T::opening<YinYangMenu>("yinyang2025", withPreviews(bossesRecord()), "YinYangEvent.getBattleData", classicState),
+      { "rewardListBtn" },
+      "panel",
+      "panel.btnClose",
+      false,
+      false,
+      true },
+    { "Summer 2025",
+      T::opening<SummerMenu2025>("summer2025", withPreviews(bossesRecord()), "SummerEvent2025.getBattleData",
+                                 { { "status", 1 }, { "energy", 2 }, { "bosses", Value::object() } }),
+      { "menuMC.rewardListBtn" },
+      "panel",
+      "panel.btnClose",
+      false,
+      false,
+      true },
+    { "Independence",
+      T::opening<IndependenceMenu>(
+          "independence2025", withPreviews(bossesRecord()), "IndependenceEvent2025.getBattleData",
+          { { "status", 1 }, { "energy", 2 }, { "boss_unlocked", false }, { "global_milestone", "All." } }),
+      { "rewardListBtn" },
+      "panel",
+      "panel.btnClose",
+      false,
+      false,
+      true },
+    { "Confronting Death",
+      T::opening<ConfrontingDeathMenu>("confrontingdeath2025", withPreviews({ { "training", twoOffers() } }),
+                                       DEATH + "getBattleData", classicState),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      false,
+      true,
+      true },
+    { "Hanami",
+      T::opening<HanamiMenu>("hanami2026", withPreviews(bossesRecord()), HANAMI + "getBattleData", classicState),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+    { "Easter",
+      T::opening<EasterMenu>("easter2026", withPreviews(bossesRecord(6)), "EasterEvent2026.getData", classicState),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+    { "Phantom Kyunoki",
+      T::opening<PhantomKyunokiMenu>("phantomkyunoki2026", withPreviews(kyunokiRecord()), KYUNOKI + "getBattleData",
+                                     KYUNOKI_STATE),
+      { "btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+    { "Anniversary",
+      T::opening<AnniversaryMenu>("anniv2026", withPreviews({ { "bosses", { { "ene_9301", boss("ene_9301") } } } }),
+                                  ANNIV + "getBattleData",
+                                  { { "status", 1 }, { "energy", 2 }, { "enemy", "ene_9301" } }),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+  };
+  for (const Lister& l : listers) {
+    SCOPED_TRACE(l.name);
+    if (menu) menu->destroy();
+    menu = l.open(*this);
+    ASSERT_TRUE(menu);
+    const std::string page = "rewardListMC", rows = l.rows.empty() ? page : page + "." + l.rows;
+    auto row = [&](int r) { return rows + ".item_" + std::to_string(r) + ".iconMC_"; };
+    const std::vector<int> artSet = shown(row(1), 4);
+    for (const std::string& path : l.presses) press(path);
+    ASSERT_TRUE(visible(page));
+    // The record's kinds in their rows, four at the most; the kind it lacks hidden, or the art's row kept.
+    EXPECT_EQ(shown(row(0), 4), (std::vector<int> { 0 }));
+    EXPECT_EQ(shown(row(1), 4), l.keepsMissing ? artSet : std::vector<int> {});
+    EXPECT_EQ(shown(row(2), 4), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(shown(row(3), 4), (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(shown(row(4), 4), (std::vector<int> { 0 }));
+    // A slot previews its reward where the menu shows previews.
+    EXPECT_EQ(visible(row(4) + "0.btn_preview"), l.previews);
+    if (l.previews) {
+      press(row(4) + "0.btn_preview");
+      EXPECT_TRUE(visible("previewMC")) << "the skill's preview";
+      press("previewMC.btn_close");
+      EXPECT_FALSE(visible("previewMC"));
+      // Any other reward is worn by the figure of the item page, whose close takes it off.
+      press(row(0) + "0.btn_preview");
+      EXPECT_TRUE(visible("previewItemMC")) << "the hair's preview";
+      EXPECT_FALSE(visible("previewMC"));
+      press("previewItemMC.btn_close");
+      EXPECT_FALSE(visible("previewItemMC"));
+    }
+    if (l.market) {
+      journal->made.clear();
+      press(page + ".btn_mm");
+      EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.MaterialMarket" }));
+    }
+    // The close hides the page and empties its slots, and the list opens again as it was.
+    press(page + "." + l.close);
+    EXPECT_FALSE(visible(page));
+    for (const std::string& path : l.presses) press(path);
+    EXPECT_TRUE(visible(page));
+    EXPECT_EQ(shown(row(3), 4), (std::vector<int> { 0, 1, 2, 3 }));
+    press(page + "." + l.close);
+    EXPECT_FALSE(visible(page));
   }
 }
 
