@@ -1,10 +1,10 @@
 # GCC 12 forgets, in a precompiled header, the "#pragma GCC diagnostic" lines that the headers in it hold; GCC 13
 # keeps them. libstdc++ 12 turns -Warray-bounds, -Wstringop-overflow and -Wstringop-overread off in its
 # char_traits.h, because once a string's copy is inlined they warn of a write past the small-string buffer on the
-# path where the string is long and that buffer is never written; -Wrestrict warns of an overlap on that same path.
-# Without the pragmas, a file compiled with a precompiled header gets those false warnings wherever it builds a
-# string by concatenation (std::string(NAME) + "part"). The same file compiled without the header gets none.
-# These are the files where GCC 12 reports them; the four warnings are off in them only, and only with GCC 12 and
+# path where the string is long and that buffer is never written. Without the pragmas, a file compiled with a
+# precompiled header gets those false warnings wherever it builds a string by concatenation
+# (std::string(NAME) + "part"). The same file compiled without the header gets none.
+# These are the files where GCC 12 reports them; the three warnings are off in them only, and only with GCC 12 and
 # older, so every other file (and every file with another compiler) keeps them. A file that starts to report one
 # in CI ("... char_traits.h:431: warning: ... __builtin_memcpy ... out of the bounds" with an "inlined from" line
 # in our code) goes into this list.
@@ -14,18 +14,13 @@ set(DW_GCC12_PCH_STRING_FILES
     src/coop/PveLayoutMode.cpp
     src/coop/PVE_Menu.cpp
     src/events/Anniversary4th_LuckyChoice.cpp
-    src/events/AnniversaryMenu.cpp
     src/events/AnniversaryMenuRewards.cpp
     src/events/AnniversarySento.cpp
-    src/events/ClassicEventMenu.cpp
-    src/events/ConfrontingDeathMenu.cpp
     src/events/ConfrontingDeathRun.cpp
     src/events/EasterMenu.cpp
-    src/events/FortuneFestival.cpp
     src/events/HanamiMenu.cpp
     src/events/IndependenceSpending.cpp
     src/events/JusticeBadge.cpp
-    src/events/PackageEventMenu.cpp
     src/events/PhantomKyunokiMenu.cpp
     src/events/SlotMachine.cpp
     src/events/WorldCupPenalty.cpp
@@ -63,7 +58,7 @@ function(dw_gcc12_pch_string_warnings)
     string(REGEX MATCH "^[^/]+" top ${file})
     if(top IN_LIST read AND EXISTS ${PROJECT_SOURCE_DIR}/${file})
       set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${PROJECT_SOURCE_DIR}/${top} PROPERTIES
-                                  COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-restrict")
+                                  COMPILE_OPTIONS "-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread")
     endif()
   endforeach()
 endfunction()
