@@ -108,7 +108,7 @@ class BossMenuPagesTest : public BossMenuFixture<Screen> {
 
   // A screen opened on its movie without a data call, after `prepare` (the game data it reads).
   template <class Panel, class... Rest>
-  static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> plain(std::function<void()> prepare,
+  static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> plain(const std::function<void()>& prepare,
                                                                           std::string name, Rest... rest) {
     return [=](BossMenuPagesTest& t) -> std::shared_ptr<Screen> {
       if (prepare) prepare();
