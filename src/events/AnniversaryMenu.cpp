@@ -9,7 +9,6 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
-#include "components/SkillPreviewPane.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -83,7 +82,7 @@ const PartsTable PARTS =
                { "milestoneMC.btn_close" },
                { "milestoneMC.txt_draws", Screen::Text } })
         .rows("milestoneMC.reward_", AnniversaryMenu::MILESTONES, eventparts::milestoneTier("lock"))
-        .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+        .add(bossevent::RewardList::parts("", "btn_close", true, PRIZE))
         .add({ { "minigameCoverMC", Screen::Holder } })
         .add({ { "txt_desc", Screen::Text },
                { "tokenTxt", Screen::Text },
@@ -107,8 +106,7 @@ const PartsTable PARTS =
         .rows("wishingTreeMC.rewardListMC.IconMc_", AnniversaryMenu::WISH_ICONS, PRIZE)
         .add({ { "spendingMC", Screen::Holder }, { "spendingMC.btnClose" }, { "spendingMC.tokenTxt", Screen::Text } })
         .rows("spendingMC.IconMc_", AnniversaryMenu::SPENDING_TIERS, SPENDING_TIER)
-        .add(eventparts::SKILL_PREVIEW)
-        .add(eventparts::ITEM_PREVIEW);
+        .add(bossevent::Previews::parts());
 DW_REGISTER_PARTS_UNDER(AnniversaryMenu::NAME, "panelMC", PARTS);
 
 // The ten parts that "hide all" hides.
@@ -123,6 +121,12 @@ AnniversaryMenu::AnniversaryMenu(main& shell, const std::shared_ptr<DisplayObjec
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
   readRecord();
+  m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row {});
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row { .record = std::string(RECORD),
+                                          .market = true,
+                                          .preview = [this](const std::string& id) { preview(id); },
+                                          .closed = [this] { showMenu(); } });
   m_battleRefill = std::make_unique<bossevent::EnergyPage>(
       *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
         m_battle->energy = energy;
@@ -214,17 +218,12 @@ void AnniversaryMenu::onState(const Reply& reply) {
   wire("specialBossDetailMc.btn_close", [this] { closeDetail("specialBossDetailMc"); });
   wire("specialBossDetailMc.btn_start", [this] { startBattle(); });
   wire("milestoneMC.btn_close", [this] { closeMilestones(); });
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
   wire("minigameCoverMC.btn_close", [this] { closeCover(); });
   wire("minigameCoverMC.heartBtn", [this] { confirmRefill(); });
   wire("minigameCoverMC.btn_start", [this] { startMinigame(); });
   wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
-  wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
   for (int i = 0; i < MILESTONES; ++i)
     wire("milestoneMC.reward_" + std::to_string(i) + ".btn_claim", [this, i] { claimMilestone(i); });
-  auto pane = part<DisplayObjectContainer>("previewMC");
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
   // The hub outlives the shell's hold on it while a screen it opened is over it.
   m_self = std::static_pointer_cast<AnniversaryMenu>(shared_from_this());
 }
@@ -442,17 +441,7 @@ void AnniversaryMenu::closeMilestones() {
 
 void AnniversaryMenu::openRewardList() {
   hideAll();
-  part("rewardListMC")->setVisible(true);
-  const auto record = GameData::get(RECORD);
-  bossevent::drawPreviewList(shell(), events(), part("rewardListMC"),
-                             record ? platform::at(*record, "rewards_preview") : Value::object(),
-                             [this](const std::string& id) { preview(id); });
-}
-
-void AnniversaryMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  showMenu();
-  bossevent::emptyPreviewList(part("rewardListMC"));
+  m_rewardList->open();
 }
 
 // --- the memory quiz's cover -----------------------------------------------------------------------------------
@@ -506,22 +495,12 @@ void AnniversaryMenu::startMinigame() {
 
 // --- previews --------------------------------------------------------------------------------------------------
 
-void AnniversaryMenu::preview(const std::string& id) {
-  bossevent::showPreview(id, part("previewMC"), m_skillPreview.get(), part("previewItemMC"),
-                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
-}
-
-void AnniversaryMenu::closeItemPreview() {
-  part("previewItemMC")->setVisible(false);
-  m_outfits.close();
-}
+void AnniversaryMenu::preview(const std::string& id) { m_previews->show(id); }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void AnniversaryMenu::teardown() {
   m_self.reset();
-  m_skillPreview.reset();
-  m_outfits.close();
   m_battle.reset();
   m_minigameEnergy.reset();
   m_spending.reset();

@@ -17,11 +17,11 @@
 #include "events/AnniversaryParts.h"
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/Previews.h"
+#include "events/bossmenu/RewardList.h"
 #include "shell/Screen.h"
 
 namespace dw {
-
-class SkillPreviewPane;
 
 class AnniversaryMenu : public Screen {
  public:
@@ -94,7 +94,6 @@ class AnniversaryMenu : public Screen {
   void closeMilestones();
   // The reward preview list.
   void openRewardList();
-  void closeRewardList();
   // The memory quiz's cover.
   void askMinigame();
   void openCover();
@@ -116,7 +115,6 @@ class AnniversaryMenu : public Screen {
   void closeSpending();
   // The previews.
   void preview(const std::string& id);
-  void closeItemPreview();
   void teardown() override;
 
   std::map<std::string, Boss, std::less<>> m_bosses;
@@ -128,10 +126,10 @@ class AnniversaryMenu : public Screen {
   std::string m_selected;  // the selected boss key
   bool m_minigameOpen { false };
   bool m_claiming { false };
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   // The refills of the battle energy and of the quiz's.
   std::unique_ptr<bossevent::EnergyPage> m_battleRefill, m_minigameRefill;
-  bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
+  std::unique_ptr<bossevent::Previews> m_previews;
   // The hub stays open beneath the screens it opens, which take the shell's place for the external screen.
   std::shared_ptr<AnniversaryMenu> m_self;
 };

@@ -154,13 +154,14 @@ void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {
 
 // --- the reward list -------------------------------------------------------------------------------------------
 
-void ClassicEventMenu::openRewardList(const std::string& panel, const std::string& closePart, bossevent::SlotAt slot) {
-  part(panel)->setVisible(true);
-  wire(closePart, [this, panel, slot] {
-    part(panel)->setVisible(false);
-    bossevent::emptyRewardList(slot);
-  });
-  bossevent::drawRewardList(shell(), events(), m_record, slot);
+void ClassicEventMenu::setRewardList(bossevent::RewardList::Row row) {
+  row.record = std::string(m_record);
+  row.keepsMissing = true;
+  m_rewardList = std::make_unique<bossevent::RewardList>(*this, std::move(row));
+}
+
+void ClassicEventMenu::openRewardList() {
+  if (m_rewardList) m_rewardList->open();
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/RewardList.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -93,8 +94,11 @@ class ClassicEventMenu : public Screen {
   // Rewards of a claim: added to the player record, the HUD refreshed, and the reward popup in the theme.
   void granted(const platform::Value& rewards, std::string_view theme);
 
-  // The reward list of the record: the panel shown with its slots drawn; its close hides it and empties the slots.
-  void openRewardList(const std::string& panel, const std::string& closePart, bossevent::SlotAt slot);
+  // The reward list page of the record (bossevent::RewardList, keeping the art's rows where the record lacks a
+  // kind), made by the member's constructor with where its art holds the rows and the close; openRewardList()
+  // shows it.
+  void setRewardList(bossevent::RewardList::Row row);
+  void openRewardList();
 
   // Opens the named external screen over the menu, which stays beneath with its state.
   void openOver(const std::string& name);
@@ -112,6 +116,7 @@ class ClassicEventMenu : public Screen {
 
   std::string_view m_service, m_record;
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
   // Held while a screen opened over the menu is the shell's newest external screen.
   std::shared_ptr<ClassicEventMenu> m_keep;
 };

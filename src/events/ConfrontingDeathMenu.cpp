@@ -83,8 +83,7 @@ const PartsTable PARTS =
         .add({ { "milestoneMC", Screen::Holder } })
         .add({ { "txt_title", Screen::Text }, { "txt_draws", Screen::Text }, { "btn_close" } }, "milestoneMC")
         .rows("milestoneMC.reward_", ConfrontingDeathMenu::MILESTONES, TIER)
-        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.btn_close" }, { "rewardListMC.btn_mm" } })
-        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC")
+        .add(bossevent::RewardList::parts("", "btn_close", true, eventparts::SLOT))
         .add({ { "trainingMC", Screen::Holder } })
         .add({ { "btn_close" },
                { "previewMC", Screen::Holder },
@@ -103,9 +102,6 @@ std::string slotPart(int i, std::string_view part) {
 std::string rowPart(int i, std::string_view part = "") {
   return "trainingMC.skill_" + std::to_string(i) + (part.empty() ? "" : "." + std::string(part));
 }
-std::string listSlot(int row, int k) {
-  return "rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
-}
 
 }  // namespace
 
@@ -117,8 +113,12 @@ std::string ConfrontingDeathMenu::Page::runBoss() const {
 ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD),
       m_training(std::make_unique<bossevent::TrainingChain>(
-          *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME), false },
+          *this,
+          bossevent::TrainingChain::Row { .service = std::string(SERVICE),
+                                          .theme = std::string(THEME),
+                                          .replaces = bossevent::TrainingChain::Replaces::First },
           [this] { drawTraining(); })) {
+  setRewardList({ .close = "btn_close", .market = true });
   readRecord();
   m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("trainingMC.previewMC"),
                                                  "btn_close", "btn_replay", true);
@@ -149,7 +149,7 @@ void ConfrontingDeathMenu::onBattleData(const Reply& reply) {
   drawHearts();
   for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" }) part(sub)->setVisible(false);
   part("menuMC")->setVisible(true);
-  wire("menuMC.btn_rewardList", [this] { openRewards(); });
+  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
   wire("menuMC.btn_milestone", [this] { openMilestones(); });
   wire("menuMC.btn_battle", [this] { openBoss(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
@@ -259,18 +259,6 @@ void ConfrontingDeathMenu::closeMilestones() {
   for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(slotPart(i, "iconMc")));
 }
 
-// --- the reward list -------------------------------------------------------------------------------------------
-
-void ConfrontingDeathMenu::openRewards() {
-  const bossevent::SlotAt slot = [this](int r, int k) { return part(listSlot(r, k)); };
-  openRewardList("rewardListMC", "rewardListMC.btn_close", slot);
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  // A hidden slot shows no amount when it is shown again.
-  for (int r = 0; r < bossevent::LIST_ROWS; ++r)
-    for (int k = 0; k < bossevent::LIST_SLOTS; ++k)
-      if (!slot(r, k)->visible()) part<TextField>(listSlot(r, k) + ".amountTxt")->setText("");
-}
-
 // --- the training ----------------------------------------------------------------------------------------------
 
 void ConfrontingDeathMenu::openTraining() {
@@ -320,8 +308,7 @@ void ConfrontingDeathMenu::confirmBuy(int index) {
   const Skill& s = m_training->offers()[static_cast<size_t>(index)];
   // The price follows the account, whichever buy button was used.
   const int64_t price = bossevent::TrainingChain::accountPrice(s);
-  shell().showConfirmation(bossevent::TrainingChain::question(s, price),
-                           guard([this, index, price] { m_training->buy(index, price); }));
+  m_training->ask(index, price);
 }
 
 void ConfrontingDeathMenu::openPreview(int index) {

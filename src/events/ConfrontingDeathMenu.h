@@ -65,7 +65,6 @@ class ConfrontingDeathMenu : public ClassicEventMenu {
   void onMilestones(const bossevent::BattleMilestones& got);
   void onClaimed(const platform::Value& rewards);
   void closeMilestones();
-  void openRewards();
   void openTraining();
   void drawTraining();
   void confirmBuy(int index);

@@ -87,7 +87,15 @@ std::span<const Screen::Part> EventTraining::partsOf(const Member& m) {
 EventTraining::EventTraining(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member)
     : Screen(shell, member.name,
              Options { .parts = partsOf(member), .movie = movie, .root = "panelMC", .external = true }),
-      m_member(member) {
+      m_member(member),
+      m_training(std::make_unique<bossevent::TrainingChain>(
+          *this,
+          bossevent::TrainingChain::Row { .service = std::string(member.service),
+                                          .theme = std::string(member.theme),
+                                          .replaces = member.chainBack ? bossevent::TrainingChain::Replaces::Previous
+                                                                       : bossevent::TrainingChain::Replaces::First,
+                                          .sendsOffer = member.sendsOffer },
+          [this] { draw(); })) {
   readRecord();
   wire("btnClose", [this] { destroy(); });
   draw();
@@ -97,27 +105,20 @@ EventTraining::~EventTraining() = default;
 
 void EventTraining::readRecord() {
   const auto record = GameData::get(m_member.record);
-  const Value& rows = record ? platform::at(*record, "training") : Value::array();
-  if (!rows.is_array()) return;
-  for (const Value& entry : rows) {
-    Offer o { bossevent::recordText(entry, "id"), bossevent::recordText(entry, "name") };
-    const Value& price = platform::at(entry, "price");
-    for (size_t k = 0; k < 2; ++k)
-      o.skillPrice[k] = price.is_array() && price.size() > k ? bossevent::recordWhole(price[k]) : 0;
-    m_offers.push_back(std::move(o));
-  }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(record ? platform::at(*record, "training") : Value()));
 }
 
 bool EventTraining::owned(int offer) const {
-  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return false;
-  if (Character::hasSkill(m_offers[static_cast<size_t>(offer)].skillId) > 0) return true;
-  return m_member.secondMarksAll && m_offers.size() > 1 && Character::hasSkill(m_offers[1].skillId) > 0;
+  const std::vector<Offer>& list = offers();
+  if (offer < 0 || static_cast<size_t>(offer) >= list.size()) return false;
+  if (Character::hasSkill(list[static_cast<size_t>(offer)].id) > 0) return true;
+  return m_member.secondMarksAll && list.size() > 1 && Character::hasSkill(list[1].id) > 0;
 }
 
 int64_t EventTraining::priceOf(int offer, int boxIndex) const {
-  const Offer& o = m_offers.at(static_cast<size_t>(offer));
-  const int index = m_member.accountPrice ? (Character::priceIndex() == 0 ? 0 : 1) : (boxIndex == 0 ? 0 : 1);
-  return o.skillPrice[index];
+  const Offer& o = offers().at(static_cast<size_t>(offer));
+  if (m_member.accountPrice) return bossevent::TrainingChain::accountPrice(o);
+  return o.price[boxIndex == 0 ? 0 : 1];
 }
 
 // --- drawing ---------------------------------------------------------------------------------------------------
@@ -132,23 +133,23 @@ void EventTraining::draw() {
 void EventTraining::drawRows() {
   const bool premium = Character::account_type >= 1;
   for (int i = 0; i < ROWS; ++i) {
-    const bool shown = static_cast<size_t>(i) < m_offers.size();
+    const bool shown = static_cast<size_t>(i) < offers().size();
     part(item(i))->setVisible(shown);
     if (!shown) continue;
-    const Offer& o = m_offers[static_cast<size_t>(i)];
-    part<TextField>(row(i, "skillName"))->setText(o.skillName);
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(row(i, "iconMC")), o.skillId);
+    const Offer& o = offers()[static_cast<size_t>(i)];
+    part<TextField>(row(i, "skillName"))->setText(o.name);
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(row(i, "iconMC")), o.id);
     part(row(i, "tick"))->setVisible(false);
     // A row that is not for sale shows its name and icon only.
     const bool forSale = i < m_member.forSale;
     part(row(i, "skill"))->setVisible(forSale);
     if (!forSale) continue;
     wireButton(
-        part(row(i, "skill.buyBtn_1.buyBtn")), [this, i] { confirm(i, 0); }, "Buy");
+        part(row(i, "skill.buyBtn_1.buyBtn")), [this, i] { ask(i, 0); }, "Buy");
     wireButton(
-        part(row(i, "skill.buyBtn_2.buyBtn")), [this, i] { confirm(i, 1); }, "Buy");
-    part<TextField>(row(i, "skill.price_1"))->setText(std::to_string(o.skillPrice[0]));
-    part<TextField>(row(i, "skill.price_2"))->setText(std::to_string(o.skillPrice[1]));
+        part(row(i, "skill.buyBtn_2.buyBtn")), [this, i] { ask(i, 1); }, "Buy");
+    part<TextField>(row(i, "skill.price_1"))->setText(std::to_string(o.price[0]));
+    part<TextField>(row(i, "skill.price_2"))->setText(std::to_string(o.price[1]));
     const bool has = owned(i);
     part(row(i, "tick"))->setVisible(has);
     part(row(i, "skill.buyBtn_1.buyBtn"))->setVisible(!has);
@@ -171,17 +172,17 @@ void EventTraining::drawBoxes() {
   wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   for (int i = 0; i < BOXES; ++i) {
     const std::string n = std::to_string(i);
-    const bool shown = static_cast<size_t>(i) < m_offers.size();
+    const bool shown = static_cast<size_t>(i) < offers().size();
     for (const std::string& part_ : { "Icon_" + n, "skillName" + n, "box" + n }) part(part_)->setVisible(shown);
     part("tick" + n)->setVisible(false);
     if (!shown) continue;
-    const Offer& o = m_offers[static_cast<size_t>(i)];
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>("Icon_" + n), o.skillId);
-    part<TextField>("skillName" + n)->setText(o.skillName);
-    part<TextField>(box(i, "price_0"))->setText(std::to_string(o.skillPrice[0]));
-    part<TextField>(box(i, "price_1"))->setText(std::to_string(o.skillPrice[1]));
-    wire(box(i, "buyBtn_0"), [this, i] { confirm(i, 0); });
-    wire(box(i, "buyBtn_1"), [this, i] { confirm(i, 1); });
+    const Offer& o = offers()[static_cast<size_t>(i)];
+    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>("Icon_" + n), o.id);
+    part<TextField>("skillName" + n)->setText(o.name);
+    part<TextField>(box(i, "price_0"))->setText(std::to_string(o.price[0]));
+    part<TextField>(box(i, "price_1"))->setText(std::to_string(o.price[1]));
+    wire(box(i, "buyBtn_0"), [this, i] { ask(i, 0); });
+    wire(box(i, "buyBtn_1"), [this, i] { ask(i, 1); });
     // The emblem button leads to the top-up page, as on the other panels.
     wire(box(i, "getEmblemBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
     part(box(i, "getEmblemBtn"))->setVisible(!premium);
@@ -197,35 +198,12 @@ void EventTraining::drawBoxes() {
 
 // --- the purchase ----------------------------------------------------------------------------------------------
 
-void EventTraining::confirm(int offer, int boxIndex) {
-  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
+void EventTraining::ask(int offer, int boxIndex) {
+  if (offer < 0 || static_cast<size_t>(offer) >= offers().size()) return;
   const int64_t price = priceOf(offer, boxIndex);
-  shell().showConfirmation("Confirm buying " + m_offers[static_cast<size_t>(offer)].skillName + " for " +
-                               std::to_string(price) + std::string(m_member.confirmEnd),
-                           guard([this, offer, price] { buy(offer, price); }));
+  m_training->ask(offer, price,
+                  "Confirm buying " + offers()[static_cast<size_t>(offer)].name + " for " + std::to_string(price) +
+                      std::string(m_member.confirmEnd));
 }
-
-void EventTraining::buy(int offer, int64_t price) {
-  call(
-      std::string(m_member.service) + ".buySkill", m_member.sendsOffer ? Value::array({ offer }) : Value::array(),
-      [this, offer, price](const Reply&) { onBought(offer, price); },
-      bossevent::toldShort(shell(), { .single = true }));
-}
-
-void EventTraining::onBought(int offer, int64_t price) {
-  const Offer& o = m_offers[static_cast<size_t>(offer)];
-  shell().giveReward(1, Value::array({ o.skillId }), m_member.theme);
-  Character::updateSkills(o.skillId, true);
-  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
-  // The later offer is the earlier one's stronger form: it takes that one's place.
-  if (offer > 0)
-    Character::updateSkills(m_offers[static_cast<size_t>(m_member.chainBack ? offer - 1 : 0)].skillId, false);
-  draw();
-  bossevent::refreshHud(shell());
-}
-
-// --- closing ---------------------------------------------------------------------------------------------------
-
-void EventTraining::teardown() { m_offers.clear(); }
 
 }  // namespace dw

@@ -1,8 +1,8 @@
 #pragma once
 // The event skill training panels: one panel, a member table each. The panel lists the event's skill offers (the
 // game data's `training` of the event's record: id, [free, emblem] price, name), sells an offer for tokens after a
-// confirmation and sends a free account to the top-up page. The server performs the purchase; the panel then adds
-// the skill, lowers the balance by the price confirmed, takes the chain's earlier skill away and draws itself again.
+// question asked over the panel and sends a free account to the top-up page. The purchase is the event's training
+// chain (bossevent::TrainingChain); the panel draws itself again once the server has sold an offer.
 // Members (external screens of swfpanels/ opened over their event menu, parts under panelMC; art:
 // fixtures/art/SeasonalEvents.cpp):
 //   HalloweenTraining   the first offer for sale, the price of the box clicked, "HalloweenEvent2025.buySkill"
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "events/bossmenu/TrainingChain.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -35,10 +36,7 @@ class EventTraining : public Screen {
   static const Member HALLOWEEN, SUMMER, YINYANG;
   static constexpr int ROWS = 3, BOXES = 2;
 
-  struct Offer {
-    std::string skillId, skillName;
-    int64_t skillPrice[2] { 0, 0 };  // free, emblem
-  };
+  using Offer = bossevent::TrainingOffer;
 
   EventTraining(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Member& member);
   ~EventTraining() override;
@@ -46,7 +44,7 @@ class EventTraining : public Screen {
   // The parts table of a member's art.
   static std::span<const Screen::Part> partsOf(const Member& member);
   const Member& member() const { return m_member; }
-  const std::vector<Offer>& offers() const { return m_offers; }
+  const std::vector<Offer>& offers() const { return m_training->offers(); }
   // Whether a row shows as owned.
   bool owned(int offer) const;
   // What a buy of the offer (from the box of price index `box`) charges.
@@ -57,13 +55,10 @@ class EventTraining : public Screen {
   void draw();
   void drawRows();
   void drawBoxes();
-  void confirm(int offer, int box);
-  void buy(int offer, int64_t price);
-  void onBought(int offer, int64_t price);
-  void teardown() override;
+  void ask(int offer, int box);
 
   const Member& m_member;
-  std::vector<Offer> m_offers;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
 };
 
 }  // namespace dw

@@ -9,7 +9,6 @@
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
-#include "components/SkillPreviewPane.h"
 #include "events/EmbeddedScreen.h"
 #include "events/GachaMachine.h"
 #include "events/SlotMachineEvent.h"
@@ -85,6 +84,17 @@ FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject
     : Screen(host, NAME,
              Options {
                  .parts = FESTIVAL_PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+  // The sale's reply names the skill sold and the balance after it; every skill is one of its own.
+  m_training = std::make_unique<bossevent::TrainingChain>(
+      *this,
+      bossevent::TrainingChain::Row { .service = std::string(EVENT_SERVICE),
+                                      .theme = std::string(REWARD_THEME),
+                                      .replaces = bossevent::TrainingChain::Replaces::None,
+                                      .readsReply = true },
+      [this] {
+        refreshTokens();
+        initTrainingUI();
+      });
   if (const auto record = GameData::get(EVENT_NODE)) {
     for (const bossevent::Milestone& row : bossevent::milestoneRows(*record))
       m_milestoneData.push_back({ row.id, row.requirement, row.quantity });
@@ -107,9 +117,7 @@ FortuneFestival::FortuneFestival(main& host, const std::shared_ptr<DisplayObject
   wire(childAt("btn_FFminigame"), [this] { openSlots(); });
   wire(childAt("btn_FFpackage"), [this] { openTraining(); });
   wire(childAt("btn_FFrebate"), [this] { openSpending(); });
-  wire(childAt("previewItemMC.btn_close"), [this] { closeItemPreview(); });
-  m_skillPreview = std::make_unique<SkillPreviewPane>(host, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay", true);
+  m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row {});
 }
 
 FortuneFestival::~FortuneFestival() = default;
@@ -338,9 +346,9 @@ void FortuneFestival::openTraining() {
 
 void FortuneFestival::onGetTrainingData(const Reply& reply) {
   const auto got = reply.read([](Figures& f) {
-    std::vector<Training> rows;
+    std::vector<bossevent::TrainingOffer> rows;
     for (const Value& row : f.list("training", MOST_ENTRIES)) {
-      Training t { bossevent::recordText(row, "id"), bossevent::recordText(row, "name") };
+      bossevent::TrainingOffer t { bossevent::recordText(row, "id"), bossevent::recordText(row, "name") };
       const Value& price = platform::at(row, "price");
       if (!price.is_array() || price.size() < 2)
         f.refuse("a training skill without its two prices");
@@ -352,7 +360,7 @@ void FortuneFestival::onGetTrainingData(const Reply& reply) {
   });
   if (!got) return shell().showMessage(got.refusal());
   if (got->empty()) return shell().showMessage(NO_SKILLS);
-  m_trainingData = *got;
+  m_training->setOffers(*got);
   initTrainingUI();
 }
 
@@ -360,13 +368,14 @@ void FortuneFestival::initTrainingUI() {
   show("trainingMC", true);
   setMenuVisible(false);
   wire(childAt("trainingMC.btn_close"), [this] { closeTraining(); });
-  const size_t n = std::min<size_t>(m_trainingData.size(), TRAINING_SLOTS);
+  const std::vector<bossevent::TrainingOffer>& offers = m_training->offers();
+  const size_t n = std::min<size_t>(offers.size(), TRAINING_SLOTS);
   const bool free = Character::account_type == 0;
   for (int i = 0; i < TRAINING_SLOTS; ++i) {
     const std::string slot = "trainingMC.skill_" + std::to_string(i);
     show(slot, static_cast<size_t>(i) < n);
     if (static_cast<size_t>(i) >= n) continue;
-    const Training& t = m_trainingData[static_cast<size_t>(i)];
+    const bossevent::TrainingOffer& t = offers[static_cast<size_t>(i)];
     text(slot + ".txt_skill", t.name);
     text(slot + ".price_0", std::to_string(t.price[0]));
     text(slot + ".price_1", std::to_string(t.price[1]));
@@ -389,37 +398,12 @@ void FortuneFestival::initTrainingUI() {
 }
 
 void FortuneFestival::confirmBuyTraining(int index) {
-  if (static_cast<size_t>(index) >= m_trainingData.size()) return;
-  const Training& t = m_trainingData[static_cast<size_t>(index)];
+  const std::vector<bossevent::TrainingOffer>& offers = m_training->offers();
+  if (static_cast<size_t>(index) >= offers.size()) return;
+  const bossevent::TrainingOffer& t = offers[static_cast<size_t>(index)];
   if (Character::hasSkill(t.id) > 0) return;
   const int64_t price = t.price[Character::account_type == 0 ? 0 : 1];
-  shell().showConfirmation("Learn " + t.name + " for " + std::to_string(price) + " tokens?", guard([this, index] {
-                             call(
-                                 std::string(EVENT_SERVICE) + ".buySkill", Value::array({ index }),
-                                 [this](const Reply& reply) { onTrainingBought(reply); },
-                                 bossevent::toldShort(shell(), { .single = true }));
-                           }));
-}
-
-void FortuneFestival::onTrainingBought(const Reply& reply) {
-  struct Bought {
-    std::optional<int64_t> tokens;
-    std::string skill;
-  };
-  const bool hasTokens = reply.has("tokens");
-  const std::string skill = bossevent::recordText(reply.raw(), "skill");
-  const auto got = reply.read([&](Figures& f) {
-    Bought b { std::nullopt, skill };
-    if (hasTokens) b.tokens = f.get("tokens", range::tokens);
-    if (skill.empty()) f.refuse("a purchase without its skill");
-    return b;
-  });
-  if (!got) return shell().showMessage(got.refusal());
-  if (got->tokens) Character::account_tokens = *got->tokens;
-  Character::updateSkills(got->skill);
-  refreshTokens();
-  shell().giveReward(1, Value::array({ got->skill }), REWARD_THEME);
-  initTrainingUI();
+  m_training->ask(index, price, "Learn " + t.name + " for " + std::to_string(price) + " tokens?");
 }
 
 void FortuneFestival::closeTraining() {
@@ -511,16 +495,7 @@ void FortuneFestival::closeSpending() {
 
 // --- previews ------------------------------------------------------------------------------------------------------
 
-void FortuneFestival::openPreview(const std::string& id) {
-  bossevent::showPreview(id, childAt("previewMC"), m_skillPreview.get(), childAt("previewItemMC"),
-                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
-}
-
-void FortuneFestival::closeItemPreview() {
-  show("previewItemMC", false);
-  // The composers of the figure go with the preview, not with the hub.
-  m_outfits.close();
-}
+void FortuneFestival::openPreview(const std::string& id) { m_previews->show(id); }
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
@@ -530,13 +505,10 @@ void FortuneFestival::teardown() {
   // The embedded screens leave with the hub, without their own close steps, and nothing of theirs runs on.
   if (auto gacha = std::exchange(m_gacha, nullptr)) gacha->detach();
   if (auto slots = std::exchange(m_slots, nullptr)) slots->detach();
-  m_skillPreview.reset();
-  m_outfits.close();
   m_spendingResponse.reset();
   m_milestoneResponse.reset();
   m_spendingData.clear();
   m_milestoneData.clear();
-  m_trainingData.clear();
 }
 
 }  // namespace dw

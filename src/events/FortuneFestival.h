@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/Previews.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -60,7 +62,7 @@ class FortuneFestival : public Screen {
 
   const std::shared_ptr<GachaMachine>& gacha() const { return m_gacha; }
   const std::shared_ptr<SlotMachineEvent>& slots() const { return m_slots; }
-  size_t outfitComposers() const { return m_outfits.size(); }
+  size_t outfitComposers() const { return m_previews->outfits(); }
 
  private:
   struct Tier {
@@ -96,7 +98,6 @@ class FortuneFestival : public Screen {
   void onGetTrainingData(const Reply& reply);
   void initTrainingUI();
   void confirmBuyTraining(int index);
-  void onTrainingBought(const Reply& reply);
   void closeTraining();
   void openSpending();
   void onGetSpendingData(const Reply& reply);
@@ -106,14 +107,9 @@ class FortuneFestival : public Screen {
   void closeSpending();
 
   void openPreview(const std::string& id);
-  void closeItemPreview();
   void closePanel();
   void teardown() override;
 
-  struct Training {
-    std::string id, name;
-    int64_t price[2] { 0, 0 };
-  };
   std::vector<Tier> m_spendingData, m_milestoneData;
   std::optional<bossevent::BattleMilestones> m_milestoneResponse;
   struct Spending {
@@ -121,12 +117,11 @@ class FortuneFestival : public Screen {
     std::vector<bool> claimed;
   };
   std::optional<Spending> m_spendingResponse;
-  std::vector<Training> m_trainingData;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   int m_targetClaim { -1 };
   std::shared_ptr<GachaMachine> m_gacha;
   std::shared_ptr<SlotMachineEvent> m_slots;
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
-  bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<bossevent::Previews> m_previews;
 };
 
 }  // namespace dw

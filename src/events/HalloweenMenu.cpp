@@ -74,8 +74,7 @@ const PartsTable PARTS =
         .rows("milestoneMC.content.btn_claim_", HalloweenMenu::MILESTONES, NONE, Screen::Object)
         .rows("milestoneMC.content.requiredBattleTxt", HalloweenMenu::MILESTONES, NONE, Screen::Text, 0,
               Screen::OPTIONAL)
-        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.content.btnClose" } })
-        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS, SLOT), "rewardListMC.content");
+        .add(bossevent::RewardList::parts("content", "content.btnClose", false, SLOT));
 DW_REGISTER_PARTS_UNDER(HalloweenMenu::NAME, "panelMC", PARTS);
 
 // Kills shown for a boss: more than any event counts.
@@ -83,9 +82,6 @@ constexpr Range KILLS { "kill count", 0, 1000000 };
 
 std::string bossPart(std::string_view part) { return "bossDetailMc.content." + std::string(part); }
 std::string track(std::string_view part) { return "milestoneMC.content." + std::string(part); }
-std::string listSlot(int row, int k) {
-  return "rewardListMC.content.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
-}
 
 int64_t whole(const Value& v) { return bossevent::recordWhole(v); }
 
@@ -93,6 +89,7 @@ int64_t whole(const Value& v) { return bossevent::recordWhole(v); }
 
 HalloweenMenu::HalloweenMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+  setRewardList({ .rows = "content", .close = "content.btnClose" });
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
@@ -125,10 +122,7 @@ void HalloweenMenu::onBattleData(const Reply& reply) {
   if (reply.has("final_boss_unlocked") && !reply["final_boss_unlocked"].is_null())
     s.finalBossUnlocked = reply.flag("final_boss_unlocked");
   m_state = std::move(s);
-  wire("menuMC.content.rewardListBtn", [this] {
-    openRewardList("rewardListMC", "rewardListMC.content.btnClose",
-                   [this](int r, int k) { return part(listSlot(r, k)); });
-  });
+  wire("menuMC.content.rewardListBtn", [this] { openRewardList(); });
   wire("menuMC.content.battleBtn", [this] { openBossPages(); });
   wire("menuMC.content.gachaBtn", [this] { openOver("HalloweenGacha"); });
   wire("menuMC.content.trainingBtn", [this] { openOver("HalloweenTraining"); });

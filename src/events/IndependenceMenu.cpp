@@ -89,8 +89,7 @@ const PartsTable PARTS =
                { "globalMilestoneMC.txt_draws", Screen::Text },
                { "globalMilestoneMC.txt_notice", Screen::Text } })
         .add(tiers(IndependenceMenu::GLOBAL_TIERS), "globalMilestoneMC")
-        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.panel.btnClose" } })
-        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC.panel");
+        .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));
 DW_REGISTER_PARTS_UNDER(IndependenceMenu::NAME, "panelMC", PARTS);
 
 // More entries than a reply's list can sensibly hold.
@@ -102,9 +101,6 @@ std::string detailPart(std::string_view part) { return "bossDetailMC.panel." + s
 std::string trackPart(std::string_view part) { return "milestoneMC." + std::string(part); }
 std::string globalPart(std::string_view part) { return "globalMilestoneMC." + std::string(part); }
 std::string bossButton(int i) { return "battleMC.boss_" + std::to_string(i); }
-std::string listSlot(int row, int k) {
-  return "rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
-}
 void showFrame(const DisplayObjectPtr& clip, std::string_view label) {
   if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(label);
 }
@@ -131,6 +127,7 @@ constexpr HubButton HUB[] = {
 
 IndependenceMenu::IndependenceMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+  setRewardList({ .rows = "panel", .close = "panel.btnClose" });
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
@@ -151,14 +148,13 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
   drawHearts();
   for (const char* sub : { "rewardListMC", "milestoneMC", "globalMilestoneMC", "battleMC", "bossDetailMC" })
     part(sub)->setVisible(false);
-  const bossevent::SlotAt rewardSlot = [this](int r, int k) { return part(listSlot(r, k)); };
   // The hub's buttons are buttons of the screen's own registry: they go with it.
   for (const HubButton& b : HUB) {
     showFrame(part(std::string(b.name) + ".icon"), b.icon);
     const std::string name(b.name);
     wireButton(
         part(name),
-        [this, name, rewardSlot] {
+        [this, name] {
           if (name == "battleBtn")
             openBattleMenu();
           else if (name == "milestoneBtn")
@@ -172,7 +168,7 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
           else if (name == "materialMarketBtn")
             shell().loadPanel("Panels.MaterialMarket");
           else if (name == "rewardListBtn")
-            openRewardList("rewardListMC", "rewardListMC.panel.btnClose", rewardSlot);
+            openRewardList();
           else
             openGlobal();
         },

@@ -36,7 +36,7 @@ PartsTable PackageEventMenu::pages() {
       .add(
           { { "milestoneMC", Screen::Holder }, { "milestoneMC.btn_close" }, { "milestoneMC.txt_draws", Screen::Text } })
       .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(), Screen::Object)
-      .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+      .add(bossevent::RewardList::parts("", "btn_close", true, eventparts::PRIZE))
       .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } })
       .add({ { "packageMC", Screen::Holder }, { "packageMC.btn_close" } })
       .rows("packageMC.iconMC_", PACKAGE_ICONS, PRIZE)
@@ -48,8 +48,7 @@ PartsTable PackageEventMenu::pages() {
              { "price_0", Screen::Text },
              { "price_1", Screen::Text } },
            "packageMC.priceMC")
-      .add(eventparts::SKILL_PREVIEW)
-      .add(eventparts::ITEM_PREVIEW);
+      .add(bossevent::Previews::parts());
 }
 
 PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
@@ -59,11 +58,12 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
              Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
       m_names(names) {
   readRecord();
-  part("previewMC.skillMc")->setScaleX(skillScale);
-  part("previewMC.skillMc")->setScaleY(skillScale);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay", true);
-  wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
+  m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row { .skillScale = skillScale });
+  // The plain material market, on its own service.
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row { .record = std::string(names.record),
+                                          .market = true,
+                                          .preview = [this](const std::string& id) { preview(id); } });
   m_energyPage = std::make_unique<bossevent::EnergyPage>(
       *this, bossevent::EnergyPage::Row { .service = std::string(names.service) }, [this](int64_t energy) {
         m_energy = energy;
@@ -219,21 +219,8 @@ void PackageEventMenu::closeMilestones() {
 
 // --- the reward list and the story -----------------------------------------------------------------------------
 
-void PackageEventMenu::openRewardList() {
-  part("rewardListMC")->setVisible(true);
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  // The plain material market, on its own service.
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  const auto record = GameData::get(m_names.record);
-  bossevent::drawPreviewList(shell(), events(), part("rewardListMC"),
-                             record ? platform::at(*record, "rewards_preview") : Value::object(),
-                             [this](const std::string& id) { preview(id); });
-}
-
-void PackageEventMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  bossevent::emptyPreviewList(part("rewardListMC"));
-}
+void PackageEventMenu::openRewardList() { m_rewardList->open(); }
+void PackageEventMenu::closeRewardList() { m_rewardList->close(); }
 
 void PackageEventMenu::openStory() {
   part("storyMC")->setVisible(true);
@@ -338,26 +325,13 @@ void PackageEventMenu::closePackage() {
 
 // --- previews --------------------------------------------------------------------------------------------------
 
-void PackageEventMenu::preview(const std::string& id) {
-  bossevent::showPreview(id, part("previewMC"), m_skillPreview.get(), part("previewItemMC"),
-                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
-}
-
-void PackageEventMenu::closeSkillPreview() {
-  if (m_skillPreview) m_skillPreview->close();
-}
-
-void PackageEventMenu::closeItemPreview() {
-  part("previewItemMC")->setVisible(false);
-  m_outfits.close();
-}
+void PackageEventMenu::preview(const std::string& id) { m_previews->show(id); }
+void PackageEventMenu::closeSkillPreview() { m_previews->closeSkill(); }
+void PackageEventMenu::closeItemPreview() { m_previews->closeItem(); }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void PackageEventMenu::releaseAll() {
-  closeSkillPreview();
-  m_skillPreview.reset();
-  m_outfits.close();
   releaseFigures();
   m_bosses.clear();
   m_milestones.clear();

@@ -17,6 +17,8 @@
 
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/Previews.h"
+#include "events/bossmenu/RewardList.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
@@ -57,8 +59,8 @@ class PackageEventMenu : public Screen {
   std::optional<int64_t> energy() const { return m_energy; }
   // The outfit managers dressing the package's two figures, and those of the item preview.
   const std::vector<std::shared_ptr<OutfitManager>>& packageFigures() const { return m_figures; }
-  size_t itemPreviews() const { return m_outfits.size(); }
-  const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
+  size_t itemPreviews() const { return m_previews->outfits(); }
+  const SkillPreviewPane* skillPreview() const { return m_previews->skill(); }
 
  protected:
   // An external screen of the movie, its parts named below panelMC; the village and the HUD are hidden while it
@@ -119,9 +121,9 @@ class PackageEventMenu : public Screen {
   void releaseFigures();
 
   bool m_buying { false };
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
-  bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
+  std::unique_ptr<bossevent::Previews> m_previews;
   std::vector<std::shared_ptr<OutfitManager>> m_figures;
 };
 

@@ -9,7 +9,6 @@
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
-#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -56,12 +55,11 @@ const PartsTable PARTS =
         .rows("energyMC.heart_", PhantomKyunokiMenu::HEARTS, NONE, Screen::Object)
         .rows("rewardMC.iconMc_", PhantomKyunokiMenu::CARD_ICONS, PRIZE)
         .rows("reward_", PhantomKyunokiMenu::MILESTONES, eventparts::milestoneTier("lock"), Screen::Object)
-        .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
+        .add(bossevent::RewardList::parts("", "btn_close", true, PRIZE))
         .add({ { "trainingMC", Screen::Holder }, { "trainingMC.btn_close" } })
         .rows("trainingMC.skill_", PhantomKyunokiMenu::TRAINING_ROWS,
               PartsTable {}.add(TRAINING).add(eventparts::prize("iconMC")), Screen::Object)
-        .add(eventparts::SKILL_PREVIEW)
-        .add(eventparts::ITEM_PREVIEW);
+        .add(bossevent::Previews::parts());
 DW_REGISTER_PARTS_UNDER(PhantomKyunokiMenu::NAME, "panelMC", PARTS);
 
 // More entries than a reply's list can sensibly hold.
@@ -80,6 +78,24 @@ std::string numbered(std::string_view path, int n, std::string_view part = "") {
 PhantomKyunokiMenu::PhantomKyunokiMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(shell, NAME,
              Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+  // The purchase names no row (the server knows which one is for sale); a later row replaces the first.
+  m_training = std::make_unique<bossevent::TrainingChain>(
+      *this,
+      bossevent::TrainingChain::Row { .service = std::string(SERVICE),
+                                      .theme = std::string(THEME),
+                                      .replaces = bossevent::TrainingChain::Replaces::First,
+                                      .method = "buyPackage",
+                                      .sendsOffer = false },
+      [this] {
+        writeTokens();
+        drawTraining();
+      });
+  m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row { .skillScale = 1.3 });
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row { .record = std::string(RECORD),
+                                          .market = true,
+                                          .marketFrom = "EventShop",
+                                          .preview = [this](const std::string& id) { preview(id); } });
   readRecord();
   m_energyPage = std::make_unique<bossevent::EnergyPage>(
       *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
@@ -115,13 +131,7 @@ void PhantomKyunokiMenu::readRecord() {
   // The card's experience is worked out from the gold formula as well: the record's own is not read.
   m_boss.gold = m_boss.xp = bossevent::bossGold(bosses);
   m_boss.rewards = recordTexts(platform::at(bosses, "rewards"));
-  if (const Value& rows = platform::at(data, "training"); rows.is_array())
-    for (const Value& row : rows) {
-      Training t { recordText(row, "id"), recordText(row, "name") };
-      const Value& price = platform::at(row, "price");
-      for (size_t k = 0; k < 2; ++k) t.price[k] = price.is_array() && price.size() > k ? recordWhole(price[k]) : 0;
-      m_training.push_back(std::move(t));
-    }
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
   m_milestones = bossevent::milestoneRows(data);
 }
 
@@ -154,14 +164,7 @@ void PhantomKyunokiMenu::drawScreen() {
   wire("btn_training", [this] { openTraining(); });
   wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   wire("heartBtn", [this] { confirmRefill(); });
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket", false, "EventShop"); });
   wire("trainingMC.btn_close", [this] { part("trainingMC")->setVisible(false); });
-  wire("previewItemMC.btn_close", [this] { closeItemPreview(); });
-  auto pane = part<DisplayObjectContainer>("previewMC");
-  part("previewMC.skillMc")->setScaleX(1.3);
-  part("previewMC.skillMc")->setScaleY(1.3);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
   drawBossCard();
 }
 
@@ -252,18 +255,7 @@ void PhantomKyunokiMenu::closeMilestone() {
 
 // --- the reward preview list -----------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::openRewardList() {
-  part("rewardListMC")->setVisible(true);
-  const auto record = GameData::get(RECORD);
-  bossevent::drawPreviewList(shell(), events(), part("rewardListMC"),
-                             record ? platform::at(*record, "rewards_preview") : Value::object(),
-                             [this](const std::string& id) { preview(id); });
-}
-
-void PhantomKyunokiMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  bossevent::emptyPreviewList(part("rewardListMC"));
-}
+void PhantomKyunokiMenu::openRewardList() { m_rewardList->open(); }
 
 // --- the training purchase -------------------------------------------------------------------------------------
 
@@ -277,10 +269,10 @@ void PhantomKyunokiMenu::drawTraining() {
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
     auto rowArt = part<DisplayObjectContainer>(base + ".iconMC")->parent();
-    const bool shown = static_cast<size_t>(row) < m_training.size();
+    const bool shown = static_cast<size_t>(row) < m_training->offers().size();
     if (rowArt) rowArt->setVisible(shown);
     if (!shown) continue;
-    const Training& t = m_training[static_cast<size_t>(row)];
+    const Training& t = m_training->offers()[static_cast<size_t>(row)];
     bossevent::drawPrize(shell(), events(), part(base + ".iconMC"), { t.id },
                          [this](const std::string& id) { preview(id); });
     const bool has = Character::hasSkill(t.id) > 0;
@@ -300,49 +292,19 @@ void PhantomKyunokiMenu::drawTraining() {
 }
 
 void PhantomKyunokiMenu::confirmBuy(int row) {
-  if (static_cast<size_t>(row) >= m_training.size()) return;
-  const Training& t = m_training[static_cast<size_t>(row)];
-  const int64_t price = t.price[Character::priceIndex() == 0 ? 0 : 1];
-  shell().showConfirmation(
-      "Confirm buying " + t.name + " for " + std::to_string(price) + " tokens?", guard([this, row, price] {
-        call(
-            std::string(SERVICE) + ".buyPackage", Value::array(),
-            [this, row, price](const Reply&) { onBought(row, price); }, bossevent::toldShort(shell()));
-      }));
-}
-
-void PhantomKyunokiMenu::onBought(int row, int64_t price) {
-  const Training& t = m_training[static_cast<size_t>(row)];
-  shell().giveReward(1, Value::array({ t.id }), THEME);
-  Character::updateSkills(t.id, true);
-  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
-  writeTokens();
-  // The later row is the earlier one's stronger form: it takes the earlier one's place.
-  if (row > 0) Character::updateSkills(m_training.front().id, false);
-  drawTraining();
-  bossevent::refreshHud(shell());
+  if (static_cast<size_t>(row) >= m_training->offers().size()) return;
+  m_training->ask(row, bossevent::TrainingChain::accountPrice(m_training->offers()[static_cast<size_t>(row)]));
 }
 
 // --- previews --------------------------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::preview(const std::string& id) {
-  bossevent::showPreview(id, part("previewMC"), m_skillPreview.get(), part("previewItemMC"),
-                         part<DisplayObjectContainer>("previewItemMC.char_mc"), m_outfits);
-}
-
-void PhantomKyunokiMenu::closeItemPreview() {
-  part("previewItemMC")->setVisible(false);
-  m_outfits.close();
-}
+void PhantomKyunokiMenu::preview(const std::string& id) { m_previews->show(id); }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void PhantomKyunokiMenu::teardown() {
   closeMilestone();
-  m_skillPreview.reset();
-  m_outfits.close();
   m_state.reset();
-  m_training.clear();
   m_milestones.clear();
 }
 

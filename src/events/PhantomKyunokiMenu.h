@@ -14,11 +14,12 @@
 
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/Previews.h"
+#include "events/bossmenu/RewardList.h"
+#include "events/bossmenu/TrainingChain.h"
 #include "shell/Screen.h"
 
 namespace dw {
-
-class SkillPreviewPane;
 
 class PhantomKyunokiMenu : public Screen {
  public:
@@ -38,10 +39,7 @@ class PhantomKyunokiMenu : public Screen {
     int64_t gold { 0 }, xp { 0 };
     std::vector<std::string> rewards;
   };
-  struct Training {
-    std::string id, name;
-    int64_t price[2] { 0, 0 };  // free account, emblem
-  };
+  using Training = bossevent::TrainingOffer;
   using Milestone = bossevent::Milestone;
   struct State {
     int64_t energy { 0 }, kills { 0 };
@@ -52,7 +50,7 @@ class PhantomKyunokiMenu : public Screen {
   ~PhantomKyunokiMenu() override;
 
   const Boss& boss() const { return m_boss; }
-  const std::vector<Training>& training() const { return m_training; }
+  const std::vector<Training>& training() const { return m_training->offers(); }
   const std::vector<Milestone>& milestones() const { return m_milestones; }
   const std::optional<State>& state() const { return m_state; }
   // Hides the art and empties the four milestone icons; part of closing.
@@ -71,24 +69,21 @@ class PhantomKyunokiMenu : public Screen {
   void claim(int index);
   void onClaimed(int index, const Reply& reply);
   void openRewardList();
-  void closeRewardList();
   void openTraining();
   void drawTraining();
   void confirmBuy(int row);
-  void onBought(int row, int64_t price);
   void preview(const std::string& id);
-  void closeItemPreview();
   void writeTokens();
   void teardown() override;
 
   Boss m_boss;
-  std::vector<Training> m_training;
+  std::unique_ptr<bossevent::TrainingChain> m_training;
   std::vector<Milestone> m_milestones;
   std::optional<State> m_state;
   bool m_claiming { false };
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
-  bossevent::OutfitPreview m_outfits;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
+  std::unique_ptr<bossevent::Previews> m_previews;
 };
 
 }  // namespace dw

@@ -71,16 +71,12 @@ const PartsTable PARTS =
         .rows("milestoneMC.IconMc_", SummerMenu2025::MILESTONES, SLOT)
         .rows("milestoneMC.btn_claim_", SummerMenu2025::MILESTONES, NONE, Screen::Object)
         .rows("milestoneMC.requiredBattleTxt", SummerMenu2025::MILESTONES, NONE, Screen::Text)
-        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.panel.btnClose" } })
-        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC.panel");
+        .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));
 DW_REGISTER_PARTS_UNDER(SummerMenu2025::NAME, "panelMC", PARTS);
 
 std::string battlePart(std::string_view part) { return "battleMC." + std::string(part); }
 std::string detailPart(std::string_view part) { return "battleMC.detailMc0." + std::string(part); }
 std::string trackPart(std::string_view part) { return "milestoneMC." + std::string(part); }
-std::string listSlot(int row, int k) {
-  return "rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
-}
 
 }  // namespace
 
@@ -92,6 +88,7 @@ std::string SummerMenu2025::keyOf(const Boss& boss) {
 
 SummerMenu2025::SummerMenu2025(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+  setRewardList({ .rows = "panel", .close = "panel.btnClose" });
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
@@ -118,12 +115,7 @@ void SummerMenu2025::onBattleData(const Reply& reply) {
   wireButton(
       part("menuMC.battleBtn"), [this] { openBattle(); }, "Battle");
   wireButton(
-      part("menuMC.rewardListBtn"),
-      [this] {
-        openRewardList("rewardListMC", "rewardListMC.panel.btnClose",
-                       [this](int r, int k) { return part(listSlot(r, k)); });
-      },
-      "Reward List");
+      part("menuMC.rewardListBtn"), [this] { openRewardList(); }, "Reward List");
   wireButton(
       part("menuMC.milestoneBtn"), [this] { openTrack(); }, "Milestone");
   wireButton(

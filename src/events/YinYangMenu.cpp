@@ -63,19 +63,16 @@ const PartsTable PARTS =
         .rows("milestoneMC.panel.IconMc_", YinYangMenu::MILESTONES, SLOT)
         .rows("milestoneMC.panel.btn_claim_", YinYangMenu::MILESTONES, NONE, Screen::Object)
         .rows("milestoneMC.panel.requiredBattleTxt", YinYangMenu::MILESTONES, NONE, Screen::Text)
-        .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.panel.btnClose" } })
-        .add(eventparts::listRows(bossevent::LIST_ROWS, bossevent::LIST_SLOTS), "rewardListMC.panel");
+        .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));
 DW_REGISTER_PARTS_UNDER(YinYangMenu::NAME, "panelMC", PARTS);
 
 std::string detailPart(std::string_view part) { return "bossDetailMc.panel.detailMc0." + std::string(part); }
 std::string trackPart(std::string_view part) { return "milestoneMC.panel." + std::string(part); }
-std::string listSlot(int row, int k) {
-  return "rewardListMC.panel.item_" + std::to_string(row) + ".iconMC_" + std::to_string(k);
-}
 }  // namespace
 
 YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+  setRewardList({ .rows = "panel", .close = "panel.btnClose" });
   const auto record = GameData::get(RECORD);
   const Value empty = Value::object();
   const Value& data = record ? *record : empty;
@@ -108,10 +105,7 @@ void YinYangMenu::onBattleData(const Reply& reply) {
         ->setText(static_cast<size_t>(i) < m_bosses.size() ? m_bosses[static_cast<size_t>(i)].bossName : "");
     wire(button, [this, i] { openBoss(i); });
   }
-  wire("rewardListBtn", [this] {
-    openRewardList("rewardListMC", "rewardListMC.panel.btnClose",
-                   [this](int r, int k) { return part(listSlot(r, k)); });
-  });
+  wire("rewardListBtn", [this] { openRewardList(); });
   wire("milestoneYinBtn", [this] { openTrack(0); });
   wire("milestoneYangBtn", [this] { openTrack(1); });
   wire("energyMC.heartBtn", [this] { confirmRefill(); });

@@ -2,53 +2,21 @@
 
 #include "Storage/Character.h"
 #include "net/Deployment.h"
-#include "net/HttpCache.h"
 #include "net/Network.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {
-namespace {
 
-using service::PathPart;
 using Value = platform::Value;
 
-Value empty() { return Value::object(); }
-PathPart seg(const Value& v) { return PathPart::segment(v); }
+Clan::Clan()
+    : OneInstance("Cannot create double instance of clan"), Client({ .path = PATH, .name = "clan", .signs = true }) {}
 
-}  // namespace
-
-Clan::Clan() : OneInstance("Cannot create double instance of clan") { m_headers = service::fixedHeaders(); }
-
-std::string Clan::baseAddress() { return Deployment::webAddress("/clan"); }
-
-void Clan::post(std::initializer_list<PathPart> path, const Value& body, HttpCallback callback) {
-  const std::string base = baseAddress();
-  // The signature covers the address as sent, so it is made over the joined, encoded path.
-  std::optional<std::string> joined = service::joinPath(path);
-  platform::HttpHeaders headers = joined ? HttpCache::apply(base + *joined, m_headers) : m_headers;
-  service::post(base, path, body, std::move(callback), headers, "clan");
-}
-
-// --- season and login ----------------------------------------------------------------------------------------------
-
-void Clan::getSeason(HttpCallback callback) { post({ "/season" }, empty(), std::move(callback)); }
-
-void Clan::login(const Value& charId, const std::string& sessionKey, HttpCallback callback) {
-  post({ "/auth/login" }, { { "char_id", charId }, { "session_key", sessionKey } }, std::move(callback));
-}
-
-void Clan::authToken(const std::string& token) {
-  m_headers.emplace_back("Authorization", "Bearer " + token);
-  HttpCache::open(token);
-}
-
-void Clan::seasonHistories(HttpCallback callback) { post({ "/season-histories" }, empty(), std::move(callback)); }
-void Clan::getHistory(HttpCallback callback) { post({ "/history" }, empty(), std::move(callback)); }
+std::string Clan::baseAddress() { return Deployment::webAddress(PATH); }
 
 // --- the player and the clan ---------------------------------------------------------------------------------------
 
 void Clan::getClanData(HttpCallback callback) { post({ "/player/clan" }, empty(), std::move(callback)); }
-void Clan::getStamina(HttpCallback callback) { post({ "/player/stamina" }, empty(), std::move(callback)); }
 
 void Clan::createClan(const std::string& name, HttpCallback callback) {
   post({ "/create" }, { { "name", name } }, std::move(callback));
@@ -74,35 +42,12 @@ void Clan::updateAnnouncement(const std::string& text, HttpCallback callback) {
   post({ "/announcement/save" }, { { "announcement", text } }, std::move(callback));
 }
 
-void Clan::publishAnnouncement(HttpCallback callback) {
-  post({ "/announcement/publish" }, empty(), std::move(callback));
-}
-
-void Clan::donateGolds(const Value& amount, HttpCallback callback) {
-  post({ "/player/donate/", seg(amount), "/golds" }, empty(), std::move(callback));
-}
-
-void Clan::donateTokens(const Value& amount, HttpCallback callback) {
-  post({ "/player/donate/", seg(amount), "/tokens" }, empty(), std::move(callback));
-}
-
 void Clan::upgradeBuilding(const Value& buildingId, HttpCallback callback) {
   post({ "/upgrade-building/", seg(buildingId) }, empty(), std::move(callback));
 }
 
 void Clan::increaseMaxMembers(HttpCallback callback) {
   post({ "/member/increase-max-members" }, empty(), std::move(callback));
-}
-
-void Clan::upgradeMaxStamina(HttpCallback callback) {
-  post({ "/player/stamina/upgrade-max" }, empty(), std::move(callback));
-}
-
-void Clan::restoreStamina(HttpCallback callback) { post({ "/player/stamina/refill" }, empty(), std::move(callback)); }
-void Clan::boostPrestige(HttpCallback callback) { post({ "/player/boost-prestige" }, empty(), std::move(callback)); }
-
-void Clan::buyOnigiriPackage(const Value& packageNumber, HttpCallback callback) {
-  post({ "/player/buy-onigiri/", seg(packageNumber) }, empty(), std::move(callback));
 }
 
 // --- members and join requests -------------------------------------------------------------------------------------
@@ -121,39 +66,9 @@ void Clan::demoteElder(const Value& charId, HttpCallback callback) {
   post({ "/member/", seg(charId), "/promote-elder" }, { { "demote", true } }, std::move(callback));
 }
 
-void Clan::getOnigiriInfo(const Value& charId, HttpCallback callback) {
-  post({ "/member/", seg(charId), "/onigiri/limit" }, empty(), std::move(callback));
-}
-
-void Clan::giveOnigiri(const Value& charId, const Value& amount, HttpCallback callback) {
-  post({ "/member/", seg(charId), "/onigiri/gift/", seg(amount) }, empty(), std::move(callback));
-}
-
 void Clan::inviteCharacter(const Value& charId, HttpCallback callback) {
   post({ "/invite-character/", seg(charId) }, empty(), std::move(callback));
 }
-
-void Clan::getClansForRequest(HttpCallback callback) { post({ "/request/available" }, empty(), std::move(callback)); }
-
-void Clan::searchClansForRequest(const std::string& query, HttpCallback callback) {
-  post({ "/request/available/", seg(query) }, empty(), std::move(callback));
-}
-
-void Clan::sendRequestToClan(const Value& clanId, HttpCallback callback) {
-  post({ "/player/request/", seg(clanId) }, empty(), std::move(callback));
-}
-
-void Clan::getMemberRequests(HttpCallback callback) { post({ "/request/all" }, empty(), std::move(callback)); }
-
-void Clan::acceptMember(const Value& requestId, HttpCallback callback) {
-  post({ "/request/", seg(requestId), "/accept" }, empty(), std::move(callback));
-}
-
-void Clan::rejectMember(const Value& requestId, HttpCallback callback) {
-  post({ "/request/", seg(requestId), "/reject" }, empty(), std::move(callback));
-}
-
-void Clan::rejectMembers(HttpCallback callback) { post({ "/request/all/reject" }, empty(), std::move(callback)); }
 
 // --- clan battles --------------------------------------------------------------------------------------------------
 
@@ -215,8 +130,7 @@ void Clan::reportManualAttack(const Value& values, bool won, HttpCallback callba
 
 void Clan::destroy() {
   if (m_delayDestroy) return;
-  m_headers.clear();
-  HttpCache::close();
+  dropHeaders();
   forget();  // deletes this when instance() made it: nothing may follow
 }
 

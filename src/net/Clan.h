@@ -1,8 +1,8 @@
 #pragma once
-// Client of the clan web service (the web host's "/clan"): one instance at a time, one operation per request. Every
-// request is a POST with a JSON body carrying the fixed headers, after login the bearer token, and last the signed
-// "X-Request-Id" (HttpCache). Replies go to the caller's callback unchanged; a refusal is a body with errorMessage
-// and as a rule statusCode (404 on getClanData: the player is in no clan).
+// Client of the clan web service (the web host's "/clan"): one instance at a time, one operation per request, on the
+// request glue and the calls it shares with the crew's (service::Client): the fixed headers, after login the bearer
+// token, and last the signed "X-Request-Id" (HttpCache). Replies go to the caller's callback unchanged; a refusal is
+// a body with errorMessage and as a rule statusCode (404 on getClanData: the player is in no clan).
 //
 // Ids, amounts, names and search texts that go into a path are percent-encoded segments (see ServiceRequest.h):
 // whatever the player types stays a search text and cannot reach another endpoint.
@@ -10,15 +10,17 @@
 #include <string>
 
 #include "net/Http.h"
+#include "net/ServiceClient.h"
 #include "net/ServiceRequest.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/value/Value.h"
 
 namespace dw {
 
-class Clan : public service::OneInstance<Clan> {
+class Clan : public service::OneInstance<Clan>, public service::Client {
  public:
   using Value = platform::Value;
+  static constexpr std::string_view PATH = "/clan";
 
   static constexpr int64_t MANUAL_FINISH_FLOOR_MS = 7000;
   // Run-time clock value when the current manual battle started (set by the caller that gets `enemies`); 0 before.
@@ -30,17 +32,8 @@ class Clan : public service::OneInstance<Clan> {
   Clan(const Clan&) = delete;
   Clan& operator=(const Clan&) = delete;
 
-  // Season and login.
-  void getSeason(HttpCallback callback);
-  void login(const Value& charId, const std::string& sessionKey, HttpCallback callback);
-  // Adds the bearer token to the headers and starts signing with it.
-  void authToken(const std::string& token);
-  void seasonHistories(HttpCallback callback);
-  void getHistory(HttpCallback callback);
-
   // The player and the clan.
   void getClanData(HttpCallback callback);
-  void getStamina(HttpCallback callback);
   void createClan(const std::string& name, HttpCallback callback);
   void renameClan(const std::string& name, HttpCallback callback);
   void setClanBanner(const Value& bannerId, HttpCallback callback);
@@ -49,31 +42,20 @@ class Clan : public service::OneInstance<Clan> {
   void disbandClan(HttpCallback callback);
   void swapMaster(HttpCallback callback);
   void updateAnnouncement(const std::string& text, HttpCallback callback);
-  void publishAnnouncement(HttpCallback callback);
-  void donateGolds(const Value& amount, HttpCallback callback);
-  void donateTokens(const Value& amount, HttpCallback callback);
   void upgradeBuilding(const Value& buildingId, HttpCallback callback);
   void increaseMaxMembers(HttpCallback callback);
-  void upgradeMaxStamina(HttpCallback callback);
-  void restoreStamina(HttpCallback callback);
-  void boostPrestige(HttpCallback callback);
-  void buyOnigiriPackage(const Value& packageNumber, HttpCallback callback);
 
   // Members and join requests.
   void getMembersInfo(HttpCallback callback);
   void kickMember(const Value& charId, HttpCallback callback);
   void promoteElder(const Value& charId, HttpCallback callback);
   void demoteElder(const Value& charId, HttpCallback callback);
-  void getOnigiriInfo(const Value& charId, HttpCallback callback);
-  void giveOnigiri(const Value& charId, const Value& amount, HttpCallback callback);
   void inviteCharacter(const Value& charId, HttpCallback callback);
-  void getClansForRequest(HttpCallback callback);
-  void searchClansForRequest(const std::string& query, HttpCallback callback);
-  void sendRequestToClan(const Value& clanId, HttpCallback callback);
-  void getMemberRequests(HttpCallback callback);
-  void acceptMember(const Value& requestId, HttpCallback callback);
-  void rejectMember(const Value& requestId, HttpCallback callback);
-  void rejectMembers(HttpCallback callback);
+  void getClansForRequest(HttpCallback callback) { listOpen(std::move(callback)); }
+  void searchClansForRequest(const std::string& query, HttpCallback callback) {
+    searchOpen(query, std::move(callback));
+  }
+  void sendRequestToClan(const Value& clanId, HttpCallback callback) { requestToJoin(clanId, std::move(callback)); }
 
   // Clan battles.
   void getClansForBattle(HttpCallback callback);
@@ -105,14 +87,10 @@ class Clan : public service::OneInstance<Clan> {
   // when instance() made it).
   void destroy();
 
-  const platform::HttpHeaders& headers() const { return m_headers; }
   // Web host + "/clan".
   static std::string baseAddress();
 
  private:
-  void post(std::initializer_list<service::PathPart> path, const Value& body, HttpCallback callback);
-
-  platform::HttpHeaders m_headers;
   bool m_delayDestroy { false };
 };
 

@@ -7,42 +7,21 @@
 #include "platform/log/Log.h"
 
 namespace dw {
-namespace {
 
-using service::PathPart;
 using Value = platform::Value;
 
-Value empty() { return Value::object(); }
-PathPart seg(const Value& v) { return PathPart::segment(v); }
+Crew::Crew() : OneInstance("Cannot create double instance of crew"), Client({ .path = PATH, .name = "crew" }) {}
 
-}  // namespace
+std::string Crew::baseAddress() { return Deployment::webAddress(PATH); }
 
-Crew::Crew() : OneInstance("Cannot create double instance of crew") { m_headers = service::fixedHeaders(); }
+// --- season ----------------------------------------------------------------------------------------------------------
 
-std::string Crew::baseAddress() { return Deployment::webAddress("/crew"); }
-
-void Crew::post(std::initializer_list<PathPart> path, const Value& body, HttpCallback callback) {
-  service::post(baseAddress(), path, body, std::move(callback), m_headers, "crew");
-}
-
-// --- season and login ----------------------------------------------------------------------------------------------
-
-void Crew::getSeason(HttpCallback callback) { post({ "/season" }, empty(), std::move(callback)); }
 void Crew::getTokenPool(HttpCallback callback) { post({ "/season/pool" }, empty(), std::move(callback)); }
 void Crew::getLastSeasonRewards(HttpCallback callback) { post({ "/season/previous" }, empty(), std::move(callback)); }
-void Crew::seasonHistories(HttpCallback callback) { post({ "/season-histories" }, empty(), std::move(callback)); }
-
-void Crew::login(const Value& charId, const std::string& sessionKey, HttpCallback callback) {
-  post({ "/auth/login" }, { { "char_id", charId }, { "session_key", sessionKey } }, std::move(callback));
-}
-
-void Crew::authToken(const std::string& token) { m_headers.emplace_back("Authorization", "Bearer " + token); }
 
 // --- the player and the crew ---------------------------------------------------------------------------------------
 
 void Crew::getCrewData(HttpCallback callback) { post({ "/player/crew" }, empty(), std::move(callback)); }
-void Crew::getStamina(HttpCallback callback) { post({ "/player/stamina" }, empty(), std::move(callback)); }
-void Crew::getHistory(HttpCallback callback) { post({ "/history" }, empty(), std::move(callback)); }
 
 void Crew::createCrew(const std::string& name, HttpCallback callback) {
   post({ "/create" }, { { "name", name } }, std::move(callback));
@@ -62,34 +41,11 @@ void Crew::updateAnnouncement(const std::string& text, HttpCallback callback) {
   post({ "/announcements" }, { { "announcement", text } }, std::move(callback));
 }
 
-void Crew::publishAnnouncement(HttpCallback callback) {
-  post({ "/announcement/publish" }, empty(), std::move(callback));
-}
-
-void Crew::donateGolds(const Value& amount, HttpCallback callback) {
-  post({ "/player/donate/", seg(amount), "/golds" }, empty(), std::move(callback));
-}
-
-void Crew::donateTokens(const Value& amount, HttpCallback callback) {
-  post({ "/player/donate/", seg(amount), "/tokens" }, empty(), std::move(callback));
-}
-
 void Crew::upgradeBuilding(const Value& buildingId, HttpCallback callback) {
   post({ "/upgrade/building/", seg(buildingId) }, empty(), std::move(callback));
 }
 
 void Crew::increaseMaxMembers(HttpCallback callback) { post({ "/upgrade/max-members" }, empty(), std::move(callback)); }
-
-void Crew::upgradeMaxStamina(HttpCallback callback) {
-  post({ "/player/stamina/upgrade-max" }, empty(), std::move(callback));
-}
-
-void Crew::restoreStamina(HttpCallback callback) { post({ "/player/stamina/refill" }, empty(), std::move(callback)); }
-void Crew::boostPrestige(HttpCallback callback) { post({ "/player/boost-prestige" }, empty(), std::move(callback)); }
-
-void Crew::buyOnigiriPackage(const Value& packageNumber, HttpCallback callback) {
-  post({ "/player/buy-onigiri/", seg(packageNumber) }, empty(), std::move(callback));
-}
 
 // --- members and join requests -------------------------------------------------------------------------------------
 
@@ -103,39 +59,9 @@ void Crew::promoteElder(const Value& charId, HttpCallback callback) {
   post({ "/player/promote-elder/", seg(charId) }, empty(), std::move(callback));
 }
 
-void Crew::getOnigiriInfo(const Value& charId, HttpCallback callback) {
-  post({ "/member/", seg(charId), "/onigiri/limit" }, empty(), std::move(callback));
-}
-
-void Crew::giveOnigiri(const Value& charId, const Value& amount, HttpCallback callback) {
-  post({ "/member/", seg(charId), "/onigiri/gift/", seg(amount) }, empty(), std::move(callback));
-}
-
 void Crew::inviteCharacter(const Value& charId, HttpCallback callback) {
   post({ "/request/", seg(charId), "/invite" }, empty(), std::move(callback));
 }
-
-void Crew::getCrewsForRequest(HttpCallback callback) { post({ "/request/available" }, empty(), std::move(callback)); }
-
-void Crew::searchCrewsForRequest(const std::string& query, HttpCallback callback) {
-  post({ "/request/available/", seg(query) }, empty(), std::move(callback));
-}
-
-void Crew::sendRequestToCrew(const Value& crewId, HttpCallback callback) {
-  post({ "/player/request/", seg(crewId) }, empty(), std::move(callback));
-}
-
-void Crew::getMemberRequests(HttpCallback callback) { post({ "/request/all" }, empty(), std::move(callback)); }
-
-void Crew::acceptMember(const Value& requestId, HttpCallback callback) {
-  post({ "/request/", seg(requestId), "/accept" }, empty(), std::move(callback));
-}
-
-void Crew::rejectMember(const Value& requestId, HttpCallback callback) {
-  post({ "/request/", seg(requestId), "/reject" }, empty(), std::move(callback));
-}
-
-void Crew::rejectMembers(HttpCallback callback) { post({ "/request/all/reject" }, empty(), std::move(callback)); }
 
 // --- crew war ------------------------------------------------------------------------------------------------------
 
@@ -265,7 +191,7 @@ void Crew::destroy() {
   for (const std::string& key : keys) removeUI(key);
   m_battleData = nullptr;
   m_ui.clear();
-  m_headers.clear();
+  dropHeaders();
   forget();  // deletes this when instance() made it: nothing may follow
 }
 

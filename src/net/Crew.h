@@ -1,8 +1,9 @@
 #pragma once
 // Client of the crew web service (the web host's "/crew") and keeper of the crew-war state that the crew screens
 // share while the player is in the crew area: the war's phase, the phase-1 battle in progress, the choice to skip
-// battle animations, the phase rewards and the open crew screens. One instance at a time; every request is a POST
-// with a JSON body, the fixed headers and after login the bearer token (no "X-Request-Id"). A refusal is a body
+// battle animations, the phase rewards and the open crew screens. One instance at a time, on the request glue and the
+// calls it shares with the clan's (service::Client); every request is a POST with a JSON body, the fixed headers and
+// after login the bearer token (no "X-Request-Id"). A refusal is a body
 // with errorMessage and as a rule code (404 on getCrewData: in no crew; 402 no stamina; 406 castle already held;
 // 429 too many requests) or statusCode.
 //
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "net/Http.h"
+#include "net/ServiceClient.h"
 #include "net/ServiceRequest.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/value/Value.h"
@@ -25,9 +27,10 @@ class CrewScreen {
   virtual void destroy() = 0;
 };
 
-class Crew : public service::OneInstance<Crew> {
+class Crew : public service::OneInstance<Crew>, public service::Client {
  public:
   using Value = platform::Value;
+  static constexpr std::string_view PATH = "/crew";
 
   // Crew::instance() is the one client, made on first use; making a second one while one exists throws
   // "Cannot create double instance of crew".
@@ -35,48 +38,30 @@ class Crew : public service::OneInstance<Crew> {
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
-  // Season and login.
-  void getSeason(HttpCallback callback);
+  // Season.
   void getTokenPool(HttpCallback callback);
   void getLastSeasonRewards(HttpCallback callback);
-  void seasonHistories(HttpCallback callback);
-  void login(const Value& charId, const std::string& sessionKey, HttpCallback callback);
-  // Adds "Authorization" "Bearer " + token to the headers.
-  void authToken(const std::string& token);
 
   // The player and the crew.
   void getCrewData(HttpCallback callback);
-  void getStamina(HttpCallback callback);
-  void getHistory(HttpCallback callback);
   void createCrew(const std::string& name, HttpCallback callback);
   void renameCrew(const std::string& name, HttpCallback callback);
   void quitFromCrew(HttpCallback callback);
   void changeCrewMaster(const Value& charId, HttpCallback callback);
   void updateAnnouncement(const std::string& text, HttpCallback callback);
-  void publishAnnouncement(HttpCallback callback);
-  void donateGolds(const Value& amount, HttpCallback callback);
-  void donateTokens(const Value& amount, HttpCallback callback);
   void upgradeBuilding(const Value& buildingId, HttpCallback callback);
   void increaseMaxMembers(HttpCallback callback);
-  void upgradeMaxStamina(HttpCallback callback);
-  void restoreStamina(HttpCallback callback);
-  void boostPrestige(HttpCallback callback);
-  void buyOnigiriPackage(const Value& packageNumber, HttpCallback callback);
 
   // Members and join requests.
   void getMembersInfo(HttpCallback callback);
   void kickMember(const Value& charId, HttpCallback callback);
   void promoteElder(const Value& charId, HttpCallback callback);
-  void getOnigiriInfo(const Value& charId, HttpCallback callback);
-  void giveOnigiri(const Value& charId, const Value& amount, HttpCallback callback);
   void inviteCharacter(const Value& charId, HttpCallback callback);
-  void getCrewsForRequest(HttpCallback callback);
-  void searchCrewsForRequest(const std::string& query, HttpCallback callback);
-  void sendRequestToCrew(const Value& crewId, HttpCallback callback);
-  void getMemberRequests(HttpCallback callback);
-  void acceptMember(const Value& requestId, HttpCallback callback);
-  void rejectMember(const Value& requestId, HttpCallback callback);
-  void rejectMembers(HttpCallback callback);
+  void getCrewsForRequest(HttpCallback callback) { listOpen(std::move(callback)); }
+  void searchCrewsForRequest(const std::string& query, HttpCallback callback) {
+    searchOpen(query, std::move(callback));
+  }
+  void sendRequestToCrew(const Value& crewId, HttpCallback callback) { requestToJoin(crewId, std::move(callback)); }
 
   // Crew war.
   // castleId 0: the list of castles ("/battle/castles/"); otherwise that castle, as a whole number.
@@ -135,14 +120,10 @@ class Crew : public service::OneInstance<Crew> {
   // it again; that inner call leaves the tear-down to the outer one.
   void destroy();
 
-  const platform::HttpHeaders& headers() const { return m_headers; }
   // Web host + "/crew".
   static std::string baseAddress();
 
  private:
-  void post(std::initializer_list<service::PathPart> path, const Value& body, HttpCallback callback);
-
-  platform::HttpHeaders m_headers;
   int m_phase { 0 };
   Value m_battleData;
   bool m_isSkipAnimation { false };

@@ -4,7 +4,11 @@
 //   its price, Escape over the question, then a refusal, a reply without its figure and an accepted refill, each
 //   told or drawn on the menu's own hearts and token text;
 // - the training chain (bossevent::TrainingChain): the question with the account's price, a purchase confirmed
-//   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place.
+//   twice while it waits sent once, a refusal, and the chain's second skill taking the first one's place; and over
+//   every training page, its question closed first by Escape and gone with its menu;
+// - the reward list (bossevent::RewardList) and the previews (bossevent::Previews): the record's kinds in their rows
+//   (a kind it lacks hidden, or the art's row kept where the menu keeps it), a skill's and an item's preview opened
+//   from a slot and closed, the way to the material market, and the close.
 // Each menu's test file keeps what is its own (which energy a cover routes to, a price from the reply).
 #include <gtest/gtest.h>
 
@@ -19,12 +23,19 @@
 #include "Storage/GameData.h"
 #include "events/AnniversaryMenu.h"
 #include "events/ChristmasMenu.h"
+#include "events/ConfrontingDeathMenu.h"
+#include "events/EasterMenu.h"
 #include "events/EventBossMenu.h"
+#include "events/EventTraining.h"
 #include "events/FeastOfGratitudeMenu.h"
+#include "events/FortuneFestival.h"
 #include "events/HalloweenMenu.h"
 #include "events/HanamiMenu.h"
+#include "events/IndependenceMenu.h"
 #include "events/PhantomKyunokiMenu.h"
 #include "events/SummerMenu.h"
+#include "events/SummerMenu2025.h"
+#include "events/YinYangMenu.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {
@@ -41,10 +52,11 @@ Value boss(const std::string& id) {
            { "background", "mission_1" } };
 }
 
-// A record of four bosses, eight battle milestones and two training offers, which every list-of-bosses menu can read.
-Value bossesRecord() {
+// A record of four bosses (or as many as a menu needs), eight battle milestones and two training offers, which every
+// list-of-bosses menu can read.
+Value bossesRecord(int count = 4) {
   Value bosses = Value::array();
-  for (int i = 0; i < 4; ++i) bosses.push_back(boss("ene_93" + std::to_string(10 + i)));
+  for (int i = 0; i < count; ++i) bosses.push_back(boss("ene_93" + std::to_string(10 + i)));
   Value milestones = Value::array();
   for (int i = 0; i < 8; ++i)
     milestones.push_back(
@@ -91,6 +103,16 @@ class BossMenuPagesTest : public BossMenuFixture<Screen> {
       auto menu = t.open<Menu>(std::string(Menu::NAME));
       EXPECT_TRUE(t.answerPending(dataCall, reply)) << dataCall;
       return menu;
+    };
+  }
+
+  // A screen opened on its movie without a data call, after `prepare` (the game data it reads).
+  template <class Panel, class... Rest>
+  static std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> plain(const std::function<void()>& prepare,
+                                                                          std::string name, Rest... rest) {
+    return [=](BossMenuPagesTest& t) -> std::shared_ptr<Screen> {
+      if (prepare) prepare();
+      return t.open<Panel>(name, rest...);
     };
   }
 
@@ -318,48 +340,161 @@ TEST_F(BossMenuPagesTest, EscapeOverTheRefillQuestionClosesTheQuestionAloneAndTh
   }
 }
 
-// The members of the training chain: the menu opened, its training page, the call.
+// The two training offers every training page here sells.
+Value twoOffers() {
+  return Value::array({ { { "id", "skill_10" }, { "price", Value::array({ 300, 200 }) }, { "name", "Step" } },
+                        { { "id", "skill_11" }, { "price", Value::array({ 600, 400 }) }, { "name", "Step II" } } });
+}
+
+// The members of the training chain: the menu opened, the way to its training page (and the call that page opens
+// with, answered with the two offers), its first buy button, the question it asks and the call.
 struct Trainer {
   const char* name;
   std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+  std::vector<std::string> presses;
+  std::string opened;
+  std::string button;
+  std::string question;
   std::string buy;
+  bool sendsOffer;
 };
 
-TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChainReplacesTheWeakerSkill) {
-  const Trainer trainers[] = {
+std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> trainingPanel(const EventTraining::Member& member) {
+  return BossMenuPagesTest::plain<EventTraining>(
+      [&member] {
+        GameData::constructData(
+            Value::array({ { { "id", std::string(member.record) }, { "data", { { "training", twoOffers() } } } } }));
+      },
+      std::string(member.name), std::ref(member));
+}
+
+Value kyunokiRecord() {
+  return { { "bosses", boss("ene_9310") }, { "milestone_battle", fourMilestones() }, { "training", twoOffers() } };
+}
+const Value KYUNOKI_STATE = {
+  { "status", 1 }, { "energy", 2 }, { "total_kills", 0 }, { "milestone_data", fourUnclaimed() }
+};
+const std::string DEATH = "ConfrontingDeathEvent2025.", FORTUNE = "FortuneFestivalEvent.";
+
+// The menus whose purchase is the chain's own rule: sold at the account's price, and the second offer replacing
+// the first.
+const std::vector<Trainer>& chainTrainers() {
+  using T = BossMenuPagesTest;
+  static const std::vector<Trainer> rows = {
     { "Hanami",
-      BossMenuPagesTest::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
-      HANAMI + "buySkill" },
+      T::opening<HanamiMenu>("hanami2026", bossesRecord(), HANAMI + "getBattleData", energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      HANAMI + "buySkill",
+      true },
     { "Summer",
-      BossMenuPagesTest::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
-      SUMMER + "buySkill" },
+      T::opening<SummerMenu>("summer2026", bossesRecord(), SUMMER + "getBattleData", energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      SUMMER + "buySkill",
+      true },
     { "Shadow Circus",
-      BossMenuPagesTest::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData",
-                                                   energyReply(2)),
-      CIRCUS + "buySkill" },
+      T::opening<ShadowCircusMenu>("circus2026", bossesRecord(), CIRCUS + "getBattleData", energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      CIRCUS + "buySkill",
+      true },
+    { "Phantom Kyunoki",
+      T::opening<PhantomKyunokiMenu>("phantomkyunoki2026", kyunokiRecord(), KYUNOKI + "getBattleData", KYUNOKI_STATE),
+      { "btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      KYUNOKI + "buyPackage",
+      false },
+    { "Confronting Death",
+      T::opening<ConfrontingDeathMenu>("confrontingdeath2025", { { "training", twoOffers() } }, DEATH + "getBattleData",
+                                       energyReply(2)),
+      { "menuMC.btn_training" },
+      "",
+      "trainingMC.skill_0.btn_buy_0",
+      "Confirm buying Step for 300 tokens?",
+      DEATH + "buySkill",
+      true },
   };
-  for (const Trainer& t : trainers) {
+  return rows;
+}
+
+// Every training page whose question is asked over its own menu: the chain's and those that ask in their own words.
+// (Summer's and the Shadow Circus's questions are asked by their menus' own host, which moves on its own.)
+std::vector<Trainer> allTrainers() {
+  std::vector<Trainer> rows;
+  for (const Trainer& t : chainTrainers())
+    if (t.name != std::string("Summer") && t.name != std::string("Shadow Circus")) rows.push_back(t);
+  const Trainer own[] = {
+    { "Fortune Festival",
+      BossMenuPagesTest::plain<FortuneFestival>(nullptr, "FortuneFestival"),
+      { "btn_FFpackage" },
+      FORTUNE + "getData",
+      "trainingMC.skill_0.btn_buy_0",
+      "Learn Step for 300 tokens?",
+      FORTUNE + "buySkill",
+      true },
+    { "Halloween training",
+      trainingPanel(EventTraining::HALLOWEEN),
+      {},
+      "",
+      "contentMC.Item_0.skill.buyBtn_1.buyBtn",
+      "Confirm buying Step for 300 tokens?",
+      "HalloweenEvent2025.buySkill",
+      false },
+    { "Summer training",
+      trainingPanel(EventTraining::SUMMER),
+      {},
+      "",
+      "contentMC.Item_0.skill.buyBtn_1.buyBtn",
+      "Confirm buying Step for 300 tokens?",
+      "SummerEvent2025.buySkill",
+      true },
+    { "Yin-Yang training",
+      trainingPanel(EventTraining::YINYANG),
+      {},
+      "",
+      "box0.buyBtn_0",
+      "Confirm buying Step for 300 tokens ?",
+      "YinYangEvent.buySkill",
+      true },
+  };
+  rows.insert(rows.end(), std::begin(own), std::end(own));
+  return rows;
+}
+
+TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChainReplacesTheWeakerSkill) {
+  for (const Trainer& t : chainTrainers()) {
     SCOPED_TRACE(t.name);
     if (menu) menu->destroy();
     for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
     Character::account_tokens = 2000;
     menu = t.open(*this);
     ASSERT_TRUE(menu);
-    press("menuMC.btn_training");
-    // The first offer at a free account's price; while the purchase waits its overlay takes a second click.
-    press("trainingMC.skill_0.btn_buy_0");
-    EXPECT_EQ(confirmationText(), "Confirm buying Step for 300 tokens?");
+    for (const std::string& path : t.presses) press(path);
+    // The first offer at a free account's price. While the purchase waits, a second press meets its cover, or,
+    // where it reaches the button, its confirmation sends nothing more.
+    press(t.button);
+    EXPECT_EQ(confirmationText(), t.question);
     confirm();
-    EXPECT_FALSE(clickOnStage(at("trainingMC.skill_0.btn_buy_0")));
+    if (clickOnStage(at(t.button)) && !confirmationText().empty()) confirm();
     EXPECT_EQ(callsOf(t.buy), 1u) << "one purchase on its way";
-    EXPECT_EQ(lastArgs(t.buy), Value::array({ 70401, "session-1", 0 }));
+    EXPECT_EQ(lastArgs(t.buy),
+              t.sendsOffer ? Value::array({ 70401, "session-1", 0 }) : Value::array({ 70401, "session-1" }));
     // A refusal sells nothing.
     ASSERT_TRUE(answerPending(t.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
     EXPECT_EQ(toasts().back(), "Not enough tokens.");
     EXPECT_EQ(Character::account_tokens.get(), 2000);
     EXPECT_EQ(Character::hasSkill("skill_10"), 0);
     // Sold: the skill granted at the price confirmed.
-    press("trainingMC.skill_0.btn_buy_0");
+    press(t.button);
     confirm();
     ASSERT_TRUE(answerPending(t.buy, { { "status", 1 } }));
     EXPECT_EQ(Character::account_tokens.get(), 1700);
@@ -375,6 +510,183 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
     EXPECT_EQ(Character::hasSkill("skill_10"), 0);
     closeReward();
     for (const char* id : { "skill_10", "skill_11" }) Character::updateSkills(id, false);
+  }
+}
+
+TEST_F(BossMenuPagesTest, EachTrainingQuestionClosesFirstOnEscapeAndGoesWithItsMenu) {
+  for (const Trainer& t : allTrainers()) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    Character::account_tokens = 2000;
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    for (const std::string& path : t.presses) press(path);
+    if (!t.opened.empty()) { ASSERT_TRUE(answerPending(t.opened, { { "status", 1 }, { "training", twoOffers() } })); }
+    press(t.button);
+    EXPECT_EQ(confirmationText(), t.question);
+    escape();
+    EXPECT_FALSE(question()) << "Escape closes the question first";
+    EXPECT_FALSE(menu->destroyed()) << "and leaves the menu under it";
+    EXPECT_TRUE(visible(t.button));
+    // A question left open goes with the menu, and nothing is bought.
+    press(t.button);
+    ASSERT_TRUE(question());
+    menu->destroy();
+    step(60);
+    auto left = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
+    EXPECT_FALSE(left && left->parent() && left->visible()) << "no question stays over the village";
+    EXPECT_EQ(callsOf(t.buy), 0u);
+  }
+}
+
+// A record's reward list: one hair, no set list, two back items, six weapons (four shown) and one skill.
+Value withPreviews(Value record) {
+  record["rewards_preview"] = { { "hair", Value::array({ "hair_1_%s" }) },
+                                { "back", Value::array({ "back_1", "back_2" }) },
+                                { "weapon", Value::array({ "wpn_1", "wpn_2", "wpn_3", "wpn_4", "wpn_5", "wpn_6" }) },
+                                { "skill", Value::array({ "skill_9" }) } };
+  return record;
+}
+
+// The members of the reward list: the menu opened on a record with that list, its button, where its art holds the
+// rows and the close, whether the slots preview, whether it has the way to the material market, and whether a kind
+// the record lacks leaves the art's row as it is.
+struct Lister {
+  const char* name;
+  std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+  std::vector<std::string> presses;
+  std::string rows, close;
+  bool previews, market, keepsMissing;
+};
+
+TEST_F(BossMenuPagesTest, EachMenusRewardListDrawsTheRecordsKindsOpensTheirPreviewsAndCloses) {
+  using T = BossMenuPagesTest;
+  const Value kills = { { "status", 1 }, { "energy", 2 }, { "kill_counts", Value::object() } };
+  const Value classicState = energyReply(2);
+  const Lister listers[] = {
+    { "Halloween",
+      T::opening<HalloweenMenu>("halloween2025", withPreviews(bossesRecord()), HALLOWEEN + "getBattleData", kills),
+      { "menuMC.content.rewardListBtn" },
+      "content",
+      "content.btnClose",
+      false,
+      false,
+      true },
+    { "Yin-Yang",
+      T::opening<YinYangMenu>("yinyang2025", withPreviews(bossesRecord()), "YinYangEvent.getBattleData", classicState),
+      { "rewardListBtn" },
+      "panel",
+      "panel.btnClose",
+      false,
+      false,
+      true },
+    { "Summer 2025",
+      T::opening<SummerMenu2025>("summer2025", withPreviews(bossesRecord()), "SummerEvent2025.getBattleData",
+                                 { { "status", 1 }, { "energy", 2 }, { "bosses", Value::object() } }),
+      { "menuMC.rewardListBtn" },
+      "panel",
+      "panel.btnClose",
+      false,
+      false,
+      true },
+    { "Independence",
+      T::opening<IndependenceMenu>(
+          "independence2025", withPreviews(bossesRecord()), "IndependenceEvent2025.getBattleData",
+          { { "status", 1 }, { "energy", 2 }, { "boss_unlocked", false }, { "global_milestone", "All." } }),
+      { "rewardListBtn" },
+      "panel",
+      "panel.btnClose",
+      false,
+      false,
+      true },
+    { "Confronting Death",
+      T::opening<ConfrontingDeathMenu>("confrontingdeath2025", withPreviews({ { "training", twoOffers() } }),
+                                       DEATH + "getBattleData", classicState),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      false,
+      true,
+      true },
+    { "Hanami",
+      T::opening<HanamiMenu>("hanami2026", withPreviews(bossesRecord()), HANAMI + "getBattleData", classicState),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+    { "Easter",
+      T::opening<EasterMenu>("easter2026", withPreviews(bossesRecord(6)), "EasterEvent2026.getData", classicState),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+    { "Phantom Kyunoki",
+      T::opening<PhantomKyunokiMenu>("phantomkyunoki2026", withPreviews(kyunokiRecord()), KYUNOKI + "getBattleData",
+                                     KYUNOKI_STATE),
+      { "btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+    { "Anniversary",
+      T::opening<AnniversaryMenu>("anniv2026", withPreviews({ { "bosses", { { "ene_9301", boss("ene_9301") } } } }),
+                                  ANNIV + "getBattleData",
+                                  { { "status", 1 }, { "energy", 2 }, { "enemy", "ene_9301" } }),
+      { "menuMC.btn_rewardList" },
+      "",
+      "btn_close",
+      true,
+      true,
+      false },
+  };
+  for (const Lister& l : listers) {
+    SCOPED_TRACE(l.name);
+    if (menu) menu->destroy();
+    menu = l.open(*this);
+    ASSERT_TRUE(menu);
+    const std::string page = "rewardListMC", rows = l.rows.empty() ? page : page + "." + l.rows;
+    auto row = [&](int r) { return rows + ".item_" + std::to_string(r) + ".iconMC_"; };
+    const std::vector<int> artSet = shown(row(1), 4);
+    for (const std::string& path : l.presses) press(path);
+    ASSERT_TRUE(visible(page));
+    // The record's kinds in their rows, four at the most; the kind it lacks hidden, or the art's row kept.
+    EXPECT_EQ(shown(row(0), 4), (std::vector<int> { 0 }));
+    EXPECT_EQ(shown(row(1), 4), l.keepsMissing ? artSet : std::vector<int> {});
+    EXPECT_EQ(shown(row(2), 4), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(shown(row(3), 4), (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(shown(row(4), 4), (std::vector<int> { 0 }));
+    // A slot previews its reward where the menu shows previews.
+    EXPECT_EQ(visible(row(4) + "0.btn_preview"), l.previews);
+    if (l.previews) {
+      press(row(4) + "0.btn_preview");
+      EXPECT_TRUE(visible("previewMC")) << "the skill's preview";
+      press("previewMC.btn_close");
+      EXPECT_FALSE(visible("previewMC"));
+      // Any other reward is worn by the figure of the item page, whose close takes it off.
+      press(row(0) + "0.btn_preview");
+      EXPECT_TRUE(visible("previewItemMC")) << "the hair's preview";
+      EXPECT_FALSE(visible("previewMC"));
+      press("previewItemMC.btn_close");
+      EXPECT_FALSE(visible("previewItemMC"));
+    }
+    if (l.market) {
+      journal->made.clear();
+      press(page + ".btn_mm");
+      EXPECT_EQ(journal->made, (std::vector<std::string> { "Panels.MaterialMarket" }));
+    }
+    // The close hides the page and empties its slots, and the list opens again as it was.
+    press(page + "." + l.close);
+    EXPECT_FALSE(visible(page));
+    for (const std::string& path : l.presses) press(path);
+    EXPECT_TRUE(visible(page));
+    EXPECT_EQ(shown(row(3), 4), (std::vector<int> { 0, 1, 2, 3 }));
+    press(page + "." + l.close);
+    EXPECT_FALSE(visible(page));
   }
 }
 

@@ -225,8 +225,12 @@ TEST_F(ConfrontingDeathTest, TheTrainingRowsFollowTheAccountAndTheOwnedSkills) {
     if (!c.price.empty()) {
       press(std::string("trainingMC.skill_1.") + (c.account == 0 ? "btn_buy_0" : "btn_buy_1"));
       EXPECT_EQ(confirmationText(), "Confirm buying Soul Reap: Harvest for " + c.price + " tokens?");
-      shell->confirmation->removeFromParent();
-      shell->confirmation = nullptr;
+      // The question's No closes it over the menu.
+      auto question = shownQuestion();
+      ASSERT_TRUE(question && question->btn_close());
+      feedback_test::click(*question->btn_close());
+      step(60);
+      EXPECT_FALSE(shownQuestion());
     }
   }
 }

@@ -44,16 +44,6 @@ class EventTrainingTest : public EventScreenFixture {
       return "box" + std::to_string(offer) + (premium ? ".buyBtn_1" : ".buyBtn_0");
     return "contentMC.Item_" + std::to_string(offer) + (premium ? ".skill.buyBtn_2.buyBtn" : ".skill.buyBtn_1.buyBtn");
   }
-  std::string confirmationText() const {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    return confirmation && confirmation->txt() ? confirmation->txt()->text() : "";
-  }
-  void confirm() {
-    auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
-    ASSERT_TRUE(confirmation && confirmation->btn_confirm());
-    feedback_test::click(*confirmation->btn_confirm());
-    step(60);
-  }
   // Buys the offer through its shown button; false when no call went out.
   bool buy(const EventTraining::Member& m, int offer, const Value& reply = Value { { "status", 1 } }) {
     press(buyButton(m, offer));

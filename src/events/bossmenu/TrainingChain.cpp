@@ -1,5 +1,6 @@
 #include "events/bossmenu/TrainingChain.h"
 
+#include <optional>
 #include <utility>
 
 #include "Storage/Character.h"
@@ -34,21 +35,44 @@ std::string TrainingChain::question(const TrainingOffer& offer, int64_t price) {
   return "Confirm buying " + offer.name + " for " + std::to_string(price) + " tokens?";
 }
 
+void TrainingChain::ask(int offer, int64_t price, std::string_view text) {
+  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
+  const std::string asked = text.empty() ? question(m_offers[static_cast<size_t>(offer)], price) : std::string(text);
+  confirm(asked, [this, offer, price] { buy(offer, price); });
+}
+
 void TrainingChain::buy(int offer, int64_t price) {
   if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
   call(
-      m_row.service + ".buySkill", Value::array({ offer }),
-      [this, offer, price](const Reply&) { onBought(offer, price); }, toldShort(shell(), { .single = true }));
+      m_row.service + "." + m_row.method, m_row.sendsOffer ? Value::array({ offer }) : Value::array(),
+      [this, offer, price](const Reply& reply) { onBought(offer, price, reply); },
+      toldShort(shell(), { .single = true }));
 }
 
-void TrainingChain::onBought(int offer, int64_t price) {
+void TrainingChain::onBought(int offer, int64_t price, const Reply& reply) {
   if (static_cast<size_t>(offer) >= m_offers.size()) return;
-  const TrainingOffer& o = m_offers[static_cast<size_t>(offer)];
-  shell().giveReward(1, Value::array({ o.id }), m_row.theme);
-  Character::updateSkills(o.id, true);
-  Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
+  std::string skill = m_offers[static_cast<size_t>(offer)].id;
+  if (m_row.readsReply) {
+    const bool hasTokens = reply.has("tokens");
+    const std::string sold = recordText(reply.raw(), "skill");
+    const auto got = reply.read([&](Figures& f) {
+      std::optional<int64_t> tokens;
+      if (hasTokens) tokens = f.get("tokens", range::tokens);
+      if (sold.empty()) f.refuse("a purchase without its skill");
+      return tokens;
+    });
+    if (!got) return shell().showMessage(got.refusal());
+    skill = sold;
+    if (*got) Character::account_tokens = static_cast<int32_t>(**got);
+  } else {
+    Character::account_tokens = static_cast<int32_t>(Character::account_tokens.get() - price);
+  }
+  shell().giveReward(1, Value::array({ skill }), m_row.theme);
+  Character::updateSkills(skill, true);
   // The later offer is the earlier one's stronger form: it takes that one's place.
-  if (offer > 0) Character::updateSkills(m_offers[static_cast<size_t>(m_row.chainBack ? offer - 1 : 0)].id, false);
+  if (offer > 0 && m_row.replaces != Replaces::None)
+    Character::updateSkills(m_offers[static_cast<size_t>(m_row.replaces == Replaces::Previous ? offer - 1 : 0)].id,
+                            false);
   if (m_bought) m_bought();
   refreshHud(shell());
 }

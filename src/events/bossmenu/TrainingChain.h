@@ -1,9 +1,10 @@
 #pragma once
-// The training chain of a boss-event menu: the skill offers of the event's record (`training`: id, name, [free,
-// emblem] price) and their purchase. An offer is bought after the menu's question: the event's buySkill with the
-// offer's index, sent once however often it is confirmed while it waits; once the server has sold it the skill is
-// granted with its reward popup, the price confirmed comes off the tokens, the offer before it (or the first, in a
-// menu whose chain does not go back one by one: the weaker form the bought one replaces) is taken away, and the menu draws its training again through `bought`.
+// The training chain of a boss-event menu: the skill offers of the event (`training`: id, name, [free, emblem]
+// price, from the record or a reply) and their purchase. An offer is bought after the menu's question, asked over
+// the menu (Screen::confirm: closed by its No, by Escape and with the menu): the event's purchase call, sent once
+// however often it is confirmed while it waits. Once the server has sold it the skill is granted with its reward
+// popup, the price confirmed comes off the tokens, the weaker form the bought one replaces is taken away, and the
+// menu draws its training again through `bought`.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,7 @@
 
 namespace dw::bossevent {
 
-// A training offer of an event's record.
+// A training offer of an event.
 struct TrainingOffer {
   std::string id, name;
   std::array<int64_t, 2> price { 0, 0 };  // a free account's, any other's
@@ -24,10 +25,21 @@ struct TrainingOffer {
 
 class TrainingChain : public Screen::View {
  public:
+  // Which skill an offer bought takes away, for an offer after the first.
+  enum class Replaces {
+    Previous,  // offer k takes offer k - 1's skill away
+    First,  // any later offer takes the first one's skill away
+    None,  // every offer is a skill of its own
+  };
   struct Row {
     std::string service;  // the event's service ("HanamiEvent2026")
     std::string theme;  // the reward popup's theme
-    bool chainBack { true };  // buying offer k takes offer k - 1 away, else offer 0
+    Replaces replaces { Replaces::Previous };
+    std::string method { "buySkill" };  // the purchase call
+    bool sendsOffer { true };  // the call carries the offer's index (else the server picks the row)
+    // The reply names the skill sold (`skill`) and may bring the balance after it (`tokens`): those are taken in
+    // place of the offer's skill and the price confirmed; a reply without its skill changes nothing and says so.
+    bool readsReply { false };
   };
 
   TrainingChain(Screen& host, Row row, std::function<void()> bought);
@@ -41,6 +53,9 @@ class TrainingChain : public Screen::View {
 
   void setOffers(std::vector<TrainingOffer> offers) { m_offers = std::move(offers); }
   const std::vector<TrainingOffer>& offers() const { return m_offers; }
+  // Asks the menu's question (question(offer, price) when none is given) over the menu and buys on its Yes; nothing
+  // for an offer the list lacks.
+  void ask(int offer, int64_t price, std::string_view text = {});
   // The purchase of the offer at the price the player confirmed; nothing for an offer the list lacks.
   void buy(int offer, int64_t price);
 
@@ -48,7 +63,7 @@ class TrainingChain : public Screen::View {
   void teardown() override { m_offers.clear(); }
 
  private:
-  void onBought(int offer, int64_t price);
+  void onBought(int offer, int64_t price, const Reply& reply);
 
   Row m_row;
   std::function<void()> m_bought;
