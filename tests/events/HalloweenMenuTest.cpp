@@ -301,7 +301,7 @@ TEST_F(HalloweenTest, ARefusedOpeningLeavesOnlyTheCloseBackToTheVillage) {
     EXPECT_EQ(toasts().back().rfind(told, 0), 0u) << toasts().back();
     EXPECT_EQ(menu->state(), std::nullopt);
     press("menuMC.content.battleBtn");
-    if (visible("bossDetailMc")) press("bossDetailMc.content.attackBtn");
+    EXPECT_FALSE(visible("bossDetailMc")) << "the boss pages open only on the event's state";
     EXPECT_EQ(callsOf("HalloweenEvent2025.startBattle"), 0u) << "no battle starts without the event's state";
     EXPECT_FALSE(villageShown());
     press("menuMC.content.btn_close");
