@@ -224,11 +224,18 @@ inline bool isAllowed(const BoxEscape& e, const std::vector<AllowedOverlap>& all
   });
 }
 
-// Fails on each escape from a box on the stage that tests/road/allowed-box-escapes.txt does not list.
-inline void expectContentInBoxes(const platform::display::Stage& stage, const std::string& picture) {
+// Each escape from a box on the stage that tests/road/allowed-box-escapes.txt does not list.
+inline std::vector<std::string> contentOutOfBoxes(const platform::display::Stage& stage, const std::string& picture) {
   static const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-box-escapes.txt");
+  std::vector<std::string> out;
   for (const BoxEscape& e : boxEscapes(stage, picture))
-    if (!isAllowed(e, allowed)) ADD_FAILURE() << "content leaves its box on " << e.describe();
+    if (!isAllowed(e, allowed)) out.push_back("content leaves its box on " + e.describe());
+  return out;
+}
+
+// Fails on each of them.
+inline void expectContentInBoxes(const platform::display::Stage& stage, const std::string& picture) {
+  for (const std::string& fault : contentOutOfBoxes(stage, picture)) ADD_FAILURE() << fault;
 }
 
 inline std::string BoxEscape::describe() const {
