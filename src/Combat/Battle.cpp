@@ -489,6 +489,34 @@ std::string Battle::attackerType() const { return BattleVars::ATTACKER_TYPE; }
 
 Battle::DisplayObjectPtr Battle::makeTextClip(std::string_view className) { return shell().makeArt(className); }
 
+platform::display::DisplayObjectContainer* Battle::textLayer() {
+  if (!m_textLayer) {
+    m_textLayer = std::make_shared<platform::display::Sprite>();
+    m_textLayer->setName("floatingTexts");
+    m_textLayer->setMouseEnabled(false);
+    m_textLayer->setMouseChildren(false);
+  }
+  // In the art, right under the lowest of its interface parts (the screen raises an action bar when it shows it); a
+  // screen whose art has none keeps its texts above everything.
+  DisplayObjectContainer* art = nullptr;
+  int under = -1;
+  for (const char* name : { "actionBar", "actionBar1", "actionBar2", "atbBar", "char_hpcp", "atk_turnTimerTxt",
+                            "btn_UI_Gear", "btnOption", "btn_WorldChat" }) {
+    const DisplayObjectPtr piece = part(name);
+    DisplayObjectContainer* parent = piece ? piece->parent() : nullptr;
+    if (!parent || parent == this || (art && parent != art)) continue;
+    art = parent;
+    const int at = parent->getChildIndex(piece.get());
+    if (under < 0 || at < under) under = at;
+  }
+  if (!art) {
+    if (m_textLayer->parent() != this) addChild(m_textLayer);
+  } else if (m_textLayer->parent() != art) {
+    art->addChildAt(m_textLayer, under);
+  }
+  return m_textLayer.get();
+}
+
 // --- turn start -------------------------------------------------------------------------------------------------
 
 std::string Battle::getActionBarName(int slot) {

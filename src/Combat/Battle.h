@@ -160,9 +160,11 @@ class Battle : public Screen, public FloatingTextHost {
 
   // --- floating texts ---------------------------------------------------------------------------------------------
   // The battle's one queue of floating texts: started when the view is set up, stopped by the teardown alone, so
-  // no unit's teardown silences the others. Texts rise on this screen, above everything on it.
+  // no unit's teardown silences the others. Texts rise on a layer of this screen above the units and under its
+  // interface (the action bars and all the art puts after them: the agility bar, the status, the timer and the top
+  // buttons), which stays readable over a text rising behind it.
   FloatingTexts& floatingTexts();
-  platform::display::DisplayObjectContainer* textLayer() override { return this; }
+  platform::display::DisplayObjectContainer* textLayer() override;
   bool showsInterface() const override { return showGUI; }
   std::string attackerType() const override;
   DisplayObjectPtr makeTextClip(std::string_view className) override;
@@ -682,6 +684,7 @@ class Battle : public Screen, public FloatingTextHost {
 
   std::shared_ptr<UnitBattle> m_unitLink;
   std::shared_ptr<FloatingTexts> m_texts;
+  std::shared_ptr<platform::display::Sprite> m_textLayer;
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };
   bool m_ended { false };

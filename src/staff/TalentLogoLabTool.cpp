@@ -71,7 +71,7 @@ void drawReadout() {
     if (!g_lab.band) {
       g_lab.band = std::make_shared<Sprite>();
       g_lab.band->setName("talentLogoLab");
-      g_lab.band->graphics().beginFill(0x000000, 0.72);
+      g_lab.band->graphics().beginFill(0x000000);
       g_lab.band->graphics().drawRect(0, 0, TalentLogoLabTool::BAND_WIDTH, TalentLogoLabTool::BAND_HEIGHT);
       g_lab.band->setMouseEnabled(false);
       g_lab.band->setMouseChildren(false);

@@ -34,13 +34,14 @@ class BattleTexts : public BattleTest {
   void advanceWatching(int64_t ms) {
     for (int64_t t = 0; t < ms; t += 50) {
       runtime.advance(50);
-      for (const auto& child : battle->children()) {
+      for (const auto& child : battle->textLayer()->children()) {
         auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
         auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
         if (!txt || m_seenClips.contains(child.get())) continue;
         m_seenClips.insert(child.get());
         m_seen.push_back(txt->text());
         m_places.push_back({ child->x(), child->y() });
+        m_bottoms.push_back(txt->getBounds(nullptr).bottom());
       }
     }
   }
@@ -48,6 +49,7 @@ class BattleTexts : public BattleTest {
   std::shared_ptr<Battle> battle;
   std::vector<std::string> m_seen;
   std::vector<std::pair<double, double>> m_places;
+  std::vector<double> m_bottoms;  // where each text's field ended on the stage as it appeared
   std::set<const void*> m_seenClips;
 };
 
@@ -67,6 +69,15 @@ TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops)
   EXPECT_EQ(m_seen[2], "Dodge");
   EXPECT_EQ(m_places[2].first, holder->x() + 120);
   EXPECT_LT(m_places[2].second, holder->y() - 100);  // raised, then rising
+  // It starts above its unit's name plate, so it rises clear of it.
+  const auto plate = std::dynamic_pointer_cast<DisplayObjectContainer>(holder)->getChild<TextField>("nameTxt");
+  ASSERT_TRUE(plate);
+  EXPECT_LE(m_bottoms[2], plate->getBounds(nullptr).y);
+  // Its layer lies in the battle's art under the interface, whose buttons stay over a text rising behind them.
+  auto* layer = battle->textLayer();
+  const auto option = battle->part("btnOption");
+  ASSERT_TRUE(option && layer->parent() && layer->parent() == option->parent());
+  EXPECT_LT(layer->parent()->getChildIndex(layer), layer->parent()->getChildIndex(option.get()));
   // The battle's teardown drops what waits.
   battle->showEffectInfo("enemy", 1, "Parry");
   battle->destroy();

@@ -38,6 +38,7 @@ TEST(ScriptedPvPPopups, AnInvitationBringsTheGuestAndTheWardrobesGearDressesTheH
                "--snapshot-dir",
                pictures.string() };
     o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
+    o.checked = true;
     return std::make_unique<ClientProcess>(o);
   };
   auto host = run("pvp-popups-host.txt", hostStore);
@@ -45,6 +46,9 @@ TEST(ScriptedPvPPopups, AnInvitationBringsTheGuestAndTheWardrobesGearDressesTheH
   auto guest = run("pvp-popups-guest.txt", guestStore);
   EXPECT_EQ(guest->wait(180000), 0) << guest->log();
   EXPECT_EQ(host->wait(60000), 0) << host->log();
+  // Each side's pictures, checked as a road's are.
+  for (const ClientProcess* side : { host.get(), guest.get() })
+    for (const std::string& fault : side->pictureFaults()) ADD_FAILURE() << fault;
   for (const char* picture :
        { "pvp-popups-room.png", "pvp-invite-popup.png", "pvp-wardrobe.png", "pvp-wardrobe-pet.png",
          "pvp-popups-host-dressed.png", "pvp-skill-picker.png", "pvp-invite-notice.png", "pvp-opponent-dressed.png" }) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -24,6 +25,11 @@ std::shared_ptr<Shape> drawing(double x, double y, double w, double h, double al
   shape->graphics().endFill();
   shape->setPosition(x, y);
   return shape;
+}
+
+// A loaded picture, as a screen puts it into a holder: a bitmap of that size, unnamed.
+std::shared_ptr<Bitmap> picture(int w, int h) {
+  return std::make_shared<Bitmap>(std::make_shared<BitmapData>(w, h, true, 0xFF806040));
 }
 
 std::shared_ptr<Sprite> part(const std::string& name, double x = 0, double y = 0) {
@@ -125,6 +131,18 @@ TEST(BoxCheck, ContentOutsideTheBoxTheArtGivesItIsReportedWithBothPaths) {
         auto track = part("holder", 660, 900);
         track->addChild(drawing(400, -50, 40, 40));
         s.stage->addChild(track);
+      },
+      {} },
+    { "a picture loaded bare into an empty holder is its content, not its frame",
+      [](Scene& s) {
+        s.holder->removeChildren();
+        s.holder->addChild(picture(160, 160));
+      },
+      { { "item_0.iconHolder", "item_0.iconHolder.?" } } },
+    { "a bare picture that fits the holder's cell stays in it",
+      [](Scene& s) {
+        s.holder->removeChildren();
+        s.holder->addChild(picture(70, 70));
       },
       {} },
     { "the glyphs of a text count, not its box",

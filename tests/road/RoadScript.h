@@ -15,6 +15,7 @@
 #include "platform/render/Png.h"
 #include "shell/main.h"
 #include "support/BoxCheck.h"
+#include "support/PictureChecks.h"
 #include "support/TextOverlaps.h"
 
 // The folder of the pictures: snapshots/ in the build folder, unless the test program names another (the staff
@@ -25,30 +26,9 @@
 
 namespace dw::test {
 
-// What a road's pictures showed wrong, gathered as each picture is saved, while the stage still shows it: the texts
-// that cover one another and the texts cut by their fields.
-struct PictureTexts {
-  std::vector<TextOverlap> overlaps;
-  std::vector<CutText> cuts;
-  void take(const platform::display::Stage& stage, const std::string& picture) {
-    for (TextOverlap& o : textOverlaps(stage, picture)) overlaps.push_back(std::move(o));
-    for (CutText& c : cutTexts(stage, picture)) cuts.push_back(std::move(c));
-  }
-  // Gathers from every picture the application saves (for a road played without playRoad).
-  void watch(app::Application& app) {
-    app.setSnapshotObserver(
-        [this, &app](const std::string& file) { take(app.stage(), std::filesystem::path(file).filename().string()); });
-  }
-};
-
-// Fails on each overlap and each cut text of the pictures that tests/road/allowed-text-overlaps.txt does not list,
-// with the picture's name and the texts.
+// Fails on each unreadable text of the pictures (unreadableTexts).
 inline void expectReadablePictures(const PictureTexts& texts) {
-  const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-text-overlaps.txt");
-  for (const TextOverlap& o : texts.overlaps)
-    if (!isAllowed(o, allowed)) ADD_FAILURE() << "texts overlap on " << o.describe();
-  for (const CutText& c : texts.cuts)
-    if (!isAllowed(c, allowed)) ADD_FAILURE() << "text cut on " << c.describe();
+  for (const std::string& fault : unreadableTexts(texts)) ADD_FAILURE() << fault;
 }
 
 struct RoadRun {

@@ -35,6 +35,7 @@ TEST(ScriptedPvPReconnect, TheLobbyComesBackWithTheCardsBodyAfterTheServerDrops)
              "--snapshot-dir",
              pictures.string() };
   o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
+  o.checked = true;
   ClientProcess client(o);
   ASSERT_TRUE(client.waitForLog("pvp-before-drop.png", 120000)) << client.log();
   server->stop();
@@ -43,6 +44,8 @@ TEST(ScriptedPvPReconnect, TheLobbyComesBackWithTheCardsBodyAfterTheServerDrops)
   server.emplace(options);
   ASSERT_TRUE(server->ok()) << server->error();
   EXPECT_EQ(client.wait(90000), 0) << client.log();
+  // The pictures, checked as a road's are.
+  for (const std::string& fault : client.pictureFaults()) ADD_FAILURE() << fault;
   for (const char* picture : { "pvp-before-drop.png", "pvp-disconnected.png", "pvp-after-reconnect.png" }) {
     auto read = platform::readPng((pictures / picture).string());
     ASSERT_TRUE(read) << picture;

@@ -39,6 +39,7 @@ TEST(ScriptedPvPRoom, TwoClientsMeetInACustomRoomChatGetReadyAndStartTheBattle) 
                "--snapshot-dir",
                pictures.string() };
     o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
+    o.checked = true;
     return std::make_unique<ClientProcess>(o);
   };
   auto host = run("pvp-room-host.txt", hostStore);
@@ -46,6 +47,9 @@ TEST(ScriptedPvPRoom, TwoClientsMeetInACustomRoomChatGetReadyAndStartTheBattle) 
   auto guest = run("pvp-room-guest.txt", guestStore);
   EXPECT_EQ(guest->wait(180000), 0) << guest->log();
   EXPECT_EQ(host->wait(60000), 0) << host->log();
+  // Each side's pictures, checked as a road's are.
+  for (const ClientProcess* side : { host.get(), guest.get() })
+    for (const std::string& fault : side->pictureFaults()) ADD_FAILURE() << fault;
   for (const char* picture :
        { "pvp-create-room.png", "pvp-room-created.png", "pvp-room-host-ready.png", "pvp-battle-host.png",
          "pvp-result-host.png", "pvp-result-host-rematch.png", "pvp-lobby-after-battle.png", "pvp-join-room.png",

@@ -102,6 +102,36 @@ TEST(TextOverlaps, APopupsOpaqueBoxHidesTheTextsOfTheScreenBeneath) {
   }
 }
 
+// A field drawn with its background (a readout over the game) hides what lies under its box, as a popup's box does;
+// its own text shows, and so does a text drawn over it.
+TEST(TextOverlaps, AFieldsOwnBackgroundHidesTheTextsBeneathIt) {
+  struct Case {
+    const char* what;
+    bool background;
+    bool textAbove;  // another text drawn over the field
+    size_t overlaps;
+  };
+  const Case cases[] = {
+    { "a field without a background leaves the text beneath shown", false, false, 1 },
+    { "a field's background hides the text beneath", true, false, 0 },
+    { "a text drawn over the field crosses its text", true, true, 1 },
+  };
+  for (const Case& c : cases) {
+    auto owned = Stage::create(nullptr);
+    Stage& stage = *owned;
+    text(stage, "screenTxt", "Gold and more", 100, 100);
+    auto readout = text(stage, "readout", "FPS 40 / 40", 100, 104);
+    readout->setBackground(c.background);
+    readout->setBackgroundColor(0x000000);
+    if (c.textAbove) text(stage, "aboveTxt", "Silver", 110, 106);
+    const auto found = textOverlaps(stage, "readout.png");
+    EXPECT_EQ(found.size(), c.overlaps) << c.what;
+    if (c.background) {
+      for (const TextOverlap& o : found) EXPECT_NE(o.a.path, "screenTxt") << c.what << ": hidden under the background";
+    }
+  }
+}
+
 TEST(TextOverlaps, AnAllowedPairIsMatchedByPictureAndPathsInEitherOrder) {
   auto owned = Stage::create(nullptr);
   Stage& stage = *owned;

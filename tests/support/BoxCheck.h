@@ -12,7 +12,8 @@
 //   - else, for a holder the art leaves empty (an icon holder, a figure's place), the frame it sits on: the
 //     smallest plain drawing among the parts below it in its parent that holds the holder's origin inside it (a
 //     holder on a drawing's edge stands on it, as a figure on its floor); all it holds is its content.
-// A drawing thinner than a finger (a track, a rule under a row) is a line, not a frame. A box without a frame
+// A picture in a holder is what the screen loaded there, never the holder's frame. A drawing thinner than a finger
+// (a track, a rule under a row) is a line, not a frame. A box without a frame
 // declares no size and is not checked. What a parent's scroll rectangle or mask cuts off is
 // not drawn, so it leaves no box; a hidden or all but transparent part draws nothing.
 //
@@ -138,9 +139,17 @@ struct Frame {
   bool holder = false;  // an empty holder's: all it holds is content
 };
 
+// Whether a child of a box may be the frame the art draws for it: a plain drawing, but not a picture in a holder,
+// which is what the screen loaded into it (an icon's bitmap put there bare).
+inline bool frameDrawing(const DisplayObject& box, const DisplayObject& child) {
+  if (!plainDrawing(child)) return false;
+  return !(dynamic_cast<const Bitmap*>(&child) && lowerName(box).find("holder") != std::string::npos);
+}
+
 // The frame the art draws for a box, or nothing when it declares no size.
 inline std::optional<Frame> frameOf(const DisplayObjectContainer& box, const Rectangle& stage) {
   const auto covers = [&](const Rectangle& r) { return overlaps_detail::covers(r, stage); };
+  const auto framing = [&](const std::shared_ptr<DisplayObject>& child) { return child && frameDrawing(box, *child); };
   if (const Sprite* sprite = dynamic_cast<const Sprite*>(&box);
       sprite && sprite->graphicsIfAny() && !sprite->graphicsIfAny()->fills().empty()) {
     const Rectangle own = through(box.concatenatedMatrix(), sprite->graphicsIfAny()->bounds(true));
@@ -148,14 +157,13 @@ inline std::optional<Frame> frameOf(const DisplayObjectContainer& box, const Rec
   }
   const auto& children = box.children();
   size_t i = 0;
-  while (i < children.size() && children[i] && plainDrawing(*children[i]) && covers(onStage(*children[i]))) ++i;
-  if (i < children.size() && children[i] && plainDrawing(*children[i])) {
+  while (i < children.size() && framing(children[i]) && covers(onStage(*children[i]))) ++i;
+  if (i < children.size() && framing(children[i])) {
     const Rectangle frame = onStage(*children[i]);
     if (frame.width < THINNEST_FRAME || frame.height < THINNEST_FRAME) return std::nullopt;
     return Frame { frame, i + 1 };
   }
-  if (std::any_of(children.begin(), children.end(), [](const auto& c) { return c && plainDrawing(*c); }))
-    return std::nullopt;
+  if (std::any_of(children.begin(), children.end(), framing)) return std::nullopt;
   // An empty holder: the smallest plain drawing below it in its parent that holds its origin.
   const DisplayObjectContainer* parent = box.parent();
   if (!parent) return std::nullopt;
@@ -224,11 +232,18 @@ inline bool isAllowed(const BoxEscape& e, const std::vector<AllowedOverlap>& all
   });
 }
 
-// Fails on each escape from a box on the stage that tests/road/allowed-box-escapes.txt does not list.
-inline void expectContentInBoxes(const platform::display::Stage& stage, const std::string& picture) {
+// Each escape from a box on the stage that tests/road/allowed-box-escapes.txt does not list.
+inline std::vector<std::string> contentOutOfBoxes(const platform::display::Stage& stage, const std::string& picture) {
   static const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-box-escapes.txt");
+  std::vector<std::string> out;
   for (const BoxEscape& e : boxEscapes(stage, picture))
-    if (!isAllowed(e, allowed)) ADD_FAILURE() << "content leaves its box on " << e.describe();
+    if (!isAllowed(e, allowed)) out.push_back("content leaves its box on " + e.describe());
+  return out;
+}
+
+// Fails on each of them.
+inline void expectContentInBoxes(const platform::display::Stage& stage, const std::string& picture) {
+  for (const std::string& fault : contentOutOfBoxes(stage, picture)) ADD_FAILURE() << fault;
 }
 
 inline std::string BoxEscape::describe() const {

@@ -25,7 +25,8 @@ ClientProcess::ClientProcess(const Options& options) {
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).rfind("DUSKWARDEN_", 0) != 0) env.emplace_back(*e);
   for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
-  std::vector<std::string> args { std::string(DW_BINARY_DIR) + "/src/app/duskwarden" };
+  std::vector<std::string> args { std::string(DW_BINARY_DIR) +
+                                  (options.checked ? "/tests/dw_checked_client" : "/src/app/duskwarden") };
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
@@ -89,6 +90,14 @@ bool ClientProcess::waitForLog(std::string_view needle, int timeoutMs) {
       return log().find(needle) != std::string::npos;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+std::vector<std::string> ClientProcess::pictureFaults() const {
+  std::vector<std::string> out;
+  std::istringstream lines(log());
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(PICTURE_FAULT)) out.push_back(line.substr(std::string_view(PICTURE_FAULT).size()));
+  return out;
 }
 
 }  // namespace dw::test

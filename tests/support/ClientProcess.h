@@ -16,6 +16,9 @@ class ClientProcess {
   struct Options {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;  // DUSKWARDEN_STORAGE_DIR among them, as a rule
+    // The checked client (tests/CheckedClient.cpp) instead of the program: the same client, which checks each
+    // picture it saves as the road tests do and prints what it finds (pictureFaults).
+    bool checked = false;
   };
   explicit ClientProcess(const Options& options);
   ~ClientProcess();  // kills the client if it still runs
@@ -31,6 +34,11 @@ class ClientProcess {
   std::string log() const;
   // Waits up to timeoutMs until the log holds needle (false also when the client ended without it).
   bool waitForLog(std::string_view needle, int timeoutMs);
+
+  // What starts each line of the checked client's log that tells a fault of a picture.
+  static constexpr const char* PICTURE_FAULT = "picture fault: ";
+  // The faults the checked client found on its pictures, each with the picture's name (none before it ends).
+  std::vector<std::string> pictureFaults() const;
 
  private:
   pid_t m_pid { -1 };

@@ -4,8 +4,8 @@
 // rectangles share more than a sliver is reported with the paths of both fields. A field counts as shown when it
 // and each parent are visible and not all but transparent; a scroll rectangle or a mask of a parent clips it.
 //
-// A text that an opaque box drawn above it covers whole (a popup's box over the texts of its screen) is not shown,
-// so it overlaps nothing; where such a box covers only the part two texts share, the lower one does not show there:
+// A text that an opaque box drawn above it covers whole (a popup's box over the texts of its screen, or a field's own
+// background under its text) is not shown, so it overlaps nothing; where such a box covers only the part two texts share, the lower one does not show there:
 // that is the one way a popup may stand over its screen's texts.
 //
 // A cut text is a shown text whose glyphs run past its field's box, where the renderer clips them: a line wider than
@@ -130,8 +130,8 @@ inline std::string pathOf(const DisplayObject& object) {
   return out;
 }
 
-// An opaque box in the drawing order: a bitmap, or vector art whose every fill (a colour or a gradient) is at full
-// alpha, at full alpha.
+// An opaque box in the drawing order: a bitmap, vector art whose every fill (a colour or a gradient) is at full
+// alpha, or a text field's background, at full alpha.
 struct Box {
   Rectangle rect;  // in stage space, clipped
   size_t order = 0;
@@ -164,6 +164,11 @@ inline void collect(const DisplayObject& object, const Rectangle& clip, double a
   if (const auto& mask = object.mask()) limit = intersect(limit, mask->getBounds(nullptr));
   if (empty(limit)) return;
   if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+    // A field's background is an opaque box drawn under its own text (a readout over the game).
+    if (field->background() && alpha >= 0.95) {
+      const Rectangle rect = intersect(through(toStage, field->ownBounds(true)), limit);
+      if (!empty(rect)) out.boxes.push_back({ rect, out.order++ });
+    }
     if (field->text().empty()) return;
     Rectangle ink = intersect(through(toStage, inkOf(*field)), limit);
     if (!empty(ink)) out.texts.push_back({ pathOf(*field), field->displayText(), ink, out.order++, spillOf(*field) });

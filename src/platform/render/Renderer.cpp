@@ -986,15 +986,15 @@ void renderMasked(Frame& f, const DisplayObject& o, const Matrix& m, const Color
   // clip, which is otherwise the whole target, cleared and composited twice for every masked object of the frame.
   // A mask whose tree holds filters may cover more than its box and keeps the whole clip.
   cairo_save(cr);
+  // A group's pattern takes the transform in force when the group was pushed, and both are composited in target
+  // pixels: they are pushed with none (a parent's scroll rectangle leaves its own behind, which moved them away from
+  // the clip below). Everything drawn into them sets its own.
+  cairo_identity_matrix(cr);
   if (!hasFilters(*mask)) {
     const Rectangle box = mask->boundsThrough(maskMatrix, true);
     const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
-    cairo_matrix_t drawing;
-    cairo_get_matrix(cr, &drawing);
-    cairo_identity_matrix(cr);
     cairo_rectangle(cr, x0, y0, std::ceil(box.right()) + 1 - x0, std::ceil(box.bottom()) + 1 - y0);
     cairo_clip(cr);
-    cairo_set_matrix(cr, &drawing);
   }
   cairo_push_group(cr);
   renderClipped(f, o, m, ct);

@@ -181,6 +181,54 @@ TEST(RenderSnapshot, MaskedClipShowsOnlyInsideItsMask) {
   });
 }
 
+// A picture with a mask beside it (an icon cut to its square), in a cell of a scrolled list: it shows where the list
+// shows it, scrolled or not, drawn whole or from the kept picture frame after frame, and its mask still cuts it.
+TEST(Render, AMaskedPictureInAScrolledParentShowsWhereTheParentShowsIt) {
+  struct Case {
+    const char* name;
+    Rectangle scroll;
+  };
+  for (const Case& c : { Case { "at its origin", { 0, 0, 120, 80 } }, Case { "scrolled down", { 0, 30, 120, 80 } },
+                         Case { "scrolled both ways", { 15, 30, 120, 80 } } }) {
+    SCOPED_TRACE(c.name);
+    Stage stage(nullptr);
+    stage.setStageSize(200, 120);
+    stage.setColor(0xFFFFFF);
+    auto list = std::make_shared<Sprite>();
+    list->setPosition(20, 10);
+    list->setScrollRect(c.scroll);
+    auto cell = std::make_shared<Sprite>();
+    cell->setPosition(25, 40);
+    auto box = std::make_shared<Sprite>();
+    auto red = std::make_shared<BitmapData>(40, 40, true, 0xFFFF0000);
+    auto picture = std::make_shared<Bitmap>(red, true);
+    picture->setPosition(-10, 0);  // its left quarter lies outside the mask
+    auto mask = rect(0, 0, 30, 40, 0x000000);
+    box->addChild(picture);
+    box->addChild(mask);
+    picture->setMask(mask);
+    cell->addChild(box);
+    list->addChild(cell);
+    stage.addChild(list);
+    // The cell's middle and the picture's part that the mask cuts off, on the stage.
+    const int x = int(20 + 25 + 15 - c.scroll.x), y = int(10 + 40 + 20 - c.scroll.y);
+    const int cut = int(20 + 25 - 5 - c.scroll.x);
+    Renderer whole;
+    const BitmapData anew = whole.renderStage(stage);
+    EXPECT_EQ(anew.getPixel32(x, y), 0xFFFF0000u) << "drawn whole";
+    EXPECT_EQ(anew.getPixel32(cut, y), 0xFFFFFFFFu) << "drawn whole, outside the mask";
+    Renderer kept;
+    BitmapData target(200, 120, true, 0);
+    for (int frame = 0; frame < 4; ++frame) {
+      if (frame == 2) cell->setY(41);  // moved: drawn anew where it stands
+      kept.renderStage(stage, target);
+      const int dy = frame >= 2 ? 1 : 0;
+      EXPECT_EQ(target.getPixel32(x, y + dy), 0xFFFF0000u) << "frame " << frame;
+      EXPECT_EQ(target.getPixel32(cut, y + dy), 0xFFFFFFFFu) << "frame " << frame << ", outside the mask";
+    }
+  }
+}
+
 TEST(RenderSnapshot, GlowedAndDimmedClips) {
   expectSnapshot("filters", [](Stage& stage) {
     auto glowed = colourfulClip();
