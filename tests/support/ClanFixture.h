@@ -51,6 +51,7 @@ class ClanServerTest : public LoginRoadTest {
     auto select = screen<CharacterSelect>();
     click(select->part("btn_play"));
     ASSERT_TRUE(until([&] { return screen<Village>() && !overlayUp(); }));
+    closeVillageWelcome();
   }
   // The village's clan building, and the route's three steps until their last reply.
   void pressClanBuilding() {
