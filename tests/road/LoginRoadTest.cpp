@@ -81,8 +81,6 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
                             [](main& m, platform::display::Stage&) -> std::shared_ptr<ITask> {
                               return ImageDownloadTask::create(m);
                             } };
-  // The program's document object stands on the stage, where the player's clicks reach its screens.
-  stage->addChild(shell);
   AppManager::boot(*shell, *stage, nullptr, chain);
   ASSERT_TRUE(AppManager::getInstance().splash());
   ASSERT_TRUE(

@@ -65,6 +65,8 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     platform::store::CredentialStore::setCurrent(credentials);
     shell = std::make_shared<RecordingMain>(services());
     shell->amf_manager = std::make_shared<AmfManager>();
+    // The program's document object stands on the stage, where the player's clicks reach its screens.
+    stage->addChild(shell);
     // What the initialisation task makes that the road's screens use: the call layer and the icon hub.
     Tolvenhart::initTooltipAndEventHandler(*shell);
     Character::build_num = "0.9.17";
@@ -151,8 +153,6 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
   // kaito / shadowleaf). The screens are found by type: the caller includes their headers.
   template <class Login, class Select>
   void toCharacterSelect(std::string_view user, std::string_view password) {
-    // The program's document object stands on the stage, where the player's clicks reach its screens.
-    if (!shell->stage()) stage->addChild(shell);
     shell->loadPanel("Managers.LoginManager");
     auto login = top<Login>();
     ASSERT_TRUE(login);
