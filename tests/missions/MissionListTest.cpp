@@ -16,6 +16,7 @@
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -77,7 +78,16 @@ class MissionListTest : public ShellTest {
     feedback_test::click(*target);
     runtime.advance(1);
   }
-  void openGrade(int n) { click("btn_cat_" + std::to_string(n) + ".clickmask"); }
+  // A grade's button as the player clicks it; a locked one's look takes the click and opens nothing.
+  void openGrade(int n) {
+    const std::string button = "btn_cat_" + std::to_string(n);
+    if (frame(button) == 3) {
+      EXPECT_TRUE(dw::test::clickOnStageMissing(*at(button + ".clickmask")));
+      runtime.advance(1);
+    } else {
+      click(button + ".clickmask");
+    }
+  }
   std::vector<std::string> smallMessages() {
     for (int i = 0; i < Popup_msg::SHOW_FRAME; ++i) stage->tick();
     std::vector<std::string> out;

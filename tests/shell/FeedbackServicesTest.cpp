@@ -97,7 +97,9 @@ TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
       "Leave?", [&] { calls.push_back("yes 3"); }, [&] { calls.push_back("no 3"); });
   auto third = shell.services.confirmation;
   click(*third->btn_close());
-  click(*third->btn_confirm());  // already answered: nothing more
+  // Answered, the popup is off the stage where no player reaches it; its button, clicked directly, does nothing more.
+  EXPECT_FALSE(third->stage());
+  mouse(*third->btn_confirm(), platform::display::MouseEvent::CLICK);
   EXPECT_EQ(calls, (std::vector<std::string> { "yes", "no 3" }));
 
   // Questions that go with their host unanswered do not pile up in the shell's long-lived registry.

@@ -35,6 +35,8 @@ class LoginGift : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // The document object on the stage, as the program has it: the gift popup's buttons take the player's click.
+    stage->addChild(shell);
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
     amfConnect::useGateway([this] { return gateway.connect(); });
     shell->amf_manager = std::make_shared<AmfManager>();

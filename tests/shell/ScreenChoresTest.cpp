@@ -434,6 +434,7 @@ TEST_F(ScreenChores, TheScreensTimersEndWithIt) {
 }
 
 TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
+  stage->addChild(shell);
   auto s = open(false, false);
   auto view = std::make_unique<ChoresView>(*s);
   int clicks = 0, later = 0, guarded = 0;
@@ -504,6 +505,7 @@ TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnce
 }
 
 TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
+  stage->addChild(shell);
   auto s = open(false, false);
   int first = 0, second = 0;
   auto wiring = std::make_unique<Wiring>(*s);
@@ -515,7 +517,9 @@ TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
   EXPECT_EQ(first, 1) << "the page drawn anew hears nothing of the one before";
   EXPECT_EQ(second, 1);
   s->destroy();
-  feedback_test::click(*s->part("btn_ok"));
+  // The closed screen is off the stage where no player can click it: the click goes to the part itself, to show
+  // that no listener of the wiring is left on it.
+  feedback_test::mouse(*s->part("btn_ok"), MouseEvent::CLICK);
   EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
 }
 
