@@ -519,7 +519,7 @@ TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
   s->destroy();
   // The closed screen is off the stage where no player can click it: the click goes to the part itself, to show
   // that no listener of the wiring is left on it.
-  feedback_test::mouse(*s->part("btn_ok"), MouseEvent::CLICK);
+  feedback_test::mouse(*s->part("btn_ok"), platform::display::MouseEvent::CLICK);
   EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
 }
 
