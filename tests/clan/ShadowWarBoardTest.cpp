@@ -8,6 +8,7 @@
 #include "clan/ShadowWarBoardView.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shadowwar/ArenaVillage.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -166,7 +167,8 @@ TEST_F(ShadowWarBoardTest, TabsAskTheirBoardAndAnEmptyListSaysSo) {
   feedback_test::click(*boardPart("swTab_3"));
   step(60);
   EXPECT_EQ(lastArgs(BOARD_SW), Value::array({ "squadLeaderboard", Value::array({ 70001, "session-1", 2 }) }));
-  feedback_test::click(*boardPart("swTab_4"));
+  // While the request is out its loading cover takes the player's click on another tab.
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*boardPart("swTab_4")));
   step(60);
   EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a second tab during a pending request is ignored";
   ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 }, { "players", Value::array() } }));
