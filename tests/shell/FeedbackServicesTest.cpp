@@ -378,7 +378,8 @@ TEST(Notices, TheBackdropClosesANoticeAndTheUpdateButtonOpensThePageOnce) {
   EXPECT_EQ(notice->txt_msg()->text(), "Not enough gold");
   EXPECT_DOUBLE_EQ(notice->x(), 55);
   EXPECT_NEAR(notice->width(), 1950, 1e-6);
-  click(*notice->art()->getChildByName("bg"));
+  // The player clicks the backdrop where the message leaves it bare.
+  EXPECT_TRUE(dw::test::clickBackdrop(*notice->art()->getChildByName("bg")));
   EXPECT_EQ(notice->parent(), nullptr);
 
   shell.services.getUpdate("https://game.example/");

@@ -7,6 +7,7 @@
 #include "shell/GetReward.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -139,7 +140,9 @@ TEST_F(LoginGift, ClosingOtherwiseClaimsNothingAndAFailedClaimShowsTheGiftAgain)
     enter();
     auto shown = popups();
     ASSERT_EQ(shown.size(), 1u);
-    feedback_test::click(*shown[0]->art()->getChildByName(part));
+    // The backdrop is clicked where the gift's panel leaves it bare.
+    const auto closer = shown[0]->art()->getChildByName(part);
+    EXPECT_TRUE(std::string(part) == "bg" ? dw::test::clickBackdrop(*closer) : dw::test::clickOnStage(*closer));
     runtime.advance(10);
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(gateway.callCount(), before + 1) << "no claim";

@@ -16,12 +16,13 @@
 namespace dw::test {
 namespace {
 
-// An external screen's movie: panelMC with a button, a text and a row holder with a text inside.
+// An external screen's movie: panelMC with a button (its label gives it a place to click), a text and a row holder
+// with a text inside.
 constexpr std::string_view CHORES_MOVIE = R"({"format":"dwmovie","version":1,"root":0,"symbols":[
   {"type":"clip","frames":[{"children":[{"symbol":1,"name":"panelMC"}]}]},
   {"type":"clip","frames":[{"children":[
-    {"symbol":2,"name":"btn_ok"},{"symbol":3,"name":"txt_title"},{"symbol":4,"name":"row_0"},{"symbol":4,"name":"row_1"}]}]},
-  {"type":"clip","frames":[{},{}]},
+    {"symbol":2,"name":"btn_ok","x":0,"y":100},{"symbol":3,"name":"txt_title"},{"symbol":4,"name":"row_0"},{"symbol":4,"name":"row_1"}]}]},
+  {"type":"clip","frames":[{"children":[{"symbol":3,"name":"label"}]},{"children":[{"symbol":3,"name":"label"}]}]},
   {"type":"text","width":100,"height":20,"text":"Title"},
   {"type":"clip","frames":[{"children":[{"symbol":3,"name":"nameTxt"}]}]}]})";
 
