@@ -6,6 +6,7 @@
 #include "../events/EventScreenFixture.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "clan/ShadowWarBoardView.h"
+#include "platform/display/Event.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shadowwar/ArenaVillage.h"
 #include "support/StageClick.h"
@@ -125,7 +126,7 @@ TEST_F(ShadowWarBoardTest, LeadersAreMarkedAndTheYouLineShowsIconsAndPoints) {
   auto next = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(boardPart("nextArrow"));
   ASSERT_TRUE(next && next->getChildByName("over"));
   EXPECT_TRUE(next->getChildByName("up")->visible());
-  platform::display::MouseEvent over(std::string(platform::display::MouseEvent::ROLL_OVER));
+  platform::display::MouseEvent over { std::string(platform::display::MouseEvent::ROLL_OVER) };
   next->dispatchEvent(over);
   EXPECT_TRUE(next->getChildByName("over")->visible());
   EXPECT_FALSE(next->getChildByName("up")->visible());

@@ -13,6 +13,7 @@
 #include "missions/Mission_Room.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"

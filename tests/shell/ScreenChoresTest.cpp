@@ -124,8 +124,8 @@ TEST_F(ScreenChores, AnExternalScreenWithoutARootReleasesItsWholeArt) {
   };
   auto art = movie();
   ASSERT_TRUE(art);
-  auto unnamed = std::make_shared<Sprite>();
-  unnamed->addChild(std::make_shared<Sprite>());
+  auto unnamed = std::make_shared<platform::display::Sprite>();
+  unnamed->addChild(std::make_shared<platform::display::Sprite>());
   std::dynamic_pointer_cast<DisplayObjectContainer>(art)->addChildAt(unnamed, 0);
   auto s = std::make_shared<Rootless>(*shell, art);
   EXPECT_EQ(s->childAt(""), s->art()) << "without a root the art is the root, not an unnamed child";
