@@ -136,7 +136,8 @@ TEST_F(LoginGift, ClosingOtherwiseClaimsNothingAndAFailedClaimShowsTheGiftAgain)
   for (const char* part : { "btn_close", "bg" }) {
     SCOPED_TRACE(part);
     giftReplies({ GIFT });
-    const size_t before = gateway.callCount();
+    // Standing on the stage the village asks for its events too; what counts here is the gift's calls.
+    const size_t before = calls("LoginGift.getData");
     enter();
     auto shown = popups();
     ASSERT_EQ(shown.size(), 1u);
@@ -145,7 +146,7 @@ TEST_F(LoginGift, ClosingOtherwiseClaimsNothingAndAFailedClaimShowsTheGiftAgain)
     EXPECT_TRUE(std::string(part) == "bg" ? dw::test::clickBackdrop(*closer) : dw::test::clickOnStage(*closer));
     runtime.advance(10);
     EXPECT_TRUE(popups().empty());
-    EXPECT_EQ(gateway.callCount(), before + 1) << "no claim";
+    EXPECT_EQ(calls("LoginGift.getData"), before + 1) << "asked once, not again";
     EXPECT_EQ(calls("LoginGift.claim"), 0u);
   }
   giftReplies({ GIFT, GIFT });
@@ -274,9 +275,10 @@ TEST_F(LoginGift, GiveRewardShowsUpToTwelveEntriesWithTheirTextsAndStacks) {
   EXPECT_EQ(text(plain->art(), "txt_title"), artTitle) << "other kinds keep the art's texts";
 
   EXPECT_EQ(popups().size(), 3u) << "popups stand on top of each other";
-  feedback_test::click(*titled->art()->getChildByName("btn_close"));
+  // The player closes the topmost; those under it stay.
+  feedback_test::click(*plain->art()->getChildByName("btn_close"));
   EXPECT_EQ(popups().size(), 2u) << "each closes by itself";
-  EXPECT_TRUE(learned->parent() && plain->parent());
+  EXPECT_TRUE(learned->parent() && titled->parent());
 }
 
 TEST_F(LoginGift, MarketRepliesAddAndShowTheirRewardsOnlyWhenTheyCarrySome) {
