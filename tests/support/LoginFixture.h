@@ -29,7 +29,6 @@
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
 #include "shell/GetPromotion.h"
-#include "shell/GetReward.h"
 #include "shell/main.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
@@ -134,9 +133,8 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
   }
 
-  // What opens over the village once a character is chosen (the day's login gift and banners over the news board),
-  // closed as the player closes it: the topmost first, by its close button through the stage's hit test (the gift's
-  // close claims nothing, so the account's figures stay as the fixtures have them).
+  // What opens over the village once a character is chosen (the day's banners over the news board), closed as the
+  // player closes it: the topmost first, by its close button through the stage's hit test.
   void closeVillageWelcome() {
     auto host = shell->loader();
     for (int i = host->numChildren(); i-- > 0;) {
@@ -144,8 +142,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
       auto welcome = host->getChildAt(i);
       auto* screen = dynamic_cast<Screen*>(welcome.get());
       if (!screen || !welcome->visible() || !welcome->stage()) continue;
-      if (!dynamic_cast<GetPromotion*>(screen) && !dynamic_cast<News*>(screen) && !dynamic_cast<GetReward*>(screen))
-        continue;
+      if (!dynamic_cast<GetPromotion*>(screen) && !dynamic_cast<News*>(screen)) continue;
       click(screen->part("btn_close"));
       ASSERT_TRUE(runtime.runUntil([&] { return !welcome->parent() || !welcome->visible(); }, 5000))
           << stagePath(welcome.get()) << " stays over the village";
