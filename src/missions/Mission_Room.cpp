@@ -273,6 +273,10 @@ void Mission_Room::loadItems(int page) {
         lock->gotoAndStop(1);
         lock->setVisible(asInt(platform::at(mission, "msn_level")) > level());
       }
+      // A mark that offers nothing lets the click through to the row below it.
+      const bool offers = premium && free;
+      lock->setMouseEnabled(offers);
+      lock->setMouseChildren(offers);
     }
     row->setColorTransform(look);
     // The row drawn in the slot selected last keeps its selected look.

@@ -231,17 +231,20 @@ TEST_F(ClanBattleServer, TheListPagesSearchesInTheListAndOnTheServerAndRefusesTh
   click(list->part("btn_prev"));
 
   // The own clan is refused every time, and in the single-clan view too.
+  // Each refusal is a notice the player closes before the next click.
+  std::vector<std::string> told;
   for (int attempt = 0; attempt < 2; ++attempt) {
     click(list->part("clan_0"));
     EXPECT_EQ(frame(*list, "clan_0"), 1);
     EXPECT_EQ(list->selectedIndex(), -1);
+    for (const std::string& text : readNotices()) told.push_back(text);
   }
   search(*list, "501");
   EXPECT_TRUE(list->singleView());
   click(list->part("clan_0"));
   EXPECT_EQ(row(*list, 0, "clan_name"), "Lantern Hall") << "the row keeps showing the searched clan";
-  EXPECT_EQ(notices(), (std::vector<std::string>(3, std::string(ClanBattle::OWN_CLAN))));
-  dismissNotices();
+  for (const std::string& text : readNotices()) told.push_back(text);
+  EXPECT_EQ(told, (std::vector<std::string>(3, std::string(ClanBattle::OWN_CLAN))));
 
   // In the loaded list: row 0 alone; next then shows page 2 of the list.
   search(*list, " 503.9");
@@ -269,7 +272,7 @@ TEST_F(ClanBattleServer, TheListPagesSearchesInTheListAndOnTheServerAndRefusesTh
   ASSERT_TRUE(until([&] { return list->table().empty(); }));
   EXPECT_EQ(text(*list, "txt_page"), "1 / 0");
   EXPECT_EQ(names(*list), std::vector<std::string>(7, ""));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanBattle::NOT_FOUND) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanBattle::NOT_FOUND) }));
   search(*list, "");
   EXPECT_EQ(text(*list, "txt_page"), "1 / 2") << "the full list back from page 1";
   EXPECT_EQ(names(*list)[1], "Mist Lotus");
@@ -288,7 +291,7 @@ TEST_F(ClanBattleServer, ARefusedListKeepsTheRowsAndTellsWhy) {
   spoil("/clan/battle/opponents/12", "reply", Value { { "errorMessage", "Busy." } });
   search(*list, "12");
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { "Server Error: Busy." }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { "Server Error: Busy." }));
   EXPECT_EQ(names(*list), before);
   spoil("/clan/battle/opponents/13", "reply", Value { { "clans", Value::array({ Value { { "id", "x" } } }) } });
   search(*list, "13");

@@ -311,19 +311,25 @@ TEST_F(WallOfFameServer, PagesOfFourCrestsInAnyOrderAndTheMemberListsOfTheCards)
   ASSERT_TRUE(first);
   EXPECT_EQ(first->panel()->getChild<TextField>("lbl_name")->text(), "Name");
   EXPECT_FALSE(first->pageText()) << "two members";
+  // The member list covers the wall: the player closes it by its button before paging on.
+  click(first->part("btn_close"));
+  EXPECT_TRUE(first->destroyed());
   click(wall->part("btn_prev"));
+  const auto closed = wall->memberList();
   click(wall->part("clanWinnerMC2"));
-  EXPECT_EQ(wall->memberList(), first) << "a card without members opens nothing";
+  EXPECT_EQ(wall->memberList(), closed) << "a card without members opens nothing";
   click(wall->part("clanWinnerMC0"));
   auto second = wall->memberList();
   ASSERT_TRUE(second && second != first);
-  EXPECT_TRUE(first->destroyed()) << "one member list at a time";
   ASSERT_TRUE(second->pageText());
   EXPECT_EQ(second->pageText()->text(), "1 / 2") << "sixteen members";
   EXPECT_EQ(field(*second, 1, "txt_gap"), "Elder");
   EXPECT_EQ(field(*second, 0, "txt_rp1m"), "152,340");
-  click(wall->part("btn_close"));
+  // The list over the wall closes by its button, then the wall by its own.
+  click(second->part("btn_close"));
   EXPECT_TRUE(second->destroyed());
+  click(wall->part("btn_close"));
+  EXPECT_TRUE(wall->destroyed());
 }
 
 // Crests come only from the content host: a logo the service names on another host (here the same local server

@@ -6,8 +6,10 @@
 #include "../events/EventScreenFixture.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "clan/ShadowWarBoardView.h"
+#include "platform/display/Event.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shadowwar/ArenaVillage.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -124,7 +126,7 @@ TEST_F(ShadowWarBoardTest, LeadersAreMarkedAndTheYouLineShowsIconsAndPoints) {
   auto next = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(boardPart("nextArrow"));
   ASSERT_TRUE(next && next->getChildByName("over"));
   EXPECT_TRUE(next->getChildByName("up")->visible());
-  platform::display::MouseEvent over(std::string(platform::display::MouseEvent::ROLL_OVER));
+  platform::display::MouseEvent over { std::string(platform::display::MouseEvent::ROLL_OVER) };
   next->dispatchEvent(over);
   EXPECT_TRUE(next->getChildByName("over")->visible());
   EXPECT_FALSE(next->getChildByName("up")->visible());
@@ -166,7 +168,8 @@ TEST_F(ShadowWarBoardTest, TabsAskTheirBoardAndAnEmptyListSaysSo) {
   feedback_test::click(*boardPart("swTab_3"));
   step(60);
   EXPECT_EQ(lastArgs(BOARD_SW), Value::array({ "squadLeaderboard", Value::array({ 70001, "session-1", 2 }) }));
-  feedback_test::click(*boardPart("swTab_4"));
+  // While the request is out its loading cover takes the player's click on another tab.
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*boardPart("swTab_4")));
   step(60);
   EXPECT_EQ(callsOf(BOARD_SW), 3u) << "a second tab during a pending request is ignored";
   ASSERT_TRUE(answerPending(BOARD_SW, { { "status", 1 }, { "players", Value::array() } }));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
+#include "account/Recharge.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
 #include "support/Regex.h"
@@ -227,9 +228,14 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
   EXPECT_FALSE(innerShown(*panel, "RollIcon"));
   EXPECT_DOUBLE_EQ(panel->getChildByName("staminaBar")->scaleX(), 1.63 * 20 / 200);
 
-  // Without the means the refill is still offered; the service's 402 closes the panel for the top-up screen.
+  // Without the means the refill is still offered; the service's 402 closes the panel for the top-up screen. The
+  // player closes the open panel by its button and opens it again.
   Character::account_tokens = 5;
+  click(panel->getChildByName("closeBtn"));
+  ASSERT_TRUE(until([&] { return popupLabel(*battle, "stamin_panel") == "idle"; }));
   click(battle->part("btn_buystamina"));
+  panel = popupPanel(*battle, "stamin_panel");
+  ASSERT_TRUE(panel);
   EXPECT_TRUE(innerShown(*panel, "btn_restore"));
   click(panel->getChildByName("btn_restore"));
   ASSERT_TRUE(battle->confirmation());
@@ -240,6 +246,8 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
   EXPECT_FALSE(battle->confirmation());
   EXPECT_EQ(shell->messages.back(), "Not enough tokens.");
   EXPECT_TRUE(until([&] { return shell->panel_class == "Panels.Recharge"; }));
+  // The top-up screen stands over the war board until the player closes it.
+  if (auto recharge = screen<Recharge>()) click(recharge->part("btn_close"));
 
   // Paid with tokens: the service's balance, the toast, the panel and the status bar redrawn from the reload.
   Character::account_tokens = 800;

@@ -90,7 +90,8 @@ TEST_F(CrewCreateServer, TheListPagedSearchedAndAJoinRequestAsTheServiceReceives
   EXPECT_TRUE(screen<Village>()->visible()) << "crew creation keeps the village and HUD";
   openList(*c);
   click(c->part("requestMemberListMc.btn_sendrequest"));
-  EXPECT_EQ(lastNotice(), CrewCreate::SELECT_FIRST);
+  // Each notice is read and closed by its button before the player clicks on.
+  EXPECT_EQ(readLastNotice(), CrewCreate::SELECT_FIRST);
   EXPECT_EQ(c->allCrews().size(), 11u);
   EXPECT_EQ(listText(*c, "pageTxt"), "1/2");
   EXPECT_EQ(listText(*c, "clan_0.rankingTxt"), "1");
@@ -130,13 +131,12 @@ TEST_F(CrewCreateServer, TheListPagedSearchedAndAJoinRequestAsTheServiceReceives
   EXPECT_EQ(listText(*c, "pageTxt"), "1/1");
   searchFor(*c, "999");
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(lastNotice(), CrewCreate::NOT_FOUND);
+  EXPECT_EQ(readLastNotice(), CrewCreate::NOT_FOUND);
   EXPECT_EQ(c->shownCrews().size(), 11u) << "the search is cleared";
   EXPECT_EQ(listText(*c, "searchTxt"), "");
   for (const char* bad : { "abc", "0", "-3" }) {
-    dismissNotices();
     searchFor(*c, bad);
-    EXPECT_EQ(lastNotice(), CrewCreate::BAD_ID) << bad;
+    EXPECT_EQ(readLastNotice(), CrewCreate::BAD_ID) << bad;
   }
 
   // The join request goes to the crew chosen before.

@@ -13,9 +13,11 @@
 #include "missions/Mission_Room.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -77,7 +79,16 @@ class MissionListTest : public ShellTest {
     feedback_test::click(*target);
     runtime.advance(1);
   }
-  void openGrade(int n) { click("btn_cat_" + std::to_string(n) + ".clickmask"); }
+  // A grade's button as the player clicks it; a locked one's look takes the click and opens nothing.
+  void openGrade(int n) {
+    const std::string button = "btn_cat_" + std::to_string(n);
+    if (frame(button) == 3) {
+      EXPECT_TRUE(dw::test::clickOnStageMissing(*at(button + ".clickmask")));
+      runtime.advance(1);
+    } else {
+      click(button + ".clickmask");
+    }
+  }
   std::vector<std::string> smallMessages() {
     for (int i = 0; i < Popup_msg::SHOW_FRAME; ++i) stage->tick();
     std::vector<std::string> out;
@@ -197,6 +208,8 @@ TEST_F(MissionListTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
     Character::character_lvl = c.level;
     shell->combat = nullptr;
     shell->loader()->removeChildren();
+    // The battle the case before started is over, and its loading cover with it.
+    shell->feedback->loading(false);
     auto starts = [this] {
       const auto calls = gateway.calls();
       return std::count_if(calls.begin(), calls.end(),

@@ -136,6 +136,8 @@ TEST_F(SMissionMapTest, TheFirstStageStartsOneBattleAgainstThreeDifferentEnemies
   EXPECT_EQ(text("popupTreasure.panel.goBattleBtn.txt2"), "-10");
   EXPECT_EQ(text("popupTreasure.panel.goBattleBtn"), "Battle");
 
+  // The player closes the stage's popup, which covers the map, and opens it again to fight.
+  click("popupTreasure.panel.btnClose", 900);
   // The last of five drawn from the pool, then the middle of the four left, then the first of three.
   draws = { 0.99, 0.5, 0.0 };
   start(1, Value("abcdefghij"));

@@ -13,7 +13,6 @@
 #include "net/AssetLoaders.h"
 #include "support/LoginFixture.h"
 #include "support/TempFolder.h"
-#include "village/News.h"
 
 namespace dw::test {
 
@@ -51,12 +50,7 @@ class VillageRoadTest : public LoginRoadTest {
     auto select = screen<CharacterSelect>();
     click(select->part("btn_play"));
     ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
-    // The news board opens over the village after the character is chosen; the player closes it to reach the
-    // village and the HUD below it.
-    if (auto news = screen<News>(); news && news->visible()) {
-      click(news->part("btn_close"));
-      ASSERT_FALSE(screen<News>() && screen<News>()->visible()) << "the news board stays over the village";
-    }
+    closeVillageWelcome();
   }
 
   TempFolder storage;

@@ -282,8 +282,8 @@ TEST_F(BattleResult, TheClaimEndsInTheVillageWithTheScreenOfTheFirstReturnFlag) 
                        Character::is_kyunoki_event, Character::is_batarizord_event })
       EXPECT_FALSE(flag);
     EXPECT_FALSE(Character::ext_event_panel.has_value());
-    // A second click on claim does nothing.
-    claim(popup);
+    // Claimed, the popup is off the stage where no player reaches it; its button, clicked directly, does nothing.
+    feedback_test::mouse(*popup->part("btn_claim"), platform::display::MouseEvent::CLICK);
     EXPECT_EQ(hostNames(), c.host);
   }
 }

@@ -49,6 +49,10 @@ class ButtonServices : public test::ShellTest {
     b->stop();
     b->setName(name);
     b->addChild(feedback_test::text("txt", "Buy"));
+    // On the stage, as a screen's button is, each at a place of its own, so that the clicks reach it through the
+    // hit test.
+    b->setPosition(120.0 * stage->numChildren(), 0);
+    stage->addChild(b);
     return b;
   }
 };

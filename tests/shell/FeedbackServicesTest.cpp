@@ -97,7 +97,9 @@ TEST(Confirmation, YesAndNoEachCloseThePopupThenRunTheirCallback) {
       "Leave?", [&] { calls.push_back("yes 3"); }, [&] { calls.push_back("no 3"); });
   auto third = shell.services.confirmation;
   click(*third->btn_close());
-  click(*third->btn_confirm());  // already answered: nothing more
+  // Answered, the popup is off the stage where no player reaches it; its button, clicked directly, does nothing more.
+  EXPECT_FALSE(third->stage());
+  mouse(*third->btn_confirm(), platform::display::MouseEvent::CLICK);
   EXPECT_EQ(calls, (std::vector<std::string> { "yes", "no 3" }));
 
   // Questions that go with their host unanswered do not pile up in the shell's long-lived registry.
@@ -376,7 +378,8 @@ TEST(Notices, TheBackdropClosesANoticeAndTheUpdateButtonOpensThePageOnce) {
   EXPECT_EQ(notice->txt_msg()->text(), "Not enough gold");
   EXPECT_DOUBLE_EQ(notice->x(), 55);
   EXPECT_NEAR(notice->width(), 1950, 1e-6);
-  click(*notice->art()->getChildByName("bg"));
+  // The player clicks the backdrop where the message leaves it bare.
+  EXPECT_TRUE(dw::test::clickBackdrop(*notice->art()->getChildByName("bg")));
   EXPECT_EQ(notice->parent(), nullptr);
 
   shell.services.getUpdate("https://game.example/");

@@ -12,6 +12,10 @@ using namespace feedback_test;
 using platform::display::Event;
 using platform::display::MouseEvent;
 
+// These tests are of the listener registries themselves, on bare objects that no screen puts on a stage: the click
+// goes to the target directly, as the hover events do, and what is checked is which listeners hear it.
+void dispatchClick(platform::display::DisplayObject& target) { mouse(target, MouseEvent::CLICK); }
+
 // One way to add a listener per registry, so the shared rule is checked on all three.
 struct Registry {
   const char* name;
@@ -42,7 +46,7 @@ TEST(ListenerRegistries, TheFirstListenerOfATypeOnATargetWinsWhoeverAddedIt) {
     EXPECT_TRUE(registry.add(button, MouseEvent::MOUSE_OUT, [&](Event&) { ran.push_back("out"); }));
     EXPECT_FALSE(registry.add(nullptr, MouseEvent::CLICK, [&](Event&) {}));
 
-    click(*button);
+    dispatchClick(*button);
     mouse(*button, MouseEvent::MOUSE_OVER);
     mouse(*button, MouseEvent::MOUSE_OUT);
     EXPECT_EQ(ran, (std::vector<std::string> { "first", "direct", "out" }));
@@ -64,7 +68,7 @@ TEST(EventHandler, ClicksPlayTheClickSoundFirstOnceAndOtherRegistriesDoNot) {
   handler.addListener(button, MouseEvent::MOUSE_OVER, [](Event&) {});
   mouse(*button, MouseEvent::MOUSE_OVER);
   EXPECT_EQ(world.clicksHeard(), 0u);  // only clicks sound
-  click(*button);
+  dispatchClick(*button);
   EXPECT_EQ(heardWhenHandlerRan, 1u);
   ASSERT_EQ(world.clicksHeard(), 1u);
   EXPECT_DOUBLE_EQ(world.device->volumes[0], EventHandler::CLICK_VOLUME);
@@ -73,13 +77,13 @@ TEST(EventHandler, ClicksPlayTheClickSoundFirstOnceAndOtherRegistriesDoNot) {
   auto other = clip("other");
   int ran = 0;
   optimizer.addListeners(other, MouseEvent::CLICK, [&](Event&) { ++ran; });
-  click(*other);
+  dispatchClick(*other);
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(world.clicksHeard(), 1u);
   // Sound effects switched off: the click is silent, the handler still runs.
   world.sounds.setGroupEnabled("sfx", false);
   heardWhenHandlerRan = 99;
-  click(*button);
+  dispatchClick(*button);
   EXPECT_EQ(heardWhenHandlerRan, 1u);
   EXPECT_EQ(world.clicksHeard(), 1u);
 }
@@ -103,7 +107,7 @@ TEST(EventHandler, RemovingOneRegistrationLeavesTheOthers) {
 
   mouse(*button, MouseEvent::MOUSE_OVER);
   mouse(*button, MouseEvent::MOUSE_OUT);
-  click(*button);
+  dispatchClick(*button);
   EXPECT_EQ(overs, 0);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(outs, 1);
@@ -174,11 +178,11 @@ TEST(ListenerRegistries, AListClearedAndUsedAgainRunsOnlyWhatWasGuardedSinceItsL
   ASSERT_NE(list.add(target, MouseEvent::CLICK, [&](Event&) { ran.push_back("click"); }), 0u);
   before();
   after();
-  click(*target);
+  dispatchClick(*target);
   EXPECT_EQ(ran, (std::vector<std::string> { "after", "click" }));
   list.clear();
   after();
-  click(*target);
+  dispatchClick(*target);
   list.clear();  // a list with nothing handed out since its last clear
   EXPECT_EQ(ran, (std::vector<std::string> { "after", "click" }));
 }
@@ -221,7 +225,7 @@ TEST(ListenerRegistries, RepliesTimersAndEventsAfterDestroyReachNothingOfTheScre
   EXPECT_EQ(s->o.timerCount(), 0u);
   screen.reset();  // the screen's memory is gone: anything that reached it now would be a use after free
   reply(2);
-  click(*button);
+  dispatchClick(*button);
   world.runtime.advance(2000);  // the timeout, the interval and the late callback would all be due
   EXPECT_EQ(*calls, 2) << "something reached the destroyed screen";
 }

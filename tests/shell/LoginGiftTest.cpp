@@ -7,6 +7,7 @@
 #include "shell/GetReward.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -35,6 +36,8 @@ class LoginGift : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // The document object on the stage, as the program has it: the gift popup's buttons take the player's click.
+    stage->addChild(shell);
     ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
     amfConnect::useGateway([this] { return gateway.connect(); });
     shell->amf_manager = std::make_shared<AmfManager>();
@@ -133,14 +136,17 @@ TEST_F(LoginGift, ClosingOtherwiseClaimsNothingAndAFailedClaimShowsTheGiftAgain)
   for (const char* part : { "btn_close", "bg" }) {
     SCOPED_TRACE(part);
     giftReplies({ GIFT });
-    const size_t before = gateway.callCount();
+    // Standing on the stage the village asks for its events too; what counts here is the gift's calls.
+    const size_t before = calls("LoginGift.getData");
     enter();
     auto shown = popups();
     ASSERT_EQ(shown.size(), 1u);
-    feedback_test::click(*shown[0]->art()->getChildByName(part));
+    // The backdrop is clicked where the gift's panel leaves it bare.
+    const auto closer = shown[0]->art()->getChildByName(part);
+    EXPECT_TRUE(std::string(part) == "bg" ? dw::test::clickBackdrop(*closer) : dw::test::clickOnStage(*closer));
     runtime.advance(10);
     EXPECT_TRUE(popups().empty());
-    EXPECT_EQ(gateway.callCount(), before + 1) << "no claim";
+    EXPECT_EQ(calls("LoginGift.getData"), before + 1) << "asked once, not again";
     EXPECT_EQ(calls("LoginGift.claim"), 0u);
   }
   giftReplies({ GIFT, GIFT });
@@ -269,9 +275,10 @@ TEST_F(LoginGift, GiveRewardShowsUpToTwelveEntriesWithTheirTextsAndStacks) {
   EXPECT_EQ(text(plain->art(), "txt_title"), artTitle) << "other kinds keep the art's texts";
 
   EXPECT_EQ(popups().size(), 3u) << "popups stand on top of each other";
-  feedback_test::click(*titled->art()->getChildByName("btn_close"));
+  // The player closes the topmost; those under it stay.
+  feedback_test::click(*plain->art()->getChildByName("btn_close"));
   EXPECT_EQ(popups().size(), 2u) << "each closes by itself";
-  EXPECT_TRUE(learned->parent() && plain->parent());
+  EXPECT_TRUE(learned->parent() && titled->parent());
 }
 
 TEST_F(LoginGift, MarketRepliesAddAndShowTheirRewardsOnlyWhenTheyCarrySome) {

@@ -16,12 +16,13 @@
 namespace dw::test {
 namespace {
 
-// An external screen's movie: panelMC with a button, a text and a row holder with a text inside.
+// An external screen's movie: panelMC with a button (its label gives it a place to click), a text and a row holder
+// with a text inside.
 constexpr std::string_view CHORES_MOVIE = R"({"format":"dwmovie","version":1,"root":0,"symbols":[
   {"type":"clip","frames":[{"children":[{"symbol":1,"name":"panelMC"}]}]},
   {"type":"clip","frames":[{"children":[
-    {"symbol":2,"name":"btn_ok"},{"symbol":3,"name":"txt_title"},{"symbol":4,"name":"row_0"},{"symbol":4,"name":"row_1"}]}]},
-  {"type":"clip","frames":[{},{}]},
+    {"symbol":2,"name":"btn_ok","x":0,"y":100},{"symbol":3,"name":"txt_title"},{"symbol":4,"name":"row_0"},{"symbol":4,"name":"row_1"}]}]},
+  {"type":"clip","frames":[{"children":[{"symbol":3,"name":"label"}]},{"children":[{"symbol":3,"name":"label"}]}]},
   {"type":"text","width":100,"height":20,"text":"Title"},
   {"type":"clip","frames":[{"children":[{"symbol":3,"name":"nameTxt"}]}]}]})";
 
@@ -123,8 +124,8 @@ TEST_F(ScreenChores, AnExternalScreenWithoutARootReleasesItsWholeArt) {
   };
   auto art = movie();
   ASSERT_TRUE(art);
-  auto unnamed = std::make_shared<Sprite>();
-  unnamed->addChild(std::make_shared<Sprite>());
+  auto unnamed = std::make_shared<platform::display::Sprite>();
+  unnamed->addChild(std::make_shared<platform::display::Sprite>());
   std::dynamic_pointer_cast<DisplayObjectContainer>(art)->addChildAt(unnamed, 0);
   auto s = std::make_shared<Rootless>(*shell, art);
   EXPECT_EQ(s->childAt(""), s->art()) << "without a root the art is the root, not an unnamed child";
@@ -434,6 +435,7 @@ TEST_F(ScreenChores, TheScreensTimersEndWithIt) {
 }
 
 TEST_F(ScreenChores, ASubViewGoesOnceAndAtTheLatestWithItsHost) {
+  stage->addChild(shell);
   auto s = open(false, false);
   auto view = std::make_unique<ChoresView>(*s);
   int clicks = 0, later = 0, guarded = 0;
@@ -504,6 +506,7 @@ TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnce
 }
 
 TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
+  stage->addChild(shell);
   auto s = open(false, false);
   int first = 0, second = 0;
   auto wiring = std::make_unique<Wiring>(*s);
@@ -515,7 +518,9 @@ TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
   EXPECT_EQ(first, 1) << "the page drawn anew hears nothing of the one before";
   EXPECT_EQ(second, 1);
   s->destroy();
-  feedback_test::click(*s->part("btn_ok"));
+  // The closed screen is off the stage where no player can click it: the click goes to the part itself, to show
+  // that no listener of the wiring is left on it.
+  feedback_test::mouse(*s->part("btn_ok"), platform::display::MouseEvent::CLICK);
   EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
 }
 

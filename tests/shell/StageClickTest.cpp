@@ -135,4 +135,23 @@ TEST(StageClickTest, ABackdropIsClickedWhereItsPanelLeavesItBare) {
   EXPECT_EQ(heard, 1);
 }
 
+TEST(StageClickTest, AClickMeantToMissFailsWhenItWouldReachThePart) {
+  // A locked look over the hit area takes the click the player makes at the part's place; an open part would hear it,
+  // and the check that the click misses fails then.
+  Board board(true);
+  EXPECT_FALSE(dw::test::clickOnStageMissing(*board.clickMask));
+  EXPECT_EQ(board.clicks, 0) << "a click that would reach the part is not made";
+  auto lock = std::make_shared<Sprite>();
+  lock->setName("lockLook");
+  lock->graphics().beginFill(0x555555);
+  lock->graphics().drawRect(0, 0, 80, 80);
+  lock->graphics().endFill();
+  board.cell->addChild(lock);
+  int lockHeard = 0;
+  lock->addEventListener(MouseEvent::CLICK, [&](Event&) { ++lockHeard; });
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*board.clickMask));
+  EXPECT_EQ(lockHeard, 1) << "what lies on top hears the click";
+  EXPECT_EQ(board.clicks, 0);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/AppManager.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
+#include "support/CloseNotices.h"
 #include "support/LoginFixture.h"
 #include "village/Village.h"
 
@@ -51,6 +52,7 @@ class ClanServerTest : public LoginRoadTest {
     auto select = screen<CharacterSelect>();
     click(select->part("btn_play"));
     ASSERT_TRUE(until([&] { return screen<Village>() && !overlayUp(); }));
+    closeVillageWelcome();
   }
   // The village's clan building, and the route's three steps until their last reply.
   void pressClanBuilding() {
@@ -112,6 +114,17 @@ class ClanServerTest : public LoginRoadTest {
     return out;
   }
   void dismissNotices() { remove(*shell); }
+  // The notices' texts, read and then closed as the player closes them: by their close buttons, the topmost first.
+  std::vector<std::string> readNotices() {
+    std::vector<std::string> texts = notices();
+    EXPECT_TRUE(closeNotices(*shell));
+    return texts;
+  }
+  // The latest notice's text ("" when none is up), read and then every notice closed as the player closes it.
+  std::string readLastNotice() {
+    const std::vector<std::string> texts = readNotices();
+    return texts.empty() ? std::string() : texts.back();
+  }
   // The texts of the short messages (giveMessage) on the screen host, the latest last.
   std::vector<std::string> smallMessages() const {
     std::vector<std::string> out;

@@ -28,12 +28,14 @@
 #include "shell/AppManager.h"
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
+#include "shell/GetPromotion.h"
 #include "shell/main.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
 #include "support/StageClick.h"
 #include "tasks/core/VersionCheckTask.h"
+#include "village/News.h"
 
 namespace dw::test {
 
@@ -63,6 +65,8 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     platform::store::CredentialStore::setCurrent(credentials);
     shell = std::make_shared<RecordingMain>(services());
     shell->amf_manager = std::make_shared<AmfManager>();
+    // The program's document object stands on the stage, where the player's clicks reach its screens.
+    stage->addChild(shell);
     // What the initialisation task makes that the road's screens use: the call layer and the icon hub.
     Tolvenhart::initTooltipAndEventHandler(*shell);
     Character::build_num = "0.9.17";
@@ -127,6 +131,22 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
   std::shared_ptr<T> top() const {
     auto host = shell->loader();
     return host->numChildren() ? std::dynamic_pointer_cast<T>(host->getChildAt(host->numChildren() - 1)) : nullptr;
+  }
+
+  // What opens over the village once a character is chosen (the day's banners over the news board), closed as the
+  // player closes it: the topmost first, by its close button through the stage's hit test.
+  void closeVillageWelcome() {
+    auto host = shell->loader();
+    for (int i = host->numChildren(); i-- > 0;) {
+      if (i >= host->numChildren()) continue;
+      auto welcome = host->getChildAt(i);
+      auto* screen = dynamic_cast<Screen*>(welcome.get());
+      if (!screen || !welcome->visible() || !welcome->stage()) continue;
+      if (!dynamic_cast<GetPromotion*>(screen) && !dynamic_cast<News*>(screen)) continue;
+      click(screen->part("btn_close"));
+      ASSERT_TRUE(runtime.runUntil([&] { return !welcome->parent() || !welcome->visible(); }, 5000))
+          << stagePath(welcome.get()) << " stays over the village";
+    }
   }
 
   // From the login screen to the character select with the account's characters in (the fixture accounts:

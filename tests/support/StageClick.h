@@ -61,6 +61,22 @@ inline ::testing::AssertionResult clickBackdrop(const platform::display::Display
   const platform::display::Rectangle box = backdrop.getBounds(stage);
   return clickOnStageAt(backdrop, box.x + 4, box.y + 4);
 }
+// A click at the middle of `target`'s place that does not reach it: what lies on top there (a locked look, a cover)
+// hears it, as it does the player's. For a test that checks a deaf part gives nothing; fails when the click would
+// reach the part after all.
+inline ::testing::AssertionResult clickOnStageMissing(const platform::display::DisplayObject& target) {
+  platform::display::Stage* stage = target.stage();
+  if (!stage) return ::testing::AssertionFailure() << "click " << stagePath(&target) << ": not on the stage";
+  const platform::display::Rectangle box = target.getBounds(stage);
+  const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+  const platform::display::DisplayObjectPtr hit = stage->hitTarget(x, y);
+  for (const platform::display::DisplayObject* o = hit.get(); o; o = o->parent())
+    if (o == &target) return ::testing::AssertionFailure() << "click " << stagePath(&target) << " reaches the part";
+  stage->handleMouseMove(x, y);
+  stage->handleMouseDown(x, y);
+  stage->handleMouseUp(x, y);
+  return ::testing::AssertionSuccess();
+}
 inline ::testing::AssertionResult clickOnStage(const platform::display::DisplayObjectPtr& target) {
   if (!target) return ::testing::AssertionFailure() << "click: no such part";
   return clickOnStage(*target);
