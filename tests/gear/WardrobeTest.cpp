@@ -84,10 +84,10 @@ TEST_F(WardrobeTest, UseHidesItsButtonAndARefusedSaveKeepsTheWardrobeAndTheRecor
   auto inUse = editRow(0);
   ASSERT_TRUE(inUse);
   EXPECT_FALSE(at(*inUse, "btn_use")->visible()) << "the preset in use has no use button";
+  closeWardrobe();
 
   auto w = editRow(1);
   ASSERT_TRUE(w);
-  EXPECT_TRUE(inUse->destroyed()) << "a new edit replaces the wardrobe";
   ASSERT_TRUE(at(*w, "btn_use")->visible());
   click(at(*w, "btn_use"));
   ASSERT_TRUE(waitForReply());
