@@ -477,13 +477,14 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   EXPECT_TRUE(closeNotices(*stage));
   // The answer that comes late still says why, and the panel asks again.
   server->resume();
-  ASSERT_TRUE(waitFor([&] { return notices().back() == "There is no live match in that room"; }));
+  ASSERT_TRUE(waitFor([&] { return !notices().empty() && notices().back() == "There is no live match in that room"; }));
   EXPECT_FALSE(shell->loadingShown());
   EXPECT_TRUE(closeNotices(*stage));
   click("joinRoomMC.btn_spectate_room");
   EXPECT_TRUE(shell->loadingShown());
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); }));
   runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
+  ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
 }
 
