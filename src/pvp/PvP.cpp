@@ -401,6 +401,8 @@ void PvP::hidePopups() {
   if (auto rules = part("rulesMC")) rules->setVisible(false);
   if (auto live = part("liveMatchesMC")) live->setVisible(false);
   part("inviteFriendMC")->setVisible(false);
+  // An open chat box closes with the view, so that its hit area is back to open it again.
+  if (m_lobbyPart) m_lobbyPart->closeChatBox();
 }
 
 // --- views ---------------------------------------------------------------------------------------------------------

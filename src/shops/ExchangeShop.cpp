@@ -110,6 +110,9 @@ void ExchangeShop::initUI() {
     }
     if (auto banner = part<MovieClip>("banner")) {
       banner->gotoAndStop(1);
+      // One button: its frames replace the title under the pointer, so a press on the title would end on another
+      // object and never make a click.
+      banner->setMouseChildren(false);
       banner->setButtonMode(true);
       banner->setUseHandCursor(true);
       std::weak_ptr<MovieClip> weak = banner;

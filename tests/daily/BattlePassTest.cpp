@@ -10,6 +10,7 @@
 #include "shell/Confirmation.h"
 #include "shell/FeedbackServices.h"
 #include "shell/GetReward.h"
+#include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
 
 namespace dw::test {
@@ -190,7 +191,8 @@ TEST_F(BattlePassTest, ClaimAllTakesEveryReachedRewardThenDims) {
   EXPECT_FALSE(screen->hasAnyClaimable());
   EXPECT_DOUBLE_EQ(screen->claimAllButton()->alpha(), BattlePassNew::DIMMED);
   EXPECT_FALSE(screen->claimAllButton()->mouseEnabled());
-  click(at(screen, "btnClaimAll"));
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the pass";
+  EXPECT_FALSE(dw::test::clickOnStage(at(screen, "btnClaimAll"))) << "a dimmed Claim All takes no click";
   settle(200);
   EXPECT_EQ(callCount("BattlePass.claimAll"), 1) << "a dimmed Claim All sends nothing";
 }

@@ -7,6 +7,7 @@
 #include "daily/DailyRewards.h"
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
+#include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
 
 namespace dw::test {
@@ -156,9 +157,10 @@ TEST_F(DailyRewardsTest, TheXpAndScrollClaimsWriteTheRecord) {
   // The server keeps Asahi at level 30; its answer to the scroll stands in for a level-80 character's.
   hostile(Value::array({ rule("DailyReward.claimScrollOfWisdom", "reply", { { "status", 1 } }) }));
   const int32_t scrolls = Character::getEssentialAmount(DailyRewards::SCROLL);
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the claims";
   ASSERT_TRUE(press(screen, "claim_2"));
   EXPECT_EQ(Character::getEssentialAmount(DailyRewards::SCROLL), scrolls + 1);
-  EXPECT_EQ(rewardPopups(), 2u);
+  EXPECT_EQ(rewardPopups(), 1u) << "the scroll's own popup";
   EXPECT_FALSE(shown(screen, "claim_2"));
 }
 

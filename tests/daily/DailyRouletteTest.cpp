@@ -8,6 +8,7 @@
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
 #include "shell/Messages.h"
+#include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
 
 namespace dw::test {
@@ -79,6 +80,7 @@ TEST_F(DailyRouletteTest, OneSpinAfterTheDelayAndASecondClickSendsNothing) {
   EXPECT_EQ(day["can_spin"], Value(0));
   EXPECT_EQ(Character::character_xp, "312000");
   EXPECT_EQ(Character::account_tokens.get(), 1200);
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the wheel";
   click(path(screen->art(), "panel.btn_spin"));
   runtime.advance(DailyRoulette::SPIN_DELAY_MS * 2);
   settle(300);

@@ -105,8 +105,8 @@ TEST_F(DailyScratchTest, TwoConfirmedPrizesEndAtNoneWithTheCardsClosed) {
   EXPECT_EQ(screen->tickets(), 0);
   EXPECT_FALSE(screen->cardsOpen());
   EXPECT_EQ(shell->messages.back(), "You can scratch again tomorrow");
-  // A second confirm adds nothing and counts nothing.
-  click(path(screen->art(), "popupRewardMC.btn_confirm"));
+  // The popup is gone: a click where its confirm button was reaches the cards, and counts nothing.
+  EXPECT_FALSE(dw::test::clickOnStage(path(screen->art(), "popupRewardMC.btn_confirm")));
   EXPECT_EQ(screen->tickets(), 0);
 }
 

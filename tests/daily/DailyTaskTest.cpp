@@ -7,6 +7,7 @@
 #include "amf/amfConnect.h"
 #include "daily/DailyTask.h"
 #include "platform/display/MovieClip.h"
+#include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
 
 namespace dw::test {
@@ -303,6 +304,7 @@ TEST_F(DailyTaskTest, TheClaimShowsItsRewardFrameAndAddsWhatItGrants) {
     EXPECT_FALSE(path(screen->art(), "rewardMc.shareBoxMC")->visible());
     EXPECT_EQ(Character::account_tokens.get(), c.tokens);
     EXPECT_EQ(Character::character_gold.get(), c.gold);
+    EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the task's own reward frame";
     clickPart(screen, "rewardMc.btnMC.okBtn");
     EXPECT_TRUE(screen->destroyed());
     for (const auto& child : std::vector(shell->loader()->children())) child->removeFromParent();

@@ -8,6 +8,7 @@
 #include "daily/Package_Welcome.h"
 #include "daily/WelcomeLogin.h"
 #include "shell/GetReward.h"
+#include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
 
 namespace dw::test {
@@ -108,11 +109,14 @@ TEST_F(WelcomeTest, AClaimTakesItsDayAndTheCloseRemovesOnlyTheCalendarsListeners
   EXPECT_EQ(Character::getMaterialAmount("material_69"), before + 5);
   EXPECT_EQ(rewardPopups(), 1u);
   EXPECT_EQ(shell->eventHandler->size(), shellListeners) << "the calendar's buttons are in its own registry";
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the calendar";
   click(path(screen->art(), "panelMC.closeBtn"));
   EXPECT_TRUE(screen->destroyed());
   EXPECT_EQ(shell->extContent, nullptr);
   EXPECT_EQ(shell->eventHandler->size(), shellListeners);
-  click(other);
+  // The test's own sprite is never on a stage: the event goes to it straight, to see its listener kept.
+  platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
+  other->dispatchEvent(event);
   EXPECT_EQ(heard, 1) << "the shell's other listeners stay";
 }
 

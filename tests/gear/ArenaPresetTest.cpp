@@ -61,6 +61,7 @@ TEST_F(PresetServerTest, EditCopiesThePresetIntoTheRecordWithNullPetsAsNone) {
     EXPECT_TRUE(presets->tempWardrobeMC->visible()) << "the wardrobe's clip shows";
     EXPECT_FALSE(presets->skillMC->visible());
     EXPECT_FALSE(presets->petMC->visible());
+    closeWardrobe();
   }
   EXPECT_EQ(PresetData::selected_preset_name, "Stone Step");
 }
@@ -76,6 +77,7 @@ TEST_F(PresetServerTest, ARefusedUseKeepsThePresetInUseAndClosingKeepsTheRecord)
   EXPECT_FALSE(row(0, "btn_use")->visible());
 
   click(row(0, "btn_edit"));
+  closeWardrobe();
   click(presets->art()->getChildByPath("panelMC.btnClose"));
   EXPECT_TRUE(presets->destroyed());
   EXPECT_EQ(shell->extContent, nullptr);

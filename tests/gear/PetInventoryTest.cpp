@@ -164,9 +164,16 @@ TEST_F(PetPageTest, PresetSwitchesGoToTheServerAndANewPetSwitchesOnlyAfterTheSav
   ASSERT_TRUE(
       runtime.runUntil([&] { return wardrobe->part<DisplayObjectContainer>("pet_mc")->numChildren() > 0; }, 5000));
 
+  // The pet page covers the wardrobe: the player closes it to reach the save button, and opens it again after.
+  press(page, "btn_close");
+  EXPECT_FALSE(page->isOpen());
   click(wardrobe->art()->getChildByPath("btn_save"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(PresetData::preset_pet_saved_id, 9003);
+  page = openPets(wardrobe);
+  ASSERT_TRUE(page);
+  press(page, "slot_2");
+  ASSERT_EQ(platform::getInt(page->selectedPet(), "pet_id"), 9003);
   for (int p = 2; p <= 4; ++p) {
     EXPECT_EQ(page->skillAction(p), Action::Switch) << p;
     EXPECT_DOUBLE_EQ(page->part("skill_" + std::to_string(p))->alpha(), 1.0) << "all on after the change" << p;
@@ -271,6 +278,13 @@ TEST_F(PetPageTest, ReleaseRenameAndBadges) {
   click(page->art()->getChildByPath("renameMc.buyItemMC.buyBtn"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(shell->messages.back(), "You Don't Have Enough Token");
+  // The purchase box lies over the rename button, and its close closes the whole page: the player opens it again.
+  press(page, "renameMc.buyItemMC.btnClose");
+  EXPECT_FALSE(page->isOpen());
+  page = openPets(wardrobe);
+  ASSERT_TRUE(page);
+  press(page, "btn_rename");
+  EXPECT_FALSE(shows(page, "renameMc.buyItemMC"));
 
   // Renaming: an empty name is refused here; a new one reaches the login screen.
   page->part<TextField>("renameMc.txt_name")->setText("");
@@ -326,7 +340,9 @@ TEST_F(PetPageTest, RoomModeSwitchesInTheRoomGearAndTheCloseSendsItOverThePvpSoc
   EXPECT_FALSE(overlayUp()) << "nothing is sent from the page";
   EXPECT_EQ(platform::getString(*gear, "pet_skills_off"), "0,1,0,0,0,0");
   EXPECT_TRUE(endsWith(page->skillTooltipText(2), "OFF in this room</font> - click to turn on"));
-  press(page, "btn_equip");  // the same pet again keeps the switches
+  // The equip button hides for the pet already chosen; the host's own call gives it the same pet again.
+  room->setRoomPet(page->selectedPet());
+  EXPECT_FALSE(shows(page, "btn_equip"));
   EXPECT_EQ(platform::getString(*gear, "pet_skills_off"), "0,1,0,0,0,0");
 
   // Switching slot 0 or one out of range still writes six flags.
@@ -345,9 +361,11 @@ TEST_F(PetPageTest, RoomModeSwitchesInTheRoomGearAndTheCloseSendsItOverThePvpSoc
   }
   (*gear)["pet_skills_off"] = kept;
 
+  // The pet page covers the wardrobe's close button: the player closes the page first.
+  press(page, "btn_close");
+  EXPECT_FALSE(page->isOpen());
   click(room->part("btn_close"));
   EXPECT_TRUE(room->destroyed());
-  EXPECT_FALSE(page->isOpen()) << "the open pet page closes with the wardrobe";
   ASSERT_TRUE(runtime.runUntil([&] { return !echoed.is_null(); }, 5000));
   EXPECT_EQ(platform::getInt(echoed, "pet"), 9001);
   EXPECT_EQ(platform::getString(echoed, "pet_skills_off"), "0,1,0,0,0,0");

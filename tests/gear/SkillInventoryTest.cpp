@@ -35,7 +35,9 @@ class SkillPageTest : public SkillScreensTest {
     shell->loader()->addChild(presetArt);
     page = presetArt->getChild<MovieClip>("SkillInventory");
     ASSERT_TRUE(page);
-    page->setVisible(false);
+    // The movie's pages hidden as the preset screen hides them at building: the others would lie over this one.
+    for (const char* name : { "SkillInventory", "Wardrobe", "PetInventory" })
+      presetArt->getChildByName(name)->setVisible(false);
     PresetData::reset();
     Character::character_lvl = "60";
   }
@@ -125,8 +127,8 @@ TEST_F(SkillPageTest, EquippingUpToEightAndClosingWritesThePresetText) {
   auto s = open();
   ASSERT_TRUE(s);
   auto equip = [&](int c) { return childOf(s->cell(c), "btn_equip_skill"); };
-  // skill_41 (level 87) and skill_60 (67) are above level 50: neither button nor label.
-  for (int c : { 1, 6 }) {
+  // skill_41 (level 87), skill_47 (55) and skill_60 (67) are above level 50: neither button nor label.
+  for (int c : { 1, 2, 6 }) {
     EXPECT_FALSE(equip(c)->visible()) << c;
     EXPECT_FALSE(childOf(s->cell(c), "txt_equipped")->visible()) << c;
   }
@@ -141,12 +143,12 @@ TEST_F(SkillPageTest, EquippingUpToEightAndClosingWritesThePresetText) {
   auto beneath = std::make_shared<platform::display::Sprite>();
   presetArt->addChild(beneath);
   Tolvenhart::showDynamicTooltip(beneath, "Beneath");
-  for (int c : { 2, 0, 3 }) click(equip(c));
-  EXPECT_EQ(textOf(s->cell(2), "txt_equipped"), "Equipped");
+  for (int c : { 4, 0, 3 }) click(equip(c));
+  EXPECT_EQ(textOf(s->cell(4), "txt_equipped"), "Equipped");
   EXPECT_EQ(s->selectedSkill(), "skill_48") << "the equip click shows the detail too";
   click(s->part("btn_close"));
   EXPECT_TRUE(s->destroyed());
-  EXPECT_EQ(PresetData::preset_skill, "skill_47,skill_19,skill_48");
+  EXPECT_EQ(PresetData::preset_skill, "skill_49,skill_19,skill_48");
   EXPECT_FALSE(page->visible());
   EXPECT_TRUE(beneath->hasProperty("metaData"));
 

@@ -84,10 +84,10 @@ TEST_F(WardrobeTest, UseHidesItsButtonAndARefusedSaveKeepsTheWardrobeAndTheRecor
   auto inUse = editRow(0);
   ASSERT_TRUE(inUse);
   EXPECT_FALSE(at(*inUse, "btn_use")->visible()) << "the preset in use has no use button";
+  closeWardrobe();
 
   auto w = editRow(1);
   ASSERT_TRUE(w);
-  EXPECT_TRUE(inUse->destroyed()) << "a new edit replaces the wardrobe";
   ASSERT_TRUE(at(*w, "btn_use")->visible());
   click(at(*w, "btn_use"));
   ASSERT_TRUE(waitForReply());
@@ -135,6 +135,9 @@ TEST_F(WardrobeTest, ASaveClearsThePetsOffFlagsOnlyWhenThePetChanged) {
   EXPECT_EQ(PresetData::preset_pet_id, 9002);
   EXPECT_EQ(PresetData::preset_pet, "pet_2");
   EXPECT_EQ(PresetData::preset_pet_saved_id, 9001);
+  // The pet page covers the wardrobe's save button: the player closes the page first.
+  click(page->art()->getChildByPath("btn_close"));
+  EXPECT_FALSE(page->isOpen());
   click(at(*w, "btn_save"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(PresetData::preset_pet_skills_off, "");

@@ -10,6 +10,7 @@
 #include "packages/ChuninPackages.h"
 #include "packages/ExoticPackage.h"
 #include "packages/ExoticSet.h"
+#include "support/CloseRewards.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -167,9 +168,11 @@ TEST_F(PackagesTest, ASetBoughtTwiceShowsTwoRewardPopupsAndPaysTwice) {
   buyOnce(set);
   EXPECT_EQ(Character::account_tokens.get(), 4000);
   EXPECT_EQ(rewardPopups(), popups + 1);
+  // The popup covers the set: the player confirms it before buying again.
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   buyOnce(set);
   EXPECT_EQ(Character::account_tokens.get(), 3000);
-  EXPECT_EQ(rewardPopups(), popups + 2);
+  EXPECT_EQ(rewardPopups(), popups + 1) << "the second purchase's own popup";
   EXPECT_EQ(text(set, "panelMC.panelMC.tokenTxt"), "3000");
   EXPECT_EQ(hudTokens(), "3000");
   EXPECT_TRUE(Character::isItemOwned("set_01_1")) << "the female variant";

@@ -10,6 +10,7 @@
 #include "components/SkillPreviewPane.h"
 #include "packages/RamadhanPackage.h"
 #include "platform/movie/Movie.h"
+#include "support/CloseRewards.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -120,7 +121,8 @@ TEST_P(RamadhanPackageTest, ThePackageIsBoughtOnceAtTheAccountsPrice) {
   EXPECT_GT(Character::hasSkill("skill_3"), 0);
   EXPECT_TRUE(Character::isItemOwned("set_01_1")) << "the character's gender";
   // Bought once: the buttons are gone, and the server says so when the screen is opened again.
-  click(at(screen, "panelMC.priceMC.btn_buy_0"));
+  EXPECT_TRUE(closeRewards(*shell->loader()));
+  EXPECT_FALSE(dw::test::clickOnStage(at(screen, "panelMC.priceMC.btn_buy_0"))) << "the hidden button takes no click";
   EXPECT_FALSE(confirmation(screen));
   removeRewardPopups();
   ASSERT_TRUE(until([&] { return !Tolvenhart::waitingFor(*screen->art()); }));

@@ -7,6 +7,7 @@
 #include "components/RewardScrollPane.h"
 #include "packages/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/CloseRewards.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -107,9 +108,12 @@ TEST_F(SpecialDealsTest, NineDealsOnThreePagesAndADealBoughtTwice) {
   EXPECT_EQ(hudTokens(), "1900");
   EXPECT_EQ(rewardPopups(), popups + 1);
   EXPECT_TRUE(Character::isItemOwned("hair_01_1")) << "the reply's ids in the character's gender";
+  // The popup covers the deals: the player confirms it before buying again.
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   buy(s, 0, "Are you sure that you want to buy Starter Deal for 100 tokens?");
   EXPECT_EQ(Character::account_tokens.get(), 1800);
-  EXPECT_EQ(rewardPopups(), popups + 2);
+  EXPECT_EQ(rewardPopups(), popups + 1) << "the second purchase's own popup";
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   EXPECT_EQ(text(s, "panelMC.item_0.nameTxt"), "Starter Deal") << "the deal stays on offer";
   // A refusal changes nothing.
   hostile({ { "target", std::string(SpecialDeals::BUY) },
@@ -118,7 +122,7 @@ TEST_F(SpecialDealsTest, NineDealsOnThreePagesAndADealBoughtTwice) {
   buy(s, 1, "Are you sure that you want to buy Weapon Deal for 150 tokens?");
   EXPECT_EQ(lastMessage(), "Sold out.");
   EXPECT_EQ(Character::account_tokens.get(), 1800);
-  EXPECT_EQ(rewardPopups(), popups + 2);
+  EXPECT_EQ(rewardPopups(), popups) << "a refusal shows no popup";
   removeRewardPopups();
   ASSERT_TRUE(until([&] { return !Tolvenhart::waitingFor(*s->art()); }));
   snapshot(s, "special_deals");

@@ -19,6 +19,8 @@ class ProfileServerTest : public LoginRoadTest {
  protected:
   void SetUp() override {
     LoginRoadTest::SetUp();
+    // The login screens are clicked where the player sees them.
+    stage->addChild(shell);
     toCharacterSelect<LoginManager, CharacterSelect>("kaito", "shadowleaf");
     ASSERT_EQ(platform::toString(Character::char_id), "70001");
     Character::character_lvl = "42";  // as the server has Kaito

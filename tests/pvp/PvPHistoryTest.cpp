@@ -143,6 +143,7 @@ TEST_F(PvPHistoryTest, TheListPagesFourARowAndABadReplyShowsNoRows) {
     EXPECT_TRUE(shown("battleHistoryMC")) << "the panel stays open";
     ASSERT_GT(notices().size(), before);
     EXPECT_NE(notices().back().find(b.notice), std::string::npos) << notices().back();
+    EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the panel";
     click("battleHistoryMC.btn_close");
   }
 }
@@ -211,7 +212,7 @@ TEST_F(PvPHistoryTest, TheDetailShowsBothFightersAndItsReplayIsFetchedAndDropped
   EXPECT_TRUE(shown(d + "btn_replay"));
 
   // Closing the detail drops it; a battle without a replay file never shows the button.
-  click(d + "bg_close");
+  clickBackdrop(d + "bg_close");
   EXPECT_FALSE(shown("battleHistoryMC.battleDetailMC"));
   EXPECT_FALSE(history().replayReady());
   click("battleHistoryMC.activityMC1");
@@ -222,11 +223,11 @@ TEST_F(PvPHistoryTest, TheDetailShowsBothFightersAndItsReplayIsFetchedAndDropped
   EXPECT_FALSE(shown(d + "btn_replay"));
 
   // A download still running when the detail closes is cancelled: nothing arrives after.
-  click(d + "bg_close");
+  clickBackdrop(d + "bg_close");
   click("battleHistoryMC.activityMC0");
   ASSERT_TRUE(waitFor([&] { return history().details().has_value(); }));
   ASSERT_TRUE(history().replayDownloading());
-  click(d + "bg_close");
+  clickBackdrop(d + "bg_close");
   EXPECT_FALSE(history().replayDownloading());
   runtime.advance(2000);
   EXPECT_FALSE(history().replayReady());

@@ -129,6 +129,7 @@ TEST_F(PvPLiveTest, AThirdClientWatchesAPublicMatchAtOnceAndAProtectedOneAfterIt
   ASSERT_TRUE(waitFor([&] { return !notices().empty(); }));
   EXPECT_NE(notices().back().find("Wrong room password"), std::string::npos) << notices().back();
   EXPECT_FALSE(lobby->battleUI);
+  EXPECT_TRUE(closeNotices(*stage)) << "the refusal covers the panel";
   typeInto("joinRoomMC.password", "moon");
   click("joinRoomMC.btn_spectate_room");
   ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
@@ -162,14 +163,15 @@ TEST_F(PvPLiveTest, AnUnansweredSpectatorJoinSaysSoAndTheButtonTriesAgain) {
   ASSERT_EQ(notices().size(), noticesBefore + 1);
   EXPECT_EQ(notices().back(), PvP::NO_ANSWER);
   EXPECT_FALSE(lobby->battleUI);
+  EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the lobby";
 
   PvPSocket::getInstance()->emit("Test.mute", Value { { "events", Value::array() } });
-  click("liveMatchesMC.matchMC0.btn_watch");
+  ASSERT_TRUE(shown("joinRoomMC")) << "the join panel stays open over the list";
   typeInto("joinRoomMC.password", "moon");
   click("joinRoomMC.btn_spectate_room");
   ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
   runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
-  EXPECT_EQ(notices().size(), noticesBefore + 1) << "an answered join says nothing later";
+  EXPECT_EQ(notices().size(), noticesBefore) << "an answered join says nothing later";
 }
 
 // A live battle whose connection closes says so on its status and in a notice; its leave button leads back to the

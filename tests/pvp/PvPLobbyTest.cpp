@@ -103,7 +103,8 @@ TEST_F(PvPTest, DisconnectShowsTheServersReasonAndReconnectGivesUpAfterTenSecond
   EXPECT_TRUE(shown("noticeMC.btn_reconnect"));
   EXPECT_TRUE(shown("noticeMC.btn_village"));
   EXPECT_FALSE(shown("char_mc"));
-  click("btn_quick");
+  // The notice lies over the lobby: a click on quick match reaches the notice, and no mode choice opens.
+  EXPECT_FALSE(dw::test::clickOnStage(at("btn_quick")));
   EXPECT_FALSE(shown("matchSelectMC"));
 
   // Reconnect with nobody listening: after 10 s the failure, with the reconnect button only.
@@ -150,7 +151,7 @@ TEST_F(PvPTest, MatchmakingQueuesWithTheServerUntilCancelledAndADisconnectEndsIt
 
   // The mode choice closes on its background; casual is the other mode.
   click("btn_quick");
-  click("matchSelectMC.bg");
+  clickBackdrop("matchSelectMC.bg");
   EXPECT_FALSE(shown("matchSelectMC"));
   click("btn_quick");
   click("matchSelectMC.btn_casual");
@@ -213,6 +214,9 @@ TEST_F(PvPTest, TheBugReportRefusesPlaceholdersAndSendsBothTexts) {
   click("reportBugMC.btn_submit");
   EXPECT_EQ(text("noticeMC.desc_txt"), PvP::REPORT_EMPTY);
   EXPECT_EQ(callsOf("PvPService.reportBug"), 0u);
+  // The notice lies over the panel: the player closes it to go on.
+  click("noticeMC.btn_close");
+  EXPECT_FALSE(shown("noticeMC"));
 
   // A click on a field empties its placeholder; the other keeps its own.
   click("reportBugMC.title_txt");
@@ -220,6 +224,8 @@ TEST_F(PvPTest, TheBugReportRefusesPlaceholdersAndSendsBothTexts) {
   at<platform::display::TextField>("reportBugMC.title_txt")->setText("Frozen timer");
   click("reportBugMC.btn_submit");
   EXPECT_EQ(callsOf("PvPService.reportBug"), 0u) << "the description is still the placeholder";
+  ASSERT_TRUE(shown("noticeMC"));
+  click("noticeMC.btn_close");
   click("reportBugMC.desc_txt");
   EXPECT_EQ(text("reportBugMC.desc_txt"), "");
   EXPECT_EQ(text("reportBugMC.title_txt"), "Frozen timer");

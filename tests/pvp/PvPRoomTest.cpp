@@ -84,11 +84,7 @@ class PvPRoomTest : public PvPTest {
     }
     return hoshiro;
   }
-  void clickOn(const platform::display::DisplayObjectPtr& target) {
-    ASSERT_TRUE(target);
-    platform::display::MouseEvent e { std::string(platform::display::MouseEvent::CLICK) };
-    target->dispatchEvent(e);
-  }
+  void clickOn(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
   // A press and release at the middle of where the part is drawn, heard by what the stage's hit test finds there.
   void clickWhere(const std::string& path) {
     auto target = at(path);
@@ -281,6 +277,7 @@ TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice)
   EXPECT_TRUE(shown("roomMC"));
   ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), BattleRoom::LEAVE_CONFIRM);
+  EXPECT_TRUE(closeNotices(*stage)) << "the warning covers the room";
   click("roomMC.btn_close");
   EXPECT_FALSE(shown("roomMC"));
   EXPECT_TRUE(lobby->inLobby());
@@ -319,6 +316,7 @@ TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame)
     PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 2) << "the opponent's mark turned ready";
     click("roomMC.btn_close");
+    EXPECT_TRUE(closeNotices(*stage)) << "the warning covers the room";
     click("roomMC.btn_close");
     ASSERT_TRUE(lobby->inLobby());
   }
@@ -332,7 +330,7 @@ TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsO
     SCOPED_TRACE(button);
     EXPECT_FALSE(shown(button));
     clickWhere(button);
-    click(button);  // and heard even so, it does nothing
+    EXPECT_FALSE(dw::test::clickOnStage(at(button))) << "the room lies where the button was";
   }
   EXPECT_FALSE(shown("battleHistoryMC"));
   EXPECT_FALSE(shown("liveMatchesMC"));
@@ -452,6 +450,8 @@ TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFields
   EXPECT_EQ(lobby->createPanel().roomSettings()["settings"]["allowPets"], false);
   EXPECT_EQ(lobby->createPanel().roomSettings()["password"], "");
 
+  // The creation panel lies over the lobby's buttons: the player closes it first.
+  click("createRoomMC.btn_close");
   click("btn_join");
   type("joinRoomMC.roomId", "  ");
   click("joinRoomMC.btn_spectate_room");
@@ -474,14 +474,17 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), PvP::NO_ANSWER);
+  EXPECT_TRUE(closeNotices(*stage));
   // The answer that comes late still says why, and the panel asks again.
   server->resume();
-  ASSERT_TRUE(waitFor([&] { return notices().back() == "There is no live match in that room"; }));
+  ASSERT_TRUE(waitFor([&] { return !notices().empty() && notices().back() == "There is no live match in that room"; }));
   EXPECT_FALSE(shell->loadingShown());
+  EXPECT_TRUE(closeNotices(*stage));
   click("joinRoomMC.btn_spectate_room");
   EXPECT_TRUE(shell->loadingShown());
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); }));
   runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
+  ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
 }
 
@@ -499,8 +502,9 @@ TEST_F(PvPRoomTest, AMatchmakingRoomWhoseBattleNeverStartsLetsThePlayerLeave) {
   EXPECT_FALSE(shown("roomMC.btn_close"));
   runtime.advance(1000);
   EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), BattleRoom::WAITING_MASTER);
-  click("roomMC.btn_close");
-  EXPECT_TRUE(shown("roomMC")) << "X is refused while the battle may still come";
+  EXPECT_FALSE(dw::test::clickOnStage(at("roomMC.btn_close")))
+      << "no X under the overlay while the battle may still come";
+  EXPECT_TRUE(shown("roomMC"));
   runtime.advance(BattleRoom::BATTLE_WAIT_MS - 1);
   EXPECT_FALSE(shown("roomMC.btn_close"));
   EXPECT_TRUE(shell->loadingShown());
@@ -508,6 +512,7 @@ TEST_F(PvPRoomTest, AMatchmakingRoomWhoseBattleNeverStartsLetsThePlayerLeave) {
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_FALSE(notices().empty());
   EXPECT_EQ(notices().back(), BattleRoom::NO_BATTLE);
+  EXPECT_TRUE(closeNotices(*stage));
   ASSERT_TRUE(shown("roomMC.btn_close"));
   click("roomMC.btn_close");
   EXPECT_FALSE(shown("roomMC"));
@@ -567,6 +572,8 @@ TEST_F(PvPRoomTest, AWeaponAndAPetWithItsThirdSkillOffReachTheOpponentFromTheWar
   clickOn(page->art()->getChildByPath("skill_3"));
   EXPECT_EQ(platform::getString(*lobby->room().equippedGear(), "pet_skills_off"), "0,0,1,0,0,0");
 
+  // The pet page covers the wardrobe's close button: the player closes the page first.
+  clickOn(page->art()->getChildByPath("btn_close"));
   clickOn(wardrobe->part("btn_close"));
   EXPECT_TRUE(wardrobe->destroyed());
   EXPECT_FALSE(lobby->room().wardrobe() && !lobby->room().wardrobe()->destroyed());

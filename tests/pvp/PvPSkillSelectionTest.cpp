@@ -6,6 +6,7 @@
 #include "Storage/SkillLibrary.h"
 #include "platform/display/TextField.h"
 #include "pvp/SkillSelection.h"
+#include "support/CloseNotices.h"
 #include "support/SkillScreensFixture.h"
 
 namespace dw::test {
@@ -185,6 +186,7 @@ TEST_F(PvPSkillSelectionTest, EquipRemoveSwapAndResetKeepTheCountAndCloseSendsTh
   EXPECT_FALSE(picker->destroyed());
   EXPECT_EQ(notices(), (std::vector<std::string> { std::string(SkillSelection::EMPTY_SET) }));
   EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the picker";
 
   press("item_0.btn_equip_skill");
   press("item_1.btn_equip_skill");

@@ -10,6 +10,7 @@
 #include "shell/Confirmation.h"
 #include "shops/Animation_Shop.h"
 #include "support/AccountShopsFixture.h"
+#include "support/CloseRewards.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -299,7 +300,9 @@ TEST_F(AnimationShopServerTest, BuyingAndWearingThatTheServerKeeps) {
   EXPECT_FALSE(slotPart(shop, n, "overlay")->visible());
   ASSERT_TRUE(slotPart(shop, n, "btn_equip")->visible());
 
-  // Worn: the mark moves to it, and the server hands it back with the character.
+  // Worn: the mark moves to it, and the server hands it back with the character. The purchase's reward popup
+  // covers the shop: the player confirms it first.
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   click(slotPart(shop, n, "btn_equip"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(platform::toString(Character::equipped_animations["standby"]), "ani_102");

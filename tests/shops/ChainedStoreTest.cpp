@@ -8,6 +8,7 @@
 
 #include "Managers/Tolvenhart.h"
 #include "shops/ChainedStore.h"
+#include "support/CloseRewards.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -139,6 +140,7 @@ TEST_F(ChainedStoreTest, APremiumPurchaseNamesAndTakesThePremiumPriceAndUnlocksT
   EXPECT_TRUE(Character::isItemOwned("back_430"));
   EXPECT_TRUE(shown(s, offer(0, "tick")));
   EXPECT_FALSE(shown(s, offer(0, "skill.buyBtn_2")));
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the store";
   click(at(s, offer(1, "skill.buyBtn_2.buyBtn_1")));
   ASSERT_TRUE(confirmation(s)) << "offer 1 is buyable now";
   click(confirmation(s)->btn_close());

@@ -9,6 +9,7 @@
 #include "shell/Confirmation.h"
 #include "shops/ExchangeShop.h"
 #include "support/AccountShopsFixture.h"
+#include "support/CloseRewards.h"
 
 namespace dw::test {
 namespace {
@@ -87,11 +88,13 @@ TEST_F(ExchangeShopTest, AFriendshipPurchaseTakesTheKunaiOfTheReplyAndTheSideBut
   EXPECT_EQ(text(s, "txt_kunai"), "20");
   EXPECT_TRUE(Character::isItemOwned("back_71"));
   EXPECT_EQ(rewardPopups(), popups + 1);
+  // The popup covers the shop: the player confirms it before going on.
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   // A refusal changes nothing.
   buy(s, 2, "Are you sure want to exchange this reward?");
   EXPECT_EQ(lastMessage(), "You don't have enough Friendship Kunai.");
   EXPECT_EQ(Character::getMaterialAmount(ExchangeShop::KUNAI), 20);
-  EXPECT_EQ(rewardPopups(), popups + 1);
+  EXPECT_EQ(rewardPopups(), popups) << "a refusal shows no popup";
   EXPECT_FALSE(s->destroyed());
   click(s->art()->getChildByPath("banner"));
   EXPECT_TRUE(s->destroyed()) << "the banner closes the shop";
@@ -110,6 +113,7 @@ TEST_F(ExchangeShopTest, AReferralPurchaseTakesTheCreditsOfTheReplyAndHidesTheEm
   EXPECT_EQ(Character::account_referral_credits, 4);
   EXPECT_EQ(text(s, "bt_referal"), "4");
   EXPECT_TRUE(Character::isItemOwned("wpn_4"));
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the popup covers the shop";
   browser->clear();
   click(s->art()->getChildByPath("banner"));
   click(s->art()->getChildByPath("btn_get_referal"));

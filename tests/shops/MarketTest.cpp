@@ -14,6 +14,7 @@
 #include "shops/MarketSelectItem.h"
 #include "shops/MyMarketListings.h"
 #include "support/AccountShopsFixture.h"
+#include "support/CloseRewards.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -422,6 +423,7 @@ TEST_F(MarketTest, AListingIsBoughtAndTheNewBalanceRedrawsEveryBuyButton) {
   EXPECT_EQ(text(listings, "txt_market_coins"), "700");
   EXPECT_EQ(listings->currItems(), (std::vector<std::string> { "wpn_72", "wpn_73" })) << "the sort stays";
   EXPECT_EQ(listings->sortMethod(), "cheapest");
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the listings";
   click(at(listings, "mcSkill"));
   EXPECT_FALSE(at(listings, "list0.btn_claim")->visible()) << "800 is more than the 700 left";
   const Value received = calls();

@@ -26,6 +26,8 @@ class PresetServerTest : public LoginRoadTest {
     // The outfit manager's movies come from the same content host as the screens' own.
     AssetLoaders::use(assets.get());
     PresetData::reset();
+    // The login screens are clicked where the player sees them.
+    stage->addChild(shell);
     toCharacterSelect<LoginManager, CharacterSelect>("kaito", "shadowleaf");
     ASSERT_EQ(platform::toString(Character::char_id), "70001");
     // Kaito as the server has him (devserver/fixtures/accounts.json, character_data.json): the character select
@@ -133,6 +135,16 @@ class PresetServerTest : public LoginRoadTest {
       settle(wardrobe);
     }
     return wardrobe;
+  }
+  // Leaves the wardrobe as the player does: its page covers the list, and its close button saves the preset first.
+  void closeWardrobe() {
+    auto w = std::dynamic_pointer_cast<Wardrobe>(presets->wardrobeMC);
+    ASSERT_TRUE(w);
+    settle(w);
+    click(at(*w, "btn_close"));
+    ASSERT_TRUE(waitForReply());
+    ASSERT_TRUE(w->destroyed());
+    ASSERT_FALSE(presets->tempWardrobeMC->visible());
   }
   void settle(const std::shared_ptr<Wardrobe>& w) {
     EXPECT_TRUE(runtime.runUntil(

@@ -19,6 +19,7 @@
 #include "pvp/PvP.h"
 #include "pvp/PvPSocket.h"
 #include "shell/AppManager.h"
+#include "support/CloseNotices.h"
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
@@ -168,6 +169,12 @@ class PvPTest : public ShellTest {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
     EXPECT_TRUE(dw::test::clickOnStage(target)) << path;
+  }
+  // A click on a backdrop where its panel leaves it bare.
+  void clickBackdrop(const std::string& path) {
+    auto target = at(path);
+    ASSERT_TRUE(target) << path;
+    EXPECT_TRUE(dw::test::clickBackdrop(*target)) << path;
   }
   int frameOf(const std::string& path) const {
     auto clip = at<platform::display::MovieClip>(path);
