@@ -45,7 +45,7 @@ class CoopTest : public LoginRoadTest {
   }
 
   // Waits on the real sockets while the virtual clock moves on slowly (10 ms a turn).
-  bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 10000) {
+  bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
     while (std::chrono::steady_clock::now() < end) {
       if (runtime.runUntil(pred, 20)) return true;

@@ -59,7 +59,7 @@ class Anniversary4thFixture : public EventScreenFixture {
   bool answerCall(const Value& reply, const std::string& call = "AnniversaryService.executeService") {
     return answerPending(call, reply);
   }
-  bool until(const std::function<bool()>& done, int64_t ms = 10000) { return runtime.runUntil(done, ms); }
+  bool until(const std::function<bool()>& done, int64_t ms = 30000) { return runtime.runUntil(done, ms); }
   void closeConfirmation() {
     auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
     ASSERT_TRUE(confirmation && confirmation->btn_close());

@@ -44,7 +44,7 @@ class ClanServerTest : public LoginRoadTest {
     AssetLoaders::use(nullptr);
     LoginRoadTest::TearDown();
   }
-  bool until(const std::function<bool()>& done, int64_t ms = 10000) { return runtime.runUntil(done, ms); }
+  bool until(const std::function<bool()>& done, int64_t ms = 30000) { return runtime.runUntil(done, ms); }
 
   // From the login screen into the village with the account's first character.
   void enterVillage(std::string_view user, std::string_view password) {

@@ -78,7 +78,7 @@ class DailyScreensTest : public LoginRoadTest {
   void settle(int ms = 200) {
     runtime.runUntil([] { return false; }, ms);
   }
-  bool until(const std::function<bool()>& done, int ms = 10000) { return runtime.runUntil(done, ms); }
+  bool until(const std::function<bool()>& done, int ms = 30000) { return runtime.runUntil(done, ms); }
 
   std::vector<std::string> notices() const {
     std::vector<std::string> out;

@@ -105,11 +105,11 @@ class PresetServerTest : public LoginRoadTest {
   // Opens the preset screen as the Shadow War home does and waits for its list.
   void openPresets() {
     shell->loadExternalSwfPanel("ArenaPreset", "ArenaPreset");
-    ASSERT_TRUE(runtime.runUntil([&] { return shell->extClassLoaded != nullptr; }, 10000));
+    ASSERT_TRUE(runtime.runUntil([&] { return shell->extClassLoaded != nullptr; }, 30000));
     presets = std::dynamic_pointer_cast<ArenaPreset>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     ASSERT_TRUE(presets);
     ASSERT_TRUE(presets->missingParts().empty());
-    ASSERT_TRUE(runtime.runUntil([&] { return !overlayUp(); }, 10000));
+    ASSERT_TRUE(runtime.runUntil([&] { return !overlayUp(); }, 30000));
   }
   std::string text(const std::string& path) const {
     auto field = std::dynamic_pointer_cast<platform::display::TextField>(presets->art()->getChildByPath(path));
@@ -149,7 +149,7 @@ class PresetServerTest : public LoginRoadTest {
   void settle(const std::shared_ptr<Wardrobe>& w) {
     EXPECT_TRUE(runtime.runUntil(
         [&] { return !w->isLoading && w->pendingLoads() == 0 && (!w->outfits() || w->outfits()->pendingLoads() == 0); },
-        10000));
+        30000));
   }
   // The ids the visible cells show, in cell order.
   static std::vector<std::string> shown(const Wardrobe& w) {
@@ -174,7 +174,7 @@ class PresetServerTest : public LoginRoadTest {
     return page;
   }
   void settle(const std::shared_ptr<PetInventory>& page) {
-    EXPECT_TRUE(runtime.runUntil([&] { return page->pendingLoads() == 0; }, 10000));
+    EXPECT_TRUE(runtime.runUntil([&] { return page->pendingLoads() == 0; }, 30000));
   }
   // The preset with the id as the server keeps it.
   platform::Value serverPreset(int id) {

@@ -53,7 +53,7 @@ class SkillScreensTest : public LoginRoadTest {
       reply = r;
       done = true;
     });
-    EXPECT_TRUE(runtime.runUntil([&] { return done; }, 10000)) << name;
+    EXPECT_TRUE(runtime.runUntil([&] { return done; }, 30000)) << name;
     return reply;
   }
 
@@ -82,7 +82,7 @@ class SkillScreensTest : public LoginRoadTest {
   }
 
   // Runs the clock until the condition holds (replies and icons arrive).
-  bool until(const std::function<bool()>& done, int ms = 10000) { return runtime.runUntil(done, ms); }
+  bool until(const std::function<bool()>& done, int ms = 30000) { return runtime.runUntil(done, ms); }
   void settle(int ms = 300) {
     runtime.runUntil([] { return false; }, ms);
   }

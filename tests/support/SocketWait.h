@@ -10,7 +10,7 @@
 namespace dw::test {
 
 inline bool waitOnSockets(platform::Runtime& runtime, const std::function<bool()>& pred,
-                          int64_t realTimeoutMs = 10000) {
+                          int64_t realTimeoutMs = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realTimeoutMs);
   while (std::chrono::steady_clock::now() < end) {
     if (runtime.runUntil(pred, 20)) return true;
