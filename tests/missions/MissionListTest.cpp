@@ -208,8 +208,6 @@ TEST_F(MissionListTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
     Character::character_lvl = c.level;
     shell->combat = nullptr;
     shell->loader()->removeChildren();
-    // The battle the case before started is over, and its loading cover with it.
-    shell->feedback->loading(false);
     auto starts = [this] {
       const auto calls = gateway.calls();
       return std::count_if(calls.begin(), calls.end(),

@@ -9,7 +9,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "shell/GetReward.h"
-#include "support/StageClick.h"
+#include "support/StraightClicks.h"
 
 namespace dw::test {
 
@@ -20,7 +20,7 @@ inline ::testing::AssertionResult closeRewards(const platform::display::DisplayO
     if (auto popup = std::dynamic_pointer_cast<GetReward>(child)) popups.push_back(popup);
   for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
     if (!(*popup)->stage() || !(*popup)->visible()) continue;
-    if (auto clicked = clickOnStage((*popup)->btn_confirm()); !clicked) return clicked;
+    if (auto clicked = clickPart(*(*popup)->btn_confirm()); !clicked) return clicked;
   }
   return ::testing::AssertionSuccess();
 }

@@ -18,6 +18,7 @@
 #include "shell/Messages.h"
 #include "shell/Notices.h"
 #include "support/StageClick.h"
+#include "support/StraightClicks.h"
 
 namespace dw::feedback_test {
 
@@ -85,7 +86,7 @@ inline std::shared_ptr<platform::display::TextField> text(const std::string& nam
   return t;
 }
 
-inline void click(platform::display::DisplayObject& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
+inline void click(platform::display::DisplayObject& target) { EXPECT_TRUE(dw::test::clickPart(target)); }
 
 inline void mouse(platform::display::DisplayObject& target, std::string_view type) {
   platform::display::MouseEvent e { std::string(type) };

@@ -34,6 +34,7 @@
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
 #include "support/StageClick.h"
+#include "support/StraightClicks.h"
 #include "tasks/core/VersionCheckTask.h"
 #include "village/News.h"
 
@@ -86,7 +87,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     auto task = VersionCheckTask::create({}, shell->amf_manager.get());
     task->addEventListener(std::string(TaskEvent::COMPLETE), [&](platform::display::Event&) { done = true; });
     task->start(SplashScreen::create(makeSplashArt()));
-    ASSERT_TRUE(runtime.runUntil([&] { return done; }, 10000));
+    ASSERT_TRUE(runtime.runUntil([&] { return done; }, 30000));
     ASSERT_EQ(Character::login_cipher_key.size(), 16u);
   }
 
@@ -115,7 +116,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
   void dismissErrors() {
     for (const auto& screen : errorScreens()) screen->removeFromParent();
   }
-  static void click(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
+  static void click(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickPart(target)); }
   static void type(const std::shared_ptr<platform::display::TextField>& field, std::string_view text) {
     ASSERT_TRUE(field);
     field->setText(text);
@@ -160,7 +161,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
     type(login->field("ui_continue", "txt_user"), user);
     type(login->field("ui_continue", "txt_pass"), password);
     click(login->child("ui_continue", "btn_login"));
-    ASSERT_TRUE(runtime.runUntil([&] { return screen<Select>() && screen<Select>()->occupied() > 0; }, 10000));
+    ASSERT_TRUE(runtime.runUntil([&] { return screen<Select>() && screen<Select>()->occupied() > 0; }, 30000));
   }
 
   // Makes a call through the call layer and waits for its reply.

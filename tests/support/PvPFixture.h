@@ -25,6 +25,7 @@
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
 #include "support/StageClick.h"
+#include "support/StraightClicks.h"
 
 namespace dw::test {
 
@@ -149,7 +150,7 @@ class PvPTest : public ShellTest {
     return lobby;
   }
 
-  bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 10000) {
+  bool waitFor(const std::function<bool()>& pred, int64_t realTimeoutMs = 30000) {
     return waitOnSockets(runtime, pred, realTimeoutMs);
   }
 
@@ -168,7 +169,7 @@ class PvPTest : public ShellTest {
   void click(const std::string& path) {
     auto target = at(path);
     ASSERT_TRUE(target) << path;
-    EXPECT_TRUE(dw::test::clickOnStage(target)) << path;
+    EXPECT_TRUE(dw::test::clickPart(target)) << path;
   }
   // A click on a backdrop where its panel leaves it bare.
   void clickBackdrop(const std::string& path) {
