@@ -144,7 +144,9 @@ TEST_F(SpecialDealsTest, ADealsReplyThatCannotBeUsedSaysSoAndCloses) {
       "Unknown Error" },
     { { { "target", std::string(SpecialDeals::GET) }, { "kind", "fault" } }, std::string(SpecialDeals::LOAD_FAILED) },
   };
-  for (const auto& [rule, toast] : cases) {
+  for (const auto& c : cases) {
+    const Value& rule = c.first;
+    const std::string& toast = c.second;
     SCOPED_TRACE(toast);
     hostile(rule);
     shell->loadExternalSwfPanel("SpecialDeals", "SpecialDeals");

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -62,10 +61,9 @@ class PackageScreensTest : public AccountShopsTest {
     for (const auto& child : std::vector(shell->loader()->children()))
       if (std::dynamic_pointer_cast<GetReward>(child)) child->removeFromParent();
   }
-  // The stage with only the screen's art in the host, compared with the stored picture of that name in the calling
+  // The stage with only the screen's art in the host, compared with the stored picture of that name in the running
   // test's own snapshots/ folder.
-  void snapshot(const std::shared_ptr<Screen>& s, const std::string& name,
-                std::source_location at = std::source_location::current()) {
+  void snapshot(const std::shared_ptr<Screen>& s, const std::string& name) {
     // The icons come over real loads from the local server: the picture waits until the icon hub has placed
     // every one it was asked for (a loaded machine delivers them later than the screen's clock runs).
     runtime.runUntil([] { return !Tolvenhart::loader || Tolvenhart::pendingRequests() == 0; }, 5000);
@@ -73,7 +71,10 @@ class PackageScreensTest : public AccountShopsTest {
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != s->art()) child->removeFromParent();
     platform::Renderer renderer;
-    const std::string folder = std::filesystem::path(at.file_name()).parent_path().filename().string();
+    const std::string folder = std::filesystem::path(::testing::UnitTest::GetInstance()->current_test_info()->file())
+                                   .parent_path()
+                                   .filename()
+                                   .string();
     expectMatchesSnapshot(renderer.renderStage(*stage), "tests/" + folder + "/snapshots/" + name + ".png");
   }
 };
