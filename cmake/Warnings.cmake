@@ -16,8 +16,10 @@ set(DW_GCC12_PCH_STRING_FILES
     src/events/Anniversary4th_LuckyChoice.cpp
     src/events/AnniversaryMenuRewards.cpp
     src/events/AnniversarySento.cpp
+    src/events/ChristmasMenu.cpp
     src/events/ConfrontingDeathRun.cpp
     src/events/EasterMenu.cpp
+    src/events/FeastOfGratitudeMenu.cpp
     src/events/HanamiMenu.cpp
     src/events/IndependenceSpending.cpp
     src/events/JusticeBadge.cpp

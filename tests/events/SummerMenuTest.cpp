@@ -114,9 +114,10 @@ TEST_F(SummerMenuTest, EscapeClosesTheTopmostOpenThingInTheFixedOrder) {
         press("minigameCoverMC.heartBtn");
       else
         press(button);
-      if (std::string(button) == "menuMC.btn_milestone")
+      if (std::string(button) == "menuMC.btn_milestone") {
         ASSERT_TRUE(answerPending(summer("getBonusRewards"),
                                   { { "status", 1 }, { "milestone", 0 }, { "rewards", Value::array() } }));
+      }
     }
     for (const char* closed : c.closes) {
       SCOPED_TRACE(closed);
