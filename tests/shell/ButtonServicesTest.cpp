@@ -255,6 +255,8 @@ TEST_F(ButtonServices, AQuantityIsSplitOffARewardIdIntoTheSlot) {
 }
 
 TEST_F(ButtonServices, TheShellsFeedbackGoesIntoItsHostAndOverlaySlot) {
+  // The confirmation on its art, so that its button has a place on the stage to be clicked at.
+  ASSERT_TRUE(feedback_test::useArtLibrary()) << "build the dw_content target";
   stage->addChild(shell);
   const int before = shell->loader()->numChildren();
   shell->showMessage("Reconnecting...");

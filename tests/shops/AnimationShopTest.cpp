@@ -258,6 +258,8 @@ class AnimationShopServerTest : public AccountShopsTest {
 
 TEST_F(AnimationShopServerTest, BuyingAndWearingThatTheServerKeeps) {
   enterVillage();
+  // The login gift greets the player in the village: confirmed before the profile opens over it.
+  ASSERT_TRUE(closeRewards(*shell->loader()));
   auto shop = openFromProfile();
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->tabButtons().size(), 5u);
@@ -300,9 +302,7 @@ TEST_F(AnimationShopServerTest, BuyingAndWearingThatTheServerKeeps) {
   EXPECT_FALSE(slotPart(shop, n, "overlay")->visible());
   ASSERT_TRUE(slotPart(shop, n, "btn_equip")->visible());
 
-  // Worn: the mark moves to it, and the server hands it back with the character. The purchase's reward popup
-  // covers the shop: the player confirms it first.
-  EXPECT_TRUE(closeRewards(*shell->loader()));
+  // Worn: the mark moves to it, and the server hands it back with the character.
   click(slotPart(shop, n, "btn_equip"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(platform::toString(Character::equipped_animations["standby"]), "ani_102");

@@ -287,7 +287,8 @@ TEST_F(ShopTest, ATabClickWhileThePageLoadsIsIgnored) {
   ASSERT_TRUE(shop->isLoading());
   click(at(shop, "mcBackItem"));
   EXPECT_EQ(shop->tabIndicator(), "weapon");
-  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at(shop, "mcBackItem"))->currentFrame(), 1);
+  // The pointer rests on the tab after the click: it shows its hover look, not the chosen one.
+  EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at(shop, "mcBackItem"))->currentFrame(), 2);
   ASSERT_TRUE(until([&] { return !shop->isLoading(); }));
   click(at(shop, "mcBackItem"));
   EXPECT_EQ(shop->tabIndicator(), "back");
