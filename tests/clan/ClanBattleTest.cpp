@@ -344,8 +344,7 @@ TEST_F(ClanBattleServer, TheStaminaIsCheckedAndDrawnOnlyWhenItChanges) {
   EXPECT_EQ(text(*list, "txt_stamina"), "40 / 100");
   EXPECT_DOUBLE_EQ(list->part("stamBar")->scaleX(), 0.4);
   click(list->part("btn_fight"));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanBattle::SELECT_FIRST) }));
-  dismissNotices();
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanBattle::SELECT_FIRST) }));
   click(list->part("clan_1"));
   for (const auto& [stamina, opens] : { std::pair { 9, false }, std::pair { 10, true } }) {
     Character::clan_char_data["stamina"] = stamina;
@@ -353,8 +352,10 @@ TEST_F(ClanBattleServer, TheStaminaIsCheckedAndDrawnOnlyWhenItChanges) {
     EXPECT_EQ(text(*list, "txt_stamina"), std::to_string(stamina) + " / 100");
     click(list->part("btn_fight"));
     EXPECT_EQ(list->secondPopup() != nullptr, opens) << stamina;
+    const std::vector<std::string> refused =
+        opens ? std::vector<std::string> {} : std::vector<std::string> { std::string(ClanBattle::OUT_OF_STAMINA) };
+    EXPECT_EQ(readNotices(), refused) << stamina;
   }
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanBattle::OUT_OF_STAMINA) }));
   EXPECT_EQ(Character::clan_attack_id, 502);
   EXPECT_EQ(text(*list->secondPopup(), "opp_clan_name"), "Mist Lotus");
   // A text changed by hand is not written again while the pair stays.

@@ -166,7 +166,7 @@ TEST_F(ClanFounding, SearchesInTheListOnTheServerAndNowhereThenAJoinRequest) {
   EXPECT_EQ(frame(*list, "panel.clan_1"), 2);
   click(list->part("panel.btn_request"));
   ASSERT_TRUE(until([&] { return !notices().empty() && !overlayUp(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { "Your request has been sent to Mist Lotus." }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { "Your request has been sent to Mist Lotus." }));
   const Value calls = clanCalls();
   bool requested = false;
   for (const Value& call : calls)

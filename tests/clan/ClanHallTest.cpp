@@ -176,7 +176,7 @@ TEST_F(ClanHallServer, HistoryAnnouncementAndTheCloseIntoTheVillage) {
   type(hall->part<TextField>("announcementMC.announcementTxt"), "War at eight.");
   click(hall->part("announcementMC.btn_save"));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanHall::UPDATED) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanHall::UPDATED) }));
   click(hall->part("announcementMC.btn_publish"));
   // The save's refresh may answer first and take the overlay down: the publish's own answer is waited for.
   ASSERT_TRUE(until([&] { return !shell->messages.empty() && !overlayUp(); }));

@@ -236,7 +236,8 @@ TEST_F(ClanLogoServer, ALogoChosenAndTheSwitchAsTheServiceReceivesThem) {
   ASSERT_TRUE(until([&] { return shell->outfit_manager->armLogo() != nullptr; })) << "the clan's logo_15, worn";
 
   click(picker->showSwitch());
-  click(picker->showSwitch());
+  // While the first is on its way the loading cover takes a second click.
+  EXPECT_TRUE(clickOnStageMissing(*picker->showSwitch()));
   ASSERT_TRUE(waitForReply());
   EXPECT_FALSE(Character::clan_show_logo);
   EXPECT_EQ(bodiesOf("/clan/player/show-logo"), (std::vector<Value> { Value { { "show", 0 } } }))
@@ -252,18 +253,17 @@ TEST_F(ClanLogoServer, ALogoChosenAndTheSwitchAsTheServiceReceivesThem) {
   spoil("/clan/set-banner", "reply", Value { { "status", 0 }, { "errorMessage", "The season is closing." } });
   click(picker->part("btn_select"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(lastNotice(), "The season is closing.");
+  EXPECT_EQ(readLastNotice(), "The season is closing.");
   spoil("/clan/set-banner", "unreadable");
   click(picker->part("btn_select"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(lastNotice(), ClanLogoSelection::UPDATE_FAILED);
+  EXPECT_EQ(readLastNotice(), ClanLogoSelection::UPDATE_FAILED);
   EXPECT_FALSE(picker->destroyed());
   EXPECT_EQ(Character::clan_banner, "logo_15");
-  dismissNotices();
 
   click(picker->part("btn_select"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanLogoSelection::UPDATED) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanLogoSelection::UPDATED) }));
   EXPECT_TRUE(picker->destroyed());
   EXPECT_TRUE(hall->_logoPicker.expired());
   EXPECT_EQ(Character::clan_banner, "logo_03");
@@ -274,7 +274,6 @@ TEST_F(ClanLogoServer, ALogoChosenAndTheSwitchAsTheServiceReceivesThem) {
   EXPECT_EQ(holder->numChildren(), 0);
 
   // Opened again, the picker starts on the new logo; the switch on puts it on the figure.
-  dismissNotices();
   click(hall->part("clanManagementMC.btn_changeBanner"));
   picker = child<ClanLogoSelection>(*hall);
   ASSERT_TRUE(picker);
@@ -282,7 +281,7 @@ TEST_F(ClanLogoServer, ALogoChosenAndTheSwitchAsTheServiceReceivesThem) {
   spoil("/clan/player/show-logo", "http500");
   click(picker->showSwitch());
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(lastNotice(), ClanLogoSelection::SWITCH_FAILED);
+  EXPECT_EQ(readLastNotice(), ClanLogoSelection::SWITCH_FAILED);
   EXPECT_FALSE(Character::clan_show_logo);
   click(picker->showSwitch());
   ASSERT_TRUE(waitForReply());

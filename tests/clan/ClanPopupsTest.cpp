@@ -147,7 +147,7 @@ TEST_F(ClanPopups, TheOnigiriShopSellsAPackageForTheRepliesPrice) {
   EXPECT_EQ(text(*shop, "info_mc.tokenTxt"), "6000");
   EXPECT_EQ(text(*shop, "info_mc.onigiriTxt"), "3");
   click(shop->part("convertBtn"));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(OnigiriPackages::CHOOSE_FIRST) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(OnigiriPackages::CHOOSE_FIRST) }));
   EXPECT_FALSE(shop->confirmation());
 
   click(shop->part("p2"));

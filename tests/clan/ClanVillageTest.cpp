@@ -96,6 +96,8 @@ TEST_F(ClanVillageServer, TheClanBuildingLeadsIntoTheMastersClanVillage) {
   EXPECT_EQ(upgrade->upgrading_name, "clan_training_hall");
   EXPECT_FALSE(upgrade->part("btn_upgrade")->visible());
   EXPECT_EQ(text(*upgrade, "curr_desc"), "+90% damage for all attacks");
+  click(upgrade->part("btn_close"));
+  EXPECT_FALSE(child<ClanUpgrade>(*village)) << "the upgrade popup closes before the village is clicked on";
   // The kept chat panel is made once and shown by the chat button.
   ASSERT_TRUE(village->chatPanel());
   EXPECT_TRUE(village->chatPanel()->kept());

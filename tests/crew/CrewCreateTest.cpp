@@ -159,14 +159,14 @@ TEST_F(CrewCreateServer, ACrewFoundedIntoItsVillageWithTheTokensLoweredByTheFee)
   ASSERT_TRUE(c->confirmation());
   EXPECT_EQ(c->confirmation()->txt()->text(), "Are you sure want to create  crew for 500 tokens?");
   click(c->confirmation()->btn_confirm());
-  EXPECT_EQ(lastNotice(), CrewCreate::EMPTY_NAME);
+  EXPECT_EQ(readLastNotice(), CrewCreate::EMPTY_NAME);
   EXPECT_FALSE(c->confirmation());
 
   type(c->part<platform::display::TextField>("clanNameInput"), "Ember Lantern");
   click(c->part("createClanBtn"));
   click(c->confirmation()->btn_confirm());
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(lastNotice(), "This crew name is already taken.");
+  EXPECT_EQ(readLastNotice(), "This crew name is already taken.");
   EXPECT_EQ(Character::account_tokens.get(), 1000) << "a refusal costs nothing";
 
   type(c->part<platform::display::TextField>("clanNameInput"), "Paper Lanterns");

@@ -220,8 +220,12 @@ TEST_F(CrewMiniGameServer, AWrongClickAtOneHeartEndsTheAttemptWithResultZero) {
   while (std::find(g->correctStep().begin(), g->correctStep().end(), wrong) != g->correctStep().end()) ++wrong;
   auto hearts = g->part<MovieClip>("heartBarMC");
   auto flash = g->part<MovieClip>("popUpGetReward");
-  click(cell(*g, wrong));
-  click(cell(*g, wrong));
+  // Each wrong click flashes red over the whole board; the player clicks again once the flash is gone.
+  for (int miss = 0; miss < 2; ++miss) {
+    click(cell(*g, wrong));
+    EXPECT_EQ(flash->currentLabel(), "show") << miss;
+    ASSERT_TRUE(playUntil([&] { return flash->currentFrame() == 1; })) << miss;
+  }
   EXPECT_EQ(g->heartRemain(), 1);
   EXPECT_EQ(hearts->currentFrame(), 3);
   EXPECT_TRUE(g->isPlayed());

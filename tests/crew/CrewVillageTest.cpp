@@ -126,6 +126,9 @@ TEST_F(CrewVillageServer, AnUpgradeInCrewTokensAndARefusalThatGivesTheButtonBack
   EXPECT_FALSE(innerShown(*panel, "upgradeBtn")) << "the top level";
   EXPECT_FALSE(innerShown(*panel, "upgradeCost_Token"));
   EXPECT_FALSE(innerShown(*panel, "upgradeCost_Gold"));
+  // The popup lies over the village's buildings: it is closed before the next one is opened.
+  click(panel->getChildByName("closeBtn"));
+  EXPECT_EQ(label(*village, "buildingUpgradeMc"), "idle");
 
   clickBuilding(*village, "teahouseBtn");
   panel = popup(*village, "buildingUpgradeMc");
@@ -138,11 +141,10 @@ TEST_F(CrewVillageServer, AnUpgradeInCrewTokensAndARefusalThatGivesTheButtonBack
   spoil("/crew/upgrade/building/tea_house", "reply", Value { { "errorMessage", "The war is on." } });
   click(panel->getChildByName("upgradeBtn"));
   ASSERT_TRUE(until([&] { return !notices().empty() && !overlayUp(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { "The war is on." }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { "The war is on." }));
   EXPECT_TRUE(innerShown(*panel, "upgradeBtn"));
   EXPECT_EQ(label(*village, "teahouseBtn"), "level_2");
 
-  dismissNotices();
   click(panel->getChildByName("upgradeBtn"));
   ASSERT_TRUE(until([&] { return label(*village, "teahouseBtn") == "level_3"; }));
   EXPECT_EQ(label(*village, "buildingUpgradeMc"), "idle");
