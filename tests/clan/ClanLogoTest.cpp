@@ -153,12 +153,17 @@ TEST_P(ClanLogoRoles, ThePickerShowsTheControlsOfTheRole) {
   EXPECT_NEAR(crest.y + crest.height / 2, box.y + box.height / 2, 1e-6);
   EXPECT_NEAR(std::max(crest.width / box.width, crest.height / box.height), 0.78, 1e-6);
 
-  // A second press of the banner button opens no second picker; a view-only picker pages nothing.
-  click(hall->part("clanManagementMC.btn_changeBanner"));
+  // The picker lies over the banner button, so no second press opens a second picker; a view-only picker's hidden
+  // paging takes no click and pages nothing.
+  EXPECT_TRUE(clickOnStageMissing(*hall->part("clanManagementMC.btn_changeBanner")));
   int pickers = 0;
   for (const auto& c : hall->children()) pickers += std::dynamic_pointer_cast<ClanLogoSelection>(c) != nullptr;
   EXPECT_EQ(pickers, 1);
-  click(picker->part("btn_next"));
+  if (r.master) {
+    click(picker->part("btn_next"));
+  } else {
+    EXPECT_TRUE(clickOnStageMissing(*picker->part("btn_next")));
+  }
   EXPECT_EQ(picker->page(), r.master ? r.startPage + 1 : r.startPage);
   click(picker->part("btn_close"));
   EXPECT_TRUE(picker->destroyed());

@@ -113,7 +113,7 @@ TEST_F(ClanRequests, RejectAllNeedsNoChoiceAndAClosedPopupReloadsNothing) {
   EXPECT_EQ(confirmationOf(*popup)->txt()->text(), "Are you sure that you want to reject all requests?");
   click(confirmationOf(*popup)->btn_confirm());
   ASSERT_TRUE(until([&] { return !notices().empty() && !overlayUp(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { "Member has been rejected" }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { "Member has been rejected" }));
   const int lists = callsOf("/clan/request/all");
   click(popup->part("btn_close"));
   EXPECT_TRUE(popup->destroyed());
@@ -180,7 +180,7 @@ TEST_F(ClanRequests, TheInviteBoxLooksCharactersUpAndSendsTheInvitation) {
   EXPECT_EQ(smallMessages().back(), "Invitation has been sent");
   click(popup->part("addMemberMC.btn_invite_member"));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices(),
+  EXPECT_EQ(readNotices(),
             (std::vector<std::string> { "Unable to send Invitation.\nThis character has been invited already." }));
   EXPECT_EQ(callsOf("/clan/invite-character/80002"), 2);
 

@@ -119,11 +119,16 @@ TEST_P(CrewHallRoles, TheTabsShowTheControlsOfTheRole) {
 
   click(hall->at(r.leader ? "dismissBtn" : "quitBtn"));
   EXPECT_EQ(textOf(*hall, "quitMC.titleTxt"), r.quitTitle);
+  // The box lies over the tabs: it is closed before they are clicked.
+  click(hall->at("quitMC.btn_close"));
+  EXPECT_EQ(labelOf(*hall, "quitMC"), "idle");
   if (r.leader) {
     click(hall->at("managementBtn"));
     EXPECT_EQ(labelOf(*hall, "managementMc"), "show");
     EXPECT_EQ(shown(*hall, "managementMc.panelMc.btn_renameCrew"), r.master);
     EXPECT_TRUE(shown(*hall, "managementMc.panelMc.btn_increaseMember"));
+    click(hall->at("managementMc.panelMc.btn_close"));
+    EXPECT_EQ(labelOf(*hall, "managementMc"), "idle");
   }
 
   click(hall->at("announcementBtn"));
@@ -173,7 +178,7 @@ TEST_F(CrewHallServer, JoinRequestsPagedAndAnsweredAndAnInvitation) {
   click(hall->at("inviteBtn"));
   EXPECT_EQ(labelOf(*hall, "recruitMc"), "show");
   click(hall->at("recruitMc.panelMc.inviteBtn"));
-  EXPECT_EQ(lastNotice(), "Char ID can't be empty!");
+  EXPECT_EQ(readLastNotice(), "Char ID can't be empty!");
   const size_t before = crewCalls().size();
   type(*hall, "recruitMc.panelMc.charIdTxt", "72201");
   click(hall->at("recruitMc.panelMc.inviteBtn"));
@@ -181,7 +186,7 @@ TEST_F(CrewHallServer, JoinRequestsPagedAndAnsweredAndAnInvitation) {
   EXPECT_EQ(smallMessages().back(), "invitation has been sent");
   click(hall->at("recruitMc.panelMc.inviteBtn"));
   ASSERT_TRUE(until([&] { return lastNotice().rfind("Unable to send invitation.\n", 0) == 0; }));
-  EXPECT_EQ(lastNotice(), "Unable to send invitation.\nThis character has been invited already.");
+  EXPECT_EQ(readLastNotice(), "Unable to send invitation.\nThis character has been invited already.");
 
   click(hall->at("recruitMc.panelMc.btn_requestlist"));
   ASSERT_TRUE(waitForReply());
@@ -196,7 +201,7 @@ TEST_F(CrewHallServer, JoinRequestsPagedAndAnsweredAndAnInvitation) {
   EXPECT_FALSE(shown(*hall, "recruitMc.panelMc.request_1"));
   EXPECT_EQ(textOf(*hall, "recruitMc.panelMc.request_0.NameTxt"), "Kenji");
   click(hall->at("recruitMc.panelMc.btn_accept"));
-  EXPECT_EQ(lastNotice(), "Please select a member");
+  EXPECT_EQ(readLastNotice(), "Please select a member");
 
   // Kenji accepted, then Hotaru rejected, then the rest: each answer reloads the list.
   click(hall->at("recruitMc.panelMc.request_0"));
@@ -204,19 +209,23 @@ TEST_F(CrewHallServer, JoinRequestsPagedAndAnsweredAndAnInvitation) {
   EXPECT_EQ(textOf(*hall, "recruitMc.panelMc.request_0.NameTxt"), "Kenji");
   click(hall->at("recruitMc.panelMc.btn_accept"));
   ASSERT_TRUE(until([&] { return lastNotice() == "Member accepted" && !overlayUp() && hall->requests().size() == 8; }));
+  EXPECT_TRUE(closeNotices(*shell));
   EXPECT_EQ(hall->selectedRequest(), -1);
   EXPECT_EQ(textOf(*hall, "recruitMc.panelMc.pageTxt"), "1/1");
   click(hall->at("recruitMc.panelMc.request_0"));
   click(hall->at("recruitMc.panelMc.btn_reject"));
   ASSERT_TRUE(until([&] { return lastNotice() == "Member rejected" && !overlayUp() && hall->requests().size() == 7; }));
+  EXPECT_TRUE(closeNotices(*shell));
   click(hall->at("recruitMc.panelMc.btn_rejectall"));
   ASSERT_TRUE(until([&] { return lastNotice() == "All Member rejected" && !overlayUp() && hall->requests().empty(); }));
+  EXPECT_TRUE(closeNotices(*shell));
   EXPECT_EQ(textOf(*hall, "recruitMc.panelMc.pageTxt"), "1/1");
   EXPECT_FALSE(shown(*hall, "recruitMc.panelMc.request_0"));
   // A refusal keeps the view.
   spoil("/crew/request/all/reject", "reply", Value { { "errorMessage", "Too many requests" } });
   click(hall->at("recruitMc.panelMc.btn_rejectall"));
   ASSERT_TRUE(until([&] { return lastNotice() == "Error: Too many requests" && !overlayUp(); }));
+  EXPECT_TRUE(closeNotices(*shell));
 
   EXPECT_EQ(pathsSince(before),
             (std::vector<std::string> { "/crew/request/72201/invite", "/crew/request/72201/invite", "/crew/request/all",
@@ -254,16 +263,17 @@ TEST_F(CrewHallServer, DonationsSetTheBalanceFromTheReplyAndRefreshTheProfile) {
   for (const char* amount : { "", "0" }) {
     type(*hall, "donateTokenMc.panelMc.donateGoldTxt", amount);
     click(hall->at("donateTokenMc.panelMc.donateBtn"));
-    EXPECT_EQ(lastNotice(), "Amount need to be more than 0") << amount;
+    EXPECT_EQ(readLastNotice(), "Amount need to be more than 0") << amount;
   }
   type(*hall, "donateTokenMc.panelMc.donateGoldTxt", "900");
   click(hall->at("donateTokenMc.panelMc.donateBtn"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(lastNotice(), "You do not have enough tokens.");
+  EXPECT_EQ(readLastNotice(), "You do not have enough tokens.");
   EXPECT_EQ(labelOf(*hall, "donateTokenMc"), "show") << "a refusal keeps the popup";
   type(*hall, "donateTokenMc.panelMc.donateGoldTxt", "300");
   click(hall->at("donateTokenMc.panelMc.donateBtn"));
   ASSERT_TRUE(until([&] { return lastNotice() == "Tokens has been donated!" && textOf(*hall, "tokenTxt") == "4500"; }));
+  EXPECT_TRUE(closeNotices(*shell));
   EXPECT_EQ(Character::account_tokens.get(), 500);
   EXPECT_EQ(labelOf(*hall, "donateTokenMc"), "idle");
 
@@ -326,7 +336,7 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
                    { "promoteElderBtn", "Please select a member to promote to elder" } };
   for (const Unchosen& u : unchosen) {
     click(hall->at(u.button));
-    EXPECT_EQ(lastNotice(), u.notice);
+    EXPECT_EQ(readLastNotice(), u.notice);
     EXPECT_FALSE(hall->confirmation());
   }
   // Kaede kicked: the list comes again from page 1.

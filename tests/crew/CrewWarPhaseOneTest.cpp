@@ -79,7 +79,10 @@ class CrewWarPhaseOne : public CrewServerTest {
     auto popup = castlePopup(battle);
     if (!popup) return nullptr;
     click(popup->getChildByName("fightBtn"));
-    auto boss = inner(popup, "bossDetail");
+    return recruitingOf(inner(popup, "bossDetail"));
+  }
+  // The recruiting list from the boss detail already open, its attackers in.
+  Holder recruitingOf(const Holder& boss) {
     if (!boss) return nullptr;
     click(boss->getChildByName("attackShowFdListBtn"));
     EXPECT_TRUE(until([&] { return !overlayUp(); }));
@@ -121,7 +124,7 @@ TEST_F(CrewWarPhaseOne, ABossBattleWonWithTwoCrewMatesIsReportedAndLeadsBackToTh
   EXPECT_EQ(textIn(boss, { "detailMc", "lvMc", "lvHigh", "txt" }), "55");
   picture("crew-war-boss", "boss.png");
 
-  auto list = openRecruiting(*battle);
+  auto list = recruitingOf(boss);
   ASSERT_TRUE(list);
   EXPECT_EQ(textIn(list, { "pageTxt" }), "1/1");
   EXPECT_EQ(textIn(list, { "member_0", "nameTxt" }), "[72301] Isamu");
@@ -235,7 +238,7 @@ TEST_F(CrewWarPhaseOne, TheRecruitingListPagesTenAndTakesTwoAtMost) {
   ASSERT_TRUE(list);
   EXPECT_EQ(textIn(list, { "pageTxt" }), "1/3");
   for (const char* row : { "member_0", "member_1", "member_2" }) click(list->getChildByName(row));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(CrewBattle::TOO_MANY_RECRUITS) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(CrewBattle::TOO_MANY_RECRUITS) }));
   EXPECT_EQ(battle->recruitedFriend(), (std::vector<int64_t> { 90000, 90001 }));
   EXPECT_EQ(labelOf(list, "member_2"), "idle");
   for (int page = 0; page < 2; ++page) click(list->getChildByName("nextPageBtn"));
@@ -247,7 +250,6 @@ TEST_F(CrewWarPhaseOne, TheRecruitingListPagesTenAndTakesTwoAtMost) {
   click(list->getChildByName("backPageBtn"));
   EXPECT_TRUE(battle->recruitedFriend().empty());
 
-  dismissNotices();
   spoil("/crew/battle/attackers", "reply", Value { { "members", nullptr } });
   auto boss = inner(castlePopup(*battle), "bossDetail");
   click(boss->getChildByName("attackShowFdListBtn"));
@@ -321,6 +323,9 @@ TEST_F(CrewWarPhaseOne, ACastlesRewardInEachPhaseAndLastSeasonsCastlesThatTheRep
   EXPECT_EQ(textIn(reward, { "rewardTxt" }), "Dune Gate Reward");
   click(reward->getChildByName("okBtn"));
   EXPECT_EQ(labelOf(popup, "popupReward"), "idle");
+  // The castle popup lies over the board: it is closed before the board's buttons are clicked.
+  click(popup->getChildByName("closeBtn"));
+  EXPECT_EQ(battle->part<MovieClip>("popupattackside")->currentLabel(), "idle");
 
   click(battle->part("lastseasonrewardBtn"));
   auto last = [&] {
