@@ -62,8 +62,8 @@ void Screen::View::cover(bool show) {
 }
 
 void Screen::View::call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how) {
-  if (m_destroyed || !m_host) return;
-  Screen* host = m_host;
+  Screen* host = liveHost();
+  if (!host) return;
   // A cover that waits for the answer is the host's to hold; any other is the view's.
   const bool covers = how.cover && !how.coverUntilAnswered;
   if (covers) cover(true);
@@ -98,8 +98,7 @@ void Screen::View::call(std::string service, platform::Value args, std::function
 }
 
 void Screen::View::confirm(std::string_view question, std::function<void()> onYes) {
-  if (m_destroyed || !m_host) return;
-  m_host->confirm(question, guard(std::move(onYes)));
+  if (Screen* host = liveHost()) host->confirm(question, guard(std::move(onYes)));
 }
 
 }  // namespace dw

@@ -84,6 +84,8 @@ class Screen::View {
   EventHandler m_events;
   std::vector<uint64_t> m_timers;
   bool m_destroyed { false }, m_covered { false };
+  // The host while the view lives: what the view asks of it goes nowhere once the view is destroyed.
+  Screen* liveHost() const { return m_destroyed ? nullptr : m_host; }
 };
 
 // A view that only listens: the wiring of what a screen draws anew (a page's cells, a view's cards), revoked all at
