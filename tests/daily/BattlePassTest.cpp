@@ -150,6 +150,9 @@ TEST_F(BattlePassTest, OpeningDrawsThePassStateOnPageOne) {
   EXPECT_EQ(screen->claimAllButton()->alpha(), 1.0);
   // The XP bar a quarter of its drawn length.
   EXPECT_DOUBLE_EQ(at(screen, "bpxpbar")->scaleX(), 0.25);
+  // With the cover down the close button takes the player's click.
+  click(at(screen, "btn_close"));
+  EXPECT_TRUE(screen->destroyed());
 }
 
 TEST_F(BattlePassTest, AClaimOnPageThreeShowsItsRewardAndReturnsToPageOne) {
@@ -325,8 +328,12 @@ TEST_F(BattlePassTest, ClosingEndsTheCountdownAndALateReplyChangesNothing) {
   hostile(Value::array({ rule(PASS_GET, "hold") }));
   auto screen = open();
   ASSERT_TRUE(received(PASS_GET, 1));
-  click(at(screen, "btn_close"));
-  EXPECT_TRUE(screen->destroyed());
+  // The loading cover lies over the close button while the state is on its way, and the screen takes no Escape: it
+  // can only be ended by the shell then.
+  ASSERT_TRUE(overlayUp());
+  EXPECT_TRUE(clickOnStageMissing(*at(screen, "btn_close")));
+  EXPECT_FALSE(screen->destroyed()) << "the click went to the cover";
+  screen->destroy();
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(release(PASS_GET), 1);
   settle(300);
