@@ -110,6 +110,9 @@ TEST_F(DailyRewardsTest, TheDoubleXpTimeCountsDownTenSecondsEveryTenSeconds) {
   runtime.advance(DailyRewards::TICK_MS * 3);
   EXPECT_EQ(screen->secondsLeft(), 0);
   EXPECT_EQ(text(screen->art(), "txt_1"), "0:0:0");
+  // With the cover down the close button takes the player's click.
+  click(path(screen->art(), "btnClose"));
+  EXPECT_TRUE(screen->destroyed());
 }
 
 TEST_F(DailyRewardsTest, DoubleXpThenTokensWhoseRefreshRestartsTheCountdownFromTheServer) {
@@ -170,8 +173,12 @@ TEST_F(DailyRewardsTest, AClaimAnsweredAfterTheCloseReachesTheRecordAndDrawsNoth
   hostile(Value::array({ rule("DailyReward.claimDailyXP", "hold") }));
   click(path(screen->art(), "claim_1"));
   ASSERT_TRUE(received("DailyReward.claimDailyXP", 1));
-  click(path(screen->art(), "btnClose"));
-  EXPECT_TRUE(screen->destroyed());
+  // The loading cover lies over the close button while the claim is out, and the screen takes no Escape: it can only
+  // be ended by the shell then.
+  ASSERT_TRUE(overlayUp());
+  EXPECT_TRUE(clickOnStageMissing(*path(screen->art(), "btnClose")));
+  EXPECT_FALSE(screen->destroyed()) << "the click went to the cover";
+  screen->destroy();
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(release("DailyReward.claimDailyXP"), 1);
   ASSERT_TRUE(until([&] { return Character::character_xp == "315000"; }));
