@@ -167,7 +167,8 @@ TEST_F(TaskBoardTest, AClaimShowsTheRewardsInTheHostAndAddsThem) {
   auto board = openTab(screen, "Weekly");
   ASSERT_TRUE(board);
   click(path(row(board, 1), "btn_action"));
-  click(path(row(board, 1), "btn_action"));  // a second click while the first runs sends nothing
+  // A second click while the first runs lands on the loading cover and sends nothing.
+  EXPECT_TRUE(clickOnStageMissing(*path(row(board, 1), "btn_action")));
   ASSERT_TRUE(until([&] { return screen->frame() == 16; }));
   EXPECT_EQ(callCount(BOARD_CLAIM), 1);
   EXPECT_FALSE(board->visible());
@@ -238,7 +239,8 @@ TEST_F(TaskBoardTest, TheSwapIsAnEmblemPerkOnceAWeek) {
   board = openTab(screen, "Weekly");
   ASSERT_TRUE(board);
   click(path(row(board, 2), "btn_swap"));
-  click(path(row(board, 2), "btn_swap"));  // a second click while the first runs sends nothing
+  // A second click while the first runs lands on the loading cover and sends nothing.
+  EXPECT_TRUE(clickOnStageMissing(*path(row(board, 2), "btn_swap")));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
   EXPECT_EQ(notices().back(), "Task swapped.");
   EXPECT_TRUE(platform::getBool(board->board("Weekly"), "swap_used"));
