@@ -3,6 +3,7 @@
 // clock, against a scripted gateway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/FeedbackFixture.h"
 #include "support/HostileFigures.h"
 #include "support/ShellFixture.h"
+#include "tasks/core/ImageDownloadTask.h"
 #include "village/HUD.h"
 
 namespace dw::test {
@@ -42,6 +44,12 @@ class HUDTest : public ShellTest {
            "Panels.DailyRewards", "Panels.DailyLogin", "Panels.BattlePassNew", "yoq.duskwarden.pvp.PvP" })
       addScreen(name);
     amfConnect::useGateway([this] { return gateway.connect(); });
+    // The start-up's event catalogue, which the shell asks for as it boots: unanswered, its call gives up after its
+    // retries and the reconnect notice covers the screen.
+    gateway.answerWith(ImageDownloadTask::CALL, Value { { "seasonal", Value::array() },
+                                                        { "event:permanent", Value::array() },
+                                                        { "features", Value::array() },
+                                                        { "packages", Value::array() } });
     shell->amf_manager = std::make_shared<AmfManager>();
     Character::char_id = 70001;
     Character::sessionkey = "session-1";
@@ -52,8 +60,17 @@ class HUDTest : public ShellTest {
     Character::character_gold = "12345";
     Character::account_tokens = 77;
     stage->addChild(shell);
+    // The HUD opens once the start-up has run to its login screen, as in the program.
+    auto loginShown = [&] {
+      return std::find(journal->made.begin(), journal->made.end(), "Managers.LoginManager") != journal->made.end();
+    };
+    for (int i = 0; i < 600 && !loginShown(); ++i) runtime.advance(100);
+    ASSERT_TRUE(loginShown()) << "the start-up never ended";
+    journal->made.clear();
     shell->loader()->removeChildren();
     if (!AppManager::exists()) m_app = std::make_unique<AppManager>(*shell, *stage);
+    // The program's shared tweener, which the icon rail settles on.
+    tweener.makeShared();
   }
   void TearDown() override {
     shell->removeAllLoadedPanels();
@@ -107,8 +124,27 @@ class HUDTest : public ShellTest {
     return out;
   }
   static Value mail(int latest) { return Value { { "status", 1 }, { "latest_mail_id", latest } }; }
+  // Pages the icon rail by its down arrow, as the player does, until the button stands in a slot of it; a button
+  // off the rail is left as it is.
+  void pageIntoView(const std::shared_ptr<HUD>& hud, const DisplayObjectPtr& button) {
+    const IconCarousel* rail = hud->rightCarousel();
+    if (!rail) return;
+    const auto& members = rail->shown();
+    if (std::none_of(members.begin(), members.end(), [&](const IconCarousel::Member& m) { return m.btn == button; }))
+      return;
+    auto inSlot = [&] {
+      const platform::display::Rectangle box = button->getBounds(stage.get());
+      return box.width > 0 && box.height > 0;
+    };
+    for (size_t step = 0; step < members.size() && !inSlot(); ++step) {
+      feedback_test::click(*at(hud, "rightIconDown"));
+      runtime.advance(1000);
+    }
+    EXPECT_TRUE(inSlot()) << button->name() << " never comes into the rail's slots";
+  }
 
   ScriptedGateway gateway { runtime };
+  platform::Tweener tweener { runtime };
   std::unique_ptr<AppManager> m_app;
 };
 
@@ -330,6 +366,7 @@ TEST_F(HUDTest, FeatureButtonsShowByTheirGatesAndOpenTheirScreens) {
     if (!c.shown) continue;
     journal->made.clear();
     shell->extSwfPanel.clear();
+    pageIntoView(hud, button);
     feedback_test::click(*button);
     EXPECT_EQ(notices(), *c.notice ? std::vector<std::string> { c.notice } : std::vector<std::string> {});
     if (*c.panel) {
