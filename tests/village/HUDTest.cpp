@@ -70,7 +70,7 @@ class HUDTest : public ShellTest {
     shell->loader()->removeChildren();
     if (!AppManager::exists()) m_app = std::make_unique<AppManager>(*shell, *stage);
     // The program's shared tweener, which the icon rail settles on.
-    tweener.makeShared();
+    m_tweener.makeShared();
   }
   void TearDown() override {
     shell->removeAllLoadedPanels();
@@ -144,7 +144,7 @@ class HUDTest : public ShellTest {
   }
 
   ScriptedGateway gateway { runtime };
-  platform::Tweener tweener { runtime };
+  platform::Tweener m_tweener { runtime };
   std::unique_ptr<AppManager> m_app;
 };
 
