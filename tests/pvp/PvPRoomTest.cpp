@@ -84,6 +84,13 @@ class PvPRoomTest : public PvPTest {
     }
     return hoshiro;
   }
+  // A casual room without a password made by another player; its id, "" when the server made none.
+  std::string casualRoomOf(OtherPlayer& host) {
+    host.emit("Room.create",
+              Value { { "settings", { { "stage", "mission_1055" }, { "mode", "casual" } } }, { "password", "" } });
+    if (!waitFor([&] { return host.last("Room.created"); })) return "";
+    return (*host.last("Room.created"))["room_id"];
+  }
   void clickOn(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
   // A press and release at the middle of where the part is drawn, heard by what the stage's hit test finds there.
   void clickWhere(const std::string& path) {
@@ -180,10 +187,8 @@ TEST_F(PvPRoomTest, ACustomRoomOnAStageOfPageTwoIsJoinedByIdAndPasswordAndStarts
 TEST_F(PvPRoomTest, TheLobbyJoinsAsGuestIsReadyAndIsKickedBackToTheLobby) {
   open();
   auto hoshiro = other();
-  hoshiro->emit("Room.create",
-                Value { { "settings", { { "stage", "mission_1055" }, { "mode", "casual" } } }, { "password", "" } });
-  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.created"); }));
-  const std::string id = (*hoshiro->last("Room.created"))["room_id"];
+  const std::string id = casualRoomOf(*hoshiro);
+  ASSERT_FALSE(id.empty());
 
   click("btn_join");
   click("joinRoomMC.btn_join_room");
@@ -208,6 +213,35 @@ TEST_F(PvPRoomTest, TheLobbyJoinsAsGuestIsReadyAndIsKickedBackToTheLobby) {
   EXPECT_TRUE(lobby->inLobby());
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back(), BattleRoom::KICKED);
+}
+
+TEST_F(PvPRoomTest, TheHostsStartEndsTheGuestsOpenSkillPickerUnsent) {
+  open();
+  auto hoshiro = other();
+  const std::string id = casualRoomOf(*hoshiro);
+  ASSERT_FALSE(id.empty());
+  click("btn_join");
+  type("joinRoomMC.roomId", id);
+  click("joinRoomMC.btn_join_room");
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
+  click("roomMC.roomInfoMC.btn_ready");
+  // The guest's side listens to the room only once the host's info is in, so the list of the opening is missed and
+  // the first press asks for it.
+  click("roomMC.btn_skill");
+  EXPECT_EQ(messages().back(), BattleRoom::LOADING_SKILLS);
+  ASSERT_TRUE(waitFor([&] { return !lobby->room().customSkills.empty(); }));
+  click("roomMC.btn_skill");
+  auto picker = lobby->room().skillSelection;
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(waitFor([&] { return !picker->isLoading(); }));
+  clickOn(picker->art()->getChildByPath("item_0.btn_equip_skill"));
+
+  hoshiro->emit("Battle.start", Value(id));
+  ASSERT_TRUE(waitFor([&] { return battle() && battle()->ready(); }));
+  EXPECT_TRUE(picker->destroyed()) << "the battle's start ends the picker";
+  EXPECT_TRUE(lobby->room().equippedSkills.empty()) << "its choice was never sent";
+  const auto names = received();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Room.skills.set"), 0);
 }
 
 TEST_F(PvPRoomTest, AMatchmakingCountdownOfFiveGivesTheHostsStartFiveSecondsLater) {
