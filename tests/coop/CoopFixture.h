@@ -15,6 +15,7 @@
 #include "coop/PVE_RoomList.h"
 #include "coop/PveNetwork.h"
 #include "net/DeploymentCoop.h"
+#include "support/CloseNotices.h"
 #include "support/CoopPeer.h"
 #include "support/FeedbackFixture.h"
 #include "support/LoginFixture.h"

@@ -98,12 +98,26 @@ TEST_F(CoopLobbyTest, TheEnergyPopupGetsTheDataOrZeroAndAHundred) {
     given = arg;
     return std::make_shared<TestScreen>(m, std::string(PVE_Menu::RECOVER_ENERGY), journal, arg);
   });
+  // While the data is awaited the loading overlay covers the lobby: its restore button takes no click.
   hostile(Value::array({ { { "target", "PveService.executeService" }, { "kind", "never" } } }));
   auto early = openLobby(false);
   ASSERT_TRUE(waitFor([&] { return early->network() && early->network()->connected(); }));
-  click(early, "btn_restore");
-  EXPECT_EQ(given, (Value { { "competition", "pve" }, { "energy", 0 }, { "max_energy", 100 } }));
+  EXPECT_TRUE(overlayUp());
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*early->part("btn_restore")));
+  EXPECT_TRUE(given.is_null());
   early->onClose(false);
+
+  // A data reply that cannot be read leaves the lobby without its data: the popup gets zero and a hundred.
+  shell->messages.clear();
+  hostile(Value::array(
+      { { { "target", "PveService.executeService" },
+          { "kind", "reply" },
+          { "reply", { { "status", 1 }, { "data", { { "energy", "lots" }, { "max_energy", 100 } } } } } } }));
+  auto unread = openLobby(false);
+  ASSERT_TRUE(waitFor([&] { return !shell->messages.empty() && !overlayUp(); }));
+  click(unread, "btn_restore");
+  EXPECT_EQ(given, (Value { { "competition", "pve" }, { "energy", 0 }, { "max_energy", 100 } }));
+  unread->onClose(false);
 
   hostile(Value::array());
   auto lobby = openLobby();
@@ -118,12 +132,25 @@ TEST_F(CoopLobbyTest, JoinOpensOneRoomListAndRoomListOneEachTime) {
   // No list open: the server's rooms change nothing.
   lobby->displayRooms({ { "action", "displayRooms" }, { "rooms", Value::array() } });
   EXPECT_TRUE(all<PVE_RoomList>().empty());
-  click(lobby, "btn_join_room");
+  // An open list lies over the lobby's buttons, so it is closed before either opens another.
+  const auto closeList = [&] {
+    auto list = screen<PVE_RoomList>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor([&] { return !overlayUp(); }));
+    for (const char* name : { "btn_join_room", "btn_room_list" })
+      EXPECT_TRUE(dw::test::clickOnStageMissing(*lobby->part(name))) << name;
+    EXPECT_EQ(all<PVE_RoomList>().size(), 1u) << "none opens under the list";
+    LoginRoadTest::click(list->part("btn_close"));
+    EXPECT_TRUE(all<PVE_RoomList>().empty());
+  };
   click(lobby, "btn_join_room");
   EXPECT_EQ(all<PVE_RoomList>().size(), 1u);
+  closeList();
   click(lobby, "btn_room_list");
-  click(lobby, "btn_room_list");
-  EXPECT_EQ(all<PVE_RoomList>().size(), 3u);
+  EXPECT_EQ(all<PVE_RoomList>().size(), 1u);
+  closeList();
+  click(lobby, "btn_join_room");
+  EXPECT_EQ(all<PVE_RoomList>().size(), 1u) << "the lobby forgot the list that closed";
   EXPECT_TRUE(waitFor([&] { return framesOf(received(), "pveManager", "getRooms").size() == 3; }));
 }
 
@@ -151,6 +178,14 @@ TEST_F(CoopLobbyTest, ClosingKeepsTheVillageTheHudAndTheClanVillageAndSaysDiscon
   click(lobby, "btn_room_list");
   ASSERT_EQ(all<PVE_RoomList>().size(), 1u);
   auto network = lobby->network();
+  // The list's close lies over the lobby's: once its rooms are in, the first click there closes the list, the
+  // second the lobby.
+  auto list = screen<PVE_RoomList>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(waitFor([&] { return !overlayUp(); }));
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*lobby->part("btn_close")));
+  EXPECT_TRUE(list->destroyed());
+  EXPECT_FALSE(lobby->destroyed());
   click(lobby, "btn_close");
   EXPECT_TRUE(lobby->destroyed());
   EXPECT_FALSE(lobby->isActive);

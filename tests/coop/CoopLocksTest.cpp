@@ -1,5 +1,5 @@
 // The co-op lobby under a server that fails it, on the virtual clock: a request left unanswered takes its overlay
-// down after its time-out and says so, and the lobby's button tries again; a connection the server closes is told,
+// down after its time-out and says so, and the room list's refresh tries again; a connection the server closes is told,
 // takes a waiting overlay down, refuses requests while it is down and is connected again, after which the lobby works;
 // one that cannot be made again ends in the connection's message. (A raid's end arriving in the lobby:
 // CoopConnectionTest.)
@@ -16,6 +16,12 @@ class CoopLocks : public CoopTest {
     lobby->network()->send({ { "action", "mute" }, { "functions", std::move(functions) } });
   }
   void press(const std::shared_ptr<PVE_Menu>& lobby, const char* button) { click(lobby->part(button)); }
+  // The refresh of the room list that the lobby's button opened, over the lobby.
+  void refreshList() {
+    auto list = screen<PVE_RoomList>();
+    ASSERT_TRUE(list);
+    click(list->part("btn_refresh"));
+  }
   size_t asked(const char* function) { return framesOf(received(), "pveManager", function).size(); }
 };
 
@@ -33,14 +39,15 @@ TEST_F(CoopLocks, AnUnansweredRequestTakesItsOverlayDownAndTheButtonTriesAgain) 
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::NO_ANSWER) }));
   EXPECT_TRUE(lobby->network()->connected()) << "the connection stays";
+  EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the lobby";
 
-  // The way on: the same button, once the server answers again.
+  // The way on: the list's refresh, once the server answers again.
   mute(lobby, Value::array());
-  press(lobby, "btn_room_list");
+  refreshList();
   EXPECT_TRUE(waitFor([&] { return asked("getRooms") == 2 && !overlayUp(); }));
   EXPECT_FALSE(lobby->network()->requestPending());
   runtime.advance(PveNetwork::REQUEST_TIMEOUT_MS);
-  EXPECT_EQ(notices().size(), 1u) << "an answered request says nothing later";
+  EXPECT_TRUE(notices().empty()) << "an answered request says nothing later";
 }
 
 TEST_F(CoopLocks, AClosedConnectionIsToldAndConnectedAgain) {
@@ -57,19 +64,20 @@ TEST_F(CoopLocks, AClosedConnectionIsToldAndConnectedAgain) {
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::CONNECTION_LOST) }));
   EXPECT_TRUE(network->reconnecting());
+  EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the lobby";
 
   // While it is down a button raises no overlay and says why.
-  press(lobby, "btn_room_list");
+  refreshList();
   EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(notices().size(), 2u);
-  EXPECT_EQ(notices().back(), PveNetwork::CONNECTION_LOST);
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::CONNECTION_LOST) }));
+  EXPECT_TRUE(closeNotices(*stage));
 
   runtime.advance(PveNetwork::RECONNECT_DELAY_MS);
   ASSERT_TRUE(waitFor([&] { return network->connected(); }));
   EXPECT_EQ(lobby->network(), network);
   EXPECT_TRUE(waitFor([&] { return framesOf(received(), "setCharacterInfo").size() == 2; }))
       << "the character is announced again";
-  press(lobby, "btn_room_list");
+  refreshList();
   EXPECT_TRUE(waitFor([&] { return asked("getRooms") == 2 && !overlayUp(); })) << "a new connection is not muted";
 }
 

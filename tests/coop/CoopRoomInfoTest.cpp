@@ -116,7 +116,7 @@ TEST_F(CoopRoomInfoTest, AGuestMarksItselfReadyOnceAndSeesNoKickOrStart) {
   LoginRoadTest::click(room->part("detailBox.btnReady"));
   ASSERT_TRUE(waitFor([&] { return room->isReady(); }));
   EXPECT_FALSE(visible(room, "detailBox.btnReady")) << "no way back to not ready";
-  LoginRoadTest::click(room->part("detailBox.btnReady"));
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*room->part("detailBox.btnReady")));
   EXPECT_EQ(calls("setReady").size(), 1u);
 
   // The limb boss of boss 3 is one body in the single-body holder.

@@ -17,7 +17,12 @@ class CoopRoomListTest : public CoopTest {
  protected:
   std::shared_ptr<PVE_RoomList> openList(const std::shared_ptr<PVE_Menu>& lobby) {
     LoginRoadTest::click(lobby->part("btn_room_list"));
-    auto list = all<PVE_RoomList>().back();
+    const auto lists = all<PVE_RoomList>();
+    if (lists.empty()) {
+      ADD_FAILURE() << "no room list opened";
+      return nullptr;
+    }
+    auto list = lists.back();
     EXPECT_TRUE(waitFor([&] { return list->rooms().size() == 9; }));
     return list;
   }
@@ -30,6 +35,7 @@ class CoopRoomListTest : public CoopTest {
 TEST_F(CoopRoomListTest, NineRoomsMakeTwoPagesDrawnAsTheServerListsThem) {
   auto lobby = openLobby();
   auto list = openList(lobby);
+  ASSERT_TRUE(list);
   EXPECT_EQ(text(list, "pageTxt.pageTxt"), "1/2");
   EXPECT_TRUE(list->part("mcRoomSlot0")->visible());
   EXPECT_EQ(text(list, "mcRoomSlot0.lbl_room_name"), "Room ID: 501");
@@ -65,6 +71,7 @@ TEST_F(CoopRoomListTest, NineRoomsMakeTwoPagesDrawnAsTheServerListsThem) {
 TEST_F(CoopRoomListTest, AFullRoomIsRefusedHereAndAPublicOneJoinedAtOnce) {
   auto lobby = openLobby();
   auto list = openList(lobby);
+  ASSERT_TRUE(list);
   // Room 503 (slot 2) holds three players, public; room 507 (slot 6) three too.
   for (const char* slot : { "mcRoomSlot2", "mcRoomSlot6" }) {
     LoginRoadTest::click(list->part(slot));
@@ -85,6 +92,7 @@ TEST_F(CoopRoomListTest, AFullRoomIsRefusedHereAndAPublicOneJoinedAtOnce) {
 TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
   auto lobby = openLobby();
   auto list = openList(lobby);
+  ASSERT_TRUE(list);
   LoginRoadTest::click(list->part("btn_next"));
   LoginRoadTest::click(list->part("btn_prev"));
   LoginRoadTest::click(list->part("mcRoomSlot1"));
@@ -107,9 +115,11 @@ TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
   EXPECT_EQ(notices().back(), "Wrong password.");
   ASSERT_EQ(joins().size(), 1u);
   EXPECT_EQ(joins()[0]["password"], "");
+  EXPECT_TRUE(closeNotices(*stage)) << "the refusal covers the lobby";
 
   // The right one joins; the room screen's answer is the lobby's.
   list = openList(lobby);
+  ASSERT_TRUE(list);
   LoginRoadTest::click(list->part("mcRoomSlot1"));
   std::dynamic_pointer_cast<TextField>(list->passwordPrompt()->getChildByPath("passwordInput"))->setText("lotus2");
   LoginRoadTest::click(list->passwordPrompt()->getChildByPath("btn_join"));
@@ -123,6 +133,7 @@ TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
 TEST_F(CoopRoomListTest, AListWhoseFiguresDoNotStandKeepsWhatWasShown) {
   auto lobby = openLobby();
   auto list = openList(lobby);
+  ASSERT_TRUE(list);
   const Value good = list->rooms();
   Value room = {
     { "roomId", "9" }, { "publicRoom", true }, { "bossId", 0 }, { "fightMode", "easy" }, { "players", Value::array() }

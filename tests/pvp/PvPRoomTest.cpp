@@ -84,6 +84,13 @@ class PvPRoomTest : public PvPTest {
     }
     return hoshiro;
   }
+  // A casual room without a password made by another player; its id, "" when the server made none.
+  std::string casualRoomOf(OtherPlayer& host) {
+    host.emit("Room.create",
+              Value { { "settings", { { "stage", "mission_1055" }, { "mode", "casual" } } }, { "password", "" } });
+    if (!waitFor([&] { return host.last("Room.created"); })) return "";
+    return (*host.last("Room.created"))["room_id"];
+  }
   void clickOn(const platform::display::DisplayObjectPtr& target) { EXPECT_TRUE(dw::test::clickOnStage(target)); }
   // A press and release at the middle of where the part is drawn, heard by what the stage's hit test finds there.
   void clickWhere(const std::string& path) {
@@ -180,10 +187,8 @@ TEST_F(PvPRoomTest, ACustomRoomOnAStageOfPageTwoIsJoinedByIdAndPasswordAndStarts
 TEST_F(PvPRoomTest, TheLobbyJoinsAsGuestIsReadyAndIsKickedBackToTheLobby) {
   open();
   auto hoshiro = other();
-  hoshiro->emit("Room.create",
-                Value { { "settings", { { "stage", "mission_1055" }, { "mode", "casual" } } }, { "password", "" } });
-  ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.created"); }));
-  const std::string id = (*hoshiro->last("Room.created"))["room_id"];
+  const std::string id = casualRoomOf(*hoshiro);
+  ASSERT_FALSE(id.empty());
 
   click("btn_join");
   click("joinRoomMC.btn_join_room");
@@ -210,6 +215,35 @@ TEST_F(PvPRoomTest, TheLobbyJoinsAsGuestIsReadyAndIsKickedBackToTheLobby) {
   EXPECT_EQ(messages().back(), BattleRoom::KICKED);
 }
 
+TEST_F(PvPRoomTest, TheHostsStartEndsTheGuestsOpenSkillPickerUnsent) {
+  open();
+  auto hoshiro = other();
+  const std::string id = casualRoomOf(*hoshiro);
+  ASSERT_FALSE(id.empty());
+  click("btn_join");
+  type("joinRoomMC.roomId", id);
+  click("joinRoomMC.btn_join_room");
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
+  click("roomMC.roomInfoMC.btn_ready");
+  // The guest's side listens to the room only once the host's info is in, so the list of the opening is missed and
+  // the first press asks for it.
+  click("roomMC.btn_skill");
+  EXPECT_EQ(messages().back(), BattleRoom::LOADING_SKILLS);
+  ASSERT_TRUE(waitFor([&] { return !lobby->room().customSkills.empty(); }));
+  click("roomMC.btn_skill");
+  auto picker = lobby->room().skillSelection;
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(waitFor([&] { return !picker->isLoading(); }));
+  clickOn(picker->art()->getChildByPath("item_0.btn_equip_skill"));
+
+  hoshiro->emit("Battle.start", Value(id));
+  ASSERT_TRUE(waitFor([&] { return battle() && battle()->ready(); }));
+  EXPECT_TRUE(picker->destroyed()) << "the battle's start ends the picker";
+  EXPECT_TRUE(lobby->room().equippedSkills.empty()) << "its choice was never sent";
+  const auto names = received();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Room.skills.set"), 0);
+}
+
 TEST_F(PvPRoomTest, AMatchmakingCountdownOfFiveGivesTheHostsStartFiveSecondsLater) {
   open();
   click("btn_quick");
@@ -228,14 +262,13 @@ TEST_F(PvPRoomTest, AMatchmakingCountdownOfFiveGivesTheHostsStartFiveSecondsLate
   ASSERT_TRUE(waitFor([&] { return !lobby->room().customSkills.empty(); }));
   PvPSocket::getInstance()->receive("Room.countdown.start", 5);
   EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), "Starting match in 5");
-  // The skill picker of a matchmaking room shows the countdown the room writes into it.
-  click("roomMC.btn_skill");
-  auto picker = lobby->room().skillSelection;
-  ASSERT_TRUE(picker);
-  EXPECT_TRUE(picker->part("timerMc")->visible());
+  // The loading overlay stays over a matchmaking room until the battle loads: the skill button under it opens no
+  // picker.
+  EXPECT_TRUE(shell->loadingShown());
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*at("roomMC.btn_skill")));
+  EXPECT_FALSE(lobby->room().skillSelection);
   runtime.advance(1000);
   EXPECT_EQ(text("roomMC.roomInfoMC.startCountdown"), "Starting match in 4");
-  EXPECT_EQ(picker->part<TextField>("txt_timer")->text(), "4s");
   runtime.advance(3999);
   EXPECT_FALSE(hoshiro->last("Battle.started"));
   EXPECT_FALSE(lobby->battleUI);
@@ -243,7 +276,6 @@ TEST_F(PvPRoomTest, AMatchmakingCountdownOfFiveGivesTheHostsStartFiveSecondsLate
   ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
   ASSERT_TRUE(waitFor([&] { return hoshiro->last("Battle.started"); }));
   EXPECT_FALSE(lobby->isMatchMaking());
-  EXPECT_TRUE(picker->destroyed()) << "the battle's start ends the picker unsent";
 }
 
 TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice) {
@@ -744,17 +776,22 @@ TEST_F(PvPRoomTest, TheSkillButtonWaitsForTheRoomListAndTheRoomKeepsWhatThePicke
   EXPECT_FALSE(picker->part("timerMc")->visible());
   clickOn(picker->art()->getChildByPath("item_0.btn_equip_skill"));
   ASSERT_EQ(picker->equippedSkill(), std::vector<std::string> { "skill_1" });
-  // A new picker destroys this one unsent: its choice never shows as equipped.
-  click("roomMC.btn_skill");
-  EXPECT_TRUE(picker->destroyed());
-  EXPECT_TRUE(lobby->room().equippedSkills.empty());
-  picker = lobby->room().skillSelection;
-  ASSERT_TRUE(waitFor([&] { return !picker->isLoading(); }));
+  // The open picker lies over the room's skill button; a choice changed in it never shows as equipped.
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*at("roomMC.btn_skill")));
+  EXPECT_FALSE(picker->destroyed());
+  clickOn(picker->art()->getChildByPath("btn_clear"));
   EXPECT_TRUE(picker->equippedSkill().empty());
+  EXPECT_TRUE(lobby->room().equippedSkills.empty()) << "nothing is sent before the close";
   clickOn(picker->art()->getChildByPath("item_1.btn_equip_skill"));
   clickOn(picker->art()->getChildByPath("btn_close"));
   EXPECT_TRUE(picker->destroyed());
   EXPECT_EQ(lobby->room().equippedSkills, Value::array({ "skill_2" })) << "what was sent";
+  // The next picker starts from what was sent.
+  click("roomMC.btn_skill");
+  picker = lobby->room().skillSelection;
+  ASSERT_TRUE(picker);
+  ASSERT_TRUE(waitFor([&] { return !picker->isLoading(); }));
+  EXPECT_EQ(picker->equippedSkill(), std::vector<std::string> { "skill_2" });
   const auto names = received();
   EXPECT_EQ(std::count(names.begin(), names.end(), "Room.skills.set"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Room.countdown.start"), 2) << "one for each picker opened";

@@ -223,16 +223,20 @@ TEST_F(ArenaVillageTest, TheEnemyPopupOpensOnTheRememberedPageBounded) {
   }
 }
 
-TEST_F(ArenaVillageTest, ArrowsPageAndWriteThePageEvenWhenItStays) {
+TEST_F(ArenaVillageTest, ArrowsPageWriteThePageAndHideAtTheEnds) {
   build();
   openEnemies();
+  EXPECT_FALSE(visible("battleMC.btn_prev"));
   press("battleMC.btn_next");
   EXPECT_EQ(text("battleMC.txt_page"), "2/3");
   EXPECT_EQ(slot(), "2");
   press("battleMC.btn_next");
-  press("battleMC.btn_next");
   EXPECT_EQ(text("battleMC.txt_page"), "3/3");
-  EXPECT_EQ(slot(), "3") << "a click on the last page writes the unchanged page";
+  EXPECT_EQ(slot(), "3");
+  // On the last page the next arrow is hidden: a click at its place pages nothing.
+  EXPECT_FALSE(visible("battleMC.btn_next"));
+  EXPECT_TRUE(clickOnStageMissing(*at("battleMC.btn_next")));
+  EXPECT_EQ(text("battleMC.txt_page"), "3/3");
   press("battleMC.btn_prev");
   EXPECT_EQ(home->currentPageEnemy(), 2);
   EXPECT_EQ(home->outfitCount(), 3u) << "one composer per opponent";
@@ -348,6 +352,8 @@ TEST_F(ArenaVillageTest, TheRefillSetsTheEnergyTheReplySends) {
   ASSERT_TRUE(reply("refillEnergy", { { "status", 1 }, { "energy", "not a figure" } }));
   EXPECT_EQ(text("battleMC.txt_stamina"), "60/100") << "a reply whose energy does not stand changes nothing";
   EXPECT_EQ(Character::account_tokens.get(), 250);
+  ASSERT_EQ(notices().size(), 1u) << "and says so";
+  closeNotice();
   press("battleMC.btn_restore");
   confirm();
   ASSERT_TRUE(reply("refillEnergy", { { "status", 1 }, { "energy", 100 } }));
@@ -448,6 +454,10 @@ TEST_F(ArenaVillageTest, TheCloseButtonBringsTheVillageBackAndReleasesTheMovie) 
   build();
   openEnemies();
   auto art = home->art();
+  // The enemy popup lies over the home's close button: the player closes the popup first.
+  EXPECT_TRUE(clickOnStageMissing(*at("btn_close")));
+  EXPECT_FALSE(home->destroyed());
+  press("battleMC.btn_close");
   press("btn_close");
   EXPECT_TRUE(home->destroyed());
   EXPECT_TRUE(villageShown());
