@@ -177,21 +177,7 @@ TEST_F(EasterMenuTest, EscapeClosesTheTopmostOpenThingAndAConfirmationFirst) {
 
 // The skill preview on this build's art and skill movies, through the screen's own queue: on every frame the played
 // clip, enlarged 1.6 times, stays inside the preview's frame.
-class EasterMenuPreviewTest : public EasterMenuTest {
- public:
-  EasterMenuPreviewTest() { contentHost = std::string(DW_BINARY_DIR) + "/content/"; }
-
- protected:
-  // The skill movie comes by its address below this build's content, as a web client loads it.
-  void SetUp() override {
-    EasterMenuTest::SetUp();
-    Character::web = true;
-  }
-  void TearDown() override {
-    Character::web = false;
-    EasterMenuTest::TearDown();
-  }
-};
+using EasterMenuPreviewTest = ServedSkillMovies<EasterMenuTest>;
 
 TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
   build();
@@ -208,18 +194,7 @@ TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
   // The overlay's frame, above its full-screen backdrop.
   const auto frame = preview->pane()->getChildAt(1);
   ASSERT_TRUE(frame);
-  const platform::display::Rectangle inside = frame->getBounds(nullptr);
-  EXPECT_GT(clip->totalFrames(), 2);
-  for (int f = 2; f <= clip->totalFrames(); ++f) {
-    clip->gotoAndStop(f);
-    const platform::display::Rectangle b = clip->getBounds(nullptr);
-    if (b.isEmpty()) continue;
-    SCOPED_TRACE(f);
-    EXPECT_GE(b.left(), inside.left());
-    EXPECT_GE(b.top(), inside.top());
-    EXPECT_LE(b.right(), inside.right());
-    EXPECT_LE(b.bottom(), inside.bottom());
-  }
+  expectPlaysInside(*clip, frame->getBounds(nullptr));
 }
 
 // The skill preview has a queue of its own of 12 connections; while its movie hangs (this test's content host answers

@@ -159,9 +159,40 @@ class EventScreenFixture : public GatewayScreenTest {
     EXPECT_TRUE(closeNoticeIn(*shell->loader()));
     step(60);
   }
+  // Every frame a skill preview plays (frame 2 to the last) draws its clip inside the frame, on the stage.
+  static void expectPlaysInside(platform::display::MovieClip& clip, const platform::display::Rectangle& frame) {
+    EXPECT_GT(clip.totalFrames(), 2);
+    for (int f = 2; f <= clip.totalFrames(); ++f) {
+      clip.gotoAndStop(f);
+      const platform::display::Rectangle b = clip.getBounds(nullptr);
+      if (b.isEmpty()) continue;
+      if (b.left() < frame.left() || b.top() < frame.top() || b.right() > frame.right() || b.bottom() > frame.bottom())
+        return ADD_FAILURE() << "frame " << f << ": the clip " << b.x << "," << b.y << " " << b.width << "x" << b.height
+                             << " leaves the frame " << frame.x << "," << frame.y << " " << frame.width << "x"
+                             << frame.height;
+    }
+  }
 
  private:
   std::shared_ptr<DisplayObjectContainer> m_root;
+};
+
+// A screen fixture whose skill movies come by their address below this build's content, as a web client loads them:
+// the skill previews play the movies the art generates.
+template <class Fixture>
+class ServedSkillMovies : public Fixture {
+ public:
+  ServedSkillMovies() { this->contentHost = std::string(DW_BINARY_DIR) + "/content/"; }
+
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    Character::web = true;
+  }
+  void TearDown() override {
+    Character::web = false;
+    Fixture::TearDown();
+  }
 };
 
 // A minigame on its library art, built as its event menu builds it, with a stand-in for the menu that counts how

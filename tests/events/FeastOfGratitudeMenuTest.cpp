@@ -292,6 +292,24 @@ TEST_F(FeastOfGratitudeMenuTest, TheSkillPreviewWearsThePackageFromThePackageAnd
   EXPECT_FALSE(menu->previewOutfit()) << "from the reward list, the character's own outfit";
 }
 
+// The package's skill preview on this build's art and skill movies: the figure, enlarged 1.5 times, plays inside
+// the preview's frame on every frame.
+using FeastOfGratitudePreviewTest = ServedSkillMovies<FeastOfGratitudeMenuTest>;
+
+TEST_F(FeastOfGratitudePreviewTest, ThePackagesSkillPlaysInsideThePreviewsFrame) {
+  build();
+  openPackage({ { "status", 1 }, { "bought", false } });
+  press("packageMC.iconMC_4.btn_preview");
+  const SkillPreviewPane* preview = menu->skillPreview();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(runtime.runUntil([&] { return preview->clip() != nullptr; }, 10000)) << "the skill movie came";
+  EXPECT_DOUBLE_EQ(at("previewMC.skillMc")->scaleX(), 1.5);
+  // The overlay's frame, above its full-screen backdrop.
+  const auto frame = preview->pane()->getChildAt(1);
+  ASSERT_TRUE(frame);
+  expectPlaysInside(*preview->clip(), frame->getBounds(nullptr));
+}
+
 TEST_F(FeastOfGratitudeMenuTest, ClosingReleasesAPreviewOnItsWayAndOnlyTheMenusOwnListeners) {
   auto target = std::make_shared<platform::display::Sprite>();
   int heard = 0;

@@ -361,18 +361,19 @@ TEST_F(GachaTest, HistoryPaging) {
   }
 }
 
+// Both machines' middle tier starts with a material, a skill, a back item and an accessory.
+void previewableMiddleTier() {
+  const Value data { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } };
+  GameData::constructData(
+      Value::array({ { { "id", "christmas2025" }, { "data", data } }, { { "id", "anniv2026" }, { "data", data } } }));
+}
+
 TEST_F(GachaTest, PreviewButtonsFollowTheMembersRule) {
   struct Case {
     const Member* member;
     std::vector<bool> middle;  // the preview buttons of the middle tier's first slots: material_1, ...
   };
-  GameData::constructData(Value::array(
-      { { { "id", "christmas2025" },
-          { "data",
-            { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } } } },
-        { { "id", "anniv2026" },
-          { "data",
-            { { "gacha", { { "mid", Value::array({ "material_1", "skill_9", "back_1", "accessory_1" }) } } } } } } }));
+  previewableMiddleTier();
   const Case cases[] = {
     { &GachaMachine::CHRISTMAS, { false, true, false, false } },
     { &GachaMachine::ANNIVERSARY, { false, true, true, false } },
@@ -390,6 +391,29 @@ TEST_F(GachaTest, PreviewButtonsFollowTheMembersRule) {
   EXPECT_TRUE(visible("previewItemMC")) << "the back item on the player's figure";
   press("previewItemMC.btn_close");
   EXPECT_FALSE(visible("previewItemMC"));
+}
+
+using GachaPreviewTest = ServedSkillMovies<GachaTest>;
+
+// A skill prize's preview on this build's art and skill movies: the figure, enlarged as the machine enlarges it,
+// plays inside the preview's frame on every frame.
+TEST_F(GachaPreviewTest, ASkillPrizePlaysInsideThePreviewsFrame) {
+  previewableMiddleTier();
+  for (const Member* member : { &GachaMachine::CHRISTMAS, &GachaMachine::ANNIVERSARY }) {
+    SCOPED_TRACE(member->name);
+    build(*member);
+    press("prizelistBtn");
+    press("popupPrizeListMC.IconMc1_1.btn_preview");
+    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("previewMC.skillMc"));
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(runtime.runUntil([&] { return !holder->children().empty(); }, 10000)) << "the skill movie came";
+    EXPECT_DOUBLE_EQ(holder->scaleX(), member->skillScale);
+    auto clip = std::dynamic_pointer_cast<MovieClip>(holder->children().front());
+    ASSERT_TRUE(clip);
+    // The overlay's frame, above its full-screen backdrop.
+    expectPlaysInside(
+        *clip, std::dynamic_pointer_cast<DisplayObjectContainer>(at("previewMC"))->getChildAt(1)->getBounds(nullptr));
+  }
 }
 
 // --- the compact kind: the dragon gacha ------------------------------------------------------------------------
