@@ -67,6 +67,9 @@ class PackageScreensTest : public AccountShopsTest {
     // The icons come over real loads from the local server: the picture waits until the icon hub has placed
     // every one it was asked for (a loaded machine delivers them later than the screen's clock runs).
     runtime.runUntil([] { return !Tolvenhart::loader || Tolvenhart::pendingRequests() == 0; }, 5000);
+    // The pointer rests where the last click left it; the picture is of the screen with the pointer moved off it,
+    // so no hover text of the part last clicked stands over it.
+    stage->handleMouseMove(0, 0);
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != s->art()) child->removeFromParent();
