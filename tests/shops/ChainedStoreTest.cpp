@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "Managers/Tolvenhart.h"
-#include "platform/tween/Tweener.h"
 #include "shops/ChainedStore.h"
 #include "support/CloseRewards.h"
 #include "support/PackagesFixture.h"
@@ -86,20 +85,8 @@ TEST(ChainedStoreRules, ADrawIsReadWholeOrRefused) {
 class ChainedStoreTest : public PackageScreensTest {
  protected:
   ChainedStoreTest() : PackageScreensTest("dw_chained_store_test") {}
-  // The client's tweens, which the HUD's icon rail moves on as its arrow is pressed.
-  platform::Tweener tweener { runtime };
   std::shared_ptr<ChainedStore> openFromHud(const std::string& button) {
-    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
-    auto target = hud ? hud->art()->getChildByPath(button) : nullptr;
-    EXPECT_TRUE(target) << button;
-    if (!target) return nullptr;
-    // A button on the icon rail past its first slots is folded away (no size) until the rail's arrow brings it in.
-    auto down = hud->art()->getChildByPath("rightIconDown");
-    for (int step = 0; step < 20 && target->getBounds(stage.get()).width == 0 && down; ++step) {
-      click(down);
-      runtime.advance(900);
-    }
-    click(target);
+    clickHudButton(button);
     EXPECT_TRUE(until([&] { return controller<ChainedStore>() && !overlayUp(); })) << button;
     return controller<ChainedStore>();
   }

@@ -12,6 +12,7 @@
 #include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"
 #include "support/AccountShopsFixture.h"
 #include "support/Snapshot.h"
@@ -26,6 +27,21 @@ class PackageScreensTest : public AccountShopsTest {
     AccountShopsTest::SetUp();
     if (HasFatalFailure()) return;
     loadCatalogue("pet");
+  }
+
+  // Clicks a HUD button as the player reaches it: one on the icon rail past its first slots is folded away (no size)
+  // until the rail's arrow brings it in.
+  void clickHudButton(const std::string& name) {
+    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
+    ASSERT_TRUE(hud);
+    auto target = hud->art()->getChildByPath(name);
+    ASSERT_TRUE(target) << name;
+    auto down = hud->art()->getChildByPath("rightIconDown");
+    for (int step = 0; step < 20 && target->getBounds(stage.get()).width == 0 && down; ++step) {
+      click(down);
+      runtime.advance(900);
+    }
+    click(target);
   }
 
   // The external screen opened by name, once its movie has come and its first reply has been handled.
@@ -80,6 +96,9 @@ class PackageScreensTest : public AccountShopsTest {
                                    .string();
     expectMatchesSnapshot(renderer.renderStage(*stage), "tests/" + folder + "/snapshots/" + name + ".png");
   }
+
+  // The client's tweens, as the application has them: the HUD's icon rail moves on them.
+  platform::Tweener tweener { runtime };
 };
 
 }  // namespace dw::test
