@@ -98,7 +98,7 @@ class PackageScreensTest : public AccountShopsTest {
   }
 
   // The client's tweens, as the application has them: the HUD's icon rail moves on them.
-  platform::Tweener tweener { runtime };
+  platform::Tweener m_tweener { runtime };
 };
 
 }  // namespace dw::test
