@@ -145,10 +145,11 @@ TEST_F(RedeemTicketTest, TwelveExchangesMakeThreePagesOfFiveCards) {
     EXPECT_EQ(shown(s, "panelMC.nextBtn"), page.next);
     EXPECT_EQ(label(s, "item_0"), page.firstCode);
     EXPECT_EQ(text(s, "panelMC.item_0.itemType.descTxt"), page.firstText);
-    if (page.next)
+    if (page.next) {
       press(s, "nextBtn");
-    else
+    } else {
       EXPECT_TRUE(clickOnStageMissing(*at(s, "panelMC.nextBtn"))) << "the last page's hidden arrow";
+    }
   }
   EXPECT_EQ(s->page(), 3) << "no page past the last";
   snapshot(s, "redeem-ticket");
