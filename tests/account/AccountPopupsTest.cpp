@@ -279,8 +279,19 @@ TEST_F(AccountPopupsTest, APremiumRenameTakesOneBadgeAndReplyFailuresCloseThePop
 }
 
 TEST_F(AccountPopupsTest, TheMembershipOfferOpensTheTopUpPageEachTimeAndFromTheSelect) {
+  // A premium account is offered no upgrade: the select shows no such button.
   auto roster = login("kaito", "shadowleaf");
   ASSERT_TRUE(roster);
+  click(roster->slot(0));
+  EXPECT_FALSE(roster->part("btn_upgrade")->visible());
+  EXPECT_TRUE(clickOnStageMissing(*roster->part("btn_upgrade")));
+  EXPECT_FALSE(top<EmblemUpgrade>());
+
+  // A free account's chosen character shows it.
+  shell->loader()->removeChildren();
+  roster = login("tomo", "pinecone");
+  ASSERT_TRUE(roster);
+  click(roster->slot(0));
   click(roster->part("btn_upgrade"));
   auto popup = top<EmblemUpgrade>();
   ASSERT_TRUE(popup) << "the select's upgrade button opens it";
@@ -294,10 +305,7 @@ TEST_F(AccountPopupsTest, TheMembershipOfferOpensTheTopUpPageEachTimeAndFromTheS
   EXPECT_TRUE(popup->destroyed());
   EXPECT_FALSE(popup->parent());
 
-  // A free account's create on a locked slot opens the offer too.
-  shell->loader()->removeChildren();
-  roster = login("tomo", "pinecone");
-  ASSERT_TRUE(roster);
+  // Its create on a locked slot opens the offer too.
   click(roster->slot(3)->getChildByName("btn_create"));
   EXPECT_TRUE(top<EmblemUpgrade>());
 }

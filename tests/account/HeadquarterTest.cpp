@@ -8,6 +8,8 @@
 #include "platform/display/TextField.h"
 #include "shell/GetReward.h"
 #include "support/AccountShopsFixture.h"
+#include "support/CloseNotices.h"
+#include "support/CloseRewards.h"
 
 namespace dw::test {
 namespace {
@@ -81,6 +83,8 @@ class HeadquarterTest : public AccountShopsTest {
 TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHudFollows) {
   enterVillage();
   ASSERT_TRUE(shell->HUD);
+  // The login gift's popup lies over the HUD: confirmed first.
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
   click(hud->part("btn_Headquarter"));
   ASSERT_TRUE(until([&] { return controller() != nullptr; }));
@@ -132,27 +136,29 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   EXPECT_EQ(hudText("txt_token"), std::to_string(serverTokens - 5));
 
   // More than the account owns: the preview refuses and resets, and nothing is sent.
-  clearNotices();
+  EXPECT_TRUE(closeNotices(*shell));
   typeInto(hq, "convertMc.insertedToken", std::to_string(serverTokens));
   EXPECT_EQ(notices(), std::vector<std::string> { "You Can't Convert More Than Your Owned Token" });
   EXPECT_EQ(text(hq, "convertMc.insertedToken"), "0");
   EXPECT_FALSE(overlayUp());
   // An empty amount is sent all the same; the server's own refusal is shown.
   typeInto(hq, "convertMc.insertedToken", "");
-  clearNotices();
+  EXPECT_TRUE(closeNotices(*shell));
   click(at(hq, "convertMc.btn_cvgold"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(notices(), std::vector<std::string> { "Please insert at least 1 token." });
   EXPECT_EQ(Character::account_tokens.get(), serverTokens - 5);
 
   // A gift code: its rewards reach the record, the reward popup and the HUD.
+  EXPECT_TRUE(closeNotices(*shell));
   click(at(hq, "btn_redeem"));
   EXPECT_TRUE(at(hq, "redeemMc")->visible());
   EXPECT_FALSE(at(hq, "convertMc")->visible());
-  clearNotices();
+  EXPECT_TRUE(closeNotices(*shell));
   click(at(hq, "redeemMc.btn_redeemveycode"));
   EXPECT_EQ(notices(), std::vector<std::string> { "Please enter a code." }) << "an empty code sends nothing";
   EXPECT_FALSE(overlayUp());
+  EXPECT_TRUE(closeNotices(*shell));
   const size_t popups = rewardPopups();
   typeInto(hq, "redeemMc.insertedCode", "DUSK-WELCOME-2027");
   click(at(hq, "redeemMc.btn_redeemveycode"));
@@ -168,21 +174,24 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   EXPECT_EQ(text(hq, "redeemMc.insertedCode"), "");
 
   // Used once: the server's own error is the notice, and nothing changes.
-  clearNotices();
+  EXPECT_TRUE(closeNotices(*shell));
+  EXPECT_TRUE(closeRewards(*shell->loader()));
+  EXPECT_EQ(rewardPopups(), popups);
   typeInto(hq, "redeemMc.insertedCode", "DUSK-WELCOME-2027");
   click(at(hq, "redeemMc.btn_redeemveycode"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(notices(), std::vector<std::string> { "This code has already been used." });
   EXPECT_EQ(Character::account_tokens.get(), tokensRedeemed);
   // A code without rewards: redeemed, no popup.
-  clearNotices();
+  EXPECT_TRUE(closeNotices(*shell));
   typeInto(hq, "redeemMc.insertedCode", "LANTERN-NIGHT");
   click(at(hq, "redeemMc.btn_redeemveycode"));
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(notices(), std::vector<std::string> { "Code redeemed!" });
-  EXPECT_EQ(rewardPopups(), popups + 1) << "no popup for no rewards";
+  EXPECT_EQ(rewardPopups(), popups) << "no popup for no rewards";
 
   // Back to the profile view, then closed: the village and the HUD come back.
+  EXPECT_TRUE(closeNotices(*shell));
   click(at(hq, "btn_info"));
   EXPECT_FALSE(at(hq, "redeemMc")->visible());
   EXPECT_TRUE(at(hq, "headHolder")->visible());
@@ -263,7 +272,11 @@ TEST_F(HeadquarterTest, AReplyAfterClosingOnlyTakesTheOverlayDown) {
   typeInto(hq, "convertMc.insertedToken", "1");
   click(at(hq, "convertMc.btn_cvgold"));
   ASSERT_TRUE(overlayUp());
-  click(at(hq, "btn_close"));
+  // The loading cover takes the close button's click while the conversion is on its way.
+  EXPECT_TRUE(clickOnStageMissing(*at(hq, "btn_close")));
+  EXPECT_FALSE(hq->destroyed());
+  // Torn down then all the same (by its owner, not by a click), the screen is gone when the reply comes.
+  hq->destroy();
   ASSERT_TRUE(waitForReply());
   EXPECT_TRUE(notices().empty());
   EXPECT_EQ(Character::account_tokens.get(), tokens) << "the closed screen mirrors nothing";

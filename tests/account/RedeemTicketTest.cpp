@@ -7,6 +7,7 @@
 #include "account/Recharge.h"
 #include "account/RedeemTicket.h"
 #include "platform/display/MovieClip.h"
+#include "support/CloseRewards.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -85,10 +86,15 @@ class RedeemTicketTest : public PackageScreensTest {
     auto clip = std::dynamic_pointer_cast<MovieClip>(at(s, "panelMC." + part));
     return clip ? clip->currentLabel() : "<none>";
   }
-  // Chooses the exchange at the index of the whole list: its page, then its card.
+  // Chooses the exchange at the index of the whole list: its page, then its card. An arrow that turns no page ends
+  // the walk with a failure.
   void choose(const std::shared_ptr<RedeemTicket>& s, int index) {
-    while (s->page() > index / RedeemTicket::CARDS + 1) press(s, "prevBtn");
-    while (s->page() < index / RedeemTicket::CARDS + 1) press(s, "nextBtn");
+    const int wanted = index / RedeemTicket::CARDS + 1;
+    while (s->page() != wanted) {
+      const int before = s->page();
+      press(s, before > wanted ? "prevBtn" : "nextBtn");
+      ASSERT_NE(s->page(), before) << "the page arrow turned no page";
+    }
     press(s, "item_" + std::to_string(index % RedeemTicket::CARDS));
   }
   // Confirms the open popup's exchange and waits for its reply.
@@ -139,7 +145,11 @@ TEST_F(RedeemTicketTest, TwelveExchangesMakeThreePagesOfFiveCards) {
     EXPECT_EQ(shown(s, "panelMC.nextBtn"), page.next);
     EXPECT_EQ(label(s, "item_0"), page.firstCode);
     EXPECT_EQ(text(s, "panelMC.item_0.itemType.descTxt"), page.firstText);
-    press(s, "nextBtn");
+    if (page.next) {
+      press(s, "nextBtn");
+    } else {
+      EXPECT_TRUE(clickOnStageMissing(*at(s, "panelMC.nextBtn"))) << "the last page's hidden arrow";
+    }
   }
   EXPECT_EQ(s->page(), 3) << "no page past the last";
   snapshot(s, "redeem-ticket");
@@ -208,7 +218,7 @@ TEST_F(RedeemTicketTest, AnExchangeOfEachKindDownToNoTicket) {
   EXPECT_EQ(text(s, "panelMC.txt_ticket"), "2");
   EXPECT_EQ(Character::getMaterialAmount(RedeemTicket::TICKET), 2);
   EXPECT_FALSE(shown(s, "panelMC.qtyMC"));
-  removeRewardPopups();
+  EXPECT_TRUE(closeRewards(*shell->loader()));
 
   // A pet of the list, which wraps both ways.
   choose(s, 10);
@@ -227,7 +237,7 @@ TEST_F(RedeemTicketTest, AnExchangeOfEachKindDownToNoTicket) {
   exchange(s, "qtyMC", "Are You Sure That You Want To Exchange 1 Ticket To Redeem 1 Pet(s) ?");
   EXPECT_EQ(lastExchangeArgs(), Value::array({ "pet", 1, "pet_8" }));
   EXPECT_EQ(text(s, "panelMC.txt_ticket"), "1");
-  removeRewardPopups();
+  EXPECT_TRUE(closeRewards(*shell->loader()));
 
   // A dragon-ball colour: none chosen is refused here; the amount is always 1.
   choose(s, 9);
@@ -244,6 +254,7 @@ TEST_F(RedeemTicketTest, AnExchangeOfEachKindDownToNoTicket) {
   EXPECT_EQ(lastExchangeArgs(), Value::array({ "dragon_ball", 1, "material_821" }));
   EXPECT_EQ(Character::getMaterialAmount("material_821"), 1);
   EXPECT_FALSE(shown(s, "panelMC.dbSelectMC"));
+  EXPECT_TRUE(closeRewards(*shell->loader()));
 
   // No ticket left: the reply's 0 took the ticket off the record, and only the pet exchange still opens.
   EXPECT_EQ(text(s, "panelMC.txt_ticket"), "0");

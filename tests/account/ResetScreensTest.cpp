@@ -30,6 +30,8 @@ class ResetScreensTest : public HermitTest {
     return screen;
   }
   static void press(const ResetScreen& s, std::string_view part) { click(s.board(part)); }
+  // The latest toast, "" for none (a click gone astray leaves none, and the test goes on to say so).
+  std::string lastToast() const { return shell->messages.empty() ? "" : shell->messages.back(); }
   static std::string text(const ResetScreen& s, std::string_view part) {
     auto field = std::dynamic_pointer_cast<TextField>(s.board(part));
     return field ? field->text() : "<none>";
@@ -172,8 +174,8 @@ TEST_F(ResetScreensTest, BuyBoxQuantityAndPurchases) {
     press(*s, "buyItemMC.btnClose");
     press(*s, "panelMC.btn_reset");
     EXPECT_EQ(s->buyBoxOpen() || s->confirmationOpen(), true) << "the reset button acts again after a box closed";
-    press(*s, "buyItemMC.btnClose");
-    press(*s, "confirmationMc.btn_close");
+    press(*s, s->buyBoxOpen() ? "buyItemMC.btnClose" : "confirmationMc.btn_close");
+    EXPECT_FALSE(s->buyBoxOpen() || s->confirmationOpen());
 
     press(*s, "btn_getessence");
     press(*s, "buyItemMC.btn_buy");
@@ -204,7 +206,7 @@ TEST_F(ResetScreensTest, BuyBoxQuantityAndPurchases) {
   press(*s, "buyItemMC.btn_buy");
   EXPECT_FALSE(s->buyBoxOpen());
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "You bought 2 Ninja Seal Gan.");
+  EXPECT_EQ(lastToast(), "You bought 2 Ninja Seal Gan.");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 400);
   EXPECT_EQ(s->held(), 7);
 }
@@ -268,7 +270,7 @@ TEST_F(ResetScreensTest, TheTypedWordThePickAndTheResets) {
   ASSERT_TRUE(j->confirmationOpen());
   press(*j, "btn_cancel");
   EXPECT_FALSE(confirmWith(*j, "RESET"));
-  EXPECT_EQ(shell->messages.back(), ResetScreen::SENJUTSU_FIRST);
+  EXPECT_EQ(lastToast(), ResetScreen::SENJUTSU_FIRST);
   // Picked again: the reset goes through; the sage mode and its skill lists are gone, the 5 Seal Gan spent.
   click(j->board("secretMc.skill_1"));
   ASSERT_TRUE(confirmWith(*j, "RESET"));

@@ -248,11 +248,13 @@ TEST_F(PackageShowcaseTest, ThePetPreviewOffersSixOfEightAttacksAndNamesTheThird
   EXPECT_TRUE(shown(s, "panelMC.previewSkill"));
   click(at(s, "panelMC.mcPet"));
   EXPECT_FALSE(s->skillPreview()->player());
-  // A close while the pet's movie is on its way takes the overlay down.
+  // While the pet's movie is on its way the loading cover takes the close button's click.
   ASSERT_TRUE(s->petWaiting());
   ASSERT_TRUE(overlayUp());
-  click(at(s, "panelMC.btn_close"));
-  EXPECT_TRUE(s->destroyed());
+  EXPECT_TRUE(clickOnStageMissing(*at(s, "panelMC.btn_close")));
+  EXPECT_FALSE(s->destroyed());
+  // Torn down then all the same (by its owner, not by a click), it takes the overlay down for good.
+  s->destroy();
   EXPECT_FALSE(overlayUp());
   runtime.advance(500);
   EXPECT_FALSE(overlayUp());

@@ -273,7 +273,8 @@ TEST_F(PackagesTest, TheCloseButtonWaitsForTheDataAndAFaultTakesTheOverlayDown) 
   shell->loadExternalSwfPanel("HanyaoniSet", "HanyaoniSet");
   ASSERT_TRUE(until([&] { return controller<ExoticSet>() != nullptr; }));
   auto held = controller<ExoticSet>();
-  click(at(held, "panelMC.panelMC.btnClose"));
+  ASSERT_TRUE(overlayUp());
+  EXPECT_TRUE(clickOnStageMissing(*at(held, "panelMC.panelMC.btnClose"))) << "the loading cover takes the click";
   EXPECT_FALSE(held->destroyed()) << "no close before the data";
   send("DevServer.release", Value::array({ "ExoticPackage.get" }));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
@@ -293,7 +294,7 @@ TEST_F(PackagesTest, BothChuninPackagesAreBoughtByAFemaleCharacter) {
   ASSERT_TRUE(hud);
   auto button = hud->art()->getChildByPath("btn_ChuninPackages");
   ASSERT_TRUE(button && button->visible()) << "level 22, rank 1";
-  click(button);
+  clickHudButton("btn_ChuninPackages");
   ASSERT_TRUE(until([&] { return controller<ChuninPackages>() && !overlayUp(); }));
   auto packages = controller<ChuninPackages>();
   EXPECT_TRUE(packages->missingParts().empty());
@@ -308,15 +309,20 @@ TEST_F(PackagesTest, BothChuninPackagesAreBoughtByAFemaleCharacter) {
     click(popup->btn_confirm());
     ASSERT_TRUE(until([&] { return !packages->buying() && !overlayUp(); }));
   };
+  // Each purchase shows its rewards in a popup over the screen, confirmed before the next purchase.
   buy("chuninPackage", "Confirm buying Chunin Packages for 300 Tokens ?");
   EXPECT_EQ(Character::account_tokens.get(), 4700);
   EXPECT_TRUE(Character::isItemOwned("back_71"));
+  EXPECT_EQ(rewardPopups(), popups + 1);
+  EXPECT_TRUE(closeRewards(*shell->loader()));
+  const size_t confirmed = rewardPopups();
   buy("ancestorPackage", "Confirm buying Ancestor Packages for 500 Tokens ?");
   EXPECT_EQ(Character::account_tokens.get(), 4200);
   EXPECT_EQ(hudTokens(), "4200");
-  EXPECT_EQ(rewardPopups(), popups + 2);
+  EXPECT_EQ(rewardPopups(), confirmed + 1);
   EXPECT_TRUE(Character::isItemOwned("set_01_1"));
   EXPECT_TRUE(Character::isItemOwned("hair_01_1"));
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   // A refusal is a toast and changes nothing.
   hostile({ { "target", "PackageEvent.buyChuninPackage" },
             { "kind", "reply" },
@@ -324,9 +330,7 @@ TEST_F(PackagesTest, BothChuninPackagesAreBoughtByAFemaleCharacter) {
   buy("chuninPackage", "Confirm buying Chunin Packages for 300 Tokens ?");
   EXPECT_EQ(lastMessage(), "You don't have enough tokens.");
   EXPECT_EQ(Character::account_tokens.get(), 4200);
-  EXPECT_EQ(rewardPopups(), popups + 2);
-  for (const auto& child : std::vector(shell->loader()->children()))
-    if (std::dynamic_pointer_cast<GetReward>(child)) child->removeFromParent();
+  EXPECT_EQ(rewardPopups(), confirmed);
   snapshot(packages, "chunin_packages");
 }
 

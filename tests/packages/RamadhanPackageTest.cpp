@@ -124,9 +124,6 @@ TEST_P(RamadhanPackageTest, ThePackageIsBoughtOnceAtTheAccountsPrice) {
   EXPECT_TRUE(closeRewards(*shell->loader()));
   EXPECT_FALSE(dw::test::clickOnStage(at(screen, "panelMC.priceMC.btn_buy_0"))) << "the hidden button takes no click";
   EXPECT_FALSE(confirmation(screen));
-  removeRewardPopups();
-  ASSERT_TRUE(until([&] { return !Tolvenhart::waitingFor(*screen->art()); }));
-  if (!account.premium) snapshot(screen, "ramadhan_package");
   click(at(screen, "panelMC.btn_close"));
   EXPECT_TRUE(screen->destroyed());
   EXPECT_TRUE(shell->HUD->visible());
@@ -135,6 +132,9 @@ TEST_P(RamadhanPackageTest, ThePackageIsBoughtOnceAtTheAccountsPrice) {
   EXPECT_TRUE(again->bought());
   EXPECT_TRUE(shown(again, "panelMC.priceMC.tick"));
   EXPECT_EQ(Character::account_tokens.get(), 2000 - account.price);
+  // The picture leaves only the screen in the host, so it comes last.
+  ASSERT_TRUE(until([&] { return !Tolvenhart::waitingFor(*again->art()); }));
+  if (!account.premium) snapshot(again, "ramadhan_package");
 }
 
 TEST_P(RamadhanPackageTest, ARefusedOrFailedPurchaseChangesNothing) {
@@ -203,15 +203,20 @@ TEST_F(RamadhanScreenTest, TheSkillPreviewPlaysClosesAndNeverLeavesTheOverlayUp)
   EXPECT_FALSE(shown(screen, "panelMC.previewMC"));
   EXPECT_FALSE(screen->preview()->player());
   EXPECT_EQ(holder->numChildren(), 0);
-  // A close while the skill's movie is on its way takes the overlay down with the screen.
+  // While the skill's movie is on its way the loading cover takes the close button's click.
   click(at(screen, "panelMC.iconMC_3.btn_preview"));
   ASSERT_TRUE(screen->preview()->waiting());
   ASSERT_TRUE(overlayUp());
-  click(at(screen, "panelMC.btn_close"));
-  EXPECT_TRUE(screen->destroyed());
+  EXPECT_TRUE(clickOnStageMissing(*at(screen, "panelMC.btn_close")));
+  EXPECT_FALSE(screen->destroyed());
+  // Torn down then all the same (by its owner, not by a click), it takes the overlay down with it, and the movie
+  // that comes after changes nothing.
+  screen->destroy();
   EXPECT_FALSE(overlayUp());
+  EXPECT_TRUE(until([&] { return shell->skillLoadsRunning() == 0; }));
   runtime.advance(500);
   EXPECT_FALSE(overlayUp());
+  EXPECT_EQ(holder->numChildren(), 0);
 }
 
 TEST_F(RamadhanScreenTest, AFailedPackageReplyLeavesOnlyTheCloseButton) {

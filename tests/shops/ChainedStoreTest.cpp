@@ -86,11 +86,7 @@ class ChainedStoreTest : public PackageScreensTest {
  protected:
   ChainedStoreTest() : PackageScreensTest("dw_chained_store_test") {}
   std::shared_ptr<ChainedStore> openFromHud(const std::string& button) {
-    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
-    auto target = hud ? hud->art()->getChildByPath(button) : nullptr;
-    EXPECT_TRUE(target) << button;
-    if (!target) return nullptr;
-    click(target);
+    clickHudButton(button);
     EXPECT_TRUE(until([&] { return controller<ChainedStore>() && !overlayUp(); })) << button;
     return controller<ChainedStore>();
   }
@@ -205,6 +201,9 @@ TEST_F(ChainedStoreTest, TheMarketsFreeAccountAndItsCountdownToZero) {
   EXPECT_EQ(Character::account_tokens.get(), 1400);
   EXPECT_GT(Character::hasSkill("skill_316"), 0);
   EXPECT_TRUE(shown(s, first + "tick"));
+  // The skill comes in a reward popup over the market, confirmed before the next offer is pressed.
+  EXPECT_EQ(rewardPopups(), 1u);
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   click(at(s, "panelMC.panel.fourboxupdateleft.Item_1.skill.buyBtn_1.buyBtn_1"));
   EXPECT_TRUE(confirmation(s));
 }

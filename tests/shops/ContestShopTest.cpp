@@ -61,7 +61,7 @@ class ContestShopTest : public PackageScreensTest {
     auto button = hud->art()->getChildByPath("btn_ContestShop");
     EXPECT_TRUE(button && button->visible()) << "the account's words name design-contest";
     if (!button) return nullptr;
-    click(button);
+    clickHudButton("btn_ContestShop");
     EXPECT_TRUE(
         until([&] { return controller<ContestShop>() && text(controller<ContestShop>(), "panelMC.txt_page") != ""; }));
     return controller<ContestShop>();

@@ -12,6 +12,7 @@
 #include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"
 #include "support/AccountShopsFixture.h"
 #include "support/Snapshot.h"
@@ -26,6 +27,21 @@ class PackageScreensTest : public AccountShopsTest {
     AccountShopsTest::SetUp();
     if (HasFatalFailure()) return;
     loadCatalogue("pet");
+  }
+
+  // Clicks a HUD button as the player reaches it: one on the icon rail past its first slots is folded away (no size)
+  // until the rail's arrow brings it in.
+  void clickHudButton(const std::string& name) {
+    auto hud = std::dynamic_pointer_cast<Screen>(shell->HUD);
+    ASSERT_TRUE(hud);
+    auto target = hud->art()->getChildByPath(name);
+    ASSERT_TRUE(target) << name;
+    auto down = hud->art()->getChildByPath("rightIconDown");
+    for (int step = 0; step < 20 && target->getBounds(stage.get()).width == 0 && down; ++step) {
+      click(down);
+      runtime.advance(900);
+    }
+    click(target);
   }
 
   // The external screen opened by name, once its movie has come and its first reply has been handled.
@@ -67,6 +83,9 @@ class PackageScreensTest : public AccountShopsTest {
     // The icons come over real loads from the local server: the picture waits until the icon hub has placed
     // every one it was asked for (a loaded machine delivers them later than the screen's clock runs).
     runtime.runUntil([] { return !Tolvenhart::loader || Tolvenhart::pendingRequests() == 0; }, 5000);
+    // The pointer rests where the last click left it; the picture is of the screen with the pointer moved off it,
+    // so no hover text of the part last clicked stands over it.
+    stage->handleMouseMove(0, 0);
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != s->art()) child->removeFromParent();
@@ -77,6 +96,9 @@ class PackageScreensTest : public AccountShopsTest {
                                    .string();
     expectMatchesSnapshot(renderer.renderStage(*stage), "tests/" + folder + "/snapshots/" + name + ".png");
   }
+
+  // The client's tweens, as the application has them: the HUD's icon rail moves on them.
+  platform::Tweener m_tweener { runtime };
 };
 
 }  // namespace dw::test
