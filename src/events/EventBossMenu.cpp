@@ -219,33 +219,18 @@ void EventBossMenu::openTraining() {
   hidePages();
   part("trainingMC")->setVisible(true);
   wire("trainingMC.btn_close", [this] { closePage("trainingMC"); });
-  const bool free = Character::account_type == 0;
   const int shown = std::min(static_cast<int>(m_training->offers().size()), m_member.trainingSlots);
   for (int i = 0; i < shown; ++i) {
     const Skill& s = m_training->offers()[static_cast<size_t>(i)];
     const std::string base = "trainingMC.skill_" + std::to_string(i);
     part<TextField>(base + ".txt_skill")->setText(s.name);
-    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
-    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
     drawSlot(base + ".iconMC", s.id, "", false);
-    wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
-    wire(base + ".btn_buy_0", [this, i] { showConfirmationSkill(i); });
-    wire(base + ".btn_buy_1", [this, i] { showConfirmationSkill(i); });
+    // An offer owned can be bought no more.
     const bool owned = Character::hasSkill(s.id) > 0;
-    part(base + ".btn_buy_0")->setVisible(!owned && free);
-    part(base + ".btn_emblem")->setVisible(!owned && free);
-    part(base + ".btn_buy_1")->setVisible(!owned && !free);
+    m_training->drawRow(base, i, !owned);
     part(base + ".tick")->setVisible(owned);
-    auto ownedText = part<TextField>(base + ".iconMC.ownedTxt");
-    ownedText->setText(owned ? "Owned" : "");
-    ownedText->setVisible(owned);
+    part(base + ".iconMC.ownedTxt")->setVisible(owned);
   }
-}
-
-void EventBossMenu::showConfirmationSkill(int index) {
-  const Skill& s = m_training->offers()[static_cast<size_t>(index)];
-  const int64_t price = bossevent::TrainingChain::accountPrice(s);
-  confirm(bossevent::TrainingChain::question(s, price), [this, index, price] { m_training->buy(index, price); });
 }
 
 // --- previews ----------------------------------------------------------------------------------------------------

@@ -108,7 +108,6 @@ class EventBossMenu : public bossevent::BossEventMenu {
   void openRewardList();
   void closeRewardList();
   void openTraining();
-  void showConfirmationSkill(int index);
 
   const Member& m_member;
   std::unique_ptr<bossevent::BossPicker> m_picker;
