@@ -64,7 +64,7 @@ bossevent::MilestoneTrack::Row trackRow() {
            .battles = [](int64_t n) { return "You've killed " + std::to_string(n) + " times !"; },
            .close = "btnClose",
            .unit = " Kills",
-           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_", "requiredBattleTxt", "iconMc" } };
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_%", "requiredBattleTxt%", "iconMc%" } };
 }
 const PartsTable PARTS =
     PartsTable { { "btnClose" },

@@ -38,7 +38,7 @@ bossevent::MilestoneTrack::Row trackRow() {
            .tiers = SummerMenu2025::MILESTONES,
            .battles = ClassicEventMenu::battlesText,
            .close = "btnClose",
-           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_", "requiredBattleTxt", "IconMc_" } };
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_%", "requiredBattleTxt%", "IconMc_%" } };
 }
 const PartsTable PARTS =
     PartsTable { { "menuMC.btnClose" }, { "menuMC.btnHelp" } }

@@ -36,7 +36,7 @@ bossevent::MilestoneTrack::Row trackRow() {
            .battles = ClassicEventMenu::battlesText,
            .close = "btnClose",
            .content = "panel",
-           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_", "requiredBattleTxt", "IconMc_" } };
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_%", "requiredBattleTxt%", "IconMc_%" } };
 }
 const PartsTable PARTS =
     PartsTable { { "btn_close" },

@@ -211,19 +211,21 @@ TEST_F(BossEventMenuTest, ARecordTheMenuCannotShowSaysSoAndOpensNoPage) {
   }
 }
 
-// A member's milestone track: the way to it from the hub, its page and close, a tier's claim, requirement and prize
-// ("%" the tier), what the fetch and the claim name before the tier, and whether a claim fetches the track again
-// (or closes it).
+// A member's milestone track: its opening (the call and the reply that opens the hub), the way to the track, its
+// page and close, a tier's claim, requirement and prize ("%" the tier), its calls and what they name before the tier,
+// and its own ways: whether a claim fetches the track again (or closes it), waits under the cover, and whether a flag
+// the state lacks counts as unclaimed.
 struct Track {
   const char* name;
   std::function<std::shared_ptr<Screen>(BossEventMenuTest&)> open;
-  std::string record, service;
+  std::string record, service, opening;
+  Value opened;
   std::vector<std::string> toTrack;
   std::string hub, page, close, claim, requirement, prize, lock;
-  std::string draws, battles,
-      unit;  // where the track writes the battles fought, its text for 4, what follows a requirement
+  std::string draws, battles, unit;  // where the track writes the battles fought, its text for 4, what follows a need
+  std::string fetch, claimCall;
   Value args;
-  bool refetches;
+  bool refetches, claimCovered, absentUnclaimed;
 };
 
 std::string tierAt(const std::string& pattern, int tier) {
@@ -233,12 +235,15 @@ std::string tierAt(const std::string& pattern, int tier) {
 }
 
 std::vector<Track> tracks() {
+  using T = BossEventMenuTest;
   std::vector<Track> rows;
-  for (const BossEventMenuTest::Member& m : hostMembers())
+  for (const T::Member& m : hostMembers())
     rows.push_back({ m.name,
                      m.open,
                      m.record,
                      m.service,
+                     "getBattleData",
+                     HOST_OPENED,
                      { "menuMC.btn_milestone" },
                      "menuMC",
                      "milestoneMC",
@@ -250,14 +255,18 @@ std::vector<Track> tracks() {
                      "milestoneMC.txt_draws",
                      m.battles,
                      "Battles",
+                     "getBonusRewards",
+                     "claimBonusRewards",
                      Value::array(),
-                     true });
-  using T = BossEventMenuTest;
-  const std::string yinYang = "milestoneMC.panel.";
+                     true,
+                     false,
+                     false });
   rows.push_back({ "Independence",
                    T::opening<IndependenceMenu>(),
                    "independence2025",
                    "IndependenceEvent2025",
+                   "getBattleData",
+                   HOST_OPENED,
                    { "milestoneBtn" },
                    "",
                    "milestoneMC",
@@ -269,12 +278,18 @@ std::vector<Track> tracks() {
                    "milestoneMC.txt_draws",
                    "You've killed 4 times !",
                    "Kills",
+                   "getBonusRewards",
+                   "claimBonusRewards",
                    Value::array(),
-                   true });
+                   true,
+                   false,
+                   false });
   rows.push_back({ "Summer 2025",
                    T::opening<SummerMenu2025>(),
                    "summer2025",
                    "SummerEvent2025",
+                   "getBattleData",
+                   HOST_OPENED,
                    { "menuMC.milestoneBtn" },
                    "menuMC",
                    "milestoneMC",
@@ -286,13 +301,20 @@ std::vector<Track> tracks() {
                    "milestoneMC.txt_draws",
                    "You've Battles 4 times !",
                    "Battles",
+                   "getBonusRewards",
+                   "claimBonusRewards",
                    Value::array(),
-                   true });
+                   true,
+                   false,
+                   false });
+  const std::string yinYang = "milestoneMC.panel.";
   for (int type : { 0, 1 })
     rows.push_back({ type == 0 ? "Yin" : "Yang",
                      T::opening<YinYangMenu>(),
                      "yinyang2025",
                      "YinYangEvent",
+                     "getBattleData",
+                     HOST_OPENED,
                      { type == 0 ? "milestoneYinBtn" : "milestoneYangBtn" },
                      "",
                      "milestoneMC",
@@ -304,8 +326,39 @@ std::vector<Track> tracks() {
                      yinYang + "txt_draws",
                      "You've Battles 4 times !",
                      "Battles",
+                     "getBonusRewards",
+                     "claimBonusRewards",
                      Value::array({ type }),
+                     false,
+                     false,
                      false });
+  // The World Master Games bring their tiers with the opening reply.
+  Value games = HOST_OPENED;
+  games["milestones"] = hostRecord()["milestone_battle"];
+  const std::string slot = "milestoneMC.IconMc_%";
+  rows.push_back({ "World Master Games",
+                   T::opening<WorldMasterGamesMenu>(),
+                   "worldmastergames2025",
+                   "WorldMasterGames2025",
+                   "getData",
+                   games,
+                   { "menuMC.btn_milestone" },
+                   "menuMC",
+                   "milestoneMC",
+                   "milestoneMC.btnClose",
+                   slot + ".btn_claim",
+                   "milestoneMC.requiredBattleTxt%",
+                   slot + ".IconMc",
+                   "",
+                   "milestoneMC.txt_draws",
+                   "Battles: 4",
+                   "Battles",
+                   "getMilestones",
+                   "claimMilestone",
+                   Value::array(),
+                   true,
+                   true,
+                   true });
   return rows;
 }
 
@@ -327,8 +380,8 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     GameData::constructData(Value::array({ { { "id", t.record }, { "data", record } } }));
     menu = t.open(*this);
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(answerPending(t.service + ".getBattleData", HOST_OPENED));
-    const std::string fetch = t.service + ".getBonusRewards", claim = t.service + ".claimBonusRewards";
+    ASSERT_TRUE(answerPending(t.service + "." + t.opening, t.opened));
+    const std::string fetch = t.service + "." + t.fetch, claim = t.service + "." + t.claimCall;
     auto claimable = [&] {
       std::vector<int> out;
       for (int i = 0; i < 8; ++i)
@@ -351,12 +404,13 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     EXPECT_EQ(text(tierAt(t.requirement, 3)), "8 " + t.unit);
     EXPECT_EQ(text(tierAt(t.prize, 0) + ".amountTxt"), "x3");
     EXPECT_EQ(text(tierAt(t.prize, 1) + ".amountTxt"), "");
-    // Fewer flags than tiers is no state: told, and no claim is offered.
+    // Fewer flags than tiers is no state, told and offering no claim; or, where the menu has it so, the tiers without
+    // a flag are unclaimed.
     const size_t toldBefore = toasts().size();
     ASSERT_TRUE(answerPending(fetch, { { "status", 1 }, { "milestone", 4 }, { "rewards", Value::array({ true }) } }));
     EXPECT_FALSE(overlayUp());
-    EXPECT_GT(toasts().size(), toldBefore);
-    EXPECT_TRUE(claimable().empty());
+    EXPECT_EQ(toasts().size() > toldBefore, !t.absentUnclaimed);
+    EXPECT_EQ(claimable(), t.absentUnclaimed ? std::vector<int> { 1 } : std::vector<int> {});
     press(t.close);
     EXPECT_FALSE(visible(t.page));
     if (!t.hub.empty()) { EXPECT_TRUE(visible(t.hub)); }
@@ -366,11 +420,12 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     EXPECT_EQ(text(t.draws), t.battles);
     EXPECT_EQ(claimable(), (std::vector<int> { 1 })) << "2 is claimed, 4 is reached exactly, 6 is not";
     if (!t.lock.empty()) { EXPECT_EQ(locked(), (std::vector<int> { 2, 3, 4, 5, 6, 7 })); }
+    // A double click claims once: the second meets the cover, or the claim already on its way.
     press(tierAt(t.claim, 1));
-    press(tierAt(t.claim, 1));
+    clickOnStage(at(tierAt(t.claim, 1)));
     EXPECT_EQ(callsOf(claim), claimed + 1) << "a double click claims once";
     EXPECT_EQ(lastArgs(claim), argsOf(t.args, { 1 }));
-    EXPECT_FALSE(overlayUp()) << "a claim runs without the cover";
+    EXPECT_EQ(overlayUp(), t.claimCovered) << "a claim runs without the cover unless the menu has it";
     ASSERT_TRUE(answerPending(claim, { { "status", 2 }, { "result", "Not yet." } }));
     EXPECT_EQ(toasts().back(), "Not yet.");
     const int before = Character::getMaterialAmount("material_2");

@@ -13,6 +13,16 @@ namespace dw::bossevent {
 
 using platform::Value;
 
+namespace {
+
+// A numbered part's path: the pattern with the tier in place of its "%".
+std::string numberedAt(std::string pattern, int index) {
+  if (const size_t mark = pattern.find('%'); mark != std::string::npos) pattern.replace(mark, 1, std::to_string(index));
+  return pattern;
+}
+
+}  // namespace
+
 MilestoneTrack::MilestoneTrack(BossEventMenu& host, Row row, DrawSlot draw)
     : MilestoneTrack(static_cast<Screen&>(host), std::move(row), std::move(draw)) {
   m_hub = &host;
@@ -28,11 +38,13 @@ PartsTable MilestoneTrack::parts(int tiers, std::string_view lock) {
 
 PartsTable MilestoneTrack::parts(const Row& row) {
   if (!row.numbered) return parts(row.tiers, row.lock);
-  const Row::Numbered& n = *row.numbered;
-  return PartsTable { { row.close }, { "txt_draws", Screen::Text } }
-      .rows(n.prize, row.tiers, eventparts::SLOT)
-      .rows(n.claim, row.tiers, eventparts::NONE, Screen::Object)
-      .rows(n.requirement, row.tiers, eventparts::NONE, Screen::Text);
+  PartsTable t { { row.close }, { "txt_draws", Screen::Text } };
+  for (int i = 0; i < row.tiers; ++i) {
+    t.add(eventparts::prize(numberedAt(row.numbered->prize, i), eventparts::SLOT));
+    t.add({ { numberedAt(row.numbered->claim, i), Screen::Object },
+            { numberedAt(row.numbered->requirement, i), Screen::Text } });
+  }
+  return t;
 }
 
 std::string MilestoneTrack::holder() const {
@@ -45,7 +57,7 @@ std::string MilestoneTrack::tier(int index, Of what) const {
   const std::string i = std::to_string(index);
   if (m_row.numbered) {
     const Row::Numbered& n = *m_row.numbered;
-    return at((what == Of::Claim ? n.claim : what == Of::Requirement ? n.requirement : n.prize) + i);
+    return at(numberedAt(what == Of::Claim ? n.claim : what == Of::Requirement ? n.requirement : n.prize, index));
   }
   return at("reward_" + i + (what == Of::Claim ? ".btn_claim" : what == Of::Requirement ? "" : ".iconMc"));
 }
@@ -54,6 +66,7 @@ void MilestoneTrack::showPage(bool shown) {
   if (m_hub && shown) return m_hub->openPage(m_row.page);
   if (m_hub) return m_hub->closePage(m_row.page);
   m_menu.part(m_row.page)->setVisible(shown);
+  if (!m_row.hub.empty()) m_menu.part(m_row.hub)->setVisible(!shown);
 }
 
 void MilestoneTrack::open() {
@@ -88,18 +101,18 @@ void MilestoneTrack::draw() {
 
 void MilestoneTrack::requirement(int index, std::string_view text) {
   if (m_row.numbered)
-    Screen::text(m_menu.part(holder()), m_row.numbered->requirement + std::to_string(index), text);
+    Screen::text(m_menu.part(holder()), numberedAt(m_row.numbered->requirement, index), text);
   else
     Screen::text(m_menu.part(tier(index, Of::Requirement)), "txt_requiredBattle", text);
 }
 
 void MilestoneTrack::onState(const Reply& reply) {
   const int shown = std::min(m_row.tiers, static_cast<int>(m_tiers.size()));
-  const auto state = battleMilestones(reply, static_cast<size_t>(shown));
+  const auto state = battleMilestones(reply, m_row.absentUnclaimed ? 0 : static_cast<size_t>(shown));
   if (!state) return shell().showMessage(state.refusal());
   Screen::text(m_menu.part(holder()), "txt_draws", m_row.battles(state->battles));
   for (int i = 0; i < shown; ++i) {
-    const bool claimed = state->claimed[static_cast<size_t>(i)];
+    const bool claimed = static_cast<size_t>(i) < state->claimed.size() && state->claimed[static_cast<size_t>(i)];
     const bool claimable = !claimed && state->battles >= m_tiers[static_cast<size_t>(i)].requirement;
     const auto button = m_menu.part(tier(i, Of::Claim));
     Screen::show(button, claimable);
@@ -123,7 +136,7 @@ void MilestoneTrack::claim(int index) {
         if (m_row.claimed) return m_row.claimed();
         open();
       },
-      toldShort(shell(), { .cover = false, .single = true }));
+      toldShort(shell(), { .cover = m_row.claimCovered, .single = true }));
 }
 
 void MilestoneTrack::close() {

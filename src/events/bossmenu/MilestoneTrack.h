@@ -37,12 +37,18 @@ class MilestoneTrack : public Screen::View {
     std::string close { "btn_close" }, content {};
     // What follows a tier's requirement.
     std::string unit { " Battles" };
-    // Art that numbers a tier's parts on the page itself (<claim>i, <requirement>i, <prize>i) instead of in its row
+    // Art that places a tier's parts by its number ("%" in each path the tier: "btn_claim_%") instead of in its row
     // reward_i.
     struct Numbered {
       std::string claim, requirement, prize;
     };
     std::optional<Numbered> numbered {};
+    // On a screen that is no boss-event menu: the part hidden while the page is open ("" none).
+    std::string hub {};
+    // Whether a claim waits under the cover.
+    bool claimCovered { false };
+    // Whether a flag the state lacks counts as unclaimed (else a state with fewer flags than tiers is no state).
+    bool absentUnclaimed { false };
     // Sent before the tier with the fetch and the claim (a menu whose tracks share the page names the track so).
     platform::Value args = platform::Value::array();
     // Where set, an accepted claim's rewards given, this instead of fetching the track again.
