@@ -383,7 +383,7 @@ void WorldMasterGamesMenu::onGetEventData(const Reply& reply) {
   if (!data) return shell().showMessage(data.refusal());
   m_energy = data->energy;
   m_bosses = std::move(data->bosses);
-  m_track->setTiers(std::move(data->milestones));
+  m_track->setTiers(data->milestones);
   m_energyPage->setPrice(refillCostOf(reply.raw()));
   m_rewardPreview = flattenPreview(reply["rewards_preview"]);
   initUI();
