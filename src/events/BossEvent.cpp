@@ -198,9 +198,9 @@ std::vector<BossRow> bossRows(const platform::Value& record) {
   return out;
 }
 
-std::vector<Milestone> milestoneRows(const platform::Value& record) {
+std::vector<Milestone> milestoneRows(const platform::Value& record, std::string_view key) {
   std::vector<Milestone> out;
-  if (const platform::Value& rows = platform::at(record, "milestone_battle"); rows.is_array())
+  if (const platform::Value& rows = platform::at(record, std::string(key)); rows.is_array())
     for (const platform::Value& row : rows)
       out.push_back({ gendered(recordText(row, "id")), recordWhole(platform::at(row, "requirement")),
                       recordWhole(platform::at(row, "quantity")) });

@@ -108,12 +108,12 @@ struct BossRow {
 };
 // The record's `bosses` blocks, in card order.
 std::vector<BossRow> bossRows(const platform::Value& record);
-// The record's `milestone_battle` rows, their ids with "%s" replaced.
+// The record's `milestone_battle` rows (or those of the list named), their ids with "%s" replaced.
 struct Milestone {
   std::string id;
   int64_t requirement { 0 }, quantity { 0 };
 };
-std::vector<Milestone> milestoneRows(const platform::Value& record);
+std::vector<Milestone> milestoneRows(const platform::Value& record, std::string_view key = "milestone_battle");
 // A battle milestone reply: `milestone`, the battles fought, and `rewards`, a claimed flag a slot; fewer flags than
 // the slots shown refuse it.
 struct BattleMilestones {

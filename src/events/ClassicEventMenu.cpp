@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
+#include "Storage/GameData.h"
+#include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "platform/display/Event.h"
+#include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -13,6 +17,7 @@ namespace dw {
 using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
+using platform::display::TextField;
 
 namespace {
 
@@ -74,7 +79,9 @@ ClassicEventMenu::ClassicEventMenu(main& shell, std::string_view name, const std
       m_record(record),
       m_energyPage(
           std::make_unique<bossevent::EnergyPage>(*this, bossevent::EnergyPage::Row { .service = std::string(service) },
-                                                  [this](int64_t energy) { refilled(energy); })) {}
+                                                  [this](int64_t energy) { refilled(energy); })) {
+  if (const auto data = GameData::get(record)) m_data = *data;
+}
 
 ClassicEventMenu::~ClassicEventMenu() = default;
 
@@ -150,6 +157,48 @@ void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {
   Character::addRewards(rewards);
   bossevent::refreshHud(shell());
   shell().giveReward(1, rewards, theme);
+}
+
+// --- the boss detail -------------------------------------------------------------------------------------------
+
+void ClassicEventMenu::drawBossDetail(const std::string& detail, const Boss& b, int rewards, const std::string& figure,
+                                      double scale) {
+  const auto at = [&detail](std::string_view part) { return detail + "." + std::string(part); };
+  part<TextField>(at("nameTxt"))->setText(b.bossName);
+  part<TextField>(at("decTxt"))->setText(b.bossDescription);
+  part<TextField>(at("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
+  part<TextField>(at("lvMc.lvHigh.txt"))->setText(std::to_string(b.bossLevel[1]));
+  part<TextField>(at("goldMc.txt"))->setText(std::to_string(b.bossGold));
+  part<TextField>(at("xpMc.txt"))->setText(std::to_string(b.bossXp));
+  for (int i = 0; i < rewards; ++i) {
+    const std::string slot = at("rewardItem" + std::to_string(i));
+    auto holder = part<DisplayObjectContainer>(slot + ".holder");
+    GF::removeAllChild(holder.get());
+    const bool shown = static_cast<size_t>(i) < b.bossReward.size();
+    part(slot)->setVisible(shown);
+    if (shown) Tolvenhart::loadItemIcon(holder, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
+  }
+  if (figure.empty()) return;
+  auto holder = part<DisplayObjectContainer>(at(figure));
+  holder->setScaleX(scale);
+  holder->setScaleY(scale);
+  GF::removeAllChild(holder.get());
+  if (!b.bossId.empty()) Tolvenhart::loadIconSWF("enemy", b.bossId.front(), holder, "StaticFullBody");
+}
+
+// --- the milestone track ---------------------------------------------------------------------------------------
+
+void ClassicEventMenu::setTrack(bossevent::MilestoneTrack::Row row, std::vector<bossevent::Milestone> tiers) {
+  row.service = std::string(m_service);
+  m_track = std::make_unique<bossevent::MilestoneTrack>(
+      *this, std::move(row), [this](const std::string& slot, const std::string& id, const std::string& amount) {
+        bossevent::drawPrize(shell(), events(), part(slot), { id, amount, true }, {});
+      });
+  m_track->setTiers(std::move(tiers));
+}
+
+std::string ClassicEventMenu::battlesText(int64_t battles) {
+  return "You've Battles " + std::to_string(battles) + " times !";
 }
 
 // --- the reward list -------------------------------------------------------------------------------------------

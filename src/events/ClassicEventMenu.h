@@ -18,6 +18,7 @@
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/MilestoneTrack.h"
 #include "events/bossmenu/RewardList.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -54,6 +55,8 @@ class ClassicEventMenu : public Screen {
                                                size_t most = std::numeric_limits<size_t>::max());
   // The amount a prize slot shows for a quantity: "x" and the quantity above 1, nothing otherwise.
   static std::string amountText(int64_t quantity);
+  // A milestone track's battles fought: "You've Battles 4 times !".
+  static std::string battlesText(int64_t battles);
 
   ~ClassicEventMenu() override;
 
@@ -100,10 +103,23 @@ class ClassicEventMenu : public Screen {
   void setRewardList(bossevent::RewardList::Row row);
   void openRewardList();
 
+  // A boss's detail below `detail`: its name, description, level range, gold and experience, and the icons of its
+  // first `rewards` rewards (rewardItem0 ..; the slots beyond its rewards hidden); where `figure` names a holder, the
+  // boss's full-body picture in it at `scale`.
+  void drawBossDetail(const std::string& detail, const Boss& boss, int rewards, const std::string& figure = "",
+                      double scale = 1);
+
+  // The milestone track of the record's `tiers` (bossevent::MilestoneTrack on the menu's service, whose prizes show
+  // their ownership and no preview), made by the member's constructor.
+  void setTrack(bossevent::MilestoneTrack::Row row, std::vector<bossevent::Milestone> tiers);
+  bossevent::MilestoneTrack& milestoneTrack() { return *m_track; }
+
   // Opens the named external screen over the menu, which stays beneath with its state.
   void openOver(const std::string& name);
   std::string_view service() const { return m_service; }
   std::string_view record() const { return m_record; }
+  // The game data's record of the event as it stood at the menu's construction (an empty record without it).
+  const platform::Value& data() const { return m_data; }
 
   // What the menu lets go of at its close beyond the core's (the boss and milestone rows).
   virtual void closing() {}
@@ -115,8 +131,10 @@ class ClassicEventMenu : public Screen {
   void teardown() final;
 
   std::string_view m_service, m_record;
+  platform::Value m_data = platform::Value::object();
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::unique_ptr<bossevent::RewardList> m_rewardList;
+  std::unique_ptr<bossevent::MilestoneTrack> m_track;
   // Held while a screen opened over the menu is the shell's newest external screen.
   std::shared_ptr<ClassicEventMenu> m_keep;
 };

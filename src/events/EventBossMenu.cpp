@@ -219,33 +219,18 @@ void EventBossMenu::openTraining() {
   hidePages();
   part("trainingMC")->setVisible(true);
   wire("trainingMC.btn_close", [this] { closePage("trainingMC"); });
-  const bool free = Character::account_type == 0;
   const int shown = std::min(static_cast<int>(m_training->offers().size()), m_member.trainingSlots);
   for (int i = 0; i < shown; ++i) {
     const Skill& s = m_training->offers()[static_cast<size_t>(i)];
     const std::string base = "trainingMC.skill_" + std::to_string(i);
     part<TextField>(base + ".txt_skill")->setText(s.name);
-    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
-    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
     drawSlot(base + ".iconMC", s.id, "", false);
-    wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
-    wire(base + ".btn_buy_0", [this, i] { showConfirmationSkill(i); });
-    wire(base + ".btn_buy_1", [this, i] { showConfirmationSkill(i); });
+    // An offer owned can be bought no more.
     const bool owned = Character::hasSkill(s.id) > 0;
-    part(base + ".btn_buy_0")->setVisible(!owned && free);
-    part(base + ".btn_emblem")->setVisible(!owned && free);
-    part(base + ".btn_buy_1")->setVisible(!owned && !free);
+    m_training->drawRow(base, i, !owned);
     part(base + ".tick")->setVisible(owned);
-    auto ownedText = part<TextField>(base + ".iconMC.ownedTxt");
-    ownedText->setText(owned ? "Owned" : "");
-    ownedText->setVisible(owned);
+    part(base + ".iconMC.ownedTxt")->setVisible(owned);
   }
-}
-
-void EventBossMenu::showConfirmationSkill(int index) {
-  const Skill& s = m_training->offers()[static_cast<size_t>(index)];
-  const int64_t price = bossevent::TrainingChain::accountPrice(s);
-  confirm(bossevent::TrainingChain::question(s, price), [this, index, price] { m_training->buy(index, price); });
 }
 
 // --- previews ----------------------------------------------------------------------------------------------------
@@ -299,6 +284,21 @@ const PartsTable GAMES_PARTS =
         .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.btnClose" } })
         .rows("rewardListMC.IconMc_", WorldMasterGamesMenu::LIST_SLOTS, GAMES_CELL, Screen::Object);
 DW_REGISTER_PARTS_UNDER(WorldMasterGamesMenu::NAME, "panelMC", GAMES_PARTS);
+
+// The milestones of the data reply: a tier's claim and prize on its slot, its claim under the cover, and a flag the
+// state lacks counted as unclaimed.
+bossevent::MilestoneTrack::Row gamesTrack() {
+  return { .service = std::string(WorldMasterGamesMenu::SERVICE),
+           .tiers = WorldMasterGamesMenu::MILESTONES,
+           .fetch = "getMilestones",
+           .claim = "claimMilestone",
+           .close = "btnClose",
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "IconMc_%.btn_claim", "requiredBattleTxt%",
+                                                                  "IconMc_%.IconMc" },
+           .hub = "menuMC",
+           .claimCovered = true,
+           .absentUnclaimed = true };
+}
 
 constexpr Range LEVEL_OFFSET { "level offset", -1000, 1000 };
 constexpr std::string_view FLAT_KINDS[] = { "skill", "weapon", "back", "hair", "set", "pet" };
@@ -361,10 +361,15 @@ int64_t WorldMasterGamesMenu::refillCostOf(const Value& reply) {
 WorldMasterGamesMenu::WorldMasterGamesMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : EventBossScreen(shell, movie, NAME, GAMES_PARTS),
       m_energyPage(std::make_unique<bossevent::EnergyPage>(
-          *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
+          *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) },
+          [this](int64_t energy) {
             m_energy = energy;
             text("bossMC.tokenMC.tokenTxt", std::to_string(Character::account_tokens.get()));
             updateEnergy();
+          })),
+      m_track(std::make_unique<bossevent::MilestoneTrack>(
+          *this, gamesTrack(), [this](const std::string& slot, const std::string& id, const std::string& amount) {
+            bossevent::drawPrize(this->shell(), events(), part(slot), { id, amount, true }, {});
           })) {
   hidePanels();
   wire("menuMC.btnClose", [this] { destroy(); });
@@ -378,7 +383,7 @@ void WorldMasterGamesMenu::onGetEventData(const Reply& reply) {
   if (!data) return shell().showMessage(data.refusal());
   m_energy = data->energy;
   m_bosses = std::move(data->bosses);
-  m_milestones = std::move(data->milestones);
+  m_track->setTiers(data->milestones);
   m_energyPage->setPrice(refillCostOf(reply.raw()));
   m_rewardPreview = flattenPreview(reply["rewards_preview"]);
   initUI();
@@ -393,12 +398,12 @@ void WorldMasterGamesMenu::initUI() {
   hidePanels();
   part("menuMC")->setVisible(true);
   wire("menuMC.btn_battle", [this] { openBossBattle(); });
-  wire("menuMC.btn_milestone", [this] { openMilestone(); });
+  wire("menuMC.btn_milestone", [this] { m_track->open(); });
   wire("menuMC.btn_RewardList", [this] { openRewardList(); });
   for (const char* name : { "btn_minigame", "btn_SpecialDeals", "btn_Leaderboard" })
     if (auto button = part<DisplayObjectContainer>("menuMC")->getChildByPath(name)) button->setVisible(false);
   escapeKeys().addListener(part("bossMC"), [this] { closeBossBattle(); });
-  escapeKeys().addListener(part("milestoneMC"), [this] { closeMilestone(); });
+  escapeKeys().addListener(part("milestoneMC"), [this] { m_track->close(); });
   escapeKeys().addListener(part("rewardListMC"), [this] { closeRewardList(); });
 }
 
@@ -505,62 +510,7 @@ void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
   destroy();
 }
 
-// --- milestones and the reward list --------------------------------------------------------------------------------
-
-void WorldMasterGamesMenu::openMilestone() {
-  hidePanels();
-  part("menuMC")->setVisible(false);
-  part("milestoneMC")->setVisible(true);
-  wire("milestoneMC.btnClose", [this] { closeMilestone(); });
-  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
-    const bossevent::Milestone& ms = m_milestones[static_cast<size_t>(i)];
-    const std::string base = "milestoneMC.IconMc_" + std::to_string(i);
-    part<TextField>("milestoneMC.requiredBattleTxt" + std::to_string(i))
-        ->setText(std::to_string(ms.requirement) + " Battles");
-    part(base + ".btn_claim")->setVisible(false);
-    bossevent::drawPrize(shell(), events(), part(base + ".IconMc"),
-                         { ms.id, ms.quantity > 1 ? "x" + std::to_string(ms.quantity) : "", true }, {});
-  }
-  call(
-      std::string(SERVICE) + ".getMilestones", Value::array(), [this](const Reply& reply) { onMilestones(reply); },
-      bossevent::toldShort(shell()));
-}
-
-void WorldMasterGamesMenu::onMilestones(const Reply& reply) {
-  const auto battles = reply.read([](Figures& f) { return f.get("milestone", range::count); });
-  if (!battles) return shell().showMessage(battles.refusal());
-  text("milestoneMC.txt_draws", "Battles: " + std::to_string(*battles));
-  const Value& flags = reply["rewards"];
-  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
-    // A flag the reply lacks counts as unclaimed.
-    const bool claimed =
-        flags.is_array() && static_cast<size_t>(i) < flags.size() && platform::toBoolean(flags[static_cast<size_t>(i)]);
-    const bool claimable = !claimed && *battles >= m_milestones[static_cast<size_t>(i)].requirement;
-    const std::string button = "milestoneMC.IconMc_" + std::to_string(i) + ".btn_claim";
-    part(button)->setVisible(claimable);
-    if (claimable) wire(button, [this, i] { onClaimMilestone(i); });
-  }
-}
-
-void WorldMasterGamesMenu::onClaimMilestone(int index) {
-  call(
-      std::string(SERVICE) + ".claimMilestone", Value::array({ index }),
-      [this](const Reply& reply) {
-        const auto reward = bossevent::claimedRewards(shell(), reply);
-        if (!reward) return;
-        Character::addRewards(*reward);
-        bossevent::refreshHud(shell());
-        shell().giveReward(1, *reward, "default");
-        openMilestone();
-      },
-      bossevent::toldShort(shell(), { .single = true }));
-}
-
-void WorldMasterGamesMenu::closeMilestone() {
-  for (int i = 0; i < MILESTONES; ++i)
-    bossevent::emptyPrize(part("milestoneMC.IconMc_" + std::to_string(i) + ".IconMc"));
-  closePage("milestoneMC");
-}
+// --- the reward list --------------------------------------------------------------------------------
 
 void WorldMasterGamesMenu::openRewardList() {
   hidePanels();

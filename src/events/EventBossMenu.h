@@ -108,7 +108,6 @@ class EventBossMenu : public bossevent::BossEventMenu {
   void openRewardList();
   void closeRewardList();
   void openTraining();
-  void showConfirmationSkill(int index);
 
   const Member& m_member;
   std::unique_ptr<bossevent::BossPicker> m_picker;
@@ -122,8 +121,9 @@ class EventBossMenu : public bossevent::BossEventMenu {
 // boss's two level offsets, gold and XP as given, four rewards, the boss's picture), eight milestones, the refill's
 // price (50 unless the reply gives one above 0) and one reward list of eleven slots (the preview kinds joined in the
 // order skill, weapon, back, hair, set, pet). No training, previews, boss selection or recruit; the milestone claim
-// shows the loading cover. A start reply whose check does not hold starts nothing and says so ("Validation failed."
-// unless the reply has a text of its own).
+// shows the loading cover (the milestones on the boss-event milestone track, events/bossmenu/MilestoneTrack.h). A
+// start reply whose check does not hold starts nothing and says so ("Validation failed." unless the reply has a text
+// of its own).
 class WorldMasterGamesMenu : public EventBossScreen {
  public:
   static constexpr std::string_view NAME = "WorldMasterGamesMenu";
@@ -161,18 +161,14 @@ class WorldMasterGamesMenu : public EventBossScreen {
   void closeBossBattle();
   void startBattle(int card);
   void onStartBattle(const platform::Value& reply);
-  void openMilestone();
-  void onMilestones(const Reply& reply);
-  void onClaimMilestone(int index);
-  void closeMilestone();
   void openRewardList();
   void closeRewardList();
 
   std::vector<Boss> m_bosses;
-  std::vector<bossevent::Milestone> m_milestones;
   std::vector<std::string> m_rewardPreview;
   std::optional<int64_t> m_energy;
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
+  std::unique_ptr<bossevent::MilestoneTrack> m_track;
   int m_selected { -1 };
 };
 

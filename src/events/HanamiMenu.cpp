@@ -158,10 +158,8 @@ void HanamiMenu::drawBoss() {
 void HanamiMenu::openTraining() {
   openPanel("trainingMC");
   wire("trainingMC.btn_close", [this] { closePanel("trainingMC"); });
-  const bool free = Character::account_type == 0;
-  int highestOwned = -1;
-  for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < m_training->offers().size(); ++row)
-    if (Character::hasSkill(m_training->offers()[static_cast<size_t>(row)].id) > 0) highestOwned = row;
+  // Every row at or below the highest one owned has no buy or emblem button.
+  const int highestOwned = m_training->highestOwned(TRAINING_ROWS);
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
     const std::string name = "trainingMC.txt_skill_" + std::to_string(row);
@@ -172,31 +170,10 @@ void HanamiMenu::openTraining() {
     if (!shown) continue;
     const Skill& s = m_training->offers()[static_cast<size_t>(row)];
     part<TextField>(name)->setText(s.name);
-    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
-    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
     drawSlot(base + ".iconMC", s.id, "", false);
-    part<TextField>(base + ".iconMC.ownedTxt")->setText("");
     wire(base + ".btn_preview", [this, id = s.id] { preview(id); });
-    wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
-    wire(base + ".btn_buy_0", [this, row] { confirmBuySkill(row); });
-    wire(base + ".btn_buy_1", [this, row] { confirmBuySkill(row); });
-    // Every row at or below the highest one owned has no buy or emblem button.
-    const bool buyable = row > highestOwned;
-    part(base + ".btn_buy_0")->setVisible(buyable && free);
-    part(base + ".btn_emblem")->setVisible(buyable && free);
-    part(base + ".btn_buy_1")->setVisible(buyable && !free);
-    if (Character::hasSkill(s.id) > 0) {
-      auto owned = part<TextField>(base + ".iconMC.ownedTxt");
-      owned->setVisible(true);
-      owned->setText("Owned");
-    }
+    m_training->drawRow(base, row, row > highestOwned);
   }
-}
-
-void HanamiMenu::confirmBuySkill(int row) {
-  const Skill& s = m_training->offers()[static_cast<size_t>(row)];
-  const int64_t price = bossevent::TrainingChain::accountPrice(s);
-  confirm(bossevent::TrainingChain::question(s, price), [this, row, price] { m_training->buy(row, price); });
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------

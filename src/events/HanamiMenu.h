@@ -55,7 +55,6 @@ class HanamiMenu : public PackageEventMenu {
   void drawBoss();
   // Training
   void openTraining();
-  void confirmBuySkill(int row);
   void teardown() override;
 
   std::unique_ptr<bossevent::TrainingChain> m_training;

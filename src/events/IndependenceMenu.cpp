@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
@@ -59,6 +57,15 @@ PartsTable tiers(int count) {
       .rows("btn_claim_", count, NONE, Screen::Object)
       .rows("requiredBattleTxt", count, NONE, Screen::Text);
 }
+// The kill milestones: their parts numbered on the page.
+bossevent::MilestoneTrack::Row trackRow() {
+  return { .theme = std::string(IndependenceMenu::THEME),
+           .tiers = IndependenceMenu::MILESTONES,
+           .battles = [](int64_t n) { return "You've killed " + std::to_string(n) + " times !"; },
+           .close = "btnClose",
+           .unit = " Kills",
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_%", "requiredBattleTxt%", "iconMc%" } };
+}
 const PartsTable PARTS =
     PartsTable { { "btnClose" },
                  { "battleMC", Screen::Holder },
@@ -80,10 +87,8 @@ const PartsTable PARTS =
                { "detailMc0.bossHolder", Screen::Holder } },
              "bossDetailMC.panel")
         .rows("bossDetailMC.panel.rewardItem", IndependenceMenu::BOSS_REWARDS, REWARD, Screen::Object)
-        .add({ { "milestoneMC", Screen::Holder },
-               { "milestoneMC.btnClose" },
-               { "milestoneMC.txt_draws", Screen::Text } })
-        .add(tiers(IndependenceMenu::MILESTONES), "milestoneMC")
+        .add({ { "milestoneMC", Screen::Holder } })
+        .add(bossevent::MilestoneTrack::parts(trackRow()), "milestoneMC")
         .add({ { "globalMilestoneMC", Screen::Holder },
                { "globalMilestoneMC.btnClose" },
                { "globalMilestoneMC.txt_draws", Screen::Text },
@@ -98,7 +103,6 @@ constexpr size_t MOST_ENTRIES = 100;
 constexpr Range GLOBAL_KILLS { "global kill count", 0, range::EXACT };
 
 std::string detailPart(std::string_view part) { return "bossDetailMC.panel." + std::string(part); }
-std::string trackPart(std::string_view part) { return "milestoneMC." + std::string(part); }
 std::string globalPart(std::string_view part) { return "globalMilestoneMC." + std::string(part); }
 std::string bossButton(int i) { return "battleMC.boss_" + std::to_string(i); }
 void showFrame(const DisplayObjectPtr& clip, std::string_view label) {
@@ -128,12 +132,9 @@ constexpr HubButton HUB[] = {
 IndependenceMenu::IndependenceMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   setRewardList({ .rows = "panel", .close = "panel.btnClose" });
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
   // The experience shown is the gold formula's figure too; the record's xp is not read.
-  m_bosses = readBosses(data, Xp::Gold);
-  m_milestones = readMilestones(platform::at(data, "milestone_battle"), MILESTONES);
+  m_bosses = readBosses(data(), Xp::Gold);
+  setTrack(trackRow(), bossevent::milestoneRows(data()));
   open("btnClose");
 }
 
@@ -158,7 +159,7 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
           if (name == "battleBtn")
             openBattleMenu();
           else if (name == "milestoneBtn")
-            openMilestones();
+            milestoneTrack().open();
           else if (name == "spendingBtn")
             openOver("IndependenceSpending");
           else if (name == "gachaBtn")
@@ -203,7 +204,7 @@ void IndependenceMenu::openBattleMenu() {
   }
   showFrame(part("battleMC.milestoneBtn.icon"), 2);
   wireButton(
-      part("battleMC.milestoneBtn"), [this] { openMilestones(); }, "Milestone");
+      part("battleMC.milestoneBtn"), [this] { milestoneTrack().open(); }, "Milestone");
   showFrame(part("battleMC.globalMilestoneBtn.icon"), 1);
   wireButton(
       part("battleMC.globalMilestoneBtn"), [this] { openGlobal(); }, "Global Milestone");
@@ -216,29 +217,12 @@ void IndependenceMenu::openBattleMenu() {
 void IndependenceMenu::openBoss(int index) {
   if (static_cast<size_t>(index) >= m_bosses.size()) return shell().showMessage("The event's boss could not be read.");
   m_selected = index;
-  const Boss& b = m_bosses[static_cast<size_t>(index)];
   part("bossDetailMC")->setVisible(true);
-  part<TextField>(detailPart("nameTxt"))->setText(b.bossName);
-  part<TextField>(detailPart("decTxt"))->setText(b.bossDescription);
-  part<TextField>(detailPart("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
-  part<TextField>(detailPart("lvMc.lvHigh.txt"))->setText(std::to_string(b.bossLevel[1]));
-  part<TextField>(detailPart("goldMc.txt"))->setText(std::to_string(b.bossGold));
-  part<TextField>(detailPart("xpMc.txt"))->setText(std::to_string(b.bossXp));
-  for (int i = 0; i < BOSS_REWARDS; ++i) {
-    const std::string slot = "rewardItem" + std::to_string(i);
-    auto place = part<DisplayObjectContainer>(detailPart(slot + ".holder"));
-    GF::removeAllChild(place.get());
-    part(detailPart(slot))->setVisible(false);
-    part<TextField>(detailPart(slot + ".txt"))->setText("x1");
-    if (static_cast<size_t>(i) >= b.bossReward.size()) continue;
-    part(detailPart(slot))->setVisible(true);
-    Tolvenhart::loadItemIcon(place, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
-  }
-  auto holder = part<DisplayObjectContainer>(detailPart("detailMc0.bossHolder"));
-  GF::removeAllChild(holder.get());
-  if (!b.bossId.empty()) Tolvenhart::loadIconSWF("enemy", b.bossId.front(), holder, "StaticFullBody");
-  holder->setScaleX(BOSS_SCALE);
-  holder->setScaleY(BOSS_SCALE);
+  drawBossDetail("bossDetailMC.panel", m_bosses[static_cast<size_t>(index)], BOSS_REWARDS, "detailMc0.bossHolder",
+                 BOSS_SCALE);
+  // Every reward is shown as one.
+  for (int i = 0; i < BOSS_REWARDS; ++i)
+    part<TextField>(detailPart("rewardItem" + std::to_string(i) + ".txt"))->setText("x1");
   wire(detailPart("btnClose"), [this] { closeBoss(); });
   wire(detailPart("attackBtn"), [this] { startBossBattle(m_bosses[static_cast<size_t>(m_selected)], m_selected); });
 }
@@ -253,45 +237,6 @@ void IndependenceMenu::closeBoss() {
 void IndependenceMenu::refilled(int64_t energy) {
   if (m_state) m_state->energy = energy;
   drawHearts();
-}
-
-// --- the kill milestones ---------------------------------------------------------------------------------------
-
-void IndependenceMenu::openMilestones() {
-  part("milestoneMC")->setVisible(true);
-  wire(trackPart("btnClose"), [this] { closeMilestones(); });
-  askMilestones(Value::array(), m_milestones.size(),
-                [this](const bossevent::BattleMilestones& got) { onMilestones(got); });
-  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
-    const Milestone& ms = m_milestones[static_cast<size_t>(i)];
-    part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))
-        ->setText(std::to_string(ms.rewardReq) + " Kills");
-    bossevent::drawPrize(shell(), events(), part(trackPart("iconMc" + std::to_string(i))),
-                         { ms.rewardId, amountText(ms.rewardQty), true }, {});
-  }
-}
-
-void IndependenceMenu::onMilestones(const bossevent::BattleMilestones& got) {
-  part<TextField>(trackPart("txt_draws"))->setText("You've killed " + std::to_string(got.battles) + " times !");
-  for (int i = 0; i < MILESTONES; ++i) {
-    const size_t at = static_cast<size_t>(i);
-    // A tier the record lacks keeps its button hidden.
-    const bool claimable = at < m_milestones.size() && !got.claimed[at] && got.battles >= m_milestones[at].rewardReq;
-    auto button = part(trackPart("btn_claim_" + std::to_string(i)));
-    button->setVisible(claimable);
-    if (claimable)
-      wire(button, [this, i] { claimMilestone(Value::array({ i }), [this](const Value& r) { onClaimed(r); }); });
-  }
-}
-
-void IndependenceMenu::onClaimed(const Value& rewards) {
-  granted(rewards, THEME);
-  openMilestones();
-}
-
-void IndependenceMenu::closeMilestones() {
-  part("milestoneMC")->setVisible(false);
-  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("iconMc" + std::to_string(i))));
 }
 
 // --- the global milestones -------------------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 // event gacha, the event leaderboard and the material forge, which open over the hub. The event record is the game
 // data's "independence2025". The battle is fought with the event's ally npc_107 and the first recruit (the shell's
 // battle set-up under the event's flag). The village and the HUD are hidden while it is open; after a battle the
-// player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h).
+// player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h), its
+// kill milestones on the boss-event milestone track (events/bossmenu/MilestoneTrack.h).
 // Art: fixtures/art/SeasonalEvents.cpp.
 #include <memory>
 #include <optional>
@@ -59,10 +60,6 @@ class IndependenceMenu : public ClassicEventMenu {
   void closeBoss();
   void drawHearts();
   void refilled(int64_t energy) override;
-  void openMilestones();
-  void onMilestones(const bossevent::BattleMilestones& got);
-  void onClaimed(const platform::Value& rewards);
-  void closeMilestones();
   void openGlobal();
   void onGlobal(const Reply& reply);
   void claimGlobal(int index);

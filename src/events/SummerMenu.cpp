@@ -187,11 +187,9 @@ void SummerMenu::openTraining() {
   hidePages();
   part("trainingMC")->setVisible(true);
   wire("trainingMC.btn_close", [this] { closePage("trainingMC"); });
-  const bool free = Character::account_type == 0;
   const std::vector<Skill>& offers = m_training->offers();
-  int highestOwned = -1;
-  for (int row = 0; row < TRAINING_ROWS && static_cast<size_t>(row) < offers.size(); ++row)
-    if (Character::hasSkill(offers[static_cast<size_t>(row)].id) > 0) highestOwned = row;
+  // Every tier at or below the highest one owned has no buy button.
+  const int highestOwned = m_training->highestOwned(TRAINING_ROWS);
   for (int row = 0; row < TRAINING_ROWS; ++row) {
     const std::string base = "trainingMC.skill_" + std::to_string(row);
     auto rowArt = part<DisplayObjectContainer>(base + ".iconMC")->parent();
@@ -200,33 +198,10 @@ void SummerMenu::openTraining() {
     if (!shown) continue;
     const Skill& s = offers[static_cast<size_t>(row)];
     part<TextField>(base + ".txt_skill")->setText(s.name);
-    part<TextField>(base + ".price_0")->setText(std::to_string(s.price[0]));
-    part<TextField>(base + ".price_1")->setText(std::to_string(s.price[1]));
-    part(base + ".tick")->setVisible(false);
+    part(base + ".tick")->setVisible(Character::hasSkill(s.id) > 0);
     drawSlot(base + ".iconMC", s.id, "", false);
-    part<TextField>(base + ".iconMC.ownedTxt")->setText("");
-    wire(base + ".btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
-    wire(base + ".btn_buy_0", [this, row] { confirmBuy(row); });
-    wire(base + ".btn_buy_1", [this, row] { confirmBuy(row); });
-    // Every tier at or below the highest one owned has no buy button.
-    const bool buyable = row > highestOwned;
-    part(base + ".btn_buy_0")->setVisible(buyable && free);
-    part(base + ".btn_emblem")->setVisible(buyable && free);
-    part(base + ".btn_buy_1")->setVisible(buyable && !free);
-    if (Character::hasSkill(s.id) > 0) {
-      part(base + ".tick")->setVisible(true);
-      auto owned = part<TextField>(base + ".iconMC.ownedTxt");
-      owned->setVisible(true);
-      owned->setText("Owned");
-    }
+    m_training->drawRow(base, row, row > highestOwned);
   }
-}
-
-// The question is the menu's own (Escape closes it first, and it goes with the menu).
-void SummerMenu::confirmBuy(int row) {
-  const Skill& s = m_training->offers()[static_cast<size_t>(row)];
-  const int64_t price = bossevent::TrainingChain::accountPrice(s);
-  confirm(bossevent::TrainingChain::question(s, price), [this, row, price] { m_training->buy(row, price); });
 }
 
 void SummerMenu::openStory() {

@@ -63,7 +63,6 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
   void openRewardList();
   void closeRewardList();
   void openTraining();
-  void confirmBuy(int row);
   void openStory();
   // The lantern minigame
   void openMinigame();

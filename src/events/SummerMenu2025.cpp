@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
-#include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -21,7 +18,6 @@ namespace dw {
 
 using platform::Value;
 using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
@@ -36,6 +32,14 @@ using eventparts::SLOT;
 // their labels.
 constexpr Screen::Part LABELLED[] = { { "txt", Screen::Text } };
 constexpr Screen::Part REWARD[] = { { "holder", Screen::Holder } };
+// The battle milestones: their parts numbered on the page.
+bossevent::MilestoneTrack::Row trackRow() {
+  return { .theme = "winter",
+           .tiers = SummerMenu2025::MILESTONES,
+           .battles = ClassicEventMenu::battlesText,
+           .close = "btnClose",
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_%", "requiredBattleTxt%", "IconMc_%" } };
+}
 const PartsTable PARTS =
     PartsTable { { "menuMC.btnClose" }, { "menuMC.btnHelp" } }
         .add(PartsTable {}
@@ -65,18 +69,12 @@ const PartsTable PARTS =
                { "xpMc.txt", Screen::Text } },
              "battleMC.detailMc0")
         .rows("battleMC.detailMc0.rewardItem", SummerMenu2025::PAGE_REWARDS, REWARD, Screen::Object)
-        .add({ { "milestoneMC", Screen::Holder },
-               { "milestoneMC.btnClose" },
-               { "milestoneMC.txt_draws", Screen::Text } })
-        .rows("milestoneMC.IconMc_", SummerMenu2025::MILESTONES, SLOT)
-        .rows("milestoneMC.btn_claim_", SummerMenu2025::MILESTONES, NONE, Screen::Object)
-        .rows("milestoneMC.requiredBattleTxt", SummerMenu2025::MILESTONES, NONE, Screen::Text)
+        .add({ { "milestoneMC", Screen::Holder } })
+        .add(bossevent::MilestoneTrack::parts(trackRow()), "milestoneMC")
         .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));
 DW_REGISTER_PARTS_UNDER(SummerMenu2025::NAME, "panelMC", PARTS);
 
 std::string battlePart(std::string_view part) { return "battleMC." + std::string(part); }
-std::string detailPart(std::string_view part) { return "battleMC.detailMc0." + std::string(part); }
-std::string trackPart(std::string_view part) { return "milestoneMC." + std::string(part); }
 
 }  // namespace
 
@@ -89,11 +87,8 @@ std::string SummerMenu2025::keyOf(const Boss& boss) {
 SummerMenu2025::SummerMenu2025(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   setRewardList({ .rows = "panel", .close = "panel.btnClose" });
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
-  m_bosses = readBosses(data, Xp::Gold);
-  m_milestones = readMilestones(platform::at(data, "milestone_battle"));
+  m_bosses = readBosses(data(), Xp::Gold);
+  setTrack(trackRow(), bossevent::milestoneRows(data()));
   open("menuMC.btnClose");
 }
 
@@ -117,7 +112,7 @@ void SummerMenu2025::onBattleData(const Reply& reply) {
   wireButton(
       part("menuMC.rewardListBtn"), [this] { openRewardList(); }, "Reward List");
   wireButton(
-      part("menuMC.milestoneBtn"), [this] { openTrack(); }, "Milestone");
+      part("menuMC.milestoneBtn"), [this] { milestoneTrack().open(); }, "Milestone");
   wireButton(
       part("menuMC.gachaBtn"), [this] { openOver("SummerGacha2025"); }, "Gacha");
   wireButton(
@@ -161,20 +156,7 @@ void SummerMenu2025::drawPage() {
   // Each frame has its own picture and marks: they are looked up in the frame shown.
   if (auto mark = enemy->getChildByName("unlocked")) mark->setVisible(unlocked);
   if (auto mark = enemy->getChildByName("locked")) mark->setVisible(!unlocked);
-  part<TextField>(detailPart("nameTxt"))->setText(b.bossName);
-  part<TextField>(detailPart("decTxt"))->setText(b.bossDescription);
-  part<TextField>(detailPart("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
-  part<TextField>(detailPart("lvMc.lvHigh.txt"))->setText(std::to_string(b.bossLevel[1]));
-  part<TextField>(detailPart("goldMc.txt"))->setText(std::to_string(b.bossGold));
-  part<TextField>(detailPart("xpMc.txt"))->setText(std::to_string(b.bossXp));
-  for (int i = 0; i < PAGE_REWARDS; ++i) {
-    const std::string slot = "rewardItem" + std::to_string(i);
-    auto holder = part<DisplayObjectContainer>(detailPart(slot + ".holder"));
-    GF::removeAllChild(holder.get());
-    const bool shown = static_cast<size_t>(i) < b.bossReward.size();
-    part(detailPart(slot))->setVisible(shown);
-    if (shown) Tolvenhart::loadItemIcon(holder, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
-  }
+  drawBossDetail(battlePart("detailMc0"), b, PAGE_REWARDS);
 }
 
 // --- the energy refill -----------------------------------------------------------------------------------------
@@ -190,44 +172,6 @@ void SummerMenu2025::startBattle() {
   if (m_bosses.empty()) return shell().showMessage("The event's boss could not be read.");
   // This event numbers its bosses by the page, from 1.
   startBossBattle(m_bosses[static_cast<size_t>(m_page - 1)], m_page);
-}
-
-// --- the battle milestones -------------------------------------------------------------------------------------
-
-void SummerMenu2025::openTrack() {
-  part("milestoneMC")->setVisible(true);
-  wire(trackPart("btnClose"), [this] { closeTrack(); });
-  askMilestones(Value::array(), 0, [this](const bossevent::BattleMilestones& got) { onTrack(got); });
-  for (int i = 0; i < MILESTONES && static_cast<size_t>(i) < m_milestones.size(); ++i) {
-    const Milestone& ms = m_milestones[static_cast<size_t>(i)];
-    part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))
-        ->setText(std::to_string(ms.rewardReq) + " Battles");
-    bossevent::drawPrize(shell(), events(), part(trackPart("IconMc_" + std::to_string(i))),
-                         { ms.rewardId, amountText(ms.rewardQty), true }, {});
-  }
-}
-
-void SummerMenu2025::onTrack(const bossevent::BattleMilestones& got) {
-  part<TextField>(trackPart("txt_draws"))->setText("You've Battles " + std::to_string(got.battles) + " times !");
-  for (int i = 0; i < MILESTONES; ++i) {
-    const size_t at = static_cast<size_t>(i);
-    const bool claimable = at < m_milestones.size() && at < got.claimed.size() && !got.claimed[at] &&
-                           got.battles >= m_milestones[at].rewardReq;
-    auto button = part(trackPart("btn_claim_" + std::to_string(i)));
-    button->setVisible(claimable);
-    if (claimable)
-      wire(button, [this, i] { claimMilestone(Value::array({ i }), [this](const Value& r) { onClaimed(r); }); });
-  }
-}
-
-void SummerMenu2025::onClaimed(const Value& rewards) {
-  granted(rewards, "winter");
-  openTrack();
-}
-
-void SummerMenu2025::closeTrack() {
-  part("milestoneMC")->setVisible(false);
-  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("IconMc_" + std::to_string(i))));
 }
 
 }  // namespace dw

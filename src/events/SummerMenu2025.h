@@ -5,7 +5,8 @@
 // hearts and their 50-token refill, the signed start), eight battle milestones, the reward list by kind, and the
 // event's gacha and training over the menu. The event record is the game data's "summer2025". The village and the HUD
 // are hidden while it is open; after a battle the player lands in the village. Opened from the event menu. On the
-// classic menu core (events/ClassicEventMenu.h). Art: fixtures/art/SeasonalEvents.cpp.
+// classic menu core (events/ClassicEventMenu.h), its milestones on the boss-event milestone track
+// (events/bossmenu/MilestoneTrack.h). Art: fixtures/art/SeasonalEvents.cpp.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,10 +43,6 @@ class SummerMenu2025 : public ClassicEventMenu {
   void drawPage();
   void refilled(int64_t energy) override;
   void startBattle();
-  void openTrack();
-  void onTrack(const bossevent::BattleMilestones& got);
-  void onClaimed(const platform::Value& rewards);
-  void closeTrack();
 
   int64_t m_energy { 0 };
   platform::Value m_unlocked;  // the state reply's `bosses`

@@ -5,7 +5,6 @@
 #include "Managers/AmfManager.h"
 #include "Managers/REVAD.h"
 #include "Storage/Character.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/NumberUtil.h"
 #include "events/WorldCupMenu.h"
@@ -41,9 +40,7 @@ std::string WorldCupMenu::minigameDigestInput(std::string_view charId, int64_t s
 }
 
 void WorldCupMenu::readMinigameRewards() {
-  const auto record = GameData::get(MEMBER.record);
-  if (!record) return;
-  for (const std::string& id : bossevent::recordTexts(platform::at(*record, "minigame_rewards")))
+  for (const std::string& id : bossevent::recordTexts(platform::at(record(), "minigame_rewards")))
     m_minigameData.push_back(bossevent::gendered(id));
 }
 
@@ -77,10 +74,9 @@ void WorldCupMenu::openMinigameUI() {
     const bool shown = static_cast<size_t>(n) < m_minigameData.size();
     part(slot)->setVisible(shown);
     if (!shown) continue;
-    const std::string& id = m_minigameData[static_cast<size_t>(n)];
-    drawSlot(slot + ".icon", id, "", true);
     // Only a skill is previewed here.
-    part(slot + ".icon.btn_preview")->setVisible(id.find("skill_") != std::string::npos);
+    drawSkillSlot(slot + ".icon", m_minigameData[static_cast<size_t>(n)], "", true,
+                  [this](const std::string& id) { openPreview(id); });
   }
 }
 

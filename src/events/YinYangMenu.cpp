@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
-#include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -19,7 +16,6 @@ namespace dw {
 
 using platform::Value;
 using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 using platform::display::TextField;
 
 DW_REGISTER_FEATURE(YinYangMenu::NAME, YinYangMenu);
@@ -32,6 +28,16 @@ using eventparts::SLOT;
 // The milestone and reward list icons are prize slots without a preview button.
 constexpr Screen::Part BOSS_BUTTON[] = { { "txt", Screen::Text } };
 constexpr Screen::Part REWARD[] = { { "holder", Screen::Holder } };
+// The Yin and the Yang milestones share one page, its parts numbered on it; the fetch and the claim name the track
+// (0 Yin, 1 Yang).
+bossevent::MilestoneTrack::Row trackRow() {
+  return { .theme = "winter",
+           .tiers = YinYangMenu::MILESTONES,
+           .battles = ClassicEventMenu::battlesText,
+           .close = "btnClose",
+           .content = "panel",
+           .numbered = bossevent::MilestoneTrack::Row::Numbered { "btn_claim_%", "requiredBattleTxt%", "IconMc_%" } };
+}
 const PartsTable PARTS =
     PartsTable { { "btn_close" },
                  { "rewardListBtn" },
@@ -58,27 +64,28 @@ const PartsTable PARTS =
                { "bossHolder", Screen::Holder } },
              "bossDetailMc.panel.detailMc0")
         .rows("bossDetailMc.panel.detailMc0.rewardItem", YinYangMenu::BOSS_REWARDS, REWARD, Screen::Object)
-        .add({ { "milestoneMC", Screen::Holder } })
-        .add({ { "txt_title", Screen::Text }, { "btnClose" }, { "txt_draws", Screen::Text } }, "milestoneMC.panel")
-        .rows("milestoneMC.panel.IconMc_", YinYangMenu::MILESTONES, SLOT)
-        .rows("milestoneMC.panel.btn_claim_", YinYangMenu::MILESTONES, NONE, Screen::Object)
-        .rows("milestoneMC.panel.requiredBattleTxt", YinYangMenu::MILESTONES, NONE, Screen::Text)
+        .add({ { "milestoneMC", Screen::Holder },
+               { "milestoneMC.panel", Screen::Holder },
+               { "milestoneMC.panel.txt_title", Screen::Text } })
+        .add(bossevent::MilestoneTrack::parts(trackRow()), "milestoneMC.panel")
         .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));
 DW_REGISTER_PARTS_UNDER(YinYangMenu::NAME, "panelMC", PARTS);
 
-std::string detailPart(std::string_view part) { return "bossDetailMc.panel.detailMc0." + std::string(part); }
-std::string trackPart(std::string_view part) { return "milestoneMC.panel." + std::string(part); }
 }  // namespace
 
 YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
   setRewardList({ .rows = "panel", .close = "panel.btnClose" });
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
-  m_bosses = readBosses(data, Xp::Gold, BOSSES);
-  m_yin = readMilestones(platform::at(data, "milestone_battle_yin"));
-  m_yang = readMilestones(platform::at(data, "milestone_battle_yang"));
+  m_bosses = readBosses(data(), Xp::Gold, BOSSES);
+  m_yin = bossevent::milestoneRows(data(), "milestone_battle_yin");
+  m_yang = bossevent::milestoneRows(data(), "milestone_battle_yang");
+  // A claim closes its track.
+  bossevent::MilestoneTrack::Row row = trackRow();
+  row.claimed = [this] {
+    writeTokens();
+    milestoneTrack().close();
+  };
+  setTrack(std::move(row), {});
   // The pages open over the menu at a press only: a refused opening leaves the menu and its close uncovered.
   for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc" }) part(sub)->setVisible(false);
   open("btn_close");
@@ -123,25 +130,7 @@ void YinYangMenu::openBoss(int index) {
   m_boss = index;
   const Boss& b = m_bosses[static_cast<size_t>(index)];
   part("bossDetailMc")->setVisible(true);
-  part<TextField>(detailPart("nameTxt"))->setText(b.bossName);
-  part<TextField>(detailPart("decTxt"))->setText(b.bossDescription);
-  part<TextField>(detailPart("lvMc.lvLow.txt"))->setText(std::to_string(b.bossLevel[0]));
-  part<TextField>(detailPart("lvMc.lvHigh.txt"))->setText(std::to_string(b.bossLevel[1]));
-  part<TextField>(detailPart("goldMc.txt"))->setText(std::to_string(b.bossGold));
-  part<TextField>(detailPart("xpMc.txt"))->setText(std::to_string(b.bossXp));
-  auto holder = part<DisplayObjectContainer>(detailPart("bossHolder"));
-  holder->setScaleX(BOSS_SCALE);
-  holder->setScaleY(BOSS_SCALE);
-  GF::removeAllChild(holder.get());
-  if (!b.bossId.empty()) Tolvenhart::loadIconSWF("enemy", b.bossId.front(), holder, "StaticFullBody");
-  for (int i = 0; i < BOSS_REWARDS; ++i) {
-    const std::string slot = "rewardItem" + std::to_string(i);
-    auto place = part<DisplayObjectContainer>(detailPart(slot + ".holder"));
-    GF::removeAllChild(place.get());
-    const bool shown = static_cast<size_t>(i) < b.bossReward.size();
-    part(detailPart(slot))->setVisible(shown);
-    if (shown) Tolvenhart::loadItemIcon(place, bossevent::gendered(b.bossReward[static_cast<size_t>(i)]), "icon");
-  }
+  drawBossDetail("bossDetailMc.panel.detailMc0", b, BOSS_REWARDS, "bossHolder", BOSS_SCALE);
   wire("bossDetailMc.panel.btnClose", [this] { part("bossDetailMc")->setVisible(false); });
   wire("bossDetailMc.panel.attackBtn", [this] { startBossBattle(m_bosses[static_cast<size_t>(m_boss)], m_boss); });
 }
@@ -158,54 +147,10 @@ void YinYangMenu::refilled(int64_t energy) {
 
 void YinYangMenu::openTrack(int type) {
   m_type = type;
-  part("milestoneMC")->setVisible(true);
-  part<TextField>(trackPart("txt_title"))->setText(type == 0 ? "Yin Milestone" : "Yang Milestone");
-  wire(trackPart("btnClose"), [this] { closeTrack(); });
-  askMilestones(Value::array({ type }), 0, [this](const bossevent::BattleMilestones& got) { onTrack(got); });
-  const auto& list = track(type);
-  for (int i = 0; i < MILESTONES; ++i) {
-    auto slot = part(trackPart("IconMc_" + std::to_string(i)));
-    part(trackPart("btn_claim_" + std::to_string(i)))->setVisible(false);
-    bossevent::emptyPrize(slot);
-    const bool has = static_cast<size_t>(i) < list.size();
-    part<TextField>(trackPart("requiredBattleTxt" + std::to_string(i)))
-        ->setText(has ? std::to_string(list[static_cast<size_t>(i)].rewardReq) + " Battles" : "");
-    if (!has) {
-      part<TextField>(trackPart("IconMc_" + std::to_string(i) + ".amountTxt"))->setText("");
-      part<TextField>(trackPart("IconMc_" + std::to_string(i) + ".ownedTxt"))->setVisible(false);
-      continue;
-    }
-    const Milestone& ms = list[static_cast<size_t>(i)];
-    bossevent::drawPrize(shell(), events(), slot, { ms.rewardId, amountText(ms.rewardQty), true }, {});
-  }
-}
-
-void YinYangMenu::onTrack(const bossevent::BattleMilestones& got) {
-  part<TextField>(trackPart("txt_draws"))->setText("You've Battles " + std::to_string(got.battles) + " times !");
-  const auto& list = track(m_type);
-  for (int i = 0; i < MILESTONES; ++i) {
-    const size_t at = static_cast<size_t>(i);
-    const bool claimable =
-        at < list.size() && at < got.claimed.size() && !got.claimed[at] && got.battles >= list[at].rewardReq;
-    auto button = part(trackPart("btn_claim_" + std::to_string(i)));
-    button->setVisible(claimable);
-    if (claimable) wire(button, [this, i] { claim(i); });
-  }
-}
-
-void YinYangMenu::claim(int index) {
-  claimMilestone(Value::array({ m_type, index }), [this](const Value& rewards) { onClaimed(rewards); });
-}
-
-void YinYangMenu::onClaimed(const Value& rewards) {
-  granted(rewards, "winter");
-  writeTokens();
-  closeTrack();
-}
-
-void YinYangMenu::closeTrack() {
-  part("milestoneMC")->setVisible(false);
-  for (int i = 0; i < MILESTONES; ++i) bossevent::emptyPrize(part(trackPart("IconMc_" + std::to_string(i))));
+  part<TextField>("milestoneMC.panel.txt_title")->setText(type == 0 ? "Yin Milestone" : "Yang Milestone");
+  milestoneTrack().setTiers(track(type));
+  milestoneTrack().setArgs(Value::array({ type }));
+  milestoneTrack().open();
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------

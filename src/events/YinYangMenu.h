@@ -5,7 +5,8 @@
 // apart by the milestone type, 0 and 1), the reward list by kind, and the ways to the event's training, the material
 // forge and the top-up page. The event record is the game data's "yinyang2025". The server keeps energy and
 // milestones; the screen shows what it says. The village and the HUD are hidden while it is open; after a battle the
-// player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h).
+// player lands in the village. Opened from the event menu. On the classic menu core (events/ClassicEventMenu.h), its
+// two tracks on one boss-event milestone track (events/bossmenu/MilestoneTrack.h).
 // Art: fixtures/art/SeasonalEvents.cpp.
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "events/BossEvent.h"
 #include "events/ClassicEventMenu.h"
 #include "platform/value/Value.h"
 
@@ -32,7 +34,7 @@ class YinYangMenu : public ClassicEventMenu {
   YinYangMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~YinYangMenu() override;
 
-  const std::vector<Milestone>& track(int type) const { return type == 0 ? m_yin : m_yang; }
+  const std::vector<bossevent::Milestone>& track(int type) const { return type == 0 ? m_yin : m_yang; }
   std::optional<int64_t> energy() const { return m_energy; }
   int selectedBoss() const { return m_boss; }
   int milestoneType() const { return m_type; }
@@ -44,13 +46,9 @@ class YinYangMenu : public ClassicEventMenu {
   void openBoss(int index);
   void refilled(int64_t energy) override;
   void openTrack(int type);
-  void onTrack(const bossevent::BattleMilestones& got);
-  void claim(int index);
-  void onClaimed(const platform::Value& rewards);
-  void closeTrack();
   void closing() override;
 
-  std::vector<Milestone> m_yin, m_yang;
+  std::vector<bossevent::Milestone> m_yin, m_yang;
   std::optional<int64_t> m_energy;
   int m_boss { 0 };
   int m_type { 0 };

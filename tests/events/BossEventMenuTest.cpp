@@ -4,9 +4,11 @@
 // - the opening: under the cover with the village hidden, the hub shown only on a state it can read, a refusal or an
 //   unreadable figure told, the close (and Escape, where the menu has it) always leading back, and a record the menu
 //   cannot show said so with no page opened;
-// - the milestone track: the tiers drawn and no claim before the state comes (fetched under the cover), a state with
-//   too few flags told, then a claim only where the battles reach an unclaimed tier, locks on the others where the art
-//   has them, a claim sent once without the cover, a refusal told, the reward given and the track fetched again;
+// - the milestone track (of the host's members and of the menus on the classic core that use it): the tiers drawn and
+//   no claim before the state comes (fetched under the cover, naming the track where the page serves two), a state
+//   with too few flags told, then a claim only where the battles reach an unclaimed tier, locks on the others where
+//   the art has them, a claim sent once without the cover, a refusal told, the reward given and the track fetched
+//   again (or closed, where the menu has it so);
 // - the boss picker: the start of the boss picked, a refusal that changes nothing, and the launch that closes the menu;
 // - the questions a menu asks are its own: they go with it.
 // Each menu's test file keeps what is its own.
@@ -23,7 +25,10 @@
 #include "events/ChristmasMenu.h"
 #include "events/EventBossMenu.h"
 #include "events/FeastOfGratitudeMenu.h"
+#include "events/IndependenceMenu.h"
 #include "events/SummerMenu.h"
+#include "events/SummerMenu2025.h"
+#include "events/YinYangMenu.h"
 #include "shell/Confirmation.h"
 
 namespace dw::test {
@@ -89,18 +94,6 @@ class BossEventMenuTest : public BossMenuFixture<Screen> {
     menu = m.open(*this);
     ASSERT_TRUE(menu);
     ASSERT_TRUE(answerPending(m.service + ".getBattleData", reply)) << m.name;
-  }
-  std::vector<int> claimable() {
-    std::vector<int> out;
-    for (int i = 0; i < 8; ++i)
-      if (visible("milestoneMC.reward_" + std::to_string(i) + ".btn_claim")) out.push_back(i);
-    return out;
-  }
-  std::vector<int> locked(const Member& m) {
-    std::vector<int> out;
-    for (int i = 0; i < 8 && !m.lock.empty(); ++i)
-      if (visible("milestoneMC.reward_" + std::to_string(i) + "." + m.lock)) out.push_back(i);
-    return out;
   }
 };
 
@@ -218,54 +211,239 @@ TEST_F(BossEventMenuTest, ARecordTheMenuCannotShowSaysSoAndOpensNoPage) {
   }
 }
 
+// A member's milestone track: its opening (the call and the reply that opens the hub), the way to the track, its
+// page and close, a tier's claim, requirement and prize ("%" the tier), its calls and what they name before the tier,
+// and its own ways: whether a claim fetches the track again (or closes it), waits under the cover, and whether a flag
+// the state lacks counts as unclaimed.
+struct Track {
+  const char* name;
+  std::function<std::shared_ptr<Screen>(BossEventMenuTest&)> open;
+  std::string record, service, opening;
+  Value opened;
+  std::vector<std::string> toTrack;
+  std::string hub, page, close, claim, requirement, prize, lock;
+  std::string draws, battles, unit;  // where the track writes the battles fought, its text for 4, what follows a need
+  std::string fetch, claimCall;
+  Value args;
+  bool refetches, claimCovered, absentUnclaimed;
+};
+
+std::string tierAt(const std::string& pattern, int tier) {
+  std::string out = pattern;
+  if (const size_t at = out.find('%'); at != std::string::npos) out.replace(at, 1, std::to_string(tier));
+  return out;
+}
+
+std::vector<Track> tracks() {
+  using T = BossEventMenuTest;
+  std::vector<Track> rows;
+  for (const T::Member& m : hostMembers())
+    rows.push_back({ m.name,
+                     m.open,
+                     m.record,
+                     m.service,
+                     "getBattleData",
+                     HOST_OPENED,
+                     { "menuMC.btn_milestone" },
+                     "menuMC",
+                     "milestoneMC",
+                     "milestoneMC.btn_close",
+                     "milestoneMC.reward_%.btn_claim",
+                     "milestoneMC.reward_%.txt_requiredBattle",
+                     "milestoneMC.reward_%.iconMc",
+                     m.lock.empty() ? "" : "milestoneMC.reward_%." + m.lock,
+                     "milestoneMC.txt_draws",
+                     m.battles,
+                     "Battles",
+                     "getBonusRewards",
+                     "claimBonusRewards",
+                     Value::array(),
+                     true,
+                     false,
+                     false });
+  rows.push_back({ "Independence",
+                   T::opening<IndependenceMenu>(),
+                   "independence2025",
+                   "IndependenceEvent2025",
+                   "getBattleData",
+                   HOST_OPENED,
+                   { "milestoneBtn" },
+                   "",
+                   "milestoneMC",
+                   "milestoneMC.btnClose",
+                   "milestoneMC.btn_claim_%",
+                   "milestoneMC.requiredBattleTxt%",
+                   "milestoneMC.iconMc%",
+                   "",
+                   "milestoneMC.txt_draws",
+                   "You've killed 4 times !",
+                   "Kills",
+                   "getBonusRewards",
+                   "claimBonusRewards",
+                   Value::array(),
+                   true,
+                   false,
+                   false });
+  rows.push_back({ "Summer 2025",
+                   T::opening<SummerMenu2025>(),
+                   "summer2025",
+                   "SummerEvent2025",
+                   "getBattleData",
+                   HOST_OPENED,
+                   { "menuMC.milestoneBtn" },
+                   "menuMC",
+                   "milestoneMC",
+                   "milestoneMC.btnClose",
+                   "milestoneMC.btn_claim_%",
+                   "milestoneMC.requiredBattleTxt%",
+                   "milestoneMC.IconMc_%",
+                   "",
+                   "milestoneMC.txt_draws",
+                   "You've Battles 4 times !",
+                   "Battles",
+                   "getBonusRewards",
+                   "claimBonusRewards",
+                   Value::array(),
+                   true,
+                   false,
+                   false });
+  const std::string yinYang = "milestoneMC.panel.";
+  for (int type : { 0, 1 })
+    rows.push_back({ type == 0 ? "Yin" : "Yang",
+                     T::opening<YinYangMenu>(),
+                     "yinyang2025",
+                     "YinYangEvent",
+                     "getBattleData",
+                     HOST_OPENED,
+                     { type == 0 ? "milestoneYinBtn" : "milestoneYangBtn" },
+                     "",
+                     "milestoneMC",
+                     yinYang + "btnClose",
+                     yinYang + "btn_claim_%",
+                     yinYang + "requiredBattleTxt%",
+                     yinYang + "IconMc_%",
+                     "",
+                     yinYang + "txt_draws",
+                     "You've Battles 4 times !",
+                     "Battles",
+                     "getBonusRewards",
+                     "claimBonusRewards",
+                     Value::array({ type }),
+                     false,
+                     false,
+                     false });
+  // The World Master Games bring their tiers with the opening reply.
+  Value games = HOST_OPENED;
+  games["milestones"] = hostRecord()["milestone_battle"];
+  const std::string slot = "milestoneMC.IconMc_%";
+  rows.push_back({ "World Master Games",
+                   T::opening<WorldMasterGamesMenu>(),
+                   "worldmastergames2025",
+                   "WorldMasterGames2025",
+                   "getData",
+                   games,
+                   { "menuMC.btn_milestone" },
+                   "menuMC",
+                   "milestoneMC",
+                   "milestoneMC.btnClose",
+                   slot + ".btn_claim",
+                   "milestoneMC.requiredBattleTxt%",
+                   slot + ".IconMc",
+                   "",
+                   "milestoneMC.txt_draws",
+                   "Battles: 4",
+                   "Battles",
+                   "getMilestones",
+                   "claimMilestone",
+                   Value::array(),
+                   true,
+                   true,
+                   true });
+  return rows;
+}
+
+// The arguments of a call: the session's, then the extra ones.
+Value argsOf(const Value& extra, std::initializer_list<int> more = {}) {
+  Value out = Value::array({ 70401, "session-1" });
+  for (const Value& v : extra) out.push_back(v);
+  for (int v : more) out.push_back(v);
+  return out;
+}
+
 TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTheBattlesReachAnUnclaimedTier) {
-  for (const Member& m : hostMembers()) {
-    SCOPED_TRACE(m.name);
-    reach(m, hostRecord(), HOST_OPENED);
-    const size_t fetched = callsOf(m.service + ".getBonusRewards");
-    press("menuMC.btn_milestone");
-    ASSERT_EQ(callsOf(m.service + ".getBonusRewards"), fetched + 1);
+  Value record = hostRecord();
+  record["milestone_battle_yin"] = record["milestone_battle"];
+  record["milestone_battle_yang"] = record["milestone_battle"];
+  for (const Track& t : tracks()) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    GameData::constructData(Value::array({ { { "id", t.record }, { "data", record } } }));
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(answerPending(t.service + "." + t.opening, t.opened));
+    const std::string fetch = t.service + "." + t.fetch, claim = t.service + "." + t.claimCall;
+    auto claimable = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < 8; ++i)
+        if (visible(tierAt(t.claim, i))) out.push_back(i);
+      return out;
+    };
+    auto locked = [&] {
+      std::vector<int> out;
+      for (int i = 0; i < 8 && !t.lock.empty(); ++i)
+        if (visible(tierAt(t.lock, i))) out.push_back(i);
+      return out;
+    };
+    const size_t fetched = callsOf(fetch), claimed = callsOf(claim);
+    for (const std::string& path : t.toTrack) press(path);
+    ASSERT_EQ(callsOf(fetch), fetched + 1);
+    EXPECT_EQ(lastArgs(fetch), argsOf(t.args));
     EXPECT_TRUE(overlayUp()) << "the state is fetched under the cover";
     EXPECT_TRUE(claimable().empty()) << "no claim before the state";
-    if (!m.lock.empty()) { EXPECT_EQ(locked(m).size(), 8u) << "every tier locked before the state"; }
-    EXPECT_EQ(text("milestoneMC.reward_3.txt_requiredBattle"), "8 Battles");
-    EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x3");
-    EXPECT_EQ(text("milestoneMC.reward_1.iconMc.amountTxt"), "");
-    // Fewer flags than tiers is no state: told, and no claim is offered.
+    if (!t.lock.empty()) { EXPECT_EQ(locked().size(), 8u) << "every tier locked before the state"; }
+    EXPECT_EQ(text(tierAt(t.requirement, 3)), "8 " + t.unit);
+    EXPECT_EQ(text(tierAt(t.prize, 0) + ".amountTxt"), "x3");
+    EXPECT_EQ(text(tierAt(t.prize, 1) + ".amountTxt"), "");
+    // Fewer flags than tiers is no state, told and offering no claim; or, where the menu has it so, the tiers without
+    // a flag are unclaimed.
     const size_t toldBefore = toasts().size();
-    ASSERT_TRUE(answerPending(m.service + ".getBonusRewards",
-                              { { "status", 1 }, { "milestone", 4 }, { "rewards", Value::array({ true }) } }));
+    ASSERT_TRUE(answerPending(fetch, { { "status", 1 }, { "milestone", 4 }, { "rewards", Value::array({ true }) } }));
     EXPECT_FALSE(overlayUp());
-    EXPECT_GT(toasts().size(), toldBefore);
-    EXPECT_TRUE(claimable().empty());
-    press("milestoneMC.btn_close");
-    EXPECT_TRUE(visible("menuMC"));
-    press("menuMC.btn_milestone");
+    EXPECT_EQ(toasts().size() > toldBefore, !t.absentUnclaimed);
+    EXPECT_EQ(claimable(), t.absentUnclaimed ? std::vector<int> { 1 } : std::vector<int> {});
+    press(t.close);
+    EXPECT_FALSE(visible(t.page));
+    if (!t.hub.empty()) { EXPECT_TRUE(visible(t.hub)); }
+    for (const std::string& path : t.toTrack) press(path);
     Value flags = Value::array({ true, false, false, false, false, false, false, false });
-    ASSERT_TRUE(
-        answerPending(m.service + ".getBonusRewards", { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
-    EXPECT_EQ(text("milestoneMC.txt_draws"), m.battles);
+    ASSERT_TRUE(answerPending(fetch, { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+    EXPECT_EQ(text(t.draws), t.battles);
     EXPECT_EQ(claimable(), (std::vector<int> { 1 })) << "2 is claimed, 4 is reached exactly, 6 is not";
-    if (!m.lock.empty()) { EXPECT_EQ(locked(m), (std::vector<int> { 2, 3, 4, 5, 6, 7 })); }
-    press("milestoneMC.reward_1.btn_claim");
-    press("milestoneMC.reward_1.btn_claim");
-    EXPECT_EQ(callsOf(m.service + ".claimBonusRewards"), 1u) << "a double click claims once";
-    EXPECT_EQ(lastArgs(m.service + ".claimBonusRewards"), Value::array({ 70401, "session-1", 1 }));
-    EXPECT_FALSE(overlayUp()) << "a claim runs without the cover";
-    ASSERT_TRUE(answerPending(m.service + ".claimBonusRewards", { { "status", 2 }, { "result", "Not yet." } }));
+    if (!t.lock.empty()) { EXPECT_EQ(locked(), (std::vector<int> { 2, 3, 4, 5, 6, 7 })); }
+    // A double click claims once: the second meets the cover, or the claim already on its way.
+    press(tierAt(t.claim, 1));
+    clickOnStage(at(tierAt(t.claim, 1)));
+    EXPECT_EQ(callsOf(claim), claimed + 1) << "a double click claims once";
+    EXPECT_EQ(lastArgs(claim), argsOf(t.args, { 1 }));
+    EXPECT_EQ(overlayUp(), t.claimCovered) << "a claim runs without the cover unless the menu has it";
+    ASSERT_TRUE(answerPending(claim, { { "status", 2 }, { "result", "Not yet." } }));
     EXPECT_EQ(toasts().back(), "Not yet.");
     const int before = Character::getMaterialAmount("material_2");
-    press("milestoneMC.reward_1.btn_claim");
-    ASSERT_TRUE(answerPending(m.service + ".claimBonusRewards",
-                              { { "status", 1 }, { "reward", Value::array({ "material_2" }) } }));
+    press(tierAt(t.claim, 1));
+    ASSERT_TRUE(answerPending(claim, { { "status", 1 }, { "reward", Value::array({ "material_2" }) } }));
     EXPECT_EQ(Character::getMaterialAmount("material_2"), before + 1);
     EXPECT_TRUE(rewardPopup());
-    EXPECT_EQ(callsOf(m.service + ".getBonusRewards"), fetched + 3) << "the track is fetched again";
-    flags[1] = true;
-    ASSERT_TRUE(
-        answerPending(m.service + ".getBonusRewards", { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
-    EXPECT_TRUE(claimable().empty()) << "the tier claimed shows no claim";
-    if (!m.lock.empty()) { EXPECT_EQ(locked(m), (std::vector<int> { 2, 3, 4, 5, 6, 7 })) << "nor a lock"; }
+    if (!t.refetches) {
+      EXPECT_FALSE(visible(t.page)) << "the claim closes the track";
+      EXPECT_EQ(callsOf(fetch), fetched + 2) << "and does not fetch it again";
+    } else {
+      EXPECT_EQ(callsOf(fetch), fetched + 3) << "the track is fetched again";
+      flags[1] = true;
+      ASSERT_TRUE(answerPending(fetch, { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
+      EXPECT_TRUE(claimable().empty()) << "the tier claimed shows no claim";
+      if (!t.lock.empty()) { EXPECT_EQ(locked(), (std::vector<int> { 2, 3, 4, 5, 6, 7 })) << "nor a lock"; }
+    }
+    closeReward();
     menu->destroy();
     menu = nullptr;
   }

@@ -427,11 +427,8 @@ const std::vector<Trainer>& chainTrainers() {
 }
 
 // Every training page whose question is asked over its own menu: the chain's and those that ask in their own words.
-// (Summer's and the Shadow Circus's questions are asked by their menus' own host, which moves on its own.)
 std::vector<Trainer> allTrainers() {
-  std::vector<Trainer> rows;
-  for (const Trainer& t : chainTrainers())
-    if (t.name != std::string("Summer") && t.name != std::string("Shadow Circus")) rows.push_back(t);
+  std::vector<Trainer> rows = chainTrainers();
   const Trainer own[] = {
     { "Fortune Festival",
       BossMenuPagesTest::plain<FortuneFestival>(nullptr, "FortuneFestival"),

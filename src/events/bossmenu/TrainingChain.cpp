@@ -41,6 +41,37 @@ void TrainingChain::ask(int offer, int64_t price, std::string_view text) {
   confirm(asked, [this, offer, price] { buy(offer, price); });
 }
 
+void TrainingChain::ask(int offer) {
+  if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
+  ask(offer, accountPrice(m_offers[static_cast<size_t>(offer)]));
+}
+
+int TrainingChain::highestOwned(int rows) const {
+  int highest = -1;
+  for (int row = 0; row < rows && static_cast<size_t>(row) < m_offers.size(); ++row)
+    if (Character::hasSkill(m_offers[static_cast<size_t>(row)].id) > 0) highest = row;
+  return highest;
+}
+
+void TrainingChain::drawRow(const std::string& base, int offer, bool buyable) {
+  Screen* menu = host();
+  if (!menu || offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
+  const TrainingOffer& s = m_offers[static_cast<size_t>(offer)];
+  const auto row = menu->part(base);
+  Screen::text(row, "price_0", std::to_string(s.price[0]));
+  Screen::text(row, "price_1", std::to_string(s.price[1]));
+  wire(menu->part(base + ".btn_emblem"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wire(menu->part(base + ".btn_buy_0"), [this, offer] { ask(offer); });
+  wire(menu->part(base + ".btn_buy_1"), [this, offer] { ask(offer); });
+  const bool free = Character::account_type == 0;
+  Screen::show(row, "btn_buy_0", buyable && free);
+  Screen::show(row, "btn_emblem", buyable && free);
+  Screen::show(row, "btn_buy_1", buyable && !free);
+  const bool owned = Character::hasSkill(s.id) > 0;
+  Screen::text(row, "iconMC.ownedTxt", owned ? "Owned" : "");
+  if (owned) Screen::show(row, "iconMC.ownedTxt", true);
+}
+
 void TrainingChain::buy(int offer, int64_t price) {
   if (offer < 0 || static_cast<size_t>(offer) >= m_offers.size()) return;
   call(

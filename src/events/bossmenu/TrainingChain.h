@@ -56,6 +56,15 @@ class TrainingChain : public Screen::View {
   // Asks the menu's question (question(offer, price) when none is given) over the menu and buys on its Yes; nothing
   // for an offer the list lacks.
   void ask(int offer, int64_t price, std::string_view text = {});
+  // The same at the price the player's account pays.
+  void ask(int offer);
+  // The highest of the first `rows` offers the player owns; -1 for none.
+  int highestOwned(int rows) const;
+  // A row of the menu's training page below `base` for the offer: its prices (price_0 a free account's, price_1 any
+  // other's), the buy button of the player's account (btn_buy_0 beside the emblem button btn_emblem, which opens the
+  // top-up page, or btn_buy_1), shown only where `buyable` and asking the offer's question, and "Owned" on its prize
+  // slot iconMC for a skill the player has (the slot itself is the menu's to draw first).
+  void drawRow(const std::string& base, int offer, bool buyable);
   // The purchase of the offer at the price the player confirmed; nothing for an offer the list lacks.
   void buy(int offer, int64_t price);
 
