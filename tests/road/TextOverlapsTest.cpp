@@ -10,6 +10,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "support/PictureChecks.h"
 #include "support/TextOverlaps.h"
 
 namespace dw::test {
@@ -210,6 +211,32 @@ TEST(TextOverlaps, ACutTextIsAllowedOnlyByACutLineNamingItsPictureAndPart) {
   EXPECT_TRUE(isAllowed(cut[0], { allowed[1] }));
   EXPECT_FALSE(isAllowed(cut[0], { allowed[2] })) << "another part";
   EXPECT_FALSE(isAllowed(cut[0], { { "other-*.png", "title", "", true } })) << "another picture";
+}
+
+TEST(TextOverlaps, AShownTextThatReadsAMissingValueIsReported) {
+  auto owned = Stage::create(nullptr);
+  Stage& stage = *owned;
+  // Words that only hold the letters, and a refusal that quotes the figure it could not read, are not missing values.
+  auto plate = text(stage, "plate", "Lv.80 Freedom Warden", 100, 100);
+  text(stage, "effect", "Nullify: annulled", 100, 200);
+  text(stage, "count", "Nanami 0/NaNa", 100, 300);
+  text(stage, "refusal", "its XP (xp) \"NaN\" is not a figure", 100, 400);
+  PictureTexts texts;
+  texts.take(stage, "fine.png");
+  EXPECT_TRUE(texts.missing.empty());
+
+  const std::string missing[] = { "Lv.null null", "undefined", "HP NaN/100", "Gold: null" };
+  for (const std::string& shown : missing) {
+    plate->setText(shown);
+    PictureTexts found;
+    found.take(stage, "missing.png");
+    ASSERT_EQ(found.missing.size(), 1u) << shown;
+    EXPECT_EQ(found.missing[0], "missing.png: plate \"" + shown + "\"");
+  }
+  plate->setVisible(false);
+  PictureTexts hidden;
+  hidden.take(stage, "hidden.png");
+  EXPECT_TRUE(hidden.missing.empty()) << "a hidden text is not shown";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // What a road's pictures show wrong, gathered as each picture is saved while the stage still shows it: the texts
-// that cover one another or are cut (TextOverlaps.h), less those tests/road/allowed-text-overlaps.txt lists. The road
+// that cover one another or are cut (TextOverlaps.h), less those tests/road/allowed-text-overlaps.txt lists, and the
+// texts that show a missing value as the words "null", "undefined" or "NaN". The road
 // tests that play the application object in their own process (RoadScript.h) and the checked client program that
 // the tests of several clients run (tests/CheckedClient.cpp) gather them alike.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Application.h"
@@ -17,9 +19,25 @@ namespace dw::test {
 struct PictureTexts {
   std::vector<TextOverlap> overlaps;
   std::vector<CutText> cuts;
+  // "picture: path \"text\"" of each shown text that reads a missing value.
+  std::vector<std::string> missing;
   void take(const platform::display::Stage& stage, const std::string& picture) {
     for (TextOverlap& o : textOverlaps(stage, picture)) overlaps.push_back(std::move(o));
     for (CutText& c : cutTexts(stage, picture)) cuts.push_back(std::move(c));
+    for (const ShownText& t : shownTexts(stage))
+      if (showsMissingValue(t.text)) missing.push_back(picture + ": " + t.path + " \"" + t.text + "\"");
+  }
+  static bool showsMissingValue(const std::string& text) {
+    // A whole word: the letters on either side of it are not letters. A word in quotes is cited, as a refusal
+    // quotes the figure it could not read.
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (const std::string_view word : { "null", "undefined", "NaN" })
+      for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        const bool quoted = at > 0 && end < text.size() && text[at - 1] == '"' && text[end] == '"';
+        if (!quoted && (at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) return true;
+      }
+    return false;
   }
   // Gathers from every picture the application saves (for a road played without playRoad).
   void watch(app::Application& app) {
@@ -29,7 +47,7 @@ struct PictureTexts {
 };
 
 // Each overlap and each cut text of the pictures that tests/road/allowed-text-overlaps.txt does not list, with the
-// picture's name and the texts.
+// picture's name and the texts, and each text that shows a missing value.
 inline std::vector<std::string> unreadableTexts(const PictureTexts& texts) {
   const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-text-overlaps.txt");
   std::vector<std::string> out;
@@ -37,6 +55,7 @@ inline std::vector<std::string> unreadableTexts(const PictureTexts& texts) {
     if (!isAllowed(o, allowed)) out.push_back("texts overlap on " + o.describe());
   for (const CutText& c : texts.cuts)
     if (!isAllowed(c, allowed)) out.push_back("text cut on " + c.describe());
+  for (const std::string& m : texts.missing) out.push_back("a missing value shown on " + m);
   return out;
 }
 
