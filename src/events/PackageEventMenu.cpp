@@ -31,7 +31,7 @@ PartsTable PackageEventMenu::pages() {
           { { "milestoneMC", Screen::Holder }, { "milestoneMC.btn_close" }, { "milestoneMC.txt_draws", Screen::Text } })
       .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(), Screen::Object)
       .add(bossevent::RewardList::parts("", "btn_close", true, eventparts::PRIZE))
-      .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } })
+      .add(bossevent::StoryPage::parts())
       .add(bossevent::PackageOffer::parts(PACKAGE_LOOK))
       .add(bossevent::Previews::parts());
 }
@@ -59,6 +59,7 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
                  .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); },
                  .ask = [this](const std::string& question,
                                std::function<void()> yes) { confirm(question, std::move(yes)); } });
+  m_storyPage = std::make_unique<bossevent::StoryPage>(*this);
   readRecord();
   m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row { .skillScale = skillScale });
   // The plain material market, on its own service.
@@ -83,7 +84,7 @@ const Value& PackageEventMenu::readRecord() {
   const Value& data = record ? *record : empty;
   m_bosses = bossevent::bossRows(data);
   m_milestones = bossevent::milestoneRows(data);
-  m_story = recordText(data, "story");
+  m_storyPage->setStory(recordText(data, "story"));
   m_packageOffer->setPackage(bossevent::PackageOffer::read(data));
   return data;
 }
@@ -212,13 +213,8 @@ void PackageEventMenu::closeMilestones() {
 void PackageEventMenu::openRewardList() { m_rewardList->open(); }
 void PackageEventMenu::closeRewardList() { m_rewardList->close(); }
 
-void PackageEventMenu::openStory() {
-  part("storyMC")->setVisible(true);
-  part<TextField>("storyMC.txt_story")->setText(m_story);
-  wire("storyMC.btn_close", [this] { closeStory(); });
-}
-
-void PackageEventMenu::closeStory() { part("storyMC")->setVisible(false); }
+void PackageEventMenu::openStory() { m_storyPage->open(); }
+void PackageEventMenu::closeStory() { m_storyPage->close(); }
 
 // --- the package -----------------------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the Hanami and Easter menus share: an external event screen (parts under panelMC) on its service and its
 // game-data record, with ten battle hearts and their 50-token refill on `battleMC`, the signed start of its event
-// row, the milestone track `milestoneMC` (reward_0 .. reward_7), the reward list `rewardListMC`, the story `storyMC`,
+// row, the milestone track `milestoneMC` (reward_0 .. reward_7), the reward list `rewardListMC`, the story `storyMC` (StoryPage),
 // the event's outfit package `packageMC` (events/bossmenu/PackageOffer: its contents, two figures wearing it of
 // gender digits 0 and 1, the account's price, the purchase after which the server's token balance stands), and the item and skill previews
 // inside the screen (`previewItemMC`, `previewMC`). Each menu keeps its own parts table, its opening, its boss panel
@@ -20,6 +20,7 @@
 #include "events/bossmenu/PackageOffer.h"
 #include "events/bossmenu/Previews.h"
 #include "events/bossmenu/RewardList.h"
+#include "events/bossmenu/StoryPage.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
@@ -104,7 +105,6 @@ class PackageEventMenu : public Screen {
   const Names m_names;
   std::vector<Boss> m_bosses;
   std::vector<Milestone> m_milestones;
-  std::string m_story;
   std::optional<int64_t> m_energy;
 
  private:
@@ -115,6 +115,7 @@ class PackageEventMenu : public Screen {
   std::unique_ptr<bossevent::RewardList> m_rewardList;
   std::unique_ptr<bossevent::Previews> m_previews;
   std::unique_ptr<bossevent::PackageOffer> m_packageOffer;
+  std::unique_ptr<bossevent::StoryPage> m_storyPage;
 };
 
 }  // namespace dw

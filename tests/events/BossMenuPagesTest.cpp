@@ -821,5 +821,45 @@ TEST_F(BossMenuPagesTest, EachPackageIsFetchedOnceSoldOnceAtTheAccountsPriceAndA
   }
 }
 
+// The story page (bossevent::StoryPage) over the menus that tell one: the record's story over the hub, closed by its
+// button and, where the menu gives one, by Escape, which leaves the menu; opened again, it tells the same story.
+TEST_F(BossMenuPagesTest, EachStoryTellsTheRecordsStoryOverTheHubAndClosesAlone) {
+  using T = BossMenuPagesTest;
+  struct Teller {
+    const char* name;
+    std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+    bool escape;
+  };
+  auto told = [](int bosses) {
+    Value record = bossesRecord(bosses);
+    record["story"] = "Lanterns drift down the river.";
+    return record;
+  };
+  const Teller tellers[] = {
+    { "Hanami", T::opening<HanamiMenu>("hanami2026", told(4), HANAMI + "getBattleData", energyReply(2)), false },
+    { "Easter", T::opening<EasterMenu>("easter2026", told(6), "EasterEvent2026.getData", energyReply(2)), true },
+    { "Summer", T::opening<SummerMenu>("summer2026", told(4), SUMMER + "getBattleData", energyReply(2)), true },
+  };
+  for (const Teller& t : tellers) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(visible("storyMC"));
+    press("menuMC.btn_story");
+    EXPECT_TRUE(visible("storyMC"));
+    EXPECT_EQ(text("storyMC.txt_story"), "Lanterns drift down the river.");
+    EXPECT_TRUE(visible("menuMC")) << "the hub stays beneath";
+    press("storyMC.btn_close");
+    EXPECT_FALSE(visible("storyMC"));
+    EXPECT_TRUE(visible("menuMC"));
+    press("menuMC.btn_story");
+    EXPECT_EQ(text("storyMC.txt_story"), "Lanterns drift down the river.");
+    escape();
+    EXPECT_EQ(visible("storyMC"), !t.escape);
+    EXPECT_FALSE(menu->destroyed()) << "Escape closes the story alone";
+  }
+}
+
 }  // namespace
 }  // namespace dw::test
