@@ -8,7 +8,6 @@
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -18,21 +17,15 @@ using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::TextField;
 
-DW_REGISTER_FEATURE(FeastOfGratitudeMenu::NAME, FeastOfGratitudeMenu);
-
 namespace {
 
 using eventparts::NONE;
 using eventparts::PRIZE;
 
+// Unnamed cards, each opening its detail by its own button, the gold, experience and drops in the detail's rewardMC.
 bossevent::BossPicker::Row pickerRow() {
-  return { .service = std::string(FeastOfGratitudeMenu::SERVICE),
-           .look = bossevent::BossPicker::Look::Cards,
-           .bosses = FeastOfGratitudeMenu::BOSSES,
-           .drops = FeastOfGratitudeMenu::BOSS_ICONS,
-           .page = "bossDetailMc",
-           .cardButton = "btn_openDetail",
-           .figures = "rewardMC" };
+  return bossevent::BossEventMenu::cardPicker<FeastOfGratitudeMenu>(
+      { .cardButton = "btn_openDetail", .figures = "rewardMC" });
 }
 
 constexpr bossevent::PackageOffer::Look PACKAGE_LOOK { .prices = bossevent::PackageOffer::Look::Prices::Columns,
@@ -40,14 +33,7 @@ constexpr bossevent::PackageOffer::Look PACKAGE_LOOK { .prices = bossevent::Pack
                                                        .tokenText = true };
 
 const PartsTable PARTS =
-    PartsTable { { "menuMC", Screen::Holder } }
-        .add({ { "btn_close" },
-               { "btn_rewardList" },
-               { "btn_milestone" },
-               { "btn_battle" },
-               { "btn_package" },
-               { "btn_materialmarket" } },
-             "menuMC")
+    eventparts::hub({ { "btn_package" }, { "btn_materialmarket" } })
         .add({ { "bossDetailMc", Screen::Holder }, { "bossDetailMc.btn_milestone" } })
         .add(bossevent::BossPicker::parts(pickerRow()), "bossDetailMc")
         .add({ { "energyMC", Screen::Holder }, { "energyMC.heartBtn" }, { "tokenTxt", Screen::Text } },
@@ -59,7 +45,7 @@ const PartsTable PARTS =
         .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
         .add(eventparts::SKILL_PREVIEW)
         .add({ { "previewMC.txt_name", Screen::Text } });
-DW_REGISTER_PARTS_UNDER(FeastOfGratitudeMenu::NAME, "panelMC", PARTS);
+DW_REGISTER_BOSS_EVENT_MENU(FeastOfGratitudeMenu, PARTS);
 
 constexpr std::string_view FEAST_OVERLAYS[] = { "milestoneMC",  "rewardListMC",         "packageMC",
                                                 "bossDetailMc", "bossDetailMc.content", "previewMC" };
@@ -73,40 +59,24 @@ constexpr std::string_view FEAST_TOKENS[] = { "bossDetailMc.content.tokenTxt" };
 
 namespace {
 
-const bossevent::BossEventMenu::Row ROW = {
-  .name = FeastOfGratitudeMenu::NAME,
-  .service = FeastOfGratitudeMenu::SERVICE,
-  .record = FeastOfGratitudeMenu::RECORD,
-  .pages = FEAST_OVERLAYS,
-  .hearts = "bossDetailMc.content.energyMC",
-  .heartCount = FeastOfGratitudeMenu::HEARTS,
-  .tokens = FEAST_TOKENS,
-  .escape = bossevent::BossEventMenu::Row::Escape::None,
-  .endsOffStage = true,
-};
+const auto ROW =
+    bossevent::BossEventMenu::memberRow<FeastOfGratitudeMenu>({ .pages = FEAST_OVERLAYS,
+                                                                .hearts = "bossDetailMc.content.energyMC",
+                                                                .heartCount = FeastOfGratitudeMenu::HEARTS,
+                                                                .tokens = FEAST_TOKENS,
+                                                                .escape = bossevent::BossEventMenu::Row::Escape::None,
+                                                                .endsOffStage = true,
+                                                                .skillPreview = "previewMC" });
 
 }  // namespace
 
 FeastOfGratitudeMenu::FeastOfGratitudeMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : BossEventMenu(shell, movie, ROW, PARTS) {
-  m_picker = std::make_unique<bossevent::BossPicker>(
-      *this, pickerRow(), [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); },
-      [this] {
-        writeTokens();
-        drawHearts();
-      });
-  m_track = std::make_unique<bossevent::MilestoneTrack>(
-      *this,
-      bossevent::MilestoneTrack::Row {
-          .service = std::string(SERVICE),
-          .theme = std::string(THEME),
-          .lock = "lock",
-          .battles = [](int64_t n) { return "You've Battles " + std::to_string(n) + " times !"; } },
-      [this](const std::string& slot, const std::string& id, const std::string& amount) {
-        drawSlot(slot, id, amount, true);
-      });
-  m_picker->setBosses(bossevent::bossRows(record()));
-  m_track->setTiers(bossevent::milestoneRows(record()));
+  m_picker = cardsOnRecord(pickerRow());
+  m_track = trackOnRecord(
+      { .service = std::string(SERVICE), .theme = std::string(THEME), .lock = "lock", .battles = [](int64_t n) {
+         return "You've Battles " + std::to_string(n) + " times !";
+       } });
   // Any reply of the fetch opens the package, which it names bought or not; the purchase reply holds no balance.
   m_package = std::make_unique<bossevent::PackageOffer>(
       *this, bossevent::PackageOffer::Row {
@@ -119,33 +89,18 @@ FeastOfGratitudeMenu::FeastOfGratitudeMenu(main& shell, const std::shared_ptr<Di
                  .closed = [this] { closePage(bossevent::PackageOffer::PAGE); },
                  .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); } });
   m_package->setPackage(bossevent::PackageOffer::read(record()));
-  hidePages();
-  part("previewMC.skillMc")->setScaleX(1.5);
-  part("previewMC.skillMc")->setScaleY(1.5);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewMC"),
-                                                      "btn_close", "btn_replay", true);
   open();
 }
 
 FeastOfGratitudeMenu::~FeastOfGratitudeMenu() = default;
 
-void FeastOfGratitudeMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
-                                    bool ownership) {
-  drawSkillSlot(path, id, amount, ownership, [this](const std::string& shown) { preview(shown); });
-}
-
 // --- the state and the hub -------------------------------------------------------------------------------------
 
-bool FeastOfGratitudeMenu::readable(const Reply&) const {
-  return m_picker->bosses().size() >= BOSSES && m_track->tiers().size() >= MILESTONES;
-}
+bool FeastOfGratitudeMenu::readable(const Reply&) const { return holds(*m_picker, BOSSES, *m_track, MILESTONES); }
 
 void FeastOfGratitudeMenu::opened(const Reply&) {
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
-  wire("menuMC.btn_milestone", [this] { m_track->open(); });
-  wire("menuMC.btn_battle", [this] { m_picker->open(); });
+  wireCardHub(*m_picker, *m_track, [this] { openRewardList(); });
   wire("menuMC.btn_package", [this] { m_package->open(); });
-  wire("menuMC.btn_materialmarket", [this] { shell().loadPanel("Panels.MaterialMarket"); });
   // The track is reached from the boss list too.
   wire("bossDetailMc.btn_milestone", [this] { m_track->open(); });
   wire("bossDetailMc.content.energyMC.heartBtn", [this] { energyPage().ask(); });
@@ -162,7 +117,7 @@ void FeastOfGratitudeMenu::openRewardList() {
   wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
   const Value& lists = platform::at(record(), "rewards_preview");
   bossevent::drawPreviewList(shell(), events(), part("rewardListMC"), lists,
-                             [this](const std::string& id) { preview(id); });
+                             [this](const std::string& id) { previewSkill(id); });
   // Only skills are previewed here.
   for (int r = 0; r < bossevent::LIST_ROWS; ++r) {
     const auto ids = bossevent::recordTexts(platform::at(lists, FEAST_PREVIEW_KINDS[static_cast<size_t>(r)]));
@@ -174,8 +129,8 @@ void FeastOfGratitudeMenu::openRewardList() {
   }
 }
 
-void FeastOfGratitudeMenu::preview(const std::string& id) {
-  if (!feastSkill(id) || !m_skillPreview) return;
+void FeastOfGratitudeMenu::previewSkill(const std::string& id) {
+  if (!feastSkill(id) || !skillPreview()) return;
   std::string name;
   if (auto row = SkillLibrary::getSkillInfo(id)) name = row->skill_name.present() ? row->skill_name.toString() : "";
   part<TextField>("previewMC.txt_name")->setText(name);
@@ -193,15 +148,7 @@ void FeastOfGratitudeMenu::preview(const std::string& id) {
                                         Character::character_color_hair,
                                         Character::character_color_skin };
   }
-  m_skillPreview->play(id, m_outfit);
-}
-
-// --- closing ---------------------------------------------------------------------------------------------------
-
-void FeastOfGratitudeMenu::closing() {
-  // A skill movie still on its way then finds nothing to show, and its loading overlay goes with it.
-  if (m_skillPreview) m_skillPreview->close();
-  m_skillPreview.reset();
+  skillPreview()->play(id, m_outfit);
 }
 
 }  // namespace dw

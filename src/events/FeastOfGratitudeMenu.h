@@ -30,8 +30,6 @@
 
 namespace dw {
 
-class SkillPreviewPane;
-
 class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
  public:
   static constexpr std::string_view NAME = "FeastOfGratitudeMenu";
@@ -50,7 +48,6 @@ class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
   const std::vector<Boss>& bosses() const { return m_picker->bosses(); }
   const std::vector<Milestone>& milestones() const { return m_track->tiers(); }
   bool bought() const { return m_package->bought(); }
-  const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
   // The outfit the last skill preview's figure was given: the package's from the package, else none (the
   // character's own).
   const std::optional<PreviewManager::Outfit>& previewOutfit() const { return m_outfit; }
@@ -60,14 +57,11 @@ class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
   void opened(const Reply& reply) override;
   // Reward list and previews
   void openRewardList();
-  void preview(const std::string& id);
-  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
-  void closing() override;
+  void previewSkill(const std::string& id) override;
 
   std::unique_ptr<bossevent::PackageOffer> m_package;
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::optional<PreviewManager::Outfit> m_outfit;
 };
 
