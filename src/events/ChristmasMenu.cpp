@@ -6,7 +6,6 @@
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "events/PetFrenzy.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -15,36 +14,20 @@ using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 
-DW_REGISTER_FEATURE(ChristmasMenu::NAME, ChristmasMenu);
-
 namespace {
 
 using eventparts::NONE;
 using eventparts::PRIZE;
 
 bossevent::BossPicker::Row pickerRow() {
-  return { .service = std::string(ChristmasMenu::SERVICE),
-           .look = bossevent::BossPicker::Look::Cards,
-           .bosses = ChristmasMenu::BOSSES,
-           .drops = ChristmasMenu::BOSS_ICONS,
-           .page = "bossDetailMc",
-           .named = true,
-           .plainFlag = &Character::is_christmas_event };
+  return bossevent::BossEventMenu::cardPicker<ChristmasMenu>(
+      { .named = true, .plainFlag = &Character::is_christmas_event });
 }
 
 // Every icon is a prize slot.
 const PartsTable PARTS =
-    PartsTable { { "menuMC", Screen::Holder } }
-        .add({ { "btn_close" },
-               { "btn_rewardList" },
-               { "btn_milestone" },
-               { "btn_battle" },
-               { "btn_newYear" },
-               { "btn_minigame" },
-               { "btn_leaderboard" },
-               { "btn_gacha" },
-               { "btn_materialmarket" } },
-             "menuMC")
+    eventparts::hub(
+        { { "btn_newYear" }, { "btn_minigame" }, { "btn_leaderboard" }, { "btn_gacha" }, { "btn_materialmarket" } })
         .add({ { "bossDetailMc", Screen::Holder } })
         .add(bossevent::BossPicker::parts(pickerRow()), "bossDetailMc")
         .add(bossevent::EnergyPage::parts(ChristmasMenu::BATTLE_HEARTS), "bossDetailMc.content")
@@ -58,7 +41,7 @@ const PartsTable PARTS =
         .rows("minigameCoverMC.iconMc_", 2, PRIZE)
         .add(eventparts::rewardList(bossevent::LIST_ROWS, bossevent::LIST_SLOTS))
         .add(eventparts::SKILL_PREVIEW);
-DW_REGISTER_PARTS_UNDER(ChristmasMenu::NAME, "panelMC", PARTS);
+DW_REGISTER_BOSS_EVENT_MENU(ChristmasMenu, PARTS);
 
 constexpr std::string_view OVERLAYS[] = { "milestoneMC", "rewardListMC", "bossDetailMc",   "bossDetailMc.content",
                                           "previewMC",   "newYearMC",    "minigameCoverMC" };
@@ -76,71 +59,41 @@ bool isSkill(std::string_view id) { return id.find("skill_") != std::string_view
 
 namespace {
 
-const bossevent::BossEventMenu::Row ROW = {
-  .name = ChristmasMenu::NAME,
-  .service = ChristmasMenu::SERVICE,
-  .record = ChristmasMenu::RECORD,
-  .pages = OVERLAYS,
-  .hearts = "bossDetailMc.content",
-  .heartCount = ChristmasMenu::BATTLE_HEARTS,
-  .tokens = TOKENS,
-  .escape = bossevent::BossEventMenu::Row::Escape::None,
-};
+// The energy of the battles; the minigame's is its cover's.
+const auto ROW =
+    bossevent::BossEventMenu::memberRow<ChristmasMenu>({ .pages = OVERLAYS,
+                                                         .hearts = "bossDetailMc.content",
+                                                         .heartCount = ChristmasMenu::BATTLE_HEARTS,
+                                                         .tokens = TOKENS,
+                                                         .escape = bossevent::BossEventMenu::Row::Escape::None,
+                                                         .skillPreview = "previewMC" });
 
 }  // namespace
 
 ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : BossEventMenu(shell, movie, ROW, PARTS) {
-  m_picker = std::make_unique<bossevent::BossPicker>(
-      *this, pickerRow(), [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); },
-      [this] {
-        writeTokens();
-        drawHearts();
-      });
-  m_track = std::make_unique<bossevent::MilestoneTrack>(
-      *this,
-      bossevent::MilestoneTrack::Row {
-          .service = std::string(SERVICE), .theme = std::string(THEME_MILESTONE), .lock = "lock" },
-      [this](const std::string& slot, const std::string& id, const std::string& amount) {
-        drawSlot(slot, id, amount, true);
-      });
+  m_picker = cardsOnRecord(pickerRow());
+  m_track = trackOnRecord({ .service = std::string(SERVICE), .theme = std::string(THEME_MILESTONE), .lock = "lock" });
   addMinigameEnergy(*this, [this] { refilled(); });
-  m_picker->setBosses(bossevent::bossRows(record()));
-  m_track->setTiers(bossevent::milestoneRows(record()));
   for (const std::string& id : recordTexts(platform::at(record(), "new_year")))
     m_newYear.push_back(bossevent::gendered(id));
   for (const std::string& id : recordTexts(platform::at(record(), "minigame")))
     m_minigameIds.push_back(bossevent::gendered(id));
-  hidePages();
-  auto pane = part<DisplayObjectContainer>("previewMC");
-  part("previewMC.skillMc")->setScaleX(1.5);
-  part("previewMC.skillMc")->setScaleY(1.5);
-  m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), pane, "btn_close", "btn_replay", true);
   open();
 }
 
 ChristmasMenu::~ChristmasMenu() = default;
 
-void ChristmasMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
-                             bool ownership) {
-  drawSkillSlot(path, id, amount, ownership, [this](const std::string& shown) { preview(shown); });
-}
-
 // --- the state and the hub -------------------------------------------------------------------------------------
 
-bool ChristmasMenu::readable(const Reply&) const {
-  return m_picker->bosses().size() >= BOSSES && m_track->tiers().size() >= MILESTONES;
-}
+bool ChristmasMenu::readable(const Reply&) const { return holds(*m_picker, BOSSES, *m_track, MILESTONES); }
 
 void ChristmasMenu::opened(const Reply&) {
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
-  wire("menuMC.btn_milestone", [this] { m_track->open(); });
-  wire("menuMC.btn_battle", [this] { m_picker->open(); });
+  wireCardHub(*m_picker, *m_track, [this] { openRewardList(); });
   wire("menuMC.btn_newYear", [this] { openNewYear(); });
   wire("menuMC.btn_minigame", [this] { openMinigame(); });
   wire("menuMC.btn_leaderboard", [this] { openOver("Leaderboard"); });
   wire("menuMC.btn_gacha", [this] { openOver("ChristmasGacha"); });
-  wire("menuMC.btn_materialmarket", [this] { shell().loadPanel("Panels.MaterialMarket"); });
   wire("bossDetailMc.content.heartBtn", [this] { energyPage().ask(); });
 }
 
@@ -266,17 +219,14 @@ void ChristmasMenu::closeRewardList() {
       bossevent::emptyPrize(part("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k)));
 }
 
-void ChristmasMenu::preview(const std::string& id) {
-  if (!isSkill(id) || !m_skillPreview) return;
+void ChristmasMenu::previewSkill(const std::string& id) {
+  if (!isSkill(id) || !skillPreview()) return;
   part("previewMC")->setVisible(true);
-  m_skillPreview->play(id);
+  skillPreview()->play(id);
 }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void ChristmasMenu::closing() {
-  m_skillPreview.reset();
-  minigameResponse = Value::object();
-}
+void ChristmasMenu::closing() { minigameResponse = Value::object(); }
 
 }  // namespace dw

@@ -26,8 +26,6 @@
 
 namespace dw {
 
-class SkillPreviewPane;
-
 class ChristmasMenu : public bossevent::BossEventMenu, public MinigameHost {
  public:
   static constexpr std::string_view NAME = "ChristmasMenu";
@@ -69,14 +67,12 @@ class ChristmasMenu : public bossevent::BossEventMenu, public MinigameHost {
   // Reward list and previews
   void openRewardList();
   void closeRewardList();
-  void preview(const std::string& id);
-  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
+  void previewSkill(const std::string& id) override;
   void closing() override;
 
   std::vector<std::string> m_newYear, m_minigameIds;
   bool m_minigameFetched { false };
   bool m_coverOpen { false };
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
 };

@@ -58,14 +58,7 @@ constexpr Screen::Part TRAINING_ROW[] = {
   { "txt_bought_1" },
 };
 const PartsTable PARTS =
-    PartsTable { { "menuMC", Screen::Holder } }
-        .add({ { "btn_close" },
-               { "btn_rewardList" },
-               { "btn_milestone" },
-               { "btn_battle" },
-               { "btn_training" },
-               { "btn_leaderboard" } },
-             "menuMC")
+    eventparts::hub({ { "btn_training" }, { "btn_leaderboard" } })
         .add({ { "bossDetailMc", Screen::Holder } })
         .add({ { "btn_close" },
                { "btn_start" },

@@ -26,10 +26,9 @@
 #include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/MilestoneTrack.h"
+#include "events/bossmenu/PackageOffer.h"
 
 namespace dw {
-
-class SkillPreviewPane;
 
 class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
  public:
@@ -41,45 +40,28 @@ class FeastOfGratitudeMenu : public bossevent::BossEventMenu {
   using Boss = bossevent::BossRow;
   using Milestone = bossevent::Milestone;
 
-  struct Package {
-    std::string name;
-    std::array<int64_t, 2> price { 0, 0 };  // a free account's, a premium account's
-    std::vector<std::string> rewards;  // "%s" replaced; the first four: hair, set, back item, weapon
-  };
+  using Package = bossevent::PackageOffer::Package;
   FeastOfGratitudeMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~FeastOfGratitudeMenu() override;
 
-  const Package& package() const { return m_package; }
+  const Package& package() const { return m_package->package(); }
   const std::vector<Boss>& bosses() const { return m_picker->bosses(); }
   const std::vector<Milestone>& milestones() const { return m_track->tiers(); }
-  bool bought() const { return m_bought; }
-  const SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
+  bool bought() const { return m_package->bought(); }
   // The outfit the last skill preview's figure was given: the package's from the package, else none (the
   // character's own).
   const std::optional<PreviewManager::Outfit>& previewOutfit() const { return m_outfit; }
-  // The confirmation text of a purchase of the package at the price.
-  static std::string purchaseText(const Package& package, int64_t price);
 
  private:
   bool readable(const Reply& reply) const override;
   void opened(const Reply& reply) override;
-  // The package
-  void fetchPackage();
-  void openPackage(bool bought);
-  void confirmPurchase();
-  void buy(int64_t price);
   // Reward list and previews
   void openRewardList();
-  void preview(const std::string& id);
-  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
-  void closing() override;
+  void previewSkill(const std::string& id) override;
 
-  Package m_package;
-  bool m_bought { false };
-  bool m_buying { false };
+  std::unique_ptr<bossevent::PackageOffer> m_package;
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
-  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::optional<PreviewManager::Outfit> m_outfit;
 };
 

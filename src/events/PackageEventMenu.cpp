@@ -1,6 +1,5 @@
 #include "events/PackageEventMenu.h"
 
-#include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
@@ -17,12 +16,7 @@ using platform::display::TextField;
 
 namespace {
 
-// An id with every "%s" replaced by the digit.
-std::string withDigit(std::string id, int digit) {
-  const std::string d = std::to_string(digit);
-  for (size_t at = id.find("%s"); at != std::string::npos; at = id.find("%s", at + d.size())) id.replace(at, 2, d);
-  return id;
-}
+constexpr bossevent::PackageOffer::Look PACKAGE_LOOK { .icons = PackageEventMenu::PACKAGE_ICONS, .figures = true };
 
 }  // namespace
 
@@ -37,17 +31,8 @@ PartsTable PackageEventMenu::pages() {
           { { "milestoneMC", Screen::Holder }, { "milestoneMC.btn_close" }, { "milestoneMC.txt_draws", Screen::Text } })
       .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(), Screen::Object)
       .add(bossevent::RewardList::parts("", "btn_close", true, eventparts::PRIZE))
-      .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } })
-      .add({ { "packageMC", Screen::Holder }, { "packageMC.btn_close" } })
-      .rows("packageMC.iconMC_", PACKAGE_ICONS, PRIZE)
-      .rows("packageMC.char_mc", 2, NONE, Screen::Holder)
-      .add({ { "btn_buy_0" },
-             { "btn_buy_1" },
-             { "btn_emblem" },
-             { "tick" },
-             { "price_0", Screen::Text },
-             { "price_1", Screen::Text } },
-           "packageMC.priceMC")
+      .add(bossevent::StoryPage::parts())
+      .add(bossevent::PackageOffer::parts(PACKAGE_LOOK))
       .add(bossevent::Previews::parts());
 }
 
@@ -57,6 +42,24 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
     : Screen(shell, name,
              Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
       m_names(names) {
+  m_packageOffer = std::make_unique<bossevent::PackageOffer>(
+      *this, bossevent::PackageOffer::Row {
+                 .service = std::string(names.service),
+                 .fetch = std::string(names.package),
+                 .buy = std::string(names.buy),
+                 .theme = std::string(names.theme),
+                 .look = PACKAGE_LOOK,
+                 // The menu stays visible beneath the package.
+                 .show =
+                     [this] {
+                       hidePanels();
+                       part("menuMC")->setVisible(true);
+                     },
+                 .closed = [this] { part("menuMC")->setVisible(true); },
+                 .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); },
+                 .ask = [this](const std::string& question,
+                               std::function<void()> yes) { confirm(question, std::move(yes)); } });
+  m_storyPage = std::make_unique<bossevent::StoryPage>(*this);
   readRecord();
   m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row { .skillScale = skillScale });
   // The plain material market, on its own service.
@@ -74,27 +77,15 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
 
 PackageEventMenu::~PackageEventMenu() = default;
 
-std::array<std::string, 4> PackageEventMenu::figureOutfit(const Package& package, int digit) {
-  const auto& r = package.rewards;
-  if (r.size() < 4) return {};
-  return { withDigit(r[3], digit), withDigit(r[2], digit), withDigit(r[1], digit), withDigit(r[0], digit) };
-}
-
 const Value& PackageEventMenu::readRecord() {
   using bossevent::recordText;
-  using bossevent::recordTexts;
-  using bossevent::recordWhole;
   static const Value empty = Value::object();
   const auto record = GameData::get(m_names.record);
   const Value& data = record ? *record : empty;
   m_bosses = bossevent::bossRows(data);
   m_milestones = bossevent::milestoneRows(data);
-  m_story = recordText(data, "story");
-  const Value& paket = platform::at(data, "paket");
-  m_package.name = recordText(paket, "name");
-  if (const Value& price = platform::at(paket, "price"); price.is_array() && price.size() >= 2)
-    m_package.price = { recordWhole(price[0]), recordWhole(price[1]) };
-  m_package.rewards = recordTexts(platform::at(paket, "rewards"));
+  m_storyPage->setStory(recordText(data, "story"));
+  m_packageOffer->setPackage(bossevent::PackageOffer::read(data));
   return data;
 }
 
@@ -109,7 +100,7 @@ bool PackageEventMenu::readOpening(const Reply& reply) {
     return false;
   }
   m_energy = *energy;
-  m_bought = reply.flag("package_bought");
+  m_packageOffer->setBought(reply.flag("package_bought"));
   return true;
 }
 
@@ -222,106 +213,13 @@ void PackageEventMenu::closeMilestones() {
 void PackageEventMenu::openRewardList() { m_rewardList->open(); }
 void PackageEventMenu::closeRewardList() { m_rewardList->close(); }
 
-void PackageEventMenu::openStory() {
-  part("storyMC")->setVisible(true);
-  part<TextField>("storyMC.txt_story")->setText(m_story);
-  wire("storyMC.btn_close", [this] { closeStory(); });
-}
-
-void PackageEventMenu::closeStory() { part("storyMC")->setVisible(false); }
+void PackageEventMenu::openStory() { m_storyPage->open(); }
+void PackageEventMenu::closeStory() { m_storyPage->close(); }
 
 // --- the package -----------------------------------------------------------------------------------------------
 
-void PackageEventMenu::openPackage() {
-  call(
-      std::string(m_names.service) + "." + std::string(m_names.package), Value::array(),
-      [this](const Reply&) { drawPackage(); }, bossevent::toldShort(shell()));
-}
-
-void PackageEventMenu::drawPackage() {
-  openPanel("packageMC");
-  // The menu stays visible beneath the package.
-  part("menuMC")->setVisible(true);
-  wire("packageMC.btn_close", [this] { closePackage(); });
-  const int gender = Character::character_gender;
-  for (int i = 0; i < PACKAGE_ICONS; ++i) {
-    const std::string slot = "packageMC.iconMC_" + std::to_string(i);
-    bossevent::emptyPrize(part(slot));
-    if (static_cast<size_t>(i) < m_package.rewards.size())
-      drawSlot(slot, withDigit(m_package.rewards[static_cast<size_t>(i)], gender), "", true);
-    else
-      part(slot)->setVisible(false);
-  }
-  // The package on one figure of each gender digit: its weapon, back item, set and hair, the face of that digit and
-  // the character's own colours.
-  releaseFigures();
-  if (m_package.rewards.size() >= 4)
-    for (int g = 0; g < 2; ++g) {
-      const auto ids = figureOutfit(m_package, g);
-      auto figure = part<DisplayObjectContainer>("packageMC.char_mc" + std::to_string(g));
-      auto outfit = OutfitManager::create(false);
-      outfit->fillOutfit(figure, ids[0], ids[1], ids[2], ids[3], "face_01_" + std::to_string(g),
-                         Character::character_color_hair, Character::character_color_skin);
-      m_figures.push_back(std::move(outfit));
-    }
-  drawPrices();
-}
-
-void PackageEventMenu::drawPrices() {
-  const std::string price = "packageMC.priceMC.";
-  const bool free = Character::account_type == 0;
-  part(price + "btn_buy_0")->setVisible(free && !m_bought);
-  part(price + "btn_emblem")->setVisible(free);
-  part(price + "btn_buy_1")->setVisible(!free && !m_bought);
-  part(price + "tick")->setVisible(m_bought);
-  part<TextField>(price + "price_0")->setText(std::to_string(m_package.price[0]));
-  part<TextField>(price + "price_1")->setText(std::to_string(m_package.price[1]));
-  wire(price + "btn_emblem", [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(price + "btn_buy_0", [this] { confirmBuyPackage(); });
-  wire(price + "btn_buy_1", [this] { confirmBuyPackage(); });
-}
-
-void PackageEventMenu::confirmBuyPackage() {
-  if (m_bought || m_buying) return;
-  const int64_t price = m_package.price[Character::priceIndex() == 0 ? 0 : 1];
-  confirm("Confirm buying " + m_package.name + " for " + std::to_string(price) + " tokens?", [this] {
-    if (m_buying) return;
-    m_buying = true;
-    call(
-        std::string(m_names.service) + "." + std::string(m_names.buy), Value::array(),
-        [this](const Reply& reply) { onPackageBought(reply); },
-        bossevent::toldShort(shell(), { .first = [this] { m_buying = false; } }));
-  });
-}
-
-void PackageEventMenu::onPackageBought(const Reply& reply) {
-  const auto tokens = reply.read([](Figures& f) { return f.get("account_tokens", range::count); });
-  if (!tokens) return shell().showMessage(tokens.refusal());
-  // The contents as the character gets them, "%s" replaced by the gender digit.
-  const int gender = Character::character_gender;
-  Value rewards = Value::array();
-  for (const std::string& id : m_package.rewards) rewards.push_back(withDigit(id, gender));
-  shell().giveReward(1, rewards, m_names.theme);
-  Character::addRewards(rewards);
-  m_bought = true;
-  // The server's balance stands; nothing is taken off here.
-  Character::account_tokens = static_cast<int32_t>(*tokens);
-  drawPrices();
-  bossevent::refreshHud(shell());
-}
-
-void PackageEventMenu::releaseFigures() {
-  if (m_figures.empty()) return;
-  for (auto& outfit : m_figures) outfit->destroy();
-  m_figures.clear();
-  OutfitManager::clearStaticMc();
-}
-
-void PackageEventMenu::closePackage() {
-  closePanel("packageMC");
-  for (int i = 0; i < PACKAGE_ICONS; ++i) bossevent::emptyPrize(part("packageMC.iconMC_" + std::to_string(i)));
-  releaseFigures();
-}
+void PackageEventMenu::openPackage() { m_packageOffer->open(); }
+void PackageEventMenu::closePackage() { m_packageOffer->close(); }
 
 // --- previews --------------------------------------------------------------------------------------------------
 
@@ -332,10 +230,9 @@ void PackageEventMenu::closeItemPreview() { m_previews->closeItem(); }
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void PackageEventMenu::releaseAll() {
-  releaseFigures();
+  m_packageOffer->destroy();
   m_bosses.clear();
   m_milestones.clear();
-  m_package = {};
 }
 
 }  // namespace dw

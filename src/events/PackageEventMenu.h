@@ -1,9 +1,9 @@
 #pragma once
 // What the Hanami and Easter menus share: an external event screen (parts under panelMC) on its service and its
 // game-data record, with ten battle hearts and their 50-token refill on `battleMC`, the signed start of its event
-// row, the milestone track `milestoneMC` (reward_0 .. reward_7), the reward list `rewardListMC`, the story `storyMC`,
-// the event's outfit package `packageMC` (its contents, two figures wearing it of gender digits 0 and 1, the
-// account's price, the purchase after which the server's token balance stands), and the item and skill previews
+// row, the milestone track `milestoneMC` (reward_0 .. reward_7), the reward list `rewardListMC`, the story `storyMC` (StoryPage),
+// the event's outfit package `packageMC` (events/bossmenu/PackageOffer: its contents, two figures wearing it of
+// gender digits 0 and 1, the account's price, the purchase after which the server's token balance stands), and the item and skill previews
 // inside the screen (`previewItemMC`, `previewMC`). Each menu keeps its own parts table, its opening, its boss panel
 // and its own ways (Hanami's training and lock, Easter's Escape and eggs).
 #include <array>
@@ -17,8 +17,10 @@
 
 #include "events/BossEvent.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/PackageOffer.h"
 #include "events/bossmenu/Previews.h"
 #include "events/bossmenu/RewardList.h"
+#include "events/bossmenu/StoryPage.h"
 #include "shell/PartsTable.h"
 #include "shell/Screen.h"
 
@@ -33,11 +35,7 @@ class PackageEventMenu : public Screen {
 
   using Boss = bossevent::BossRow;
   using Milestone = bossevent::Milestone;
-  struct Package {
-    std::string name;
-    std::array<int64_t, 2> price { 0, 0 };  // a free account's, any other's
-    std::vector<std::string> rewards;  // as the record holds them ("%s" kept): hair, set, back, weapon, ...
-  };
+  using Package = bossevent::PackageOffer::Package;
   // The calls and texts of a menu.
   struct Names {
     std::string_view service, record, theme;
@@ -51,14 +49,16 @@ class PackageEventMenu : public Screen {
 
   // The outfit a package figure of the gender digit wears: weapon, back item, set and hair, "%s" replaced by the
   // digit; empty ids when the package holds fewer than four.
-  static std::array<std::string, 4> figureOutfit(const Package& package, int digit);
+  static std::array<std::string, 4> figureOutfit(const Package& package, int digit) {
+    return bossevent::PackageOffer::figureOutfit(package, digit);
+  }
 
   const std::vector<Boss>& bosses() const { return m_bosses; }
-  const Package& package() const { return m_package; }
-  bool bought() const { return m_bought; }
+  const Package& package() const { return m_packageOffer->package(); }
+  bool bought() const { return m_packageOffer->bought(); }
   std::optional<int64_t> energy() const { return m_energy; }
   // The outfit managers dressing the package's two figures, and those of the item preview.
-  const std::vector<std::shared_ptr<OutfitManager>>& packageFigures() const { return m_figures; }
+  const std::vector<std::shared_ptr<OutfitManager>>& packageFigures() const { return m_packageOffer->figures(); }
   size_t itemPreviews() const { return m_previews->outfits(); }
   const SkillPreviewPane* skillPreview() const { return m_previews->skill(); }
 
@@ -105,26 +105,17 @@ class PackageEventMenu : public Screen {
   const Names m_names;
   std::vector<Boss> m_bosses;
   std::vector<Milestone> m_milestones;
-  Package m_package;
-  std::string m_story;
   std::optional<int64_t> m_energy;
-  bool m_bought { false };
 
  private:
   void onStart(int index, const platform::Value& reply);
   void onMilestones(const Reply& reply);
   void claim(int index);
-  void drawPackage();
-  void drawPrices();
-  void confirmBuyPackage();
-  void onPackageBought(const Reply& reply);
-  void releaseFigures();
-
-  bool m_buying { false };
   std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::unique_ptr<bossevent::RewardList> m_rewardList;
   std::unique_ptr<bossevent::Previews> m_previews;
-  std::vector<std::shared_ptr<OutfitManager>> m_figures;
+  std::unique_ptr<bossevent::PackageOffer> m_packageOffer;
+  std::unique_ptr<bossevent::StoryPage> m_storyPage;
 };
 
 }  // namespace dw

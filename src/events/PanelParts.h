@@ -2,6 +2,7 @@
 // Parts-table fragments the event screens compose their tables of (shell/PartsTable.h): the pages and rows that
 // several event screens' art has alike. A prize slot is the holder of events/BossEvent.h with its amount and owned
 // texts, and its preview button where the screen shows one.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,14 @@
 #include "shell/Screen.h"
 
 namespace dw::eventparts {
+
+// The hub page menuMC of a boss-event menu: its close, its reward list, milestone and battle buttons, and the
+// menu's own buttons (`own`).
+inline PartsTable hub(std::initializer_list<Screen::Part> own) {
+  return PartsTable { { "menuMC", Screen::Holder } }
+      .add({ { "btn_close" }, { "btn_rewardList" }, { "btn_milestone" }, { "btn_battle" } }, "menuMC")
+      .add(own, "menuMC");
+}
 
 // A prize slot's amount and owned texts.
 inline constexpr Screen::Part SLOT[] = { { "amountTxt", Screen::Text }, { "ownedTxt", Screen::Text } };

@@ -64,7 +64,7 @@ const PartsTable PARTS =
              "minigameCoverMC")
         .add(bossevent::EnergyPage::parts(SummerMenu::HEARTS), "minigameCoverMC")
         .rows("minigameCoverMC.iconMc_", SummerMenu::PRIZES, PRIZE)
-        .add({ { "storyMC", Screen::Holder }, { "storyMC.btn_close" }, { "storyMC.txt_story", Screen::Text } });
+        .add(bossevent::StoryPage::parts());
 DW_REGISTER_PARTS_UNDER(SummerMenu::NAME, "panelMC", PARTS);
 
 constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
@@ -112,7 +112,7 @@ SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(record(), "training")));
   for (const std::string& id : recordTexts(platform::at(record(), "minigame")))
     m_prizes.push_back(bossevent::gendered(id));
-  m_story = recordText(record(), "story");
+  m_story = std::make_unique<bossevent::StoryPage>(*this, recordText(record(), "story"));
   open();
 }
 
@@ -135,7 +135,7 @@ void SummerMenu::opened(const Reply&) {
   wire("menuMC.btn_battle", [this] { m_picker->open(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
   wire("menuMC.btn_milestone", [this] { m_track->open(); });
-  wire("menuMC.btn_story", [this] { openStory(); });
+  wire("menuMC.btn_story", [this] { m_story->open(); });
   wire("menuMC.btn_gacha", [this] { openOver("SummerGacha"); });
   wire("menuMC.btn_minigame", [this] { openMinigame(); });
   wire("battleMC.heartBtn", [this] { refillQuestion(); });
@@ -143,7 +143,7 @@ void SummerMenu::opened(const Reply&) {
   onEscape("milestoneMC", [this] { m_track->close(); });
   onEscape("rewardListMC", [this] { closeRewardList(); });
   onEscape("trainingMC", [this] { closePage("trainingMC"); });
-  onEscape("storyMC", [this] { part("storyMC")->setVisible(false); });
+  onEscape("storyMC", [this] { m_story->close(); });
   onEscape("minigameCoverMC", [this] { closeCover(); });
 }
 
@@ -202,12 +202,6 @@ void SummerMenu::openTraining() {
     drawSlot(base + ".iconMC", s.id, "", false);
     m_training->drawRow(base, row, row > highestOwned);
   }
-}
-
-void SummerMenu::openStory() {
-  part("storyMC")->setVisible(true);
-  part<TextField>("storyMC.txt_story")->setText(m_story);
-  wire("storyMC.btn_close", [this] { part("storyMC")->setVisible(false); });
 }
 
 // --- the lantern minigame --------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/MilestoneTrack.h"
+#include "events/bossmenu/StoryPage.h"
 #include "events/bossmenu/TrainingChain.h"
 
 namespace dw {
@@ -63,7 +64,6 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
   void openRewardList();
   void closeRewardList();
   void openTraining();
-  void openStory();
   // The lantern minigame
   void openMinigame();
   void openCover();
@@ -74,7 +74,7 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
   void closing() override;
 
   std::vector<std::string> m_prizes;
-  std::string m_story;
+  std::unique_ptr<bossevent::StoryPage> m_story;
   bool m_minigameOpen { false };
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;

@@ -687,5 +687,176 @@ TEST_F(BossMenuPagesTest, EachMenusRewardListDrawsTheRecordsKindsOpensTheirPrevi
   }
 }
 
+// The package offer (bossevent::PackageOffer) over the menus that sell one: the record's package, fetched once however
+// often its button is clicked, the account's buy button, the question at its price, one purchase on its way, a
+// refusal and (where the reply carries the balance) an unusable balance changing nothing, then the purchase: the
+// rewards in the character's gender and the balance, the server's or the old one less the price.
+struct PackageMember {
+  const char* name;
+  std::string record, state, fetch, buy;
+  Value fetched;  // the fetch's accepted reply
+  Value sold;  // the purchase's accepted reply
+  Value unusable;  // an accepted reply whose balance cannot stand (null: the reply names no balance)
+  int64_t after;  // the balance after the purchase, from 1000 tokens
+  bool refetched;  // the package is fetched again after the purchase, whose reply names it bought
+};
+
+// A package of its own for each member (n), whose rewards no member before it was given.
+Value withPackage(Value record, size_t n) {
+  const std::string k = std::to_string(70 + n);
+  record["paket"] = {
+    { "name", "Blossom Pack" },
+    { "price", Value::array({ 600, 400 }) },
+    { "rewards", Value::array({ "hair_" + k + "_%s", "set_" + k + "_%s", "back_" + k, "wpn_" + k, "skill_9" }) }
+  };
+  return record;
+}
+
+const std::vector<PackageMember>& packageMembers() {
+  static const std::vector<PackageMember> rows = {
+    { "Hanami",
+      "hanami2026",
+      HANAMI + "getBattleData",
+      HANAMI + "getPackage",
+      HANAMI + "buyItem",
+      { { "status", 1 } },
+      { { "status", 1 }, { "account_tokens", 321 } },
+      { { "status", 1 }, { "account_tokens", -5 } },
+      321,
+      false },
+    { "Easter",
+      "easter2026",
+      "EasterEvent2026.getData",
+      "EasterEvent2026.getPackageData",
+      "EasterEvent2026.buyPackage",
+      { { "status", 1 } },
+      { { "status", 1 }, { "account_tokens", 321 } },
+      { { "status", 1 } },
+      321,
+      false },
+    { "Feast of Gratitude",
+      "thanksgiving2025",
+      FEAST + "getBattleData",
+      FEAST + "getPackage",
+      FEAST + "buyPackage",
+      { { "status", 1 }, { "bought", false } },
+      { { "status", 1 } },
+      nullptr,
+      400,
+      true },
+  };
+  return rows;
+}
+
+TEST_F(BossMenuPagesTest, EachPackageIsFetchedOnceSoldOnceAtTheAccountsPriceAndARefusalChangesNothing) {
+  for (size_t n = 0; n < packageMembers().size(); ++n) {
+    const PackageMember& m = packageMembers()[n];
+    SCOPED_TRACE(m.name);
+    const std::string k = std::to_string(70 + n), hair = "hair_" + k + "_1", back = "back_" + k;
+    if (menu) menu->destroy();
+    Character::account_type = 0;
+    Character::account_tokens = 1000;
+    Character::character_gender = 1;
+    GameData::constructData(Value::array(
+        { { { "id", m.record }, { "data", withPackage(bossesRecord(m.record == "easter2026" ? 6 : 4), n) } } }));
+    menu = m.record == "hanami2026" ? open<HanamiMenu>("HanamiMenu")
+           : m.record == "easter2026"
+               ? std::static_pointer_cast<Screen>(open<EasterMenu>("EasterMenu"))
+               : std::static_pointer_cast<Screen>(open<FeastOfGratitudeMenu>("FeastOfGratitudeMenu"));
+    ASSERT_TRUE(answerPending(m.state, energyReply(2)));
+    // A second click while the fetch is on its way sends nothing more.
+    press("menuMC.btn_package");
+    clickOnStage(at("menuMC.btn_package"));
+    EXPECT_EQ(callsOf(m.fetch), 1u) << "one fetch on its way";
+    ASSERT_TRUE(answerPending(m.fetch, m.fetched));
+    ASSERT_TRUE(visible("packageMC"));
+    EXPECT_EQ(shown("packageMC.iconMC_", 6), (std::vector<int> { 0, 1, 2, 3, 4 }));
+    const bool row = at("packageMC.priceMC.btn_buy_0") != nullptr;
+    const std::string buy = row ? "packageMC.priceMC.btn_buy_0" : "packageMC.priceMC.freeMC.btn_buy";
+    EXPECT_TRUE(visible(buy));
+    EXPECT_EQ(text(row ? "packageMC.priceMC.price_0" : "packageMC.priceMC.freeMC.txt_price"), "600");
+    EXPECT_EQ(text(row ? "packageMC.priceMC.price_1" : "packageMC.priceMC.emblemMC.txt_price"), "400");
+    // One purchase on its way, however often it is confirmed.
+    press(buy);
+    EXPECT_EQ(confirmationText(), "Confirm buying Blossom Pack for 600 tokens?");
+    confirm();
+    if (clickOnStage(at(buy)) && !confirmationText().empty()) confirm();
+    EXPECT_EQ(callsOf(m.buy), 1u) << "one purchase on its way";
+    ASSERT_TRUE(answerPending(m.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
+    EXPECT_EQ(toasts().back(), "Not enough tokens.");
+    EXPECT_EQ(Character::account_tokens.get(), 1000);
+    EXPECT_FALSE(Character::isItemOwned(back));
+    EXPECT_TRUE(visible(buy)) << "the player may try again";
+    if (!m.unusable.is_null()) {
+      press(buy);
+      confirm();
+      ASSERT_TRUE(answerPending(m.buy, m.unusable));
+      EXPECT_EQ(Character::account_tokens.get(), 1000) << "a balance that cannot stand changes nothing";
+      EXPECT_FALSE(Character::isItemOwned(back));
+      EXPECT_FALSE(rewardPopup());
+      EXPECT_TRUE(visible(buy));
+    }
+    press(buy);
+    confirm();
+    ASSERT_TRUE(answerPending(m.buy, m.sold));
+    EXPECT_EQ(Character::account_tokens.get(), m.after);
+    EXPECT_TRUE(Character::isItemOwned(hair)) << "the gender's hair, not the record's pattern";
+    EXPECT_TRUE(Character::isItemOwned(back));
+    EXPECT_TRUE(rewardPopup());
+    closeReward();
+    if (m.refetched) {
+      EXPECT_EQ(callsOf(m.fetch), 2u) << "fetched again after the purchase";
+      ASSERT_TRUE(answerPending(m.fetch, { { "status", 1 }, { "bought", true } }));
+    }
+    EXPECT_TRUE(visible("packageMC"));
+    EXPECT_FALSE(visible(buy)) << "bought once";
+    clickOnStage(at(buy));
+    EXPECT_TRUE(confirmationText().empty()) << "nothing more to buy";
+    press("packageMC.btn_close");
+    EXPECT_FALSE(visible("packageMC"));
+    EXPECT_TRUE(visible("menuMC"));
+  }
+}
+
+// The story page (bossevent::StoryPage) over the menus that tell one: the record's story over the hub, closed by its
+// button and, where the menu gives one, by Escape, which leaves the menu; opened again, it tells the same story.
+TEST_F(BossMenuPagesTest, EachStoryTellsTheRecordsStoryOverTheHubAndClosesAlone) {
+  using T = BossMenuPagesTest;
+  struct Teller {
+    const char* name;
+    std::function<std::shared_ptr<Screen>(BossMenuPagesTest&)> open;
+    bool escape;
+  };
+  auto told = [](int bosses) {
+    Value record = bossesRecord(bosses);
+    record["story"] = "Lanterns drift down the river.";
+    return record;
+  };
+  const Teller tellers[] = {
+    { "Hanami", T::opening<HanamiMenu>("hanami2026", told(4), HANAMI + "getBattleData", energyReply(2)), false },
+    { "Easter", T::opening<EasterMenu>("easter2026", told(6), "EasterEvent2026.getData", energyReply(2)), true },
+    { "Summer", T::opening<SummerMenu>("summer2026", told(4), SUMMER + "getBattleData", energyReply(2)), true },
+  };
+  for (const Teller& t : tellers) {
+    SCOPED_TRACE(t.name);
+    if (menu) menu->destroy();
+    menu = t.open(*this);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(visible("storyMC"));
+    press("menuMC.btn_story");
+    EXPECT_TRUE(visible("storyMC"));
+    EXPECT_EQ(text("storyMC.txt_story"), "Lanterns drift down the river.");
+    EXPECT_TRUE(visible("menuMC")) << "the hub stays beneath";
+    press("storyMC.btn_close");
+    EXPECT_FALSE(visible("storyMC"));
+    EXPECT_TRUE(visible("menuMC"));
+    press("menuMC.btn_story");
+    EXPECT_EQ(text("storyMC.txt_story"), "Lanterns drift down the river.");
+    escape();
+    EXPECT_EQ(visible("storyMC"), !t.escape);
+    EXPECT_FALSE(menu->destroyed()) << "Escape closes the story alone";
+  }
+}
+
 }  // namespace
 }  // namespace dw::test

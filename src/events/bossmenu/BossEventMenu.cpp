@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/Reply.h"
+#include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/EventMenu.h"
 #include "platform/display/Event.h"
@@ -30,6 +31,13 @@ BossEventMenu::BossEventMenu(main& shell, const std::shared_ptr<DisplayObject>& 
                                                   refilled();
                                                 })) {
   if (const auto data = GameData::get(row.record)) m_record = *data;
+  if (!row.skillPreview.empty()) {
+    const std::string pane(row.skillPreview);
+    part(pane + ".skillMc")->setScaleX(1.5);
+    part(pane + ".skillMc")->setScaleY(1.5);
+    m_skillPreview = std::make_unique<SkillPreviewPane>(
+        shell, events(), part<platform::display::DisplayObjectContainer>(pane), "btn_close", "btn_replay", true);
+  }
 }
 
 BossEventMenu::~BossEventMenu() = default;
@@ -150,9 +158,47 @@ void BossEventMenu::openOver(std::string_view name) {
   shell().loadExternalSwfPanel(screen, screen);
 }
 
+std::unique_ptr<BossPicker> BossEventMenu::cardsOnRecord(BossPicker::Row row) {
+  auto picker = std::make_unique<BossPicker>(
+      *this, std::move(row), [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", false); },
+      [this] {
+        writeTokens();
+        drawHearts();
+      });
+  picker->setBosses(bossRows(m_record));
+  return picker;
+}
+
+std::unique_ptr<MilestoneTrack> BossEventMenu::trackOnRecord(MilestoneTrack::Row row) {
+  auto track = std::make_unique<MilestoneTrack>(
+      *this, std::move(row), [this](const std::string& slot, const std::string& id, const std::string& amount) {
+        drawSlot(slot, id, amount, true);
+      });
+  track->setTiers(milestoneRows(m_record));
+  return track;
+}
+
+void BossEventMenu::wireCardHub(BossPicker& cards, MilestoneTrack& track, std::function<void()> rewardList) {
+  wire("menuMC.btn_rewardList", std::move(rewardList));
+  wire("menuMC.btn_milestone", [&track] { track.open(); });
+  wire("menuMC.btn_battle", [&cards] { cards.open(); });
+  wire("menuMC.btn_materialmarket", [this] { shell().loadPanel("Panels.MaterialMarket"); });
+}
+
+bool BossEventMenu::holds(const BossPicker& picker, size_t bosses, const MilestoneTrack& track, size_t tiers) {
+  return picker.bosses().size() >= bosses && track.tiers().size() >= tiers;
+}
+
+void BossEventMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
+                             bool ownership) {
+  drawSkillSlot(path, id, amount, ownership, [this](const std::string& shown) { previewSkill(shown); });
+}
+
 void BossEventMenu::teardown() {
   m_keep.reset();
   closeMinigame();
+  if (m_skillPreview) m_skillPreview->close();
+  m_skillPreview.reset();
   closing();
 }
 

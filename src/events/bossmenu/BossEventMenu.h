@@ -25,9 +25,16 @@
 #include <string_view>
 
 #include "events/MinigameHost.h"
+#include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/MilestoneTrack.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenRegistry.h"
+
+namespace dw {
+class SkillPreviewPane;
+}
 
 namespace dw::bossevent {
 
@@ -47,6 +54,9 @@ class BossEventMenu : public Screen {
     enum class Escape { None, FromStart, FromAnswer } escape { Escape::FromStart };
     // Taken off the stage with its host (a change of screen), the menu ends with it.
     bool endsOffStage { false };
+    // The menu's skill preview pane ("" none): its skillMc at one and a half times its size, btn_close and
+    // btn_replay; closed at the menu's close, so that a movie still on its way shows nothing.
+    std::string_view skillPreview {};
   };
   static constexpr std::string_view UNREADABLE =
       "The event's bosses and milestones could not be read. Nothing was changed.";
@@ -63,6 +73,28 @@ class BossEventMenu : public Screen {
   // The page hidden and the hub shown.
   void closePage(std::string_view page);
   void hidePages();
+
+  // --- the rows of the card-menu members (the winter and thanksgiving menus) --------------------------------------
+  // A member's row with its name, service and record from the member's own constants.
+  template <class Menu>
+  static Row memberRow(Row row) {
+    row.name = Menu::NAME;
+    row.service = Menu::SERVICE;
+    row.record = Menu::RECORD;
+    return row;
+  }
+  // The member's boss cards on the page bossDetailMc, each card opening the boss's detail.
+  template <class Menu>
+  static BossPicker::Row cardPicker(BossPicker::Row row) {
+    row.service = std::string(Menu::SERVICE);
+    row.look = BossPicker::Look::Cards;
+    row.bosses = Menu::BOSSES;
+    row.drops = Menu::BOSS_ICONS;
+    row.page = "bossDetailMc";
+    return row;
+  }
+  // The row's skill preview pane; none without one, and none once the menu is closed.
+  SkillPreviewPane* skillPreview() const { return m_skillPreview.get(); }
 
  protected:
   BossEventMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Row& row,
@@ -113,6 +145,20 @@ class BossEventMenu : public Screen {
   // What the member lets go of at its close.
   virtual void closing() {}
 
+  // --- what the card-menu members (the winter and thanksgiving menus) share ---------------------------------------
+  // The member's boss cards and milestone track on the record's bosses and tiers: the drops drawn as prize slots
+  // without ownership, the energy drawn with a boss's detail, the tiers' prizes with it.
+  std::unique_ptr<BossPicker> cardsOnRecord(BossPicker::Row row);
+  std::unique_ptr<MilestoneTrack> trackOnRecord(MilestoneTrack::Row row);
+  // The hub's buttons to them: the battle to the cards, the milestones to the track, the reward list to `rewardList`
+  // and the material market (the plain one) over the menu.
+  void wireCardHub(BossPicker& cards, MilestoneTrack& track, std::function<void()> rewardList);
+  // Whether the record gave the member its bosses and milestones, at least as many as its art shows.
+  static bool holds(const BossPicker& picker, size_t bosses, const MilestoneTrack& track, size_t tiers);
+  // A prize slot whose preview button shows for skills alone, a click on it going to previewSkill.
+  void drawSlot(const std::string& path, const std::string& id, const std::string& amount, bool ownership);
+  virtual void previewSkill(const std::string& /*id*/) {}
+
  private:
   void onOpening(const Reply& reply);
   void teardown() final;
@@ -121,9 +167,15 @@ class BossEventMenu : public Screen {
   platform::Value m_record = platform::Value::object();
   std::optional<int64_t> m_energy;
   std::unique_ptr<EnergyPage> m_energyPage, m_minigameRefill;
+  std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::shared_ptr<Screen> m_game;
   // Held while a screen opened over the menu holds the shell's external screen slot.
   std::shared_ptr<Screen> m_keep;
 };
 
 }  // namespace dw::bossevent
+
+// A member's registration: the feature under its name and its parts table below panelMC.
+#define DW_REGISTER_BOSS_EVENT_MENU(Menu, Parts) \
+  DW_REGISTER_FEATURE(Menu::NAME, Menu);         \
+  DW_REGISTER_PARTS_UNDER(Menu::NAME, "panelMC", Parts)
