@@ -12,6 +12,7 @@
 #include "skills/SpecialClassChange.h"
 #include "support/HermitFixture.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -284,14 +285,18 @@ TEST_F(ScrollOfWisdomTest, TabsPagesAndAClaim) {
   EXPECT_FALSE(s->part("panel.popupConfirmMc")->visible());
 }
 
-// The close button works before the data arrives and after a refusal.
+// Before its data arrives the loading cover lies over the close button, and the screen takes no Escape: only the
+// shell ends it then, and the data arriving after that shows nothing and leaves no cover behind.
 TEST_F(ScrollOfWisdomTest, ClosesBeforeItsDataArrives) {
   shell->loadExternalSwfPanel(std::string(ScrollOfWisdom::NAME), std::string(ScrollOfWisdom::NAME));
   ASSERT_TRUE(until([&] { return shell->extContent != nullptr; }));
   auto s = std::dynamic_pointer_cast<ScrollOfWisdom>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
   ASSERT_TRUE(s);
   ASSERT_FALSE(s->drawn());
-  click(s->part("panel.btnClose"));
+  ASSERT_TRUE(overlayUp());
+  EXPECT_TRUE(clickOnStageMissing(*s->part("panel.btnClose")));
+  EXPECT_FALSE(s->destroyed()) << "the click went to the cover";
+  s->destroy();
   EXPECT_TRUE(s->destroyed());
   EXPECT_EQ(shell->extContent, nullptr);
   EXPECT_FALSE(overlayUp());
