@@ -10,6 +10,7 @@
 #include "shell/GetReward.h"
 #include "skills/ScrollOfWisdom.h"
 #include "skills/SpecialClassChange.h"
+#include "support/CloseRewards.h"
 #include "support/HermitFixture.h"
 #include "support/Snapshot.h"
 #include "support/StageClick.h"
@@ -363,7 +364,7 @@ TEST_F(PhantomImpulseTest, PackagesBought) {
   auto reward = screen<GetReward>();
   ASSERT_TRUE(reward);
   EXPECT_EQ(reward->shownCells(), 3u);
-  reward->removeFromParent();
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the packages";
   EXPECT_TRUE(s->part("tick_2")->visible());
   EXPECT_FALSE(s->part("btn_buy_2")->visible());
   EXPECT_TRUE(s->part("btn_buy_1")->visible()) << "the basic package is still offered";
@@ -374,6 +375,8 @@ TEST_F(PhantomImpulseTest, PackagesBought) {
   EXPECT_EQ(Character::character_sets.substr(0, 12), "set_348_1:1,");
   EXPECT_TRUE(Character::isItemOwned("set_348_1"));
   EXPECT_EQ(Character::character_hairs.rfind("hair_348_1", 0), 0u);
+  ASSERT_TRUE(screen<GetReward>());
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   for (const char* part : { "tick_1", "tick_2" }) EXPECT_TRUE(s->part(part)->visible()) << part;
   for (const char* part : { "btn_buy_1", "btn_buy_2", "btn_free" }) EXPECT_FALSE(s->part(part)->visible()) << part;
   click(s->part("btn_close"));
