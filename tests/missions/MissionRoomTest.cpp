@@ -20,6 +20,7 @@
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
