@@ -1,9 +1,11 @@
 // The login gift of the local server. A fixture character with a `login_gift` record (accounts.json) has that gift
 // waiting until it is claimed, once per run; after that, and for every other character, no gift waits (a reply
-// of status 1 with no rewards). The gift's rewards come with "LoginGift.getData"; the claim confirms it and
+// of status 1 with no rewards). The gift's rewards come with "LoginGift.getData", where the client adds them to
+// what it shows; the claim grants them to the kept record (so the next figures the server sends hold them) and
 // carries no further rewards.
 'use strict';
-const { params, sessionCharacter } = require('../lib/session');
+const { grantEntry } = require('../lib/grants');
+const { params, sessionAccount, sessionCharacter } = require('../lib/session');
 
 function claimed(ctx) {
   if (!ctx.state.claimedGifts) ctx.state.claimedGifts = new Set();
@@ -41,5 +43,7 @@ exports.claim = (args, ctx) => {
   const gift = waitingGift(ctx, character);
   if (!gift || Number(giftId) !== gift.gift_id) return { status: 2, result: 'This gift is no longer available.' };
   claimed(ctx).add(`${character.char_id}:${gift.gift_id}`);
+  const account = sessionAccount(ctx, sessionkey);
+  for (const entry of gift.rewards || []) grantEntry(ctx, account, character, entry);
   return { status: 1, rewards: [] };
 };

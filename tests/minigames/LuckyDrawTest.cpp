@@ -10,6 +10,8 @@
 #include "minigames/LuckyDraw2014.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Messages.h"
+#include "support/CloseNotices.h"
+#include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
 
 namespace dw::test {
@@ -177,6 +179,9 @@ TEST_F(LuckyDrawTest, ASecondSpinIsOfferedWhenTheServerAllowsIt) {
   ASSERT_TRUE(until([&] { return callCount(LUCKY_GET) >= 2 && !overlayUp(); }));
   settle();
   EXPECT_TRUE(spinEnabled(screen));
+  // The first prize's popup lies over the wheel: confirmed before the second spin.
+  ASSERT_EQ(rewardPopups(), 1u);
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   hostile(Value::array({ rule(LUCKY_SPIN, "reply",
                               { { "status", 1 },
                                 { "reward", 10 },
@@ -245,6 +250,13 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
       settle();
       EXPECT_FALSE(part(screen, "fullMaskMc")->visible());
     }
+    const auto shownNotices = notices();
+    const std::string notice = shownNotices.empty() ? "" : shownNotices.back();
+    EXPECT_EQ(notice.substr(0, c.notice.size()), c.notice);
+    EXPECT_EQ(notice.empty(), c.notice.empty());
+    EXPECT_EQ(messages().empty() ? "" : messages().back(), c.message);
+    // The notice lies over the wheel: closed as the player closes it before the wheel is clicked again.
+    EXPECT_TRUE(closeNotices(*shell));
     if (onSpin) {
       EXPECT_EQ(spinEnabled(screen), c.enabledAfter);
     } else {
@@ -254,15 +266,9 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
       EXPECT_EQ(callCount(LUCKY_SPIN), spins);
       EXPECT_FALSE(screen->spinning());
     }
-    const auto shownNotices = notices();
-    const std::string notice = shownNotices.empty() ? "" : shownNotices.back();
-    EXPECT_EQ(notice.substr(0, c.notice.size()), c.notice);
-    EXPECT_EQ(notice.empty(), c.notice.empty());
-    EXPECT_EQ(messages().empty() ? "" : messages().back(), c.message);
     EXPECT_EQ(Character::character_xp, xp);
     EXPECT_EQ(rewardPopups(), 0u);
     screen->destroy();
-    dismissNotices();
     for (const auto& child : std::vector(shell->loader()->children()))
       if (std::dynamic_pointer_cast<Popup_msg>(child)) child->removeFromParent();
     hostile(Value::array());

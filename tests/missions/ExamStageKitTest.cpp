@@ -10,6 +10,7 @@
 #include "GatewayShellTest.h"
 #include "missions/ExamStage.h"
 #include "missions/Mission_132.h"
+#include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Dialogue.h"
 #include "support/StageClick.h"
@@ -76,8 +77,13 @@ class ExamStageKitTest : public GatewayShellTest {
     return probe;
   }
   void clickPart(const ProbeStage& probe) { ASSERT_TRUE(dw::test::clickOnStage(probe.part("btn"))); }
-  // A finished stage is off the screen: a click event that was on its way reaches its part straight.
-  void lateClick(const ProbeStage& probe) { feedback_test::click(*probe.part("btn")); }
+  // A finished stage is off the screen, so no stage point reaches it: a click event that was already on its way
+  // when the stage ended is dispatched to its part straight.
+  void lateClick(const ProbeStage& probe) {
+    ASSERT_FALSE(probe.part("btn")->stage()) << "a finished stage leaves the screen";
+    platform::display::MouseEvent event { std::string(platform::display::MouseEvent::CLICK) };
+    probe.part("btn")->dispatchEvent(event);
+  }
 
   TempFolder content { "dw_exam_stage_kit" };
 };

@@ -198,14 +198,16 @@ TEST_F(MissionListTest, PremiumAndLevelLocksOnAFreeAccount) {
 }
 
 // Mission 20 asks for level 20, the last row of grade C's fifth page: open and started at level 20, locked below.
+// The start comes last: the battle's loading cover it raises stays over the screen.
 TEST_F(MissionListTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
   struct Case {
     const char* level;
     bool open;
-  } cases[] = { { "20", true }, { "19", false } };
+  } cases[] = { { "19", false }, { "20", true } };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("level ") + c.level);
     Character::character_lvl = c.level;
+    Character::mission_id = "";
     shell->combat = nullptr;
     shell->loader()->removeChildren();
     auto starts = [this] {
@@ -222,7 +224,13 @@ TEST_F(MissionListTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
     ASSERT_EQ(Character::mission_id, "msn_20");
     EXPECT_EQ(at("msn_3.lockMC")->visible(), !c.open);
     EXPECT_EQ(at("btn_fight")->visible(), c.open);
-    click("btn_fight");
+    if (c.open) {
+      click("btn_fight");
+    } else {
+      // Locked: the fight button is hidden and a click where it stands meets the list.
+      EXPECT_TRUE(dw::test::clickOnStageMissing(*at("btn_fight")));
+      runtime.advance(1);
+    }
     EXPECT_EQ(starts() - before, c.open ? 1 : 0) << "a start is sent only from the mission's level";
   }
 }
@@ -231,8 +239,11 @@ TEST_F(MissionListTest, OnlyATenCharacterCodeStartsTheBattle) {
   struct Case {
     Value reply;
     bool starts;
-  } cases[] = {
-    { "A1B2C3D4E5", true }, { "A1B2C3D4E", false }, { "A1B2C3D4E5F", false }, { Value { { "status", 1 } }, false }
+  } cases[] = { // The battle's start last: the loading cover it raises stays over the screen.
+                { "A1B2C3D4E", false },
+                { "A1B2C3D4E5F", false },
+                { Value { { "status", 1 } }, false },
+                { "A1B2C3D4E5", true }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());

@@ -20,9 +20,11 @@
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
 #include "support/ShellFixture.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -301,6 +303,7 @@ TEST_F(MissionRoomTest, AMissionWithoutEnemiesAsksForItsMinigameAndOpensIt) {
     });
     Character::battle_code = "";
     open();
+    click("missionPanel.other");
     openList("menu2", "daily");
     EXPECT_EQ(text("missionPanel.missionListMc.btnMission_1.nameTxt"), "M msn_111");
     click("missionPanel.missionListMc.btnMission_1");
@@ -472,9 +475,15 @@ TEST_F(MissionRoomTest, AcceptingABattleMissionHandsTheTeamsToTheBattleAndCloses
 TEST_F(MissionRoomTest, ClosingBeforeTheRepliesLeavesNothingRunning) {
   gateway.answer("CharacterService.getMissionRoomData", [](const ScriptedGateway::Call&) { return std::nullopt; });
   open();
-  click("missionPanel.btnExit");
+  // The loading cover lies over the exit while the room's data is on its way, and the room takes no Escape: only the
+  // shell ends it then.
+  ASSERT_TRUE(shell->loadingShown());
+  EXPECT_TRUE(dw::test::clickOnStageMissing(*at("missionPanel.btnExit")));
+  EXPECT_FALSE(room->destroyed()) << "the click went to the cover";
+  room->destroy();
   EXPECT_TRUE(room->destroyed());
   EXPECT_FALSE(art->parent());
+  EXPECT_FALSE(shell->loadingShown());
   step(500);
 }
 

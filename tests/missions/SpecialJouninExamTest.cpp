@@ -12,6 +12,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -500,7 +501,9 @@ TEST_F(SpecialJouninPromotionTest, TheRewardShowsTheClassAndOutfitAndClosingItTw
   ASSERT_EQ(callsOf(PROMOTE), 1u);
   EXPECT_EQ(lastCall(PROMOTE)->parametersValue(), Value::array({ Value::array({ "session-1", 70001, "skill_4001" }) }));
   EXPECT_TRUE(board->rewardSent());
-  closeReward(*board);
+  // The reward has gone: a click where its Confirm stood reaches the board beneath and sends nothing more.
+  EXPECT_TRUE(clickOnStageMissing(*board->objectAt("panel.rewardAni.panelMC.btnGo")));
+  frames(50);
   EXPECT_EQ(callsOf(PROMOTE), 1u);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "shell/ErrorManager.h"
 #include "support/DialogueSteps.h"
+#include "support/StageClick.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -219,14 +220,22 @@ class SteamMachineTest : public GatewayShellTest {
     for (const auto& child : shell->children()) n += std::dynamic_pointer_cast<ErrorManager>(child) != nullptr;
     return n;
   }
-  // The lose screen is up with its texts, and its Exit leads into the village.
-  void loseAndExit() {
+  // The lose screen is up with its texts, over the whole board: a click on a tile meets the lose screen and turns
+  // nothing.
+  void lost() {
     ASSERT_TRUE(frames([&] { return textOf("loseMc.titleTxt") == "Failed"; })) << currentLabel();
     EXPECT_FALSE(puzzle->playing());
     EXPECT_EQ(textOf("loseMc.detailTxt"), SteamMachine::LOSE_DETAIL);
     EXPECT_EQ(textOf("loseMc.btnQuit.txt"), "Exit");
-    turn(40);
-    EXPECT_EQ(callsOf("SteamMachine.finish"), finishesBefore) << "no turn after the loss";
+    const size_t turns = puzzle->clicks().size();
+    EXPECT_TRUE(clickOnStageMissing(*part("Holder_0")));
+    frames([] { return false; }, 25);
+    EXPECT_EQ(puzzle->clicks().size(), turns) << "no turn after the loss";
+    EXPECT_EQ(callsOf("SteamMachine.finish"), finishesBefore);
+  }
+  // The lose screen, and its Exit leads into the village.
+  void loseAndExit() {
+    ASSERT_NO_FATAL_FAILURE(lost());
     feedback_test::click(*part("loseMc.btnQuit"));
     EXPECT_TRUE(puzzle->left());
     EXPECT_TRUE(villageBack());
@@ -293,7 +302,8 @@ TEST_F(SteamMachineTest, ThePanelsFramesLayOutTheBoardAndTurnsSpendChances) {
             Value::array({ Value::array({ 70001, "session-1", "board-3", "40,40,40,40,3" }) }));
   EXPECT_TRUE(overlayUp());
   EXPECT_TRUE(puzzle->judging());
-  turn(3);
+  EXPECT_TRUE(clickOnStageMissing(*part("Holder_3"))) << "the loading cover takes the click";
+  frames([] { return false; }, 25);
   EXPECT_EQ(puzzle->clicks().size(), 5u);
   EXPECT_EQ(callsOf("SteamMachine.finish"), 1u);
 
@@ -341,9 +351,10 @@ TEST_F(SteamMachineTest, EveryFinishThatIsNoWinEndsOnTheLoseScreen) {
       { { "status", 2 }, { "result", "The channels are sealed today." } },
       "The channels are sealed today.",
       0 },
-    { "an error", false, { { "status", 0 }, { "error", "E-17" } }, "", 1 },
     { "judged and not won", false, { { "status", 1 }, { "result", "lose" } }, "", 0 },
     { "a fault", true, Value { { "faultCode", "Server.Processing" }, { "faultString", "down" } }, "down", 0 },
+    // Last: the error screen it opens stays over everything.
+    { "an error", false, { { "status", 0 }, { "error", "E-17" } }, "", 1 },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -369,7 +380,15 @@ TEST_F(SteamMachineTest, EveryFinishThatIsNoWinEndsOnTheLoseScreen) {
     }
     EXPECT_EQ(errorScreens() - errors, c.errors);
     EXPECT_EQ(frameOf("Holder_0.item"), 1) << "nothing fills";
-    loseAndExit();
+    if (c.errors == 0) {
+      loseAndExit();
+      continue;
+    }
+    // The error screen lies over the lose screen: its Exit cannot be reached, the error screen's way back to the
+    // login is the only way on.
+    ASSERT_TRUE(frames([&] { return textOf("loseMc.titleTxt") == "Failed"; })) << currentLabel();
+    EXPECT_TRUE(clickOnStageMissing(*part("loseMc.btnQuit")));
+    EXPECT_FALSE(puzzle->left());
   }
 }
 

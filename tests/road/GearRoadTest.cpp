@@ -14,8 +14,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/widgets/ColorPicker.h"
 #include "road/VillageRoad.h"
-#include "shell/GetPromotion.h"
-#include "shell/GetReward.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -57,6 +55,7 @@ class GearRoad : public VillageRoadTest {
 
 TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {
   enter();
+  confirmLoginGift();
   ASSERT_EQ(Character::character_weapon, "wpn_05");
   ASSERT_EQ(Character::character_back_item, "back_01");
   auto gear = openGear();
@@ -95,10 +94,6 @@ TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {
   EXPECT_EQ(Character::character_item_favorites, "wpn_01");
 
   {
-    // The login gift and the banner of the village wait on top; the picture is of the gear screen.
-    for (const auto& child : std::vector(shell->loader()->children()))
-      if (std::dynamic_pointer_cast<GetReward>(child) || std::dynamic_pointer_cast<GetPromotion>(child))
-        child->removeFromParent();
     if (!shell->parent()) stage->addChild(shell);
     platform::Renderer renderer;
     auto picture = renderer.renderStage(*stage);

@@ -18,8 +18,6 @@
 #include "platform/zlib/Zlib.h"
 #include "pvp/PvPBattleHandler.h"
 #include "road/VillageRoad.h"
-#include "shell/GetPromotion.h"
-#include "shell/GetReward.h"
 #include "shell/ItemBuyConfirmation.h"
 
 namespace dw::test {
@@ -77,6 +75,7 @@ class GearSellRoad : public VillageRoadTest {
 
 TEST_F(GearSellRoad, SalesAndUsesAreDecidedAndKeptByTheServer) {
   enter();
+  confirmLoginGift();
   ASSERT_EQ(owned(Character::character_materials, "material_1"), 250);
   ASSERT_EQ(Character::bulk_use_max, 10);
   const int price = Library::getItemInfo("material_1")->item_sell_price.toInt();
@@ -92,9 +91,6 @@ TEST_F(GearSellRoad, SalesAndUsesAreDecidedAndKeptByTheServer) {
   EXPECT_EQ(gear->sellPanel()->text("txt_quality")->text(), "100");
   EXPECT_EQ(gear->sellPanel()->text("txt_gold")->text(), std::to_string(100 * price));
   {
-    for (const auto& child : std::vector(shell->loader()->children()))
-      if (std::dynamic_pointer_cast<GetReward>(child) || std::dynamic_pointer_cast<GetPromotion>(child))
-        child->removeFromParent();
     if (!shell->parent()) stage->addChild(shell);
     shell->loader()->addChild(gear->sellPanel());  // the popup on top, as when it opened
     platform::Renderer renderer;
@@ -147,6 +143,7 @@ TEST_F(GearSellRoad, SalesAndUsesAreDecidedAndKeptByTheServer) {
 
 TEST_F(GearSellRoad, ABagItemInAPvPBattleReachesThePvPChannelBeforeItsUseCall) {
   enter();
+  confirmLoginGift();
   auto socket = platform::SocketIo::socket(runtime, server.httpUrl("/pvp"));
   bool authed = false;
   socket->on("System.activePlayers", [&](const platform::SocketIoEvent&) { authed = true; });

@@ -36,6 +36,7 @@ class JouninExamRoad : public ExamBoardRoad<JouninExam> {
 
 TEST_F(JouninExamRoad, TheHudButtonOpensTheBoardAndItsStartOpensTheFirstStage) {
   enter();
+  confirmLoginGift();
   auto exam = openBoard();
   ASSERT_TRUE(exam);
   EXPECT_EQ(exam->statusOf(1), "1");
@@ -52,6 +53,7 @@ TEST_F(JouninExamRoad, TheHudButtonOpensTheBoardAndItsStartOpensTheFirstStage) {
 
 TEST_F(JouninExamRoad, TheForestIsPlayedFromTheBoardToTheServersCountOfItsFourSeals) {
   enter();
+  confirmLoginGift();
   ASSERT_TRUE(Reply(finish(6, Value::array({ true, 7 }))).ok());
   ASSERT_TRUE(Reply(finish(7, Value::array({ true, true, true, true }))).ok());
   // The walk's frames play on the stage.
@@ -86,6 +88,7 @@ TEST_F(JouninExamRoad, TheForestIsPlayedFromTheBoardToTheServersCountOfItsFourSe
 
 TEST_F(JouninExamRoad, TheServerCountsTheForestOnlyWithFourSealsAndTheBoardPromotesOnceEveryStageIsPassed) {
   enter();
+  confirmLoginGift();
   EXPECT_FALSE(Reply(finish(8, Value::array({ 4 }))).ok()) << "not started";
   ASSERT_TRUE(Reply(finish(6, Value::array({ true, 7 }))).ok());
   ASSERT_TRUE(Reply(finish(7, Value::array({ true, true, true, true }))).ok());

@@ -11,6 +11,8 @@
 #include "account/LoginManager.h"
 #include "com/utils/Util.h"
 #include "net/AssetLoaders.h"
+#include "shell/GetReward.h"
+#include "support/CloseRewards.h"
 #include "support/LoginFixture.h"
 #include "support/TempFolder.h"
 
@@ -51,6 +53,14 @@ class VillageRoadTest : public LoginRoadTest {
     click(select->part("btn_play"));
     ASSERT_TRUE(until([&] { return !select->parent() && !overlayUp(); }));
     closeVillageWelcome();
+  }
+  // The login gift that waits for the character (its login_gift record in the fixture accounts) comes over the village
+  // once its data is in, and over any screen opened after it: confirmed as the player confirms it, before the
+  // village's screens are clicked.
+  void confirmLoginGift() {
+    ASSERT_TRUE(until([&] { return screen<GetReward>() != nullptr; })) << "no login gift came";
+    ASSERT_TRUE(closeRewards(*shell->loader()));
+    ASSERT_TRUE(until([&] { return !screen<GetReward>() && !overlayUp(); }));
   }
 
   TempFolder storage;

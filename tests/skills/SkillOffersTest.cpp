@@ -10,8 +10,10 @@
 #include "shell/GetReward.h"
 #include "skills/ScrollOfWisdom.h"
 #include "skills/SpecialClassChange.h"
+#include "support/CloseRewards.h"
 #include "support/HermitFixture.h"
 #include "support/Snapshot.h"
+#include "support/StageClick.h"
 
 namespace dw::test {
 namespace {
@@ -284,14 +286,18 @@ TEST_F(ScrollOfWisdomTest, TabsPagesAndAClaim) {
   EXPECT_FALSE(s->part("panel.popupConfirmMc")->visible());
 }
 
-// The close button works before the data arrives and after a refusal.
+// Before its data arrives the loading cover lies over the close button, and the screen takes no Escape: only the
+// shell ends it then, and the data arriving after that shows nothing and leaves no cover behind.
 TEST_F(ScrollOfWisdomTest, ClosesBeforeItsDataArrives) {
   shell->loadExternalSwfPanel(std::string(ScrollOfWisdom::NAME), std::string(ScrollOfWisdom::NAME));
   ASSERT_TRUE(until([&] { return shell->extContent != nullptr; }));
   auto s = std::dynamic_pointer_cast<ScrollOfWisdom>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
   ASSERT_TRUE(s);
   ASSERT_FALSE(s->drawn());
-  click(s->part("panel.btnClose"));
+  ASSERT_TRUE(overlayUp());
+  EXPECT_TRUE(clickOnStageMissing(*s->part("panel.btnClose")));
+  EXPECT_FALSE(s->destroyed()) << "the click went to the cover";
+  s->destroy();
   EXPECT_TRUE(s->destroyed());
   EXPECT_EQ(shell->extContent, nullptr);
   EXPECT_FALSE(overlayUp());
@@ -358,7 +364,7 @@ TEST_F(PhantomImpulseTest, PackagesBought) {
   auto reward = screen<GetReward>();
   ASSERT_TRUE(reward);
   EXPECT_EQ(reward->shownCells(), 3u);
-  reward->removeFromParent();
+  EXPECT_TRUE(closeRewards(*shell->loader())) << "the reward popup covers the packages";
   EXPECT_TRUE(s->part("tick_2")->visible());
   EXPECT_FALSE(s->part("btn_buy_2")->visible());
   EXPECT_TRUE(s->part("btn_buy_1")->visible()) << "the basic package is still offered";
@@ -369,6 +375,8 @@ TEST_F(PhantomImpulseTest, PackagesBought) {
   EXPECT_EQ(Character::character_sets.substr(0, 12), "set_348_1:1,");
   EXPECT_TRUE(Character::isItemOwned("set_348_1"));
   EXPECT_EQ(Character::character_hairs.rfind("hair_348_1", 0), 0u);
+  ASSERT_TRUE(screen<GetReward>());
+  EXPECT_TRUE(closeRewards(*shell->loader()));
   for (const char* part : { "tick_1", "tick_2" }) EXPECT_TRUE(s->part(part)->visible()) << part;
   for (const char* part : { "btn_buy_1", "btn_buy_2", "btn_free" }) EXPECT_FALSE(s->part(part)->visible()) << part;
   click(s->part("btn_close"));
