@@ -150,8 +150,9 @@ void Mission_132::prepareQuestion() {
     }
   skillId = "skill_" + curQuestion->skill;
   if (auto name = part<TextField>("panelMC.txt_skillname")) {
+    // A skill the library lacks has no name to show (the catalogue's record for a miss is named "null").
     auto info = shell().getSkillLibrary().getSkillInfo(skillId);
-    name->setText(info ? info->skill_name.toString() : std::string());
+    name->setText(info && info->skill_id.sameAs(skillId) ? info->skill_name.toString() : std::string());
   }
   if (auto holder = part<platform::display::DisplayObjectContainer>("panelMC.skill_icon.iconHolder"))
     shell().getSkillIcon(skillId, holder);
