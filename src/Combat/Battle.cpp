@@ -496,12 +496,17 @@ platform::display::DisplayObjectContainer* Battle::textLayer() {
     m_textLayer->setMouseEnabled(false);
     m_textLayer->setMouseChildren(false);
   }
-  // In the art, right under the lowest of its interface parts (the screen raises an action bar when it shows it); a
-  // screen whose art has none keeps its texts above everything.
+  // In the art, right under the lowest of its units' holders: a text rising from a unit of a lower row passes under
+  // the name plates and buttons of the units standing above it, which stay readable, and under the interface (the
+  // screen raises an action bar when it shows it). A screen whose art has none of them keeps its texts above
+  // everything.
   DisplayObjectContainer* art = nullptr;
   int under = -1;
-  for (const char* name : { "actionBar", "actionBar1", "actionBar2", "atbBar", "char_hpcp", "atk_turnTimerTxt",
-                            "btn_UI_Gear", "btnOption", "btn_WorldChat" }) {
+  for (const char* name : { "charMc_0",     "charMc_1",     "charMc_2",         "enemyMc_0",   "enemyMc_1",
+                            "enemyMc_2",    "charPetMc_0",  "charPetMc_1",      "charPetMc_2", "enemyPetMc_0",
+                            "enemyPetMc_1", "enemyPetMc_2", "actionBar",        "actionBar1",  "actionBar2",
+                            "atbBar",       "char_hpcp",    "atk_turnTimerTxt", "btn_UI_Gear", "btnOption",
+                            "btn_WorldChat" }) {
     const DisplayObjectPtr piece = part(name);
     DisplayObjectContainer* parent = piece ? piece->parent() : nullptr;
     if (!parent || parent == this || (art && parent != art)) continue;

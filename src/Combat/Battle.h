@@ -160,9 +160,10 @@ class Battle : public Screen, public FloatingTextHost {
 
   // --- floating texts ---------------------------------------------------------------------------------------------
   // The battle's one queue of floating texts: started when the view is set up, stopped by the teardown alone, so
-  // no unit's teardown silences the others. Texts rise on a layer of this screen above the units and under its
-  // interface (the action bars and all the art puts after them: the agility bar, the status, the timer and the top
-  // buttons), which stays readable over a text rising behind it.
+  // no unit's teardown silences the others. Texts rise on a layer of this screen above its background and under its
+  // units and interface (the action bars and all the art puts after them: the agility bar, the status, the timer and
+  // the top buttons): the name plates and buttons of the units standing above a unit, and the interface, stay
+  // readable over a text rising behind them.
   FloatingTexts& floatingTexts();
   platform::display::DisplayObjectContainer* textLayer() override;
   bool showsInterface() const override { return showGUI; }

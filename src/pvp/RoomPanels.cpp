@@ -15,10 +15,12 @@
 namespace dw {
 
 using platform::Value;
+using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::DisplayObjectPtr;
 using platform::display::Event;
 using platform::display::MovieClip;
+using platform::display::Rectangle;
 using platform::display::TextField;
 
 namespace {
@@ -111,14 +113,27 @@ void CreateRoom::showPage(int page) {
     thumb->setVisible(true);
     m_slotIds[k] = m_missionIDs[i];
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at(base + ".bgContent.bgHolder"))) {
-      holder->setScaleX(0.36);
-      holder->setScaleY(0.3);
+      // The background's size is known when its picture arrives (at once from the cache, else later).
+      holder->setScale(1);
       holder->removeChildren();
+      m_events.addListener(holder, Event::ADDED, [](Event& e) {
+        auto* box = dynamic_cast<DisplayObjectContainer*>(e.currentTargetObject());
+        DisplayObject* picture = e.targetObject();
+        if (box && picture && picture->parent() == box) fitThumbnail(*box, *picture);
+      });
       Tolvenhart::loadIconSWF("mission", m_missionIDs[i], holder, IconType("BattleBG"));
     }
     if (auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(thumb)) clip->setMouseChildren(false);
     m_events.addListener(thumb, EventHandler::CLICK, m_events.guard([this, k](Event&) { choose(k); }));
   }
+}
+
+void CreateRoom::fitThumbnail(DisplayObjectContainer& holder, DisplayObject& picture) {
+  const Rectangle drawn = picture.getBounds(&holder);
+  if (!(drawn.width > 0 && drawn.height > 0)) return;
+  picture.setPosition(picture.x() - drawn.x, picture.y() - drawn.y);
+  holder.setScaleX(THUMB_WIDTH / drawn.width);
+  holder.setScaleY(THUMB_HEIGHT / drawn.height);
 }
 
 void CreateRoom::choose(int slot) {

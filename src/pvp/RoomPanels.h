@@ -27,6 +27,9 @@ class CreateRoom {
  public:
   static constexpr int PAGE = 6;
   static constexpr std::string_view NO_STAGE = "Please select a stage.";
+  // The room of a stage's picture in its thumbnail, inside the frame's border (the art's 250 by 150 frame, the
+  // holder 4 px in from its corner): each background is scaled from its own size to fill it.
+  static constexpr double THUMB_WIDTH = 242, THUMB_HEIGHT = 142;
 
   explicit CreateRoom(std::shared_ptr<platform::display::DisplayObjectContainer> art);
   ~CreateRoom();
@@ -51,6 +54,9 @@ class CreateRoom {
   void setText(std::string_view path, std::string_view text);
   std::string textOf(std::string_view path) const;
   void emptyHolders();
+  // Scales the holder so that the picture just put into it fills the thumbnail's room.
+  static void fitThumbnail(platform::display::DisplayObjectContainer& holder,
+                           platform::display::DisplayObject& picture);
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   PvP* m_lobby { nullptr };

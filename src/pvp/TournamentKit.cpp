@@ -374,7 +374,8 @@ void TournamentPanel::flash(std::string_view text) {
   if (destroyed()) return;
   m_toast->removeChildren();
   const double w = tn::toastWidth(text);
-  box(960 - w / 2, 990, w, 52, 0x0A0A0E, 0.85, NO_STROKE, 26, 2);
+  // At full alpha: the strip stands over the lobby's chat box, whose text showed through a strip at 85 per cent.
+  box(960 - w / 2, 990, w, 52, 0x0A0A0E, 1, NO_STROKE, 26, 2);
   auto t = ctxt(text, 960, 1016, 24, WHITE, OUTLINE, 2);
   if (t) t->setName("tn_toastText");
   m_toastField = t;

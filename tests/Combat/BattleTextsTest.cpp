@@ -4,6 +4,7 @@
 #include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/TextField.h"
 #include "support/BattleFixture.h"
+#include "support/TextOverlaps.h"
 
 #include <set>
 
@@ -22,12 +23,16 @@ class BattleTexts : public BattleTest {
     BattleManager::startBattle();
     for (const auto& [team, slot, kind] : { std::tuple { "player", 0, UnitKind::Character },
                                             { "enemy", 0, UnitKind::Enemy },
-                                            { "enemy", 1, UnitKind::Enemy } }) {
-      auto unit = std::make_shared<FieldUnit>(kind, team, slot, team + std::to_string(slot));
-      units.push_back(unit);
-      battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
-      (std::string(team) == "player" ? battle->character_team_players : battle->enemy_team_players).push_back(unit);
-    }
+                                            { "enemy", 1, UnitKind::Enemy } })
+      place(team, slot, kind);
+  }
+
+  // A unit of the team in its slot, with an empty body, on its side of the battle.
+  void place(const std::string& team, int slot, UnitKind kind) {
+    auto unit = std::make_shared<FieldUnit>(kind, team, slot, team + std::to_string(slot));
+    units.push_back(unit);
+    battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
+    (team == "player" ? battle->character_team_players : battle->enemy_team_players).push_back(unit);
   }
 
   // Watches the screen for texts between steps of the clock.
@@ -83,6 +88,54 @@ TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops)
   battle->destroy();
   advanceWatching(1000);
   EXPECT_EQ(m_seen.size(), 3u);
+}
+
+// Every unit of both sides stands, with the longest name and both its buttons shown; the units standing under others
+// (each side's lead, and its bottom unit under both others) speak in bursts, the long texts first. However high a
+// burst raises them, their texts never stand over the plates and buttons of the units standing higher, and they
+// are seen on their whole way up.
+TEST_F(BattleTexts, ARisingTextNeverStandsOverThePlatesOfTheUnitsStandingHigher) {
+  ASSERT_TRUE(battle->stage());
+  place("player", 1, UnitKind::Character);
+  place("player", 2, UnitKind::Character);
+  place("enemy", 2, UnitKind::Enemy);
+  for (const char* team : { "player", "enemy" })
+    for (int slot = 0; slot < 3; ++slot) {
+      auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder(team, slot));
+      ASSERT_TRUE(holder) << team << slot;
+      holder->setVisible(true);
+      holder->getChild<TextField>("nameTxt")->setText("Lv.92 Ember Valley Puppeteer");
+      for (const char* button : { "btn_info", "btnEffectsTooltip" }) holder->getChildByName(button)->setVisible(true);
+    }
+  const struct {
+    const char* team;
+    int slot;
+  } speakers[] = { { "enemy", 2 }, { "player", 2 }, { "enemy", 0 }, { "player", 0 } };
+  for (const auto& speaker : speakers) {
+    SCOPED_TRACE(std::string(speaker.team) + " " + std::to_string(speaker.slot));
+    for (const char* text :
+         { "Reactive Force HP -27 HP", "Internal Injury Immune", "Damage Blocked", "- 1250 HP", "Resisted", "Dodge" })
+      battle->floatingTexts().showEffectInfo(speaker.team, speaker.slot, text, false);
+    const auto plateOf = battle->getObjectHolder(speaker.team, speaker.slot)->name();
+    double highest = 1e9, lowest = -1e9;
+    std::set<std::string> faults;
+    for (int64_t t = 0; t < 3000; t += 50) {
+      runtime.advance(50);
+      for (const TextOverlap& o : textOverlaps(*stage, "battle")) {
+        const bool aRises = o.a.path.find(".floatingTexts.") != std::string::npos;
+        const bool bRises = o.b.path.find(".floatingTexts.") != std::string::npos;
+        if (aRises != bRises) faults.insert(o.describe());
+      }
+      for (const ShownText& shown : shownTexts(*stage)) {
+        if (shown.path.find(".floatingTexts.") == std::string::npos || shown.text != "Dodge") continue;
+        highest = std::min(highest, shown.ink.y);
+        lowest = std::max(lowest, shown.ink.y);
+      }
+    }
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    // The last text of the burst was seen on its way up its whole rise.
+    EXPECT_GE(lowest - highest, FloatingTexts::RISE_PX - 20) << plateOf;
+  }
 }
 
 TEST_F(BattleTexts, TheDebugSwitchGivesAHolderItsStripOfEffectPills) {

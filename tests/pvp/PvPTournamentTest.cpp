@@ -723,6 +723,7 @@ TEST(ScriptedPvPTournament, EightPlayersPlayToTheChampionThroughAReadyPopupAWalk
              "--snapshot-dir",
              pictures.string() };
   o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
+  o.checked = true;
   ClientProcess client(o);
   int code = ClientProcess::STILL_RUNNING;
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
@@ -737,6 +738,8 @@ TEST(ScriptedPvPTournament, EightPlayersPlayToTheChampionThroughAReadyPopupAWalk
     code = client.wait(0);
   }
   ASSERT_EQ(code, 0) << client.log();
+  // Each picture, checked as a road's are.
+  for (const std::string& fault : client.pictureFaults()) ADD_FAILURE() << fault;
   for (auto& b : bots) b.pump();
   // The last record every member holds: finished, Hoshiro the champion, the walkover in the first quarter-final.
   const Value* last = bots.front().player->last("Tournament.state");

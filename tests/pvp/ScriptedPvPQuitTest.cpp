@@ -1,7 +1,8 @@
 // Quitting the client program while a PvP result panel is up (fixtures/scripts/pvp-quit-with-result.txt): the
-// program, played headless against the local server, ends with code 0 after saving its picture of the panel. The
-// battle's handler, which holds the panel, goes with the shell, before the program's statics (the PvP connection
-// among them) are torn down; a crash on the way out ends the program by a signal.
+// program, played headless against the local server, ends with code 0 after saving its picture of the panel, which
+// passes the road tests' picture checks (the checked client). The battle's handler, which holds the panel, goes with
+// the shell, before the program's statics (the PvP connection among them) are torn down; a crash on the way out ends
+// the program by a signal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,9 +37,12 @@ TEST(ScriptedPvPQuit, QuittingWithTheResultPanelUpEndsTheProgramCleanly) {
              "--snapshot-dir",
              pictures.string() };
   o.env = { { "DUSKWARDEN_STORAGE_DIR", store.path().string() } };
+  o.checked = true;
   ClientProcess client(o);
   EXPECT_EQ(client.wait(180000), 0) << client.log();
   EXPECT_NE(client.log().find("script: done"), std::string::npos) << client.log();
+  // The picture, checked as a road's are.
+  for (const std::string& fault : client.pictureFaults()) ADD_FAILURE() << fault;
   auto read = platform::readPng((pictures / "pvp-quit-result-up.png").string());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->width(), 1920);
