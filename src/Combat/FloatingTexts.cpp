@@ -290,7 +290,12 @@ void FloatingTexts::buffOverlay() {
   const bool kept = clip != nullptr;
   if (!kept) clip = clipOf(*host, item.className);
   if (!clip) return;
-  clip->setPosition(item.x, item.y - raise);
+  double y = item.y - raise;
+  if (const auto last = m_lastShown.lock();
+      last && last->parent() && last->x() == item.x && y > last->y() - LINE_PX && y < last->y() + LINE_PX)
+    y = last->y() + LINE_PX;
+  clip->setPosition(item.x, y);
+  m_lastShown = clip;
   if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
   if (const std::shared_ptr<TextField> txt = textOf(clip)) {
     txt->setText(item.text);

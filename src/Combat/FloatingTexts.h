@@ -11,6 +11,8 @@
 // - Queueing never shows anything at once; texts appear in the order queued, one per pacing step.
 // - Each text starts at its holder's x + 120, y - 100 (the holder's place when it was queued), is raised 25 px for
 //   every text waiting at the moment it appears (itself included), then rises 200 px in 1.5 s and takes itself off.
+//   A text rises about as far in one pacing step as one waiting text raises it, so when the queue grew while the last
+//   text from the same place rose, the raise would put the new one on it: it then starts one line below it.
 // - A text appears visible only when the screen shows its interface at that moment; later changes leave it alone.
 // - stop() drops what has not appeared yet; texts already rising finish. Timers hold only a weak reference to the
 //   queue, so dropping the queue stops everything.
@@ -56,6 +58,8 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   static constexpr double RISE_SECONDS = 1.5;
   static constexpr double RISE_PX = 200;
   static constexpr double STACK_PX = 25;
+  // A text's line: a text appearing where the last one from the same place still rises starts this far below it.
+  static constexpr double LINE_PX = 34;
   static constexpr double OFFSET_X = 120;
   static constexpr double OFFSET_Y = -100;
 
@@ -157,6 +161,7 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   size_t m_first { 0 }, m_queued { 0 };
   std::string m_chars;
   Item m_appearing;  // the text appearing now, then the room of the next one taken out
+  std::weak_ptr<platform::display::DisplayObject> m_lastShown;  // the text that appeared last, while it rises
   std::vector<Spare> m_spare;
   platform::TimerId m_timer { 0 };
   uint32_t m_mark { 0 };  // this queue among the live ones; a new one at every destroy()

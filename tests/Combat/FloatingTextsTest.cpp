@@ -118,6 +118,29 @@ TEST_F(FloatingTextsTest, ABurstAppearsOneTextEveryPaceSpreadOverTheUnitThenRise
   EXPECT_TRUE(texts->buff_overlay().empty());
 }
 
+TEST_F(FloatingTextsTest, TextsQueuedWhileTheLastRisesStartALineBelowItNotOnIt) {
+  // One text appears; two more are queued while it rises. The second's raise (two waiting) would put it where the
+  // first has risen to by then, 1.7 px apart; the third's where the second stands.
+  texts->showEffectInfo("player", 1, "Stun");
+  runtime.advance(FloatingTexts::PACE_MS);
+  texts->showEffectInfo("player", 1, "Stun");
+  texts->showEffectInfo("player", 1, "- 92 HP");
+  for (int step = 0; step < 2; ++step) {
+    runtime.advance(FloatingTexts::PACE_MS);
+    SCOPED_TRACE(step);
+    const auto on = shown();
+    ASSERT_EQ(on.size(), static_cast<size_t>(step + 2));
+    for (size_t i = 1; i < on.size(); ++i) EXPECT_GE(on[i].y - on[i - 1].y, 31) << "a text's line is 31 px high";
+  }
+  // A text of another unit stands where it stands.
+  texts->showEffectInfo("enemy", 0, "Dodge");
+  runtime.advance(FloatingTexts::PACE_MS);
+  const Shown other = shown().back();
+  EXPECT_EQ(other.text, "Dodge");
+  EXPECT_NEAR(other.y, battle->getObjectHolder("enemy", 0)->y() + FloatingTexts::OFFSET_Y - FloatingTexts::STACK_PX,
+              0.01);
+}
+
 TEST_F(FloatingTextsTest, HealTextsShowTheirAmountInTheHealClip) {
   struct Case {
     const char* text;
@@ -380,9 +403,11 @@ TEST_F(FloatingTextsTest, TextsQueuedWhileOthersWaitAppearInTheOrderQueuedWithTh
     EXPECT_EQ(waiting, step.waiting);
   }
   EXPECT_EQ(appeared, (std::vector<std::string> { "a1", "a2", "a3", "b1", "c1", "c2", "c3", "c4", "d1" }));
-  // 25 px for each text waiting as it appears, itself included: b1 appeared with the four c texts behind it.
-  const std::vector<double> raises = { 75, 75, 50, 125, 125, 100, 75, 50, 25 };
-  EXPECT_EQ(raised, raises);
+  // 25 px for each text waiting as it appears, itself included: b1 appeared with the four c texts behind it. a2 and
+  // c2 would have started where a1 and c1 had risen to (one raise more, one pace later): each starts a line below.
+  const std::vector<double> raises = { 75, 64.333, 50, 125, 114.333, 100, 75, 50, 25 };
+  ASSERT_EQ(raised.size(), raises.size());
+  for (size_t i = 0; i < raises.size(); ++i) EXPECT_NEAR(raised[i], raises[i], 0.01) << appeared[i];
 }
 
 TEST_F(FloatingTextsTest, LongBurstsKeepEveryWaitingTextWhole) {
