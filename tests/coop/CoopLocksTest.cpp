@@ -77,6 +77,8 @@ TEST_F(CoopLocks, AClosedConnectionIsToldAndConnectedAgain) {
   EXPECT_EQ(lobby->network(), network);
   EXPECT_TRUE(waitFor([&] { return framesOf(received(), "setCharacterInfo").size() == 2; }))
       << "the character is announced again";
+  // The player presses refresh once the cover the reconnection may raise is down.
+  ASSERT_TRUE(waitFor([&] { return !overlayUp(); }));
   refreshList();
   EXPECT_TRUE(waitFor([&] { return asked("getRooms") == 2 && !overlayUp(); })) << "a new connection is not muted";
 }
