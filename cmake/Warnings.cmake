@@ -21,11 +21,13 @@ set(DW_GCC12_PCH_STRING_FILES
     src/events/EasterMenu.cpp
     src/events/FeastOfGratitudeMenu.cpp
     src/events/HanamiMenu.cpp
+    src/events/IndependenceMenu.cpp
     src/events/IndependenceSpending.cpp
     src/events/JusticeBadge.cpp
     src/events/PhantomKyunokiMenu.cpp
     src/events/SlotMachine.cpp
     src/events/WorldCupPenalty.cpp
+    src/events/bossmenu/StoryPage.cpp
     src/missions/ExamBoard.cpp
     src/missions/Mission_59.cpp
     src/missions/NinjaTutorExam.cpp
