@@ -33,7 +33,8 @@ void Screen::View::destroy() {
   if (m_host) std::erase(m_host->m_views, this);
   Screen::stopTimersIn(m_timers);
   m_events.removeAllEventListeners();
-  teardown();
+  teardown();  // may still put the host's parts back
+  m_host = nullptr;
 }
 
 platform::display::EventListenerId Screen::View::wire(const DisplayObjectPtr& target, std::function<void()> handler,
@@ -62,7 +63,7 @@ void Screen::View::cover(bool show) {
 }
 
 void Screen::View::call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how) {
-  Screen* host = liveHost();
+  Screen* host = m_host;
   if (!host) return;
   // A cover that waits for the answer is the host's to hold; any other is the view's.
   const bool covers = how.cover && !how.coverUntilAnswered;
@@ -98,7 +99,7 @@ void Screen::View::call(std::string service, platform::Value args, std::function
 }
 
 void Screen::View::confirm(std::string_view question, std::function<void()> onYes) {
-  if (Screen* host = liveHost()) host->confirm(question, guard(std::move(onYes)));
+  if (m_host) m_host->confirm(question, guard(std::move(onYes)));
 }
 
 }  // namespace dw

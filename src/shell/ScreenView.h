@@ -15,8 +15,9 @@
 // - destroy() runs once, however often it is called (by the owner, or by the host's destroy): every listener wired,
 //   callback guarded and timer set through the view is revoked, then teardown() runs.
 // - A guarded callback of the view does nothing once the view or its host is destroyed or gone.
-// - host() is the screen while it lives; after the host has gone (a view kept longer than its screen) there is
-//   none, and the view is destroyed.
+// - host() is the screen while both live: the view lets go of it at its own destroy (after teardown()), and after
+//   the host has gone (a view kept longer than its screen) there is none, and the view is destroyed. call() and
+//   confirm() go to host() and so reach nothing once either is gone.
 // - cover(true/false): the shell's loading cover for the view's own waits, up once however often it is asked, down
 //   at the view's destroy.
 // - call(): the host's call (the session arguments, the one way of telling a refusal or a fault), guarded by the
@@ -44,7 +45,7 @@ class Screen::View {
 
   void destroy();
   bool destroyed() const { return m_destroyed; }
-  // The host screen, null once it is gone.
+  // The host screen, null once it or the view is gone.
   Screen* host() const { return m_host; }
 
  protected:
@@ -84,8 +85,6 @@ class Screen::View {
   EventHandler m_events;
   std::vector<uint64_t> m_timers;
   bool m_destroyed { false }, m_covered { false };
-  // The host while the view lives: what the view asks of it goes nowhere once the view is destroyed.
-  Screen* liveHost() const { return m_destroyed ? nullptr : m_host; }
 };
 
 // A view that only listens: the wiring of what a screen draws anew (a page's cells, a view's cards), revoked all at
