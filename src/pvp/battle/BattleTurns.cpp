@@ -357,10 +357,11 @@ void Battle::land() {
   if (!m_act || m_landed) return;
   m_landed = true;
   const pvp::Act& act = *m_act;
+  // A jutsu on oneself has no target to play a hit.
   for (const std::string& target : act.targets) {
-    if (target == act.unit) continue;
     const auto side = sideOf(target);
-    if (!side || !m_models[*side] || target.find("_pet") != std::string::npos) continue;
+    if (act.isBuff || target == act.unit || !side || !m_models[*side] || target.find("_pet") != std::string::npos)
+      continue;
     if (act.dodged) {
       m_models[*side]->playDodge();
       flyOver(*side, "Dodge");
