@@ -188,6 +188,13 @@ Typed<BattleEnd> readBattleEnd(const Value& record) {
 namespace {
 
 constexpr size_t HEADS_MOST = 12;
+// Where a head stands on the agility bar; what lies beyond the bar's ends is drawn at them.
+constexpr Range BAR_POSITION { "bar position", -1e6, 1e6, false };
+constexpr Range COST { "cost", 0, 1e9 };
+// A text flown over a unit: a damage or heal amount, and its colour.
+constexpr Range OVERLAY_AMOUNT { "amount", -1e9, 1e9, false };
+constexpr Range COLOUR { "colour", 0, 0xFFFFFF };
+constexpr Range COOLDOWN { "cooldown", 0, 999 };
 constexpr size_t UNITS_MOST = 12;
 constexpr size_t OVERLAYS_MOST = 64;
 constexpr size_t EFFECTS_MOST = 64;
@@ -239,8 +246,8 @@ std::vector<Overlay> overlaysOf(Figures& f) {
     if (overlay.unit.empty()) f.refuse("an overlay names no unit");
     overlay.icon = textOf(platform::at(e, "icon"));
     overlay.txt = textOf(platform::at(e, "txt"));
-    if (!platform::at(e, "amount").is_null()) overlay.amount = o.real("amount", ranges::overlayAmount);
-    if (!platform::at(e, "color").is_null()) overlay.color = static_cast<uint32_t>(o.get("color", ranges::colour));
+    if (!platform::at(e, "amount").is_null()) overlay.amount = o.real("amount", OVERLAY_AMOUNT);
+    if (!platform::at(e, "color").is_null()) overlay.color = static_cast<uint32_t>(o.get("color", COLOUR));
     out.push_back(std::move(overlay));
   }
   return out;
@@ -273,9 +280,9 @@ Typed<AttackBar> readAttackBar(const Value& record) {
       head.unit = unitText(platform::at(*e, "i"));
       if (head.unit.empty()) f.refuse("a head names no unit");
       head.agility = h.real("a", STAT, 0);
-      head.to = clamp(h.real("p", ranges::barPosition));
-      head.spectator = clamp(h.real("s", ranges::barPosition, head.to));
-      head.from = clamp(h.real("f", ranges::barPosition, 0));
+      head.to = clamp(h.real("p", BAR_POSITION));
+      head.spectator = clamp(h.real("s", BAR_POSITION, head.to));
+      head.from = clamp(h.real("f", BAR_POSITION, 0));
       head.turn = platform::at(*e, "w") == true;
       out.heads.push_back(std::move(head));
     }
@@ -318,8 +325,8 @@ Typed<Act> readAct(std::string_view kind, const Value& record) {
     out.skillId = optionalId(platform::at(record, "skillId"));
     out.skillName = textOf(platform::at(record, "skillName"));
     if (out.kind == "skill" && out.skillId.empty()) f.refuse("it names no skill");
-    out.cpCost = f.get("cpCost", ranges::cost, 0);
-    out.spCost = f.get("spCost", ranges::cost, 0);
+    out.cpCost = f.get("cpCost", COST, 0);
+    out.spCost = f.get("spCost", COST, 0);
     out.copySkill = platform::at(record, "copySkill") == true;
     out.isBuff = platform::at(record, "isBuff") == true;
     out.petName = textOf(platform::at(record, "name"));
@@ -339,8 +346,8 @@ Typed<Update> readUpdate(const Value& record) {
       if (cds.size() > LIST_MOST) f.refuse("it holds too many cooldowns");
       for (const auto& [skill, entry] : cds.items()) {
         Figures c = f.in(entry);
-        out.cooldowns.emplace_back(
-            skill, entry.is_object() ? c.get("cd", ranges::cooldown, 0) : f.of(entry, "cooldown", ranges::cooldown));
+        out.cooldowns.emplace_back(skill,
+                                   entry.is_object() ? c.get("cd", COOLDOWN, 0) : f.of(entry, "cooldown", COOLDOWN));
       }
     }
     out.stat = statsOf(f, platform::at(record, "stat"));

@@ -103,13 +103,6 @@ inline constexpr Range league { "league", 0, 5 };
 inline constexpr Range matches { "match count", 0, 1e9 };
 inline constexpr Range players { "player count", 0, 1e9 };
 inline constexpr Range seconds { "seconds", 0, 86400 };
-// Where a head stands on the agility bar; what lies beyond the bar's ends is drawn at them.
-inline constexpr Range barPosition { "bar position", -1e6, 1e6, false };
-inline constexpr Range cost { "cost", 0, 1e9 };
-// A text flown over a unit: a damage or heal amount, and its colour.
-inline constexpr Range overlayAmount { "amount", -1e9, 1e9, false };
-inline constexpr Range colour { "colour", 0, 0xFFFFFF };
-inline constexpr Range cooldown { "cooldown", 0, 999 };
 }  // namespace ranges
 
 // The level is the game's; a PvP fighter of level 0 is a record the server never sends.
@@ -210,6 +203,7 @@ struct Overlay {
   std::optional<uint32_t> color;
 };
 // New stats and effects of another unit than the actor.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's values move without allocating.
 struct UnitStats {
   std::string unit;
   Stats stat;
@@ -218,6 +212,7 @@ struct UnitStats {
 
 // One act and its results ("Battle.action.weapon", ".skill", ".charge", ".dodge", ".scroll", ".pet", ".run"): the
 // kind is the event's last word.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's values move without allocating.
 struct Act {
   std::string kind;
   std::string unit;
@@ -239,6 +234,7 @@ std::string actKind(std::string_view event);
 Typed<Act> readAct(std::string_view kind, const platform::Value& record);
 
 // "Battle.updateInfo": what changes of one unit, and of others, between acts or at a turn's start.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's values move without allocating.
 struct Update {
   std::string unit;
   bool turnStart { false };

@@ -146,8 +146,8 @@ class PvPTurnsTest : public PvPTest {
   // A battle of Kaito (70001, hosting) against 70402 whose rows the test gives, the client's battle emits caught.
   void startScripted(bool spectator = false) {
     open();
-    emits = std::make_shared<BattleEmits>();
-    PvPSocket::getInstance()->setReplay(emits);
+    m_emits = std::make_shared<BattleEmits>();
+    PvPSocket::getInstance()->setReplay(m_emits);
     Value start { { "battleId", "b-1" }, { "hostId", 70001 }, { "enemyId", 70402 } };
     if (spectator) start["spectator"] = true;
     PvPSocket::getInstance()->receive(pvp::event::BATTLE_STARTED, start);
@@ -156,16 +156,16 @@ class PvPTurnsTest : public PvPTest {
     receive(pvp::event::GET_PLAYER_INFO, fighterRecord(70402, "Hayate", 1740, 1310, 52));
     ASSERT_TRUE(battle()->ready());
   }
-  void receive(const char* event, Value payload) {
-    PvPSocket::getInstance()->receive(event, std::move(payload));
+  void receive(const char* event, const Value& payload) {
+    PvPSocket::getInstance()->receive(event, payload);
     runtime.advance(0);
   }
   void TearDown() override {
-    if (PvPSocket::getInstance()->replay() == emits) PvPSocket::getInstance()->setReplay(nullptr);
+    if (PvPSocket::getInstance()->replay() == m_emits) PvPSocket::getInstance()->setReplay(nullptr);
     PvPTest::TearDown();
   }
 
-  std::shared_ptr<BattleEmits> emits;
+  std::shared_ptr<BattleEmits> m_emits;
 };
 
 TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRunsOut) {
@@ -194,8 +194,8 @@ TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRun
   EXPECT_EQ(battleText("turnTimerMc.txt"), "15");
   // A refused choice comes back to the player with the bar and the rest of the turn's time.
   clickInBattle("actionBar.skill_1");
-  ASSERT_EQ(emits->of(pvp::event::ACTION_SKILL).size(), 1u);
-  EXPECT_EQ(emits->of(pvp::event::ACTION_SKILL)[0], Value({ { "battle_id", "b-1" }, { "skill_id", "skill_2" } }));
+  ASSERT_EQ(m_emits->of(pvp::event::ACTION_SKILL).size(), 1u);
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_SKILL)[0], Value({ { "battle_id", "b-1" }, { "skill_id", "skill_2" } }));
   EXPECT_FALSE(battleShown("actionBar"));
   receive(pvp::event::ACTION_SKILL, Value { { "id", 70001 }, { "error", "Not enough CP" } });
   ASSERT_FALSE(messages().empty());
@@ -206,9 +206,9 @@ TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRun
   runtime.advance(15000);
   EXPECT_FALSE(battleShown("actionBar"));
   EXPECT_FALSE(battle()->ownTurn());
-  ASSERT_EQ(emits->of(pvp::event::ACTION_DODGE).size(), 1u);
-  EXPECT_EQ(emits->of(pvp::event::ACTION_DODGE)[0], Value({ { "battle_id", "b-1" } }));
-  EXPECT_TRUE(emits->of(pvp::event::ACTION_TIMEOUT).empty());
+  ASSERT_EQ(m_emits->of(pvp::event::ACTION_DODGE).size(), 1u);
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_DODGE)[0], Value({ { "battle_id", "b-1" } }));
+  EXPECT_TRUE(m_emits->of(pvp::event::ACTION_TIMEOUT).empty());
 
   // The other's turn: the timer alone; when it runs out the server hears so.
   receive(pvp::event::ACTION_AMBUSH, Value { { "id", 70402 } });
@@ -216,21 +216,21 @@ TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRun
   EXPECT_TRUE(battleShown("turnTimerMc"));
   EXPECT_EQ(battleText("statusTxt"), "Hayate's turn");
   runtime.advance(20000);
-  EXPECT_EQ(emits->of(pvp::event::ACTION_TIMEOUT).size(), 1u);
-  EXPECT_EQ(emits->of(pvp::event::ACTION_DODGE).size(), 1u);
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_TIMEOUT).size(), 1u);
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_DODGE).size(), 1u);
 
   // A bar that names nobody's turn is raced here and its winner told; one with a stranger's head changes nothing.
   receive(pvp::event::START_ATTACK_BAR,
           Value::parse(R"({"x":[{"i":70001,"a":52,"p":0,"f":100},{"i":70402,"a":104,"p":0,"f":0}]})"));
-  ASSERT_EQ(emits->of(pvp::event::AMBUSH).size(), 1u);
-  const Value ambush = emits->of(pvp::event::AMBUSH)[0];
+  ASSERT_EQ(m_emits->of(pvp::event::AMBUSH).size(), 1u);
+  const Value ambush = m_emits->of(pvp::event::AMBUSH)[0];
   EXPECT_EQ(ambush["char_id"], "70402");
   EXPECT_EQ(ambush["team"], "enemy");
   EXPECT_EQ(ambush["x"], Value::parse(R"([{"team":"player","num":0,"id":"70001","x":400},
                                           {"team":"enemy","num":0,"id":"70402","x":600}])"));
   receive(pvp::event::START_ATTACK_BAR, Value::parse(R"({"x":[{"i":99,"a":1,"p":10,"f":0,"w":true}]})"));
   EXPECT_EQ(bar->heads(), 2u);
-  EXPECT_EQ(emits->of(pvp::event::AMBUSH).size(), 1u);
+  EXPECT_EQ(m_emits->of(pvp::event::AMBUSH).size(), 1u);
 }
 
 // A spectator sees its first bar's heads at once where the record puts them, and every later bar's at their spectator
@@ -254,8 +254,8 @@ TEST_F(PvPTurnsTest, ASpectatorSeesTheHeadsAtTheirPlacesAndHasNoTurn) {
   EXPECT_FALSE(battleShown("actionBar"));
   EXPECT_TRUE(battleShown("turnTimerMc"));
   runtime.advance(21000);
-  EXPECT_TRUE(emits->of(pvp::event::ACTION_TIMEOUT).empty());
-  EXPECT_TRUE(emits->of(pvp::event::ACTION_DODGE).empty());
+  EXPECT_TRUE(m_emits->of(pvp::event::ACTION_TIMEOUT).empty());
+  EXPECT_TRUE(m_emits->of(pvp::event::ACTION_DODGE).empty());
 }
 
 // An act lands on its target at its hit; the updates that come while it is shown wait for its end, and one of the
@@ -277,8 +277,8 @@ TEST_F(PvPTurnsTest, AnActLandsOnItsTargetAndTheUpdatesWaitForIt) {
   EXPECT_EQ(battleText("player.hpTxt"), "HP 1132/1740");
   EXPECT_EQ(battleText("player.cpTxt"), "CP 1000/1310");
   EXPECT_EQ(battle()->cooldownOf("skill_1"), 0) << "the next turn's start waits for its act";
-  ASSERT_EQ(emits->of(pvp::event::ACTION_FINISHED).size(), 1u);
-  EXPECT_EQ(emits->of(pvp::event::ACTION_FINISHED)[0], Value({ { "battle_id", "b-1" }, { "action", "weapon" } }));
+  ASSERT_EQ(m_emits->of(pvp::event::ACTION_FINISHED).size(), 1u);
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_FINISHED)[0], Value({ { "battle_id", "b-1" }, { "action", "weapon" } }));
 
   // The next turn's jutsu: its cost leaves the caster at once, the cooldown update of the turn's start lands before
   // it, and its clip's end reports it with its skill.
@@ -291,8 +291,8 @@ TEST_F(PvPTurnsTest, AnActLandsOnItsTargetAndTheUpdatesWaitForIt) {
   ASSERT_TRUE(waitFor([&] { return battle()->actsShown() == 2; }));
   EXPECT_EQ(battle()->hpOf(Battle::Enemy), 1000);
   EXPECT_EQ(battle()->hpOf(Battle::Player), 1132);
-  ASSERT_EQ(emits->of(pvp::event::ACTION_FINISHED).size(), 2u);
-  EXPECT_EQ(emits->of(pvp::event::ACTION_FINISHED)[1],
+  ASSERT_EQ(m_emits->of(pvp::event::ACTION_FINISHED).size(), 2u);
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_FINISHED)[1],
             Value({ { "battle_id", "b-1" }, { "action", "skill" }, { "skillId", "skill_1" } }));
 
   // A skip, a run and rows of nobody: shown, and nothing of a stranger's changes a fighter.
@@ -308,7 +308,7 @@ TEST_F(PvPTurnsTest, AnActLandsOnItsTargetAndTheUpdatesWaitForIt) {
   EXPECT_EQ(battle()->hpOf(Battle::Player), 1132);
   receive(pvp::event::ACTION_RUN, Value { { "id", 70402 } });
   EXPECT_EQ(battleText("statusTxt"), "Hayate " + std::string(Battle::FLED));
-  EXPECT_EQ(emits->of(pvp::event::ACTION_FINISHED).size(), 2u) << "a run is not shown, so not reported";
+  EXPECT_EQ(m_emits->of(pvp::event::ACTION_FINISHED).size(), 2u) << "a run is not shown, so not reported";
 }
 
 TEST_F(PvPTurnsTest, TheBattleChatKeepsItsLastLinesAndAReplayHasNoInput) {

@@ -12,9 +12,9 @@ namespace dw::multiplayer {
 using platform::display::DisplayObjectPtr;
 using pvp::AttackBar;
 
-AgilityBar::AgilityBar(std::shared_ptr<platform::display::DisplayObjectContainer> holder, HeadMaker makeHead,
+AgilityBar::AgilityBar(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder, HeadMaker makeHead,
                        IsPlayerSide playerSide, bool spectator, platform::Tweener* tweener)
-    : m_holder(std::move(holder)),
+    : m_holder(holder),
       m_makeHead(std::move(makeHead)),
       m_playerSide(std::move(playerSide)),
       m_spectator(spectator),

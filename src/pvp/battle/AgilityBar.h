@@ -34,7 +34,7 @@ class AgilityBar {
   using HeadMaker = std::function<platform::display::DisplayObjectPtr(const std::string& unit)>;
   using IsPlayerSide = std::function<bool(const std::string& unit)>;
 
-  AgilityBar(std::shared_ptr<platform::display::DisplayObjectContainer> holder, HeadMaker makeHead,
+  AgilityBar(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder, HeadMaker makeHead,
              IsPlayerSide playerSide, bool spectator, platform::Tweener* tweener);
   ~AgilityBar();
   AgilityBar(const AgilityBar&) = delete;

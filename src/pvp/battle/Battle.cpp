@@ -106,13 +106,7 @@ Battle::Battle(main& shell, PvP& lobby, pvp::BattleStart start, bool isHost)
   const bool hostSide = m_start.spectator || m_isHost;
   m_ids[Player] = hostSide ? m_start.hostId : m_start.enemyId;
   m_ids[Enemy] = hostSide ? m_start.enemyId : m_start.hostId;
-  pvp::loadStage(shell, m_start.background, guard([this](DisplayObjectPtr clip) {
-                   if (!clip) return;
-                   auto holder = part<DisplayObjectContainer>("bgHolder");
-                   clip->setWidth(clip->width() + pvp::STAGE_WIDEN);
-                   holder->removeChildren();
-                   holder->addChild(clip);
-                 }));
+  showStage(m_start.background);
   part<TextField>("statusTxt")->setText(LOADING);
   part<TextField>("spectatorTxt")->setText("");
   part<TextField>("turnTimerMc.txt")->setText("");
@@ -231,6 +225,16 @@ double Battle::hpOf(Side side) const {
 
 double Battle::cpOf(Side side) const {
   return m_fighters[side] ? m_fighters[side]->fighter().statOf("cp", m_fighters[side]->getMaxCP()) : 0;
+}
+
+void Battle::showStage(const std::string& stage) {
+  pvp::loadStage(shell(), stage, guard([this](const DisplayObjectPtr& clip) {
+                   if (!clip) return;
+                   auto holder = part<DisplayObjectContainer>("bgHolder");
+                   clip->setWidth(clip->width() + pvp::STAGE_WIDEN);
+                   holder->removeChildren();
+                   holder->addChild(clip);
+                 }));
 }
 
 // --- the fighters --------------------------------------------------------------------------------------------------
@@ -360,12 +364,13 @@ void Battle::apply(const pvp::Update& update) {
       m_effects[*side]->updateLiveStats(live);
     }
     if (*side == Player && !watching())
-      for (const auto& [skill, turns] : update.cooldowns) {
-        auto it = std::find_if(m_cooldowns.begin(), m_cooldowns.end(), [&](const auto& e) { return e.first == skill; });
+      for (const auto& cooldown : update.cooldowns) {
+        auto it = std::find_if(m_cooldowns.begin(), m_cooldowns.end(),
+                               [&](const auto& e) { return e.first == cooldown.first; });
         if (it == m_cooldowns.end())
-          m_cooldowns.emplace_back(skill, turns);
+          m_cooldowns.push_back(cooldown);
         else
-          it->second = turns;
+          it->second = cooldown.second;
       }
   }
   if (const auto other = sideOf(update.enemyUnit); other && m_fighters[*other]) {
@@ -374,19 +379,10 @@ void Battle::apply(const pvp::Update& update) {
   }
   for (const pvp::UnitStats& u : update.stats) applyStats(u.unit, u.stat, u.activeBuffs);
   flyOverlays(update.overlays);
-  auto background = [this](const std::string& stage) {
-    pvp::loadStage(shell(), stage, guard([this](DisplayObjectPtr clip) {
-                     if (!clip) return;
-                     auto holder = part<DisplayObjectContainer>("bgHolder");
-                     clip->setWidth(clip->width() + pvp::STAGE_WIDEN);
-                     holder->removeChildren();
-                     holder->addChild(clip);
-                   }));
-  };
   if (!update.changeBg.empty())
-    background(update.changeBg);
+    showStage(update.changeBg);
   else if (update.resetBg)
-    background(m_start.background);
+    showStage(m_start.background);
   drawCooldowns();
 }
 

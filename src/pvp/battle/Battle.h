@@ -114,6 +114,7 @@ class Battle : public Screen {
   friend class TextHost;
 
   // --- set-up -------------------------------------------------------------------------------------------------
+  void showStage(const std::string& stage);
   void ask(Side side);
   void onPlayerInfo(const platform::Value& record);
   void drawSide(Side side);
@@ -135,7 +136,7 @@ class Battle : public Screen {
   void endTimer();
   void tick();
   void offerActions(bool on);
-  void choose(const char* event, platform::Value extra = platform::Value::object());
+  void choose(const char* event, const platform::Value& extra = platform::Value::object());
   void onSkillSlot(int slot);
 
   // --- acts ---------------------------------------------------------------------------------------------------

@@ -169,7 +169,7 @@ void Battle::onSkillSlot(int slot) {
   choose(pvp::event::ACTION_SKILL, Value { { "skill_id", skill } });
 }
 
-void Battle::choose(const char* event, Value extra) {
+void Battle::choose(const char* event, const Value& extra) {
   if (!m_ownTurn) return;
   m_ownTurn = false;
   offerActions(false);
