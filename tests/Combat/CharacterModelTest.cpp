@@ -306,6 +306,45 @@ TEST_F(CharacterDressTest, OursARecruitAndAnEnemyPlayerWearTheirRecordsOutfits) 
       10000));
 }
 
+// A raid's teammates are of their own genders: each record's "%s" clothes, hair and face are its own character's
+// version, not the local player's. A woman playing beside a man and a woman sees him in the men's set.
+TEST_F(CharacterDressTest, RaidTeammatesWearTheirOwnGendersClothes) {
+  Character::is_stickman = false;
+  OutfitManager::clearStaticMc();
+  Battle::coopSend = [](const Value&) {};
+  Character::character_gender = 1;
+  records = { { OWN_ID, record(OWN_ID, 20) },
+              { 80003, record(80003, 20) },
+              { 80004, record(80004, 20) },
+              { 80002, record(80002, 20) } };
+  const std::map<int, int> gender { { OWN_ID, 1 }, { 80003, 0 }, { 80004, 1 }, { 80002, 0 } };
+  for (auto& [id, r] : records) {
+    r["character_sets"]["clothing"] = "set_01_%s";
+    r["character_sets"]["hairstyle"] = "hair_01_%s";
+    r["character_sets"]["face"] = "face_01_%s";
+    r["character_data"]["character_gender"] = gender.at(id);
+  }
+  openBattle("MISSION", { "char_70001", "char_80003", "char_80004" }, { "char_80002" });
+  BattleVars::IS_ONLINE_PVE = true;
+  BattleManager::startBattle();
+  std::vector<std::shared_ptr<CharacterModel>> team;
+  ASSERT_TRUE(waitFor([&] {
+    team = { character("player", 0), character("player", 1), character("player", 2) };
+    return team[0] && team[1] && team[2];
+  }));
+  for (size_t i = 0; i < team.size(); ++i) {
+    SCOPED_TRACE("player slot " + std::to_string(i));
+    EXPECT_TRUE(waitFor([&] { return dressed(*team[i]); }, 10000));
+    const int own = gender.at(static_cast<int>(team[i]->character_manager->getID()));
+    EXPECT_EQ(team[i]->character_manager->getClothing(), "set_01_" + std::to_string(own));
+    // The women's set brings its skirt.
+    EXPECT_EQ(slotPart(*team[i], { "skirt" }) != nullptr, own == 1);
+  }
+  BattleVars::IS_ONLINE_PVE = false;
+  Battle::coopSend = nullptr;
+  Character::character_gender = 0;
+}
+
 // With the stick-figure setting the bodies keep their plain stand-ins and fight all the same.
 TEST_F(CharacterDressTest, StickFiguresKeepTheirStandIns) {
   Character::is_stickman = true;

@@ -134,7 +134,8 @@ TEST_F(PvPLiveTest, AThirdClientWatchesAPublicMatchAtOnceAndAProtectedOneAfterIt
   click("joinRoomMC.btn_spectate_room");
   ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
   EXPECT_EQ(battle()->start().background, "mission_1050");
-  watchToTheEnd("victoryMC");
+  // The server plays that match's turns itself: Gamarei, the stronger and faster, beats the host.
+  watchToTheEnd("defeatMC");
 
   EXPECT_EQ(Character::character_gold.get(), "1000") << "watching pays nothing";
   EXPECT_EQ(Character::character_pvp_point, 7);
