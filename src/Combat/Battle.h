@@ -36,6 +36,8 @@
 #include "Combat/FloatingTexts.h"
 #include "Combat/SkillCast.h"
 #include "Combat/UnitBattle.h"
+#include "com/utils/HtmlText.h"
+#include "components/ChatLog.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
@@ -277,7 +279,8 @@ class Battle : public Screen, public FloatingTextHost {
   // --- co-op room chat --------------------------------------------------------------------------------------------
   // In a co-op raid the screen carries a chat box (art "Combat.CoopChatBox": input `chatInputMc`, output
   // `pvp_match_chat_outputMC`) above itself. Enter sends the typed line as a room message, at most one every
-  // COOP_CHAT_GAP_MS; lines show only as the co-op server sends them back, the last COOP_CHAT_LINES of them.
+  // COOP_CHAT_GAP_MS; lines show only as the co-op server sends them back (through the chat markup allow-list), the
+  // last COOP_CHAT_LINES of them, drawn once a frame however many come.
   static constexpr int64_t COOP_CHAT_GAP_MS = 3000;
   static constexpr size_t COOP_CHAT_LINES = 25;
   static constexpr uint32_t ENTER_CHAR = 13;
@@ -285,6 +288,7 @@ class Battle : public Screen, public FloatingTextHost {
   static constexpr double COOP_CHAT_X = 670, COOP_CHAT_Y = 110;
   // Sends one record over the co-op connection; set by the co-op client while it exists, none otherwise.
   static inline std::function<void(const platform::Value&)> coopSend;
+  // A room line as the co-op server sent it.
   void onCoopRoomMessage(std::string_view text);
   // A key released in the chat box (its character code).
   void onCoopChatKey(uint32_t charCode);
@@ -585,13 +589,16 @@ class Battle : public Screen, public FloatingTextHost {
   bool _pendingHostStartRun { false };
   platform::Value _serverEnemyActions, _serverEnemySkipped;
   int64_t _serverTurnSeq { 0 };  // "startTurn" messages handled
+  int64_t _serverTurnsHeard { 0 };  // "startTurn" messages received, read or not
+  bool _awaitingFirstTurn { false };
   bool _waitingEnemyAction { false };  // a guest waits for the host's word on an NPC's or pet's turn
   UnitPtr _pendingEnemyModel;
   std::deque<std::string> _bufferedActionUsedQueue;  // words that came before their turn opened, oldest first
   // co-op chat box
   DisplayObjectPtr coopChat;
   std::shared_ptr<platform::display::TextField> coopChatIn, coopChatOut;
-  std::vector<std::string> coopChatLines;
+  ChatLog coopChatLog { COOP_CHAT_LINES, [this](const std::deque<std::string>& lines) { drawCoopChat(lines); },
+                        [](const std::string& line) { return HtmlText::allowSimpleMarkup(line); } };
   std::optional<int64_t> coopChatLastSend;  // none until the first line is sent
   std::vector<platform::TimerId> pendingTimeouts;
   // The pending death trigger of the battle.
@@ -671,6 +678,7 @@ class Battle : public Screen, public FloatingTextHost {
   void finishFailed(const platform::Value& message, const platform::Value& code, bool toErrorScreen);
   void setupCoopChat();
   void keepCoopChatOnTop();
+  void drawCoopChat(const std::deque<std::string>& lines);
   platform::TimerId watchCast(uint64_t token);
   void onCastWatchdogExpired(uint64_t token);
   void startCastProbe(const std::shared_ptr<platform::display::MovieClip>& clip);

@@ -8,7 +8,6 @@
 #include "Combat/BossTables.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "com/utils/HtmlText.h"
 #include "coop/PVE_Menu.h"
 #include "coop/PveNetworkMessage.h"
 #include "net/DeploymentCoop.h"
@@ -353,9 +352,8 @@ void PveNetwork::wireHandlers() {
   handle("startBattleError", [this](const Value& message) { startBattleError(message); });
   handle("roomMessage", [this](const Value& message) {
     if (auto lobby = m_lobby.lock()) lobby->updateRoomMessages(message);
-    toBattle(message, [](const Value& m) {
-      BattleManager::getBattle()->onCoopRoomMessage(HtmlText::allowSimpleMarkup(platform::getString(m, "message")));
-    });
+    toBattle(message,
+             [](const Value& m) { BattleManager::getBattle()->onCoopRoomMessage(platform::getString(m, "message")); });
   });
   handle("battleMessage", [this](const Value& message) {
     toBattle(message, [this](const Value& m) { showText(platform::getString(m, "message")); });
