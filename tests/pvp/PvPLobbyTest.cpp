@@ -289,5 +289,21 @@ TEST_F(PvPTest, TheNewsShowsTheServersTagsAsText) {
   hostile::expectShownAsText(*field);
 }
 
+// News of 200,000 opening tags and 200,000 closing tags of a name never opened (1.4 MB): the lobby opens with the
+// news's words in its field, the strays gone (bench/markup_filter.cpp times the filter and the field).
+TEST_F(PvPTest, NewsOfAHugeRunOfStrayClosingTagsShowsItsWords) {
+  std::string news;
+  for (int n = 0; n < 200000; ++n) news += "<b>";
+  news += "Season 9 begins";
+  for (int n = 0; n < 200000; ++n) news += "</i>";
+  answerStatistics(Value { { "played", 3 }, { "won", 2 }, { "lost", 1 }, { "pvp_news", news } });
+  ASSERT_TRUE(open());
+  auto field = at<platform::display::TextField>("announcementMC.txt");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(waitFor([&] { return !field->text().empty(); }));
+  EXPECT_EQ(field->text(), "Season 9 begins");
+  EXPECT_TRUE(field->getTextFormat().bold.value_or(false)) << "its opening tags stand";
+}
+
 }  // namespace
 }  // namespace dw::test
