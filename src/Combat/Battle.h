@@ -66,6 +66,8 @@ class Battle : public Screen, public FloatingTextHost {
   static constexpr int64_t CACHE_RETRY_MS = 2500;
   static constexpr int COOP_TURN_OPEN_MAX_MS = 1500;
   static constexpr int COOP_TURN_WAIT_MS = 10'000;
+  // Every player's client loads and reports ready well within this; a first turn later than it will not come.
+  static constexpr int COOP_FIRST_TURN_WAIT_MS = 30'000;
   static constexpr double DH_HP_TRACK_WIDTH = 140;
   // Settable at run time, read at each use.
   static inline int CHAIN_WAIT_TIMEOUT_MS = 4000;
@@ -519,9 +521,13 @@ class Battle : public Screen, public FloatingTextHost {
   // heads move to the server's places and the turn opens when the actor's head arrives, COOP_TURN_OPEN_MAX_MS after
   // the message at the latest, once, and only while no later "startTurn" has come and the match runs. A dead
   // player-side actor's turn is handed on at once ("submitAction" auto). A message whose actor is no slot is
-  // dropped; when no usable turn follows it within COOP_TURN_WAIT_MS, the raid cannot go on: the player is told
-  // (COOP_TURN_UNREADABLE) and goes to the village, as on a lost connection.
+  // dropped, and so is one whose actor is a player slot this raid has no unit in; when no usable turn follows it
+  // within COOP_TURN_WAIT_MS, the raid cannot go on: the player is told (COOP_TURN_UNREADABLE) and goes to the
+  // village, as on a lost connection.
   void onServerStartTurn(const platform::Value& message);
+  // The raid's first run has gone out: when no turn at all comes within COOP_FIRST_TURN_WAIT_MS, the raid cannot
+  // start; the player is told (COOP_NO_FIRST_TURN) and goes to the village. Called at every run, it waits once.
+  void awaitFirstCoopTurn();
   int64_t serverTurnSeq() const { return _serverTurnSeq; }
   // The opened turn of a unit this client does not control in a raid: another player's character waits for its
   // "executeAction"; an enemy plays the server's action (its own choice without one); an NPC or pet is played by the
@@ -542,6 +548,7 @@ class Battle : public Screen, public FloatingTextHost {
   void onCoopConnectionLost();
   static constexpr std::string_view COOP_CONNECTION_LOST = "The connection to the raid was lost.";
   static constexpr std::string_view COOP_TURN_UNREADABLE = "The raid could not go on: its turn could not be read.";
+  static constexpr std::string_view COOP_NO_FIRST_TURN = "The raid could not start: its first turn did not come.";
   bool waitingEnemyAction() const { return _waitingEnemyAction; }
   const std::deque<std::string>& bufferedActionUsedQueue() const { return _bufferedActionUsedQueue; }
   // Ends an undecided raid that cannot go on: the player goes to the village and is told the text.
