@@ -185,8 +185,24 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
         EXPECT_EQ(told.back(), c.told);
       }
       for (const std::string& page : m.pages) EXPECT_FALSE(visible(page)) << page << " after the answer";
-      press("menuMC.btn_battle");
-      EXPECT_EQ(visible(m.pages.front()), c.told.empty()) << "the hub's buttons are wired only on a state it can read";
+      // The hub's buttons show only on a state it can read, which wires them: after a refusal only its close stands.
+      EXPECT_EQ(visible("menuMC.btn_battle"), c.told.empty());
+      EXPECT_TRUE(visible("menuMC.btn_close"));
+      if (!c.told.empty()) {
+        auto hub = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at("menuMC"));
+        ASSERT_TRUE(hub);
+        size_t buttons = 0;
+        for (const auto& child : hub->children())
+          if (child->name().starts_with("btn_") && child->name() != "btn_close") {
+            ++buttons;
+            EXPECT_FALSE(child->visible()) << child->name() << " stands doing nothing";
+          }
+        EXPECT_GE(buttons, 1u);
+      }
+      if (c.told.empty()) {
+        press("menuMC.btn_battle");
+        EXPECT_TRUE(visible(m.pages.front())) << "the hub's buttons are wired on a state it can read";
+      }
       escape();
       escape();
       EXPECT_EQ(menu->destroyed(), m.escape != Escape::None) << "Escape leaves exactly where the menu has it";
@@ -204,7 +220,7 @@ TEST_F(BossEventMenuTest, ARecordTheMenuCannotShowSaysSoAndOpensNoPage) {
     SCOPED_TRACE(m.name);
     reach(m, Value::object(), HOST_OPENED);
     EXPECT_EQ(toasts().back(), "The event's bosses and milestones could not be read. Nothing was changed.");
-    press("menuMC.btn_milestone");
+    EXPECT_FALSE(visible("menuMC.btn_milestone")) << "no hub button stands without its record";
     EXPECT_EQ(callsOf(m.service + ".getBonusRewards"), 0u);
     press("menuMC.btn_close");
     EXPECT_TRUE(menu->destroyed());
