@@ -275,7 +275,8 @@ void TalentBoost::onTPBoosted(const Reply& reply) {
   const Typed<Boost> boost = reply.read([](Figures& f) {
     Boost b;
     b.add = f.get("add", range::amount);
-    b.tokens = f.of(Value(static_cast<double>(Character::account_tokens.get()) - f.get("price", range::amount)),
+    b.tokens = f.of(Value(static_cast<double>(Character::account_tokens.get()) -
+                          static_cast<double>(f.get("price", range::amount))),
                     "token balance after the boost", range::tokens);
     b.tp = f.of(Value(static_cast<double>(platform::parseInt(Character::character_tp)) + static_cast<double>(b.add)),
                 "TP after the boost", range::balance);

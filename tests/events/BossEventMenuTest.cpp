@@ -473,7 +473,7 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     for (const OutOfRange& bad : outOfRangeRewards()) {
       SCOPED_TRACE(bad.what);
       const int32_t tokens = Character::account_tokens.get();
-      const std::string gold = Character::character_gold.get();
+      const std::string gold = std::string(Character::character_gold.get());
       press(tierAt(t.claim, 1));
       ASSERT_TRUE(answerPending(claim, { { "status", 1 }, { "reward", bad.reward } }));
       ASSERT_FALSE(toasts().empty());

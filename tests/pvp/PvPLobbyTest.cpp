@@ -316,7 +316,7 @@ TEST_F(PvPTest, AFlashOfAMillionLettersShowsABoundedToastOnTheStage) {
   for (const auto& child : shell->loader()->children())
     if (auto t = std::dynamic_pointer_cast<Messages>(child)) toast = t;
   ASSERT_TRUE(toast);
-  runtime.advance(Messages::HOLD_FRAME * 25);
+  runtime.advance(int64_t { Messages::HOLD_FRAME } * 25);
   auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
   ASSERT_TRUE(field);
   EXPECT_EQ(field->text(), std::string(Messages::MOST_TEXT_BYTES, 'a') + "...");
