@@ -192,6 +192,9 @@ TEST_F(LinkMenuTest, ClanStepsStoreTheSeasonAndEndInANoticeOrAScreen) {
     { R(Value("<html>")), E(), "", dataFailed },
     { R(Value { { "statusCode", 500 } }), E(), "", dataFailed },
     { R(Value { { "errorMessage", "Try later" }, { "statusCode", 503 } }), E(), "", "Try later" },
+    // A statusCode sent as a text is no answer of the service's own, nor is a refusal that carries the figure.
+    { R(Value { { "statusCode", "404" }, { "message", "Not a member of any clan" } }), E(), "", dataFailed },
+    { R(Value { { "errorMessage", "No clan is found" }, { "statusCode", 404 } }), E(), "", "No clan is found" },
   };
   for (const Data& d : data) {
     SCOPED_TRACE(d.result ? d.result->dump() : "no reply");
@@ -241,6 +244,7 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
     { Value { { "crew", crew }, { "char", member } }, "CrewVillage", 0, nullptr },
     // A player in no crew meets crew creation.
     { Value { { "code", 404 } }, "CrewCreate", 0, nullptr },
+    { Value { { "code", "404" } }, "", 1, LinkMenu::CREW_DATA_FAILED.data() },
     { Value { { "code", 500 } }, "", 1, LinkMenu::CREW_DATA_FAILED.data() },
   };
   for (const Data& d : data) {

@@ -250,8 +250,8 @@ namespace dw::test {
 namespace {
 
 // A guest's raid across a lost connection: the guest's battle starts from the server's room, its connection closes
-// (the host is told), and the next lobby's connection is offered the raid, which starts without asking and asks for
-// the raid's data (the host is told it is back). Then the server's other raid messages in that battle: the teammate
+// (the host is told), and the next lobby's connection is offered the raid, which asks for the raid's data and starts
+// on the server's answer (the host is told it is back). Then the server's other raid messages in that battle: the teammate
 // notices update the room record and leave the host flag as the start set it; the enemies' aim, a battle message,
 // and the way back to the village.
 TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheServersMessagesReachIt) {
@@ -322,7 +322,7 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
                       { "battleStage", "mission_275" },
                       { "disconnectedCharacterIds", Value::array() } };
   auto second = BattleManager::getBattle();
-  relay(again, { { "action", "reconnectAvailable" }, { "battleRoom", alone } });
+  relay(again, { { "action", "setBattleRoom" }, { "battleRoom", alone } });
   ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() && BattleManager::getBattle() != second; }));
   // The host's connection closed and came back: the record follows, this client stays a guest.
   relay(again, { { "action", "teamMateDisconnected" },
@@ -356,6 +356,49 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
   const auto& made = journal->made;
   EXPECT_TRUE(std::find(made.begin(), made.end(), "Panels.Village") != made.end())
       << "the battle leaves for the village";
+}
+
+// Offers of raids the server does not have: one that names other players only is told and asks for nothing; one that
+// names this character but that the server never confirms opens no raid, and after its wait the overlay goes and the
+// player is told; a confirmed one opens its raid.
+TEST_F(CoopConnectionTest, AnOfferOfARaidTheServerDoesNotHaveOpensNothing) {
+  Character::char_id = "70001";
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  auto network = lobby->network();
+  const auto room = [](int64_t player) {
+    return Value { { "roomId", "9999" },
+                   { "hostCharacterId", 70101 },
+                   { "hostResourceId", "host-1" },
+                   { "players", Value::array({ { { "characterId", 70101 } }, { { "characterId", player } } }) },
+                   { "bossId", 0 },
+                   { "battleStage", "mission_275" } };
+  };
+  const auto asked = [&] { return framesOf(received(), "pveManager", "getDisconnectedBattleData").size(); };
+
+  relay(lobby, { { "action", "reconnectAvailable" }, { "battleRoom", room(70777) } });
+  ASSERT_TRUE(waitFor([&] { return !shell->messages.empty(); }));
+  EXPECT_EQ(shell->messages.back(),
+            "The server's reply could not be used (this character is not one of its players). Nothing was changed.");
+  EXPECT_EQ(asked(), 0u);
+  EXPECT_FALSE(overlayUp());
+
+  relay(lobby, { { "action", "reconnectAvailable" }, { "battleRoom", room(70001) } });
+  ASSERT_TRUE(waitFor([&] { return network->resumePending(); }));
+  EXPECT_EQ(shell->messages.back(), PveNetwork::RECONNECT_OFFER);
+  EXPECT_TRUE(overlayUp());
+  EXPECT_TRUE(waitFor([&] { return asked() == 1; }));
+  runtime.advance(PveNetwork::REQUEST_TIMEOUT_MS);
+  EXPECT_FALSE(network->resumePending());
+  EXPECT_FALSE(overlayUp());
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::RESUME_FAILED) }));
+  EXPECT_FALSE(BattleManager::getBattle()) << "no raid opened";
+  relay(lobby, { { "action", "reconnectData" } });
+  // The frames come in order: once the one after it is handled, so is the late answer.
+  relay(lobby, { { "action", "active_players" }, { "active_players", 9 } });
+  ASSERT_TRUE(waitFor(
+      [&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() == "Active Players: 9"; }));
+  EXPECT_FALSE(BattleManager::getBattle()) << "a late answer opens nothing";
 }
 
 // The local server's side: a guest whose connection closes mid-raid is away (the host is told and the enemies aim

@@ -101,5 +101,40 @@ TEST_F(CoopLocks, AConnectionThatCannotBeMadeAgainEndsInTheMessage) {
   EXPECT_FALSE(overlayUp());
 }
 
+// A co-op server that takes every connection in and closes it at once: the loss is told once, each attempt that the
+// server turns out again is one of the RECONNECT_ATTEMPTS, and the last ends in CONNECT_FAILED; then nothing more
+// comes, however long the lobby stays open.
+TEST_F(CoopLocks, AServerThatClosesEveryConnectionUsesUpTheAttemptsAndSaysSoOnce) {
+  NodeServer turnsOut(std::string(DW_SOURCE_DIR) + "/tests/peers/sockets/ws-server.js", { "--close-on-open" });
+  ASSERT_TRUE(turnsOut.ok()) << turnsOut.error();
+  Character::pvePort = std::to_string(turnsOut.port());
+  auto lobby = openLobby(false);
+  ASSERT_TRUE(lobby);
+  ASSERT_TRUE(waitFor([&] { return lobby->network() && !notices().empty(); }));
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::CONNECTION_LOST) }));
+  auto network = lobby->network();
+  const auto opens = [&] {
+    size_t n = 0;
+    for (const std::string& line : turnsOut.lines()) n += line.starts_with("open ");
+    return n;
+  };
+  for (int attempt = 1; attempt <= PveNetwork::RECONNECT_ATTEMPTS; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(network->reconnecting());
+    runtime.advance(PveNetwork::RECONNECT_DELAY_MS);
+    ASSERT_TRUE(waitFor([&] {
+      return opens() == static_cast<size_t>(1 + attempt) && !network->connected() &&
+             (network->reconnecting() || notices().size() == 2);
+    }));
+  }
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::CONNECTION_LOST),
+                                                   std::string(PveNetwork::CONNECT_FAILED) }));
+  EXPECT_FALSE(network->reconnecting());
+  EXPECT_FALSE(overlayUp());
+  runtime.advance(60000);
+  EXPECT_EQ(notices().size(), 2u) << "no notice more";
+  EXPECT_EQ(opens(), static_cast<size_t>(1 + PveNetwork::RECONNECT_ATTEMPTS)) << "and no attempt more";
+}
+
 }  // namespace
 }  // namespace dw::test

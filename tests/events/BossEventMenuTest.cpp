@@ -30,6 +30,7 @@
 #include "events/SummerMenu2025.h"
 #include "events/YinYangMenu.h"
 #include "shell/Confirmation.h"
+#include "support/Toasts.h"
 
 namespace dw::test {
 namespace {
@@ -185,8 +186,24 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
         EXPECT_EQ(told.back(), c.told);
       }
       for (const std::string& page : m.pages) EXPECT_FALSE(visible(page)) << page << " after the answer";
-      press("menuMC.btn_battle");
-      EXPECT_EQ(visible(m.pages.front()), c.told.empty()) << "the hub's buttons are wired only on a state it can read";
+      // The hub's buttons show only on a state it can read, which wires them: after a refusal only its close stands.
+      EXPECT_EQ(visible("menuMC.btn_battle"), c.told.empty());
+      EXPECT_TRUE(visible("menuMC.btn_close"));
+      if (!c.told.empty()) {
+        auto hub = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at("menuMC"));
+        ASSERT_TRUE(hub);
+        size_t buttons = 0;
+        for (const auto& child : hub->children())
+          if (child->name().starts_with("btn_") && child->name() != "btn_close") {
+            ++buttons;
+            EXPECT_FALSE(child->visible()) << child->name() << " stands doing nothing";
+          }
+        EXPECT_GE(buttons, 1u);
+      }
+      if (c.told.empty()) {
+        press("menuMC.btn_battle");
+        EXPECT_TRUE(visible(m.pages.front())) << "the hub's buttons are wired on a state it can read";
+      }
       escape();
       escape();
       EXPECT_EQ(menu->destroyed(), m.escape != Escape::None) << "Escape leaves exactly where the menu has it";
@@ -204,7 +221,7 @@ TEST_F(BossEventMenuTest, ARecordTheMenuCannotShowSaysSoAndOpensNoPage) {
     SCOPED_TRACE(m.name);
     reach(m, Value::object(), HOST_OPENED);
     EXPECT_EQ(toasts().back(), "The event's bosses and milestones could not be read. Nothing was changed.");
-    press("menuMC.btn_milestone");
+    EXPECT_FALSE(visible("menuMC.btn_milestone")) << "no hub button stands without its record";
     EXPECT_EQ(callsOf(m.service + ".getBonusRewards"), 0u);
     press("menuMC.btn_close");
     EXPECT_TRUE(menu->destroyed());
@@ -370,6 +387,30 @@ Value argsOf(const Value& extra, std::initializer_list<int> more = {}) {
   return out;
 }
 
+// Claim rewards a hostile server sends, each out of range, with the reason the player is told.
+struct OutOfRange {
+  const char* what;
+  Value reward;
+  std::string why;
+};
+const std::vector<OutOfRange>& outOfRangeRewards() {
+  static const std::vector<OutOfRange> cases = [] {
+    Value million = Value::array();
+    for (int i = 0; i < 1000000; ++i) million.push_back("tokens_1");
+    return std::vector<OutOfRange> {
+      { "negative tokens", Value::array({ "tokens_-5000" }), "its token reward -5000 is not between 0 and 2147483647" },
+      { "1e18 tokens with 1e300 gold", Value::array({ "tokens_1000000000000000000", "gold_1e300" }),
+        "its token reward 1000000000000000000 is not between 0 and 2147483647" },
+      { "tokens that would wrap", Value::array({ "tokens_4294967000" }),
+        "its token reward 4294967000 is not between 0 and 2147483647" },
+      { "a million rewards", million, "its rewards hold 1000000 entries, more than 1000" },
+      { "gold of -1e308", Value::array({ "gold_-1e308" }),
+        "its gold reward -1e+308 is not between 0 and 9007199254740991" },
+    };
+  }();
+  return cases;
+}
+
 TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTheBattlesReachAnUnclaimedTier) {
   Value record = hostRecord();
   record["milestone_battle_yin"] = record["milestone_battle"];
@@ -428,6 +469,20 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     EXPECT_EQ(overlayUp(), t.claimCovered) << "a claim runs without the cover unless the menu has it";
     ASSERT_TRUE(answerPending(claim, { { "status", 2 }, { "result", "Not yet." } }));
     EXPECT_EQ(toasts().back(), "Not yet.");
+    // Rewards out of range change nothing and say why: no balance moves, no reward popup opens.
+    for (const OutOfRange& bad : outOfRangeRewards()) {
+      SCOPED_TRACE(bad.what);
+      const int32_t tokens = Character::account_tokens.get();
+      const std::string gold = std::string(Character::character_gold.get());
+      press(tierAt(t.claim, 1));
+      ASSERT_TRUE(answerPending(claim, { { "status", 1 }, { "reward", bad.reward } }));
+      ASSERT_FALSE(toasts().empty());
+      EXPECT_EQ(toasts().back(), "The server's reply could not be used (" + bad.why + "). Nothing was changed.");
+      EXPECT_EQ(Character::account_tokens.get(), tokens);
+      EXPECT_EQ(Character::character_gold.get(), gold);
+      EXPECT_FALSE(rewardPopup());
+      takeToasts(*shell);  // read: the next cases count toasts afresh
+    }
     const int before = Character::getMaterialAmount("material_2");
     press(tierAt(t.claim, 1));
     ASSERT_TRUE(answerPending(claim, { { "status", 1 }, { "reward", Value::array({ "material_2" }) } }));

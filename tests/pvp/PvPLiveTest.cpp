@@ -175,6 +175,41 @@ TEST_F(PvPLiveTest, AnUnansweredSpectatorJoinSaysSoAndTheButtonTriesAgain) {
   EXPECT_EQ(notices().size(), noticesBefore) << "an answered join says nothing later";
 }
 
+// A spectator join answered by a battle start that cannot be read (a start naming no battle, and one whose fighters'
+// ids are no ids) takes its overlay down at once and tells why, opening no battle; the join panel stays for the next
+// try, and the time-out says nothing later.
+TEST_F(PvPLiveTest, ASpectatorJoinAnsweredByAnUnreadableStartSaysSoAndTheButtonTriesAgain) {
+  open();
+  PvPSocket::getInstance()->emit("Test.mute", Value { { "events", Value::array({ "Battle.spectator.join" }) } });
+  click("btn_live");
+  ASSERT_TRUE(waitFor([&] { return live().matches().size() == 1; }));
+  click("liveMatchesMC.matchMC0.btn_watch");
+  const Value starts[] = {
+    Value { { "battleId", "" }, { "hostId", 70101 }, { "enemyId", 70301 }, { "spectator", true } },
+    Value { { "battleId", "b-1" }, { "hostId", "x42" }, { "enemyId", -1e308 }, { "spectator", true } },
+  };
+  for (const Value& start : starts) {
+    SCOPED_TRACE(start.dump());
+    typeInto("joinRoomMC.password", "moon");
+    const size_t noticesBefore = notices().size();
+    click("joinRoomMC.btn_spectate_room");
+    ASSERT_TRUE(shell->loadingShown());
+    PvPSocket::getInstance()->receive("Battle.started", start);
+    EXPECT_FALSE(shell->loadingShown()) << "the overlay goes at once";
+    ASSERT_EQ(notices().size(), noticesBefore + 1);
+    EXPECT_TRUE(notices().back().starts_with("The server's reply could not be used")) << notices().back();
+    EXPECT_FALSE(lobby->battleUI);
+    EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the lobby";
+    EXPECT_TRUE(shown("joinRoomMC")) << "the join panel stays open over the list";
+    runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
+    EXPECT_EQ(notices().size(), noticesBefore) << "the time-out says nothing more";
+  }
+  PvPSocket::getInstance()->emit("Test.mute", Value { { "events", Value::array() } });
+  typeInto("joinRoomMC.password", "moon");
+  click("joinRoomMC.btn_spectate_room");
+  ASSERT_TRUE(waitFor([&] { return battle() != nullptr; }));
+}
+
 // A live battle whose connection closes says so on its status and in a notice; its leave button leads back to the
 // lobby, which shows its own disconnect notice with the reconnect and village buttons.
 TEST_F(PvPLiveTest, ABattleWhoseConnectionClosesSaysSoAndLeavesToTheLobbysReconnect) {

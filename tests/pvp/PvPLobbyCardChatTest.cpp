@@ -3,6 +3,8 @@
 // a line's markup shown as typed, the 60 lines kept and the lines that arrive while the lobby view is left.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvPLobby.h"
@@ -144,26 +146,59 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
 TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
   open();
   auto pvp = PvPSocket::getInstance();
+  const auto nextFrame = [&] { runtime.advance(25); };
   for (int i = 1; i <= 61; ++i)
     pvp->receive(pvp::event::LOBBY_MESSAGE,
                  Value { { "character", { { "name", "N" }, { "id", i } } }, { "message", std::to_string(i) } });
+  nextFrame();
   const auto& lines = lobby->lobbyPart().lines();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
   EXPECT_EQ(lines.front(), "N [2]: 2");
   EXPECT_EQ(lines.back(), "N [61]: 61");
   pvp->receive(pvp::event::LOBBY_HISTORY,
                Value::array({ Value { { "character", { { "name", "A" }, { "id", 1 } } }, { "message", "x" } } }));
-  EXPECT_EQ(lines, (std::vector<std::string> { "A [1]: x" }));
+  nextFrame();
+  EXPECT_EQ(lines, (std::deque<std::string> { "A [1]: x" }));
   // A history longer than the limit keeps its last sixty lines.
   Value history = Value::array();
   for (int i = 1; i <= 65; ++i)
     history.push_back(Value { { "character", { { "name", "H" }, { "id", i } } }, { "message", std::to_string(i) } });
   pvp->receive(pvp::event::LOBBY_HISTORY, history);
+  nextFrame();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
   EXPECT_EQ(lines.front(), "H [6]: 6");
   EXPECT_EQ(lines.back(), "H [65]: 65");
   pvp->receive(pvp::event::LOBBY_HISTORY, Value("no list"));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(lines.empty()) << "an empty history empties the chat at once";
+}
+
+// 100,000 lobby lines within one frame, into the open chat: nothing is drawn before the frame, which draws the chat
+// once with its last LINES lines (bench/coop_chat_flood.cpp times such a frame).
+TEST_F(PvPTest, AFloodOfLinesInOneFrameIsDrawnOnceWithTheLastOnes) {
+  open();
+  ASSERT_TRUE(dw::test::clickOnStage(at("chatBoxMc.clickmask")));
+  auto field = at<TextField>("chatBoxMc.chatBoxTxt");
+  ASSERT_TRUE(field);
+  runtime.advance(25);
+  const ChatLog& chat = lobby->lobbyPart().chat();
+  const uint64_t draws = chat.draws();
+  const std::string before = field->text();
+  constexpr int FLOOD = 100000;
+  auto pvp = PvPSocket::getInstance();
+  for (int i = 1; i <= FLOOD; ++i)
+    pvp->receive(pvp::event::LOBBY_MESSAGE,
+                 Value { { "character", { { "name", "N" }, { "id", i } } }, { "message", std::to_string(i) } });
+  EXPECT_EQ(field->text(), before) << "nothing is drawn before the frame";
+  EXPECT_EQ(chat.waiting(), PvPLobby::LINES) << "the lines it does not keep are dropped as they come";
+  runtime.advance(25);
+  EXPECT_EQ(chat.draws(), draws + 1) << "one draw for the frame";
+  const auto& lines = chat.lines();
+  ASSERT_EQ(lines.size(), PvPLobby::LINES);
+  EXPECT_EQ(lines.front(), "N [99941]: 99941");
+  EXPECT_EQ(lines.back(), "N [100000]: 100000");
+  EXPECT_TRUE(field->text().starts_with("N [99941]: 99941\n")) << field->text().substr(0, 40);
+  EXPECT_TRUE(field->text().ends_with("\nN [100000]: 100000"));
+  EXPECT_EQ(field->scrollV(), field->maxScrollV()) << "scrolled to the newest";
 }
 
 TEST_F(PvPTest, TheRefillAsksAndThenSaysItIsNotAvailable) {

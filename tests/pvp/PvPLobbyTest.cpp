@@ -8,6 +8,8 @@
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"
 #include "pvp/InviteNotices.h"
+#include "pvp/PvPEvents.h"
+#include "shell/Messages.h"
 #include "support/ClosedPort.h"
 #include "support/HostileMarkup.h"
 #include "support/PvPFixture.h"
@@ -287,6 +289,41 @@ TEST_F(PvPTest, TheNewsShowsTheServersTagsAsText) {
   ASSERT_TRUE(field);
   ASSERT_TRUE(waitFor([&] { return field->text().find("word") != std::string::npos; })) << field->text();
   hostile::expectShownAsText(*field);
+}
+
+// News of 200,000 opening tags and 200,000 closing tags of a name never opened (1.4 MB): the lobby opens with the
+// news's words in its field, the strays gone (bench/markup_filter.cpp times the filter and the field).
+TEST_F(PvPTest, NewsOfAHugeRunOfStrayClosingTagsShowsItsWords) {
+  std::string news;
+  for (int n = 0; n < 200000; ++n) news += "<b>";
+  news += "Season 9 begins";
+  for (int n = 0; n < 200000; ++n) news += "</i>";
+  answerStatistics(Value { { "played", 3 }, { "won", 2 }, { "lost", 1 }, { "pvp_news", news } });
+  ASSERT_TRUE(open());
+  auto field = at<platform::display::TextField>("announcementMC.txt");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(waitFor([&] { return !field->text().empty(); }));
+  EXPECT_EQ(field->text(), "Season 9 begins");
+  EXPECT_TRUE(field->getTextFormat().bold.value_or(false)) << "its opening tags stand";
+}
+
+// A flash of 1,000,000 letters shows a toast of a bounded text: its first MOST_TEXT_BYTES and "...", on a few lines
+// that stand on the stage.
+TEST_F(PvPTest, AFlashOfAMillionLettersShowsABoundedToastOnTheStage) {
+  ASSERT_TRUE(open());
+  PvPSocket::getInstance()->receive(pvp::event::FLASH, Value(std::string(1000000, 'a')));
+  std::shared_ptr<Messages> toast;
+  for (const auto& child : shell->loader()->children())
+    if (auto t = std::dynamic_pointer_cast<Messages>(child)) toast = t;
+  ASSERT_TRUE(toast);
+  runtime.advance(int64_t { Messages::HOLD_FRAME } * 25);
+  auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), std::string(Messages::MOST_TEXT_BYTES, 'a') + "...");
+  EXPECT_LE(field->numLines(), 5);
+  const auto bounds = toast->getBounds(stage.get());
+  EXPECT_GE(bounds.y, 0);
+  EXPECT_LE(bounds.y + bounds.height, 1080) << "the toast stands on the stage";
 }
 
 }  // namespace

@@ -365,6 +365,34 @@ TEST_F(MailboxTest, ClaimingOneMailAddsTheRewardsRedrawsTheBalancesAndReturnsToT
   EXPECT_EQ(box->mails()[0].claimed, true);
 }
 
+// A mail's rewards out of range (a gold of -1e308, tokens that would wrap a 32-bit balance) change nothing: the
+// balances stay, no reward popup opens, and the player is told why.
+TEST_F(MailboxTest, AClaimWhoseRewardsAreOutOfRangeChangesNothingAndSaysWhy) {
+  struct Case {
+    const char* rewards;
+    std::string why;
+  } cases[] = {
+    { "gold_-1e308", "its gold reward -1e+308 is not between 0 and 9007199254740991" },
+    { "gold_5000,tokens_4294967000", "its token reward 4294967000 is not between 0 and 2147483647" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rewards);
+    auto box = open(Value::array({ mail(5, 5, c.rewards) }));
+    click(box->part("listMc.mail_0"));
+    script("claimReward", { { "status", 1 }, { "rewards", c.rewards } }, Value::array({ mail(5, 5, c.rewards, 1, 1) }));
+    click(box->part("contentMc.btn_claim"));
+    runtime.advance(50);
+    const auto told = toasts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "The server's reply could not be used (" + c.why + "). Nothing was changed.");
+    EXPECT_EQ(Character::character_gold.get(), "1000");
+    EXPECT_EQ(Character::account_tokens.get(), 5);
+    EXPECT_EQ(rewardPopups(), 0u);
+    box->destroy();
+    mark();
+  }
+}
+
 TEST_F(MailboxTest, ARefusedClaimKeepsTheViewOpen) {
   struct Case {
     Value reply;
