@@ -396,6 +396,7 @@ class TooltipPictures : public ::testing::Test {
     return tooltipsLeftUp(*stage, picture, texts.pointer->hovered());
   }
 
+ public:
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
   std::shared_ptr<Stage> stage = Stage::create(&runtime);
