@@ -82,6 +82,8 @@ void Battle::onServerStartTurn(const Value& message) {
     });
     return;
   }
+  // Each turn as the server gave it, for a reader of the log to follow the raid against the server's.
+  debug("server turn: " + turn->team + " " + std::to_string(turn->slot));
   bool anyPlayer = false, anyLiving = false;
   for (const UnitPtr& unit : character_team_players) {
     if (!unit) continue;

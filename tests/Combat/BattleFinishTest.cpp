@@ -9,6 +9,7 @@
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "clan/ClanBattleResults.h"
+#include "missions/Ambush.h"
 #include "missions/GradeSRun.h"
 #include "net/Deployment.h"
 #include "platform/crypto/Digest.h"
@@ -513,6 +514,37 @@ TEST_F(BattleEnd, ALostAmbushBattleEndsTheRunSoTheNextBattleIsAnOrdinaryOne) {
   shell->loader()->addChild(left);
   mission();
   EXPECT_FALSE(left->parent());
+}
+
+// Grade-S stage 3 to its end: the last ambush's won battle goes back to the run and sends nothing; the run's goal ends
+// that same battle screen as won once more, which sends the mission's one finish, with the stage.
+TEST_F(BattleEnd, TheAmbushRunsGoalEndsItsLastBattleWithTheFinishOfStageThree) {
+  gateway.answerWith("BattleSystem.finishMission", Value { { "status", 1 },
+                                                           { "xp", "100" },
+                                                           { "level", "10" },
+                                                           { "level_up", false },
+                                                           { "result", Value::array({ "0", "0", Value::array() }) } });
+  Character::stage_grade_s_mission = 3;
+  ASSERT_TRUE(shell->loadAmbushBattle());
+  ASSERT_TRUE(runtime.runUntil([&] { return shell->exam_stage != nullptr; }, 5000));
+  auto run = std::dynamic_pointer_cast<Ambush>(shell->exam_stage);
+  ASSERT_TRUE(run);
+  run->pause();
+  shell->is_ambush_battle = true;
+  auto b = mission();
+  b->endBattle(true);
+  runtime.advance(1300);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "a won ambush goes back to the run";
+  EXPECT_TRUE(run->running());
+  EXPECT_EQ(shell->combat, b) << "the run keeps the battle screen";
+
+  run->onGoal();
+  EXPECT_FALSE(shell->is_ambush_battle);
+  runtime.advance(1300);
+  const auto calls = callsOf("BattleSystem.finishMission");
+  ASSERT_EQ(calls.size(), 1u) << "the goal finishes the run once";
+  EXPECT_EQ(calls[0]->parametersValue()[0][7], 3);
+  Character::stage_grade_s_mission = 0;
 }
 
 // Stage 2 of a grade-S run is three battles under one battle code: the first two hand on to the next battle, the

@@ -1,7 +1,9 @@
 // The ally NPC and the pet units: their attack choice and damage, cooldown effects, attack positions, the pet's
-// effect rows and routing, the pet body's frame wiring, and the NPC's attack watchdog on the virtual clock.
+// effect rows and routing, the pet body's frame wiring, and the NPC's attack watchdog on the virtual clock; whether a
+// character's pet fights, by its record and, in a co-op raid, by the room's rule.
 #include <gtest/gtest.h>
 
+#include "Combat/BattleVars.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/base/PetModelBase.h"
 #include "platform/display/Shape.h"
@@ -328,5 +330,58 @@ TEST_P(NoPetTest, ACharacterWithoutAPetFightsAlone) {
 INSTANTIATE_TEST_SUITE_P(PetGroups, NoPetTest,
                          ::testing::Values(R"(null)", R"({"pet_swf":null})", R"({"pet_swf":null,"pet_id":null})",
                                            R"({"pet_swf":"","pet_id":0})", R"({"pet_swf":null,"pet_id":5512})"));
+
+// A co-op raid asks its room whether pets fight (the room's allowPets, which the co-op connection hands the battle as
+// BattleVars::raidPetsRule): a room that forbids them loads the character without its pet, one that allows them with
+// it; a battle outside a raid does not ask.
+struct RaidPets {
+  const char* what;
+  bool raid, roomAllows, petFights;
+};
+void PrintTo(const RaidPets& c, std::ostream* out) { *out << c.what; }
+
+class RaidPetsTest : public UnitsBattleTest, public ::testing::WithParamInterface<RaidPets> {
+ protected:
+  void TearDown() override {
+    BattleVars::raidPetsRule() = nullptr;
+    UnitsBattleTest::TearDown();
+  }
+};
+
+TEST_P(RaidPetsTest, TheRoomsRuleDecidesWhetherTheCharactersPetFights) {
+  const RaidPets& c = GetParam();
+  records = { { OWN_ID, record(OWN_ID, 10) } };
+  records[OWN_ID]["pet_data"] = Value { { "pet_id", 1 },
+                                        { "pet_swf", "pet_kitsune" },
+                                        { "pet_level", "10" },
+                                        { "pet_name", "Kitsune" },
+                                        { "pet_skills", "1" } };
+  int asked = 0;
+  BattleVars::raidPetsRule() = [&asked, allows = c.roomAllows] {
+    ++asked;
+    return allows;
+  };
+  auto screen = openBattle("MISSION", { "char_70001", "npc_1" }, { "ene_1" });
+  ASSERT_TRUE(screen);
+  BattleVars::IS_ONLINE_PVE = c.raid;
+  BattleManager::startBattle();
+  ASSERT_TRUE(waitFor([&] { return screen->getUnit("player", 1) && BattleVars::ENEMY_TEAM_LOADED; }));
+  runtime.advance(1000);
+  auto own = character("player", 0);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->pet_model != nullptr, c.petFights);
+  EXPECT_EQ(screen->getUnit("player_pet", 0) != nullptr, c.petFights);
+  EXPECT_EQ(asked > 0, c.raid) << "only a raid asks its room";
+  BattleVars::IS_ONLINE_PVE = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RaidPetsTest,
+                         ::testing::Values(RaidPets { "a raid whose room forbids pets", true, false, false },
+                                           RaidPets { "a raid whose room allows pets", true, true, true },
+                                           RaidPets { "a mission, whatever a rule says", false, false, true }),
+                         [](const auto& info) {
+                           return std::string(info.param.raid ? "Raid" : "Mission") +
+                                  (info.param.roomAllows ? "RoomAllows" : "RoomForbids");
+                         });
 
 }  // namespace dw::test

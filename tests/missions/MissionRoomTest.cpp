@@ -272,12 +272,18 @@ TEST_F(MissionRoomTest, TheChakraFlowMissionClosesTheBoardForThePuzzle) {
 // A mission without enemies asks the server for its minigame: a refusal leaves the board open and says why, another
 // failure opens the error screen; a code becomes the battle code, the board goes and the minigame that the mission's
 // background names opens alone in the screen host.
+// The scroll's background is written in capitals: its movie is fetched by the name as written, and its class is the
+// name with only its first letter in upper case ("Mission_290").
 TEST_F(MissionRoomTest, AMissionWithoutEnemiesAsksForItsMinigameAndOpensIt) {
-  assets->setBaseUrl(std::string(DW_BINARY_DIR) + "/content");
+  TempFolder content { "dw_room_scroll" };
+  std::filesystem::create_directories(content.path() / "mission");
+  std::filesystem::copy_file(std::string(DW_BINARY_DIR) + "/content/mission/mission_290.dwm",
+                             content.path() / "mission" / "MISSION_290.dwm");
+  assets->setBaseUrl(content.path().string());
   Character::web = true;
   Value missions = Value::array({ mission("msn_40", "daily", 1, false, Value::array({ "ene_1" })) });
   Value scroll = mission("msn_111", "daily", 1, false, Value::array());
-  scroll["bg"] = "mission_290";
+  scroll["bg"] = "MISSION_290";
   missions.push_back(scroll);
   MissionLibrary::constructData(missions);
   struct Case {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -224,6 +226,47 @@ TEST_F(TPKekkaiTest, AWinWithAFigureThatDoesNotStandKeepsTheRecord) {
     shell->nextDialog();
     EXPECT_TRUE(kekkai->left());
     EXPECT_TRUE(villageBack());
+  }
+}
+
+// A win whose reply leaves a figure out keeps the others: each one it carries is written, the one it lacks stays as
+// the record had it, and the seal is told broken.
+TEST_F(TPKekkaiTest, AWinThatLeavesAFigureOutKeepsTheOthers) {
+  const std::vector<std::pair<const char*, const char*>> left {
+    { "tp", "5" }, { "xp", "500" }, { "gold", "100000" }, { "ss", "2" }, { "level", "40" }
+  };
+  for (const auto& [key, kept] : left) {
+    SCOPED_TRACE(key);
+    if (kekkai && !kekkai->destroyed()) kekkai->destroy();
+    Character::character_gold = "100000";
+    Character::character_xp = "500";
+    Character::character_tp = "5";
+    Character::character_ss = 2;
+    Character::character_lvl = "40";
+    ASSERT_TRUE(openKekkai(kekkaiStart(1, 2)));
+    shell->nextDialog();
+    choose({ 2 });
+    press("sealMc.sealBtnMc.btnMc");
+    Value win { { "status", 1 }, { "result", "win" }, { "green", 1 },   { "yellow", 0 }, { "tp_gain", 30 },
+                { "tp", 35 },    { "xp", 1200 },      { "gold", 9000 }, { "ss", 4 },     { "level", 41 } };
+    win.erase(key);
+    ASSERT_TRUE(answer(win));
+    const std::string ss = std::to_string(Character::character_ss);
+    const std::map<std::string, std::string> shown { { "tp", Character::character_tp },
+                                                     { "xp", Character::character_xp.get() },
+                                                     { "gold", Character::character_gold.get() },
+                                                     { "ss", ss },
+                                                     { "level", Character::character_lvl.get() } };
+    const std::map<std::string, std::string> carried {
+      { "tp", "35" }, { "xp", "1200" }, { "gold", "9000" }, { "ss", "4" }, { "level", "41" }
+    };
+    for (const auto& [figure, value] : shown)
+      EXPECT_EQ(value, figure == key ? std::string(kept) : carried.at(figure)) << figure;
+    runtime.advance(TPKekkai::SHOW_MS);
+    ASSERT_TRUE(dialogueOpen(*shell));
+    EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { "The kekkai is unsealed! You earned 30 TP." });
+    shell->nextDialog();
+    EXPECT_TRUE(kekkai->left());
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "EventPayOnRoad.h"
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
@@ -23,6 +24,7 @@ platform::Value anniversary4thCalls(const platform::Value& calls, const std::str
 
 TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack) {
   VictoryShown won;
+  PayOnRoad pay(eventPay("anniversary4th.txt"));
   auto run = playRoad(
       "anniversary4th.txt",
       { "anniversary4th-hub.png", "anniversary4th-bosses.png", "anniversary4th-track.png", "anniversary4th-battle.png",
@@ -31,6 +33,7 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
         "anniversary4th-village.png", "anniversary4th-ranking.png", "anniversary4th-prizes.png" },
       [&](const std::string& picture, RoadRun& at) {
         if (picture == "anniversary4th-won.png") won = victoryShown(at.app->stage());
+        pay.at(picture, at);
         // Every prize slot of the kill tracks, the point rewards and the ranking prizes is drawn, the counted
         // materials ("material_2:3") among them.
         const std::map<std::string, std::vector<std::string>> prizeSlots {
@@ -44,6 +47,7 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
         }
       });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   // The first boss's row at Matsuri's level 80: level * 60 XP, level * 100 gold and its drop.
   EXPECT_EQ(won.status, "Victory !");
   EXPECT_EQ(won.xp, "4800");

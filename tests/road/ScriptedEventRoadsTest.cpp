@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "EventPayOnRoad.h"
 #include "HudOnRoad.h"
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Gachas, ScriptedEventDraws,
 
 // A boss battle of an event won from the village: its finish pays the boss's row at Kazan's level 80 as the boss page
 // shows it (the 2025 summer and Independence pages show the gold figure as the XP, whatever the row's xp), the
-// Victory shows those figures and the drop, and the record, the HUD and the server hold them.
+// Victory shows those figures and the drop, and the record, the HUD and the server hold them (what the card promised
+// against the pay: EventPayOnRoad.h, as on every event road that wins a battle).
 struct BattleRoad {
   const char* script;
   const char* finish;  // the finish call
@@ -109,12 +111,15 @@ TEST_P(ScriptedEventBattles, ABossBattleWonShowsAndPaysTheBossRow) {
   const BattleRoad& road = GetParam();
   const std::string prefix = road.pictures;
   VictoryShown won;
+  PayOnRoad pay(eventPay(road.script));
   auto run = playRoad(road.script,
                       { prefix + "-boss.png", prefix + "-battle.png", prefix + "-won.png", prefix + "-claimed.png" },
                       [&](const std::string& picture, RoadRun& at) {
                         if (picture == prefix + "-won.png") won = victoryShown(at.app->stage());
+                        pay.at(picture, at);
                       });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_EQ(won.status, "Victory !");
   EXPECT_EQ(won.xp, road.xp);
   EXPECT_EQ(won.gold, road.gold);

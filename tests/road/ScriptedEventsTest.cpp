@@ -7,6 +7,7 @@
 // calls, and the finish of the won battle.
 #include <gtest/gtest.h>
 
+#include "EventPayOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "shell/ScreenRegistry.h"
@@ -24,12 +25,15 @@ Value callsNamed(const Value& calls, const std::string& name) {
 }
 
 TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
+  PayOnRoad pay(eventPay("event-menu.txt"));
   auto run = playRoad("event-menu.txt",
                       { "event-menu-seasonal.png", "event-menu-seasonal-2.png", "event-menu-main-features.png",
                         "event-menu-main-events.png", "kyunoki.png", "kyunoki-refill.png", "kyunoki-rewards.png",
                         "kyunoki-training.png", "kyunoki-battle.png", "kyunoki-won.png", "kyunoki-after-won.png",
-                        "kyunoki-milestone.png" });
+                        "kyunoki-milestone.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_EQ(Character::event_current_tab, "event:permanent") << "the menu remembers the tab the player left";
   EXPECT_FALSE(Character::is_kyunoki_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::battle_code, "");
@@ -55,8 +59,8 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   EXPECT_EQ(finishes[0]["args"][1], "ene_9201");
   EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]) << "the finish names the started battle";
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
-  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "560", "8000", Value::array({ "wpn_1" }) }))
-      << "the boss's row at level 80: level * 7 XP, level * 100 gold and its first drop";
+  EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "8000", "8000", Value::array({ "wpn_1" }) }))
+      << "the boss's row at level 80: level * 100 gold, the same as its XP as the card shows it, and its first drop";
   // Opened twice, before and after the battle: the second state has the kill.
   const Value states = callsNamed(list, "PhantomKyunokiEvent2026.getBattleData");
   ASSERT_EQ(states.size(), 2u);
@@ -118,12 +122,15 @@ TEST(ScriptedEvents, ABossBattleLostSendsNoFinishAndReturnsToTheEventScreen) {
 }
 
 TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTheGiftAndASlimeGame) {
+  PayOnRoad pay(eventPay("winter-event.txt"));
   auto run =
       playRoad("winter-event.txt",
                { "winter-hub.png", "winter-cover.png", "winter-bosses.png", "winter-boss.png", "winter-battle.png",
                  "winter-won.png", "winter-after-battle.png", "winter-milestones.png", "winter-milestone-claimed.png",
-                 "winter-new-year.png", "winter-new-year-claimed.png", "winter-minigame.png" });
+                 "winter-new-year.png", "winter-new-year-claimed.png", "winter-minigame.png" },
+               [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_christmas_event) << "the result popup cleared the event's flag";
   EXPECT_EQ(Character::christmas_boss_id, "");
   EXPECT_EQ(Character::account_tokens.get(), 900) << "two refills of 50 tokens, each taken once";
@@ -165,12 +172,15 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
 }
 
 TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackageBoughtAndAMilestone) {
+  PayOnRoad pay(eventPay("feast-of-gratitude.txt"));
   auto run =
       playRoad("feast-of-gratitude.txt",
-               { "feast-hub.png", "feast-bosses.png", "feast-boss.png", "feast-battle.png", "feast-after-battle.png",
-                 "feast-package.png", "feast-package-preview.png", "feast-package-confirm.png",
-                 "feast-package-bought.png", "feast-milestones.png", "feast-closed.png" });
+               { "feast-hub.png", "feast-bosses.png", "feast-boss.png", "feast-battle.png", "feast-won.png",
+                 "feast-after-battle.png", "feast-package.png", "feast-package-preview.png",
+                 "feast-package-confirm.png", "feast-package-bought.png", "feast-milestones.png", "feast-closed.png" },
+               [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_thanksgiving_event) << "the battle's end cleared the event's flag";
   EXPECT_EQ(Character::christmas_boss_id, "");
   EXPECT_EQ(Character::battle_code, "");
@@ -228,11 +238,15 @@ TEST(ScriptedEvents, TheSummerGachaDrawsFirstKeepsBothPopupsOfTwoDrawsAndClosesW
 }
 
 TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndABattleWon) {
-  auto run = playRoad("hanami.txt",
-                      { "hanami-menu.png", "hanami-locked.png", "hanami-battle.png", "hanami-item-preview.png",
-                        "hanami-training.png", "hanami-story.png", "hanami-package.png", "hanami-package-bought.png",
-                        "hanami-package-tick.png", "hanami-fight.png", "hanami-after-battle.png" });
+  PayOnRoad pay(eventPay("hanami.txt"));
+  auto run = playRoad(
+      "hanami.txt",
+      { "hanami-menu.png", "hanami-locked.png", "hanami-battle.png", "hanami-item-preview.png", "hanami-training.png",
+        "hanami-story.png", "hanami-package.png", "hanami-package-bought.png", "hanami-package-tick.png",
+        "hanami-boss.png", "hanami-fight.png", "hanami-won.png", "hanami-after-battle.png" },
+      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_hanami_event) << "the battle's end cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 150) << "the refill's 50 taken here, then the server's balance after 800";
   EXPECT_TRUE(Character::isItemOwned("hair_02_0")) << "the package's hair in the character's gender";
@@ -291,9 +305,13 @@ TEST(ScriptedEvents, TheSummerEventItsPanelsAndALanternGameLeftWithEscape) {
 }
 
 TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
-  auto run = playRoad("monster-hunter.txt", { "monster-hunter.png", "monster-hunter-battle.png",
-                                              "monster-hunter-won.png", "monster-hunter-village.png" });
+  PayOnRoad pay(eventPay("monster-hunter.txt"));
+  auto run = playRoad(
+      "monster-hunter.txt",
+      { "monster-hunter.png", "monster-hunter-battle.png", "monster-hunter-won.png", "monster-hunter-village.png" },
+      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_monster_hunter_event) << "the battle's end cleared the event's flag";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
@@ -312,28 +330,32 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
 }
 
 TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
-  auto run = playRoad("anniversary.txt", { "anniversary.png",
-                                           "anniversary-boss.png",
-                                           "anniversary-refreshed.png",
-                                           "anniversary-milestones.png",
-                                           "anniversary-quiz-cover.png",
-                                           "anniversary-quiz-instructions.png",
-                                           "anniversary-quiz.png",
-                                           "anniversary-quiz-answered.png",
-                                           "anniversary-wish.png",
-                                           "anniversary-wish-prizes.png",
-                                           "anniversary-spending.png",
-                                           "anniversary-spending-claimed.png",
-                                           "anniversary-ninja-bath.png",
-                                           "anniversary-pet-list.png",
-                                           "anniversary-pet-bath.png",
-                                           "anniversary-battle.png",
-                                           "anniversary-won.png",
-                                           "anniversary-after-won.png",
-                                           "anniversary-milestone-reached.png",
-                                           "anniversary-special.png",
-                                           "anniversary-special-battle.png" });
+  PayOnRoad pay(eventPay("anniversary.txt"));
+  auto run = playRoad("anniversary.txt",
+                      { "anniversary.png",
+                        "anniversary-boss.png",
+                        "anniversary-refreshed.png",
+                        "anniversary-milestones.png",
+                        "anniversary-quiz-cover.png",
+                        "anniversary-quiz-instructions.png",
+                        "anniversary-quiz.png",
+                        "anniversary-quiz-answered.png",
+                        "anniversary-wish.png",
+                        "anniversary-wish-prizes.png",
+                        "anniversary-spending.png",
+                        "anniversary-spending-claimed.png",
+                        "anniversary-ninja-bath.png",
+                        "anniversary-pet-list.png",
+                        "anniversary-pet-bath.png",
+                        "anniversary-battle.png",
+                        "anniversary-won.png",
+                        "anniversary-after-won.png",
+                        "anniversary-milestone-reached.png",
+                        "anniversary-special.png",
+                        "anniversary-special-battle.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_EQ(Character::account_tokens.get(), 850) << "the refresh and the two refills, 50 tokens each";
   EXPECT_TRUE(Character::is_anniversary_spenemy_event) << "the special boss's battle is running";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "EventPayOnRoad.h"
 #include "FigureOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
@@ -43,6 +44,7 @@ std::vector<std::pair<int, int>> iconsOffTheirCards(const platform::display::Sta
 
 TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
   std::vector<std::pair<int, int>> offCards { { -2, -2 } };
+  PayOnRoad pay(eventPay("fortune-festival.txt"));
   auto run = playRoad(
       "fortune-festival.txt",
       { "fortune-hub.png", "fortune-training.png", "fortune-spending.png", "fortune-draw.png", "fortune-draw-prize.png",
@@ -50,8 +52,10 @@ TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
         "fortune-milestones.png", "fortune-battle.png", "fortune-won.png", "village-after-fortune.png" },
       [&](const std::string& picture, RoadRun& run) {
         if (picture == "fortune-slots-help.png") offCards = iconsOffTheirCards(run.app->stage());
+        pay.at(picture, run);
       });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   // The help sheet's gear icons, fitted to the art's icons, each inside its card.
   EXPECT_EQ(offCards, (std::vector<std::pair<int, int>> {})) << "(card, icon) drawn outside the card";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);

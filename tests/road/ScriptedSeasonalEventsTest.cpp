@@ -4,6 +4,7 @@
 // each step (snapshots/<script>/); what the server received of the event's calls and of the battle finish.
 #include <gtest/gtest.h>
 
+#include "EventPayOnRoad.h"
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
@@ -22,6 +23,7 @@ Value seasonalCallsNamed(const Value& calls, const std::string& name) {
 
 TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsInTheVillage) {
   VictoryShown won;
+  PayOnRoad pay(eventPay("halloween.txt"));
   auto run =
       playRoad("halloween.txt",
                { "halloween.png", "halloween-boss-1.png", "halloween-boss-2.png", "halloween-boss-locked.png",
@@ -30,8 +32,10 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
                  "halloween-won.png", "halloween-village.png" },
                [&](const std::string& picture, RoadRun& at) {
                  if (picture == "halloween-won.png") won = victoryShown(at.app->stage());
+                 pay.at(picture, at);
                });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   // The popup shows what the boss page promised: the row's 2400 XP and 4000 gold at level 80, and its drop.
   EXPECT_EQ(won.status, "Victory !");
   EXPECT_EQ(won.xp, "2400");
@@ -83,9 +87,13 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleLostSendsNoFinishAndEndsInTheVillag
 }
 
 TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMilestoneIsClaimed) {
-  auto run = playRoad("yinyang.txt", { "yinyang.png", "yinyang-boss.png", "yinyang-yin.png", "yinyang-yang.png",
-                                       "yinyang-training.png", "yinyang-won.png", "yinyang-claimed.png" });
+  PayOnRoad pay(eventPay("yinyang.txt"));
+  auto run = playRoad("yinyang.txt",
+                      { "yinyang.png", "yinyang-boss.png", "yinyang-yin.png", "yinyang-yang.png",
+                        "yinyang-training.png", "yinyang-won.png", "yinyang-claimed.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
   const Value& list = (*calls)["result"];
@@ -163,13 +171,15 @@ std::vector<std::string> confrontingDeathCalls(const Value& list) {
 }
 
 TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetweenThreeScenes) {
-  auto run =
-      playRoad("confronting-death.txt",
-               { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
-                 "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
-                 "confronting-death-scene-2.png", "confronting-death-battle-2.png", "confronting-death-scene-3.png",
-                 "confronting-death-won.png", "confronting-death-village.png" });
+  PayOnRoad pay(eventPay("confronting-death.txt"));
+  auto run = playRoad("confronting-death.txt",
+                      { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
+                        "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
+                        "confronting-death-scene-2.png", "confronting-death-battle-2.png",
+                        "confronting-death-scene-3.png", "confronting-death-won.png", "confronting-death-village.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_EQ(run->app->document()->confronting_death_battle_counter, 2) << "two battles launched by the shell";
   EXPECT_EQ(run->app->document()->confronting_death_scene, "scene_3");
   EXPECT_FALSE(Character::is_confronting_death_event) << "the result popup cleared the event's flags";

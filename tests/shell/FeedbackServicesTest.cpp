@@ -292,6 +292,27 @@ TEST(Toasts, ALongTextIsShownWholeUntilItHasBeenRead) {
   EXPECT_GT(box->height(), boxHeight) << "the backing grew under the lines";
 }
 
+// The toast wraps a long refusal itself: art whose field holds one line (as an art library may draw it) still shows
+// every line within the field, none cut at the stage's edges.
+TEST(Toasts, ALongRefusalWrapsInAFieldTheArtDrewForOneLine) {
+  Shell shell;
+  const std::string refusal =
+      "The server's reply could not be used (its XP (xp) \"NaN\" is not a figure). Nothing "
+      "was changed, and the purchase can be tried again once the shop has been opened anew.";
+  shell.services.showMessage(refusal);
+  auto toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+  ASSERT_TRUE(toast);
+  auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  ASSERT_TRUE(field);
+  field->setWordWrap(false);
+  field->setMultiline(false);
+  shell.frames(Messages::HOLD_FRAME);
+  ASSERT_EQ(field->text(), refusal);
+  EXPECT_GT(field->numLines(), 1) << "wrapped";
+  EXPECT_LE(field->textWidth(), field->width()) << "no line wider than the field";
+  EXPECT_LE(field->textHeight(), field->height()) << "every line within the field";
+}
+
 TEST(Toasts, ASmallMessageAfterOthersHaveEndedShowsAsANewOneWould) {
   Shell shell;
   auto smallAt = [&](int i) { return std::dynamic_pointer_cast<Popup_msg>(shell.host->getChildAt(i)); };
