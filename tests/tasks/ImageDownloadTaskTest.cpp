@@ -20,6 +20,7 @@
 #include "platform/runtime/Runtime.h"
 #include "shell/main.h"
 #include "support/DevServer.h"
+#include "support/EnvGuard.h"
 #include "support/FakeShell.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ImageDownloadTask.h"
@@ -41,8 +42,8 @@ class ImageDownloadTest : public ::testing::Test {
     Character::reset();
     EventBanners::clear();
     Util::resetCaches();
-    ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1);
-    ::setenv("DUSKWARDEN_APP_DIR", app.path().c_str(), 1);
+    env.set("DUSKWARDEN_STORAGE_DIR", storage.path().string());
+    env.set("DUSKWARDEN_APP_DIR", app.path().string());
     main::Platform services;
     services.assets = &assets;
     shell = std::make_shared<main>(services);
@@ -53,8 +54,6 @@ class ImageDownloadTest : public ::testing::Test {
     amfConnect::resetAll();
     amfConnect::useGateway({});
     Network::use(nullptr);
-    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
-    ::unsetenv("DUSKWARDEN_APP_DIR");
     Util::resetCaches();
     EventBanners::clear();
     Character::reset();
@@ -121,6 +120,7 @@ class ImageDownloadTest : public ::testing::Test {
   platform::amf::ScriptedGateway gateway { runtime };
   platform::AssetLoader assets { http, peer.httpUrl("/") };
   test::TempFolder storage { "dw_banner_storage" }, app { "dw_banner_app" };
+  test::EnvGuard env;
   std::shared_ptr<main> shell;
   std::shared_ptr<SplashScreen> splash;
   std::shared_ptr<ImageDownloadTask> task;
