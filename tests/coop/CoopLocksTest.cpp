@@ -4,6 +4,7 @@
 // one that cannot be made again ends in the connection's message. (A raid's end arriving in the lobby:
 // CoopConnectionTest.)
 #include "CoopFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(CoopLocks, AConnectionThatCannotBeMadeAgainEndsInTheMessage) {
     waitFor([&] { return notices().size() > 1 || network->reconnecting(); }, 3000);
   }
   ASSERT_TRUE(waitFor([&] { return notices().size() == 2; })) << notices().size();
-  EXPECT_EQ(notices().back(), PveNetwork::CONNECT_FAILED);
+  EXPECT_EQ(LAST_OF(notices()), PveNetwork::CONNECT_FAILED);
   EXPECT_FALSE(network->reconnecting());
   EXPECT_FALSE(overlayUp());
 }

@@ -25,6 +25,7 @@
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -169,19 +170,20 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   ASSERT_EQ(finishes.size(), 3u);
   std::map<int64_t, Value> byCharacter;
   for (const Value& call : finishes) {
-    byCharacter[call["args"][0].get<int64_t>()] = call["args"];
+    byCharacter[ITEM_OF(call["args"], 0).get<int64_t>()] = call["args"];
     EXPECT_EQ(call["answer"]["status"], 1);
     EXPECT_EQ(call["answer"]["score"]["party_size"], 3);
   }
   ASSERT_EQ(byCharacter.size(), 3u);
-  EXPECT_TRUE(byCharacter[70001][2].is_string() && !byCharacter[70001][2].get<std::string>().empty());
-  EXPECT_EQ(byCharacter[70001][3], true) << "Kaito hosts";
-  EXPECT_EQ(byCharacter[70101][3], false);
-  EXPECT_EQ(byCharacter[70201][3], false);
+  EXPECT_TRUE(ITEM_OF(byCharacter.at(70001), 2).is_string() &&
+              !ITEM_OF(byCharacter.at(70001), 2).get<std::string>().empty());
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70001), 3), true) << "Kaito hosts";
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70101), 3), false);
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70201), 3), false);
   for (const auto& [id, args] : byCharacter) {
-    EXPECT_EQ(args[1], 0) << "the first world boss";
-    EXPECT_EQ(args[2], byCharacter[70001][2]) << "one difficulty for the room";
-    EXPECT_EQ(args[4], byCharacter[70001][4]) << "one turn count for the raid";
+    EXPECT_EQ(ITEM_OF(args, 1), 0) << "the first world boss";
+    EXPECT_EQ(ITEM_OF(args, 2), ITEM_OF(byCharacter.at(70001), 2)) << "one difficulty for the room";
+    EXPECT_EQ(ITEM_OF(args, 4), ITEM_OF(byCharacter.at(70001), 4)) << "one turn count for the raid";
   }
 }
 
@@ -224,7 +226,7 @@ TEST_F(ScriptedCoopRaid, AGuestWhoseClientQuitsMidRaidComesBackIntoItAndBothFini
   }
   // The raid ran on for both: each settled the win for its own character.
   std::set<int64_t> settled;
-  for (const Value& call : raidFinishes()) settled.insert(call["args"][0].get<int64_t>());
+  for (const Value& call : raidFinishes()) settled.insert(ITEM_OF(call["args"], 0).get<int64_t>());
   EXPECT_EQ(settled.size(), 2u);
 }
 

@@ -57,7 +57,7 @@ class SkillPageTest : public SkillScreensTest {
     auto s = std::dynamic_pointer_cast<SkillInventory>(made);
     EXPECT_TRUE(s);
     if (!s) return nullptr;
-    EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front();
+    EXPECT_TRUE(s->missingParts().empty()) << FIRST_OF(s->missingParts());
     EXPECT_EQ(page->parent(), presetArt.get()) << "the clip stays in the preset movie";
     EXPECT_TRUE(until([&] { return !s->isLoading(); }));
     settle();
@@ -384,14 +384,14 @@ TEST_F(SkillPageTest, TheDefenseSetupEditsTheStoredPresetAndGivesTheShellItsReco
   click(panel->part("skill_0"));
   click(panel->part("skill_1"));
   click(panel->part("btn_save"));
-  EXPECT_EQ(PresetData::presetCallback["presets"][0]["ai"]["order"], Value::array({ "skill_47", "skill_19" }));
+  EXPECT_EQ(ITEM_OF(PresetData::presetCallback["presets"], 0)["ai"]["order"], Value::array({ "skill_47", "skill_19" }));
   click(panel->part("btn_fallback"));
   click(panel->part("btn_save"));
-  const Value& ai = PresetData::presetCallback["presets"][0]["ai"];
+  const Value& ai = ITEM_OF(PresetData::presetCallback["presets"], 0)["ai"];
   EXPECT_EQ(ai["fallback"], Value(2));
   EXPECT_EQ(ai["order"], Value::array({ "skill_47", "skill_19" }));
   EXPECT_EQ(platform::toString(ai["skills"]), "skill_19,skill_47");
-  EXPECT_FALSE(platform::has(PresetData::presetCallback["presets"][1], "ai"));
+  EXPECT_FALSE(platform::has(ITEM_OF(PresetData::presetCallback["presets"], 1), "ai"));
   EXPECT_TRUE(Character::auto_cfg.is_null()) << "the player's own set is not touched";
 
   // Closing gives the shell back its record of the preset screen.
@@ -401,7 +401,7 @@ TEST_F(SkillPageTest, TheDefenseSetupEditsTheStoredPresetAndGivesTheShellItsReco
   EXPECT_FALSE(s->holdsShellRecord());
 
   // The next preset fetch knows nothing of the setup; the setup screen kept it.
-  PresetData::presetCallback["presets"][0].erase("ai");
+  ITEM_OF(PresetData::presetCallback["presets"], 0).erase("ai");
   click(button);
   ASSERT_TRUE(until([&] { return controller() != panel && controller() != nullptr; }));
   EXPECT_EQ(controller()->order(), (std::vector<std::string> { "skill_47", "skill_19" }));

@@ -8,6 +8,7 @@
 #include "pvp/PvPLobby.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -87,13 +88,13 @@ TEST_F(PvPTest, TheCardShowsTheServersFighterRecordAndItsListFormAlike) {
   PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO, Value { { "nothing", 1 } });
   EXPECT_EQ(text("nameTxt"), "Hoshiro");
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages().back().find("level"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("level"), std::string::npos) << LAST_OF(messages());
 }
 
 TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   open();
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
-  EXPECT_EQ(lobby->lobbyPart().lines()[0], "Hoshiro [70101]: Anyone up for a match?");
+  EXPECT_EQ(ITEM_OF(lobby->lobbyPart().lines(), 0), "Hoshiro [70101]: Anyone up for a match?");
 
   auto other = this->other();
   auto heard = [&] {
@@ -120,7 +121,7 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   press(PvPLobby::ENTER);
   EXPECT_EQ(input->text(), "");
   ASSERT_TRUE(waitFor([&] { return heard().size() == 1; }));
-  EXPECT_EQ(heard()[0], "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
+  EXPECT_EQ(ITEM_OF(heard(), 0), "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
 
   other->emit(pvp::event::LOBBY_SEND, "gg & <i>see you</i>");
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 3; }));
@@ -149,8 +150,8 @@ TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
                  Value { { "character", { { "name", "N" }, { "id", i } } }, { "message", std::to_string(i) } });
   const auto& lines = lobby->lobbyPart().lines();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "N [2]: 2");
-  EXPECT_EQ(lines.back(), "N [61]: 61");
+  EXPECT_EQ(FIRST_OF(lines), "N [2]: 2");
+  EXPECT_EQ(LAST_OF(lines), "N [61]: 61");
   pvp->receive(pvp::event::LOBBY_HISTORY,
                Value::array({ Value { { "character", { { "name", "A" }, { "id", 1 } } }, { "message", "x" } } }));
   EXPECT_EQ(lines, (std::vector<std::string> { "A [1]: x" }));
@@ -160,8 +161,8 @@ TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
     history.push_back(Value { { "character", { { "name", "H" }, { "id", i } } }, { "message", std::to_string(i) } });
   pvp->receive(pvp::event::LOBBY_HISTORY, history);
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "H [6]: 6");
-  EXPECT_EQ(lines.back(), "H [65]: 65");
+  EXPECT_EQ(FIRST_OF(lines), "H [6]: 6");
+  EXPECT_EQ(LAST_OF(lines), "H [65]: 65");
   pvp->receive(pvp::event::LOBBY_HISTORY, Value("no list"));
   EXPECT_TRUE(lines.empty());
 }

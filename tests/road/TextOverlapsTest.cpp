@@ -10,6 +10,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 #include "support/PictureChecks.h"
 #include "support/TextOverlaps.h"
 
@@ -152,7 +153,8 @@ TEST(TextOverlaps, AnAllowedPairIsMatchedByPictureAndPathsInEitherOrder) {
     { { "*", "bar.*", "label" } },
     { { "battle-*", "label", "bar.txt_*" } },
   };
-  for (const auto& allowed : cases) EXPECT_TRUE(isAllowed(found[0], allowed)) << allowed[0].a << " " << allowed[0].b;
+  for (const auto& allowed : cases)
+    EXPECT_TRUE(isAllowed(found[0], allowed)) << ITEM_OF(allowed, 0).a << " " << ITEM_OF(allowed, 0).b;
   EXPECT_FALSE(isAllowed(found[0], { { "reward-c.png", "label", "bar.txt_a" } })) << "another picture";
   EXPECT_FALSE(isAllowed(found[0], { { "*", "label", "bar.txt_b" } })) << "another part";
 }
@@ -189,8 +191,9 @@ TEST(TextOverlaps, ATextRunningPastItsFieldIsCutAndOneThatFitsIsNot) {
     const auto cut = cutTexts(stage, "hud.png");
     ASSERT_EQ(cut.size(), c.cut ? 1u : 0u) << c.what;
     if (!c.cut) continue;
-    EXPECT_EQ(cut[0].text.path, "txt_gold") << c.what;
-    EXPECT_NE(cut[0].describe().find("hud.png: txt_gold \"1,234,567\""), std::string::npos) << cut[0].describe();
+    EXPECT_EQ(ITEM_OF(cut, 0).text.path, "txt_gold") << c.what;
+    EXPECT_NE(ITEM_OF(cut, 0).describe().find("hud.png: txt_gold \"1,234,567\""), std::string::npos)
+        << ITEM_OF(cut, 0).describe();
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "platform/store/Credentials.h"
 #include "support/EnvGuard.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -49,7 +50,7 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::string& inpu
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    ::execvp(args[0], args.data());
+    ::execvp(ITEM_OF(args, 0), args.data());
     ::_exit(127);
   }
   ::close(in[0]);

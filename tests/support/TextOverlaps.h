@@ -30,6 +30,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -202,12 +203,12 @@ inline bool hiddenAt(const Drawing& drawing, size_t order, const Rectangle& rect
 // "*" stands for any run of characters, anywhere in the pattern.
 inline bool matches(std::string_view pattern, std::string_view value) {
   if (pattern.empty()) return value.empty();
-  if (pattern.front() == '*') {
+  if (FIRST_OF(pattern) == '*') {
     for (size_t skip = 0; skip <= value.size(); ++skip)
       if (matches(pattern.substr(1), value.substr(skip))) return true;
     return false;
   }
-  return !value.empty() && pattern.front() == value.front() && matches(pattern.substr(1), value.substr(1));
+  return !value.empty() && FIRST_OF(pattern) == FIRST_OF(value) && matches(pattern.substr(1), value.substr(1));
 }
 
 }  // namespace overlaps_detail
@@ -261,7 +262,7 @@ inline std::vector<AllowedOverlap> readAllowedOverlaps(const std::string& file) 
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || ITEM_OF(line, 0) == '#') continue;
     std::istringstream words(line);
     AllowedOverlap allowed;
     std::string first;

@@ -22,6 +22,7 @@
 #include "support/DevServer.h"
 #include "support/EnvGuard.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ImageDownloadTask.h"
 
@@ -84,7 +85,7 @@ class ImageDownloadTest : public ::testing::Test {
     return runtime.runUntil(
         [this] {
           std::string now = status();
-          if (statuses.empty() || statuses.back() != now) statuses.push_back(now);
+          if (statuses.empty() || LAST_OF(statuses) != now) statuses.push_back(now);
           return completes > 0;
         },
         10000);
@@ -159,7 +160,7 @@ TEST_F(ImageDownloadTest, CopiesMissingBannersOneAtATimeAndLoadsEveryBannerFromI
   EXPECT_EQ(pictureWidth(2), 1);
   EXPECT_FALSE(Character::event_data["seasonal"][3].contains("image"));
   EXPECT_EQ(pictureWidth(4), 1);
-  EXPECT_EQ(Character::event_data["event:permanent"][0]["panel"], "Gift");
+  EXPECT_EQ(ITEM_OF(Character::event_data["event:permanent"], 0)["panel"], "Gift");
   EXPECT_EQ(completes, 1);
   EXPECT_FALSE(task->tempLoader()) << "the queue is let go";
   EXPECT_EQ(queue->itemsTotal(), 0u);
