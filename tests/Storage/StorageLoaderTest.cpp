@@ -476,7 +476,7 @@ TEST(GameDataDecode, ACancelledRunDeliversNothingAndTheNextRunItsOwnFiles) {
   decoder.decode(1, packedText("[4]"), true, record("next, second"));
   decoder.decode(0, packedText("[3]"), true, record("next, first"));
   held.release.set_value();
-  ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 2; }, 10000));
+  ASSERT_TRUE(runtime.runUntil([&] { return one.delivered.size() >= 2; }, 10000));
   EXPECT_EQ(delivered, (std::vector<std::string> { "next, first", "next, second" }));
 }
 
@@ -496,6 +496,6 @@ TEST(GameDataDecode, AFreeWorkerTakesTheLargestWaitingFileFirst) {
   decoder.decode(1, packedText("[2]"), true, record("small, second"));
   decoder.decode(2, packedText(large), true, record("large"));
   held.release.set_value();
-  ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 4; }, 10000));
+  ASSERT_TRUE(runtime.runUntil([&] { return one.delivered.size() >= 4; }, 10000));
   EXPECT_EQ(delivered, (std::vector<std::string> { "holding", "large", "small, first", "small, second" }));
 }

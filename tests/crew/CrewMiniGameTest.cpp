@@ -156,7 +156,7 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
     if (stage == 1) {
       picture("crew-minigame", "answering.png");
       // 7 s left, then 10 more bought: 17.
-      runtime.advance((ITEM_OF(CrewMiniGame::levelData, 0).time - 7) * 1000);
+      runtime.advance((ITEM_OF(CrewMiniGame::levelData, 0).time - 7) * int64_t { 1000 });
       ASSERT_EQ(g->energyRefillRemainTime(), 7);
       EXPECT_EQ(timerText(*g), "7s");
       click(g->part("payPanel.confirmBtn"));

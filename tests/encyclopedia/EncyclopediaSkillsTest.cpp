@@ -14,6 +14,7 @@ namespace {
 
 using platform::Value;
 using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
 
 class SkillBrowserTest : public EncyclopediaTest {
  protected:

@@ -43,8 +43,8 @@ class ImageDownloadTest : public ::testing::Test {
     Character::reset();
     EventBanners::clear();
     Util::resetCaches();
-    env.set("DUSKWARDEN_STORAGE_DIR", storage.path().string());
-    env.set("DUSKWARDEN_APP_DIR", app.path().string());
+    m_env.set("DUSKWARDEN_STORAGE_DIR", storage.path().string());
+    m_env.set("DUSKWARDEN_APP_DIR", app.path().string());
     main::Platform services;
     services.assets = &assets;
     shell = std::make_shared<main>(services);
@@ -121,7 +121,7 @@ class ImageDownloadTest : public ::testing::Test {
   platform::amf::ScriptedGateway gateway { runtime };
   platform::AssetLoader assets { http, peer.httpUrl("/") };
   test::TempFolder storage { "dw_banner_storage" }, app { "dw_banner_app" };
-  test::EnvGuard env;
+  test::EnvGuard m_env;
   std::shared_ptr<main> shell;
   std::shared_ptr<SplashScreen> splash;
   std::shared_ptr<ImageDownloadTask> task;

@@ -22,7 +22,7 @@ class Patcher : public ::testing::Test {
   void SetUp() override {
     storage = fs::temp_directory_path() / ("dw-patch-" + std::to_string(::getpid()));
     fs::remove_all(storage);
-    env.set("DUSKWARDEN_STORAGE_DIR", storage.string());
+    m_env.set("DUSKWARDEN_STORAGE_DIR", storage.string());
     runtime.makeCurrent();
     Util::PATCHED.clear();
   }
@@ -36,7 +36,7 @@ class Patcher : public ::testing::Test {
   }
 
   fs::path storage;
-  test::EnvGuard env;
+  test::EnvGuard m_env;
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
 };

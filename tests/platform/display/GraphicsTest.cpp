@@ -47,7 +47,7 @@ TEST(BitmapData, StoresPremultipliedAndReadsPlain) {
   BitmapData b(3, 2, true, 0);
   for (uint32_t argb : { 0xFFFFFFFFu, 0x80FF0000u, 0x01FFFFFFu, 0xC0123456u }) {
     b.setPixel32(1, 1, argb);
-    uint32_t stored = ITEM_OF(std::span(b.data(), 3 * 2), 4);
+    uint32_t stored = ITEM_OF(std::span(b.data(), 6), 4);
     uint32_t a = stored >> 24;
     EXPECT_EQ(a, argb >> 24);
     EXPECT_LE((stored >> 16) & 0xFF, a) << std::hex << argb;  // colours never exceed alpha
