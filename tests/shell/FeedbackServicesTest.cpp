@@ -8,6 +8,7 @@
 #include "shell/Notices.h"
 #include "shell/PlaceholderArt.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -61,8 +62,8 @@ TEST(SurfaceArt, TheLibraryAndTheBareStandInCarryThePartsTheCodeWires) {
       EXPECT_GE(art->totalFrames(), c.frames);
       if (c.label) {
         ASSERT_FALSE(art->currentLabels().empty());
-        EXPECT_EQ(art->currentLabels()[0].name, c.label);
-        EXPECT_EQ(art->currentLabels()[0].frame, 1);
+        EXPECT_EQ(ITEM_OF(art->currentLabels(), 0).name, c.label);
+        EXPECT_EQ(ITEM_OF(art->currentLabels(), 0).frame, 1);
       }
       for (const auto& part : c.parts) EXPECT_TRUE(art->getChildByPath(part)) << part;
     }
