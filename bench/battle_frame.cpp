@@ -299,10 +299,10 @@ bool midCast(Battle& battle) {
   return false;
 }
 
-// The rising texts stand on the battle clip itself, each a clip with its text `txt`.
+// The rising texts stand on the battle's text layer, each a clip with its text `txt`.
 int floatingTexts(Battle& battle) {
   int n = 0;
-  for (const auto& child : battle.children())
+  for (const auto& child : battle.textLayer()->children())
     if (auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child))
       if (clip->visible() && clip->getChild<TextField>("txt")) ++n;
   return n;
@@ -369,7 +369,9 @@ void battleFrames(benchmark::State& state, bool barStays) {
       return;
     }
   }
-  if (!frames) return;
+  if (state.error_occurred()) return;
+  // No frame of the battle showed a jutsu with texts over the units: the figures would be of nothing.
+  if (!frames) return state.SkipWithError("no frame showed a jutsu being cast with floating texts");
   const double rendererMs = std::chrono::duration<double, std::milli>(rendered).count() / static_cast<double>(frames);
   const double cairoMs = std::chrono::duration<double, std::milli>(cairo).count() / static_cast<double>(frames);
   state.counters["frames"] = static_cast<double>(frames);

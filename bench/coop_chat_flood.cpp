@@ -44,6 +44,8 @@ void BM_CoopChatLineAfterAFlood(benchmark::State& state) {
   for (size_t n = 0; n < flood; ++n) world.line(n);
   size_t n = flood;
   for (auto _ : state) world.line(n++);
+  // A chat that kept no line laid nothing out: the time would be of a refused message.
+  if (world.lobby->chatLines().empty()) return state.SkipWithError("the chat kept no line");
   state.counters["lines_kept"] = static_cast<double>(world.lobby->chatLines().size());
   auto field = world.lobby->part<platform::display::TextField>("pvp_chat_outputMC");
   state.counters["field_bytes"] = field ? static_cast<double>(field->text().size()) : 0;
