@@ -415,7 +415,7 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
     return;
   }
   simdjson::dom::parser parser;
-  std::vector<simdjson::dom::parser> parsers(size_t(GameDataDecoder::defaultWorkers()));
+  std::vector<simdjson::dom::parser> parsers(static_cast<size_t>(GameDataDecoder::defaultWorkers()));
   std::vector<double> loads, floors;
   for (auto _ : state) {
     state.PauseTiming();

@@ -189,7 +189,7 @@ class Played : public ::testing::Test {
       return true;
     };
     client.waitingCover = [this]() -> const DisplayObject* {
-      return waitingCover && waitingCover->parent() ? waitingCover.get() : nullptr;
+      return m_waitingCover && m_waitingCover->parent() ? m_waitingCover.get() : nullptr;
     };
     player = std::make_unique<ScriptPlayer>(std::move(commands), client);
     for (int frame = 0; frame < maxFrames && player->step() == ScriptPlayer::State::Running; ++frame)
@@ -203,7 +203,7 @@ class Played : public ::testing::Test {
   std::shared_ptr<Sprite> host = panel("host");
   std::unique_ptr<ScriptPlayer> player;
   std::vector<std::string> snapshots;
-  std::shared_ptr<Sprite> waitingCover;  // the client's cover while a call waits for its answer
+  std::shared_ptr<Sprite> m_waitingCover;  // the client's cover while a call waits for its answer
 };
 
 TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) {
@@ -237,18 +237,18 @@ TEST_F(Played, AClickUnderTheCoverOfACallInFlightWaitsForItToGoAndFailsAfterTheT
   int claims = 0, coverClicks = 0, pointClicks = 0;
   host->addChild(box("btn_claim", 200, 100, &claims));
   host->addChild(box("corner", 1800, 1000, &pointClicks));
-  waitingCover = box("LoadingMC", 0, 0, &coverClicks);
-  waitingCover->setScaleX(20);
-  waitingCover->setScaleY(22);
-  stage->addChild(waitingCover);
-  runtime.setTimeout(2000, [&] { waitingCover->removeFromParent(); });
+  m_waitingCover = box("LoadingMC", 0, 0, &coverClicks);
+  m_waitingCover->setScaleX(20);
+  m_waitingCover->setScaleY(22);
+  stage->addChild(m_waitingCover);
+  runtime.setTimeout(2000, [&] { m_waitingCover->removeFromParent(); });
   EXPECT_EQ(play("click btn_claim\nclick 1850 1025\n"), ScriptPlayer::State::Done) << player->error();
   EXPECT_EQ(claims, 1) << "the click lands once the answer took the cover away";
   EXPECT_EQ(pointClicks, 1);
   EXPECT_EQ(coverClicks, 0);
   EXPECT_GE(runtime.now(), 2000);
 
-  stage->addChild(waitingCover);
+  stage->addChild(m_waitingCover);
   EXPECT_EQ(play("timeout 1\nclick btn_claim\n"), ScriptPlayer::State::Failed);
   EXPECT_EQ(player->error(), "line 2: click btn_claim: still under the loading overlay after 1 s");
   EXPECT_EQ(play("timeout 1\nclick 1850 1025\n"), ScriptPlayer::State::Failed);
@@ -256,8 +256,8 @@ TEST_F(Played, AClickUnderTheCoverOfACallInFlightWaitsForItToGoAndFailsAfterTheT
   EXPECT_EQ(claims, 1);
   EXPECT_EQ(coverClicks, 0);
   // A cover that does not lie under the point takes no click and holds none back.
-  waitingCover->setScaleX(1);
-  waitingCover->setScaleY(1);
+  m_waitingCover->setScaleX(1);
+  m_waitingCover->setScaleY(1);
   EXPECT_EQ(play("click btn_claim\n"), ScriptPlayer::State::Done) << player->error();
   EXPECT_EQ(claims, 2);
 }
