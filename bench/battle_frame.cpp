@@ -25,6 +25,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -308,6 +310,15 @@ int floatingTexts(Battle& battle) {
   return n;
 }
 
+// The smoke run of the test suite (DW_FRAME_SMOKE_FRAMES set) times that many frames and draws none after them: the
+// battle plays on to its end undrawn, so that the run shows the benchmark measures without drawing a whole battle
+// twice a frame, which a loaded machine cannot do within the suite's time.
+int64_t framesToTime() {
+  const char* asked = std::getenv("DW_FRAME_SMOKE_FRAMES");
+  const int64_t n = asked ? std::atoll(asked) : 0;
+  return n > 0 ? n : std::numeric_limits<int64_t>::max();
+}
+
 // barStays: from the first frame drawn on, the action bar is shown (else it stays as the battle has it).
 void battleFrames(benchmark::State& state, bool barStays) {
   test::PlayedBattle battle;
@@ -319,9 +330,11 @@ void battleFrames(benchmark::State& state, bool barStays) {
   std::chrono::nanoseconds rendered { 0 }, cairo { 0 };
   int64_t frames = 0, texts = 0;
   double drawnPixels = 0, drawnAreas = 0;
+  const int64_t timedAtMost = framesToTime();
   for (auto _ : state) {
     test::PlayedBattle::Hooks hooks;
     hooks.afterStep = [&](Battle& screen) {
+      if (frames >= timedAtMost) return;
       const int shownTexts = midCast(screen) ? floatingTexts(screen) : 0;
       if (shownTexts == 0) {
         // Not one of the frames measured, but drawn all the same, as the window draws every frame: the next frame
