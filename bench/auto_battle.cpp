@@ -72,6 +72,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     ++battles;
   }
   if (!battles) return;
+  if (!actions && !state.error_occurred()) return state.SkipWithError("the battles played no action");
   const double ms = std::chrono::duration<double, std::milli>(played).count();
   const auto perBattle = [&](double total) { return total / static_cast<double>(battles); };
   state.counters["actions_per_battle"] = perBattle(static_cast<double>(actions));

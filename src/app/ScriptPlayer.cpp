@@ -344,12 +344,25 @@ ScriptPlayer::Outcome ScriptPlayer::failWith(const ScriptCommand& command, const
   return Outcome::Fail;
 }
 
-ScriptPlayer::Outcome ScriptPlayer::waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what) {
+ScriptPlayer::Outcome ScriptPlayer::waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what,
+                                              std::string_view unmet) {
   if (satisfied) return Outcome::Next;
   int64_t now = m_client.stage->runtime() ? m_client.stage->runtime()->now() : 0;
   if (m_waitStarted < 0) m_waitStarted = now;
-  if (now - m_waitStarted >= m_timeoutMs) return failWith(command, what + ": not there after " + seconds(m_timeoutMs));
+  if (now - m_waitStarted >= m_timeoutMs)
+    return failWith(command, what + ": " + std::string(unmet) + " after " + seconds(m_timeoutMs));
   return Outcome::Wait;
+}
+
+bool ScriptPlayer::coveredAt(double x, double y) const {
+  const DisplayObject* cover = m_client.waitingCover ? m_client.waitingCover() : nullptr;
+  if (!cover) return false;
+  for (DisplayObjectPtr hit = m_client.stage->hitTarget(x, y); hit;) {
+    if (hit.get() == cover) return true;
+    DisplayObject* parent = hit->parent();
+    hit = parent ? parent->shared_from_this() : nullptr;
+  }
+  return false;
 }
 
 void ScriptPlayer::clickAt(double x, double y, bool right) {
@@ -377,6 +390,11 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
     case Kind::ClickPoint:
+      if (coveredAt(c.x, c.y))
+        return waitUntil(
+            c, false,
+            std::string(c.right ? "rightclick at " : "click at ") + std::to_string(c.x) + ", " + std::to_string(c.y),
+            "still under the loading overlay");
       Log::info("script: line " + std::to_string(c.line) + c.origin + (c.right ? ": rightclick at " : ": click at ") +
                 std::to_string(c.x) + ", " + std::to_string(c.y));
       clickAt(c.x, c.y, c.right);
@@ -387,6 +405,8 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
       if (!part) return failWith(c, verb + c.target + ": no such part is shown");
       display::Rectangle box = part->getBounds(&stage);
       if (!(box.width > 0 && box.height > 0)) return failWith(c, verb + c.target + ": the part has no size");
+      if (coveredAt(box.x + box.width / 2, box.y + box.height / 2))
+        return waitUntil(c, false, verb + c.target, "still under the loading overlay");
       Log::info("script: line " + std::to_string(c.line) + c.origin + ": " + verb + c.target);
       clickAt(box.x + box.width / 2, box.y + box.height / 2, c.right);
       return Outcome::Input;

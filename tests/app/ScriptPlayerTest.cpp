@@ -189,6 +189,9 @@ class Played : public ::testing::Test {
       snapshots.push_back(file);
       return true;
     };
+    client.waitingCover = [this]() -> const DisplayObject* {
+      return m_waitingCover && m_waitingCover->parent() ? m_waitingCover.get() : nullptr;
+    };
     player = std::make_unique<ScriptPlayer>(std::move(commands), client);
     for (int frame = 0; frame < maxFrames && player->step() == ScriptPlayer::State::Running; ++frame)
       runtime.advance(25);
@@ -201,6 +204,7 @@ class Played : public ::testing::Test {
   std::shared_ptr<Sprite> host = panel("host");
   std::unique_ptr<ScriptPlayer> player;
   std::vector<std::string> snapshots;
+  std::shared_ptr<Sprite> m_waitingCover;  // the client's cover while a call waits for its answer
 };
 
 TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) {
@@ -228,6 +232,35 @@ TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) 
 
   EXPECT_EQ(play("\nclick ui_continue.btn_login\n"), ScriptPlayer::State::Failed);
   EXPECT_EQ(player->error(), "line 2: click ui_continue.btn_login: no such part is shown");
+}
+
+TEST_F(Played, AClickUnderTheCoverOfACallInFlightWaitsForItToGoAndFailsAfterTheTimeOut) {
+  int claims = 0, coverClicks = 0, pointClicks = 0;
+  host->addChild(box("btn_claim", 200, 100, &claims));
+  host->addChild(box("corner", 1800, 1000, &pointClicks));
+  m_waitingCover = box("LoadingMC", 0, 0, &coverClicks);
+  m_waitingCover->setScaleX(20);
+  m_waitingCover->setScaleY(22);
+  stage->addChild(m_waitingCover);
+  runtime.setTimeout(2000, [&] { m_waitingCover->removeFromParent(); });
+  EXPECT_EQ(play("click btn_claim\nclick 1850 1025\n"), ScriptPlayer::State::Done) << player->error();
+  EXPECT_EQ(claims, 1) << "the click lands once the answer took the cover away";
+  EXPECT_EQ(pointClicks, 1);
+  EXPECT_EQ(coverClicks, 0);
+  EXPECT_GE(runtime.now(), 2000);
+
+  stage->addChild(m_waitingCover);
+  EXPECT_EQ(play("timeout 1\nclick btn_claim\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: click btn_claim: still under the loading overlay after 1 s");
+  EXPECT_EQ(play("timeout 1\nclick 1850 1025\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: click at 1850.000000, 1025.000000: still under the loading overlay after 1 s");
+  EXPECT_EQ(claims, 1);
+  EXPECT_EQ(coverClicks, 0);
+  // A cover that does not lie under the point takes no click and holds none back.
+  m_waitingCover->setScaleX(1);
+  m_waitingCover->setScaleY(1);
+  EXPECT_EQ(play("click btn_claim\n"), ScriptPlayer::State::Done) << player->error();
+  EXPECT_EQ(claims, 2);
 }
 
 TEST_F(Played, ARightClickOpensTheMenuUnderThePointerWithoutClickingAndAClickChoosesAnItem) {
