@@ -110,9 +110,10 @@ for extra in scripts/test.d/*.sh; do
     beside "$name" bash "$extra"
   elif [[ $name == tidy ]]; then
     # The static check reads every file a change touches (on main, all that landed since the last CI pass): beside
-    # the tests and at a low priority, so that it adds nothing to the run's length and takes no core a test waits for.
+    # the tests and at a low priority, so that it adds nothing to the run's length and takes no core a test waits for
+    # (its session's group lowered as well: the kernel shares the cores between sessions before it looks at nice).
     besides+=("$name")
-    beside "$name" nice -n 10 bash "$extra"
+    beside "$name" bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 19 bash "$0"' "$extra"
   else
     timed "$name" bash "$extra"
   fi

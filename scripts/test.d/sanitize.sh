@@ -120,6 +120,23 @@ for program in $(sed -n 's/^build tests\/\(test_[A-Za-z0-9_]*\)[ :].*: CXX_EXECU
 done
 (( ${#programs[@]} > 0 )) || { echo "sanitize: no test programs found in $BUILD_DIR/build.ninja"; exit 1; }
 
+# low COMMAND...: runs the command at a low priority. nice alone does not do it where the kernel shares the cores
+# between sessions first (autogroup, on by default): a session gets its share whatever the nice of its processes. So
+# the command gets a session of its own, whose group is lowered too (and the tests after it keep the step's own).
+# A step stopped while it runs (scripts/test.sh stops the steps beside a failed one by their process group) stops the
+# command's session too.
+low_group=""
+low() {
+  local rc=0
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 19 "$@"' low "$@" &
+  low_group=$!
+  wait "$low_group" || rc=$?
+  low_group=""
+  return "$rc"
+}
+trap '[[ -z $low_group ]] || kill -- "-$low_group" 2>/dev/null; rm -f "$configured"' EXIT
+trap 'exit 143' TERM INT
+
 # The libraries first, their files planned at a file's memory; then the programs, whose batches need more, planned
 # again with the memory there is then. The compiler's warnings are the main build's business (it fails on them);
 # here only a failed build is shown.
@@ -129,7 +146,7 @@ build() {
   shift 2
   read -r jobs memory < <(plan "$mb" "$CORES")
   echo "sanitize: $what with $jobs jobs ($CORES cores, $memory MB to take, $mb MB a job)"
-  if ! nice -n 10 cmake --build "$BUILD_DIR" -j "$jobs" --target "$@" >>"$BUILD_DIR/build.log" 2>&1; then
+  if ! low cmake --build "$BUILD_DIR" -j "$jobs" --target "$@" >>"$BUILD_DIR/build.log" 2>&1; then
     grep -E -A12 '^FAILED|error:' "$BUILD_DIR/build.log" | head -200
     echo "sanitize: the build failed (all of it in $BUILD_DIR/build.log)"
     exit 1
