@@ -16,14 +16,16 @@ export DW_JOBS=${DW_JOBS:-$(nproc)}
 # the server and the clock; the whole suite is ~880 CPU-s in ~3600 s of test time), so it runs three tests per core;
 # the fuzzers beside it fill most of the rest.
 TEST_JOBS=${DW_TEST_JOBS:-$((DW_JOBS * 3))}
-# The steps beside one another plan their memory as a whole: the sanitizers' step counts what the processes under this
-# one take (DW_RUN_PID) and keeps room for what the main build's jobs or the tests may take at most beside it (a
-# gigabyte a job); DW_MEMORY_LIMIT_MB holds the whole run to a limit where no cgroup does.
-export DW_RUN_PID=$$
-export DW_MEMORY_RESERVE_MB=${DW_MEMORY_RESERVE_MB:-$((DW_JOBS * 1024))}
 
 steps=()
 logs=$(mktemp -d -t dw-test.XXXXXX)
+# The steps beside one another plan their memory as a whole: the sanitizers' step counts what the processes under this
+# one take (DW_RUN_PID) and keeps room for what the steps beside it may take at most, which this script writes in a
+# file as the run goes (a gigabyte a job of the main build, a fifth of one a test, none once the tests are done);
+# DW_MEMORY_LIMIT_MB holds the whole run to a limit where no cgroup does.
+export DW_RUN_PID=$$
+export DW_MEMORY_RESERVE_FILE=$logs/reserve
+reserve() { echo "$1" >"$DW_MEMORY_RESERVE_FILE.new" && mv "$DW_MEMORY_RESERVE_FILE.new" "$DW_MEMORY_RESERVE_FILE"; }
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", b - a }'; }
 # timed NAME COMMAND...: runs the command and keeps its wall time for the table at the end.
@@ -89,6 +91,7 @@ trap report EXIT
 timed packages bash scripts/install-deps.sh
 
 besides=()
+reserve $((DW_JOBS * 1024))
 if [[ -f scripts/test.d/sanitize.sh ]]; then
   besides+=(sanitize)
   beside sanitize env DW_SANITIZE_AFTER="$logs/built" bash scripts/test.d/sanitize.sh
@@ -99,6 +102,7 @@ fi
 timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON -DDW_WERROR=ON \
   -DDW_DEBUG_INFO=OFF
 touch "$logs/built"
+reserve $((TEST_JOBS * 200))
 
 # Extra steps live beside this script: the fuzzers (fuzz-*), the sanitizers' build and run, the windowed road and the
 # checks (format, layers, requires, tidy).
@@ -121,6 +125,7 @@ done
 
 failed=0
 timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 600 || failed=1
+reserve 0
 for name in "${besides[@]}"; do
   note="beside the tests"
   [[ $name == sanitize ]] && note="beside the build and the tests"

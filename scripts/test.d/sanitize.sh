@@ -69,10 +69,13 @@ run_used_mb() {
           printf "%d", kb / 1024 }'
 }
 # memory_mb: the memory this step may take now, in MB: what the machine has available, no more than its cgroup's limit
-# leaves, less what the steps beside it may still take ($DW_MEMORY_RESERVE_MB, of which the run's processes hold some
-# already), and within $DW_MEMORY_LIMIT_MB for the whole run where no cgroup holds it to one.
+# leaves, less what the steps beside it may still take ($DW_MEMORY_RESERVE_MB, or the number in the file that
+# $DW_MEMORY_RESERVE_FILE names; the run's processes hold some of it already), and within $DW_MEMORY_LIMIT_MB for the
+# whole run where no cgroup holds it to one.
 memory_mb() {
   local free cgroup used reserve=${DW_MEMORY_RESERVE_MB:-0} extra
+  # A run whose steps change as it goes says what they may take now in a file.
+  [[ -n ${DW_MEMORY_RESERVE_FILE:-} && -s $DW_MEMORY_RESERVE_FILE ]] && reserve=$(cat "$DW_MEMORY_RESERVE_FILE")
   free=$(awk '/^MemAvailable:/ { printf "%d", $2 / 1024 }' /proc/meminfo)
   cgroup=$(cgroup_free_mb)
   [[ -n $cgroup ]] && (( cgroup < free )) && free=$cgroup
@@ -153,7 +156,20 @@ build() {
   fi
 }
 build "the libraries" "$FILE_MB" platform game game_switch staff_tools dw_fixtures dw_test_support
-build "${#programs[@]} test programs" "$BATCH_MB" "${programs[@]}"
+# The programs in a few groups of about two batches a core, the largest first, each planned with the memory there is
+# when it starts: the steps beside this one take less as they end (the main build, then its tests).
+chunk=() batches=0
+while read -r count program; do
+  chunk+=("$program")
+  batches=$((batches + count))
+  if (( batches >= 2 * CORES )); then
+    build "${#chunk[@]} test programs" "$BATCH_MB" "${chunk[@]}"
+    chunk=() batches=0
+  fi
+done < <(for program in "${programs[@]}"; do
+           echo "$(grep -c "^build tests/CMakeFiles/$program\.dir/.*\.o:" "$BUILD_DIR/build.ninja") $program"
+         done | sort -rn)
+(( ${#chunk[@]} == 0 )) || build "${#chunk[@]} test programs" "$BATCH_MB" "${chunk[@]}"
 echo "sanitize: built ${#programs[@]} test programs with the address and undefined-behaviour sanitizers in $SECONDS s" \
   "($(du -sh "$BUILD_DIR" | cut -f1) on disk)"
 
