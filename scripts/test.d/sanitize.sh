@@ -102,9 +102,10 @@ plan() {
 # instrumented game, where linked whole into each it would be written fifty times. With every check of both
 # sanitizers and without debug information (a report's stack names the functions, not the lines), the folder is
 # under 5 GB; linked whole, it was 28 GB. -Og compiles a fifth faster than -O1 and keeps every check. A test program's
-# batch holds sixteen files instead of the main build's eight: under the sanitizers each batch spends some eight
-# seconds on what every one of them compiles alike (the test framework, the support headers), against a second or
-# two per file of its own, and the memory a larger batch takes is planned for.
+# batch holds sixteen files instead of the main build's eight: a batch compiles what all its files use alike (the test
+# framework, the support headers' code) once, which under the sanitizers is some eight seconds a batch against one or
+# two a file of its own (a batch of one Combat test took 9 s, of eight 19 s), and the memory a larger batch takes is
+# planned for.
 configured=$(mktemp -t dw-sanitize.XXXXXX)
 trap 'rm -f "$configured"' EXIT
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
