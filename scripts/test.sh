@@ -94,7 +94,7 @@ besides=()
 reserve $((DW_JOBS * 1024))
 if [[ -f scripts/test.d/sanitize.sh ]]; then
   besides+=(sanitize)
-  beside sanitize env DW_SANITIZE_AFTER="$logs/built" bash scripts/test.d/sanitize.sh
+  beside sanitize env DW_SANITIZE_AFTER="$logs/built" DW_SANITIZE_LOW=1 bash scripts/test.d/sanitize.sh
 fi
 # Warnings in the project's own code fail the CI build (a player's build only prints them). CI needs no debug
 # information: it runs the tests, not a debugger, and the game compiles to the same code without it in two thirds of

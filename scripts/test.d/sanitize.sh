@@ -19,8 +19,8 @@
 # other builds beside this one has not a core's share of memory per job (this step was once killed by the kernel so).
 # The memory is what the machine has available, no more than its cgroup's limit leaves (at each level that has one),
 # less what the steps beside it may take ($DW_MEMORY_RESERVE_MB), and within $DW_MEMORY_LIMIT_MB for the whole run where
-# no cgroup sets one. The build runs at a low priority, so that the steps beside it, which wait for the clock and the
-# local server, get the cores first.
+# no cgroup sets one. Beside other steps (DW_SANITIZE_LOW=1) the build runs at a low priority, so that they, which wait
+# for the clock and the local server, get the cores first.
 #   bash scripts/test.d/sanitize.sh [ctest arguments, e.g. -R Value]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -124,7 +124,8 @@ for program in $(sed -n 's/^build tests\/\(test_[A-Za-z0-9_]*\)[ :].*: CXX_EXECU
 done
 (( ${#programs[@]} > 0 )) || { echo "sanitize: no test programs found in $BUILD_DIR/build.ninja"; exit 1; }
 
-# low COMMAND...: runs the command at a low priority. nice alone does not do it where the kernel shares the cores
+# low COMMAND...: runs the command at a low priority where DW_SANITIZE_LOW=1 says the step runs beside others that
+# come first (scripts/test.sh); else at the step's own. nice alone does not do it where the kernel shares the cores
 # between sessions first (autogroup, on by default): a session gets its share whatever the nice of its processes. So
 # the command gets a session of its own, whose group is lowered too (and the tests after it keep the step's own).
 # A step stopped while it runs (scripts/test.sh stops the steps beside a failed one by their process group) stops the
@@ -132,6 +133,7 @@ done
 low_group=""
 low() {
   local rc=0
+  [[ ${DW_SANITIZE_LOW:-} == 1 ]] || { "$@"; return; }
   setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 19 "$@"' low "$@" &
   low_group=$!
   wait "$low_group" || rc=$?
