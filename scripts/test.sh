@@ -104,8 +104,8 @@ timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BU
 touch "$logs/built"
 reserve $((TEST_JOBS * 200))
 
-# Extra steps live beside this script: the fuzzers (fuzz-*), the sanitizers' build and run, the windowed road and the
-# checks (format, layers, requires, tidy).
+# Extra steps live beside this script: the fuzzers (fuzz-*), the windowed road and the checks (format, layers,
+# requires, tidy); the sanitizers' step (sanitize) started above.
 for extra in scripts/test.d/*.sh; do
   name=$(basename "$extra" .sh)
   [[ -f $extra && $name != sanitize ]] || continue
