@@ -29,6 +29,7 @@ TIERS='
 1 shell/EventHandler
 1 shell/PM_PRNG
 1 shell/GradientText
+1 amf/Reply
 2 net
 2 amf
 3 tasks

@@ -110,6 +110,7 @@ function startRaid(room, battleRoom) {
     ready: new Set(),
     next: 0,
     turnCount: 0,
+    turns: [],
     actor: null,
     enemyTurns: 0,
     away: new Set(),
@@ -155,6 +156,15 @@ function takesTurns(raid, unit) {
 function endRaid(room, won, reason) {
   const raid = room.raid;
   delete room.raid;
+  // Kept for DevServer.coopRaids: how each raid ended and the turns it gave, in order.
+  if (state.ctx) {
+    const known = state.ctx.state;
+    known.coopRaids = known.coopRaids || [];
+    known.coopRaids.push({
+      roomId: room.roomId, bossId: room.bossId, fightMode: room.fightMode, won, reason, turnCount: raid.turnCount,
+      turns: raid.turns, characters: raid.characters.map(Number),
+    });
+  }
   for (const member of memberClients(room)) {
     member.send({
       action: 'battleEnd',
@@ -182,6 +192,7 @@ function nextTurn(room) {
   }
   raid.actor = actor;
   raid.turnCount += 1;
+  raid.turns.push({ team: actor.team, slot: actor.slot });
   // The heads stand by how far their turn is: the actor's at the end, each later one a step further back.
   const place = (team, slot) => {
     const at = order.findIndex((u) => u.team === team && u.slot === slot);

@@ -5,6 +5,7 @@
 // whose record is sent; this peer takes another id as given ("Ninja <id>"), as its chat channels do.
 'use strict';
 const { accountCharacter, addPvpPoints, battles, fighter, stats } = require('../lib/pvp');
+const { skillRows } = require('../lib/skills');
 
 const HISTORY_LIMIT = 60;
 const MATCH_COUNTDOWN = 5;
@@ -131,21 +132,13 @@ function queueText(nsp, mode) {
 
 
 // --- battles -------------------------------------------------------------------------------------------------------
-// A battle the local server runs: started from a room, it goes once both fighters' clients have said they are ready.
-// There are no turns here: every round each fighter loses a share of its maximum HP (the host the smaller one, so
-// the host wins unless a fighter runs), each change sent as "Battle.updateInfo" to the fighters and the spectators,
-// until one has none left. The end goes to each fighter with its own rewards and trophies (and the rematch offer of
-// a custom room), and to the spectators without either. A finished battle is kept for the history calls and its
-// replay (a version 1 record of what a spectator saw) for "/replays/<battle id>.bin".
+// A battle the local server runs: started from a room, its turns (lib/pvpTurns.js) begin once both fighters' clients
+// have said they are ready, each row sent to the fighters and the spectators. The end goes to each fighter with its
+// own rewards and trophies (and the rematch offer of a custom room), and to the spectators without either. A finished
+// battle is kept for the history calls and its replay (a version 1 record of what a spectator saw) for
+// "/replays/<battle id>.bin".
 
-const ROUNDS = { round_ms: 1000, host_loss: 0.2, enemy_loss: 0.3 };
 const REMATCH_SECONDS = 30;
-
-
-function pace(ctx) {
-  const seed = ctx.readFixture('pvp.json') || {};
-  return { ...ROUNDS, ...(seed.battle || {}) };
-}
 
 function sidesOf(nsp, battle) {
   return [socketOf(nsp, battle.host), socketOf(nsp, battle.enemy)].filter(Boolean);
@@ -167,8 +160,7 @@ function startBattle(ctx, nsp, room) {
   const state = battles(ctx);
   const battle = { id: `battle_${state.next++}`, room: { ...room, guest: undefined }, host: room.host,
     enemy: room.guest, stage: room.stage, ready: new Set(), spectators: new Set(), events: [], t0: Date.now(),
-    hp: {}, timer: undefined, over: false };
-  for (const id of [battle.host, battle.enemy]) battle.hp[id] = fighter(ctx, id).stat.maxHp;
+    timer: undefined, over: false };
   state.byId.set(battle.id, battle);
   const start = { battleId: battle.id, hostId: battle.host, enemyId: battle.enemy, background: room.stage };
   for (const s of sidesOf(nsp, battle)) {
@@ -178,19 +170,6 @@ function startBattle(ctx, nsp, room) {
     s.emit('Battle.started', start);
   }
   return battle;
-}
-
-function round(ctx, nsp, battle) {
-  if (battle.over) return;
-  const p = pace(ctx);
-  for (const [id, share] of [[battle.host, p.host_loss], [battle.enemy, p.enemy_loss]]) {
-    const max = fighter(ctx, id).stat.maxHp;
-    battle.hp[id] = Math.max(0, battle.hp[id] - Math.round(max * share));
-    broadcast(nsp, battle, 'Battle.updateInfo', { id, stat: { hp: battle.hp[id] } });
-  }
-  const down = [battle.host, battle.enemy].filter((id) => battle.hp[id] <= 0);
-  if (down.length) return endBattle(ctx, nsp, battle, battle.hp[battle.enemy] <= 0 ? battle.host : battle.enemy);
-  battle.timer = setTimeout(() => round(ctx, nsp, battle), p.round_ms);
 }
 
 function rewardsOf(won) {
@@ -279,6 +258,9 @@ function liveBattleOfRoom(ctx, roomId) {
   for (const b of battles(ctx).byId.values()) if (!b.over && b.room.id === String(roomId)) return b;
   return undefined;
 }
+
+// Every battle's turns.
+const turns = require('../lib/pvpTurns')({ broadcast, endBattle, socketOf, fighter, skillRows });
 
 // Player-run tournaments play their games in these rooms and battles.
 const tournaments = require('../lib/tournaments')({ me, socketOf, fighter, startBattle, closeRoom, rooms, battles });
@@ -429,15 +411,31 @@ module.exports = {
       if (!socket.data.auth || !payload || payload.char_id === undefined) return;
       socket.emit('Battle.getPlayerInfo', fighter(ctx, payload.char_id));
     },
-    // Each fighter's client says so for both fighters; the rounds begin once both clients have.
+    // Each fighter's client says so for both fighters; the turns begin once both clients have.
     'Battle.readyToFight'(socket, payload, ack, ctx) {
       if (!socket.data.auth) return;
       socket.data.ready = (socket.data.ready || 0) + 1;
       const battle = battles(ctx).byId.get(socket.data.battle);
       if (!battle || battle.over || !payload || String(payload.battle_id) !== battle.id) return;
       battle.ready.add(me(socket));
-      if (battle.ready.size === 2 && !battle.timer)
-        battle.timer = setTimeout(() => round(ctx, socket.nsp, battle), pace(ctx).round_ms);
+      if (battle.ready.size === 2) turns.begin(ctx, socket.nsp, battle);
+    },
+    // The acting fighter's choice of the turn, and each fighter's report of an act shown.
+    ...Object.fromEntries(['weapon', 'skill', 'charge', 'dodge'].map((kind) => [`Battle.action.${kind}`,
+      (socket, payload, ack, ctx) => {
+        if (socket.data.auth) turns.choose(ctx, socket, battles(ctx).byId.get(socket.data.battle), kind, payload);
+      }])),
+    'Battle.action.finished'(socket, payload, ack, ctx) {
+      if (socket.data.auth) turns.finished(ctx, socket, battles(ctx).byId.get(socket.data.battle), payload);
+    },
+    // A line of the battle chat, from a fighter or a spectator, to everyone of the battle.
+    'Conversation.battle.sendMessage'(socket, payload, ack, ctx) {
+      if (!socket.data.auth || !payload || typeof payload.message !== 'string' || !payload.message) return;
+      const battle = battles(ctx).byId.get(socket.data.battle || socket.data.watching);
+      if (!battle || battle.over || String(payload.battle_id) !== battle.id) return;
+      const who = fighter(ctx, me(socket));
+      broadcast(socket.nsp, battle, 'Conversation.battle.newMessage',
+        { character: { id: who.id, name: who.name }, message: payload.message.slice(0, 200) });
     },
     'Battle.spectator.ready'(socket, payload, ack, ctx) {
       const battle = battles(ctx).byId.get(socket.data.watching);
@@ -445,11 +443,9 @@ module.exports = {
       battle.spectators.add(socket);
       broadcast(socket.nsp, battle, 'Battle.spectator.count', battle.spectators.size);
       // A battle the server plays itself begins with its first spectator.
-      if (battle.played && !battle.timer) {
-        for (const id of [battle.host, battle.enemy])
-          if (battle.hp[id] === undefined) battle.hp[id] = fighter(ctx, id).stat.maxHp;
+      if (battle.played && !battle.fight) {
         battle.t0 = Date.now();
-        battle.timer = setTimeout(() => round(ctx, socket.nsp, battle), pace(ctx).round_ms);
+        turns.begin(ctx, socket.nsp, battle);
       }
     },
     // A third player watches the running battle of a room, with the room's password when it has one.

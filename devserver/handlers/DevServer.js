@@ -19,6 +19,9 @@ exports.fail = () => {
 };
 exports.headers = (args, ctx, call) => ({ status: 1, result: call.headers });
 exports.finishCalls = (args, ctx) => ({ status: 1, result: finish.received(ctx) });
+// The co-op raids that ended so far (channels/coop.js): each with its room, boss and difficulty, whether it was won
+// and why it ended, its turn count and its turns in order ({team, slot} of each actor), and its characters.
+exports.coopRaids = (args, ctx) => ({ status: 1, result: ctx.state.coopRaids || [] });
 // How many element point saves (CharacterService.setPoints) the server accepted so far.
 exports.setPointsCalls = (args, ctx) => ({ status: 1, result: ctx.state.setPointsCalls || 0 });
 // The battle bag's PvP scroll actions and use calls in the order they arrived (lib/gear.js).

@@ -1,9 +1,9 @@
 // The Phantom Kyunoki boss event of the local server. Each character has eight hearts of energy, a kill count and
 // four kill milestones (the game data's "phantomkyunoki2026" record: its boss, its milestones and its training
 // skills). A start checks the request's hash, spends one heart and answers a battle code with the reply's check; a
-// won finish of that code counts a kill and pays the boss's row. A refill costs 50 tokens; a package buys the first
-// training skill, or the second in its place once the first is owned, at the account's price. What each call
-// received is kept for DevServer.eventCalls.
+// won finish of that code counts a kill and pays the boss's row, its gold figure as the XP too. A refill costs 50
+// tokens; a package buys the first training skill, or the second in its place once the first is owned, at the
+// account's price. What each call received is kept for DevServer.eventCalls.
 'use strict';
 const { refill } = require('../lib/bossEvent');
 const { startBattle, finishBattle } = require('../lib/eventBattle');
@@ -52,10 +52,12 @@ exports.startBattle = startBattle(SERVICE, 'sha256', {
   },
 });
 
+// The boss card shows the gold formula's figure as the experience too, whatever the row's own xp: the win pays what
+// the card promised.
 exports.finishBattle = finishBattle(SERVICE, RECORD, (who) => {
   eventState(who.character).kills += 1;
   return {};
-});
+}, { xpIsGold: true });
 
 // [character id, session key, milestone index] -> the milestone's reward, once its kills are reached.
 exports.claimBonusRewards = withCaller('claimBonusRewards', (who, state, ctx) => {

@@ -214,6 +214,8 @@ void AgilityBarManager::coopRun() {
                      { "enemyTeamDeadCharacterIds", deadEnemies },
                      { "totalDied", deadPlayers.size() + deadEnemies.size() },
                      { "resetStop", false } });
+  // The server answers the run with the next turn; the first one it must give at all.
+  b->awaitFirstCoopTurn();
 }
 
 bool AgilityBarManager::checkAllEnemiesLoaded() {

@@ -379,7 +379,7 @@ void Battle::teardown() {
   if (coopChat) coopChat->removeFromParent();
   coopChat = nullptr;
   coopChatIn = coopChatOut = nullptr;
-  coopChatLines.clear();
+  coopChatLog.clear();
   for (auto* side : { &character_team_players, &enemy_team_players })
     for (const UnitPtr& unit : *side)
       if (unit) unit->destroy();
@@ -932,12 +932,12 @@ void Battle::onCoopChatKey(uint32_t charCode) {
 }
 
 void Battle::onCoopRoomMessage(std::string_view text) {
+  if (coopChatOut) coopChatLog.add(std::string(text));
+}
+
+void Battle::drawCoopChat(const std::deque<std::string>& lines) {
   if (!coopChatOut) return;
-  coopChatLines.emplace_back(text);
-  if (coopChatLines.size() > COOP_CHAT_LINES) coopChatLines.erase(coopChatLines.begin());
-  std::string joined;
-  for (const std::string& line : coopChatLines) joined += (joined.empty() ? "" : "\n") + line;
-  coopChatOut->setHtmlText(joined);
+  coopChatOut->setHtmlText(ChatLog::joined("", lines));
   coopChatOut->setScrollV(coopChatOut->maxScrollV());
 }
 

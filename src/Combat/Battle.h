@@ -36,6 +36,8 @@
 #include "Combat/FloatingTexts.h"
 #include "Combat/SkillCast.h"
 #include "Combat/UnitBattle.h"
+#include "com/utils/HtmlText.h"
+#include "components/ChatLog.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
@@ -64,6 +66,8 @@ class Battle : public Screen, public FloatingTextHost {
   static constexpr int64_t CACHE_RETRY_MS = 2500;
   static constexpr int COOP_TURN_OPEN_MAX_MS = 1500;
   static constexpr int COOP_TURN_WAIT_MS = 10'000;
+  // Every player's client loads and reports ready well within this; a first turn later than it will not come.
+  static constexpr int COOP_FIRST_TURN_WAIT_MS = 30'000;
   static constexpr double DH_HP_TRACK_WIDTH = 140;
   // Settable at run time, read at each use.
   static inline int CHAIN_WAIT_TIMEOUT_MS = 4000;
@@ -277,7 +281,8 @@ class Battle : public Screen, public FloatingTextHost {
   // --- co-op room chat --------------------------------------------------------------------------------------------
   // In a co-op raid the screen carries a chat box (art "Combat.CoopChatBox": input `chatInputMc`, output
   // `pvp_match_chat_outputMC`) above itself. Enter sends the typed line as a room message, at most one every
-  // COOP_CHAT_GAP_MS; lines show only as the co-op server sends them back, the last COOP_CHAT_LINES of them.
+  // COOP_CHAT_GAP_MS; lines show only as the co-op server sends them back (through the chat markup allow-list), the
+  // last COOP_CHAT_LINES of them, drawn once a frame however many come.
   static constexpr int64_t COOP_CHAT_GAP_MS = 3000;
   static constexpr size_t COOP_CHAT_LINES = 25;
   static constexpr uint32_t ENTER_CHAR = 13;
@@ -285,6 +290,7 @@ class Battle : public Screen, public FloatingTextHost {
   static constexpr double COOP_CHAT_X = 670, COOP_CHAT_Y = 110;
   // Sends one record over the co-op connection; set by the co-op client while it exists, none otherwise.
   static inline std::function<void(const platform::Value&)> coopSend;
+  // A room line as the co-op server sent it.
   void onCoopRoomMessage(std::string_view text);
   // A key released in the chat box (its character code).
   void onCoopChatKey(uint32_t charCode);
@@ -515,9 +521,13 @@ class Battle : public Screen, public FloatingTextHost {
   // heads move to the server's places and the turn opens when the actor's head arrives, COOP_TURN_OPEN_MAX_MS after
   // the message at the latest, once, and only while no later "startTurn" has come and the match runs. A dead
   // player-side actor's turn is handed on at once ("submitAction" auto). A message whose actor is no slot is
-  // dropped; when no usable turn follows it within COOP_TURN_WAIT_MS, the raid cannot go on: the player is told
-  // (COOP_TURN_UNREADABLE) and goes to the village, as on a lost connection.
+  // dropped, and so is one whose actor is a player slot this raid has no unit in; when no usable turn follows it
+  // within COOP_TURN_WAIT_MS, the raid cannot go on: the player is told (COOP_TURN_UNREADABLE) and goes to the
+  // village, as on a lost connection.
   void onServerStartTurn(const platform::Value& message);
+  // The raid's first run has gone out: when no turn at all comes within COOP_FIRST_TURN_WAIT_MS, the raid cannot
+  // start; the player is told (COOP_NO_FIRST_TURN) and goes to the village. Called at every run, it waits once.
+  void awaitFirstCoopTurn();
   int64_t serverTurnSeq() const { return _serverTurnSeq; }
   // The opened turn of a unit this client does not control in a raid: another player's character waits for its
   // "executeAction"; an enemy plays the server's action (its own choice without one); an NPC or pet is played by the
@@ -538,6 +548,7 @@ class Battle : public Screen, public FloatingTextHost {
   void onCoopConnectionLost();
   static constexpr std::string_view COOP_CONNECTION_LOST = "The connection to the raid was lost.";
   static constexpr std::string_view COOP_TURN_UNREADABLE = "The raid could not go on: its turn could not be read.";
+  static constexpr std::string_view COOP_NO_FIRST_TURN = "The raid could not start: its first turn did not come.";
   bool waitingEnemyAction() const { return _waitingEnemyAction; }
   const std::deque<std::string>& bufferedActionUsedQueue() const { return _bufferedActionUsedQueue; }
   // Ends an undecided raid that cannot go on: the player goes to the village and is told the text.
@@ -585,13 +596,16 @@ class Battle : public Screen, public FloatingTextHost {
   bool _pendingHostStartRun { false };
   platform::Value _serverEnemyActions, _serverEnemySkipped;
   int64_t _serverTurnSeq { 0 };  // "startTurn" messages handled
+  int64_t _serverTurnsHeard { 0 };  // "startTurn" messages received, read or not
+  bool _awaitingFirstTurn { false };
   bool _waitingEnemyAction { false };  // a guest waits for the host's word on an NPC's or pet's turn
   UnitPtr _pendingEnemyModel;
   std::deque<std::string> _bufferedActionUsedQueue;  // words that came before their turn opened, oldest first
   // co-op chat box
   DisplayObjectPtr coopChat;
   std::shared_ptr<platform::display::TextField> coopChatIn, coopChatOut;
-  std::vector<std::string> coopChatLines;
+  ChatLog coopChatLog { COOP_CHAT_LINES, [this](const std::deque<std::string>& lines) { drawCoopChat(lines); },
+                        [](const std::string& line) { return HtmlText::allowSimpleMarkup(line); } };
   std::optional<int64_t> coopChatLastSend;  // none until the first line is sent
   std::vector<platform::TimerId> pendingTimeouts;
   // The pending death trigger of the battle.
@@ -671,6 +685,7 @@ class Battle : public Screen, public FloatingTextHost {
   void finishFailed(const platform::Value& message, const platform::Value& code, bool toErrorScreen);
   void setupCoopChat();
   void keepCoopChatOnTop();
+  void drawCoopChat(const std::deque<std::string>& lines);
   platform::TimerId watchCast(uint64_t token);
   void onCastWatchdogExpired(uint64_t token);
   void startCastProbe(const std::shared_ptr<platform::display::MovieClip>& clip);

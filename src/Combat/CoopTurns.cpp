@@ -40,19 +40,34 @@ void debug(const std::string& text) { platform::Log::debug("[PVE_DEBUG] " + text
 
 }  // namespace
 
+void Battle::awaitFirstCoopTurn() {
+  if (_awaitingFirstTurn || _serverTurnsHeard > 0) return;
+  _awaitingFirstTurn = true;
+  std::weak_ptr<Battle> weak = std::static_pointer_cast<Battle>(shared_from_this());
+  scheduleTimeout(COOP_FIRST_TURN_WAIT_MS, [weak] {
+    auto battle = weak.lock();
+    if (!battle || battle->_serverTurnsHeard > 0 || !BattleVars::MATCH_RUNNING) return;
+    battle->abandonCoopRaid(COOP_NO_FIRST_TURN, "no turn came after the raid's first run");
+  });
+}
+
 void Battle::onServerStartTurn(const Value& message) {
   if (!BattleVars::MATCH_RUNNING || destroyed()) return;
+  ++_serverTurnsHeard;
   _waitingForExecuteAction = false;
   _pendingExecuteAction = nullptr;
   struct Turn {
     std::string team;
     int slot { 0 };
   };
-  const Typed<Turn> turn = Reply(message).read([&message](Figures& f) {
+  const Typed<Turn> turn = Reply(message).read([this, &message](Figures& f) {
     Turn t;
     t.team = platform::getString(message, "actorTeam");
     t.slot = static_cast<int>(f.get("actorSlot", SLOT));
     if (t.team != "player" && t.team != "enemy") f.refuse("its actor is on neither side");
+    // A player slot is a player this raid has; the server gave the raid its players.
+    if (f.ok() && t.team == "player" && !getUnit(t.team, t.slot))
+      f.refuse("its actor is a player slot without a player");
     return t;
   });
   if (!turn) {
@@ -67,6 +82,8 @@ void Battle::onServerStartTurn(const Value& message) {
     });
     return;
   }
+  // Each turn as the server gave it, for a reader of the log to follow the raid against the server's.
+  debug("server turn: " + turn->team + " " + std::to_string(turn->slot));
   bool anyPlayer = false, anyLiving = false;
   for (const UnitPtr& unit : character_team_players) {
     if (!unit) continue;

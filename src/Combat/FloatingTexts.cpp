@@ -225,12 +225,17 @@ std::string_view FloatingTexts::storeText(std::string_view text) {
 }
 
 void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text) {
+  showMcAndPlay(holder, text, std::nullopt);
+}
+
+void FloatingTexts::showMcAndPlay(const DisplayObjectPtr& holder, std::string_view text,
+                                  std::optional<uint32_t> color) {
   if (!holder) return;
   const std::string_view className = Effects::getMcModel(text);
   if (className == Effects::HEALING_CLIP)
-    queueText(*holder, className, Effects::getNumberFromText(text));
+    queueText(*holder, className, Effects::getNumberFromText(text), color);
   else
-    queueText(*holder, className, text);
+    queueText(*holder, className, text, color);
 }
 
 void FloatingTexts::queueOver(std::string_view team, int slot, std::string_view text) {

@@ -93,6 +93,9 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
 
   // Queues a text over a holder clip. A text holding a heal marker word shows only its first number, as a heal.
   void showMcAndPlay(const platform::display::DisplayObjectPtr& holder, std::string_view text);
+  // The same in a colour of the caller's (a critical hit's), or the clip's own when none is given.
+  void showMcAndPlay(const platform::display::DisplayObjectPtr& holder, std::string_view text,
+                     std::optional<uint32_t> color);
   // Queues a text over the unit of that team and slot; while a pet acts and toPet is set, over that side's pet.
   void showEffectInfo(std::string team, int slot, std::string_view text, bool toPet = true);
   // Queues the shown name of a record just added or refreshed: its `display_name`, else its catalogue name, else its

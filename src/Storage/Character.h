@@ -151,8 +151,15 @@ class Character {
   static std::vector<std::string> getEquippedSkillsAsArray(std::optional<std::string_view> list = std::nullopt);
 
   // --- rewards and owned lists -------------------------------------------------------------------------------------------
-  // A reward list: one text of reward strings joined by ",", an array of them, or null (nothing happens).
-  static void addRewards(const platform::Value& rewards);
+  // A reward list: one text of reward strings joined by ",", an array of them, or null (nothing happens). Granted all
+  // or nothing: each reward is read once (RewardString) and every figure it writes goes through the reply reader
+  // with its range: a currency's amount between 0 and what its balance holds, the balance after the list within its
+  // range, an item's quantity a count, at most MOST_REWARDS rewards. A list that does not stand changes nothing; the
+  // refusal says why ("" when the list was granted).
+  static constexpr size_t MOST_REWARDS = 1000;
+  static std::string addRewards(const platform::Value& rewards);
+  // The refusal addRewards would give the list, without granting anything ("" when it would be granted).
+  static std::string rewardsRefusal(const platform::Value& rewards);
   static std::vector<std::string> fillRewards(const std::vector<std::string>& ids);
   static void addWeapon(const std::string& id);
   static void addBack(const std::string& id);
@@ -457,6 +464,10 @@ class Character {
   static inline std::string& hunting_house_boss_id = fields().hunting_house_boss_id;
   static inline int32_t& hunting_house_boss_num = fields().hunting_house_boss_num;
   static inline std::vector<platform::Value>& battle_enemies = fields().battle_enemies;
+
+ private:
+  // The reading of a reward list, and with grant its granting: the refusal, "" when it stands.
+  static std::string grantRewards(const platform::Value& rewards, bool grant);
 };
 
 }  // namespace dw

@@ -5,6 +5,8 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "Storage/RewardString.h"
+#include "amf/Reply.h"
+#include "platform/log/Log.h"
 
 namespace dw {
 
@@ -21,30 +23,97 @@ void addToList(std::string& list, std::string_view idOrIdCount, int32_t count,
 // A quantity as a count: the record's whole numbers wrap at 32 bits.
 int32_t asCount(double quantity) { return platform::toInt(quantity); }
 
-// A decimal-text balance plus a figure; an old value that is empty or not a number counts as 0.
-void addToText(std::string& balance, double amount) {
-  double old = platform::parseNumber(balance);
-  if (std::isnan(old)) old = 0;
-  balance = Character::textOf(old + amount);
-}
-
 }  // namespace
 
 // --- rewards ------------------------------------------------------------------------------------------------------------
 
-void Character::addRewards(const platform::Value& rewards) {
+namespace {
+
+// The whole figures a 32-bit field of the record holds (the tokens, the SS, the merit).
+constexpr double INT32_MOST = 2147483647;
+
+// A currency a reward adds to: the reward's range and the balance's, the balance read as it stands.
+struct Currency {
+  Range reward;
+  Range balance;
+  double (*now)();
+  double added { 0 };
+};
+
+double textFigure(const std::string& text) {
+  const double figure = platform::parseNumber(text);
+  return std::isnan(figure) ? 0 : figure;
+}
+
+}  // namespace
+
+std::string Character::rewardsRefusal(const platform::Value& rewards) { return grantRewards(rewards, false); }
+
+std::string Character::addRewards(const platform::Value& rewards) { return grantRewards(rewards, true); }
+
+std::string Character::grantRewards(const platform::Value& rewards, bool grant) {
+  const platform::Value none;
+  Figures f(none);
+  const auto tooMany = [&f](size_t n) {
+    if (n > MOST_REWARDS)
+      f.refuse("its rewards hold " + std::to_string(n) + " entries, more than " + std::to_string(MOST_REWARDS));
+    return !f.ok();
+  };
   std::vector<std::string> list;
   if (rewards.is_string()) {
     list = OwnedList::split(rewards.get_ref<const std::string&>());
+    if (tooMany(list.size())) return f.refusal();
   } else if (rewards.is_array()) {
+    if (tooMany(rewards.size())) return f.refusal();
     for (const auto& r : rewards) list.push_back(platform::toString(r));
   } else {
-    return;
+    return "";
   }
 
+  // Every reward read and its figures checked before anything is granted.
+  Currency tokens { { "token reward", 0, INT32_MOST }, range::tokens, [] { return double(account_tokens.get()); } };
+  Currency gold { { "gold reward", 0, range::EXACT }, range::balance, [] { return textFigure(character_gold); } };
+  Currency tp { { "TP reward", 0, range::EXACT }, range::balance, [] { return textFigure(character_tp); } };
+  Currency ss { { "SS reward", 0, INT32_MOST }, { "SS", 0, INT32_MOST }, [] { return double(character_ss); } };
+  Currency xp { { "XP reward", 0, range::EXACT }, range::xp, [] { return textFigure(character_xp); } };
+  Currency prestige { { "prestige reward", 0, range::EXACT }, { "prestige", 0, range::EXACT }, [] {
+                       return textFigure(character_prestige);
+                     } };
+  Currency merit { { "merit reward", 0, INT32_MOST }, { "merit", 0, INT32_MOST }, [] {
+                    return double(character_merit);
+                  } };
+  const auto currencyOf = [&](const std::string& k) -> Currency* {
+    if (k == "token" || k == "tokens") return &tokens;
+    if (k == "gold" || k == "golds") return &gold;
+    if (k == "tp" || k == "tps") return &tp;
+    if (k == "ss") return &ss;
+    if (k == "xp" || k == "exp") return &xp;
+    if (k == "prestige") return &prestige;
+    if (k == "merit") return &merit;
+    return nullptr;
+  };
+  std::vector<RewardString> read;
+  read.reserve(list.size());
+  for (size_t i = 0; i < list.size() && f.ok(); ++i) {
+    RewardString r = RewardString::parse(list[i]);
+    f.of(r.quantity, "reward quantity", range::count);
+    if (Currency* c = currencyOf(r.kind)) {
+      f.of(r.amount, c->reward.name, c->reward);
+      c->added += r.amount;
+    }
+    read.push_back(std::move(r));
+  }
+  for (Currency* c : { &tokens, &gold, &tp, &ss, &xp, &prestige, &merit })
+    if (f.ok() && c->added > 0)
+      f.of(c->now() + c->added, std::string(c->balance.name) + " after the rewards", c->balance);
+  if (!f.ok()) {
+    if (grant) platform::Log::warning("rewards refused, nothing granted: " + f.refusal());
+    return f.refusal();
+  }
+  if (!grant) return "";
+
   bool statusChanged = false;
-  for (const auto& text : list) {
-    RewardString r = RewardString::parse(text);
+  for (const RewardString& r : read) {
     const std::string item = OwnedList::withGender(r.id, character_gender);
     const std::string& k = r.kind;
     // A weapon reward of quantity q adds q at once rather than looping q times: same list, bounded work.
@@ -66,36 +135,22 @@ void Character::addRewards(const platform::Value& rewards) {
       addEssentials(item, asCount(r.quantity));
     else if (k == "skill")
       updateSkills(item, true);
-    else if (k == "token" || k == "tokens")
-      account_tokens = platform::toInt(account_tokens + r.amount);
-    else if (k == "gold" || k == "golds") {
-      std::string gold = character_gold;
-      addToText(gold, r.amount);
-      character_gold = gold;
-    } else if (k == "tp" || k == "tps") {
-      addToText(character_tp, r.amount);
-      statusChanged = true;
-    } else if (k == "ss") {
-      character_ss = platform::toInt(character_ss + r.amount);
-      statusChanged = true;
-    } else if (k == "xp" || k == "exp") {
-      std::string xp = character_xp;
-      addToText(xp, r.amount);
-      character_xp.setWithoutRedraw(std::move(xp));
-      statusChanged = true;
-    } else if (k == "prestige") {
-      addToText(character_prestige, r.amount);
-      statusChanged = true;
-    } else if (k == "merit") {
-      character_merit = platform::toInt(character_merit + r.amount);
-      statusChanged = true;
-    }
+    statusChanged = statusChanged || k == "tp" || k == "tps" || k == "ss" || k == "xp" || k == "exp" ||
+                    k == "prestige" || k == "merit";
     // Any other kind ("pet", "ani", "emblem", ...) is granted by the server alone and changes nothing here.
   }
+  // The balances, each once, by what its rewards add: every one stands in its range.
+  if (tokens.added > 0) account_tokens = static_cast<int32_t>(tokens.now() + tokens.added);
+  if (gold.added > 0) character_gold = Character::textOf(gold.now() + gold.added);
+  if (tp.added > 0) character_tp = Character::textOf(tp.now() + tp.added);
+  if (ss.added > 0) character_ss = static_cast<int32_t>(ss.now() + ss.added);
+  if (xp.added > 0) character_xp.setWithoutRedraw(Character::textOf(xp.now() + xp.added));
+  if (prestige.added > 0) character_prestige = Character::textOf(prestige.now() + prestige.added);
+  if (merit.added > 0) character_merit = static_cast<int32_t>(merit.now() + merit.added);
 
-  if (!statusChanged) return;
+  if (!statusChanged) return "";
   auto shown = hud.lock();
-  if (!shown) return;
+  if (!shown) return "";
   // A HUD that cannot redraw keeps its old figures; the record is already up to date.
   try {
     shown->setBasicData();
@@ -103,6 +158,7 @@ void Character::addRewards(const platform::Value& rewards) {
   try {
     shown->loadFrame();
   } catch (...) {}
+  return "";
 }
 
 std::vector<std::string> Character::fillRewards(const std::vector<std::string>& ids) {

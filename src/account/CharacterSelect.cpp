@@ -139,6 +139,22 @@ void CharacterSelect::charResponse(const Value& raw) {
   // 1: the account's characters; 2: an account without any.
   Reply reply(raw);
   if (!reply.is(1) && !reply.is(2)) return shell().getError(reply.error());
+  // The balances the roster writes into the record stand in their ranges, or the roster changes nothing.
+  const Typed<bool> figures = reply.read([&reply](Figures& f) {
+    f.get("tokens", range::tokens, 0);
+    f.get("market_coins", range::tokens, 0);
+    const Value& data = reply["account_data"];
+    if (!reply.ok() || !data.is_array()) return true;
+    for (size_t i = 0; i < data.size() && i < static_cast<size_t>(SLOTS); ++i) {
+      Figures c = f.in(data[i]);
+      c.get("character_gold", range::balance, 0);
+      c.get("character_xp", range::xp, 0);
+      c.get("character_tp", range::balance, 0);
+      c.get("character_prestige", range::balance, 0);
+    }
+    return true;
+  });
+  if (!figures) return shell().getNotice(figures.refusal());
 
   setButtons(false);
   Character::account_type = reply.integer("account_type");

@@ -298,7 +298,8 @@ void Headquarter::onRedeemed(const Reply& reply) {
   const bool any =
       (rewards.is_array() && !rewards.empty()) || (rewards.is_string() && !rewards.get<std::string>().empty());
   if (any) {
-    Character::addRewards(rewards);
+    if (const std::string refused = Character::addRewards(rewards); !refused.empty())
+      return shell().showMessage(refused);
     shell().giveReward(1, rewards, "default");
   }
   showBalances();

@@ -399,9 +399,12 @@ void RedeemTicket::exchange() {
 void RedeemTicket::onExchanged(const Reply& reply) {
   const auto got = readResult(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
-  shell().showMessage(std::to_string(m_cost) + " " + m_selectedName + " Obtained");
   // The granted rewards first: the reply's materials and balances, written after them, already count them.
-  if (!got->granted.empty()) Character::addRewards(got->granted);
+  if (!got->granted.empty()) {
+    if (const std::string refused = Character::addRewards(got->granted); !refused.empty())
+      return shell().showMessage(refused);
+  }
+  shell().showMessage(std::to_string(m_cost) + " " + m_selectedName + " Obtained");
   for (const auto& [id, count] : got->materials) {
     // A count of 0 takes the material off, so that a spent ticket does not stay in the inventory.
     if (count > 0)

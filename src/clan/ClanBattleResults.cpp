@@ -119,7 +119,7 @@ void ClanBattleResults::onClanData(const service::Result& result, const service:
       return destroy();
     }
     platform::Log::warning("clan battle results: the clan data was refused: " + records.refusal());
-  } else if (service::has(result, "statusCode") && platform::toNumber(service::field(result, "statusCode")) == 404) {
+  } else if (clan::notAMember(result, error)) {
     m.loadPanel("Panels.ClanCreate");
     return destroy();
   } else if (error || !result) {

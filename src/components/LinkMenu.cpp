@@ -133,7 +133,7 @@ void LinkMenu::clanOnGetData(const Result& result, const Error& error) {
   if (!records.refusal().empty()) return m->getNotice(records.refusal());
   // Only the service's own "not a member" answer leads to founding a clan; a failed or unreadable reply is a
   // refusal, so that a clan's members are never asked to found another.
-  if (!error && has(result, "statusCode") && platform::toInt(field(result, "statusCode")) == 404) {
+  if (clan::notAMember(result, error)) {
     m->loadPanel("Panels.ClanCreate");
     return;
   }
@@ -192,7 +192,8 @@ void LinkMenu::crewOnGetData(const Result& result, const Error&) {
   }
   // Records whose figures do not stand change nothing: the player is told, and stays where the route began.
   if (!records.refusal().empty()) return m->getNotice(records.refusal());
-  if (has(result, "code") && platform::toInt(field(result, "code")) == 404) {
+  // Only the service's own not-a-member answer (its code the number 404) leads to creating a crew.
+  if (const Value& code = field(result, "code"); code.is_number() && code.get<double>() == 404) {
     m->loadExternalSwfPanel("CrewCreate", "CrewCreate");
     return;
   }

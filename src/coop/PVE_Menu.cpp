@@ -9,7 +9,6 @@
 #include "coop/PVE_RoomList.h"
 #include "coop/PveNetwork.h"
 #include "platform/display/TextField.h"
-#include "platform/display/TextMeasurer.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -37,24 +36,12 @@ DW_REGISTER_PARTS(PVE_Menu::NAME, PARTS);
 // The screens that closing the lobby leaves in the host.
 constexpr std::string_view KEPT_SCREENS[] = { "Panels.Village", "Panels.HUD", "Panels.ClanVillage" };
 
-// Adds a line of simple HTML below the field's text, keeping its first `heading` lines and at most `most` lines after
-// them (the oldest go), and scrolls to the end; nothing else of the field is read or drawn again.
-void appendChatLine(TextField& field, std::string_view line, size_t heading, size_t most) {
-  const std::string& text = field.text();
-  size_t lines = text.empty() ? 0 : 1;
-  for (char c : text) lines += c == '\n';
-  if (lines >= heading + most && !text.empty()) {
-    // The oldest line after the heading, with the break before it (or, without a heading, after it).
-    size_t begin = 0;
-    for (size_t n = 0; n < heading && begin != std::string::npos; ++n) begin = text.find('\n', n == 0 ? 0 : begin + 1);
-    if (begin != std::string::npos) {
-      const size_t next = text.find('\n', heading == 0 ? 0 : begin + 1);
-      const size_t end = next == std::string::npos ? text.size() : heading == 0 ? next + 1 : next;
-      namespace utf8 = platform::display::utf8;
-      field.replaceText(utf8::codePointIndex(text, begin), utf8::codePointIndex(text, end), "");
-    }
-  }
-  field.appendHtmlText(field.text().empty() ? std::string(line) : "\n" + std::string(line));
+// The chats' lines, kept as they came and passed through the chat markup allow-list once they are drawn.
+std::string chatMarkup(const std::string& line) { return HtmlText::allowSimpleMarkup(line); }
+
+// A field's text of chat lines below its heading, set at once, scrolled to the end.
+void drawChatLines(TextField& field, std::string_view heading, const std::deque<std::string>& lines) {
+  field.setHtmlText(ChatLog::joined(heading, lines));
   field.setScrollV(field.maxScrollV());
 }
 
@@ -77,7 +64,12 @@ PVE_Menu::BossRow PVE_Menu::bossRow(size_t bossIndex) {
 
 // --- wiring ---------------------------------------------------------------------------------------------------------
 
-PVE_Menu::PVE_Menu(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+PVE_Menu::PVE_Menu(main& shell, const Value&)
+    : Screen(shell, NAME, PARTS),
+      m_chat(
+          CHAT_LINES, [this](const std::deque<std::string>& lines) { drawChat(lines); }, chatMarkup),
+      m_roomChat(
+          CHAT_LINES, [this](const std::deque<std::string>& lines) { drawRoomChat(lines); }, chatMarkup) {
   for (size_t i = 0; i < BossTables::bossSwfsStatic().size(); ++i) bossSwfs.push_back(bossRow(i));
   // Listeners of the lobby itself, which go with it.
   addEventListener(Event::ADDED_TO_STAGE, guard([this](Event&) { onAddedToStage(); }));
@@ -167,27 +159,27 @@ void PVE_Menu::onChatKey(uint32_t charCode) {
   if (m_network) m_network->sendMessage("globalMessage", text);
 }
 
-void PVE_Menu::appendChat(const std::string& line) {
-  auto output = part<TextField>("pvp_chat_outputMC");
-  appendChatLine(*output, line, 1, CHAT_LINES);
-  m_chatLines.push_back(line);
-  while (m_chatLines.size() > CHAT_LINES) m_chatLines.pop_front();
+void PVE_Menu::drawChat(const std::deque<std::string>& lines) {
+  if (auto output = part<TextField>("pvp_chat_outputMC")) drawChatLines(*output, CHAT_TITLE, lines);
 }
 
 void PVE_Menu::updateGlobalMessages(const Value& message) {
   if (!isActive) return;
-  appendChat(HtmlText::allowSimpleMarkup(platform::getString(message, "message")));
+  m_chat.add(platform::getString(message, "message"));
 }
 
-void PVE_Menu::updateRoomMessages(const Value& message) {
-  if (!isActive || !m_roomInfo) return;
+void PVE_Menu::drawRoomChat(const std::deque<std::string>& lines) {
   auto* room = dynamic_cast<Screen*>(m_roomInfo.get());
   auto output =
       room && room->art()
           ? std::dynamic_pointer_cast<TextField>(room->art()->getChildByPath("detailBox.pvp_room_chat_outputMC"))
           : nullptr;
-  if (!output) return;
-  appendChatLine(*output, HtmlText::allowSimpleMarkup(platform::getString(message, "message")), 0, CHAT_LINES);
+  if (output) drawChatLines(*output, "", lines);
+}
+
+void PVE_Menu::updateRoomMessages(const Value& message) {
+  if (!isActive || !m_roomInfo) return;
+  m_roomChat.add(platform::getString(message, "message"));
 }
 
 void PVE_Menu::updateActivePlayers(const Value& message) {
@@ -249,6 +241,8 @@ void PVE_Menu::openRoomInfo(const Value& room) {
     m_roomInfo->setMenu(std::static_pointer_cast<PVE_Menu>(shared_from_this()), room);
     return;
   }
+  // A room screen of its own: its chat starts empty.
+  m_roomChat.clear();
   m_roomInfo = openPopup(ROOM_INFO, room);
 }
 
@@ -317,6 +311,8 @@ void PVE_Menu::onClose(bool notify, std::string_view message) {
 }
 
 void PVE_Menu::teardown() {
+  m_chat.clear();
+  m_roomChat.clear();
   // Its guarded stage listener is revoked by now.
   if (shell().pveMenu.get() == this) shell().pveMenu = nullptr;
   if (m_outfit) m_outfit->destroy();

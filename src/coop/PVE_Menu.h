@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/ChatLog.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -53,8 +54,7 @@ class PVE_Menu : public Screen {
   static constexpr double SCALE = 2;
   static constexpr std::string_view TITLE = "PVE Co-op";
   static constexpr std::string_view CHAT_TITLE = "PVE Chat:";
-  // The lobby chat and the room chat keep their last lines, each new one drawn below the others without drawing
-  // them again.
+  // The lobby chat and the room chat keep their last lines, drawn once a frame however many come (ChatLog).
   static constexpr size_t CHAT_LINES = 100;
   static constexpr std::string_view ACTIVE_PLAYERS = "Active Players: ";
   static constexpr std::string_view TOO_LONG = "Message is too long. Max 50 characters allowed.";
@@ -96,8 +96,10 @@ class PVE_Menu : public Screen {
   CoopPopup* pveRoomList() const { return m_roomList.get(); }
   CoopPopup* pveRoomInfo() const { return m_roomInfo.get(); }
   CoopPopup* createRoomPopup() const { return m_createRoom.get(); }
-  // The chat output's lines as they were drawn, the last CHAT_LINES of them.
-  const std::deque<std::string>& chatLines() const { return m_chatLines; }
+  // The chat output's lines as they were drawn, the last CHAT_LINES of them, and the room chat's.
+  const std::deque<std::string>& chatLines() const { return m_chat.lines(); }
+  const ChatLog& chat() const { return m_chat; }
+  const ChatLog& roomChat() const { return m_roomChat; }
 
   bool isActive { true };
   bool triedReconnect { false };
@@ -107,7 +109,8 @@ class PVE_Menu : public Screen {
   void onAddedToStage();
   void onData(const Reply& reply);
   void onChatKey(uint32_t charCode);
-  void appendChat(const std::string& line);
+  void drawChat(const std::deque<std::string>& lines);
+  void drawRoomChat(const std::deque<std::string>& lines);
   void openRestore();
   void openCreateRoom();
   void openRoomList(bool evenIfOpen);
@@ -123,7 +126,7 @@ class PVE_Menu : public Screen {
   std::shared_ptr<OutfitManager> m_outfit;
   platform::Value m_data;
   std::optional<int64_t> m_lastMessageTime;  // none before the first send
-  std::deque<std::string> m_chatLines;
+  ChatLog m_chat, m_roomChat;
   std::shared_ptr<CoopPopup> m_roomList, m_roomInfo, m_createRoom;
   bool m_shown { false };
 };

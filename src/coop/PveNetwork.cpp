@@ -1,5 +1,6 @@
 #include "coop/PveNetwork.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Combat/Battle.h"
@@ -8,7 +9,6 @@
 #include "Combat/BossTables.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
-#include "com/utils/HtmlText.h"
 #include "coop/PVE_Menu.h"
 #include "coop/PveNetworkMessage.h"
 #include "net/DeploymentCoop.h"
@@ -127,6 +127,10 @@ void PveNetwork::open() {
 void PveNetwork::closeConnection() {
   m_connected = false;
   stopKeepAlive();
+  if (m_resumeTimer) m_runtime.clearTimer(m_resumeTimer);
+  m_resumeTimer = 0;
+  if (m_steadyTimer) m_runtime.clearTimer(m_steadyTimer);
+  m_steadyTimer = 0;
   stopRequestTimer();
   if (m_reconnectTimer) m_runtime.clearTimer(m_reconnectTimer);
   m_reconnectTimer = 0;
@@ -154,10 +158,17 @@ void PveNetwork::stopRequestTimer() {
 void PveNetwork::onOpen() {
   m_opened = true;
   m_connected = true;
-  m_reconnects = 0;
   if (auto lobby = m_lobby.lock()) lobby->getData();
   pingServer();
   std::weak_ptr<PveNetwork> weak = weak_from_this();
+  // The attempts made to get here are used up no more once the connection has stood a while.
+  if (m_reconnects > 0 && !m_steadyTimer)
+    m_steadyTimer = m_runtime.setTimeout(STEADY_MS, [weak] {
+      if (auto alive = weak.lock()) {
+        alive->m_steadyTimer = 0;
+        alive->m_reconnects = 0;
+      }
+    });
   m_keepAlive = m_runtime.setInterval(PING_INTERVAL_MS, [weak] {
     if (auto alive = weak.lock()) alive->pingServer();
   });
@@ -167,6 +178,12 @@ void PveNetwork::onOpen() {
 void PveNetwork::onClosed() {
   m_connected = false;
   stopKeepAlive();
+  const bool steady = m_steadyTimer == 0;
+  if (m_steadyTimer) m_runtime.clearTimer(m_steadyTimer);
+  m_steadyTimer = 0;
+  // An offered raid waiting for the server's word is not taken up over a lost connection.
+  if (m_resumeTimer) m_runtime.clearTimer(m_resumeTimer);
+  m_resumeTimer = 0;
   auto lobby = m_lobby.lock();
   auto host = shell();
   stopRequestTimer();
@@ -178,17 +195,17 @@ void PveNetwork::onClosed() {
       return;
     }
     m_opened = false;
-    if (lobby && lobby->isActive) lostInLobby(CONNECTION_LOST);
-    return;
-  }
-  if (m_reconnects > 0) {
-    if (m_reconnects < RECONNECT_ATTEMPTS && lobby && lobby->isActive) return scheduleReconnect();
+    if (!lobby || !lobby->isActive) return;
+    // A connection made again that did not stand is one more failed attempt, not a new loss to tell.
+    if (m_reconnects > 0 && !steady) {
+      if (host) host->loading(false);
+      return attemptFailed();
+    }
     m_reconnects = 0;
-    if (!host) return;
-    host->loading(false);
-    host->getNotice(CONNECT_FAILED);
+    lostInLobby(CONNECTION_LOST);
     return;
   }
+  if (m_reconnects > 0) return attemptFailed();
   if (lobby && !lobby->triedReconnect) {
     lobby->triedReconnect = true;
     debug("connection failed, trying once more");
@@ -207,6 +224,16 @@ void PveNetwork::lostInLobby(std::string_view text) {
     host->getNotice(text);
   }
   if (!m_reconnectTimer) scheduleReconnect();
+}
+
+void PveNetwork::attemptFailed() {
+  auto lobby = m_lobby.lock();
+  if (m_reconnects < RECONNECT_ATTEMPTS && lobby && lobby->isActive) return scheduleReconnect();
+  m_reconnects = 0;
+  auto host = shell();
+  if (!host) return;
+  host->loading(false);
+  host->getNotice(CONNECT_FAILED);
 }
 
 void PveNetwork::scheduleReconnect() {
@@ -353,9 +380,8 @@ void PveNetwork::wireHandlers() {
   handle("startBattleError", [this](const Value& message) { startBattleError(message); });
   handle("roomMessage", [this](const Value& message) {
     if (auto lobby = m_lobby.lock()) lobby->updateRoomMessages(message);
-    toBattle(message, [](const Value& m) {
-      BattleManager::getBattle()->onCoopRoomMessage(HtmlText::allowSimpleMarkup(platform::getString(m, "message")));
-    });
+    toBattle(message,
+             [](const Value& m) { BattleManager::getBattle()->onCoopRoomMessage(platform::getString(m, "message")); });
   });
   handle("battleMessage", [this](const Value& message) {
     toBattle(message, [this](const Value& m) { showText(platform::getString(m, "message")); });
@@ -391,13 +417,9 @@ void PveNetwork::wireHandlers() {
   });
   for (const char* ignored : { "changeAttackerModel", "meridianKekkai", "syncAfterRoundOnline" })
     handle(ignored, [this](const Value& message) { toBattle(message, [](const Value&) {}); });
-  handle("reconnectData", [](const Value&) {});
+  handle("reconnectData", [this](const Value&) { resumeRaid(); });
   handle("battleEnd", [this](const Value& message) { onBattleEnd(message); });
-  handle("reconnectAvailable", [this](const Value& message) {
-    m_battleRoomReconnect = platform::at(message, "battleRoom");
-    showText(RECONNECT_OFFER);
-    setBattleRoom(m_battleRoomReconnect, true);
-  });
+  handle("reconnectAvailable", [this](const Value& message) { offerRaid(platform::at(message, "battleRoom")); });
   handle("teamMateReconnected", [this](const Value& message) { onTeamMate(message, true); });
   handle("teamMateDisconnected", [this](const Value& message) { onTeamMate(message, false); });
   handle("backToVillage", [this](const Value& message) {
@@ -439,23 +461,71 @@ void PveNetwork::onTeamMate(const Value& message, bool reconnected) {
 
 // --- the raid -------------------------------------------------------------------------------------------------------
 
-void PveNetwork::setBattleRoom(const Value& room, bool reconnect) {
-  auto host = shell();
-  if (!host) return;
-  host->loading(false);
-  struct Start {
-    int64_t hostId { 0 };
-    std::vector<int64_t> players;
-    int64_t bossId { 0 };
-  };
-  const Typed<Start> start = Reply(room).read([](Figures& f) {
-    Start s;
+namespace {
+
+struct RaidStart {
+  int64_t hostId { 0 };
+  std::vector<int64_t> players;
+  int64_t bossId { 0 };
+};
+
+// A battle room record as a raid starts from it; with mine, it must name the local character among its players.
+Typed<RaidStart> readRaidStart(const Value& room, bool mine) {
+  return Reply(room).read([mine](Figures& f) {
+    RaidStart s;
     s.hostId = f.get("hostCharacterId", range::id);
     for (const Value& entry : f.list("players", 3)) s.players.push_back(f.in(entry).get("characterId", range::id));
     s.bossId = f.get("bossId", BOSS_INDEX);
     if (s.players.empty()) f.refuse("the room has no players");
+    if (mine && std::find(s.players.begin(), s.players.end(), localCharacterId()) == s.players.end())
+      f.refuse("this character is not one of its players");
     return s;
   });
+}
+
+}  // namespace
+
+void PveNetwork::offerRaid(const Value& room) {
+  auto host = shell();
+  if (!host) return;
+  // One offer at a time: a second while the first waits for the server's word is dropped.
+  if (m_resumeTimer) return debug("reconnectAvailable while an offer waits is dropped");
+  if (const Typed<RaidStart> start = readRaidStart(room, true); !start) {
+    host->showMessage(start.refusal());
+    return;
+  }
+  m_battleRoomReconnect = room;
+  showText(RECONNECT_OFFER);
+  // The raid opens once the server answers that it still has it; without that answer it does not open at all.
+  host->loading(true);
+  send(pveManager("getDisconnectedBattleData"));
+  std::weak_ptr<PveNetwork> weak = weak_from_this();
+  m_resumeTimer = m_runtime.setTimeout(REQUEST_TIMEOUT_MS, [weak] {
+    auto alive = weak.lock();
+    if (!alive) return;
+    alive->m_resumeTimer = 0;
+    alive->m_battleRoomReconnect = nullptr;
+    platform::Log::warning("[PVE_DEBUG] the offered raid was not confirmed within " +
+                           std::to_string(REQUEST_TIMEOUT_MS) + " ms");
+    if (auto host = alive->shell()) {
+      host->loading(false);
+      host->getNotice(RESUME_FAILED);
+    }
+  });
+}
+
+void PveNetwork::resumeRaid() {
+  if (!m_resumeTimer) return debug("reconnectData without an offer waiting is dropped");
+  m_runtime.clearTimer(m_resumeTimer);
+  m_resumeTimer = 0;
+  setBattleRoom(m_battleRoomReconnect, false);
+}
+
+void PveNetwork::setBattleRoom(const Value& room, bool reconnect) {
+  auto host = shell();
+  if (!host) return;
+  host->loading(false);
+  const Typed<RaidStart> start = readRaidStart(room, false);
   if (!start) {
     host->showMessage(start.refusal());
     return;

@@ -15,7 +15,10 @@
 // runs. A first connection of a lobby that fails is tried once more at once; a second failure hides the loading
 // overlay and tells CONNECT_FAILED. A connection that closes later while the lobby is up is told (CONNECTION_LOST)
 // and tried again RECONNECT_DELAY_MS later, up to RECONNECT_ATTEMPTS times, the last failure telling CONNECT_FAILED;
-// once it opens again the lobby loads its data anew. During a raid the battle is told instead.
+// once it opens again the lobby loads its data anew. An attempt counts as a success only once its connection has
+// stayed open STEADY_MS: one that the server opens and closes again is a failed attempt, tried again without another
+// notice, so a server that turns every connection out ends in CONNECT_FAILED after the attempts. During a raid the
+// battle is told instead.
 //
 // A request the lobby waits for (request()) raises the loading overlay; when no reply has taken it down within
 // REQUEST_TIMEOUT_MS, it goes and NO_ANSWER is told, so the lobby's buttons can try again. A request while the
@@ -50,8 +53,11 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   static constexpr int64_t REQUEST_TIMEOUT_MS = 15'000;
   static constexpr int64_t RECONNECT_DELAY_MS = 3'000;
   static constexpr int RECONNECT_ATTEMPTS = 3;
+  // How long a connection made again must stay open before its attempts are used up no more.
+  static constexpr int64_t STEADY_MS = PING_INTERVAL_MS;
   static constexpr std::string_view NO_ANSWER = "The PVE server did not answer. Please try again.";
   static constexpr std::string_view CONNECTION_LOST = "The connection to the PVE server was lost. Reconnecting...";
+  static constexpr std::string_view RESUME_FAILED = "Your last match could not be resumed.";
 
   // Closes the last connection when it is still connected, opens a new one for the lobby and becomes getSelf().
   static std::shared_ptr<PveNetwork> create(main& shell, const std::shared_ptr<PVE_Menu>& lobby);
@@ -80,6 +86,12 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   // Starts the raid battle of a battle room record; with reconnect, asks for the battle's state afterwards. A record
   // whose figures do not stand starts nothing and says so.
   void setBattleRoom(const Value& room, bool reconnect = false);
+  // The server's offer of a raid this character was in ("reconnectAvailable"): told, then asked for
+  // ("getDisconnectedBattleData") behind the overlay, and opened only on the server's answer ("reconnectData"). An
+  // offer that names no raid of this character is told and dropped; one the server does not answer within
+  // REQUEST_TIMEOUT_MS opens nothing, RESUME_FAILED is told. A second offer while one waits is dropped.
+  void offerRaid(const Value& room);
+  bool resumePending() const { return m_resumeTimer != 0; }
   // The battle room's "allowPets"; false without a battle room.
   bool arePetsAllowed() const;
 
@@ -111,6 +123,9 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   // The connection is gone while the lobby is up: the overlay goes, the player is told, and a new attempt follows.
   void lostInLobby(std::string_view text);
   void scheduleReconnect();
+  void resumeRaid();
+  // An attempt to connect again failed: the next one, or CONNECT_FAILED after the last.
+  void attemptFailed();
   void sendCharacterInfo();
   // The battle screen, or null (then a battle message is dropped).
   void toBattle(const Value& message, const std::function<void(const Value&)>& play);
@@ -131,6 +146,10 @@ class PveNetwork : public std::enable_shared_from_this<PveNetwork> {
   platform::TimerId m_keepAlive { 0 };
   platform::TimerId m_requestTimer { 0 };
   platform::TimerId m_reconnectTimer { 0 };
+  platform::TimerId m_steadyTimer { 0 };
+  platform::TimerId m_resumeTimer {
+    0
+  };  // an offered raid waiting for the server's word  // an attempt's connection standing until STEADY_MS
   int m_reconnects { 0 };  // attempts since the connection was lost, 0 while none is under way
   Value m_battleRoom;
   Value m_battleRoomReconnect;

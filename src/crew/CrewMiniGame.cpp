@@ -389,7 +389,7 @@ void CrewMiniGame::finishGame(int result) {
         const Value& r = reply && reply->is_object() ? platform::at(*reply, "r") : Value();
         const bool rewards = (r.is_array() && !r.empty()) || (r.is_string() && !r.get<std::string>().empty());
         if (!rewards) return showLose();
-        Character::addRewards(r);
+        if (const std::string refused = Character::addRewards(r); !refused.empty()) return shell().showMessage(refused);
         shell().giveReward(1, r);
         if (m_opener) m_opener();
         backToCrewWar();

@@ -290,12 +290,16 @@ bool BattlePassNew::drawState(const Value& data) {
 
   if (const std::string got = given(data, "reward_got"); !got.empty()) {
     const Value list = Value::array({ got });
-    shell().giveReward(1, list);
-    Character::addRewards(list);
+    if (const std::string refused = Character::addRewards(list); !refused.empty())
+      shell().showMessage(refused);
+    else
+      shell().giveReward(1, list);
   }
   if (const Value& got = platform::at(data, "rewards_got"); got.is_array() && !got.empty()) {
-    shell().giveReward(1, got);
-    Character::addRewards(got);
+    if (const std::string refused = Character::addRewards(got); !refused.empty())
+      shell().showMessage(refused);
+    else
+      shell().giveReward(1, got);
   }
   // The balance the reply states is the balance, granted tokens included: it is set after the rewards were added.
   if (!given(data, "tokens").empty()) setTokensFrom(data, "tokens");

@@ -210,6 +210,13 @@ void DailyScratch::onScratch(const Reply& reply) {
     setCards(true);
     return;
   }
+  // A prize out of range is told at once, and no card shows it.
+  if (const std::string refused = Character::rewardsRefusal(Value(reward)); !refused.empty()) {
+    shell().showMessage(refused);
+    m_selected = -1;
+    setCards(true);
+    return;
+  }
   m_obtained = reward;
   m_prizeAdded = false;
   auto c = part<MovieClip>(card(m_selected));

@@ -279,6 +279,10 @@ void DailyStamp::onClaimed(const Reply& reply) {
     shell().showMessage(flags.refusal());
     return;
   }
+  if (const std::string refusal = Character::addRewards(reward); !refusal.empty()) {
+    shell().showMessage(refusal);
+    return;
+  }
   for (size_t i = 0; i < m_costs.size(); ++i) {
     auto tick = part("tick_" + n(static_cast<int64_t>(i))), claim = part("btn_claim_" + n(static_cast<int64_t>(i)));
     if (i < flags->size() && (*flags)[i] == 1) {
@@ -290,7 +294,6 @@ void DailyStamp::onClaimed(const Reply& reply) {
       wire(claim, [this, k] { claimAttendance(k); });
     }
   }
-  Character::addRewards(reward);
   if (m_selected >= 0) {
     show("tick_" + n(m_selected), true);
     show("btn_claim_" + n(m_selected), false);

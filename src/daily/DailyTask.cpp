@@ -370,7 +370,7 @@ void DailyTask::onVerify(const Value& raw, bool claimedBefore) {
   const bool nowClaimed = platform::getBool(raw, "claimed");
   const Value& rewards = platform::at(raw, "rewards");
   if (nowClaimed && !claimedBefore && nonEmptyList(rewards)) {
-    Character::addRewards(rewards);
+    if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().getNotice(refused);
     if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
     shell().getNotice("Reward claimed: " + TaskBoardView::label(rewards));
     if (m_board) m_board->dailyClaimed();
@@ -403,11 +403,12 @@ void DailyTask::onReward() {
   auto icons = childAt("rewardMc.iconsMc");
   auto iconsAt = [&](std::string_view state) { GF::gotoLabelSafe(icons.get(), state); };
   if (nonEmptyList(rewards)) {
+    if (const std::string refused = Character::addRewards(rewards); !refused.empty())
+      return shell().showMessage(refused);
     iconsAt(type == "item" ? "item" : "gold");
     const std::string told = reply.text("reward_text");
     text("rewardMc.rewardTxt", told.empty() ? std::string("Rewards Claimed!") : told);
     shell().giveReward(1, rewards);
-    Character::addRewards(rewards);
     if (m_board) {
       // With the board, its claim layer ends the daily claim.
       mockClaim(rewards, [this] { dailyClaimDone(); });
@@ -443,8 +444,9 @@ void DailyTask::onReward() {
       told = type == "item" ? "Item Reward" : type == "skill" ? "Skill Reward" : "Weapon Reward";
       if (hasId) {
         const Value one = Value::array({ platform::toString(id) });
+        if (const std::string refused = Character::addRewards(one); !refused.empty())
+          return shell().showMessage(refused);
         shell().giveReward(1, one);
-        Character::addRewards(one);
       }
     }
     iconsAt(state);
@@ -590,6 +592,7 @@ void DailyTask::showBoardReward(const Value& rewards, std::function<void()> back
 
 void DailyTask::boardReward() {
   const Value rewards = m_pending;
+  if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().showMessage(refused);
   const std::string first = rewards.empty() ? std::string() : platform::toString(rewards[0]);
   const std::string kind = first.substr(0, first.find('_'));
   auto icons = std::dynamic_pointer_cast<DisplayObjectContainer>(childAt("rewardMc.iconsMc"));
@@ -616,7 +619,6 @@ void DailyTask::boardReward() {
     }
   }
   mockClaim(rewards, [this] { backToBoard(); });
-  Character::addRewards(rewards);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
 }
 

@@ -86,8 +86,9 @@ void Package_Welcome::claim() {
 }
 
 void Package_Welcome::onClaimed(const Reply& reply) {
+  if (const std::string refused = Character::addRewards(reply["rewards"]); !refused.empty())
+    return shell().showMessage(refused);
   Character::welcome_package_status = 1;
-  Character::addRewards(reply["rewards"]);
   shell().giveReward(1, reply["rewards"]);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   destroy();

@@ -121,7 +121,7 @@ void WelcomeLogin::claim(int index) {
 
 void WelcomeLogin::onClaimed(const Reply& reply) {
   const Value& rewards = reply["rewards"];
-  Character::addRewards(rewards);
+  if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().showMessage(refused);
   shell().giveReward(1, rewards);
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   if (m_selectedLogin >= 0) showState(m_selectedLogin, DayState::Claimed);

@@ -64,7 +64,7 @@ void Anniversary4thScreen::command(std::string_view subCommand, const Value& fur
 }
 
 void Anniversary4thScreen::grant(const Value& rewards) {
-  Character::addRewards(rewards);
+  if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().showMessage(refused);
   shell().giveReward(1, rewards);
 }
 

@@ -313,6 +313,10 @@ void Anniversary4th_Gacha::gotGachaData(const Reply& reply) {
   const auto got = readGachaState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
   const GachaState& s = *got;
+  if (s.reward) {
+    if (const std::string refused = Character::addRewards(*s.reward); !refused.empty())
+      return shell().showMessage(refused);
+  }
   if (s.reduce_tokens > 0) lowerTokens(s.reduce_tokens);
   auto spend = [](const std::string& id, int64_t count) {
     const auto c = static_cast<int32_t>(std::min<int64_t>(count, 2147483647));
@@ -329,10 +333,7 @@ void Anniversary4th_Gacha::gotGachaData(const Reply& reply) {
       prize->setVisible(false);
       prize->gotoAndStop(1);
     }
-  if (s.reward) {
-    Character::addRewards(*s.reward);
-    setTokens(Character::account_tokens.get());  // the HUD drawn again with what the rewards added
-  }
+  if (s.reward) setTokens(Character::account_tokens.get());  // the HUD drawn again with what the rewards added
   m_board = s.board;
   static constexpr std::string_view CARDS[] = { "usecard_1", "usecard_2", "usecard_3" };
   for (std::string_view c : CARDS) shell().disableButton(*part(c));

@@ -276,9 +276,10 @@ void Anniversary4th_LuckyChoice::chooseLuckyBallResponse(const Reply& reply) {
     return p;
   });
   if (!got) return shell().showMessage(got.refusal());
+  if (const std::string refused = Character::addRewards(got->reward); !refused.empty())
+    return shell().showMessage(refused);
   m_left = got->left;
   m_right = got->right;
-  Character::addRewards(got->reward);
   refreshTokens();
   part<MovieClip>(ANIMATION)->gotoAndPlay(got->ball == LEFT ? LEFT_OPENING : RIGHT_OPENING);
 }

@@ -343,14 +343,14 @@ void Anniversary4th_Pets::buyPackResponse(const Value& raw) {
     shell().showMessage(balance.refusal());
     return;
   }
-  part("tick")->setVisible(true);
-  part("btn_buy")->setVisible(false);
   const auto ids = idsOf(m_page, m_gender);
-  // Shown hair, set, back item, weapon, accessory, pet; added weapon, back item, accessory, hair, set, pet.
-  shell().giveReward(1, ids[3] + "," + ids[4] + "," + ids[1] + "," + ids[0] + "," + ids[2] + "," + ids[5]);
   Value added = Value::array();
   for (const std::string& id : ids) added.push_back(id);
-  Character::addRewards(added);
+  if (const std::string refused = Character::addRewards(added); !refused.empty()) return shell().showMessage(refused);
+  part("tick")->setVisible(true);
+  part("btn_buy")->setVisible(false);
+  // Shown hair, set, back item, weapon, accessory, pet; added weapon, back item, accessory, hair, set, pet.
+  shell().giveReward(1, ids[3] + "," + ids[4] + "," + ids[1] + "," + ids[0] + "," + ids[2] + "," + ids[5]);
   if (*balance >= 0)
     setTokens(*balance);
   else

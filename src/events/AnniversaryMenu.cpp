@@ -422,7 +422,8 @@ void AnniversaryMenu::claimMilestone(int index) {
           return ids;
         });
         if (!reward) return shell().showMessage(reward.refusal());
-        Character::addRewards(*reward);
+        if (const std::string refused = Character::addRewards(*reward); !refused.empty())
+          return shell().showMessage(refused);
         bossevent::refreshHud(shell());
         shell().giveReward(1, *reward, "winter");
         openMilestones();

@@ -42,7 +42,8 @@ void AnniversaryMenu::onWish(const Reply& reply) {
   const std::string prize = reply.text("reward");
   if (prize.empty() || reply["reward"].is_object() || reply["reward"].is_array())
     return shell().showMessage("The server's reply named no prize. Nothing was changed.");
-  Character::addRewards(Value::array({ prize }));
+  if (const std::string refused = Character::addRewards(Value::array({ prize })); !refused.empty())
+    return shell().showMessage(refused);
   bossevent::refreshHud(shell());
   part("wishingTreeMC.rewardMC")->setVisible(true);
   wire("wishingTreeMC.rewardMC.btn_confirm", [this] { closePrize(); });

@@ -389,8 +389,10 @@ void AnniversaryMinigame::onFinished(const Reply& reply) {
   if (!rewards)
     shell().showMessage(rewards.refusal());
   else if (!rewards->empty()) {
-    Character::addRewards(*rewards);
-    shell().giveReward(1, *rewards);
+    if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+      shell().showMessage(refused);
+    else
+      shell().giveReward(1, *rewards);
   }
   destroy();
 }

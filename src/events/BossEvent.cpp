@@ -289,7 +289,14 @@ void refreshHud(main& shell) {
 
 std::optional<platform::Value> claimedRewards(main& shell, const Reply& reply) {
   auto rewards = rewardIds(reply["reward"]);
-  if (!rewards) shell.showMessage("The milestone's reward could not be read. Nothing was changed.");
+  if (!rewards) {
+    shell.showMessage("The milestone's reward could not be read. Nothing was changed.");
+    return std::nullopt;
+  }
+  if (const std::string refusal = Character::addRewards(*rewards); !refusal.empty()) {
+    shell.showMessage(refusal);
+    return std::nullopt;
+  }
   return rewards;
 }
 

@@ -143,8 +143,9 @@ inline constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
 Screen::Call toldShort(main& shell, Screen::Call how = {});
 // The HUD's figures drawn again after a call changed the player record.
 void refreshHud(main& shell);
-// A milestone claim's accepted reply: its reward ids, or nullopt once the player is told that its reward list cannot
-// be read and nothing changed.
+// A milestone claim's accepted reply: its reward ids, granted to the player record (Character::addRewards, all or
+// nothing), or nullopt once the player is told that its reward list cannot be read, or holds a reward out of range,
+// and nothing changed.
 std::optional<platform::Value> claimedRewards(main& shell, const Reply& reply);
 
 // The prize slots (components/PrizeSlot.h), which the package and shop screens share with the events.

@@ -647,7 +647,8 @@ void CatchingLantern::onGameOverAmf() {
                             const Reply r(reply);
                             const auto rewards = readRewards(r);
                             if (!r.ok() || !rewards) return;
-                            Character::addRewards(*rewards);
+                            if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+                              return shellPtr->showMessage(refused);
                             bossevent::refreshHud(*shellPtr);
                           });
 }
@@ -659,8 +660,13 @@ void CatchingLantern::onGameOverResponse(const Value& raw) {
     shell().showMessage(bossevent::refusalText(reply));
     return closePanel();
   }
-  if (const auto rewards = readRewards(reply); !rewards) {
+  const auto rewards = readRewards(reply);
+  if (!rewards) {
     shell().showMessage(rewards.refusal());
+    return closePanel();
+  }
+  if (const std::string refused = Character::addRewards(*rewards); !refused.empty()) {
+    shell().showMessage(refused);
     return closePanel();
   }
   renderResult(raw);
@@ -686,9 +692,9 @@ void CatchingLantern::renderResult(const Value& raw) {
     part<TextField>(base + ".txt_value")->setText(std::to_string(f.value));
   }
   wire("resultMC.btn_close", [this] { closePanel(); });
+  // The rewards were granted with the reply.
   const auto read = readRewards(Reply(raw));
   const Value rewards = read ? *read : Value::array();
-  Character::addRewards(rewards);
   bossevent::refreshHud(shell());
   const size_t count = rewards.is_array() ? rewards.size() : 0;
   for (int i = 0; i < REWARD_SLOTS; ++i) {

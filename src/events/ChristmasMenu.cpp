@@ -133,8 +133,9 @@ void ChristmasMenu::claimNewYear() {
        [this](const Reply& reply) {
          const auto rewards = bossevent::rewardIds(reply, "rewards");
          if (!rewards) return shell().getNotice(rewards.refusal());
+         if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+           return shell().getNotice(refused);
          shell().giveReward(1, *rewards, THEME_NEW_YEAR);
-         Character::addRewards(*rewards);
          openNewYear();
        },
        { .refused = [this](const Reply& reply) { shell().getNotice(bossevent::refusalText(reply)); }, .single = true });

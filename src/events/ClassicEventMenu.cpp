@@ -154,7 +154,6 @@ void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(cons
 }
 
 void ClassicEventMenu::granted(const Value& rewards, std::string_view theme) {
-  Character::addRewards(rewards);
   bossevent::refreshHud(shell());
   shell().giveReward(1, rewards, theme);
 }

@@ -88,13 +88,14 @@ class ClassicEventMenu : public Screen {
   // with at least `slots` claimed flags) goes to `drawn`.
   void askMilestones(const platform::Value& extra, size_t slots,
                      std::function<void(const bossevent::BattleMilestones&)> drawn);
-  // A claim: service.claimBonusRewards with `args`, without the cover; the reward ids of an accepted reply go to
-  // `claimed` (a refusal or an unreadable reward is told). `answered`, where given, hears of every reply first,
+  // A claim: service.claimBonusRewards with `args`, without the cover; the reward ids of an accepted reply, granted
+  // to the player record, go to `claimed` (a refusal, an unreadable reward or one out of range is told and changes
+  // nothing). `answered`, where given, hears of every reply first,
   // whatever it says.
   void claimMilestone(const platform::Value& args, std::function<void(const platform::Value& rewards)> claimed,
                       std::function<void()> answered = {});
 
-  // Rewards of a claim: added to the player record, the HUD refreshed, and the reward popup in the theme.
+  // Rewards of a claim, granted by the claim: the HUD refreshed, and the reward popup in the theme.
   void granted(const platform::Value& rewards, std::string_view theme);
 
   // The reward list page of the record (bossevent::RewardList, keeping the art's rows where the record lacks a

@@ -539,7 +539,8 @@ void DivineTree::onHarvest(const Reply& reply) {
     state = *read;
   }
   if (!got->reward.empty()) {
-    Character::addRewards(got->reward);
+    if (const std::string refused = Character::addRewards(got->reward); !refused.empty())
+      return shell().showMessage(refused);
     shell().giveReward(1, got->reward);
   }
   apply(got->balances);
@@ -601,7 +602,8 @@ void DivineTree::claim(int slot) {
 void DivineTree::onClaimed(const Reply& reply) {
   const auto got = readGrant(reply);
   if (!got) return shell().showMessage(got.refusal());
-  Character::addRewards(got->reward);
+  if (const std::string refused = Character::addRewards(got->reward); !refused.empty())
+    return shell().showMessage(refused);
   apply(got->balances);
   refreshHud(shell());
   drawStrip();

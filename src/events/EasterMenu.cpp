@@ -207,7 +207,8 @@ void EasterMenu::claimEggs() {
       [this](const Reply& reply) {
         const auto rewards = bossevent::rewardIds(reply, "rewards");
         if (!rewards) return shell().showMessage(rewards.refusal());
-        Character::addRewards(*rewards);
+        if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+          return shell().showMessage(refused);
         bossevent::refreshHud(shell());
         shell().giveReward(1, *rewards, THEME);
       },

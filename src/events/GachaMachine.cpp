@@ -678,12 +678,15 @@ void GachaMachine::onDraw(const Reply& reply) {
     if (std::exchange(m_drawsHeld, false)) lockDraws(false);
     return shell().showMessage(got.refusal());
   }
+  if (const std::string refused = Character::addRewards(got->rewards); !refused.empty()) {
+    if (std::exchange(m_drawsHeld, false)) lockDraws(false);
+    return shell().showMessage(refused);
+  }
   const DrawButton b = drawButtons(m_member)[*index];
   if (b.tokens)
     Character::account_tokens = Character::account_tokens.get() - b.price;
   else
     Character::removeMaterials(m_member.coin, b.quantity);
-  Character::addRewards(got->rewards);
   writeBalances(got->coins);
   if (compact()) {
     bossevent::refreshHud(shell());
@@ -831,12 +834,12 @@ void GachaMachine::onClaimed(const Reply& reply) {
     return rewards;
   });
   if (!got) return shell().showMessage(got.refusal());
+  if (const std::string refused = Character::addRewards(*got); !refused.empty()) return shell().showMessage(refused);
   const bool closes = m_member.daily || m_member.claimCloses;
   if (closes)
     closeMilestones();
   else
     openMilestones();
-  Character::addRewards(*got);
   bossevent::refreshHud(shell());
   shell().giveReward(1, *got, m_member.claimTheme.empty() ? m_member.theme : m_member.claimTheme);
   writeBalances(closes ? std::nullopt : std::optional<int64_t>(Character::getMaterialAmount(m_member.coin)));

@@ -184,7 +184,8 @@ void JusticeBadge::onExchangeBadge(const Reply& reply) {
     return g;
   });
   if (!got) return shell().showMessage(got.refusal());
-  Character::addRewards(got->rewards);
+  if (const std::string refused = Character::addRewards(got->rewards); !refused.empty())
+    return shell().showMessage(refused);
   Character::removeMaterials(MATERIAL_BADGE, static_cast<int32_t>(m_rows[static_cast<size_t>(m_selected)].requirement));
   m_owned = got->owned;
   readXpPreview(reply.raw());

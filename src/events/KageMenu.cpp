@@ -267,8 +267,9 @@ void KageMenu::claim() {
 void KageMenu::onClaim(const Reply& reply) {
   auto got = kage::readState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
+  if (const std::string refused = Character::addRewards(got->reward); !refused.empty())
+    return shell().showMessage(refused);
   kage::syncEssences(*m_state, *got);
-  Character::addRewards(got->reward);
   bossevent::refreshHud(shell());
   std::shared_ptr<DisplayObject> popup;
   if (got->reward.is_array() ? !got->reward.empty() : !got->reward.is_null() && platform::toString(got->reward) != "")

@@ -179,9 +179,10 @@ void KageSkillPackage::buy() {
 void KageSkillPackage::onBought(const Reply& reply) {
   auto got = kage::readState(reply.raw());
   if (!got) return shell().showMessage(got.refusal());
+  if (const std::string refused = Character::addRewards(got->reward); !refused.empty())
+    return shell().showMessage(refused);
   kage::syncEssences(*m_state, *got);
   if (got->tokens) Character::account_tokens = static_cast<int32_t>(*got->tokens);
-  Character::addRewards(got->reward);
   bossevent::refreshHud(shell());
   shell().giveReward(1, got->reward, "independence");
   m_state = *got;

@@ -194,7 +194,6 @@ void PackageEventMenu::claim(int index) {
       [this](const Reply& reply) {
         const auto reward = bossevent::claimedRewards(shell(), reply);
         if (!reward) return;
-        Character::addRewards(*reward);
         bossevent::refreshHud(shell());
         shell().giveReward(1, *reward, m_names.theme);
         openMilestones();

@@ -270,8 +270,9 @@ void PetFrenzy::sendResult() {
                             const Reply reply(raw);
                             const auto result = readResult(reply);
                             if (!reply.ok() || !result) return;
+                            if (const std::string refused = Character::addRewards(result->rewards); !refused.empty())
+                              return shellPtr->showMessage(refused);
                             if (auto h = host.lock()) h->minigameResponse["energy"] = result->energy;
-                            Character::addRewards(result->rewards);
                             bossevent::refreshHud(*shellPtr);
                           });
 }
@@ -288,6 +289,10 @@ void PetFrenzy::onResult(const Value& raw) {
     shell().showMessage(result.refusal());
     return closePanel();
   }
+  if (const std::string refused = Character::addRewards(result->rewards); !refused.empty()) {
+    shell().showMessage(refused);
+    return closePanel();
+  }
   m_won = true;
   part("winPopupMC")->setVisible(true);
   if (auto host = m_host.lock()) host->minigameResponse["energy"] = result->energy;
@@ -297,7 +302,6 @@ void PetFrenzy::onResult(const Value& raw) {
   part<MovieClip>("winPopupMC.rankMC")->gotoAndStop(rank);
   part<TextField>("winPopupMC.scoreTxt")->setText(std::to_string(m_score));
   wire("winPopupMC.btn_claim", [this] { closePanel(); });
-  Character::addRewards(result->rewards);
   bossevent::refreshHud(shell());
   const Value& rewards = result->rewards;
   for (int i = 0; i < REWARD_SLOTS; ++i) {

@@ -240,7 +240,7 @@ void PhantomKyunokiMenu::onClaimed(int index, const Reply& reply) {
   const auto reward = bossevent::rewardIds(reply, "reward");
   if (!reward) return shell().showMessage(reward.refusal());
   const Value& rewards = *reward;
-  Character::addRewards(rewards);
+  if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().showMessage(refused);
   bossevent::refreshHud(shell());
   shell().giveReward(1, rewards, THEME);
   m_state->claimed[static_cast<size_t>(index)] = true;

@@ -198,12 +198,14 @@ void WorldCupMenu::onMinigameFinished() {
 void WorldCupMenu::onFinishReply(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
   const auto rewards = bossevent::rewardIds(reply["rewards"]);
+  const std::string refused = energy && rewards ? Character::addRewards(*rewards) : std::string();
   if (!energy || !rewards) {
     shell().showMessage(!energy ? energy.refusal() : std::string(UNREADABLE_GAME));
+  } else if (!refused.empty()) {
+    shell().showMessage(refused);
   } else {
     // The reward popup needs at least one id.
     if (!rewards->empty()) shell().giveReward(1, *rewards, "default");
-    Character::addRewards(*rewards);
     bossevent::refreshHud(shell());
     m_minigameEnergy = *energy;
   }

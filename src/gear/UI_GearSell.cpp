@@ -250,9 +250,9 @@ void UI_Gear::sendUseItem() {
 
 void UI_Gear::onUseItem(const Reply& reply) {
   if (useMode) onCloseConfItem();
-  shell().showMessage(reply.message());
   const Value& rewards = reply["rewards"];
-  Character::addRewards(rewards);
+  if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().showMessage(refused);
+  shell().showMessage(reply.message());
   const int used = reply.integer("used");
   const int spent = used > 0 ? used : 1;
   const std::string prefix = prefixOf(usableItem);

@@ -7,6 +7,7 @@
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
 #include "amf/Reply.h"
+#include "missions/MissionGain.h"
 #include "shell/Log.h"
 #include "shell/main.h"
 
@@ -210,16 +211,17 @@ void CustomMissionRunner::onBattleFinished(const Value& raw) {
     });
     return;
   }
-  const std::string xp = std::to_string(reply.integer("xp"));
-  const std::string gold = std::to_string(reply.integer("gold"));
+  const Typed<MissionGain> gain = readMissionGain(reply);
+  if (!gain) {
+    // The run ends as a failed finish does, told why.
+    cleanup();
+    shell->showMessage(gain.refusal());
+    return;
+  }
+  const std::string xp = std::to_string(gain->xp);
+  const std::string gold = std::to_string(gain->gold);
   const bool levelUp = reply.flag("level_up");
-  if (reply.has("level") && !reply["level"].is_null())
-    Character::character_lvl = std::to_string(reply.integer("level"));
-  if (reply.has("xp_curr") && !reply["xp_curr"].is_null())
-    Character::character_xp = std::to_string(reply.integer("xp_curr"));
-  if (reply.integer("tp") > 0)
-    Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + reply.integer("tp"));
-  if (reply.integer("ss") > 0) Character::character_ss += reply.integer("ss");
+  keepMissionGain(*gain);
   std::weak_ptr<main> weakShell = m_main;
   showDialogueSequence(listOr(platform::at(m_missionData, "end_dialogue")), [self, weakShell, xp, gold, levelUp] {
     if (auto runner = self.lock()) runner->cleanup();

@@ -159,6 +159,11 @@ void SpinMission::onSpinReply(const Value& raw) {
     return tell(reply);
   }
   const std::string prize = reply.text("reward");
+  // A prize out of range is told at once, and no spin shows it.
+  if (const std::string refused = Character::rewardsRefusal(Value(prize)); !refused.empty()) {
+    m_itemGet.reset();
+    return m.showMessage(refused);
+  }
   const auto found = std::find(m_rewardsArray.begin(), m_rewardsArray.end(), idOf(prize));
   const int target = static_cast<int>(found - m_rewardsArray.begin());
   if (found == m_rewardsArray.end() || target >= SLOTS) {

@@ -38,6 +38,12 @@ void checkMember(Figures& f) {
   f.get("prestige_boost", range::seconds, 0);
 }
 
+bool notAMember(const Result& result, const service::Error& error) {
+  if (error || !result || !result->is_object() || service::has(result, "errorMessage")) return false;
+  const Value& code = service::field(result, "statusCode");
+  return code.is_number() && code.get<double>() == 404;
+}
+
 Typed<Records> readClanData(const Result& result) {
   const Typed<service::RecordPair> pair = service::readPair(
       result, "clan",

@@ -37,6 +37,10 @@ struct Records {
 // A reply holding both records with every figure standing; a reply without them is refused with an empty reason
 // (the caller's "other reply" path), one whose figures do not stand with the reason.
 Typed<Records> readClanData(const Result& result);
+// The service's own answer to a player in no clan: a reply that came, without an errorMessage, whose statusCode is
+// the number 404. A statusCode sent as a text ("404"), a refusal with its message or a failed request is none, so
+// that only that answer leads to founding a clan.
+bool notAMember(const Result& result, const service::Error& error);
 // The member record's figures alone (the stamina poll's `char`).
 Typed<Value> readMember(const Value& record);
 // Reads the figures of a member record into the reading.

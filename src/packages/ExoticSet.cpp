@@ -159,7 +159,8 @@ void ExoticSet::buy() {
 void ExoticSet::onBought(const Reply& reply) {
   const auto rewards = rewards::readRewards(reply.raw());
   if (!rewards) return shell().showMessage(rewards.refusal());
-  Character::addRewards(*rewards);
+  if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+    return shell().showMessage(refused);
   shell().giveReward(1, *rewards, THEME);
   Character::account_tokens =
       static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_entry->price);

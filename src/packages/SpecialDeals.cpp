@@ -191,8 +191,9 @@ void SpecialDeals::buy(size_t deal) {
 void SpecialDeals::onBought(size_t deal, const Reply& reply) {
   const auto rewards = rewards::readRewards(reply.raw());
   if (!rewards) return shell().showMessage(rewards.refusal());
+  if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+    return shell().showMessage(refused);
   shell().showMessage(BOUGHT);
-  Character::addRewards(*rewards);
   shell().giveReward(1, *rewards, THEME);
   Character::account_tokens =
       static_cast<int32_t>(static_cast<int64_t>(Character::account_tokens.get()) - m_deals[deal].price);

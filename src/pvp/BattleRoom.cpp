@@ -142,10 +142,10 @@ void BattleRoom::activate() {
   wireControls();
 
   // The chat.
-  m_messages.clear();
+  m_chat.clear();
   m_chatListener =
       socket->on(pvp::event::ROOM_MESSAGE, guard([this](const SocketIoEvent& e) { onChatMessage(e.arg(0)); }));
-  drawChat();
+  m_chat.redraw();
 
   for (const char* slot : SLOTS) {
     show(slot, false);
@@ -542,8 +542,8 @@ void BattleRoom::closePanel(bool fromServer) {
   lobby->goToLobby();
   deactivate();
   PvPSocket::getInstance()->emit(pvp::event::ROOM_EXIT);
-  m_messages.clear();
-  drawChat();
+  m_chat.clear();
+  m_chat.redraw();
 }
 
 // --- the matchmaking countdown -------------------------------------------------------------------------------------
@@ -651,19 +651,13 @@ void BattleRoom::onChatKey(uint32_t charCode) {
   input->setText("");
 }
 
-void BattleRoom::onChatMessage(const Value& record) {
-  if (m_messages.size() >= CHAT_LINES) m_messages.erase(m_messages.begin());
-  m_messages.push_back(pvp::formatLobbyMessage(record));
-  drawChat();
-}
+void BattleRoom::onChatMessage(const Value& record) { m_chat.add(pvp::formatLobbyMessage(record)); }
 
-void BattleRoom::drawChat() {
+void BattleRoom::drawChat(const std::deque<std::string>& lines) {
   auto pane = std::dynamic_pointer_cast<TextField>(at("roomInfoMC.chatBoxMc.pvp_room_chat_outputMC.txt"));
   if (!pane) return;
-  std::string text(CHAT_HEADER);
-  for (size_t i = 0; i < m_messages.size(); ++i) text += (i ? "\n" : "") + m_messages[i];
   // Plain text: names and messages show as typed.
-  pane->setText(text);
+  pane->setText(std::string(CHAT_HEADER) + ChatLog::joined("", lines));
   pane->setScrollV(pane->maxScrollV());
 }
 
@@ -800,7 +794,7 @@ void BattleRoom::deactivate() {
   m_count = 0;
   for (auto& outfit : m_outfits) outfit->destroy();
   m_outfits.clear();
-  m_messages.clear();
+  m_chat.clear();
   m_lobby = nullptr;
   ++m_visit;
   if (auto bg = std::dynamic_pointer_cast<DisplayObjectContainer>(at("bgHolder"))) bg->removeChildren();

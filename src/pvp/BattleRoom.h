@@ -16,6 +16,7 @@
 // roomSettingMC (its texts and btn_close), the slots (userInfoMc with char_name, charLevelMC.levelTxt, rankIcon,
 // element_1..3, btn_kick; noPlayer; char_mc; readyTxt; readyMC), bgHolder, btn_close, btn_gear, btn_pet. A missing
 // part is skipped.
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/ChatLog.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
@@ -83,7 +85,7 @@ class BattleRoom : public Screen::View {
   bool host() const { return m_room.host; }
   bool canInvite() const { return custom() && host() && !m_roomFull; }
   int countdown() const { return m_count; }
-  const std::vector<std::string>& messages() const { return m_messages; }
+  const std::deque<std::string>& messages() const { return m_chat.lines(); }
   const std::set<std::string>& prefetched() const { return m_prefetched; }
   const std::shared_ptr<platform::Value>& equippedGear() const { return m_equippedGear; }
   const std::optional<platform::Value>& opponentGear() const { return m_opponentGear; }
@@ -141,7 +143,7 @@ class BattleRoom : public Screen::View {
   void copy(std::string_view path, std::string_view message);
   void onChatKey(uint32_t charCode);
   void onChatMessage(const platform::Value& record);
-  void drawChat();
+  void drawChat(const std::deque<std::string>& lines);
   void openWardrobe(bool petTab);
   void openSkills();
   void openInvite();
@@ -166,7 +168,7 @@ class BattleRoom : public Screen::View {
   int64_t m_kickId { 0 };
   std::shared_ptr<platform::Value> m_equippedGear;
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
-  std::vector<std::string> m_messages;
+  ChatLog m_chat { CHAT_LINES, [this](const std::deque<std::string>& lines) { drawChat(lines); } };
   std::vector<PvPSocket::Id> m_roomSet;
   PvPSocket::Id m_gearListener { 0 }, m_chatListener { 0 }, m_opponentReadyListener { 0 };
   std::shared_ptr<PvPWardrobe> m_wardrobe;

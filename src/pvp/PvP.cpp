@@ -473,8 +473,16 @@ void PvP::awaitSpectating() {
 }
 
 void PvP::battleStarted(const Value& record) {
+  // A spectator join waits behind the overlay for this start: one that cannot be read ends the wait as a refusal
+  // does, told with the overlay down, so that the player is back at the panel the join was made from.
+  const bool spectating = m_spectateTimer != 0;
   stopTimer(m_spectateTimer);
   const Typed<pvp::BattleStart> got = pvp::readBattleStart(record);
+  if (!got && spectating) {
+    getMain().loading(false);
+    getMain().getNotice(got.refusal());
+    return;
+  }
   if (!got) {
     getMain().showMessage(got.refusal());
     return;

@@ -94,9 +94,12 @@ void PvPBattleHandler::whenAnimationDone(std::function<void()> update) {
   m_waiting.push_back(std::move(update));
 }
 
-void PvPBattleHandler::handleSkillFinished(std::string_view skillId) {
-  m_playing = false;
+void PvPBattleHandler::handleSkillFinished(std::string_view skillId) { handleActionFinished("skill", skillId); }
+
+void PvPBattleHandler::handleActionFinished(std::string_view action, std::string_view skillId) {
+  const bool wasPlaying = std::exchange(m_playing, false);
   m_playingSkill.clear();
+  if (wasPlaying && onAnimationDone) onAnimationDone();
   // An update may start the next animation; what it queues then waits for that one.
   std::vector<std::function<void()>> waiting;
   waiting.swap(m_waiting);
@@ -108,12 +111,10 @@ void PvPBattleHandler::handleSkillFinished(std::string_view skillId) {
     }
     waiting[i]();
   }
-  if (m_emit)
-    m_emit(ACTION_FINISHED, platform::Value::array({ platform::Value {
-                                { "battle_id", m_battleId },
-                                { "action", "skill" },
-                                { "skillId", std::string(skillId) },
-                            } }));
+  if (!m_emit) return;
+  platform::Value report { { "battle_id", m_battleId }, { "action", std::string(action) } };
+  if (action == "skill") report["skillId"] = std::string(skillId);
+  m_emit(ACTION_FINISHED, platform::Value::array({ std::move(report) }));
 }
 
 }  // namespace dw

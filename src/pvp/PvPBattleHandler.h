@@ -66,6 +66,11 @@ class PvPBattleHandler {
   // Marks the current animation done, applies the updates that waited for it and reports the finished skill
   // action ({battle_id, action: "skill", skillId}) on the battle's socket.
   void handleSkillFinished(std::string_view skillId);
+  // The same for an act of another kind ("weapon", "pet", "dodge", "charge", "scroll"), reported without a skill.
+  void handleActionFinished(std::string_view action, std::string_view skillId = "");
+  // Told first when a playing animation is marked done, however that came (its clip's end, its movie's failure):
+  // the battle screen ends the act it shows before the updates that waited for it apply.
+  std::function<void()> onAnimationDone;
 
   const std::string& battleId() const { return m_battleId; }
 

@@ -1,5 +1,6 @@
 #include "pvp/PvPEvents.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dw::pvp {
@@ -181,6 +182,195 @@ Typed<BattleEnd> readBattleEnd(const Value& record) {
     return out;
   });
 }
+
+// --- the turns of a battle -----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t HEADS_MOST = 12;
+// Where a head stands on the agility bar; what lies beyond the bar's ends is drawn at them.
+constexpr Range BAR_POSITION { "bar position", -1e6, 1e6, false };
+constexpr Range COST { "cost", 0, 1e9 };
+// A text flown over a unit: a damage or heal amount, and its colour.
+constexpr Range OVERLAY_AMOUNT { "amount", -1e9, 1e9, false };
+constexpr Range COLOUR { "colour", 0, 0xFFFFFF };
+constexpr Range COOLDOWN { "cooldown", 0, 999 };
+constexpr size_t UNITS_MOST = 12;
+constexpr size_t OVERLAYS_MOST = 64;
+constexpr size_t EFFECTS_MOST = 64;
+
+std::string unitText(const Value& v) { return v.is_number() || v.is_string() ? textOf(v) : ""; }
+
+// A stat record: every key a figure of a stat's range.
+Stats statsOf(Figures& f, const Value& stat) {
+  Stats out;
+  if (stat.is_null()) return out;
+  if (!stat.is_object()) {
+    f.refuse("its stats are no record");
+    return out;
+  }
+  Figures s = f.in(stat);
+  for (const auto& [key, value] : stat.items()) out.emplace_back(key, s.real(key, STAT, 0));
+  return out;
+}
+
+// A list of effect entries as the effect tooltip reads them; null when not given.
+Value effectsOf(Figures& f, const Value& list, std::string_view what) {
+  if (list.is_null()) return Value();
+  if (!list.is_array() || list.size() > EFFECTS_MOST) {
+    f.refuse("its " + std::string(what) + " are no list of effects");
+    return Value();
+  }
+  return list;
+}
+
+std::vector<UnitStats> unitStatsOf(Figures& f) {
+  std::vector<UnitStats> out;
+  for (const Value& e : f.list("stats", UNITS_MOST)) {
+    UnitStats u;
+    u.unit = unitText(platform::at(e, "id"));
+    if (u.unit.empty()) f.refuse("an entry of its stats names no unit");
+    u.stat = statsOf(f, platform::at(e, "stat"));
+    u.activeBuffs = effectsOf(f, platform::at(e, "activeBuffs"), "effects");
+    out.push_back(std::move(u));
+  }
+  return out;
+}
+
+std::vector<Overlay> overlaysOf(Figures& f) {
+  std::vector<Overlay> out;
+  for (const Value& e : f.list("overlays", OVERLAYS_MOST)) {
+    Figures o = f.in(e);
+    Overlay overlay;
+    overlay.unit = unitText(platform::at(e, "id"));
+    if (overlay.unit.empty()) f.refuse("an overlay names no unit");
+    overlay.icon = textOf(platform::at(e, "icon"));
+    overlay.txt = textOf(platform::at(e, "txt"));
+    if (!platform::at(e, "amount").is_null()) overlay.amount = o.real("amount", OVERLAY_AMOUNT);
+    if (!platform::at(e, "color").is_null()) overlay.color = static_cast<uint32_t>(o.get("color", COLOUR));
+    out.push_back(std::move(overlay));
+  }
+  return out;
+}
+
+}  // namespace
+
+const AttackBar::Head* AttackBar::turnOf() const {
+  for (const Head& h : heads)
+    if (h.turn) return &h;
+  return nullptr;
+}
+
+Typed<AttackBar> readAttackBar(const Value& record) {
+  if (!record.is_object()) return Typed<AttackBar>::refused(notARecord("attack bar record"));
+  return Reply(record).read([&](Figures& f) {
+    AttackBar out;
+    const Value& x = platform::at(record, "x");
+    std::vector<const Value*> entries;
+    if (x.is_array() || x.is_object())
+      for (const Value& e : x) entries.push_back(&e);
+    else
+      f.refuse("it holds no heads");
+    if (entries.size() > HEADS_MOST) f.refuse("it holds more than " + std::to_string(HEADS_MOST) + " heads");
+    auto clamp = [](double v) { return std::min(AttackBar::BAR_LENGTH, std::max(0.0, v)); };
+    for (const Value* e : entries) {
+      if (!f.ok()) break;
+      Figures h = f.in(*e);
+      AttackBar::Head head;
+      head.unit = unitText(platform::at(*e, "i"));
+      if (head.unit.empty()) f.refuse("a head names no unit");
+      head.agility = h.real("a", STAT, 0);
+      head.to = clamp(h.real("p", BAR_POSITION));
+      head.spectator = clamp(h.real("s", BAR_POSITION, head.to));
+      head.from = clamp(h.real("f", BAR_POSITION, 0));
+      head.turn = platform::at(*e, "w") == true;
+      out.heads.push_back(std::move(head));
+    }
+    return out;
+  });
+}
+
+std::string actKind(std::string_view event) {
+  static constexpr std::string_view PREFIX = "Battle.action.";
+  if (event.substr(0, PREFIX.size()) != PREFIX) return "";
+  const std::string_view kind = event.substr(PREFIX.size());
+  static constexpr std::string_view ACTS[] = { "weapon", "skill", "charge", "dodge", "run", "scroll", "pet" };
+  for (std::string_view act : ACTS)
+    if (kind == act) return std::string(kind);
+  return "";
+}
+
+Typed<Act> readAct(std::string_view kind, const Value& record) {
+  if (!record.is_object()) return Typed<Act>::refused(notARecord("action record"));
+  return Reply(record).read([&](Figures& f) {
+    Act out;
+    out.kind = std::string(kind);
+    out.unit = unitText(platform::at(record, "id"));
+    if (out.unit.empty()) f.refuse("it names no acting unit");
+    out.error = textOf(platform::at(record, "error"));
+    if (!out.error.empty()) return out;
+    const Value& targets = platform::at(record, "targets");
+    if (targets.is_array()) {
+      if (targets.size() > UNITS_MOST) f.refuse("it names too many targets");
+      for (const Value& t : targets)
+        if (std::string unit = unitText(t); !unit.empty()) out.targets.push_back(std::move(unit));
+    } else if (std::string unit = unitText(targets); !unit.empty()) {
+      out.targets.push_back(std::move(unit));
+    }
+    out.dodged = platform::at(record, "dodged") == true;
+    out.stat = statsOf(f, platform::at(record, "stat"));
+    out.activeBuffs = effectsOf(f, platform::at(record, "activeBuffs"), "effects");
+    out.stats = unitStatsOf(f);
+    out.overlays = overlaysOf(f);
+    out.skillId = optionalId(platform::at(record, "skillId"));
+    out.skillName = textOf(platform::at(record, "skillName"));
+    if (out.kind == "skill" && out.skillId.empty()) f.refuse("it names no skill");
+    out.cpCost = f.get("cpCost", COST, 0);
+    out.spCost = f.get("spCost", COST, 0);
+    out.copySkill = platform::at(record, "copySkill") == true;
+    out.isBuff = platform::at(record, "isBuff") == true;
+    out.petName = textOf(platform::at(record, "name"));
+    out.petAttack = textOf(platform::at(record, "attack"));
+    if (!platform::at(record, "scrolls").is_null()) out.scrolls = f.get("scrolls", ranges::scrolls);
+    return out;
+  });
+}
+
+Typed<Update> readUpdate(const Value& record) {
+  if (!record.is_object()) return Typed<Update>::refused(notARecord("update record"));
+  return Reply(record).read([&](Figures& f) {
+    Update out;
+    out.unit = unitText(platform::at(record, "id"));
+    out.turnStart = platform::at(record, "turnStart") == true;
+    if (const Value& cds = platform::at(record, "skillCooldowns"); cds.is_object()) {
+      if (cds.size() > LIST_MOST) f.refuse("it holds too many cooldowns");
+      for (const auto& [skill, entry] : cds.items()) {
+        Figures c = f.in(entry);
+        out.cooldowns.emplace_back(skill,
+                                   entry.is_object() ? c.get("cd", COOLDOWN, 0) : f.of(entry, "cooldown", COOLDOWN));
+      }
+    }
+    out.stat = statsOf(f, platform::at(record, "stat"));
+    out.activeBuffs = effectsOf(f, platform::at(record, "activeBuffs"), "effects");
+    if (const Value& live = platform::at(record, "liveStats"); live.is_object()) out.liveStats = live;
+    if (const Value& enemy = platform::at(record, "enemyActiveBuffs"); enemy.is_object()) {
+      out.enemyUnit = unitText(platform::at(enemy, "id"));
+      out.enemyActiveBuffs = effectsOf(f, platform::at(enemy, "activeBuffs"), "opponent's effects");
+    }
+    if (const Value& live = platform::at(record, "enemyLiveStats"); live.is_object()) {
+      if (out.enemyUnit.empty()) out.enemyUnit = unitText(platform::at(live, "id"));
+      out.enemyLiveStats = live;
+    }
+    if (!platform::at(record, "scrolls").is_null()) out.scrolls = f.get("scrolls", ranges::scrolls);
+    out.stats = unitStatsOf(f);
+    out.changeBg = optionalId(platform::at(record, "changeBg"));
+    out.resetBg = platform::has(record, "resetBg");
+    out.overlays = overlaysOf(f);
+    return out;
+  });
+}
+
+std::string unitOf(const Value& record) { return unitText(platform::at(record, "id")); }
 
 std::optional<Invitation> readInvitation(const Value& record) {
   const std::string room = textOf(platform::at(record, "room_id"));

@@ -63,7 +63,19 @@ inline constexpr const char* SPECTATOR_LEAVE = "Battle.spectator.leave";
 // The battle.
 inline constexpr const char* GET_PLAYER_INFO = "Battle.getPlayerInfo";
 inline constexpr const char* READY_TO_FIGHT = "Battle.readyToFight";
+inline constexpr const char* START_ATTACK_BAR = "Battle.startAttackBar";
+inline constexpr const char* AMBUSH = "Battle.ambush";
+inline constexpr const char* ACTION_AMBUSH = "Battle.action.ambush";
+inline constexpr const char* ACTION_WEAPON = "Battle.action.weapon";
+inline constexpr const char* ACTION_SKILL = "Battle.action.skill";
+inline constexpr const char* ACTION_CHARGE = "Battle.action.charge";
+inline constexpr const char* ACTION_DODGE = "Battle.action.dodge";
 inline constexpr const char* ACTION_RUN = "Battle.action.run";
+inline constexpr const char* ACTION_SCROLL = "Battle.action.scroll";
+inline constexpr const char* ACTION_PET = "Battle.action.pet";
+inline constexpr const char* ACTION_SKIP = "Battle.action.skip";
+inline constexpr const char* ACTION_TIMEOUT = "Battle.action.timeout";
+inline constexpr const char* ACTION_FINISHED = "Battle.action.finished";
 inline constexpr const char* UPDATE_INFO = "Battle.updateInfo";
 inline constexpr const char* BATTLE_ENDED = "Battle.ended";
 // Conversations.
@@ -164,6 +176,83 @@ struct BattleEnd {
   bool rematch { false };
 };
 Typed<BattleEnd> readBattleEnd(const platform::Value& record);
+
+// --- the turns of a battle -----------------------------------------------------------------------------------------
+// A unit of the battle: a fighter's character id, or that id followed by "_pet" for its pet. Read as its text.
+using Stats = std::vector<std::pair<std::string, double>>;
+
+// The agility bar of one turn ("Battle.startAttackBar"): a head per unit, each with its agility, where it starts
+// (`f`), where it goes (`p`), where a spectator sees it (`s`), all drawn within 0 to BAR_LENGTH, and whose turn it is.
+struct AttackBar {
+  static constexpr double BAR_LENGTH = 600;
+  struct Head {
+    std::string unit;
+    double agility { 0 }, to { 0 }, spectator { 0 }, from { 0 };
+    bool turn { false };
+  };
+  std::vector<Head> heads;
+  // The head whose turn it is, or null when the server leaves the bar to the client.
+  const Head* turnOf() const;
+};
+Typed<AttackBar> readAttackBar(const platform::Value& record);
+
+// A text flown over a unit: an amount (a heal when `icon` is "h") or a text, and its colour when given.
+struct Overlay {
+  std::string unit, icon, txt;
+  std::optional<double> amount;
+  std::optional<uint32_t> color;
+};
+// New stats and effects of another unit than the actor.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's values move without allocating.
+struct UnitStats {
+  std::string unit;
+  Stats stat;
+  platform::Value activeBuffs;  // null when not given
+};
+
+// One act and its results ("Battle.action.weapon", ".skill", ".charge", ".dodge", ".scroll", ".pet", ".run"): the
+// kind is the event's last word.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's values move without allocating.
+struct Act {
+  std::string kind;
+  std::string unit;
+  std::string error;  // the act was refused: nothing else of it is read
+  std::vector<std::string> targets;
+  bool dodged { false };
+  Stats stat;  // the actor's new stats
+  platform::Value activeBuffs;  // the actor's effects, null when not given
+  std::vector<UnitStats> stats;
+  std::vector<Overlay> overlays;
+  std::string skillId, skillName;
+  int64_t cpCost { 0 }, spCost { 0 };
+  bool copySkill { false }, isBuff { false };
+  std::string petName, petAttack;
+  std::optional<int64_t> scrolls;
+};
+// The kind of an act event ("weapon" of "Battle.action.weapon"), "" for any other event.
+std::string actKind(std::string_view event);
+Typed<Act> readAct(std::string_view kind, const platform::Value& record);
+
+// "Battle.updateInfo": what changes of one unit, and of others, between acts or at a turn's start.
+// NOLINTNEXTLINE(bugprone-exception-escape): the record's values move without allocating.
+struct Update {
+  std::string unit;
+  bool turnStart { false };
+  std::vector<std::pair<std::string, int64_t>> cooldowns;  // skill id -> turns left
+  Stats stat;
+  platform::Value activeBuffs, liveStats;  // null when not given
+  std::string enemyUnit;  // the opponent whose effects or live stats come with it
+  platform::Value enemyActiveBuffs, enemyLiveStats;
+  std::optional<int64_t> scrolls;
+  std::vector<UnitStats> stats;
+  std::string changeBg;
+  bool resetBg { false };
+  std::vector<Overlay> overlays;
+};
+Typed<Update> readUpdate(const platform::Value& record);
+
+// The unit a turn row names ("Battle.action.ambush", "Battle.action.skip": {id}), "" when it names none.
+std::string unitOf(const platform::Value& record);
 
 // --- invitation ----------------------------------------------------------------------------------------------------
 struct Invitation {

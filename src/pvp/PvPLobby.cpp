@@ -63,7 +63,7 @@ void PvPLobby::activate() {
           onKey(key ? key->charCode : 0);
         }));
   m_events.addListener(m_lobby->part("btn_refill"), EventHandler::CLICK, m_events.guard([this](Event&) { refill(); }));
-  drawLines();
+  m_chat.redraw();
 }
 
 void PvPLobby::deactivate() {
@@ -172,7 +172,7 @@ void PvPLobby::showChatBox() {
   lobby.part("chatBoxMc.placeholderTxt")->setVisible(false);
   lobby.part("chatBoxMc.bg_close")->setVisible(true);
   lobby.part<TextField>("chatBoxMc.chatInputTxt")->setText("");
-  drawLines();
+  m_chat.redraw();
 }
 
 void PvPLobby::closeChatBox() {
@@ -197,29 +197,21 @@ void PvPLobby::onKey(uint32_t charCode) {
 }
 
 void PvPLobby::onHistory(const Value& payload) {
-  m_lines.clear();
+  m_chat.clear();
   if (payload.is_array())
-    for (const Value& record : payload) {
-      m_lines.push_back(formatLobbyMessage(record));
-      if (m_lines.size() > LINES) m_lines.erase(m_lines.begin());
-    }
-  drawLines();
+    for (const Value& record : payload) m_chat.add(formatLobbyMessage(record));
+  // An empty history empties the chat at once.
+  if (!m_chat.waiting()) m_chat.redraw();
 }
 
-void PvPLobby::onMessage(const Value& record) {
-  if (m_lines.size() >= LINES) m_lines.erase(m_lines.begin());
-  m_lines.push_back(formatLobbyMessage(record));
-  drawLines();
-}
+void PvPLobby::onMessage(const Value& record) { m_chat.add(formatLobbyMessage(record)); }
 
-void PvPLobby::drawLines() {
+void PvPLobby::drawLines(const std::deque<std::string>& lines) {
   if (!m_lobby) return;
   auto field = m_lobby->part<TextField>("chatBoxMc.chatBoxTxt");
   if (!field) return;
-  std::string text;
-  for (const std::string& line : m_lines) text += (text.empty() ? "" : "\n") + line;
   // Plain text: a message's markup is shown as typed.
-  field->setText(text);
+  field->setText(ChatLog::joined("", lines));
   field->setScrollV(field->maxScrollV());
 }
 
@@ -252,7 +244,7 @@ void PvPLobby::destroy() {
   m_characterInfo = 0;
   m_keyListener = 0;
   m_events.removeAllEventListeners();
-  m_lines.clear();
+  m_chat.clear();
   m_lobby = nullptr;
 }
 

@@ -10,12 +10,14 @@
 //
 // Chat lines are kept (at most LINES, oldest first) from the lobby's opening to its closing, also while the player is
 // in a room, a battle or disconnected: deactivate keeps the two chat subscriptions. Lines are shown as plain text,
-// exactly as typed. A line is sent with Enter while connected; the server sends it back to everyone.
+// exactly as typed, drawn once a frame however many come (ChatLog). A line is sent with Enter while connected; the server sends it back to everyone.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/ChatLog.h"
 #include "platform/value/Value.h"
 #include "pvp/PvPSocket.h"
 #include "shell/EventHandler.h"
@@ -47,14 +49,15 @@ class PvPLobby {
   void updateTitleMC();
   void destroy();
 
-  const std::vector<std::string>& lines() const { return m_lines; }
+  const std::deque<std::string>& lines() const { return m_chat.lines(); }
+  const ChatLog& chat() const { return m_chat; }
 
  private:
   void onCharacterInfo(const platform::Value& payload);
   void drawCard();
   void onHistory(const platform::Value& payload);
   void onMessage(const platform::Value& record);
-  void drawLines();
+  void drawLines(const std::deque<std::string>& lines);
   void onKey(uint32_t charCode);
   void showEnergy(int current, int maximum);
   void refill();
@@ -62,7 +65,7 @@ class PvPLobby {
 
   PvP* m_lobby { nullptr };
   EventHandler m_events;
-  std::vector<std::string> m_lines;
+  ChatLog m_chat { LINES, [this](const std::deque<std::string>& lines) { drawLines(lines); } };
   PvPSocket::Id m_characterInfo { 0 }, m_history { 0 }, m_message { 0 };
   platform::display::EventListenerId m_keyListener { 0 };
 };

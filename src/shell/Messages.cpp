@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amf/Reply.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PlaceholderArt.h"
@@ -36,7 +37,9 @@ DW_REGISTER_PARTS(Messages::NAME, TOAST_PARTS);
 DW_REGISTER_PARTS(Popup_msg::NAME, MESSAGE_PARTS);
 
 Messages::Messages(std::string text)
-    : Screen(nullptr, NAME, placeholder::art(NAME), TOAST_PARTS), m_clip(timelineOf(*this)), m_text(std::move(text)) {
+    : Screen(nullptr, NAME, placeholder::art(NAME), TOAST_PARTS),
+      m_clip(timelineOf(*this)),
+      m_text(text.size() > MOST_TEXT_BYTES ? Reply::shortened(text, MOST_TEXT_BYTES) : std::move(text)) {
   m_clip->stop();
   // The toast only tells: a click on it reaches what lies beneath, as the small message's does.
   setMouseEnabled(false);

@@ -25,6 +25,9 @@ class Messages : public Screen {
   static constexpr int HOLD_FRAME = 40;
   // Reading time: this much a character, at most MOST_SHOWN_MS in all.
   static constexpr int64_t READ_MS_PER_CHARACTER = 60, MOST_SHOWN_MS = 12000;
+  // The most of a text a toast shows (in bytes, cut where a character starts and "..." added): a few lines, so that
+  // a text of any length is laid out at once and stays on the screen.
+  static constexpr size_t MOST_TEXT_BYTES = 300;
   explicit Messages(std::string text);
   // The frames a text holds on HOLD_FRAME beyond the timeline, at a frame rate.
   static int holdFrames(std::string_view text, double frameRate);

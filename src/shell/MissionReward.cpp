@@ -160,24 +160,18 @@ void MissionReward::applyItems(const Value& items) {
   }
   for (int i = 0; i < SLOTS; ++i) slot(i)->setVisible(false);
   if (!items.is_array()) return;
+  Value currencies = Value::array();
+  for (const Value& value : items)
+    if (const std::string text = platform::toString(value); classify(text).kind == Entry::Currency)
+      currencies.push_back(text);
+  m_itemsRefusal = Character::addRewards(currencies);
+  if (!m_itemsRefusal.empty()) return;
   int index = 0;
   for (const Value& value : items) {
     const std::string text = platform::toString(value);
     const Entry entry = classify(text);
     switch (entry.kind) {
-      case Entry::Currency:
-        if (has(text, "tp_"))
-          Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + entry.amount);
-        else if (has(text, "ss_"))
-          Character::character_ss += entry.amount;
-        else if (has(text, "tokens_"))
-          Character::account_tokens = Character::account_tokens.get() + entry.amount;
-        else if (has(text, "gold_"))
-          Character::character_gold =
-              std::to_string(platform::parseInt(Character::character_gold.get()) + entry.amount);
-        else
-          Character::character_xp = std::to_string(platform::parseInt(Character::character_xp) + entry.amount);
-        break;
+      case Entry::Currency: break;  // granted above
       case Entry::Weapon: Character::addWeapon(entry.id); break;
       case Entry::Set: Character::addSet(entry.id); break;
       case Entry::Back: Character::addBack(entry.id); break;

@@ -39,8 +39,10 @@ class MissionReward : public Screen {
                 const platform::Value& reply);
   ~MissionReward() override;
 
-  // Adds every entry to the player record and shows the first SLOTS of them.
+  // Adds every entry to the player record and shows the first SLOTS of them. The currencies are granted together
+  // through the record's reward reading: one out of range keeps none of the items, and itemsRefusal() says why.
   void applyItems(const platform::Value& items);
+  const std::string& itemsRefusal() const { return m_itemsRefusal; }
   // The battle-pass line of the reply, when it gained experience.
   void showBattlePass();
   // Why the finish reply's extra lines were refused ("" when they stand): the popup then shows none of them.
@@ -57,6 +59,7 @@ class MissionReward : public Screen {
 
   // The finish reply's trophies, merit, damage and battle-pass lines, read once.
   Typed<rewards::BattleExtras> m_extras;
+  std::string m_itemsRefusal;
   bool m_claimed { false };
 };
 

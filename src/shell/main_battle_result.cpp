@@ -35,6 +35,7 @@ std::shared_ptr<MissionReward> main::battleRewards(const std::string& xp, const 
   popup->setHeight(1100);
   popup->showBattlePass();
   if (!popup->extrasRefusal().empty()) showMessage(popup->extrasRefusal());
+  if (!popup->itemsRefusal().empty()) showMessage(popup->itemsRefusal());
   // Added as whole figures beyond 32 bits: a balance of billions must not wrap round. A gain that is no figure (the
   // finish readers refuse those before they get here) leaves the balance as it was.
   const double own = platform::parseNumber(Character::character_gold.get()), gained = platform::parseNumber(gold);

@@ -40,7 +40,7 @@ void main::applyMarketRewards(const Value& reply) {
   const bool empty = list.is_null() || ((list.is_array() || list.is_object()) && list.empty()) ||
                      (list.is_string() && list.get_ref<const std::string&>().empty());
   if (empty) return;
-  Character::addRewards(list);
+  if (const std::string refused = Character::addRewards(list); !refused.empty()) return showMessage(refused);
   giveReward(1, list);
 }
 
@@ -57,7 +57,7 @@ void main::onLoginGiftData(const Value& reply) {
   if (!Reply(reply).ok()) return;
   const auto gift = rewards::readLoginGift(reply);
   if (!gift) return showMessage(gift.refusal());
-  Character::addRewards(gift->rewards);
+  if (const std::string refused = Character::addRewards(gift->rewards); !refused.empty()) return showMessage(refused);
   refreshHudFigures(HUD);
   showLoginGift(*gift);
 }
@@ -88,7 +88,7 @@ void main::claimLoginGift(int giftId) {
 void main::onLoginGiftClaimed(const Value& reply) {
   if (Reply(reply).ok()) {
     if (const auto claimed = rewards::readRewards(reply)) {
-      Character::addRewards(*claimed);
+      if (const std::string refused = Character::addRewards(*claimed); !refused.empty()) showMessage(refused);
       refreshHudFigures(HUD);
     } else {
       showMessage(claimed.refusal());

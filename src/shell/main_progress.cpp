@@ -25,6 +25,11 @@ constexpr Promotion JOUNIN { "5", true, false, true };
 void promote(main& shell, const Value& rewards, const Promotion& promotion) {
   std::vector<std::string> entries = GetReward::entries(rewards);
   if (entries.empty()) return;
+  // The tokens go through the record's reward reading: out of range, the promotion changes nothing and says why.
+  Value tokens = Value::array();
+  for (const std::string& entry : entries)
+    if (has(entry, "tokens_")) tokens.push_back(entry);
+  if (const std::string refusal = Character::addRewards(tokens); !refusal.empty()) return shell.showMessage(refusal);
   Character::character_rank = promotion.rank;
   std::vector<std::string> shown;
   for (const std::string& entry : entries) {
@@ -36,8 +41,6 @@ void promote(main& shell, const Value& rewards, const Promotion& promotion) {
       Character::updateSkills(entry);
     else if (has(entry, "material_")) {
       if (promotion.addsMaterials) Character::addMaterials(entry);
-    } else if (has(entry, "tokens_")) {
-      Character::account_tokens = Character::account_tokens.get() + GetReward::amountAfterKind(entry);
     }
     if (promotion.showsTokens || !has(entry, "tokens_")) shown.push_back(entry);
   }

@@ -180,7 +180,8 @@ void ExchangeShop::onBought(const Reply& r) {
   const auto balance = r.read([&](Figures& f) { return f.get(m_member.referral ? "credits" : "kunai", BALANCE, -1); });
   if (!rewards) return shell().showMessage(rewards.refusal());
   if (!balance) return shell().showMessage(balance.refusal());
-  Character::addRewards(*rewards);
+  if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
+    return shell().showMessage(refused);
   if (*balance >= 0) {
     if (m_member.referral)
       Character::account_referral_credits = static_cast<int32_t>(*balance);

@@ -473,7 +473,12 @@ void SenjutsuProfile::upgradeAMF() {
 }
 
 void SenjutsuProfile::onUpgradedSenjutsu(const Reply& r) {
-  Character::character_ss = Character::character_ss - r.integer("spent_ss");
+  const Typed<int64_t> ss = r.read([](Figures& f) {
+    return f.of(Value(double(Character::character_ss) - double(f.get("spent_ss", range::tokens))),
+                "SS after the upgrade", range::tokens);
+  });
+  if (!ss) return shell().showMessage(ss.refusal());
+  Character::character_ss = static_cast<int32_t>(*ss);
   stopAt("panelMC.confirmBox", "idle");
   closeUpgradePanel();
   getSenjutsuFromAmf();
@@ -536,8 +541,10 @@ void SenjutsuProfile::buyPackage() {
       std::string(BUY_PACKAGE), Value::array({ index }),
       [this, index](const Reply& r) {
         stopAt("panelMC.getSsMc.confirmBox", "idle");
+        const Typed<int64_t> ss = r.read([](Figures& f) { return f.get("ss", range::tokens); });
+        if (!ss) return shell().showMessage(ss.refusal());
         Character::account_tokens = Character::account_tokens - sageScrollShop[index].tokens;
-        Character::character_ss = r.integer("ss");
+        Character::character_ss = static_cast<int32_t>(*ss);
         redrawBalances();
         text("panelMC.txtSs", std::to_string(Character::character_ss));
         shell().showMessage(r.message());

@@ -198,7 +198,9 @@ void TalentLvlUP::onTrainAMFSend() {
 }
 
 void TalentLvlUP::onTrainResponse(const Reply& reply) {
-  Character::character_tp = reply.text("current_tp");
+  const Typed<int64_t> tp = reply.read([](Figures& f) { return f.get("current_tp", range::balance); });
+  if (!tp) return shell().showMessage(tp.refusal());
+  Character::character_tp = std::to_string(*tp);
   setVisible(false);
   m_panel->setTexts();
   m_panel->reloadTalentInfo(m_ref);
@@ -266,10 +268,24 @@ void TalentBoost::onBoostTPAMF() {
 }
 
 void TalentBoost::onTPBoosted(const Reply& reply) {
-  const int32_t add = reply.integer("add");
-  Character::account_tokens = Character::account_tokens.get() - reply.integer("price");
-  Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + add);
-  shell().showMessage("You have boosted " + std::to_string(add) + "TP");
+  struct Boost {
+    int64_t add { 0 }, tokens { 0 }, tp { 0 };
+  };
+  // What the boost gives and takes, and the balances it leaves, each in its range.
+  const Typed<Boost> boost = reply.read([](Figures& f) {
+    Boost b;
+    b.add = f.get("add", range::amount);
+    b.tokens = f.of(Value(static_cast<double>(Character::account_tokens.get()) -
+                          static_cast<double>(f.get("price", range::amount))),
+                    "token balance after the boost", range::tokens);
+    b.tp = f.of(Value(static_cast<double>(platform::parseInt(Character::character_tp)) + static_cast<double>(b.add)),
+                "TP after the boost", range::balance);
+    return b;
+  });
+  if (!boost) return shell().showMessage(boost.refusal());
+  Character::account_tokens = static_cast<int32_t>(boost->tokens);
+  Character::character_tp = std::to_string(boost->tp);
+  shell().showMessage("You have boosted " + std::to_string(boost->add) + "TP");
   setTexts();
 }
 

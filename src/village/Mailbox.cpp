@@ -297,9 +297,13 @@ void Mailbox::openLink(std::string_view text) {
   if (!platform::Browser::current().open(address)) platform::Log::warning("mail link not opened: " + address);
 }
 
-void Mailbox::applyRewards(const Value& rewards) {
-  Character::addRewards(rewards);
+bool Mailbox::applyRewards(const Value& rewards) {
+  if (const std::string refusal = Character::addRewards(rewards); !refusal.empty()) {
+    shell().showMessage(refusal);
+    return false;
+  }
   redrawHudBalances(shell());
+  return true;
 }
 
 void Mailbox::claimRewards() {
@@ -315,8 +319,7 @@ void Mailbox::onClaimMailRewards(const Reply& reply) {
         for (const char* picture : { "rewardIcon.iconHolder", "skillIcon.iconHolder" })
           if (auto place = std::dynamic_pointer_cast<DisplayObjectContainer>(holder->getChildByPath(picture)))
             GF::removeAllChild(place.get());
-    applyRewards(reply["rewards"]);
-    shell().giveReward(1, reply["rewards"]);
+    if (applyRewards(reply["rewards"])) shell().giveReward(1, reply["rewards"]);
     backToMails();
   } else if (reply.is(0)) {
     shell().getError(reply.error());
@@ -374,10 +377,7 @@ void Mailbox::claimAllResponse(const Reply& reply) {
   const Value& rewards = reply["rewards"];
   const bool granted =
       !rewards.is_null() && platform::toString(rewards) != "" && !(rewards.is_array() && rewards.empty());
-  if (granted) {
-    applyRewards(rewards);
-    shell().giveReward(1, rewards);
-  }
+  if (granted && applyRewards(rewards)) shell().giveReward(1, rewards);
   shell().showMessage(reply.message());
   backToMails();
 }

@@ -89,7 +89,8 @@ class Mailbox : public Screen {
   void updatePageText();
   void setDisplay();
   void displayRewardIcons();
-  void applyRewards(const platform::Value& rewards);
+  // The rewards granted and the HUD redrawn; a list out of range changes nothing, is told and gives false.
+  bool applyRewards(const platform::Value& rewards);
   void onGetMails(const Reply& reply);
   void onClaimMailRewards(const Reply& reply);
   void claimAllResponse(const Reply& reply);

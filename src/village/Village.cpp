@@ -185,7 +185,8 @@ void Village::showClaim(const Reply& reply, std::string_view theme) {
     shell().showMessage(reply.has("result") && !result.empty() ? result : std::string(UNKNOWN_ERROR));
     return;
   }
-  Character::addRewards(reply["reward"]);
+  if (const std::string refused = Character::addRewards(reply["reward"]); !refused.empty())
+    return shell().showMessage(refused);
   shell().giveReward(1, reply["reward"], theme);
   if (auto* figures = dynamic_cast<CharacterHud*>(shell().HUD.get())) figures->setBasicData();
 }

@@ -1,6 +1,7 @@
 // The action bar of a character: its set-up from a character record (the loading chain of jutsu, talents, class
 // skill and senjutsu, one movie at a time), the rows, the basic actions with their fallbacks, and running away.
 #include "ActionBarFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(ActionBar, TheBarIsSetUpFromTheCharacterOneMovieAtATime) {
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(classButton->getChildByName("cdTxt"))->text(), "4");
   EXPECT_TRUE(bar.can_use_class_skill);
   EXPECT_TRUE(bar.can_use_talent_skill);
-  EXPECT_EQ(unit->journal.back(), "reload");
+  EXPECT_EQ(LAST_OF(unit->journal), "reload");
 }
 
 TEST_F(ActionBar, BlankTalentEntriesComeBeforeASecretTalent) {
@@ -275,8 +276,8 @@ TEST_F(BasicActions, RunningAwayEndsTheBattleByMode) {
     EXPECT_FALSE(unit->actions_manager->confirmation_mc);
     ASSERT_EQ(sent.size(), c.sends);
     if (c.coop) {
-      EXPECT_EQ(platform::getString(sent[0], "function"), "battleEnd");
-      EXPECT_EQ(platform::getString(platform::at(sent[0], "data"), "reason"), "run");
+      EXPECT_EQ(platform::getString(ITEM_OF(sent, 0), "function"), "battleEnd");
+      EXPECT_EQ(platform::getString(platform::at(ITEM_OF(sent, 0), "data"), "reason"), "run");
     }
   }
   BattleVars::IS_ONLINE_PVE = false;

@@ -9,6 +9,7 @@
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
 #include "clan/ClanBattleResults.h"
+#include "missions/Ambush.h"
 #include "missions/GradeSRun.h"
 #include "net/Deployment.h"
 #include "platform/crypto/Digest.h"
@@ -19,6 +20,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFixture.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -114,7 +116,7 @@ TEST_F(FinishRequests, EachModeSendsItsCallWithItsArgumentsAndDigest) {
     EXPECT_EQ(request.call, c.call);
     EXPECT_EQ(request.digestInput, c.joined);
     Value expected = c.args;
-    Value& list = c.call == "ShadowWar.executeService" ? expected[1] : expected;
+    Value& list = c.call == "ShadowWar.executeService" ? ITEM_OF(expected, 1) : expected;
     for (Value& v : list)
       if (v == "#") v = sha(c.joined);
     EXPECT_EQ(request.args, expected);
@@ -180,21 +182,21 @@ TEST_F(FinishRequests, TheValentineSpecialSendsIdAndDamageAsTextsAndDeliveryItsC
   Character::is_valentine_special_event = true;
   auto valentine = BattleFinish::eventRequest(p, 250);
   ASSERT_TRUE(valentine);
-  EXPECT_EQ(valentine->args[0], "70001");
-  EXPECT_EQ(valentine->args[4], "250");
+  EXPECT_EQ(ITEM_OF(valentine->args, 0), "70001");
+  EXPECT_EQ(ITEM_OF(valentine->args, 4), "250");
   Character::is_valentine_special_event = false;
   Character::is_delivery_event = true;
   auto delivery = BattleFinish::eventRequest(p, 250);
   ASSERT_TRUE(delivery);
   EXPECT_EQ(delivery->args.size(), 8u);
-  EXPECT_EQ(delivery->args[3], 250);
-  EXPECT_EQ(delivery->args[6], sha("abc1234567" + p));
+  EXPECT_EQ(ITEM_OF(delivery->args, 3), 250);
+  EXPECT_EQ(ITEM_OF(delivery->args, 6), sha("abc1234567" + p));
 }
 
 TEST_F(FinishRequests, TheDigestIsTheDeploymentsHmacOnceAKeyIsSet) {
   Deployment::setResultDigest("", "deployment-key");
   const FinishRequest request = BattleFinish::missionRequest(BattleFinish::payload(), 250);
-  EXPECT_EQ(request.args[3], platform::crypto::hmacSha256Hex("deployment-key", request.digestInput));
+  EXPECT_EQ(ITEM_OF(request.args, 3), platform::crypto::hmacSha256Hex("deployment-key", request.digestInput));
   Deployment::setResultDigest("", "");
 }
 
@@ -263,7 +265,7 @@ class BattleEnd : public BattleTest {
   }
   std::shared_ptr<MissionReward> popup() const {
     auto all = findAll<MissionReward>(shell);
-    return all.empty() ? nullptr : all.back();
+    return all.empty() ? nullptr : LAST_OF(all);
   }
   bool errorScreen() const { return !findAll<ErrorManager>(shell).empty(); }
 
@@ -287,9 +289,9 @@ TEST_F(BattleEnd, AWonMissionIsReported1200msLaterOnceAndItsRewardsShown) {
   runtime.advance(1);
   runtime.advance(10);
   ASSERT_EQ(callsOf("BattleSystem.finishMission").size(), 1u) << "a battle ends once";
-  const Value args = callsOf("BattleSystem.finishMission")[0]->parametersValue()[0];
-  EXPECT_EQ(args[1], "msn_18");
-  EXPECT_EQ(args[7], 0);
+  const Value args = ITEM_OF(ITEM_OF(callsOf("BattleSystem.finishMission"), 0)->parametersValue(), 0);
+  EXPECT_EQ(ITEM_OF(args, 1), "msn_18");
+  EXPECT_EQ(ITEM_OF(args, 7), 0);
   auto shown = popup();
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
@@ -421,7 +423,7 @@ TEST_F(BattleEnd, AGradeSRunsLastBattleReportsItsStageAndTheChainedOnesCarryTheT
     } else {
       EXPECT_TRUE(steps.empty());
       ASSERT_EQ(calls.size(), sent + 1);
-      EXPECT_EQ(calls.back()->parametersValue()[0][7], c.stage);
+      EXPECT_EQ(ITEM_OF(ITEM_OF(LAST_OF(calls)->parametersValue(), 0), 7), c.stage);
       EXPECT_TRUE(shell->remainingStatus.empty()) << "the next battle starts at full health";
     }
     b->destroy();
@@ -486,7 +488,7 @@ TEST_F(BattleEnd, AConfrontingDeathRunFinishesOnlyItsSecondBattle) {
     EXPECT_EQ(steps, c.steps);
     const auto calls = callsOf("ConfrontingDeathEvent2025.finishBattle");
     ASSERT_EQ(calls.size(), sent + c.sent);
-    if (c.sent) { EXPECT_EQ(calls.back()->parametersValue()[0][1], "ene_9318"); }
+    if (c.sent) { EXPECT_EQ(ITEM_OF(ITEM_OF(LAST_OF(calls)->parametersValue(), 0), 1), "ene_9318"); }
     if (!c.won) {
       auto shown = popup();
       ASSERT_TRUE(shown);
@@ -515,6 +517,37 @@ TEST_F(BattleEnd, ALostAmbushBattleEndsTheRunSoTheNextBattleIsAnOrdinaryOne) {
   EXPECT_FALSE(left->parent());
 }
 
+// Grade-S stage 3 to its end: the last ambush's won battle goes back to the run and sends nothing; the run's goal ends
+// that same battle screen as won once more, which sends the mission's one finish, with the stage.
+TEST_F(BattleEnd, TheAmbushRunsGoalEndsItsLastBattleWithTheFinishOfStageThree) {
+  gateway.answerWith("BattleSystem.finishMission", Value { { "status", 1 },
+                                                           { "xp", "100" },
+                                                           { "level", "10" },
+                                                           { "level_up", false },
+                                                           { "result", Value::array({ "0", "0", Value::array() }) } });
+  Character::stage_grade_s_mission = 3;
+  ASSERT_TRUE(shell->loadAmbushBattle());
+  ASSERT_TRUE(runtime.runUntil([&] { return shell->exam_stage != nullptr; }, 5000));
+  auto run = std::dynamic_pointer_cast<Ambush>(shell->exam_stage);
+  ASSERT_TRUE(run);
+  run->pause();
+  shell->is_ambush_battle = true;
+  auto b = mission();
+  b->endBattle(true);
+  runtime.advance(1300);
+  EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "a won ambush goes back to the run";
+  EXPECT_TRUE(run->running());
+  EXPECT_EQ(shell->combat, b) << "the run keeps the battle screen";
+
+  run->onGoal();
+  EXPECT_FALSE(shell->is_ambush_battle);
+  runtime.advance(1300);
+  const auto calls = callsOf("BattleSystem.finishMission");
+  ASSERT_EQ(calls.size(), 1u) << "the goal finishes the run once";
+  EXPECT_EQ(ITEM_OF(ITEM_OF(calls[0]->parametersValue(), 0), 7), 3);
+  Character::stage_grade_s_mission = 0;
+}
+
 // Stage 2 of a grade-S run is three battles under one battle code: the first two hand on to the next battle, the
 // third sends the run's one finish request, with the stage number.
 TEST_F(BattleEnd, GradeSStageTwoEndsAfterItsThirdBattleWithOneFinish) {
@@ -533,14 +566,14 @@ TEST_F(BattleEnd, GradeSStageTwoEndsAfterItsThirdBattleWithOneFinish) {
     EXPECT_EQ(shell->grade_s_battle_counter, battle);
     const std::string first = "ene_" + std::to_string(3 * battle + 1);
     ASSERT_FALSE(BattleManager::getEnemyTeam().empty());
-    EXPECT_EQ(BattleManager::getEnemyTeam().front(), first);
+    EXPECT_EQ(FIRST_OF(BattleManager::getEnemyTeam()), first);
     EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "nothing is sent before the last battle ends";
     b->endBattle(true);
     runtime.advance(1300);
   }
   const auto finishes = callsOf("BattleSystem.finishMission");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]->parametersValue()[0][7], 2);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(finishes[0]->parametersValue(), 0), 7), 2);
   EXPECT_TRUE(shell->remainingStatus.empty()) << "nothing is carried past the run's last battle";
   EXPECT_TRUE(popup());
 }
@@ -886,7 +919,7 @@ TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
     ASSERT_EQ(callsOf("PveService.finishPveBattle").size() - before, c.reply.is_null() ? 0u : 1u)
         << "once, and only for a win";
     if (!c.reply.is_null()) {
-      EXPECT_EQ(callsOf("PveService.finishPveBattle").back()->parametersValue()[0],
+      EXPECT_EQ(ITEM_OF(LAST_OF(callsOf("PveService.finishPveBattle"))->parametersValue(), 0),
                 Value::array({ 70001, "sk", 3, "hard", true, 12 }));
     }
     auto shown = popup();
@@ -914,7 +947,7 @@ TEST_F(BattleEnd, ARaidsFinishWithoutAResultOrWithABadScore) {
     b->onlinePveBattleEnd(won);
     runtime.advance(100);
     ASSERT_EQ(callsOf("PveService.finishPveBattle").size(), 1u);
-    EXPECT_EQ(callsOf("PveService.finishPveBattle")[0]->parametersValue()[0],
+    EXPECT_EQ(ITEM_OF(ITEM_OF(callsOf("PveService.finishPveBattle"), 0)->parametersValue(), 0),
               Value::array({ 70001, "sk", 0, "normal", false, 0 }));
     auto shown = popup();
     ASSERT_TRUE(shown);

@@ -7,6 +7,7 @@
 #include "platform/display/TextField.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -211,8 +212,8 @@ TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
     int slot;
     std::shared_ptr<Combatant> unit;
   };
-  const Case loaded[] = { { "player", 0, battle->character_team_players[0] },
-                          { "player", 1, battle->character_team_players[1] },
+  const Case loaded[] = { { "player", 0, ITEM_OF(battle->character_team_players, 0) },
+                          { "player", 1, ITEM_OF(battle->character_team_players, 1) },
                           { "enemy", 0, first },
                           { "enemy", 1, second },
                           { "enemy", 2, nullptr },
@@ -511,9 +512,12 @@ TEST_F(CoopChat, LinesAreSentAtMostEveryThreeSecondsAndShownOnlyAsTheyComeBack) 
   EXPECT_EQ(sent.size(), 2u) << "an empty line and keys other than Enter send nothing";
 
   for (int i = 1; i <= 26; ++i) battle->onCoopRoomMessage("line " + std::to_string(i));
-  ASSERT_EQ(battle->coopChatLines.size(), 25u);
-  EXPECT_EQ(battle->coopChatLines.front(), "line 2");
-  EXPECT_EQ(battle->coopChatLines.back(), "line 26");
+  runtime.advance(25);  // the next frame draws them
+  const auto& lines = battle->coopChatLog.lines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines.front(), "line 2");
+  EXPECT_EQ(lines.back(), "line 26");
+  EXPECT_EQ(battle->coopChatLog.draws(), 1u) << "drawn once for the frame's lines";
 }
 
 // Three players and three enemies stand in a raid: the box covers none of them, nor the action bar, and its input
@@ -560,7 +564,8 @@ TEST_F(CoopChat, TheBoxStaysOnTopUnlessAScreenOfTheBattleIsOpenAndGoesWhenTheBat
 TEST_F(BattleTest, WithoutAChatBoxRoomMessagesAreDropped) {
   auto battle = openBattle("MISSION", {}, {});
   battle->onCoopRoomMessage("hi");
-  EXPECT_TRUE(battle->coopChatLines.empty());
+  runtime.advance(25);
+  EXPECT_TRUE(battle->coopChatLog.lines().empty());
 }
 
 }  // namespace

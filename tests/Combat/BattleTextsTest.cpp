@@ -4,6 +4,7 @@
 #include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/TextField.h"
 #include "support/BattleFixture.h"
+#include "support/ListReads.h"
 #include "support/TextOverlaps.h"
 
 #include <set>
@@ -72,12 +73,12 @@ TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops)
   EXPECT_EQ(m_seen[0], "- 40 HP");
   EXPECT_EQ(m_seen[1], "25");
   EXPECT_EQ(m_seen[2], "Dodge");
-  EXPECT_EQ(m_places[2].first, holder->x() + 120);
-  EXPECT_LT(m_places[2].second, holder->y() - 100);  // raised, then rising
+  EXPECT_EQ(ITEM_OF(m_places, 2).first, holder->x() + 120);
+  EXPECT_LT(ITEM_OF(m_places, 2).second, holder->y() - 100);  // raised, then rising
   // It starts above its unit's name plate, so it rises clear of it.
   const auto plate = std::dynamic_pointer_cast<DisplayObjectContainer>(holder)->getChild<TextField>("nameTxt");
   ASSERT_TRUE(plate);
-  EXPECT_LE(m_bottoms[2], plate->getBounds(nullptr).y);
+  EXPECT_LE(ITEM_OF(m_bottoms, 2), plate->getBounds(nullptr).y);
   // Its layer lies in the battle's art under the interface, whose buttons stay over a text rising behind them.
   auto* layer = battle->textLayer();
   const auto option = battle->part("btnOption");

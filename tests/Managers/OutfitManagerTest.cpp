@@ -29,6 +29,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -432,7 +433,7 @@ TEST_F(OutfitManagerTest, ACastDressesFromTheItemsReadAlready) {
     EXPECT_EQ(size(f), wpn02) << "the movie read first, not the file as it is now";
     EXPECT_NE(weapon(f), weapon(f1));
   }
-  EXPECT_NE(weapon(casts[0]), weapon(casts[1]));
+  EXPECT_NE(weapon(ITEM_OF(casts, 0)), weapon(ITEM_OF(casts, 1)));
 
   auto plain = OutfitManager::create(false);
   auto f2 = figure();
@@ -469,7 +470,8 @@ TEST_F(OutfitManagerTest, ACastDressesFromTheItemsReadAlready) {
 TEST_F(OutfitManagerTest, ACastsPartsStayOutOfTheRecordAndServeTheNextCast) {
   const char* outfit[] = { "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1" };
   auto fill = [&](const Manager& m, const Figure& f) {
-    m->fillOutfit(f, outfit[0], outfit[1], outfit[2], outfit[3], outfit[4]);
+    m->fillOutfit(f, ITEM_OF(outfit, 0), ITEM_OF(outfit, 1), ITEM_OF(outfit, 2), ITEM_OF(outfit, 3),
+                  ITEM_OF(outfit, 4));
     settle(m);
   };
   auto read = OutfitManager::create(false);  // the battle's figures read the items first
@@ -539,7 +541,7 @@ TEST_F(OutfitManagerTest, ARenewedManagerDressesTheNextFigureAsANewOne) {
   m->fillOutfit(third, "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1");
   settle(m);
   EXPECT_EQ(OutfitManager::set_mc.size(), 15u) << "it records its parts again";
-  EXPECT_EQ(shown(third), OutfitManager::set_mc[0]);
+  EXPECT_EQ(shown(third), ITEM_OF(OutfitManager::set_mc, 0));
   EXPECT_EQ(kids(third, "weapon"), 1);
   EXPECT_EQ(kids(third, "head.hair"), 1);
   EXPECT_EQ(shown(second), drawn);

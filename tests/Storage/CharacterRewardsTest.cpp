@@ -138,6 +138,43 @@ TEST_F(CharacterRewards, EveryKindChangesItsPartOfTheRecord) {
   }
 }
 
+// Every figure a reward list writes goes through the reply reader with its range, and a list with one that does not
+// stand grants nothing at all (the material beside it included) and says why; a list that reaches a balance's top
+// exactly is granted.
+TEST_F(CharacterRewards, AListWithAFigureOutOfRangeGrantsNothingAndSaysWhy) {
+  platform::Value million = platform::Value::array();
+  for (int i = 0; i < 1000000; ++i) million.push_back("tokens_1");
+  struct Case {
+    platform::Value rewards;
+    std::string why;
+  };
+  const Case cases[] = {
+    { "material_790:2,tokens_-5000", "its token reward -5000 is not between 0 and 2147483647" },
+    { "tokens_1000000000000000000,gold_1e300", "its token reward 1000000000000000000 is not between 0 and 2147483647" },
+    { "gold_1e300", "its gold reward 1e+300 is not between 0 and 9007199254740991" },
+    { "tokens_4294967000", "its token reward 4294967000 is not between 0 and 2147483647" },
+    { "tokens_2147483000,tokens_2000",
+      "its token balance after the rewards 2147485100 is not between 0 and 2147483647" },
+    { million, "its rewards hold 1000000 entries, more than 1000" },
+    { "gold_-1e308", "its gold reward -1e+308 is not between 0 and 9007199254740991" },
+    { "material_790:1e300", "its reward quantity 1e+300 is not between 0 and 1000000" },
+    { "ss_2147483647", "its SS after the rewards 2147483650 is not between 0 and 2147483647" },
+    { "xp_9007199254740990", "its XP after the rewards 9007199254741040 is not between 0 and 9007199254740991" },
+  };
+  for (const auto& c : cases) {
+    startState();
+    const Snapshot before = Snapshot::take();
+    EXPECT_EQ(Character::addRewards(c.rewards),
+              "The server's reply could not be used (" + c.why + "). Nothing was changed.")
+        << c.rewards.dump().substr(0, 60);
+    EXPECT_EQ(Snapshot::take(), before) << c.rewards.dump().substr(0, 60);
+  }
+  startState();
+  EXPECT_EQ(Character::addRewards("tokens_2147483547,material_790"), "");
+  EXPECT_EQ(Character::account_tokens.get(), 2147483647);
+  EXPECT_EQ(Character::character_materials, "material_790:5");
+}
+
 TEST_F(CharacterRewards, StatusRewardsRedrawTheRegisteredHudOnce) {
   auto hud = std::make_shared<CountingHud>();
   Character::hud = hud;

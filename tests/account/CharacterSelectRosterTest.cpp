@@ -1,6 +1,8 @@
 // The roster of the character select from the list reply: how many slots fill, the account kind, and where an
 // empty slot's create button leads on a free account.
 #include "account/CharacterSelect.h"
+#include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -72,6 +74,51 @@ TEST_F(CharacterRoster, SlotsFillUpToSixAndTheAccountKindFollowsItsType) {
   }
   EXPECT_EQ(Character::account_tokens.get(), 40);
   EXPECT_TRUE(errorScreens().empty());
+}
+
+// A roster whose balances are out of range changes nothing and says why: the record keeps its tokens and gold, the
+// slots stay as they were, and the player may ask again.
+TEST_F(CharacterRoster, ARosterWithABalanceOutOfRangeChangesNothingAndSaysWhy) {
+  auto select = open();
+  ASSERT_TRUE(select);
+  select->charResponse({ { "status", 1 },
+                         { "account_type", 1 },
+                         { "tokens", 40 },
+                         { "total_characters", 2 },
+                         { "account_data", summaries(2) } });
+  ASSERT_EQ(select->occupied(), 2);
+  Character::character_gold = "1200";
+  struct Case {
+    const char* what;
+    Value tokens;
+    Value gold;
+    std::string why;
+  } cases[] = {
+    { "a gold of -1e308", 40, -1e308, "its balance (character_gold) -1e+308 is not between 0 and 9007199254740991" },
+    { "tokens that would wrap", 4294967000.0, 10,
+      "its token balance (tokens) 4294967000 is not between 0 and 2147483647" },
+    { "negative tokens", -5000, 10, "its token balance (tokens) -5000 is not between 0 and 2147483647" },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> before, after;
+    feedback_test::collectNotices(*shell, before);
+    Value list = summaries(3);
+    ITEM_OF(list, 1)["character_gold"] = c.gold;
+    select->charResponse({ { "status", 1 },
+                           { "account_type", 0 },
+                           { "tokens", c.tokens },
+                           { "total_characters", 3 },
+                           { "account_data", list } });
+    feedback_test::collectNotices(*shell, after);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(LAST_OF(after), "The server's reply could not be used (" + c.why + "). Nothing was changed.");
+    EXPECT_EQ(Character::account_tokens.get(), 40);
+    EXPECT_EQ(Character::character_gold.get(), "1200");
+    EXPECT_EQ(select->occupied(), 2) << "the slots stay as they were";
+    EXPECT_EQ(text(select->part("txt_account")), "Premium User");
+    EXPECT_TRUE(errorScreens().empty());
+  }
 }
 
 TEST_F(CharacterRoster, AFreeAccountCreatesInTheFirstSlotOnly) {

@@ -15,6 +15,7 @@
 #include "platform/menu/ContextMenu.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -54,15 +55,15 @@ TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
     if (*c.error == 0) {
       ASSERT_TRUE(parsed.ok()) << parsed.error();
       ASSERT_EQ(parsed->size(), 12u);
-      EXPECT_EQ((*parsed)[0].line, 3);
-      EXPECT_EQ((*parsed)[0].target, "ui_login.btn_login");
-      EXPECT_EQ((*parsed)[1].kind, ScriptCommand::Kind::ClickPoint);
-      EXPECT_EQ((*parsed)[1].y, 540);
-      EXPECT_EQ((*parsed)[2].text, "kaito the ninja");
-      EXPECT_EQ((*parsed)[8].text, "Kaito");
-      EXPECT_EQ((*parsed)[9].ms, 250);
-      EXPECT_EQ((*parsed)[10].ms, 5000);
-      EXPECT_EQ((*parsed)[11].target, "out/login.png");
+      EXPECT_EQ(ITEM_OF(*parsed, 0).line, 3);
+      EXPECT_EQ(ITEM_OF(*parsed, 0).target, "ui_login.btn_login");
+      EXPECT_EQ(ITEM_OF(*parsed, 1).kind, ScriptCommand::Kind::ClickPoint);
+      EXPECT_EQ(ITEM_OF(*parsed, 1).y, 540);
+      EXPECT_EQ(ITEM_OF(*parsed, 2).text, "kaito the ninja");
+      EXPECT_EQ(ITEM_OF(*parsed, 8).text, "Kaito");
+      EXPECT_EQ(ITEM_OF(*parsed, 9).ms, 250);
+      EXPECT_EQ(ITEM_OF(*parsed, 10).ms, 5000);
+      EXPECT_EQ(ITEM_OF(*parsed, 11).target, "out/login.png");
     } else {
       ASSERT_FALSE(parsed.ok()) << c.text;
       EXPECT_EQ(parsed.error().rfind(c.error, 0), 0u) << c.text << " gave: " << parsed.error();

@@ -8,6 +8,7 @@
 #include "clan/WallOfFame.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -79,9 +80,9 @@ TEST(ClanWarBoardRules, FifteenRowsAtMostASkippedEntryAndAClanBackFromOutsideThe
   rows = Board::update(records, false, Value { { "clans", clans } });
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 3u);
-  EXPECT_EQ((*rows)[0]->change, 60);
-  EXPECT_FALSE((*rows)[1]) << "a row without a reputation keeps what it showed";
-  EXPECT_EQ((*rows)[2]->gap, 0) << "no reputation above counts as 0";
+  EXPECT_EQ(ITEM_OF(*rows, 0)->change, 60);
+  EXPECT_FALSE(ITEM_OF(*rows, 1)) << "a row without a reputation keeps what it showed";
+  EXPECT_EQ(ITEM_OF(*rows, 2)->gap, 0) << "no reputation above counts as 0";
   for (const Value& bad : { Value { { "clans", Value::array({ Value { { "id", 1 }, { "reputation", "lots" } } }) } },
                             Value { { "clans", Value::array() }, { "rpm", Value { { "1", 1e300 } } } } }) {
     Board::Records untouched = records;

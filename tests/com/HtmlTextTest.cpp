@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace dw {
 namespace {
 
@@ -56,6 +59,29 @@ TEST(HtmlText, ChatMarkupKeepsColourBoldItalicAndBreaksOnly) {
     { "<b>a<i>b</b>c</i>", "<b>a<i>b</i></b>c" },
   };
   for (const auto& c : cases) EXPECT_EQ(HtmlText::allowSimpleMarkup(c.text), c.shown) << c.text;
+}
+
+// A history of 200,000 opening tags and then 200,000 closing tags of a name never opened (1.4 MB), ten times that, and
+// the same nesting closed all at once by one closing tag of its outermost: the strays go, the open tags close at the
+// end, and the text keeps its place (bench/markup_filter.cpp times them).
+TEST(HtmlText, ChatMarkupOfAHugeRunOfTagsKeepsItsShape) {
+  constexpr size_t TAGS = 200000;
+  const auto repeated = [](std::string_view piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t n = 0; n < times; ++n) out += piece;
+    return out;
+  };
+  const std::string strays = repeated("<b>", TAGS) + "x" + repeated("</i>", TAGS);
+  EXPECT_EQ(strays.size(), 1400001u);
+  EXPECT_TRUE(HtmlText::allowSimpleMarkup(strays) == repeated("<b>", TAGS) + "x" + repeated("</b>", TAGS));
+  // Ten times as many, 14 MB: a filter whose cost grows with the square of the strays, which takes about a minute on
+  // the 1.4 MB history, takes hours here, and the run's time-out ends it.
+  const std::string more = repeated("<b>", TAGS * 10) + "x" + repeated("</i>", TAGS * 10);
+  EXPECT_TRUE(HtmlText::allowSimpleMarkup(more) == repeated("<b>", TAGS * 10) + "x" + repeated("</b>", TAGS * 10));
+  const std::string nested = "<i>" + repeated("<b>", TAGS) + "x" + repeated("</i>", TAGS);
+  EXPECT_TRUE(HtmlText::allowSimpleMarkup(nested) ==
+              "<i>" + repeated("<b>", TAGS) + "x" + repeated("</b>", TAGS) + "</i>");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/LoadingMC.h"
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -192,6 +193,9 @@ TEST_F(LinkMenuTest, ClanStepsStoreTheSeasonAndEndInANoticeOrAScreen) {
     { R(Value("<html>")), E(), "", dataFailed },
     { R(Value { { "statusCode", 500 } }), E(), "", dataFailed },
     { R(Value { { "errorMessage", "Try later" }, { "statusCode", 503 } }), E(), "", "Try later" },
+    // A statusCode sent as a text is no answer of the service's own, nor is a refusal that carries the figure.
+    { R(Value { { "statusCode", "404" }, { "message", "Not a member of any clan" } }), E(), "", dataFailed },
+    { R(Value { { "errorMessage", "No clan is found" }, { "statusCode", 404 } }), E(), "", "No clan is found" },
   };
   for (const Data& d : data) {
     SCOPED_TRACE(d.result ? d.result->dump() : "no reply");
@@ -241,6 +245,7 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
     { Value { { "crew", crew }, { "char", member } }, "CrewVillage", 0, nullptr },
     // A player in no crew meets crew creation.
     { Value { { "code", 404 } }, "CrewCreate", 0, nullptr },
+    { Value { { "code", "404" } }, "", 1, LinkMenu::CREW_DATA_FAILED.data() },
     { Value { { "code", 500 } }, "", 1, LinkMenu::CREW_DATA_FAILED.data() },
   };
   for (const Data& d : data) {
@@ -250,7 +255,7 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
     LinkMenu::crewOnGetData(d.result, E());
     EXPECT_EQ(shell->extSwfPanel, d.external);
     ASSERT_EQ(notices().size(), d.notices);
-    if (d.notice) { EXPECT_EQ(notices().front(), d.notice); }
+    if (d.notice) { EXPECT_EQ(FIRST_OF(notices()), d.notice); }
   }
   EXPECT_EQ(Character::crew_data, crew);
   EXPECT_EQ(Character::crew_char_data, member);

@@ -14,6 +14,7 @@
 #include "coop/PveNetworkMessage.h"
 #include "platform/log/Log.h"
 #include "support/ClosedPort.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CoopConnectionTest, TheConnectionAnnouncesTheCharacterLoadsTheDataAndKeep
   const auto first = framesOf(heard, "ping");
   ASSERT_EQ(first.size(), 1u) << "one ping on open, before the announcement";
   EXPECT_EQ(first[0]["ping"], PveNetwork::FIRST_PING);
-  EXPECT_EQ(platform::getString(heard[0], "action"), "ping");
+  EXPECT_EQ(platform::getString(ITEM_OF(heard, 0), "action"), "ping");
   EXPECT_TRUE(waitFor([&] { return lobby->network()->ping() != PveNetwork::FIRST_PING; }))
       << "the pong measures the round trip";
 
@@ -147,7 +148,7 @@ TEST_F(CoopConnectionTest, TheDispatchDropsWhatItCannotHandleAndTheConnectionSta
   // A start refused with no text of its own.
   relay(lobby, { { "action", "startBattleError" }, { "message", "" } });
   EXPECT_TRUE(waitFor([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), PveNetwork::START_FAILED);
+  EXPECT_EQ(LAST_OF(notices()), PveNetwork::START_FAILED);
 
   // Battle messages with no battle screen change nothing; a battle end with no raid is dropped too, without a word
   // to the server, and the connection stays.
@@ -232,7 +233,7 @@ TEST_F(CoopConnectionTest, AFrameOverTheBoundsIsRefusedLoggedAndChangesNothing) 
   network->send(
       { { "action", "relay" }, { "message", { { "action", "globalMessage" }, { "message", "after the two" } } } });
   ASSERT_TRUE(waitFor([&] { return !lobby->chatLines().empty(); }));
-  EXPECT_EQ(lobby->chatLines().back(), "after the two");
+  EXPECT_EQ(LAST_OF(lobby->chatLines()), "after the two");
   EXPECT_EQ(players->text(), before);
   platform::Log::setSink(nullptr);
   size_t refused = 0;
@@ -250,8 +251,8 @@ namespace dw::test {
 namespace {
 
 // A guest's raid across a lost connection: the guest's battle starts from the server's room, its connection closes
-// (the host is told), and the next lobby's connection is offered the raid, which starts without asking and asks for
-// the raid's data (the host is told it is back). Then the server's other raid messages in that battle: the teammate
+// (the host is told), and the next lobby's connection is offered the raid, which asks for the raid's data and starts
+// on the server's answer (the host is told it is back). Then the server's other raid messages in that battle: the teammate
 // notices update the room record and leave the host flag as the start set it; the enemies' aim, a battle message,
 // and the way back to the village.
 TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheServersMessagesReachIt) {
@@ -322,7 +323,7 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
                       { "battleStage", "mission_275" },
                       { "disconnectedCharacterIds", Value::array() } };
   auto second = BattleManager::getBattle();
-  relay(again, { { "action", "reconnectAvailable" }, { "battleRoom", alone } });
+  relay(again, { { "action", "setBattleRoom" }, { "battleRoom", alone } });
   ASSERT_TRUE(waitFor([&] { return BattleManager::getBattle() && BattleManager::getBattle() != second; }));
   // The host's connection closed and came back: the record follows, this client stays a guest.
   relay(again, { { "action", "teamMateDisconnected" },
@@ -330,7 +331,8 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
                  { "hostCharacterId", 70101 },
                  { "hostResourceId", "host-2" },
                  { "message", "Hoshiro has disconnected." } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "Hoshiro has disconnected."; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "Hoshiro has disconnected."; }));
   EXPECT_EQ(network->battleRoom()["disconnectedCharacterIds"], Value::array({ 70101 }));
   EXPECT_EQ(network->battleRoom()["hostResourceId"], "host-2");
   relay(again, { { "action", "teamMateReconnected" },
@@ -338,7 +340,8 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
                  { "hostCharacterId", 70101 },
                  { "disconnectedCharacterIds", Value::array() },
                  { "message", "Hoshiro has reconnected." } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "Hoshiro has reconnected."; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "Hoshiro has reconnected."; }));
   EXPECT_EQ(network->reconnectedResourceId(), "host-3");
   EXPECT_EQ(network->battleRoom()["disconnectedCharacterIds"], Value::array());
   EXPECT_FALSE(BattleVars::IS_ONLINE_HOST) << "the notices do not make this client the host";
@@ -347,15 +350,59 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
   ASSERT_TRUE(waitFor([&] { return BattleVars::ENEMY_TARGET == 1; }));
   relay(again, { { "action", "changeTarget" }, { "target", 7 } });
   relay(again, { { "action", "battleMessage" }, { "message", "boss enraged" } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "boss enraged"; }));
+  ASSERT_TRUE(waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "boss enraged"; }));
   EXPECT_EQ(BattleVars::ENEMY_TARGET, 1) << "a slot past the team changes nothing";
 
   journal->made.clear();
   relay(again, { { "action", "backToVillage" }, { "message", "The host has left the raid." } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "The host has left the raid."; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "The host has left the raid."; }));
   const auto& made = journal->made;
   EXPECT_TRUE(std::find(made.begin(), made.end(), "Panels.Village") != made.end())
       << "the battle leaves for the village";
+}
+
+// Offers of raids the server does not have: one that names other players only is told and asks for nothing; one that
+// names this character but that the server never confirms opens no raid, and after its wait the overlay goes and the
+// player is told; a confirmed one opens its raid.
+TEST_F(CoopConnectionTest, AnOfferOfARaidTheServerDoesNotHaveOpensNothing) {
+  Character::char_id = "70001";
+  auto lobby = openLobby();
+  ASSERT_TRUE(lobby);
+  auto network = lobby->network();
+  const auto room = [](int64_t player) {
+    return Value { { "roomId", "9999" },
+                   { "hostCharacterId", 70101 },
+                   { "hostResourceId", "host-1" },
+                   { "players", Value::array({ { { "characterId", 70101 } }, { { "characterId", player } } }) },
+                   { "bossId", 0 },
+                   { "battleStage", "mission_275" } };
+  };
+  const auto asked = [&] { return framesOf(received(), "pveManager", "getDisconnectedBattleData").size(); };
+
+  relay(lobby, { { "action", "reconnectAvailable" }, { "battleRoom", room(70777) } });
+  ASSERT_TRUE(waitFor([&] { return !shell->messages.empty(); }));
+  EXPECT_EQ(LAST_OF(shell->messages),
+            "The server's reply could not be used (this character is not one of its players). Nothing was changed.");
+  EXPECT_EQ(asked(), 0u);
+  EXPECT_FALSE(overlayUp());
+
+  relay(lobby, { { "action", "reconnectAvailable" }, { "battleRoom", room(70001) } });
+  ASSERT_TRUE(waitFor([&] { return network->resumePending(); }));
+  EXPECT_EQ(LAST_OF(shell->messages), PveNetwork::RECONNECT_OFFER);
+  EXPECT_TRUE(overlayUp());
+  EXPECT_TRUE(waitFor([&] { return asked() == 1; }));
+  runtime.advance(PveNetwork::REQUEST_TIMEOUT_MS);
+  EXPECT_FALSE(network->resumePending());
+  EXPECT_FALSE(overlayUp());
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(PveNetwork::RESUME_FAILED) }));
+  EXPECT_FALSE(BattleManager::getBattle()) << "no raid opened";
+  relay(lobby, { { "action", "reconnectData" } });
+  // The frames come in order: once the one after it is handled, so is the late answer.
+  relay(lobby, { { "action", "active_players" }, { "active_players", 9 } });
+  ASSERT_TRUE(waitFor(
+      [&] { return lobby->part<platform::display::TextField>("active_players_txt")->text() == "Active Players: 9"; }));
+  EXPECT_FALSE(BattleManager::getBattle()) << "a late answer opens nothing";
 }
 
 // The local server's side: a guest whose connection closes mid-raid is away (the host is told and the enemies aim
@@ -380,8 +427,9 @@ TEST_F(CoopConnectionTest, TheServerPassesAnAwayGuestByAndTakesItBackIntoTheRaid
   guest.send(manager("setReady"));
   ASSERT_TRUE(waitFor([&] {
     const Value* update = host.find("updateRoom");
-    return update &&
-           platform::getString(platform::at(platform::at(*update, "room"), "players")[1], "characterId") == "70201";
+    if (!update) return false;
+    const Value& players = platform::at(platform::at(*update, "room"), "players");
+    return players.size() > 1 && platform::getString(ITEM_OF(players, 1), "characterId") == "70201";
   }));
   host.send(manager("startBattle"));
   ASSERT_TRUE(heard(guest, "setBattleRoom"));

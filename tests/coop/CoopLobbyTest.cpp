@@ -6,6 +6,7 @@
 #include "CoopFixture.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -36,13 +37,13 @@ TEST_F(CoopLobbyTest, TheChatSendsAtMostFiftyCharactersEveryThreeSeconds) {
   ASSERT_TRUE(lobby);
   const std::string fifty(50, 'a'), fiftyOne(51, 'b');
   say(lobby, fiftyOne);
-  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_LONG);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Menu::TOO_LONG);
   EXPECT_EQ(lobby->part<TextField>("pvp_chat_input")->text(), fiftyOne) << "a refused text stays in the input";
   say(lobby, fifty);
   EXPECT_EQ(lobby->part<TextField>("pvp_chat_input")->text(), "");
   runtime.advance(PVE_Menu::CHAT_GAP_MS - 1);
   say(lobby, "too soon");
-  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_SOON);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Menu::TOO_SOON);
   runtime.advance(1);
   say(lobby, "just in time");
   say(lobby, "");  // an empty input sends nothing and says nothing
@@ -62,34 +63,70 @@ TEST_F(CoopLobbyTest, IncomingLinesKeepOnlyTheSimpleMarkup) {
   other.send({ { "action", "globalMessage" },
                { "message", "<a href='x'>click</a> <font color=\"#ff0000\">red</font><img src=\"y.png\">" } });
   ASSERT_TRUE(waitFor([&] { return !lobby->chatLines().empty(); }));
-  EXPECT_EQ(lobby->chatLines().back(),
+  EXPECT_EQ(LAST_OF(lobby->chatLines()),
             "<b>Hana</b>: &lt;a href=&apos;x&apos;&gt;click&lt;/a&gt; <font color=\"#ff0000\">red</font>"
             "&lt;img src=&quot;y.png&quot;&gt;");
 }
 
-// A flood of lines keeps the chat at its last CHAT_LINES below its title, the newest at the end in its format, so
-// that each new line costs the same however many came before (bench/coop_chat_flood.cpp times it).
-TEST_F(CoopLobbyTest, AFloodOfLinesKeepsTheLastOnesBelowTheTitle) {
+// A flood of 100,000 lines handed over by the connection within one frame, in the lobby chat and in a room's chat:
+// nothing is drawn before the frame, the frame draws each chat once and formats only the last CHAT_LINES, which the
+// chat keeps below its title (the room's has none), the newest at the end in its format and scrolled to
+// (bench/coop_chat_flood.cpp times the frame).
+TEST_F(CoopLobbyTest, AFloodOfLinesInOneFrameIsDrawnOnceWithTheLastOnes) {
   auto lobby = openLobby();
   ASSERT_TRUE(lobby);
-  auto output = lobby->part<platform::display::TextField>("pvp_chat_outputMC");
-  const size_t lines = PVE_Menu::CHAT_LINES * 3 + 7;
-  for (size_t n = 0; n < lines; ++n)
-    lobby->updateGlobalMessages(
-        { { "action", "globalMessage" }, { "message", "<b>P</b>: line " + std::to_string(n) } });
-  ASSERT_EQ(lobby->chatLines().size(), PVE_Menu::CHAT_LINES);
-  EXPECT_EQ(lobby->chatLines().front(), "<b>P</b>: line " + std::to_string(lines - PVE_Menu::CHAT_LINES));
-  const std::string& text = output->text();
-  EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), PVE_Menu::CHAT_LINES);
-  EXPECT_TRUE(text.starts_with(std::string(PVE_Menu::CHAT_TITLE) + "\nP: line " +
-                               std::to_string(lines - PVE_Menu::CHAT_LINES) + "\n"))
-      << text.substr(0, 80);
-  EXPECT_TRUE(text.ends_with("\nP: line " + std::to_string(lines - 1)));
-  // The newest line keeps its own format: its name bold, its words not.
-  const size_t name = text.rfind("P: line");
-  EXPECT_TRUE(output->getTextFormat(static_cast<long>(name), static_cast<long>(name + 1)).bold.value_or(false));
-  EXPECT_FALSE(output->getTextFormat(static_cast<long>(name + 3), static_cast<long>(name + 4)).bold.value_or(true));
-  EXPECT_EQ(output->scrollV(), output->maxScrollV()) << "scrolled to the newest";
+  lobby->network()->send({ { "action", "pveManager" },
+                           { "function", "createRoom" },
+                           { "bossId", 0 },
+                           { "fightMode", "easy" },
+                           { "publicRoom", true } });
+  ASSERT_TRUE(waitFor([&] { return lobby->pveRoomInfo() != nullptr && !overlayUp(); }));
+  auto* room = dynamic_cast<Screen*>(lobby->pveRoomInfo());
+  ASSERT_TRUE(room);
+  struct Chat {
+    const char* action;
+    const ChatLog& log;
+    std::shared_ptr<TextField> output;
+    std::string title;
+  };
+  const Chat chats[] = {
+    { "globalMessage", lobby->chat(), lobby->part<TextField>("pvp_chat_outputMC"), std::string(PVE_Menu::CHAT_TITLE) },
+    { "roomMessage", lobby->roomChat(), room->part<TextField>("detailBox.pvp_room_chat_outputMC"), "" },
+  };
+  constexpr size_t FLOOD = 100000;
+  for (const Chat& chat : chats) {
+    SCOPED_TRACE(chat.action);
+    ASSERT_TRUE(chat.output);
+    runtime.advance(25);  // what came before has been drawn
+    const uint64_t draws = chat.log.draws(), formatted = chat.log.formatted();
+    const std::string before = chat.output->text();
+    for (size_t n = 0; n < FLOOD; ++n)
+      lobby->network()->onMessage(
+          Value { { "action", chat.action }, { "message", "<b>P</b>: line " + std::to_string(n) } }.dump());
+    EXPECT_EQ(chat.output->text(), before) << "nothing is drawn before the frame";
+    EXPECT_EQ(chat.log.waiting(), PVE_Menu::CHAT_LINES) << "the lines it does not keep are dropped as they come";
+    runtime.advance(25);
+    EXPECT_EQ(chat.log.draws(), draws + 1) << "one draw for the frame";
+    EXPECT_EQ(chat.log.formatted(), formatted + PVE_Menu::CHAT_LINES) << "only the kept lines are formatted";
+    const auto& lines = chat.log.lines();
+    ASSERT_EQ(lines.size(), PVE_Menu::CHAT_LINES);
+    EXPECT_EQ(FIRST_OF(lines), "<b>P</b>: line " + std::to_string(FLOOD - PVE_Menu::CHAT_LINES));
+    EXPECT_EQ(LAST_OF(lines), "<b>P</b>: line " + std::to_string(FLOOD - 1));
+    const std::string& text = chat.output->text();
+    const std::string first = "P: line " + std::to_string(FLOOD - PVE_Menu::CHAT_LINES) + "\n";
+    EXPECT_TRUE(text.starts_with(chat.title.empty() ? first : chat.title + "\n" + first)) << text.substr(0, 80);
+    EXPECT_TRUE(text.ends_with("\nP: line " + std::to_string(FLOOD - 1)));
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
+              PVE_Menu::CHAT_LINES - (chat.title.empty() ? 1 : 0));
+    // The newest line keeps its own format: its name bold, its words not.
+    const size_t name = text.rfind("P: line");
+    EXPECT_TRUE(chat.output->getTextFormat(static_cast<long>(name), static_cast<long>(name + 1)).bold.value_or(false));
+    EXPECT_FALSE(
+        chat.output->getTextFormat(static_cast<long>(name + 3), static_cast<long>(name + 4)).bold.value_or(true));
+    EXPECT_EQ(chat.output->scrollV(), chat.output->maxScrollV()) << "scrolled to the newest";
+    runtime.advance(100);
+    EXPECT_EQ(chat.log.draws(), draws + 1) << "later frames draw nothing new";
+  }
 }
 
 TEST_F(CoopLobbyTest, TheEnergyPopupGetsTheDataOrZeroAndAHundred) {
@@ -220,9 +257,9 @@ TEST_F(CoopLobbyTest, ADataReplyThatIsRefusedClosesTheLobbyAndOneThatCannotBeRea
     ASSERT_TRUE(waitFor([&] { return lobby->destroyed() || !shell->messages.empty(); }));
     EXPECT_EQ(lobby->destroyed(), c.closes);
     if (c.closes) {
-      EXPECT_EQ(notices().back(), c.shown);
+      EXPECT_EQ(LAST_OF(notices()), c.shown);
     } else {
-      EXPECT_NE(shell->messages.back().find("Nothing was changed"), std::string::npos) << shell->messages.back();
+      EXPECT_NE(LAST_OF(shell->messages).find("Nothing was changed"), std::string::npos) << LAST_OF(shell->messages);
       EXPECT_EQ(lobby->part<TextField>("txt_stamina")->text(), "0/0");
       EXPECT_FALSE(lobby->data().is_object());
       lobby->onClose(false);

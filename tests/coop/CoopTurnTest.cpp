@@ -20,7 +20,8 @@ using platform::Value;
 class CoopTurn : public BattleTest {
  protected:
   // The local player in slot 0 and a second player in slot 1 against one enemy; the raid's first run has gone out.
-  void openRaid() {
+  // With npc false the raid has the two players alone, and no unit in player slot 2.
+  void openRaid(bool withNpc = true) {
     Battle::coopSend = [this](const Value& record) { sent.push_back(record); };
     battle = openBattle("MISSION", {}, { "ene_1" });
     BattleVars::IS_ONLINE_PVE = true;
@@ -33,8 +34,9 @@ class CoopTurn : public BattleTest {
     enemy = std::make_shared<FieldUnit>(UnitKind::Enemy, "enemy", 0, "ene_1");
     for (auto& [unit, team, slot] :
          { std::tuple { lead, "player", 0 }, { mate, "player", 1 }, { npc, "player", 2 }, { enemy, "enemy", 0 } })
-      battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
-    battle->character_team_players = { lead, mate, npc };
+      if (withNpc || unit != npc) battle->placeUnit(team, slot, unit, std::make_shared<platform::display::Sprite>());
+    battle->character_team_players = { lead, mate };
+    if (withNpc) battle->character_team_players.push_back(npc);
     battle->enemy_team_players = { enemy };
     enemy->object_mc = std::make_shared<platform::display::Sprite>();
     battle->setupAgilityBar();
@@ -190,6 +192,62 @@ TEST_F(CoopTurn, ALostConnectionEndsAnUndecidedRaidWithANoticeAndTheVillage) {
   villageOpened = false;
   battle->onCoopConnectionLost();
   EXPECT_FALSE(villageOpened);
+}
+
+// The raid as the village sees it leave: the village opened and the notices told.
+struct Left {
+  bool village { false };
+  std::vector<std::string> told;
+};
+
+// A raid whose first turn never comes: its first run went out, and after COOP_FIRST_TURN_WAIT_MS with no turn at all
+// it ends with its notice and the village. A raid whose first turn came is not ended by that wait.
+TEST_F(CoopTurn, ARaidWhoseFirstTurnNeverComesEndsWithANoticeAndTheVillage) {
+  openRaid();
+  Left left;
+  shell->setScreenClass("Panels.Village", [&left](main&, const Value&) {
+    left.village = true;
+    return std::make_shared<platform::display::Sprite>();
+  });
+  // The first run went out within the 1.7 s the raid took to open.
+  runtime.advance(Battle::COOP_FIRST_TURN_WAIT_MS - 2000);
+  EXPECT_FALSE(battle->ended()) << "still waiting";
+  runtime.advance(2000);
+  EXPECT_TRUE(battle->ended());
+  EXPECT_FALSE(BattleVars::MATCH_RUNNING);
+  EXPECT_TRUE(left.village);
+  feedback_test::collectNotices(*shell, left.told);
+  EXPECT_EQ(left.told, std::vector<std::string> { std::string(Battle::COOP_NO_FIRST_TURN) });
+}
+
+TEST_F(CoopTurn, AFirstTurnThatComesKeepsTheRaidPastTheFirstTurnsWait) {
+  openRaid();
+  runtime.advance(1000);
+  battle->onServerStartTurn(startTurn(1, false));  // the other player's turn: this client waits for its action
+  runtime.advance(Battle::COOP_FIRST_TURN_WAIT_MS);
+  EXPECT_FALSE(battle->ended());
+  EXPECT_TRUE(BattleVars::MATCH_RUNNING);
+}
+
+// Turns that name a player slot the raid has no player in (slot 2 of a raid of two) are dropped like unreadable ones:
+// with no usable turn after them within COOP_TURN_WAIT_MS the raid ends with its notice and the village.
+TEST_F(CoopTurn, TurnsOfAPlayerSlotWithoutAPlayerEndTheRaidWithANotice) {
+  openRaid(false);
+  Left left;
+  shell->setScreenClass("Panels.Village", [&left](main&, const Value&) {
+    left.village = true;
+    return std::make_shared<platform::display::Sprite>();
+  });
+  battle->onServerStartTurn(startTurn(2, true));
+  runtime.advance(Battle::COOP_TURN_WAIT_MS / 2);
+  battle->onServerStartTurn(startTurn(2, false));
+  runtime.advance(Battle::COOP_TURN_WAIT_MS / 2 - 100);
+  EXPECT_FALSE(battle->ended()) << "the wait counts from the first such turn";
+  runtime.advance(200);
+  EXPECT_TRUE(battle->ended());
+  EXPECT_TRUE(left.village);
+  feedback_test::collectNotices(*shell, left.told);
+  EXPECT_EQ(left.told, std::vector<std::string> { std::string(Battle::COOP_TURN_UNREADABLE) });
 }
 
 // A turn that cannot be read waits for the next usable one; none coming within the wait, the raid cannot go on and

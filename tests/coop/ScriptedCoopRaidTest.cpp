@@ -4,8 +4,9 @@
 // until the boss has fallen, and every client settles the win with its own finish call and shows its reward screen.
 // Every client has its auto battle saved on, so that the saved setting chooses its player's actions. After each of
 // the host's snapshots, every guest that took it holds the same HP, CP, SP and timed effects as the host (their logged
-// states). The other two ends, played alone (fixtures/scripts/coop-raid-ends.txt): a run away from and a raid lost to
-// the boss's deadly strikes, neither settled by a finish call. A picture of each screen on each side
+// states); each client took the turns the server gave, in its order, and settled the server's turn count
+// (DevServer.coopRaids). The other two ends, played alone (fixtures/scripts/coop-raid-ends.txt): a run away from and a
+// raid lost to the boss's deadly strikes, neither settled by a finish call. A picture of each screen on each side
 // (snapshots/coop-raid/, a folder for each test).
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
@@ -25,6 +30,7 @@
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -34,6 +40,16 @@ namespace fs = std::filesystem;
 using platform::Value;
 
 std::string binary(const std::string& rel) { return std::string(DW_BINARY_DIR) + "/" + rel; }
+
+// The turns a client took from the server, in order: "player 0", "enemy 2", ...
+std::vector<std::string> turnsTaken(const std::string& log) {
+  static constexpr std::string_view MARK = "[PVE_DEBUG] server turn: ";
+  std::vector<std::string> out;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t at = line.find(MARK); at != std::string::npos) out.push_back(line.substr(at + MARK.size()));
+  return out;
+}
 
 // The states a client logged at each snapshot, by the snapshot's number; each unit's effects in id order, so that
 // two clients that hold the same effects compare equal whatever order they were added in.
@@ -96,8 +112,8 @@ class ScriptedCoopRaid : public ::testing::Test, public GameHarness {
     return std::make_unique<ClientProcess>(o);
   }
 
-  // The local server's record of the battle finish calls.
-  Value finishCalls() {
+  // The local server's answer to one of its own calls ("DevServer.finishCalls", "DevServer.coopRaids").
+  Value askServer(const char* call) {
     start();
     FakeShell shell { &runtime };
     shell.install();
@@ -106,13 +122,15 @@ class ScriptedCoopRaid : public ::testing::Test, public GameHarness {
     AmfManager manager;
     Value reply;
     bool done = false;
-    manager.service("DevServer.finishCalls", nullptr, [&](const Value& v) {
+    manager.service(call, nullptr, [&](const Value& v) {
       reply = v;
       done = true;
     });
     EXPECT_TRUE(runtime.runUntil([&] { return done; }, 5000));
     return reply["result"];
   }
+  // The local server's record of the battle finish calls.
+  Value finishCalls() { return askServer("DevServer.finishCalls"); }
 
   // The raid finish calls the local server had.
   std::vector<Value> raidFinishes() {
@@ -169,19 +187,38 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   ASSERT_EQ(finishes.size(), 3u);
   std::map<int64_t, Value> byCharacter;
   for (const Value& call : finishes) {
-    byCharacter[call["args"][0].get<int64_t>()] = call["args"];
+    byCharacter[ITEM_OF(call["args"], 0).get<int64_t>()] = call["args"];
     EXPECT_EQ(call["answer"]["status"], 1);
     EXPECT_EQ(call["answer"]["score"]["party_size"], 3);
   }
   ASSERT_EQ(byCharacter.size(), 3u);
-  EXPECT_TRUE(byCharacter[70001][2].is_string() && !byCharacter[70001][2].get<std::string>().empty());
-  EXPECT_EQ(byCharacter[70001][3], true) << "Kaito hosts";
-  EXPECT_EQ(byCharacter[70101][3], false);
-  EXPECT_EQ(byCharacter[70201][3], false);
+  EXPECT_TRUE(ITEM_OF(ITEM_OF(byCharacter, 70001), 2).is_string() &&
+              !ITEM_OF(ITEM_OF(byCharacter, 70001), 2).get<std::string>().empty());
+  EXPECT_EQ(ITEM_OF(ITEM_OF(byCharacter, 70001), 3), true) << "Kaito hosts";
+  EXPECT_EQ(ITEM_OF(ITEM_OF(byCharacter, 70101), 3), false);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(byCharacter, 70201), 3), false);
   for (const auto& [id, args] : byCharacter) {
-    EXPECT_EQ(args[1], 0) << "the first world boss";
-    EXPECT_EQ(args[2], byCharacter[70001][2]) << "one difficulty for the room";
-    EXPECT_EQ(args[4], byCharacter[70001][4]) << "one turn count for the raid";
+    EXPECT_EQ(ITEM_OF(args, 1), 0) << "the first world boss";
+    EXPECT_EQ(ITEM_OF(args, 2), ITEM_OF(ITEM_OF(byCharacter, 70001), 2)) << "one difficulty for the room";
+  }
+
+  // The server's own record of the raid: each client took its turns, in its order, and settled its turn count.
+  const Value raids = askServer("DevServer.coopRaids");
+  ASSERT_EQ(raids.size(), 1u);
+  const Value& raid = raids[0];
+  EXPECT_EQ(raid["won"], true);
+  std::vector<std::string> given;
+  for (const Value& turn : raid["turns"])
+    given.push_back(turn["team"].get<std::string>() + " " + std::to_string(turn["slot"].get<int64_t>()));
+  ASSERT_GE(given.size(), 3u) << "a raid of several turns";
+  EXPECT_EQ(raid["turnCount"], static_cast<int64_t>(given.size()));
+  const std::pair<int64_t, const ClientProcess*> clients[] = { { 70001, host.get() },
+                                                               { 70101, first.get() },
+                                                               { 70201, second.get() } };
+  for (const auto& [id, client] : clients) {
+    SCOPED_TRACE("character " + std::to_string(id));
+    EXPECT_EQ(turnsTaken(client->log()), given) << "the client took the server's turns";
+    EXPECT_EQ(ITEM_OF(byCharacter[id], 4), raid["turnCount"]) << "the finish names the server's turn count";
   }
 }
 
@@ -224,7 +261,7 @@ TEST_F(ScriptedCoopRaid, AGuestWhoseClientQuitsMidRaidComesBackIntoItAndBothFini
   }
   // The raid ran on for both: each settled the win for its own character.
   std::set<int64_t> settled;
-  for (const Value& call : raidFinishes()) settled.insert(call["args"][0].get<int64_t>());
+  for (const Value& call : raidFinishes()) settled.insert(ITEM_OF(call["args"], 0).get<int64_t>());
   EXPECT_EQ(settled.size(), 2u);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFrames.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 #include "support/Regex.h"
 
 namespace dw::test {
@@ -285,11 +286,11 @@ TEST_F(CrewWarPhaseOne, TheRankingPagesFollowTheServicesTotal) {
     { Value { { "crews", nullptr }, { "total", 0 } }, { "1/1", "1/1" }, 0 },
   };
   for (int i = 0; i < 9; ++i)
-    cases[0].reply["crews"].push_back(Value { { "id", i },
-                                              { "name", "Crew " + std::to_string(i) },
-                                              { "total_members", 5 },
-                                              { "max_members", 30 },
-                                              { "boss_killed", 9 - i } });
+    ITEM_OF(cases, 0).reply["crews"].push_back(Value { { "id", i },
+                                                       { "name", "Crew " + std::to_string(i) },
+                                                       { "total_members", 5 },
+                                                       { "max_members", 30 },
+                                                       { "boss_killed", 9 - i } });
   for (const Case& c : cases) {
     click(ranks->getChildByName("closeBtn"));
     spoil("/crew/battle/castles/1/ranks", "reply", c.reply);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Dialogue.h"
 #include "support/DialogueSteps.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "support/TempFolder.h"
 
@@ -85,14 +88,14 @@ TEST_F(TPKekkaiTest, StartRepliesThatDoNotFitTheArtAreRefused) {
   };
   for (const Case& c : cases) EXPECT_EQ(TPKekkai::sealOf(c.start).has_value(), c.fits) << c.start.dump();
   EXPECT_FALSE(openKekkai(kekkaiStart(6, 6)));
-  EXPECT_EQ(recording->messages.back(), TPKekkai::BAD_START);
+  EXPECT_EQ(LAST_OF(recording->messages), TPKekkai::BAD_START);
   EXPECT_TRUE(villageBack());
 }
 
 TEST_F(TPKekkaiTest, TheRowItsButtonsAndAGuessAsTheServerReceivesIt) {
   ASSERT_TRUE(openKekkai(kekkaiStart(3, 4)));
   ASSERT_TRUE(dialogueOpen(*shell));
-  EXPECT_NE(shell->dialogue_texts.front().find("Find the 3 runes"), std::string::npos);
+  EXPECT_NE(FIRST_OF(shell->dialogue_texts).find("Find the 3 runes"), std::string::npos);
   shell->nextDialog();
   EXPECT_EQ(frameOf("sealMc"), TPKekkai::SEAL_LEVEL);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(part("runeBtn_" + std::to_string(n))->visible(), n <= 4) << n;
@@ -125,7 +128,7 @@ TEST_F(TPKekkaiTest, TheRowItsButtonsAndAGuessAsTheServerReceivesIt) {
 
   // A refusal keeps the row and the press area ready; the same row goes again.
   ASSERT_TRUE(answer({ { "status", 2 }, { "result", "The seal is resting." } }));
-  EXPECT_EQ(recording->messages.back(), "The seal is resting.");
+  EXPECT_EQ(LAST_OF(recording->messages), "The seal is resting.");
   EXPECT_EQ(kekkai->guessCount(), 0);
   press("sealMc.sealBtnMc.btnMc");
   EXPECT_EQ(callsOf("TPKekkai.guess"), 2u);
@@ -227,6 +230,47 @@ TEST_F(TPKekkaiTest, AWinWithAFigureThatDoesNotStandKeepsTheRecord) {
   }
 }
 
+// A win whose reply leaves a figure out keeps the others: each one it carries is written, the one it lacks stays as
+// the record had it, and the seal is told broken.
+TEST_F(TPKekkaiTest, AWinThatLeavesAFigureOutKeepsTheOthers) {
+  const std::vector<std::pair<const char*, const char*>> left {
+    { "tp", "5" }, { "xp", "500" }, { "gold", "100000" }, { "ss", "2" }, { "level", "40" }
+  };
+  for (const auto& [key, kept] : left) {
+    SCOPED_TRACE(key);
+    if (kekkai && !kekkai->destroyed()) kekkai->destroy();
+    Character::character_gold = "100000";
+    Character::character_xp = "500";
+    Character::character_tp = "5";
+    Character::character_ss = 2;
+    Character::character_lvl = "40";
+    ASSERT_TRUE(openKekkai(kekkaiStart(1, 2)));
+    shell->nextDialog();
+    choose({ 2 });
+    press("sealMc.sealBtnMc.btnMc");
+    Value win { { "status", 1 }, { "result", "win" }, { "green", 1 },   { "yellow", 0 }, { "tp_gain", 30 },
+                { "tp", 35 },    { "xp", 1200 },      { "gold", 9000 }, { "ss", 4 },     { "level", 41 } };
+    win.erase(key);
+    ASSERT_TRUE(answer(win));
+    const std::string ss = std::to_string(Character::character_ss);
+    const std::map<std::string, std::string> shown { { "tp", Character::character_tp },
+                                                     { "xp", Character::character_xp.get() },
+                                                     { "gold", Character::character_gold.get() },
+                                                     { "ss", ss },
+                                                     { "level", Character::character_lvl.get() } };
+    const std::map<std::string, std::string> carried {
+      { "tp", "35" }, { "xp", "1200" }, { "gold", "9000" }, { "ss", "4" }, { "level", "41" }
+    };
+    for (const auto& [figure, value] : shown)
+      EXPECT_EQ(value, figure == key ? std::string(kept) : carried.at(figure)) << figure;
+    runtime.advance(TPKekkai::SHOW_MS);
+    ASSERT_TRUE(dialogueOpen(*shell));
+    EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { "The kekkai is unsealed! You earned 30 TP." });
+    shell->nextDialog();
+    EXPECT_TRUE(kekkai->left());
+  }
+}
+
 TEST_F(TPKekkaiTest, AFailEndsInTheVillage) {
   ASSERT_TRUE(openKekkai(kekkaiStart(1, 2)));
   shell->nextDialog();
@@ -246,7 +290,7 @@ TEST_F(TPKekkaiTest, AMovieThatDoesNotLoadLeavesAtOnce) {
   std::filesystem::remove(content.path() / "mission/mission_134.dwm");
   EXPECT_FALSE(openKekkai(kekkaiStart()));
   EXPECT_TRUE(kekkai->left());
-  EXPECT_EQ(recording->messages.back(), TPKekkai::LOAD_FAILED);
+  EXPECT_EQ(LAST_OF(recording->messages), TPKekkai::LOAD_FAILED);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(villageBack());
 }

@@ -11,6 +11,7 @@
 #include "packages/RamadhanPackage.h"
 #include "platform/movie/Movie.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -27,8 +28,8 @@ TEST(RamadhanRules, ThePackageDefinitionIsReadWholeOrRefused) {
   const auto read = RamadhanPackage::readPackage(good);
   ASSERT_TRUE(read) << read.refusal();
   EXPECT_EQ(read->name, "Ramadhan Package");
-  EXPECT_EQ(read->price[0], 800);
-  EXPECT_EQ(read->price[1], 600);
+  EXPECT_EQ(ITEM_OF(read->price, 0), 800);
+  EXPECT_EQ(ITEM_OF(read->price, 1), 600);
   EXPECT_EQ(read->rewards, (std::vector<std::string> { "set_01_%s", "skill_3" }));
   EXPECT_EQ(RamadhanPackage::confirmText(*read, 600), "Confirm buying Ramadhan Package for 600 tokens?");
   const auto with = [&](const char* key, Value v) {

@@ -9,6 +9,7 @@
 #include "profile/UI_Profile.h"
 #include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
@@ -89,7 +90,7 @@ class ProfileTest : public ShellTest {
   std::vector<std::string> sent() {
     std::vector<std::string> out;
     for (const auto& call : gateway.calls())
-      if (call->command == "CharacterService.setPoints") out.push_back(call->parametersValue()[0].dump());
+      if (call->command == "CharacterService.setPoints") out.push_back(ITEM_OF(call->parametersValue(), 0).dump());
     return out;
   }
   size_t saves() { return sent().size(); }
@@ -304,7 +305,7 @@ TEST_F(ProfileTest, ClosingSendsThePointsOnlyWhenTheyChanged) {
       EXPECT_EQ(calls.size(), before);
     } else {
       ASSERT_EQ(calls.size(), before + 1);
-      EXPECT_EQ(calls.back(), c.call);
+      EXPECT_EQ(LAST_OF(calls), c.call);
     }
     EXPECT_TRUE(profile->destroyed());
     EXPECT_FALSE(profile->parent());

@@ -1,6 +1,7 @@
 // The battle client as far as it goes before the turns: a replay downloaded from the local server, decoded and played
-// into the battle screen as a spectated battle whose emits never reach the server, left back to the lobby; a battle
-// the server starts, both fighters fetched and told ready; the replay file's and address's rules.
+// into the battle screen as a spectated battle whose emits never reach the server, played on to its end when the
+// connection closes, left back to the lobby; a battle the server starts, both fighters fetched and told ready; the
+// replay file's and address's rules.
 #include <gtest/gtest.h>
 
 #include "Combat/EffectsTooltipButton.h"
@@ -10,6 +11,7 @@
 #include "pvp/PvPReplayPlayer.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -136,6 +138,25 @@ TEST_F(PvPBattleTest, LeavingAReplayMidwayStopsItAndTheNextBattleReachesTheServe
   EXPECT_EQ(count("Battle.spectator.leave"), 0) << "the replay's leave went to the replay";
 }
 
+// The replay plays from its file: a connection that closes while it plays leaves it watching, says nothing of it in
+// the battle and lets it play on to its end. (Starting one needs the connection: the next test.)
+TEST_F(PvPBattleTest, AReplayWhoseConnectionClosesWhileItPlaysPlaysOnToItsEnd) {
+  open();
+  ASSERT_TRUE(waitFor([&] { return lobby->replayBaseUrl().has_value() && lobby->character; }));
+  auto record = downloaded("replay_7");
+  ASSERT_TRUE(record);
+  lobby->startReplay(*record);
+  ASSERT_TRUE(battle());
+  ASSERT_TRUE(waitFor([&] { return battle()->ready(); }));
+  ASSERT_EQ(battleText("statusTxt"), Battle::WATCHING);
+  server->stop();
+  ASSERT_TRUE(waitFor([&] { return text("connectionStatusTxt") == PvP::DISCONNECTED; })) << "the lobby heard it";
+  EXPECT_EQ(battleText("statusTxt"), Battle::WATCHING);
+  for (const std::string& notice : notices()) EXPECT_NE(notice, Battle::CONNECTION_LOST);
+  ASSERT_TRUE(waitFor([&] { return battleText("statusTxt") == "Hoshiro wins"; })) << battleText("statusTxt");
+  for (const std::string& notice : notices()) EXPECT_NE(notice, Battle::CONNECTION_LOST);
+}
+
 TEST_F(PvPBattleTest, AReplayNeedsALiveConnectionAndABadStartChangesNothing) {
   open();
   PvPReplayPlayer::Record record;
@@ -153,7 +174,7 @@ TEST_F(PvPBattleTest, AReplayNeedsALiveConnectionAndABadStartChangesNothing) {
   lobby->battleStarted(Value { { "battleId", "b" }, { "hostId", "x" }, { "enemyId", 2 } });
   EXPECT_FALSE(lobby->battleUI);
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages().back().find("hostId"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("hostId"), std::string::npos) << LAST_OF(messages());
 }
 
 TEST(PvPReplayFile, OnlyAVersionOneRecordWithBothFightersAndNamedEventsIsRead) {

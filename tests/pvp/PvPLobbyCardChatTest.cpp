@@ -3,11 +3,14 @@
 // a line's markup shown as typed, the 60 lines kept and the lines that arrive while the lobby view is left.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvPLobby.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -87,13 +90,13 @@ TEST_F(PvPTest, TheCardShowsTheServersFighterRecordAndItsListFormAlike) {
   PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO, Value { { "nothing", 1 } });
   EXPECT_EQ(text("nameTxt"), "Hoshiro");
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages().back().find("level"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("level"), std::string::npos) << LAST_OF(messages());
 }
 
 TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   open();
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
-  EXPECT_EQ(lobby->lobbyPart().lines()[0], "Hoshiro [70101]: Anyone up for a match?");
+  EXPECT_EQ(ITEM_OF(lobby->lobbyPart().lines(), 0), "Hoshiro [70101]: Anyone up for a match?");
 
   auto other = this->other();
   auto heard = [&] {
@@ -120,7 +123,7 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   press(PvPLobby::ENTER);
   EXPECT_EQ(input->text(), "");
   ASSERT_TRUE(waitFor([&] { return heard().size() == 1; }));
-  EXPECT_EQ(heard()[0], "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
+  EXPECT_EQ(ITEM_OF(heard(), 0), "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
 
   other->emit(pvp::event::LOBBY_SEND, "gg & <i>see you</i>");
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 3; }));
@@ -144,26 +147,59 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
 TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
   open();
   auto pvp = PvPSocket::getInstance();
+  const auto nextFrame = [&] { runtime.advance(25); };
   for (int i = 1; i <= 61; ++i)
     pvp->receive(pvp::event::LOBBY_MESSAGE,
                  Value { { "character", { { "name", "N" }, { "id", i } } }, { "message", std::to_string(i) } });
+  nextFrame();
   const auto& lines = lobby->lobbyPart().lines();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "N [2]: 2");
-  EXPECT_EQ(lines.back(), "N [61]: 61");
+  EXPECT_EQ(FIRST_OF(lines), "N [2]: 2");
+  EXPECT_EQ(LAST_OF(lines), "N [61]: 61");
   pvp->receive(pvp::event::LOBBY_HISTORY,
                Value::array({ Value { { "character", { { "name", "A" }, { "id", 1 } } }, { "message", "x" } } }));
-  EXPECT_EQ(lines, (std::vector<std::string> { "A [1]: x" }));
+  nextFrame();
+  EXPECT_EQ(lines, (std::deque<std::string> { "A [1]: x" }));
   // A history longer than the limit keeps its last sixty lines.
   Value history = Value::array();
   for (int i = 1; i <= 65; ++i)
     history.push_back(Value { { "character", { { "name", "H" }, { "id", i } } }, { "message", std::to_string(i) } });
   pvp->receive(pvp::event::LOBBY_HISTORY, history);
+  nextFrame();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "H [6]: 6");
-  EXPECT_EQ(lines.back(), "H [65]: 65");
+  EXPECT_EQ(FIRST_OF(lines), "H [6]: 6");
+  EXPECT_EQ(LAST_OF(lines), "H [65]: 65");
   pvp->receive(pvp::event::LOBBY_HISTORY, Value("no list"));
-  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(lines.empty()) << "an empty history empties the chat at once";
+}
+
+// 100,000 lobby lines within one frame, into the open chat: nothing is drawn before the frame, which draws the chat
+// once with its last LINES lines (bench/coop_chat_flood.cpp times such a frame).
+TEST_F(PvPTest, AFloodOfLinesInOneFrameIsDrawnOnceWithTheLastOnes) {
+  open();
+  ASSERT_TRUE(dw::test::clickOnStage(at("chatBoxMc.clickmask")));
+  auto field = at<TextField>("chatBoxMc.chatBoxTxt");
+  ASSERT_TRUE(field);
+  runtime.advance(25);
+  const ChatLog& chat = lobby->lobbyPart().chat();
+  const uint64_t draws = chat.draws();
+  const std::string before = field->text();
+  constexpr int FLOOD = 100000;
+  auto pvp = PvPSocket::getInstance();
+  for (int i = 1; i <= FLOOD; ++i)
+    pvp->receive(pvp::event::LOBBY_MESSAGE,
+                 Value { { "character", { { "name", "N" }, { "id", i } } }, { "message", std::to_string(i) } });
+  EXPECT_EQ(field->text(), before) << "nothing is drawn before the frame";
+  EXPECT_EQ(chat.waiting(), PvPLobby::LINES) << "the lines it does not keep are dropped as they come";
+  runtime.advance(25);
+  EXPECT_EQ(chat.draws(), draws + 1) << "one draw for the frame";
+  const auto& lines = chat.lines();
+  ASSERT_EQ(lines.size(), PvPLobby::LINES);
+  EXPECT_EQ(FIRST_OF(lines), "N [99941]: 99941");
+  EXPECT_EQ(LAST_OF(lines), "N [100000]: 100000");
+  EXPECT_TRUE(field->text().starts_with("N [99941]: 99941\n")) << field->text().substr(0, 40);
+  EXPECT_TRUE(field->text().ends_with("\nN [100000]: 100000"));
+  EXPECT_EQ(field->scrollV(), field->maxScrollV()) << "scrolled to the newest";
 }
 
 TEST_F(PvPTest, TheRefillAsksAndThenSaysItIsNotAvailable) {

@@ -8,8 +8,11 @@
 #include "Storage/GameData.h"
 #include "platform/display/TextField.h"
 #include "pvp/InviteNotices.h"
+#include "pvp/PvPEvents.h"
+#include "shell/Messages.h"
 #include "support/ClosedPort.h"
 #include "support/HostileMarkup.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -64,8 +67,8 @@ TEST_F(PvPTest, StatisticsShowAsTheServerCountsThemAndABadReplyChangesNothing) {
   EXPECT_EQ(callsOf("PvPService.getCharacterStats"), asked + 1);
   EXPECT_EQ(text("totalMatchesTxt"), "3");
   EXPECT_EQ(text("winRateTxt"), "66.7%");
-  EXPECT_NE(messages().back().find("its league 17 is not between 0 and 5"), std::string::npos) << messages().back();
-  EXPECT_NE(messages().back().find("Nothing was changed"), std::string::npos);
+  EXPECT_NE(LAST_OF(messages()).find("its league 17 is not between 0 and 5"), std::string::npos) << LAST_OF(messages());
+  EXPECT_NE(LAST_OF(messages()).find("Nothing was changed"), std::string::npos);
 
   // No poll while matchmaking.
   click("btn_quick");
@@ -79,7 +82,7 @@ TEST_F(PvPTest, TheFirstStatisticsRefusedShowTheServersMessage) {
   gateway.answerWith("PvPService.getCharacterStats", Value { { "status", 2 }, { "result", "PvP is closed today" } });
   open();
   ASSERT_TRUE(waitFor([&] { return !messages().empty(); }));
-  EXPECT_EQ(messages().back(), "PvP is closed today");
+  EXPECT_EQ(LAST_OF(messages()), "PvP is closed today");
   EXPECT_EQ(text("totalMatchesTxt"), "");
 }
 
@@ -192,18 +195,18 @@ TEST_F(PvPTest, InvitationsShowOnlyInTheLobbyViewAndAcceptingAsksToJoin) {
   lobby->inviteNotices().hideAll();
   click("btn_quick");
   click("matchSelectMC.btn_casual");
-  pvp->receive(pvp::event::ROOM_INVITED, cases[0].payload);
+  pvp->receive(pvp::event::ROOM_INVITED, ITEM_OF(cases, 0).payload);
   EXPECT_TRUE(lobby->inviteNotices().stack().empty());
   click("matchMakingMC.btnCancel");
 
   // Accepting hides every notice and asks the server for the room, which this one does not know.
-  pvp->receive(pvp::event::ROOM_INVITED, cases[0].payload);
-  pvp->receive(pvp::event::ROOM_INVITED, cases[1].payload);
+  pvp->receive(pvp::event::ROOM_INVITED, ITEM_OF(cases, 0).payload);
+  pvp->receive(pvp::event::ROOM_INVITED, ITEM_OF(cases, 1).payload);
   ASSERT_EQ(lobby->inviteNotices().stack().size(), 2u);
   click("invite_1.btn_accept");
   EXPECT_TRUE(lobby->inviteNotices().stack().empty());
   ASSERT_TRUE(waitFor([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Room r2 does not exist");
+  EXPECT_EQ(LAST_OF(notices()), "Room r2 does not exist");
 }
 
 TEST_F(PvPTest, TheBugReportRefusesPlaceholdersAndSendsBothTexts) {
@@ -249,7 +252,7 @@ TEST_F(PvPTest, LockedButtonsShowTheirMessageAndTheRulesOpenInTheTextPane) {
   ASSERT_TRUE(waitFor([&] { return lobby->statistics().has_value(); }));
   click("btn_PvpShop");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), "Opens next season");
+  EXPECT_EQ(LAST_OF(messages()), "Opens next season");
 
   GameData::constructData(
       Value::parse(R"([{"id":"pvp_rules","data":{"title":"Rules","rules":"Fight <b>fair</b>."}}])"));
@@ -287,6 +290,41 @@ TEST_F(PvPTest, TheNewsShowsTheServersTagsAsText) {
   ASSERT_TRUE(field);
   ASSERT_TRUE(waitFor([&] { return field->text().find("word") != std::string::npos; })) << field->text();
   hostile::expectShownAsText(*field);
+}
+
+// News of 200,000 opening tags and 200,000 closing tags of a name never opened (1.4 MB): the lobby opens with the
+// news's words in its field, the strays gone (bench/markup_filter.cpp times the filter and the field).
+TEST_F(PvPTest, NewsOfAHugeRunOfStrayClosingTagsShowsItsWords) {
+  std::string news;
+  for (int n = 0; n < 200000; ++n) news += "<b>";
+  news += "Season 9 begins";
+  for (int n = 0; n < 200000; ++n) news += "</i>";
+  answerStatistics(Value { { "played", 3 }, { "won", 2 }, { "lost", 1 }, { "pvp_news", news } });
+  ASSERT_TRUE(open());
+  auto field = at<platform::display::TextField>("announcementMC.txt");
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(waitFor([&] { return !field->text().empty(); }));
+  EXPECT_EQ(field->text(), "Season 9 begins");
+  EXPECT_TRUE(field->getTextFormat().bold.value_or(false)) << "its opening tags stand";
+}
+
+// A flash of 1,000,000 letters shows a toast of a bounded text: its first MOST_TEXT_BYTES and "...", on a few lines
+// that stand on the stage.
+TEST_F(PvPTest, AFlashOfAMillionLettersShowsABoundedToastOnTheStage) {
+  ASSERT_TRUE(open());
+  PvPSocket::getInstance()->receive(pvp::event::FLASH, Value(std::string(1000000, 'a')));
+  std::shared_ptr<Messages> toast;
+  for (const auto& child : shell->loader()->children())
+    if (auto t = std::dynamic_pointer_cast<Messages>(child)) toast = t;
+  ASSERT_TRUE(toast);
+  runtime.advance(int64_t { Messages::HOLD_FRAME } * 25);
+  auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), std::string(Messages::MOST_TEXT_BYTES, 'a') + "...");
+  EXPECT_LE(field->numLines(), 5);
+  const auto bounds = toast->getBounds(stage.get());
+  EXPECT_GE(bounds.y, 0);
+  EXPECT_LE(bounds.y + bounds.height, 1080) << "the toast stands on the stage";
 }
 
 }  // namespace

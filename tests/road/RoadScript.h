@@ -42,7 +42,7 @@ struct RoadRun {
 using AtPicture = std::function<void(const std::string& picture, RoadRun& run)>;
 
 // Plays the script to its end; every listed picture must have been saved at stage size, and no picture may show
-// texts over one another or cut (expectReadablePictures).
+// texts over one another, cut or covered, or a tooltip left up (expectReadablePictures).
 inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::vector<std::string>& pictures,
                                          AtPicture atPicture = {}) {
   auto run = std::make_unique<RoadRun>();
@@ -53,6 +53,7 @@ inline std::unique_ptr<RoadRun> playRoad(const std::string& script, const std::v
   run->app = std::make_unique<app::Application>(
       run->start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script, folder));
   RoadRun* self = run.get();
+  run->texts.follow(run->app->stage());
   run->app->setSnapshotObserver([self, atPicture](const std::string& file) {
     const std::string picture = std::filesystem::path(file).filename().string();
     self->texts.take(self->app->stage(), picture);

@@ -1,13 +1,16 @@
 // The event boss menus as the player meets them: fixtures/scripts/shadow-circus.txt, world-master-games.txt and
 // world-cup.txt played
 // headless against the local server through the application object, with a picture of each page (snapshots/<script>/);
-// what the server received of the refill, the signed start and the engine's finish of the won battle.
+// what the server received of the refill, the signed start and the engine's finish of the won battle, and what that
+// battle paid against its boss card and its Victory.
 #include <gtest/gtest.h>
 
+#include "EventPayOnRoad.h"
 #include "Managers/REVAD.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/crypto/Digest.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -22,11 +25,14 @@ Value circusCallsNamed(const Value& calls, const std::string& name) {
 }
 
 TEST(ScriptedEventBossMenus, TheShadowCircusPagesARefillAndABattleWonAndFinished) {
+  PayOnRoad pay(eventPay("shadow-circus.txt"));
   auto run = playRoad("shadow-circus.txt",
                       { "circus.png", "circus-rewards.png", "circus-training.png", "circus-milestones.png",
                         "circus-boss-2.png", "circus-refill.png", "circus-after-escape.png", "circus-boss-1.png",
-                        "circus-battle.png", "circus-won.png", "circus-village.png" });
+                        "circus-battle.png", "circus-won.png", "circus-village.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_circus_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::account_tokens.get(), 950) << "the refill's 50 tokens, taken once";
 
@@ -62,10 +68,13 @@ TEST(ScriptedEventBossMenus, TheShadowCircusPagesARefillAndABattleWonAndFinished
 }
 
 TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattleWonAndFinished) {
+  PayOnRoad pay(eventPay("world-master-games.txt"));
   auto run = playRoad("world-master-games.txt",
                       { "games.png", "games-rewards.png", "games-milestones.png", "games-refill.png",
-                        "games-bosses.png", "games-battle.png", "games-won.png", "games-village.png" });
+                        "games-bosses.png", "games-battle.png", "games-won.png", "games-village.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_world_master_games_event) << "the result popup cleared the event's flags";
   EXPECT_EQ(Character::account_tokens.get(), 970) << "the refill's 30 tokens, taken once";
 
@@ -91,14 +100,17 @@ TEST(ScriptedEventBossMenus, TheWorldMasterGamesPagesARefillAtItsPriceAndABattle
 }
 
 TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillABattleWonAndFinishedThePredictionsAndAPenaltyGame) {
+  PayOnRoad pay(eventPay("world-cup.txt"));
   auto run =
       playRoad("world-cup.txt",
                { "worldcup.png", "worldcup-rewards.png", "worldcup-training.png", "worldcup-milestones.png",
                  "worldcup-boss-2.png", "worldcup-refill.png", "worldcup-after-escape.png", "worldcup-boss-1.png",
                  "worldcup-battle.png", "worldcup-won.png", "worldcup-village.png", "worldcup-countries.png",
                  "worldcup-champion.png", "worldcup-matches.png", "worldcup-periods.png", "worldcup-prizes.png",
-                 "worldcup-penalty-cover.png", "worldcup-penalty.png", "worldcup-closed.png" });
+                 "worldcup-penalty-cover.png", "worldcup-penalty.png", "worldcup-closed.png" },
+               [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_FALSE(Character::is_worldcup_event) << "the finish cleared the event's flag";
   EXPECT_EQ(Character::account_tokens.get(), 800) << "the refill's 50, the champion prediction's 100, the match's 50";
 
@@ -138,8 +150,8 @@ TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillABattleWonAndFinishedThePred
   EXPECT_EQ(champion[0]["answer"]["status"], 1);
   const Value match = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.betMatch");
   ASSERT_EQ(match.size(), 1u);
-  EXPECT_EQ(match[0]["args"][2], 102);
-  EXPECT_EQ(match[0]["args"][3], "France");
+  EXPECT_EQ(ITEM_OF(match[0]["args"], 2), 102);
+  EXPECT_EQ(ITEM_OF(match[0]["args"], 3), "France");
   EXPECT_EQ(match[0]["answer"]["account_tokens"], 800);
   // The penalty game started, and closed with the screen before its end: no finish.
   const Value games = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.startMinigame");

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "EventPayOnRoad.h"
 #include "FigureOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "app/ScriptPlayer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -43,6 +45,7 @@ std::vector<std::pair<int, int>> iconsOffTheirCards(const platform::display::Sta
 
 TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
   std::vector<std::pair<int, int>> offCards { { -2, -2 } };
+  PayOnRoad pay(eventPay("fortune-festival.txt"));
   auto run = playRoad(
       "fortune-festival.txt",
       { "fortune-hub.png", "fortune-training.png", "fortune-spending.png", "fortune-draw.png", "fortune-draw-prize.png",
@@ -50,8 +53,10 @@ TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
         "fortune-milestones.png", "fortune-battle.png", "fortune-won.png", "village-after-fortune.png" },
       [&](const std::string& picture, RoadRun& run) {
         if (picture == "fortune-slots-help.png") offCards = iconsOffTheirCards(run.app->stage());
+        pay.at(picture, run);
       });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   // The help sheet's gear icons, fitted to the art's icons, each inside its card.
   EXPECT_EQ(offCards, (std::vector<std::pair<int, int>> {})) << "(card, icon) drawn outside the card";
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
@@ -61,12 +66,13 @@ TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
   ASSERT_EQ(byName["FortuneFestivalEvent.buySkill"].size(), 1u);
   EXPECT_EQ(byName["FortuneFestivalEvent.buySkill"][0]["answer"]["skill"], "skill_9");
   ASSERT_EQ(byName["FortuneFestivalEvent.claimSpendingRewards"].size(), 1u);
-  EXPECT_EQ(byName["FortuneFestivalEvent.claimSpendingRewards"][0]["args"][2], 100) << "the tier's requirement";
+  EXPECT_EQ(ITEM_OF(byName["FortuneFestivalEvent.claimSpendingRewards"][0]["args"], 2), 100)
+      << "the tier's requirement";
   EXPECT_EQ(byName["FortuneFestivalEvent.claimSpendingRewards"][0]["answer"]["status"], 1);
   ASSERT_EQ(byName["FortuneFestivalEvent.getGachaRewards"].size(), 1u);
   EXPECT_EQ(byName["FortuneFestivalEvent.getGachaRewards"][0]["answer"]["status"], 1);
   ASSERT_EQ(byName["FortuneFestivalEvent.spinSlot"].size(), 1u);
-  EXPECT_EQ(byName["FortuneFestivalEvent.spinSlot"][0]["answer"]["wins"][0]["symbol"], 4);
+  EXPECT_EQ(ITEM_OF(byName["FortuneFestivalEvent.spinSlot"][0]["answer"]["wins"], 0)["symbol"], 4);
   ASSERT_EQ(byName["FortuneFestivalEvent.startBattle"].size(), 1u);
   EXPECT_EQ(byName["FortuneFestivalEvent.startBattle"][0]["answer"]["status"], 1) << "the kit's digest held";
   ASSERT_EQ(byName["FortuneFestivalEvent.finishBattle"].size(), 1u);

@@ -4,9 +4,11 @@
 // each step (snapshots/<script>/); what the server received of the event's calls and of the battle finish.
 #include <gtest/gtest.h>
 
+#include "EventPayOnRoad.h"
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -22,6 +24,7 @@ Value seasonalCallsNamed(const Value& calls, const std::string& name) {
 
 TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsInTheVillage) {
   VictoryShown won;
+  PayOnRoad pay(eventPay("halloween.txt"));
   auto run =
       playRoad("halloween.txt",
                { "halloween.png", "halloween-boss-1.png", "halloween-boss-2.png", "halloween-boss-locked.png",
@@ -30,8 +33,10 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
                  "halloween-won.png", "halloween-village.png" },
                [&](const std::string& picture, RoadRun& at) {
                  if (picture == "halloween-won.png") won = victoryShown(at.app->stage());
+                 pay.at(picture, at);
                });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   // The popup shows what the boss page promised: the row's 2400 XP and 4000 gold at level 80, and its drop.
   EXPECT_EQ(won.status, "Victory !");
   EXPECT_EQ(won.xp, "2400");
@@ -46,9 +51,9 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
   const Value starts = seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
   const Value& args = starts[0]["args"];
-  EXPECT_EQ(args[0], 71201);
-  EXPECT_EQ(args[1], "ene_9301");
-  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
+  EXPECT_EQ(ITEM_OF(args, 0), 71201);
+  EXPECT_EQ(ITEM_OF(args, 1), "ene_9301");
+  EXPECT_EQ(ITEM_OF(args, 4), starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
   ASSERT_EQ(starts[0]["answer"]["status"], 1);
 
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
@@ -83,26 +88,30 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleLostSendsNoFinishAndEndsInTheVillag
 }
 
 TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMilestoneIsClaimed) {
-  auto run = playRoad("yinyang.txt", { "yinyang.png", "yinyang-boss.png", "yinyang-yin.png", "yinyang-yang.png",
-                                       "yinyang-training.png", "yinyang-won.png", "yinyang-claimed.png" });
+  PayOnRoad pay(eventPay("yinyang.txt"));
+  auto run = playRoad("yinyang.txt",
+                      { "yinyang.png", "yinyang-boss.png", "yinyang-yin.png", "yinyang-yang.png",
+                        "yinyang-training.png", "yinyang-won.png", "yinyang-claimed.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   const auto calls = replyTo(*run, "DevServer.eventCalls", nullptr);
   ASSERT_TRUE(calls);
   const Value& list = (*calls)["result"];
   const Value tracks = seasonalCallsNamed(list, "YinYangEvent.getBonusRewards");
   ASSERT_EQ(tracks.size(), 3u);
-  EXPECT_EQ(tracks[0]["args"][2], 0) << "Yin";
-  EXPECT_EQ(tracks[1]["args"][2], 1) << "Yang";
-  EXPECT_EQ(tracks[2]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(tracks[0]["args"], 2), 0) << "Yin";
+  EXPECT_EQ(ITEM_OF(tracks[1]["args"], 2), 1) << "Yang";
+  EXPECT_EQ(ITEM_OF(tracks[2]["args"], 2), 0);
   EXPECT_EQ(tracks[2]["answer"]["milestone"], 1) << "the battle counted";
   const Value claims = seasonalCallsNamed(list, "YinYangEvent.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
-  EXPECT_EQ(claims[0]["args"][3], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 3), 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "tokens_20" }));
   const Value starts = seasonalCallsNamed(list, "YinYangEvent.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"]);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
   const Value ours = seasonalCallsNamed((*finishes)["result"], "YinYangEvent.finishBattle");
@@ -142,7 +151,7 @@ TEST(ScriptedSeasonalEvents, TheIndependenceHubItsSpendingTrackAndItsGlobalMiles
   EXPECT_EQ(spending[0]["answer"]["spent"], 50) << "the refill counts as spent";
   const Value claims = seasonalCallsNamed(list, "IndependenceEvent2025.claimSpendingRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 50) << "the tier named by its requirement";
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 50) << "the tier named by its requirement";
   EXPECT_EQ(claims[0]["answer"]["status"], 1);
   EXPECT_EQ(Character::getMaterialAmount("material_1"), 3 + 1) << "the tier's three, and the global tier's one";
   const Value global = seasonalCallsNamed(list, "IndependenceEvent2025.claimGlobalBonusRewards");
@@ -163,13 +172,15 @@ std::vector<std::string> confrontingDeathCalls(const Value& list) {
 }
 
 TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetweenThreeScenes) {
-  auto run =
-      playRoad("confronting-death.txt",
-               { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
-                 "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
-                 "confronting-death-scene-2.png", "confronting-death-battle-2.png", "confronting-death-scene-3.png",
-                 "confronting-death-won.png", "confronting-death-village.png" });
+  PayOnRoad pay(eventPay("confronting-death.txt"));
+  auto run = playRoad("confronting-death.txt",
+                      { "confronting-death.png", "confronting-death-training.png", "confronting-death-milestones.png",
+                        "confronting-death-boss.png", "confronting-death-scene-1.png", "confronting-death-battle-1.png",
+                        "confronting-death-scene-2.png", "confronting-death-battle-2.png",
+                        "confronting-death-scene-3.png", "confronting-death-won.png", "confronting-death-village.png" },
+                      [&](const std::string& picture, RoadRun& at) { pay.at(picture, at); });
   ASSERT_TRUE(run);
+  pay.expectPaid(*run);
   EXPECT_EQ(run->app->document()->confronting_death_battle_counter, 2) << "two battles launched by the shell";
   EXPECT_EQ(run->app->document()->confronting_death_scene, "scene_3");
   EXPECT_FALSE(Character::is_confronting_death_event) << "the result popup cleared the event's flags";
@@ -182,8 +193,8 @@ TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetween
       << "nothing is sent between the battles";
   const Value starts = seasonalCallsNamed(list, "ConfrontingDeathEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9318") << "the first enemy of the second battle";
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 1), "ene_9318") << "the first enemy of the second battle";
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"]);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
   const Value ours = seasonalCallsNamed((*finishes)["result"], "ConfrontingDeathEvent2025.finishBattle");

@@ -8,6 +8,7 @@
 #include "shell/Notices.h"
 #include "shell/PlaceholderArt.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -61,8 +62,8 @@ TEST(SurfaceArt, TheLibraryAndTheBareStandInCarryThePartsTheCodeWires) {
       EXPECT_GE(art->totalFrames(), c.frames);
       if (c.label) {
         ASSERT_FALSE(art->currentLabels().empty());
-        EXPECT_EQ(art->currentLabels()[0].name, c.label);
-        EXPECT_EQ(art->currentLabels()[0].frame, 1);
+        EXPECT_EQ(ITEM_OF(art->currentLabels(), 0).name, c.label);
+        EXPECT_EQ(ITEM_OF(art->currentLabels(), 0).frame, 1);
       }
       for (const auto& part : c.parts) EXPECT_TRUE(art->getChildByPath(part)) << part;
     }
@@ -290,6 +291,27 @@ TEST(Toasts, ALongTextIsShownWholeUntilItHasBeenRead) {
   EXPECT_GT(field->numLines(), 1);
   EXPECT_LE(field->textHeight(), field->height()) << "every line within the field";
   EXPECT_GT(box->height(), boxHeight) << "the backing grew under the lines";
+}
+
+// The toast wraps a long refusal itself: art whose field holds one line (as an art library may draw it) still shows
+// every line within the field, none cut at the stage's edges.
+TEST(Toasts, ALongRefusalWrapsInAFieldTheArtDrewForOneLine) {
+  Shell shell;
+  const std::string refusal =
+      "The server's reply could not be used (its XP (xp) \"NaN\" is not a figure). Nothing "
+      "was changed, and the purchase can be tried again once the shop has been opened anew.";
+  shell.services.showMessage(refusal);
+  auto toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+  ASSERT_TRUE(toast);
+  auto field = toast->art()->getChild<platform::display::TextField>("msgTxt");
+  ASSERT_TRUE(field);
+  field->setWordWrap(false);
+  field->setMultiline(false);
+  shell.frames(Messages::HOLD_FRAME);
+  ASSERT_EQ(field->text(), refusal);
+  EXPECT_GT(field->numLines(), 1) << "wrapped";
+  EXPECT_LE(field->textWidth(), field->width()) << "no line wider than the field";
+  EXPECT_LE(field->textHeight(), field->height()) << "every line within the field";
 }
 
 TEST(Toasts, ASmallMessageAfterOthersHaveEndedShowsAsANewOneWould) {

@@ -5,6 +5,7 @@
 #include "shell/ToolTip.h"
 #include "skills/SenjutsuProfile.h"
 #include "support/CountingHud.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -179,7 +180,7 @@ TEST_F(SenjutsuProfileTest, UnequippingMovesTheLaterSkillsUpAndClosingSavesTheLi
   // A refusal keeps the screen open with the village hidden; a retry saves.
   gateway.answerWith("SenjutsuService.equipSkill", Value { { "status", 2 }, { "result", "Not now." } });
   press("btnClose");
-  EXPECT_EQ(lastArgs("SenjutsuService.equipSkill")[2], Value::array({ "skill_3001", "skill_3003" }));
+  EXPECT_EQ(ITEM_OF(lastArgs("SenjutsuService.equipSkill"), 2), Value::array({ "skill_3001", "skill_3003" }));
   EXPECT_FALSE(profile->destroyed());
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(toasts(), std::vector<std::string> { "Not now." });

@@ -1,10 +1,12 @@
 #pragma once
 // What a road's pictures show wrong, gathered as each picture is saved while the stage still shows it: the texts
-// that cover one another or are cut (TextOverlaps.h), less those tests/road/allowed-text-overlaps.txt lists, and the
-// texts that show a missing value as the words "null", "undefined" or "NaN". The road
+// that cover one another, are cut, or are covered by a part of their own screen or a tooltip, and the tooltips left
+// up after the pointer came onto something else (TextOverlaps.h), less those tests/road/allowed-text-overlaps.txt
+// lists, and the texts that show a missing value as the words "null", "undefined" or "NaN". The road
 // tests that play the application object in their own process (RoadScript.h) and the checked client program that
 // the tests of several clients run (tests/CheckedClient.cpp) gather them alike.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,15 +17,25 @@
 
 namespace dw::test {
 
-// The texts that cover one another and the texts cut by their fields, of every picture taken.
+// The texts that cover one another, the texts cut by their fields, the texts covered by parts of their own screens
+// or by tooltips and the tooltips left up, of every picture taken.
 struct PictureTexts {
   std::vector<TextOverlap> overlaps;
   std::vector<CutText> cuts;
+  std::vector<CoveredText> covered;
+  std::vector<TooltipLeftUp> tooltips;
   // "picture: path \"text\"" of each shown text that reads a missing value.
   std::vector<std::string> missing;
+  // What the pointer came over, followed from follow() on (tooltips left up are told only then).
+  std::shared_ptr<PointerOver> pointer;
+  // Follows the pointer on the stage from now on: call it before the pointer first moves.
+  void follow(platform::display::Stage& stage) { pointer = std::make_shared<PointerOver>(stage); }
   void take(const platform::display::Stage& stage, const std::string& picture) {
     for (TextOverlap& o : textOverlaps(stage, picture)) overlaps.push_back(std::move(o));
     for (CutText& c : cutTexts(stage, picture)) cuts.push_back(std::move(c));
+    for (CoveredText& c : coveredTexts(stage, picture)) covered.push_back(std::move(c));
+    if (pointer)
+      for (TooltipLeftUp& t : tooltipsLeftUp(stage, picture, pointer->hovered())) tooltips.push_back(std::move(t));
     for (const ShownText& t : shownTexts(stage))
       if (showsMissingValue(t.text)) missing.push_back(picture + ": " + t.path + " \"" + t.text + "\"");
   }
@@ -41,13 +53,14 @@ struct PictureTexts {
   }
   // Gathers from every picture the application saves (for a road played without playRoad).
   void watch(app::Application& app) {
+    follow(app.stage());
     app.setSnapshotObserver(
         [this, &app](const std::string& file) { take(app.stage(), std::filesystem::path(file).filename().string()); });
   }
 };
 
-// Each overlap and each cut text of the pictures that tests/road/allowed-text-overlaps.txt does not list, with the
-// picture's name and the texts, and each text that shows a missing value.
+// Each overlap, cut text and covered text of the pictures that tests/road/allowed-text-overlaps.txt does not list,
+// with the picture's name and the texts, each tooltip left up and each text that shows a missing value.
 inline std::vector<std::string> unreadableTexts(const PictureTexts& texts) {
   const auto allowed = readAllowedOverlaps(std::string(DW_SOURCE_DIR) + "/tests/road/allowed-text-overlaps.txt");
   std::vector<std::string> out;
@@ -55,6 +68,9 @@ inline std::vector<std::string> unreadableTexts(const PictureTexts& texts) {
     if (!isAllowed(o, allowed)) out.push_back("texts overlap on " + o.describe());
   for (const CutText& c : texts.cuts)
     if (!isAllowed(c, allowed)) out.push_back("text cut on " + c.describe());
+  for (const CoveredText& c : texts.covered)
+    if (!isAllowed(c, allowed)) out.push_back("text covered on " + c.describe());
+  for (const TooltipLeftUp& t : texts.tooltips) out.push_back("tooltip left up on " + t.describe());
   for (const std::string& m : texts.missing) out.push_back("a missing value shown on " + m);
   return out;
 }

@@ -11,6 +11,7 @@
 #include "Storage/GameDataCatalogues.h"
 #include "gamedata/GameDataGenerator.h"
 #include "platform/zlib/Zlib.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -75,7 +76,7 @@ const std::vector<std::pair<std::string, std::string>>& gameData() {
           // The boss and its guards hold out for a long fight, as the raid's do, and strike a team of our level.
           for (Value& row : rows) {
             const std::string id = platform::getString(row, "id");
-            if (id != BOSS && id != ENEMIES[0] && id != ENEMIES[1]) continue;
+            if (id != BOSS && id != ITEM_OF(ENEMIES, 0) && id != ITEM_OF(ENEMIES, 1)) continue;
             for (Value& attack : row["attacks"]) attack["dmg"] = platform::getNumber(attack, "dmg") * 0.03;
             row["hp"] = 18000;
             if (id != BOSS) continue;

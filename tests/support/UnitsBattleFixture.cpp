@@ -1,6 +1,7 @@
 #include "support/UnitsBattleFixture.h"
 
 #include "net/AssetLoaders.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -34,10 +35,10 @@ void UnitsBattleTest::SetUp() {
            "attacks":[{"name":"Fox Fire","animation":"attack_01","cooldown":1,"dmg":2,"posType":"melee_1",
                        "anims":{"hit":[40]}}]}])"));
   gateway.answer("CharacterService.getInfo", [this](const platform::amf::ScriptedGateway::Call& call) {
-    return answerFor(platform::toInt(platform::at(call.parametersValue()[0], 2)));
+    return answerFor(platform::toInt(platform::at(ITEM_OF(call.parametersValue(), 0), 2)));
   });
   gateway.answer("ShadowWar.executeService", [this](const platform::amf::ScriptedGateway::Call& call) {
-    return answerFor(platform::toInt(platform::at(platform::at(call.parametersValue()[0], 1), 2)));
+    return answerFor(platform::toInt(platform::at(platform::at(ITEM_OF(call.parametersValue(), 0), 1), 2)));
   });
 }
 

@@ -35,6 +35,23 @@ std::string_view textIn(const Value& record, const char* key) {
   return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view();
 }
 
+// A character's clothes, hair and face name "%s" where the gender digit goes: the digit of the record's own
+// character, whoever looks at it (a raid's teammates are of any gender, whatever the local player's).
+void ownGender(Value& record) {
+  const Value& gender = platform::at(platform::at(record, "character_data"), "character_gender");
+  if (!(gender.is_number() || gender.is_string())) return;
+  const std::string digit = platform::toString(gender);
+  if (digit != "0" && digit != "1") return;
+  Value& sets = record["character_sets"];
+  if (!sets.is_object()) return;
+  for (const char* key : { "clothing", "hairstyle", "face", "weapon", "back_item", "accessory" }) {
+    auto id = sets.find(key);
+    if (id == sets.end() || !id->is_string()) continue;
+    std::string text = id->get<std::string>();
+    if (const size_t at = text.find("%s"); at != std::string::npos) *id = text.replace(at, 2, digit);
+  }
+}
+
 std::vector<std::string> listOf(const Value& list) {
   std::vector<std::string> out;
   for (const Value& entry : list) out.push_back(platform::toString(entry));
@@ -44,6 +61,7 @@ std::vector<std::string> listOf(const Value& list) {
 }  // namespace
 
 CharacterManagerBase::CharacterManagerBase(Value record) : record_(std::move(record)) {
+  if (record_.is_object() && platform::at(record_, "character_sets").is_object()) ownGender(record_);
   const Value& inventory = platform::at(record_, "character_inventory");
   talents_ = levelMap(platform::at(inventory, "char_talent_skills"));
   senjutsu_ = levelMap(platform::at(inventory, "char_senjutsu_skills"));

@@ -2,23 +2,28 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <vector>
 
 namespace dw::HtmlText {
 
+namespace {
+void appendEscaped(std::string& out, char c) {
+  switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\'': out += "&apos;"; break;
+    default: out += c;
+  }
+}
+}  // namespace
+
 std::string escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
+  for (char c : text) appendEscaped(out, c);
   return out;
 }
 
@@ -66,13 +71,13 @@ size_t skipBlanks(std::string_view text, size_t at) {
 // The length of an allowed tag at the start of the text (0 for none) and the tag's name ("b", "i", "font", "br") with
 // "/" in front for a closing one; a font's colour goes to color.
 size_t allowedTag(std::string_view text, std::string& name, std::string& color) {
-  for (std::string_view tag : { "b", "i", "font" }) {
-    const std::string closing = "</" + std::string(tag) + ">";
+  // Read without making a text of each tag's form: a history may hold hundreds of thousands of tags.
+  constexpr std::string_view CLOSING[] = { "</b>", "</i>", "</font>" };
+  for (std::string_view closing : CLOSING)
     if (startsWithNoCase(text, closing)) {
-      name = "/" + std::string(tag);
+      name.assign(closing.substr(1, closing.size() - 2));
       return closing.size();
     }
-  }
   for (std::string_view tag : { "<b>", "<i>" })
     if (startsWithNoCase(text, tag)) {
       name = std::string(tag.substr(1, 1));
@@ -112,13 +117,18 @@ size_t allowedTag(std::string_view text, std::string& name, std::string& color) 
 
 std::string allowSimpleMarkup(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
+  // The open tags, innermost last, and how many of each name are open: a closing tag of a name that is not open is
+  // dropped without a look at the others, and one that is open closes what it passes, so that every tag is looked at
+  // a bounded number of times however deep the nesting or long the run of strays.
   std::vector<std::string> open;
+  std::map<std::string, size_t, std::less<>> opened;
   size_t at = 0;
   while (at < text.size()) {
     std::string name, color;
     const size_t length = text[at] == '<' ? allowedTag(text.substr(at), name, color) : 0;
     if (length == 0) {
-      out += escape(text.substr(at, 1));
+      appendEscaped(out, text[at]);
       ++at;
       continue;
     }
@@ -127,16 +137,18 @@ std::string allowSimpleMarkup(std::string_view text) {
       out += "<br/>";
     } else if (name.starts_with('/')) {
       // Closes the innermost open tag of that name, and the ones opened inside it.
-      const std::string tag = name.substr(1);
-      auto it = std::find(open.rbegin(), open.rend(), tag);
-      if (it == open.rend()) continue;
-      for (size_t n = static_cast<size_t>(it - open.rbegin()) + 1; n > 0; --n) {
+      const std::string_view tag = std::string_view(name).substr(1);
+      if (auto it = opened.find(tag); it == opened.end() || it->second == 0) continue;
+      for (bool closed = false; !closed;) {
+        closed = open.back() == tag;
         out += "</" + open.back() + ">";
+        --opened[open.back()];
         open.pop_back();
       }
     } else {
       out += name == "font" ? "<font color=\"" + color + "\">" : "<" + name + ">";
-      open.push_back(name);
+      ++opened[name];
+      open.push_back(std::move(name));
     }
   }
   while (!open.empty()) {

@@ -45,6 +45,13 @@ BossEventMenu::~BossEventMenu() = default;
 void BossEventMenu::open() {
   // The hub alone until the opening reply, and the way out from the start, whatever that reply says.
   hidePages();
+  m_hubButtons.clear();
+  if (auto* hub = dynamic_cast<platform::display::DisplayObjectContainer*>(part("menuMC").get()))
+    for (const auto& child : hub->children())
+      if (child && child->visible() && child->name().starts_with("btn_") && child->name() != "btn_close") {
+        child->setVisible(false);
+        m_hubButtons.push_back(child);
+      }
   wire("menuMC.btn_close", [this] { destroy(); });
   auto screenEscape = [this] { escapeKeys().addListener(childAt(""), [this] { destroy(); }); };
   if (m_row.escape == Row::Escape::FromStart) screenEscape();
@@ -69,6 +76,8 @@ void BossEventMenu::onOpening(const Reply& reply) {
   drawHearts();
   hidePages();
   part("menuMC")->setVisible(true);
+  for (const auto& button : m_hubButtons) button->setVisible(true);
+  m_hubButtons.clear();
   opened(reply);
 }
 

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "events/MinigameHost.h"
 #include "events/bossmenu/BossPicker.h"
@@ -166,6 +167,8 @@ class BossEventMenu : public Screen {
   Row m_row;
   platform::Value m_record = platform::Value::object();
   std::optional<int64_t> m_energy;
+  // The hub's buttons besides its close that the art shows, hidden until a usable opening reply.
+  std::vector<platform::display::DisplayObjectPtr> m_hubButtons;
   std::unique_ptr<EnergyPage> m_energyPage, m_minigameRefill;
   std::unique_ptr<SkillPreviewPane> m_skillPreview;
   std::shared_ptr<Screen> m_game;

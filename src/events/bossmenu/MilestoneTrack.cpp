@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "events/PanelParts.h"
 #include "events/bossmenu/BossEventMenu.h"
@@ -130,7 +129,6 @@ void MilestoneTrack::claim(int index) {
       [this](const Reply& reply) {
         const auto rewards = claimedRewards(shell(), reply);
         if (!rewards) return;
-        Character::addRewards(*rewards);
         refreshHud(shell());
         shell().giveReward(1, *rewards, m_row.theme);
         if (m_row.claimed) return m_row.claimed();

@@ -1,6 +1,8 @@
 // The life of a community mission's run: the movie, the script's chains, the reward claim, the failures and the end.
 #include "missions/qarv/QarvMission.h"
 
+#include "missions/MissionGain.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -337,13 +339,16 @@ void QarvMission::onRewardClaimed(const Value& raw) {
     resumeAfterReward(remaining);
     return;
   }
-  if (reply.has("xp_curr") && !reply["xp_curr"].is_null()) Character::character_xp = reply.text("xp_curr");
-  if (reply.has("level") && !reply["level"].is_null()) Character::character_lvl = reply.text("level");
-  if (const int32_t tp = reply.integer("tp"); tp > 0)
-    Character::character_tp = std::to_string(platform::parseInt(Character::character_tp) + tp);
-  if (const int32_t ss = reply.integer("ss"); ss > 0) Character::character_ss += ss;
-  auto popup =
-      shell->battleRewards(reply.text("xp", "0"), reply.text("gold", "0"), Value::array(), reply.flag("level_up"));
+  const Typed<MissionGain> gain = readMissionGain(reply);
+  if (!gain) {
+    log("the reward could not be read");
+    shell->showMessage(gain.refusal());
+    resumeAfterReward(remaining);
+    return;
+  }
+  keepMissionGain(*gain);
+  auto popup = shell->battleRewards(std::to_string(gain->xp), std::to_string(gain->gold), Value::array(),
+                                    reply.flag("level_up"));
   if (!popup || !popup->stage()) {
     resumeAfterReward(remaining);
     return;

@@ -1,5 +1,7 @@
 // WebSocket peer for the client's tests: the npm "ws" server on a free loopback port.
-//   node ws-server.js [--cert FILE --key FILE]
+//   node ws-server.js [--cert FILE --key FILE] [--close-on-open]
+// With --close-on-open the server accepts every connection and closes it at once (code 1000): a server that takes
+// a client in and then turns it out, every time.
 // Prints "listening on <port>", then one line per event: "open <origin> <cookie or ->", "text <data>",
 // "binary <hex>", "close <code> <reason>". Text commands from the client:
 //   "close:<code>:<reason>"  the server closes with that code
@@ -26,8 +28,15 @@ const server = cert
   : http.createServer();
 const wss = new WebSocketServer({ server });
 
+const closeOnOpen = args.includes('--close-on-open');
+
 wss.on('connection', (ws, req) => {
   console.log(`open ${req.headers.origin || '-'} ${req.headers.cookie || '-'} ${req.url}`);
+  if (closeOnOpen) {
+    ws.on('close', (code, reason) => console.log(`close ${code} ${reason.toString()}`));
+    ws.close(1000, 'turned out');
+    return;
+  }
   ws.on('message', (data, isBinary) => {
     if (isBinary) {
       console.log(`binary ${Buffer.from(data).toString('hex')}`);
