@@ -212,18 +212,34 @@ PlayedBattle::Result PlayedBattle::playOne(const Hooks& hooks) {
       60000);
   if (result.loaded) {
     const int64_t startMs = now();
+    // Without a hook after every step, the steps are timed as one span, less the few microseconds a step of the
+    // harness's reading takes (as long on the clock as on the processor, so timed by the clock that costs no
+    // system call): reading the processor time around every 25 ms step would bill those reads to the turns. A hook
+    // after every step (drawing a frame, say) has each step's processor time read on its own.
+    const bool eachStep = static_cast<bool>(hooks.afterStep);
+    std::chrono::nanoseconds looked { 0 };
+    const auto start = std::chrono::steady_clock::now();
+    const auto startCpu = threadCpuTime();
     for (int i = 0; i < 40 * 60 * 30 && !result.ended; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      const auto startCpu = threadCpuTime();
+      const auto stepStart = eachStep ? std::chrono::steady_clock::now() : start;
+      const auto stepStartCpu = eachStep ? threadCpuTime() : startCpu;
       runtime.advance(25);
-      result.playedCpu += threadCpuTime() - startCpu;
-      result.played += std::chrono::steady_clock::now() - start;
+      if (eachStep) {
+        result.playedCpu += threadCpuTime() - stepStartCpu;
+        result.played += std::chrono::steady_clock::now() - stepStart;
+      }
       ++result.steps;
       if (result.ended) break;
+      const auto lookStart = std::chrono::steady_clock::now();
       if (hooks.looking) hooks.looking(true);
       note(*screen, result);
       if (hooks.afterStep) hooks.afterStep(*screen);
       if (hooks.looking) hooks.looking(false);
+      looked += std::chrono::steady_clock::now() - lookStart;
+    }
+    if (!eachStep) {
+      result.played = std::chrono::steady_clock::now() - start - looked;
+      result.playedCpu = threadCpuTime() - startCpu - looked;
     }
     result.virtualMs = now() - startMs;
   }
