@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -389,10 +391,16 @@ void StorageLoader::mergeTestRows() {
 void StorageLoader::letGoOfDecodingMemory() {
   // The set is in and is loaded once a run: the buffers and JSON readers kept warm for the next document, and what
   // the decoding freed in the allocator's heaps (the inflated texts and parsed documents of thousands of rows, on
-  // the workers' heaps too), would otherwise stay with the process for as long as the player plays.
+  // the workers' heaps too), would otherwise stay with the process for as long as the player plays. Giving the
+  // heaps' free pages back walks every heap (3 to 10 ms with the realistic data): a thread of its own does it, off
+  // the start-up's path.
   DataTape::releaseKept();
 #ifdef __GLIBC__
-  malloc_trim(0);
+  try {
+    std::thread([] { malloc_trim(0); }).detach();
+  } catch (const std::system_error&) {
+    malloc_trim(0);  // no thread to be had: here, then
+  }
 #endif
 }
 
