@@ -337,7 +337,8 @@ TEST_F(Played, SeekPagesUntilTheTextIsShownAndAClickOnATextReachesItsTile) {
     label->setHeight(30);
     label->setPosition(5, 10);
     tile->addChild(label);
-    tile->addEventListener(MouseEvent::CLICK, [&, slot](Event&) { ++clicked[static_cast<size_t>(page * 3 + slot)]; });
+    tile->addEventListener(MouseEvent::CLICK,
+                           [&, slot](Event&) { ++clicked[static_cast<size_t>(page) * 3 + static_cast<size_t>(slot)]; });
     list->addChild(tile);
     labels.push_back(label);
   }

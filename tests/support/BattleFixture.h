@@ -135,8 +135,6 @@ class BattleTest : public ::testing::Test {
   std::map<std::string, Script> scripts;
   std::vector<std::shared_ptr<FieldUnit>> units;
   BattleJournal journal;
-
- protected:
   // False: the shell starts as one past its start-up chain (set before SetUp).
   bool bootShell { true };
 };

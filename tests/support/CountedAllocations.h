@@ -31,7 +31,7 @@ namespace dw::bench {
 inline std::atomic<long> g_allocations { 0 };
 inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
 // True when the count is made at malloc, calloc and realloc (DW_COUNT_EVERY_MALLOC), false when at operator new.
-inline constexpr bool kCountsEveryMalloc = DW_COUNTS_AT_MALLOC;
+inline constexpr bool COUNTS_EVERY_MALLOC = DW_COUNTS_AT_MALLOC;
 // While set, this thread's allocations are not counted: the benchmark's own bookkeeping between the measured steps.
 inline thread_local bool t_uncounted = false;
 inline void countThisThread(bool counted) { t_uncounted = !counted; }
@@ -94,9 +94,12 @@ inline void counted() {
 // The C allocator's entry points, ahead of the C library's own in the symbol lookup of every library the program
 // loads; each goes on to the C library's allocator, whose free() and aligned forms are left as they are.
 extern "C" {
+// The C library's own names for its allocator.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 void* __libc_malloc(std::size_t size) noexcept;
 void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
 void* __libc_realloc(void* p, std::size_t size) noexcept;
+// NOLINTEND(bugprone-reserved-identifier)
 void* malloc(std::size_t size) noexcept {
   dw::bench::counted();
   return __libc_malloc(size);
@@ -113,7 +116,7 @@ void* realloc(void* p, std::size_t size) noexcept {
 #endif
 
 void* operator new(std::size_t size) {
-  if (!dw::bench::kCountsEveryMalloc) dw::bench::counted();
+  if (!dw::bench::COUNTS_EVERY_MALLOC) dw::bench::counted();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
