@@ -499,24 +499,33 @@ platform::display::DisplayObjectContainer* Battle::textLayer() {
   // In the art, right under the lowest of its units' holders: a text rising from a unit of a lower row passes under
   // the name plates and buttons of the units standing above it, which stay readable, and under the interface (the
   // screen raises an action bar when it shows it). A screen whose art has none of them keeps its texts above
-  // everything.
+  // everything. Every text asks for the layer, so the parts are looked up in the parts table once, and the place
+  // under them only when the layer is not in their art.
+  if (!m_textLayerAboveFound) {
+    m_textLayerAboveFound = true;
+    for (const char* name :
+         { "charMc_0",    "charMc_1",    "charMc_2",     "enemyMc_0",    "enemyMc_1",    "enemyMc_2",
+           "charPetMc_0", "charPetMc_1", "charPetMc_2",  "enemyPetMc_0", "enemyPetMc_1", "enemyPetMc_2",
+           "actionBar",   "actionBar1",  "actionBar2",   "atbBar",       "char_hpcp",    "atk_turnTimerTxt",
+           "btn_UI_Gear", "btnOption",   "btn_WorldChat" })
+      if (const DisplayObjectPtr piece = part(name)) m_textLayerAbove.push_back(piece.get());
+  }
   DisplayObjectContainer* art = nullptr;
-  int under = -1;
-  for (const char* name : { "charMc_0",     "charMc_1",     "charMc_2",         "enemyMc_0",   "enemyMc_1",
-                            "enemyMc_2",    "charPetMc_0",  "charPetMc_1",      "charPetMc_2", "enemyPetMc_0",
-                            "enemyPetMc_1", "enemyPetMc_2", "actionBar",        "actionBar1",  "actionBar2",
-                            "atbBar",       "char_hpcp",    "atk_turnTimerTxt", "btn_UI_Gear", "btnOption",
-                            "btn_WorldChat" }) {
-    const DisplayObjectPtr piece = part(name);
-    DisplayObjectContainer* parent = piece ? piece->parent() : nullptr;
-    if (!parent || parent == this || (art && parent != art)) continue;
+  for (DisplayObject* piece : m_textLayerAbove) {
+    DisplayObjectContainer* parent = piece->parent();
+    if (!parent || parent == this) continue;
     art = parent;
-    const int at = parent->getChildIndex(piece.get());
-    if (under < 0 || at < under) under = at;
+    break;
   }
   if (!art) {
     if (m_textLayer->parent() != this) addChild(m_textLayer);
   } else if (m_textLayer->parent() != art) {
+    // The lowest of the parts in that art: the first of its children that is one of them.
+    int under = -1;
+    const auto& children = art->children();
+    for (size_t i = 0; i < children.size() && under < 0; ++i)
+      if (std::find(m_textLayerAbove.begin(), m_textLayerAbove.end(), children[i].get()) != m_textLayerAbove.end())
+        under = static_cast<int>(i);
     art->addChildAt(m_textLayer, under);
   }
   return m_textLayer.get();

@@ -701,6 +701,9 @@ class Battle : public Screen, public FloatingTextHost {
   std::shared_ptr<UnitBattle> m_unitLink;
   std::shared_ptr<FloatingTexts> m_texts;
   std::shared_ptr<platform::display::Sprite> m_textLayer;
+  // The parts the text layer stands under, found in the parts table once (they live as long as the screen).
+  std::vector<platform::display::DisplayObject*> m_textLayerAbove;
+  bool m_textLayerAboveFound { false };
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };
   bool m_ended { false };

@@ -207,7 +207,19 @@ Result<std::vector<ScriptCommand>> readScript(std::string_view text, const Sourc
     c.origin = source.origin;
     const std::string here = "line " + std::to_string(lineNumber) + source.origin;
     auto bad = [&](const std::string& why) { return fail(here + ": " + std::string(verb) + ": " + why); };
-    if (verb == "click" || verb == "rightclick") {
+    if (verb == "click" && rest.substr(0, 5) == "text " && rest.find_first_not_of(" \t", 5) != std::string_view::npos) {
+      word(rest);
+      c.kind = ScriptCommand::Kind::ClickText;
+      c.target = std::string(word(rest));
+      c.text = std::string(rest);
+      if (c.text.empty()) return bad("text needs a part path and the text");
+    } else if (verb == "seek") {
+      c.kind = ScriptCommand::Kind::Seek;
+      c.next = std::string(word(rest));
+      c.target = std::string(word(rest));
+      c.text = std::string(rest);
+      if (c.text.empty()) return bad("needs the part to click, the part to look in and the text");
+    } else if (verb == "click" || verb == "rightclick") {
       c.right = verb == "rightclick";
       std::string_view a = word(rest), b = word(rest);
       if (a.empty()) return bad("needs a part path or a point X Y");
@@ -318,6 +330,25 @@ DisplayObjectPtr ScriptPlayer::findPart(const display::Stage& stage, std::string
   return nullptr;
 }
 
+DisplayObjectPtr ScriptPlayer::findText(const display::Stage& stage, std::string_view path, std::string_view text) {
+  auto scope = std::dynamic_pointer_cast<DisplayObjectContainer>(findPart(stage, path));
+  if (!scope) return nullptr;
+  // Depth first in drawing order: the last match is the one drawn on top.
+  DisplayObjectPtr found;
+  const auto visit = [&](const auto& self, const DisplayObjectContainer& container) -> void {
+    for (const DisplayObjectPtr& child : container.children()) {
+      if (!child->visible()) continue;
+      if (auto field = std::dynamic_pointer_cast<display::TextField>(child)) {
+        if (field->text().find(text) != std::string::npos) found = child;
+      } else if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) {
+        self(self, *inner);
+      }
+    }
+  };
+  visit(visit, *scope);
+  return found;
+}
+
 ScriptPlayer::State ScriptPlayer::step() {
   while (m_state == State::Running) {
     if (m_next >= m_commands.size()) {
@@ -410,6 +441,28 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
       Log::info("script: line " + std::to_string(c.line) + c.origin + ": " + verb + c.target);
       clickAt(box.x + box.width / 2, box.y + box.height / 2, c.right);
       return Outcome::Input;
+    }
+    case Kind::ClickText: {
+      DisplayObjectPtr field = findText(stage, c.target, c.text);
+      const std::string what = "click text " + c.target + " \"" + c.text + "\"";
+      if (!field) return failWith(c, what + ": no such text is shown");
+      display::Rectangle box = field->getBounds(&stage);
+      if (!(box.width > 0 && box.height > 0)) return failWith(c, what + ": the text has no size");
+      Log::info("script: line " + std::to_string(c.line) + c.origin + ": " + what);
+      clickAt(box.x + box.width / 2, box.y + box.height / 2, false);
+      return Outcome::Input;
+    }
+    case Kind::Seek: {
+      const std::string what = "seek " + c.next + " " + c.target + " \"" + c.text + "\"";
+      Outcome outcome = waitUntil(c, findText(stage, c.target, c.text) != nullptr, what);
+      if (outcome != Outcome::Wait) return outcome;
+      // One click a frame: the screen shows what the click brings before the text is looked for again.
+      DisplayObjectPtr next = findPart(stage, c.next);
+      if (!next) return failWith(c, what + ": not there, and " + c.next + " is not shown");
+      display::Rectangle box = next->getBounds(&stage);
+      if (!(box.width > 0 && box.height > 0)) return failWith(c, what + ": " + c.next + " has no size");
+      clickAt(box.x + box.width / 2, box.y + box.height / 2, false);
+      return Outcome::Wait;
     }
     case Kind::Type: {
       auto field = std::dynamic_pointer_cast<display::TextField>(stage.focus());

@@ -27,12 +27,26 @@
 namespace dw::app {
 
 struct ScriptCommand {
-  enum class Kind { ClickPart, ClickPoint, Type, Key, WaitScreen, WaitPart, WaitText, WaitTime, Timeout, Snapshot };
+  enum class Kind {
+    ClickPart,
+    ClickPoint,
+    ClickText,
+    Seek,
+    Type,
+    Key,
+    WaitScreen,
+    WaitPart,
+    WaitText,
+    WaitTime,
+    Timeout,
+    Snapshot
+  };
   Kind kind { Kind::WaitTime };
   int line { 0 };
   std::string origin;  // "" in the script played; else " of FILE (included at line N...)", after the line number
-  std::string target;  // the part path, screen name, snapshot file or key name
-  std::string text;  // typed text, or the text waited for
+  std::string target;  // the part path, screen name, snapshot file or key name; ClickText, Seek: the part searched
+  std::string text;  // typed text, or the text waited for, clicked or sought
+  std::string next;  // Seek: the part clicked until the text is shown
   double x { 0 }, y { 0 };
   bool right { false };  // ClickPart, ClickPoint: the right button, which opens a right-click menu
   int64_t ms { 0 };  // WaitTime: how long; Timeout: the new time-out of later waits
@@ -71,6 +85,10 @@ class ScriptPlayer {
   // The topmost visible object on the stage at a path of names ("ui_login.btn_login"): the first name anywhere
   // in the tree, the rest each a child of the one before. Null when none is visible.
   static platform::display::DisplayObjectPtr findPart(const platform::display::Stage& stage, std::string_view path);
+  // The topmost visible text field inside the part at that path, at any depth, whose text holds `text`; null when
+  // none does.
+  static platform::display::DisplayObjectPtr findText(const platform::display::Stage& stage, std::string_view path,
+                                                      std::string_view text);
 
  private:
   enum class Outcome { Next, Wait, Input, Fail };
