@@ -496,30 +496,69 @@ platform::display::DisplayObjectContainer* Battle::textLayer() {
     m_textLayer->setMouseEnabled(false);
     m_textLayer->setMouseChildren(false);
   }
-  // In the art, right under the lowest of its units' holders: a text rising from a unit of a lower row passes under
-  // the name plates and buttons of the units standing above it, which stay readable, and under the interface (the
-  // screen raises an action bar when it shows it). A screen whose art has none of them keeps its texts above
-  // everything.
-  DisplayObjectContainer* art = nullptr;
-  int under = -1;
-  for (const char* name : { "charMc_0",     "charMc_1",     "charMc_2",         "enemyMc_0",   "enemyMc_1",
-                            "enemyMc_2",    "charPetMc_0",  "charPetMc_1",      "charPetMc_2", "enemyPetMc_0",
-                            "enemyPetMc_1", "enemyPetMc_2", "actionBar",        "actionBar1",  "actionBar2",
-                            "atbBar",       "char_hpcp",    "atk_turnTimerTxt", "btn_UI_Gear", "btnOption",
-                            "btn_WorldChat" }) {
-    const DisplayObjectPtr piece = part(name);
-    DisplayObjectContainer* parent = piece ? piece->parent() : nullptr;
-    if (!parent || parent == this || (art && parent != art)) continue;
-    art = parent;
-    const int at = parent->getChildIndex(piece.get());
-    if (under < 0 || at < under) under = at;
-  }
-  if (!art) {
-    if (m_textLayer->parent() != this) addChild(m_textLayer);
-  } else if (m_textLayer->parent() != art) {
-    art->addChildAt(m_textLayer, under);
+  // Right above the art: the units' bodies, which the screen raises in turn as they act, stay under the texts, and
+  // what the screen adds later over its art stays over them.
+  if (m_textLayer->parent() != this) {
+    const Art& own = art();
+    addChildAt(m_textLayer, own && own->parent() == this ? getChildIndex(own.get()) + 1 : numChildren());
   }
   return m_textLayer.get();
+}
+
+namespace {
+
+// The interface a rising text keeps clear of while shown, each part whole.
+constexpr std::string_view INTERFACE[] = { "char_hpcp",  "atbBar",        "atk_turnTimerTxt", "btn_UI_Gear",
+                                           "btnOption",  "btn_WorldChat", "btn_AutoBattle",   "teamMc",
+                                           "dh_hint",    "sushiMc",       "totalDamageHint",  "actionBar",
+                                           "actionBar1", "actionBar2" };
+
+bool shown(const DisplayObject& object) { return object.visible() && object.alpha() >= 0.05; }
+
+bool isButtonName(std::string_view name) { return name.starts_with("btn") || name.ends_with("Btn"); }
+
+}  // namespace
+
+std::optional<platform::display::Rectangle> Battle::textRoom() {
+  // The stage inside the art's wooden frame, in the layer's space.
+  const platform::display::Rectangle whole { TEXT_FRAME_PX, TEXT_FRAME_PX, main::STAGE_WIDTH - 2 * TEXT_FRAME_PX,
+                                             main::STAGE_HEIGHT - 2 * TEXT_FRAME_PX };
+  if (!m_textLayer) return whole;
+  const platform::display::Point from = m_textLayer->globalToLocal({ whole.x, whole.y });
+  const platform::display::Point to = m_textLayer->globalToLocal({ whole.right(), whole.bottom() });
+  return platform::display::Rectangle { from.x, from.y, to.x - from.x, to.y - from.y };
+}
+
+void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
+  out.clear();
+  const Art& own = art();
+  if (!m_textLayer || !own || !shown(*own)) return;
+  auto add = [&](const DisplayObject& object) {
+    const platform::display::Rectangle r = object.getBounds(m_textLayer.get());
+    if (!r.isEmpty()) out.push_back(r);
+  };
+  // Every text the art shows (the units' names and ranks, a background's title), each button (a unit's information
+  // buttons), and the interface parts whole.
+  const auto walk = [&](const auto& self, const DisplayObject& object) -> void {
+    if (!shown(object)) return;
+    if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+      if (!field->text().empty()) add(object);
+      return;
+    }
+    if (isButtonName(object.name())) return add(object);
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+      for (const auto& child : container->children())
+        if (child) self(self, *child);
+  };
+  for (const auto& child : own->children()) {
+    if (!child || !shown(*child)) continue;
+    const auto* named = std::find(std::begin(INTERFACE), std::end(INTERFACE), child->name());
+    if (named != std::end(INTERFACE))
+      add(*child);
+    else
+      walk(walk, *child);
+  }
+  if (coopChat && shown(*coopChat)) add(*coopChat);
 }
 
 // --- turn start -------------------------------------------------------------------------------------------------
@@ -888,6 +927,7 @@ void Battle::setupCoopChat() {
     return;
   }
   coopChat = box;
+  box->setName("coopChatBox");
   coopChatIn = std::dynamic_pointer_cast<platform::display::TextField>(box->getChildByName("chatInputMc"));
   coopChatOut = std::dynamic_pointer_cast<platform::display::TextField>(box->getChildByName("pvp_match_chat_outputMC"));
   box->setPosition(COOP_CHAT_X, COOP_CHAT_Y);
