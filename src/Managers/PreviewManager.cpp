@@ -154,7 +154,12 @@ void PreviewManager::fit() {
   std::optional<Rectangle> all;
   for (int frame = 2; frame <= preview_mc->totalFrames(); ++frame) {
     preview_mc->gotoAndStop(frame);
-    Rectangle b = preview_mc->getBounds(preview_mc.get());
+    // The animation's own bounds: the full-screen effect is lifted onto the screen when it shows, so it takes no room
+    // in the box (measured with the rest, a screen-wide wash shrank the figure into a corner of its pane).
+    Rectangle b;
+    for (const auto& child : preview_mc->children())
+      if (child && child->name() != "fullScreenEffect") b = b.united(child->getBounds(preview_mc.get()));
+    b = b.united(preview_mc->ownBounds(true));
     if (!(b.width > 0 && b.width < MEASURE_LIMIT && b.height < MEASURE_LIMIT)) continue;
     if (!all) {
       all = b;
