@@ -156,10 +156,10 @@ void PreviewManager::fit() {
     preview_mc->gotoAndStop(frame);
     // The animation's own bounds: the full-screen effect is lifted onto the screen when it shows, so it takes no room
     // in the box (measured with the rest, a screen-wide wash shrank the figure into a corner of its pane).
-    Rectangle b;
+    // In the clip's own space, each child through its own placement (the clip's scale left out).
+    Rectangle b = preview_mc->ownBounds(true);
     for (const auto& child : preview_mc->children())
-      if (child && child->name() != "fullScreenEffect") b = b.united(child->getBounds(preview_mc.get()));
-    b = b.united(preview_mc->ownBounds(true));
+      if (child && child->name() != "fullScreenEffect") b = b.united(child->boundsThrough(child->matrix(), true));
     if (!(b.width > 0 && b.width < MEASURE_LIMIT && b.height < MEASURE_LIMIT)) continue;
     if (!all) {
       all = b;
