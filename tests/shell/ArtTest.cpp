@@ -312,6 +312,20 @@ TEST(Art, PlaceholdersSayWhatThePlayerReads) {
   EXPECT_GT(overIcons, 0u);
 }
 
+// A recruited teammate is a person on every screen: an NPC's battle body and its picture draw a figure of many parts
+// (legs, robe, arms, face, eyes), not one or two bare shapes.
+TEST(Art, AnNpcIsAFigureNotASilhouette) {
+  for (const char* id : { "npc_1", "npc_4", "npc_107" }) {
+    auto npc = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/npcs/" + id + ".dwm");
+    ASSERT_TRUE(npc.movie) << id << ": " << npc.error;
+    for (const std::string& clip : { std::string(id), std::string("StaticFullBody") }) {
+      auto figure = std::dynamic_pointer_cast<DisplayObjectContainer>(npc.movie->make(clip));
+      ASSERT_TRUE(figure) << id << " " << clip;
+      EXPECT_GE(figure->numChildren(), 10) << id << " " << clip << " draws a silhouette";
+    }
+  }
+}
+
 // A battle background's title stands where the battle's interface leaves it readable: under no part of the status
 // panel, the agility bar, the turn timer or the top buttons.
 TEST(Art, BattleBackgroundTitlesStandClearOfTheBattlesInterface) {
