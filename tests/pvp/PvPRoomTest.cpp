@@ -120,6 +120,21 @@ TEST_F(PvPRoomTest, ACustomRoomOnAStageOfPageTwoIsJoinedByIdAndPasswordAndStarts
   click("btn_create");
   ASSERT_TRUE(shown("createRoomMC"));
   EXPECT_EQ(text("createRoomMC.stageMC.txt_page_bg"), "1/2");
+  // Every part of the panel stands inside its frame (the panel's second drawing, over the dimmed screen).
+  {
+    auto panel = at<platform::display::DisplayObjectContainer>("createRoomMC");
+    ASSERT_TRUE(panel && panel->numChildren() > 2);
+    const auto frame = panel->getChildAt(1)->getBounds(panel.get());
+    for (int i = 2; i < panel->numChildren(); ++i) {
+      const auto child = panel->getChildAt(i);
+      if (!child->visible()) continue;
+      const auto place = child->getBounds(panel.get());
+      EXPECT_TRUE(place.x >= frame.x && place.right() <= frame.right() && place.y >= frame.y &&
+                  place.bottom() <= frame.bottom())
+          << (child->name().empty() ? "a part" : child->name()) << " " << place.x << "," << place.y << " "
+          << place.width << "x" << place.height << " leaves the panel";
+    }
+  }
   click("createRoomMC.btn_create_room");
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(messages().back(), CreateRoom::NO_STAGE);
