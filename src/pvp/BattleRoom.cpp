@@ -747,8 +747,11 @@ void BattleRoom::startTournament() {
   // Kept apart from the room's set, which the opponent's info renews: the mark must turn however late the info comes.
   auto socket = PvPSocket::getInstance();
   socket->off(m_opponentReadyListener);
+  // The opponent's words follow its mark: a green mark beside "Not ready!" said both.
   m_opponentReadyListener = socket->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
-                                         if (m_lobby && tournament()) setMark(!m_room.host, 1);
+                                         if (!m_lobby || !tournament()) return;
+                                         setMark(!m_room.host, 1);
+                                         setText(slotPath(!m_room.host, "readyTxt"), READY);
                                        }));
   stopTimer(m_tournamentTimer);
   m_tournamentTimer = every(TOURNAMENT_TICK_MS, [this] { tournamentTick(); });

@@ -362,6 +362,7 @@ TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame)
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 1);
     PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 2) << "the opponent's mark turned ready";
+    EXPECT_NE(text(std::string(side.opponent) + ".readyTxt"), BattleRoom::NOT_READY) << "and its words with it";
     click("roomMC.btn_close");
     EXPECT_TRUE(closeNotices(*stage)) << "the warning covers the room";
     click("roomMC.btn_close");
