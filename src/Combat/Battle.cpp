@@ -578,7 +578,25 @@ void Battle::handleObjectLayers(const UnitPtr& unit) {
   if (!unit) return;
   auto holder =
       getObjectHolder(unit->isPet() ? unit->getPlayerTeam() + "_pet" : unit->getPlayerTeam(), unit->getPlayerNumber());
-  if (holder) raiseToTop(holder->parent(), holder);
+  if (!holder) return;
+  // The unit raised for the last turn goes back among the others first: the units stand from the back row to the
+  // front (the higher a unit's feet, the further back), so that none's body lies over the name plate of one standing
+  // in front of it, and only the acting unit draws over the rest.
+  if (DisplayObjectContainer* parent = holder->parent()) {
+    std::vector<DisplayObjectPtr> units;
+    std::vector<int> places;
+    for (const char* side : { "charMc_", "enemyMc_", "charPetMc_", "enemyPetMc_" })
+      for (int i = 0; i < BattleVars::TEAM_SIZE; ++i)
+        if (auto other = part(side + std::to_string(i)); other && other->parent() == parent) {
+          units.push_back(other);
+          places.push_back(parent->getChildIndex(other.get()));
+        }
+    std::sort(places.begin(), places.end());
+    std::stable_sort(units.begin(), units.end(),
+                     [](const DisplayObjectPtr& a, const DisplayObjectPtr& b) { return a->y() < b->y(); });
+    for (size_t i = 0; i < units.size(); ++i) parent->setChildIndex(units[i].get(), places[i]);
+  }
+  raiseToTop(holder->parent(), holder);
 }
 
 bool Battle::isMainPlayerOrControllable(std::string_view team, int slot) const {

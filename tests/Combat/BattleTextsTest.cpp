@@ -145,6 +145,26 @@ TEST_F(BattleTexts, ARisingTextNeverStandsOverThePlatesOfTheUnitsStandingHigher)
   }
 }
 
+// Only the acting unit draws over the others; the unit of the turn before goes back among them, the back row under
+// the front, so that no body stands over the name plate of a unit in front of it.
+TEST_F(BattleTexts, TheUnitOfTheLastTurnGoesBackBehindTheUnitsInFront) {
+  place("player", 1, UnitKind::Character);
+  place("player", 2, UnitKind::Character);
+  auto index = [&](const char* name) {
+    auto holder = battle->part(name);
+    return holder->parent()->getChildIndex(holder.get());
+  };
+  auto back = battle->getUnit("player", 1), front = battle->getUnit("player", 0);
+  ASSERT_TRUE(back && front);
+  battle->handleObjectLayers(back);
+  EXPECT_GT(index("charMc_1"), index("charMc_0")) << "the actor draws over the others";
+  EXPECT_GT(index("charMc_1"), index("charMc_2"));
+  battle->handleObjectLayers(front);
+  EXPECT_GT(index("charMc_0"), index("charMc_2")) << "the actor draws over the others";
+  EXPECT_LT(index("charMc_1"), index("charMc_2")) << "the back unit went back behind the one in front";
+  EXPECT_LT(index("charPetMc_0"), index("charPetMc_2")) << "the pets stand likewise";
+}
+
 TEST_F(BattleTexts, TheDebugSwitchGivesAHolderItsStripOfEffectPills) {
   auto enemy = std::static_pointer_cast<FieldUnit>(battle->getUnit("enemy", 0));
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder("enemy", 0));
