@@ -508,10 +508,12 @@ platform::display::DisplayObjectContainer* Battle::textLayer() {
 namespace {
 
 // The interface a rising text keeps clear of while shown, each part whole.
-constexpr std::string_view INTERFACE[] = { "char_hpcp",  "atbBar",        "atk_turnTimerTxt", "btn_UI_Gear",
-                                           "btnOption",  "btn_WorldChat", "btn_AutoBattle",   "teamMc",
-                                           "dh_hint",    "sushiMc",       "totalDamageHint",  "actionBar",
-                                           "actionBar1", "actionBar2" };
+// The interface a rising text keeps clear of, each part whole: the parts that come and go with the turns wherever
+// they stand, shown or not (a text rises on into the next turn), the others while shown.
+constexpr std::string_view TURN_INTERFACE[] = { "char_hpcp",  "atbBar",        "atk_turnTimerTxt", "btn_UI_Gear",
+                                                "btnOption",  "btn_WorldChat", "btn_AutoBattle",   "actionBar",
+                                                "actionBar1", "actionBar2" };
+constexpr std::string_view SHOWN_INTERFACE[] = { "teamMc", "dh_hint", "sushiMc", "totalDamageHint" };
 
 bool shown(const DisplayObject& object) { return object.visible() && object.alpha() >= 0.05; }
 
@@ -537,26 +539,28 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
     const platform::display::Rectangle r = object.getBounds(m_textLayer.get());
     if (!r.isEmpty()) out.push_back(r);
   };
-  // Every text the art shows (the units' names and ranks, a background's title), each button (a unit's information
-  // buttons), and the interface parts whole.
+  // Every text the art shows (the units' names and ranks, a background's title), each button of what is shown, shown
+  // or not (a unit's information buttons come with a choice of target), and the interface parts whole.
   const auto walk = [&](const auto& self, const DisplayObject& object) -> void {
+    if (isButtonName(object.name())) return add(object);
     if (!shown(object)) return;
     if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
       if (!field->text().empty()) add(object);
       return;
     }
-    if (isButtonName(object.name())) return add(object);
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
       for (const auto& child : container->children())
         if (child) self(self, *child);
   };
+  const auto among = [](const auto& names, const std::string& name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+  };
   for (const auto& child : own->children()) {
-    if (!child || !shown(*child)) continue;
-    const auto* named = std::find(std::begin(INTERFACE), std::end(INTERFACE), child->name());
-    if (named != std::end(INTERFACE))
+    if (!child) continue;
+    if (among(TURN_INTERFACE, child->name()))
       add(*child);
-    else
-      walk(walk, *child);
+    else if (shown(*child))
+      among(SHOWN_INTERFACE, child->name()) ? add(*child) : walk(walk, *child);
   }
   if (coopChat && shown(*coopChat)) add(*coopChat);
 }
