@@ -368,6 +368,16 @@ TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame)
     click("roomMC.btn_close");
     ASSERT_TRUE(lobby->inLobby());
   }
+  // The host's opponent ready before its info comes: the info keeps the words with the mark.
+  PvPSocket::getInstance()->receive(
+      "Room.created",
+      Value { { "host", true }, { "room_id", "t-4" }, { "custom", true }, { "tournament", tournament } });
+  ASSERT_TRUE(shown("roomMC"));
+  PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
+  PvPSocket::getInstance()->receive("Room.newPlayerJoined", Value { { "enemy_id", 70101 } });
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamB_0.userInfoMc.char_name") == "Hoshiro"; }));
+  EXPECT_EQ(frameOf("roomMC.teamB_0.readyMC"), 2);
+  EXPECT_EQ(text("roomMC.teamB_0.readyTxt"), BattleRoom::READY);
 }
 
 TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsOpen) {
