@@ -7,6 +7,8 @@
 // A name plate is the name field of a unit's holder ("nameTxt", a pet's "txtmc", under charMc_, enemyMc_, charPetMc_
 // or enemyPetMc_), as wide as its box; the status panel is the part "char_hpcp"; a chat box is a part whose name holds
 // "chatbox" in any case; a button is a part named "btn..." or "...Btn". What counts is what they draw, shown.
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -120,7 +122,7 @@ inline std::vector<std::string> risingTextFaults(const platform::display::Stage&
     const std::string named = picture + ": the rising text " + text.path + " \"" + text.text + "\" " + rect(text.ink);
     const double past = std::max({ whole.x - text.ink.x, whole.y - text.ink.y, text.ink.right() - whole.right(),
                                    text.ink.bottom() - whole.bottom() });
-    if (past > 1) out.push_back(named + " runs " + std::to_string(static_cast<int>(past + 0.5)) + " px past the stage");
+    if (past > 1) out.push_back(named + " runs " + std::to_string(std::lround(past)) + " px past the stage");
     for (const Obstacle& obstacle : obstacles) {
       const Rectangle common = overlaps_detail::intersect(text.ink, obstacle.rect);
       if (common.width >= minSide && common.height >= minSide)

@@ -86,7 +86,11 @@ inline std::vector<std::string> toastFaults(const platform::display::Stage& stag
     if (!shown) continue;
     const auto field = toast->art() ? toast->art()->getChild<platform::display::TextField>("msgTxt") : nullptr;
     const std::string words = field ? field->text() : std::string();
-    const std::string named = picture + ": the toast \"" + words + "\" " + overlaps_detail::box(*shown);
+    std::string named = picture;
+    named += ": the toast \"";
+    named += words;
+    named += "\" ";
+    named += overlaps_detail::box(*shown);
     if (words.empty()) out.push_back(named + " shows no words");
     for (const Button& button : buttons) {
       const Rectangle common = overlaps_detail::intersect(*shown, button.rect);
