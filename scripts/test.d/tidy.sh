@@ -182,9 +182,17 @@ for (const rel of fs.readFileSync(path.join(out, 'changed'), 'utf8').split('\n')
     units.add(sibling);
     continue;
   }
-  // Includes name a header from its tier's folder: src/clan/X.h as "clan/X.h", tests/support/Y.h as "support/Y.h".
+  // Includes name a header from its tier's folder (src/clan/X.h as "clan/X.h", tests/support/Y.h as
+  // "support/Y.h"), or, from a file beside it, by its own name (tests/coop/CoopFixture.h as "CoopFixture.h").
   const name = rel.split('/').slice(1).join('/');
-  const includer = [...known].find((f) => fs.existsSync(f) && fs.readFileSync(f, 'utf8').includes(`#include "${name}"`));
+  const byName = (f) => {
+    const text = fs.readFileSync(f, 'utf8');
+    return (
+      text.includes(`#include "${name}"`) ||
+      (path.dirname(f) === path.dirname(file) && text.includes(`#include "${path.basename(file)}"`))
+    );
+  };
+  const includer = [...known].find((f) => fs.existsSync(f) && byName(f));
   if (includer) units.add(includer);
   else missing.push(`${rel}: no compiled file includes it`);
 }

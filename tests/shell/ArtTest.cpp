@@ -14,8 +14,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/sound/SoundBackend.h"
 #include "shell/Screen.h"
-#include "support/Regex.h"
 #include "support/ListReads.h"
+#include "support/Regex.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
