@@ -352,7 +352,7 @@ TEST_F(Played, AWaitOfGameTimeAlsoHoldsTheFramesThatTimeHoldsAtTheFrameRate) {
   struct Case {
     int64_t frameMs;  // 25: a quiet machine's frames at 40 a second; 250: a busy machine's, four a second
     int64_t least, most;  // the game time the wait takes
-  } cases[] = { { 25, 1000, 1025 }, { 250, 40 * 250, 41 * 250 } };
+  } cases[] = { { 25, 1000, 1025 }, { 250, 10000, 10250 } };  // forty frames of 250 ms, and one more at most
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frameMs);
     const int64_t started = runtime.now();
