@@ -247,12 +247,13 @@ endfunction()
 # The test programs' own files are compiled DW_TEST_UNITY_BATCH at a time, each batch as one file: most of a test
 # file's compile time is the headers it reads and the templates they make (a small road test reads 5 s of them for
 # a few lines of its own), which a batch reads and makes once. Eight road tests take 7 s of processor time together
-# instead of 35, eight battle tests 17 s instead of 54. The files of a batch share one scope, so two files of one test
-# program must not define the same name at file scope, in an unnamed namespace either: name helpers after their
+# instead of 35, eight battle tests 17 s instead of 54; the 93 road tests take 61 s in batches of sixteen, 106 s in
+# batches of eight (a batch takes up to 1.2 GB to compile). The files of a batch share one scope, so two files of one
+# test program must not define the same name at file scope, in an unnamed namespace either: name helpers after their
 # file's subject. The libraries are batched by folder (dw_unity_by_folder above); the benchmarks, a file each to a
 # program, are compiled file by file.
 option(DW_TEST_UNITY "Compile the test programs' own files in batches" ON)
-set(DW_TEST_UNITY_BATCH 8 CACHE STRING "Files per batch of a test program")
+set(DW_TEST_UNITY_BATCH 16 CACHE STRING "Files per batch of a test program")
 
 # dw_test_target(NAME SOURCES LIBS [STAFF]): a GoogleTest executable registered with CTest. It links the release
 # form of the files that read the staff switch; with STAFF, the staff form (and sees the switch itself), and its

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test (unit, integration against local peers, benchmark smoke runs, fuzz runs), and
-# prints at its end the wall and processor time of each step. The test suite mostly waits (for the local server and for the
-# client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
+# prints at its end the wall and processor time of each step. The test suite mostly waits (for the local server and for
+# the client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
 # cores of their own run beside it: the fuzzers (clang compiles their few sources on its own, so they need nothing of
-# the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a
-# build of their own, in build-sanitize/) and the windowed road. The sanitizers' build starts with the main build, at
-# a low priority and planned by memory, so that it takes the cores the main build and the tests leave idle; its tests
-# wait for the main build, whose generated fixtures they read. The other extra steps run between the build and the
-# tests.
+# the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a build
+# of their own, in build-sanitize/) and the windowed road. The sanitizers' build starts with the main build, at a low
+# priority and planned by memory, so that it takes the cores the main build and the tests leave idle; its tests wait for
+# the main build, whose generated fixtures they read. The other extra steps run between the build and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
@@ -31,7 +30,8 @@ since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", b - a }'; }
 # children_cpu FILE: the processor time (user and system, in seconds) of the children this shell has waited for, from
 # the output of times in FILE (times must run in the shell itself: in a pipeline it would report a subshell's).
 children_cpu() {
-  tail -1 "$1" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+  tail -1 "$1" |
+    awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
 }
 # timed NAME COMMAND...: runs the command and keeps its wall and processor time for the table at the end.
 timed() {

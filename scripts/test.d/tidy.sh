@@ -290,14 +290,15 @@ const digest = (file) => {
   if (!digests.has(file)) {
     try {
       const stat = fs.statSync(file);
-      digests.set(file, { mtime: stat.mtimeMs, sha: crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex') });
+      const sha = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+      digests.set(file, { mtime: stat.mtimeMs, sha });
     } catch (e) {
       digests.set(file, null);
     }
   }
   return digests.get(file);
 };
-const fixed = [fs.readFileSync(path.join(out, 'version'), 'utf8'), fs.readFileSync(path.join(root, '.clang-tidy'), 'utf8')];
+const fixed = [path.join(out, 'version'), path.join(root, '.clang-tidy')].map((f) => fs.readFileSync(f, 'utf8'));
 for (const unit of units) {
   const key = keys[unit];
   const read = key && key.object && deps.get(key.object);
