@@ -219,6 +219,18 @@ if (fs.existsSync(path.join(out, 'lines'))) {
   // An empty filter would report every line: a change that only deletes lines names a line of none.
   const filter = [...lines].map(([name, ranges]) => ({ name, lines: ranges }));
   fs.writeFileSync(path.join(out, 'filter.json'), JSON.stringify(filter.length ? filter : [{ name: '-', lines: [[0, 0]] }]));
+  // Each file's own filter: its lines and those of the changed headers, which are all its check can report on. The
+  // whole change's filter is one argument, and a large change passes the system's limit on one argument.
+  const crypto = require('crypto');
+  const headers = filter.filter((f) => !f.name.endsWith('.cpp'));
+  fs.mkdirSync(path.join(out, 'filters'), { recursive: true });
+  for (const unit of units) {
+    const own = filter.filter((f) => f.name === unit);
+    const mine = [...own, ...headers];
+    const name = crypto.createHash('sha256').update(unit + '\n').digest('hex').slice(0, 16);
+    fs.writeFileSync(path.join(out, 'filters', name + '.json'),
+                     JSON.stringify(mine.length ? mine : [{ name: '-', lines: [[0, 0]] }]));
+  }
 }
 EOF
 count=$(grep -c . "$work/units" || true)
@@ -337,13 +349,12 @@ while IFS= read -r unit; do
 done <"$work/units"
 
 t0=$SECONDS
-filter=""
-[[ -f $work/filter.json ]] && filter=--line-filter="$(cat "$work/filter.json")"
-# Each file's report apart, so that the cache takes the files found clean.
+# Each file's report apart, so that the cache takes the files found clean; each with its own line filter.
 mkdir -p "$work/reports"
-export TIDY work filter
+export TIDY work
 xargs -P "${DW_TIDY_JOBS:-${DW_JOBS:-$(nproc)}}" -d '\n' -n 1 bash -c '
-  name=$(sha256sum <<<"$1" | cut -c1-16) rc=0
+  name=$(sha256sum <<<"$1" | cut -c1-16) rc=0 filter=""
+  [[ -f $work/filters/$name.json ]] && filter=--line-filter="$(cat "$work/filters/$name.json")"
   "$TIDY" --quiet -p "$work" --extra-arg=-Wno-unknown-warning-option ${filter:+"$filter"} "$1" \
     >"$work/reports/$name.out" 2>"$work/reports/$name.err" || rc=$?
   echo "$rc" >"$work/reports/$name.rc"' check <"$work/todo" || true
