@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "events/Anniversary4th.h"
 #include "platform/value/Value.h"
 
@@ -34,8 +36,8 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   Anniversary4th_LuckyChoice(main& shell, const platform::Value& argument);
   ~Anniversary4th_LuckyChoice() override;
 
-  int currentPage() const { return m_currentPage; }
-  int totalPages() const { return m_totalPages; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   const std::string& rightHandReward() const { return m_right; }
   const std::string& leftHandReward() const { return m_left; }
 
@@ -43,8 +45,7 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   void setUp() override;
   void getLuckyChoiceDataResponse(const platform::Value& reply);
   void drawCoins(int64_t coins);
-  void showRewards();
-  void changeRewardsPage(int step);
+  void showReward(int slot, std::optional<size_t> prize);
   void playLuckyChoice(std::string_view button);
   void startLuckyChoiceResponse(const Reply& reply);
   void continueLuckyChoice(const std::string& right);
@@ -61,7 +62,8 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   void refreshTokens();
 
   std::vector<std::string> m_others;
-  int m_currentPage { 1 }, m_totalPages { 0 };
+  // No other prizes, no pages.
+  Pager m_pager { Pager::Options { .slots = PAGE, .emptyHasPage = false } };
   std::string m_right, m_left;
   bool m_ballsWired { false };
 };
