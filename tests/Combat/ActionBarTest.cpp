@@ -159,6 +159,32 @@ TEST_F(BasicActions, AWeaponAttackAndAChargeFromTheBar) {
   EXPECT_FALSE(battle->part("btn_UI_Gear")->visible());
 }
 
+// A character without sage mode has neither row button (the set-up hides both); a character in sage mode who acts
+// from the senjutsu row finds the jutsu row and its way back to the senjutsu row at the next turn.
+TEST_F(BasicActions, AnActionLeavesTheRowButtonsAsTheCharactersSageModeHasThem) {
+  struct Case {
+    bool sage;
+    bool senjutsuRowOpen;
+  } cases[] = { { false, false }, { true, false }, { true, true } };
+  for (const Case& c : cases) {
+    for (const char* button : { "btnAttack", "btnDodge", "btnCharge" }) {
+      SCOPED_TRACE(std::string(button) + (c.sage ? " in sage mode" : " without sage mode") +
+                   (c.senjutsuRowOpen ? ", senjutsu row open" : ""));
+      openTurn();
+      unit->actions_manager->hideSenjutsu();
+      slot("btn_senjutsu")->setVisible(c.sage);
+      if (c.senjutsuRowOpen) {
+        click("btn_senjutsu");
+        runtime.advance(1000);  // the row has turned and the sage wash has played
+      }
+      click(button);
+      EXPECT_EQ(slot("btn_senjutsu")->visible(), c.sage);
+      EXPECT_FALSE(slot("btn_ninjutsu")->visible());
+      EXPECT_FALSE(unit->actions_manager->isSenjutsuRowOpen());
+    }
+  }
+}
+
 TEST_F(BasicActions, RefusedClicksShowTheirMessageAndLeaveTheTurnRunning) {
   struct Case {
     const char* effect;

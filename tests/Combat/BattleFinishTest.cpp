@@ -763,8 +763,7 @@ TEST_F(BattleEnd, EachTutorialStepShowsItsHintAndEnablesItsButton) {
   struct Case {
     int step;
     const char* button;
-    double x, y;
-  } cases[] = { { 1, "skill_0", 444, 863 }, { 2, "btnAttack", 841, 606 }, { 4, "btnCharge", 845, 903 } };
+  } cases[] = { { 1, "skill_0" }, { 2, "btnAttack" }, { 4, "btnCharge" } };
   auto bar = b->part<platform::display::DisplayObjectContainer>("actionBar");
   ASSERT_TRUE(bar);
   for (const Case& c : cases) {
@@ -774,8 +773,27 @@ TEST_F(BattleEnd, EachTutorialStepShowsItsHintAndEnablesItsButton) {
     // The one button of the step takes the pointer; the bar's first jutsu slot is the guided jutsu.
     for (const char* name : { "skill_0", "btnAttack", "btnCharge" })
       EXPECT_EQ(bar->getChildByName(name)->mouseEnabled(), std::string(name) == c.button) << c.step << " " << name;
-    EXPECT_EQ(b->_tutorialTooltip->x(), c.x);
-    EXPECT_EQ(b->_tutorialTooltip->y(), c.y);
+    // The bubble's arrow points at its button: its tip (the bubble's lowest point, its leftmost or its rightmost)
+    // just off the middle of the button's top edge, or off a side beside the button's middle.
+    const auto place = bar->getChildByName(c.button)->getBounds(b.get());
+    const auto bubble = b->_tutorialTooltip->getBounds(b.get());
+    const bool above = std::abs(bubble.bottom() - (place.y - 4)) < 1.5 &&
+                       std::abs(bubble.x + bubble.width / 2 - (place.x + place.width / 2)) < 1.5;
+    const bool middle = bubble.y < place.y + place.height / 2 && bubble.bottom() > place.y + place.height / 2;
+    const bool beside =
+        middle && (std::abs(bubble.right() - (place.x - 4)) < 1.5 || std::abs(bubble.x - (place.right() + 4)) < 1.5);
+    EXPECT_TRUE(above || beside) << c.button << ": the bubble " << bubble.x << "," << bubble.y << " " << bubble.width
+                                 << "x" << bubble.height << ", the button " << place.x << "," << place.y << " "
+                                 << place.width << "x" << place.height;
+    // Its words stand clear of the bar's own.
+    for (const char* label : { "btnAttack", "btnCharge", "btnDodge" }) {
+      if (label == std::string(c.button)) continue;
+      const auto other = bar->getChildByName(label)->getBounds(b.get());
+      const auto words = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(b->_tutorialTooltip);
+      ASSERT_TRUE(words);
+      const auto box = words->getChildByName("txt")->getBounds(b.get());
+      EXPECT_FALSE(box.intersects(other)) << c.button << " over " << label;
+    }
   }
   size_t bubbles = 0;
   for (const auto& sprite : findAll<platform::display::Sprite>(b))

@@ -289,6 +289,17 @@ TEST_F(WallOfFameServer, PagesOfFourCrestsInAnyOrderAndTheMemberListsOfTheCards)
     ASSERT_TRUE(releaseUntil("logo_07", [&] { return wall->crested(2); }));
     runtime.advance(WallOfFame::CREST_STEP_MS * WallOfFame::CARDS);
     EXPECT_EQ(crests(*wall), (std::vector<bool> { true, true, true, true }));
+    // Each crest stands in its card's band, under the season and over the name, on the name's middle: Iron Bark's
+    // logo (card 2), which has no crest class and shows as it comes, too.
+    for (int c = 0; c < WallOfFame::CARDS; ++c) {
+      const std::string card = "clanWinnerMC" + std::to_string(c);
+      const auto crest = wall->part(card + ".clanLogoHolder")->getBounds(wall.get());
+      const auto season = wall->part(card + ".clanSeasonTxt")->getBounds(wall.get());
+      const auto name = wall->part(card + ".clanNameTxt")->getBounds(wall.get());
+      EXPECT_TRUE(crest.y >= season.bottom() - 2 && crest.bottom() <= name.y + 2 &&
+                  std::abs(crest.x + crest.width / 2 - (name.x + name.width / 2)) < 5)
+          << "card " << c << ": the crest " << crest.x << "," << crest.y << " " << crest.width << "x" << crest.height;
+    }
     send("DevServer.hostile", Value::array({ Value::array() }));
     click(wall->part("btn_close"));
     EXPECT_TRUE(wall->destroyed());

@@ -178,6 +178,28 @@ TEST_F(CoopRoomInfoTest, ARecordWhoseFiguresDoNotStandKeepsTheRoomAndABossBeyond
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(
         room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_" + std::to_string(i))->numChildren(), 1);
+  // The three stand inside the preview's box, whatever the width of their bodies.
+  ASSERT_GT(team->numChildren(), 0);
+  const auto frame = team->getChildAt(0)->getBounds(room.get());
+  for (int i = 0; i < 3; ++i) {
+    const auto part = room->part("teamB.enemy_mc_" + std::to_string(i))->getBounds(room.get());
+    EXPECT_TRUE(part.x >= frame.x - 2 && part.right() <= frame.right() + 2 && part.y >= frame.y - 2 &&
+                part.bottom() <= frame.bottom() + 2)
+        << "part " << i << " " << part.x << "," << part.y << " " << part.width << "x" << part.height << " in "
+        << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+  }
+  // An empty slot's words stand clear of its recruit button.
+  for (int slot : { 1, 2 }) {
+    const auto none =
+        room->part<platform::display::DisplayObjectContainer>("teamA_" + std::to_string(slot) + ".noPlayer");
+    ASSERT_TRUE(none);
+    const auto button = room->part("btn_recruit_" + std::to_string(slot))->getBounds(room.get());
+    for (const auto& child : none->children()) {
+      if (auto words = std::dynamic_pointer_cast<platform::display::TextField>(child)) {
+        EXPECT_FALSE(words->getBounds(room.get()).intersects(button)) << "\"" << words->text() << "\" " << slot;
+      }
+    }
+  }
   const Value good = room->room();
   Value bad = good;
   ITEM_OF(bad["players"], 0)["characterLevel"] = "high";

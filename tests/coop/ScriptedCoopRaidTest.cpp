@@ -192,14 +192,14 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
     EXPECT_EQ(call["answer"]["score"]["party_size"], 3);
   }
   ASSERT_EQ(byCharacter.size(), 3u);
-  EXPECT_TRUE(ITEM_OF(ITEM_OF(byCharacter, 70001), 2).is_string() &&
-              !ITEM_OF(ITEM_OF(byCharacter, 70001), 2).get<std::string>().empty());
-  EXPECT_EQ(ITEM_OF(ITEM_OF(byCharacter, 70001), 3), true) << "Kaito hosts";
-  EXPECT_EQ(ITEM_OF(ITEM_OF(byCharacter, 70101), 3), false);
-  EXPECT_EQ(ITEM_OF(ITEM_OF(byCharacter, 70201), 3), false);
+  EXPECT_TRUE(ITEM_OF(byCharacter.at(70001), 2).is_string() &&
+              !ITEM_OF(byCharacter.at(70001), 2).get<std::string>().empty());
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70001), 3), true) << "Kaito hosts";
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70101), 3), false);
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70201), 3), false);
   for (const auto& [id, args] : byCharacter) {
     EXPECT_EQ(ITEM_OF(args, 1), 0) << "the first world boss";
-    EXPECT_EQ(ITEM_OF(args, 2), ITEM_OF(ITEM_OF(byCharacter, 70001), 2)) << "one difficulty for the room";
+    EXPECT_EQ(ITEM_OF(args, 2), ITEM_OF(byCharacter.at(70001), 2)) << "one difficulty for the room";
   }
 
   // The server's own record of the raid: each client took its turns, in its order, and settled its turn count.

@@ -8,6 +8,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "profile/UI_Profile.h"
 #include "shell/ErrorManager.h"
+#include "support/CountingHud.h"
 #include "support/FeedbackFixture.h"
 #include "support/ListReads.h"
 #include "support/LogoLabRegister.h"
@@ -331,8 +332,11 @@ TEST_F(ProfileTest, AFailedSaveShowsTheErrorAndStillClosesWithTheNewPoints) {
 }
 
 TEST_F(ProfileTest, ViewAsFriendSendsChangedPointsFirstThenOpensTheOwnFriendProfile) {
+  auto hud = std::make_shared<CountingHud>();
+  shell->HUD = hud;
   for (bool changed : { false, true }) {
     SCOPED_TRACE(changed ? "changed" : "unchanged");
+    hud->frame = 0;
     setPoints(0, 0, 0, 0, 0);
     gateway.answerWith("CharacterService.setPoints", Value { { "status", 1 } });
     ASSERT_TRUE(open());
@@ -349,7 +353,10 @@ TEST_F(ProfileTest, ViewAsFriendSendsChangedPointsFirstThenOpensTheOwnFriendProf
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->argument, Value(70001)) << "the player's own id";
     EXPECT_TRUE(profile->destroyed());
+    // The HUD's frame follows the points the friend view shows (its HP and CP), as after a close.
+    EXPECT_EQ(hud->frame, 1);
   }
+  shell->HUD = nullptr;
 }
 
 TEST_F(ProfileTest, OtherButtonsOpenTheirScreensAboveTheProfile) {

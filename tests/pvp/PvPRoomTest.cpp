@@ -121,6 +121,21 @@ TEST_F(PvPRoomTest, ACustomRoomOnAStageOfPageTwoIsJoinedByIdAndPasswordAndStarts
   click("btn_create");
   ASSERT_TRUE(shown("createRoomMC"));
   EXPECT_EQ(text("createRoomMC.stageMC.txt_page_bg"), "1/2");
+  // Every part of the panel stands inside its frame (the panel's second drawing, over the dimmed screen).
+  {
+    auto panel = at<platform::display::DisplayObjectContainer>("createRoomMC");
+    ASSERT_TRUE(panel && panel->numChildren() > 2);
+    const auto frame = panel->getChildAt(1)->getBounds(panel.get());
+    for (int i = 2; i < panel->numChildren(); ++i) {
+      const auto child = panel->getChildAt(i);
+      if (!child->visible()) continue;
+      const auto place = child->getBounds(panel.get());
+      EXPECT_TRUE(place.x >= frame.x && place.right() <= frame.right() && place.y >= frame.y &&
+                  place.bottom() <= frame.bottom())
+          << (child->name().empty() ? "a part" : child->name()) << " " << place.x << "," << place.y << " "
+          << place.width << "x" << place.height << " leaves the panel";
+    }
+  }
   click("createRoomMC.btn_create_room");
   ASSERT_FALSE(messages().empty());
   EXPECT_EQ(LAST_OF(messages()), CreateRoom::NO_STAGE);
@@ -348,11 +363,22 @@ TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame)
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 1);
     PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 2) << "the opponent's mark turned ready";
+    EXPECT_NE(text(std::string(side.opponent) + ".readyTxt"), BattleRoom::NOT_READY) << "and its words with it";
     click("roomMC.btn_close");
     EXPECT_TRUE(closeNotices(*stage)) << "the warning covers the room";
     click("roomMC.btn_close");
     ASSERT_TRUE(lobby->inLobby());
   }
+  // The host's opponent ready before its info comes: the info keeps the words with the mark.
+  PvPSocket::getInstance()->receive(
+      "Room.created",
+      Value { { "host", true }, { "room_id", "t-4" }, { "custom", true }, { "tournament", tournament } });
+  ASSERT_TRUE(shown("roomMC"));
+  PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
+  PvPSocket::getInstance()->receive("Room.newPlayerJoined", Value { { "enemy_id", 70101 } });
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamB_0.userInfoMc.char_name") == "Hoshiro"; }));
+  EXPECT_EQ(frameOf("roomMC.teamB_0.readyMC"), 2);
+  EXPECT_EQ(text("roomMC.teamB_0.readyTxt"), BattleRoom::READY);
 }
 
 TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsOpen) {

@@ -174,8 +174,11 @@ TEST_F(SenjutsuProfileTest, UnequippingMovesTheLaterSkillsUpAndClosingSavesTheLi
   ASSERT_TRUE(holder);
   EXPECT_EQ(holder->numChildren(), 0) << "the slot after the last equipped skill is emptied";
   EXPECT_TRUE(visible("learnedSenjutsu_1.btnEquip"));
-  press("btnClearSkill_5");
-  EXPECT_EQ(profile->equipped().size(), 2u) << "an empty slot's button changes nothing";
+  // Only a slot that holds a skill carries its clear button: an empty or locked one has nothing to clear.
+  EXPECT_TRUE(visible("btnClearSkill_1"));
+  EXPECT_FALSE(visible("btnClearSkill_2"));
+  EXPECT_FALSE(visible("btnClearSkill_5"));
+  EXPECT_EQ(profile->equipped().size(), 2u);
 
   // A refusal keeps the screen open with the village hidden; a retry saves.
   gateway.answerWith("SenjutsuService.equipSkill", Value { { "status", 2 }, { "result", "Not now." } });

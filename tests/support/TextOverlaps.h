@@ -545,6 +545,9 @@ inline std::vector<CutText> cutTexts(const platform::display::Stage& stage, cons
 inline std::vector<CoveredText> coveredTexts(const platform::display::Stage& stage, const std::string& picture,
                                              double minSide = 3) {
   using namespace overlaps_detail;
+  // The names a test's own file may also give (a unity batch holds several files).
+  using overlaps_detail::Box;
+  using overlaps_detail::Drawing;
   const Drawing drawing = drawingOf(stage);
   const Rectangle stageRect { 0, 0, stage.stageWidth(), stage.stageHeight() };
   std::vector<CoveredText> out;

@@ -7,11 +7,6 @@ namespace dw::test {
 
 void UnitsBattleTest::SetUp() {
   BattleTest::SetUp();
-  // A client that is past its start: the shell on the stage finds the app manager there and runs no start-up chain
-  // (whose calls nobody here answers) beside the battle. BattleTest's TearDown ends it.
-  if (!bootShell && !AppManager::exists()) new AppManager(*shell, *stage);
-  // On the stage, so that the bodies' timelines run.
-  stage->addChild(shell);
   amfConnect::useGateway([this] { return gateway.connect(); });
   shell->amf_manager = std::make_shared<AmfManager>();
   CharacterModel::registerMakers();
