@@ -114,10 +114,10 @@ void Battle_UI_Gear::build() {
   m_tooltip = ToolTip::getInstance();
   m_usable = Library::getConsumableIds();
   hideItems();
-  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
-                          .previous = part("btn_prev"),
-                          .next = part("btn_next"),
-                          .drawn = [this] { displayUsableItems(); } });
+  m_pager.attach(*this, { .previous = part("btn_prev"), .next = part("btn_next"), .drawn = [this] {
+                           updatePageNumberDisplay();
+                           displayUsableItems();
+                         } });
   getUsableItemsAndUpdateDisplay();
   wire("btn_close", [this] { closePanel(); });
 }
@@ -141,6 +141,8 @@ void Battle_UI_Gear::getUsableItemsAndUpdateDisplay() {
   m_items = usableEntries(Character::character_consumables);
   m_pager.show(m_items.size());
 }
+
+void Battle_UI_Gear::updatePageNumberDisplay() { part<TextField>("txt_page")->setText(m_pager.label()); }
 
 void Battle_UI_Gear::changePagination(bool next) { m_pager.step(next); }
 

@@ -70,6 +70,7 @@ class Battle_UI_Gear : public Screen {
   void build();
   void hideItems();
   void getUsableItemsAndUpdateDisplay();
+  void updatePageNumberDisplay();
   void displayUsableItems();
   void toolTiponOver(int slotIndex);
   void toolTiponOut();

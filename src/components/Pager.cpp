@@ -18,12 +18,14 @@ void Pager::attach(Screen& host, Controls controls) {
   m_wiring.reset();
   m_wiring = std::make_unique<Wiring>(host);
   auto ready = [this] { return !m_controls.ready || m_controls.ready(); };
-  m_wiring->wire(m_controls.previous, [this, ready] {
-    if (ready()) step(false);
-  });
-  m_wiring->wire(m_controls.next, [this, ready] {
-    if (ready()) step(true);
-  });
+  if (!m_controls.screenWiresArrows) {
+    m_wiring->wire(m_controls.previous, [this, ready] {
+      if (ready()) step(false);
+    });
+    m_wiring->wire(m_controls.next, [this, ready] {
+      if (ready()) step(true);
+    });
+  }
   m_wiring->wire(m_controls.goToButton, [this, ready] {
     if (ready() && m_controls.goToField) goTo(std::string_view(m_controls.goToField->text()));
   });

@@ -51,6 +51,8 @@ class Pager {
     platform::display::DisplayObjectPtr previous, next;
     // Hides previous on the first page and next on the last one (else the arrows are left as they are).
     bool hideArrowsAtEnds { false };
+    // The screen wires the arrows to a handler of its own that steps the pager; the pager only hides them.
+    bool screenWiresArrows { false };
     // A typed page: the field and the button that goes to it.
     std::shared_ptr<platform::display::TextField> goToField;
     platform::display::DisplayObjectPtr goToButton;

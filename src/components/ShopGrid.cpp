@@ -24,7 +24,7 @@ ShopGrid::ShopGrid(Screen& host, platform::AssetLoader* assets, std::string queu
       // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends with clear().
       m_icons(
           assets, QUEUE_CONNECTIONS, std::move(queueName), [this](const IconChain::Arrival& a) { arrived(a); }, true) {
-  controls.ready = [this] { return !m_loading; };
+  controls.ready = [this] { return !m_isLoading; };
   // A turn draws the page, and empties a full queue first.
   controls.turned = [this] { drawPage(true); };
   controls.drawn = nullptr;
@@ -43,36 +43,44 @@ void ShopGrid::redraw() {
   drawPage(false);
 }
 
-bool ShopGrid::turn(bool forward) { return !m_loading && m_pager.step(forward); }
+bool ShopGrid::turn(bool forward) { return !m_isLoading && m_pager.step(forward); }
 
 void ShopGrid::drawPage(bool flush) {
-  emptyPage();
-  m_pager.draw();
-  m_index = static_cast<int>(m_pager.first());
-  m_end = static_cast<int>(m_pager.end());
-  m_tile = 0;
+  resetIconHolder();
+  resetRecursiveProperty();
+  updatePageNumber();
   if (flush && m_icons.loaded() >= QUEUE_FLUSH) m_icons.emptyQueue();
-  loadNext();
+  loadSwf();
 }
 
-void ShopGrid::emptyPage() {
+void ShopGrid::resetRecursiveProperty() {
+  itemIndex = static_cast<int>(m_pager.first());
+  itemLoading = static_cast<int>(m_pager.end());
+  itemCount = 0;
+}
+
+void ShopGrid::updatePageNumber() { m_pager.draw(); }
+
+void ShopGrid::resetIconHolder() {
   // A chain still running (a purchase draws the page again while it fills) is dropped with its pending movie.
   m_icons.redraw(Tiles);
-  m_loading = false;
-  for (auto& piece : m_pieces) {
-    GF::stopAll(piece.get());
-    GF::removeAllChild(piece.get());
-    piece->removeFromParent();
+  m_isLoading = false;
+  for (auto& list : m_release) {
+    for (auto& piece : list) {
+      GF::stopAll(piece.get());
+      GF::removeAllChild(piece.get());
+      piece->removeFromParent();
+    }
+    list.clear();
   }
-  m_pieces.clear();
   m_page.reset();
   if (!m_host.destroyed()) m_page = std::make_unique<Wiring>(m_host);
   for (int tile = 0; tile < tiles(); ++tile)
     if (m_hooks.emptyTile) m_hooks.emptyTile(tile);
 }
 
-void ShopGrid::keep(platform::display::DisplayObjectPtr piece) {
-  if (piece) m_pieces.push_back(std::move(piece));
+void ShopGrid::keep(Release list, platform::display::DisplayObjectPtr piece) {
+  if (piece && list < RELEASE_LISTS) m_release[list].push_back(std::move(piece));
 }
 
 bool ShopGrid::preview(int index, const std::string& id, const std::string& address, const std::string& tag) {
@@ -80,7 +88,7 @@ bool ShopGrid::preview(int index, const std::string& id, const std::string& addr
 }
 
 void ShopGrid::clear() {
-  emptyPage();
+  resetIconHolder();
   m_icons.clear();
 }
 
@@ -90,24 +98,29 @@ void ShopGrid::arrived(const IconChain::Arrival& arrival) {
     if (m_hooks.previewArrived) m_hooks.previewArrived(arrival);
     return;
   }
-  if (arrival.failed || !m_page) return skip();
+  if (arrival.failed || !m_page) return onItemLoadError();
+  completeIcon(arrival);
+}
+
+void ShopGrid::completeIcon(const IconChain::Arrival& arrival) {
   const Movie movie = open(arrival.bytes);
-  if (!m_hooks.fillTile(m_tile, static_cast<size_t>(m_index), movie, *m_page)) return skip();
-  ++m_index;
-  ++m_tile;
-  loadNext();
+  if (!m_hooks.fillTile(itemCount, static_cast<size_t>(itemIndex), movie, *m_page)) return onItemLoadError();
+  ++itemIndex;
+  ++itemCount;
+  loadSwf();
 }
 
-void ShopGrid::skip() {
-  ++m_index;
-  ++m_tile;
-  loadNext();
+void ShopGrid::onItemLoadError() {
+  ++itemIndex;
+  ++itemCount;
+  loadSwf();
 }
 
-void ShopGrid::loadNext() {
+void ShopGrid::loadSwf() {
   if (m_host.destroyed()) return;
-  m_loading = m_icons.next(
-      Tiles, m_index, m_tile, m_end, [this](int i) { return m_hooks.idAt(static_cast<size_t>(i)); }, m_hooks.movieOf);
+  m_isLoading = m_icons.next(
+      Tiles, itemIndex, itemCount, itemLoading, [this](int i) { return m_hooks.idAt(static_cast<size_t>(i)); },
+      m_hooks.movieOf);
 }
 
 }  // namespace dw

@@ -11,11 +11,12 @@
 //   page drawn since lands nowhere.
 // - A movie that fails, an id that names no movie file, and a movie the shop refuses (Hooks::fill says false) leave
 //   their tile hidden: the next entry takes that tile.
-// - While the chain runs (loading()), the arrows and turn() do nothing; the shop's tab changes wait likewise.
+// - While the chain runs (isLoading()), the arrows and turn() do nothing; the shop's tab changes wait likewise.
 // - A page turn empties the queue once it holds QUEUE_FLUSH loaded movies; a fresh list or a redraw does not.
 // - What a page wires on its tiles is wired through that page's own wiring, revoked when the next page is drawn or
-//   the shop goes; what it keeps (keep()) is stopped, emptied and taken off its parent then.
+//   the shop goes; what it keeps on its release lists (keep()) is stopped, emptied and taken off its parent then.
 // - clear() ends the chain: nothing is called back after it.
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -68,7 +69,8 @@ class ShopGrid {
     std::function<void(const IconChain::Arrival& arrival)> previewArrived;
   };
 
-  // A grid of `tiles` tiles on the host's page controls (the label and the arrows; the grid turns the pages).
+  // A grid of `tiles` tiles on the host's page controls (the label, and the arrows unless the shop wires them to
+  // turn()).
   ShopGrid(Screen& host, platform::AssetLoader* assets, std::string queueName, int tiles, Pager::Controls controls,
            Hooks hooks);
   ~ShopGrid();
@@ -82,11 +84,13 @@ class ShopGrid {
   // One page on or back, unless the chain runs or there is no such page.
   bool turn(bool forward);
 
-  bool loading() const { return m_loading; }
+  bool isLoading() const { return m_isLoading; }
   const Pager& pager() const { return m_pager; }
   int tiles() const { return m_pager.slots(); }
-  // Keeps a piece of the page (an icon, a worn part) until the next page is drawn.
-  void keep(platform::display::DisplayObjectPtr piece);
+  // The page's release lists: the tiles' icons, each tile's wearable parts, back-hair parts, skirts.
+  enum Release { iconMCArray, itemEquipMC, backHairMC, skirtMC, RELEASE_LISTS };
+  // Keeps a piece of the page on a release list until the next page is drawn.
+  void keep(Release list, platform::display::DisplayObjectPtr piece);
   // Asks for a preview's movie; false when the id names no movie.
   bool preview(int index, const std::string& id, const std::string& address, const std::string& tag);
   // The movies the queue holds loaded.
@@ -96,20 +100,29 @@ class ShopGrid {
 
  private:
   void drawPage(bool flush);
-  void emptyPage();
+  // Empties and resets every tile of the page, and drops the running chain.
+  void resetIconHolder();
+  // The page's range of the list: itemIndex, itemLoading, itemCount.
+  void resetRecursiveProperty();
+  // The page label and the arrows.
+  void updatePageNumber();
   void arrived(const IconChain::Arrival& arrival);
-  void skip();
-  void loadNext();
+  // A tile's movie arrived: the shop fills the tile, or refuses the movie like a failed one.
+  void completeIcon(const IconChain::Arrival& arrival);
+  // A tile whose movie failed (or was refused) stays hidden; the next entry takes the next tile.
+  void onItemLoadError();
+  // Asks for the next entry's movie, or ends the page's loading.
+  void loadSwf();
 
   Screen& m_host;
   Hooks m_hooks;
   Pager m_pager;
   IconChain m_icons;
   std::unique_ptr<Wiring> m_page;
-  std::vector<platform::display::DisplayObjectPtr> m_pieces;
-  // The walk of the page: the entry asked for, the tile it fills, the page's end.
-  int m_index { 0 }, m_tile { 0 }, m_end { 0 };
-  bool m_loading { false };
+  std::array<std::vector<platform::display::DisplayObjectPtr>, RELEASE_LISTS> m_release;
+  // The walk of the page: the entry asked for, the page's end (exclusive), the tile the entry fills.
+  int itemIndex { 0 }, itemLoading { 0 }, itemCount { 0 };
+  bool m_isLoading { false };
 };
 
 }  // namespace dw

@@ -80,12 +80,15 @@ void SkillList::setUp(main& host) {
                                                     const DisplayObjectPtr& icon) { iconDone(g, index, id, icon); }));
   // The page waits for its icons, and the list for its reply.
   const bool goTo = m_layout.pageFieldAndFilter;
-  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
-                          .previous = part("btn_prev"),
+  m_pager.attach(*this, { .previous = part("btn_prev"),
                           .next = part("btn_next"),
                           .goToField = goTo ? part<TextField>("txt_goToPage") : nullptr,
                           .goToButton = goTo ? part("btn_to_page") : nullptr,
-                          .drawn = [this] { loadPage(); },
+                          .drawn =
+                              [this] {
+                                updatePageNumber();
+                                loadPage();
+                              },
                           .ready = [this] { return !m_isLoading && listReady(); } });
 }
 
@@ -117,6 +120,8 @@ void SkillList::showList(std::vector<std::string> list) {
   resetSkillDetail();
   m_pager.show(m_shown.size());
 }
+
+void SkillList::updatePageNumber() { part<TextField>("txt_page")->setText(m_pager.label()); }
 
 void SkillList::changePage(bool next) {
   if (!m_isLoading && listReady()) m_pager.step(next);

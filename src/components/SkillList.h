@@ -109,6 +109,8 @@ class SkillList : public Screen {
   void setEquipped(std::vector<std::string> set);
   // The set and the page drawn anew.
   void redrawSetAndCells();
+  // The page label, written before every page is drawn.
+  void updatePageNumber();
   void resetSkillDetail();
   // A tab: its click, and its hover look (frame 2 while the pointer rests on it).
   void wireTab(const platform::display::DisplayObjectPtr& target, std::function<void()> click);

@@ -161,10 +161,13 @@ std::string given(const Value& data, std::string_view key) {
 BattlePassNew::BattlePassNew(main& shell, const Value&)
     : Screen(shell, NAME, Options { .parts = PARTS, .hidesVillage = true }) {
   wire("btn_close", [this] { destroy(); });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
   m_pager.attach(*this, { .previous = part("btn_prev"),
                           .next = part("btn_next"),
                           .hideArrowsAtEnds = true,
-                          .drawSlot = [this](int s, std::optional<size_t> level) { drawLevel(s, level); } });
+                          .screenWiresArrows = true,
+                          .drawn = [this] { displayRewards(); } });
   wire("btn_buy_pass", [this] {
     for (int tier = 0; tier < 3; ++tier) text("buyPassMC.txt_price_" + num(tier), num(getElitePrice(tier)) + " Tokens");
     part("buyPassMC")->setVisible(true);
@@ -364,6 +367,12 @@ void BattlePassNew::drawIcon(const DisplayObjectPtr& object, const std::string& 
   }
   Tolvenhart::loadItemIcon(slot, id);
 }
+
+void BattlePassNew::displayRewards() {
+  for (int s = 0; s < PER_PAGE; ++s) drawLevel(s, m_pager.row(s));
+}
+
+void BattlePassNew::changePage(int delta) { m_pager.step(delta > 0); }
 
 void BattlePassNew::drawLevel(int s, std::optional<size_t> level) {
   const std::string n = "_" + num(s);

@@ -65,6 +65,8 @@ class BattlePassNew : public Screen {
 
  private:
   bool drawState(const platform::Value& data);
+  void displayRewards();
+  void changePage(int delta);
   void drawLevel(int slot, std::optional<size_t> level);
   void claimReward(int track, int slot);
   void claimAllRewards();

@@ -99,10 +99,9 @@ void EncyclopediaEffect::initButton() {
   }
   wire("btn_search", [this] { searchEffect(); });
   wire("btn_clearSearch", [this] { clearSearch(); });
-  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
-                          .previous = part("btn_prev"),
-                          .next = part("btn_next"),
-                          .drawSlot = [this](int i, std::optional<size_t> index) { drawEffect(i, index); } });
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
+  m_pager.attach(*this, { .drawn = [this] { showStatusEffect(); } });
   // Every category button is wired once; the hidden ones take no clicks.
   for (int i = 0; i < CATEGORY_BUTTONS; ++i) {
     const std::string path = "btn_" + std::to_string(i);
@@ -150,12 +149,6 @@ void EncyclopediaEffect::sortEffect() {
 void EncyclopediaEffect::showPage(std::vector<Value> list) {
   sortByName(list);
   m_selectedEffect = std::move(list);
-  const bool buff = m_currentTab == "buff";
-  const std::string title = formatColor(
-      buff, m_currentCategoryIndex,
-      std::string(categories()[static_cast<size_t>(m_currentCategoryIndex)]) + (buff ? " Buff" : " Debuff"));
-  part<TextField>("content.txt_title_0")->setHtmlText(title);
-  part<TextField>("content.txt_title_1")->setHtmlText(title);
   m_pager.show(m_selectedEffect.size());
 }
 
@@ -186,6 +179,21 @@ double EncyclopediaEffect::adjustDescriptionFontSize(TextField& field, std::stri
   }
   return size;
 }
+
+void EncyclopediaEffect::showStatusEffect() {
+  const bool buff = m_currentTab == "buff";
+  const std::string title = formatColor(
+      buff, m_currentCategoryIndex,
+      std::string(categories()[static_cast<size_t>(m_currentCategoryIndex)]) + (buff ? " Buff" : " Debuff"));
+  part<TextField>("content.txt_title_0")->setHtmlText(title);
+  part<TextField>("content.txt_title_1")->setHtmlText(title);
+  for (int i = 0; i < PAGE_SIZE; ++i) drawEffect(i, m_pager.row(i));
+  updatePageNumber();
+}
+
+void EncyclopediaEffect::updatePageNumber() { part<TextField>("txt_page")->setText(m_pager.label()); }
+
+void EncyclopediaEffect::changePage(bool forward) { m_pager.step(forward); }
 
 void EncyclopediaEffect::drawEffect(int i, std::optional<size_t> index) {
   auto cell = part<DisplayObjectContainer>("content.effect_" + std::to_string(i));

@@ -62,11 +62,14 @@ class EncyclopediaEffect : public Screen {
   const std::vector<platform::Value>& tabList() const;
   void sortEffect();
   void showPage(std::vector<platform::Value> list);
+  void showStatusEffect();
+  void updatePageNumber();
   void drawEffect(int cell, std::optional<size_t> effect);
   void changeTab(bool buff);
   void changeCategory(int index);
   void searchEffect();
   void clearSearch();
+  void changePage(bool forward);
   void over(const std::string& path, bool in);
 
   std::vector<platform::Value> m_buffList, m_debuffList, m_selectedEffect;

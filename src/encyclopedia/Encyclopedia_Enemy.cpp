@@ -186,11 +186,12 @@ void Encyclopedia_Enemy::openOption() {
   part<TextField>("optionMC.descTxt")->setText("");
   if (!m_optionWired) {
     m_optionWired = true;
-    m_backgrounds.attach(*this,
-                         { .label = part<TextField>("optionMC.txt_page"),
-                           .previous = part("optionMC.btn_prev_page"),
-                           .next = part("optionMC.btn_next_page"),
-                           .drawSlot = [this](int i, std::optional<size_t> index) { drawBackground(i, index); } });
+    wire("optionMC.btn_prev_page", [this] { changePageBackground(false); });
+    wire("optionMC.btn_next_page", [this] { changePageBackground(true); });
+    m_backgrounds.attach(*this, { .drawn = [this] {
+      loadBackground();
+      updatePageTextBackground();
+    } });
     wire("optionMC.btn_prev_control", [this] { setControllable(false); });
     wire("optionMC.btn_next_control", [this] { setControllable(true); });
     wire("optionMC.btn_prev_difficulty", [this] { setDifficulty(false); });
@@ -205,6 +206,16 @@ void Encyclopedia_Enemy::openOption() {
   }
   // The page of the last opening stays.
   m_backgrounds.recount(backgroundData.size());
+}
+
+void Encyclopedia_Enemy::loadBackground() {
+  for (int i = 0; i < BACKGROUND_CELLS; ++i) drawBackground(i, m_backgrounds.row(i));
+}
+
+void Encyclopedia_Enemy::changePageBackground(bool forward) { m_backgrounds.step(forward); }
+
+void Encyclopedia_Enemy::updatePageTextBackground() {
+  part<TextField>("optionMC.txt_page")->setText(m_backgrounds.label());
 }
 
 void Encyclopedia_Enemy::drawBackground(int i, std::optional<size_t> index) {

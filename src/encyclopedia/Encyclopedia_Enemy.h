@@ -69,8 +69,11 @@ class Encyclopedia_Enemy : public EncyclopediaBrowser {
   // The option pane.
   void openOption();
   void closeOption();
+  void loadBackground();
   void drawBackground(int cell, std::optional<size_t> background);
   void selectMission(int cell);
+  void changePageBackground(bool forward);
+  void updatePageTextBackground();
   void setControllable(bool on);
   void setDifficulty(bool up);
   void saveBattleOption();

@@ -123,9 +123,9 @@ void Anniversary4th_LuckyChoice::setUp() {
   command(
       "getLuckyChoiceData", Value::array(), [this](const Reply& reply) { getLuckyChoiceDataResponse(reply.raw()); },
       Replies::Every);
-  m_pager.attach(*this, { .previous = part("rewardListMC.btn_prev"),
-                          .next = part("rewardListMC.btn_next"),
-                          .drawSlot = [this](int i, std::optional<size_t> k) { showReward(i, k); } });
+  wire("rewardListMC.btn_prev", [this] { changeRewardsPage(-1); });
+  wire("rewardListMC.btn_next", [this] { changeRewardsPage(1); });
+  m_pager.attach(*this, { .drawn = [this] { showRewards(); } });
   wire("rewardListMC.btn_close", [this] { part("rewardListMC")->setVisible(false); });
   wire("mcWorld.btn_close", [this] { part("mcWorld")->setVisible(false); });
   wire("play_coin_1", [this] { playLuckyChoice("play_coin_1"); });
@@ -172,6 +172,12 @@ void Anniversary4th_LuckyChoice::getLuckyChoiceDataResponse(const Value& reply) 
 void Anniversary4th_LuckyChoice::drawCoins(int64_t coins) {
   for (int i = 1; i <= COINS; ++i) anniversary4th::setDimmed(shell(), *part(n("coinsMc.coin_", i)), i > coins);
 }
+
+void Anniversary4th_LuckyChoice::showRewards() {
+  for (int i = 0; i < PAGE; ++i) showReward(i, m_pager.row(i));
+}
+
+void Anniversary4th_LuckyChoice::changeRewardsPage(int step) { m_pager.step(step > 0); }
 
 void Anniversary4th_LuckyChoice::showReward(int i, std::optional<size_t> k) {
   auto slot = part(n("rewardListMC.icon", i));

@@ -45,7 +45,9 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   void setUp() override;
   void getLuckyChoiceDataResponse(const platform::Value& reply);
   void drawCoins(int64_t coins);
+  void showRewards();
   void showReward(int slot, std::optional<size_t> prize);
+  void changeRewardsPage(int step);
   void playLuckyChoice(std::string_view button);
   void startLuckyChoiceResponse(const Reply& reply);
   void continueLuckyChoice(const std::string& right);

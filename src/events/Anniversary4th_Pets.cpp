@@ -200,13 +200,18 @@ void Anniversary4th_Pets::setUp() {
   wire("btn_buy", [this] { onBuy(); });
   // A pack a page; its items, figures, purchase state and title are drawn at each turn.
   m_pager.show(PAGES);
-  m_pager.attach(*this,
-                 { .previous = part("btn_prev"), .next = part("btn_next"), .hideArrowsAtEnds = true, .drawn = [this] {
-                    drawItemsAndPet();
-                    drawFigures();
-                    updatePurchase();
-                    part<TextField>("titleTxt")->setText(std::string(PACKS[pack()].title));
-                  } });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .hideArrowsAtEnds = true,
+                          .screenWiresArrows = true,
+                          .drawn = [this] {
+                            drawItemsAndPet();
+                            drawFigures();
+                            updatePurchase();
+                            part<TextField>("titleTxt")->setText(std::string(PACKS[pack()].title));
+                          } });
   wire("popup.btn_close", [this] { part("popup")->setVisible(false); });
   wire("popup.btn_confirm", [this] {
     command(
@@ -256,6 +261,8 @@ void Anniversary4th_Pets::getDataResponse(const Value& raw) {
   updatePurchase();
   drawItemsAndPet();
 }
+
+void Anniversary4th_Pets::changePage(int step) { m_pager.step(step > 0); }
 
 void Anniversary4th_Pets::drawFigures() {
   const Pack& p = PACKS[pack()];

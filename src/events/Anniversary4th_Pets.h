@@ -95,6 +95,7 @@ class Anniversary4th_Pets : public Anniversary4thScreen {
   void getData();
   void getDataResponse(const platform::Value& reply);
   void drawFigures();
+  void changePage(int step);
   void updatePurchase();
   void drawItemsAndPet();
   void onPetMovie(uint64_t request, const SWFInventory::Loaded& loaded);

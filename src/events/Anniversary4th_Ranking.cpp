@@ -90,10 +90,9 @@ Anniversary4th_Ranking::Countdown Anniversary4th_Ranking::countdown(int64_t t) {
 }
 
 void Anniversary4th_Ranking::setUp() {
-  m_pager.attach(*this, { .label = part<TextField>("page_txt"),
-                          .previous = part("btn_prev"),
-                          .next = part("btn_next"),
-                          .drawSlot = [this](int i, std::optional<size_t> k) { drawRow(i, k); } });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .drawn = [this] { displayRanking(); } });
   wire("btn_rewards", [this] { onRewards(); });
   wire("btn_close", [this] { destroy(); });
   getRanking();
@@ -147,6 +146,18 @@ void Anniversary4th_Ranking::dressTopPlayer(const Value& first) {
                        anniversary::textAt(first, "back_item"), set, anniversary::textAt(first, "hairstyle"), m_face,
                        anniversary::textAt(first, "hair_color"), anniversary::textAt(first, "skin_color"));
 }
+
+void Anniversary4th_Ranking::hideRanking() {
+  for (int i = 0; i < ROWS_A_PAGE; ++i) part("rData_" + std::to_string(i))->setVisible(false);
+}
+
+void Anniversary4th_Ranking::displayRanking() {
+  hideRanking();
+  for (int i = 0; i < ROWS_A_PAGE; ++i) drawRow(i, m_pager.row(i));
+  part<TextField>("page_txt")->setText(m_pager.label());
+}
+
+void Anniversary4th_Ranking::changePage(int step) { m_pager.step(step > 0); }
 
 void Anniversary4th_Ranking::drawRow(int i, std::optional<size_t> k) {
   part("rData_" + std::to_string(i))->setVisible(k.has_value());

@@ -62,7 +62,10 @@ class Anniversary4th_Ranking : public Anniversary4thScreen {
   void getRanking();
   void getRankingResponse(const platform::Value& reply);
   void dressTopPlayer(const platform::Value& first);
+  void displayRanking();
+  void hideRanking();
   void drawRow(int row, std::optional<size_t> entry);
+  void changePage(int step);
   void updateTimeleft();
   void onRewards();
   void teardown() override;

@@ -172,9 +172,9 @@ Hunting_House::Hunting_House(main& shell, const Value&) : Screen(shell, NAME, PA
   wire("btn_Recruit", [this] { openSocial(); });
   // Eight bosses, five a page: two pages whatever the data says.
   m_pager.show(BOSSES);
+  wire("btn_next", [this] { changePage(true); });
+  wire("btn_prev", [this] { changePage(false); });
   m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
-                          .previous = part("btn_prev"),
-                          .next = part("btn_next"),
                           .drawn = [this] { loadBasicData(static_cast<int>(m_pager.first())); } });
   wire("popup.btn_close", [this] { closePop(); });
   wire("popup.bg", [this] { closePop(); });
@@ -311,6 +311,8 @@ void Hunting_House::selectBoss(int b) {
     Tolvenhart::loadIconSWF("enemy", boss.id[j], part<DisplayObjectContainer>("loader_" + std::to_string(j)),
                             "StatichuntingHouse");
 }
+
+void Hunting_House::changePage(bool next) { m_pager.step(next); }
 
 // --- buying hunts --------------------------------------------------------------------------------------------------
 

@@ -54,6 +54,7 @@ class Hunting_House : public Screen {
   void loadBasicData(int first);
   void bossClick(int row);
   void selectBoss(int boss);
+  void changePage(bool next);
   void openPop();
   void closePop();
   void resetTries();

@@ -447,16 +447,20 @@ void MissionRoom::onMissionList() {
   if (auto back = childAt(listMc + "backBtn")) wire(back, [this] { backToSelectCategory(); });
   if (auto mp = panel()) mp->stop();
   if (auto title = textAt("missionPanel.txt_misssionselect")) title->setText(m_titleScroll);
+  for (const char* name : { "prevPageBtn", "nextPageBtn" })
+    if (auto b = childAt(listMc + name)) wire(b, [this, n = std::string(name)] { changePage(n); });
   // The list's frame brings its own page controls: the pager is bound to them whenever the list is reached.
   m_pager.attach(*this, { .label = textAt(listMc + "pageTxt"),
-                          .previous = childAt(listMc + "prevPageBtn"),
-                          .next = childAt(listMc + "nextPageBtn"),
                           .drawSlot = [this](int i, std::optional<size_t> index) { drawTile(i, index); } });
   const size_t missions = list(m_selectedCategory).size();
   if (std::exchange(m_listFromFirstPage, false))
     m_pager.show(missions);
   else
     m_pager.recount(missions);
+}
+
+void MissionRoom::changePage(const std::string& button) {
+  if (button == "nextPageBtn" || button == "prevPageBtn") m_pager.step(button == "nextPageBtn");
 }
 
 void MissionRoom::drawTile(int i, std::optional<size_t> index) {

@@ -85,6 +85,7 @@ class MissionRoom : public Screen {
   void showRewards(const std::string& holderPath, const platform::Value& record);
   void openDetail(const std::string& id);
   void drawTile(int tile, std::optional<size_t> mission);
+  void changePage(const std::string& button);
   void backToSelectCategory();
   void drawCharacterSlot(int slot, const std::string& id);
   void drawNpcSlot(int slot, const std::string& id);

@@ -217,9 +217,9 @@ void Mission_Room::loadMissionCategory(int grade) {
                                                 : grade_daily)
                                       .size());
   // A turned page starts with no row marked selected.
+  wire(at("btn_next"), [this] { changePage(true); });
+  wire(at("btn_prev"), [this] { changePage(false); });
   m_pager.attach(*this, { .label = std::dynamic_pointer_cast<TextField>(at("txt_page")),
-                          .previous = at("btn_prev"),
-                          .next = at("btn_next"),
                           .drawn = [this] { loadItems(); },
                           .turned =
                               [this] {
@@ -309,6 +309,8 @@ void Mission_Room::getMissionInfo(int number) {
   text("infoMC.txt_gold", textOf(platform::at(mission, "msn_reward_gold")));
   if (auto fight = at("btn_fight")) fight->setVisible(level() >= asInt(platform::at(mission, "msn_level")));
 }
+
+void Mission_Room::changePage(bool next) { m_pager.step(next); }
 
 // --- starting a mission --------------------------------------------------------------------------------------------
 

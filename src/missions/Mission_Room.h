@@ -42,6 +42,7 @@ class Mission_Room : public Screen {
   void loadItems();
   void selectMission(int row);
   void getMissionInfo(int number);
+  void changePage(bool next);
   void startFight();
   void removeRecruitedSquad();
   void returnToMain();

@@ -44,10 +44,9 @@ ExoticPackage::ExoticPackage(main& shell, const std::shared_ptr<DisplayObject>& 
     : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
   wire("btnClose", [this] { destroy(); });
   // A page is a frame of the sets' clip.
-  m_pager.attach(*this, { .label = part<TextField>("pageMC.txt_page"),
-                          .previous = part("pageMC.btn_prev"),
-                          .next = part("pageMC.btn_next"),
-                          .drawn = [this] { showPage(); } });
+  wire("pageMC.btn_next", [this] { changePage(true); });
+  wire("pageMC.btn_prev", [this] { changePage(false); });
+  m_pager.attach(*this, { .label = part<TextField>("pageMC.txt_page"), .drawn = [this] { showPage(); } });
   // Taken off the stage with its host (a change of screen): the menu ends with it.
   events().addListener(art(), Event::REMOVED_FROM_STAGE, [this](Event& e) {
     if (e.targetObject() == art().get()) destroy();

@@ -63,10 +63,9 @@ PvpLeaderboard::PvpLeaderboard(main& shell, const std::shared_ptr<DisplayObject>
     : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   for (const char* hidden : { "rewardMC", "btnReward" }) show(part(hidden), false);
   wire("btnClose", [this] { destroy(); });
-  m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
-                          .previous = part("btnPrev"),
-                          .next = part("btnNext"),
-                          .drawSlot = [this](int slot, std::optional<size_t> index) { drawLower(slot, index); } });
+  wire("btnPrev", [this] { changePage("btnPrev"); });
+  wire("btnNext", [this] { changePage("btnNext"); });
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt"), .drawn = [this] { lowerRank(); } });
   getLeaderboardData();
 }
 
@@ -163,6 +162,14 @@ void PvpLeaderboard::upperRank() {
         addPodiumHead(shell(), m_rows[static_cast<size_t>(k)].sets, part<DisplayObjectContainer>(row(k, "headHolder")));
     if (outfit) m_heads.push_back(std::move(outfit));
   }
+}
+
+void PvpLeaderboard::lowerRank() {
+  for (int pageSlot = 0; pageSlot < PER_PAGE; ++pageSlot) drawLower(pageSlot, m_pager.row(pageSlot));
+}
+
+void PvpLeaderboard::changePage(std::string_view button) {
+  if (button == "btnNext" || button == "btnPrev") m_pager.step(button == "btnNext");
 }
 
 // A row below the podium: slot 0 of the page is the board's row PODIUM.

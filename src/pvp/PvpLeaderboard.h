@@ -40,6 +40,9 @@ class PvpLeaderboard : public Screen {
   // The pages of a board of that many rows: the rows after the podium seven a page, at least one page.
   static int pagesOf(size_t rows);
 
+  // One page on ("btnNext") or back ("btnPrev").
+  void changePage(std::string_view button);
+
   int currentPage() const { return m_pager.page(); }
   int totalPages() const { return m_pager.pages(); }
   const std::vector<Row>& rows() const { return m_rows; }
@@ -50,6 +53,7 @@ class PvpLeaderboard : public Screen {
   void onReply(const Reply& reply);
   void currentCharacterRank(const platform::Value& raw, int64_t trophy);
   void upperRank();
+  void lowerRank();
   void drawLower(int pageSlot, std::optional<size_t> index);
   void drawRow(int slot, size_t index);
   void applyLeague(const std::string& row, const platform::Value& league);

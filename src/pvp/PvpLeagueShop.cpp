@@ -97,22 +97,23 @@ PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& 
     : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   escapeKeys().addListener(childAt(""), guard([this] { closePanel(); }));
   m_tooltip = ToolTip::getInstance();
-  m_grid = std::make_unique<ShopGrid>(
-      *this, shell.platformServices().assets, "pvpLeagueShop", itemPerPage,
-      Pager::Controls { .label = part<TextField>("txt_page"), .previous = part("btn_prev"), .next = part("btn_next") },
-      ShopGrid::Hooks {
-          .entries = [this] { return selectedCategory().size(); },
-          .idAt = [this](size_t i) { return selectedCategory()[i].code; },
-          .movieOf = BaseShop::movieOf,
-          .emptyTile = [this](int n) { emptyTile(n); },
-          .fillTile = [this](int n, size_t entry, const ShopGrid::Movie& movie,
-                             Wiring& page) { return fillTile(n, entry, movie, page); },
-          .previewArrived =
-              [this](const IconChain::Arrival& a) {
-                // It goes to the part of its own tab's kind, or nowhere.
-                if (!a.failed && !a.tag.empty()) previewItem(a.bytes, a.tag);
-              },
-      });
+  m_grid =
+      std::make_unique<ShopGrid>(*this, shell.platformServices().assets, "pvpLeagueShop", itemPerPage,
+                                 // The arrows go to changePage, which turns the grid's page.
+                                 Pager::Controls { .label = part<TextField>("txt_page") },
+                                 ShopGrid::Hooks {
+                                     .entries = [this] { return selectedCategory().size(); },
+                                     .idAt = [this](size_t i) { return selectedCategory()[i].code; },
+                                     .movieOf = BaseShop::movieOf,
+                                     .emptyTile = [this](int n) { emptyTile(n); },
+                                     .fillTile = [this](int n, size_t entry, const ShopGrid::Movie& movie,
+                                                        Wiring& page) { return completeIcon(n, entry, movie, page); },
+                                     .previewArrived =
+                                         [this](const IconChain::Arrival& a) {
+                                           // It goes to the part of its own tab's kind, or nowhere.
+                                           if (!a.failed && !a.tag.empty()) previewItem(a.bytes, a.tag);
+                                         },
+                                 });
   // What the shop found is what it gives back when it closes.
   if (auto village = shell.keptScreen("Panels.Village")) m_villageWasVisible = village->visible();
   if (shell.HUD) m_hudWasVisible = shell.HUD->visible();
@@ -189,6 +190,8 @@ void PvpLeagueShop::initButton() {
         },
         MouseEvent::ROLL_OUT);
   }
+  wire("btn_prev", [this] { changePage("btn_prev"); });
+  wire("btn_next", [this] { changePage("btn_next"); });
 }
 
 void PvpLeagueShop::initUI() {
@@ -236,6 +239,10 @@ void PvpLeagueShop::changeCategory(std::string_view name) {
   m_grid->show();
 }
 
+void PvpLeagueShop::changePage(std::string_view button) {
+  if (button == "btn_next" || button == "btn_prev") m_grid->turn(button == "btn_next");
+}
+
 // --- the page's tiles ----------------------------------------------------------------------------------------------
 
 void PvpLeagueShop::emptyTile(int n) {
@@ -259,7 +266,7 @@ void PvpLeagueShop::drawPrice(const std::shared_ptr<DisplayObjectContainer>& cur
   if (frame == 1 || frame == 3) text(clip, "content.txt_purple", std::to_string(price.p));
 }
 
-bool PvpLeagueShop::fillTile(int n, size_t index, const ShopGrid::Movie& movie, Wiring& page) {
+bool PvpLeagueShop::completeIcon(int n, size_t index, const ShopGrid::Movie& movie, Wiring& page) {
   const Entry entry = selectedCategory()[index];
   auto s = slot(n);
   auto icon = movie.root ? GF::getContentChild(movie.root.get(), "icon", movie.classes.get()) : nullptr;
@@ -267,7 +274,7 @@ bool PvpLeagueShop::fillTile(int n, size_t index, const ShopGrid::Movie& movie, 
   // A movie without its icon, or a code the catalogue cannot give, leaves its slot hidden; the chain goes on.
   if (!icon || !record) return false;
   if (!Character::play_items_animation) GF::stopAll(icon.get());
-  m_grid->keep(icon);
+  m_grid->keep(ShopGrid::iconMCArray, icon);
   s->setVisible(true);
   std::dynamic_pointer_cast<MovieClip>(s)->gotoAndStop(1);
   show(s, "iconMC.btn_preview", false);
@@ -289,7 +296,7 @@ bool PvpLeagueShop::fillTile(int n, size_t index, const ShopGrid::Movie& movie, 
     if (auto piece = movie.root->getChildByName(wearable)) {
       piece->removeFromParent();
       if (!Character::play_items_animation) GF::stopAll(piece.get());
-      m_grid->keep(piece);
+      m_grid->keep(ShopGrid::itemEquipMC, piece);
     }
   // The entry's code is the item sold, whatever the catalogue row calls it.
   const bool owned = Character::hasSkill(entry.code) > 0 || Character::isItemOwned(entry.code);

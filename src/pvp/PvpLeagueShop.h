@@ -64,6 +64,8 @@ class PvpLeagueShop : public Screen {
   static std::string getAssetPath(std::string_view code);
 
   void changeCategory(std::string_view tab);
+  // One page on ("btn_next") or back ("btn_prev"), unless the page still loads or there is none.
+  void changePage(std::string_view button);
   void openBuyConfirmation(int slot);
   void buyItemAmf();
   void onCloseConfItem();
@@ -72,7 +74,7 @@ class PvpLeagueShop : public Screen {
   const std::string& tabIndicator() const { return m_tabIndicator; }
   int currentPage() const { return m_grid->pager().page(); }
   int totalPage() const { return m_grid->pager().pages(); }
-  bool isLoading() const { return m_grid->loading(); }
+  bool isLoading() const { return m_grid->isLoading(); }
   const std::vector<Entry>& selectedCategory() const;
 
  private:
@@ -81,7 +83,7 @@ class PvpLeagueShop : public Screen {
   void initUI();
   void updatePlayerCurrency();
   void emptyTile(int slot);
-  bool fillTile(int slot, size_t entry, const ShopGrid::Movie& movie, Wiring& page);
+  bool completeIcon(int slot, size_t entry, const ShopGrid::Movie& movie, Wiring& page);
   void drawPrice(const std::shared_ptr<platform::display::DisplayObjectContainer>& currency, const Price& price);
   void toolTiponOver(int slot);
   void toolTiponOut(int slot);

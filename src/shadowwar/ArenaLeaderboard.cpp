@@ -62,9 +62,9 @@ std::string upper(std::string text) {
 ArenaLeaderboard::ArenaLeaderboard(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   wire("btn_close", [this] { closePanel(); });
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
   m_pager.attach(*this, { .label = part<TextField>("txt_page"),
-                          .previous = part("btn_prev"),
-                          .next = part("btn_next"),
                           .drawSlot = [this](int i, std::optional<size_t> index) { drawRow(i, index); } });
   for (int i = 0; i < SQUAD_SLOTS; ++i) wire(slotPart("squadMc_", i), [this, i] { chooseSquad(i); });
   for (int i = 0; i < ROWS; ++i) wire(slotPart("rankInfoMc_", i), [this, i] { openProfile(i); });
@@ -158,6 +158,8 @@ void ArenaLeaderboard::drawRow(int i, std::optional<size_t> index) {
   part<MovieClip>(slotPart("rankInfoMc_", i, "leagueIcon"))->gotoAndStop(p.rank + 1);
   GF::gotoLabelSafe(part(slotPart("rankInfoMc_", i, "squadMc")).get(), Character::getSquadName(p.squad), 1);
 }
+
+void ArenaLeaderboard::changePage(int step) { m_pager.step(step > 0); }
 
 void ArenaLeaderboard::openProfile(int row) {
   auto rowArt = part(slotPart("rankInfoMc_", row));

@@ -38,6 +38,7 @@ class ArenaLeaderboard : public Screen {
   int pages() const { return m_pager.pages(); }
   int chosenSlot() const { return m_slot; }
 
+  void changePage(int step);
   void chooseSquad(int slot);
   void openProfile(int row);
   void closePanel() { destroy(); }

@@ -317,14 +317,15 @@ void BaseShop::initShopData(std::string_view shopKey, int tilesPerPage) {
   m_shopType = std::string(shopKey);
   m_grid = std::make_unique<ShopGrid>(
       *this, shell().platformServices().assets, "shop", std::clamp(tilesPerPage, 1, MAX_TILES),
-      Pager::Controls { .label = part<TextField>("txt_page"), .previous = part("btn_prev"), .next = part("btn_next") },
+      // The arrows go to changePage, which turns the grid's page.
+      Pager::Controls { .label = part<TextField>("txt_page") },
       ShopGrid::Hooks {
           .entries = [this] { return selectedCategory().size(); },
           .idAt = [this](size_t i) { return selectedCategory()[i]; },
           .movieOf = movieOf,
           .emptyTile = [this](int n) { emptyTile(n); },
           .fillTile = [this](int n, size_t entry, const ShopGrid::Movie& movie,
-                             Wiring& page) { return fillTile(n, entry, movie, page); },
+                             Wiring& page) { return completeIcon(n, entry, movie, page); },
           .previewArrived = [this](const IconChain::Arrival& a) { previewArrived(a); },
       });
   const auto setting = GameData::get("shop");
@@ -401,6 +402,8 @@ void BaseShop::initButton() {
   }
   wire("btn_close", [this] { closePanel(); });
   wire("btn_clear", [this] { clearPreview(); });
+  wire("btn_prev", [this] { changePage(false); });
+  wire("btn_next", [this] { changePage(true); });
   wire("buyGold", [this] { openRecharge(); });
   wire("currencyType.getMore", [this] { onGetMore(); });
 }
@@ -480,7 +483,7 @@ void BaseShop::previewArrived(const IconChain::Arrival& arrival) {
   previewItem(arrival.bytes, arrival.tag);
 }
 
-bool BaseShop::fillTile(int n, size_t entry, const ShopGrid::Movie& movie, Wiring& page) {
+bool BaseShop::completeIcon(int n, size_t entry, const ShopGrid::Movie& movie, Wiring& page) {
   const std::string id = selectedCategory()[entry];
   auto t = tile(n);
   auto icon = movie.root ? GF::getContentChild(movie.root.get(), "icon", movie.classes.get()) : nullptr;
@@ -488,7 +491,7 @@ bool BaseShop::fillTile(int n, size_t entry, const ShopGrid::Movie& movie, Wirin
   // A movie without its icon, or an id the catalogue cannot give, is skipped like a failed load.
   if (!t || !icon || !record) return false;
   if (!Character::play_items_animation) GF::stopAll(icon.get());
-  m_grid->keep(icon);
+  m_grid->keep(ShopGrid::iconMCArray, icon);
   t->setVisible(true);
   stopAt(t, 1);
   if (record->skill) {
@@ -502,22 +505,22 @@ bool BaseShop::fillTile(int n, size_t entry, const ShopGrid::Movie& movie, Wirin
     if (auto h = holder(t, "iconMc.iconHolder")) h->addChild(icon);
   }
   // The wearable parts of the selected tab, kept for release.
-  auto keep = [&](std::string_view name) {
+  auto keep = [&](ShopGrid::Release list, std::string_view name) {
     if (auto p = take(movie.root, name)) {
       if (!Character::play_items_animation) GF::stopAll(p.get());
-      m_grid->keep(p);
+      m_grid->keep(list, p);
     }
   };
   if (selectedTab_ == "mcWeapon")
-    keep("weapon");
+    keep(ShopGrid::itemEquipMC, "weapon");
   else if (selectedTab_ == "mcBackItem")
-    keep("back_item");
+    keep(ShopGrid::itemEquipMC, "back_item");
   else if (selectedTab_ == "mcHairstyle") {
-    keep("hair");
-    keep("back_hair");
+    keep(ShopGrid::itemEquipMC, "hair");
+    keep(ShopGrid::backHairMC, "back_hair");
   } else if (selectedTab_ == "mcSet") {
-    for (std::string_view body : bodyArray) keep(body);
-    keep("skirt");
+    for (std::string_view body : bodyArray) keep(ShopGrid::itemEquipMC, body);
+    keep(ShopGrid::skirtMC, "skirt");
   }
   text(t, "lvlTxt", record->item_level);
   const bool owned = Character::hasSkill(record->item_id) > 0 || Character::isItemOwned(record->item_id);

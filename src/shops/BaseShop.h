@@ -123,7 +123,7 @@ class BaseShop : public Screen {
   int currentPage() const { return m_grid ? m_grid->pager().page() : 1; }
   int totalPage() const { return m_grid ? m_grid->pager().pages() : 1; }
   int itemPerPage() const { return m_grid ? m_grid->tiles() : MAX_TILES; }
-  bool isLoading() const { return m_grid && m_grid->loading(); }
+  bool isLoading() const { return m_grid && m_grid->isLoading(); }
   int buyQuantity() const { return buyQuantity_; }
   const std::string& tabIndicator() const { return tabIndicator_; }
   const std::vector<std::string>& selectedCategory() const;
@@ -151,7 +151,7 @@ class BaseShop : public Screen {
   void initButton();
   void initUI();
   void emptyTile(int tile);
-  bool fillTile(int tile, size_t entry, const ShopGrid::Movie& movie, Wiring& page);
+  bool completeIcon(int tile, size_t entry, const ShopGrid::Movie& movie, Wiring& page);
   void previewArrived(const IconChain::Arrival& arrival);
   void loadItem(int tile);
   void previewItem(const std::string& bytes, const std::string& tab);

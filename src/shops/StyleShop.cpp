@@ -155,9 +155,9 @@ StyleShop::StyleShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
   wire("btnClose", [this] { closePanel(); });
   wire("btnHair", [this] { selectTab("hair"); });
   wire("btnColorskin", [this] { selectTab("set"); });
+  wire("prevPageBtn", [this] { onPrevPage(); });
+  wire("nextPageBtn", [this] { onNextPage(); });
   m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
-                          .previous = part("prevPageBtn"),
-                          .next = part("nextPageBtn"),
                           .drawSlot = [this](int k, std::optional<size_t> index) { renderSlot(k + 1, index); },
                           // The slots' art and the preview body stand still.
                           .drawn = [this] { GF::stopAll(art().get()); },
@@ -286,6 +286,14 @@ void StyleShop::selectTab(const std::string& tab) {
   if (auto b = part<MovieClip>("btnColorskin")) b->gotoAndStop(m_tab == "set" ? "select" : "unselect");
   narrowSetTabIcon();
   m_pager.show(selectedCategory().size());
+}
+
+void StyleShop::onPrevPage() {
+  if (open()) m_pager.step(false);
+}
+
+void StyleShop::onNextPage() {
+  if (open()) m_pager.step(true);
 }
 
 void StyleShop::renderPage() {

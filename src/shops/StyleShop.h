@@ -52,6 +52,8 @@ class StyleShop : public Screen {
   // Whether the character owns the id: hairs in the hair list, sets in the set list, whole entries only.
   static bool owns(std::string_view kind, std::string_view id);
 
+  void onPrevPage();
+  void onNextPage();
   void selectTab(const std::string& tab);
   void renderPage();
   void onSelectSlot(int slot);

@@ -108,9 +108,9 @@ ScrollOfWisdom::ScrollOfWisdom(main& shell, const std::shared_ptr<DisplayObject>
   }
   // The player may leave before the data arrives, or after it was refused.
   wire("panel.btnClose", [this] { destroy(); });
+  wire(part("panel.helpMc.panel.btnPrevPage"), [this] { changePage(false); });
+  wire(part("panel.helpMc.panel.btnNextPage"), [this] { changePage(true); });
   m_pager.attach(*this, { .label = part<TextField>("panel.helpMc.panel.pageTxt"),
-                          .previous = part("panel.helpMc.panel.btnPrevPage"),
-                          .next = part("panel.helpMc.panel.btnNextPage"),
                           .drawSlot = [this](int i, std::optional<size_t> entry) { drawSlot(i, entry); } });
   call("ScrollOfWisdom.getData", nullptr, [this](const Reply& reply) { onData(reply); });
 }
@@ -216,6 +216,8 @@ void ScrollOfWisdom::drawSlot(int i, std::optional<size_t> entry) {
   part(slot(i, "cdTxt"))->setVisible(owns(ownedSkills(), list[*entry]));
   Tolvenhart::loadItemIcon(holder, list[*entry], "icon");
 }
+
+void ScrollOfWisdom::changePage(bool next) { m_pager.step(next); }
 
 void ScrollOfWisdom::emptyHolders() {
   for (int i = 0; i < PAGE_SIZE; ++i) {

@@ -43,6 +43,7 @@ class ScrollOfWisdom : public Screen {
   // Whether every skill of the element's list is owned (false for an empty list).
   bool allOwned(int element) const;
 
+  void changePage(bool next);
   void openHelp(int element);
   void closeHelp();
   void confirmClaim(int element);

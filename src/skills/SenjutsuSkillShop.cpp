@@ -114,9 +114,9 @@ void SenjutsuSkillShop::onData(const Reply& r) {
 }
 
 void SenjutsuSkillShop::draw() {
+  wire("btn_prev", [this] { changePage(-1); });
+  wire("btn_next", [this] { changePage(1); });
   m_pager.attach(*this, { .label = part<TextField>("txt_page"),
-                          .previous = part("btn_prev"),
-                          .next = part("btn_next"),
                           .drawSlot = [this](int i, std::optional<size_t> entry) { drawSlot(i, entry); } });
   wire("btn_preview", [this] { preview(); });
   wire("btn_learn", [this] { learn(); });
@@ -172,6 +172,8 @@ void SenjutsuSkillShop::select(int slot) {
   text("iconMC.amountTxt", "");
   text("iconMC.ownedTxt", "");
 }
+
+void SenjutsuSkillShop::changePage(int step) { m_pager.step(step > 0); }
 
 void SenjutsuSkillShop::preview() {
   if (!m_selected) return shell().showMessage("Please select a skill to preview");

@@ -48,6 +48,7 @@ class SenjutsuSkillShop : public Screen {
   void onData(const Reply& reply);
   void draw();
   void drawSlots();
+  void changePage(int step);
   void select(int slot);
   void drawSlot(int slot, std::optional<size_t> entry);
   void preview();

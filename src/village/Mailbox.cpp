@@ -86,10 +86,10 @@ Mailbox::Mailbox(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   addButtonListeners();
   for (const std::string& row : ROW_NAMES) part(row)->setVisible(false);
   wireRows();
-  m_pager.attach(*this, { .label = part<TextField>("listMc.txt_page"),
-                          .previous = part("listMc.btn_prev"),
-                          .next = part("listMc.btn_next"),
-                          .drawSlot = [this](int r, std::optional<size_t> i) { drawRow(r, i); } });
+  m_pager.attach(*this, { .drawn = [this] {
+    setDisplay();
+    updatePageText();
+  } });
   m_pager.show(0);
   getMails();
 }
@@ -138,6 +138,8 @@ void Mailbox::wireRows() {
 }
 
 void Mailbox::addButtonListeners() {
+  wire("listMc.btn_prev", [this] { changePage(false); });
+  wire("listMc.btn_next", [this] { changePage(true); });
   wire("listMc.btn_claim", [this] { confirmationMessage("claim"); });
   wire("listMc.btn_delete", [this] { confirmationMessage("delete"); });
 }
@@ -180,6 +182,14 @@ void Mailbox::onGetMails(const Reply& r) {
   m_mails = *read;
   m_pager.show(m_mails.size());
 }
+
+void Mailbox::updatePageText() { part<TextField>("listMc.txt_page")->setText(m_pager.label()); }
+
+void Mailbox::setDisplay() {
+  for (int r = 0; r < ROWS; ++r) drawRow(r, m_pager.row(r));
+}
+
+void Mailbox::changePage(bool next) { m_pager.step(next); }
 
 void Mailbox::drawRow(int r, std::optional<size_t> i) {
   auto row = part<DisplayObjectContainer>(ROW_NAMES[r]);

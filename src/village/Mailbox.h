@@ -65,6 +65,7 @@ class Mailbox : public Screen {
   static std::string linkAddress(std::string_view text);
 
   void getMails();
+  void changePage(bool next);
   void openMailInfo(int row);
   void claimRewards();
   void confirmationMessage(std::string_view verb);
@@ -87,6 +88,8 @@ class Mailbox : public Screen {
   void showFrame(int frame);
   void wireRows();
   void addButtonListeners();
+  void updatePageText();
+  void setDisplay();
   void drawRow(int row, std::optional<size_t> mail);
   void displayRewardIcons();
   // The rewards granted and the HUD redrawn; a list out of range changes nothing, is told and gives false.

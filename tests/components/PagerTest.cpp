@@ -2,7 +2,8 @@
 // and the skill browser, the mailbox), the page window and label, previous and next, a typed page and a list that
 // shrinks; the "1/0" of an empty list where a screen reads so and the rows ahead of the pages (a podium); and, bound
 // to a screen's controls, the arrows and the go-to button that draw the page, hide at the ends, wait while the screen
-// is not ready, hand the turn to the screen that loads first, and draw nothing once the screen is gone.
+// is not ready, hand the turn to the screen that loads first, stay the screen's own where it wires them, and draw nothing
+// once the screen is gone.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -117,6 +118,7 @@ class PagedScreen : public Screen {
     { "txt_page", Text }, { "btn_prev" }, { "btn_next" }, { "txt_goTo", Text }, { "btn_goTo" },
   };
   PagedScreen(main& shell, Art art) : Screen(&shell, "Test.Paged", std::move(art), PARTS) {}
+  using Screen::wire;
 };
 
 class PagerOnAScreen : public ShellTest {
@@ -227,6 +229,23 @@ TEST_F(PagerOnAScreen, ArrowsHideAtTheEndsTurnsWaitForTheScreenAndAScreenThatLoa
   EXPECT_EQ(drawn.size(), draws);
   EXPECT_EQ(pager.page(), 1);
   EXPECT_EQ(turns, 1);
+}
+
+TEST_F(PagerOnAScreen, AScreenThatWiresItsOwnArrowsKeepsThemToItselfAndThePagerOnlyHidesThem) {
+  Pager pager(2);
+  Pager::Controls c = controls();
+  c.hideArrowsAtEnds = true;
+  c.screenWiresArrows = true;
+  screen->wire("btn_next", [&] { pager.step(true); });
+  pager.attach(*screen, std::move(c));
+  pager.show(5);
+  press(screen->part("btn_next"));
+  EXPECT_EQ(pager.page(), 2) << "the screen's own handler turns the page";
+  press(screen->part("btn_prev"));
+  EXPECT_EQ(pager.page(), 2) << "the pager wires no arrow of its own, not even one the screen left unwired";
+  press(screen->part("btn_next"));
+  EXPECT_EQ(label(), "3/3");
+  EXPECT_FALSE(screen->part("btn_next")->visible());
 }
 
 }  // namespace
