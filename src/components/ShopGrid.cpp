@@ -54,9 +54,9 @@ void ShopGrid::drawPage(bool flush) {
 }
 
 void ShopGrid::resetRecursiveProperty() {
-  itemIndex = static_cast<int>(m_pager.first());
-  itemLoading = static_cast<int>(m_pager.end());
-  itemCount = 0;
+  m_itemIndex = static_cast<int>(m_pager.first());
+  m_itemLoading = static_cast<int>(m_pager.end());
+  m_itemCount = 0;
 }
 
 void ShopGrid::updatePageNumber() { m_pager.draw(); }
@@ -104,22 +104,22 @@ void ShopGrid::arrived(const IconChain::Arrival& arrival) {
 
 void ShopGrid::completeIcon(const IconChain::Arrival& arrival) {
   const Movie movie = open(arrival.bytes);
-  if (!m_hooks.fillTile(itemCount, static_cast<size_t>(itemIndex), movie, *m_page)) return onItemLoadError();
-  ++itemIndex;
-  ++itemCount;
+  if (!m_hooks.fillTile(m_itemCount, static_cast<size_t>(m_itemIndex), movie, *m_page)) return onItemLoadError();
+  ++m_itemIndex;
+  ++m_itemCount;
   loadSwf();
 }
 
 void ShopGrid::onItemLoadError() {
-  ++itemIndex;
-  ++itemCount;
+  ++m_itemIndex;
+  ++m_itemCount;
   loadSwf();
 }
 
 void ShopGrid::loadSwf() {
   if (m_host.destroyed()) return;
   m_isLoading = m_icons.next(
-      Tiles, itemIndex, itemCount, itemLoading, [this](int i) { return m_hooks.idAt(static_cast<size_t>(i)); },
+      Tiles, m_itemIndex, m_itemCount, m_itemLoading, [this](int i) { return m_hooks.idAt(static_cast<size_t>(i)); },
       m_hooks.movieOf);
 }
 

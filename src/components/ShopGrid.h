@@ -102,7 +102,7 @@ class ShopGrid {
   void drawPage(bool flush);
   // Empties and resets every tile of the page, and drops the running chain.
   void resetIconHolder();
-  // The page's range of the list: itemIndex, itemLoading, itemCount.
+  // The page's range of the list: m_itemIndex, m_itemLoading, m_itemCount.
   void resetRecursiveProperty();
   // The page label and the arrows.
   void updatePageNumber();
@@ -121,7 +121,7 @@ class ShopGrid {
   std::unique_ptr<Wiring> m_page;
   std::array<std::vector<platform::display::DisplayObjectPtr>, RELEASE_LISTS> m_release;
   // The walk of the page: the entry asked for, the page's end (exclusive), the tile the entry fills.
-  int itemIndex { 0 }, itemLoading { 0 }, itemCount { 0 };
+  int m_itemIndex { 0 }, m_itemLoading { 0 }, m_itemCount { 0 };
   bool m_isLoading { false };
 };
 

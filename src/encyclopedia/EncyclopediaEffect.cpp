@@ -91,7 +91,7 @@ void EncyclopediaEffect::initButton() {
   wire("btn_close", [this] { destroy(); });
   for (auto [name, buff] : { std::pair { "btn_buff", true }, std::pair { "btn_debuff", false } }) {
     const std::string path = name;
-    wire(path, [this, buff] { changeTab(buff); });
+    wire(path, [this, buff = buff] { changeTab(buff); });
     wire(
         path, [this, path] { over(path, true); }, OVER);
     wire(

@@ -176,7 +176,7 @@ void main::loadMovieOnQueue(std::string_view queueName, std::string path, MovieC
 }
 
 void main::loadMovieOnce(const LoaderQueuePtr& queue, const std::string& address,
-                         std::function<void(const std::shared_ptr<Movie>&)> onMovie, LoadFailed onFail,
+                         std::function<void(const std::shared_ptr<Movie>&)> onMovie, const LoadFailed& onFail,
                          bool emptyAfter) {
   platform::LoadOptions options;
   options.key = address + "#" + std::to_string(nextLoadSerial());

@@ -41,7 +41,7 @@ TEST(Pager, PagingTypedPagesAndAShrinkingListForEachUser) {
     SCOPED_TRACE(u.name);
     const int n = u.slots;
     Pager pager(n);
-    pager.show(static_cast<size_t>(2 * n + 1));
+    pager.show(2 * static_cast<size_t>(n) + 1);
     EXPECT_EQ(pager.pages(), 3);
     EXPECT_EQ(pager.label(), "1/3");
     EXPECT_EQ(pager.first(), 0u);
@@ -136,64 +136,65 @@ class PagerOnAScreen : public ShellTest {
       button->setName(name);
       art->addChild(button);
     }
-    screen = std::make_shared<PagedScreen>(*shell, art);
-    ASSERT_TRUE(screen->missingParts().empty());
+    m_screen = std::make_shared<PagedScreen>(*shell, art);
+    ASSERT_TRUE(m_screen->missingParts().empty());
   }
   void TearDown() override {
-    if (screen && !screen->destroyed()) screen->destroy();
-    screen.reset();
+    if (m_screen && !m_screen->destroyed()) m_screen->destroy();
+    m_screen.reset();
     ShellTest::TearDown();
   }
   static void press(const DisplayObjectPtr& button) {
     platform::display::MouseEvent click { std::string(EventHandler::CLICK) };
     button->dispatchEvent(click);
   }
-  std::string label() const { return screen->part<TextField>("txt_page")->text(); }
+  std::string label() const { return m_screen->part<TextField>("txt_page")->text(); }
   Pager::Controls controls() {
-    return { .label = screen->part<TextField>("txt_page"),
-             .previous = screen->part("btn_prev"),
-             .next = screen->part("btn_next"),
-             .goToField = screen->part<TextField>("txt_goTo"),
-             .goToButton = screen->part("btn_goTo"),
-             .drawSlot = [this](int slot, std::optional<size_t> row) { drawn.emplace_back(slot, row); } };
+    return { .label = m_screen->part<TextField>("txt_page"),
+             .previous = m_screen->part("btn_prev"),
+             .next = m_screen->part("btn_next"),
+             .goToField = m_screen->part<TextField>("txt_goTo"),
+             .goToButton = m_screen->part("btn_goTo"),
+             .drawSlot = [this](int slot, std::optional<size_t> row) { m_drawn.emplace_back(slot, row); } };
   }
   // The rows the last draw put into the slots (none for an empty slot).
   std::vector<std::optional<size_t>> lastPage(int slots) const {
     std::vector<std::optional<size_t>> out;
-    if (drawn.size() < static_cast<size_t>(slots)) return out;
-    for (size_t i = drawn.size() - static_cast<size_t>(slots); i < drawn.size(); ++i) out.push_back(drawn[i].second);
+    if (m_drawn.size() < static_cast<size_t>(slots)) return out;
+    for (size_t i = m_drawn.size() - static_cast<size_t>(slots); i < m_drawn.size(); ++i)
+      out.push_back(m_drawn[i].second);
     return out;
   }
 
-  std::shared_ptr<PagedScreen> screen;
-  std::vector<std::pair<int, std::optional<size_t>>> drawn;
+  std::shared_ptr<PagedScreen> m_screen;
+  std::vector<std::pair<int, std::optional<size_t>>> m_drawn;
 };
 
 TEST_F(PagerOnAScreen, TheArrowsAndTheGoToButtonDrawThePageAndTheLabelOnce) {
   Pager pager(3);
   pager.show(7);
-  EXPECT_TRUE(drawn.empty()) << "nothing is drawn before the pager is bound";
-  pager.attach(*screen, controls());
+  EXPECT_TRUE(m_drawn.empty()) << "nothing is drawn before the pager is bound";
+  pager.attach(*m_screen, controls());
   pager.show(7);
   EXPECT_EQ(label(), "1/3");
   EXPECT_EQ(lastPage(3), (std::vector<std::optional<size_t>> { 0, 1, 2 }));
-  press(screen->part("btn_next"));
-  press(screen->part("btn_next"));
+  press(m_screen->part("btn_next"));
+  press(m_screen->part("btn_next"));
   EXPECT_EQ(label(), "3/3");
   EXPECT_EQ(lastPage(3), (std::vector<std::optional<size_t>> { 6, std::nullopt, std::nullopt }));
-  const size_t draws = drawn.size();
-  press(screen->part("btn_next"));
-  EXPECT_EQ(drawn.size(), draws) << "no page past the last, nothing drawn";
-  screen->part<TextField>("txt_goTo")->setText("2");
-  press(screen->part("btn_goTo"));
+  const size_t draws = m_drawn.size();
+  press(m_screen->part("btn_next"));
+  EXPECT_EQ(m_drawn.size(), draws) << "no page past the last, nothing drawn";
+  m_screen->part<TextField>("txt_goTo")->setText("2");
+  press(m_screen->part("btn_goTo"));
   EXPECT_EQ(label(), "2/3");
-  screen->part<TextField>("txt_goTo")->setText("9");
-  press(screen->part("btn_goTo"));
+  m_screen->part<TextField>("txt_goTo")->setText("9");
+  press(m_screen->part("btn_goTo"));
   EXPECT_EQ(label(), "2/3") << "a page outside the list";
-  press(screen->part("btn_prev"));
+  press(m_screen->part("btn_prev"));
   EXPECT_EQ(label(), "1/3");
   // Arrows are left as the art has them, unless the screen hides them at the ends.
-  EXPECT_TRUE(screen->part("btn_prev")->visible());
+  EXPECT_TRUE(m_screen->part("btn_prev")->visible());
 }
 
 TEST_F(PagerOnAScreen, ArrowsHideAtTheEndsTurnsWaitForTheScreenAndAScreenThatLoadsFirstDrawsItself) {
@@ -204,29 +205,29 @@ TEST_F(PagerOnAScreen, ArrowsHideAtTheEndsTurnsWaitForTheScreenAndAScreenThatLoa
   c.hideArrowsAtEnds = true;
   c.ready = [&] { return ready; };
   c.turned = [&] { ++turns; };
-  pager.attach(*screen, std::move(c));
+  pager.attach(*m_screen, std::move(c));
   pager.show(3);
-  EXPECT_FALSE(screen->part("btn_prev")->visible());
-  EXPECT_TRUE(screen->part("btn_next")->visible());
-  press(screen->part("btn_next"));
+  EXPECT_FALSE(m_screen->part("btn_prev")->visible());
+  EXPECT_TRUE(m_screen->part("btn_next")->visible());
+  press(m_screen->part("btn_next"));
   EXPECT_EQ(pager.page(), 1) << "the screen is not ready";
   ready = true;
-  press(screen->part("btn_next"));
+  press(m_screen->part("btn_next"));
   EXPECT_EQ(pager.page(), 2);
   EXPECT_EQ(turns, 1);
   EXPECT_EQ(label(), "1/2") << "the screen that loads first draws the page itself";
   pager.draw();
   EXPECT_EQ(label(), "2/2");
-  EXPECT_TRUE(screen->part("btn_prev")->visible());
-  EXPECT_FALSE(screen->part("btn_next")->visible());
+  EXPECT_TRUE(m_screen->part("btn_prev")->visible());
+  EXPECT_FALSE(m_screen->part("btn_next")->visible());
 
   // Once the screen is gone, its arrows turn nothing and nothing is drawn; the pager still answers.
-  const size_t draws = drawn.size();
-  auto previous = screen->part("btn_prev");
-  screen->destroy();
+  const size_t draws = m_drawn.size();
+  auto previous = m_screen->part("btn_prev");
+  m_screen->destroy();
   press(previous);
   pager.recount(1);
-  EXPECT_EQ(drawn.size(), draws);
+  EXPECT_EQ(m_drawn.size(), draws);
   EXPECT_EQ(pager.page(), 1);
   EXPECT_EQ(turns, 1);
 }
@@ -236,16 +237,16 @@ TEST_F(PagerOnAScreen, AScreenThatWiresItsOwnArrowsKeepsThemToItselfAndThePagerO
   Pager::Controls c = controls();
   c.hideArrowsAtEnds = true;
   c.screenWiresArrows = true;
-  screen->wire("btn_next", [&] { pager.step(true); });
-  pager.attach(*screen, std::move(c));
+  m_screen->wire("btn_next", [&] { pager.step(true); });
+  pager.attach(*m_screen, std::move(c));
   pager.show(5);
-  press(screen->part("btn_next"));
+  press(m_screen->part("btn_next"));
   EXPECT_EQ(pager.page(), 2) << "the screen's own handler turns the page";
-  press(screen->part("btn_prev"));
+  press(m_screen->part("btn_prev"));
   EXPECT_EQ(pager.page(), 2) << "the pager wires no arrow of its own, not even one the screen left unwired";
-  press(screen->part("btn_next"));
+  press(m_screen->part("btn_next"));
   EXPECT_EQ(label(), "3/3");
-  EXPECT_FALSE(screen->part("btn_next")->visible());
+  EXPECT_FALSE(m_screen->part("btn_next")->visible());
 }
 
 }  // namespace
