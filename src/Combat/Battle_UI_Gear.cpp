@@ -114,10 +114,12 @@ void Battle_UI_Gear::build() {
   m_tooltip = ToolTip::getInstance();
   m_usable = Library::getConsumableIds();
   hideItems();
+  m_pager.attach(*this, { .previous = part("btn_prev"), .next = part("btn_next"), .drawn = [this] {
+                           updatePageNumberDisplay();
+                           displayUsableItems();
+                         } });
   getUsableItemsAndUpdateDisplay();
   wire("btn_close", [this] { closePanel(); });
-  wire("btn_prev", [this] { changePagination(false); });
-  wire("btn_next", [this] { changePagination(true); });
 }
 
 // --- the list and its pages ----------------------------------------------------------------------------------------
@@ -137,34 +139,21 @@ void Battle_UI_Gear::hideItems() {
 
 void Battle_UI_Gear::getUsableItemsAndUpdateDisplay() {
   m_items = usableEntries(Character::character_consumables);
-  m_page = 1;
-  m_totalPage = std::max(static_cast<int>((m_items.size() + PAGE_SIZE - 1) / PAGE_SIZE), 1);
-  updatePageNumberDisplay();
-  displayUsableItems();
+  m_pager.show(m_items.size());
 }
 
-void Battle_UI_Gear::updatePageNumberDisplay() {
-  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
-}
+void Battle_UI_Gear::updatePageNumberDisplay() { part<TextField>("txt_page")->setText(m_pager.label()); }
 
-void Battle_UI_Gear::changePagination(bool next) {
-  if (next && m_page < m_totalPage)
-    ++m_page;
-  else if (!next && m_page > 1)
-    --m_page;
-  else
-    return;
-  displayUsableItems();
-  updatePageNumberDisplay();
-}
+void Battle_UI_Gear::changePagination(bool next) { m_pager.step(next); }
 
 void Battle_UI_Gear::displayUsableItems() {
   hideItems();
   if (m_tooltip) m_tooltip->hide();
   const int level = platform::parseInt(Character::character_lvl);
   for (int n = 0; n < PAGE_SIZE; ++n) {
-    const size_t at = static_cast<size_t>(n + PAGE_SIZE * (m_page - 1));
-    if (at >= m_items.size()) break;
+    const std::optional<size_t> row = m_pager.row(n);
+    if (!row) break;
+    const size_t at = *row;
     const std::string id(OwnedList::entryId(m_items[at]));
     const Library::Ptr record = Library::getItemInfo(id);
     m_info[static_cast<size_t>(n)] =
@@ -235,10 +224,10 @@ void Battle_UI_Gear::refuse(std::string_view message, bool popup) {
 
 void Battle_UI_Gear::handleItemUse(int slotIndex) {
   if (m_using) return;
-  const size_t at = static_cast<size_t>(slotIndex + PAGE_SIZE * (m_page - 1));
-  if (slotIndex < 0 || slotIndex >= PAGE_SIZE || at >= m_items.size()) return;
+  const std::optional<size_t> at = m_pager.row(slotIndex);
+  if (!at) return;
   setVisible(false);
-  const std::string id(OwnedList::entryId(m_items[at]));
+  const std::string id(OwnedList::entryId(m_items[*at]));
   const Library::Ptr record = Library::getItemInfo(id);
   if ((id == SEALING_SCROLL || id == SURE_SEALING_SCROLL || id == SUSHI) && !huntBattle())
     return refuse(SEAL_REFUSED, false);

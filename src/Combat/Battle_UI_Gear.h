@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -61,8 +62,8 @@ class Battle_UI_Gear : public Screen {
   void closePanel();
 
   const std::vector<std::string>& character_usable_items() const { return m_items; }
-  int current_page() const { return m_page; }
-  int total_page() const { return m_totalPage; }
+  int current_page() const { return m_pager.page(); }
+  int total_page() const { return m_pager.pages(); }
   int current_number() const { return m_slot; }
 
  private:
@@ -84,7 +85,7 @@ class Battle_UI_Gear : public Screen {
   int m_slot { 0 };
   std::vector<std::string> m_usable;  // catalogue consumable ids
   std::vector<std::string> m_items;  // owned entries shown ("id:count")
-  int m_page { 1 }, m_totalPage { 1 };
+  Pager m_pager { PAGE_SIZE };
   struct SlotInfo {
     std::string name, level, description;
   };

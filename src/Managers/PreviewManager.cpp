@@ -26,34 +26,6 @@ using platform::display::Rectangle;
 
 namespace {
 
-// Children of the clip that destroy() empties.
-constexpr const char* EMPTIED_PARTS[] = {
-  "effectMc",
-  "fullScreenEffect",
-  "back",
-  "back_hair",
-  "head",
-  "hitAreaMc",
-  "left_hand",
-  "left_lower_arm",
-  "left_lower_leg",
-  "left_shoe",
-  "left_upper_arm",
-  "left_upper_leg",
-  "lower_body",
-  "right_hand",
-  "right_lower_arm",
-  "right_lower_leg",
-  "right_shoe",
-  "right_upper_arm",
-  "right_upper_leg",
-  "shadow",
-  "skirt",
-  "throw02Mc",
-  "upper_body",
-  "weapon",
-};
-
 const Value& path(const Value& v, std::initializer_list<std::string_view> keys) {
   const Value* at = &v;
   for (std::string_view k : keys) at = &platform::at(*at, k);
@@ -385,7 +357,7 @@ void PreviewManager::destroy() {
     m_effectHolder = nullptr;
   }
   m_target = nullptr;
-  for (const char* name : EMPTIED_PARTS)
+  for (std::string_view name : SKILL_CLIP_PARTS)
     if (auto part = preview_mc->getChildByName(name)) GF::removeAllChild(part.get());
   GF::removeAllChild(preview_mc.get());
   for (auto& builder : m_builders) builder->destroy();

@@ -181,8 +181,10 @@ void RedeemTicket::onData(const Reply& reply) {
 }
 
 void RedeemTicket::showList() {
-  wire("prevBtn", [this] { pageBy(-1); });
-  wire("nextBtn", [this] { pageBy(1); });
+  m_pager.attach(*this, { .previous = part("prevBtn"),
+                          .next = part("nextBtn"),
+                          .hideArrowsAtEnds = true,
+                          .drawSlot = [this](int c, std::optional<size_t> index) { drawCard(c, index); } });
   shell().initButtonOn(
       events(), part("btnConfirm"), [this](platform::display::Event&) { pressSelect(); }, "Select");
   for (int c = 0; c < CARDS; ++c) wire("item_" + std::to_string(c), [this, c] { select(c); });
@@ -195,7 +197,7 @@ void RedeemTicket::showList() {
     shell().initButtonOn(
         events(), part(popup), [this](platform::display::Event&) { askExchange(); }, "Exchange");
   m_listWired = true;
-  drawPage();
+  m_pager.recount(m_exchanges.size());
   text("txt_ticket", std::to_string(m_tickets));
   text("titleTxt", "Redeem Ticket Rewards Selection");
   text("displayTxt2", "Please select ONE rewards below: ");
@@ -204,34 +206,21 @@ void RedeemTicket::showList() {
        "*Redeem Ticket Can Only Be Obtained From Recharge");
 }
 
-void RedeemTicket::drawPage() {
-  m_pages = static_cast<int>((m_exchanges.size() + CARDS - 1) / CARDS);
-  for (int c = 0; c < CARDS; ++c) {
-    auto card = part<MovieClip>("item_" + std::to_string(c));
-    const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
-    const bool has = index < m_exchanges.size();
-    card->setVisible(has);
-    part("arrow_" + std::to_string(c))->setVisible(has);
-    if (!has) continue;
-    const Exchange& e = m_exchanges[index];
-    card->gotoAndStop(e.code);
-    highlight(card, "unselected");
-    text(card, "itemType.descTxt", std::to_string(e.qty) + "\n" + textOf(card, "itemType.nameTxt") + "(s)");
-  }
-  part("prevBtn")->setVisible(m_page > 1);
-  part("nextBtn")->setVisible(m_page < m_pages);
-}
-
-void RedeemTicket::pageBy(int by) {
-  const int next = m_page + by;
-  if (next < 1 || next > m_pages) return;
-  m_page = next;
-  drawPage();
+void RedeemTicket::drawCard(int c, std::optional<size_t> index) {
+  auto card = part<MovieClip>("item_" + std::to_string(c));
+  card->setVisible(index.has_value());
+  part("arrow_" + std::to_string(c))->setVisible(index.has_value());
+  if (!index) return;
+  const Exchange& e = m_exchanges[*index];
+  card->gotoAndStop(e.code);
+  highlight(card, "unselected");
+  text(card, "itemType.descTxt", std::to_string(e.qty) + "\n" + textOf(card, "itemType.nameTxt") + "(s)");
 }
 
 void RedeemTicket::select(int card) {
-  const size_t index = static_cast<size_t>((m_page - 1) * CARDS + card);
-  if (index >= m_exchanges.size()) return;
+  const std::optional<size_t> shown = m_pager.row(card);
+  if (!shown) return;
+  const size_t index = *shown;
   for (int c = 0; c < CARDS; ++c) highlight(part("item_" + std::to_string(c)), "unselected");
   auto clip = part("item_" + std::to_string(card));
   highlight(clip, "selected");
@@ -435,7 +424,6 @@ void RedeemTicket::teardown() {
     closeColours();
   }
   m_selected = -1;
-  m_page = 1;
   m_exchanges.clear();
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "amf/Reply.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -73,8 +74,8 @@ class RedeemTicket : public Screen {
   RedeemTicket(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~RedeemTicket() override;
 
-  int page() const { return m_page; }
-  int pages() const { return m_pages; }
+  int page() const { return m_pager.page(); }
+  int pages() const { return m_pager.pages(); }
   int64_t tickets() const { return m_tickets; }
   int64_t amount() const { return m_amount; }
   int64_t cost() const { return m_cost; }
@@ -85,8 +86,7 @@ class RedeemTicket : public Screen {
   void onData(const Reply& reply);
   void wireClose();
   void showList();
-  void drawPage();
-  void pageBy(int step);
+  void drawCard(int card, std::optional<size_t> exchange);
   void select(int card);
   void pressSelect();
   void openQuantity();
@@ -107,7 +107,8 @@ class RedeemTicket : public Screen {
   int64_t m_tickets { 0 };
   int m_selected { -1 };
   std::string m_selectedName;
-  int m_page { 1 }, m_pages { 0 };
+  // No exchanges, no pages: both arrows hide.
+  Pager m_pager { Pager::Options { .slots = CARDS, .emptyHasPage = false } };
   int64_t m_amount { 1 }, m_price { 1 }, m_cost { 1 };
   bool m_petChoice { false };
   size_t m_pet { 0 };

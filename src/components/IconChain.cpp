@@ -1,7 +1,5 @@
 #include "components/IconChain.h"
 
-#include <vector>
-
 #include "Managers/AssetsLoader.h"
 
 namespace dw {
@@ -51,6 +49,16 @@ bool IconChain::next(int group, int& index, int& count, int end, const std::func
     if (request(group, index, id, addressOf(id))) return true;
   }
   return false;
+}
+
+std::vector<bool> IconChain::page(int group, const std::vector<std::string>& ids,
+                                  const std::function<std::string(const std::string&)>& addressOf) {
+  redraw(group);
+  std::vector<bool> asked;
+  asked.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    asked.push_back(request(group, static_cast<int>(i), ids[i], addressOf(ids[i])));
+  return asked;
 }
 
 int IconChain::pending(int group) const {

@@ -3,7 +3,7 @@
 // and slots, the encyclopedia's cells and preview. Each request belongs to a group of places (a page of tiles, the
 // equip slots, the preview) and to that group's current round: redrawing a group drops what its earlier round still
 // waited for, so a movie that arrives late never lands in a place drawn since. A group is fetched all at once
-// (request) or one movie at a time (next); an id that names no movie is never asked for.
+// (request, or a whole page with page) or one movie at a time (next); an id that names no movie is never asked for.
 //
 // What a caller may rely on:
 // - Every request of a group's current round ends in exactly one call of the arrival callback, with the movie's
@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/loader/AssetLoader.h"
 
@@ -48,6 +49,10 @@ class IconChain {
   // False when no entry is left, which ends the walk.
   bool next(int group, int& index, int& count, int end, const std::function<std::string(int)>& idAt,
             const std::function<std::string(const std::string&)>& addressOf);
+  // A page at once: a new round of the group, and the movie of every place asked for together (place i, the arrival's
+  // index, is ids[i]). Which places were asked for: false where the id names no movie (or there is no queue).
+  std::vector<bool> page(int group, const std::vector<std::string>& ids,
+                         const std::function<std::string(const std::string&)>& addressOf);
   // The requests of the group's current round still on their way.
   int pending(int group) const;
   // The movies the queue holds loaded (a chain that keeps them), and dropping all it holds and waits for.

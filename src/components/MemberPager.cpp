@@ -1,6 +1,7 @@
 #include "components/MemberPager.h"
 
 #include <cmath>
+#include <optional>
 
 #include "net/ServiceReply.h"
 
@@ -8,36 +9,17 @@ namespace dw {
 
 void MemberPager::reset(platform::Value list) {
   m_list = list.is_array() ? std::move(list) : platform::Value::array();
-  m_page = 1;
+  m_pager.show(m_list.size());
   clear();
 }
 
-int MemberPager::pages() const {
-  const size_t rows = static_cast<size_t>(m_rows);
-  const size_t count = (m_list.size() + rows - 1) / rows;
-  return count < 1 ? 1 : static_cast<int>(count);
-}
-
 std::string MemberPager::label(std::string_view between) const {
-  return std::to_string(m_page) + std::string(between) + std::to_string(pages());
-}
-
-bool MemberPager::next() {
-  if (m_page >= pages()) return false;
-  ++m_page;
-  return true;
-}
-
-bool MemberPager::previous() {
-  if (m_page <= 1) return false;
-  --m_page;
-  return true;
+  return std::to_string(page()) + std::string(between) + std::to_string(pages());
 }
 
 const platform::Value* MemberPager::at(int row) const {
-  if (row < 0 || row >= m_rows) return nullptr;
-  const size_t index = static_cast<size_t>(m_page - 1) * static_cast<size_t>(m_rows) + static_cast<size_t>(row);
-  return index < m_list.size() ? &m_list[index] : nullptr;
+  const std::optional<size_t> index = m_pager.row(row);
+  return index ? &m_list[*index] : nullptr;
 }
 
 bool MemberPager::choose(int row) {

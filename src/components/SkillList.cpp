@@ -52,17 +52,17 @@ SkillList::Layout SkillList::ownedSkills(int cells, int iconConnections, std::st
 }
 
 SkillList::SkillList(main& host, std::string_view name, std::span<const Part> parts, const Layout& layout)
-    : Screen(host, name, parts), m_layout(layout) {
+    : Screen(host, name, parts), m_layout(layout), m_pager(layout.cells) {
   setUp(host);
 }
 
 SkillList::SkillList(main& host, std::string_view name, const Options& options, const Layout& layout)
-    : Screen(host, name, options), m_layout(layout) {
+    : Screen(host, name, options), m_layout(layout), m_pager(layout.cells) {
   setUp(host);
 }
 
 SkillList::SkillList(main* host, std::string_view name, Art art, std::span<const Part> parts, const Layout& layout)
-    : Screen(host, name, std::move(art), parts), m_layout(layout) {
+    : Screen(host, name, std::move(art), parts), m_layout(layout), m_pager(layout.cells) {
   setUp(*host);
 }
 
@@ -78,16 +78,25 @@ void SkillList::setUp(main& host) {
       std::make_unique<SkillIconQueue>(host, m_layout.iconConnections, std::string(m_layout.queueName),
                                        guard([this](SkillIconQueue::Group g, int index, const std::string& id,
                                                     const DisplayObjectPtr& icon) { iconDone(g, index, id, icon); }));
+  // The page waits for its icons, and the list for its reply.
+  const bool goTo = m_layout.pageFieldAndFilter;
+  m_pager.attach(*this, { .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .goToField = goTo ? part<TextField>("txt_goToPage") : nullptr,
+                          .goToButton = goTo ? part("btn_to_page") : nullptr,
+                          .drawn =
+                              [this] {
+                                updatePageNumber();
+                                loadPage();
+                              },
+                          .ready = [this] { return !m_isLoading && listReady(); } });
 }
 
 void SkillList::wireListButtons() {
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
   wire("btn_search", [this] { searchItem(); });
   wire("btn_clearSearch", [this] { onSearchClear(); });
   if (!m_layout.pageFieldAndFilter) return;
   part<TextField>("txt_goToPage")->setRestrict("0-9");
-  wire("btn_to_page", [this] { goToPage(); });
   auto filter = part<DisplayObjectContainer>("btn_filter");
   wire(filter, [this] { handleSearchFilter(); });
   Tolvenhart::showDynamicTooltip(filter->getChildByName("filter_on"), "Search by description");
@@ -108,42 +117,19 @@ void SkillList::wireTab(const DisplayObjectPtr& target, std::function<void()> cl
 
 void SkillList::showList(std::vector<std::string> list) {
   m_shown = std::move(list);
-  m_currentPage = 1;
   resetSkillDetail();
-  refreshList();
+  m_pager.show(m_shown.size());
 }
 
-void SkillList::refreshList() {
-  recountPages();
-  updatePageNumber();
-  loadPage();
-}
-
-void SkillList::recountPages() {
-  m_totalPage = std::max(1, static_cast<int>((m_shown.size() + m_layout.cells - 1) / m_layout.cells));
-}
-
-void SkillList::updatePageNumber() {
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-}
+void SkillList::updatePageNumber() { part<TextField>("txt_page")->setText(m_pager.label()); }
 
 void SkillList::changePage(bool next) {
-  if (m_isLoading || !listReady()) return;
-  if (next ? m_currentPage >= m_totalPage : m_currentPage <= 1) return;
-  m_currentPage += next ? 1 : -1;
-  updatePageNumber();
-  loadPage();
+  if (!m_isLoading && listReady()) m_pager.step(next);
 }
 
 void SkillList::goToPage() {
   if (m_isLoading || !listReady() || !m_layout.pageFieldAndFilter) return;
-  const std::string typed = part<TextField>("txt_goToPage")->text();
-  if (typed.empty()) return;
-  const int page = platform::parseInt(typed);
-  if (page > m_totalPage || page <= 0) return;
-  m_currentPage = page;
-  updatePageNumber();
-  loadPage();
+  m_pager.goTo(std::string_view(part<TextField>("txt_goToPage")->text()));
 }
 
 void SkillList::handleSearchFilter() {
@@ -167,8 +153,7 @@ void SkillList::searchItem() {
     if (field.find(query) != std::string::npos) found.push_back(id);
   }
   m_shown = std::move(found);
-  m_currentPage = 1;
-  refreshList();
+  m_pager.show(m_shown.size());
 }
 
 void SkillList::onSearchClear() {
@@ -176,8 +161,7 @@ void SkillList::onSearchClear() {
   part<TextField>("txt_search")->setText("");
   if (m_layout.pageFieldAndFilter) part<TextField>("txt_goToPage")->setText("");
   m_shown = wholeList();
-  m_currentPage = 1;
-  refreshList();
+  m_pager.show(m_shown.size());
 }
 
 // --- the cells -----------------------------------------------------------------------------------------------------
@@ -211,8 +195,8 @@ void SkillList::resetIconHolder() {
 // The page's cells, drawn anew; a page, search or tab change drops what the page before still waited for.
 void SkillList::loadPage() {
   resetIconHolder();
-  const int first = (m_currentPage - 1) * m_layout.cells;
-  const int end = std::min(m_currentPage * m_layout.cells, static_cast<int>(m_shown.size()));
+  const int first = static_cast<int>(m_pager.first());
+  const int end = static_cast<int>(m_pager.end());
   m_isLoading = first < end;
   m_pageDirty = false;
   // Each cell is named before its icon is asked for: an icon from the cache fills it at once.
@@ -229,10 +213,7 @@ void SkillList::cellsDone() {
   if (!m_pageDirty) return;
   // A skill that could not be had has left the lists: the pages close up.
   m_pageDirty = false;
-  recountPages();
-  m_currentPage = std::min(m_currentPage, m_totalPage);
-  updatePageNumber();
-  loadPage();
+  m_pager.recount(m_shown.size());
 }
 
 void SkillList::iconDone(SkillIconQueue::Group group, int index, const std::string& id, const DisplayObjectPtr& icon) {
@@ -407,8 +388,7 @@ void SkillList::setEquipped(std::vector<std::string> set) {
 
 void SkillList::redrawSetAndCells() {
   resetEquippedIconHolder();
-  updatePageNumber();
-  loadPage();
+  m_pager.draw();
   loadEquippedSkills();
 }
 
@@ -443,7 +423,7 @@ void SkillList::clearList(bool drawn) {
   ToolTip::getInstance()->hide();
   m_shown.clear();
   m_equipped.clear();
-  m_currentPage = m_totalPage = 1;
+  m_pager.show(0);
 }
 
 }  // namespace dw

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "components/SkillIconQueue.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
@@ -76,8 +77,8 @@ class SkillList : public Screen {
   const std::vector<std::string>& equippedSkill() const { return m_equipped; }
   const std::vector<std::string>& selectedCategory() const { return m_shown; }
   const std::optional<std::string>& selectedSkill() const { return m_selectedSkill; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   bool isLoading() const { return m_isLoading; }
   bool isDescription() const { return m_isDescription; }
   std::shared_ptr<platform::display::MovieClip> cell(int index) const;
@@ -108,20 +109,18 @@ class SkillList : public Screen {
   void setEquipped(std::vector<std::string> set);
   // The set and the page drawn anew.
   void redrawSetAndCells();
-  // Draws the page again (after the shown list or the page changed).
-  void refreshList();
+  // The page label, written before every page is drawn.
   void updatePageNumber();
   void resetSkillDetail();
   // A tab: its click, and its hover look (frame 2 while the pointer rests on it).
   void wireTab(const platform::display::DisplayObjectPtr& target, std::function<void()> click);
-  // Wires prev, next, search, clear search, and where the art has them go-to-page and the filter.
+  // Wires search, clear search, and where the art has it the filter (the pager wires prev, next and go-to-page).
   void wireListButtons();
   // Drops every request and empties the lists, and with drawn the cells and slots too, for teardown.
   void clearList(bool drawn = true);
   std::vector<std::string>& equipped() { return m_equipped; }
 
  private:
-  void recountPages();
   void resetIconHolder();
   void loadPage();
   void cellsDone();
@@ -141,7 +140,8 @@ class SkillList : public Screen {
   std::unique_ptr<SkillIconQueue> m_icons;
   std::vector<std::string> m_shown;
   std::vector<std::string> m_equipped;
-  int m_currentPage { 1 }, m_totalPage { 1 };
+  // The cells of the shown list; the pager draws a page through loadPage.
+  Pager m_pager;
   bool m_isLoading { false }, m_requesting { false }, m_pageDirty { false };
   bool m_isDescription { false };
   std::vector<int> m_switchPicks;

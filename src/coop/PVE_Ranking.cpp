@@ -80,12 +80,10 @@ std::string genderOf(std::string_view clothing) {
 PVE_Ranking::PVE_Ranking(main& shell, const Value&) : Screen(shell, NAME, RANKING_PARTS) {
   setScaleX(SCALE);
   setScaleY(SCALE);
-  wire("btn_prev", [this] {
-    if (m_page > 1) --m_page, drawPage();
-  });
-  wire("btn_next", [this] {
-    if (m_page < m_pages) ++m_page, drawPage();
-  });
+  m_pager.attach(*this, { .label = part<TextField>("page_txt"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot = [this](int i, std::optional<size_t> index) { drawRow(i, index); } });
   wire("btn_rewards", [this] { openRewards(); });
   wire("btn_close", [this] { onClose(); });
   for (int i = 0; i < ROWS; ++i) part(row(i))->setVisible(false);
@@ -146,9 +144,7 @@ void PVE_Ranking::onRanking(const Value& raw) {
       drawTime();
     });
   m_entries = read->entries;
-  m_pages = std::max<int>(1, static_cast<int>((m_entries.size() + ROWS - 1) / ROWS));
-  m_page = 1;
-  if (m_entries.empty()) return drawPage();
+  if (m_entries.empty()) return m_pager.show(0);
   const Entry& leader = m_entries.front();
   part<TextField>("sData.character_name")->setText(leader.name);
   if (auto league = part<MovieClip>("sData.leagueMc")) league->gotoAndStop(leagueOf(1, leader.trophies));
@@ -159,7 +155,7 @@ void PVE_Ranking::onRanking(const Value& raw) {
                        platform::getString(r, "back_item"), clothing, platform::getString(r, "hairstyle"),
                        "face_01_" + genderOf(clothing), platform::getString(r, "hair_color"),
                        platform::getString(r, "skin_color"));
-  drawPage();
+  m_pager.show(m_entries.size());
 }
 
 void PVE_Ranking::drawTime() {
@@ -172,21 +168,17 @@ void PVE_Ranking::drawTime() {
   part<TextField>("minutesTxt")->setText(std::to_string(m_timeLeft % 3600 / 60) + "m");
 }
 
-void PVE_Ranking::drawPage() {
-  for (int i = 0; i < ROWS; ++i) {
-    const size_t index = static_cast<size_t>((m_page - 1) * ROWS + i);
-    part(row(i))->setVisible(index < m_entries.size());
-    if (index >= m_entries.size()) continue;
-    const Entry& e = m_entries[index];
-    const int64_t position = static_cast<int64_t>(index) + 1;
-    part<TextField>(row(i) + ".rank")->setText("#" + std::to_string(position));
-    if (auto rank = part<MovieClip>(row(i) + ".rankMC"))
-      rank->gotoAndStop(static_cast<int>(std::max<int64_t>(1, e.rank)));
-    part<TextField>(row(i) + ".character_name")->setText(e.name);
-    part<TextField>(row(i) + ".points")->setText(std::to_string(e.trophies));
-    if (auto league = part<MovieClip>(row(i) + ".leagueMc")) league->gotoAndStop(leagueOf(position, e.trophies));
-  }
-  part<TextField>("page_txt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+void PVE_Ranking::drawRow(int i, std::optional<size_t> index) {
+  part(row(i))->setVisible(index.has_value());
+  if (!index) return;
+  const Entry& e = m_entries[*index];
+  const int64_t position = static_cast<int64_t>(*index) + 1;
+  part<TextField>(row(i) + ".rank")->setText("#" + std::to_string(position));
+  if (auto rank = part<MovieClip>(row(i) + ".rankMC"))
+    rank->gotoAndStop(static_cast<int>(std::max<int64_t>(1, e.rank)));
+  part<TextField>(row(i) + ".character_name")->setText(e.name);
+  part<TextField>(row(i) + ".points")->setText(std::to_string(e.trophies));
+  if (auto league = part<MovieClip>(row(i) + ".leagueMc")) league->gotoAndStop(leagueOf(position, e.trophies));
 }
 
 void PVE_Ranking::openRewards() { shell().loadPanel(std::string(REWARDS), true); }

@@ -8,10 +8,12 @@
 // A reply whose figures do not stand (a rank or points that are no figure, more entries than a board holds) draws
 // nothing of it: the popup shows the unranked texts and says so.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "coop/PVE_Menu.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -37,8 +39,8 @@ class PVE_Ranking : public Screen, public CoopPopup {
 
   // The league frame of a board position (from 1) with its trophies.
   static int leagueOf(int64_t position, int64_t trophies);
-  int page() const { return m_page; }
-  int pages() const { return m_pages; }
+  int page() const { return m_pager.page(); }
+  int pages() const { return m_pager.pages(); }
   int64_t timeLeft() const { return m_timeLeft; }
   bool counting() const { return m_countdown != 0; }
 
@@ -51,14 +53,14 @@ class PVE_Ranking : public Screen, public CoopPopup {
   void getRanking();
   void onRanking(const platform::Value& reply);
   void drawTime();
-  void drawPage();
+  void drawRow(int row, std::optional<size_t> entry);
   void openRewards();
   void stopCountdown();
   void teardown() override;
 
   std::weak_ptr<PVE_Menu> m_lobby;
   std::vector<Entry> m_entries;
-  int m_page { 1 }, m_pages { 1 };
+  Pager m_pager { ROWS };
   int64_t m_timeLeft { 0 };
   uint64_t m_countdown { 0 };
   std::shared_ptr<OutfitManager> m_outfit;

@@ -122,11 +122,13 @@ PVE_RoomList::PVE_RoomList(main& shell, const Value&) : Screen(shell, NAME, part
     wire(
         slot, [this, slot] { part<MovieClip>(slot)->gotoAndStop(1); }, MouseEvent::ROLL_OUT);
   }
-  wire("btn_prev", [this] { page(-1); });
-  wire("btn_next", [this] { page(1); });
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt.pageTxt"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot = [this](int s, std::optional<size_t> index) { drawSlot(s, index); } });
   wire("btn_refresh", [this] { getRooms(); });
   wire("btn_close", [this] { onClose(); });
-  draw();
+  m_pager.show(0);
 }
 
 void PVE_RoomList::setMenu(const std::shared_ptr<PVE_Menu>& lobby, const Value&) {
@@ -169,50 +171,38 @@ void PVE_RoomList::displayRooms(const Value& rooms) {
   }
   m_rooms = rooms;
   m_list = *read;
-  m_totalPages = std::max<int>(1, static_cast<int>((m_list.size() + ROOMS_PER_PAGE - 1) / ROOMS_PER_PAGE));
-  m_currentPage = std::min(m_currentPage, m_totalPages);
-  draw();
+  // A refresh keeps the page on view while it still exists.
+  m_pager.recount(m_list.size());
 }
 
-void PVE_RoomList::draw() {
-  for (int s = 0; s < ROOMS_PER_PAGE; ++s) {
-    const std::string slot = slotName(s);
-    auto clip = part<MovieClip>(slot);
-    clip->gotoAndStop(1);
-    clip->setVisible(false);
-    part(slot + ".lockMc")->setVisible(false);
-    for (int p = 0; p < PLAYERS_PER_ROOM; ++p) part(slot + ".display_right_" + std::to_string(p))->setVisible(false);
-    const size_t index = static_cast<size_t>((m_currentPage - 1) * ROOMS_PER_PAGE + s);
-    if (index >= m_list.size()) continue;
-    const Room& room = m_list[index];
-    clip->setVisible(true);
-    part<TextField>(slot + ".lbl_room_name")->setText("Room ID: " + room.roomId);
-    part(slot + ".lockMc")->setVisible(!room.publicRoom);
-    part<MovieClip>(slot + ".bossMc")->gotoAndStop(static_cast<int>(room.bossId) + 1);
-    part<MovieClip>(slot + ".fightModeMc")->gotoAndStop(room.fightMode);
-    for (size_t p = 0; p < room.players.size(); ++p) {
-      const std::string plate = slot + ".display_right_" + std::to_string(p);
-      part(plate)->setVisible(true);
-      part<TextField>(plate + ".levelTxt")->setText(std::to_string(room.players[p].level));
-      part<TextField>(plate + ".nameTxt")->setText(room.players[p].name);
-    }
+void PVE_RoomList::drawSlot(int s, std::optional<size_t> index) {
+  const std::string slot = slotName(s);
+  auto clip = part<MovieClip>(slot);
+  clip->gotoAndStop(1);
+  clip->setVisible(false);
+  part(slot + ".lockMc")->setVisible(false);
+  for (int p = 0; p < PLAYERS_PER_ROOM; ++p) part(slot + ".display_right_" + std::to_string(p))->setVisible(false);
+  if (!index) return;
+  const Room& room = m_list[*index];
+  clip->setVisible(true);
+  part<TextField>(slot + ".lbl_room_name")->setText("Room ID: " + room.roomId);
+  part(slot + ".lockMc")->setVisible(!room.publicRoom);
+  part<MovieClip>(slot + ".bossMc")->gotoAndStop(static_cast<int>(room.bossId) + 1);
+  part<MovieClip>(slot + ".fightModeMc")->gotoAndStop(room.fightMode);
+  for (size_t p = 0; p < room.players.size(); ++p) {
+    const std::string plate = slot + ".display_right_" + std::to_string(p);
+    part(plate)->setVisible(true);
+    part<TextField>(plate + ".levelTxt")->setText(std::to_string(room.players[p].level));
+    part<TextField>(plate + ".nameTxt")->setText(room.players[p].name);
   }
-  part<TextField>("pageTxt.pageTxt")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPages));
-}
-
-void PVE_RoomList::page(int step) {
-  const int next = m_currentPage + step;
-  if (next < 1 || next > m_totalPages) return;
-  m_currentPage = next;
-  draw();
 }
 
 // --- joining --------------------------------------------------------------------------------------------------------
 
 void PVE_RoomList::joinSlot(int slot) {
-  const size_t index = static_cast<size_t>((m_currentPage - 1) * ROOMS_PER_PAGE + slot);
-  if (index >= m_list.size()) return;
-  const Room& room = m_list[index];
+  const std::optional<size_t> index = m_pager.row(slot);
+  if (!index) return;
+  const Room& room = m_list[*index];
   if (room.players.size() >= static_cast<size_t>(PLAYERS_PER_ROOM)) return shell().showMessage(ROOM_FULL);
   if (!room.publicRoom) return openPasswordPrompt(room.roomId);
   auto lobby = m_lobby.lock();

@@ -9,10 +9,12 @@
 // A room list whose figures do not stand (a boss index outside the table, a level that is no level, more players
 // than a room holds) is not drawn: the list keeps what it showed and says so.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "coop/PVE_Menu.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -41,15 +43,14 @@ class PVE_RoomList : public Screen, public CoopPopup {
   void displayRooms(const platform::Value& rooms);
   void onClose() override;
 
-  int currentPage() const { return m_currentPage; }
-  int totalPages() const { return m_totalPages; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   const platform::Value& rooms() const { return m_rooms; }
   // The open password prompt (named "passwordPrompt", its input "passwordInput", buttons "btn_join", "btn_cancel").
   const std::shared_ptr<platform::display::Sprite>& passwordPrompt() const { return m_prompt; }
 
  private:
-  void draw();
-  void page(int step);
+  void drawSlot(int slot, std::optional<size_t> room);
   void joinSlot(int slot);
   void openPasswordPrompt(const std::string& roomId);
   void closePasswordPrompt();
@@ -70,8 +71,7 @@ class PVE_RoomList : public Screen, public CoopPopup {
   std::weak_ptr<PVE_Menu> m_lobby;
   platform::Value m_rooms = platform::Value::array();
   std::vector<Room> m_list;
-  int m_currentPage { 1 };
-  int m_totalPages { 1 };
+  Pager m_pager { ROOMS_PER_PAGE };
   std::shared_ptr<platform::display::Sprite> m_prompt;
   std::string m_promptRoomId;
 };

@@ -163,6 +163,11 @@ BattlePassNew::BattlePassNew(main& shell, const Value&)
   wire("btn_close", [this] { destroy(); });
   wire("btn_prev", [this] { changePage(-1); });
   wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .hideArrowsAtEnds = true,
+                          .screenWiresArrows = true,
+                          .drawn = [this] { displayRewards(); } });
   wire("btn_buy_pass", [this] {
     for (int tier = 0; tier < 3; ++tier) text("buyPassMC.txt_price_" + num(tier), num(getElitePrice(tier)) + " Tokens");
     part("buyPassMC")->setVisible(true);
@@ -227,7 +232,11 @@ bool BattlePassNew::canClaim(const Value& state, int64_t index, bool elite) {
   return platform::toNumber(platform::at(state, "battle_pass_level")) - 1 >= static_cast<double>(index);
 }
 
-int BattlePassNew::pagesOf(size_t levels) { return std::max(1, static_cast<int>((levels + PER_PAGE - 1) / PER_PAGE)); }
+int BattlePassNew::pagesOf(size_t levels) {
+  Pager pager(PER_PAGE);
+  pager.show(levels);
+  return pager.pages();
+}
 
 int64_t BattlePassNew::levelCap(int64_t maxLevel, int64_t level) { return std::max<int64_t>(1, maxLevel - level); }
 
@@ -286,7 +295,6 @@ bool BattlePassNew::drawState(const Value& data) {
   m_data = data;
   m_free = track(platform::at(data, "free_rewards"));
   m_elite = track(platform::at(data, "elite_rewards"));
-  m_maxPage = pagesOf(m_free.size());
 
   if (const std::string got = given(data, "reward_got"); !got.empty()) {
     const Value list = Value::array({ got });
@@ -318,13 +326,10 @@ bool BattlePassNew::drawState(const Value& data) {
     m_totalSeconds = platform::toInt(platform::at(data, "timeleft"));
     handleTimer();
   }
-  m_page = 1;
-  part("btn_prev")->setVisible(false);
-  part("btn_next")->setVisible(m_maxPage > 1);
   writeBalances();
   ensureClaimAllButton();
   updateClaimAllButton();
-  displayRewards();
+  m_pager.show(m_free.size());
   return true;
 }
 
@@ -364,46 +369,38 @@ void BattlePassNew::drawIcon(const DisplayObjectPtr& object, const std::string& 
 }
 
 void BattlePassNew::displayRewards() {
-  for (int s = 0; s < PER_PAGE; ++s)
-    for (int row = 0; row < 2; ++row) {
-      show(part("iconMc_" + num(row) + "_" + num(s)), false);
-      show(part("btn_claim_" + num(row) + "_" + num(s)), false);
-      // A slot past the track's end keeps no level of the page before.
-      for (std::string_view label : LEVEL_LABELS) text(std::string(label) + num(row) + "_" + num(s), "");
-    }
-  const bool premium = platform::toInt(platform::at(m_data, "is_premium")) != 0;
-  for (int s = 0; s < PER_PAGE; ++s) {
-    const int64_t i = static_cast<int64_t>(m_page - 1) * PER_PAGE + s;
-    if (i >= static_cast<int64_t>(m_free.size())) continue;
-    const size_t at = static_cast<size_t>(i);
-    const std::string n = "_" + num(s);
-    show(part("iconMc_0" + n), true);
-    drawIcon(part("iconMc_0" + n), m_free[at]);
-    show(part("iconMc_1" + n), true);
-    drawIcon(part("iconMc_1" + n), at < m_elite.size() ? m_elite[at] : std::string());
-    for (int row = 0; row < 2; ++row)
-      for (std::string_view label : LEVEL_LABELS) text(std::string(label) + num(row) + n, num(i + 1));
-    show(part("btn_claim_0" + n), canClaim(i, false));
-    if (premium) show(part("btn_claim_1" + n), canClaim(i, true));
-  }
+  for (int s = 0; s < PER_PAGE; ++s) drawLevel(s, m_pager.row(s));
 }
 
-void BattlePassNew::changePage(int delta) {
-  if (delta < 0 && m_page > 1)
-    --m_page;
-  else if (delta > 0 && m_page < m_maxPage)
-    ++m_page;
-  else
-    return;
-  part("btn_prev")->setVisible(m_page > 1);
-  part("btn_next")->setVisible(m_page < m_maxPage);
-  displayRewards();
+void BattlePassNew::changePage(int delta) { m_pager.step(delta > 0); }
+
+void BattlePassNew::drawLevel(int s, std::optional<size_t> level) {
+  const std::string n = "_" + num(s);
+  for (int row = 0; row < 2; ++row) {
+    show(part("iconMc_" + num(row) + n), false);
+    show(part("btn_claim_" + num(row) + n), false);
+    // A slot past the track's end keeps no level of the page before.
+    for (std::string_view label : LEVEL_LABELS) text(std::string(label) + num(row) + n, "");
+  }
+  if (!level) return;
+  const size_t at = *level;
+  const int64_t i = static_cast<int64_t>(at);
+  show(part("iconMc_0" + n), true);
+  drawIcon(part("iconMc_0" + n), m_free[at]);
+  show(part("iconMc_1" + n), true);
+  drawIcon(part("iconMc_1" + n), at < m_elite.size() ? m_elite[at] : std::string());
+  for (int row = 0; row < 2; ++row)
+    for (std::string_view label : LEVEL_LABELS) text(std::string(label) + num(row) + n, num(i + 1));
+  show(part("btn_claim_0" + n), canClaim(i, false));
+  if (platform::toInt(platform::at(m_data, "is_premium")) != 0) show(part("btn_claim_1" + n), canClaim(i, true));
 }
 
 // --- claims -------------------------------------------------------------------------------------------------------
 
 void BattlePassNew::claimReward(int track, int slot) {
-  const int64_t index = static_cast<int64_t>(m_page - 1) * PER_PAGE + slot;
+  const std::optional<size_t> level = m_pager.row(slot);
+  if (!level) return;
+  const int64_t index = static_cast<int64_t>(*level);
   call(
       "BattlePass.claimReward", Value::array({ track, index, 0 }),
       [this](const Reply& reply) {

@@ -14,10 +14,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
@@ -55,8 +57,8 @@ class BattlePassNew : public Screen {
   const platform::Value& state() const { return m_data; }
   bool canClaim(int64_t index, bool elite) const { return canClaim(m_data, index, elite); }
   bool hasAnyClaimable() const;
-  int page() const { return m_page; }
-  int pages() const { return m_maxPage; }
+  int page() const { return m_pager.page(); }
+  int pages() const { return m_pager.pages(); }
   int64_t levelsToBuy() const { return m_levelCount; }
   int64_t secondsLeft() const { return m_totalSeconds; }
   const std::shared_ptr<platform::display::Sprite>& claimAllButton() const { return m_claimAll; }
@@ -65,6 +67,7 @@ class BattlePassNew : public Screen {
   bool drawState(const platform::Value& data);
   void displayRewards();
   void changePage(int delta);
+  void drawLevel(int slot, std::optional<size_t> level);
   void claimReward(int track, int slot);
   void claimAllRewards();
   void askBuyPass(int tier);
@@ -87,7 +90,8 @@ class BattlePassNew : public Screen {
 
   platform::Value m_data;  // the last pass state drawn, null before the first
   std::vector<std::string> m_free, m_elite;
-  int m_page { 1 }, m_maxPage { 1 };
+  // The free track's levels, five a page.
+  Pager m_pager { PER_PAGE };
   int64_t m_levelCount { 1 };
   int64_t m_totalSeconds { 0 };
   uint64_t m_tick { 0 };

@@ -112,7 +112,8 @@ std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Pa
 EncyclopediaBrowser::EncyclopediaBrowser(main& shell, std::string_view name, std::span<const Part> parts, Params params,
                                          std::vector<std::string> ids)
     : Screen(shell, name, parts), m_params(params), m_original(ids) {
-  m_pager.show(std::move(ids));
+  m_shown = std::move(ids);
+  m_pager.show(m_shown.size());
   m_tooltip = ToolTip::getInstance();
   // The cell chain and the preview share the chain's queue; each load answers only the request it was made for.
   m_icons = std::make_unique<IconChain>(shell.platformServices().assets, CONNECTIONS, "encyclopedia",
@@ -133,8 +134,8 @@ std::shared_ptr<MovieClip> EncyclopediaBrowser::cell(int index) const {
 }
 
 std::string EncyclopediaBrowser::selectedId() const {
-  if (m_selectedIndex < 0 || static_cast<size_t>(m_selectedIndex) >= m_pager.shown().size()) return "";
-  return m_pager.shown()[static_cast<size_t>(m_selectedIndex)];
+  if (m_selectedIndex < 0 || static_cast<size_t>(m_selectedIndex) >= m_shown.size()) return "";
+  return m_shown[static_cast<size_t>(m_selectedIndex)];
 }
 
 int EncyclopediaBrowser::cellEntry(int index) const {
@@ -173,8 +174,8 @@ void EncyclopediaBrowser::open() {
 // --- page window and label -----------------------------------------------------------------------------------------
 
 void EncyclopediaBrowser::resetRecursiveProperty() {
-  m_itemLoading = m_pager.end();
-  m_itemIndex = m_pager.first();
+  m_itemLoading = static_cast<int>(m_pager.end());
+  m_itemIndex = static_cast<int>(m_pager.first());
   m_itemCount = 0;
 }
 
@@ -205,7 +206,7 @@ bool EncyclopediaBrowser::request(int group, int index, const std::string& id) {
 void EncyclopediaBrowser::loadSwf() {
   m_isLoading = true;
   while (m_itemIndex < m_itemLoading) {
-    if (request(Cells, m_itemIndex, m_pager.shown()[static_cast<size_t>(m_itemIndex)])) return;
+    if (request(Cells, m_itemIndex, m_shown[static_cast<size_t>(m_itemIndex)])) return;
     // An id that names no movie fails at once, as a failed load does.
     skipEntry();
   }
@@ -213,7 +214,7 @@ void EncyclopediaBrowser::loadSwf() {
     shell().loading(false);
     m_firstLoad = false;
   }
-  if (!m_pager.shown().empty()) selectEnemy(0);
+  if (!m_shown.empty()) selectEnemy(0);
   m_isLoading = false;
 }
 
@@ -231,16 +232,16 @@ void EncyclopediaBrowser::skipEntry() {
   }
   // The entry leaves the browser's own lists (the full list too while no search is shown), and the next one takes
   // its cell.
-  std::vector<std::string>& shown = m_pager.shown();
+  std::vector<std::string>& shown = m_shown;
   const std::string id = shown[static_cast<size_t>(m_itemIndex)];
   shown.erase(shown.begin() + m_itemIndex);
   if (!m_searchActive)
     if (auto it = std::find(m_original.begin(), m_original.end(), id); it != m_original.end()) m_original.erase(it);
-  if (m_pager.recount()) {
+  if (m_pager.recount(shown.size())) {
     resetIconHolder();
     resetRecursiveProperty();
   } else {
-    m_itemLoading = m_pager.end();
+    m_itemLoading = static_cast<int>(m_pager.end());
   }
   updatePageNumber();
 }
@@ -254,7 +255,7 @@ bool EncyclopediaBrowser::completeIcon(const std::string& bytes) {
   movie.classes->addMovie(loaded.movie);
   movie.root = loaded.movie->makeRoot();
   if (!movie.root) return false;
-  const std::string id = m_pager.shown()[static_cast<size_t>(m_itemIndex)];
+  const std::string id = m_shown[static_cast<size_t>(m_itemIndex)];
   const Value row = rowOf(id);
   auto c = cell(m_itemCount);
   if (!c || !placeCell(m_itemCount, id, movie, row)) return false;
@@ -382,9 +383,11 @@ void EncyclopediaBrowser::goToPage() {
 
 void EncyclopediaBrowser::searchItem() {
   const std::string search = lower(part<TextField>("panelMC.txt_search")->text());
-  m_pager.search(m_original, [&](const std::string& id) {
-    return lower(platform::getString(rowOf(id), m_params.nameKey)).find(search) != std::string::npos;
-  });
+  std::vector<std::string> found;
+  for (const std::string& id : m_original)
+    if (lower(platform::getString(rowOf(id), m_params.nameKey)).find(search) != std::string::npos) found.push_back(id);
+  m_shown = std::move(found);
+  m_pager.show(m_shown.size());
   m_searchActive = true;
   restartPage(!m_params.searchKeepsQueue);
 }
@@ -392,7 +395,8 @@ void EncyclopediaBrowser::searchItem() {
 void EncyclopediaBrowser::onSearchClear() {
   part<TextField>("panelMC.txt_search")->setText("");
   part<TextField>("panelMC.txt_goToPage")->setText("");
-  m_pager.show(m_original);
+  m_shown = m_original;
+  m_pager.show(m_shown.size());
   m_searchActive = false;
   restartPage(!m_params.searchKeepsQueue);
 }
@@ -404,7 +408,7 @@ void EncyclopediaBrowser::selectEnemy(int index) {
   const int entry = cellEntry(index);
   m_selectedIndex = entry;
   if (entry < 0) return;
-  const std::string id = m_pager.shown()[static_cast<size_t>(entry)];
+  const std::string id = m_shown[static_cast<size_t>(entry)];
   const Value& row = m_cellRows[static_cast<size_t>(index)];
   part("panelMC.btn_preview")->setVisible(true);
   auto name = part<TextField>(m_params.nameText);
@@ -541,7 +545,8 @@ void EncyclopediaBrowser::teardown() {
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
   m_original.clear();
-  m_pager.show({});
+  m_shown.clear();
+  m_pager.show(0);
   if (art()) GF::removeAllChild(art().get());
 }
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "components/IconChain.h"
-#include "encyclopedia/GridPager.h"
+#include "components/Pager.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/ClassSpace.h"
@@ -109,7 +109,7 @@ class EncyclopediaBrowser : public Screen {
   int currentPage() const { return m_pager.page(); }
   int totalPage() const { return m_pager.pages(); }
   bool isLoading() const { return m_isLoading; }
-  const std::vector<std::string>& shownList() const { return m_pager.shown(); }
+  const std::vector<std::string>& shownList() const { return m_shown; }
   // The id in the detail pane, "" for none.
   std::string selectedId() const;
   int selectedIndex() const { return m_selectedIndex; }
@@ -189,7 +189,9 @@ class EncyclopediaBrowser : public Screen {
 
   Params m_params;
   std::vector<std::string> m_original;
-  GridPager m_pager { PAGE_SIZE };
+  // The list on show (the full list or what a search kept), a page at a time.
+  std::vector<std::string> m_shown;
+  Pager m_pager { PAGE_SIZE };
   int m_itemIndex { 0 }, m_itemLoading { 0 }, m_itemCount { 0 };
   int m_selectedIndex { -1 };
   bool m_isLoading { false }, m_firstLoad { true };

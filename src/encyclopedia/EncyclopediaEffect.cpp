@@ -91,7 +91,7 @@ void EncyclopediaEffect::initButton() {
   wire("btn_close", [this] { destroy(); });
   for (auto [name, buff] : { std::pair { "btn_buff", true }, std::pair { "btn_debuff", false } }) {
     const std::string path = name;
-    wire(path, [this, buff] { changeTab(buff); });
+    wire(path, [this, buff = buff] { changeTab(buff); });
     wire(
         path, [this, path] { over(path, true); }, OVER);
     wire(
@@ -101,6 +101,7 @@ void EncyclopediaEffect::initButton() {
   wire("btn_clearSearch", [this] { clearSearch(); });
   wire("btn_prev", [this] { changePage(false); });
   wire("btn_next", [this] { changePage(true); });
+  m_pager.attach(*this, { .drawn = [this] { showStatusEffect(); } });
   // Every category button is wired once; the hidden ones take no clicks.
   for (int i = 0; i < CATEGORY_BUTTONS; ++i) {
     const std::string path = "btn_" + std::to_string(i);
@@ -148,9 +149,7 @@ void EncyclopediaEffect::sortEffect() {
 void EncyclopediaEffect::showPage(std::vector<Value> list) {
   sortByName(list);
   m_selectedEffect = std::move(list);
-  m_currentPage = 1;
-  m_totalPage = std::max(1, static_cast<int>((m_selectedEffect.size() + PAGE_SIZE - 1) / PAGE_SIZE));
-  showStatusEffect();
+  m_pager.show(m_selectedEffect.size());
 }
 
 std::string EncyclopediaEffect::formatColor(bool buffTab, int index, std::string_view text) {
@@ -188,25 +187,23 @@ void EncyclopediaEffect::showStatusEffect() {
       std::string(categories()[static_cast<size_t>(m_currentCategoryIndex)]) + (buff ? " Buff" : " Debuff"));
   part<TextField>("content.txt_title_0")->setHtmlText(title);
   part<TextField>("content.txt_title_1")->setHtmlText(title);
-  for (int i = 0; i < PAGE_SIZE; ++i) {
-    auto cell = part<DisplayObjectContainer>("content.effect_" + std::to_string(i));
-    const size_t index = static_cast<size_t>(i + (m_currentPage - 1) * PAGE_SIZE);
-    if (index >= m_selectedEffect.size()) {
-      cell->setVisible(false);
-      continue;
-    }
-    cell->setVisible(true);
-    const Value& e = m_selectedEffect[index];
-    if (auto name = std::dynamic_pointer_cast<TextField>(cell->getChildByPath("txt_effect_title")))
-      name->setHtmlText(formatColor(buff, m_currentCategoryIndex, platform::getString(e, "name")));
-    if (auto text = std::dynamic_pointer_cast<TextField>(cell->getChildByPath("txt_effect_description")))
-      adjustDescriptionFontSize(*text, platform::getString(e, "description"));
-  }
+  for (int i = 0; i < PAGE_SIZE; ++i) drawEffect(i, m_pager.row(i));
   updatePageNumber();
 }
 
-void EncyclopediaEffect::updatePageNumber() {
-  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+void EncyclopediaEffect::updatePageNumber() { part<TextField>("txt_page")->setText(m_pager.label()); }
+
+void EncyclopediaEffect::changePage(bool forward) { m_pager.step(forward); }
+
+void EncyclopediaEffect::drawEffect(int i, std::optional<size_t> index) {
+  auto cell = part<DisplayObjectContainer>("content.effect_" + std::to_string(i));
+  cell->setVisible(index.has_value());
+  if (!index) return;
+  const Value& e = m_selectedEffect[*index];
+  if (auto name = std::dynamic_pointer_cast<TextField>(cell->getChildByPath("txt_effect_title")))
+    name->setHtmlText(formatColor(m_currentTab == "buff", m_currentCategoryIndex, platform::getString(e, "name")));
+  if (auto text = std::dynamic_pointer_cast<TextField>(cell->getChildByPath("txt_effect_description")))
+    adjustDescriptionFontSize(*text, platform::getString(e, "description"));
 }
 
 // --- handlers ------------------------------------------------------------------------------------------------------
@@ -242,14 +239,6 @@ void EncyclopediaEffect::searchEffect() {
 void EncyclopediaEffect::clearSearch() {
   part<TextField>("txt_search")->setText("");
   sortEffect();
-}
-
-void EncyclopediaEffect::changePage(bool forward) {
-  if (forward && m_currentPage < m_totalPage)
-    ++m_currentPage;
-  else if (!forward && m_currentPage > 1)
-    --m_currentPage;
-  showStatusEffect();
 }
 
 void EncyclopediaEffect::over(const std::string& path, bool in) {

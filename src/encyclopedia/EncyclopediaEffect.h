@@ -10,11 +10,13 @@
 // `txt_effect_title` and `txt_effect_description`.
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -44,8 +46,8 @@ class EncyclopediaEffect : public Screen {
   // --- state, for the tests and scripts ---------------------------------------------------------------------------
   const std::string& currentTab() const { return m_currentTab; }
   int categoryIndex() const { return m_currentCategoryIndex; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   // The names shown, in order.
   std::vector<std::string> shownNames() const;
 
@@ -62,6 +64,7 @@ class EncyclopediaEffect : public Screen {
   void showPage(std::vector<platform::Value> list);
   void showStatusEffect();
   void updatePageNumber();
+  void drawEffect(int cell, std::optional<size_t> effect);
   void changeTab(bool buff);
   void changeCategory(int index);
   void searchEffect();
@@ -72,7 +75,7 @@ class EncyclopediaEffect : public Screen {
   std::vector<platform::Value> m_buffList, m_debuffList, m_selectedEffect;
   std::string m_currentTab { "buff" };
   int m_currentCategoryIndex { 0 };
-  int m_currentPage { 1 }, m_totalPage { 1 };
+  Pager m_pager { PAGE_SIZE };
   bool m_categoryWired[CATEGORY_BUTTONS] {};
 };
 

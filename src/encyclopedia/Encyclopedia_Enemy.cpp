@@ -184,13 +184,14 @@ void Encyclopedia_Enemy::openOption() {
   part<TextField>("optionMC.txt_allow_control")
       ->setText(platform::toBoolean(platform::at(stored, "controllable")) ? "YES" : "NO");
   part<TextField>("optionMC.descTxt")->setText("");
-  totalPageBackground =
-      std::max(1, static_cast<int>((backgroundData.size() + BACKGROUND_CELLS - 1) / BACKGROUND_CELLS));
-  updatePageTextBackground();
   if (!m_optionWired) {
     m_optionWired = true;
     wire("optionMC.btn_prev_page", [this] { changePageBackground(false); });
     wire("optionMC.btn_next_page", [this] { changePageBackground(true); });
+    m_backgrounds.attach(*this, { .drawn = [this] {
+      loadBackground();
+      updatePageTextBackground();
+    } });
     wire("optionMC.btn_prev_control", [this] { setControllable(false); });
     wire("optionMC.btn_next_control", [this] { setControllable(true); });
     wire("optionMC.btn_prev_difficulty", [this] { setDifficulty(false); });
@@ -203,28 +204,36 @@ void Encyclopedia_Enemy::openOption() {
       wire(cellClip, [this, i] { selectMission(i); });
     }
   }
-  loadBackground();
+  // The page of the last opening stays.
+  m_backgrounds.recount(backgroundData.size());
 }
 
 void Encyclopedia_Enemy::loadBackground() {
-  for (int i = 0; i < BACKGROUND_CELLS; ++i) {
-    auto cellClip = part<MovieClip>(stageName(i));
-    cellClip->gotoAndStop(1);
-    const size_t index = static_cast<size_t>((currentPageBackground - 1) * BACKGROUND_CELLS + i);
-    m_cellMissions[static_cast<size_t>(i)].clear();
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(cellClip->getChildByPath("bgHolder"));
-    if (index >= backgroundData.size() || !holder) {
-      cellClip->setVisible(false);
-      continue;
-    }
-    cellClip->setVisible(true);
-    holder->setScaleX(CELL_SCALE_X);
-    holder->setScaleY(CELL_SCALE_Y);
-    Tolvenhart::clearLoader(*holder);
-    GF::removeAllChild(holder.get());
-    m_cellMissions[static_cast<size_t>(i)] = backgroundData[index];
-    Tolvenhart::loadIconSWF("mission", backgroundData[index], holder, IconType("BattleBG"));
+  for (int i = 0; i < BACKGROUND_CELLS; ++i) drawBackground(i, m_backgrounds.row(i));
+}
+
+void Encyclopedia_Enemy::changePageBackground(bool forward) { m_backgrounds.step(forward); }
+
+void Encyclopedia_Enemy::updatePageTextBackground() {
+  part<TextField>("optionMC.txt_page")->setText(m_backgrounds.label());
+}
+
+void Encyclopedia_Enemy::drawBackground(int i, std::optional<size_t> index) {
+  auto cellClip = part<MovieClip>(stageName(i));
+  cellClip->gotoAndStop(1);
+  m_cellMissions[static_cast<size_t>(i)].clear();
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(cellClip->getChildByPath("bgHolder"));
+  if (!index || !holder) {
+    cellClip->setVisible(false);
+    return;
   }
+  cellClip->setVisible(true);
+  holder->setScaleX(CELL_SCALE_X);
+  holder->setScaleY(CELL_SCALE_Y);
+  Tolvenhart::clearLoader(*holder);
+  GF::removeAllChild(holder.get());
+  m_cellMissions[static_cast<size_t>(i)] = backgroundData[*index];
+  Tolvenhart::loadIconSWF("mission", backgroundData[*index], holder, IconType("BattleBG"));
 }
 
 void Encyclopedia_Enemy::selectMission(int index) {
@@ -232,22 +241,6 @@ void Encyclopedia_Enemy::selectMission(int index) {
   for (int i = 0; i < BACKGROUND_CELLS; ++i) part<MovieClip>(stageName(i))->gotoAndStop(1);
   part<MovieClip>(stageName(index))->gotoAndStop(2);
   selectedMission = m_cellMissions[static_cast<size_t>(index)];
-}
-
-void Encyclopedia_Enemy::changePageBackground(bool forward) {
-  if (forward && currentPageBackground < totalPageBackground) {
-    ++currentPageBackground;
-    loadBackground();
-  } else if (!forward && currentPageBackground > 1) {
-    --currentPageBackground;
-    loadBackground();
-  }
-  updatePageTextBackground();
-}
-
-void Encyclopedia_Enemy::updatePageTextBackground() {
-  part<TextField>("optionMC.txt_page")
-      ->setText(std::to_string(currentPageBackground) + "/" + std::to_string(totalPageBackground));
 }
 
 void Encyclopedia_Enemy::setControllable(bool on) {

@@ -21,6 +21,7 @@
 // The practice options live in Character.encyclopedia_battle for the whole run: Save writes them, every later
 // practice battle reads them (the enemies' scaling is EnemyInfo::getCopy's).
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,8 @@ class Encyclopedia_Enemy : public EncyclopediaBrowser {
 
   const std::vector<std::string>& lineUp() const { return battleEnemyId; }
   const std::vector<std::string>& backgrounds() const { return backgroundData; }
-  int backgroundPage() const { return currentPageBackground; }
-  int backgroundPages() const { return totalPageBackground; }
+  int backgroundPage() const { return m_backgrounds.page(); }
+  int backgroundPages() const { return m_backgrounds.pages(); }
   const std::string& chosenBackground() const { return selectedMission; }
 
  protected:
@@ -69,6 +70,7 @@ class Encyclopedia_Enemy : public EncyclopediaBrowser {
   void openOption();
   void closeOption();
   void loadBackground();
+  void drawBackground(int cell, std::optional<size_t> background);
   void selectMission(int cell);
   void changePageBackground(bool forward);
   void updatePageTextBackground();
@@ -81,7 +83,7 @@ class Encyclopedia_Enemy : public EncyclopediaBrowser {
 
   std::vector<std::string> battleEnemyId;
   std::vector<std::string> backgroundData;
-  int currentPageBackground { 1 }, totalPageBackground { 1 };
+  Pager m_backgrounds { BACKGROUND_CELLS };
   std::string selectedMission { DEFAULT_BACKGROUND };
   std::array<std::string, BACKGROUND_CELLS> m_cellMissions;
   int selectedDiff { 1 };

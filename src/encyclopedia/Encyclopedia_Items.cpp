@@ -161,20 +161,23 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&)
         },
         MouseEvent::MOUSE_OUT);
   }
-  m_pager.control({
-      .wire = [this](std::string_view part, std::function<void()> onClick) { wire(part, std::move(onClick)); },
-      .part = [this](std::string_view path) { return part(path); },
-      .full = [this] { return m_lists[m_tab]; },
-      .matches =
-          [](const std::string& entry, const std::string& query, bool description) {
-            const std::string id = entry.substr(0, entry.find(':'));
-            const Value row = Library::getItemInfo(id)->toValue();
-            return lower(platform::getString(row, description ? "item_description" : "item_name")).find(query) !=
-                       std::string::npos ||
-                   id == query;
-          },
-      .draw = [this] { drawPage(); },
-  });
+  // A page's icons are asked for at once; the answers for a page drawn since go nowhere.
+  m_icons = std::make_unique<IconChain>(shell.platformServices().assets, CONNECTIONS, "encyclopedia_items",
+                                        guard([this](const IconChain::Arrival& a) { finishItemIcon(a); }));
+  m_search.attach(
+      *this,
+      {
+          .full = [this] { return m_lists[m_tab]; },
+          .matches =
+              [](const std::string& entry, const std::string& query, bool description) {
+                const std::string id = entry.substr(0, entry.find(':'));
+                const Value row = Library::getItemInfo(id)->toValue();
+                return lower(platform::getString(row, description ? "item_description" : "item_name")).find(query) !=
+                           std::string::npos ||
+                       id == query;
+              },
+          .drawPage = [this] { drawPage(); },
+      });
   wire("btn_close", [this] { destroy(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_off"), "Search by name");
@@ -208,7 +211,7 @@ Encyclopedia_Items::Encyclopedia_Items(main& shell, const Value&)
 }
 
 Encyclopedia_Items::~Encyclopedia_Items() {
-  if (m_queue) m_queue->clear();
+  if (m_icons) m_icons->clear();
   if (m_previewQueue) m_previewQueue->clear();
   if (m_taggerAttached && EncyTaggerHook::detach) EncyTaggerHook::detach();
 }
@@ -242,15 +245,11 @@ void Encyclopedia_Items::changeCategory(int tab) {
   // A tab's list is computed on its first visit and kept until the screen closes.
   auto it = m_lists.find(tab);
   if (it == m_lists.end()) it = m_lists.emplace(tab, tabList(tab, Character::character_gender)).first;
-  m_pager.show(it->second);
-  drawPage();
+  m_search.show(it->second);
 }
 
 void Encyclopedia_Items::drawPage() {
   resetIconHolder();
-  m_itemIndex = m_pager.first();
-  m_itemLoading = m_pager.end();
-  part<TextField>("txt_page")->setText(m_pager.label());
   loadSwf();
 }
 
@@ -272,22 +271,10 @@ void Encyclopedia_Items::resetIconHolder() {
 }
 
 void Encyclopedia_Items::loadSwf() {
-  if (m_queue) m_queue->clear();
-  m_queue.reset();
-  auto* assets = shell().platformServices().assets;
-  if (assets) {
-    m_queue = assets->createUniqueQueue(CONNECTIONS, "encyclopedia_items");
-    const platform::LoaderQueue* queue = m_queue.get();
-    for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
-                                 std::pair { platform::LoaderEventKind::Error, true } })
-      m_queue->addListener(kind, guard([this, queue, failed = failed](const platform::LoaderEvent& e) {
-                             if (e.item) finishItemIcon(queue, e.item->key, failed);
-                           }));
-  }
-  bool queued = false;
-  for (int p = m_itemIndex; p < m_itemLoading; ++p) {
-    const int s = p - m_itemIndex;
-    std::string id = m_pager.shown()[static_cast<size_t>(p)];
+  std::vector<std::string> ids;
+  for (size_t p = m_pager.first(); p < m_pager.end(); ++p) {
+    const int s = static_cast<int>(p - m_pager.first());
+    std::string id = m_search.shown()[p];
     id = id.substr(0, id.find(':'));
     const Value row = Library::getItemInfo(id)->toValue();
     auto c = cell(s);
@@ -299,30 +286,24 @@ void Encyclopedia_Items::loadSwf() {
     m_rows[static_cast<size_t>(s)] = row;
     m_cellIds[static_cast<size_t>(s)] = id;
     itemArtStatus(s, LOADING);
-    if (!m_queue || !AssetsLoader::isMovieId(id)) {
-      itemArtStatus(s, NO_ARTWORK);
-      continue;
-    }
-    platform::LoadOptions options;
-    options.key = "slot" + std::to_string(s);
-    options.maxTries = 1;
-    m_queue->add(folderOf(id) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-    queued = true;
+    ids.push_back(id);
   }
-  if (queued) m_queue->start();
+  const std::vector<bool> asked = m_icons->page(0, ids, [](const std::string& id) {
+    return folderOf(id) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION);
+  });
+  for (size_t s = 0; s < asked.size(); ++s)
+    if (!asked[s]) itemArtStatus(static_cast<int>(s), NO_ARTWORK);
   if (m_firstLoad) {
     shell().loading(false);
     m_firstLoad = false;
   }
 }
 
-void Encyclopedia_Items::finishItemIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed) {
-  // A page drawn since made a queue of its own: the old one's answers go nowhere.
-  if (!m_queue || queue != m_queue.get() || !key.starts_with("slot")) return;
-  const int s = platform::parseInt(key.substr(4));
+void Encyclopedia_Items::finishItemIcon(const IconChain::Arrival& arrival) {
+  const int s = arrival.index;
   if (s < 0 || s >= PAGE_SIZE || m_cellIds[static_cast<size_t>(s)].empty()) return;
-  const std::string bytes = failed ? std::string() : m_queue->takeContent(key);
-  auto loaded = failed ? platform::movie::Movie::Result() : platform::movie::Movie::load(bytes);
+  const bool failed = arrival.failed;
+  auto loaded = failed ? platform::movie::Movie::Result() : platform::movie::Movie::load(arrival.bytes);
   ClipPtr root = loaded ? loaded.movie->makeRoot() : nullptr;
   DisplayObjectPtr icon = root ? GF::getContentChild(root.get(), "icon") : nullptr;
   if (!icon) {
@@ -500,14 +481,13 @@ void Encyclopedia_Items::teardown() {
   OutfitManager::clearStaticMc();
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
-  if (m_queue) m_queue->clear();
-  m_queue.reset();
+  if (m_icons) m_icons->clear();
   for (auto& [tab, queue] : m_displayed)
     if (queue) queue->clear();
   m_displayed.clear();
   m_displayedMovies.clear();
   m_lists.clear();
-  m_pager.show({});
+  m_search.show({});
   if (auto figure = part<DisplayObjectContainer>("char_mc")) GF::removeAllChild(figure.get());
   if (art()) GF::removeAllChild(art().get());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The encyclopedia's item browser ("Panels.Encyclopedia_Items", art of the same name): seven tabs of catalogued
-// goods, twelve cells a page, each page's icons requested at once on a queue of the page's own (4 connections, one
-// try each, "Loading..." in a cell until its movie answers and "No artwork" when it has no `icon`); answers of a
-// queue that a later page replaced go nowhere. A search over the tab's list by name or description (the toggle
+// goods, twelve cells a page, each page's icons requested at once on the browser's icon chain (4 connections, one
+// try each, "Loading..." in a cell until its movie answers and "No artwork" when it has no `icon`); answers for a
+// page that a later page replaced go nowhere. A search over the tab's list by name or description (the toggle
 // `btn_filter`), or by the exact id; tooltips by the id's kind. A click on a weapon, hairstyle, clothing set or back
 // item tries it on the player's figure `char_mc`: a preview only, nothing in Character changes and nothing is sent.
 //
@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "encyclopedia/GridPager.h"
+#include "components/IconChain.h"
+#include "components/Pager.h"
+#include "encyclopedia/SearchBox.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
@@ -58,8 +60,8 @@ class Encyclopedia_Items : public Screen {
   std::string_view tabIndicator() const;
   int currentPage() const { return m_pager.page(); }
   int totalPage() const { return m_pager.pages(); }
-  const std::vector<std::string>& shownList() const { return m_pager.shown(); }
-  bool isDescription() const { return m_pager.description(); }
+  const std::vector<std::string>& shownList() const { return m_search.shown(); }
+  bool isDescription() const { return m_search.description(); }
   // The id in a cell, "" for a hidden cell; the cell's status text ("" when it shows an icon or nothing).
   std::string cellId(int cell) const;
   std::string cellStatus(int cell) const;
@@ -87,7 +89,7 @@ class Encyclopedia_Items : public Screen {
   void drawPage();
   void resetIconHolder();
   void loadSwf();
-  void finishItemIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
+  void finishItemIcon(const IconChain::Arrival& arrival);
   void itemArtStatus(int cell, std::string_view text);
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
@@ -101,14 +103,15 @@ class Encyclopedia_Items : public Screen {
 
   int m_tab { 0 };
   std::map<int, std::vector<std::string>> m_lists;
-  GridPager m_pager { PAGE_SIZE };
-  int m_itemIndex { 0 }, m_itemLoading { 0 };
+  Pager m_pager { PAGE_SIZE };
+  SearchBox m_search { m_pager };
   bool m_firstLoad { true };
   std::string m_selected;
   std::string m_hairColors, m_skinColors;
   std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;
   std::array<platform::Value, PAGE_SIZE> m_rows;
-  std::shared_ptr<platform::LoaderQueue> m_queue, m_previewQueue;
+  std::unique_ptr<IconChain> m_icons;
+  std::shared_ptr<platform::LoaderQueue> m_previewQueue;
   std::string m_previewKey;
   int m_previewTab { -1 };
   // Per tab, the queue whose movie supplies the parts shown on the figure.

@@ -137,19 +137,22 @@ Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(she
     wire(
         cell(i), [this, i] { toolTiponOut(i); }, MouseEvent::MOUSE_OUT);
   }
-  m_pager.control({
-      .wire = [this](std::string_view part, std::function<void()> onClick) { wire(part, std::move(onClick)); },
-      .part = [this](std::string_view path) { return part(path); },
-      .full = [this] { return fullList(m_tab); },
-      .matches =
-          [](const std::string& entry, const std::string& query, bool description) {
-            const Value row = SkillLibrary::getSkillInfo(entry)->toValue();
-            return lower(platform::getString(row, description ? "skill_description" : "skill_name")).find(query) !=
-                       std::string::npos ||
-                   lower(entry) == query;
-          },
-      .draw = [this] { drawPage(); },
-  });
+  // A page's icons are asked for at once; the answers for a page drawn since go nowhere.
+  m_chain = std::make_unique<IconChain>(shell.platformServices().assets, CONNECTIONS, "encyclopedia_skills",
+                                        guard([this](const IconChain::Arrival& a) { finishSkillIcon(a); }));
+  m_search.attach(
+      *this,
+      {
+          .full = [this] { return fullList(m_tab); },
+          .matches =
+              [](const std::string& entry, const std::string& query, bool description) {
+                const Value row = SkillLibrary::getSkillInfo(entry)->toValue();
+                return lower(platform::getString(row, description ? "skill_description" : "skill_name")).find(query) !=
+                           std::string::npos ||
+                       lower(entry) == query;
+              },
+          .drawPage = [this] { drawPage(); },
+      });
   wire("skillInfoMC.btn_preview", [this] { preview(); });
   wire("btn_close", [this] { destroy(); });
   Tolvenhart::showDynamicTooltip(part("btn_filter.filter_on"), "Search by description");
@@ -165,12 +168,11 @@ Encyclopedia_Skills::Encyclopedia_Skills(main& shell, const Value&) : Screen(she
   part<TextField>("txt_goToPage")->setRestrict("0-9");
   // The Wind list, no tab marked and the art's own title until the first press.
   m_tab = 0;
-  m_pager.show(fullList(0));
-  drawPage();
+  m_search.show(fullList(0));
 }
 
 Encyclopedia_Skills::~Encyclopedia_Skills() {
-  if (m_queue) m_queue->clear();
+  if (m_chain) m_chain->clear();
   if (m_taggerAttached && EncyTaggerHook::detach) EncyTaggerHook::detach();
 }
 
@@ -209,14 +211,10 @@ void Encyclopedia_Skills::changeCategory(int t) {
   for (int i = 0; i < TABS; ++i) tab(i)->gotoAndStop(i == t ? 3 : 1);
   part<TextField>("txt_title")->setText(TAB_INFO[t].title);
   m_tab = t;
-  m_pager.show(fullList(t));
-  drawPage();
+  m_search.show(fullList(t));
 }
 
 void Encyclopedia_Skills::drawPage() {
-  part<TextField>("txt_page")->setText(m_pager.label());
-  m_skillIndex = m_pager.first();
-  m_skillLoading = m_pager.end();
   resetIconHolder();
   loadSwf();
 }
@@ -250,21 +248,10 @@ void Encyclopedia_Skills::resetSkillDetail() {
 }
 
 void Encyclopedia_Skills::loadSwf() {
-  if (m_queue) m_queue->clear();
-  m_queue.reset();
-  if (auto* assets = shell().platformServices().assets) {
-    m_queue = assets->createUniqueQueue(CONNECTIONS, "encyclopedia_skills");
-    const platform::LoaderQueue* queue = m_queue.get();
-    for (auto [kind, failed] : { std::pair { platform::LoaderEventKind::ItemComplete, false },
-                                 std::pair { platform::LoaderEventKind::Error, true } })
-      m_queue->addListener(kind, guard([this, queue, failed = failed](const platform::LoaderEvent& e) {
-                             if (e.item) finishSkillIcon(queue, e.item->key, failed);
-                           }));
-  }
-  bool queued = false;
-  for (int p = m_skillIndex; p < m_skillLoading; ++p) {
-    const int s = p - m_skillIndex;
-    const std::string& id = m_pager.shown()[static_cast<size_t>(p)];
+  std::vector<std::string> ids;
+  for (size_t p = m_pager.first(); p < m_pager.end(); ++p) {
+    const int s = static_cast<int>(p - m_pager.first());
+    const std::string& id = m_search.shown()[p];
     const Value row = SkillLibrary::getSkillInfo(id)->toValue();
     auto c = cell(s);
     c->gotoAndStop(1);
@@ -277,28 +264,22 @@ void Encyclopedia_Skills::loadSwf() {
     m_cellIds[static_cast<size_t>(s)] = id;
     m_status[static_cast<size_t>(s)] = std::string(LOADING);
     showStatus(container(cellPart(s, "iconMC.iconHolder")), LOADING);
-    if (!m_queue || !AssetsLoader::isMovieId(id)) {
-      m_previewUnavailable[static_cast<size_t>(s)] = true;
-      m_status[static_cast<size_t>(s)] = std::string(NO_ARTWORK);
-      showStatus(container(cellPart(s, "iconMC.iconHolder")), NO_ARTWORK);
-      continue;
-    }
-    platform::LoadOptions options;
-    options.key = "slot" + std::to_string(s);
-    options.maxTries = 1;
-    m_queue->add("skills/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), options);
-    queued = true;
+    ids.push_back(id);
   }
-  if (queued) m_queue->start();
+  const std::vector<bool> asked = m_chain->page(
+      0, ids, [](const std::string& id) { return "skills/" + id + std::string(AssetsLoader::MOVIE_EXTENSION); });
+  for (size_t s = 0; s < asked.size(); ++s) {
+    if (asked[s]) continue;
+    m_previewUnavailable[s] = true;
+    m_status[s] = std::string(NO_ARTWORK);
+    showStatus(container(cellPart(static_cast<int>(s), "iconMC.iconHolder")), NO_ARTWORK);
+  }
 }
 
-void Encyclopedia_Skills::finishSkillIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed) {
-  // A page drawn since made a queue of its own: the old one's answers go nowhere.
-  if (!m_queue || queue != m_queue.get() || !key.starts_with("slot")) return;
-  const int s = platform::parseInt(key.substr(4));
+void Encyclopedia_Skills::finishSkillIcon(const IconChain::Arrival& arrival) {
+  const int s = arrival.index;
   if (s < 0 || s >= PAGE_SIZE || m_cellIds[static_cast<size_t>(s)].empty()) return;
-  const std::string bytes = failed ? std::string() : m_queue->takeContent(key);
-  auto loaded = failed ? platform::movie::Movie::Result() : platform::movie::Movie::load(bytes);
+  auto loaded = arrival.failed ? platform::movie::Movie::Result() : platform::movie::Movie::load(arrival.bytes);
   ClipPtr root = loaded ? loaded.movie->makeRoot() : nullptr;
   DisplayObjectPtr icon = root ? GF::getContentChild(root.get(), "icon") : nullptr;
   m_previewUnavailable[static_cast<size_t>(s)] = !root;
@@ -417,13 +398,12 @@ void Encyclopedia_Skills::teardown() {
   resetIconHolder();
   Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_on"));
   Tolvenhart::clearDynamicTooltip(part("btn_filter.filter_off"));
-  if (m_queue) m_queue->clear();
-  m_queue.reset();
+  if (m_chain) m_chain->clear();
   OutfitManager::clearStaticMc();
   if (m_tooltip) m_tooltip->destroy();
   m_tooltip.reset();
   m_lists.clear();
-  m_pager.show({});
+  m_search.show({});
   if (art()) GF::removeAllChild(art().get());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The encyclopedia's skill browser ("Panels.Encyclopedia_Skills", art of the same name), opened by the menu's
 // btn_Encyclopedia_Skills: the skill catalogue one type at a time (ten tabs; type 8 has none), seven cells a page,
-// each page's icons asked for at once on a queue of the page's own (4 connections, one try each, "Loading..." in a
-// cell until its movie answers, "No artwork" without an icon); answers of a queue that a later page replaced go
+// each page's icons asked for at once on the browser's icon chain (4 connections, one try each, "Loading..." in a
+// cell until its movie answers, "No artwork" without an icon); answers for a page that a later page replaced go
 // nowhere. A search inside the current tab by name or description (the toggle `btn_filter`) or by the exact id;
 // tooltips with the shown damage and CP cost (a talent skill's scale with the character's level); learned and premium
 // marks; a detail pane whose icon is a sharp snapshot of the cell's icon, and the skill's animated preview
@@ -27,7 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#include "encyclopedia/GridPager.h"
+#include "components/IconChain.h"
+#include "components/Pager.h"
+#include "encyclopedia/SearchBox.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
@@ -79,8 +81,8 @@ class Encyclopedia_Skills : public Screen {
   std::string_view currentElement() const { return m_tab < 0 ? "" : TAB_INFO[m_tab].key; }
   int currentPage() const { return m_pager.page(); }
   int totalPage() const { return m_pager.pages(); }
-  const std::vector<std::string>& shownList() const { return m_pager.shown(); }
-  bool isDescription() const { return m_pager.description(); }
+  const std::vector<std::string>& shownList() const { return m_search.shown(); }
+  bool isDescription() const { return m_search.description(); }
   std::string cellId(int cell) const;
   // The cell's status text ("Loading...", "No artwork"), "" once it shows its icon.
   std::string cellStatus(int cell) const;
@@ -104,7 +106,7 @@ class Encyclopedia_Skills : public Screen {
   void resetIconHolder();
   void resetSkillDetail();
   void loadSwf();
-  void finishSkillIcon(const platform::LoaderQueue* queue, const std::string& key, bool failed);
+  void finishSkillIcon(const IconChain::Arrival& arrival);
   void showStatus(const ContainerPtr& holder, std::string_view text) const;
   void toolTiponOver(int cell);
   void toolTiponOut(int cell);
@@ -114,15 +116,15 @@ class Encyclopedia_Skills : public Screen {
 
   int m_tab { -1 };
   std::map<int, std::vector<std::string>> m_lists;
-  GridPager m_pager { PAGE_SIZE };
-  int m_skillIndex { 0 }, m_skillLoading { 0 };
+  Pager m_pager { PAGE_SIZE };
+  SearchBox m_search { m_pager };
   std::string m_selected;
   int m_selectedCell { -1 };
   std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;
   std::array<platform::Value, PAGE_SIZE> m_rows;
   std::array<bool, PAGE_SIZE> m_previewUnavailable {};
   std::array<platform::display::DisplayObjectPtr, PAGE_SIZE> m_icons;
-  std::shared_ptr<platform::LoaderQueue> m_queue;
+  std::unique_ptr<IconChain> m_chain;
   double m_sharpness { 0 };
   std::shared_ptr<ToolTip> m_tooltip;
   bool m_taggerAttached { false };

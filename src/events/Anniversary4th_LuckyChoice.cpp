@@ -125,6 +125,7 @@ void Anniversary4th_LuckyChoice::setUp() {
       Replies::Every);
   wire("rewardListMC.btn_prev", [this] { changeRewardsPage(-1); });
   wire("rewardListMC.btn_next", [this] { changeRewardsPage(1); });
+  m_pager.attach(*this, { .drawn = [this] { showRewards(); } });
   wire("rewardListMC.btn_close", [this] { part("rewardListMC")->setVisible(false); });
   wire("mcWorld.btn_close", [this] { part("mcWorld")->setVisible(false); });
   wire("play_coin_1", [this] { playLuckyChoice("play_coin_1"); });
@@ -163,9 +164,7 @@ void Anniversary4th_LuckyChoice::getLuckyChoiceDataResponse(const Value& reply) 
   for (size_t i = 0; i < got->grand.size() && i < static_cast<size_t>(GRAND_SLOTS); ++i)
     anniversary4th::drawPrize(shell(), list->getChildByName(n("iconMC", static_cast<int>(i))), got->grand[i]);
   m_others = got->others;
-  m_currentPage = 1;
-  m_totalPages = static_cast<int>((m_others.size() + PAGE - 1) / PAGE);
-  showRewards();
+  m_pager.show(m_others.size());
   // A paid draw whose pick was never made plays again up to the pick.
   if (!got->waiting.empty()) continueLuckyChoice(got->waiting);
 }
@@ -175,27 +174,16 @@ void Anniversary4th_LuckyChoice::drawCoins(int64_t coins) {
 }
 
 void Anniversary4th_LuckyChoice::showRewards() {
-  for (int i = 0; i < PAGE; ++i) {
-    auto slot = part(n("rewardListMC.icon", i));
-    slot->setVisible(false);
-    anniversary4th::emptyPrize(slot);
-  }
-  const size_t first = static_cast<size_t>(m_currentPage - 1) * PAGE;
-  for (size_t k = first; k < m_others.size() && k < first + PAGE; ++k) {
-    auto slot = part(n("rewardListMC.icon", static_cast<int>(k - first)));
-    slot->setVisible(true);
-    anniversary4th::drawPrize(shell(), slot, m_others[k]);
-  }
+  for (int i = 0; i < PAGE; ++i) showReward(i, m_pager.row(i));
 }
 
-void Anniversary4th_LuckyChoice::changeRewardsPage(int step) {
-  if (step < 0 && m_currentPage > 1)
-    --m_currentPage;
-  else if (step > 0 && m_totalPages > m_currentPage)
-    ++m_currentPage;
-  else
-    return;
-  showRewards();
+void Anniversary4th_LuckyChoice::changeRewardsPage(int step) { m_pager.step(step > 0); }
+
+void Anniversary4th_LuckyChoice::showReward(int i, std::optional<size_t> k) {
+  auto slot = part(n("rewardListMC.icon", i));
+  slot->setVisible(k.has_value());
+  anniversary4th::emptyPrize(slot);
+  if (k) anniversary4th::drawPrize(shell(), slot, m_others[*k]);
 }
 
 // --- the draw -----------------------------------------------------------------------------------------------------

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "events/Anniversary4th.h"
 #include "platform/value/Value.h"
 
@@ -34,8 +36,8 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   Anniversary4th_LuckyChoice(main& shell, const platform::Value& argument);
   ~Anniversary4th_LuckyChoice() override;
 
-  int currentPage() const { return m_currentPage; }
-  int totalPages() const { return m_totalPages; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   const std::string& rightHandReward() const { return m_right; }
   const std::string& leftHandReward() const { return m_left; }
 
@@ -44,6 +46,7 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   void getLuckyChoiceDataResponse(const platform::Value& reply);
   void drawCoins(int64_t coins);
   void showRewards();
+  void showReward(int slot, std::optional<size_t> prize);
   void changeRewardsPage(int step);
   void playLuckyChoice(std::string_view button);
   void startLuckyChoiceResponse(const Reply& reply);
@@ -61,7 +64,8 @@ class Anniversary4th_LuckyChoice : public Anniversary4thScreen {
   void refreshTokens();
 
   std::vector<std::string> m_others;
-  int m_currentPage { 1 }, m_totalPages { 0 };
+  // No other prizes, no pages.
+  Pager m_pager { Pager::Options { .slots = PAGE, .emptyHasPage = false } };
   std::string m_right, m_left;
   bool m_ballsWired { false };
 };

@@ -198,12 +198,24 @@ int64_t Anniversary4th_Pets::priceOf(int page) const {
 void Anniversary4th_Pets::setUp() {
   wire("btn_close", [this] { destroy(); });
   wire("btn_buy", [this] { onBuy(); });
+  // A pack a page; its items, figures, purchase state and title are drawn at each turn.
+  m_pager.show(PAGES);
   wire("btn_prev", [this] { changePage(-1); });
   wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .hideArrowsAtEnds = true,
+                          .screenWiresArrows = true,
+                          .drawn = [this] {
+                            drawItemsAndPet();
+                            drawFigures();
+                            updatePurchase();
+                            part<TextField>("titleTxt")->setText(std::string(PACKS[pack()].title));
+                          } });
   wire("popup.btn_close", [this] { part("popup")->setVisible(false); });
   wire("popup.btn_confirm", [this] {
     command(
-        "buyPack", Value::array({ m_page }), [this](const Reply& reply) { buyPackResponse(reply.raw()); },
+        "buyPack", Value::array({ page() }), [this](const Reply& reply) { buyPackResponse(reply.raw()); },
         Replies::Every, SERVICE);
   });
   for (const char* hidden : { "btn_prev", "popup", "tick", "xMC1", "xMC2" }) part(hidden)->setVisible(false);
@@ -250,8 +262,10 @@ void Anniversary4th_Pets::getDataResponse(const Value& raw) {
   drawItemsAndPet();
 }
 
+void Anniversary4th_Pets::changePage(int step) { m_pager.step(step > 0); }
+
 void Anniversary4th_Pets::drawFigures() {
-  const Pack& p = PACKS[static_cast<size_t>(m_page)];
+  const Pack& p = PACKS[pack()];
   const std::string hair = "hair_" + numberOf(p.hair), set = "set_" + numberOf(p.set);
   // A fresh composer for each drawing; the previous one goes first.
   if (m_outfit) m_outfit->destroy();
@@ -263,17 +277,17 @@ void Anniversary4th_Pets::drawFigures() {
 }
 
 void Anniversary4th_Pets::updatePurchase() {
-  const bool open = static_cast<size_t>(m_page) < m_status.size() && m_status[m_page] == 0;
+  const bool open = pack() < m_status.size() && m_status[pack()] == 0;
   part("tick")->setVisible(!open);
   part("btn_buy")->setVisible(open);
-  if (m_packs && static_cast<size_t>(m_page) < m_packs->size() && (*m_packs)[m_page].locked) {
+  if (m_packs && pack() < m_packs->size() && (*m_packs)[pack()].locked) {
     part("tick")->setVisible(false);
     part("btn_buy")->setVisible(false);
   }
 }
 
 void Anniversary4th_Pets::drawItemsAndPet() {
-  const auto ids = idsOf(m_page, m_gender);
+  const auto ids = idsOf(page(), m_gender);
   SWFLoader::loadItems(std::vector<std::string>(ids.begin(), ids.end()), art(), "iconMc");
   part<DisplayObjectContainer>("pet_mc")->removeChildren();
   m_petShown.clear();
@@ -303,23 +317,10 @@ void Anniversary4th_Pets::onPetMovie(uint64_t request, const SWFInventory::Loade
   }
 }
 
-void Anniversary4th_Pets::changePage(int step) {
-  const int next = m_page + step;
-  if (next >= 0 && next < PAGES) {
-    m_page = next;
-    drawItemsAndPet();
-    drawFigures();
-  }
-  part("btn_prev")->setVisible(m_page > 0);
-  part("btn_next")->setVisible(m_page < PAGES - 1);
-  updatePurchase();
-  part<TextField>("titleTxt")->setText(std::string(PACKS[static_cast<size_t>(m_page)].title));
-}
-
 void Anniversary4th_Pets::onBuy() {
   part<TextField>("popup.txt_desc")
-      ->setText("Confirm buying the " + std::string(PACKS[static_cast<size_t>(m_page)].title) + " Package for " +
-                std::to_string(priceOf(m_page)) + " Tokens ?");
+      ->setText("Confirm buying the " + std::string(PACKS[pack()].title) + " Package for " +
+                std::to_string(priceOf(page())) + " Tokens ?");
   part("popup")->setVisible(true);
 }
 
@@ -343,7 +344,7 @@ void Anniversary4th_Pets::buyPackResponse(const Value& raw) {
     shell().showMessage(balance.refusal());
     return;
   }
-  const auto ids = idsOf(m_page, m_gender);
+  const auto ids = idsOf(page(), m_gender);
   Value added = Value::array();
   for (const std::string& id : ids) added.push_back(id);
   if (const std::string refused = Character::addRewards(added); !refused.empty()) return shell().showMessage(refused);
@@ -354,7 +355,7 @@ void Anniversary4th_Pets::buyPackResponse(const Value& raw) {
   if (*balance >= 0)
     setTokens(*balance);
   else
-    lowerTokens(priceOf(m_page));
+    lowerTokens(priceOf(page()));
   getData();
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Managers/SWFInventory.h"
+#include "components/Pager.h"
 #include "events/Anniversary4th.h"
 
 namespace dw {
@@ -78,7 +79,8 @@ class Anniversary4th_Pets : public Anniversary4thScreen {
   // The price of the page: the server's when above 0, else the account type's.
   int64_t priceOf(int page) const;
 
-  int page() const { return m_page; }
+  // The pack on show, from 0.
+  int page() const { return m_pager.page() - 1; }
   const std::string& petShown() const { return m_petShown; }
   // The outfit composers made so far (one a page drawn), for the figures.
   int composersMade() const { return m_composers; }
@@ -93,16 +95,17 @@ class Anniversary4th_Pets : public Anniversary4thScreen {
   void getData();
   void getDataResponse(const platform::Value& reply);
   void drawFigures();
+  void changePage(int step);
   void updatePurchase();
   void drawItemsAndPet();
   void onPetMovie(uint64_t request, const SWFInventory::Loaded& loaded);
-  void changePage(int step);
+  size_t pack() const { return m_pager.first(); }
   void onBuy();
   void buyPackResponse(const platform::Value& reply);
   void teardown() override;
 
   int m_gender { 0 };
-  int m_page { 0 };
+  Pager m_pager { 1 };
   std::vector<int64_t> m_status;
   std::optional<std::vector<PackInfo>> m_packs;
   std::shared_ptr<OutfitManager> m_outfit;

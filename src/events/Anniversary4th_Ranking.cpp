@@ -92,6 +92,7 @@ Anniversary4th_Ranking::Countdown Anniversary4th_Ranking::countdown(int64_t t) {
 void Anniversary4th_Ranking::setUp() {
   wire("btn_prev", [this] { changePage(-1); });
   wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .drawn = [this] { displayRanking(); } });
   wire("btn_rewards", [this] { onRewards(); });
   wire("btn_close", [this] { destroy(); });
   getRanking();
@@ -134,9 +135,7 @@ void Anniversary4th_Ranking::getRankingResponse(const Value& raw) {
     dressTopPlayer(reply["data"][0]);
   }
   updateTimeleft();
-  m_currentPage = 1;
-  m_totalPages = static_cast<int>((m_rows.size() + ROWS_A_PAGE - 1) / ROWS_A_PAGE);
-  displayRanking();
+  m_pager.show(m_rows.size());
 }
 
 void Anniversary4th_Ranking::dressTopPlayer(const Value& first) {
@@ -154,23 +153,19 @@ void Anniversary4th_Ranking::hideRanking() {
 
 void Anniversary4th_Ranking::displayRanking() {
   hideRanking();
-  for (int i = 0; i < ROWS_A_PAGE; ++i) {
-    const size_t k = static_cast<size_t>((m_currentPage - 1) * ROWS_A_PAGE + i);
-    if (k >= m_rows.size()) break;
-    part("rData_" + std::to_string(i))->setVisible(true);
-    part<TextField>(row(i, "rank"))->setText("#" + std::to_string(k + 1));
-    part<MovieClip>(row(i, "rankMC"))->gotoAndStop(static_cast<int>(m_rows[k].rank));
-    part<TextField>(row(i, "character_name"))->setText(m_rows[k].name);
-    part<TextField>(row(i, "points"))->setText(m_rows[k].points);
-  }
-  part<TextField>("page_txt")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPages));
+  for (int i = 0; i < ROWS_A_PAGE; ++i) drawRow(i, m_pager.row(i));
+  part<TextField>("page_txt")->setText(m_pager.label());
 }
 
-void Anniversary4th_Ranking::changePage(int step) {
-  const int next = m_currentPage + step;
-  if (next < 1 || next > m_totalPages) return;
-  m_currentPage = next;
-  displayRanking();
+void Anniversary4th_Ranking::changePage(int step) { m_pager.step(step > 0); }
+
+void Anniversary4th_Ranking::drawRow(int i, std::optional<size_t> k) {
+  part("rData_" + std::to_string(i))->setVisible(k.has_value());
+  if (!k) return;
+  part<TextField>(row(i, "rank"))->setText("#" + std::to_string(*k + 1));
+  part<MovieClip>(row(i, "rankMC"))->gotoAndStop(static_cast<int>(m_rows[*k].rank));
+  part<TextField>(row(i, "character_name"))->setText(m_rows[*k].name);
+  part<TextField>(row(i, "points"))->setText(m_rows[*k].points);
 }
 
 void Anniversary4th_Ranking::updateTimeleft() {

@@ -14,10 +14,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "events/Anniversary4th.h"
 #include "platform/runtime/Runtime.h"
 
@@ -50,8 +52,8 @@ class Anniversary4th_Ranking : public Anniversary4thScreen {
   const std::vector<Row>& rankingData() const { return m_rows; }
   int64_t rank() const { return m_rank; }
   int64_t timeleft() const { return m_timeleft; }
-  int currentPage() const { return m_currentPage; }
-  int totalPages() const { return m_totalPages; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   // The face the top player's figure was drawn with ("" before).
   const std::string& dressedFace() const { return m_face; }
 
@@ -62,14 +64,16 @@ class Anniversary4th_Ranking : public Anniversary4thScreen {
   void dressTopPlayer(const platform::Value& first);
   void displayRanking();
   void hideRanking();
-  void updateTimeleft();
+  void drawRow(int row, std::optional<size_t> entry);
   void changePage(int step);
+  void updateTimeleft();
   void onRewards();
   void teardown() override;
 
   std::vector<Row> m_rows;
   int64_t m_rank { 0 }, m_score { 0 }, m_timeleft { -1 };
-  int m_currentPage { 1 }, m_totalPages { 1 };
+  // No rows, no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = ROWS_A_PAGE, .emptyHasPage = false } };
   uint64_t m_tick { 0 };
   std::shared_ptr<OutfitManager> m_outfit;
   std::string m_face;

@@ -93,16 +93,10 @@ void Anniversary4th_Sento::setUp() {
   wire("petSentoMc.btn_token_20", [this] { startPet("btn_token_20"); });
   wire("petSentoMc.changePet", [this] { openPicker(); });
   wire("petSentoMc.panelMC.btnClose", [this] { part("petSentoMc.panelMC")->setVisible(false); });
-  wire("petSentoMc.panelMC.btnNext", [this] {
-    if (m_page >= m_totalPages) return;
-    ++m_page;
-    drawPicker();
-  });
-  wire("petSentoMc.panelMC.btnPrev", [this] {
-    if (m_page <= 1) return;
-    --m_page;
-    drawPicker();
-  });
+  m_pager.attach(*this, { .label = part<TextField>("petSentoMc.panelMC.pageTxt"),
+                          .previous = part("petSentoMc.panelMC.btnPrev"),
+                          .next = part("petSentoMc.panelMC.btnNext"),
+                          .drawSlot = [this](int i, std::optional<size_t> k) { drawPet(i, k); } });
   for (int i = 0; i < PETS_A_PAGE; ++i) wire(slot(i), [this, i] { choose(i); });
   wire("btn_Recharge", [this] { recharge(); });
   wire("btn_close", [this] { closeTo(); });
@@ -225,51 +219,43 @@ void Anniversary4th_Sento::petsReply(const Value& raw) {
   } else {
     shell().showMessage(reply.message());
   }
-  m_page = 1;
-  m_totalPages = static_cast<int>((m_pets.size() + PETS_A_PAGE - 1) / PETS_A_PAGE);
-  drawPicker();
+  m_pager.show(m_pets.size());
 }
 
-void Anniversary4th_Sento::drawPicker() {
-  const int64_t level = anniversary::whole(Value(Character::character_lvl));
-  for (int i = 0; i < PETS_A_PAGE; ++i) {
-    auto box = part<DisplayObjectContainer>(slot(i));
-    box->setVisible(false);
-    const size_t k = static_cast<size_t>((m_page - 1) * PETS_A_PAGE + i);
-    if (k >= m_pets.size()) continue;
-    const Pet& pet = m_pets[k];
-    box->setVisible(true);
-    part<TextField>(slot(i, "pet_name"))->setText(pet.name);
-    part<TextField>(slot(i, "current_lvl"))->setText(std::to_string(pet.level));
-    part<TextField>(slot(i, "requiredLv"))->setText("Max " + Character::character_lvl);
-    part<TextField>(slot(i, "current_gp"))->setText(pet.mp);
-    part<TextField>(slot(i, "requiredMp"))->setText("-");
-    const bool selectable = pet.level < level;
-    part(slot(i, "tick_1"))->setVisible(selectable);
-    if (selectable)
-      shell().enableClip(*box);
-    else
-      shell().disableClip(*box);
-    box->setProperty("selectable", selectable);
-    auto icon = part<DisplayObjectContainer>(slot(i, "iconMc0"));
-    if (const std::string* shown = icon->property<std::string>("petIcon"); !shown || *shown != pet.swf) {
-      icon->setProperty("petIcon", pet.swf);
-      if (auto holder = icon->getChild<DisplayObjectContainer>("icon")) GF::removeAllChild(holder.get());
-      if (!pet.swf.empty()) NinjaLoader::create(art())->loadIcons({ pet.swf }, box, "iconMc", "pets");
-    }
+void Anniversary4th_Sento::drawPet(int i, std::optional<size_t> k) {
+  auto box = part<DisplayObjectContainer>(slot(i));
+  box->setVisible(k.has_value());
+  if (!k) return;
+  const Pet& pet = m_pets[*k];
+  part<TextField>(slot(i, "pet_name"))->setText(pet.name);
+  part<TextField>(slot(i, "current_lvl"))->setText(std::to_string(pet.level));
+  part<TextField>(slot(i, "requiredLv"))->setText("Max " + Character::character_lvl);
+  part<TextField>(slot(i, "current_gp"))->setText(pet.mp);
+  part<TextField>(slot(i, "requiredMp"))->setText("-");
+  const bool selectable = pet.level < anniversary::whole(Value(Character::character_lvl));
+  part(slot(i, "tick_1"))->setVisible(selectable);
+  if (selectable)
+    shell().enableClip(*box);
+  else
+    shell().disableClip(*box);
+  box->setProperty("selectable", selectable);
+  auto icon = part<DisplayObjectContainer>(slot(i, "iconMc0"));
+  if (const std::string* shown = icon->property<std::string>("petIcon"); !shown || *shown != pet.swf) {
+    icon->setProperty("petIcon", pet.swf);
+    if (auto holder = icon->getChild<DisplayObjectContainer>("icon")) GF::removeAllChild(holder.get());
+    if (!pet.swf.empty()) NinjaLoader::create(art())->loadIcons({ pet.swf }, box, "iconMc", "pets");
   }
-  part<TextField>("petSentoMc.panelMC.pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPages));
 }
 
 void Anniversary4th_Sento::choose(int i) {
   auto box = part<DisplayObjectContainer>(slot(i));
   const bool* selectable = box->property<bool>("selectable");
-  const size_t k = static_cast<size_t>((m_page - 1) * PETS_A_PAGE + i);
-  if (!selectable || !*selectable || k >= m_pets.size()) return;
+  const std::optional<size_t> k = m_pager.row(i);
+  if (!selectable || !*selectable || !k) return;
   part("petSentoMc.panelMC")->setVisible(false);
   auto chosen = part<DisplayObjectContainer>("petSentoMc.iconMc0.icon.iconHolder");
   GF::removeAllChild(chosen.get());
-  m_chosen = m_pets[k].id;
+  m_chosen = m_pets[*k].id;
   // The slot's icon moves to the chosen pet.
   auto loaded = std::dynamic_pointer_cast<DisplayObjectContainer>(box->getChildByPath("iconMc0.icon.iconHolder"));
   if (loaded)

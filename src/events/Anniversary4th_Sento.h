@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "events/Anniversary4th.h"
 #include "platform/runtime/Runtime.h"
 
@@ -48,8 +49,8 @@ class Anniversary4th_Sento : public Anniversary4thScreen {
 
   const std::optional<Record>& record() const { return m_record; }
   int64_t chosenPet() const { return m_chosen; }
-  int page() const { return m_page; }
-  int totalPages() const { return m_totalPages; }
+  int page() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   bool countingDown() const { return m_tick != 0; }
 
  private:
@@ -61,13 +62,14 @@ class Anniversary4th_Sento : public Anniversary4thScreen {
   void startPet(const std::string& kind);
   void openPicker();
   void petsReply(const platform::Value& reply);
-  void drawPicker();
+  void drawPet(int slot, std::optional<size_t> pet);
   void choose(int slot);
   void teardown() override;
 
   std::optional<Record> m_record;
   std::vector<Pet> m_pets;
-  int m_page { 1 }, m_totalPages { 0 };
+  // No pets, no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = PETS_A_PAGE, .emptyHasPage = false } };
   int64_t m_chosen { -1 };
   bool m_freeWired { false };
   uint64_t m_tick { 0 };

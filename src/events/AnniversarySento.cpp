@@ -117,7 +117,9 @@ std::string AnniversarySento::timeText(int64_t seconds) {
 }
 
 int AnniversarySento::pageCount(size_t pets) {
-  return std::max(1, static_cast<int>((pets + PETS_A_PAGE - 1) / PETS_A_PAGE));
+  Pager pager(PETS_A_PAGE);
+  pager.show(pets);
+  return pager.pages();
 }
 
 // --- the countdown ---------------------------------------------------------------------------------------------
@@ -206,14 +208,12 @@ void AnniversarySento::claimPet() {
 
 void AnniversarySento::openList() {
   part("patpat.panel.popupSelectPet")->setVisible(true);
-  wire(list("btnPrevPage"), [this] {
-    m_page = std::max(1, m_page - 1);
-    drawPage();
-  });
-  wire(list("btnNextPage"), [this] {
-    m_page = std::min(pageCount(m_pets ? m_pets->size() : 0), m_page + 1);
-    drawPage();
-  });
+  // Every page drawn forgets the choice made on the page before.
+  m_pager.attach(*this, { .label = part<TextField>(list("pageTxt")),
+                          .previous = part(list("btnPrevPage")),
+                          .next = part(list("btnNextPage")),
+                          .drawSlot = [this](int k, std::optional<size_t> at) { drawPet(k, at); },
+                          .drawn = [this] { m_chosen.reset(); } });
   wire(list("btnClose"), [this] { closeList(); });
   wire(list("btnConfirm"), [this] { closeList(); });
   for (int k = 0; k < PETS_A_PAGE; ++k) wire(slot(k), [this, k] { choose(k); });
@@ -234,44 +234,36 @@ void AnniversarySento::openList() {
            shell().showMessage(pets.refusal());
          else
            m_pets = *pets;
-         drawPage();
+         // Each opening of the list starts on its first page.
+         m_pager.show(m_pets ? m_pets->size() : 0);
        },
        { .session = Session::InCommand, .refused = [this](const Reply& reply) {
           tell(reply);
-          drawPage();
+          m_pager.show(m_pets ? m_pets->size() : 0);
         } });
 }
 
-void AnniversarySento::drawPage() {
-  m_chosen.reset();
-  const size_t total = m_pets ? m_pets->size() : 0;
-  const int pages = pageCount(total);
-  m_page = std::clamp(m_page, 1, pages);
-  for (int k = 0; k < PETS_A_PAGE; ++k) {
-    part(slot(k, "thistxt"))->setVisible(false);
-    const size_t at = static_cast<size_t>((m_page - 1) * PETS_A_PAGE + k);
-    const bool shown = m_pets && at < total;
-    part(slot(k))->setVisible(shown);
-    auto holder = part<DisplayObjectContainer>(slot(k, "iconMc_0.rewardIcon.iconHolder"));
-    GF::removeAllChild(holder.get());
-    if (!shown) continue;
-    const Pet& pet = (*m_pets)[at];
-    part<TextField>(slot(k, "pet_name"))->setText(pet.name);
-    part<TextField>(slot(k, "current_lvl"))->setText(std::to_string(pet.level));
-    part<TextField>(slot(k, "xpTxt"))
-        ->setText(std::to_string(pet.xp) + "/" +
-                  std::to_string(StatManager::calculate_pet_xp(static_cast<int32_t>(pet.level))));
-    Tolvenhart::loadItemIcon(holder, pet.swf, "icon");
-  }
-  part<TextField>(list("pageTxt"))->setText(std::to_string(m_page) + "/" + std::to_string(pages));
+void AnniversarySento::drawPet(int k, std::optional<size_t> at) {
+  part(slot(k, "thistxt"))->setVisible(false);
+  part(slot(k))->setVisible(at.has_value());
+  auto holder = part<DisplayObjectContainer>(slot(k, "iconMc_0.rewardIcon.iconHolder"));
+  GF::removeAllChild(holder.get());
+  if (!at) return;
+  const Pet& pet = (*m_pets)[*at];
+  part<TextField>(slot(k, "pet_name"))->setText(pet.name);
+  part<TextField>(slot(k, "current_lvl"))->setText(std::to_string(pet.level));
+  part<TextField>(slot(k, "xpTxt"))
+      ->setText(std::to_string(pet.xp) + "/" +
+                std::to_string(StatManager::calculate_pet_xp(static_cast<int32_t>(pet.level))));
+  Tolvenhart::loadItemIcon(holder, pet.swf, "icon");
 }
 
 void AnniversarySento::choose(int k) {
   if (!m_pets) return;
-  const size_t at = static_cast<size_t>((m_page - 1) * PETS_A_PAGE + k);
-  if (at >= m_pets->size()) return;
+  const std::optional<size_t> at = m_pager.row(k);
+  if (!at) return;
   for (int s = 0; s < PETS_A_PAGE; ++s) part(slot(s, "thistxt"))->setVisible(s == k);
-  m_chosen = (*m_pets)[at];
+  m_chosen = (*m_pets)[*at];
   auto holder = part<DisplayObjectContainer>("patpat.panel.iconMc_0.petIcon.iconHolder");
   Tolvenhart::loadItemIcon(holder, m_chosen->swf, "icon");
   part("patpat.panel.petcar")->setVisible(false);
@@ -279,7 +271,6 @@ void AnniversarySento::choose(int k) {
 
 void AnniversarySento::closeList() {
   part("patpat.panel.popupSelectPet")->setVisible(false);
-  m_page = 1;
   for (int k = 0; k < PETS_A_PAGE; ++k)
     GF::removeAllChild(part<DisplayObjectContainer>(slot(k, "iconMc_0.rewardIcon.iconHolder")).get());
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -44,7 +45,7 @@ class AnniversarySento : public Screen {
 
   const std::optional<Baths>& baths() const { return m_baths; }
   const std::optional<Pet>& chosen() const { return m_chosen; }
-  int page() const { return m_page; }
+  int page() const { return m_pager.page(); }
 
  private:
   // The bath state of the opening's reply, then the screen's buttons (wired whatever the reply).
@@ -56,7 +57,7 @@ class AnniversarySento : public Screen {
   void closePet();
   void claimPet();
   void openList();
-  void drawPage();
+  void drawPet(int slot, std::optional<size_t> pet);
   void choose(int slot);
   void closeList();
   void restartCountdown();
@@ -65,7 +66,7 @@ class AnniversarySento : public Screen {
   std::optional<Baths> m_baths;
   std::optional<std::vector<Pet>> m_pets;
   std::optional<Pet> m_chosen;
-  int m_page { 1 };
+  Pager m_pager { PETS_A_PAGE };
   bool m_slotOpensList { false };
   uint64_t m_tick { 0 };
 };

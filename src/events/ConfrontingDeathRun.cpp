@@ -46,50 +46,24 @@ void main::loadConfrontingDeathDialogue(const std::string& scene) {
     showMessage(SCREEN_LOAD_FAILED);
     return;
   }
-  static uint64_t requests = 0;
-  const std::string key = std::string(DIALOGUE_MOVIE) + "#" + std::to_string(++requests);
-  struct Tokens {
-    platform::LoaderQueue::ListenerToken complete { 0 }, error { 0 };
-  };
-  auto tokens = std::make_shared<Tokens>();
   std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
-  std::weak_ptr<platform::LoaderQueue> weakQueue = queue;
-  auto finish = [weakQueue, tokens, key](bool loaded) {
-    auto q = weakQueue.lock();
-    if (!q) return std::string();
-    q->removeListener(tokens->complete);
-    q->removeListener(tokens->error);
-    std::string bytes = loaded ? q->takeContent(key) : std::string();
-    // The panel queue is emptied once the scene's movie is in.
-    q->removeAll();
-    return bytes;
-  };
   auto fail = [self](const std::string& why) {
     Log::warning("loadConfrontingDeathDialogue", why);
     if (auto m = self.lock()) m->showMessage(SCREEN_LOAD_FAILED);
   };
-  tokens->complete = queue->addListener(
-      platform::LoaderEventKind::ItemComplete, [self, key, finish, fail](const platform::LoaderEvent& e) {
-        if (!e.item || e.item->key != key) return;
-        auto loaded = Movie::load(finish(true));
+  // The panel queue is emptied once the scene's movie is in.
+  loadMovieOnce(
+      queue, std::string(DIALOGUE_MOVIE),
+      [self, fail](const std::shared_ptr<Movie>& movie) {
         auto m = self.lock();
         if (!m) return;
-        auto root = loaded ? loaded.movie->makeRoot() : nullptr;
-        if (!root) return fail("unreadable movie: " + loaded.error);
+        auto root = movie->makeRoot();
+        if (!root) return fail("the movie has no root");
         auto player = std::make_shared<ConfrontingDeathDialogue>(*m, root, m->confronting_death_scene);
         m->loader()->addChild(root);
         player->start();
-      });
-  tokens->error =
-      queue->addListener(platform::LoaderEventKind::Error, [key, finish, fail](const platform::LoaderEvent& e) {
-        if (!e.item || e.item->key != key) return;
-        finish(false);
-        fail(e.item->error.empty() ? "did not load" : e.item->error);
-      });
-  platform::LoadOptions options;
-  options.key = key;
-  queue->add(std::string(DIALOGUE_MOVIE), options);
-  queue->start();
+      },
+      fail, true);
 }
 
 void main::startConfrontingDeathBattle(const std::string& battle) {

@@ -312,8 +312,10 @@ void DivineTree::wireControls() {
   });
   wire("milestoneMC.btn_close", [this] { closeMilestones(); });
   wire("leaderboardMC.btn_close", [this] { closeBoard(); });
-  wire("leaderboardMC.btn_prev", [this] { pageBoard(-1); });
-  wire("leaderboardMC.btn_next", [this] { pageBoard(1); });
+  m_pager.attach(*this, { .label = part<TextField>("leaderboardMC.txt_page"),
+                          .previous = part("leaderboardMC.btn_prev"),
+                          .next = part("leaderboardMC.btn_next"),
+                          .drawn = [this] { drawBoard(); } });
   wire("rulesMC.btn_close", [this] { show("rulesMC", false); });
   for (int s = 0; s < MILESTONES; ++s)
     wire("milestoneMC.reward_" + std::to_string(s) + ".btn_claim", [this, s] { claim(s); });
@@ -627,8 +629,6 @@ void DivineTree::onBoard(const Reply& reply) {
   auto board = readBoard(reply.raw());
   if (!board) return shell().showMessage(board.refusal());
   m_board = *board;
-  m_page = 1;
-  m_pages = std::max(1, static_cast<int>((m_board.rows.size() + ROWS - 1) / ROWS));
   show("leaderboardMC", true);
   const std::string own = "leaderboardMC.playerRankInfoMc";
   auto holder = part<DisplayObjectContainer>(own + ".headHolder");
@@ -640,24 +640,23 @@ void DivineTree::onBoard(const Reply& reply) {
   name->setHtmlText(Character::colorifyText(Character::char_id, Character::character_name, name));
   text(own + ".killTxt", std::to_string(m_board.playerKill) + " Total Harvest");
   text(own + ".rankTxt", m_board.playerRank > 0 ? std::to_string(m_board.playerRank) : "-");
-  drawBoard();
+  m_pager.show(m_board.rows.size());
 }
 
 void DivineTree::drawBoard() {
   emptyHeads();
   for (int r = 0; r < ROWS; ++r) {
     const std::string row = "leaderboardMC.rankInfoMc" + std::to_string(r);
-    const size_t index = static_cast<size_t>((m_page - 1) * ROWS + r);
-    const bool has = index < m_board.rows.size();
-    show(row, has);
-    if (!has) continue;
-    const Row& e = m_board.rows[index];
+    const std::optional<size_t> index = m_pager.row(r);
+    show(row, index.has_value());
+    if (!index) continue;
+    const Row& e = m_board.rows[*index];
     auto name = part<TextField>(row + ".nameTxt");
     // The colouring escapes the name: another player's name is text, never
     // markup.
     name->setHtmlText(Character::colorifyText(e.charId, e.name, name));
     text(row + ".killTxt", std::to_string(e.kill) + " Total Harvest");
-    text(row + ".rankTxt", std::to_string(index + 1));
+    text(row + ".rankTxt", std::to_string(*index + 1));
     auto art = shell().makeArt("CharHead");
     if (!art) continue;
     auto outfit = OutfitManager::create();
@@ -668,12 +667,6 @@ void DivineTree::drawBoard() {
     part<DisplayObjectContainer>(row + ".headHolder")->addChild(art);
     m_heads.push_back(std::move(outfit));
   }
-  text("leaderboardMC.txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
-}
-
-void DivineTree::pageBoard(int by) {
-  m_page = std::clamp(m_page + by, 1, m_pages);
-  drawBoard();
 }
 
 void DivineTree::emptyHeads() {

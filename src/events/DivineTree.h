@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "amf/Reply.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -88,8 +89,8 @@ class DivineTree : public Screen {
 
   const std::optional<State>& state() const { return m_state; }
   int previewTree() const { return m_previewTree; }
-  int boardPage() const { return m_page; }
-  int boardPages() const { return m_pages; }
+  int boardPage() const { return m_pager.page(); }
+  int boardPages() const { return m_pager.pages(); }
 
  private:
   // One call of the event's service at a time, under the cover; a refusal is told the short way and a fault says
@@ -126,7 +127,6 @@ class DivineTree : public Screen {
   void askBoard();
   void onBoard(const Reply& reply);
   void drawBoard();
-  void pageBoard(int by);
   void closeBoard();
   void emptyHeads();
 
@@ -140,7 +140,7 @@ class DivineTree : public Screen {
   int m_previewTree { -1 };
   std::vector<std::pair<platform::display::DisplayObjectPtr, int>> m_plantControls;
   Board m_board;
-  int m_page { 1 }, m_pages { 1 };
+  Pager m_pager { ROWS };
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
 };
 

@@ -96,8 +96,6 @@ Leaderboard::Leaderboard(main& shell, const std::shared_ptr<DisplayObject>& movi
   wire("btnClose", [this] { destroy(); });
   wire("btnReward", [this] { openRewards(); });
   wire("rewardMC", [this] { closeRewards(); });
-  wire("btnPrev", [this] { page(false); });
-  wire("btnNext", [this] { page(true); });
   Tolvenhart::showDynamicTooltip(part("btn_help"), HELP);
   for (int t = 0; t < TABS; ++t) {
     auto tab = part("tab" + std::to_string(t));
@@ -121,14 +119,19 @@ Leaderboard::Leaderboard(main& shell, const std::shared_ptr<DisplayObject>& movi
     // Wired once: a row opens whichever player the page shown puts in it.
     wire(row(r), [this, r] { openProfile(r); });
   }
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
+                          .previous = part("btnPrev"),
+                          .next = part("btnNext"),
+                          .drawSlot = [this](int slot, std::optional<size_t> i) { drawListed(slot, i); } });
   ask(nullptr);
 }
 
 Leaderboard::~Leaderboard() = default;
 
 int Leaderboard::pagesOf(size_t entries) {
-  const size_t listed = entries > PODIUM ? entries - PODIUM : 0;
-  return std::max(1, static_cast<int>((listed + LIST_ROWS - 1) / LIST_ROWS));
+  Pager pager(PAGING);
+  pager.show(entries);
+  return pager.pages();
 }
 
 std::vector<std::string> Leaderboard::rewardOrder(const Value& rewards) {
@@ -178,13 +181,12 @@ void Leaderboard::onData(const Reply& reply) {
     if (m_tabs.size() > TABS) m_tabs.resize(TABS);
     m_target = static_cast<int>(m_tabs.size()) - 1;
   }
-  m_page = 1;
   part<TextField>("titleTxt")->setText(reply.text("title"));
   part<TextField>("playerKillTxt")->setText(reply.text("kill_text"));
   part<TextField>("timerMC.txt")->setText(reply.text("freeze"));
   drawTabs();
   drawPodium();
-  drawList();
+  m_pager.show(m_entries.size());
 }
 
 void Leaderboard::drawTabs() {
@@ -231,28 +233,14 @@ void Leaderboard::drawPodium() {
   }
 }
 
-void Leaderboard::drawList() {
-  m_totalPage = pagesOf(m_entries.size());
-  for (int s = PODIUM; s < ROWS; ++s) {
-    const size_t i = static_cast<size_t>(s + (m_page - 1) * LIST_ROWS);
-    m_rowEntry[static_cast<size_t>(s)] = -1;
-    if (i < m_entries.size())
-      drawRow(s, i);
-    else
-      part(row(s))->setVisible(false);
-  }
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
-}
-
-void Leaderboard::page(bool next) {
-  if (next && m_page < m_totalPage) {
-    ++m_page;
-    drawList();
-  } else if (!next && m_page > 1) {
-    --m_page;
-    drawList();
-  }
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+// A row below the podium: slot 0 of the page is the board's row PODIUM.
+void Leaderboard::drawListed(int pageSlot, std::optional<size_t> i) {
+  const int s = PODIUM + pageSlot;
+  m_rowEntry[static_cast<size_t>(s)] = -1;
+  if (i)
+    drawRow(s, *i);
+  else
+    part(row(s))->setVisible(false);
 }
 
 void Leaderboard::openProfile(int r) {

@@ -5,10 +5,12 @@
 // range. The tabs are those of the first reply. A row opens its player's profile. It lies over the screen that
 // opened it and leaves the village and the HUD as they are. Art: fixtures/art/Events.cpp.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -32,8 +34,8 @@ class Leaderboard : public Screen {
   Leaderboard(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~Leaderboard() override;
 
-  int currentPage() const { return m_page; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   int target() const { return m_target; }
   // The pages of n entries: the rows after the podium, seven a page, and at least one page.
   static int pagesOf(size_t entries);
@@ -46,9 +48,8 @@ class Leaderboard : public Screen {
   void drawTabs();
   void selectTab(int index);
   void drawPodium();
-  void drawList();
+  void drawListed(int pageSlot, std::optional<size_t> entry);
   void drawRow(int row, size_t entry);
-  void page(bool next);
   void openProfile(int row);
   void openRewards();
   void closeRewards();
@@ -58,7 +59,9 @@ class Leaderboard : public Screen {
   std::vector<Entry> m_entries;
   std::vector<std::pair<platform::Value, std::string>> m_tabs;  // id, label
   platform::Value m_rewards;
-  int m_page { 1 }, m_totalPage { 1 }, m_target { 0 };
+  static constexpr Pager::Options PAGING { .slots = LIST_ROWS, .before = PODIUM };
+  Pager m_pager { PAGING };
+  int m_target { 0 };
   std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
 };

@@ -170,8 +170,12 @@ Hunting_House::Hunting_House(main& shell, const Value&) : Screen(shell, NAME, PA
   wire("btn_reset", [this] { openPop(); });
   wire("btn_Blacksmith", [this] { openBlacksmith(); });
   wire("btn_Recruit", [this] { openSocial(); });
+  // Eight bosses, five a page: two pages whatever the data says.
+  m_pager.show(BOSSES);
   wire("btn_next", [this] { changePage(true); });
   wire("btn_prev", [this] { changePage(false); });
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
+                          .drawn = [this] { loadBasicData(static_cast<int>(m_pager.first())); } });
   wire("popup.btn_close", [this] { closePop(); });
   wire("popup.bg", [this] { closePop(); });
   wire("popup.btn_confirm", [this] { resetTries(); });
@@ -195,7 +199,7 @@ void Hunting_House::dataResponse(const Value& reply) {
   const Reply r(reply);
   if (!r.ok()) return shell().getError(r["error_code"]);
   m_hunts = split(r.text("data"));
-  loadBasicData(m_itemCnt);
+  m_pager.draw();
 }
 
 // A boss the list has no entry for counts no hunts left.
@@ -207,7 +211,6 @@ int Hunting_House::huntsLeft(int boss) const {
 // --- the rows ------------------------------------------------------------------------------------------------------
 
 void Hunting_House::loadBasicData(int first) {
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
   for (int k = 0; k < ROWS; ++k) {
     const int b = first + k;
     const std::string name = "boss_" + std::to_string(k);
@@ -257,7 +260,7 @@ void Hunting_House::loadBasicData(int first) {
 void Hunting_House::bossClick(int row) {
   for (int k = 0; k < ROWS; ++k) part<MovieClip>("boss_" + std::to_string(k))->gotoAndStop(1);
   part<MovieClip>("boss_" + std::to_string(row))->gotoAndStop(3);
-  selectBoss(m_itemCnt + row);
+  selectBoss(static_cast<int>(m_pager.first()) + row);
 }
 
 void Hunting_House::selectBoss(int b) {
@@ -309,18 +312,7 @@ void Hunting_House::selectBoss(int b) {
                             "StatichuntingHouse");
 }
 
-void Hunting_House::changePage(bool next) {
-  if (next && m_page == 1) {
-    m_page = 2;
-    m_itemCnt = 5;
-    loadBasicData(m_itemCnt);
-  } else if (!next && m_page == 2) {
-    m_page = 1;
-    m_itemCnt = 0;
-    loadBasicData(m_itemCnt);
-  }
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
-}
+void Hunting_House::changePage(bool next) { m_pager.step(next); }
 
 // --- buying hunts --------------------------------------------------------------------------------------------------
 
@@ -338,7 +330,7 @@ void Hunting_House::buyResponse(const Value& reply) {
   if (r.ok()) {
     Character::account_tokens = Character::account_tokens.get() - RESET_PRICE;
     m_hunts = split(r.text("data"));
-    loadBasicData(m_itemCnt);
+    m_pager.draw();
   } else if (r.is(2)) {
     shell().getNotice(TOO_FEW_TOKENS);
   } else {

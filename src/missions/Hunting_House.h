@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -63,7 +64,7 @@ class Hunting_House : public Screen {
   void closePanel() { destroy(); }
 
   const std::vector<std::string>& enemy_data() const { return m_hunts; }
-  int curr_page() const { return m_page; }
+  int curr_page() const { return m_pager.page(); }
   int boss_num() const { return m_bossNum; }
   // The tooltip text of a drop id.
   static std::string dropTooltip(const std::string& dropId);
@@ -77,9 +78,7 @@ class Hunting_House : public Screen {
   void teardown() override;
 
   std::vector<std::string> m_hunts;
-  int m_page { 1 };
-  int m_totalPage { 2 };
-  int m_itemCnt { 0 };
+  Pager m_pager { ROWS };
   int m_bossNum { -1 };
   std::vector<std::string> m_rewards;
   std::shared_ptr<ToolTip> m_tooltip;

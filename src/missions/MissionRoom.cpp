@@ -34,7 +34,6 @@ constexpr Screen::Part PARTS[] = {
 DW_REGISTER_PARTS_UNDER(MissionRoom::NAME, "panelMC", PARTS);
 
 constexpr const char* LIST_KEYS[] = { "c", "b", "a", "s", "ss", "tp", "daily", "special" };
-constexpr int TILES = 3;
 constexpr int SQUAD = 3;
 constexpr int64_t SLOT_DELAY_MS = 100;
 
@@ -446,58 +445,61 @@ void MissionRoom::onMissionList() {
   const std::string listMc = "missionPanel.missionListMc.";
   if (auto exit = childAt("missionPanel.btnExit")) wire(exit, [this] { close(); });
   if (auto back = childAt(listMc + "backBtn")) wire(back, [this] { backToSelectCategory(); });
-  for (const char* name : { "prevPageBtn", "nextPageBtn" })
-    if (auto b = childAt(listMc + name)) wire(b, [this, n = std::string(name)] { changePage(n); });
   if (auto mp = panel()) mp->stop();
   if (auto title = textAt("missionPanel.txt_misssionselect")) title->setText(m_titleScroll);
+  for (const char* name : { "prevPageBtn", "nextPageBtn" })
+    if (auto b = childAt(listMc + name)) wire(b, [this, n = std::string(name)] { changePage(n); });
+  // The list's frame brings its own page controls: the pager is bound to them whenever the list is reached.
+  m_pager.attach(*this, { .label = textAt(listMc + "pageTxt"),
+                          .drawSlot = [this](int i, std::optional<size_t> index) { drawTile(i, index); } });
+  const size_t missions = list(m_selectedCategory).size();
+  if (std::exchange(m_listFromFirstPage, false))
+    m_pager.show(missions);
+  else
+    m_pager.recount(missions);
+}
 
-  const auto& ids = list(m_selectedCategory);
-  for (int i = 0; i < TILES; ++i) {
-    auto tile = clipAt(listMc + "btnMission_" + std::to_string(i));
-    if (!tile) continue;
-    tile->gotoAndStop(1);
-    const size_t index = static_cast<size_t>(i + (m_currentPage - 1) * TILES);
-    if (index >= ids.size()) {
-      tile->setVisible(false);
-      continue;
+void MissionRoom::changePage(const std::string& button) {
+  if (button == "nextPageBtn" || button == "prevPageBtn") m_pager.step(button == "nextPageBtn");
+}
+
+void MissionRoom::drawTile(int i, std::optional<size_t> index) {
+  const std::string listMc = "missionPanel.missionListMc.";
+  auto tile = clipAt(listMc + "btnMission_" + std::to_string(i));
+  if (!tile) return;
+  tile->gotoAndStop(1);
+  tile->setVisible(index.has_value());
+  if (!index) return;
+  const std::string id = list(m_selectedCategory)[*index];
+  const Value record = getMissionDisplayData(id);
+  const std::string t = listMc + "btnMission_" + std::to_string(i) + ".";
+  if (auto f = textAt(t + "nameTxt")) f->setText(textOf(platform::at(record, "msn_name")));
+  if (auto f = textAt(t + "levelTxt")) f->setText(textOf(platform::at(record, "msn_level")));
+  const Value& rewards = platform::at(record, "msn_rewards");
+  if (auto f = textAt(t + "xpTxt")) f->setText(textOf(platform::at(rewards, "xp")));
+  if (auto f = textAt(t + "goldTxt")) f->setText(textOf(platform::at(rewards, "gold")));
+  showRewards(t, record);
+  applyMissionTileState(tile.get(), record);
+  std::weak_ptr<MovieClip> weak = tile;
+  wire(tile, [this, weak] {
+    auto t = weak.lock();
+    if (t && !t->name().empty()) {
+      const int slot = t->name().back() - '0';
+      if (const std::optional<size_t> index = m_pager.row(slot)) openDetail(list(m_selectedCategory)[*index]);
     }
-    tile->setVisible(true);
-    const std::string id = ids[index];
-    const Value record = getMissionDisplayData(id);
-    const std::string t = listMc + "btnMission_" + std::to_string(i) + ".";
-    if (auto f = textAt(t + "nameTxt")) f->setText(textOf(platform::at(record, "msn_name")));
-    if (auto f = textAt(t + "levelTxt")) f->setText(textOf(platform::at(record, "msn_level")));
-    const Value& rewards = platform::at(record, "msn_rewards");
-    if (auto f = textAt(t + "xpTxt")) f->setText(textOf(platform::at(rewards, "xp")));
-    if (auto f = textAt(t + "goldTxt")) f->setText(textOf(platform::at(rewards, "gold")));
-    showRewards(t, record);
-    applyMissionTileState(tile.get(), record);
-    std::weak_ptr<MovieClip> weak = tile;
-    wire(tile, [this, weak] {
-      auto t = weak.lock();
-      if (t && !t->name().empty()) {
-        const size_t slot = static_cast<size_t>(t->name().back() - '0');
-        const auto& ids = list(m_selectedCategory);
-        const size_t index = slot + static_cast<size_t>((m_currentPage - 1) * TILES);
-        if (index < ids.size()) openDetail(ids[index]);
-      }
-    });
-    wire(
-        tile,
-        [weak] {
-          if (auto b = weak.lock()) b->gotoAndStop("mover");
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        tile,
-        [weak] {
-          if (auto b = weak.lock()) b->gotoAndStop("enable");
-        },
-        MouseEvent::ROLL_OUT);
-  }
-  m_totalPage = std::max(static_cast<int>((ids.size() + TILES - 1) / TILES), 1);
-  if (auto page = textAt(listMc + "pageTxt"))
-    page->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  });
+  wire(
+      tile,
+      [weak] {
+        if (auto b = weak.lock()) b->gotoAndStop("mover");
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      tile,
+      [weak] {
+        if (auto b = weak.lock()) b->gotoAndStop("enable");
+      },
+      MouseEvent::ROLL_OUT);
 }
 
 // Hides "sp", "tp" and "doubleXPMc", then shows the TP or SS reward of a "tp" or "ss" mission.
@@ -531,18 +533,6 @@ void MissionRoom::setMissionDimmed(DisplayObject& tile, bool dimmed) {
   const double multiplier = dimmed ? 1 + MISSION_DIM_BRIGHTNESS : 1;
   ct.redMultiplier = ct.greenMultiplier = ct.blueMultiplier = multiplier;
   tile.setColorTransform(ct);
-}
-
-void MissionRoom::changePage(const std::string& button) {
-  if (button == "nextPageBtn" && m_currentPage < m_totalPage) {
-    ++m_currentPage;
-    onMissionList();
-  } else if (button == "prevPageBtn" && m_currentPage > 1) {
-    --m_currentPage;
-    onMissionList();
-  }
-  if (auto page = textAt("missionPanel.missionListMc.pageTxt"))
-    page->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 // --- detail --------------------------------------------------------------------------------------------------------
@@ -605,7 +595,7 @@ void MissionRoom::backToSelectCategory() {
   onGradeList();
   initButton();
   changeTab(m_currentTab);
-  m_currentPage = 1;
+  m_listFromFirstPage = true;
 }
 
 // --- squad ---------------------------------------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 // 13), the detail view (label "detail") and the grade-S view (label "mission").
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
@@ -24,6 +26,8 @@ class MissionRoom : public Screen {
  public:
   static constexpr std::string_view NAME = "MissionRoom";
   static constexpr double MISSION_DIM_BRIGHTNESS = -0.5;
+  // Missions a page of the list.
+  static constexpr int TILES = 3;
 
   MissionRoom(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
@@ -50,8 +54,8 @@ class MissionRoom : public Screen {
   // Read by tests and the start.
   const std::vector<std::string>& list(const std::string& key) const;
   const std::string& currentTab() const { return m_currentTab; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   const platform::Value& selectedMission() const { return m_selectedMission; }
   const std::vector<std::string>& recruitArray() const { return m_recruitArray; }
 
@@ -80,6 +84,7 @@ class MissionRoom : public Screen {
   void applyMissionTileState(platform::display::MovieClip* tile, const platform::Value& record);
   void showRewards(const std::string& holderPath, const platform::Value& record);
   void openDetail(const std::string& id);
+  void drawTile(int tile, std::optional<size_t> mission);
   void changePage(const std::string& button);
   void backToSelectCategory();
   void drawCharacterSlot(int slot, const std::string& id);
@@ -104,8 +109,9 @@ class MissionRoom : public Screen {
   std::string m_currentTab { "story" };
   std::string m_selectedCategory;
   std::string m_titleScroll;
-  int m_currentPage { 1 };
-  int m_totalPage { 1 };
+  Pager m_pager { TILES };
+  // The list is reached next from another category: from its first page.
+  bool m_listFromFirstPage { false };
   platform::Value m_selectedMission;
   platform::TimerId m_recruitTimer { 0 };
   // The outfit builders of the character slots drawn, by slot.

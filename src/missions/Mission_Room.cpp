@@ -216,20 +216,26 @@ void Mission_Room::loadMissionCategory(int grade) {
                                    : grade == 2 ? grade_a
                                                 : grade_daily)
                                       .size());
-  m_totalPage = (m_totalItems + ROWS - 1) / ROWS;
-  m_page = 1;
-  loadItems(1);
+  // A turned page starts with no row marked selected.
   wire(at("btn_next"), [this] { changePage(true); });
   wire(at("btn_prev"), [this] { changePage(false); });
+  m_pager.attach(*this, { .label = std::dynamic_pointer_cast<TextField>(at("txt_page")),
+                          .drawn = [this] { loadItems(); },
+                          .turned =
+                              [this] {
+                                for (int r = 0; r < ROWS; ++r) frameOf(clipAt("msn_" + std::to_string(r)), 1);
+                                m_pager.draw();
+                              } });
+  m_pager.show(static_cast<size_t>(m_totalItems));
   wire(at("btn_fight"), [this] { startFight(); });
 }
 
-void Mission_Room::loadItems(int page) {
+void Mission_Room::loadItems() {
   for (int r = 0; r < ROWS; ++r)
     if (auto row = at("msn_" + std::to_string(r))) row->setVisible(false);
   const bool free = Character::account_type == 0;
-  int r = 0;
-  for (int i = ROWS * (page - 1); i < ROWS * page && i < m_totalItems; ++i, ++r) {
+  for (int r = 0; r < ROWS && m_pager.row(r); ++r) {
+    const int i = static_cast<int>(*m_pager.row(r));
     const std::string name = "msn_" + std::to_string(r);
     auto row = clipAt(name);
     if (!row) continue;
@@ -280,16 +286,15 @@ void Mission_Room::loadItems(int page) {
     }
     row->setColorTransform(look);
     // The row drawn in the slot selected last keeps its selected look.
-    if (name == m_selectedRow && page == 1) row->gotoAndStop(3);
+    if (name == m_selectedRow && m_pager.page() == 1) row->gotoAndStop(3);
   }
-  text("txt_page", std::to_string(page) + "/" + std::to_string(m_totalPage));
 }
 
 void Mission_Room::selectMission(int row) {
   for (int r = 0; r < ROWS; ++r) frameOf(clipAt("msn_" + std::to_string(r)), 1);
   frameOf(clipAt("msn_" + std::to_string(row)), 3);
   m_selectedRow = "msn_" + std::to_string(row);
-  getMissionInfo(ROWS * (m_page - 1) + row + 1 + m_offset);
+  getMissionInfo(static_cast<int>(m_pager.first()) + row + 1 + m_offset);
 }
 
 void Mission_Room::getMissionInfo(int number) {
@@ -305,12 +310,7 @@ void Mission_Room::getMissionInfo(int number) {
   if (auto fight = at("btn_fight")) fight->setVisible(level() >= asInt(platform::at(mission, "msn_level")));
 }
 
-void Mission_Room::changePage(bool next) {
-  if (next ? m_page >= m_totalPage : m_page <= 1) return;
-  m_page += next ? 1 : -1;
-  for (int r = 0; r < ROWS; ++r) frameOf(clipAt("msn_" + std::to_string(r)), 1);
-  loadItems(m_page);
-}
+void Mission_Room::changePage(bool next) { m_pager.step(next); }
 
 // --- starting a mission --------------------------------------------------------------------------------------------
 

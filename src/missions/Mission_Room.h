@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -38,7 +39,7 @@ class Mission_Room : public Screen {
 
   void selectCategory(int grade);
   void loadMissionCategory(int grade);
-  void loadItems(int page);
+  void loadItems();
   void selectMission(int row);
   void getMissionInfo(int number);
   void changePage(bool next);
@@ -49,8 +50,8 @@ class Mission_Room : public Screen {
   void openPremiumPop();
 
   const std::string& stage_type() const { return m_stageType; }
-  int curr_page() const { return m_page; }
-  int total_page() const { return m_totalPage; }
+  int curr_page() const { return m_pager.page(); }
+  int total_page() const { return m_pager.pages(); }
   int curr_target() const { return m_target; }
 
  private:
@@ -77,8 +78,8 @@ class Mission_Room : public Screen {
                    grade_daily = std::vector<int>(11);
   int m_offset { 0 };
   int m_totalItems { 0 };
-  int m_totalPage { 0 };
-  int m_page { 1 };
+  // A grade without missions has no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = ROWS, .emptyHasPage = false } };
   int m_target { 0 };
   std::string m_selectedRow;
   bool m_squadGone { false };

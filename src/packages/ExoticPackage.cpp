@@ -43,34 +43,28 @@ std::string_view ExoticPackage::setOf(int page, int button) {
 ExoticPackage::ExoticPackage(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = ROOT, .external = true }) {
   wire("btnClose", [this] { destroy(); });
+  // A page is a frame of the sets' clip.
   wire("pageMC.btn_next", [this] { changePage(true); });
   wire("pageMC.btn_prev", [this] { changePage(false); });
-  m_totalPage = std::max(1, part<MovieClip>("exoticMC")->totalFrames());
+  m_pager.attach(*this, { .label = part<TextField>("pageMC.txt_page"), .drawn = [this] { showPage(); } });
   // Taken off the stage with its host (a change of screen): the menu ends with it.
   events().addListener(art(), Event::REMOVED_FROM_STAGE, [this](Event& e) {
     if (e.targetObject() == art().get()) destroy();
   });
-  showPage();
+  m_pager.show(static_cast<size_t>(std::max(1, part<MovieClip>("exoticMC")->totalFrames())));
 }
 
-void ExoticPackage::changePage(bool next) {
-  if (next && m_totalPage > m_page) ++m_page;
-  if (!next && m_page > 1) --m_page;
-  showPage();
-}
-
-// The frame of the page, its set buttons (each page's frame holds buttons of its own) and the page number.
+// The frame of the page and its set buttons (each page's frame holds buttons of its own).
 void ExoticPackage::showPage() {
   auto pages = part<MovieClip>("exoticMC");
-  pages->gotoAndStop(m_page);
+  pages->gotoAndStop(m_pager.page());
   for (int b = 0; b < BUTTONS; ++b)
     if (auto button = pages->getChildByPath("content.btn_" + std::to_string(b)))
       wire(button, [this, b] { openSet(b); });
-  text("pageMC.txt_page", std::to_string(m_page) + "/" + std::to_string(m_totalPage));
 }
 
 void ExoticPackage::openSet(int button) {
-  const std::string_view set = setOf(m_page, button);
+  const std::string_view set = setOf(m_pager.page(), button);
   if (set.empty()) return;
   // The set's controller takes the host's place for the newest external screen; the menu stays open beneath.
   m_keep = std::static_pointer_cast<ExoticPackage>(shared_from_this());

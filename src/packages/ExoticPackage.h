@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "components/Pager.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -19,18 +20,18 @@ class ExoticPackage : public Screen {
 
   ExoticPackage(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
-  int currentPage() const { return m_page; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   // The set screen that button b of the page opens, empty for none.
   static std::string_view setOf(int page, int button);
-  void changePage(bool next);
+  void changePage(bool next) { m_pager.step(next); }
 
  private:
   void showPage();
   void openSet(int button);
   void teardown() override;
 
-  int m_page { 1 }, m_totalPage { 1 };
+  Pager m_pager { 1 };
   // Held while a set screen is open over the menu: the host keeps only the newest external screen's controller.
   std::shared_ptr<ExoticPackage> m_keep;
 };

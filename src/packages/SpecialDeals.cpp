@@ -126,47 +126,38 @@ void SpecialDeals::build() {
     }));
     part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(m_panes.back()->getRewardPane());
   }
-  m_page = 1;
-  m_pages = std::max(1, static_cast<int>((m_deals.size() + CARDS - 1) / CARDS));
   showTokens();
   wire("closeBtn", [this] { destroy(); });
-  wire("btnNextPage", [this] { turn(1); });
-  wire("btnPrevPage", [this] { turn(-1); });
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
+                          .previous = part("btnPrevPage"),
+                          .next = part("btnNextPage"),
+                          .drawSlot = [this](int c, std::optional<size_t> index) { drawCard(c, index); } });
   wire("tokenMc.plusTokens", [this] { shell().loadPanel("Panels.Recharge"); });
-  drawPage();
+  m_pager.show(m_deals.size());
 }
 
-void SpecialDeals::drawPage() {
-  for (int c = 0; c < CARDS; ++c) {
-    const size_t index = static_cast<size_t>((m_page - 1) * CARDS + c);
-    show(card(c), false);
-    if (index >= m_deals.size()) continue;
-    const Deal& deal = m_deals[index];
-    show(card(c), true);
-    text(card(c) + ".nameTxt", deal.name);
-    text(card(c) + ".endTxt", deal.end);
-    // The card's button buys the deal the card shows at the time of the click.
-    wireButton(
-        part(card(c) + ".buyBtn"), [this, c] { confirmBuy(static_cast<size_t>((m_page - 1) * CARDS + c)); },
-        std::to_string(deal.price));
-    RewardScrollPane::Settings settings;
-    settings.rewards = deal.items;
-    settings.item_per_line = 2;
-    settings.width = 365;
-    settings.x = 125;
-    settings.y = 140;
-    settings.scroll_direction = "horizontal";
-    settings.scroll_visible = false;
-    m_panes[static_cast<size_t>(c)]->updateRewardPane(settings);
-  }
-  text("pageTxt", std::to_string(m_page) + "/" + std::to_string(m_pages));
-}
-
-void SpecialDeals::turn(int by) {
-  const int page = m_page + by;
-  if (page < 1 || page > m_pages) return;
-  m_page = page;
-  drawPage();
+void SpecialDeals::drawCard(int c, std::optional<size_t> index) {
+  show(card(c), index.has_value());
+  if (!index) return;
+  const Deal& deal = m_deals[*index];
+  text(card(c) + ".nameTxt", deal.name);
+  text(card(c) + ".endTxt", deal.end);
+  // The card's button buys the deal the card shows at the time of the click.
+  wireButton(
+      part(card(c) + ".buyBtn"),
+      [this, c] {
+        if (const std::optional<size_t> shown = m_pager.row(c)) confirmBuy(*shown);
+      },
+      std::to_string(deal.price));
+  RewardScrollPane::Settings settings;
+  settings.rewards = deal.items;
+  settings.item_per_line = 2;
+  settings.width = 365;
+  settings.x = 125;
+  settings.y = 140;
+  settings.scroll_direction = "horizontal";
+  settings.scroll_visible = false;
+  m_panes[static_cast<size_t>(c)]->updateRewardPane(settings);
 }
 
 void SpecialDeals::showTokens() { text("tokenMc.tokenTxt", std::to_string(Character::account_tokens.get())); }

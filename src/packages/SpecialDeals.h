@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "amf/Reply.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -49,8 +50,8 @@ class SpecialDeals : public Screen {
   ~SpecialDeals() override;
 
   const std::vector<Deal>& deals() const { return m_deals; }
-  int currentPage() const { return m_page; }
-  int totalPage() const { return m_pages; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   bool buying() const { return m_buying; }
   const RewardScrollPane* pane(int card) const;
 
@@ -58,8 +59,7 @@ class SpecialDeals : public Screen {
   void onDeals(const Reply& reply);
   void fail(std::string_view message);
   void build();
-  void drawPage();
-  void turn(int by);
+  void drawCard(int card, std::optional<size_t> deal);
   void confirmBuy(size_t deal);
   void buy(size_t deal);
   void onBought(size_t deal, const Reply& reply);
@@ -68,7 +68,7 @@ class SpecialDeals : public Screen {
 
   std::vector<Deal> m_deals;
   std::vector<std::unique_ptr<RewardScrollPane>> m_panes;
-  int m_page { 1 }, m_pages { 1 };
+  Pager m_pager { CARDS };
   bool m_buying { false }, m_built { false };
 };
 

@@ -129,18 +129,18 @@ void SpecialOffer::end(std::string_view notice) {
 }
 
 void SpecialOffer::build() {
-  m_page = 1;
-  wire("btn_next", [this] { turn(1); });
-  wire("btn_prev", [this] { turn(-1); });
+  // One offer a page; the list is never empty here.
+  m_pager.attach(*this,
+                 { .previous = part("btn_prev"), .next = part("btn_next"), .hideArrowsAtEnds = true, .drawn = [this] {
+                    showOffer();
+                  } });
   wire("btn_close", [this] { destroy(); });
   part<DisplayObjectContainer>("scrollPaneHolder")->addChild(m_pane->getRewardPane());
-  showOffer();
+  m_pager.show(m_offers.size());
 }
 
 void SpecialOffer::showOffer() {
-  show("btn_prev", m_page > 1);
-  show("btn_next", static_cast<size_t>(m_page) < m_offers.size());
-  const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
+  const Offer& offer = m_offers[m_pager.first()];
   if (!offer.url) {
     Log::warning(this, "showOffer", "an offer without a picture address ends the screen");
     return destroy();
@@ -175,13 +175,13 @@ void SpecialOffer::arrived(const platform::LoaderEvent& e, bool failed) {
   m_loader->remove(url);
   m_pictures[url] = picture;
   // The offer on show now: a page turned while the picture came shows its own.
-  const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
+  const Offer& offer = m_offers[m_pager.first()];
   if (!m_placed && offer.url && *offer.url == url) place(picture);
 }
 
 void SpecialOffer::place(const std::shared_ptr<platform::display::BitmapData>& picture) {
   m_placed = true;
-  const Offer& offer = m_offers[static_cast<size_t>(m_page - 1)];
+  const Offer& offer = m_offers[m_pager.first()];
   RewardScrollPane::Settings settings;
   settings.rewards = offer.rewards;
   settings.item_per_line = 7;
@@ -202,13 +202,6 @@ void SpecialOffer::place(const std::shared_ptr<platform::display::BitmapData>& p
   if (!offer.title.empty()) text("txt_title", offer.title);
   wireButton(
       part("btn_buy"), [] { platform::Browser::current().open(Deployment::webAddress("/profile")); }, offer.price);
-}
-
-void SpecialOffer::turn(int by) {
-  const int page = m_page + by;
-  if (page < 1 || static_cast<size_t>(page) > m_offers.size()) return;
-  m_page = page;
-  showOffer();
 }
 
 // --- closing ----------------------------------------------------------------------------------------------------

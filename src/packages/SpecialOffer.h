@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "amf/Reply.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -62,7 +63,7 @@ class SpecialOffer : public Screen {
   ~SpecialOffer() override;
 
   const std::vector<Offer>& offers() const { return m_offers; }
-  int currentPage() const { return m_page; }
+  int currentPage() const { return m_pager.page(); }
   // Pictures asked of the loader since opening.
   size_t pictureLoads() const { return m_loads; }
   bool pictureShown() const;
@@ -75,11 +76,10 @@ class SpecialOffer : public Screen {
   void showOffer();
   void arrived(const platform::LoaderEvent& e, bool failed);
   void place(const std::shared_ptr<platform::display::BitmapData>& picture);
-  void turn(int by);
   void teardown() override;
 
   std::vector<Offer> m_offers;
-  int m_page { 1 };
+  Pager m_pager { 1 };
   std::unique_ptr<RewardScrollPane> m_pane;
   std::shared_ptr<platform::LoaderQueue> m_loader;
   // Each address's picture once it has come; null for one that failed or was refused.

@@ -140,6 +140,7 @@ void BattleHistory::activityReply(const Value& raw) {
   if (!got) return m_lobby->getMain().getNotice(got.refusal());
   m_battles = *got;
   m_hasList = true;
+  countPages(m_battles.size());
   fillRows();
 }
 
@@ -149,11 +150,11 @@ void BattleHistory::fillRows() {
     auto clip = at(row);
     m_rowIds[static_cast<size_t>(s)] = nullptr;
     if (!clip) continue;
-    const size_t index = indexOf(s);
+    const std::optional<size_t> index = indexOf(s);
     events().removeListener(clip.get(), EventHandler::CLICK);
     clip->setVisible(false);
-    if (index >= m_battles.size()) continue;
-    const HistoryBattle& b = m_battles[index];
+    if (!index) continue;
+    const HistoryBattle& b = m_battles[*index];
     clip->setVisible(true);
     for (const auto& [content, who] :
          { std::pair { "playerContent", &b.host }, std::pair { "enemyContent", &b.enemy } }) {
@@ -174,7 +175,6 @@ void BattleHistory::fillRows() {
     if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(clip)) sprite->setButtonMode(true);
     wireClick(row, [this, s] { openBattleDetail(m_rowIds[static_cast<size_t>(s)]); });
   }
-  countPages(m_battles.size());
 }
 
 // --- the detail ----------------------------------------------------------------------------------------------------

@@ -139,8 +139,7 @@ void InvitePopup::onLobbyList(const Value& payload) {
   for (auto& [id, status] : statuses) m_presence[id] = status;
   if (rows.empty() && !m_query.empty()) shell().showMessage(NOBODY);
   m_rows = std::move(rows);
-  m_page = 1;
-  m_pages = std::max(1, static_cast<int>((m_rows.size() + ROWS_PER_PAGE - 1) / ROWS_PER_PAGE));
+  m_pager.show(m_rows.size());
   drawPage();
 }
 
@@ -167,17 +166,16 @@ void InvitePopup::drawPage() {
   for (auto& outfit : m_rowOutfits) outfit->destroy();
   m_rowOutfits.clear();
   std::vector<int64_t> ids;
-  const size_t first = static_cast<size_t>(m_page - 1) * ROWS_PER_PAGE;
   for (int r = 0; r < ROWS_PER_PAGE; ++r) {
-    const size_t index = first + static_cast<size_t>(r);
+    const std::optional<size_t> index = m_pager.row(r);
     auto row = at(rowPath(r));
-    if (index >= m_rows.size()) {
+    if (!index) {
       if (row) row->setVisible(false);
       drawHead(r, nullptr);
       m_visible[static_cast<size_t>(r)] = -1;
       continue;
     }
-    const Row& data = m_rows[index];
+    const Row& data = m_rows[*index];
     if (row) row->setVisible(true);
     if (auto name = std::dynamic_pointer_cast<TextField>(at(rowPath(r, "txt_name"))))
       name->setHtmlText(Character::colorifyText(Value(data.id), data.name, name));
@@ -186,12 +184,11 @@ void InvitePopup::drawPage() {
       if (data.level) level->setText("Lv. " + std::to_string(*data.level));
     }
     drawHead(r, &data);
-    m_visible[static_cast<size_t>(r)] = static_cast<int>(index);
+    m_visible[static_cast<size_t>(r)] = static_cast<int>(*index);
     drawState(r);
     if (std::find(ids.begin(), ids.end(), data.id) == ids.end()) ids.push_back(data.id);
   }
-  if (auto text = std::dynamic_pointer_cast<TextField>(at("txt_page")))
-    text->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  if (auto text = std::dynamic_pointer_cast<TextField>(at("txt_page"))) text->setText(m_pager.label());
   if (ids.empty()) return;
   Value list = Value::array();
   for (int64_t id : ids) list.push_back(id);
@@ -240,10 +237,7 @@ void InvitePopup::refresh() {
 }
 
 void InvitePopup::page(int step) {
-  const int next = m_page + step;
-  if (next < 1 || next > m_pages) return;
-  m_page = next;
-  drawPage();
+  if (m_pager.step(step > 0)) drawPage();
 }
 
 void InvitePopup::invite(int row) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/ScreenView.h"
@@ -59,8 +60,8 @@ class InvitePopup : public Screen::View {
   static std::string queryOf(std::string_view typed);
 
   // --- state, for tests ---------------------------------------------------------------------------------------------
-  int currentPage() const { return m_page; }
-  int totalPage() const { return m_pages; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   const std::string& searchQuery() const { return m_query; }
   const std::vector<Row>& listRows() const { return m_rows; }
   std::string statusOf(int64_t id) const;
@@ -80,7 +81,8 @@ class InvitePopup : public Screen::View {
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   BattleRoom* m_owner;
-  int m_page { 1 }, m_pages { 1 };
+  // The page of the list on show; the popup draws it itself (its own registry wires the arrows).
+  Pager m_pager { ROWS_PER_PAGE };
   std::string m_query;
   std::vector<Row> m_rows;
   std::vector<int> m_visible;  // index into m_rows of each row clip, -1 for none

@@ -122,8 +122,7 @@ void LiveMatches::onList(const Value& payload) {
   }
   m_matches = std::move(read);
   // A shorter list than the page shown: its last page.
-  const int pages = std::max<int>(1, static_cast<int>((m_matches.size() + PAGE - 1) / PAGE));
-  setPage(std::min(currentPage(), pages));
+  countPages(m_matches.size());
   fillRows();
 }
 
@@ -137,9 +136,9 @@ void LiveMatches::fillRows() {
     m_rows[static_cast<size_t>(s)].reset();
     if (!clip) continue;
     clip->setVisible(false);
-    const size_t index = indexOf(s);
-    if (index >= m_matches.size()) continue;
-    const pvp::LiveMatch& m = m_matches[index];
+    const std::optional<size_t> index = indexOf(s);
+    if (!index) continue;
+    const pvp::LiveMatch& m = m_matches[*index];
     clip->setVisible(true);
     m_rows[static_cast<size_t>(s)] = m;
     wireClick(row + ".btn_watch", [this, s] { watchClicked(s); });
@@ -153,7 +152,6 @@ void LiveMatches::fillRows() {
       setText(row + side + "TrophyTxt", std::to_string(who.trophy));
     }
   }
-  countPages(m_matches.size());
 }
 
 // --- watching ------------------------------------------------------------------------------------------------------

@@ -65,6 +65,7 @@ PvpLeaderboard::PvpLeaderboard(main& shell, const std::shared_ptr<DisplayObject>
   wire("btnClose", [this] { destroy(); });
   wire("btnPrev", [this] { changePage("btnPrev"); });
   wire("btnNext", [this] { changePage("btnNext"); });
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt"), .drawn = [this] { lowerRank(); } });
   getLeaderboardData();
 }
 
@@ -83,8 +84,9 @@ int PvpLeaderboard::leagueFrame(const Value& league) {
 }
 
 int PvpLeaderboard::pagesOf(size_t rows) {
-  const size_t below = rows > PODIUM ? rows - PODIUM : 0;
-  return std::max<int>(1, static_cast<int>((below + PER_PAGE - 1) / PER_PAGE));
+  Pager pager(PAGING);
+  pager.show(rows);
+  return pager.pages();
 }
 
 void PvpLeaderboard::applyLeague(const std::string& rowPath, const Value& league) {
@@ -94,7 +96,6 @@ void PvpLeaderboard::applyLeague(const std::string& rowPath, const Value& league
 // --- the board -----------------------------------------------------------------------------------------------------
 
 void PvpLeaderboard::getLeaderboardData() {
-  m_page = 1;
   part<TextField>("titleTxt")->setText(TITLE);
   call("PvPService.getLeaderboard", nullptr, [this](const Reply& reply) { onReply(reply); });
 }
@@ -122,7 +123,7 @@ void PvpLeaderboard::onReply(const Reply& reply) {
   m_rows = *got;
   currentCharacterRank(reply.raw(), ownTrophy);
   upperRank();
-  lowerRank();
+  m_pager.show(m_rows.size());
 }
 
 void PvpLeaderboard::currentCharacterRank(const Value& raw, int64_t trophy) {
@@ -164,31 +165,25 @@ void PvpLeaderboard::upperRank() {
 }
 
 void PvpLeaderboard::lowerRank() {
-  for (int slot = PODIUM; slot < ROWS; ++slot) {
-    const size_t index = static_cast<size_t>(slot + (m_page - 1) * PER_PAGE);
-    m_rowEntry[static_cast<size_t>(slot)] = -1;
-    if (index >= m_rows.size()) {
-      part(row(slot))->setVisible(false);
-      continue;
-    }
-    drawRow(slot, index);
-    part<TextField>(row(slot, "rankTxt"))->setText(std::to_string(index + 1));
-    const bool own = shown(m_rows[index].charId) == shown(Character::char_id);
-    GF::gotoLabelSafe(part<MovieClip>(row(slot, "bgMC")).get(), own ? "player" : "normal");
-  }
-  m_pages = pagesOf(m_rows.size());
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  for (int pageSlot = 0; pageSlot < PER_PAGE; ++pageSlot) drawLower(pageSlot, m_pager.row(pageSlot));
 }
 
 void PvpLeaderboard::changePage(std::string_view button) {
-  if (button == "btnNext" && m_pages > m_page) {
-    ++m_page;
-    lowerRank();
-  } else if (button == "btnPrev" && m_page > 1) {
-    --m_page;
-    lowerRank();
+  if (button == "btnNext" || button == "btnPrev") m_pager.step(button == "btnNext");
+}
+
+// A row below the podium: slot 0 of the page is the board's row PODIUM.
+void PvpLeaderboard::drawLower(int pageSlot, std::optional<size_t> index) {
+  const int slot = PODIUM + pageSlot;
+  m_rowEntry[static_cast<size_t>(slot)] = -1;
+  if (!index) {
+    part(row(slot))->setVisible(false);
+    return;
   }
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
+  drawRow(slot, *index);
+  part<TextField>(row(slot, "rankTxt"))->setText(std::to_string(*index + 1));
+  const bool own = shown(m_rows[*index].charId) == shown(Character::char_id);
+  GF::gotoLabelSafe(part<MovieClip>(row(slot, "bgMC")).get(), own ? "player" : "normal");
 }
 
 void PvpLeaderboard::openFriendProfile(int slot) {

@@ -6,10 +6,12 @@
 // stand is not drawn and says so. The lower rows' bgMC has the frames "player" and "normal".
 // Art: fixtures/art/PvpLeague.cpp.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -38,9 +40,11 @@ class PvpLeaderboard : public Screen {
   // The pages of a board of that many rows: the rows after the podium seven a page, at least one page.
   static int pagesOf(size_t rows);
 
+  // One page on ("btnNext") or back ("btnPrev").
   void changePage(std::string_view button);
-  int currentPage() const { return m_page; }
-  int totalPages() const { return m_pages; }
+
+  int currentPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   const std::vector<Row>& rows() const { return m_rows; }
   size_t heads() const { return m_heads.size(); }
 
@@ -50,6 +54,7 @@ class PvpLeaderboard : public Screen {
   void currentCharacterRank(const platform::Value& raw, int64_t trophy);
   void upperRank();
   void lowerRank();
+  void drawLower(int pageSlot, std::optional<size_t> index);
   void drawRow(int slot, size_t index);
   void applyLeague(const std::string& row, const platform::Value& league);
   void openFriendProfile(int slot);
@@ -60,7 +65,8 @@ class PvpLeaderboard : public Screen {
   std::vector<Row> m_rows;
   std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
-  int m_page { 1 }, m_pages { 0 };
+  static constexpr Pager::Options PAGING { .slots = PER_PAGE, .before = PODIUM };
+  Pager m_pager { PAGING };
 };
 
 }  // namespace dw

@@ -1,7 +1,5 @@
 #include "pvp/PvpLeagueShop.h"
 
-#include "components/IconChain.h"
-
 #include <algorithm>
 
 #include "Managers/AssetsLoader.h"
@@ -13,11 +11,10 @@
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "platform/movie/ClassSpace.h"
-#include "platform/movie/Movie.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/ScreenView.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "shops/BaseShop.h"
@@ -92,19 +89,6 @@ void release(DisplayObjectPtr& piece) {
   piece.reset();
 }
 
-// A loaded item movie's root, its exported parts made in a class space of its own.
-struct Loaded {
-  std::shared_ptr<MovieClip> root;
-  std::shared_ptr<platform::movie::ClassSpace> classes;
-};
-Loaded openMovie(const std::string& bytes) {
-  auto loaded = platform::movie::Movie::load(bytes);
-  if (!loaded) return {};
-  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
-  classes->addMovie(loaded.movie);
-  return { loaded.movie->makeRoot(), classes };
-}
-
 }  // namespace
 
 // --- opening -------------------------------------------------------------------------------------------------------
@@ -113,10 +97,23 @@ PvpLeagueShop::PvpLeagueShop(main& shell, const std::shared_ptr<DisplayObject>& 
     : Screen(shell, NAME, Options { .parts = PARTS, .movie = movie, .root = "panelMC", .external = true }) {
   escapeKeys().addListener(childAt(""), guard([this] { closePanel(); }));
   m_tooltip = ToolTip::getInstance();
-  // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
-  m_icons = std::make_unique<IconChain>(
-      shell.platformServices().assets, QUEUE_CONNECTIONS, "pvpLeagueShop",
-      [this](const IconChain::Arrival& a) { arrived(a); }, true);
+  m_grid =
+      std::make_unique<ShopGrid>(*this, shell.platformServices().assets, "pvpLeagueShop", itemPerPage,
+                                 // The arrows go to changePage, which turns the grid's page.
+                                 Pager::Controls { .label = part<TextField>("txt_page") },
+                                 ShopGrid::Hooks {
+                                     .entries = [this] { return selectedCategory().size(); },
+                                     .idAt = [this](size_t i) { return selectedCategory()[i].code; },
+                                     .movieOf = BaseShop::movieOf,
+                                     .emptyTile = [this](int n) { emptyTile(n); },
+                                     .fillTile = [this](int n, size_t entry, const ShopGrid::Movie& movie,
+                                                        Wiring& page) { return completeIcon(n, entry, movie, page); },
+                                     .previewArrived =
+                                         [this](const IconChain::Arrival& a) {
+                                           // It goes to the part of its own tab's kind, or nowhere.
+                                           if (!a.failed && !a.tag.empty()) previewItem(a.bytes, a.tag);
+                                         },
+                                 });
   // What the shop found is what it gives back when it closes.
   if (auto village = shell.keptScreen("Panels.Village")) m_villageWasVisible = village->visible();
   if (shell.HUD) m_hudWasVisible = shell.HUD->visible();
@@ -214,8 +211,7 @@ void PvpLeagueShop::initUI() {
   m_tab = "mcWeapon";
   m_tabIndicator = "weapon";
   for (std::string_view name : tabButton) part<MovieClip>(name)->gotoAndStop(name == m_tab ? 3 : 1);
-  m_page = 1;
-  showList();
+  m_grid->show();
 }
 
 void PvpLeagueShop::updatePlayerCurrency() {
@@ -224,31 +220,10 @@ void PvpLeagueShop::updatePlayerCurrency() {
   part<TextField>("txt_purple")->setText(std::to_string(Character::getMaterialAmount(PURPLE_MATERIAL)));
 }
 
-void PvpLeagueShop::updatePageNumber() {
-  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
-}
-
-// A fresh page of the list on show: cleared, counted and loaded.
-void PvpLeagueShop::showList() {
-  const size_t n = selectedCategory().size();
-  m_pages = std::max<int>(1, static_cast<int>((n + itemPerPage - 1) / itemPerPage));
-  resetIconHolder();
-  resetRecursiveProperty();
-  updatePageNumber();
-  loadSwf();
-}
-
-void PvpLeagueShop::resetRecursiveProperty() {
-  const int length = static_cast<int>(selectedCategory().size());
-  m_itemLoading = std::min(m_page * itemPerPage, length);
-  m_itemIndex = (m_page - 1) * itemPerPage;
-  m_itemCount = 0;
-}
-
 // --- tabs and pages ------------------------------------------------------------------------------------------------
 
 void PvpLeagueShop::changeCategory(std::string_view name) {
-  if (m_loading) return;
+  if (isLoading()) return;
   std::string indicator;
   if (name == "mcWeapon")
     indicator = "weapon";
@@ -261,74 +236,24 @@ void PvpLeagueShop::changeCategory(std::string_view name) {
   for (std::string_view t : tabButton) part<MovieClip>(t)->gotoAndStop(t == name ? 3 : 1);
   m_tab = std::string(name);
   m_tabIndicator = indicator;
-  m_page = 1;
-  showList();
+  m_grid->show();
 }
 
 void PvpLeagueShop::changePage(std::string_view button) {
-  if (m_loading) return;
-  if (button == "btn_next" && m_pages > m_page)
-    ++m_page;
-  else if (button == "btn_prev" && m_page > 1)
-    --m_page;
-  else
-    return;
-  resetIconHolder();
-  resetRecursiveProperty();
-  updatePageNumber();
-  if (m_icons && m_icons->loaded() >= QUEUE_FLUSH) m_icons->emptyQueue();
-  loadSwf();
+  if (button == "btn_next" || button == "btn_prev") m_grid->turn(button == "btn_next");
 }
 
-// --- the page's chain ----------------------------------------------------------------------------------------------
+// --- the page's tiles ----------------------------------------------------------------------------------------------
 
-void PvpLeagueShop::resetIconHolder() {
-  // A chain still running (a purchase draws the first view while a page fills) is dropped with its movie.
-  if (m_icons) m_icons->redraw(BaseShop::Tiles);
-  m_loading = false;
-  for (auto& piece : m_pagePieces) release(piece);
-  m_pagePieces.clear();
-  for (int n = 0; n < itemPerPage; ++n) {
-    m_slots[static_cast<size_t>(n)] = SlotState {};
-    auto s = slot(n);
-    emptyHolder(s, "iconMC.rewardIcon.iconHolder");
-    emptyHolder(s, "iconMC.skillIcon.iconHolder");
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(s)) clip->gotoAndStop(1);
-    s->setVisible(false);
-    show(s, "iconMC.skillIcon", false);
-    show(s, "iconMC.amountTxt", false);
-    auto mask = s->getChildByName("clickMask");
-    for (std::string_view type : { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
-      events().removeListener(mask.get(), type);
-    events().removeListener(mask.get(), EventHandler::CLICK);
-    events().removeListener(s->getChildByPath("iconMC.btn_preview").get(), EventHandler::CLICK);
-    events().removeListener(s->getChildByName("btn_exchange").get(), EventHandler::CLICK);
-  }
-}
-
-void PvpLeagueShop::loadSwf() {
-  const auto& list = selectedCategory();
-  m_loading = m_icons && m_icons->next(
-                             BaseShop::Tiles, m_itemIndex, m_itemCount, m_itemLoading,
-                             [&list](int i) { return list[static_cast<size_t>(i)].code; }, BaseShop::movieOf);
-}
-
-void PvpLeagueShop::arrived(const IconChain::Arrival& arrival) {
-  if (destroyed()) return;
-  if (arrival.group == BaseShop::Previews) {
-    // It goes to the part of its own tab's kind, or nowhere.
-    if (arrival.failed || arrival.tag.empty()) return;
-    previewItem(arrival.bytes, arrival.tag);
-    return;
-  }
-  if (arrival.failed) return onItemLoadError();
-  completeIcon(arrival.bytes);
-}
-
-void PvpLeagueShop::onItemLoadError() {
-  ++m_itemIndex;
-  ++m_itemCount;
-  loadSwf();
+void PvpLeagueShop::emptyTile(int n) {
+  m_slots[static_cast<size_t>(n)] = SlotState {};
+  auto s = slot(n);
+  emptyHolder(s, "iconMC.rewardIcon.iconHolder");
+  emptyHolder(s, "iconMC.skillIcon.iconHolder");
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(s)) clip->gotoAndStop(1);
+  s->setVisible(false);
+  show(s, "iconMC.skillIcon", false);
+  show(s, "iconMC.amountTxt", false);
 }
 
 void PvpLeagueShop::drawPrice(const std::shared_ptr<DisplayObjectContainer>& currency, const Price& price) {
@@ -341,17 +266,15 @@ void PvpLeagueShop::drawPrice(const std::shared_ptr<DisplayObjectContainer>& cur
   if (frame == 1 || frame == 3) text(clip, "content.txt_purple", std::to_string(price.p));
 }
 
-void PvpLeagueShop::completeIcon(const std::string& bytes) {
-  const Entry entry = selectedCategory()[static_cast<size_t>(m_itemIndex)];
-  const int n = m_itemCount;
+bool PvpLeagueShop::completeIcon(int n, size_t index, const ShopGrid::Movie& movie, Wiring& page) {
+  const Entry entry = selectedCategory()[index];
   auto s = slot(n);
-  Loaded movie = openMovie(bytes);
   auto icon = movie.root ? GF::getContentChild(movie.root.get(), "icon", movie.classes.get()) : nullptr;
   auto record = BaseShop::recordOf(entry.code);
   // A movie without its icon, or a code the catalogue cannot give, leaves its slot hidden; the chain goes on.
-  if (!icon || !record) return onItemLoadError();
+  if (!icon || !record) return false;
   if (!Character::play_items_animation) GF::stopAll(icon.get());
-  m_pagePieces.push_back(icon);
+  m_grid->keep(ShopGrid::iconMCArray, icon);
   s->setVisible(true);
   std::dynamic_pointer_cast<MovieClip>(s)->gotoAndStop(1);
   show(s, "iconMC.btn_preview", false);
@@ -366,14 +289,14 @@ void PvpLeagueShop::completeIcon(const std::string& bytes) {
     auto preview = s->getChildByPath("iconMC.btn_preview");
     preview->setVisible(true);
     const std::string code = entry.code;
-    wire(preview, [this, code] { shell().openPreview(code); });
+    page.wire(preview, [this, code] { shell().openPreview(code); });
   }
   const char* wearable = m_tab == "mcWeapon" ? "weapon" : m_tab == "mcBackItem" ? "back_item" : nullptr;
   if (wearable)
     if (auto piece = movie.root->getChildByName(wearable)) {
       piece->removeFromParent();
       if (!Character::play_items_animation) GF::stopAll(piece.get());
-      m_pagePieces.push_back(piece);
+      m_grid->keep(ShopGrid::itemEquipMC, piece);
     }
   // The entry's code is the item sold, whatever the catalogue row calls it.
   const bool owned = Character::hasSkill(entry.code) > 0 || Character::isItemOwned(entry.code);
@@ -383,19 +306,17 @@ void PvpLeagueShop::completeIcon(const std::string& bytes) {
   state.entry = entry;
   state.kind = kindOf(entry.code);
   auto mask = s->getChildByName("clickMask");
-  wire(
+  page.wire(
       mask, [this, n] { toolTiponOver(n); }, MouseEvent::ROLL_OVER);
-  wire(
+  page.wire(
       mask, [this, n] { toolTiponOut(n); }, MouseEvent::ROLL_OUT);
   const std::string& id = entry.code;
   const bool noPreview = id.find("material") != std::string::npos || id.find("essential") != std::string::npos ||
                          id.find("item") != std::string::npos || id.find("skill") != std::string::npos;
-  if (!noPreview) wire(mask, [this, n] { loadItem(n); });
+  if (!noPreview) page.wire(mask, [this, n] { loadItem(n); });
   drawPrice(std::dynamic_pointer_cast<DisplayObjectContainer>(s->getChildByName("currencyMC")), entry.price);
-  wire(s->getChildByName("btn_exchange"), [this, n] { openBuyConfirmation(n); });
-  ++m_itemIndex;
-  ++m_itemCount;
-  loadSwf();
+  page.wire(s->getChildByName("btn_exchange"), [this, n] { openBuyConfirmation(n); });
+  return true;
 }
 
 // --- tooltips and previews -----------------------------------------------------------------------------------------
@@ -424,13 +345,12 @@ void PvpLeagueShop::toolTiponOut(int n) {
 
 void PvpLeagueShop::loadItem(int n) {
   const auto& entry = m_slots[static_cast<size_t>(n)].entry;
-  if (!entry || !m_icons) return;
-  m_icons->request(BaseShop::Previews, n, entry->code,
-                   "items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION), m_tab);
+  if (!entry) return;
+  m_grid->preview(n, entry->code, "items/" + entry->code + std::string(AssetsLoader::MOVIE_EXTENSION), m_tab);
 }
 
 void PvpLeagueShop::previewItem(const std::string& bytes, const std::string& tab) {
-  Loaded movie = openMovie(bytes);
+  const ShopGrid::Movie movie = ShopGrid::open(bytes);
   if (!movie.root) return;
   auto figure = part<DisplayObjectContainer>("char_mc");
   auto put = [&](std::string_view slotName, DisplayObjectPtr& tried, std::string_view partName) {
@@ -508,12 +428,11 @@ void PvpLeagueShop::teardown() {
   release(m_previewBack);
   for (auto& outfit : m_outfits) outfit->destroy();
   m_outfits.clear();
-  resetIconHolder();
+  m_grid->clear();
   if (m_tooltip) {
     m_tooltip->hide();
     m_tooltip->destroy();
   }
-  if (m_icons) m_icons->clear();
   if (auto assets = m.getLoader("assets")) assets->removeAll();
   m_weapons.clear();
   m_backs.clear();

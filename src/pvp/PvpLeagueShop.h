@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/IconChain.h"
+#include "components/ShopGrid.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
@@ -30,6 +30,7 @@ namespace dw {
 
 class OutfitManager;
 class ToolTip;
+class Wiring;
 
 class PvpLeagueShop : public Screen {
  public:
@@ -37,8 +38,6 @@ class PvpLeagueShop : public Screen {
   static constexpr std::string_view GOLD_MATERIAL = "material_1999";
   static constexpr std::string_view PURPLE_MATERIAL = "material_1998";
   static constexpr int itemPerPage = 6;
-  static constexpr size_t QUEUE_FLUSH = 50;
-  static constexpr int QUEUE_CONNECTIONS = 10;
   static constexpr double TOOLTIP_WIDTH = 350;
   static constexpr std::array<std::string_view, 3> tabButton = { "mcWeapon", "mcBackItem", "mcSkill" };
   static constexpr std::string_view EXCHANGED = "Item succesfully exchanged!";
@@ -65,6 +64,7 @@ class PvpLeagueShop : public Screen {
   static std::string getAssetPath(std::string_view code);
 
   void changeCategory(std::string_view tab);
+  // One page on ("btn_next") or back ("btn_prev"), unless the page still loads or there is none.
   void changePage(std::string_view button);
   void openBuyConfirmation(int slot);
   void buyItemAmf();
@@ -72,9 +72,9 @@ class PvpLeagueShop : public Screen {
   void closePanel() { destroy(); }
 
   const std::string& tabIndicator() const { return m_tabIndicator; }
-  int currentPage() const { return m_page; }
-  int totalPage() const { return m_pages; }
-  bool isLoading() const { return m_loading; }
+  int currentPage() const { return m_grid->pager().page(); }
+  int totalPage() const { return m_grid->pager().pages(); }
+  bool isLoading() const { return m_grid->isLoading(); }
   const std::vector<Entry>& selectedCategory() const;
 
  private:
@@ -82,14 +82,8 @@ class PvpLeagueShop : public Screen {
   void initButton();
   void initUI();
   void updatePlayerCurrency();
-  void updatePageNumber();
-  void showList();
-  void resetRecursiveProperty();
-  void resetIconHolder();
-  void loadSwf();
-  void arrived(const IconChain::Arrival& arrival);
-  void completeIcon(const std::string& bytes);
-  void onItemLoadError();
+  void emptyTile(int slot);
+  bool completeIcon(int slot, size_t entry, const ShopGrid::Movie& movie, Wiring& page);
   void drawPrice(const std::shared_ptr<platform::display::DisplayObjectContainer>& currency, const Price& price);
   void toolTiponOver(int slot);
   void toolTiponOut(int slot);
@@ -106,15 +100,11 @@ class PvpLeagueShop : public Screen {
   };
 
   std::shared_ptr<ToolTip> m_tooltip;
-  std::unique_ptr<IconChain> m_icons;
+  std::unique_ptr<ShopGrid> m_grid;
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
   std::vector<Entry> m_weapons, m_backs, m_skills, m_others;
   std::string m_tab { "mcWeapon" }, m_tabIndicator { "weapon" };
-  int m_page { 1 }, m_pages { 1 };
-  int m_itemIndex { 0 }, m_itemLoading { 0 }, m_itemCount { 0 };
-  bool m_loading { false };
   std::array<SlotState, itemPerPage> m_slots;
-  std::vector<platform::display::DisplayObjectPtr> m_pagePieces;
   platform::display::DisplayObjectPtr m_previewWeapon, m_previewBack;
   std::optional<Entry> m_selectedBuyItem;
   bool m_villageWasVisible { false }, m_hudWasVisible { false };

@@ -80,36 +80,36 @@ void CreateRoom::activate() {
   wire("btn_prev_spectate", [this] { setText("txt_allow_spectate", "No"); });
   wire("btn_next_spectate", [this] { setText("txt_allow_spectate", "Yes"); });
   wire("stageMC.btn_prev_bg", [this] {
-    if (m_page > 1) showPage(m_page - 1);
+    if (m_pager.step(false)) showPage();
   });
   wire("stageMC.btn_next_bg", [this] {
-    if (m_page < m_pages) showPage(m_page + 1);
+    if (m_pager.step(true)) showPage();
   });
   wire("btn_close", [this] { hidePanel(); });
   wire("btn_create_room", [this] { create(); });
   setText("txt_allow_scrolls", "Yes");
   setText("txt_allow_spectate", "Yes");
   m_missionIDs = m_lobby ? m_lobby->getMissionIDs() : std::vector<std::string> {};
-  m_pages = std::max<int>(1, static_cast<int>((m_missionIDs.size() + PAGE - 1) / PAGE));
-  showPage(1);
+  m_pager.show(m_missionIDs.size());
+  showPage();
   m_selected.clear();
 }
 
-void CreateRoom::showPage(int page) {
-  m_page = page;
-  setText("stageMC.txt_page_bg", std::to_string(m_page) + "/" + std::to_string(m_pages));
+void CreateRoom::showPage() {
+  setText("stageMC.txt_page_bg", m_pager.label());
   for (int k = 0; k < PAGE; ++k) {
     const std::string base = "stageMC.bg_" + std::to_string(k);
     auto thumb = at(base);
     if (!thumb) continue;
     if (auto content = std::dynamic_pointer_cast<MovieClip>(at(base + ".bgContent"))) content->gotoAndStop(1);
-    const size_t i = static_cast<size_t>(k + (m_page - 1) * PAGE);
+    const std::optional<size_t> shown = m_pager.row(k);
     m_slotIds[k].clear();
     m_events.removeListener(thumb.get(), EventHandler::CLICK);
-    if (i >= m_missionIDs.size()) {
+    if (!shown) {
       thumb->setVisible(false);
       continue;
     }
+    const size_t i = *shown;
     thumb->setVisible(true);
     m_slotIds[k] = m_missionIDs[i];
     if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at(base + ".bgContent.bgHolder"))) {
@@ -178,7 +178,7 @@ void CreateRoom::deactivate() {
 void CreateRoom::destroy() {
   m_events.removeAllEventListeners();
   m_missionIDs.clear();
-  m_page = m_pages = 1;
+  m_pager.show(0);
   m_lobby = nullptr;
 }
 

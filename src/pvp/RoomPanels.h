@@ -11,10 +11,12 @@
 //
 // Join panel: `roomId`, `password`, `btn_join_room`, `btn_spectate_room`, `btn_close`. Both texts go as typed.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/EventHandler.h"
@@ -43,9 +45,10 @@ class CreateRoom {
   // The payload of "Room.create" for what the panel shows.
   platform::Value roomSettings() const;
   const std::string& selectedMission() const { return m_selected; }
-  int currentPage() const { return m_page; }
-  int totalPages() const { return m_pages; }
-  void showPage(int page);
+  int currentPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
+  // Draws the backgrounds of the page on show.
+  void showPage();
   void choose(int slot);
   void create();
 
@@ -64,7 +67,7 @@ class CreateRoom {
   std::vector<std::string> m_missionIDs;
   std::string m_selected;
   std::string m_slotIds[PAGE];
-  int m_page { 1 }, m_pages { 1 };
+  Pager m_pager { PAGE };
 };
 
 class JoinRoom {

@@ -64,6 +64,8 @@ ArenaLeaderboard::ArenaLeaderboard(main& shell, const std::shared_ptr<DisplayObj
   wire("btn_close", [this] { closePanel(); });
   wire("btn_prev", [this] { changePage(-1); });
   wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .drawSlot = [this](int i, std::optional<size_t> index) { drawRow(i, index); } });
   for (int i = 0; i < SQUAD_SLOTS; ++i) wire(slotPart("squadMc_", i), [this, i] { chooseSquad(i); });
   for (int i = 0; i < ROWS; ++i) wire(slotPart("rankInfoMc_", i), [this, i] { openProfile(i); });
   // A refused board says why in the server's words and closes; a failure shows the error screen over it.
@@ -106,8 +108,7 @@ void ArenaLeaderboard::onReply(const Reply& reply) {
   drawSquads();
   m_slot = 0;
   drawEffect();
-  m_page = 1;
-  drawPage();
+  m_pager.show(m_players.size());
 }
 
 void ArenaLeaderboard::drawSquads() {
@@ -145,33 +146,20 @@ void ArenaLeaderboard::drawEffect() {
     desc->setHtmlText(text);
 }
 
-void ArenaLeaderboard::drawPage() {
-  for (int i = 0; i < ROWS; ++i) {
-    auto row = part(slotPart("rankInfoMc_", i));
-    const size_t index = static_cast<size_t>((m_page - 1) * ROWS + i);
-    const bool shown = index < m_players.size();
-    row->setVisible(shown);
-    row->setProperty("playerId", shown ? m_players[index].id : int64_t { 0 });
-    if (!shown) continue;
-    const Player& p = m_players[index];
-    part<TextField>(slotPart("rankInfoMc_", i, "txt_name"))->setHtmlText(Character::colorifyText(p.id, p.name));
-    part<TextField>(slotPart("rankInfoMc_", i, "txt_rank"))->setText(std::to_string(index + 1));
-    part<TextField>(slotPart("rankInfoMc_", i, "txt_score"))->setText(std::to_string(p.trophy));
-    part<MovieClip>(slotPart("rankInfoMc_", i, "leagueIcon"))->gotoAndStop(p.rank + 1);
-    GF::gotoLabelSafe(part(slotPart("rankInfoMc_", i, "squadMc")).get(), Character::getSquadName(p.squad), 1);
-  }
-  m_pages = static_cast<int>((m_players.size() + ROWS - 1) / ROWS);
-  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
+void ArenaLeaderboard::drawRow(int i, std::optional<size_t> index) {
+  auto row = part(slotPart("rankInfoMc_", i));
+  row->setVisible(index.has_value());
+  row->setProperty("playerId", index ? m_players[*index].id : int64_t { 0 });
+  if (!index) return;
+  const Player& p = m_players[*index];
+  part<TextField>(slotPart("rankInfoMc_", i, "txt_name"))->setHtmlText(Character::colorifyText(p.id, p.name));
+  part<TextField>(slotPart("rankInfoMc_", i, "txt_rank"))->setText(std::to_string(*index + 1));
+  part<TextField>(slotPart("rankInfoMc_", i, "txt_score"))->setText(std::to_string(p.trophy));
+  part<MovieClip>(slotPart("rankInfoMc_", i, "leagueIcon"))->gotoAndStop(p.rank + 1);
+  GF::gotoLabelSafe(part(slotPart("rankInfoMc_", i, "squadMc")).get(), Character::getSquadName(p.squad), 1);
 }
 
-void ArenaLeaderboard::changePage(int step) {
-  const int next = m_page + step;
-  if (next >= 1 && next <= m_pages) {
-    m_page = next;
-    drawPage();
-  }
-  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
-}
+void ArenaLeaderboard::changePage(int step) { m_pager.step(step > 0); }
 
 void ArenaLeaderboard::openProfile(int row) {
   auto rowArt = part(slotPart("rankInfoMc_", row));

@@ -5,10 +5,12 @@
 // order with their points (the first squad's debuff and buff, or the one a player picks), and every ranked player
 // five a page, each row opening that player's profile. The league table is art with a close button.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -32,12 +34,12 @@ class ArenaLeaderboard : public Screen {
 
   ArenaLeaderboard(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
-  int page() const { return m_page; }
-  int pages() const { return m_pages; }
+  int page() const { return m_pager.page(); }
+  int pages() const { return m_pager.pages(); }
   int chosenSlot() const { return m_slot; }
 
-  void chooseSquad(int slot);
   void changePage(int step);
+  void chooseSquad(int slot);
   void openProfile(int row);
   void closePanel() { destroy(); }
 
@@ -45,12 +47,14 @@ class ArenaLeaderboard : public Screen {
   void onReply(const Reply& reply);
   void drawSquads();
   void drawEffect();
-  void drawPage();
+  void drawRow(int row, std::optional<size_t> player);
   void teardown() override;
 
   std::vector<Squad> m_squads;
   std::vector<Player> m_players;
-  int m_page { 1 }, m_pages { 1 }, m_slot { 0 };
+  // No players, no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = ROWS, .emptyHasPage = false } };
+  int m_slot { 0 };
 };
 
 class ArenaLeague : public Screen {

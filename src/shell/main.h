@@ -646,6 +646,12 @@ class main : public platform::display::MovieClip, public ShellBattleFlags, publi
   platform::LoaderQueue::ListenerToken m_extToken { 0 };
   // unit and skill movies (main_loaders.cpp)
   void loadMovieOnQueue(std::string_view queueName, std::string path, MovieCallback onComplete);
+  // One movie of a loader queue, loaded once under a key of its own: onMovie gets the movie, or onFail why there is
+  // none (it did not load, or its bytes are no movie). The item and both listeners leave the queue with the answer;
+  // with emptyAfter the whole queue is emptied then. The callbacks hold the shell weakly where they need it.
+  void loadMovieOnce(const LoaderQueuePtr& queue, const std::string& address,
+                     std::function<void(const std::shared_ptr<platform::movie::Movie>&)> onMovie,
+                     const LoadFailed& onFail, bool emptyAfter = false);
   void startSkillLoad(uint64_t serial, const std::string& address);
   bool loadSkillLocalBytes(SkillMovieLoad& load);
   void loadSkillFromAddress(SkillMovieLoad& load);

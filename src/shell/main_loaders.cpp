@@ -166,42 +166,53 @@ void main::loadSkillSWF(std::string_view skillId, MovieCallback onComplete) {
 void main::loadMovieOnQueue(std::string_view queueName, std::string path, MovieCallback onComplete) {
   LoaderQueuePtr queue = getLoader(queueName);
   if (!queue) return;
+  // The item leaves the queue once it is used, so a long battle does not keep every body's bytes.
+  loadMovieOnce(
+      queue, path + std::string(MOVIE_EXTENSION),
+      [path, onComplete = std::move(onComplete)](const std::shared_ptr<Movie>& movie) {
+        if (onComplete) onComplete(makeLoad(path, movie, ClassSpace::childOf(ClassSpace::applicationSpace())));
+      },
+      [path](const std::string& why) { Log::warning("loadMovieOnQueue", path + ": " + why); });
+}
+
+void main::loadMovieOnce(const LoaderQueuePtr& queue, const std::string& address,
+                         std::function<void(const std::shared_ptr<Movie>&)> onMovie, const LoadFailed& onFail,
+                         bool emptyAfter) {
   platform::LoadOptions options;
-  options.key = path + "#" + std::to_string(nextLoadSerial());
+  options.key = address + "#" + std::to_string(nextLoadSerial());
   struct Tokens {
     platform::LoaderQueue::ListenerToken complete { 0 }, error { 0 };
   };
   auto tokens = std::make_shared<Tokens>();
   std::weak_ptr<platform::LoaderQueue> weakQueue = queue;
-  // The item leaves the queue once it is used, so a long battle does not keep every body's bytes.
-  auto finish = [weakQueue, tokens, key = options.key] {
+  // Takes the item (or everything) and both listeners off the queue; the movie's bytes, or none when it failed.
+  auto finish = [weakQueue, tokens, key = options.key, emptyAfter](bool loaded) {
     auto q = weakQueue.lock();
-    if (!q) return;
+    if (!q) return std::string();
     q->removeListener(tokens->complete);
     q->removeListener(tokens->error);
-    q->remove(key);
+    std::string bytes = loaded ? q->takeContent(key) : std::string();
+    if (emptyAfter)
+      q->removeAll();
+    else
+      q->remove(key);
+    return bytes;
   };
   tokens->complete = queue->addListener(
       platform::LoaderEventKind::ItemComplete,
-      [weakQueue, finish, path, key = options.key, onComplete = std::move(onComplete)](const platform::LoaderEvent& e) {
+      [finish, onFail, key = options.key, onMovie = std::move(onMovie)](const platform::LoaderEvent& e) {
         if (!e.item || e.item->key != key) return;
-        auto q = weakQueue.lock();
-        const std::string bytes = q ? q->takeContent(key) : std::string();
-        finish();
-        auto loaded = Movie::load(bytes);
-        if (!loaded) {
-          Log::warning("loadMovieOnQueue", path + " is unreadable: " + loaded.error);
-          return;
-        }
-        if (onComplete) onComplete(makeLoad(path, loaded.movie, ClassSpace::childOf(ClassSpace::applicationSpace())));
+        auto loaded = Movie::load(finish(true));
+        if (!loaded) return onFail("unreadable movie: " + loaded.error);
+        onMovie(loaded.movie);
       });
   tokens->error = queue->addListener(platform::LoaderEventKind::Error,
-                                     [finish, path, key = options.key](const platform::LoaderEvent& e) {
+                                     [finish, onFail, key = options.key](const platform::LoaderEvent& e) {
                                        if (!e.item || e.item->key != key) return;
-                                       Log::warning("loadMovieOnQueue", path + " did not load: " + e.item->error);
-                                       finish();
+                                       finish(false);
+                                       onFail(e.item->error.empty() ? "did not load" : e.item->error);
                                      });
-  queue->add(path + std::string(MOVIE_EXTENSION), options);
+  queue->add(address, options);
   queue->start();
 }
 

@@ -60,24 +60,7 @@ bool main::loadPvpPanel() {
     return false;
   }
   queue->removeAll();
-  static uint64_t requests = 0;
-  const std::string key = std::string(PVP_PANEL) + "#" + std::to_string(++requests);
-  struct Tokens {
-    platform::LoaderQueue::ListenerToken complete { 0 }, error { 0 };
-  };
-  auto tokens = std::make_shared<Tokens>();
   std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
-  std::weak_ptr<platform::LoaderQueue> weakQueue = queue;
-  // Takes the item and its listeners off the queue; the movie's bytes, or none when it failed.
-  auto finish = [weakQueue, tokens, key](bool loaded) {
-    auto q = weakQueue.lock();
-    if (!q) return std::string();
-    q->removeListener(tokens->complete);
-    q->removeListener(tokens->error);
-    std::string bytes = loaded ? q->takeContent(key) : std::string();
-    q->remove(key);
-    return bytes;
-  };
   auto fail = [self](const std::string& why) {
     Log::warning("loadPvpPanel", why);
     if (auto m = self.lock()) {
@@ -85,34 +68,21 @@ bool main::loadPvpPanel() {
       m->showMessage(SCREEN_LOAD_FAILED);
     }
   };
-  tokens->complete = queue->addListener(
-      platform::LoaderEventKind::ItemComplete, [self, key, finish, fail](const platform::LoaderEvent& e) {
-        if (!e.item || e.item->key != key) return;
-        auto loaded = Movie::load(finish(true));
+  loadMovieOnce(
+      queue, moviePath(PVP_PANEL),
+      [self, fail](const std::shared_ptr<Movie>& movie) {
         auto m = self.lock();
         if (!m) return;
-        auto root = loaded ? loaded.movie->makeRoot() : nullptr;
-        if (!root) {
-          fail("unreadable movie: " + loaded.error);
-          return;
-        }
+        auto root = movie->makeRoot();
+        if (!root) return fail("the movie has no root");
         root->setCacheAsBitmap(true);
         // The controller wires the art before it is shown.
         m->extClassLoaded = FeatureRegistry::instance().make(featureClassName(PVP_PANEL), *m, root);
         m->extSwfPanel = std::string(PVP_PANEL);
         m->extContent = root;
         m->loadSwfPanel(root);
-      });
-  tokens->error =
-      queue->addListener(platform::LoaderEventKind::Error, [key, finish, fail](const platform::LoaderEvent& e) {
-        if (!e.item || e.item->key != key) return;
-        finish(false);
-        fail(e.item->error.empty() ? "did not load" : e.item->error);
-      });
-  platform::LoadOptions options;
-  options.key = key;
-  queue->add(moviePath(PVP_PANEL), options);
-  queue->start();
+      },
+      fail);
   return true;
 }
 

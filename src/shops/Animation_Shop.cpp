@@ -86,7 +86,11 @@ bool Animation_Shop::onSale(const Record& r) { return r && priceOf(r) > 0 && tru
 
 bool Animation_Shop::locked(const Record& r) { return r && priceOf(r) == 0 && !truthy(r->buyable) && !hasAnimation(r); }
 
-int Animation_Shop::pagesOf(size_t records) { return static_cast<int>((records + SLOTS - 1) / SLOTS); }
+int Animation_Shop::pagesOf(size_t records) {
+  Pager pager(PAGING);
+  pager.show(records);
+  return pager.pages();
+}
 
 // --- opening ---------------------------------------------------------------------------------------------------------
 
@@ -97,8 +101,6 @@ Animation_Shop::Animation_Shop(main& shell, const Value&)
     if (tab(kind)) m_tabButtons.emplace_back(kind);
   if (!m_tabButtons.empty()) m_currentTab = m_tabButtons.front();
   m_categoryData = m_animationShopData[m_currentTab];
-  m_currentPage = 1;
-  m_totalPage = pagesOf(m_categoryData.size());
 
   for (const std::string& kind : m_tabButtons) {
     auto button = tab(kind);
@@ -127,8 +129,10 @@ Animation_Shop::Animation_Shop(main& shell, const Value&)
   m_holdX = figure->x();
   if (auto lower = figure->getChildByName("lower_body")) m_holdBodyX = lower->x();
 
-  wire("btn_prev", [this] { changePage(-1); });
-  wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot = [this](int n, std::optional<size_t> index) { renderSlot(n, index); } });
   wire("btn_getGold", [this] { openRecharge(true); });
   wire("btn_getToken", [this] { openRecharge(false); });
   wire("btn_close", [this] { closePanel(); });
@@ -139,8 +143,7 @@ Animation_Shop::Animation_Shop(main& shell, const Value&)
     wire(child(cell, "btn_equip"), [this, n] { onEquipAnimation(n); });
   }
   showCurrencies();
-  showPageText();
-  renderAnimationList();
+  m_pager.show(m_categoryData.size());
 }
 
 std::shared_ptr<MovieClip> Animation_Shop::body() const { return part<MovieClip>("char_mc"); }
@@ -164,10 +167,6 @@ void Animation_Shop::resetTabs() {
 void Animation_Shop::showCurrencies() {
   text("txt_gold", Character::character_gold.get());
   text("txt_token", std::to_string(Character::account_tokens.get()));
-}
-
-void Animation_Shop::showPageText() {
-  text("txt_page", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void Animation_Shop::dressBody() {
@@ -207,65 +206,50 @@ void Animation_Shop::onTabButtonClick(const std::string& kind) {
   m_currentTab = kind;
   resetTabs();
   m_categoryData = m_animationShopData[kind];
-  m_currentPage = 1;
-  m_totalPage = pagesOf(m_categoryData.size());
-  renderAnimationList();
-  showPageText();
+  m_pager.show(m_categoryData.size());
 }
 
-void Animation_Shop::changePage(int step) {
-  if (step > 0 && m_currentPage < m_totalPage)
-    ++m_currentPage;
-  else if (step < 0 && m_currentPage > 1)
-    --m_currentPage;
-  else {
-    showPageText();
-    return;
+void Animation_Shop::changePage(int step) { m_pager.step(step > 0); }
+
+void Animation_Shop::renderAnimationList() { m_pager.draw(); }
+
+void Animation_Shop::renderSlot(int n, std::optional<size_t> index) {
+  auto cell = slot(n);
+  Record record = index ? m_categoryData[*index] : nullptr;
+  m_slotRecords[static_cast<size_t>(n)] = record;
+  cell->setVisible(false);
+  if (!record) return;
+  cell->setVisible(true);
+  show(child(cell, "emblemMC"), false);
+  show(child(cell, "equippedTxt"), false);
+  if (auto pose = std::dynamic_pointer_cast<MovieClip>(child(cell, "pose"))) {
+    const std::string label = record->label.toString();
+    const std::string shown = label.empty() ? "attack_01" : label;
+    if (hasLabel(*pose, shown))
+      pose->gotoAndStop(std::string_view(shown));
+    else
+      pose->gotoAndStop(1);
   }
-  renderAnimationList();
-  showPageText();
-}
-
-void Animation_Shop::renderAnimationList() {
-  for (int n = 0; n < SLOTS; ++n) {
-    auto cell = slot(n);
-    const size_t index = static_cast<size_t>(n + (m_currentPage - 1) * SLOTS);
-    Record record = index < m_categoryData.size() ? m_categoryData[index] : nullptr;
-    m_slotRecords[static_cast<size_t>(n)] = record;
-    cell->setVisible(false);
-    if (!record) continue;
-    cell->setVisible(true);
-    show(child(cell, "emblemMC"), false);
-    show(child(cell, "equippedTxt"), false);
-    if (auto pose = std::dynamic_pointer_cast<MovieClip>(child(cell, "pose"))) {
-      const std::string label = record->label.toString();
-      const std::string shown = label.empty() ? "attack_01" : label;
-      if (hasLabel(*pose, shown))
-        pose->gotoAndStop(std::string_view(shown));
-      else
-        pose->gotoAndStop(1);
-    }
-    Tolvenhart::showDynamicTooltip(child(cell, "clickmask"), record->name.toString());
-    if (truthy(record->premium)) show(child(cell, "emblemMC"), true);
-    auto buy = child(cell, "btn_buy");
-    if (onSale(record)) {
-      show(buy, true);
-      if (auto label = std::dynamic_pointer_cast<TextField>(
-              std::static_pointer_cast<DisplayObjectContainer>(buy)->getChildByName("txt")))
-        label->setText(platform::numberToString(priceOf(record)));
-      show(child(cell, "overlay"), true);
-      show(child(cell, "btn_equip"), false);
-    } else if (locked(record)) {
-      show(buy, false);
-      show(child(cell, "btn_equip"), false);
-      show(child(cell, "overlay"), true);
-    } else {
-      show(buy, false);
-      show(child(cell, "overlay"), false);
-      const bool worn = hasAnimation(record) && isEquipped(record, m_currentTab);
-      show(child(cell, "equippedTxt"), worn);
-      show(child(cell, "btn_equip"), !worn);
-    }
+  Tolvenhart::showDynamicTooltip(child(cell, "clickmask"), record->name.toString());
+  if (truthy(record->premium)) show(child(cell, "emblemMC"), true);
+  auto buy = child(cell, "btn_buy");
+  if (onSale(record)) {
+    show(buy, true);
+    if (auto label = std::dynamic_pointer_cast<TextField>(
+            std::static_pointer_cast<DisplayObjectContainer>(buy)->getChildByName("txt")))
+      label->setText(platform::numberToString(priceOf(record)));
+    show(child(cell, "overlay"), true);
+    show(child(cell, "btn_equip"), false);
+  } else if (locked(record)) {
+    show(buy, false);
+    show(child(cell, "btn_equip"), false);
+    show(child(cell, "overlay"), true);
+  } else {
+    show(buy, false);
+    show(child(cell, "overlay"), false);
+    const bool worn = hasAnimation(record) && isEquipped(record, m_currentTab);
+    show(child(cell, "equippedTxt"), worn);
+    show(child(cell, "btn_equip"), !worn);
   }
 }
 

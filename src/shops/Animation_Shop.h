@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Storage/AnimationLibrary.h"
+#include "components/Pager.h"
 #include "platform/display/Event.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -59,8 +60,8 @@ class Animation_Shop : public Screen {
   const std::vector<std::string>& tabButtons() const { return m_tabButtons; }
   const std::string& currentTab() const { return m_currentTab; }
   const std::vector<Record>& categoryData() const { return m_categoryData; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   const Record& selectedAnimData() const { return m_selectedAnimData; }
   std::shared_ptr<platform::display::MovieClip> body() const;
   double holdX() const { return m_holdX; }
@@ -77,7 +78,7 @@ class Animation_Shop : public Screen {
   std::shared_ptr<platform::display::MovieClip> tab(std::string_view kind) const;
   void resetTabs();
   void showCurrencies();
-  void showPageText();
+  void renderSlot(int slot, std::optional<size_t> record);
   void dressBody();
   void standBody();
   void followBody(bool attack);
@@ -93,7 +94,9 @@ class Animation_Shop : public Screen {
   std::vector<std::string> m_tabButtons;
   std::string m_currentTab;
   std::vector<Record> m_categoryData;
-  int m_currentPage { 1 }, m_totalPage { 0 };
+  // An empty kind has no pages: the label reads "1/0".
+  static constexpr Pager::Options PAGING { .slots = SLOTS, .emptyHasPage = false };
+  Pager m_pager { PAGING };
   Record m_selectedAnimData;
   std::shared_ptr<OutfitManager> m_outfits;
   double m_holdX { 0 };

@@ -18,9 +18,8 @@
 #include "components/LinkMenu.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
-#include "platform/movie/ClassSpace.h"
-#include "platform/movie/Movie.h"
 #include "shell/ItemBuyConfirmation.h"
+#include "shell/ScreenView.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
@@ -92,18 +91,6 @@ double priceFigure(const Field& field) {
 }
 std::string figureText(double v) { return platform::numberToString(v); }
 
-// A loaded item movie: its main timeline and the class space its exported parts are made in.
-struct LoadedMovie {
-  std::shared_ptr<MovieClip> root;
-  std::shared_ptr<platform::movie::ClassSpace> classes;
-};
-LoadedMovie open(const std::string& bytes) {
-  auto loaded = platform::movie::Movie::load(bytes);
-  if (!loaded) return {};
-  auto classes = platform::movie::ClassSpace::childOf(platform::movie::ClassSpace::applicationSpace());
-  classes->addMovie(loaded.movie);
-  return { loaded.movie->makeRoot(), classes };
-}
 DisplayObjectPtr take(const std::shared_ptr<MovieClip>& root, std::string_view name) {
   auto part = root ? root->getChildByName(name) : nullptr;
   if (part) part->removeFromParent();
@@ -123,6 +110,23 @@ std::pair<std::string, std::string> halves(const std::string& colours) {
 }
 
 std::string tileName(int n) { return "item_" + std::to_string(n); }
+
+// A tab's or a buy button's hover look: frame 2 under the pointer, 1 else, unless it shows frame 3 (chosen).
+template <class Wire>
+void wireHover(const DisplayObjectPtr& target, const Wire& wire) {
+  wire(
+      target,
+      [target] {
+        if (frameOf(target) != 3) stopAt(target, 2);
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      target,
+      [target] {
+        if (frameOf(target) != 3) stopAt(target, 1);
+      },
+      MouseEvent::ROLL_OUT);
+}
 
 }  // namespace
 
@@ -305,17 +309,25 @@ std::string BaseShop::tooltipText(const Item& item, std::string_view kind) {
 BaseShop::BaseShop(main& shell, std::string_view name)
     : Screen(shell, name, Options { .parts = SHOP_PARTS, .hidesVillage = true }), m_name(name) {
   m_tooltip = ToolTip::getInstance();
-  // The shop keeps the movies it fetched until QUEUE_FLUSH of them have loaded; the chain ends in the teardown.
-  m_icons = std::make_unique<IconChain>(
-      shell.platformServices().assets, QUEUE_CONNECTIONS, "shop", [this](const IconChain::Arrival& a) { arrived(a); },
-      true);
 }
 
 BaseShop::~BaseShop() = default;
 
 void BaseShop::initShopData(std::string_view shopKey, int tilesPerPage) {
   m_shopType = std::string(shopKey);
-  itemPerPage_ = std::clamp(tilesPerPage, 1, MAX_TILES);
+  m_grid = std::make_unique<ShopGrid>(
+      *this, shell().platformServices().assets, "shop", std::clamp(tilesPerPage, 1, MAX_TILES),
+      // The arrows go to changePage, which turns the grid's page.
+      Pager::Controls { .label = part<TextField>("txt_page") },
+      ShopGrid::Hooks {
+          .entries = [this] { return selectedCategory().size(); },
+          .idAt = [this](size_t i) { return selectedCategory()[i]; },
+          .movieOf = movieOf,
+          .emptyTile = [this](int n) { emptyTile(n); },
+          .fillTile = [this](int n, size_t entry, const ShopGrid::Movie& movie,
+                             Wiring& page) { return completeIcon(n, entry, movie, page); },
+          .previewArrived = [this](const IconChain::Arrival& a) { previewArrived(a); },
+      });
   const auto setting = GameData::get("shop");
   const Value& record = setting ? platform::at(*setting, shopKey) : Value();
   for (const TabInfo& t : TABS) {
@@ -351,7 +363,7 @@ const std::vector<std::string>& BaseShop::list(std::string_view tab) const {
 const std::vector<std::string>& BaseShop::selectedCategory() const { return list(selectedTab_); }
 
 std::shared_ptr<DisplayObjectContainer> BaseShop::tile(int n) const {
-  if (n < 0 || n >= itemPerPage_) return nullptr;
+  if (n < 0 || n >= itemPerPage()) return nullptr;
   return part<DisplayObjectContainer>(tileName(n));
 }
 
@@ -379,21 +391,6 @@ void BaseShop::packTabs() {
   }
 }
 
-void BaseShop::wireHover(const DisplayObjectPtr& target) {
-  wire(
-      target,
-      [target] {
-        if (frameOf(target) != 3) stopAt(target, 2);
-      },
-      MouseEvent::ROLL_OVER);
-  wire(
-      target,
-      [target] {
-        if (frameOf(target) != 3) stopAt(target, 1);
-      },
-      MouseEvent::ROLL_OUT);
-}
-
 void BaseShop::initButton() {
   for (std::string_view name : tabButton) {
     auto t = tab(name);
@@ -401,7 +398,7 @@ void BaseShop::initButton() {
     t->gotoAndStop(1);
     t->setButtonMode(true);
     wire(t, [this, name] { changeCategory(name); });
-    wireHover(t);
+    wireHover(t, [this](auto&&... a) { wire(a...); });
   }
   wire("btn_close", [this] { closePanel(); });
   wire("btn_clear", [this] { clearPreview(); });
@@ -430,86 +427,38 @@ void BaseShop::initUI() {
     if (auto t = tab(name)) t->gotoAndStop(name == "mcWeapon" ? 3 : 1);
   selectedTab_ = "mcWeapon";
   tabIndicator_ = "weapon";
-  currentPage_ = 1;
-  showPage(false);
-}
-
-int BaseShop::pagesOf(size_t entries) const {
-  return std::max(
-      1, static_cast<int>((entries + static_cast<size_t>(itemPerPage_) - 1) / static_cast<size_t>(itemPerPage_)));
-}
-
-void BaseShop::showPage(bool flush) {
-  totalPage_ = pagesOf(selectedCategory().size());
-  resetIconHolder();
-  resetRecursiveProperty();
-  updatePageNumber();
-  if (flush && m_icons && m_icons->loaded() >= QUEUE_FLUSH) m_icons->emptyQueue();
-  loadSwf();
-}
-
-void BaseShop::updatePageNumber() {
-  part<TextField>("txt_page")->setText(std::to_string(currentPage_) + "/" + std::to_string(totalPage_));
-}
-
-void BaseShop::resetRecursiveProperty() {
-  const int length = static_cast<int>(selectedCategory().size());
-  itemLoading = std::min(currentPage_ * itemPerPage_, length);
-  itemIndex = (currentPage_ - 1) * itemPerPage_;
-  itemCount = 0;
+  m_grid->show();
 }
 
 // --- tabs and pages --------------------------------------------------------------------------------------------------
 
 void BaseShop::changeCategory(std::string_view name) {
-  if (destroyed() || isLoading_) return;
+  if (destroyed() || isLoading()) return;
   const TabInfo* info = tabInfo(name);
   if (!info) return;
   for (std::string_view t : tabButton)
     if (auto button = tab(t)) button->gotoAndStop(t == name ? 3 : 1);
   selectedTab_ = std::string(name);
   tabIndicator_ = std::string(info->indicator);
-  currentPage_ = 1;
-  showPage(false);
+  m_grid->show();
 }
 
 void BaseShop::changePage(bool next) {
-  if (destroyed() || isLoading_) return;
-  if (next && totalPage_ > currentPage_)
-    ++currentPage_;
-  else if (!next && currentPage_ > 1)
-    --currentPage_;
-  else
-    return;
-  showPage(true);
+  if (!destroyed() && m_grid) m_grid->turn(next);
 }
 
 // --- the tiles -------------------------------------------------------------------------------------------------------
 
-void BaseShop::resetIconHolder() {
-  // A chain still running (a purchase reloads the page while it fills) is dropped with its pending movie.
-  if (m_icons) m_icons->redraw(Tiles);
-  isLoading_ = false;
-  for (auto* list : { &itemEquipMC, &backHairMC, &skirtMC, &iconMCArray }) {
-    for (auto& part : *list) release(part);
-    list->clear();
-  }
-  for (int n = 0; n < itemPerPage_; ++n) {
-    m_tiles[static_cast<size_t>(n)] = TileState {};
-    auto t = tile(n);
-    if (!t) continue;
-    emptySlot(holder(t, "iconMc.iconHolder"));
-    emptySlot(holder(t, "skillIcon.iconHolder"));
-    stopAt(t, 1);
-    t->setVisible(false);
-    for (const char* name : { "skillIcon", "lockMc", "emblemMC", "amtTxt" }) show(t, name, false);
-    if (auto mask = t->getChildByName("clickMask")) {
-      for (std::string_view type : { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
-        events().removeListener(mask.get(), type);
-      events().removeListener(mask.get(), EventHandler::CLICK);
-    }
-    resetBuyButtons(*t);
-  }
+void BaseShop::emptyTile(int n) {
+  m_tiles[static_cast<size_t>(n)] = TileState {};
+  auto t = tile(n);
+  if (!t) return;
+  emptySlot(holder(t, "iconMc.iconHolder"));
+  emptySlot(holder(t, "skillIcon.iconHolder"));
+  stopAt(t, 1);
+  t->setVisible(false);
+  for (const char* name : { "skillIcon", "lockMc", "emblemMC", "amtTxt" }) show(t, name, false);
+  resetBuyButtons(*t);
 }
 
 void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
@@ -521,53 +470,28 @@ void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
     stopAt(button, 1);
     button->setVisible(false);
     if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(button)) sprite->setButtonMode(false);
-    for (std::string_view type : { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
-      events().removeListener(button.get(), type);
-    events().removeListener(button.get(), EventHandler::CLICK);
   }
-}
-
-void BaseShop::loadSwf() {
-  if (destroyed()) return;
-  const auto& ids = selectedCategory();
-  isLoading_ = m_icons && m_icons->next(
-                              Tiles, itemIndex, itemCount, itemLoading,
-                              [&ids](int i) { return ids[static_cast<size_t>(i)]; }, movieOf);
 }
 
 std::string BaseShop::movieOf(const std::string& id) {
   return getAssetPath(id) + "/" + id + std::string(AssetsLoader::MOVIE_EXTENSION);
 }
 
-void BaseShop::arrived(const IconChain::Arrival& arrival) {
-  if (destroyed()) return;
-  if (arrival.group == Previews) {
-    // One clicked before a tab switch is dropped.
-    if (arrival.failed || arrival.tag.empty() || arrival.tag != selectedTab_) return;
-    previewItem(arrival.bytes, arrival.tag);
-    return;
-  }
-  if (arrival.failed) return onItemLoadError();
-  completeIcon(arrival.bytes);
+void BaseShop::previewArrived(const IconChain::Arrival& arrival) {
+  // One clicked before a tab switch is dropped.
+  if (arrival.failed || arrival.tag.empty() || arrival.tag != selectedTab_) return;
+  previewItem(arrival.bytes, arrival.tag);
 }
 
-void BaseShop::onItemLoadError() {
-  ++itemIndex;
-  ++itemCount;
-  loadSwf();
-}
-
-void BaseShop::completeIcon(const std::string& bytes) {
-  const std::string id = selectedCategory()[static_cast<size_t>(itemIndex)];
-  const int n = itemCount;
+bool BaseShop::completeIcon(int n, size_t entry, const ShopGrid::Movie& movie, Wiring& page) {
+  const std::string id = selectedCategory()[entry];
   auto t = tile(n);
-  LoadedMovie movie = open(bytes);
   auto icon = movie.root ? GF::getContentChild(movie.root.get(), "icon", movie.classes.get()) : nullptr;
   auto record = recordOf(id);
   // A movie without its icon, or an id the catalogue cannot give, is skipped like a failed load.
-  if (!t || !icon || !record) return onItemLoadError();
+  if (!t || !icon || !record) return false;
   if (!Character::play_items_animation) GF::stopAll(icon.get());
-  iconMCArray.push_back(icon);
+  m_grid->keep(ShopGrid::iconMCArray, icon);
   t->setVisible(true);
   stopAt(t, 1);
   if (record->skill) {
@@ -581,22 +505,22 @@ void BaseShop::completeIcon(const std::string& bytes) {
     if (auto h = holder(t, "iconMc.iconHolder")) h->addChild(icon);
   }
   // The wearable parts of the selected tab, kept for release.
-  auto keep = [&](std::vector<DisplayObjectPtr>& into, std::string_view name) {
+  auto keep = [&](ShopGrid::Release list, std::string_view name) {
     if (auto p = take(movie.root, name)) {
       if (!Character::play_items_animation) GF::stopAll(p.get());
-      into.push_back(p);
+      m_grid->keep(list, p);
     }
   };
   if (selectedTab_ == "mcWeapon")
-    keep(itemEquipMC, "weapon");
+    keep(ShopGrid::itemEquipMC, "weapon");
   else if (selectedTab_ == "mcBackItem")
-    keep(itemEquipMC, "back_item");
+    keep(ShopGrid::itemEquipMC, "back_item");
   else if (selectedTab_ == "mcHairstyle") {
-    keep(itemEquipMC, "hair");
-    keep(backHairMC, "back_hair");
+    keep(ShopGrid::itemEquipMC, "hair");
+    keep(ShopGrid::backHairMC, "back_hair");
   } else if (selectedTab_ == "mcSet") {
-    for (std::string_view body : bodyArray) keep(itemEquipMC, body);
-    keep(skirtMC, "skirt");
+    for (std::string_view body : bodyArray) keep(ShopGrid::itemEquipMC, body);
+    keep(ShopGrid::skirtMC, "skirt");
   }
   text(t, "lvlTxt", record->item_level);
   const bool owned = Character::hasSkill(record->item_id) > 0 || Character::isItemOwned(record->item_id);
@@ -607,14 +531,14 @@ void BaseShop::completeIcon(const std::string& bytes) {
   state.id = id;
   state.record = record;
   if (auto mask = t->getChildByName("clickMask")) {
-    wire(
+    page.wire(
         mask, [this, n] { toolTiponOver(n); }, MouseEvent::ROLL_OVER);
-    wire(
+    page.wire(
         mask, [this, n] { toolTiponOut(n); }, MouseEvent::ROLL_OUT);
     const std::string kind = kindOf(id);
     // Materials, essentials and consumables have no preview.
     if (kind != "material" && kind != "essential" && kind != "item" && !record->skill)
-      wire(mask, [this, n] { loadItem(n); });
+      page.wire(mask, [this, n] { loadItem(n); });
   }
   // The buy button by the price rule.
   for (const MaterialShop& row : MATERIAL_SHOPS) show(t, row.button, false);
@@ -627,13 +551,11 @@ void BaseShop::completeIcon(const std::string& bytes) {
       button->setVisible(true);
       if (auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(button)) sprite->setButtonMode(true);
       text(button, "txt_price", figureText(rule->price));
-      wireHover(button);
-      wire(button, [this, record] { openBuyConfirmation(record); });
+      wireHover(button, [&page](auto&&... a) { page.wire(a...); });
+      page.wire(button, [this, record] { openBuyConfirmation(record); });
     }
   }
-  ++itemIndex;
-  ++itemCount;
-  loadSwf();
+  return true;
 }
 
 std::string BaseShop::tileId(int n) const {
@@ -676,8 +598,8 @@ void BaseShop::toolTiponOut(int n) {
 
 void BaseShop::loadItem(int n) {
   const std::string id = tileId(n);
-  if (!m_icons || !movieIdOk(id)) return;
-  m_icons->request(Previews, 0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), selectedTab_);
+  if (!m_grid || !movieIdOk(id)) return;
+  m_grid->preview(0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), selectedTab_);
 }
 
 void BaseShop::addHairColor(DisplayObject* part) const {
@@ -689,7 +611,7 @@ void BaseShop::addHairColor(DisplayObject* part) const {
 void BaseShop::addSkinColor(DisplayObject* part) const { paint(part, "skin_color", halves(selectedSkinColor).first); }
 
 void BaseShop::previewItem(const std::string& bytes, const std::string& tabName) {
-  LoadedMovie movie = open(bytes);
+  const ShopGrid::Movie movie = ShopGrid::open(bytes);
   if (!movie.root) return;
   auto mannequin = part<DisplayObjectContainer>("char_mc");
   auto put = [&](std::string_view slot, DisplayObjectPtr& temp, std::string_view partName) {
@@ -851,7 +773,7 @@ void BaseShop::buyResponse(const std::shared_ptr<Item>& item, int quantity) {
   updatePlayerCurrency();
   if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) hud->setBasicData();
   onCloseConfItem();
-  showPage(false);
+  m_grid->redraw();
 }
 
 // Whatever the reply, the quantity is 1 again; a confirmation still open shows the quantity its "Buy" now sends.
@@ -880,7 +802,7 @@ void BaseShop::teardown() {
     hud->loadFrame();
   }
   onCloseConfItem();
-  resetIconHolder();
+  if (m_grid) m_grid->clear();
   for (DisplayObjectPtr* p : { &tempWeaponMC, &tempBackItemMC, &tempHairMC, &tempBackHairMC, &tempSkirtMC })
     release(*p);
   for (auto& p : tempSetArray) release(p);
@@ -893,12 +815,10 @@ void BaseShop::teardown() {
     m_tooltip->destroy();
     m_tooltip.reset();
   }
-  if (m_icons) m_icons->clear();
   OutfitManager::clearStaticMc();
   for (auto* l :
        { &weaponArray, &backArray, &accArray, &setArray, &hairArray, &essentialArray, &consumableArray, &skillArray })
     l->clear();
-  currentPage_ = totalPage_ = 1;
   buyQuantity_ = 1;
   removeCharMCItems(part<DisplayObjectContainer>("char_mc"));
 }

@@ -12,9 +12,9 @@
 // holds weapon, back, head (hair, face), back_hair, skirt and the 14 body parts.
 //
 // What a caller may rely on:
-// - Tiles load one movie at a time, in list order, on the shop's own loader queue; a page change empties the queue
-//   once it holds 50 loaded movies. Tab and page clicks wait for the page's chain; a page drawn again while a chain
-//   runs (after a purchase) drops the running chain, so two chains never fill tiles.
+// - Tiles load one movie at a time, in list order, on the shop's own loader queue (components/ShopGrid); a page
+//   change empties the queue once it holds 50 loaded movies. Tab and page clicks wait for the page's chain; a page
+//   drawn again while a chain runs (after a purchase) drops the running chain, so two chains never fill tiles.
 // - A movie that fails, or an id that could not name a movie file (anything but letters, digits and "_"), leaves its
 //   tile hidden and the next id takes the next tile.
 // - A preview that arrives after a tab switch is dropped.
@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "Storage/Library.h"
-#include "components/IconChain.h"
+#include "components/ShopGrid.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -43,15 +43,14 @@ namespace dw {
 class ItemBuyConfirmation;
 class OutfitManager;
 class ToolTip;
+class Wiring;
 
 class BaseShop : public Screen {
  public:
   static constexpr std::string_view BUY_CALL = "CharacterService.buyItem";
   static constexpr int MAX_TILES = 15;
   static constexpr int MAX_QUANTITY = 100;
-  static constexpr size_t QUEUE_FLUSH = 50;
   static constexpr double TOOLTIP_WIDTH = 350;
-  static constexpr int QUEUE_CONNECTIONS = 10;
 
   static constexpr std::array<std::string_view, 8> tabButton = { "mcWeapon",     "mcSet",       "mcBackItem",
                                                                  "mcAccessory",  "mcHairstyle", "mcItems",
@@ -100,9 +99,6 @@ class BaseShop : public Screen {
   static int stepQuantity(int quantity, std::string_view button, bool skill);
   static std::string getCurrencyType(std::string_view shopKey);
   static double getPlayerCurrency(std::string_view shopKey);
-  // The movie folder of an id by its kind.
-  // The icon chain's groups: the page's tiles, one movie at a time, and the previews.
-  enum IconGroup { Tiles, Previews };
   // An item's movie on the content host (its kind's folder).
   static std::string movieOf(const std::string& id);
   static std::string getAssetPath(std::string_view id);
@@ -124,10 +120,10 @@ class BaseShop : public Screen {
   void openRecharge();
 
   const std::string& shopType() const { return m_shopType; }
-  int currentPage() const { return currentPage_; }
-  int totalPage() const { return totalPage_; }
-  int itemPerPage() const { return itemPerPage_; }
-  bool isLoading() const { return isLoading_; }
+  int currentPage() const { return m_grid ? m_grid->pager().page() : 1; }
+  int totalPage() const { return m_grid ? m_grid->pager().pages() : 1; }
+  int itemPerPage() const { return m_grid ? m_grid->tiles() : MAX_TILES; }
+  bool isLoading() const { return m_grid && m_grid->isLoading(); }
   int buyQuantity() const { return buyQuantity_; }
   const std::string& tabIndicator() const { return tabIndicator_; }
   const std::vector<std::string>& selectedCategory() const;
@@ -139,7 +135,7 @@ class BaseShop : public Screen {
   const std::optional<std::string>& tooltipCache(int tile) const;
   int tooltipBuilds() const { return m_tooltipBuilds; }
   const std::shared_ptr<ItemBuyConfirmation>& buyPanel() const { return m_buyPanel; }
-  size_t queueLoaded() const { return m_icons ? m_icons->loaded() : 0; }
+  size_t queueLoaded() const { return m_grid ? m_grid->loaded() : 0; }
 
  protected:
   BaseShop(main& shell, std::string_view name);
@@ -152,18 +148,11 @@ class BaseShop : public Screen {
   std::shared_ptr<platform::display::DisplayObjectContainer> tile(int n) const;
   std::shared_ptr<platform::display::MovieClip> tab(std::string_view name) const;
   std::vector<std::string>& listOf(std::string_view tab);
-  int pagesOf(size_t entries) const;
-  void wireHover(const platform::display::DisplayObjectPtr& target);
-  void showPage(bool flush);
-  void arrived(const IconChain::Arrival& arrival);
   void initButton();
   void initUI();
-  void updatePageNumber();
-  void resetRecursiveProperty();
-  void resetIconHolder();
-  void loadSwf();
-  void completeIcon(const std::string& bytes);
-  void onItemLoadError();
+  void emptyTile(int tile);
+  bool completeIcon(int tile, size_t entry, const ShopGrid::Movie& movie, Wiring& page);
+  void previewArrived(const IconChain::Arrival& arrival);
   void loadItem(int tile);
   void previewItem(const std::string& bytes, const std::string& tab);
   void addHairColor(platform::display::DisplayObject* part) const;
@@ -188,17 +177,12 @@ class BaseShop : public Screen {
   std::vector<std::string> weaponArray, backArray, accArray, setArray, hairArray, essentialArray, consumableArray,
       skillArray;
   std::string selectedTab_ { "mcWeapon" };
-  int currentPage_ { 1 }, totalPage_ { 1 };
-  int itemIndex { 0 }, itemLoading { 0 }, itemCount { 0 };
   int buyQuantity_ { 1 };
-  int itemPerPage_ { 15 };
   std::string tabIndicator_ { "weapon" };
   std::string selectedHairColor, selectedSkinColor;
-  bool isLoading_ { false };
-  // The chain's round: a page drawn again starts a new one, and a movie of an older round is dropped.
-  std::unique_ptr<IconChain> m_icons;
+  // The tiles, a page at a time (made with the shop's tile count).
+  std::unique_ptr<ShopGrid> m_grid;
   std::vector<std::shared_ptr<OutfitManager>> outfits;
-  std::vector<platform::display::DisplayObjectPtr> iconMCArray, itemEquipMC, backHairMC, skirtMC;
   std::vector<platform::display::DisplayObjectPtr> tempSetArray;
   platform::display::DisplayObjectPtr tempWeaponMC, tempBackItemMC, tempHairMC, tempBackHairMC, tempSkirtMC;
   struct TileState {

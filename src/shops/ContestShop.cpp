@@ -105,8 +105,15 @@ ContestShop::ContestShop(main& shell, const std::shared_ptr<DisplayObject>& movi
     wire(
         tab, [this, tab = tab] { hover(tab, false); }, MouseEvent::MOUSE_OUT);
   }
-  wire("btn_prev", [this] { pageBy(-1); });
-  wire("btn_next", [this] { pageBy(1); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot = [this](int s, std::optional<size_t> index) { drawSlot(s, index); },
+                          .drawn =
+                              [this] {
+                                text("tokenTxt", std::to_string(Character::account_tokens.get()));
+                                text("goldTxt", Character::character_gold.get());
+                              } });
   wire("getMoreBtn", [this] { this->shell().loadPanel("Panels.Recharge"); });
   wire("getMoreBtn1", [this] { this->shell().loadExternalSwfPanel("Headquarter", "Headquarter"); });
   wire("closeBtn", [this] { destroy(); });
@@ -130,8 +137,7 @@ void ContestShop::selectTab(bool weapons) {
   part<MovieClip>("mcBackItem")->gotoAndStop(1);
   part<MovieClip>(weapons ? "mcWeapon" : "mcBackItem")->gotoAndStop(SELECTED_FRAME);
   m_weapons = weapons;
-  m_page = 1;
-  drawPage();
+  m_pager.show(selected().size());
 }
 
 void ContestShop::hover(std::string_view tab, bool over) {
@@ -140,55 +146,41 @@ void ContestShop::hover(std::string_view tab, bool over) {
   clip->gotoAndStop(over ? HOVER_FRAME : 1);
 }
 
-void ContestShop::drawPage() {
-  const auto& ids = selected();
-  text("tokenTxt", std::to_string(Character::account_tokens.get()));
-  text("goldTxt", Character::character_gold.get());
-  for (int s = 0; s < SLOTS; ++s) {
-    const std::string item = slot(s);
-    const size_t index = static_cast<size_t>(s + (m_page - 1) * SLOTS);
-    auto holder = part(item);
-    holder->setVisible(index < ids.size());
-    auto icon = part<DisplayObjectContainer>(item + ".rewardIcon.iconHolder");
-    GF::removeAllChild(icon.get());
-    if (index >= ids.size()) continue;
-    const std::string& id = ids[index];
-    const Price price = priceOf(id);
-    part(item + ".ownedTxt")->setVisible(false);
-    part(item + ".tokenMC")->setVisible(!price.gold);
-    part(item + ".goldMC")->setVisible(price.gold);
-    text(item + (price.gold ? ".goldMC.goldTxt" : ".tokenMC.tokenTxt"), std::to_string(price.amount));
-    auto active = part(item + (price.gold ? ".goldMC.goldBuy" : ".tokenMC.tokenBuy"));
-    auto idle = part(item + (price.gold ? ".tokenMC.tokenBuy" : ".goldMC.goldBuy"));
-    shell().initButtonDisable(idle, {}, "Buy");
-    shell().initButtonOn(
-        events(), active, [this, s](platform::display::Event&) { confirmBuy(s); }, "Buy");
-    if (Character::isItemOwned(id)) {
-      text(item + ".ownedTxt", "Owned");
-      part(item + ".ownedTxt")->setVisible(true);
-    }
-    text(item + ".itemName", nameOf(id));
-    part<MovieClip>(item + ".rewardIcon.colorType")->gotoAndStop("special");
-    Tolvenhart::loadItemIcon(icon, id, "icon");
-  }
-  m_pages = static_cast<int>((ids.size() + SLOTS - 1) / SLOTS);
-  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
-}
+// The page on show again, with the balances: after the list came (or did not) and after a purchase.
+void ContestShop::drawPage() { m_pager.recount(selected().size()); }
 
-void ContestShop::pageBy(int by) {
-  if ((by > 0 && m_pages > m_page) || (by < 0 && m_page > 1)) {
-    m_page += by;
-    drawPage();
+void ContestShop::drawSlot(int s, std::optional<size_t> index) {
+  const std::string item = slot(s);
+  part(item)->setVisible(index.has_value());
+  auto icon = part<DisplayObjectContainer>(item + ".rewardIcon.iconHolder");
+  GF::removeAllChild(icon.get());
+  if (!index) return;
+  const std::string& id = selected()[*index];
+  const Price price = priceOf(id);
+  part(item + ".ownedTxt")->setVisible(false);
+  part(item + ".tokenMC")->setVisible(!price.gold);
+  part(item + ".goldMC")->setVisible(price.gold);
+  text(item + (price.gold ? ".goldMC.goldTxt" : ".tokenMC.tokenTxt"), std::to_string(price.amount));
+  auto active = part(item + (price.gold ? ".goldMC.goldBuy" : ".tokenMC.tokenBuy"));
+  auto idle = part(item + (price.gold ? ".tokenMC.tokenBuy" : ".goldMC.goldBuy"));
+  shell().initButtonDisable(idle, {}, "Buy");
+  shell().initButtonOn(
+      events(), active, [this, s](platform::display::Event&) { confirmBuy(s); }, "Buy");
+  if (Character::isItemOwned(id)) {
+    text(item + ".ownedTxt", "Owned");
+    part(item + ".ownedTxt")->setVisible(true);
   }
-  text("txt_page", std::to_string(m_page) + "/" + std::to_string(m_pages));
+  text(item + ".itemName", nameOf(id));
+  part<MovieClip>(item + ".rewardIcon.colorType")->gotoAndStop("special");
+  Tolvenhart::loadItemIcon(icon, id, "icon");
 }
 
 // --- buying -----------------------------------------------------------------------------------------------------
 
 void ContestShop::confirmBuy(int s) {
-  const size_t index = static_cast<size_t>(s + (m_page - 1) * SLOTS);
-  if (m_buying || index >= selected().size()) return;
-  m_item = selected()[index];
+  const std::optional<size_t> index = m_pager.row(s);
+  if (m_buying || !index) return;
+  m_item = selected()[*index];
   m_price = priceOf(m_item);
   confirm(confirmText(nameOf(m_item), m_price), [this] { buy(); });
 }

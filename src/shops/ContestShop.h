@@ -14,11 +14,13 @@
 // - A refused or unreadable list shows an empty page ("1/0") that still closes and tops up.
 // - One purchase is sent at a time; a refused one adds and deducts nothing.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "amf/Reply.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -45,8 +47,8 @@ class ContestShop : public Screen {
   ContestShop(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~ContestShop() override;
 
-  int page() const { return m_page; }
-  int pages() const { return m_pages; }
+  int page() const { return m_pager.page(); }
+  int pages() const { return m_pager.pages(); }
   bool weapons() const { return m_weapons; }
   bool buying() const { return m_buying; }
 
@@ -56,7 +58,7 @@ class ContestShop : public Screen {
   void selectTab(bool weapons);
   void hover(std::string_view tab, bool over);
   void drawPage();
-  void pageBy(int by);
+  void drawSlot(int slot, std::optional<size_t> item);
   void confirmBuy(int slot);
   void buy();
   void onBought(const Reply& reply);
@@ -64,7 +66,8 @@ class ContestShop : public Screen {
 
   std::vector<std::string> m_weaponIds, m_backIds;
   bool m_weapons { true };
-  int m_page { 1 }, m_pages { 0 };
+  // An empty list has no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = SLOTS, .emptyHasPage = false } };
   std::string m_item;
   Price m_price;
   bool m_buying { false };

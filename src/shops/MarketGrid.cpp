@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "Managers/SWFLoader.h"
 #include "Managers/Tolvenhart.h"
@@ -49,7 +50,9 @@ std::pair<std::string, std::string> MarketGrid::nameAndDescription(const std::st
 }
 
 MarketGrid::MarketGrid(main& shell, std::string_view name, std::span<const Part> parts, int pageSize)
-    : MarketScreen(shell, name, parts), m_pageSize(pageSize) {}
+    : MarketScreen(shell, name, parts),
+      m_pageSize(pageSize),
+      m_pager(Pager::Options { .slots = pageSize, .emptyHasPage = false }) {}
 
 std::shared_ptr<MovieClip> MarketGrid::button(std::string_view name) const { return part<MovieClip>(name); }
 
@@ -67,8 +70,14 @@ void MarketGrid::setUpGrid() {
   for (const market::Category& c : market::CATEGORIES)
     if (auto b = button(c.button)) b->gotoAndStop(1);
   hideSlots();
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot =
+                              [this](int i, std::optional<size_t> index) {
+                                if (index) showSlot(i, *index);
+                              },
+                          .turned = [this] { fill(); } });
   wire("btn_close", [this] { destroy(); });
   for (int i = 0; i < m_pageSize; ++i) {
     auto target = art() ? art()->getChildByName(hoverTarget(i)) : nullptr;
@@ -151,15 +160,12 @@ void MarketGrid::fill() {
   m_currItems.clear();
   for (size_t i : keep) m_currItems.push_back(ids[i]);
   kept(keep);
-  for (int i = 0; i < m_pageSize; ++i) {
-    const size_t index = static_cast<size_t>(i + (m_currPage - 1) * m_pageSize);
-    if (index >= m_currItems.size()) break;
-    showSlot(i, index);
-  }
+  // A list that shrank under the page on show shows its last page.
+  if (std::exchange(m_fromFirstPage, false))
+    m_pager.show(m_currItems.size());
+  else
+    m_pager.recount(m_currItems.size());
   startCheck(CHECK_FIRST_MS);
-  m_totalPages =
-      static_cast<int>((m_currItems.size() + static_cast<size_t>(m_pageSize) - 1) / static_cast<size_t>(m_pageSize));
-  part<TextField>("txt_page")->setText(std::to_string(m_currPage) + "/" + std::to_string(m_totalPages));
   if (auto b = button(m_category)) b->gotoAndStop(3);
 }
 
@@ -192,9 +198,7 @@ void MarketGrid::startCheck(int delayMs) {
 
 // Every shown slot has its icon, or no icon is on its way to it any more (a movie that failed counts as come).
 void MarketGrid::checkLoaded() {
-  for (int i = 0; i < m_pageSize; ++i) {
-    const size_t index = static_cast<size_t>(i + (m_currPage - 1) * m_pageSize);
-    if (index >= m_currItems.size()) break;
+  for (int i = 0; i < m_pageSize && m_pager.row(i); ++i) {
     auto s = slot(i);
     if (!s) continue;
     bool drawn = false;
@@ -212,30 +216,21 @@ void MarketGrid::clickCategory(std::string_view name) {
     if (auto b = button(c.button)) b->gotoAndStop(1);
   part<TextField>("txt_goto_page")->setText("");
   part<TextField>("txt_search")->setText("");
-  m_currPage = 1;
+  m_fromFirstPage = true;
   m_category = std::string(name);
   fill();
 }
 
-void MarketGrid::changePage(bool next) {
-  if (next && m_totalPages > m_currPage)
-    ++m_currPage;
-  else if (!next && m_currPage > 1)
-    --m_currPage;
-  else
-    return;
-  fill();
-}
+void MarketGrid::changePage(bool next) { m_pager.step(next); }
 
 void MarketGrid::onGotoPage() {
   auto field = part<TextField>("txt_goto_page");
   const std::string text = field->text();
   if (text.empty()) return;
   const int n = static_cast<int>(platform::parseInt(text));
-  if (n > m_totalPages) return shell().showMessage("Max page: " + std::to_string(m_totalPages));
+  if (n > m_pager.pages()) return shell().showMessage("Max page: " + std::to_string(m_pager.pages()));
   if (n < 1) return shell().showMessage("Min page: 1");
-  m_currPage = n;
-  fill();
+  m_pager.goTo(n);
   field->setText("");
 }
 
@@ -243,7 +238,7 @@ void MarketGrid::onSearchChange() {
   m_lastSearch = part<TextField>("txt_search")->text();
   m_lastSearchFinished = false;
   stopTimer(m_searchTimer);
-  m_currPage = 1;
+  m_fromFirstPage = true;
   m_searchTimer = after(SEARCH_DELAY_MS, [this] { onSearchTimer(); });
 }
 
@@ -264,14 +259,14 @@ void MarketGrid::hoverSlot(int i, bool over) {
     if (m_tooltip) m_tooltip->hide();
     return;
   }
-  const size_t index = static_cast<size_t>(i + (m_currPage - 1) * m_pageSize);
-  if (index >= m_currItems.size()) return;
+  const std::optional<size_t> index = m_pager.row(i);
+  if (!index) return;
   if (!m_tooltip) m_tooltip = ToolTip::getInstance();
   if (auto stage = shell().stage()) stage->addChild(m_tooltip);
   m_tooltip->setFollowMouse(true);
   m_tooltip->fixedWidth(TOOLTIP_WIDTH);
   m_tooltip->multiLine(true);
-  m_tooltip->show(main::getTooltipTextForItem(m_currItems[index]));
+  m_tooltip->show(main::getTooltipTextForItem(m_currItems[*index]));
 }
 
 void MarketGrid::release() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "shops/Market.h"
 
 namespace dw {
@@ -48,8 +49,8 @@ class MarketGrid : public MarketScreen {
 
   // --- state, for tests and the grid's screens ---------------------------------------------------------------------
   const std::string& category() const { return m_category; }
-  int currPage() const { return m_currPage; }
-  int totalPages() const { return m_totalPages; }
+  int currPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   bool isLoading() const { return m_isLoading; }
   const std::vector<std::string>& currItems() const { return m_currItems; }
   const std::optional<market::MarketReply>& data() const { return m_data; }
@@ -92,6 +93,9 @@ class MarketGrid : public MarketScreen {
   bool noneAvailable() const { return m_noneAvailable; }
   void release() override;
 
+  // The entry of currItems a slot of the page on show holds, none past the list's end.
+  std::optional<size_t> shownIndex(int slot) const { return m_pager.row(slot); }
+
   int m_pageSize;
   std::optional<market::MarketReply> m_data;
 
@@ -105,7 +109,10 @@ class MarketGrid : public MarketScreen {
   void hoverSlot(int slot, bool over);
 
   std::string m_category;
-  int m_currPage { 1 }, m_totalPages { 1 };
+  // An empty list has no pages: the label reads "1/0".
+  Pager m_pager;
+  // The next fill starts from page 1 (a new category or search).
+  bool m_fromFirstPage { false };
   std::vector<std::string> m_currItems;
   std::string m_lastSearch;
   bool m_lastSearchFinished { true };

@@ -123,9 +123,9 @@ void MarketListings::nextSort() {
 }
 
 void MarketListings::claim(int i) {
-  const size_t index = static_cast<size_t>(i + (currPage() - 1) * ROWS);
-  if (index >= m_shown.size()) return;
-  NLHelper::product_id = m_shown[index].transId;
+  const std::optional<size_t> index = shownIndex(i);
+  if (!index || *index >= m_shown.size()) return;
+  NLHelper::product_id = m_shown[*index].transId;
   shell().showConfirmation(CONFIRM, guard([this] {
                              send("tradeItem", { Value(NLHelper::product_id) },
                                   [this](const market::MarketReply& reply) { onData(reply); });

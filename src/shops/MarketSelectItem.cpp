@@ -119,8 +119,9 @@ void MarketSelectItem::showSlot(int i, size_t index) {
 }
 
 void MarketSelectItem::pick(int i) {
-  const size_t index = static_cast<size_t>(i + (currPage() - 1) * PAGE);
-  if (index >= currItems().size() || index >= m_records.size()) return;
+  const std::optional<size_t> shown = shownIndex(i);
+  if (!shown || *shown >= m_records.size()) return;
+  const size_t index = *shown;
   const Record& record = m_records[index];
   if (record.equipped) return shell().showMessage(EQUIPPED);
   std::string ref = currItems()[index];

@@ -92,42 +92,30 @@ void MyMarketListings::release() {
 MarketHistory::MarketHistory(main& shell, const Value&) : MarketScreen(shell, NAME, HISTORY_PARTS) {
   for (int i = 0; i < maxLists; ++i)
     if (auto row = rowOf(*this, i)) row->setVisible(false);
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot = [this](int i, std::optional<size_t> index) { drawRow(i, index); } });
   wire("btn_close", [this] { destroy(); });
   send("getData", { Value(true) }, [this](const market::MarketReply& reply) {
     m_history = reply.marketHistory;
-    draw();
+    m_pager.show(m_history.size());
   });
 }
 
-void MarketHistory::changePage(bool next) {
-  if (next && m_totalPages > m_currPage)
-    ++m_currPage;
-  else if (!next && m_currPage > 1)
-    --m_currPage;
-  else
-    return;
-  draw();
-}
+void MarketHistory::changePage(bool next) { m_pager.step(next); }
 
-void MarketHistory::draw() {
-  for (int i = 0; i < maxLists; ++i) {
-    auto row = rowOf(*this, i);
-    if (!row) continue;
-    row->setVisible(false);
-    const size_t index = static_cast<size_t>(i + (m_currPage - 1) * maxLists);
-    if (index >= m_history.size()) continue;
-    const market::HistoryEntry& e = m_history[index];
-    row->setVisible(true);
-    text(row, "txt_owner", e.ownerName);
-    text(row, "txt_mc", e.itemPrice);
-    text(row, "txt_transaction_id", "Transaction ID: " + e.transactionId);
-    text(row, "txt_transaction_date", "Transaction Date: " + e.transactionDate);
-    icon(row, e.itemId);
-  }
-  m_totalPages = static_cast<int>((m_history.size() + maxLists - 1) / maxLists);
-  part<TextField>("txt_page")->setText(std::to_string(m_currPage) + "/" + std::to_string(m_totalPages));
+void MarketHistory::drawRow(int i, std::optional<size_t> index) {
+  auto row = rowOf(*this, i);
+  if (!row) return;
+  row->setVisible(index.has_value());
+  if (!index) return;
+  const market::HistoryEntry& e = m_history[*index];
+  text(row, "txt_owner", e.ownerName);
+  text(row, "txt_mc", e.itemPrice);
+  text(row, "txt_transaction_id", "Transaction ID: " + e.transactionId);
+  text(row, "txt_transaction_date", "Transaction Date: " + e.transactionDate);
+  icon(row, e.itemId);
 }
 
 }  // namespace dw

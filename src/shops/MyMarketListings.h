@@ -8,9 +8,11 @@
 // list3 (txt_owner, txt_mc, btn_claim, iconMc0, hoursTxt, minutesTxt); history btn_close, btn_prev, btn_next,
 // txt_page, rows list0 .. list11 (txt_owner, txt_mc, txt_transaction_id, txt_transaction_date, iconMc0).
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "shops/Market.h"
 
 namespace dw {
@@ -39,15 +41,16 @@ class MarketHistory : public MarketScreen {
   static constexpr int maxLists = 12;
 
   MarketHistory(main& shell, const platform::Value& argument = nullptr);
-  int currPage() const { return m_currPage; }
-  int totalPages() const { return m_totalPages; }
+  int currPage() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   void changePage(bool next);
 
  private:
-  void draw();
+  void drawRow(int row, std::optional<size_t> entry);
 
   std::vector<market::HistoryEntry> m_history;
-  int m_currPage { 1 }, m_totalPages { 1 };
+  // An empty history has no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = maxLists, .emptyHasPage = false } };
 };
 
 }  // namespace dw

@@ -108,10 +108,6 @@ std::string nameOf(const Library::Ptr& item, const std::string& id) {
   return item && item->item_id.sameAs(id) ? item->item_name.toString() : id;
 }
 
-int pagesOf(size_t entries) {
-  return std::max(1, static_cast<int>((entries + StyleShop::SLOTS - 1) / StyleShop::SLOTS));
-}
-
 }  // namespace
 
 // --- price and ownership rules ---------------------------------------------------------------------------------------
@@ -161,6 +157,11 @@ StyleShop::StyleShop(main& shell, const std::shared_ptr<DisplayObject>& movie)
   wire("btnColorskin", [this] { selectTab("set"); });
   wire("prevPageBtn", [this] { onPrevPage(); });
   wire("nextPageBtn", [this] { onNextPage(); });
+  m_pager.attach(*this, { .label = part<TextField>("pageTxt"),
+                          .drawSlot = [this](int k, std::optional<size_t> index) { renderSlot(k + 1, index); },
+                          // The slots' art and the preview body stand still.
+                          .drawn = [this] { GF::stopAll(art().get()); },
+                          .ready = [this] { return open(); } });
   for (int n = 1; n <= SLOTS; ++n) wire(slotName(n), [this, n] { onSelectSlot(n); });
   wireButton(part("getBtn"), [this] { onBuy(); });
   wireButton(part("getMoreBtn"), [this] { onGetMore(); });
@@ -284,60 +285,52 @@ void StyleShop::selectTab(const std::string& tab) {
   if (auto b = part<MovieClip>("btnHair")) b->gotoAndStop(m_tab == "hair" ? "select" : "unselect");
   if (auto b = part<MovieClip>("btnColorskin")) b->gotoAndStop(m_tab == "set" ? "select" : "unselect");
   narrowSetTabIcon();
-  m_currentPage = 1;
-  m_totalPage = pagesOf(selectedCategory().size());
-  renderPage();
+  m_pager.show(selectedCategory().size());
 }
 
 void StyleShop::onPrevPage() {
-  if (!open() || m_currentPage <= 1) return;
-  --m_currentPage;
-  renderPage();
+  if (open()) m_pager.step(false);
 }
 
 void StyleShop::onNextPage() {
-  if (!open() || m_currentPage >= m_totalPage) return;
-  ++m_currentPage;
-  renderPage();
+  if (open()) m_pager.step(true);
 }
 
 void StyleShop::renderPage() {
+  if (open()) m_pager.draw();
+}
+
+// Slot n (from 1) of the page on show and its entry of the tab's list.
+void StyleShop::renderSlot(int n, std::optional<size_t> index) {
   if (!open()) return;
-  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-  const auto& list = selectedCategory();
-  for (int n = 1; n <= SLOTS; ++n) {
-    const size_t index = static_cast<size_t>((m_currentPage - 1) * SLOTS + n - 1);
-    const std::string id = index < list.size() ? list[index] : "";
-    m_slotIds[static_cast<size_t>(n - 1)] = id;
-    auto cell = slot(n);
-    if (!cell) continue;
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(cell)) clip->gotoAndStop("enable");
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(cell->getChildByName("iconHolder"));
-    if (holder) holder->removeChildren();
-    for (const auto& child : cell->children())
-      if (auto field = std::dynamic_pointer_cast<TextField>(child)) field->setText("");
-    for (const char* mark : { "newMc", "emblemMc", "lockMc", "priceMc" })
-      if (auto m = cell->getChildByName(mark)) m->setVisible(false);
-    cell->setVisible(!id.empty());
-    if (id.empty()) continue;
-    if (holder) Tolvenhart::loadItemIcon(holder, id, "icon");
-    if (owns(m_tab, id)) {
-      auto own = std::dynamic_pointer_cast<TextField>(cell->getChildByName("ownTxt"));
-      setLabel(own ? own : std::dynamic_pointer_cast<TextField>(cell->getChildByName("msgTxt")), "Owned");
-      continue;
-    }
-    auto tag = std::dynamic_pointer_cast<DisplayObjectContainer>(cell->getChildByName("priceMc"));
-    if (!tag) continue;
-    const auto item = Library::getItemInfo(id);
-    tag->setVisible(true);
-    text(tag, "tokenTxt", priceLabel(item));
-    // The currency icon: every part of the tag that is not a text.
-    const bool tokens = currencyOf(item) == "tokens";
-    for (const auto& child : tag->children())
-      if (!std::dynamic_pointer_cast<TextField>(child)) child->setVisible(tokens);
+  const std::string id = index ? selectedCategory()[*index] : "";
+  m_slotIds[static_cast<size_t>(n - 1)] = id;
+  auto cell = slot(n);
+  if (!cell) return;
+  if (auto clip = std::dynamic_pointer_cast<MovieClip>(cell)) clip->gotoAndStop("enable");
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(cell->getChildByName("iconHolder"));
+  if (holder) holder->removeChildren();
+  for (const auto& child : cell->children())
+    if (auto field = std::dynamic_pointer_cast<TextField>(child)) field->setText("");
+  for (const char* mark : { "newMc", "emblemMc", "lockMc", "priceMc" })
+    if (auto m = cell->getChildByName(mark)) m->setVisible(false);
+  cell->setVisible(!id.empty());
+  if (id.empty()) return;
+  if (holder) Tolvenhart::loadItemIcon(holder, id, "icon");
+  if (owns(m_tab, id)) {
+    auto own = std::dynamic_pointer_cast<TextField>(cell->getChildByName("ownTxt"));
+    setLabel(own ? own : std::dynamic_pointer_cast<TextField>(cell->getChildByName("msgTxt")), "Owned");
+    return;
   }
-  // The slots' art and the preview body stand still.
-  GF::stopAll(art().get());
+  auto tag = std::dynamic_pointer_cast<DisplayObjectContainer>(cell->getChildByName("priceMc"));
+  if (!tag) return;
+  const auto item = Library::getItemInfo(id);
+  tag->setVisible(true);
+  text(tag, "tokenTxt", priceLabel(item));
+  // The currency icon: every part of the tag that is not a text.
+  const bool tokens = currencyOf(item) == "tokens";
+  for (const auto& child : tag->children())
+    if (!std::dynamic_pointer_cast<TextField>(child)) child->setVisible(tokens);
 }
 
 void StyleShop::onSelectSlot(int n) {
@@ -408,8 +401,7 @@ void StyleShop::onPreviewResponse(const Value& raw) {
     m_previewOnly.insert(id);
   }
   if (m_tab != "hair") return;
-  m_totalPage = pagesOf(m_hairArray.size());
-  renderPage();
+  m_pager.recount(m_hairArray.size());
 }
 
 // --- buying ----------------------------------------------------------------------------------------------------------

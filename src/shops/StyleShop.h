@@ -14,12 +14,14 @@
 // purchase or gender change holds the loading overlay until its reply; a reply that comes after the screen closed
 // only takes the overlay down.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Storage/Library.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -50,9 +52,9 @@ class StyleShop : public Screen {
   // Whether the character owns the id: hairs in the hair list, sets in the set list, whole entries only.
   static bool owns(std::string_view kind, std::string_view id);
 
-  void selectTab(const std::string& tab);
   void onPrevPage();
   void onNextPage();
+  void selectTab(const std::string& tab);
   void renderPage();
   void onSelectSlot(int slot);
   void renderOutfit(const std::string& set, const std::string& hair);
@@ -69,8 +71,8 @@ class StyleShop : public Screen {
   const std::vector<std::string>& hairArray() const { return m_hairArray; }
   const std::vector<std::string>& setArray() const { return m_setArray; }
   const std::set<std::string, std::less<>>& previewOnly() const { return m_previewOnly; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   const Library::Ptr& selectedItem() const { return m_selectedItem; }
   const std::string& selectedId() const { return m_selectedId; }
   const std::shared_ptr<platform::display::DisplayObjectContainer>& body() const { return m_body; }
@@ -86,6 +88,7 @@ class StyleShop : public Screen {
   void readCatalogue();
   void restyleControls();
   void narrowSetTabIcon();
+  void renderSlot(int slot, std::optional<size_t> entry);
   void showCurrencies();
   void ensureBody();
   void confirmBuy();
@@ -100,7 +103,7 @@ class StyleShop : public Screen {
   std::string m_shopType { "normal" };
   std::vector<std::string> m_hairArray, m_setArray;
   std::set<std::string, std::less<>> m_previewOnly;
-  int m_currentPage { 1 }, m_totalPage { 1 };
+  Pager m_pager { SLOTS };
   Library::Ptr m_selectedItem;
   std::string m_selectedId;  // the slot's id: an id the catalogue lacks has a default row without it
   std::string m_selectedKind;  // "hair" or "set": the tab the selection was made on

@@ -112,8 +112,12 @@ Academy::Academy(main& host, const Value&) : Screen(host, NAME, Options { .parts
   wire("btn_close", [this] { closePanel(); });
   wire("buyGold", [this] { shell().loadPanel("Panels.Recharge"); });
   wire("buyTokens", [this] { shell().loadPanel("Panels.Recharge"); });
-  wire("btn_next", [this] { changeListNum(true); });
-  wire("btn_prev", [this] { changeListNum(false); });
+  // Turns wait for the page's movies.
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawn = [this] { loadPage(); },
+                          .ready = [this] { return !m_loading; } });
   writeBalances();
   auto hovers = [this](const DisplayObjectPtr& target) {
     wire(
@@ -133,8 +137,7 @@ Academy::Academy(main& host, const Value&) : Screen(host, NAME, Options { .parts
   tab(0)->gotoAndStop(3);
   part("skillInfoMC")->setVisible(false);
   m_current = m_lists[0];
-  m_page = m_rememberedPage = 1;
-  loadPage();
+  m_pager.show(m_current.size());
   wire("btn_ResetSkill", [this] {
     shell().loadExternalSwfPanel("ResetSkill", "ResetSkill");
     closePanel();
@@ -150,7 +153,7 @@ std::shared_ptr<MovieClip> Academy::tab(int i) const {
   return i >= 0 && i < TABS ? part<MovieClip>("btn_element_" + std::to_string(i)) : nullptr;
 }
 std::string Academy::slotSkill(int s) const { return s >= 0 && s < SLOTS ? m_slotIds[s] : std::string(); }
-int Academy::pages() const { return static_cast<int>((m_current.size() + SLOTS - 1) / SLOTS); }
+int Academy::pages() const { return m_pager.pages(); }
 int Academy::hasSkill(std::string_view id) { return Character::hasSkill(id); }
 
 void Academy::hover(const DisplayObjectPtr& target, bool over) {
@@ -166,37 +169,18 @@ void Academy::writeBalances() {
 
 void Academy::loadElement(int t) {
   if (m_loading || t < 0 || t >= TABS) return;
-  m_rememberedPage = 1;
   for (int i = 0; i < TABS; ++i) tab(i)->gotoAndStop(1);
   tab(t)->gotoAndStop(3);
   m_current = m_lists[t];
-  m_page = m_rememberedPage;
-  loadPage();
+  m_pager.show(m_current.size());
 }
 
 void Academy::reloadSame() {
-  if (m_loading) return;
-  m_page = m_rememberedPage;
-  loadPage();
+  if (!m_loading) m_pager.draw();
 }
 
 void Academy::changeListNum(bool next) {
-  if (m_loading) return;
-  const int count = pages();
-  if (next) {
-    if (m_page + 1 > count) {
-      m_page = count;
-      return;
-    }
-    ++m_page;
-  } else {
-    if (m_page - 1 <= 0) {
-      m_page = 1;
-      return;
-    }
-    --m_page;
-  }
-  loadPage();
+  if (!m_loading) m_pager.step(next);
 }
 
 void Academy::loadPage() {
@@ -210,10 +194,8 @@ void Academy::loadPage() {
     if (auto holder = iconHolder(slot(s))) holder->removeChildren();
     events().removeListener(slot(s).get(), EventHandler::CLICK);
   }
-  const int n = static_cast<int>(m_current.size());
-  m_end = std::min(m_page * SLOTS, n);
-  m_next = (m_page - 1) * SLOTS;
-  part<TextField>("txt_page")->setText(std::to_string(m_page) + " / " + std::to_string(pages()));
+  m_end = static_cast<int>(m_pager.end());
+  m_next = static_cast<int>(m_pager.first());
   m_loading = true;
   loadNext();
 }
@@ -349,7 +331,6 @@ void Academy::buyResponse(const Value& raw) {
                           f.get("account_tokens", range::tokens, Character::account_tokens.get()) };
       });
       if (!balances) return shell().getNotice(balances.refusal());
-      m_rememberedPage = m_page;
       Character::character_gold = Character::textOf(static_cast<double>(balances->gold));
       Character::account_tokens = static_cast<int32_t>(balances->tokens);
       Character::character_element_1 = platform::toString(platform::at(data, "character_element_1"));

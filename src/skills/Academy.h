@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "components/SkillPreviewPane.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
@@ -34,7 +35,7 @@ class Academy : public Screen {
   ~Academy() override;
 
   void loadElement(int tab);
-  // Reloads the current list at the remembered page (after a purchase); nothing while a page loads.
+  // Reloads the page on show (after a purchase); nothing while a page loads.
   void reloadSame();
   void changeListNum(bool next);
   void openSkillInfo(int slot);
@@ -45,7 +46,7 @@ class Academy : public Screen {
 
   // --- state, for tests and the script player ------------------------------------------------------------------
   const std::vector<std::string>& currentList() const { return m_current; }
-  int currentPage() const { return m_page; }
+  int currentPage() const { return m_pager.page(); }
   int pages() const;
   bool loading() const { return m_loading; }
   int filled() const { return m_filled; }
@@ -67,7 +68,8 @@ class Academy : public Screen {
 
   std::array<std::vector<std::string>, TABS> m_lists;
   std::vector<std::string> m_current;
-  int m_page { 1 }, m_rememberedPage { 1 };
+  // An empty list has no pages: the label reads "1 / 0".
+  Pager m_pager { Pager::Options { .slots = SLOTS, .emptyHasPage = false, .between = " / " } };
   int m_next { 0 }, m_end { 0 }, m_filled { 0 };
   bool m_loading { false };
   std::array<std::string, SLOTS> m_slotIds;

@@ -108,6 +108,10 @@ ScrollOfWisdom::ScrollOfWisdom(main& shell, const std::shared_ptr<DisplayObject>
   }
   // The player may leave before the data arrives, or after it was refused.
   wire("panel.btnClose", [this] { destroy(); });
+  wire(part("panel.helpMc.panel.btnPrevPage"), [this] { changePage(false); });
+  wire(part("panel.helpMc.panel.btnNextPage"), [this] { changePage(true); });
+  m_pager.attach(*this, { .label = part<TextField>("panel.helpMc.panel.pageTxt"),
+                          .drawSlot = [this](int i, std::optional<size_t> entry) { drawSlot(i, entry); } });
   call("ScrollOfWisdom.getData", nullptr, [this](const Reply& reply) { onData(reply); });
 }
 
@@ -199,43 +203,21 @@ void ScrollOfWisdom::openHelp(int element) {
   text("panel.helpMc.panel.titleTxt", "Ninjutsu - " + std::string(e.name));
   text("panel.helpMc.panel.skillNumTxt", "Total " + std::to_string(list.size()) + " Skills");
   GF::gotoLabelSafe(part("panel.helpMc.panel.skillTypeIcon").get(), e.label);
-  wire(part("panel.helpMc.panel.btnPrevPage"), [this] { changePage(false); });
-  wire(part("panel.helpMc.panel.btnNextPage"), [this] { changePage(true); });
   wire(part("panel.helpMc.panel.btnClose"), [this] { closeHelp(); });
-  // An empty list has no pages: the text reads "1/0".
-  m_page = 1;
-  m_pageCount = static_cast<int>((list.size() + PAGE_SIZE - 1) / PAGE_SIZE);
-  drawPage();
+  m_pager.show(list.size());
 }
 
-void ScrollOfWisdom::drawPage() {
+void ScrollOfWisdom::drawSlot(int i, std::optional<size_t> entry) {
   const auto& list = m_lists[static_cast<size_t>(m_helpElement - 1)];
-  const std::vector<std::string> owned = ownedSkills();
-  for (int i = 0; i < PAGE_SIZE; ++i) {
-    auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part(slot(i, "iconHolder")));
-    GF::removeAllChild(holder.get());
-    const size_t entry = static_cast<size_t>(i + (m_page - 1) * PAGE_SIZE);
-    if (entry < list.size()) {
-      part(slot(i))->setVisible(true);
-      part(slot(i, "cdTxt"))->setVisible(owns(owned, list[entry]));
-      Tolvenhart::loadItemIcon(holder, list[entry], "icon");
-    } else {
-      part(slot(i))->setVisible(false);
-    }
-  }
-  text("panel.helpMc.panel.pageTxt", std::to_string(m_page) + "/" + std::to_string(m_pageCount));
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part(slot(i, "iconHolder")));
+  GF::removeAllChild(holder.get());
+  part(slot(i))->setVisible(entry.has_value());
+  if (!entry) return;
+  part(slot(i, "cdTxt"))->setVisible(owns(ownedSkills(), list[*entry]));
+  Tolvenhart::loadItemIcon(holder, list[*entry], "icon");
 }
 
-void ScrollOfWisdom::changePage(bool next) {
-  if (next && m_page < m_pageCount) {
-    ++m_page;
-    drawPage();
-  } else if (!next && m_page > 1) {
-    --m_page;
-    drawPage();
-  }
-  text("panel.helpMc.panel.pageTxt", std::to_string(m_page) + "/" + std::to_string(m_pageCount));
-}
+void ScrollOfWisdom::changePage(bool next) { m_pager.step(next); }
 
 void ScrollOfWisdom::emptyHolders() {
   for (int i = 0; i < PAGE_SIZE; ++i) {
@@ -247,8 +229,8 @@ void ScrollOfWisdom::emptyHolders() {
 
 void ScrollOfWisdom::closeHelp() {
   part("panel.helpMc")->setVisible(false);
-  m_page = 1;
-  m_pageCount = 1;
+  // The next opening starts from page 1.
+  m_pager.show(0);
   emptyHolders();
 }
 

@@ -6,10 +6,12 @@
 // Art: fixtures/art/Resets.cpp.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "shell/Screen.h"
 
 namespace dw {
@@ -36,13 +38,13 @@ class ScrollOfWisdom : public Screen {
 
   int scrolls() const { return m_scrolls; }
   bool drawn() const { return m_drawn; }
-  int page() const { return m_page; }
-  int pageCount() const { return m_pageCount; }
+  int page() const { return m_pager.page(); }
+  int pageCount() const { return m_pager.pages(); }
   // Whether every skill of the element's list is owned (false for an empty list).
   bool allOwned(int element) const;
 
-  void openHelp(int element);
   void changePage(bool next);
+  void openHelp(int element);
   void closeHelp();
   void confirmClaim(int element);
   void claim();
@@ -50,7 +52,7 @@ class ScrollOfWisdom : public Screen {
  private:
   void onData(const Reply& reply);
   void draw();
-  void drawPage();
+  void drawSlot(int slot, std::optional<size_t> entry);
   void onClaimed(const Reply& reply);
   void emptyHolders();
   void teardown() override;
@@ -60,7 +62,8 @@ class ScrollOfWisdom : public Screen {
   bool m_drawn { false };
   int m_element { 0 };  // the tab whose Learn opened the confirmation
   int m_helpElement { 0 };  // the tab whose list the help shows
-  int m_page { 1 }, m_pageCount { 1 };
+  // An empty list has no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = PAGE_SIZE, .emptyHasPage = false } };
 };
 
 }  // namespace dw

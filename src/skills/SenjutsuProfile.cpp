@@ -624,9 +624,6 @@ void SenjutsuProfile::initEquipUI() {
   text("txtSkillDesc", "");
   text("pageTxt", "1/1");
   stopAt("tagOther", "unselect");
-  m_currentPage = 1;
-  const int shown = static_cast<int>(m_selectedCategorySkill->size());
-  m_totalPage = (shown + PAGE_SIZE - 1) / PAGE_SIZE;
   const int level = platform::parseInt(Character::character_lvl);
   m_equipLimit = checkEquipableSlot(level);
   for (int p = 0; p < EQUIP_SLOTS; ++p) stopAt("skill_" + std::to_string(p), "enable");
@@ -637,6 +634,7 @@ void SenjutsuProfile::initEquipUI() {
     m_selectedCategorySkill = &m_senjutsuOther;
     m_selectedCategoryType = std::string(OTHER);
   }
+  m_pager.show(m_selectedCategorySkill->size());
   loadSenjutsuSkill();
   drawEquipSlots();
 }
@@ -679,12 +677,13 @@ void SenjutsuProfile::loadSenjutsuSkill(bool reloadIcons) {
   const auto& list = *m_selectedCategorySkill;
   for (int i = 0; i < PAGE_SIZE; ++i) {
     const std::string card = "learnedSenjutsu_" + std::to_string(i);
-    const int j = i + (m_currentPage - 1) * PAGE_SIZE;
+    const std::optional<size_t> shown = m_pager.row(i);
     m_cardEntry[i] = -1;
-    if (j >= static_cast<int>(list.size())) {
+    if (!shown) {
       show(card, false);
       continue;
     }
+    const int j = static_cast<int>(*shown);
     m_cardEntry[i] = j;
     const Entry& entry = list[j];
     show(card, true);
@@ -723,8 +722,7 @@ void SenjutsuProfile::loadSenjutsuSkill(bool reloadIcons) {
     wire(childAt(card), [this, i] { showRightInfo(i); });
     hover(card + ".Senjutsu", [this, i] { showTip(m_cardTips[i]); });
   }
-  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
-  m_totalPage = (static_cast<int>(list.size()) + PAGE_SIZE - 1) / PAGE_SIZE;
+  text("pageTxt", m_pager.label());
 }
 
 void SenjutsuProfile::showRightInfo(int card) {
@@ -762,15 +760,9 @@ void SenjutsuProfile::removeEquippedSkill(int slot) {
   drawEquipSlots();
 }
 
+// The arrows are the shell's kind of button: the profile wires them itself and turns its pager.
 void SenjutsuProfile::changePage(int step) {
-  if (step > 0 && m_totalPage > m_currentPage) {
-    ++m_currentPage;
-    loadSenjutsuSkill();
-  } else if (step < 0 && m_currentPage > 1) {
-    --m_currentPage;
-    loadSenjutsuSkill();
-  }
-  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  if (m_pager.step(step > 0)) loadSenjutsuSkill();
 }
 
 void SenjutsuProfile::changeCategory(std::string_view tab) {
@@ -790,9 +782,7 @@ void SenjutsuProfile::changeCategory(std::string_view tab) {
     m_selectedCategorySkill = &m_senjutsuSkills;
     m_selectedCategoryType = mode().empty() ? std::string(OTHER) : mode();
   }
-  m_currentPage = 1;
-  m_totalPage = (static_cast<int>(m_selectedCategorySkill->size()) + PAGE_SIZE - 1) / PAGE_SIZE;
-  text("pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
+  m_pager.show(m_selectedCategorySkill->size());
   loadSenjutsuSkill();
 }
 
@@ -857,7 +847,7 @@ void SenjutsuProfile::teardown() {
     m_tooltip->hide();
     m_tooltip->destroy();
   }
-  m_currentPage = m_totalPage = 1;
+  m_pager.show(0);
   m_selectedCategorySkill = nullptr;
   m_selectedBuySS.reset();
   m_upgradeSkillId.clear();

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
@@ -88,8 +89,8 @@ class SenjutsuProfile : public Screen {
   const std::vector<Entry>& senjutsuOther() const { return m_senjutsuOther; }
   const std::vector<std::string>& equipped() const { return m_equipped; }
   int equipLimit() const { return m_equipLimit; }
-  int currentPage() const { return m_currentPage; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
   const std::string& upgradeSkillId() const { return m_upgradeSkillId; }
   Target pendingUpgrade() const { return { m_upgradeSkillLevel, m_upgradePrice }; }
   bool isMax() const { return m_isMax; }
@@ -170,7 +171,8 @@ class SenjutsuProfile : public Screen {
   std::vector<Entry> m_senjutsuSkills, m_senjutsuOther;
   const std::vector<Entry>* m_selectedCategorySkill { nullptr };
   std::string m_selectedCategoryType;
-  int m_currentPage { 1 }, m_totalPage { 1 };
+  // The cards of the tab on show; an empty tab has no pages ("1/0").
+  Pager m_pager { Pager::Options { .slots = PAGE_SIZE, .emptyHasPage = false } };
   std::vector<std::string> m_equipped;
   int m_equipLimit { 0 };
   std::array<int, PAGE_SIZE> m_cardEntry {};

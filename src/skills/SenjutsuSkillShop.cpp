@@ -100,9 +100,7 @@ std::shared_ptr<DisplayObjectContainer> SenjutsuSkillShop::panel() const {
   return std::dynamic_pointer_cast<DisplayObjectContainer>(childAt(""));
 }
 
-int SenjutsuSkillShop::pageCount() const {
-  return std::max(1, (static_cast<int>(m_skills.size()) + PAGE_SIZE - 1) / PAGE_SIZE);
-}
+int SenjutsuSkillShop::pageCount() const { return m_pager.pages(); }
 
 bool SenjutsuSkillShop::isOwned(std::string_view id) const {
   return std::find(m_owned.begin(), m_owned.end(), id) != m_owned.end();
@@ -118,6 +116,8 @@ void SenjutsuSkillShop::onData(const Reply& r) {
 void SenjutsuSkillShop::draw() {
   wire("btn_prev", [this] { changePage(-1); });
   wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .drawSlot = [this](int i, std::optional<size_t> entry) { drawSlot(i, entry); } });
   wire("btn_preview", [this] { preview(); });
   wire("btn_learn", [this] { learn(); });
   text("txt_token", std::to_string(static_cast<int32_t>(Character::account_tokens)));
@@ -130,33 +130,31 @@ void SenjutsuSkillShop::draw() {
   drawSlots();
 }
 
-void SenjutsuSkillShop::drawSlots() {
-  text("txt_page", std::to_string(m_page) + "/" + std::to_string(pageCount()));
-  m_slotRows.assign(PAGE_SIZE, nullptr);
-  for (int i = 0; i < PAGE_SIZE; ++i) {
-    const std::string slot = "item_" + std::to_string(i);
-    show(slot, false);
-    const size_t entry = static_cast<size_t>(i + (m_page - 1) * PAGE_SIZE);
-    if (entry >= m_skills.size()) continue;
-    const std::string& id = m_skills[entry];
-    show(slot, true);
-    for (const char* p : { ".iconMC.ownedTxt", ".iconMC.amountTxt", ".iconMC.btn_preview" }) show(slot + p, false);
-    if (isOwned(id)) {
-      show(slot + ".iconMC.ownedTxt", true);
-      text(slot + ".iconMC.ownedTxt", "Owned");
-    }
-    auto row = SkillLibrary::getSkillInfo(id);
-    if (!row || row->skill_id.toString() == "null") {
-      show(slot, false);
-      continue;
-    }
-    Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(slot + ".iconMC"), id);
-    text(slot + ".txt_name", row->skill_name.toString());
-    text(slot + ".txt_level", "Lv " + row->skill_level.toString());
-    text(slot + ".txt_price", row->skill_price_tokens.toString());
-    m_slotRows[static_cast<size_t>(i)] = row;
-    wire(slot, [this, i] { select(i); });
+void SenjutsuSkillShop::drawSlots() { m_pager.recount(m_skills.size()); }
+
+void SenjutsuSkillShop::drawSlot(int i, std::optional<size_t> entry) {
+  const std::string slot = "item_" + std::to_string(i);
+  m_slotRows[static_cast<size_t>(i)] = nullptr;
+  show(slot, false);
+  if (!entry) return;
+  const std::string& id = m_skills[*entry];
+  show(slot, true);
+  for (const char* p : { ".iconMC.ownedTxt", ".iconMC.amountTxt", ".iconMC.btn_preview" }) show(slot + p, false);
+  if (isOwned(id)) {
+    show(slot + ".iconMC.ownedTxt", true);
+    text(slot + ".iconMC.ownedTxt", "Owned");
   }
+  auto row = SkillLibrary::getSkillInfo(id);
+  if (!row || row->skill_id.toString() == "null") {
+    show(slot, false);
+    return;
+  }
+  Tolvenhart::loadItemIcon(part<DisplayObjectContainer>(slot + ".iconMC"), id);
+  text(slot + ".txt_name", row->skill_name.toString());
+  text(slot + ".txt_level", "Lv " + row->skill_level.toString());
+  text(slot + ".txt_price", row->skill_price_tokens.toString());
+  m_slotRows[static_cast<size_t>(i)] = row;
+  wire(slot, [this, i] { select(i); });
 }
 
 void SenjutsuSkillShop::select(int slot) {
@@ -175,13 +173,7 @@ void SenjutsuSkillShop::select(int slot) {
   text("iconMC.ownedTxt", "");
 }
 
-void SenjutsuSkillShop::changePage(int step) {
-  const int before = m_page;
-  if (step > 0 && m_page < pageCount()) ++m_page;
-  if (step < 0 && m_page > 1) --m_page;
-  if (m_page != before) drawSlots();
-  text("txt_page", std::to_string(m_page) + "/" + std::to_string(pageCount()));
-}
+void SenjutsuSkillShop::changePage(int step) { m_pager.step(step > 0); }
 
 void SenjutsuSkillShop::preview() {
   if (!m_selected) return shell().showMessage("Please select a skill to preview");

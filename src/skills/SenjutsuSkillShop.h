@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Storage/SkillLibrary.h"
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -33,7 +34,7 @@ class SenjutsuSkillShop : public Screen {
 
   // --- state, for the tests and scripts ---------------------------------------------------------------------------
   const std::vector<std::string>& skills() const { return m_skills; }
-  int page() const { return m_page; }
+  int page() const { return m_pager.page(); }
   int pageCount() const;
   bool isOwned(std::string_view id) const;
   std::string selected() const;
@@ -47,8 +48,9 @@ class SenjutsuSkillShop : public Screen {
   void onData(const Reply& reply);
   void draw();
   void drawSlots();
-  void select(int slot);
   void changePage(int step);
+  void select(int slot);
+  void drawSlot(int slot, std::optional<size_t> entry);
   void preview();
   void learn();
   void sendLearn(const std::string& id);
@@ -56,9 +58,9 @@ class SenjutsuSkillShop : public Screen {
 
   std::vector<std::string> m_skills;
   std::vector<std::string> m_owned;
-  std::vector<SkillLibrary::Ptr> m_slotRows;
+  std::vector<SkillLibrary::Ptr> m_slotRows = std::vector<SkillLibrary::Ptr>(PAGE_SIZE);
   SkillLibrary::Ptr m_selected;
-  int m_page { 1 };
+  Pager m_pager { PAGE_SIZE };
   bool m_learnSent { false };
 };
 

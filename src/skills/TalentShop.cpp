@@ -149,9 +149,7 @@ void TalentsShow::initSecret() { open(false); }
 void TalentsShow::open(bool extreme) {
   if (!m_tooltip) m_tooltip = ToolTip::getInstance();
   m_extreme = extreme;
-  const int count = static_cast<int>(families().size());
-  m_totalPages = std::max((count + CARDS - 1) / CARDS, 1);
-  m_page = 1;
+  m_pager.show(families().size());
   addButtonListeners();
   auto tabs = part<MovieClip>("panelMC");
   tabs->gotoAndStop(extreme ? "BL" : "SE");
@@ -169,7 +167,7 @@ void TalentsShow::open(bool extreme) {
 void TalentsShow::setTexts() {
   part<TextField>("goldTxt")->setText(Character::character_gold.get());
   part<TextField>("tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPages));
+  part<TextField>("pageTxt")->setText(m_pager.label());
 }
 
 const TalentsShow::Family* TalentsShow::selectedFamily() const {
@@ -183,9 +181,10 @@ void TalentsShow::drawPage() {
   for (const std::string& name : CARD_NAMES) part(name)->setVisible(false);
   const auto& list = families();
   for (int s = 0; s < CARDS; ++s) {
-    const int i = s + (m_page - 1) * CARDS;
-    if (i >= static_cast<int>(list.size())) break;
-    const Family& family = list[static_cast<size_t>(i)];
+    const std::optional<size_t> shown = m_pager.row(s);
+    if (!shown) break;
+    const int i = static_cast<int>(*shown);
+    const Family& family = list[*shown];
     auto info = TalentInfo::getTalentInfos(family.id);
     const Value& row = info ? *info : platform::nullValue();
     auto card = part<MovieClip>(CARD_NAMES[s]);
@@ -302,18 +301,16 @@ void TalentsShow::addButtonListeners() {
 }
 
 void TalentsShow::changePage(std::string_view button) {
-  bool moved = false;
-  if (button == "btnNextPage" && m_page < m_totalPages) moved = (++m_page, true);
-  if (button == "btnPrevPage" && m_page > 1) moved = (--m_page, true);
-  if (moved) {
-    m_selected = (m_page - 1) * CARDS;
+  // The arrows are the shell's kind of button: the popup wires them itself and turns its pager.
+  if (m_pager.step(button == "btnNextPage")) {
+    m_selected = static_cast<int>(m_pager.first());
     drawPage();
   }
-  part<TextField>("pageTxt")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPages));
+  part<TextField>("pageTxt")->setText(m_pager.label());
 }
 
 void TalentsShow::loadNewTalent(int card) {
-  m_selected = card + (m_page - 1) * CARDS;
+  m_selected = card + static_cast<int>(m_pager.first());
   drawPage();
   addButtonListeners();
 }

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -88,8 +89,8 @@ class TalentsShow : public Screen {
   void closeThis();
 
   bool extremeMode() const { return m_extreme; }
-  int page() const { return m_page; }
-  int totalPages() const { return m_totalPages; }
+  int page() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   int selected() const { return m_selected; }
   const std::vector<Family>& families() const { return m_extreme ? m_extremeList : m_secretList; }
 
@@ -110,7 +111,8 @@ class TalentsShow : public Screen {
   TalentShop* m_entrance { nullptr };
   std::vector<Family> m_extremeList, m_secretList;
   bool m_extreme { true };
-  int m_page { 1 }, m_totalPages { 1 }, m_selected { 0 };
+  Pager m_pager { CARDS };
+  int m_selected { 0 };
   std::vector<std::pair<std::string, std::string>> m_infoHolder;  // the tree slots' name and description
   std::shared_ptr<ToolTip> m_tooltip;
   // The family sent with the pending discovery.

@@ -86,8 +86,12 @@ Mailbox::Mailbox(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
   addButtonListeners();
   for (const std::string& row : ROW_NAMES) part(row)->setVisible(false);
   wireRows();
+  m_pager.attach(*this, { .drawn = [this] {
+    setDisplay();
+    updatePageText();
+  } });
+  m_pager.show(0);
   getMails();
-  part<TextField>("listMc.txt_page")->setText("1/1");
 }
 
 // --- static rules ------------------------------------------------------------------------------------------------
@@ -176,50 +180,34 @@ void Mailbox::onGetMails(const Reply& r) {
     return;
   }
   m_mails = *read;
-  m_page = 1;
-  m_totalPages = (static_cast<int>(m_mails.size()) + ROWS - 1) / ROWS;
-  if (m_totalPages > 0) updatePageText();
-  setDisplay();
+  m_pager.show(m_mails.size());
 }
 
-void Mailbox::updatePageText() {
-  part<TextField>("listMc.txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPages));
-}
+void Mailbox::updatePageText() { part<TextField>("listMc.txt_page")->setText(m_pager.label()); }
 
 void Mailbox::setDisplay() {
-  for (int r = 0; r < ROWS; ++r) {
-    auto row = part<DisplayObjectContainer>(ROW_NAMES[r]);
-    const size_t i = static_cast<size_t>(r + (m_page - 1) * ROWS);
-    if (i >= m_mails.size()) {
-      row->setVisible(false);
-      continue;
-    }
-    const Mail& mail = m_mails[i];
-    row->setVisible(true);
-    text(row, "titleTxt", mail.title);
-    text(row, "senderTxt", mail.sender);
-    text(row, "dateTxt", mail.date);
-    show(row, "new_mc", !mail.viewed);
-  }
+  for (int r = 0; r < ROWS; ++r) drawRow(r, m_pager.row(r));
 }
 
-void Mailbox::changePage(bool next) {
-  if (next && m_page < m_totalPages) {
-    ++m_page;
-    setDisplay();
-  } else if (!next && m_page > 1) {
-    --m_page;
-    setDisplay();
-  }
-  updatePageText();
+void Mailbox::changePage(bool next) { m_pager.step(next); }
+
+void Mailbox::drawRow(int r, std::optional<size_t> i) {
+  auto row = part<DisplayObjectContainer>(ROW_NAMES[r]);
+  row->setVisible(i.has_value());
+  if (!i) return;
+  const Mail& mail = m_mails[*i];
+  text(row, "titleTxt", mail.title);
+  text(row, "senderTxt", mail.sender);
+  text(row, "dateTxt", mail.date);
+  show(row, "new_mc", !mail.viewed);
 }
 
 // --- one mail ----------------------------------------------------------------------------------------------------
 
 void Mailbox::openMailInfo(int row) {
-  const size_t i = static_cast<size_t>(row + (m_page - 1) * ROWS);
-  if (i >= m_mails.size()) return;
-  m_current = m_mails[i];
+  const std::optional<size_t> i = m_pager.row(row);
+  if (!i) return;
+  m_current = m_mails[*i];
   m_hasCurrent = true;
   // Marks the mail read on the server; the reply tells nothing the screen needs.
   call(std::string(SERVICE), Value::array({ "openMail", m_current.key }), nullptr,
@@ -358,7 +346,6 @@ void Mailbox::backToMails() {
   showFrame(1);
   wireRows();
   getMails();
-  updatePageText();
   addButtonListeners();
 }
 

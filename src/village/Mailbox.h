@@ -18,10 +18,12 @@
 // reward slots rewardIcon_0..rewardIcon_12, each with amountTxt and iconMc holding ownedTxt, amtTxt, rewardIcon and
 // skillIcon. The parts table in Mailbox.cpp lists the rest.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -74,8 +76,8 @@ class Mailbox : public Screen {
   void onClose() { destroy(); }
 
   const std::vector<Mail>& mails() const { return m_mails; }
-  int page() const { return m_page; }
-  int totalPages() const { return m_totalPages; }
+  int page() const { return m_pager.page(); }
+  int totalPages() const { return m_pager.pages(); }
   const Mail* currentMail() const { return m_hasCurrent ? &m_current : nullptr; }
 
  private:
@@ -88,6 +90,7 @@ class Mailbox : public Screen {
   void addButtonListeners();
   void updatePageText();
   void setDisplay();
+  void drawRow(int row, std::optional<size_t> mail);
   void displayRewardIcons();
   // The rewards granted and the HUD redrawn; a list out of range changes nothing, is told and gives false.
   bool applyRewards(const platform::Value& rewards);
@@ -99,7 +102,7 @@ class Mailbox : public Screen {
   void onAccepted(const Reply& reply);
 
   std::vector<Mail> m_mails;
-  int m_page { 1 }, m_totalPages { 1 };
+  Pager m_pager { ROWS };
   Mail m_current;
   bool m_hasCurrent { false };
 };

@@ -68,8 +68,10 @@ Recruit::Recruit(main& host, const std::shared_ptr<DisplayObject>& movie)
         name, [hover] { hover(1); }, MouseEvent::ROLL_OUT);
   }
   wire("btn_close", [this] { closePanel(); });
-  wire("btn_prev", [this] { changePage(-1); });
-  wire("btn_next", [this] { changePage(1); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .drawSlot = [this](int i, std::optional<size_t> index) { drawOffer(i, index); } });
   for (int i = 0; i < SLOTS; ++i)
     if (auto button = child(part("npcMC" + std::to_string(i)), "btn_recruit")) wire(button, [this, i] { recruit(i); });
   selectTab(0);
@@ -77,7 +79,6 @@ Recruit::Recruit(main& host, const std::shared_ptr<DisplayObject>& movie)
 
 void Recruit::selectTab(int tab) {
   m_target = tab;
-  m_page = 1;
   for (int t = 0; t < 2; ++t) {
     auto button = part<MovieClip>("tab" + std::to_string(t));
     button->gotoAndStop(t == tab ? 3 : 1);
@@ -95,51 +96,41 @@ void Recruit::draw() {
   const size_t source = classic ? 0 : 1;
   m_list = source < m_npcs.size() ? platform::at(m_npcs[source], "detail") : Value::array();
   if (!m_list.is_array()) m_list = Value::array();
-  for (int i = 0; i < SLOTS; ++i) {
-    auto slot = part("npcMC" + std::to_string(i));
-    const size_t index = static_cast<size_t>(i + (m_page - 1) * SLOTS);
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder")))
-      holder->removeChildren();
-    if (index >= m_list.size()) {
-      slot->setVisible(false);
-      continue;
-    }
-    const Value& offer = m_list[index];
-    slot->setVisible(true);
-    text(slot, "nameTxt", platform::getString(offer, "name"));
-    text(slot, "lvlTxt", "Lv. " + std::to_string(number(offer, "level")));
-    if (auto* rank = clip(child(slot, "rankMC"))) rank->gotoAndStop(std::max(1, number(offer, "rank")));
-    if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder")))
-      Tolvenhart::loadIconSWF("npcs", platform::getString(offer, "id"), holder, "StaticFullBody");
-    if (auto emblem = child(slot, "emblemMC")) emblem->setVisible(platform::toBoolean(platform::at(offer, "premium")));
-    auto price = child(slot, "priceMC");
-    if (auto* c = clip(price)) {
-      const bool gold = paidInGold(offer);
-      c->gotoAndStop(gold ? 1 : 2);
-      if (gold)
-        text(price, "txt_gold", std::to_string(number(offer, "price_gold")));
-      else
-        text(price, "txt_token", std::to_string(number(offer, "price_token")));
-    }
-  }
-  m_totalPage = static_cast<int>((m_list.size() + SLOTS - 1) / SLOTS);
-  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  m_pager.show(m_list.size());
 }
 
-void Recruit::changePage(int step) {
-  if (step > 0 && m_page < m_totalPage) {
-    ++m_page;
-    draw();
-  } else if (step < 0 && m_page > 1) {
-    --m_page;
-    draw();
+void Recruit::drawOffer(int i, std::optional<size_t> index) {
+  auto slot = part("npcMC" + std::to_string(i));
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder"))) holder->removeChildren();
+  if (!index) {
+    slot->setVisible(false);
+    return;
   }
-  part<TextField>("txt_page")->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  const Value& offer = m_list[*index];
+  slot->setVisible(true);
+  text(slot, "nameTxt", platform::getString(offer, "name"));
+  text(slot, "lvlTxt", "Lv. " + std::to_string(number(offer, "level")));
+  if (auto* rank = clip(child(slot, "rankMC"))) rank->gotoAndStop(std::max(1, number(offer, "rank")));
+  if (auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(child(slot, "holder")))
+    Tolvenhart::loadIconSWF("npcs", platform::getString(offer, "id"), holder, "StaticFullBody");
+  if (auto emblem = child(slot, "emblemMC")) emblem->setVisible(platform::toBoolean(platform::at(offer, "premium")));
+  auto price = child(slot, "priceMC");
+  if (auto* c = clip(price)) {
+    const bool gold = paidInGold(offer);
+    c->gotoAndStop(gold ? 1 : 2);
+    if (gold)
+      text(price, "txt_gold", std::to_string(number(offer, "price_gold")));
+    else
+      text(price, "txt_token", std::to_string(number(offer, "price_token")));
+  }
 }
+
+void Recruit::changePage(int step) { m_pager.step(step > 0); }
 
 void Recruit::recruit(int slot) {
-  const int index = slot + (m_page - 1) * SLOTS;
-  if (index < 0 || static_cast<size_t>(index) >= m_list.size()) return;
+  const std::optional<size_t> shown = m_pager.row(slot);
+  if (!shown) return;
+  const int index = static_cast<int>(*shown);
   m_npcIdx = index;
   const Value& offer = m_list[static_cast<size_t>(index)];
   if (platform::toBoolean(platform::at(offer, "premium")) && Character::account_type == 0)

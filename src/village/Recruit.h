@@ -5,9 +5,11 @@
 // the character's whole new list of recruited teammates, checked against the digest it carries before the price is
 // charged to the record and the HUD redrawn.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "components/Pager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
@@ -25,18 +27,21 @@ class Recruit : public Screen {
   void changePage(int step);
   void recruit(int slot);
 
-  int currentPage() const { return m_page; }
-  int totalPage() const { return m_totalPage; }
+  int currentPage() const { return m_pager.page(); }
+  int totalPage() const { return m_pager.pages(); }
 
  private:
   void draw();
+  void drawOffer(int slot, std::optional<size_t> offer);
   void onRecruited(const Reply& reply);
   void closePanel();
   void teardown() override;
 
   platform::Value m_npcs;
   platform::Value m_list;
-  int m_target { 0 }, m_page { 1 }, m_totalPage { 0 }, m_npcIdx { -1 };
+  // An empty tab has no pages: the label reads "1/0".
+  Pager m_pager { Pager::Options { .slots = SLOTS, .emptyHasPage = false } };
+  int m_target { 0 }, m_npcIdx { -1 };
 };
 
 }  // namespace dw

@@ -1,7 +1,7 @@
 // The one icon chain of the shops, the skill screens and the encyclopedia, over real loads from a content folder:
-// a walk one movie at a time steps over ids that name no movie, a round drawn again drops what it waited for, every
-// request of the current round ends in one arrival (failed when its movie is missing), a kept movie stays in the
-// queue until it is emptied, and nothing is called back after clear().
+// a walk one movie at a time steps over ids that name no movie, a page asks for all its places at once, a round drawn
+// again drops what it waited for, every request of the current round ends in one arrival (failed when its movie is
+// missing), a kept movie stays in the queue until it is emptied, and nothing is called back after clear().
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -83,6 +83,23 @@ TEST_F(IconChainTest, ARoundDrawnAgainDropsWhatItWaitedForAndEachRequestEndsOnce
   EXPECT_EQ(find("wpn_3").index, 5);
   EXPECT_TRUE(find("wpn_9").failed) << "a missing movie ends its request as failed";
   EXPECT_TRUE(find("wpn_9").bytes.empty());
+}
+
+TEST_F(IconChainTest, APageAsksForAllItsPlacesAtOnceAndAPageDrawnSinceDropsTheAnswersOfTheOneBefore) {
+  auto c = chain();
+  ASSERT_TRUE(c->request(1, 0, "wpn_3", movie("wpn_3"))) << "a preview of another group";
+  const std::vector<bool> first = c->page(0, { "wpn_1", "bad id", "wpn_2" }, movie);
+  EXPECT_EQ(first, (std::vector<bool> { true, false, true }));
+  EXPECT_EQ(c->pending(0), 2) << "the page's movies are all on their way together";
+  const std::vector<bool> second = c->page(0, { "wpn_2" }, movie);
+  EXPECT_EQ(second, (std::vector<bool> { true }));
+  EXPECT_EQ(c->pending(0), 1) << "the page before is dropped";
+  ASSERT_TRUE(settle(*c));
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& a : seen) EXPECT_NE(a.id, "wpn_1") << "no answer of the page before";
+  const auto& page = seen[0].group == 0 ? seen[0] : seen[1];
+  EXPECT_EQ(page.id, "wpn_2");
+  EXPECT_EQ(page.index, 0) << "the place on the page drawn now";
 }
 
 TEST_F(IconChainTest, AKeptMovieStaysUntilTheQueueIsEmptiedAndClearEndsTheCallbacks) {

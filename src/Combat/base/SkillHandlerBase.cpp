@@ -9,6 +9,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/SkillClip.h"
 #include "platform/core/LiveMarks.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Stage.h"
@@ -550,7 +551,7 @@ void SkillHandlerBase::destroy() {
   releaseFullScreen();
   clearFrameScript();
   if (skill_mc) {
-    for (std::string_view name : BODY_PARTS)
+    for (std::string_view name : SKILL_CLIP_PARTS)
       if (auto part = skill_mc->getChild<DisplayObjectContainer>(name)) part->removeChildren();
     skill_mc->removeChildren();
   }

@@ -22,8 +22,7 @@
 //
 // Child clips a skill clip may carry, by name: `fullScreenEffect`, `splash` (`splash_0`, `splash_1`), shadow
 // clones "shandow1", "shandow2", ... (one per bunshin frame), the flying objects named in anims.effects, and the
-// body parts listed in BODY_PARTS that destroy() empties.
-#include <array>
+// body parts listed in SKILL_CLIP_PARTS (com/utils/SkillClip.h) that destroy() empties.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,33 +69,6 @@ class SkillHandlerBase : public std::enable_shared_from_this<SkillHandlerBase> {
   using DisplayObjectContainer = platform::display::DisplayObjectContainer;
   using Point = platform::display::Point;
 
-  // Body and effect parts that the outfit dresser fills and destroy() empties.
-  static constexpr std::array<std::string_view, 24> BODY_PARTS = {
-    "effectMc",
-    "fullScreenEffect",
-    "back",
-    "back_hair",
-    "head",
-    "hitAreaMc",
-    "left_hand",
-    "left_lower_arm",
-    "left_lower_leg",
-    "left_shoe",
-    "left_upper_arm",
-    "left_upper_leg",
-    "lower_body",
-    "right_hand",
-    "right_lower_arm",
-    "right_lower_leg",
-    "right_shoe",
-    "right_upper_arm",
-    "right_upper_leg",
-    "shadow",
-    "skirt",
-    "throw02Mc",
-    "upper_body",
-    "weapon",
-  };
   // The skill whose full-screen effect stays inside its clip, added on frame 27.
   static constexpr std::string_view CENTRED_FULL_SCREEN_SKILL = "skill_100077";
   static constexpr int CENTRED_FULL_SCREEN_FRAME = 27;
