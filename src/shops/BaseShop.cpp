@@ -315,7 +315,7 @@ BaseShop::~BaseShop() = default;
 
 void BaseShop::initShopData(std::string_view shopKey, int tilesPerPage) {
   m_shopType = std::string(shopKey);
-  itemPerPage_ = std::clamp(tilesPerPage, 1, MAX_TILES);
+  m_itemPerPage = std::clamp(tilesPerPage, 1, MAX_TILES);
   const auto setting = GameData::get("shop");
   const Value& record = setting ? platform::at(*setting, shopKey) : Value();
   for (const TabInfo& t : TABS) {
@@ -348,10 +348,10 @@ const std::vector<std::string>& BaseShop::list(std::string_view tab) const {
   return weaponArray;
 }
 
-const std::vector<std::string>& BaseShop::selectedCategory() const { return list(selectedTab_); }
+const std::vector<std::string>& BaseShop::selectedCategory() const { return list(m_selectedTab); }
 
 std::shared_ptr<DisplayObjectContainer> BaseShop::tile(int n) const {
-  if (n < 0 || n >= itemPerPage_) return nullptr;
+  if (n < 0 || n >= m_itemPerPage) return nullptr;
   return part<DisplayObjectContainer>(tileName(n));
 }
 
@@ -428,19 +428,19 @@ void BaseShop::initUI() {
   if (auto popup = part("popup")) popup->setVisible(false);
   for (std::string_view name : tabButton)
     if (auto t = tab(name)) t->gotoAndStop(name == "mcWeapon" ? 3 : 1);
-  selectedTab_ = "mcWeapon";
-  tabIndicator_ = "weapon";
-  currentPage_ = 1;
+  m_selectedTab = "mcWeapon";
+  m_tabIndicator = "weapon";
+  m_currentPage = 1;
   showPage(false);
 }
 
 int BaseShop::pagesOf(size_t entries) const {
   return std::max(
-      1, static_cast<int>((entries + static_cast<size_t>(itemPerPage_) - 1) / static_cast<size_t>(itemPerPage_)));
+      1, static_cast<int>((entries + static_cast<size_t>(m_itemPerPage) - 1) / static_cast<size_t>(m_itemPerPage)));
 }
 
 void BaseShop::showPage(bool flush) {
-  totalPage_ = pagesOf(selectedCategory().size());
+  m_totalPage = pagesOf(selectedCategory().size());
   resetIconHolder();
   resetRecursiveProperty();
   updatePageNumber();
@@ -449,36 +449,36 @@ void BaseShop::showPage(bool flush) {
 }
 
 void BaseShop::updatePageNumber() {
-  part<TextField>("txt_page")->setText(std::to_string(currentPage_) + "/" + std::to_string(totalPage_));
+  part<TextField>("txt_page")->setText(std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
 
 void BaseShop::resetRecursiveProperty() {
   const int length = static_cast<int>(selectedCategory().size());
-  itemLoading = std::min(currentPage_ * itemPerPage_, length);
-  itemIndex = (currentPage_ - 1) * itemPerPage_;
+  itemLoading = std::min(m_currentPage * m_itemPerPage, length);
+  itemIndex = (m_currentPage - 1) * m_itemPerPage;
   itemCount = 0;
 }
 
 // --- tabs and pages --------------------------------------------------------------------------------------------------
 
 void BaseShop::changeCategory(std::string_view name) {
-  if (destroyed() || isLoading_) return;
+  if (destroyed() || m_isLoading) return;
   const TabInfo* info = tabInfo(name);
   if (!info) return;
   for (std::string_view t : tabButton)
     if (auto button = tab(t)) button->gotoAndStop(t == name ? 3 : 1);
-  selectedTab_ = std::string(name);
-  tabIndicator_ = std::string(info->indicator);
-  currentPage_ = 1;
+  m_selectedTab = std::string(name);
+  m_tabIndicator = std::string(info->indicator);
+  m_currentPage = 1;
   showPage(false);
 }
 
 void BaseShop::changePage(bool next) {
-  if (destroyed() || isLoading_) return;
-  if (next && totalPage_ > currentPage_)
-    ++currentPage_;
-  else if (!next && currentPage_ > 1)
-    --currentPage_;
+  if (destroyed() || m_isLoading) return;
+  if (next && m_totalPage > m_currentPage)
+    ++m_currentPage;
+  else if (!next && m_currentPage > 1)
+    --m_currentPage;
   else
     return;
   showPage(true);
@@ -489,12 +489,12 @@ void BaseShop::changePage(bool next) {
 void BaseShop::resetIconHolder() {
   // A chain still running (a purchase reloads the page while it fills) is dropped with its pending movie.
   if (m_icons) m_icons->redraw(Tiles);
-  isLoading_ = false;
+  m_isLoading = false;
   for (auto* list : { &itemEquipMC, &backHairMC, &skirtMC, &iconMCArray }) {
     for (auto& part : *list) release(part);
     list->clear();
   }
-  for (int n = 0; n < itemPerPage_; ++n) {
+  for (int n = 0; n < m_itemPerPage; ++n) {
     m_tiles[static_cast<size_t>(n)] = TileState {};
     auto t = tile(n);
     if (!t) continue;
@@ -530,9 +530,9 @@ void BaseShop::resetBuyButtons(DisplayObjectContainer& t) {
 void BaseShop::loadSwf() {
   if (destroyed()) return;
   const auto& ids = selectedCategory();
-  isLoading_ = m_icons && m_icons->next(
-                              Tiles, itemIndex, itemCount, itemLoading,
-                              [&ids](int i) { return ids[static_cast<size_t>(i)]; }, movieOf);
+  m_isLoading = m_icons && m_icons->next(
+                               Tiles, itemIndex, itemCount, itemLoading,
+                               [&ids](int i) { return ids[static_cast<size_t>(i)]; }, movieOf);
 }
 
 std::string BaseShop::movieOf(const std::string& id) {
@@ -543,7 +543,7 @@ void BaseShop::arrived(const IconChain::Arrival& arrival) {
   if (destroyed()) return;
   if (arrival.group == Previews) {
     // One clicked before a tab switch is dropped.
-    if (arrival.failed || arrival.tag.empty() || arrival.tag != selectedTab_) return;
+    if (arrival.failed || arrival.tag.empty() || arrival.tag != m_selectedTab) return;
     previewItem(arrival.bytes, arrival.tag);
     return;
   }
@@ -587,14 +587,14 @@ void BaseShop::completeIcon(const std::string& bytes) {
       into.push_back(p);
     }
   };
-  if (selectedTab_ == "mcWeapon")
+  if (m_selectedTab == "mcWeapon")
     keep(itemEquipMC, "weapon");
-  else if (selectedTab_ == "mcBackItem")
+  else if (m_selectedTab == "mcBackItem")
     keep(itemEquipMC, "back_item");
-  else if (selectedTab_ == "mcHairstyle") {
+  else if (m_selectedTab == "mcHairstyle") {
     keep(itemEquipMC, "hair");
     keep(backHairMC, "back_hair");
-  } else if (selectedTab_ == "mcSet") {
+  } else if (m_selectedTab == "mcSet") {
     for (std::string_view body : bodyArray) keep(itemEquipMC, body);
     keep(skirtMC, "skirt");
   }
@@ -677,7 +677,7 @@ void BaseShop::toolTiponOut(int n) {
 void BaseShop::loadItem(int n) {
   const std::string id = tileId(n);
   if (!m_icons || !movieIdOk(id)) return;
-  m_icons->request(Previews, 0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), selectedTab_);
+  m_icons->request(Previews, 0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), m_selectedTab);
 }
 
 void BaseShop::addHairColor(DisplayObject* part) const {
@@ -776,7 +776,7 @@ void BaseShop::openBuyConfirmation(const std::shared_ptr<Item>& item) {
   if (destroyed() || !item) return;
   if (m_buyPanel) onCloseConfItem();
   selectedBuyitem = item;
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   m_buyPanel = std::make_shared<ItemBuyConfirmation>();
   auto& popup = *m_buyPanel;
   if (auto sell = popup.part("btn_sell")) sell->setVisible(false);
@@ -798,20 +798,20 @@ void BaseShop::openBuyConfirmation(const std::shared_ptr<Item>& item) {
 
 void BaseShop::writeQuantity() {
   if (!m_buyPanel || !selectedBuyitem) return;
-  m_buyPanel->text("txt_quality")->setText(std::to_string(buyQuantity_));
-  m_buyPanel->text("txt_gold")->setText(figureText(buyQuantity_ * selectedBuyitem->buy_price));
+  m_buyPanel->text("txt_quality")->setText(std::to_string(m_buyQuantity));
+  m_buyPanel->text("txt_gold")->setText(figureText(m_buyQuantity * selectedBuyitem->buy_price));
 }
 
 void BaseShop::onChangeQuantity(std::string_view button) {
   if (!selectedBuyitem) return;
-  buyQuantity_ = stepQuantity(buyQuantity_, button, selectedBuyitem->item_id.find("skill") != std::string::npos);
+  m_buyQuantity = stepQuantity(m_buyQuantity, button, selectedBuyitem->item_id.find("skill") != std::string::npos);
   writeQuantity();
 }
 
 void BaseShop::buyItemAmf() {
   if (destroyed() || !selectedBuyitem) return;
   auto item = selectedBuyitem;
-  const int quantity = buyQuantity_;
+  const int quantity = m_buyQuantity;
   call(
       std::string(BUY_CALL), Value::array({ item->item_id, quantity, m_shopType }),
       [this, item, quantity](const Reply&) {
@@ -856,7 +856,7 @@ void BaseShop::buyResponse(const std::shared_ptr<Item>& item, int quantity) {
 
 // Whatever the reply, the quantity is 1 again; a confirmation still open shows the quantity its "Buy" now sends.
 void BaseShop::resetQuantity() {
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   writeQuantity();
 }
 
@@ -867,7 +867,7 @@ void BaseShop::onCloseConfItem() {
     Tolvenhart::clearLoader(*panel);
     panel->destroy();
   }
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   selectedBuyitem = nullptr;
 }
 
@@ -898,8 +898,8 @@ void BaseShop::teardown() {
   for (auto* l :
        { &weaponArray, &backArray, &accArray, &setArray, &hairArray, &essentialArray, &consumableArray, &skillArray })
     l->clear();
-  currentPage_ = totalPage_ = 1;
-  buyQuantity_ = 1;
+  m_currentPage = m_totalPage = 1;
+  m_buyQuantity = 1;
   removeCharMCItems(part<DisplayObjectContainer>("char_mc"));
 }
 

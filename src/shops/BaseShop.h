@@ -124,12 +124,12 @@ class BaseShop : public Screen {
   void openRecharge();
 
   const std::string& shopType() const { return m_shopType; }
-  int currentPage() const { return currentPage_; }
-  int totalPage() const { return totalPage_; }
-  int itemPerPage() const { return itemPerPage_; }
-  bool isLoading() const { return isLoading_; }
-  int buyQuantity() const { return buyQuantity_; }
-  const std::string& tabIndicator() const { return tabIndicator_; }
+  int currentPage() const { return m_currentPage; }
+  int totalPage() const { return m_totalPage; }
+  int itemPerPage() const { return m_itemPerPage; }
+  bool isLoading() const { return m_isLoading; }
+  int buyQuantity() const { return m_buyQuantity; }
+  const std::string& tabIndicator() const { return m_tabIndicator; }
   const std::vector<std::string>& selectedCategory() const;
   const std::vector<std::string>& list(std::string_view tab) const;
   // The id shown on a tile of the page ("" for a hidden tile), and the tile's record.
@@ -187,14 +187,14 @@ class BaseShop : public Screen {
   std::string m_shopType;
   std::vector<std::string> weaponArray, backArray, accArray, setArray, hairArray, essentialArray, consumableArray,
       skillArray;
-  std::string selectedTab_ { "mcWeapon" };
-  int currentPage_ { 1 }, totalPage_ { 1 };
+  std::string m_selectedTab { "mcWeapon" };
+  int m_currentPage { 1 }, m_totalPage { 1 };
   int itemIndex { 0 }, itemLoading { 0 }, itemCount { 0 };
-  int buyQuantity_ { 1 };
-  int itemPerPage_ { 15 };
-  std::string tabIndicator_ { "weapon" };
+  int m_buyQuantity { 1 };
+  int m_itemPerPage { 15 };
+  std::string m_tabIndicator { "weapon" };
   std::string selectedHairColor, selectedSkinColor;
-  bool isLoading_ { false };
+  bool m_isLoading { false };
   // The chain's round: a page drawn again starts a new one, and a movie of an older round is dropped.
   std::unique_ptr<IconChain> m_icons;
   std::vector<std::shared_ptr<OutfitManager>> outfits;
