@@ -110,7 +110,7 @@ void DataTape::appendChars(std::string_view text) {
 
 uint32_t DataTape::intern(std::string_view text) {
   uint32_t hash = hashText(text);
-  if (m_interned.empty() || (m_internedCount + 1) * 2 > m_interned.size()) {
+  if (m_interned.empty() || (static_cast<size_t>(m_internedCount) + 1) * 2 > m_interned.size()) {
     regrow(m_interned, std::max<size_t>(64, m_interned.size() * 2));
   }
   size_t mask = m_interned.size() - 1;
@@ -444,7 +444,8 @@ class Reader {
   explicit Reader(size_t textSize) : m_reader(keptReaders().take(textSize, readerRoom)) {
     if (m_reader) return;
     // Its first document sets the size; only the depth is fixed here.
-    if (simdjson::get_active_implementation()->create_dom_parser_implementation(64 * 1024, kMaxDepth, m_reader))
+    if (simdjson::get_active_implementation()->create_dom_parser_implementation(size_t { 64 } * 1024, kMaxDepth,
+                                                                                m_reader))
       m_reader.reset();
   }
   ~Reader() {
@@ -875,7 +876,7 @@ class TapeParser {
   // The interned name of a text, stored at its first coming (open addressing over the strings written).
   const Name& intern(const char* text, uint32_t length) {
     const uint32_t hash = hashText({ text, length });
-    if ((m_names + 1) * 2 > m_table.size()) regrow(m_table, m_table.size() * 2);
+    if ((static_cast<size_t>(m_names) + 1) * 2 > m_table.size()) regrow(m_table, m_table.size() * 2);
     const size_t mask = m_table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Name& e = m_table[i];

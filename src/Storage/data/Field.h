@@ -151,12 +151,12 @@ class Field {
   template <class T>
   T* ptr() const {
     T* p;
-    std::memcpy(&p, m_bytes + 8, sizeof p);
+    std::memcpy(&p, m_bytes + 8, sizeof p);  // NOLINT(bugprone-sizeof-expression): the pointer's own bytes
     return p;
   }
   template <class T>
   void setPtr(T* p) {
-    std::memcpy(m_bytes + 8, &p, sizeof p);
+    std::memcpy(m_bytes + 8, &p, sizeof p);  // NOLINT(bugprone-sizeof-expression): the pointer's own bytes
   }
   uint16_t u16() const {
     uint16_t v;
