@@ -204,18 +204,24 @@ void AgilityBarManager::coopRun() {
     auto player = b->getUnit("player", i);
     if (player && player->isDead()) deadPlayers.push_back(platform::at(player->character_info, "character_id"));
   }
-  if (!Battle::coopSend) return;
-  Battle::coopSend({ { "action", "pveManager" },
-                     { "function", "runReady" },
-                     { "newEnemyTargetIndex", firstLiving },
-                     { "playerTeamDead", deadPlayers.size() },
-                     { "playerTeamDeadCharacterIds", deadPlayers },
-                     { "totalDead", deadEnemies.size() },
-                     { "enemyTeamDeadCharacterIds", deadEnemies },
-                     { "totalDied", deadPlayers.size() + deadEnemies.size() },
-                     { "resetStop", false } });
+  if (!sendRunReady(firstLiving, deadEnemies, deadPlayers)) return;
   // The server answers the run with the next turn; the first one it must give at all.
   b->awaitFirstCoopTurn();
+}
+
+bool AgilityBarManager::sendRunReady(int newEnemyTargetIndex, const std::vector<int>& deadEnemySlots,
+                                     const platform::Value& deadPlayerCharacterIds) {
+  if (!Battle::coopSend) return false;
+  Battle::coopSend({ { "action", "pveManager" },
+                     { "function", "runReady" },
+                     { "newEnemyTargetIndex", newEnemyTargetIndex },
+                     { "playerTeamDead", deadPlayerCharacterIds.size() },
+                     { "playerTeamDeadCharacterIds", deadPlayerCharacterIds },
+                     { "totalDead", deadEnemySlots.size() },
+                     { "enemyTeamDeadCharacterIds", deadEnemySlots },
+                     { "totalDied", deadPlayerCharacterIds.size() + deadEnemySlots.size() },
+                     { "resetStop", false } });
+  return true;
 }
 
 bool AgilityBarManager::checkAllEnemiesLoaded() {

@@ -100,6 +100,10 @@ class AgilityBarManager : public std::enable_shared_from_this<AgilityBarManager>
  private:
   void run();
   void coopRun();
+  // Tells the co-op server that the run is ready: the enemy it should target next (-1 none living), the slots of the
+  // enemies down and the ids of the player characters down. False when no co-op connection is there to send it.
+  bool sendRunReady(int newEnemyTargetIndex, const std::vector<int>& deadEnemySlots,
+                    const platform::Value& deadPlayerCharacterIds);
   void registerHeads();
   double& carry(size_t index);
   void moveHeads(int actorIndex);

@@ -16,8 +16,8 @@ int32_t battleRandomInt(int32_t lowest, int32_t highest) {
   return installed ? NumberUtil::randomInt(lowest, highest, *installed) : NumberUtil::randomInt(lowest, highest);
 }
 
-BattleRollSource::BattleRollSource(PM_PRNG& generator) : previous_(installed) { installed = &generator; }
+BattleRollSource::BattleRollSource(PM_PRNG& generator) : m_previous(installed) { installed = &generator; }
 
-BattleRollSource::~BattleRollSource() { installed = previous_; }
+BattleRollSource::~BattleRollSource() { installed = m_previous; }
 
 }  // namespace dw

@@ -23,7 +23,7 @@ class BattleRollSource {
   BattleRollSource& operator=(const BattleRollSource&) = delete;
 
  private:
-  PM_PRNG* previous_;
+  PM_PRNG* m_previous;
 };
 
 }  // namespace dw

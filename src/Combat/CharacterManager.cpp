@@ -17,8 +17,8 @@ using platform::Value;
 CharacterManager::CharacterManager(Value record) : CharacterManagerBase(std::move(record)) {}
 
 void CharacterManager::setModel(const std::shared_ptr<Combatant>& unit) {
-  model_ = unit;
-  modelRaw_ = unit.get();
+  m_model = unit;
+  m_modelRaw = unit.get();
 }
 
 std::string CharacterManager::getPlayerTeam() const {
@@ -149,18 +149,18 @@ std::string_view CharacterManager::ownList(std::string_view field, std::string& 
 
 bool CharacterManager::isOwnLead() const {
   // Two plain getters of the unit: it only has to be alive, which the weak reference tells without taking a hold.
-  if (!modelRaw_ || model_.expired()) return false;
-  return modelRaw_->getPlayerNumber() == 0 && modelRaw_->getPlayerTeam() == "player";
+  if (!m_modelRaw || m_model.expired()) return false;
+  return m_modelRaw->getPlayerNumber() == 0 && m_modelRaw->getPlayerTeam() == "player";
 }
 
 std::string_view CharacterManager::getTalentSkillsString() const {
   if (isOwnLead()) return Character::character_talent_skills;
-  return ownList("char_talent_skills", talentCache_);
+  return ownList("char_talent_skills", m_talentCache);
 }
 
 std::string_view CharacterManager::getSenjutsuSkillsString() const {
   if (isOwnLead()) return Character::character_senjutsu_skills;
-  return ownList("char_senjutsu_skills", senjutsuCache_);
+  return ownList("char_senjutsu_skills", m_senjutsuCache);
 }
 
 bool CharacterManager::isActionsManagerLoaded() const {
@@ -185,8 +185,8 @@ const BattleStatHealth* CharacterManager::health() const {
 
 void CharacterManager::destroy() {
   CharacterManagerBase::destroy();
-  model_.reset();
-  modelRaw_ = nullptr;
+  m_model.reset();
+  m_modelRaw = nullptr;
 }
 
 }  // namespace dw

@@ -18,7 +18,7 @@ class CharacterManager : public CharacterManagerBase, public BattleStatUnit {
   explicit CharacterManager(platform::Value record);
 
   void setModel(const std::shared_ptr<Combatant>& unit);
-  std::shared_ptr<Combatant> model() const { return model_.lock(); }
+  std::shared_ptr<Combatant> model() const { return m_model.lock(); }
   std::string getPlayerTeam() const;
   int32_t getPlayerNumber() const;
 
@@ -65,10 +65,10 @@ class CharacterManager : public CharacterManagerBase, public BattleStatUnit {
   // on every passive check, so the unit is looked up once.
   bool isOwnLead() const;
 
-  std::weak_ptr<Combatant> model_;
-  Combatant* modelRaw_ { nullptr };  // what model_ refers to, read only while model_ has not expired
-  mutable std::string talentCache_;
-  mutable std::string senjutsuCache_;
+  std::weak_ptr<Combatant> m_model;
+  Combatant* m_modelRaw { nullptr };  // what m_model refers to, read only while m_model has not expired
+  mutable std::string m_talentCache;
+  mutable std::string m_senjutsuCache;
 };
 
 }  // namespace dw

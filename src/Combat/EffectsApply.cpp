@@ -201,7 +201,7 @@ std::string EffectsManager::titanCopyOf(const Value& record) {
 
 std::vector<std::string> EffectsManager::getTitanCopySkills() const {
   std::vector<std::string> skills;
-  for (const EffectList* list : { &dataBuff_, &dataDebuff_ }) {
+  for (const EffectList* list : { &dataBuff, &dataDebuff }) {
     for (const auto& record : *list) {
       if (!record || !platform::textIs(*record, "effect", "titan_mode") ||
           platform::getNumber(*record, "duration") <= 0)
@@ -261,7 +261,7 @@ void EffectsManager::applyBuff(Incoming& incoming, const std::shared_ptr<Combata
   const EffectEntry* named = Effects::all_buffs().find(id);
   if (id == "titan_mode") named = nullptr;
   if (named && !incoming.lent()) putRecordText(incoming.write(), "effect_name", named->effect_name);
-  if (replaceEffect(dataBuff_, incoming.read(), *unit)) return;
+  if (replaceEffect(dataBuff, incoming.read(), *unit)) return;
   const Value& landing = incoming.read();
   const bool typed = !platform::getString(landing, "type").empty() || platform::has(landing, "is_debuff");
   const bool lent = incoming.lent();
@@ -337,7 +337,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   if (battle && battle->refusesEffect(*unit, incoming.read())) return;
   if (platform::textIs(incoming.read(), "effect", "ultra_burning_im")) {
     int32_t running = 0;
-    for (const auto& r : dataDebuff_) {
+    for (const auto& r : dataDebuff) {
       if (r && platform::getNumber(*r, "duration") > 0) ++running;
     }
     // Resolved on a copy of our own: the caller's record is left as it came.
@@ -377,7 +377,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
     if (lockFlag) record["add_in_array"] = true;
     putRecordText(record, "effect_name", named->effect_name);
   }
-  if (id == "cosmic_flame" && !dataDebuff_.empty()) {
+  if (id == "cosmic_flame" && !dataDebuff.empty()) {
     Value injury { { "effect", "internal_injury" },
                    { "effect_name", "Internal Injury" },
                    { "duration", 3 },
@@ -404,7 +404,7 @@ void EffectsManager::applyDebuff(Incoming& incoming, const std::shared_ptr<Comba
   }
   onDebuffLanded(*unit);
   const bool lent = incoming.lent();
-  if (replaceEffect(dataDebuff_, incoming.read(), *unit, lent && lockFlag)) return;
+  if (replaceEffect(dataDebuff, incoming.read(), *unit, lent && lockFlag)) return;
   // The log tells the turns as given, before the stored form counts one more.
   if (PositionLabLog::open()) labLine("+DEBUFF ", incoming.read());
   const EffectRecord stored = incoming.store();

@@ -47,7 +47,7 @@ int32_t EffectsManager::calculateDamage(int32_t damage, const UnitRef& defender)
 
 int32_t EffectsManager::increaseDamage(int32_t damage, Combatant* defender) {
   auto attacker = getCurrentModel();
-  ModifierPair& terms = scratch_;
+  ModifierPair& terms = m_scratch;
   emptyTerms(terms);
   collectPassiveRaising(attacker.get(), terms);
   int32_t d = plus(damage, terms.additive);
@@ -101,7 +101,7 @@ int32_t EffectsManager::decreaseDamage(int32_t damage, Combatant* defender) {
     return damage;
   }
   auto attacker = getCurrentModel();
-  ModifierPair& terms = scratch_;
+  ModifierPair& terms = m_scratch;
   emptyTerms(terms);
   collectPassiveCutting(defender, terms);
   int32_t d = minusAtLeastZero(damage, terms.additive);

@@ -175,7 +175,7 @@ const FamilyKeys& familyKeys(const Family& family) {
 std::span<const EffectsManager::Indexed> EffectsManager::indexed(bool debuffs) const {
   const std::vector<Indexed>& entries = index();
   const std::span<const Indexed> all(entries);
-  return debuffs ? all.subspan(indexedBuffs_) : all.first(indexedBuffs_);
+  return debuffs ? all.subspan(m_indexedBuffs) : all.first(m_indexedBuffs);
 }
 
 template <class F>
@@ -185,7 +185,7 @@ void EffectsManager::eachOfFamily(bool debuffs, std::string_view family, F&& f) 
     // Every catalogue id (or none): the records are read as they stand.
     const auto ids = debuffs ? getEnabledDebuffsFor(family) : getEnabledBuffsFor(family);
     if (ids.empty()) return;
-    for (const auto& record : debuffs ? dataDebuff_ : dataBuff_)
+    for (const auto& record : debuffs ? dataDebuff : dataBuff)
       if (inIds(record, ids)) f(record);
     return;
   }
@@ -276,11 +276,11 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
       all_buffs_name_array(catalogueCopies().buffIds),
       all_debuffs_name_array(catalogueCopies().debuffIds) {
   // Room for the effects a unit carries in a battle, taken while the battle loads rather than at its first landings.
-  dataBuff_.reserve(LIST_ROOM);
-  dataDebuff_.reserve(LIST_ROOM);
-  index_.reserve(2 * LIST_ROOM);
-  scratch_.multiplicative.reserve(TERMS_ROOM);
-  gearFamilies_.reserve(GEAR_FAMILY_ROOM);
+  dataBuff.reserve(LIST_ROOM);
+  dataDebuff.reserve(LIST_ROOM);
+  m_index.reserve(2 * LIST_ROOM);
+  m_scratch.multiplicative.reserve(TERMS_ROOM);
+  m_gearFamilies.reserve(GEAR_FAMILY_ROOM);
   keepRecordRoom(RECORD_ROOM);
   keepTurnRoom();
 }
@@ -288,15 +288,15 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
 
 const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
-  if (!indexStale_) return index_;
-  index_.clear();
-  for (const auto* list : { &dataBuff_, &dataDebuff_ }) {
+  if (!m_indexStale) return m_index;
+  m_index.clear();
+  for (const auto* list : { &dataBuff, &dataDebuff }) {
     for (const auto& record : *list)
-      if (record) index_.push_back({ recordKey(*record), record });
-    if (list == &dataBuff_) indexedBuffs_ = index_.size();
+      if (record) m_index.push_back({ recordKey(*record), record });
+    if (list == &dataBuff) m_indexedBuffs = m_index.size();
   }
-  indexStale_ = false;
-  return index_;
+  m_indexStale = false;
+  return m_index;
 }
 
 Value* EffectsManager::activeRecord(std::string_view id) const {
@@ -342,8 +342,8 @@ EffectRecord EffectsManager::getEffect(std::string_view id) const {
 }
 
 EffectList EffectsManager::getActiveEffects() const {
-  EffectList out = dataBuff_;
-  out.insert(out.end(), dataDebuff_.begin(), dataDebuff_.end());
+  EffectList out = dataBuff;
+  out.insert(out.end(), dataDebuff.begin(), dataDebuff.end());
   return out;
 }
 
@@ -390,40 +390,40 @@ double EffectsManager::getNetStatModifier(std::string_view family) const {
 }
 
 std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
-  if (hasModel_) return model_.lock();
+  if (m_hasModel) return m_model.lock();
   const std::string_view team = user_team;
   const bool known = team == "player" || team == "enemy" || team == "player_pet" || team == "enemy_pet";
   return UnitBattle::unitOf(known ? team : std::string_view("player"), user_number);
 }
 
 void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {
-  model_ = unit;
-  hasModel_ = true;
+  m_model = unit;
+  m_hasModel = true;
 }
 
 void EffectsManager::rebuildLists(const EffectList& records) {
   // Written into the unit's own lists, which keep their room; the records left out are let go as the lists are
   // cleared (the ones sorted back are held by `records`).
-  if (&records == &dataBuff_ || &records == &dataDebuff_) {
+  if (&records == &dataBuff || &records == &dataDebuff) {
     const EffectList copy = records;
     return rebuildLists(copy);
   }
-  dataBuff_.clear();
-  dataDebuff_.clear();
+  dataBuff.clear();
+  dataDebuff.clear();
   for (const auto& record : records) {
     if (!record) continue;
-    (belongsInBuffs(*record) ? dataBuff_ : dataDebuff_).push_back(record);
+    (belongsInBuffs(*record) ? dataBuff : dataDebuff).push_back(record);
   }
   listsChanged();
 }
 
 void EffectsManager::pushBuff(EffectRecord record) {
-  dataBuff_.push_back(std::move(record));
+  dataBuff.push_back(std::move(record));
   listsChanged();
 }
 
 void EffectsManager::pushDebuff(EffectRecord record) {
-  dataDebuff_.push_back(std::move(record));
+  dataDebuff.push_back(std::move(record));
   listsChanged();
 }
 
@@ -433,7 +433,7 @@ void EffectsManager::removeEffect(std::string_view id) {
   thread_local EffectList spare;
   EffectList kept = std::exchange(spare, {});
   kept.clear();
-  for (const auto* list : { &dataBuff_, &dataDebuff_ }) {
+  for (const auto* list : { &dataBuff, &dataDebuff }) {
     for (const auto& record : *list)
       if (!isId(record, id)) kept.push_back(record);
   }
@@ -444,8 +444,8 @@ void EffectsManager::removeEffect(std::string_view id) {
 }
 
 void EffectsManager::clearAllEffect() {
-  dataBuff_.clear();
-  dataDebuff_.clear();
+  dataBuff.clear();
+  dataDebuff.clear();
   listsChanged();
   // The maxima the removed records raised or cut go back now, not at a turn start that a dead unit never reaches.
   restoreEndedMaxima();
@@ -462,7 +462,7 @@ void EffectsManager::refreshBuffDebuffIcons() {
   thread_local std::vector<const Value*> spareBuffs, spareDebuffs;
   std::vector<const Value*> buffs = std::exchange(spareBuffs, {});
   std::vector<const Value*> debuffs = std::exchange(spareDebuffs, {});
-  for (const auto& [list, out] : { std::pair { &dataBuff_, &buffs }, std::pair { &dataDebuff_, &debuffs } }) {
+  for (const auto& [list, out] : { std::pair { &dataBuff, &buffs }, std::pair { &dataDebuff, &debuffs } }) {
     constexpr size_t ROOM = 32;  // made at once at the first refresh rather than grown a step at a time
     out->clear();
     if (out->capacity() < ROOM) out->reserve(ROOM);
@@ -779,10 +779,10 @@ const Value& EffectsManager::getAllCharacterSetEffects() {
     record = recordOf(unit.get());
     return !record && allSetEffects->empty();
   };
-  if (!builtGear_ && wearsNothing()) return *allSetEffects;
+  if (!m_builtGear && wearsNothing()) return *allSetEffects;
   const uint32_t off = activeEffects({ "disable_weapon_effect", "disable_items_effect" });
   const bool weaponOff = off & 1, itemsOff = off & 2;
-  if (builtGear_) {
+  if (m_builtGear) {
     if (weaponOff == lastDisableWeaponState && itemsOff == lastDisableItemsState) return *allSetEffects;
     if (wearsNothing()) return *allSetEffects;
   }
@@ -796,7 +796,7 @@ const Value& EffectsManager::getAllCharacterSetEffects() {
       made->push_back(gearRows(BackItemBuffs::getCopy(record->getBackItem())->toValue()));
       made->push_back(gearRows(AccessoryBuffs::getCopy(record->getAccessory())->toValue()));
     }
-    builtGear_ = true;
+    m_builtGear = true;
   }
   allSetEffects = std::move(made);
   lastDisableWeaponState = weaponOff;
@@ -854,13 +854,13 @@ void EffectsManager::getEquippedSetForEffects(std::string_view family, bool rais
   const GearIds ids = gearIds(family, raising);
   if (ids.empty()) return;
   const Value& lists = getAllCharacterSetEffects();
-  if (gearFamiliesOf_ != allSetEffects) {
-    gearFamilies_.clear();
-    gearFamiliesOf_ = allSetEffects;
+  if (m_gearFamiliesOf != allSetEffects) {
+    m_gearFamilies.clear();
+    m_gearFamiliesOf = allSetEffects;
   }
-  auto known = std::find_if(gearFamilies_.begin(), gearFamilies_.end(),
+  auto known = std::find_if(m_gearFamilies.begin(), m_gearFamilies.end(),
                             [&](const GearFamily& g) { return g.raising == raising && g.family == family; });
-  if (known == gearFamilies_.end()) {
+  if (known == m_gearFamilies.end()) {
     GearFamily made { std::string(family), raising, {} };
     for (const Value& group : lists) {
       for (const Value& row : group) {
@@ -870,7 +870,7 @@ void EffectsManager::getEquippedSetForEffects(std::string_view family, bool rais
         if (std::find(ids.begin(), ids.end(), id) != ids.end()) made.rows.push_back(&row);
       }
     }
-    known = gearFamilies_.insert(gearFamilies_.end(), std::move(made));
+    known = m_gearFamilies.insert(m_gearFamilies.end(), std::move(made));
   }
   out.insert(out.end(), known->rows.begin(), known->rows.end());
 }
@@ -979,16 +979,16 @@ double EffectsManager::getGearAgilityFromMaxHp() {
 
 void EffectsManager::destroy() {
   allSetEffects = std::make_shared<const Value>(Value::array());
-  gearFamiliesOf_.reset();
-  gearFamilies_.clear();
+  m_gearFamiliesOf.reset();
+  m_gearFamilies.clear();
   all_buffs_name_array = {};
   all_debuffs_name_array = {};
-  builtGear_ = false;
-  dataBuff_.clear();
-  dataDebuff_.clear();
+  m_builtGear = false;
+  dataBuff.clear();
+  dataDebuff.clear();
   listsChanged();
-  model_.reset();
-  hasModel_ = false;
+  m_model.reset();
+  m_hasModel = false;
 }
 
 }  // namespace dw

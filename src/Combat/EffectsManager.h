@@ -48,8 +48,8 @@ class EffectsManager : public BattleStatEffects {
   std::string user_team;
   int32_t user_number { 0 };
   // The stored records, in the order they landed.
-  const EffectList& buffs() const { return dataBuff_; }
-  const EffectList& debuffs() const { return dataDebuff_; }
+  const EffectList& buffs() const { return dataBuff; }
+  const EffectList& debuffs() const { return dataDebuff; }
   // A record stored as it is, at the end of its list (no refusal, refresh or copy: that is addBuff's work).
   void pushBuff(EffectRecord record);
   void pushDebuff(EffectRecord record);
@@ -57,13 +57,13 @@ class EffectsManager : public BattleStatEffects {
   template <class F>
   void editBuffs(F&& f) {
     listsChanged();
-    f(dataBuff_);
+    f(dataBuff);
     listsChanged();
   }
   template <class F>
   void editDebuffs(F&& f) {
     listsChanged();
-    f(dataDebuff_);
+    f(dataDebuff);
     listsChanged();
   }
   // Passives stay off while the unit lies dead after dying under disabled passives.
@@ -565,7 +565,7 @@ class EffectsManager : public BattleStatEffects {
     double percent { 0 };
   };
   PassiveSums sumPassiveStatsFor(const Combatant* unit, std::string_view field) const;
-  bool builtGear_ { false };
+  bool m_builtGear { false };
   // The gear rows of each family asked for, worked out once per gear lists. The lists they were read from are held,
   // so lists made anew can never be taken for them.
   struct GearFamily {
@@ -573,8 +573,8 @@ class EffectsManager : public BattleStatEffects {
     bool raising { true };
     std::vector<const platform::Value*> rows;
   };
-  std::shared_ptr<const platform::Value> gearFamiliesOf_;
-  std::vector<GearFamily> gearFamilies_;
+  std::shared_ptr<const platform::Value> m_gearFamiliesOf;
+  std::vector<GearFamily> m_gearFamilies;
   // The skill that scopes the passive stat sums while a cast heal is worked out.
   std::string _passiveScopeSkill;
 
@@ -617,7 +617,7 @@ class EffectsManager : public BattleStatEffects {
   void giveRolledReaction(std::string_view id, std::string_view effect, std::string_view name,
                           std::string_view countdown, bool ownCalc);
   // The terms of the stage in progress: one pair reused by every hit, so the hot path allocates nothing.
-  ModifierPair scratch_;
+  ModifierPair m_scratch;
   // Room for the terms of a busy hit, made with the manager.
   static constexpr size_t TERMS_ROOM = 16;
   // Makes the game thread's kept room for the turn start's walks and texts, while a battle loads.
@@ -662,17 +662,20 @@ class EffectsManager : public BattleStatEffects {
   template <class F>
   void eachOfFamily(bool debuffs, std::string_view family, F&& f) const;
   void listsChanged() {
-    index_.clear();
-    indexStale_ = true;
+    m_index.clear();
+    m_indexStale = true;
   }
 
-  EffectList dataBuff_;
-  EffectList dataDebuff_;
-  mutable std::vector<Indexed> index_;
-  mutable size_t indexedBuffs_ { 0 };
-  mutable bool indexStale_ { true };
-  std::weak_ptr<Combatant> model_;
-  bool hasModel_ { false };
+  // The stored records, under the names the game's design gives the two lists.
+  // NOLINTBEGIN(readability-identifier-naming)
+  EffectList dataBuff;
+  EffectList dataDebuff;
+  // NOLINTEND(readability-identifier-naming)
+  mutable std::vector<Indexed> m_index;
+  mutable size_t m_indexedBuffs { 0 };
+  mutable bool m_indexStale { true };
+  std::weak_ptr<Combatant> m_model;
+  bool m_hasModel { false };
 };
 
 // The list a record belongs in when the lists are rebuilt.

@@ -226,8 +226,8 @@ std::string EffectsManager::showActiveEffects() {
   std::vector<std::string>& status = *kept;
   std::string& text = *keptText;
   bool stunned = false;
-  records->insert(records->end(), dataBuff_.begin(), dataBuff_.end());
-  records->insert(records->end(), dataDebuff_.begin(), dataDebuff_.end());
+  records->insert(records->end(), dataBuff.begin(), dataBuff.end());
+  records->insert(records->end(), dataDebuff.begin(), dataDebuff.end());
   for (const auto& record : *records) {
     if (!record) continue;
     Value& r = *record;
@@ -256,7 +256,7 @@ std::string EffectsManager::showActiveEffects() {
     if (unit && unit->health_manager) unit->health_manager->createDisplay(text);
   }
   records->clear();  // the snapshot lets go of the records before the checks below, as they expect
-  if (!dataBuff_.empty()) {
+  if (!dataBuff.empty()) {
     checkAddHealthAfterGotBuff();
     checkAddCPAfterGotBuff();
   }
@@ -278,8 +278,8 @@ void EffectsManager::deductDurationOfEffects() {
   // given the new lists.
   TurnRoom& room = turnRoom();
   KeptRoom<EffectList> all(room.counted, RECORDS_ROOM), kept(room.kept, RECORDS_ROOM);
-  all->insert(all->end(), dataBuff_.begin(), dataBuff_.end());
-  all->insert(all->end(), dataDebuff_.begin(), dataDebuff_.end());
+  all->insert(all->end(), dataBuff.begin(), dataBuff.end());
+  all->insert(all->end(), dataDebuff.begin(), dataDebuff.end());
   for (auto it = all->rbegin(); it != all->rend(); ++it) {
     const auto& record = *it;
     if (!record) continue;
@@ -320,7 +320,7 @@ void EffectsManager::checkPurifyOnRoundStart() {
 std::string EffectsManager::skipStatusStillActive(const std::string& status) const {
   if (status.empty()) return "";
   auto present = [&](auto test) {
-    for (const EffectList* list : { &dataBuff_, &dataDebuff_ }) {
+    for (const EffectList* list : { &dataBuff, &dataDebuff }) {
       for (const auto& record : *list)
         if (record && platform::getNumber(*record, "duration") >= 0 && test(idOf(*record))) return true;
     }
@@ -638,12 +638,12 @@ void EffectsManager::purifyPlayer(std::string_view text, std::string_view source
   if (unit && unit->health_manager) unit->health_manager->createDisplay(std::string(text));
   const bool sensation = source == "sensation";
   std::string made;
-  for (size_t i = dataDebuff_.size(); i-- > 0;) {
-    const auto& record = dataDebuff_[i];
+  for (size_t i = dataDebuff.size(); i-- > 0;) {
+    const auto& record = dataDebuff[i];
     if (!record) continue;
     if (sensation || (!platform::toBoolean(platform::at(*record, "no_disperse")) &&
                       !Effects::doesEffectCannotPurified(idIn(*record, made)))) {
-      dataDebuff_.erase(dataDebuff_.begin() + static_cast<std::ptrdiff_t>(i));
+      dataDebuff.erase(dataDebuff.begin() + static_cast<std::ptrdiff_t>(i));
       listsChanged();
     }
   }

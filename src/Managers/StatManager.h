@@ -51,12 +51,12 @@ struct EffectGroups {
   static EffectGroups of(std::span<const platform::Value> weapon, std::span<const platform::Value> backItem,
                          std::span<const platform::Value> accessory, std::vector<platform::Value> set = {});
 
-  std::span<const platform::Value> group(size_t g) const { return rows_[g]; }
+  std::span<const platform::Value> group(size_t g) const { return m_rows[g]; }
 
  private:
-  std::array<std::span<const platform::Value>, COUNT> rows_ {};
-  std::vector<platform::Value> setRows_;
-  std::array<std::shared_ptr<const void>, COUNT> owners_ {};
+  std::array<std::span<const platform::Value>, COUNT> m_rows {};
+  std::vector<platform::Value> m_setRows;
+  std::array<std::shared_ptr<const void>, COUNT> m_owners {};
 };
 
 // One figure's inputs, all explicit: nothing is read from the player record.

@@ -117,12 +117,12 @@ void forEachTalent(const StatRequest& r, F&& f) {
 // once the room has grown.
 class ResolvedScope {
  public:
-  explicit ResolvedScope(const StatRequest& r) : previous_(resolved) {
+  explicit ResolvedScope(const StatRequest& r) : m_previous(resolved) {
     if (resolved && resolved->request == &r) return;
     static std::vector<std::unique_ptr<ResolvedLists>> kept;
-    if (depth_ == kept.size()) kept.push_back(std::make_unique<ResolvedLists>());
-    ResolvedLists& lists = *kept[depth_++];
-    owns_ = true;
+    if (s_depth == kept.size()) kept.push_back(std::make_unique<ResolvedLists>());
+    ResolvedLists& lists = *kept[s_depth++];
+    m_owns = true;
     lists.request = &r;
     lists.talents.clear();
     lists.senjutsu.clear();
@@ -131,16 +131,16 @@ class ResolvedScope {
     resolved = &lists;
   }
   ~ResolvedScope() {
-    resolved = previous_;
-    if (owns_) --depth_;
+    resolved = m_previous;
+    if (m_owns) --s_depth;
   }
   ResolvedScope(const ResolvedScope&) = delete;
   ResolvedScope& operator=(const ResolvedScope&) = delete;
 
  private:
-  static inline size_t depth_ = 0;
-  ResolvedLists* previous_;
-  bool owns_ = false;
+  static inline size_t s_depth = 0;
+  ResolvedLists* m_previous;
+  bool m_owns = false;
 };
 
 // Sum over talent (or senjutsu) rows of floor(value x field / 100), each of the value entering the stage.
@@ -214,8 +214,8 @@ StatFigure statFigureFromName(std::string_view name) {
 EffectGroups EffectGroups::build(const StatTables& tables, const WornGear& gear, bool countWeapon, bool withSets) {
   EffectGroups g;
   auto take = [&g](Group group, GearRows rows) {
-    g.rows_[group] = rows.rows;
-    g.owners_[group] = std::move(rows.owner);
+    g.m_rows[group] = rows.rows;
+    g.m_owners[group] = std::move(rows.owner);
   };
   if (countWeapon) take(WEAPON, tables.weaponRows(gear.weapon));
   take(BACK_ITEM, tables.backItemRows(gear.backItem));
@@ -227,11 +227,11 @@ EffectGroups EffectGroups::build(const StatTables& tables, const WornGear& gear,
 EffectGroups EffectGroups::of(std::span<const Value> weapon, std::span<const Value> backItem,
                               std::span<const Value> accessory, std::vector<Value> set) {
   EffectGroups g;
-  g.rows_[WEAPON] = weapon;
-  g.rows_[BACK_ITEM] = backItem;
-  g.rows_[ACCESSORY] = accessory;
-  g.setRows_ = std::move(set);
-  g.rows_[SET] = g.setRows_;
+  g.m_rows[WEAPON] = weapon;
+  g.m_rows[BACK_ITEM] = backItem;
+  g.m_rows[ACCESSORY] = accessory;
+  g.m_setRows = std::move(set);
+  g.m_rows[SET] = g.m_setRows;
   return g;
 }
 

@@ -36,11 +36,13 @@ inline std::string_view text(const platform::Value& row, std::string_view key) {
 
 // Sets a re-entry guard for the length of a scope.
 struct GuardFlag {
-  explicit GuardFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~GuardFlag() { flag_ = false; }
+  explicit GuardFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~GuardFlag() { m_flag = false; }
   GuardFlag(const GuardFlag&) = delete;
   GuardFlag& operator=(const GuardFlag&) = delete;
-  bool& flag_;
+
+ private:
+  bool& m_flag;
 };
 
 // One entry of a skill list: the skill id, and the level text after the first ":" (hasLevel false without ":").

@@ -5,24 +5,24 @@ namespace dw {
 using platform::Value;
 
 void ForgeTable::clear() {
-  records_.clear();
-  order_.clear();
+  m_records.clear();
+  m_order.clear();
 }
 
 void ForgeTable::put(std::string id, Value record) {
-  auto [it, added] = records_.insert_or_assign(id, std::move(record));
-  if (added) order_.push_back(std::move(id));
+  auto [it, added] = m_records.insert_or_assign(id, std::move(record));
+  if (added) m_order.push_back(std::move(id));
 }
 
 const Value& ForgeTable::get(std::string_view id, const Value& fallback) const {
-  auto it = records_.find(id);
-  return it == records_.end() ? fallback : it->second;
+  auto it = m_records.find(id);
+  return it == m_records.end() ? fallback : it->second;
 }
 
 std::vector<std::string> ForgeTable::idsInCategory(std::string_view prefix) const {
   const std::string member = std::string(prefix) + "_";
   std::vector<std::string> ids;
-  for (const std::string& id : order_)
+  for (const std::string& id : m_order)
     if (id.find(member) != std::string::npos) ids.push_back(id);
   return ids;
 }

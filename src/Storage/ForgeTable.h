@@ -34,8 +34,8 @@ class ForgeTable {
   static std::string itemOf(const platform::Value& row);
 
  private:
-  std::map<std::string, platform::Value, std::less<>> records_;
-  std::vector<std::string> order_;
+  std::map<std::string, platform::Value, std::less<>> m_records;
+  std::vector<std::string> m_order;
 };
 
 }  // namespace dw

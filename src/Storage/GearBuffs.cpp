@@ -15,15 +15,15 @@ const RecordSpec<GearBuffRow>& GearBuffRow::spec() {
 }
 
 std::function<void()> GearBuffTable::stageData(TapeView doc) {
-  return buildApart(rows_, [&](auto& built) { built.construct(doc); });
+  return buildApart(m_rows, [&](auto& built) { built.construct(doc); });
 }
 
 GearBuffTable::Ptr GearBuffTable::getCopy(std::string_view id) {
   std::string key(id);
-  auto it = cache_.find(key);
-  if (it == cache_.end()) {
+  auto it = m_cache.find(key);
+  if (it == m_cache.end()) {
     auto copy = std::make_shared<GearBuffRow>(Catalogue<GearBuffRow>::copyOf(*lookup(id)));
-    it = cache_.emplace(std::move(key), std::move(copy)).first;
+    it = m_cache.emplace(std::move(key), std::move(copy)).first;
   }
   GearBuffRow& row = *it->second;
   if (!row.effects.present() || row.effects.isNull())

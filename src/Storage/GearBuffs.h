@@ -25,24 +25,24 @@ struct GearBuffRow {
 class GearBuffTable {
  public:
   using Ptr = std::shared_ptr<GearBuffRow>;
-  void constructData(TapeView doc) { rows_.construct(doc); }
+  void constructData(TapeView doc) { m_rows.construct(doc); }
   // Builds the rows of a document apart from these (on any thread) and returns the step that puts them in place (on
   // the game thread); this table must outlive the step.
   std::function<void()> stageData(TapeView doc);
-  bool constructed() const { return rows_.constructed(); }
-  Ptr lookup(std::string_view id) const { return rows_.lookup(id); }
+  bool constructed() const { return m_rows.constructed(); }
+  Ptr lookup(std::string_view id) const { return m_rows.lookup(id); }
   Ptr getCopy(std::string_view id);
-  void clearCached() { cache_.clear(); }
-  size_t size() const { return rows_.size(); }
-  size_t bytes() const { return rows_.bytes(); }
+  void clearCached() { m_cache.clear(); }
+  size_t size() const { return m_rows.size(); }
+  size_t bytes() const { return m_rows.bytes(); }
   void reset() {
-    rows_.reset();
-    cache_.clear();
+    m_rows.reset();
+    m_cache.clear();
   }
 
  private:
-  Catalogue<GearBuffRow> rows_;
-  std::unordered_map<std::string, Ptr> cache_;
+  Catalogue<GearBuffRow> m_rows;
+  std::unordered_map<std::string, Ptr> m_cache;
 };
 
 #define DW_GEAR_BUFFS(Class, lookupName)                                                               \

@@ -71,17 +71,17 @@ const RecordSpec<SkillLevelTable::Row>& SkillLevelTable::Row::spec() {
 }
 
 void SkillLevelTable::fill(TapeView doc) {
-  rows_.construct(doc);
-  constructed_ = true;
+  m_rows.construct(doc);
+  m_constructed = true;
 }
 
 std::shared_ptr<platform::Value> SkillLevelTable::lookup(std::string_view skillId, const Field& level) {
   // The key as key() writes it, in place for a whole-number or text level (what the battle asks with on every hit).
   auto stored = [&] {
-    if (level.kind() == Field::Kind::Text) return rows_.find(JoinedText<48>(skillId, ":", level.text()).text());
+    if (level.kind() == Field::Kind::Text) return m_rows.find(JoinedText<48>(skillId, ":", level.text()).text());
     if (const double n = level.number(); level.kind() == Field::Kind::Int && std::abs(n) < 0x1p53)
-      return rows_.find(JoinedText<48>(skillId, ":", DecimalText(static_cast<int64_t>(n)).text()).text());
-    return rows_.find(key(skillId, level));
+      return m_rows.find(JoinedText<48>(skillId, ":", DecimalText(static_cast<int64_t>(n)).text()).text());
+    return m_rows.find(key(skillId, level));
   }();
   if (!stored) return nullptr;
   // A row stays in the catalogue's tape until its first lookup, which makes it a value and gives it its defaults.
@@ -96,12 +96,12 @@ platform::Value SkillLevelTable::getCopy(std::string_view skillId, const Field& 
   return row ? jsonCopy(*row) : platform::Value::object();
 }
 
-size_t SkillLevelTable::bytes() const { return rows_.bytes(); }
+size_t SkillLevelTable::bytes() const { return m_rows.bytes(); }
 
 void SkillLevelTable::reset() {
   ++tableGeneration;
-  rows_.reset();
-  constructed_ = false;
+  m_rows.reset();
+  m_constructed = false;
 }
 
 SkillLevelTable& TalentSkillLevel::table() {

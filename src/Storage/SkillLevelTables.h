@@ -18,13 +18,13 @@ class SkillLevelTable {
   // Builds the table of a document apart from this one (on any thread) and returns the step that puts it in place
   // (on the game thread); this table must outlive the step.
   std::function<void()> stageData(TapeView doc);
-  bool constructed() const { return constructed_; }
+  bool constructed() const { return m_constructed; }
   // The stored row (shared; its users write into it), defaults filled once; null when there is no row.
   std::shared_ptr<platform::Value> lookup(std::string_view skillId, const Field& level);
   // A new deep copy of the row, or an empty object.
   platform::Value getCopy(std::string_view skillId, const Field& level);
-  bool has(std::string_view skillId, const Field& level) const { return rows_.has(key(skillId, level)); }
-  size_t size() const { return rows_.size(); }
+  bool has(std::string_view skillId, const Field& level) const { return m_rows.has(key(skillId, level)); }
+  size_t size() const { return m_rows.size(); }
   size_t bytes() const;
   void reset();
 
@@ -40,8 +40,8 @@ class SkillLevelTable {
     static const RecordSpec<Row>& spec();
     static void afterBuild(Row& r, TapeView row, DataTape* store) { r.row = Field::fromTape(row, store); }
   };
-  Catalogue<Row> rows_;
-  bool constructed_ = false;
+  Catalogue<Row> m_rows;
+  bool m_constructed = false;
 };
 
 class TalentSkillLevel {

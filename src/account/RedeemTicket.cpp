@@ -344,14 +344,14 @@ void RedeemTicket::openColours() {
 
 void RedeemTicket::chooseColour(int index) {
   for (int k = 0; k < COLOURS; ++k) part("dbSelectMC.iconMC" + std::to_string(k) + ".tick")->setVisible(k == index);
-  m_colour = index;
-  m_colourMaterial = COLOUR_MATERIALS[index];
+  selectedDragonBall = index;
+  selectedDragonBallMaterial = COLOUR_MATERIALS[index];
 }
 
 void RedeemTicket::closeColours() {
   part("dbSelectMC")->setVisible(false);
-  m_colour = -1;
-  m_colourMaterial.clear();
+  selectedDragonBall = -1;
+  selectedDragonBallMaterial.clear();
   for (int k = 0; k < COLOURS; ++k) {
     const std::string slot = "dbSelectMC.iconMC" + std::to_string(k);
     part(slot + ".tick")->setVisible(false);
@@ -364,7 +364,7 @@ void RedeemTicket::closeColours() {
 void RedeemTicket::askExchange() {
   const Exchange* e = chosen();
   if (!e || m_exchanging) return;
-  if (e->code == DRAGON_BALL && m_colour < 0)
+  if (e->code == DRAGON_BALL && selectedDragonBall < 0)
     return shell().showMessage("Please select at least 1 dragon ball package");
   confirm(confirmText(m_amount, m_cost, m_selectedName), [this] { exchange(); });
 }
@@ -374,7 +374,7 @@ void RedeemTicket::exchange() {
   if (!e || m_exchanging) return;
   Value choice = nullptr;
   if (e->code == DRAGON_BALL)
-    choice = m_colourMaterial;
+    choice = selectedDragonBallMaterial;
   else if (!e->pets.empty())
     choice = e->pets[m_pet].id;
   m_exchanging = true;

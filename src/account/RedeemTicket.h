@@ -112,8 +112,11 @@ class RedeemTicket : public Screen {
   int64_t m_amount { 1 }, m_price { 1 }, m_cost { 1 };
   bool m_petChoice { false };
   size_t m_pet { 0 };
-  int m_colour { -1 };
-  std::string m_colourMaterial;
+  // The dragon-ball colour chosen (-1 none) and its material, under the names the screen's design gives them.
+  // NOLINTBEGIN(readability-identifier-naming)
+  int selectedDragonBall { -1 };
+  std::string selectedDragonBallMaterial;
+  // NOLINTEND(readability-identifier-naming)
   bool m_listWired { false }, m_exchanging { false };
 };
 

@@ -54,7 +54,7 @@ ClanCreate::ClanCreate(main& host, const Value&) : ClanPopup(host, NAME, PARTS, 
   wire("btn_ClanShop", [this] { shell().loadPanel("Panels.ClanShop"); });
   wire("btn_close", [this] { destroy(); });
   showRewards();
-  if (auto fee = part<TextField>("feeTxt")) fee->setText(feeText(Character::clan_create_cost));
+  showFee();
 }
 
 void ClanCreate::showRewards() {
@@ -62,6 +62,10 @@ void ClanCreate::showRewards() {
   for (int i = 0; i < 5; ++i)
     Tolvenhart::loadIconSWF(i < 4 ? "items" : "skills", ids[static_cast<size_t>(i)],
                             part<DisplayObjectContainer>(holderName(i)));
+}
+
+void ClanCreate::showFee() {
+  if (auto fee = part<TextField>("feeTxt")) fee->setText(feeText(Character::clan_create_cost));
 }
 
 void ClanCreate::askToCreate() {

@@ -35,6 +35,7 @@ class ClanCreate : public ClanPopup {
 
  private:
   void showRewards();
+  void showFee();
   void askToCreate();
   void create();
   void onCreateClanRes(const service::Result& result, const service::Error& error);

@@ -93,7 +93,7 @@ void RewardScrollPane::updateRewardPane(const Settings& settings) {
         cx += settings.x;
       }
     }
-    m_iconRewardList.push_back(made);
+    iconRewardList.push_back(made);
     m_icons.push_back(icon);
     m_content->addChild(icon);
   }
@@ -114,9 +114,9 @@ void RewardScrollPane::clear() {
     emptyHolder(icon, "rewardIcon.iconHolder");
     emptyHolder(icon, "skillIcon.iconHolder");
   }
-  for (const auto& made : m_iconRewardList) GF::removeAllChild(made.get());
+  for (const auto& made : iconRewardList) GF::removeAllChild(made.get());
   m_content->removeChildren();
-  m_iconRewardList.clear();
+  iconRewardList.clear();
   m_icons.clear();
   m_settings = Settings {};
 }

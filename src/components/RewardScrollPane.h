@@ -71,8 +71,11 @@ class RewardScrollPane : public Screen::View {
   IconMaker m_maker;
   std::shared_ptr<platform::ScrollPane> m_scrollPane;
   std::shared_ptr<platform::display::Sprite> m_content;
-  // The IconReward clips the last fill made, and their `icon` children.
-  std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>> m_iconRewardList, m_icons;
+  using Clips = std::vector<std::shared_ptr<platform::display::DisplayObjectContainer>>;
+  // The IconReward clips the last fill made, kept for clearing under the name the pane's design gives them, and
+  // their `icon` children.
+  Clips iconRewardList;  // NOLINT(readability-identifier-naming)
+  Clips m_icons;
   Settings m_settings;
   std::unique_ptr<platform::PanGesture> m_pan;
 };

@@ -225,7 +225,7 @@ void SkillList::iconDone(SkillIconQueue::Group group, int index, const std::stri
         m_cellSkills[index].clear();
         if (m_layout.dropUnavailable) {
           m_shown.erase(std::remove(m_shown.begin(), m_shown.end(), id), m_shown.end());
-          skillUnavailable(id);
+          removeUnavailableSkill(id);
           m_pageDirty = true;
         }
       }

@@ -7,8 +7,8 @@
 //
 // Icons: every drawing of the cells and of the slots is a round of the queue, so an icon that arrives for a page,
 // search or set drawn since fills nothing. A cell whose movie cannot be had stays hidden; with dropUnavailable the
-// skill also leaves every list of the screen (skillUnavailable) and the pages close up. A slot whose movie cannot
-// be had stays empty while the later ones fill, its skill kept in the set.
+// skill also leaves every list of the screen (removeUnavailableSkill) and the pages close up. A slot whose movie
+// cannot be had stays empty while the later ones fill, its skill kept in the set.
 //
 // Parts (below the screen's root, when it has one): `item_<n>` cells (frames 1 normal, 2 hover, 3 selected; iconMC.iconHolder,
 // the layout's texts, btn_equip_skill, txt_equipped), `skill_<n>` slots (iconHolder, or iconMC.iconHolder with the
@@ -93,7 +93,7 @@ class SkillList : public Screen {
   // The list the search and its clearing start again from: the whole list of the chosen tab.
   virtual std::vector<std::string> wholeList() const = 0;
   // A skill whose movie cannot be had (with dropUnavailable): the screen drops it from its own lists.
-  virtual void skillUnavailable(const std::string&) {}
+  virtual void removeUnavailableSkill(const std::string&) {}
   // The hover text of a skill; the screen may write its own.
   virtual std::string tooltipOf(const std::string& id) const;
   // The detail card was filled or emptied.

@@ -236,7 +236,7 @@ void CrewHall::initProfile() {
   wire(childAt("rewardBtn"), [this] {
     if (m_rewardPages) m_rewardPages->showRewardDamageRank();
   });
-  wire(childAt("faqBtn"), [this] { showDamageBonus(); });
+  wire(childAt("faqBtn"), [this] { showDamageBonusFaq(); });
   wire(childAt("inviteBtn"), [this] { openRecruit(); });
   wire(childAt("managementBtn"), [this] { openManagement(); });
   wire(childAt("donateGoldBtn"), [this] { openDonate(true); });
@@ -755,7 +755,7 @@ void CrewHall::initHistory() {
   });
 }
 
-void CrewHall::showDamageBonus() {
+void CrewHall::showDamageBonusFaq() {
   auto v = village();
   const Value list = v ? v->damageBonusData : Value();
   if (!list.is_array() || list.empty()) return shell().showMessage("Coming Soon");

@@ -110,7 +110,7 @@ class CrewHall : public Screen {
   void answer(Answer answer);
   void openDonate(bool gold);
   void donate();
-  void showDamageBonus();
+  void showDamageBonusFaq();
 
   std::weak_ptr<CrewVillage> m_village;
   std::shared_ptr<platform::display::MovieClip> m_panel;

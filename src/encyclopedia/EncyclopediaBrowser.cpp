@@ -230,6 +230,10 @@ void EncyclopediaBrowser::skipEntry() {
     ++m_itemCount;
     return;
   }
+  skipUnavailablePet();
+}
+
+void EncyclopediaBrowser::skipUnavailablePet() {
   // The entry leaves the browser's own lists (the full list too while no search is shown), and the next one takes
   // its cell.
   std::vector<std::string>& shown = m_shown;

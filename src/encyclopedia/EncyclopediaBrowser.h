@@ -162,7 +162,9 @@ class EncyclopediaBrowser : public Screen {
   void loadSwf();
   void onChainItem(const std::string& bytes, bool failed);
   bool completeIcon(const std::string& bytes);
+  // A cell movie that fails or is refused: a gap, or with dropRefused the entry's leaving (the pet browser's way).
   void skipEntry();
+  void skipUnavailablePet();
   // Resets.
   void resetIconHolder();
   void resetSelectedEnemyHolder();

@@ -46,7 +46,8 @@ int drawFrom(std::vector<int>& left, PM_PRNG& generator) {
   return face;
 }
 
-std::vector<int> allFaces() {
+// The card faces, 0 to FACES - 1.
+std::vector<int> allCards() {
   std::vector<int> faces;
   for (int v = 0; v < FACES; ++v) faces.push_back(v);
   return faces;
@@ -63,7 +64,7 @@ std::vector<int> reordered(std::vector<int> row, PM_PRNG& generator) {
 
 Question makeQuestion(int cards, PM_PRNG& generator) {
   Question q;
-  std::vector<int> left = allFaces();
+  std::vector<int> left = allCards();
   if (cards <= 2) {
     const int a = drawFrom(left, generator);
     const int b = drawFrom(left, generator);

@@ -644,13 +644,13 @@ void GachaMachine::sendDraw() {
   m_callSent = true;
   stopTimer(m_fallback);
   const DrawButton b = drawButtons(m_member)[*m_pendingDraw];
-  // Every reply comes to onDraw, which gives the draw buttons back whatever it says.
+  // Every reply comes to getGachaRewardsRes, which gives the draw buttons back whatever it says.
   send(callName(m_member.calls.draw, "getGachaRewards"), Value::array({ b.tokens ? "tokens" : "coins", b.quantity }),
-       [this](const Reply& reply) { onDraw(reply); },
-       { .cover = false, .refused = [this](const Reply& reply) { onDraw(reply); } });
+       [this](const Reply& reply) { getGachaRewardsRes(reply); },
+       { .cover = false, .refused = [this](const Reply& reply) { getGachaRewardsRes(reply); } });
 }
 
-void GachaMachine::onDraw(const Reply& reply) {
+void GachaMachine::getGachaRewardsRes(const Reply& reply) {
   const std::optional<size_t> index = std::exchange(m_pendingDraw, std::nullopt);
   // Whatever the answer, the draw buttons come back (a member that holds them: once the machine is back at idle).
   lockDraws(false);
@@ -690,7 +690,7 @@ void GachaMachine::onDraw(const Reply& reply) {
   writeBalances(got->coins);
   if (compact()) {
     bossevent::refreshHud(shell());
-    return showPrizes(got->rewards);
+    return playGetRewardAnimation(got->rewards);
   }
   if (callsAtMachine()) {
     shell().giveReward(1, got->rewards, m_member.theme);
@@ -709,7 +709,7 @@ void GachaMachine::showObtainedGachaRewards() {
   for (const Value& rewards : std::exchange(m_toReveal, {})) shell().giveReward(1, rewards, m_member.theme);
 }
 
-void GachaMachine::showPrizes(const Value& rewards) {
+void GachaMachine::playGetRewardAnimation(const Value& rewards) {
   // Its own popup: "six" for a draw of more than one prize, so that a draw of two shows both; "one" for one.
   closePrizes();
   auto popup = part<MovieClip>(path("popUpGetReward"));

@@ -168,9 +168,9 @@ class GachaMachine : public Screen {
   void lockDraws(bool locked);
   void pressDraw(size_t index);
   void sendDraw();
-  void onDraw(const Reply& reply);
+  void getGachaRewardsRes(const Reply& reply);
   void showObtainedGachaRewards();
-  void showPrizes(const platform::Value& rewards);  // the compact kind's own popup
+  void playGetRewardAnimation(const platform::Value& rewards);  // the compact kind's own popup
   void closePrizes();
   void stopMachine();
   void toggleSkip();

@@ -188,7 +188,7 @@ std::vector<std::string> SkillInventory::wholeList() const {
   return selectedCategory();
 }
 
-void SkillInventory::skillUnavailable(const std::string& id) {
+void SkillInventory::removeUnavailableSkill(const std::string& id) {
   for (auto& list : m_lists) list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 

@@ -88,7 +88,7 @@ class SkillInventory : public LoadoutPlace, public SkillList {
   void addDefenseSetupButton();
 
   std::vector<std::string> wholeList() const override;
-  void skillUnavailable(const std::string& id) override;
+  void removeUnavailableSkill(const std::string& id) override;
   void detailChanged() override;
   void resetAllElementsTab();
 

@@ -283,8 +283,8 @@ PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObjec
       part("btn_buy"), [] { GF::openTopUp(); }, MERCHANT);
   for (int k = 0; k < SKILLS; ++k) wire(SKILL_SLOTS[k], [this, k] { previewSkill(k); });
   wire("mcPet", [this] { previewPet(); });
-  wire("mcAnimation", [this] { previewFigure(false); });
-  if (m_member.taixiou) wire("mcBasicAtk", [this] { previewFigure(true); });
+  wire("mcAnimation", [this] { previewFigure("mcAnimation"); });
+  if (m_member.taixiou) wire("mcBasicAtk", [this] { previewFigure("mcBasicAtk"); });
   wire("previewSkill.exitBtn", [this] { closePreview(); });
   wire("previewPet.exitBtn", [this] { closePreview(); });
   for (int a = 1; a <= PET_ATTACKS; ++a) {
@@ -506,7 +506,8 @@ void PackageShowcase::playPet(const std::string& label, int attack) {
   m_petClip->gotoAndPlay(label);
 }
 
-void PackageShowcase::previewFigure(bool basicAttack) {
+void PackageShowcase::previewFigure(std::string_view previewAnimType) {
+  const bool basicAttack = previewAnimType == "mcBasicAtk";
   const Selection& s = m_selection;
   part("previewIdle")->setVisible(true);
   auto figure = part<MovieClip>("previewIdle.char_mc");

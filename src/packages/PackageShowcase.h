@@ -112,7 +112,9 @@ class PackageShowcase : public Screen {
   void previewPet();
   void petArrived(const platform::LoaderEvent& e, bool failed);
   void playPet(const std::string& label, int attack);
-  void previewFigure(bool basicAttack);
+  // previewAnimType: the button that opened the figure preview, "mcAnimation" (the package's animation) or
+  // "mcBasicAtk" (the weapon's basic attack and stand-by).
+  void previewFigure(std::string_view previewAnimType);
   void playIdle(const std::string& label);
   void closePreview();
   void resetPreview();

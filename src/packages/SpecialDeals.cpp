@@ -99,7 +99,7 @@ SpecialDeals::SpecialDeals(main& shell, const std::shared_ptr<DisplayObject>& mo
 SpecialDeals::~SpecialDeals() = default;
 
 const RewardScrollPane* SpecialDeals::pane(int c) const {
-  return c >= 0 && static_cast<size_t>(c) < m_panes.size() ? m_panes[static_cast<size_t>(c)].get() : nullptr;
+  return c >= 0 && static_cast<size_t>(c) < rewardPaneList.size() ? rewardPaneList[static_cast<size_t>(c)].get() : nullptr;
 }
 
 void SpecialDeals::onDeals(const Reply& reply) {
@@ -119,12 +119,12 @@ void SpecialDeals::build() {
   m_built = true;
   shell().handleVillageHUDVisibility(false);
   for (int c = 0; c < CARDS; ++c) {
-    m_panes.push_back(std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+    rewardPaneList.push_back(std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
       auto root = weak.lock();
       return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
                   : nullptr;
     }));
-    part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(m_panes.back()->getRewardPane());
+    part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(rewardPaneList.back()->getRewardPane());
   }
   showTokens();
   wire("closeBtn", [this] { destroy(); });
@@ -157,7 +157,7 @@ void SpecialDeals::drawCard(int c, std::optional<size_t> index) {
   settings.y = 140;
   settings.scroll_direction = "horizontal";
   settings.scroll_visible = false;
-  m_panes[static_cast<size_t>(c)]->updateRewardPane(settings);
+  rewardPaneList[static_cast<size_t>(c)]->updateRewardPane(settings);
 }
 
 void SpecialDeals::showTokens() { text("tokenMc.tokenTxt", std::to_string(Character::account_tokens.get())); }
@@ -195,8 +195,8 @@ void SpecialDeals::onBought(size_t deal, const Reply& reply) {
 
 void SpecialDeals::teardown() {
   if (m_built) shell().handleVillageHUDVisibility(true);
-  for (const auto& pane : m_panes) pane->destroy();
-  m_panes.clear();
+  for (const auto& pane : rewardPaneList) pane->destroy();
+  rewardPaneList.clear();
   m_deals.clear();
 }
 

@@ -67,7 +67,8 @@ class SpecialDeals : public Screen {
   void teardown() override;
 
   std::vector<Deal> m_deals;
-  std::vector<std::unique_ptr<RewardScrollPane>> m_panes;
+  // One reward pane a card, under the name the screen's design gives them.
+  std::vector<std::unique_ptr<RewardScrollPane>> rewardPaneList;  // NOLINT(readability-identifier-naming)
   Pager m_pager { CARDS };
   bool m_buying { false }, m_built { false };
 };

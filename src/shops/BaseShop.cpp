@@ -360,7 +360,7 @@ const std::vector<std::string>& BaseShop::list(std::string_view tab) const {
   return weaponArray;
 }
 
-const std::vector<std::string>& BaseShop::selectedCategory() const { return list(selectedTab_); }
+const std::vector<std::string>& BaseShop::selectedCategory() const { return list(m_selectedTab); }
 
 std::shared_ptr<DisplayObjectContainer> BaseShop::tile(int n) const {
   if (n < 0 || n >= itemPerPage()) return nullptr;
@@ -425,8 +425,8 @@ void BaseShop::initUI() {
   if (auto popup = part("popup")) popup->setVisible(false);
   for (std::string_view name : tabButton)
     if (auto t = tab(name)) t->gotoAndStop(name == "mcWeapon" ? 3 : 1);
-  selectedTab_ = "mcWeapon";
-  tabIndicator_ = "weapon";
+  m_selectedTab = "mcWeapon";
+  m_tabIndicator = "weapon";
   m_grid->show();
 }
 
@@ -438,8 +438,8 @@ void BaseShop::changeCategory(std::string_view name) {
   if (!info) return;
   for (std::string_view t : tabButton)
     if (auto button = tab(t)) button->gotoAndStop(t == name ? 3 : 1);
-  selectedTab_ = std::string(name);
-  tabIndicator_ = std::string(info->indicator);
+  m_selectedTab = std::string(name);
+  m_tabIndicator = std::string(info->indicator);
   m_grid->show();
 }
 
@@ -479,7 +479,7 @@ std::string BaseShop::movieOf(const std::string& id) {
 
 void BaseShop::previewArrived(const IconChain::Arrival& arrival) {
   // One clicked before a tab switch is dropped.
-  if (arrival.failed || arrival.tag.empty() || arrival.tag != selectedTab_) return;
+  if (arrival.failed || arrival.tag.empty() || arrival.tag != m_selectedTab) return;
   previewItem(arrival.bytes, arrival.tag);
 }
 
@@ -511,14 +511,14 @@ bool BaseShop::completeIcon(int n, size_t entry, const ShopGrid::Movie& movie, W
       m_grid->keep(list, p);
     }
   };
-  if (selectedTab_ == "mcWeapon")
+  if (m_selectedTab == "mcWeapon")
     keep(ShopGrid::itemEquipMC, "weapon");
-  else if (selectedTab_ == "mcBackItem")
+  else if (m_selectedTab == "mcBackItem")
     keep(ShopGrid::itemEquipMC, "back_item");
-  else if (selectedTab_ == "mcHairstyle") {
+  else if (m_selectedTab == "mcHairstyle") {
     keep(ShopGrid::itemEquipMC, "hair");
     keep(ShopGrid::backHairMC, "back_hair");
-  } else if (selectedTab_ == "mcSet") {
+  } else if (m_selectedTab == "mcSet") {
     for (std::string_view body : bodyArray) keep(ShopGrid::itemEquipMC, body);
     keep(ShopGrid::skirtMC, "skirt");
   }
@@ -599,7 +599,7 @@ void BaseShop::toolTiponOut(int n) {
 void BaseShop::loadItem(int n) {
   const std::string id = tileId(n);
   if (!m_grid || !movieIdOk(id)) return;
-  m_grid->preview(0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), selectedTab_);
+  m_grid->preview(0, id, "items/" + id + std::string(AssetsLoader::MOVIE_EXTENSION), m_selectedTab);
 }
 
 void BaseShop::addHairColor(DisplayObject* part) const {
@@ -698,7 +698,7 @@ void BaseShop::openBuyConfirmation(const std::shared_ptr<Item>& item) {
   if (destroyed() || !item) return;
   if (m_buyPanel) onCloseConfItem();
   selectedBuyitem = item;
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   m_buyPanel = std::make_shared<ItemBuyConfirmation>();
   auto& popup = *m_buyPanel;
   if (auto sell = popup.part("btn_sell")) sell->setVisible(false);
@@ -720,20 +720,20 @@ void BaseShop::openBuyConfirmation(const std::shared_ptr<Item>& item) {
 
 void BaseShop::writeQuantity() {
   if (!m_buyPanel || !selectedBuyitem) return;
-  m_buyPanel->text("txt_quality")->setText(std::to_string(buyQuantity_));
-  m_buyPanel->text("txt_gold")->setText(figureText(buyQuantity_ * selectedBuyitem->buy_price));
+  m_buyPanel->text("txt_quality")->setText(std::to_string(m_buyQuantity));
+  m_buyPanel->text("txt_gold")->setText(figureText(m_buyQuantity * selectedBuyitem->buy_price));
 }
 
 void BaseShop::onChangeQuantity(std::string_view button) {
   if (!selectedBuyitem) return;
-  buyQuantity_ = stepQuantity(buyQuantity_, button, selectedBuyitem->item_id.find("skill") != std::string::npos);
+  m_buyQuantity = stepQuantity(m_buyQuantity, button, selectedBuyitem->item_id.find("skill") != std::string::npos);
   writeQuantity();
 }
 
 void BaseShop::buyItemAmf() {
   if (destroyed() || !selectedBuyitem) return;
   auto item = selectedBuyitem;
-  const int quantity = buyQuantity_;
+  const int quantity = m_buyQuantity;
   call(
       std::string(BUY_CALL), Value::array({ item->item_id, quantity, m_shopType }),
       [this, item, quantity](const Reply&) {
@@ -778,7 +778,7 @@ void BaseShop::buyResponse(const std::shared_ptr<Item>& item, int quantity) {
 
 // Whatever the reply, the quantity is 1 again; a confirmation still open shows the quantity its "Buy" now sends.
 void BaseShop::resetQuantity() {
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   writeQuantity();
 }
 
@@ -789,7 +789,7 @@ void BaseShop::onCloseConfItem() {
     Tolvenhart::clearLoader(*panel);
     panel->destroy();
   }
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   selectedBuyitem = nullptr;
 }
 
@@ -819,7 +819,7 @@ void BaseShop::teardown() {
   for (auto* l :
        { &weaponArray, &backArray, &accArray, &setArray, &hairArray, &essentialArray, &consumableArray, &skillArray })
     l->clear();
-  buyQuantity_ = 1;
+  m_buyQuantity = 1;
   removeCharMCItems(part<DisplayObjectContainer>("char_mc"));
 }
 

@@ -124,8 +124,8 @@ class BaseShop : public Screen {
   int totalPage() const { return m_grid ? m_grid->pager().pages() : 1; }
   int itemPerPage() const { return m_grid ? m_grid->tiles() : MAX_TILES; }
   bool isLoading() const { return m_grid && m_grid->isLoading(); }
-  int buyQuantity() const { return buyQuantity_; }
-  const std::string& tabIndicator() const { return tabIndicator_; }
+  int buyQuantity() const { return m_buyQuantity; }
+  const std::string& tabIndicator() const { return m_tabIndicator; }
   const std::vector<std::string>& selectedCategory() const;
   const std::vector<std::string>& list(std::string_view tab) const;
   // The id shown on a tile of the page ("" for a hidden tile), and the tile's record.
@@ -176,9 +176,9 @@ class BaseShop : public Screen {
   std::string m_shopType;
   std::vector<std::string> weaponArray, backArray, accArray, setArray, hairArray, essentialArray, consumableArray,
       skillArray;
-  std::string selectedTab_ { "mcWeapon" };
-  int buyQuantity_ { 1 };
-  std::string tabIndicator_ { "weapon" };
+  std::string m_selectedTab { "mcWeapon" };
+  int m_buyQuantity { 1 };
+  std::string m_tabIndicator { "weapon" };
   std::string selectedHairColor, selectedSkinColor;
   // The tiles, a page at a time (made with the shop's tile count).
   std::unique_ptr<ShopGrid> m_grid;

@@ -86,7 +86,8 @@ class ChainedStore : public Screen {
 
   const Member& member() const { return m_member; }
   const std::optional<Draw>& draw() const { return m_draw; }
-  std::optional<int64_t> secondsLeft() const { return m_seconds; }
+  // The draw's seconds left as the countdown stands: none before the first reply and after closing.
+  std::optional<int64_t> limitedstore_timestamp() const { return m_seconds; }
   bool buying() const { return m_buying; }
   int loads() const { return m_loads; }
   const std::set<std::string>& purchasedItems() const { return m_purchased; }

@@ -11,13 +11,13 @@ using platform::Value;
 
 namespace market {
 
-const Category* categoryOf(std::string_view button) {
-  for (const Category& c : CATEGORIES)
+const MarketCategory* categoryOf(std::string_view button) {
+  for (const MarketCategory& c : CATEGORIES)
     if (c.button == button) return &c;
   return nullptr;
 }
 
-const PriceRule* MarketReply::rule(std::string_view id) const {
+const MarketPriceRule* MarketReply::rule(std::string_view id) const {
   auto it = tradableListData.find(id);
   return it == tradableListData.end() ? nullptr : &it->second;
 }
@@ -53,7 +53,7 @@ std::map<std::string, std::vector<Entry>, std::less<>> byCategory(Figures& f, co
     return out;
   }
   Figures record = f.in(lists);
-  for (const Category& c : CATEGORIES) {
+  for (const MarketCategory& c : CATEGORIES) {
     const Value& list = record.list(c.listKey, most);
     auto& into = out[std::string(c.listKey)];
     for (const Value& entry : list) into.push_back(one(record, entry));
@@ -100,7 +100,7 @@ Typed<MarketReply> read(const Value& raw) {
     if (rules.is_object()) {
       for (const auto& [id, rule] : rules.items()) {
         Figures row = f.in(rule);
-        PriceRule p;
+        MarketPriceRule p;
         p.minimumPrice = row.get("minimumPrice", price);
         p.maximumPrice = row.get("maximumPrice", price);
         p.serviceFee = text(rule, "serviceFee");

@@ -37,16 +37,16 @@ inline constexpr std::string_view CALL = "MarketService.executeService";
 inline constexpr std::string_view PETS_CALL = "PetService.executeService";
 
 // The seven categories in their order: the art's button and the replies' list key.
-struct Category {
+struct MarketCategory {
   std::string_view button, listKey;
 };
-inline constexpr Category CATEGORIES[] = {
+inline constexpr MarketCategory CATEGORIES[] = {
   { "mcWeapon", "WeaponList" },       { "mcSet", "SetList" },
   { "mcBackItem", "BackItemList" },   { "mcAccessory", "AccessoryList" },
   { "mcHairstyle", "HairstyleList" }, { "mcPet", "PetList" },
   { "mcSkill", "SkillList" },
 };
-const Category* categoryOf(std::string_view button);
+const MarketCategory* categoryOf(std::string_view button);
 
 // Market coins: the record holds them in 32 bits.
 inline constexpr Range coins { "market coin balance", 0, 2147483647 };
@@ -57,7 +57,7 @@ inline constexpr Range seconds { "time left", 0, range::EXACT };
 inline constexpr Range chartPrice { "chart price", 0, range::EXACT, false };
 inline constexpr size_t MOST_IDS = 10000, MOST_LISTINGS = 10000, MOST_HISTORY = 10000, MOST_POINTS = 1000;
 
-struct PriceRule {
+struct MarketPriceRule {
   int64_t minimumPrice { 0 }, maximumPrice { 0 };
   std::string serviceFee;
 };
@@ -86,7 +86,7 @@ struct MarketReply {
   std::optional<int64_t> marketCoins, totalListings, maxListings;
   std::optional<double> transactionFeePercent, convertRate, tokenConvertRate;
   std::map<std::string, std::vector<std::string>, std::less<>> tradableList;
-  std::map<std::string, PriceRule, std::less<>> tradableListData;
+  std::map<std::string, MarketPriceRule, std::less<>> tradableListData;
   std::vector<Listing> tradesData;
   std::map<std::string, std::vector<Listing>, std::less<>> marketListings;
   std::vector<HistoryEntry> marketHistory;
@@ -95,7 +95,7 @@ struct MarketReply {
   std::optional<double> minPrice, midPrice, maxPrice;
   Extra extra;
 
-  const PriceRule* rule(std::string_view id) const;
+  const MarketPriceRule* rule(std::string_view id) const;
   const std::vector<std::string>& tradable(std::string_view listKey) const;
   const std::vector<Listing>& listings(std::string_view listKey) const;
 };

@@ -67,7 +67,7 @@ void MarketGrid::setUpGrid() {
       "txt_search", [this] { onSearchChange(); }, Event::CHANGE);
   wire(
       "txt_goto_page", [this] { onGotoPage(); }, Event::CHANGE);
-  for (const market::Category& c : market::CATEGORIES)
+  for (const market::MarketCategory& c : market::CATEGORIES)
     if (auto b = button(c.button)) b->gotoAndStop(1);
   hideSlots();
   m_pager.attach(*this, { .label = part<TextField>("txt_page"),
@@ -100,7 +100,7 @@ void MarketGrid::firstReply(const market::MarketReply& reply, std::string_view w
     const bool first = !m_otherListenersAdded;
     m_otherListenersAdded = true;
     std::string candidate;
-    for (const market::Category& c : market::CATEGORIES) {
+    for (const market::MarketCategory& c : market::CATEGORIES) {
       auto b = button(c.button);
       if (!b) continue;
       b->gotoAndStop(1);
@@ -137,7 +137,7 @@ void MarketGrid::fill() {
   ++m_fills;
   m_isLoading = true;
   hideSlots();
-  const market::Category* c = market::categoryOf(m_category);
+  const market::MarketCategory* c = market::categoryOf(m_category);
   if (!m_data || !c) {
     m_currItems.clear();
     m_isLoading = false;
@@ -212,7 +212,7 @@ void MarketGrid::checkLoaded() {
 
 void MarketGrid::clickCategory(std::string_view name) {
   if (name == m_category || destroyed()) return;
-  for (const market::Category& c : market::CATEGORIES)
+  for (const market::MarketCategory& c : market::CATEGORIES)
     if (auto b = button(c.button)) b->gotoAndStop(1);
   part<TextField>("txt_goto_page")->setText("");
   part<TextField>("txt_search")->setText("");

@@ -63,9 +63,9 @@ class MarketGrid : public MarketScreen {
   MarketGrid(main& shell, std::string_view name, std::span<const Part> parts, int pageSize);
 
   // What the screen's grid offers and shows.
-  virtual bool available(const market::Category& category) const = 0;
+  virtual bool available(const market::MarketCategory& category) const = 0;
   // The ids of the category before the search; a screen may keep records beside them, index for index.
-  virtual std::vector<std::string> source(const market::Category& category) = 0;
+  virtual std::vector<std::string> source(const market::MarketCategory& category) = 0;
   // Which entries of the source the search kept, in order (the screen keeps its records in step).
   virtual void kept(const std::vector<size_t>& indexes) { (void)indexes; }
   // Hides every slot of the page.

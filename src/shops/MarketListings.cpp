@@ -72,9 +72,9 @@ void MarketListings::onData(const market::MarketReply& reply) {
   firstReply(reply);
 }
 
-bool MarketListings::available(const market::Category& c) const { return !m_data->listings(c.listKey).empty(); }
+bool MarketListings::available(const market::MarketCategory& c) const { return !m_data->listings(c.listKey).empty(); }
 
-std::vector<std::string> MarketListings::source(const market::Category& c) {
+std::vector<std::string> MarketListings::source(const market::MarketCategory& c) {
   m_source = m_data->listings(c.listKey);
   sortListings(m_source, m_sortMethod);
   std::vector<std::string> ids;

@@ -41,8 +41,8 @@ class MarketListings : public MarketGrid {
   void claim(int row);
 
  protected:
-  bool available(const market::Category& category) const override;
-  std::vector<std::string> source(const market::Category& category) override;
+  bool available(const market::MarketCategory& category) const override;
+  std::vector<std::string> source(const market::MarketCategory& category) override;
   void kept(const std::vector<size_t>& indexes) override;
   void hideSlots() override;
   void showSlot(int slot, size_t index) override;

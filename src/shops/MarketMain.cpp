@@ -67,7 +67,7 @@ std::shared_ptr<MarketMain> MarketMain::current(main& shell) {
   return found;
 }
 
-MarketMain::PriceCheck MarketMain::checkPrice(std::string_view typed, const market::PriceRule& rule,
+MarketMain::PriceCheck MarketMain::checkPrice(std::string_view typed, const market::MarketPriceRule& rule,
                                               double feePercent) {
   PriceCheck c;
   const double v = platform::parseNumber(std::string(typed));
@@ -185,10 +185,10 @@ void MarketMain::selectItem(const std::string& ref) {
   }
   part("btn_MarketCharts")->setVisible(true);
   part("mcMarketItemPrices")->setVisible(true);
-  const market::PriceRule* rule = m_data ? m_data->rule(id) : nullptr;
+  const market::MarketPriceRule* rule = m_data ? m_data->rule(id) : nullptr;
   // An id without a price rule cannot be priced: it shows no range and cannot be published.
-  const market::PriceRule none;
-  const market::PriceRule& r = rule ? *rule : none;
+  const market::MarketPriceRule none;
+  const market::MarketPriceRule& r = rule ? *rule : none;
   text("txt_price_mc", std::to_string(r.minimumPrice));
   text("mcMarketItemPrices.txt_minimum_price", std::to_string(r.minimumPrice));
   text("mcMarketItemPrices.txt_maximum_price", std::to_string(r.maximumPrice));
@@ -199,7 +199,7 @@ void MarketMain::selectItem(const std::string& ref) {
 }
 
 void MarketMain::onPriceChange() {
-  const market::PriceRule* rule = m_data ? m_data->rule(m_selectedItemId) : nullptr;
+  const market::MarketPriceRule* rule = m_data ? m_data->rule(m_selectedItemId) : nullptr;
   if (!rule) return;
   const PriceCheck c = checkPrice(part<TextField>("txt_price_mc")->text(), *rule, m_transactionFeePercent);
   text("mcMarketItemPrices.txt_transaction_fee", std::to_string(c.fee));
@@ -210,7 +210,7 @@ void MarketMain::createListing(int extra) {
   if (destroyed() || m_selectedItemId.empty()) return;
   std::string ref = m_selectedItemId;
   if (ref.rfind("pet_", 0) == 0) ref += "|" + std::to_string(m_petId);
-  const int64_t price = checkPrice(part<TextField>("txt_price_mc")->text(), market::PriceRule {}, 0).price;
+  const int64_t price = checkPrice(part<TextField>("txt_price_mc")->text(), market::MarketPriceRule {}, 0).price;
   send("createListing", { Value(ref), Value(price), Value(extra) },
        [this](const market::MarketReply& reply) { onData(reply); });
 }

@@ -38,7 +38,7 @@ class MarketMain : public MarketScreen {
     int64_t price { 0 }, fee { 0 };
     bool allowed { false };
   };
-  static PriceCheck checkPrice(std::string_view typed, const market::PriceRule& rule, double feePercent);
+  static PriceCheck checkPrice(std::string_view typed, const market::MarketPriceRule& rule, double feePercent);
 
   void selectItem(const std::string& ref);
   void updateData(const market::MarketReply& reply);

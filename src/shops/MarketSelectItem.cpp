@@ -79,13 +79,13 @@ const MarketSelectItem::Pet* MarketSelectItem::firstPet(std::string_view swf) co
   return nullptr;
 }
 
-bool MarketSelectItem::available(const market::Category& c) const {
+bool MarketSelectItem::available(const market::MarketCategory& c) const {
   for (const std::string& id : m_data->tradable(c.listKey))
     if (c.button == "mcPet" ? firstPet(id) != nullptr : Character::isItemOwned(id)) return true;
   return false;
 }
 
-std::vector<std::string> MarketSelectItem::source(const market::Category& c) {
+std::vector<std::string> MarketSelectItem::source(const market::MarketCategory& c) {
   std::vector<std::string> ids;
   m_sourceRecords.clear();
   for (const std::string& id : m_data->tradable(c.listKey)) {
@@ -142,8 +142,12 @@ MarketTradableItems::MarketTradableItems(main& shell, const Value& category)
   send("getData", {}, [this, wanted](const market::MarketReply& reply) { firstReply(reply, wanted); });
 }
 
-bool MarketTradableItems::available(const market::Category& c) const { return !m_data->tradable(c.listKey).empty(); }
+bool MarketTradableItems::available(const market::MarketCategory& c) const {
+  return !m_data->tradable(c.listKey).empty();
+}
 
-std::vector<std::string> MarketTradableItems::source(const market::Category& c) { return m_data->tradable(c.listKey); }
+std::vector<std::string> MarketTradableItems::source(const market::MarketCategory& c) {
+  return m_data->tradable(c.listKey);
+}
 
 }  // namespace dw

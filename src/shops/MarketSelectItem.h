@@ -39,8 +39,8 @@ class MarketSelectItem : public MarketGrid {
   void pick(int slot);
 
  protected:
-  bool available(const market::Category& category) const override;
-  std::vector<std::string> source(const market::Category& category) override;
+  bool available(const market::MarketCategory& category) const override;
+  std::vector<std::string> source(const market::MarketCategory& category) override;
   void kept(const std::vector<size_t>& indexes) override;
   void hideSlots() override;
   void showSlot(int slot, size_t index) override;
@@ -67,8 +67,8 @@ class MarketTradableItems : public MarketGrid {
   MarketTradableItems(main& shell, const platform::Value& category = nullptr);
 
  protected:
-  bool available(const market::Category& category) const override;
-  std::vector<std::string> source(const market::Category& category) override;
+  bool available(const market::MarketCategory& category) const override;
+  std::vector<std::string> source(const market::MarketCategory& category) override;
 };
 
 }  // namespace dw

@@ -308,7 +308,7 @@ std::vector<std::string> UI_Skillset::wholeList() const {
   return m_currentElement ? categoryList(*m_currentElement) : std::vector<std::string> {};
 }
 
-void UI_Skillset::skillUnavailable(const std::string& id) {
+void UI_Skillset::removeUnavailableSkill(const std::string& id) {
   for (auto& list : m_lists) list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 

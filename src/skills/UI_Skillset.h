@@ -103,7 +103,7 @@ class UI_Skillset : public SkillList {
   void initUI();
 
   std::vector<std::string> wholeList() const override;
-  void skillUnavailable(const std::string& id) override;
+  void removeUnavailableSkill(const std::string& id) override;
   std::string tooltipOf(const std::string& id) const override { return skillTooltip(id); }
   void resetAllElementsTab();
 

@@ -186,11 +186,11 @@ TEST_F(ChainedStoreTest, TheMarketsFreeAccountAndItsCountdownToZero) {
   EXPECT_EQ(s->loads(), 1);
   // Down to 0 on the screen: it stops there and asks for the next draw once.
   runtime.advance(3600 * 1000);
-  EXPECT_EQ(*s->secondsLeft() <= 3600, true);
+  EXPECT_EQ(*s->limitedstore_timestamp() <= 3600, true);
   ASSERT_TRUE(until([&] { return s->loads() == 2 && !overlayUp(); }));
   runtime.advance(2 * 3600 * 1000);
   EXPECT_EQ(clock(s), (std::vector<std::string> { "0", "0", "0" }));
-  EXPECT_EQ(s->secondsLeft(), 0);
+  EXPECT_EQ(s->limitedstore_timestamp(), 0);
   until([&] { return !overlayUp(); });
   EXPECT_EQ(s->loads(), 2) << "once";
   // The market's chain: buying the first skill opens the second.

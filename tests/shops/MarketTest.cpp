@@ -26,7 +26,7 @@ using platform::display::DisplayObject;
 using platform::display::TextField;
 
 TEST(MarketRules, ThePriceCheckOfARangeOfTenToAHundredAtTenPercent) {
-  const market::PriceRule rule { 10, 100, "5" };
+  const market::MarketPriceRule rule { 10, 100, "5" };
   struct Case {
     const char* typed;
     int64_t price, fee;

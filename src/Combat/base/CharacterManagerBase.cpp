@@ -60,11 +60,11 @@ std::vector<std::string> listOf(const Value& list) {
 
 }  // namespace
 
-CharacterManagerBase::CharacterManagerBase(Value record) : record_(std::move(record)) {
-  if (record_.is_object() && platform::at(record_, "character_sets").is_object()) ownGender(record_);
-  const Value& inventory = platform::at(record_, "character_inventory");
-  talents_ = levelMap(platform::at(inventory, "char_talent_skills"));
-  senjutsu_ = levelMap(platform::at(inventory, "char_senjutsu_skills"));
+CharacterManagerBase::CharacterManagerBase(Value record) : m_record(std::move(record)) {
+  if (m_record.is_object() && platform::at(m_record, "character_sets").is_object()) ownGender(m_record);
+  const Value& inventory = platform::at(m_record, "character_inventory");
+  m_talents = levelMap(platform::at(inventory, "char_talent_skills"));
+  m_senjutsu = levelMap(platform::at(inventory, "char_senjutsu_skills"));
 }
 
 std::vector<std::string> CharacterManagerBase::ownedEntries(const Value& owned) {
@@ -91,32 +91,32 @@ std::map<std::string, int32_t, std::less<>> CharacterManagerBase::levelMap(const
 
 void CharacterManagerBase::setTalentLoadout(const std::string& talentSkills,
                                             const std::array<std::string, 3>& families) {
-  if (!record_.is_object()) record_ = Value::object();
-  record_["character_inventory"]["char_talent_skills"] = talentSkills;
+  if (!m_record.is_object()) m_record = Value::object();
+  m_record["character_inventory"]["char_talent_skills"] = talentSkills;
   for (size_t i = 0; i < families.size(); ++i)
-    record_["character_data"]["character_talent_" + std::to_string(i + 1)] = families[i];
+    m_record["character_data"]["character_talent_" + std::to_string(i + 1)] = families[i];
 }
 
 void CharacterManagerBase::refillTalentMap(const std::string& talentSkills) {
-  talents_ = levelMap(Value(talentSkills));
+  m_talents = levelMap(Value(talentSkills));
 }
 
-const Value& CharacterManagerBase::data() const { return platform::at(record_, "character_data"); }
-const Value& CharacterManagerBase::sets() const { return platform::at(record_, "character_sets"); }
+const Value& CharacterManagerBase::data() const { return platform::at(m_record, "character_data"); }
+const Value& CharacterManagerBase::sets() const { return platform::at(m_record, "character_sets"); }
 
 std::string CharacterManagerBase::getName() const { return platform::getString(data(), "character_name"); }
 int32_t CharacterManagerBase::getLevel() const { return platform::getInt(data(), "character_level"); }
 int32_t CharacterManagerBase::getRank() const { return platform::getInt(data(), "character_rank"); }
-int32_t CharacterManagerBase::getID() const { return platform::getInt(record_, "char_id"); }
-std::string CharacterManagerBase::getSessionKey() const { return platform::getString(record_, "sessionkey"); }
+int32_t CharacterManagerBase::getID() const { return platform::getInt(m_record, "char_id"); }
+std::string CharacterManagerBase::getSessionKey() const { return platform::getString(m_record, "sessionkey"); }
 
 int32_t CharacterManagerBase::getElementType(int32_t slot) const {
-  if (slot < 1 || slot > 3 || !platform::has(record_, "character_data")) return 0;
+  if (slot < 1 || slot > 3 || !platform::has(m_record, "character_data")) return 0;
   return platform::getInt(data(), "character_element_" + std::to_string(slot));
 }
 
 std::string CharacterManagerBase::getTalentType(int32_t slot) const {
-  if (slot < 1 || slot > 3 || !platform::has(record_, "character_data")) return "";
+  if (slot < 1 || slot > 3 || !platform::has(m_record, "character_data")) return "";
   return platform::getString(data(), "character_talent_" + std::to_string(slot));
 }
 
@@ -140,11 +140,11 @@ int32_t points(const Value& record, const char* key) {
 }
 }  // namespace
 
-int32_t CharacterManagerBase::getWindAttributes() const { return points(record_, "atrrib_wind"); }
-int32_t CharacterManagerBase::getFireAttributes() const { return points(record_, "atrrib_fire"); }
-int32_t CharacterManagerBase::getLightningAttributes() const { return points(record_, "atrrib_lightning"); }
-int32_t CharacterManagerBase::getEarthAttributes() const { return points(record_, "atrrib_earth"); }
-int32_t CharacterManagerBase::getWaterAttributes() const { return points(record_, "atrrib_water"); }
+int32_t CharacterManagerBase::getWindAttributes() const { return points(m_record, "atrrib_wind"); }
+int32_t CharacterManagerBase::getFireAttributes() const { return points(m_record, "atrrib_fire"); }
+int32_t CharacterManagerBase::getLightningAttributes() const { return points(m_record, "atrrib_lightning"); }
+int32_t CharacterManagerBase::getEarthAttributes() const { return points(m_record, "atrrib_earth"); }
+int32_t CharacterManagerBase::getWaterAttributes() const { return points(m_record, "atrrib_water"); }
 
 std::vector<std::string> CharacterManagerBase::getEquippedSkills() const {
   const Value& skills = platform::at(sets(), "skills");
@@ -172,32 +172,32 @@ std::vector<std::string> CharacterManagerBase::getEquippedSenjutsuSkills() const
 }
 
 std::vector<std::string> CharacterManagerBase::getTalentsSkills() const {
-  return ownedEntries(platform::at(platform::at(record_, "character_inventory"), "char_talent_skills"));
+  return ownedEntries(platform::at(platform::at(m_record, "character_inventory"), "char_talent_skills"));
 }
 
 std::vector<std::string> CharacterManagerBase::getSenjutsuSkills() const {
-  return ownedEntries(platform::at(platform::at(record_, "character_inventory"), "char_senjutsu_skills"));
+  return ownedEntries(platform::at(platform::at(m_record, "character_inventory"), "char_senjutsu_skills"));
 }
 
-bool CharacterManagerBase::hasTalentSkill(std::string_view skillId) const { return talents_.contains(skillId); }
-bool CharacterManagerBase::hasSenjutsuSkill(std::string_view skillId) const { return senjutsu_.contains(skillId); }
+bool CharacterManagerBase::hasTalentSkill(std::string_view skillId) const { return m_talents.contains(skillId); }
+bool CharacterManagerBase::hasSenjutsuSkill(std::string_view skillId) const { return m_senjutsu.contains(skillId); }
 
 int32_t CharacterManagerBase::getTalentLevel(std::string_view skillId) const {
-  auto found = talents_.find(skillId);
-  return found == talents_.end() ? 0 : found->second;
+  auto found = m_talents.find(skillId);
+  return found == m_talents.end() ? 0 : found->second;
 }
 
 int32_t CharacterManagerBase::getSenjutsuLevel(std::string_view skillId) const {
-  auto found = senjutsu_.find(skillId);
-  return found == senjutsu_.end() ? 0 : found->second;
+  auto found = m_senjutsu.find(skillId);
+  return found == m_senjutsu.end() ? 0 : found->second;
 }
 
-const Value& CharacterManagerBase::clanData() const { return platform::at(record_, "clan"); }
+const Value& CharacterManagerBase::clanData() const { return platform::at(m_record, "clan"); }
 
 void CharacterManagerBase::destroy() {
-  talents_.clear();
-  senjutsu_.clear();
-  record_ = Value();
+  m_talents.clear();
+  m_senjutsu.clear();
+  m_record = Value();
 }
 
 }  // namespace dw

@@ -19,7 +19,7 @@ class CharacterManagerBase {
   explicit CharacterManagerBase(platform::Value record);
   virtual ~CharacterManagerBase() = default;
 
-  const platform::Value& record() const { return record_; }
+  const platform::Value& record() const { return m_record; }
 
   std::string getName() const;
   int32_t getLevel() const;
@@ -77,9 +77,9 @@ class CharacterManagerBase {
   const platform::Value& sets() const;
 
  private:
-  platform::Value record_;
-  std::map<std::string, int32_t, std::less<>> talents_;
-  std::map<std::string, int32_t, std::less<>> senjutsu_;
+  platform::Value m_record;
+  std::map<std::string, int32_t, std::less<>> m_talents;
+  std::map<std::string, int32_t, std::less<>> m_senjutsu;
 };
 
 }  // namespace dw

@@ -46,7 +46,7 @@ class RecordSpec {
   // address, and hashes its text only the first time.
   class NameCache {
    public:
-    NameCache() : slots_(kSlots) {}
+    NameCache() : m_slots(kSlots) {}
 
    private:
     friend class RecordSpec;
@@ -56,39 +56,39 @@ class RecordSpec {
       size_t size = 0;
       int32_t list = -1;  // index of the name's field list, -1 for a name the record does not take
     };
-    std::vector<Slot> slots_;
+    std::vector<Slot> m_slots;
   };
 
-  RecordSpec(std::initializer_list<FieldSpec<R>> fields) : fields_(fields) {
-    if (fields_.size() > kMaxFields) throw std::length_error("a record has at most 256 fields");
+  RecordSpec(std::initializer_list<FieldSpec<R>> fields) : m_fields(fields) {
+    if (m_fields.size() > kMaxFields) throw std::length_error("a record has at most 256 fields");
     // A field without a key is derived by its catalogue, never read from a row.
     std::vector<std::vector<uint16_t>> lists;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      if (fields_[i].mode == FieldMode::Fixed) fixed_.push_back({ fields_[i].member, fields_[i].fallback });
-      if (fields_[i].key.empty()) continue;
-      auto [it, added] = byKey_.try_emplace(std::string(fields_[i].key), static_cast<int32_t>(lists.size()));
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+      if (m_fields[i].mode == FieldMode::Fixed) m_fixed.push_back({ m_fields[i].member, m_fields[i].fallback });
+      if (m_fields[i].key.empty()) continue;
+      auto [it, added] = m_byKey.try_emplace(std::string(m_fields[i].key), static_cast<int32_t>(lists.size()));
       if (added) lists.emplace_back();
       lists[it->second].push_back(static_cast<uint16_t>(i));
     }
     for (const auto& list : lists) {
-      takes_.push_back({ static_cast<uint16_t>(taken_.size()), static_cast<uint16_t>(list.size()) });
-      for (uint16_t i : list) taken_.push_back({ fields_[i].member, fields_[i].mode == FieldMode::TrueOnly });
+      m_takes.push_back({ static_cast<uint16_t>(m_taken.size()), static_cast<uint16_t>(list.size()) });
+      for (uint16_t i : list) m_taken.push_back({ m_fields[i].member, m_fields[i].mode == FieldMode::TrueOnly });
     }
   }
 
   void setDefaults(R& r) const {
-    for (const auto& f : fields_) r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
+    for (const auto& f : m_fields) r.*(f.member) = f.mode == FieldMode::Fixed ? f.fallback : Field();
   }
   // Fills a fresh record (every field absent) from a row object; members the record does not name are dropped.
   // Arrays and objects go into `store`, the catalogue's tape. A field the row does not set keeps its default: the
   // defaults go in first and the row's members over them.
   void build(R& r, TapeView row, DataTape* store, NameCache* names = nullptr) const {
-    for (const auto& d : fixed_) r.*(d.member) = d.fallback;
+    for (const auto& d : m_fixed) r.*(d.member) = d.fallback;
     row.forEachMember([&](std::string_view key, TapeView v) {
       int32_t list = names ? find(key, *names) : find(key);
       if (list < 0) return;
-      const Take take = takes_[static_cast<size_t>(list)];
-      for (const Taken *f = taken_.data() + take.first, *end = f + take.count; f != end; ++f) {
+      const Take take = m_takes[static_cast<size_t>(list)];
+      for (const Taken *f = m_taken.data() + take.first, *end = f + take.count; f != end; ++f) {
         if (f->trueOnly)
           r.*(f->member) = v.isTrue() ? Field(true) : Field();
         else
@@ -98,21 +98,21 @@ class RecordSpec {
   }
   platform::Value toValue(const R& r) const {
     platform::Value out = platform::Value::object();
-    for (const auto& f : fields_) {
+    for (const auto& f : m_fields) {
       const Field& field = r.*(f.member);
       if (field.present()) out[std::string(f.name)] = field.toValue();
     }
     return out;
   }
   void jsonCopy(const R& from, R& to) const {
-    for (const auto& f : fields_) to.*(f.member) = (from.*(f.member)).jsonCopy();
+    for (const auto& f : m_fields) to.*(f.member) = (from.*(f.member)).jsonCopy();
   }
   size_t heapBytes(const R& r) const {
     size_t n = 0;
-    for (const auto& f : fields_) n += (r.*(f.member)).heapBytes();
+    for (const auto& f : m_fields) n += (r.*(f.member)).heapBytes();
     return n;
   }
-  const std::vector<FieldSpec<R>>& fields() const { return fields_; }
+  const std::vector<FieldSpec<R>>& fields() const { return m_fields; }
 
  private:
   struct SvHash {
@@ -120,22 +120,22 @@ class RecordSpec {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
   };
   int32_t find(std::string_view key) const {
-    auto it = byKey_.find(key);
-    return it == byKey_.end() ? -1 : it->second;
+    auto it = m_byKey.find(key);
+    return it == m_byKey.end() ? -1 : it->second;
   }
   int32_t find(std::string_view key, NameCache& names) const {
     auto at = reinterpret_cast<uintptr_t>(key.data());
-    auto& slot = names.slots_[((at ^ (at >> 9)) + key.size()) % NameCache::kSlots];
+    auto& slot = names.m_slots[((at ^ (at >> 9)) + key.size()) % NameCache::kSlots];
     if (slot.data != key.data() || slot.size != key.size()) slot = { key.data(), key.size(), find(key) };
     return slot.list;
   }
-  std::vector<FieldSpec<R>> fields_;
+  std::vector<FieldSpec<R>> m_fields;
   struct Default {
     Field R::*member;
     Field fallback;
   };
-  std::vector<Default> fixed_;  // the fixed fields and their defaults
-  // The fields taken from each row member name: taken_[first] to taken_[first + count - 1].
+  std::vector<Default> m_fixed;  // the fixed fields and their defaults
+  // The fields taken from each row member name: m_taken[first] to m_taken[first + count - 1].
   struct Take {
     uint16_t first, count;
   };
@@ -143,9 +143,9 @@ class RecordSpec {
     Field R::*member;
     bool trueOnly;
   };
-  std::vector<Take> takes_;
-  std::vector<Taken> taken_;
-  std::unordered_map<std::string, int32_t, SvHash, std::equal_to<>> byKey_;
+  std::vector<Take> m_takes;
+  std::vector<Taken> m_taken;
+  std::unordered_map<std::string, int32_t, SvHash, std::equal_to<>> m_byKey;
 };
 
 // Number of an id for sorting: the integer value of its second part when split at "_" (a part that is not a
@@ -200,9 +200,9 @@ class Catalogue {
   // The same in at most `parts` parts (1: in one pass on the calling thread).
   void construct(TapeView doc, size_t parts) {
     clearRows();
-    partStores_.clear();
-    later_ = TapePtr();
-    store_ = buildStore();
+    m_partStores.clear();
+    m_later = TapePtr();
+    m_store = buildStore();
     if (doc && parts > 1 && doc.size() > 1) {
       constructInParts(doc, parts);
     } else if (doc) {
@@ -213,12 +213,12 @@ class Catalogue {
         if (!row.isObject()) return;
         TapeView idv = row.member(kKey);
         if (!idv || idv.isNull()) return;
-        store(idText(idv), make(block, row, store_.get(), &names));
+        store(idText(idv), make(block, row, m_store.get(), &names));
       });
     }
-    finish(store_.get());
-    ids_.shrink_to_fit();
-    constructed_ = true;
+    finish(m_store.get());
+    m_ids.shrink_to_fit();
+    m_constructed = true;
   }
   // Adds the rows whose id is not yet in the table; returns how many it added.
   int merge(TapeView doc) {
@@ -256,13 +256,13 @@ class Catalogue {
   Ptr put(std::string id, TapeView row) {
     R* r = make(spareBlock(), row, laterStore());
     store(id, r);
-    return Ptr(holder_, r);
+    return Ptr(m_holder, r);
   }
 
   // The stored record (shared), or null.
   Ptr find(std::string_view id) const {
     const Entry* e = entry(id);
-    return e ? Ptr(holder_, e->record) : nullptr;
+    return e ? Ptr(m_holder, e->record) : nullptr;
   }
   // The stored record, or a fresh default record that is not stored.
   Ptr lookup(std::string_view id) const {
@@ -280,17 +280,17 @@ class Catalogue {
     return out;
   }
   bool has(std::string_view id) const { return entry(id) != nullptr; }
-  bool constructed() const { return constructed_; }
-  size_t size() const { return entries_.size(); }
+  bool constructed() const { return m_constructed; }
+  size_t size() const { return m_entries.size(); }
   // Tapes the records' lists, objects and long texts are kept in: one, one more for each further part of a build in
   // parts that had any to keep, and one for the rows added after the build.
-  size_t stores() const { return (store_ ? 1 : 0) + partStores_.size() + (later_ ? 1 : 0); }
+  size_t stores() const { return (m_store ? 1 : 0) + m_partStores.size() + (m_later ? 1 : 0); }
 
   // Ids of the records that pass a test, by id number.
   template <class Pred>
   std::vector<std::string> ids(Pred&& keep) const {
     std::vector<std::string> out;
-    for (const Entry& e : entries_)
+    for (const Entry& e : m_entries)
       if (keep(*e.record)) out.emplace_back(idOf(e));
     sortByIdNumber(out);
     return out;
@@ -299,25 +299,25 @@ class Catalogue {
   // own text, good while the table is not changed.
   template <class Fn>
   void forEach(Fn&& fn) const {
-    for (const Entry& e : entries_) fn(idOf(e), *e.record);
+    for (const Entry& e : m_entries) fn(idOf(e), *e.record);
   }
 
   void reset() {
     clearRows();
-    store_ = TapePtr();
-    partStores_.clear();
-    later_ = TapePtr();
-    constructed_ = false;
+    m_store = TapePtr();
+    m_partStores.clear();
+    m_later = TapePtr();
+    m_constructed = false;
   }
 
   // Heap bytes held by the table (an estimate of the allocator's figure, for reports).
   size_t bytes() const {
-    size_t n = entries_.capacity() * sizeof(Entry) + index_.capacity() * sizeof(uint64_t) + ids_.capacity() +
-               (store_ ? store_->bytes() : 0) + (later_ ? later_->bytes() : 0);
-    for (const auto& store : partStores_) n += store->bytes();
-    if (holder_)
-      for (const Block& b : holder_->blocks) n += 16 + b.capacity * sizeof(R);
-    for (const Entry& e : entries_) n += R::spec().heapBytes(*e.record);
+    size_t n = m_entries.capacity() * sizeof(Entry) + m_index.capacity() * sizeof(uint64_t) + m_ids.capacity() +
+               (m_store ? m_store->bytes() : 0) + (m_later ? m_later->bytes() : 0);
+    for (const auto& store : m_partStores) n += store->bytes();
+    if (m_holder)
+      for (const Block& b : m_holder->blocks) n += 16 + b.capacity * sizeof(R);
+    for (const Entry& e : m_entries) n += R::spec().heapBytes(*e.record);
     return n;
   }
 
@@ -334,9 +334,9 @@ class Catalogue {
   };
   struct Entry {
     R* record;
-    uint32_t offset, length;  // the id's text in ids_
+    uint32_t offset, length;  // the id's text in m_ids
   };
-  std::string_view idOf(const Entry& e) const { return { ids_.data() + e.offset, e.length }; }
+  std::string_view idOf(const Entry& e) const { return { m_ids.data() + e.offset, e.length }; }
   static constexpr size_t kSpareBlock = 16;  // records in a block for rows added after a build
 
   // A build's tapes take its rows' long texts; once the build has ended nothing is added to them, so that those
@@ -351,23 +351,23 @@ class Catalogue {
     store->takeTexts(false);
   }
   DataTape* laterStore() {
-    if (!later_) later_ = TapePtr(new DataTape);
-    return later_.get();
+    if (!m_later) m_later = TapePtr(new DataTape);
+    return m_later.get();
   }
 
   void clearRows() {
-    holder_ = std::make_shared<Holder>();
-    std::vector<Entry>().swap(entries_);
-    std::vector<uint64_t>().swap(index_);
-    std::string().swap(ids_);
+    m_holder = std::make_shared<Holder>();
+    std::vector<Entry>().swap(m_entries);
+    std::vector<uint64_t>().swap(m_index);
+    std::string().swap(m_ids);
   }
   Block& newBlock(size_t n) {
-    if (!holder_) holder_ = std::make_shared<Holder>();
-    return holder_->blocks.emplace_back(std::max<size_t>(n, 1));
+    if (!m_holder) m_holder = std::make_shared<Holder>();
+    return m_holder->blocks.emplace_back(std::max<size_t>(n, 1));
   }
   Block& spareBlock() {
-    if (holder_ && !holder_->blocks.empty()) {
-      Block& last = holder_->blocks.back();
+    if (m_holder && !m_holder->blocks.empty()) {
+      Block& last = m_holder->blocks.back();
       if (last.used < last.capacity) return last;
     }
     return newBlock(kSpareBlock);
@@ -383,58 +383,58 @@ class Catalogue {
   // hash in the high half, so that a probe compares ids only when their hashes agree.
   static uint64_t hashOf(std::string_view id) { return std::hash<std::string_view> {}(id); }
   const Entry* entry(std::string_view id) const {
-    if (index_.empty()) return nullptr;
-    const uint64_t h = hashOf(id), mask = index_.size() - 1, tag = h >> 32;
+    if (m_index.empty()) return nullptr;
+    const uint64_t h = hashOf(id), mask = m_index.size() - 1, tag = h >> 32;
     for (uint64_t at = h & mask;; at = (at + 1) & mask) {
-      const uint64_t slot = index_[at];
+      const uint64_t slot = m_index[at];
       if (slot == 0) return nullptr;
       if ((slot >> 32) == tag) {
-        const Entry& e = entries_[(slot & 0xffffffffu) - 1];
+        const Entry& e = m_entries[(slot & 0xffffffffu) - 1];
         if (idOf(e) == id) return &e;
       }
     }
   }
   void reserve(size_t rows) {
-    entries_.reserve(rows);
+    m_entries.reserve(rows);
     size_t want = 16;
     while (want < rows + rows / 2) want *= 2;
-    if (want > index_.size()) rehash(want);
+    if (want > m_index.size()) rehash(want);
   }
   void rehash(size_t slots) {
-    std::vector<uint64_t>(slots, 0).swap(index_);
+    std::vector<uint64_t>(slots, 0).swap(m_index);
     const uint64_t mask = slots - 1;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      const uint64_t h = hashOf(idOf(entries_[i]));
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+      const uint64_t h = hashOf(idOf(m_entries[i]));
       uint64_t at = h & mask;
-      while (index_[at] != 0) at = (at + 1) & mask;
-      index_[at] = ((h >> 32) << 32) | (i + 1);
+      while (m_index[at] != 0) at = (at + 1) & mask;
+      m_index[at] = ((h >> 32) << 32) | (i + 1);
     }
   }
   // Puts a record under an id: a new entry at the end, or the entry of that id pointed at the new record.
   void store(std::string_view id, R* record) {
-    if ((entries_.size() + 1) * 3 > index_.size() * 2) rehash(std::max<size_t>(16, index_.size() * 2));
-    const uint64_t h = hashOf(id), mask = index_.size() - 1, tag = h >> 32;
+    if ((m_entries.size() + 1) * 3 > m_index.size() * 2) rehash(std::max<size_t>(16, m_index.size() * 2));
+    const uint64_t h = hashOf(id), mask = m_index.size() - 1, tag = h >> 32;
     uint64_t at = h & mask;
     for (;; at = (at + 1) & mask) {
-      const uint64_t slot = index_[at];
+      const uint64_t slot = m_index[at];
       if (slot == 0) break;
       if ((slot >> 32) == tag) {
-        Entry& e = entries_[(slot & 0xffffffffu) - 1];
+        Entry& e = m_entries[(slot & 0xffffffffu) - 1];
         if (idOf(e) == id) {
           e.record = record;
           return;
         }
       }
     }
-    entries_.push_back({ record, static_cast<uint32_t>(ids_.size()), static_cast<uint32_t>(id.size()) });
-    ids_.append(id);
-    index_[at] = (tag << 32) | entries_.size();
+    m_entries.push_back({ record, static_cast<uint32_t>(m_ids.size()), static_cast<uint32_t>(id.size()) });
+    m_ids.append(id);
+    m_index[at] = (tag << 32) | m_entries.size();
   }
 
   // Each part builds its rows, a run of the document's values of about the same number of cells, into a block and
   // a store of its own with a name cache of its own, and touches nothing else; the calling thread takes the parts'
   // records in document order, so that a later row with the same id replaces an earlier one as in a single pass.
-  // Part 0 builds into store_.
+  // Part 0 builds into m_store.
   void constructInParts(TapeView doc, size_t parts) {
     std::vector<TapeView> values;
     values.reserve(doc.size());
@@ -452,7 +452,7 @@ class Catalogue {
     }
     std::vector<TapePtr> stores(parts);
     std::vector<std::vector<std::pair<std::string, R*>>> built(parts);
-    stores[0] = store_;
+    stores[0] = m_store;
     reserve(doc.size());
     // The blocks are made here, so that the parts touch only their own.
     std::vector<Block*> blocks(parts, nullptr);
@@ -478,17 +478,17 @@ class Catalogue {
         [&](size_t p) {
           for (auto& [id, record] : built[p]) store(id, record);
           std::vector<std::pair<std::string, R*>>().swap(built[p]);
-          if (p > 0 && !stores[p]->empty()) partStores_.push_back(std::move(stores[p]));
+          if (p > 0 && !stores[p]->empty()) m_partStores.push_back(std::move(stores[p]));
         });
   }
-  std::shared_ptr<Holder> holder_;
-  std::vector<Entry> entries_;
-  std::vector<uint64_t> index_;
-  std::string ids_;
-  TapePtr store_;
-  std::vector<TapePtr> partStores_;  // the stores of a build's further parts
-  TapePtr later_;  // the store of rows added after the build
-  bool constructed_ = false;
+  std::shared_ptr<Holder> m_holder;
+  std::vector<Entry> m_entries;
+  std::vector<uint64_t> m_index;
+  std::string m_ids;
+  TapePtr m_store;
+  std::vector<TapePtr> m_partStores;  // the stores of a build's further parts
+  TapePtr m_later;  // the store of rows added after the build
+  bool m_constructed = false;
 };
 
 }  // namespace dw

@@ -14,29 +14,29 @@
 
 namespace dw {
 
-TapePtr::TapePtr(DataTape* tape) : tape_(tape) {
-  if (tape_) tape_->refs.fetch_add(1, std::memory_order_relaxed);
+TapePtr::TapePtr(DataTape* tape) : m_tape(tape) {
+  if (m_tape) m_tape->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-TapePtr::TapePtr(const TapePtr& other) : tape_(other.tape_) {
-  if (tape_) tape_->refs.fetch_add(1, std::memory_order_relaxed);
+TapePtr::TapePtr(const TapePtr& other) : m_tape(other.m_tape) {
+  if (m_tape) m_tape->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 TapePtr::~TapePtr() {
-  if (tape_ && tape_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete tape_;
+  if (m_tape && m_tape->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete m_tape;
 }
 
 namespace {
 std::atomic<uint64_t> g_serials { 0 };
 }
 
-DataTape::DataTape() : serial_(++g_serials) {}
+DataTape::DataTape() : m_serial(++g_serials) {}
 
 // --- building ------------------------------------------------------------------------------------------------------
 
 uint32_t DataTape::push(Tag tag, uint32_t count, uint32_t payload) {
-  cells_.push_back(Cell { (count << 4) | tag, payload });
-  return static_cast<uint32_t>(cells_.size() - 1);
+  m_cells.push_back(Cell { (count << 4) | tag, payload });
+  return static_cast<uint32_t>(m_cells.size() - 1);
 }
 
 namespace {
@@ -103,33 +103,33 @@ void regrow(std::vector<Entry>& table, size_t size) {
 }  // namespace
 
 void DataTape::appendChars(std::string_view text) {
-  const size_t at = chars_.size();
-  chars_.resize(at + text.size());  // grows by doubling, and fills nothing
-  if (!text.empty()) std::memcpy(chars_.data() + at, text.data(), text.size());
+  const size_t at = m_chars.size();
+  m_chars.resize(at + text.size());  // grows by doubling, and fills nothing
+  if (!text.empty()) std::memcpy(m_chars.data() + at, text.data(), text.size());
 }
 
 uint32_t DataTape::intern(std::string_view text) {
   uint32_t hash = hashText(text);
-  if (interned_.empty() || (internedCount_ + 1) * 2 > interned_.size()) {
-    regrow(interned_, std::max<size_t>(64, interned_.size() * 2));
+  if (m_interned.empty() || (static_cast<size_t>(m_internedCount) + 1) * 2 > m_interned.size()) {
+    regrow(m_interned, std::max<size_t>(64, m_interned.size() * 2));
   }
-  size_t mask = interned_.size() - 1;
+  size_t mask = m_interned.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    Interned& e = interned_[i];
+    Interned& e = m_interned[i];
     if (e.length == UINT32_MAX) {  // a free slot
-      e = { static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(text.size()), hash };
+      e = { static_cast<uint32_t>(m_chars.size()), static_cast<uint32_t>(text.size()), hash };
       appendChars(text);
-      ++internedCount_;
+      ++m_internedCount;
       return e.offset;
     }
-    if (e.hash == hash && e.length == text.size() && sameText(chars_.data() + e.offset, text.data(), text.size()))
+    if (e.hash == hash && e.length == text.size() && sameText(m_chars.data() + e.offset, text.data(), text.size()))
       return e.offset;
   }
 }
 
 uint32_t DataTape::placeText(std::string_view text, bool intern) {
   if (intern && text.size() <= 64) return this->intern(text);
-  const auto offset = static_cast<uint32_t>(chars_.size());
+  const auto offset = static_cast<uint32_t>(m_chars.size());
   appendChars(text);
   return offset;
 }
@@ -139,15 +139,15 @@ uint32_t DataTape::pushString(std::string_view text, bool intern) {
 }
 
 uint32_t DataTape::pushNumber(double figure) {
-  nums_.push_back(figure);
-  return push(Num, 0, static_cast<uint32_t>(nums_.size() - 1));
+  m_nums.push_back(figure);
+  return push(Num, 0, static_cast<uint32_t>(m_nums.size() - 1));
 }
 
 uint32_t DataTape::pushInteger(int64_t figure) {
   if (figure >= INT32_MIN && figure <= INT32_MAX)
     return push(Int, 0, static_cast<uint32_t>(static_cast<int32_t>(figure)));
-  bigs_.push_back(figure);
-  return push(Big, 0, static_cast<uint32_t>(bigs_.size() - 1));
+  m_bigs.push_back(figure);
+  return push(Big, 0, static_cast<uint32_t>(m_bigs.size() - 1));
 }
 
 // A value takes as many cells here as in the tape it comes from, so that its cells are copied as one block, lists'
@@ -155,22 +155,22 @@ uint32_t DataTape::pushInteger(int64_t figure) {
 // places in this tape.
 uint32_t DataTape::append(const DataTape& from, uint32_t index) {
   const uint32_t n = from.span(index), at = size();
-  cells_.resize(size_t(at) + n);  // grows by doubling, and fills nothing
-  std::memcpy(cells_.data() + at, from.cells_.data() + index, size_t(n) * sizeof(Cell));
-  for (Cell *c = cells_.data() + at, *end = c + n; c != end; ++c) {
+  m_cells.resize(size_t(at) + n);  // grows by doubling, and fills nothing
+  std::memcpy(m_cells.data() + at, from.m_cells.data() + index, size_t(n) * sizeof(Cell));
+  for (Cell *c = m_cells.data() + at, *end = c + n; c != end; ++c) {
     switch (c->tag()) {
       case Str: c->payload = copyString(from, *c); break;
       case Num:
-        nums_.push_back(from.nums_[c->payload]);
-        c->payload = static_cast<uint32_t>(nums_.size() - 1);
+        m_nums.push_back(from.m_nums[c->payload]);
+        c->payload = static_cast<uint32_t>(m_nums.size() - 1);
         break;
       case Big: {
-        const int64_t figure = from.bigs_[c->payload];
+        const int64_t figure = from.m_bigs[c->payload];
         if (figure >= INT32_MIN && figure <= INT32_MAX) {
           *c = Cell { Int, static_cast<uint32_t>(static_cast<int32_t>(figure)) };
         } else {
-          bigs_.push_back(figure);
-          c->payload = static_cast<uint32_t>(bigs_.size() - 1);
+          m_bigs.push_back(figure);
+          c->payload = static_cast<uint32_t>(m_bigs.size() - 1);
         }
         break;
       }
@@ -182,14 +182,14 @@ uint32_t DataTape::append(const DataTape& from, uint32_t index) {
 
 uint32_t DataTape::copyString(const DataTape& from, const Cell& c) {
   constexpr size_t kSlots = 256;
-  if (copiedFrom_ != from.serial_ || copiedNames_.empty()) {
-    copiedNames_.assign(kSlots, CopiedName());
-    copiedFrom_ = from.serial_;
+  if (m_copiedFrom != from.m_serial || m_copiedNames.empty()) {
+    m_copiedNames.assign(kSlots, CopiedName());
+    m_copiedFrom = from.m_serial;
   }
   // Equal place and length in the same tape: the same text.
-  CopiedName& slot = copiedNames_[((c.payload * 0x9E3779B1u) >> 24) % kSlots];
+  CopiedName& slot = m_copiedNames[((c.payload * 0x9E3779B1u) >> 24) % kSlots];
   if (slot.fromOffset == c.payload && slot.length == c.count()) return slot.offset;
-  const uint32_t offset = placeText(std::string_view(from.chars_.data() + c.payload, c.count()), true);
+  const uint32_t offset = placeText(std::string_view(from.m_chars.data() + c.payload, c.count()), true);
   slot = { c.payload, c.count(), offset };
   return offset;
 }
@@ -214,7 +214,7 @@ uint32_t DataTape::appendValue(const platform::Value& v) {
         appendValue(e);
         ++n;
       }
-      cells_[at] = Cell { (n << 4) | Arr, static_cast<uint32_t>(cells_.size()) - at - 1 };
+      m_cells[at] = Cell { (n << 4) | Arr, static_cast<uint32_t>(m_cells.size()) - at - 1 };
       return at;
     }
     case T::object: {
@@ -226,7 +226,7 @@ uint32_t DataTape::appendValue(const platform::Value& v) {
         appendValue(*it);
         ++n;
       }
-      cells_[at] = Cell { (n << 4) | Obj, static_cast<uint32_t>(cells_.size()) - at - 1 };
+      m_cells[at] = Cell { (n << 4) | Obj, static_cast<uint32_t>(m_cells.size()) - at - 1 };
       return at;
     }
     default: return push(Null, 0, 0);
@@ -234,14 +234,14 @@ uint32_t DataTape::appendValue(const platform::Value& v) {
 }
 
 void DataTape::shrink() {
-  cells_.shrink_to_fit();
-  chars_.shrink_to_fit();
-  nums_.shrink_to_fit();
-  bigs_.shrink_to_fit();
-  std::vector<Interned>().swap(interned_);
-  internedCount_ = 0;
-  std::vector<CopiedName>().swap(copiedNames_);
-  copiedFrom_ = 0;
+  m_cells.shrink_to_fit();
+  m_chars.shrink_to_fit();
+  m_nums.shrink_to_fit();
+  m_bigs.shrink_to_fit();
+  std::vector<Interned>().swap(m_interned);
+  m_internedCount = 0;
+  std::vector<CopiedName>().swap(m_copiedNames);
+  m_copiedFrom = 0;
 }
 
 namespace {
@@ -252,45 +252,45 @@ namespace {
 template <class T>
 class KeptSets {
  public:
-  explicit KeptSets(size_t most) : most_(most) {}
+  explicit KeptSets(size_t most) : m_most(most) {}
 
   // room(set): the size of document it holds without growing.
   template <class Room>
   std::unique_ptr<T> take(size_t need, Room room) {
-    std::lock_guard lock(mutex_);
-    if (sets_.empty()) return nullptr;
+    std::lock_guard lock(m_mutex);
+    if (m_sets.empty()) return nullptr;
     size_t best = 0;
-    for (size_t i = 1; i < sets_.size(); ++i) {
-      const size_t r = room(*sets_[i]), b = room(*sets_[best]);
+    for (size_t i = 1; i < m_sets.size(); ++i) {
+      const size_t r = room(*m_sets[i]), b = room(*m_sets[best]);
       const bool fits = r >= need, bestFits = b >= need;
       if (fits != bestFits ? fits : (fits ? r < b : r > b)) best = i;
     }
-    std::unique_ptr<T> out = std::move(sets_[best]);
-    sets_.erase(sets_.begin() + static_cast<std::ptrdiff_t>(best));
+    std::unique_ptr<T> out = std::move(m_sets[best]);
+    m_sets.erase(m_sets.begin() + static_cast<std::ptrdiff_t>(best));
     return out;
   }
   // Keeps a set; past the most kept, the smallest goes.
   template <class Room>
   void give(std::unique_ptr<T> set, Room room) {
     std::unique_ptr<T> dropped;  // freed once the lock is released
-    std::lock_guard lock(mutex_);
-    sets_.push_back(std::move(set));
-    if (sets_.size() <= most_) return;
-    auto smallest =
-        std::min_element(sets_.begin(), sets_.end(), [&](const auto& a, const auto& b) { return room(*a) < room(*b); });
+    std::lock_guard lock(m_mutex);
+    m_sets.push_back(std::move(set));
+    if (m_sets.size() <= m_most) return;
+    auto smallest = std::min_element(m_sets.begin(), m_sets.end(),
+                                     [&](const auto& a, const auto& b) { return room(*a) < room(*b); });
     dropped = std::move(*smallest);
-    sets_.erase(smallest);
+    m_sets.erase(smallest);
   }
   void clear() {
     std::vector<std::unique_ptr<T>> dropped;  // freed once the lock is released
-    std::lock_guard lock(mutex_);
-    dropped.swap(sets_);
+    std::lock_guard lock(m_mutex);
+    dropped.swap(m_sets);
   }
 
  private:
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<T>> sets_;
-  const size_t most_;
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<T>> m_sets;
+  const size_t m_most;
 };
 
 // As many sets as documents are read at once: the decoder's workers, and a document now and then on the game thread.
@@ -301,8 +301,8 @@ constexpr size_t kKeptBytes = size_t(16) << 20;
 
 // The buffers of documents handed back, emptied.
 struct DataTape::SpareBuffers {
-  decltype(DataTape::cells_) cells;
-  decltype(DataTape::chars_) chars;
+  decltype(DataTape::m_cells) cells;
+  decltype(DataTape::m_chars) chars;
   std::vector<double> nums;
   std::vector<int64_t> bigs;
   static size_t room(const SpareBuffers& spare) { return spare.chars.capacity(); }
@@ -315,10 +315,10 @@ struct DataTape::SpareBuffers {
 void DataTape::takeSpareBuffers(size_t textSize) {
   std::unique_ptr<SpareBuffers> spare = SpareBuffers::kept().take(textSize, SpareBuffers::room);
   if (!spare) return;
-  cells_.swap(spare->cells);
-  chars_.swap(spare->chars);
-  nums_.swap(spare->nums);
-  bigs_.swap(spare->bigs);
+  m_cells.swap(spare->cells);
+  m_chars.swap(spare->chars);
+  m_nums.swap(spare->nums);
+  m_bigs.swap(spare->bigs);
 }
 
 void DataTape::recycle(TapePtr tape) {
@@ -326,14 +326,14 @@ void DataTape::recycle(TapePtr tape) {
   // Another reference (a field of a catalogue pointing into the document) still reads it.
   if (!t || t->refs.load(std::memory_order_acquire) != 1 || t->bytes() > kKeptBytes) return;
   auto spare = std::make_unique<SpareBuffers>();
-  t->cells_.clear();
-  t->chars_.clear();
-  t->nums_.clear();
-  t->bigs_.clear();
-  spare->cells.swap(t->cells_);
-  spare->chars.swap(t->chars_);
-  spare->nums.swap(t->nums_);
-  spare->bigs.swap(t->bigs_);
+  t->m_cells.clear();
+  t->m_chars.clear();
+  t->m_nums.clear();
+  t->m_bigs.clear();
+  spare->cells.swap(t->m_cells);
+  spare->chars.swap(t->m_chars);
+  spare->nums.swap(t->m_nums);
+  spare->bigs.swap(t->m_bigs);
   SpareBuffers::kept().give(std::move(spare), SpareBuffers::room);
 }
 
@@ -347,11 +347,11 @@ TapePtr DataTape::fromValue(const platform::Value& value) {
 // --- reading -------------------------------------------------------------------------------------------------------
 
 double DataTape::number(uint32_t index) const {
-  const Cell& c = cells_[index];
+  const Cell& c = m_cells[index];
   switch (c.tag()) {
     case Int: return static_cast<int32_t>(c.payload);
-    case Num: return nums_[c.payload];
-    case Big: return static_cast<double>(bigs_[c.payload]);
+    case Num: return m_nums[c.payload];
+    case Big: return static_cast<double>(m_bigs[c.payload]);
     case True: return 1;
     case False:
     case Null: return 0;
@@ -361,26 +361,26 @@ double DataTape::number(uint32_t index) const {
 }
 
 bool DataTape::isIntegral(uint32_t index) const {
-  Tag t = cells_[index].tag();
+  Tag t = m_cells[index].tag();
   return t == Int || t == Big;
 }
 
 int64_t DataTape::integer(uint32_t index) const {
-  const Cell& c = cells_[index];
+  const Cell& c = m_cells[index];
   if (c.tag() == Int) return static_cast<int32_t>(c.payload);
-  if (c.tag() == Big) return bigs_[c.payload];
+  if (c.tag() == Big) return m_bigs[c.payload];
   return static_cast<int64_t>(number(index));
 }
 
 platform::Value DataTape::toValue(uint32_t index) const {
-  const Cell& c = cells_[index];
+  const Cell& c = m_cells[index];
   switch (c.tag()) {
     case Null: return nullptr;
     case False: return false;
     case True: return true;
     case Int: return static_cast<int64_t>(static_cast<int32_t>(c.payload));
-    case Num: return nums_[c.payload];
-    case Big: return bigs_[c.payload];
+    case Num: return m_nums[c.payload];
+    case Big: return m_bigs[c.payload];
     case Str: return std::string(string(index));
     case Arr: {
       platform::Value out = platform::Value::array();
@@ -409,8 +409,8 @@ platform::Value DataTape::toValue(uint32_t index) const {
 }
 
 size_t DataTape::bytes() const {
-  return cells_.capacity() * sizeof(Cell) + chars_.capacity() + nums_.capacity() * sizeof(double) +
-         bigs_.capacity() * sizeof(int64_t) + sizeof(*this);
+  return m_cells.capacity() * sizeof(Cell) + m_chars.capacity() + m_nums.capacity() * sizeof(double) +
+         m_bigs.capacity() * sizeof(int64_t) + sizeof(*this);
 }
 
 TapeView TapeView::member(std::string_view key) const {
@@ -441,22 +441,23 @@ size_t readerRoom(const JsonReader& reader) { return reader.capacity(); }
 // A kept reader for one document (a new one when none is free), handed back when done.
 class Reader {
  public:
-  explicit Reader(size_t textSize) : reader_(keptReaders().take(textSize, readerRoom)) {
-    if (reader_) return;
+  explicit Reader(size_t textSize) : m_reader(keptReaders().take(textSize, readerRoom)) {
+    if (m_reader) return;
     // Its first document sets the size; only the depth is fixed here.
-    if (simdjson::get_active_implementation()->create_dom_parser_implementation(64 * 1024, kMaxDepth, reader_))
-      reader_.reset();
+    if (simdjson::get_active_implementation()->create_dom_parser_implementation(size_t { 64 } * 1024, kMaxDepth,
+                                                                                m_reader))
+      m_reader.reset();
   }
   ~Reader() {
-    if (reader_) keptReaders().give(std::move(reader_), readerRoom);
+    if (m_reader) keptReaders().give(std::move(m_reader), readerRoom);
   }
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
   // Null if none could be made.
-  JsonReader* get() { return reader_.get(); }
+  JsonReader* get() { return m_reader.get(); }
 
  private:
-  std::unique_ptr<JsonReader> reader_;
+  std::unique_ptr<JsonReader> m_reader;
 };
 
 }  // namespace
@@ -501,7 +502,7 @@ struct FigureWriter {
 
 class TapeParser {
  public:
-  explicit TapeParser(DataTape& out) : out_(out) {}
+  explicit TapeParser(DataTape& out) : m_out(out) {}
 
   // Reads the document straight from the reader's structural index (the place of every bracket, brace, colon, comma
   // and the first byte of every scalar, the text already checked for valid UTF-8, closed strings and no control
@@ -511,16 +512,16 @@ class TapeParser {
   // once and written in place, then cut to what was written. Returns an error code with a reason in error().
   simdjson::error_code build(const JsonReader& reader, const uint8_t* text, size_t size) {
     using Cell = DataTape::Cell;
-    reader_ = &reader;
-    text_ = text;
-    size_ = size;
-    const uint32_t* index = index_ = reader.structural_indexes.get();
+    m_reader = &reader;
+    m_text = text;
+    m_size = size;
+    const uint32_t* index = m_index = reader.structural_indexes.get();
     const uint32_t n = reader.n_structural_indexes;
     if (n == 0) return simdjson::EMPTY;
-    out_.cells_.resize(n);
-    out_.chars_.resize(size + kCharsSlack);
-    cells_ = out_.cells_.data();
-    chars_ = out_.chars_.data();
+    m_out.m_cells.resize(n);
+    m_out.m_chars.resize(size + kCharsSlack);
+    m_cells = m_out.m_cells.data();
+    m_chars = m_out.m_chars.data();
     // The byte at a structural, or 0 past the last one.
     auto at = [&](uint32_t i) -> uint8_t { return i < n ? text[index[i]] : 0; };
 
@@ -533,7 +534,7 @@ class TapeParser {
     // A document that opens an array or object closes one: its brackets are matched as they are read.
     if (at(n - 1) != (first == '{' ? '}' : ']')) return simdjson::TAPE_ERROR;
 
-    std::vector<Open>& open = open_;
+    std::vector<Open>& open = m_open;
     open.clear();
     uint32_t count = 0;  // values so far in the innermost open array or object
     bool inObject = false;  // the innermost open value is an object
@@ -546,12 +547,12 @@ class TapeParser {
       if (c == '{' || c == '[') {
         const bool object = c == '{';
         if (at(i + 1) == (object ? '}' : ']')) {  // empty
-          cells_[n_++] = Cell { object ? DataTape::Obj : DataTape::Arr, 0 };
+          m_cells[m_n++] = Cell { object ? DataTape::Obj : DataTape::Arr, 0 };
           i += 2;
         } else {
           // The root counts as one level; an empty array or object as none.
           if (open.size() + 1 >= kMaxDepth) return simdjson::DEPTH_ERROR;
-          open.push_back({ n_++, count, inObject });
+          open.push_back({ m_n++, count, inObject });
           count = 0;
           inObject = object;
           ++i;
@@ -590,7 +591,7 @@ class TapeParser {
         if (count > DataTape::kMaxCount) return fail(inObject ? "object too large" : "array too large");
         const Open done = open.back();
         open.pop_back();
-        cells_[done.at] = Cell { (count << 4) | (inObject ? DataTape::Obj : DataTape::Arr), n_ - done.at - 1 };
+        m_cells[done.at] = Cell { (count << 4) | (inObject ? DataTape::Obj : DataTape::Arr), m_n - done.at - 1 };
         count = done.outerCount;
         inObject = done.outerObject;
         ++i;
@@ -598,7 +599,7 @@ class TapeParser {
     }
   }
 
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return m_error; }
 
  private:
   // Room past the characters: simdjson's unescaping writes whole blocks, the last one past a string's end, and
@@ -609,27 +610,27 @@ class TapeParser {
   static constexpr uint32_t kInternedLength = 64;
 
   simdjson::error_code fail(const char* what) {
-    error_ = what;
+    m_error = what;
     return simdjson::TAPE_ERROR;
   }
 
   simdjson::error_code finish() {
-    out_.cells_.resize(n_);
-    out_.chars_.resize(used_);
+    m_out.m_cells.resize(m_n);
+    m_out.m_chars.resize(m_used);
     return simdjson::SUCCESS;
   }
 
   // Reads the string whose opening quote is at structural i into the characters after those written; text points
   // there. Nothing is counted as written yet.
   [[gnu::always_inline]] simdjson::error_code readString(uint32_t i, const char*& text, uint32_t& length) {
-    const uint8_t* from = text_ + index_[i] + 1;
-    auto* into = reinterpret_cast<uint8_t*>(chars_ + used_);
+    const uint8_t* from = m_text + m_index[i] + 1;
+    auto* into = reinterpret_cast<uint8_t*>(m_chars + m_used);
     const uint8_t* end = copyPlain(from, into);
     // One with an escape is unescaped by simdjson's own code for this CPU.
-    if (!end) end = reader_->parse_string(from, into);
+    if (!end) end = m_reader->parse_string(from, into);
     if (!end) return simdjson::STRING_ERROR;
     if (static_cast<size_t>(end - into) > DataTape::kMaxCount) return fail("string too long");
-    text = chars_ + used_;
+    text = m_chars + m_used;
     length = static_cast<uint32_t>(end - into);
     return simdjson::SUCCESS;
   }
@@ -659,7 +660,7 @@ class TapeParser {
 
   // Writes a text after the characters written (unless it was unescaped there); its offset.
   [[gnu::always_inline]] uint32_t placeText(const char* text, uint32_t length) {
-    char* to = chars_ + used_;
+    char* to = m_chars + m_used;
     if (text != to) {
       // Short texts are copied as one block: the padded text and the characters both have room past any text.
       if (length <= kCopyStep)
@@ -667,21 +668,21 @@ class TapeParser {
       else
         std::memcpy(to, text, length);
     }
-    const auto offset = static_cast<uint32_t>(used_);
-    used_ += length;
+    const auto offset = static_cast<uint32_t>(m_used);
+    m_used += length;
     return offset;
   }
 
   [[gnu::always_inline]] void pushString(const char* text, uint32_t length) {
     const uint32_t offset = placeText(text, length);
-    cells_[n_++] = DataTape::Cell { (length << 4) | DataTape::Str, offset };
+    m_cells[m_n++] = DataTape::Cell { (length << 4) | DataTape::Str, offset };
   }
 
   // The scalar at structural i, whose first byte is c.
   [[gnu::always_inline]] simdjson::error_code scalar(uint8_t c, uint32_t i) {
     using Cell = DataTape::Cell;
     namespace sj = simdjson::fallback;
-    const uint8_t* at = text_ + index_[i];
+    const uint8_t* at = m_text + m_index[i];
     switch (c) {
       case '"': {
         const char* text;
@@ -692,15 +693,15 @@ class TapeParser {
       }
       case 't':
         if (!sj::atomparsing::is_valid_true_atom(at)) return simdjson::T_ATOM_ERROR;
-        cells_[n_++] = Cell { DataTape::True, 0 };
+        m_cells[m_n++] = Cell { DataTape::True, 0 };
         return simdjson::SUCCESS;
       case 'f':
         if (!sj::atomparsing::is_valid_false_atom(at)) return simdjson::F_ATOM_ERROR;
-        cells_[n_++] = Cell { DataTape::False, 0 };
+        m_cells[m_n++] = Cell { DataTape::False, 0 };
         return simdjson::SUCCESS;
       case 'n':
         if (!sj::atomparsing::is_valid_null_atom(at)) return simdjson::N_ATOM_ERROR;
-        cells_[n_++] = Cell { DataTape::Null, 0 };
+        m_cells[m_n++] = Cell { DataTape::Null, 0 };
         return simdjson::SUCCESS;
       case '-':
       case '0':
@@ -732,7 +733,7 @@ class TapeParser {
                  (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
                 32;
             const auto whole = static_cast<int32_t>(v);
-            cells_[n_++] = Cell { DataTape::Int, static_cast<uint32_t>(c == '-' ? -whole : whole) };
+            m_cells[m_n++] = Cell { DataTape::Int, static_cast<uint32_t>(c == '-' ? -whole : whole) };
             return simdjson::SUCCESS;
           }
         }
@@ -753,21 +754,21 @@ class TapeParser {
   simdjson::error_code root() {
     using Cell = DataTape::Cell;
     namespace sj = simdjson::fallback;
-    const uint32_t offset = index_[0];
-    const uint8_t* at = text_ + offset;
-    const size_t rest = offset < size_ ? size_ - offset : 0;
+    const uint32_t offset = m_index[0];
+    const uint8_t* at = m_text + offset;
+    const size_t rest = offset < m_size ? m_size - offset : 0;
     switch (*at) {
       case 't':
         if (!sj::atomparsing::is_valid_true_atom(at, rest)) return simdjson::T_ATOM_ERROR;
-        cells_[n_++] = Cell { DataTape::True, 0 };
+        m_cells[m_n++] = Cell { DataTape::True, 0 };
         return simdjson::SUCCESS;
       case 'f':
         if (!sj::atomparsing::is_valid_false_atom(at, rest)) return simdjson::F_ATOM_ERROR;
-        cells_[n_++] = Cell { DataTape::False, 0 };
+        m_cells[m_n++] = Cell { DataTape::False, 0 };
         return simdjson::SUCCESS;
       case 'n':
         if (!sj::atomparsing::is_valid_null_atom(at, rest)) return simdjson::N_ATOM_ERROR;
-        cells_[n_++] = Cell { DataTape::Null, 0 };
+        m_cells[m_n++] = Cell { DataTape::Null, 0 };
         return simdjson::SUCCESS;
       case '-':
       case '0':
@@ -798,10 +799,10 @@ class TapeParser {
     switch (figure.kind) {
       case Figure::Signed:
         if (figure.s >= INT32_MIN && figure.s <= INT32_MAX) {
-          cells_[n_++] = Cell { DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure.s)) };
+          m_cells[m_n++] = Cell { DataTape::Int, static_cast<uint32_t>(static_cast<int32_t>(figure.s)) };
         } else {
-          out_.bigs_.push_back(figure.s);
-          cells_[n_++] = Cell { DataTape::Big, static_cast<uint32_t>(out_.bigs_.size() - 1) };
+          m_out.m_bigs.push_back(figure.s);
+          m_cells[m_n++] = Cell { DataTape::Big, static_cast<uint32_t>(m_out.m_bigs.size() - 1) };
         }
         return;
       // Beyond the 64-bit integers: a figure, as any JSON reader of doubles reads it.
@@ -811,8 +812,8 @@ class TapeParser {
   }
 
   void pushNumber(double figure) {
-    out_.nums_.push_back(figure);
-    cells_[n_++] = DataTape::Cell { DataTape::Num, static_cast<uint32_t>(out_.nums_.size() - 1) };
+    m_out.m_nums.push_back(figure);
+    m_cells[m_n++] = DataTape::Cell { DataTape::Num, static_cast<uint32_t>(m_out.m_nums.size() - 1) };
   }
 
   // Reads and interns the member name at structural i. The rows of a document name their members in the same
@@ -824,19 +825,19 @@ class TapeParser {
     // The likely names are first compared where the name stands in the document, before it is copied: the same bytes
     // as that name (a short one without quotes or backslashes), then the closing quote.
     {
-      Follows& guesses = follows_[previous_];
-      const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + index_[i] + 1));
+      Follows& guesses = m_follows[m_previous];
+      const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_text + m_index[i] + 1));
       const auto quotes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(read, _mm_set1_epi8('"'))));
       for (int k = 0; k < 2; ++k) {
         const Follow guess = guesses.way[k];
         if (!guess.plain) continue;
-        const __m128i known = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars_ + guess.offset));
+        const __m128i known = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_chars + guess.offset));
         const auto equal = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(read, known)));
         const uint32_t within = (1u << guess.length) - 1;
         if ((equal & within) == within && ((quotes >> guess.length) & 1)) {
           if (k == 1) std::swap(guesses.way[0], guesses.way[1]);  // the last one met is tried first
-          cells_[n_++] = Cell { (guess.length << 4) | DataTape::Str, guess.offset };
-          previous_ = guess.next;
+          m_cells[m_n++] = Cell { (guess.length << 4) | DataTape::Str, guess.offset };
+          m_previous = guess.next;
           return simdjson::SUCCESS;
         }
       }
@@ -847,25 +848,25 @@ class TapeParser {
     SIMDJSON_TRY(readString(i, text, length));
     if (length > kInternedLength) {
       pushString(text, length);
-      previous_ = 0;
+      m_previous = 0;
       return simdjson::SUCCESS;
     }
-    Follows& guesses = follows_[previous_];
+    Follows& guesses = m_follows[m_previous];
     for (int k = 0; k < 2; ++k) {
       const Follow guess = guesses.way[k];
-      if (guess.length == length && sameText(chars_ + guess.offset, text, length)) {
+      if (guess.length == length && sameText(m_chars + guess.offset, text, length)) {
         if (k == 1) std::swap(guesses.way[0], guesses.way[1]);  // the last one met is tried first
-        cells_[n_++] = Cell { (length << 4) | DataTape::Str, guess.offset };
-        previous_ = guess.next;
+        m_cells[m_n++] = Cell { (length << 4) | DataTape::Str, guess.offset };
+        m_previous = guess.next;
         return simdjson::SUCCESS;
       }
     }
     const Name& found = intern(text, length);
     guesses.way[1] = guesses.way[0];
     guesses.way[0] = { found.offset, length, found.ordinal + 1, plainName(text, length) };
-    previous_ = found.ordinal + 1;
-    if (follows_.size() <= previous_) follows_.resize(previous_ + 1);
-    cells_[n_++] = Cell { (length << 4) | DataTape::Str, found.offset };
+    m_previous = found.ordinal + 1;
+    if (m_follows.size() <= m_previous) m_follows.resize(m_previous + 1);
+    m_cells[m_n++] = Cell { (length << 4) | DataTape::Str, found.offset };
     return simdjson::SUCCESS;
   }
 
@@ -875,28 +876,28 @@ class TapeParser {
   // The interned name of a text, stored at its first coming (open addressing over the strings written).
   const Name& intern(const char* text, uint32_t length) {
     const uint32_t hash = hashText({ text, length });
-    if ((names_ + 1) * 2 > table_.size()) regrow(table_, table_.size() * 2);
-    const size_t mask = table_.size() - 1;
+    if ((static_cast<size_t>(m_names) + 1) * 2 > m_table.size()) regrow(m_table, m_table.size() * 2);
+    const size_t mask = m_table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      Name& e = table_[i];
+      Name& e = m_table[i];
       if (e.length == UINT32_MAX) {
-        e = { placeText(text, length), length, hash, names_++ };
+        e = { placeText(text, length), length, hash, m_names++ };
         return e;
       }
-      if (e.hash == hash && e.length == length && sameText(chars_ + e.offset, text, length)) return e;
+      if (e.hash == hash && e.length == length && sameText(m_chars + e.offset, text, length)) return e;
     }
   }
 
-  DataTape& out_;
-  std::string error_;
-  const JsonReader* reader_ = nullptr;
-  const uint8_t* text_ = nullptr;
-  size_t size_ = 0;
-  const uint32_t* index_ = nullptr;  // the structurals' places in the text
-  DataTape::Cell* cells_ = nullptr;
-  char* chars_ = nullptr;
-  uint32_t n_ = 0;  // cells written
-  size_t used_ = 0;  // string bytes written
+  DataTape& m_out;
+  std::string m_error;
+  const JsonReader* m_reader = nullptr;
+  const uint8_t* m_text = nullptr;
+  size_t m_size = 0;
+  const uint32_t* m_index = nullptr;  // the structurals' places in the text
+  DataTape::Cell* m_cells = nullptr;
+  char* m_chars = nullptr;
+  uint32_t m_n = 0;  // cells written
+  size_t m_used = 0;  // string bytes written
   // The open arrays and objects, each with what stood before it was opened: the count of the array or object it
   // stands in, and whether that is an object.
   struct Open {
@@ -904,9 +905,9 @@ class TapeParser {
     uint32_t outerCount;
     bool outerObject;
   };
-  std::vector<Open> open_;
-  std::vector<Name> table_ = std::vector<Name>(64, Name { 0, UINT32_MAX, 0, 0 });
-  uint32_t names_ = 0;
+  std::vector<Open> m_open;
+  std::vector<Name> m_table = std::vector<Name>(64, Name { 0, UINT32_MAX, 0, 0 });
+  uint32_t m_names = 0;
   // By the previous name's ordinal plus one (0: none yet, or one that was not interned), the last two names that came
   // next (rows with and without an optional member).
   struct Follow {
@@ -920,8 +921,8 @@ class TapeParser {
   struct Follows {
     Follow way[2];
   };
-  std::vector<Follows> follows_ = std::vector<Follows>(64);
-  uint32_t previous_ = 0;
+  std::vector<Follows> m_follows = std::vector<Follows>(64);
+  uint32_t m_previous = 0;
 };
 
 DataTape::ParseResult DataTape::parse(std::string_view text, bool padded) {

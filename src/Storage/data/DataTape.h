@@ -24,19 +24,19 @@ class TapePtr {
   TapePtr() = default;
   explicit TapePtr(DataTape* tape);
   TapePtr(const TapePtr& other);
-  TapePtr(TapePtr&& other) noexcept : tape_(other.tape_) { other.tape_ = nullptr; }
+  TapePtr(TapePtr&& other) noexcept : m_tape(other.m_tape) { other.m_tape = nullptr; }
   TapePtr& operator=(TapePtr other) noexcept {
-    std::swap(tape_, other.tape_);
+    std::swap(m_tape, other.m_tape);
     return *this;
   }
   ~TapePtr();
-  DataTape* get() const { return tape_; }
-  DataTape* operator->() const { return tape_; }
-  const DataTape& operator*() const { return *tape_; }
-  explicit operator bool() const { return tape_ != nullptr; }
+  DataTape* get() const { return m_tape; }
+  DataTape* operator->() const { return m_tape; }
+  const DataTape& operator*() const { return *m_tape; }
+  explicit operator bool() const { return m_tape != nullptr; }
 
  private:
-  DataTape* tape_ = nullptr;
+  DataTape* m_tape = nullptr;
 };
 
 class DataTape {
@@ -71,15 +71,15 @@ class DataTape {
 
   // Index of the root cell.
   static constexpr uint32_t root() { return 0; }
-  const Cell& cell(uint32_t index) const { return cells_[index]; }
+  const Cell& cell(uint32_t index) const { return m_cells[index]; }
   // Number of cells taken by the value at index, itself included.
   uint32_t span(uint32_t index) const {
-    const Cell& c = cells_[index];
+    const Cell& c = m_cells[index];
     return (c.tag() == Arr || c.tag() == Obj) ? c.payload + 1 : 1;
   }
   std::string_view string(uint32_t index) const {
-    const Cell& c = cells_[index];
-    return { chars_.data() + c.payload, c.count() };
+    const Cell& c = m_cells[index];
+    return { m_chars.data() + c.payload, c.count() };
   }
   double number(uint32_t index) const;
   bool isIntegral(uint32_t index) const;  // written without a fraction or exponent
@@ -89,23 +89,23 @@ class DataTape {
   size_t bytes() const;  // heap bytes held
 
   // Appending (the parser and the catalogues' stores); the finished tape is read only.
-  uint32_t size() const { return static_cast<uint32_t>(cells_.size()); }
+  uint32_t size() const { return static_cast<uint32_t>(m_cells.size()); }
   // Copies the value at index of another tape to the end of this one; returns its index here.
   uint32_t append(const DataTape& from, uint32_t index);
   uint32_t appendValue(const platform::Value& value);
   void shrink();
   // Whether the tape holds nothing at all (no cells, no texts).
-  bool empty() const { return cells_.empty() && chars_.empty(); }
+  bool empty() const { return m_cells.empty() && m_chars.empty(); }
 
   // Texts of the fields of a catalogue's records (see Field::fromTape). While a catalogue builds into its tape, the
   // long texts of its rows go into the tape's arena, a repeated one once, instead of a heap block each. Such a tape
   // is not appended to after its build (later rows go to another tape), so that the texts stay where they are for
   // as long as a field points at them.
-  void takeTexts(bool take) { takesTexts_ = take; }
-  bool takesTexts() const { return takesTexts_; }
+  void takeTexts(bool take) { m_takesTexts = take; }
+  bool takesTexts() const { return m_takesTexts; }
   // Places a text in the arena, stored once however often it is kept; returns its offset.
   uint32_t keepText(std::string_view text) { return intern(text); }
-  const char* textAt(uint32_t offset) const { return chars_.data() + offset; }
+  const char* textAt(uint32_t offset) const { return m_chars.data() + offset; }
 
   DataTape();
   DataTape(const DataTape&) = delete;
@@ -142,16 +142,16 @@ class DataTape {
       ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
   };
-  std::vector<Cell, Unfilled<Cell>> cells_;
-  std::vector<char, Unfilled<char>> chars_;
-  std::vector<double> nums_;
-  std::vector<int64_t> bigs_;
+  std::vector<Cell, Unfilled<Cell>> m_cells;
+  std::vector<char, Unfilled<char>> m_chars;
+  std::vector<double> m_nums;
+  std::vector<int64_t> m_bigs;
   // Interned strings while building: open addressing over the arena, so that a look-up allocates nothing.
   struct Interned {
     uint32_t offset, length, hash;
   };
-  std::vector<Interned> interned_;
-  uint32_t internedCount_ = 0;
+  std::vector<Interned> m_interned;
+  uint32_t m_internedCount = 0;
   uint32_t intern(std::string_view text);
   void appendChars(std::string_view text);
   // Takes the kept buffers of a document handed back (recycle) that fit a text of that size best, all empty.
@@ -162,10 +162,10 @@ class DataTape {
   struct CopiedName {
     uint32_t fromOffset = UINT32_MAX, length = 0, offset = 0;
   };
-  std::vector<CopiedName> copiedNames_;
-  uint64_t copiedFrom_ = 0;  // serial of the tape copiedNames_ is about
-  bool takesTexts_ = false;
-  const uint64_t serial_;  // tells tapes apart even when one is made where another was
+  std::vector<CopiedName> m_copiedNames;
+  uint64_t m_copiedFrom = 0;  // serial of the tape m_copiedNames is about
+  bool m_takesTexts = false;
+  const uint64_t m_serial;  // tells tapes apart even when one is made where another was
   // Where a text cell of that tape goes in this one.
   uint32_t copyString(const DataTape& from, const Cell& c);
 };
@@ -174,12 +174,12 @@ class DataTape {
 class TapeView {
  public:
   TapeView() = default;
-  TapeView(const DataTape* tape, uint32_t index) : tape_(tape), index_(index) {}
-  explicit operator bool() const { return tape_ != nullptr; }
-  const DataTape* tape() const { return tape_; }
-  uint32_t index() const { return index_; }
+  TapeView(const DataTape* tape, uint32_t index) : m_tape(tape), m_index(index) {}
+  explicit operator bool() const { return m_tape != nullptr; }
+  const DataTape* tape() const { return m_tape; }
+  uint32_t index() const { return m_index; }
 
-  DataTape::Tag tag() const { return tape_->cell(index_).tag(); }
+  DataTape::Tag tag() const { return m_tape->cell(m_index).tag(); }
   bool isNull() const { return tag() == DataTape::Null; }
   bool isBool() const { return tag() == DataTape::False || tag() == DataTape::True; }
   bool isTrue() const { return tag() == DataTape::True; }
@@ -188,9 +188,9 @@ class TapeView {
   bool isArray() const { return tag() == DataTape::Arr; }
   bool isObject() const { return tag() == DataTape::Obj; }
   // Elements of an array or members of an object.
-  uint32_t size() const { return (isArray() || isObject()) ? tape_->cell(index_).count() : 0; }
-  std::string_view string() const { return isString() ? tape_->string(index_) : std::string_view(); }
-  double number() const { return tape_->number(index_); }
+  uint32_t size() const { return (isArray() || isObject()) ? m_tape->cell(m_index).count() : 0; }
+  std::string_view string() const { return isString() ? m_tape->string(m_index) : std::string_view(); }
+  double number() const { return m_tape->number(m_index); }
 
   // Member of an object (the last one when the key repeats), or an empty view.
   TapeView member(std::string_view key) const;
@@ -198,31 +198,31 @@ class TapeView {
   template <class Fn>
   void forEachMember(Fn&& fn) const {
     if (!isObject()) return;
-    uint32_t i = index_ + 1;
+    uint32_t i = m_index + 1;
     for (uint32_t n = size(); n > 0; --n) {
-      std::string_view key = tape_->string(i);
-      fn(key, TapeView(tape_, i + 1));
-      i += 1 + tape_->span(i + 1);
+      std::string_view key = m_tape->string(i);
+      fn(key, TapeView(m_tape, i + 1));
+      i += 1 + m_tape->span(i + 1);
     }
   }
   // Calls fn(value) for each element of an array, or each member value of an object.
   template <class Fn>
   void forEachValue(Fn&& fn) const {
     if (isArray()) {
-      uint32_t i = index_ + 1;
+      uint32_t i = m_index + 1;
       for (uint32_t n = size(); n > 0; --n) {
-        fn(TapeView(tape_, i));
-        i += tape_->span(i);
+        fn(TapeView(m_tape, i));
+        i += m_tape->span(i);
       }
     } else if (isObject()) {
       forEachMember([&](std::string_view, TapeView v) { fn(v); });
     }
   }
-  platform::Value toValue() const { return tape_->toValue(index_); }
+  platform::Value toValue() const { return m_tape->toValue(m_index); }
 
  private:
-  const DataTape* tape_ = nullptr;
-  uint32_t index_ = 0;
+  const DataTape* m_tape = nullptr;
+  uint32_t m_index = 0;
 };
 
 }  // namespace dw

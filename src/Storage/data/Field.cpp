@@ -12,7 +12,7 @@ void releaseTape(DataTape* tape) {
 }  // namespace
 
 void Field::placeOnHeap(std::string_view text) {
-  bytes_[1] = kHeapText;
+  m_bytes[1] = kHeapText;
   char* p = static_cast<char*>(std::malloc(text.size()));
   std::memcpy(p, text.data(), text.size());
   setU32(static_cast<uint32_t>(text.size()));
@@ -21,7 +21,7 @@ void Field::placeOnHeap(std::string_view text) {
 
 Field Field::keptText(std::string_view text, DataTape* store) {
   Field f(Kind::Text);
-  f.bytes_[1] = kKeptText;
+  f.m_bytes[1] = kKeptText;
   f.setU16(static_cast<uint16_t>(text.size()));
   f.setU32(store->keepText(text));
   store->refs.fetch_add(1, std::memory_order_relaxed);
@@ -71,25 +71,25 @@ Field Field::fromValue(const platform::Value& v) {
 }
 
 void Field::release() {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Text:
-      if (bytes_[1] == kHeapText)
+      if (m_bytes[1] == kHeapText)
         std::free(ptr<char>());
-      else if (bytes_[1] == kKeptText)
+      else if (m_bytes[1] == kKeptText)
         releaseTape(ptr<DataTape>());
       break;
     case Kind::Tape: releaseTape(ptr<DataTape>()); break;
     case Kind::Json: delete ptr<platform::Value>(); break;
     default: break;
   }
-  kind_ = Kind::Absent;
+  m_kind = Kind::Absent;
 }
 
 void Field::copyFrom(const Field& other) {
-  std::memcpy(bytes_, other.bytes_, 16);
-  switch (kind_) {
+  std::memcpy(m_bytes, other.m_bytes, 16);
+  switch (m_kind) {
     case Kind::Text:
-      if (bytes_[1] == kHeapText) {
+      if (m_bytes[1] == kHeapText) {
         char* p = static_cast<char*>(std::malloc(other.u32()));
         std::memcpy(p, other.ptr<char>(), other.u32());
         setPtr(p);
@@ -110,43 +110,43 @@ Field& Field::assignOwned(const Field& other) {
   return *this;
 }
 
-bool Field::isString() const { return kind_ == Kind::Text || (kind_ == Kind::Json && json()->is_string()); }
+bool Field::isString() const { return m_kind == Kind::Text || (m_kind == Kind::Json && json()->is_string()); }
 
 bool Field::isArray() const {
-  if (kind_ == Kind::EmptyArray) return true;
-  if (kind_ == Kind::Tape) return tapeView().isArray();
-  return kind_ == Kind::Json && json()->is_array();
+  if (m_kind == Kind::EmptyArray) return true;
+  if (m_kind == Kind::Tape) return tapeView().isArray();
+  return m_kind == Kind::Json && json()->is_array();
 }
 
 bool Field::isObject() const {
-  if (kind_ == Kind::EmptyObject) return true;
-  if (kind_ == Kind::Tape) return tapeView().isObject();
-  return kind_ == Kind::Json && json()->is_object();
+  if (m_kind == Kind::EmptyObject) return true;
+  if (m_kind == Kind::Tape) return tapeView().isObject();
+  return m_kind == Kind::Json && json()->is_object();
 }
 
 std::string_view Field::text() const {
-  if (kind_ == Kind::Text) {
-    if (bytes_[1] == kHeapText) return { ptr<char>(), u32() };
-    if (bytes_[1] == kKeptText) return { ptr<DataTape>()->textAt(u32()), u16() };
-    return { reinterpret_cast<const char*>(bytes_ + 2), bytes_[1] };
+  if (m_kind == Kind::Text) {
+    if (m_bytes[1] == kHeapText) return { ptr<char>(), u32() };
+    if (m_bytes[1] == kKeptText) return { ptr<DataTape>()->textAt(u32()), u16() };
+    return { reinterpret_cast<const char*>(m_bytes + 2), m_bytes[1] };
   }
-  if (kind_ == Kind::Json && json()->is_string()) return json()->get_ref<const std::string&>();
+  if (m_kind == Kind::Json && json()->is_string()) return json()->get_ref<const std::string&>();
   return {};
 }
 
 double Field::number() const {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Null:
     case Kind::False: return 0;
     case Kind::True: return 1;
     case Kind::Int: {
       int64_t v;
-      std::memcpy(&v, bytes_ + 8, 8);
+      std::memcpy(&v, m_bytes + 8, 8);
       return static_cast<double>(v);
     }
     case Kind::Num: {
       double v;
-      std::memcpy(&v, bytes_ + 8, 8);
+      std::memcpy(&v, m_bytes + 8, 8);
       return v;
     }
     case Kind::Text: return platform::parseNumber(text());
@@ -157,7 +157,7 @@ double Field::number() const {
 }
 
 bool Field::toBoolean() const {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Absent:
     case Kind::Null:
     case Kind::False: return false;
@@ -174,14 +174,14 @@ bool Field::toBoolean() const {
 }
 
 std::string Field::toString() const {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Absent: return "undefined";
     case Kind::Null: return "null";
     case Kind::False: return "false";
     case Kind::True: return "true";
     case Kind::Int: {
       int64_t v;
-      std::memcpy(&v, bytes_ + 8, 8);
+      std::memcpy(&v, m_bytes + 8, 8);
       return std::to_string(v);
     }
     case Kind::Num: return platform::numberToString(number());
@@ -191,14 +191,14 @@ std::string Field::toString() const {
 }
 
 platform::Value Field::toValue() const {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Absent: return platform::Value(platform::Value::value_t::discarded);
     case Kind::Null: return nullptr;
     case Kind::False: return false;
     case Kind::True: return true;
     case Kind::Int: {
       int64_t v;
-      std::memcpy(&v, bytes_ + 8, 8);
+      std::memcpy(&v, m_bytes + 8, 8);
       return v;
     }
     case Kind::Num: return number();
@@ -212,23 +212,23 @@ platform::Value Field::toValue() const {
 }
 
 platform::Value& Field::value() {
-  if (kind_ != Kind::Json) {
-    platform::Value v = kind_ == Kind::Absent ? platform::Value() : toValue();
+  if (m_kind != Kind::Json) {
+    platform::Value v = m_kind == Kind::Absent ? platform::Value() : toValue();
     release();
-    kind_ = Kind::Json;
+    m_kind = Kind::Json;
     setPtr(new platform::Value(std::move(v)));
   }
   return *ptr<platform::Value>();
 }
 
 TapeView Field::tapeView() const {
-  if (kind_ != Kind::Tape) return {};
+  if (m_kind != Kind::Tape) return {};
   return TapeView(ptr<DataTape>(), u32());
 }
 
 Field Field::jsonCopy() const {
-  if (kind_ == Kind::Num && !std::isfinite(number())) return Field(Kind::Null);
-  if (kind_ == Kind::Json) {
+  if (m_kind == Kind::Num && !std::isfinite(number())) return Field(Kind::Null);
+  if (m_kind == Kind::Json) {
     Field f(Kind::Json);
     f.setPtr(new platform::Value(dw::jsonCopy(*json())));
     return f;
@@ -238,8 +238,8 @@ Field Field::jsonCopy() const {
 }
 
 size_t Field::heapBytes() const {
-  if (kind_ == Kind::Text && bytes_[1] == kHeapText) return u32();
-  if (kind_ == Kind::Json) return sizeof(platform::Value);
+  if (m_kind == Kind::Text && m_bytes[1] == kHeapText) return u32();
+  if (m_kind == Kind::Json) return sizeof(platform::Value);
   return 0;
 }
 

@@ -17,20 +17,20 @@ class Field {
  public:
   enum class Kind : uint8_t { Absent, Null, False, True, Int, Num, Text, EmptyArray, EmptyObject, Tape, Json };
 
-  Field() : kind_(Kind::Absent) {}
+  Field() : m_kind(Kind::Absent) {}
   static Field absent() { return Field(); }
   static Field null() { return Field(Kind::Null); }
   Field(std::nullptr_t) : Field(Kind::Null) {}
   Field(bool b) : Field(b ? Kind::True : Kind::False) {}
   Field(int v) : Field(static_cast<int64_t>(v)) {}
-  Field(int64_t v) : kind_(Kind::Int) { std::memcpy(bytes_ + 8, &v, 8); }
-  Field(double v) : kind_(Kind::Num) { std::memcpy(bytes_ + 8, &v, 8); }
-  Field(std::string_view text) : kind_(Kind::Text) {
+  Field(int64_t v) : m_kind(Kind::Int) { std::memcpy(m_bytes + 8, &v, 8); }
+  Field(double v) : m_kind(Kind::Num) { std::memcpy(m_bytes + 8, &v, 8); }
+  Field(std::string_view text) : m_kind(Kind::Text) {
     if (text.size() > kInline) {
       placeOnHeap(text);
     } else {
-      bytes_[1] = static_cast<unsigned char>(text.size());
-      std::memcpy(bytes_ + 2, text.data(), text.size());
+      m_bytes[1] = static_cast<unsigned char>(text.size());
+      std::memcpy(m_bytes + 2, text.data(), text.size());
     }
   }
   Field(const char* text) : Field(std::string_view(text)) {}
@@ -65,14 +65,14 @@ class Field {
     if (other.owns())
       copyFrom(other);
     else
-      std::memcpy(bytes_, other.bytes_, 16);
+      std::memcpy(m_bytes, other.m_bytes, 16);
   }
   Field(Field&& other) noexcept { stealFrom(other); }
   Field& operator=(const Field& other) {
     if (this == &other) return *this;
     if (other.owns()) return assignOwned(other);
     if (owns()) release();
-    std::memcpy(bytes_, other.bytes_, 16);
+    std::memcpy(m_bytes, other.m_bytes, 16);
     return *this;
   }
   Field& operator=(Field&& other) noexcept {
@@ -86,21 +86,21 @@ class Field {
     if (owns()) release();
   }
 
-  Kind kind() const { return kind_; }
-  bool present() const { return kind_ != Kind::Absent; }
-  bool isNull() const { return kind_ == Kind::Null; }
+  Kind kind() const { return m_kind; }
+  bool present() const { return m_kind != Kind::Absent; }
+  bool isNull() const { return m_kind == Kind::Null; }
   bool isString() const;
   bool isNumber() const {
-    return kind_ == Kind::Int || kind_ == Kind::Num || (kind_ == Kind::Json && json()->is_number());
+    return m_kind == Kind::Int || m_kind == Kind::Num || (m_kind == Kind::Json && json()->is_number());
   }
   bool isBool() const {
-    return kind_ == Kind::True || kind_ == Kind::False || (kind_ == Kind::Json && json()->is_boolean());
+    return m_kind == Kind::True || m_kind == Kind::False || (m_kind == Kind::Json && json()->is_boolean());
   }
   bool isArray() const;
   bool isObject() const;
   // Exactly true (not a truthy text or number).
   bool isTrue() const {
-    return kind_ == Kind::True || (kind_ == Kind::Json && json()->is_boolean() && json()->get<bool>());
+    return m_kind == Kind::True || (m_kind == Kind::Json && json()->is_boolean() && json()->get<bool>());
   }
 
   // The text of a text field; empty for anything else.
@@ -129,9 +129,9 @@ class Field {
   friend bool operator==(const Field& a, const Field& b) { return a.toValue() == b.toValue(); }
 
  private:
-  explicit Field(Kind k) : kind_(k) {}
+  explicit Field(Kind k) : m_kind(k) {}
   // Whether the field holds something outside itself (a long text, a tape reference, a JSON value).
-  bool owns() const { return kind_ == Kind::Text ? bytes_[1] >= kKeptText : kind_ >= Kind::Tape; }
+  bool owns() const { return m_kind == Kind::Text ? m_bytes[1] >= kKeptText : m_kind >= Kind::Tape; }
   void release();
   void copyFrom(const Field& other);
   void placeOnHeap(std::string_view text);
@@ -139,8 +139,8 @@ class Field {
   static Field keptText(std::string_view text, DataTape* store);
   Field& assignOwned(const Field& other);
   void stealFrom(Field& other) noexcept {
-    std::memcpy(bytes_, other.bytes_, 16);
-    other.kind_ = Kind::Absent;
+    std::memcpy(m_bytes, other.m_bytes, 16);
+    other.m_kind = Kind::Absent;
   }
 
   static constexpr size_t kInline = 14;
@@ -151,32 +151,32 @@ class Field {
   template <class T>
   T* ptr() const {
     T* p;
-    std::memcpy(&p, bytes_ + 8, sizeof p);
+    std::memcpy(&p, m_bytes + 8, sizeof p);  // NOLINT(bugprone-sizeof-expression): the pointer's own bytes
     return p;
   }
   template <class T>
   void setPtr(T* p) {
-    std::memcpy(bytes_ + 8, &p, sizeof p);
+    std::memcpy(m_bytes + 8, &p, sizeof p);  // NOLINT(bugprone-sizeof-expression): the pointer's own bytes
   }
   uint16_t u16() const {
     uint16_t v;
-    std::memcpy(&v, bytes_ + 2, 2);
+    std::memcpy(&v, m_bytes + 2, 2);
     return v;
   }
   uint32_t u32() const {
     uint32_t v;
-    std::memcpy(&v, bytes_ + 4, 4);
+    std::memcpy(&v, m_bytes + 4, 4);
     return v;
   }
-  void setU32(uint32_t v) { std::memcpy(bytes_ + 4, &v, 4); }
-  void setU16(uint16_t v) { std::memcpy(bytes_ + 2, &v, 2); }
+  void setU32(uint32_t v) { std::memcpy(m_bytes + 4, &v, 4); }
+  void setU16(uint16_t v) { std::memcpy(m_bytes + 2, &v, 2); }
 
   // byte 0: kind; Text: byte 1 is the inline length (255: on the heap, length at 4, pointer at 8; 254: in a tape,
   // length at 2, arena offset at 4, tape at 8), chars from 2;
   // Int/Num: 8-byte figure at 8; Tape: cell index at 4, tape at 8; Json: value pointer at 8.
   union {
-    Kind kind_;
-    alignas(8) unsigned char bytes_[16];
+    Kind m_kind;
+    alignas(8) unsigned char m_bytes[16];
   };
 };
 static_assert(sizeof(Field) == 16);

@@ -135,12 +135,12 @@ void BossPicker::start() {
     return shell().showMessage("The event's boss could not be read.");
   const std::string& key = m_bosses[static_cast<size_t>(m_picked)].ids.front();
   cover(true);
-  auto onReply = guard([this](const Value& reply) { onStart(reply); });
+  auto onReply = guard([this](const Value& reply) { onStartEventAmf(reply); });
   if (row) return sendStart(shell(), *row, key, 0, std::move(onReply));
   sendStart(shell(), m_row.service, key, std::move(onReply));
 }
 
-void BossPicker::onStart(const Value& raw) {
+void BossPicker::onStartEventAmf(const Value& raw) {
   cover(false);
   const StartRow* row = startRow(m_row.service);
   std::string code;

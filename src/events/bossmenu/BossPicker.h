@@ -66,7 +66,7 @@ class BossPicker : public Screen::View {
  private:
   void drawFigures();
   void drawDetail();
-  void onStart(const platform::Value& reply);
+  void onStartEventAmf(const platform::Value& reply);
   std::string detail() const { return m_row.page + ".content"; }
 
   BossEventMenu& m_menu;

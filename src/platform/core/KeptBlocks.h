@@ -25,7 +25,7 @@ struct KeptBlocks {
 
   T* allocate(size_t n) {
     if (n >= 1 && n <= MAX_KEPT) {
-      Shelf& shelf = shelves_[n];
+      Shelf& shelf = s_shelves[n];
       if (FreeBlock* b = shelf.top) {
         shelf.top = b->next;
         --shelf.count;
@@ -35,11 +35,11 @@ struct KeptBlocks {
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* p, size_t n) noexcept {
-    if (n < 1 || n > MAX_KEPT || closed_ || shelves_[n].count >= KEPT) {
+    if (n < 1 || n > MAX_KEPT || s_closed || s_shelves[n].count >= KEPT) {
       ::operator delete(p);
       return;
     }
-    Shelf& shelf = shelves_[n];
+    Shelf& shelf = s_shelves[n];
     auto* b = reinterpret_cast<FreeBlock*>(p);
     b->next = shelf.top;
     shelf.top = b;
@@ -64,8 +64,8 @@ struct KeptBlocks {
   };
   struct Closer {
     ~Closer() {
-      closed_ = true;
-      for (Shelf& shelf : shelves_) {
+      s_closed = true;
+      for (Shelf& shelf : s_shelves) {
         while (FreeBlock* b = shelf.top) {
           shelf.top = b->next;
           ::operator delete(b);
@@ -74,13 +74,13 @@ struct KeptBlocks {
       }
     }
   };
-  static thread_local Shelf shelves_[MAX_KEPT + 1];
-  static thread_local bool closed_;
+  static thread_local Shelf s_shelves[MAX_KEPT + 1];
+  static thread_local bool s_closed;
 };
 
 template <class T>
-thread_local typename KeptBlocks<T>::Shelf KeptBlocks<T>::shelves_[KeptBlocks<T>::MAX_KEPT + 1] {};
+thread_local typename KeptBlocks<T>::Shelf KeptBlocks<T>::s_shelves[KeptBlocks<T>::MAX_KEPT + 1] {};
 template <class T>
-thread_local bool KeptBlocks<T>::closed_ = false;
+thread_local bool KeptBlocks<T>::s_closed = false;
 
 }  // namespace platform
