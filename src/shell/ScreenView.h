@@ -20,12 +20,14 @@
 //   confirm() go to host() and so reach nothing once either is gone.
 // - cover(true/false): the shell's loading cover for the view's own waits, up once however often it is asked, down
 //   at the view's destroy.
-// - call(): the host's call (the session arguments, the one way of telling a refusal or a fault), guarded by the
-//   view: nothing of it reaches the view once the view is destroyed, and its cover is the view's.
+// - call() and serve(): the host's call and request (the session arguments, the one way of telling a refusal or a
+//   fault), guarded by the view: nothing of them reaches the view once the view is destroyed, and their cover is the
+//   view's.
 // - confirm(): the host's question, its Yes guarded by the view.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +72,8 @@ class Screen::View {
   void cover(bool show);
   bool covered() const { return m_covered; }
   void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how = {});
+  // The host's serve(), guarded by the view as call() is.
+  void serve(const Request& send, OnServed onOk, Serve how = {});
   // The host's question (Screen::confirm: one at a time, closed by No, Escape and the host's destroy); its Yes does
   // nothing once the view is destroyed.
   void confirm(std::string_view question, std::function<void()> onYes);
@@ -93,6 +97,27 @@ class Wiring : public Screen::View {
  public:
   using View::View;
   using View::wire;
+};
+
+// A page that the screen's art brings on one of its frames (a tab whose controls the frame makes anew each time it is
+// shown), with a parts table of its own: its parts are resolved below the page when the page is made, as a screen's
+// are when it is built (a missing required part is one logged error and a detached stand-in, a missing optional one
+// null), and its wiring is revoked all at once when the screen makes the page again or goes.
+class Page : public Wiring {
+ public:
+  Page(Screen& host, const platform::display::DisplayObjectPtr& page, std::span<const Screen::Part> parts,
+       std::string_view name);
+
+  template <class T = platform::display::DisplayObject>
+  std::shared_ptr<T> part(std::string_view name) const {
+    return std::dynamic_pointer_cast<T>(Screen::findIn(m_parts, name, m_name));
+  }
+  const std::vector<std::string>& missingParts() const { return m_missing; }
+
+ private:
+  std::string m_name;
+  Screen::Resolved m_parts;
+  std::vector<std::string> m_missing;
 };
 
 }  // namespace dw
