@@ -225,12 +225,13 @@ void CrewBattle::updateRoleIcon() {
 
 void CrewBattle::getMiniGameData() {
   if (destroyed()) return;
-  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
-    if (!service::has(r, "energy")) return;
-    const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(*energy));
-  }));
+  serve(Crew::request(&Crew::getMiniGame),
+        [this](const service::Result& r) {
+          const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
+          if (!energy) return shell().showMessage(energy.refusal());
+          part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(*energy));
+        },
+        { .needs = "energy", .quiet = true });
 }
 
 // --- the countdown and the polls -----------------------------------------------------------------------------------
@@ -245,12 +246,23 @@ void CrewBattle::updateTimeleft() {
   part<TextField>(status("hourTxt"))->setText(std::to_string(t.hours));
   part<TextField>(status("minTxt"))->setText(std::to_string(t.minutes));
   m_crewTimestamp = (std::isfinite(seconds) ? seconds : 0) - STEP_SECONDS;
-  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
+  // A refusal or a failure ends the poll; the board stays.
+  serve(Crew::request(&Crew::getStamina), [this](const service::Result& r) { onGetStamina(r); },
+        { .refused =
+              [this](const service::Result& r) {
+                stopTimer(m_tick);
+                tellRefusal(shell(), r);
+              },
+          .faulted =
+              [this](const service::Error&) {
+                stopTimer(m_tick);
+                shell().showMessage(STAMINA_FAILED);
+              },
+          .quiet = true });
   requestCastles();
 }
 
-void CrewBattle::onGetStamina(const service::Result& result, const service::Error& error) {
-  if (destroyed()) return;
+void CrewBattle::onGetStamina(const service::Result& result) {
   stopTimer(m_tick);
   const Value& season = service::field(result, "season");
   if (service::has(result, "char")) {
@@ -289,18 +301,19 @@ void CrewBattle::onGetStamina(const service::Result& result, const service::Erro
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (service::has(result, "char")) return;
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-  if (error) shell().showMessage(STAMINA_FAILED);
 }
 
 void CrewBattle::requestCastles() {
-  Crew::instance().getCastles(guard([this](const service::Result& r, const service::Error& e) { onCastles(r, e); }));
+  // Every answer labels and wires the castles: too many requests has the first list asked for once more a little
+  // later, and any other refusal or a failure leaves the board's names as they are.
+  serve([](HttpCallback done) { Crew::instance().getCastles(std::move(done)); },
+        [this](const service::Result& r) { onCastles(r); },
+        { .refused = [this](const service::Result& r) { onCastles(r); },
+          .faulted = [this](const service::Error&) { onCastles(std::nullopt); },
+          .quiet = true });
 }
 
-void CrewBattle::onCastles(const service::Result& result, const service::Error&) {
-  if (destroyed()) return;
+void CrewBattle::onCastles(const service::Result& result) {
   const Value& list = service::field(result, "castles");
   if (service::has(result, "castles") && !list.is_null()) {
     const Typed<Value> castles = crew::readCastles(list);
@@ -390,7 +403,7 @@ void CrewBattle::checkBattlePopup(int index) {
   m_selectedCastle = index;
   switch (route(Crew::instance().getPhase(), castle(index), platform::at(m_crewData, "id"))) {
     case Route::Boss: return openPhaseOneBattle();
-    case Route::Defence: cover(true); return askDefenders();
+    case Route::Defence: return askDefenders();
     case Route::Attack: return openPhaseTwoBattle();
     case Route::None: return shell().showMessage(NO_CASTLE);
   }
@@ -415,7 +428,7 @@ CrewStamina::Ways CrewBattle::staminaWays() {
   // A refill that cannot be paid is answered by the service: 402 opens the top-up screen, 422 (nothing to refill)
   // closes the popup.
   w.refillRefused = [this](const service::Result& r) {
-    const std::string message = platform::toString(service::field(r, "errorMessage"));
+    const std::string message = service::refusal(r);
     const int64_t code = static_cast<int64_t>(platform::toNumber(service::field(r, "code")));
     closeConfirmation();
     shell().showMessage(message);
@@ -428,9 +441,9 @@ CrewStamina::Ways CrewBattle::staminaWays() {
     shell().getNotice(message + "\nErr:" + platform::toString(service::field(r, "code")));
   };
   w.refillLost = [this] { shell().getNotice("Unable to restore stamina"); };
-  w.raiseLost = [this] { shell().getError("unknown"); };
+  w.raiseLost = [this] { tellFault(shell()); };
   w.refreshLost = [this] {
-    shell().getError("Error");
+    tellFault(shell());
     destroy();
   };
   w.refreshOther = [this] { closeConfirmation(); };

@@ -94,7 +94,7 @@ class CrewBattle : public Screen {
   // --- what the crew screens use ---
   void getMiniGameData();
   void initStatusDisplay();
-  void onGetStamina(const service::Result& result, const service::Error& error);
+  void onGetStamina(const service::Result& result);
 
   // --- state, for the tests ---
   const platform::Value& castles() const { return m_castles; }
@@ -129,7 +129,7 @@ class CrewBattle : public Screen {
   void updateRoleIcon();
   void updateTimeleft();
   void requestCastles();
-  void onCastles(const service::Result& result, const service::Error& error);
+  void onCastles(const service::Result& result);
   void relabelCastles();
   void updateBanner();
   void closeBanner();
@@ -150,11 +150,12 @@ class CrewBattle : public Screen {
   void startAnimationPhaseTwo();
   void setBoardVisible(bool visible);
   void sendBattlePhaseTwo();
-  void onBattleResult(const service::Result& result, const service::Error& error);
+  void onBattleResult(const service::Result& result);
+  void battleFailed(const service::Result& result, const service::Error& error);
 
   // defence
   void askDefenders();
-  void onGetDefendData(const service::Result& result, const service::Error& error);
+  void onGetDefendData(const service::Result& result);
   void openPhaseTwoDefend();
   void drawDefenders();
   void confirmRoleSwitch();
@@ -168,14 +169,14 @@ class CrewBattle : public Screen {
   void openPhaseOneBattle();
   void openBossDetailPhaseOne();
   void openInviteCrewMemberPhaseOne();
-  void onAttackers(const service::Result& result, const service::Error& error);
+  void onAttackers(const service::Result& result);
   void drawRecruits();
   void selectRecruitMember(int row);
   void closeInviteMemberRecruit();
   void startPhaseOneBattle();
-  void startBattleResponse(const service::Result& result, const service::Error& error);
+  void startBattleResponse(const service::Result& result);
   void openRankingPhaseOne();
-  void onRanks(const service::Result& result, const service::Error& error);
+  void onRanks(const service::Result& result);
   void drawRanks();
   void startMiniGame();
   void onCrewMiniGameLoaded(const platform::display::DisplayObjectPtr& root);

@@ -115,6 +115,9 @@ class CrewMiniGame : public Screen {
   void showLose();
   void buyTime();
   void buyHeart();
+  // What the service sells in the game: more time, a heart.
+  static constexpr int BUY_TIME = 1, BUY_HEART = 2;
+  void buy(int what);
 
   Opener m_opener;
   std::unique_ptr<EnergyRefillSystem> m_countdown;

@@ -82,15 +82,19 @@ void CrewRewardPages::showRewardDamageRank() {
   wirePageButton("closeBtn", [this] { closeRewards(); });
   wirePageButton("nextBtn", [this] { showRewardDamageBonus(); });
   const int visit = ++m_visit;
-  Crew::instance().getTokenPool(guard([this, visit, base](const service::Result& r, const service::Error&) {
-    if (m_visit != visit || page() != RANKING) return;
-    if (service::has(r, "errorMessage"))
-      return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
-    if (!service::has(r, "t")) return;
-    const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
-    if (!gathered) return shell().showMessage(gathered.refusal());
-    Screen::text(panel(), "lbl_date", poolText(*gathered, base));
-  }));
+  // The pool is a figure of the page: a lost answer leaves the base shown.
+  serve(Crew::request(&Crew::getTokenPool),
+        [this, visit, base](const service::Result& r) {
+          if (m_visit != visit || page() != RANKING || !service::has(r, "t")) return;
+          const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
+          if (!gathered) return shell().showMessage(gathered.refusal());
+          Screen::text(panel(), "lbl_date", poolText(*gathered, base));
+        },
+        { .refused =
+              [this, visit](const service::Result& r) {
+                if (m_visit == visit && page() == RANKING) Screen::tellRefusal(shell(), r);
+              },
+          .quiet = true });
 }
 
 void CrewRewardPages::showRewardDamageBonus() {

@@ -146,6 +146,17 @@ std::string CrewVillage::refillQuestion(bool withRoll) {
                    : std::to_string(REFILL_PRICE_TOKEN) + " Tokens?");
 }
 
+Typed<crew::Records> CrewVillage::keepRecords(main& shell, const service::Result& result) {
+  Typed<crew::Records> records = crew::readCrewData(result);
+  if (!records) {
+    if (!records.refusal().empty()) shell.showMessage(records.refusal());
+    return records;
+  }
+  Character::crew_data = records->crew;
+  Character::crew_char_data = records->member;
+  return records;
+}
+
 void CrewVillage::addCovering(std::string movie, Covering make) { coverings()[std::move(movie)] = std::move(make); }
 
 bool CrewVillage::hasCovering(std::string_view movie) { return coverings().count(movie) > 0; }
@@ -314,31 +325,31 @@ void CrewVillage::upgrade() {
   auto panel = inner("buildingUpgradeMc");
   auto button = panel ? panel->getChildByName("upgradeBtn") : nullptr;
   if (button) button->setVisible(false);
-  cover(true);
-  Crew::instance().upgradeBuilding(
-      m_upgradeId, guard([this, button](const service::Result& r, const service::Error& e) {
-        cover(false);
-        if (e) {
-          if (button) button->setVisible(true);
-          return shell().getNotice(UPGRADE_FAILED);
-        }
-        if (service::has(r, "errorMessage")) {
-          if (button) button->setVisible(true);
-          return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
-        }
-        Crew::instance().getCrewData(guard([this](const service::Result& data, const service::Error&) {
-          const Typed<crew::Records> records = crew::readCrewData(data);
-          if (!records) {
-            if (!records.refusal().empty()) shell().showMessage(records.refusal());
-            return;
-          }
+  // A refused or lost upgrade offers its button again.
+  serve(Crew::request(&Crew::upgradeBuilding, m_upgradeId), [this](const service::Result&) { refreshCrew(); },
+        { .refused =
+              [this, button](const service::Result& r) {
+                if (button) button->setVisible(true);
+                tellRefusal(shell(), r);
+              },
+          .faulted =
+              [this, button](const service::Error&) {
+                if (button) button->setVisible(true);
+                shell().getNotice(UPGRADE_FAILED);
+              },
+          .single = true });
+}
+
+void CrewVillage::refreshCrew() {
+  serve(Crew::request(&Crew::getCrewData),
+        [this](const service::Result& r) {
+          const Typed<crew::Records> records = keepRecords(shell(), r);
+          if (!records) return;
           crew_data = records->crew;
           char_data = records->member;
-          Character::crew_data = records->crew;
-          Character::crew_char_data = records->member;
           initUI();
-        }));
-      }));
+        },
+        { .cover = false });
 }
 
 // --- stamina -------------------------------------------------------------------------------------------------------
@@ -352,9 +363,6 @@ CrewStamina::Ways CrewVillage::staminaWays() {
     char_data = member;
     initStatusDisplay();
     detail::redrawRegisteredHud();
-  };
-  w.refillRefused = [this](const service::Result& r) {
-    shell().getNotice(platform::toString(service::field(r, "errorMessage")));
   };
   w.refillLost = [this] { shell().getNotice(RESTORE_FAILED); };
   w.raiseLost = [this] { shell().getNotice(MAX_FAILED); };
@@ -394,11 +402,24 @@ void CrewVillage::updateTimeleft() {
     show(c);
     countdown = exact;
   }
-  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
+  // A refusal or a failure ends the poll and the village.
+  serve(Crew::request(&Crew::getStamina), [this](const service::Result& r) { onGetStamina(r); },
+        { .refused =
+              [this](const service::Result& r) {
+                stopTimer(m_timeout);
+                tellRefusal(shell(), r);
+                destroy();
+              },
+          .faulted =
+              [this](const service::Error&) {
+                stopTimer(m_timeout);
+                shell().showMessage(POLL_FAILED);
+                destroy();
+              },
+          .quiet = true });
 }
 
-void CrewVillage::onGetStamina(const service::Result& result, const service::Error& error) {
-  if (destroyed()) return;
+void CrewVillage::onGetStamina(const service::Result& result) {
   stopTimer(m_timeout);
   const Value& season = service::field(result, "season");
   if (service::has(result, "char")) {
@@ -432,27 +453,19 @@ void CrewVillage::onGetStamina(const service::Result& result, const service::Err
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (service::has(result, "char")) return;
-  if (service::has(result, "errorMessage")) {
-    shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-    return destroy();
-  }
-  if (error) {
-    shell().showMessage(POLL_FAILED);
-    return destroy();
-  }
 }
 
 // --- the minigame entry and the covering movies --------------------------------------------------------------------
 
 void CrewVillage::getMiniGameData() {
-  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
-    if (!service::has(r, "energy")) return;
-    const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    m_energy = static_cast<int>(*energy);
-    part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(m_energy));
-  }));
+  serve(Crew::request(&Crew::getMiniGame),
+        [this](const service::Result& r) {
+          const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
+          if (!energy) return shell().showMessage(energy.refusal());
+          m_energy = static_cast<int>(*energy);
+          part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(m_energy));
+        },
+        { .needs = "energy", .quiet = true });
 }
 
 void CrewVillage::openMiniGame() {

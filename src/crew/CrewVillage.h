@@ -100,12 +100,15 @@ class CrewVillage : public Screen {
   void initStatusDisplay();
   void initPlayerHead();
   void updateTimeleft();
-  void onGetStamina(const service::Result& result, const service::Error& error);
+  void onGetStamina(const service::Result& result);
 
   // A controller of one of the crew movies ("CrewBattle", "CrewHall", "CrewMiniGame"), made with the village and
   // the movie's root once it has loaded; it adds what it shows to the screen host itself.
   using Covering = std::function<void(CrewVillage& village, const platform::display::DisplayObjectPtr& root)>;
   static void addCovering(std::string movie, Covering make);
+  // A crew-data reply's records kept in the player record once their figures stand; the reason shown when they do
+  // not (a reply without both records changes nothing, untold).
+  static Typed<crew::Records> keepRecords(main& shell, const service::Result& result);
   static bool hasCovering(std::string_view movie);
 
   platform::Value buildingData, tokenPoolData, damageBonusData, rewardData, minigameRewardData;
@@ -131,6 +134,8 @@ class CrewVillage : public Screen {
   void showStamina();
   void openUpgrade(int building);
   void upgrade();
+  // The crew record asked for again after an upgrade, and the village drawn from it.
+  void refreshCrew();
   CrewStamina::Ways staminaWays();
   void openMiniGame();
   void closeMiniGame();
