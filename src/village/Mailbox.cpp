@@ -74,10 +74,6 @@ Mailbox::Mail mailOf(const Value& row) {
   return m;
 }
 
-void redrawHudBalances(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
-
 }  // namespace
 
 Mailbox::Mailbox(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
@@ -297,12 +293,12 @@ void Mailbox::openLink(std::string_view text) {
   if (!platform::Browser::current().open(address)) platform::Log::warning("mail link not opened: " + address);
 }
 
+// The record's balances redraw the HUD as the rewards are written.
 bool Mailbox::applyRewards(const Value& rewards) {
   if (const std::string refusal = Character::addRewards(rewards); !refusal.empty()) {
     shell().showMessage(refusal);
     return false;
   }
-  redrawHudBalances(shell());
   return true;
 }
 
