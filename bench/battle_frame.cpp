@@ -25,6 +25,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -299,13 +301,22 @@ bool midCast(Battle& battle) {
   return false;
 }
 
-// The rising texts stand on the battle clip itself, each a clip with its text `txt`.
+// The rising texts stand on the battle's text layer, each a clip with its text `txt`.
 int floatingTexts(Battle& battle) {
   int n = 0;
-  for (const auto& child : battle.children())
+  for (const auto& child : battle.textLayer()->children())
     if (auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child))
       if (clip->visible() && clip->getChild<TextField>("txt")) ++n;
   return n;
+}
+
+// The smoke run of the test suite (DW_FRAME_SMOKE_FRAMES set) times that many frames and draws none after them: the
+// battle plays on to its end undrawn, so that the run shows the benchmark measures without drawing a whole battle
+// twice a frame, which a loaded machine cannot do within the suite's time.
+int64_t framesToTime() {
+  const char* asked = std::getenv("DW_FRAME_SMOKE_FRAMES");
+  const int64_t n = asked ? std::atoll(asked) : 0;
+  return n > 0 ? n : std::numeric_limits<int64_t>::max();
 }
 
 // barStays: from the first frame drawn on, the action bar is shown (else it stays as the battle has it).
@@ -319,9 +330,11 @@ void battleFrames(benchmark::State& state, bool barStays) {
   std::chrono::nanoseconds rendered { 0 }, cairo { 0 };
   int64_t frames = 0, texts = 0;
   double drawnPixels = 0, drawnAreas = 0;
+  const int64_t timedAtMost = framesToTime();
   for (auto _ : state) {
     test::PlayedBattle::Hooks hooks;
     hooks.afterStep = [&](Battle& screen) {
+      if (frames >= timedAtMost) return;
       const int shownTexts = midCast(screen) ? floatingTexts(screen) : 0;
       if (shownTexts == 0) {
         // Not one of the frames measured, but drawn all the same, as the window draws every frame: the next frame
@@ -369,7 +382,9 @@ void battleFrames(benchmark::State& state, bool barStays) {
       return;
     }
   }
-  if (!frames) return;
+  if (state.error_occurred()) return;
+  // No frame of the battle showed a jutsu with texts over the units: the figures would be of nothing.
+  if (!frames) return state.SkipWithError("no frame showed a jutsu being cast with floating texts");
   const double rendererMs = std::chrono::duration<double, std::milli>(rendered).count() / static_cast<double>(frames);
   const double cairoMs = std::chrono::duration<double, std::milli>(cairo).count() / static_cast<double>(frames);
   state.counters["frames"] = static_cast<double>(frames);

@@ -29,6 +29,7 @@ std::string inflateBytes(const std::string& packed) {
 struct Files {
   std::vector<std::pair<std::string, std::string>> packed;  // name, compressed body
   size_t inflatedBytes = 0;
+  std::string missing;  // the first file that is not there or does not inflate
 };
 
 const Files& files() {
@@ -37,12 +38,24 @@ const Files& files() {
     for (const auto& name : GameDataCatalogues::fileNames()) {
       std::string body =
           fixtures::readGameDataFile(fixtures::gameDataDir(DW_BINARY_DIR, fixtures::GameDataSize::Realistic), name);
-      out.inflatedBytes += inflateBytes(body).size();
+      const size_t inflated = inflateBytes(body).size();
+      if (inflated == 0 && out.missing.empty()) out.missing = name;
+      out.inflatedBytes += inflated;
       out.packed.emplace_back(name, std::move(body));
     }
     return out;
   }();
   return f;
+}
+
+// Without every file, a benchmark would time the reading of nothing: it fails instead.
+bool haveFiles(benchmark::State& state) {
+  if (files().packed.empty() || !files().missing.empty()) {
+    const std::string error = "no realistic game data file " + files().missing + ": build the dw_gamedata target";
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
 }
 
 // Bytes in use: small blocks from the heap plus large blocks that the allocator maps on their own.
@@ -62,6 +75,7 @@ void buildAll() {
 }
 
 void BM_InflateAndParseFloor(benchmark::State& state) {
+  if (!haveFiles(state)) return;
   for (auto _ : state)
     for (const auto& [name, body] : files().packed) {
       std::string text = inflateBytes(body);
@@ -73,6 +87,7 @@ void BM_InflateAndParseFloor(benchmark::State& state) {
 BENCHMARK(BM_InflateAndParseFloor)->Unit(benchmark::kMillisecond);
 
 void BM_InflateAndParseNlohmann(benchmark::State& state) {
+  if (!haveFiles(state)) return;
   for (auto _ : state)
     for (const auto& [name, body] : files().packed) {
       std::string text = inflateBytes(body);
@@ -83,6 +98,7 @@ void BM_InflateAndParseNlohmann(benchmark::State& state) {
 BENCHMARK(BM_InflateAndParseNlohmann)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAllCatalogues(benchmark::State& state) {
+  if (!haveFiles(state)) return;
   const size_t inflated = files().inflatedBytes;
   size_t held = 0;
   for (auto _ : state) {
@@ -105,6 +121,9 @@ BENCHMARK(BM_BuildAllCatalogues)->Unit(benchmark::kMillisecond);
 
 // Each file's catalogue on its own: the heap it holds against its inflated text, to tell which layouts cost most.
 void BM_CatalogueMemoryByFile(benchmark::State& state) {
+  if (!haveFiles(state)) return;
+  if (static_cast<size_t>(state.range(0)) >= files().packed.size())
+    return state.SkipWithError("the game data has fewer files than the benchmark asks for");
   const auto& [name, body] = files().packed[static_cast<size_t>(state.range(0))];
   const size_t inflated = inflateBytes(body).size();
   size_t held = 0;
@@ -127,6 +146,7 @@ BENCHMARK(BM_CatalogueMemoryByFile)->DenseRange(0, 15)->Unit(benchmark::kMillise
 
 // What holding every file as a JSON DOM would cost, for comparison.
 void BM_MemoryOfJsonDom(benchmark::State& state) {
+  if (!haveFiles(state)) return;
   size_t held = 0;
   for (auto _ : state) {
     size_t before = heapInUse();
@@ -140,8 +160,10 @@ void BM_MemoryOfJsonDom(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryOfJsonDom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Unbuilt catalogues have no ids to copy: the benchmark fails rather than time nothing.
 template <class Fn>
 void hotPath(benchmark::State& state, const std::vector<std::string>& ids, Fn&& copy) {
+  if (ids.empty()) return state.SkipWithError("no ids: the catalogues did not build");
   size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(copy(ids[i]));
@@ -156,13 +178,18 @@ std::vector<std::string> sample(std::vector<std::string> ids, size_t n) {
   return ids;
 }
 
-void ensureBuilt() {
+// The hot paths read built catalogues; without them every copy and lookup would find nothing.
+bool ensureBuilt(benchmark::State& state) {
+  if (!haveFiles(state)) return false;
   if (!GameDataCatalogues::allConstructed()) buildAll();
+  if (GameDataCatalogues::allConstructed()) return true;
+  state.SkipWithError("the catalogues did not build");
+  return false;
 }
 
 // An enemy entering a battle: the scaled battle copy.
 void BM_EnemyBattleCopy(benchmark::State& state) {
-  ensureBuilt();
+  if (!ensureBuilt(state)) return;
   const EnemyBattleContext context { 60, 25, state.range(0) != 0 };
   hotPath(state, sample(EnemyInfo::getEncyIds(), 256),
           [&](const std::string& id) { return EnemyInfo::getCopy(id, context); });
@@ -171,7 +198,7 @@ BENCHMARK(BM_EnemyBattleCopy)->Arg(0)->Arg(1);
 
 // A skill cast: the skill's record and its effect rows.
 void BM_SkillCastCopies(benchmark::State& state) {
-  ensureBuilt();
+  if (!ensureBuilt(state)) return;
   hotPath(state, sample(SkillLibrary::getAllIds("skill_"), 256),
           [](const std::string& id) { return std::make_pair(SkillLibrary::getCopy(id), SkillBuffs::getCopy(id)); });
 }
@@ -179,7 +206,7 @@ BENCHMARK(BM_SkillCastCopies);
 
 // Finding stored records by id (no copy): skills, enemies and items in turn, and an id that is not there.
 void BM_RecordLookup(benchmark::State& state) {
-  ensureBuilt();
+  if (!ensureBuilt(state)) return;
   std::vector<std::string> ids;  // the catalogue's letter, then the id
   for (auto& id : sample(SkillLibrary::getAllIds("skill_"), 256)) ids.push_back("s" + id);
   for (auto& id : sample(EnemyInfo::getEncyIds(), 256)) ids.push_back("e" + id);
@@ -197,7 +224,7 @@ BENCHMARK(BM_RecordLookup);
 
 // A talent skill cast: its level row.
 void BM_TalentLevelCopy(benchmark::State& state) {
-  ensureBuilt();
+  if (!ensureBuilt(state)) return;
   std::vector<std::string> ids;
   for (int t = 1; t <= 100; ++t) ids.push_back("skill_" + std::to_string(1000 + t));
   hotPath(state, ids, [](const std::string& id) { return TalentSkillLevel::getCopy(id, 5); });

@@ -38,6 +38,8 @@ void run(benchmark::State& state, int listenEvery, int clipEvery) {
     tree.stage->tick();
     benchmark::DoNotOptimize(tree.counter);
   }
+  // Listeners that never heard a frame: the ticks dispatched nothing.
+  if (listenEvery && tree.counter == 0) return state.SkipWithError("no listener heard a frame");
   state.counters["objects"] = tree.objects;
   state.SetItemsProcessed(state.iterations() * tree.objects);
 }

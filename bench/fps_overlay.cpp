@@ -34,6 +34,8 @@ struct OverlayScene : dw::test::GameHarness {
 void frames(benchmark::State& state, bool overlay) {
   OverlayScene scene;
   if (overlay) dw::staff::FpsOverlay::show(*scene.shell);
+  // Without its field, the frames with the overlay would be bare ones.
+  if (overlay && !dw::staff::FpsOverlay::field()) return state.SkipWithError("the overlay did not show");
   const int64_t frame = static_cast<int64_t>(1000 / scene.runtime.frameRate());
   for (auto _ : state) scene.runtime.advance(frame);
   state.counters["objects"] = static_cast<double>(dw::staff::FpsOverlay::countTree(*scene.stage));

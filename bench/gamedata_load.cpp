@@ -63,13 +63,18 @@ struct Packed {
   size_t inflated = 0;
 };
 
-// The files with their inflated sizes (the floor's buffers are of the right size), largest first.
-std::vector<Packed> packedFiles() {
+// The files with their inflated sizes (the floor's buffers are of the right size), largest first. None, and the
+// benchmark fails, when a file is missing or does not inflate: the floor would time less than the load reads.
+std::vector<Packed> packedFiles(benchmark::State& state) {
   std::vector<Packed> out;
   for (const auto& name : GameDataCatalogues::fileNames()) {
     std::ifstream in(realisticDir() + "/" + name + ".bin", std::ios::binary);
     Packed file { name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) };
     if (auto text = platform::zlib::inflate(platform::ByteView(file.body))) file.inflated = text->size();
+    if (file.inflated == 0) {
+      state.SkipWithError(("no realistic game data file " + name + ": build the dw_gamedata target").c_str());
+      return {};
+    }
     out.push_back(std::move(file));
   }
   std::sort(out.begin(), out.end(), [](const Packed& a, const Packed& b) { return a.inflated > b.inflated; });
@@ -132,7 +137,8 @@ class OneCore {
 
 // The medians of a row's loads and floors, and their ratio.
 void report(benchmark::State& state, std::vector<double> loads, std::vector<double> floors, const std::string& label) {
-  if (loads.empty()) return;
+  if (state.error_occurred()) return;
+  if (loads.empty() || floors.empty()) return state.SkipWithError("no load was timed");
   std::sort(loads.begin(), loads.end());
   std::sort(floors.begin(), floors.end());
   double load = loads[loads.size() / 2], floor = floors[floors.size() / 2];
@@ -143,7 +149,8 @@ void report(benchmark::State& state, std::vector<double> loads, std::vector<doub
 }
 
 void BM_Floor_InflateAndSimdjson(benchmark::State& state) {
-  auto packed = packedFiles();
+  auto packed = packedFiles(state);
+  if (packed.empty()) return;
   simdjson::dom::parser parser;
   size_t inflated = 0;
   for (const auto& file : packed) inflated += file.inflated;
@@ -160,7 +167,8 @@ BENCHMARK(BM_Floor_InflateAndSimdjson)->Unit(benchmark::kMillisecond);
 // catalogue builds in parts on threads of its own when the process has CPUs to spare.
 void BM_DecodeAndBuild(benchmark::State& state) {
   OneCore pinned;
-  auto packed = packedFiles();
+  auto packed = packedFiles(state);
+  if (packed.empty()) return;
   std::vector<const Packed*> ordered;
   for (const auto& name : GameDataCatalogues::fileNames())
     for (const auto& file : packed)
@@ -210,7 +218,9 @@ BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 // its build. Its floor is simdjson alone on a reused parser over the same texts.
 void BM_ParseToTape(benchmark::State& state) {
   std::vector<simdjson::padded_string> texts;
-  for (const auto& file : packedFiles()) {
+  const auto packed = packedFiles(state);
+  if (packed.empty()) return;
+  for (const auto& file : packed) {
     auto text = platform::zlib::inflate(platform::ByteView(file.body));
     if (!text) {
       state.SkipWithError(("cannot inflate " + file.name).c_str());
@@ -250,7 +260,9 @@ BENCHMARK(BM_ParseToTape)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_BuildLargeCatalogues(benchmark::State& state) {
   const size_t parts = static_cast<size_t>(state.range(0));
   std::vector<std::pair<std::string, TapePtr>> docs;
-  for (const auto& file : packedFiles()) {
+  const auto packed = packedFiles(state);
+  if (packed.empty()) return;
+  for (const auto& file : packed) {
     if (file.name != "enemy" && file.name != "skills" && file.name != "library" && file.name != "skill-effect")
       continue;
     auto text = platform::zlib::inflate(platform::ByteView(file.body));
@@ -261,6 +273,7 @@ void BM_BuildLargeCatalogues(benchmark::State& state) {
     }
     docs.emplace_back(file.name, std::move(parsed.tape));
   }
+  if (docs.size() != 4) return state.SkipWithError("the four largest catalogues' files are not all there");
   std::map<std::string, std::vector<double>> times;
   auto timed = [&](const std::string& name, auto& table, TapeView doc) {
     auto start = std::chrono::steady_clock::now();
@@ -309,7 +322,8 @@ void BM_DecodeOnWorkers(benchmark::State& state) {
   auto clock = std::make_shared<platform::RealClock>();
   platform::Runtime runtime(clock);
   runtime.makeCurrent();
-  auto packed = packedFiles();
+  auto packed = packedFiles(state);
+  if (packed.empty()) return;
   const auto& names = GameDataCatalogues::fileNames();
   std::vector<const Packed*> ordered;
   for (const auto& name : names)
@@ -394,9 +408,14 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
   Network::use(&http);
   Deployment::setWebHost(server.httpUrl());
 
-  auto packed = packedFiles();
+  auto packed = packedFiles(state);
+  if (packed.empty()) {
+    Network::use(nullptr);
+    platform::Log::setSink({});
+    return;
+  }
   simdjson::dom::parser parser;
-  std::vector<simdjson::dom::parser> parsers(size_t(GameDataDecoder::defaultWorkers()));
+  std::vector<simdjson::dom::parser> parsers(static_cast<size_t>(GameDataDecoder::defaultWorkers()));
   std::vector<double> loads, floors;
   for (auto _ : state) {
     state.PauseTiming();

@@ -34,6 +34,8 @@ void BM_HeavyAttackFrame(benchmark::State& state) {
     auto body = loaded.movie->makeRoot();
     body->setPosition(1200 + slot * 220, 520 + slot * 160);
     body->gotoAndPlay("attack_04");
+    // Without its attack, the boss would stand idle: the frames timed would not be the heavy ones.
+    if (body->currentLabel() != "attack_04") return state.SkipWithError("the boss movie has no attack_04");
     stage->addChild(body);
     bodies.push_back(body);
   }

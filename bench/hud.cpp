@@ -56,6 +56,7 @@ struct World : test::GameHarness {
 void BM_HudSetBasicData(benchmark::State& state) {
   World world;
   auto hud = std::dynamic_pointer_cast<HUD>(world.shell->loadPanel("Panels.HUD"));
+  if (!hud) return state.SkipWithError("the HUD did not open");
   int gold = 0;
   for (auto _ : state) {
     Character::character_gold = std::to_string(++gold);
@@ -67,6 +68,7 @@ BENCHMARK(BM_HudSetBasicData);
 void BM_HudLoadFrame(benchmark::State& state) {
   World world;
   auto hud = std::dynamic_pointer_cast<HUD>(world.shell->loadPanel("Panels.HUD"));
+  if (!hud) return state.SkipWithError("the HUD did not open");
   for (auto _ : state) hud->loadFrame();
 }
 BENCHMARK(BM_HudLoadFrame);
@@ -88,6 +90,8 @@ void BM_ChatMessageOnAFullPane(benchmark::State& state) {
   panel->socket()->receive("history", Value::array({ history }));
   const Value args = Value::array({ message });
   for (auto _ : state) panel->socket()->receive("message", args);
+  // No row on the pane: the messages were refused, and nothing was laid out.
+  if (panel->rowCount() == 0) state.SkipWithError("the pane shows no row");
   state.counters["rows"] = static_cast<double>(panel->rowCount());
   panel->destroy();
 }

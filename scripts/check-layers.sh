@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Fails when a file of the game includes a header of a higher tier, or a feature's file includes a header of another
-# feature that the allow-list below does not name (docs/layout.md). Each include line of src/ is matched to the tier
-# of its own file and of the header it names, by the longest prefix in the table below; the platform layer may
-# include only itself. Headers of the system and of libraries (<...>) are not looked at.
-# A header named relative to the including file ("../clan/ClanHall.h", "Foo_Language.h") is found as the compiler
-# finds it: beside the including file first, then under src/. A file of a folder that no tier names fails, and so
-# does an include of a game header in such a folder: every file of the game has a tier.
+# feature's folder that the allow-list below does not name (docs/layout.md). Each include line of src/ is matched to
+# the tier of its own file and of the header it names; the platform layer may include only itself.
+# A file's tier is its folder's (the first folder under src/), unless the table names the file itself (its path
+# without the extension): a subfolder has its folder's tier, and a file of a feature's folder is of another feature
+# for every other feature, whatever its own tier.
+# Every form of include is read as the compiler reads it (the game compiles with -Isrc): "../clan/ClanHall.h" and
+# "Foo_Language.h" are found beside the including file first, then under src/; <clan/ClanHall.h> under src/ only, and
+# is a header of the system or of a library where src/ has no such file. An include whose header is named by a macro
+# fails, since no one can tell where it points. A file of a folder that no tier names fails, and so does an include of
+# a game header in such a folder: every file of the game has a tier.
+# The check also checks itself: a copy of the sources with planted includes (the crew hall reading the clan hall in
+# angle brackets, and one of each other kind of fault) must fail, each planted line reported.
 #   bash scripts/check-layers.sh [source folder, default src]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SRC=${1:-src}
 
-# tier  prefix under src/ (a folder, or a file's path without its extension)
+# tier  a folder under src/, or a file's path without its extension
 TIERS='
 1 Storage
 1 com
@@ -41,43 +47,36 @@ TIERS='
 4 Managers/Tolvenhart
 4 Managers/PreviewManager
 5 components
-6 account
-6 clan
 6 Combat
-6 coop
-6 crew
-6 daily
-6 encyclopedia
-6 events
-6 gear
-6 minigames
-6 missions
-6 packages
-6 profile
-6 pvp
-6 shadowwar
-6 shops
-6 skills
-6 staff
-6 village
-7 app
-7 launcher
+7 account
+7 clan
+7 coop
+7 crew
+7 daily
+7 encyclopedia
+7 events
+7 gear
+7 minigames
+7 missions
+7 packages
+7 profile
+7 pvp
+7 shadowwar
+7 shops
+7 skills
+7 staff
+7 village
+8 app
+8 launcher
 '
-NAMES='1 data and helpers|2 call layer and services|3 tasks and managers|4 shell|5 components|6 features|7 programs'
-FEATURE_TIER=6
+NAMES='1 data and helpers|2 call layer and services|3 tasks and managers|4 shell|5 components|6 the battle|7 features|8 programs'
+FEATURE_TIER=7
 
 # Where one feature truly builds on another: from-feature (or * for any), the other feature's folder or file (without
 # its extension), and why. Every other include from one feature folder into another is a fault; features open one
 # another's screens by name.
 ALLOWED='
-*         Combat/Battle         every feature starts its battles through the battle facade
-*         Combat/BattleManager  (the facade: the battle manager that sets the teams up)
-*         Combat/BattleVars     (the facade: the mode and the flags a battle is fought under)
 *         profile/UI_Friend_Profile  any list opens a player profile card by the player id
-missions  Combat                missions are fought in the battle: the maps walk its bodies, the runner drives its units
-coop      Combat                a raid is a battle: its boss tables and gimmicks
-pvp       Combat                the PvP battle builds on the battle units bases, effect tooltips and item bag event
-staff     Combat                the staff tools open the battle to inspect it
 staff     missions              the staff tools run the community mission runner
 staff     events/SlotMachineEvent  the staff keys switch the icon lab of the slot screen
 pvp       gear                  the PvP wardrobe is the loadout editor on the PvP preset
@@ -86,19 +85,21 @@ shadowwar clan/ClanWarLeaderboard  the Shadow War board is the clan-war board in
 crew      clan/ClanVillage      the crew village counts its season as the clan village does
 crew      clan/ClanTable        the crew lists page as the clan lists do
 crew      clan/ClanDonation     the crew hall reads a donation amount as the clan hall does
-profile   Combat/Effects        the profile lists passives by the battle effect rules
 village   skills/TalentShop     the village talent door asks the talent gate
 village   skills/SenjutsuProfile  the village scroll menu opens the sage profile on the movie it loaded
 '
 
-status=0
-report=$(
+# check DIR: the faults of the sources in DIR, one a line (nothing when there are none).
+check() {
+  local src=$1
   {
     # Every file of the game, so that a file of a folder with no tier is named even when it includes nothing.
-    find "$SRC" \( -name '*.h' -o -name '*.cpp' \) -type f | sed 's/$/:0:/'
-    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$SRC"
+    find "$src" \( -name '*.h' -o -name '*.cpp' \) -type f | sed 's/$/:0:/'
+    # Every preprocessor line that includes, whatever its form: "...", <...> or a macro.
+    grep -rnE --include='*.h' --include='*.cpp' \
+      '^[[:space:]]*#[[:space:]]*(include|include_next|import)([^A-Za-z0-9_]|$)' "$src" || true
   } |
-  awk -v tiers="$TIERS" -v names="$NAMES" -v allowed="$ALLOWED" -v feature="$FEATURE_TIER" -v src="$SRC/" '
+  awk -v tiers="$TIERS" -v names="$NAMES" -v allowed="$ALLOWED" -v feature="$FEATURE_TIER" -v src="$src/" '
     BEGIN {
       n = split(tiers, lines, "\n")
       for (i = 1; i <= n; i++) if (split(lines[i], f, " ") == 2) { tier[f[2]] = f[1] }
@@ -106,17 +107,28 @@ report=$(
       for (i in named) { split(named[i], g, " "); label[g[1]] = substr(named[i], length(g[1]) + 2) }
       n = split(allowed, lines, "\n")
       for (i = 1; i <= n; i++) if (split(lines[i], f, " ") >= 2) { allow[f[1] " " f[2]] = 1 }
+      # A row below a folder names one file: a subfolder takes its folder tier, so a row naming one would be read
+      # as a file that is not there.
+      for (p in tier)
+        if (index(p, "/") > 0 && !exists(p ".h") && !exists(p ".cpp"))
+          printf "%s: the table gives %s tier %s, but no such file is there (a row below a folder names a file)\n", \
+                 src, p, tier[p]
     }
     function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
-    function tierOf(path,    best, bestLen, p) {
-      best = 0; bestLen = 0
-      for (p in tier)
-        if ((path == p || index(path, p "/") == 1) && length(p) > bestLen) { best = tier[p]; bestLen = length(p) }
-      return best
-    }
     function folderOf(path) { sub(/\/.*$/, "", path); return path }
+    # A file named in the table has its own tier, any other file its folder tier.
+    function tierOf(path,    s) {
+      s = stem(path)
+      if (index(s, "/") > 0 && (s in tier)) return tier[s]
+      return folderTier(path)
+    }
+    function folderTier(path,    top) {
+      if (index(path, "/") == 0) return 0
+      top = folderOf(path)
+      return (top in tier) ? tier[top] : 0
+    }
     # Whether the allow-list lets a file of feature `from` include the header `to` (its path without extension).
-    function permitted(from, to,    key, p, rest) {
+    function permitted(from, to,    key, p) {
       for (key in allow) {
         split(key, p, " ")
         if (p[1] != from && p[1] != "*") continue
@@ -125,7 +137,7 @@ report=$(
       return 0
     }
     # The path with its "." and ".." steps taken; "" when it climbs out of src/.
-    function normal(path,    parts, k, m, out, depth, i) {
+    function normal(path,    parts, m, out, depth, i) {
       m = split(path, parts, "/"); depth = 0
       for (i = 1; i <= m; i++) {
         if (parts[i] == "" || parts[i] == ".") continue
@@ -142,7 +154,7 @@ report=$(
       close(f)
       return r
     }
-    # The header as the compiler finds it: beside the including file, else from src/.
+    # A quoted header as the compiler finds it: beside the including file, else from src/.
     function resolve(own, header,    dir, near) {
       dir = own; if (!sub(/\/[^\/]*$/, "", dir)) dir = ""
       near = normal((dir == "" ? "" : dir "/") header)
@@ -155,19 +167,30 @@ report=$(
       colon = index(rest, ":"); line = substr(rest, 1, colon - 1); text = substr(rest, colon + 1)
       own = substr(file, length(src) + 1)
       if (line == 0) {
-        if (index(own, "platform/") != 1 && tierOf(stem(own)) == 0)
+        if (index(own, "platform/") != 1 && tierOf(own) == 0)
           printf "%s: is in a folder that no tier names (add its folder to the table)\n", file
         next
       }
-      match(text, /"[^"]+"/); header = substr(text, RSTART + 1, RLENGTH - 2)
-      found = resolve(own, header)
+      body = text; sub(/^[[:space:]]*#[[:space:]]*[a-z_]+[[:space:]]*/, "", body)
+      if (body ~ /^"[^"]+"/) {
+        match(body, /"[^"]+"/); header = substr(body, 2, RLENGTH - 2)
+        found = resolve(own, header)
+      } else if (body ~ /^<[^>]+>/) {
+        # The compiler looks for <...> in src/ (-Isrc) before the system folders, never beside the file.
+        match(body, /<[^>]+>/); header = substr(body, 2, RLENGTH - 2)
+        found = normal(header)
+        if (found != "" && !exists(found)) next
+      } else {
+        printf "%s:%s: includes a header named by a macro (%s), which no one can place in a tier\n", file, line, body
+        next
+      }
       if (index(own, "platform/") == 1) {
         if (found == "" || (index(found, "platform/") != 1 && (exists(found) || index(header, "/") > 0)))
           printf "%s:%s: the platform layer includes the game: %s\n", file, line, header
         next
       }
       if (index(found, "platform/") == 1) next
-      from = tierOf(stem(own)); to = tierOf(stem(found))
+      from = tierOf(own); to = tierOf(found)
       if (from == 0) next
       if (found == "")
         printf "%s:%s: includes %s, which climbs out of the source folder\n", file, line, header
@@ -175,17 +198,50 @@ report=$(
         printf "%s:%s: includes %s, in a folder that no tier names\n", file, line, header
       else if (to > from)
         printf "%s:%s: includes %s, which points up (%s -> %s)\n", file, line, header, label[from], label[to]
-      else if (from == feature && to == feature && folderOf(own) != folderOf(found) && \
+      else if (folderTier(own) == feature && folderTier(found) == feature && folderOf(own) != folderOf(found) && \
                !permitted(folderOf(own), stem(found)))
         printf "%s:%s: includes %s, a file of another feature (%s -> %s) that the allow-list does not name\n", \
                file, line, header, folderOf(own), folderOf(found)
     }'
-)
-if [ -n "$report" ]; then
+}
+
+report=$(check "$SRC")
+if [[ -n $report ]]; then
   echo "$report"
   echo "layer faults: $(echo "$report" | wc -l) (docs/layout.md says which way includes may point)"
-  status=1
-else
-  echo "layers: every file has a tier, every include points down or sideways, features include only the allowed"
+  exit 1
 fi
-exit $status
+
+# The planted faults, in a copy of the sources: FILE|INCLUDE LINE|what the report must say of it.
+PLANTED='crew/CrewHall.cpp|#include <clan/ClanHall.h>|a file of another feature (crew -> clan)
+crew/CrewHall.cpp|#  include "../clan/ClanHall.h"|a file of another feature (crew -> clan)
+crew/CrewHall.cpp|#include "pvp/PvPBattleManager.h"|a file of another feature (crew -> pvp)
+Storage/Character.cpp|#include <shell/main.h>|points up (data and helpers -> shell)
+Combat/Battle.cpp|#include <missions/Ambush.h>|points up (the battle -> features)
+platform/core/Result.h|#include <Storage/Character.h>|the platform layer includes the game
+crew/CrewHall.cpp|#include DW_PLANTED_HEADER|a header named by a macro'
+planted=$(mktemp -d -t dw-layers.XXXXXX)
+trap 'rm -rf "$planted"' EXIT
+cp -r "$SRC" "$planted/src"
+expected=()
+while IFS='|' read -r file include says; do
+  [[ -f $planted/src/$file ]] || { echo "layers: the planted fault needs $SRC/$file, which is not there"; exit 1; }
+  echo "$include" >>"$planted/src/$file"
+  expected+=("$planted/src/$file:$(wc -l <"$planted/src/$file"):|$says")
+done <<<"$PLANTED"
+report=$(check "$planted/src")
+for row in "${expected[@]}"; do
+  where=${row%%|*} says=${row#*|}
+  if ! grep -F "$where" <<<"$report" | grep -qF "$says"; then
+    echo "layers: a planted include was let through or misread: ${where#"$planted/src/"} should have said \"$says\""
+    echo "$report"
+    exit 1
+  fi
+done
+if (( $(grep -c . <<<"$report") != ${#expected[@]} )); then
+  echo "layers: the planted copy failed on more than its planted lines:"
+  echo "$report"
+  exit 1
+fi
+echo "layers: every file has a tier, every include points down or sideways, features include only the allowed;" \
+  "${#expected[@]} planted includes fail the check, <clan/ClanHall.h> from crew/ among them"

@@ -3,11 +3,14 @@
 # starts devserver/ on a free loopback port with them, runs the client (arguments are passed on, e.g. --headless
 # --frames 40 --snapshot login.png, or --script fixtures/scripts/login-road.txt) and stops the server when the client
 # exits. The client runs in the caller's folder, so file arguments and a script's snapshots are relative to it.
+# DW_GAME_DATA=realistic serves the large fixture game data (thousands of rows a catalogue) instead of the small set.
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
 JOBS=${DW_JOBS:-$(nproc)}
+GAME_DATA=${DW_GAME_DATA:-small}
+[[ $GAME_DATA == small || $GAME_DATA == realistic ]] || { echo "DW_GAME_DATA is small or realistic" >&2; exit 2; }
 if [[ ! -f "$BUILD_DIR/build.ninja" || ! -d devserver/node_modules ]]; then
   bash scripts/install-deps.sh
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${DW_BUILD_TYPE:-RelWithDebInfo} >/dev/null
@@ -15,7 +18,7 @@ fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target duskwarden dw_content dw_gamedata
 
 log=$(mktemp -t dw-devserver.XXXXXX)
-coproc SERVER { exec node devserver/server.js --port 0 --game-data "$BUILD_DIR/gamedata/small" \
+coproc SERVER { exec node devserver/server.js --port 0 --game-data "$BUILD_DIR/gamedata/$GAME_DATA" \
                      --content "$BUILD_DIR/content" 2>"$log"; }
 server_pid=$SERVER_PID
 keyring_home=""

@@ -4,7 +4,9 @@
 # client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
 # cores of their own run beside it: the fuzzers (clang compiles their few sources on its own, so they need nothing of
 # the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a
-# build of their own, in build-sanitize/) and the windowed road. The other extra steps run between the build and the
+# build of their own, in build-sanitize/) and the windowed road. The sanitizers' build starts with the main build, at
+# a low priority and planned by memory, so that it takes the cores the main build and the tests leave idle; its tests
+# wait for the main build, whose generated fixtures they read. The other extra steps run between the build and the
 # tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +19,13 @@ TEST_JOBS=${DW_TEST_JOBS:-$((DW_JOBS * 3))}
 
 steps=()
 logs=$(mktemp -d -t dw-test.XXXXXX)
+# The steps beside one another plan their memory as a whole: the sanitizers' step counts what the processes under this
+# one take (DW_RUN_PID) and keeps room for what the steps beside it may take at most, which this script writes in a
+# file as the run goes (a gigabyte a job of the main build, a fifth of one a test, none once the tests are done);
+# DW_MEMORY_LIMIT_MB holds the whole run to a limit where no cgroup does.
+export DW_RUN_PID=$$
+export DW_MEMORY_RESERVE_FILE=$logs/reserve
+reserve() { echo "$1" >"$DW_MEMORY_RESERVE_FILE.new" && mv "$DW_MEMORY_RESERVE_FILE.new" "$DW_MEMORY_RESERVE_FILE"; }
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", b - a }'; }
 # timed NAME COMMAND...: runs the command and keeps its wall time for the table at the end.
@@ -81,18 +90,34 @@ trap report EXIT
 
 timed packages bash scripts/install-deps.sh
 
-# Warnings in the project's own code fail the CI build (a player's build only prints them).
-timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON -DDW_WERROR=ON
-
-# Extra steps live beside this script: the fuzzers (fuzz-*), the sanitizers' build and run, the windowed road and the
-# checks (format, layers, requires, tidy).
 besides=()
+reserve $((DW_JOBS * 1024))
+if [[ -f scripts/test.d/sanitize.sh ]]; then
+  besides+=(sanitize)
+  beside sanitize env DW_SANITIZE_AFTER="$logs/built" DW_SANITIZE_LOW=1 bash scripts/test.d/sanitize.sh
+fi
+# Warnings in the project's own code fail the CI build (a player's build only prints them). CI needs no debug
+# information: it runs the tests, not a debugger, and the game compiles to the same code without it in two thirds of
+# the time.
+timed build env DW_SKIP_DEPS=1 bash scripts/build.sh -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=ON -DDW_WERROR=ON \
+  -DDW_DEBUG_INFO=OFF
+touch "$logs/built"
+reserve $((TEST_JOBS * 200))
+
+# Extra steps live beside this script: the fuzzers (fuzz-*), the windowed road and the checks (format, layers,
+# requires, tidy); the sanitizers' step (sanitize) started above.
 for extra in scripts/test.d/*.sh; do
   name=$(basename "$extra" .sh)
-  [[ -f $extra ]] || continue
-  if [[ $name == fuzz-* || $name == sanitize || $name == window-road ]]; then
+  [[ -f $extra && $name != sanitize ]] || continue
+  if [[ $name == fuzz-* || $name == window-road ]]; then
     besides+=("$name")
     beside "$name" bash "$extra"
+  elif [[ $name == tidy ]]; then
+    # The static check reads every file a change touches (on main, all that landed since the last CI pass): beside
+    # the tests and at a low priority, so that it adds nothing to the run's length and takes no core a test waits for
+    # (its session's group lowered as well: the kernel shares the cores between sessions before it looks at nice).
+    besides+=("$name")
+    beside "$name" bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 19 bash "$0"' "$extra"
   else
     timed "$name" bash "$extra"
   fi
@@ -100,5 +125,10 @@ done
 
 failed=0
 timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 600 || failed=1
-for name in "${besides[@]}"; do finish "$name" "beside the tests" || failed=1; done
+reserve 0
+for name in "${besides[@]}"; do
+  note="beside the tests"
+  [[ $name == sanitize ]] && note="beside the build and the tests"
+  finish "$name" "$note" || failed=1
+done
 (( failed == 0 )) || { echo "a step failed (its output is above)"; exit 1; }

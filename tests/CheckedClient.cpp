@@ -1,7 +1,7 @@
 // The client program with the road tests' picture checks, for the tests that run several clients side by side (each
 // a process of its own, support/ClientProcess.h): it plays as src/app/main.cpp does, and as each picture is saved it
 // checks what the stage shows then as playRoad does (tests/road/RoadScript.h): covered and cut texts, tooltips left up,
-// content that leaves its box. Each finding is printed on a line of its own after PICTURE_FAULT (ClientProcess::pictureFaults reads
+// content that leaves its box, a battle's rising texts and the toasts in the player's way. Each finding is printed on a line of its own after PICTURE_FAULT (ClientProcess::pictureFaults reads
 // them); the run ends with the script's own code.
 #include <cstdio>
 #include <filesystem>

@@ -1,35 +1,121 @@
 #!/usr/bin/env bash
 # The unit-test programs built with the address and undefined-behaviour sanitizers and run, leak checks included: a
 # report (a use after free, an overflow, a leak, undefined behaviour) ends its test with a failure and its stack, and
-# fails the step. Built into build-sanitize/ (or $DW_SANITIZE_DIR), at -O1 without debug information: the game and
-# platform libraries (shared), the fixture generators and the unit-test programs; not the client program, the
-# benchmarks, the programs of the roads, the start-up, the staff keys and the launcher (which run the client or the
-# launcher), nor the window test (the video driver that SDL loads and unloads leaks). The scripted tests
-# (Scripted*), which play a whole road of the client, are not run either. Leaks inside system libraries are
-# suppressed (scripts/lsan.supp). scripts/test-asan.sh builds and runs the whole suite so, roads included.
+# fails the step. Built into build-sanitize/ (or $DW_SANITIZE_DIR), at -Og without debug information: the game and
+# platform libraries (shared) and the unit-test programs; not the client program, the benchmarks, the programs of the
+# roads, the start-up, the staff keys and the launcher (which run the client or the launcher), nor the window test
+# (the video driver that SDL loads and unloads leaks). The scripted tests (Scripted*), which play a whole road of the
+# client, are not run either. Leaks inside system libraries are suppressed (scripts/lsan.supp).
+# scripts/test-asan.sh builds and runs the whole suite so, roads included.
+#
+# What the main build ($DW_BUILD_DIR, or build/) already has is not built again: the tests read its generated
+# placeholder art and game data (DW_FIXTURES_FROM), which are the same files, so neither generator is compiled under
+# the sanitizers nor run there. When $DW_SANITIZE_AFTER names a file, the tests wait for it to exist (scripts/test.sh
+# starts this step beside its own build and writes the file once that build is done); else the step makes the main
+# build's fixtures itself.
+#
+# The jobs are planned by memory as well as by cores: a file of the game takes up to 0.6 GB to compile under the
+# sanitizers, a batch of sixteen test files 1.7 GB, a test program under them a few hundred MB, and a machine that runs
+# other builds beside this one has not a core's share of memory per job (this step was once killed by the kernel so).
+# The memory is what the machine has available, no more than its cgroup's limit leaves (at each level that has one),
+# less what the steps beside it may take ($DW_MEMORY_RESERVE_MB), and within $DW_MEMORY_LIMIT_MB for the whole run where
+# no cgroup sets one. Beside other steps (DW_SANITIZE_LOW=1) the build runs at a low priority, so that they, which wait
+# for the clock and the local server, get the cores first.
 #   bash scripts/test.d/sanitize.sh [ctest arguments, e.g. -R Value]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${DW_SANITIZE_DIR:-build-sanitize}
-JOBS=${DW_JOBS:-$(nproc)}
-# The tests under the sanitizers use their cores more than the plain ones, which mostly wait for the local server and
-# the clock: two per core.
-TEST_JOBS=${DW_SANITIZE_TEST_JOBS:-$((JOBS * 2))}
+MAIN_DIR=$(realpath -m "${DW_BUILD_DIR:-build}")
+CORES=${DW_JOBS:-$(nproc)}
+# The memory one job takes at most, in MB: a file of the libraries, a batch of a test program, a test (its program,
+# the local server it may start and the sanitizers' shadow and quarantine).
+BATCH_FILES=${DW_SANITIZE_BATCH_FILES:-16}
+FILE_MB=${DW_SANITIZE_FILE_MB:-800}
+BATCH_MB=${DW_SANITIZE_BATCH_MB:-2000}
+TEST_MB=${DW_SANITIZE_TEST_MB:-600}
 LEFT_OUT="test_road test_app test_staffkeys test_staffkeys_staff test_launcher test_platform_window"
+
+# cgroup_free_mb: what the cgroup limits of this process leave, in MB (the least over its levels; empty: no limit).
+cgroup_free_mb() {
+  local root="" path="" limit_file usage_file limit usage least=""
+  if [[ -f /sys/fs/cgroup/cgroup.controllers ]]; then
+    root=/sys/fs/cgroup path=$(sed -n 's/^0:://p' /proc/self/cgroup) limit_file=memory.max usage_file=memory.current
+  elif [[ -d /sys/fs/cgroup/memory ]]; then
+    root=/sys/fs/cgroup/memory path=$(sed -n 's/^[0-9]*:[^:]*\bmemory\b[^:]*://p' /proc/self/cgroup)
+    limit_file=memory.limit_in_bytes usage_file=memory.usage_in_bytes
+  fi
+  [[ -n $root ]] || return 0
+  while :; do
+    if [[ -r $root$path/$limit_file ]]; then
+      limit=$(cat "$root$path/$limit_file") usage=$(cat "$root$path/$usage_file" 2>/dev/null || echo 0)
+      # "max", or the number near 2^63 by which v1 says there is none.
+      if [[ $limit =~ ^[0-9]+$ ]] && (( ${#limit} < 19 )); then
+        local mb=$(( (limit - usage) / 1048576 ))
+        [[ -z $least ]] || (( mb < least )) && least=$mb
+      fi
+    fi
+    [[ -z $path || $path == / ]] && break
+    path=${path%/*}
+  done
+  echo "$least"
+}
+# run_used_mb: the memory the processes of this run take now (those under $DW_RUN_PID, which scripts/test.sh sets), in
+# MB; 0 outside a run.
+run_used_mb() {
+  [[ -n ${DW_RUN_PID:-} ]] || { echo 0; return; }
+  ps -e -o pid=,ppid=,rss= | awk -v root="$DW_RUN_PID" '
+    { parent[$1] = $2; rss[$1] = $3 }
+    END { for (p in parent) { q = p; while (q != "" && q != root && q > 1) q = parent[q]; if (q == root) kb += rss[p] }
+          printf "%d", kb / 1024 }'
+}
+# memory_mb: the memory this step may take now, in MB: what the machine has available, no more than its cgroup's limit
+# leaves, less what the steps beside it may still take ($DW_MEMORY_RESERVE_MB, or the number in the file that
+# $DW_MEMORY_RESERVE_FILE names; the run's processes hold some of it already), and within $DW_MEMORY_LIMIT_MB for the
+# whole run where no cgroup holds it to one.
+memory_mb() {
+  local free cgroup used reserve=${DW_MEMORY_RESERVE_MB:-0} extra
+  # A run whose steps change as it goes says what they may take now in a file.
+  [[ -n ${DW_MEMORY_RESERVE_FILE:-} && -s $DW_MEMORY_RESERVE_FILE ]] && reserve=$(cat "$DW_MEMORY_RESERVE_FILE")
+  free=$(awk '/^MemAvailable:/ { printf "%d", $2 / 1024 }' /proc/meminfo)
+  cgroup=$(cgroup_free_mb)
+  [[ -n $cgroup ]] && (( cgroup < free )) && free=$cgroup
+  used=$(run_used_mb)
+  extra=$(( reserve > used ? reserve - used : 0 ))
+  free=$(( free - extra ))
+  if [[ -n ${DW_MEMORY_LIMIT_MB:-} ]]; then
+    local within=$(( DW_MEMORY_LIMIT_MB - used - extra ))
+    (( within < free )) && free=$within
+  fi
+  echo $(( free > 0 ? free : 0 ))
+}
+# plan MB_PER_JOB MAX: as many jobs as the memory holds, at least one and at most MAX.
+plan() {
+  local memory jobs
+  memory=$(memory_mb)
+  jobs=$(( memory / $1 ))
+  (( jobs > $2 )) && jobs=$2
+  (( jobs < 1 )) && jobs=1
+  echo "$jobs $memory"
+}
 
 # The libraries of the game are shared (DW_SHARED_GAME): each test program holds its own tests and loads the one
 # instrumented game, where linked whole into each it would be written fifty times. With every check of both
 # sanitizers and without debug information (a report's stack names the functions, not the lines), the folder is
-# under 5 GB (4.6 GB when this was written); linked whole, it was 28 GB.
+# under 5 GB; linked whole, it was 28 GB. -Og compiles a fifth faster than -O1 and keeps every check. A test program's
+# batch holds sixteen files instead of the main build's eight: a batch compiles what all its files use alike (the test
+# framework, the support headers' code) once, which under the sanitizers is some eight seconds a batch against one or
+# two a file of its own (a batch of one Combat test took 9 s, of eight 19 s), and the memory a larger batch takes is
+# planned for.
 configured=$(mktemp -t dw-sanitize.XXXXXX)
 trap 'rm -f "$configured"' EXIT
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS_RELEASE="-O1 -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g0 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-Og -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Og -g0 -DNDEBUG" \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" -DDW_SHARED_GAME=ON \
-  -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=OFF -DDW_TESTS_BUILD_CLIENT=OFF >"$configured" 2>&1 ||
-  { cat "$configured"; exit 1; }
+  -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=OFF -DDW_TESTS_BUILD_CLIENT=OFF -DDW_FIXTURES_FROM="$MAIN_DIR" \
+  -DDW_TEST_UNITY_BATCH="$BATCH_FILES" \
+  >"$configured" 2>&1 || { cat "$configured"; exit 1; }
 
 # Every test program of the build but those left out.
 programs=()
@@ -37,18 +123,78 @@ for program in $(sed -n 's/^build tests\/\(test_[A-Za-z0-9_]*\)[ :].*: CXX_EXECU
   [[ " $LEFT_OUT " == *" $program "* ]] || programs+=("$program")
 done
 (( ${#programs[@]} > 0 )) || { echo "sanitize: no test programs found in $BUILD_DIR/build.ninja"; exit 1; }
-# The compiler's warnings are the main build's business (it fails on them); here only a failed build is shown.
-if ! cmake --build "$BUILD_DIR" -j "$JOBS" --target "${programs[@]}" dw_content dw_gamedata >"$BUILD_DIR/build.log" 2>&1; then
-  grep -E -A12 '^FAILED|error:' "$BUILD_DIR/build.log" | head -200
-  echo "sanitize: the build failed (all of it in $BUILD_DIR/build.log)"
-  exit 1
-fi
+
+# low COMMAND...: runs the command at a low priority where DW_SANITIZE_LOW=1 says the step runs beside others that
+# come first (scripts/test.sh); else at the step's own. nice alone does not do it where the kernel shares the cores
+# between sessions first (autogroup, on by default): a session gets its share whatever the nice of its processes. So
+# the command gets a session of its own, whose group is lowered too (and the tests after it keep the step's own).
+# A step stopped while it runs (scripts/test.sh stops the steps beside a failed one by their process group) stops the
+# command's session too.
+low_group=""
+low() {
+  local rc=0
+  [[ ${DW_SANITIZE_LOW:-} == 1 ]] || { "$@"; return; }
+  setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null || true; exec nice -n 19 "$@"' low "$@" &
+  low_group=$!
+  wait "$low_group" || rc=$?
+  low_group=""
+  return "$rc"
+}
+trap '[[ -z $low_group ]] || kill -- "-$low_group" 2>/dev/null; rm -f "$configured"' EXIT
+trap 'exit 143' TERM INT
+
+# The libraries first, their files planned at a file's memory; then the programs, whose batches need more, planned
+# again with the memory there is then. The compiler's warnings are the main build's business (it fails on them);
+# here only a failed build is shown.
+: >"$BUILD_DIR/build.log"
+build() {
+  local what=$1 mb=$2 jobs memory
+  shift 2
+  read -r jobs memory < <(plan "$mb" "$CORES")
+  echo "sanitize: $what with $jobs jobs ($CORES cores, $memory MB to take, $mb MB a job)"
+  if ! low cmake --build "$BUILD_DIR" -j "$jobs" --target "$@" >>"$BUILD_DIR/build.log" 2>&1; then
+    grep -E -A12 '^FAILED|error:' "$BUILD_DIR/build.log" | head -200
+    echo "sanitize: the build failed (all of it in $BUILD_DIR/build.log)"
+    exit 1
+  fi
+}
+build "the libraries" "$FILE_MB" platform game game_switch staff_tools dw_fixtures dw_test_support
+# The programs in a few groups of about two batches a core, the largest first, each planned with the memory there is
+# when it starts: the steps beside this one take less as they end (the main build, then its tests).
+chunk=() batches=0
+while read -r count program; do
+  chunk+=("$program")
+  batches=$((batches + count))
+  if (( batches >= 2 * CORES )); then
+    build "${#chunk[@]} test programs" "$BATCH_MB" "${chunk[@]}"
+    chunk=() batches=0
+  fi
+done < <(for program in "${programs[@]}"; do
+           echo "$(grep -c "^build tests/CMakeFiles/$program\.dir/.*\.o:" "$BUILD_DIR/build.ninja") $program"
+         done | sort -rn)
+(( ${#chunk[@]} == 0 )) || build "${#chunk[@]} test programs" "$BATCH_MB" "${chunk[@]}"
 echo "sanitize: built ${#programs[@]} test programs with the address and undefined-behaviour sanitizers in $SECONDS s" \
   "($(du -sh "$BUILD_DIR" | cut -f1) on disk)"
+
+# The main build's fixtures, which the tests read through this build's links.
+if [[ -n ${DW_SANITIZE_AFTER:-} ]]; then
+  t0=$SECONDS
+  until [[ -e $DW_SANITIZE_AFTER ]]; do sleep 2; done
+  echo "sanitize: waited $((SECONDS - t0)) s for the main build"
+elif ! cmake --build "$MAIN_DIR" --target dw_content dw_gamedata >"$configured" 2>&1; then
+  cat "$configured"
+  echo "sanitize: the tests read the main build's fixtures ($MAIN_DIR): configure it first (bash scripts/build.sh)"
+  exit 1
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The tests under the sanitizers use their cores more than the plain ones, which mostly wait for the local server and
+# the clock: two per core, as the memory allows.
+read -r TEST_JOBS memory < <(plan "$TEST_MB" "$((CORES * 2))")
+TEST_JOBS=${DW_SANITIZE_TEST_JOBS:-$TEST_JOBS}
+echo "sanitize: the tests with $TEST_JOBS jobs ($memory MB to take, $TEST_MB MB a test)"
 # The programs not built (left out above) stand in ctest's list as <program>_NOT_BUILT. The log keeps what failed,
 # with its output, and the summary.
 t0=$SECONDS

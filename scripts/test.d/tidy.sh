@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# clang-tidy (.clang-tidy at the top of the tree) on the C++ files a change touches: the files that differ from the
-# merge base with origin/main (or main), or, where there is none or it is this commit (on main itself), from the
-# commit before; uncommitted and new files count too. Only the lines the change adds or edits are reported (most of
-# the tree was written before the check, and the names of the game's own design keep their case): a finding there
-# fails the step. A header is checked through the file of the same name beside it, or else through a file that
-# includes it. The compile commands are the build's (build/compile_commands.json, or $DW_BUILD_DIR's), less what only
-# g++ reads: its precompiled headers are read as plain headers, and a test program's files, which the build compiles
-# in batches, are checked one by one; the fuzz targets, which their own steps compile, are read with the flags those
-# give.
+# clang-tidy (.clang-tidy at the top of the tree) on the C++ files a change touches, uncommitted and new files
+# included. What the change is depends on where the step runs:
+# - on a branch that has commits main lacks: everything since its merge base with main (origin/main, else main; or
+#   $DW_TIDY_ONTO, the branch it lands on);
+# - on main itself (or a commit main already holds): everything since the last commit of main that CI passed, which
+#   .ci/last-passed names (the lead writes it there when a submission lands), so that every commit of a submission
+#   is checked and not only its last;
+# - with DW_TIDY_BASE=COMMIT: everything since that commit.
+# A shallow clone lacks the history that says this: the step fetches it (git fetch --unshallow) and fails, saying so,
+# where it cannot; it never passes on a change it could not find.
+# Only the lines the change adds or edits are reported (most of the tree was written before the check, and the names
+# of the game's own design keep their case): a finding there fails the step. A header is checked through the file of
+# the same name beside it, or else through a file that includes it. The compile commands are the build's
+# (build/compile_commands.json, or $DW_BUILD_DIR's), less what only g++ reads: its precompiled headers are read as
+# plain headers, and a test program's files, which the build compiles in batches, are checked one by one; the fuzz
+# targets, which their own steps compile, are read with the flags those give.
 # The step also checks itself: a planted file with a finding of each kind must fail.
 #   bash scripts/test.d/tidy.sh [FILE...]     (the files given, every line of them, instead of the change's)
 #   DW_TIDY_BASE=HEAD bash scripts/test.d/tidy.sh     (the change since that commit: here, what is not committed)
@@ -45,26 +52,67 @@ for check in performance-unnecessary-value-param bugprone-use-after-move readabi
   grep -q "\[$check\]" <<<"$planted" || { echo "tidy: the planted file passed $check"; echo "$planted"; exit 1; }
 done
 
+# tidy_base: sets base to the commit the change is measured from and base_why to where it comes from; fails, saying
+# why, where it cannot tell.
+base= base_why=
+tidy_base() {
+  local onto=${DW_TIDY_ONTO:-main} ref="" merge_base passed
+  git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "tidy: not a git clone: no change to check"; return 1; }
+  if [[ -n ${DW_TIDY_BASE:-} ]]; then
+    base=$(git rev-parse -q --verify "$DW_TIDY_BASE^{commit}") ||
+      { echo "tidy: DW_TIDY_BASE=$DW_TIDY_BASE is no commit"; return 1; }
+    base_why="DW_TIDY_BASE"
+    return 0
+  fi
+  local remote
+  remote=$(git config --get "branch.$(git branch --show-current 2>/dev/null).remote" || git remote | head -1 || true)
+  # The merge base and the commit CI passed need the history: a shallow clone fetches the rest of it first.
+  if [[ $(git rev-parse --is-shallow-repository) == true ]]; then
+    echo "tidy: a shallow clone: fetching its history to find the change"
+    if [[ -z $remote ]] || ! git fetch -q --unshallow "$remote" 2>&1; then
+      echo "tidy: this clone is shallow and its history could not be fetched (${remote:-no remote}), so the change" \
+        "it holds is unknown: clone it whole, or run git fetch --unshallow"
+      return 1
+    fi
+  fi
+  # A clone of one branch fetches the one it lands on.
+  if [[ -n $remote ]] && ! git rev-parse -q --verify "$onto^{commit}" >/dev/null &&
+     ! git rev-parse -q --verify "$remote/$onto^{commit}" >/dev/null; then
+    git fetch -q "$remote" "+refs/heads/$onto:refs/remotes/$remote/$onto" 2>&1 || true
+  fi
+  for ref in ${remote:+"$remote/$onto"} "origin/$onto" "$onto"; do
+    git rev-parse -q --verify "$ref^{commit}" >/dev/null && break
+    ref=""
+  done
+  [[ -n $ref ]] || { echo "tidy: no branch $onto to compare with (DW_TIDY_BASE=COMMIT names one)"; return 1; }
+  merge_base=$(git merge-base HEAD "$ref") || { echo "tidy: HEAD and $ref share no commit"; return 1; }
+  if [[ $merge_base != "$(git rev-parse HEAD)" ]]; then
+    base=$merge_base base_why="the merge base with $ref"
+    return 0
+  fi
+  # On main: since the last commit CI passed.
+  passed=$(grep -v -E '^[[:space:]]*(#|$)' .ci/last-passed 2>/dev/null | head -1 | tr -d '[:space:]')
+  [[ -n $passed ]] || { echo "tidy: on $ref, but .ci/last-passed names no commit that CI passed"; return 1; }
+  git rev-parse -q --verify "$passed^{commit}" >/dev/null ||
+    { echo "tidy: .ci/last-passed names $passed, which this clone does not have"; return 1; }
+  if git merge-base --is-ancestor "$passed" HEAD; then
+    base=$(git rev-parse "$passed") base_why="the last commit CI passed, in .ci/last-passed"
+  elif git merge-base --is-ancestor HEAD "$passed"; then
+    # An older commit of main, which CI has passed since: only what is not committed is new.
+    base=$(git rev-parse HEAD) base_why="HEAD, which CI has passed"
+  else
+    echo "tidy: .ci/last-passed names $passed, which is not on the history of HEAD"
+    return 1
+  fi
+}
+
 if (( $# > 0 )); then
   changed=$(printf '%s\n' "$@")
 else
-  base=${DW_TIDY_BASE:-}
-  for main in origin/main main; do
-    if [[ -z $base ]] && git rev-parse -q --verify "$main" >/dev/null; then
-      base=$(git merge-base HEAD "$main" || true)
-      break
-    fi
-  done
-  if [[ -z ${DW_TIDY_BASE:-} && ( -z $base || $base == "$(git rev-parse HEAD)" ) ]]; then
-    base=$(git rev-parse -q --verify HEAD~1 || true)
-  fi
-  if [[ -z $base ]]; then
-    echo "tidy: no commit to compare with (a clone of one commit): nothing to check"
-    exit 0
-  fi
+  tidy_base || exit 1
   changed=$( (git diff --name-only --diff-filter=d "$base" --; git ls-files --others --exclude-standard) |
     sort -u)
-  echo "tidy: the change since $(git rev-parse --short "$base")"
+  echo "tidy: the change since $(git rev-parse --short "$base") ($base_why)"
   # The lines each file's change adds or edits, as clang-tidy's line filter: [{"name": FILE, "lines": [[A, B]]}].
   # A new file counts whole.
   { git diff -U0 --diff-filter=d --no-color --no-ext-diff "$base" -- | awk -v root="$PWD" '
@@ -134,9 +182,17 @@ for (const rel of fs.readFileSync(path.join(out, 'changed'), 'utf8').split('\n')
     units.add(sibling);
     continue;
   }
-  // Includes name a header from its tier's folder: src/clan/X.h as "clan/X.h", tests/support/Y.h as "support/Y.h".
+  // Includes name a header from its tier's folder (src/clan/X.h as "clan/X.h", tests/support/Y.h as
+  // "support/Y.h"), or, from a file beside it, by its own name (tests/coop/CoopFixture.h as "CoopFixture.h").
   const name = rel.split('/').slice(1).join('/');
-  const includer = [...known].find((f) => fs.existsSync(f) && fs.readFileSync(f, 'utf8').includes(`#include "${name}"`));
+  const byName = (f) => {
+    const text = fs.readFileSync(f, 'utf8');
+    return (
+      text.includes(`#include "${name}"`) ||
+      (path.dirname(f) === path.dirname(file) && text.includes(`#include "${path.basename(file)}"`))
+    );
+  };
+  const includer = [...known].find((f) => fs.existsSync(f) && byName(f));
   if (includer) units.add(includer);
   else missing.push(`${rel}: no compiled file includes it`);
 }

@@ -131,8 +131,12 @@ bool ActionsManager::isSenjutsuRowOpen() const {
 
 void ActionsManager::hideSenjutsu() {
   if (!action_bar) return;
-  if (auto b = barPart("btn_senjutsu")) b->setVisible(true);
-  if (auto b = barPart("btn_ninjutsu")) b->setVisible(false);
+  // The row's buttons stand only on the bar of a character in sage mode: the set-up hides both for the others, and
+  // going back to the jutsu row must not offer a character without sage mode the button that opens a row it lacks.
+  auto open = barPart("btn_senjutsu"), back = barPart("btn_ninjutsu");
+  const bool offered = (open && open->visible()) || (back && back->visible());
+  if (open) open->setVisible(offered);
+  if (back) back->setVisible(false);
   for (int i = 0; i < JUTSU_SLOTS; ++i) {
     if (auto s = barPart(numbered("senjutsu_", i))) {
       if (auto* tweens = platform::Tweener::shared()) tweens->killTweensOf(s.get());

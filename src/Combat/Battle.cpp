@@ -496,30 +496,73 @@ platform::display::DisplayObjectContainer* Battle::textLayer() {
     m_textLayer->setMouseEnabled(false);
     m_textLayer->setMouseChildren(false);
   }
-  // In the art, right under the lowest of its units' holders: a text rising from a unit of a lower row passes under
-  // the name plates and buttons of the units standing above it, which stay readable, and under the interface (the
-  // screen raises an action bar when it shows it). A screen whose art has none of them keeps its texts above
-  // everything.
-  DisplayObjectContainer* art = nullptr;
-  int under = -1;
-  for (const char* name : { "charMc_0",     "charMc_1",     "charMc_2",         "enemyMc_0",   "enemyMc_1",
-                            "enemyMc_2",    "charPetMc_0",  "charPetMc_1",      "charPetMc_2", "enemyPetMc_0",
-                            "enemyPetMc_1", "enemyPetMc_2", "actionBar",        "actionBar1",  "actionBar2",
-                            "atbBar",       "char_hpcp",    "atk_turnTimerTxt", "btn_UI_Gear", "btnOption",
-                            "btn_WorldChat" }) {
-    const DisplayObjectPtr piece = part(name);
-    DisplayObjectContainer* parent = piece ? piece->parent() : nullptr;
-    if (!parent || parent == this || (art && parent != art)) continue;
-    art = parent;
-    const int at = parent->getChildIndex(piece.get());
-    if (under < 0 || at < under) under = at;
-  }
-  if (!art) {
-    if (m_textLayer->parent() != this) addChild(m_textLayer);
-  } else if (m_textLayer->parent() != art) {
-    art->addChildAt(m_textLayer, under);
+  // Right above the art: the units' bodies, which the screen raises in turn as they act, stay under the texts, and
+  // what the screen adds later over its art stays over them.
+  if (m_textLayer->parent() != this) {
+    const Art& own = art();
+    addChildAt(m_textLayer, own && own->parent() == this ? getChildIndex(own.get()) + 1 : numChildren());
   }
   return m_textLayer.get();
+}
+
+namespace {
+
+// The interface a rising text keeps clear of while shown, each part whole.
+// The interface a rising text keeps clear of, each part whole: the parts that come and go with the turns wherever
+// they stand, shown or not (a text rises on into the next turn), the others while shown.
+constexpr std::string_view TURN_INTERFACE[] = { "char_hpcp",  "atbBar",        "atk_turnTimerTxt", "btn_UI_Gear",
+                                                "btnOption",  "btn_WorldChat", "btn_AutoBattle",   "actionBar",
+                                                "actionBar1", "actionBar2" };
+constexpr std::string_view SHOWN_INTERFACE[] = { "teamMc", "dh_hint", "sushiMc", "totalDamageHint" };
+
+bool shown(const DisplayObject& object) { return object.visible() && object.alpha() >= 0.05; }
+
+bool isButtonName(std::string_view name) { return name.starts_with("btn") || name.ends_with("Btn"); }
+
+}  // namespace
+
+std::optional<platform::display::Rectangle> Battle::textRoom() {
+  // The stage inside the art's wooden frame, in the layer's space.
+  const platform::display::Rectangle whole { TEXT_FRAME_PX, TEXT_FRAME_PX, main::STAGE_WIDTH - 2 * TEXT_FRAME_PX,
+                                             main::STAGE_HEIGHT - 2 * TEXT_FRAME_PX };
+  if (!m_textLayer) return whole;
+  const platform::display::Point from = m_textLayer->globalToLocal({ whole.x, whole.y });
+  const platform::display::Point to = m_textLayer->globalToLocal({ whole.right(), whole.bottom() });
+  return platform::display::Rectangle { from.x, from.y, to.x - from.x, to.y - from.y };
+}
+
+void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
+  out.clear();
+  const Art& own = art();
+  if (!m_textLayer || !own || !shown(*own)) return;
+  auto add = [&](const DisplayObject& object) {
+    const platform::display::Rectangle r = object.getBounds(m_textLayer.get());
+    if (!r.isEmpty()) out.push_back(r);
+  };
+  // Every text the art shows (the units' names and ranks, a background's title), each button of what is shown, shown
+  // or not (a unit's information buttons come with a choice of target), and the interface parts whole.
+  const auto walk = [&](const auto& self, const DisplayObject& object) -> void {
+    if (isButtonName(object.name())) return add(object);
+    if (!shown(object)) return;
+    if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+      if (!field->text().empty()) add(object);
+      return;
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+      for (const auto& child : container->children())
+        if (child) self(self, *child);
+  };
+  const auto among = [](const auto& names, const std::string& name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+  };
+  for (const auto& child : own->children()) {
+    if (!child) continue;
+    if (among(TURN_INTERFACE, child->name()))
+      add(*child);
+    else if (shown(*child))
+      among(SHOWN_INTERFACE, child->name()) ? add(*child) : walk(walk, *child);
+  }
+  if (coopChat && shown(*coopChat)) add(*coopChat);
 }
 
 // --- turn start -------------------------------------------------------------------------------------------------
@@ -539,7 +582,25 @@ void Battle::handleObjectLayers(const UnitPtr& unit) {
   if (!unit) return;
   auto holder =
       getObjectHolder(unit->isPet() ? unit->getPlayerTeam() + "_pet" : unit->getPlayerTeam(), unit->getPlayerNumber());
-  if (holder) raiseToTop(holder->parent(), holder);
+  if (!holder) return;
+  // The unit raised for the last turn goes back among the others first: the units stand from the back row to the
+  // front (the higher a unit's feet, the further back), so that none's body lies over the name plate of one standing
+  // in front of it, and only the acting unit draws over the rest.
+  if (DisplayObjectContainer* parent = holder->parent()) {
+    std::vector<DisplayObjectPtr> units;
+    std::vector<int> places;
+    for (const char* side : { "charMc_", "enemyMc_", "charPetMc_", "enemyPetMc_" })
+      for (int i = 0; i < BattleVars::TEAM_SIZE; ++i)
+        if (auto other = part(side + std::to_string(i)); other && other->parent() == parent) {
+          units.push_back(other);
+          places.push_back(parent->getChildIndex(other.get()));
+        }
+    std::sort(places.begin(), places.end());
+    std::stable_sort(units.begin(), units.end(),
+                     [](const DisplayObjectPtr& a, const DisplayObjectPtr& b) { return a->y() < b->y(); });
+    for (size_t i = 0; i < units.size(); ++i) parent->setChildIndex(units[i].get(), places[i]);
+  }
+  raiseToTop(holder->parent(), holder);
 }
 
 bool Battle::isMainPlayerOrControllable(std::string_view team, int slot) const {
@@ -888,6 +949,7 @@ void Battle::setupCoopChat() {
     return;
   }
   coopChat = box;
+  box->setName("coopChatBox");
   coopChatIn = std::dynamic_pointer_cast<platform::display::TextField>(box->getChildByName("chatInputMc"));
   coopChatOut = std::dynamic_pointer_cast<platform::display::TextField>(box->getChildByName("pvp_match_chat_outputMC"));
   box->setPosition(COOP_CHAT_X, COOP_CHAT_Y);

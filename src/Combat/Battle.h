@@ -164,15 +164,20 @@ class Battle : public Screen, public FloatingTextHost {
 
   // --- floating texts ---------------------------------------------------------------------------------------------
   // The battle's one queue of floating texts: started when the view is set up, stopped by the teardown alone, so
-  // no unit's teardown silences the others. Texts rise on a layer of this screen above its background and under its
-  // units and interface (the action bars and all the art puts after them: the agility bar, the status, the timer and
-  // the top buttons): the name plates and buttons of the units standing above a unit, and the interface, stay
-  // readable over a text rising behind them.
+  // no unit's teardown silences the others. Texts rise on a layer of this screen right above its art, so that no
+  // body drawn after them hides a part of one, and under what the screen adds over its art (a popup, a hint). They
+  // stand on the stage inside its wooden frame, and keep clear of what the player goes on reading and clicking while
+  // they rise: the units' name plates and buttons, the status panel, the agility bar, the timer, the top buttons,
+  // the hints and panels shown, the action bars and a raid's chat box.
   FloatingTexts& floatingTexts();
   platform::display::DisplayObjectContainer* textLayer() override;
   bool showsInterface() const override { return showGUI; }
   std::string attackerType() const override;
   DisplayObjectPtr makeTextClip(std::string_view className) override;
+  // How far the wooden frame of the art reaches in from the stage's edges.
+  static constexpr double TEXT_FRAME_PX = 12;
+  std::optional<platform::display::Rectangle> textRoom() override;
+  void textObstacles(std::vector<platform::display::Rectangle>& out) override;
 
   // --- the tutorial battle (BattleTutorial.cpp) -------------------------------------------------------------------
   static constexpr int64_t TUTORIAL_END_DELAY_MS = 1500;

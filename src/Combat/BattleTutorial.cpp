@@ -2,6 +2,10 @@
 // charge), each shown by a hint bubble beside the one button it enables on the lead's action bar, end the battle as
 // won 1500 ms after the charge, whatever the enemy's health. The battle's end then closes the tutorial without a
 // server request (BattleFinish.cpp).
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
@@ -19,24 +23,83 @@ using platform::display::TextField;
 
 namespace {
 
-struct Anchor {
-  std::string_view button;
-  double x, y;
-  bool up;
-};
 // The bar's jutsu slots count from skill_0: the guided jutsu is the first slot's, the one a new character's only
 // skill stands in, and the three after it stay off.
 constexpr std::string_view JUTSU = "skill_0";
 constexpr std::string_view OTHER_JUTSU[] = { "skill_1", "skill_2", "skill_3" };
 
-constexpr Anchor ANCHORS[] = {
-  { JUTSU, 444, 863, true },
-  { "btnAttack", 841, 606, false },
-  { "btnCharge", 845, 903, true },
-};
+// The buttons a hint bubble points at. The bubble stands at its button wherever the art puts it (placeBubble): fixed
+// places on the screen would point beside the button of any bar laid out otherwise.
+constexpr std::string_view HINTED[] = { JUTSU, "btnAttack", "btnCharge" };
 
 constexpr uint32_t FILL = 0x7A0000;
-constexpr double TEXT_WIDTH = 200, MARGIN = 12, ARROW_BASE = 18, ARROW_HEIGHT = 12;
+constexpr double TEXT_WIDTH = 200, MARGIN = 12, ARROW_BASE = 18, ARROW_HEIGHT = 12, GAP = 4;
+
+using platform::display::DisplayObject;
+using platform::display::Rectangle;
+
+enum class Side { Above, Right, Left };
+struct Placement {
+  Side side;
+  Rectangle box;  // the bubble's box, on the battle screen
+  platform::display::Point tip;  // the arrow's tip, a few pixels off the button
+};
+
+// What a hint bubble must leave readable on the bar beside its button: the bar's texts and its other buttons.
+void barObstacles(const DisplayObject& object, const DisplayObject& target, const DisplayObject& space,
+                  std::vector<Rectangle>& out) {
+  if (&object == &target || !object.visible() || object.alpha() < 0.05) return;
+  if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+    if (!field->text().empty()) out.push_back(object.getBounds(&space));
+    return;
+  }
+  if (object.name().starts_with("btn")) {
+    out.push_back(object.getBounds(&space));
+    return;
+  }
+  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children())
+      if (child) barObstacles(*child, target, space, out);
+}
+
+bool crossesAny(const Rectangle& r, const std::vector<Rectangle>& obstacles) {
+  return std::any_of(obstacles.begin(), obstacles.end(), [&](const Rectangle& o) {
+    return r.x < o.right() && o.x < r.right() && r.y < o.bottom() && o.y < r.bottom();
+  });
+}
+
+// The bubble over its button, its box clear of the bar's texts and other buttons (lifted, its arrow growing to
+// reach the button, where the button stands under the bar's top edge); where another button stands between, beside
+// the button on its right, else on its left; failing all, right over it.
+Placement placeBubble(const DisplayObjectContainer& bar, const DisplayObject& target, const Rectangle& place,
+                      double width, double height, const DisplayObject& space) {
+  std::vector<Rectangle> obstacles;
+  barObstacles(bar, target, space, obstacles);
+  constexpr double MOST_LIFT = 80;
+  const double mid = place.x + place.width / 2;
+  const double left = std::clamp(mid - width / 2, 0.0, main::STAGE_WIDTH - width);
+  const platform::display::Point above { mid, place.y - GAP };
+  for (double lift = 0; lift <= MOST_LIFT; lift += 4) {
+    const Rectangle box { left, above.y - ARROW_HEIGHT - lift - height, width, height };
+    const Rectangle arrow { mid - ARROW_BASE / 2, box.bottom(), ARROW_BASE, above.y - box.bottom() };
+    if (box.y < 0) break;
+    if (crossesAny(arrow, obstacles)) break;
+    if (!crossesAny(box, obstacles)) return { Side::Above, box, above };
+  }
+  // Beside it, the box level with the button's middle or moved a little up or down, its arrow at the middle.
+  const double middle = place.y + place.height / 2, most = height / 2 - ARROW_BASE;
+  for (const Side side : { Side::Right, Side::Left }) {
+    const platform::display::Point tip { side == Side::Right ? place.right() + GAP : place.x - GAP, middle };
+    const double x = side == Side::Right ? tip.x + ARROW_HEIGHT : tip.x - ARROW_HEIGHT - width;
+    if (x < 0 || x + width > main::STAGE_WIDTH) continue;
+    for (double dy = 0; dy <= most; dy += 4)
+      for (const double shift : { -dy, dy }) {
+        const Rectangle box { x, middle - height / 2 + shift, width, height };
+        if (!crossesAny(box, obstacles)) return { side, box, tip };
+      }
+  }
+  return { Side::Above, { left, above.y - ARROW_HEIGHT - height, width, height }, above };
+}
 
 void setButton(DisplayObjectContainer* bar, std::string_view name, bool enabled) {
   if (!bar) return;
@@ -122,10 +185,11 @@ void Battle::_setupTutorialStep() {
 }
 
 void Battle::_showTutorialTooltip(std::string_view text, std::string_view button) {
-  const Anchor* anchor = nullptr;
-  for (const Anchor& a : ANCHORS)
-    if (a.button == button) anchor = &a;
-  if (!anchor) return;
+  if (std::find(std::begin(HINTED), std::end(HINTED), button) == std::end(HINTED)) return;
+  const auto bar = part<DisplayObjectContainer>("actionBar");
+  const auto target = bar ? bar->getChildByName(button) : nullptr;
+  if (!target) return;
+  const platform::display::Rectangle place = target->getBounds(this);
 
   auto field = std::make_shared<TextField>();
   field->setWidth(TEXT_WIDTH);
@@ -145,21 +209,30 @@ void Battle::_showTutorialTooltip(std::string_view text, std::string_view button
 
   const double width = TEXT_WIDTH + 2 * MARGIN;
   const double height = static_cast<int>(field->textHeight()) + 2 * MARGIN;
+  const Placement at = placeBubble(*bar, *target, place, width, height, *this);
   auto box = std::make_shared<Shape>();
   auto& g = box->graphics();
   g.beginFill(FILL, 0.94);
   g.lineStyle(1.5, 0xFF5555, 0.9);
   g.drawRoundRect(0, 0, width, height, 8);
   g.endFill();
-  const double mid = width / 2;
+  // The arrow, from the middle of the box's side to the tip, in the bubble's own space.
+  const platform::display::Point tip { at.tip.x - at.box.x, at.tip.y - at.box.y };
+  const bool sideways = at.side != Side::Above;
+  const platform::display::Point base { at.side == Side::Left    ? width
+                                        : at.side == Side::Right ? 0
+                                                                 : width / 2,
+                                        sideways ? tip.y : height };
   g.lineStyle();
   g.beginFill(FILL, 0.94);
-  const double edge = anchor->up ? 0 : height;
-  const double tip = anchor->up ? -ARROW_HEIGHT : height + ARROW_HEIGHT;
-  g.moveTo(mid - ARROW_BASE / 2, edge);
-  g.lineTo(mid + ARROW_BASE / 2, edge);
-  g.lineTo(mid, tip);
-  g.lineTo(mid - ARROW_BASE / 2, edge);
+  if (sideways) {
+    g.moveTo(base.x, base.y - ARROW_BASE / 2);
+    g.lineTo(base.x, base.y + ARROW_BASE / 2);
+  } else {
+    g.moveTo(base.x - ARROW_BASE / 2, base.y);
+    g.lineTo(base.x + ARROW_BASE / 2, base.y);
+  }
+  g.lineTo(tip.x, tip.y);
   g.endFill();
 
   auto bubble = std::make_shared<Sprite>();
@@ -167,7 +240,7 @@ void Battle::_showTutorialTooltip(std::string_view text, std::string_view button
   bubble->addChild(box);
   field->setPosition(MARGIN, 10);
   bubble->addChild(field);
-  bubble->setPosition(anchor->x, anchor->y);
+  bubble->setPosition(at.box.x, at.box.y);
   bubble->setMouseEnabled(false);
   bubble->setMouseChildren(false);
   addChild(bubble);

@@ -58,7 +58,64 @@ platform::LiveMarks<FloatingTexts>& liveQueues() {
 
 constexpr uint32_t NO_SPARE = UINT32_MAX;
 
+using platform::display::Rectangle;
+
+bool crosses(const Rectangle& a, const Rectangle& b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Where a clip's text draws its glyphs, in the space of the clip's parent: its laid-out lines inside its box.
+std::optional<Rectangle> inkOf(const DisplayObject& clip, const TextField& txt) {
+  const auto& lines = txt.layout().lines;
+  if (lines.empty() || txt.text().empty()) return std::nullopt;
+  const Rectangle box = txt.ownBounds(true);
+  double left = 1e18, right = -1e18;
+  for (const auto& line : lines) {
+    if (line.width <= 0) continue;
+    left = std::min(left, box.x + TextField::GUTTER + line.x);
+    right = std::max(right, box.x + TextField::GUTTER + line.x + line.width);
+  }
+  if (right <= left) return std::nullopt;
+  const double top = box.y + TextField::GUTTER + lines.front().y;
+  const double bottom =
+      std::min(box.bottom(), box.y + TextField::GUTTER + lines.back().y + lines.back().ascent + lines.back().descent);
+  if (bottom <= top) return std::nullopt;
+  return txt.matrix().concat(clip.matrix()).transformRect({ left, top, right - left, bottom - top });
+}
+
 }  // namespace
+
+FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::optional<Rectangle>& room,
+                                           std::span<const Rectangle> obstacles, std::span<const Rectangle> rising) {
+  Path path;
+  if (!room) return path;
+  // Sideways only as far as the room asks: a text wider than the room keeps its middle.
+  if (ink.width <= room->width) path.nudge = std::clamp(ink.x, room->x, room->right() - ink.width) - ink.x;
+  std::optional<Path> widest;
+  const int steps = static_cast<int>(MOST_MOVED_PX / MOVE_STEP_PX);
+  for (int k = 0; k <= steps; ++k)
+    for (const double sign : { -1.0, 1.0 }) {
+      if (k == 0 && sign > 0) continue;
+      const double shift = sign * k * MOVE_STEP_PX;
+      const Rectangle start { ink.x + path.nudge, ink.y + shift, ink.width, ink.height };
+      if (start.x < room->x - 0.5 || start.right() > room->right() + 0.5 || start.y < room->y ||
+          start.bottom() > room->bottom())
+        continue;
+      auto blocks = [&](const Rectangle& r) { return crosses(start, r); };
+      if (std::any_of(obstacles.begin(), obstacles.end(), blocks) || std::any_of(rising.begin(), rising.end(), blocks))
+        continue;
+      // Free up its column to the lowest obstacle above it, or the room's top.
+      double ceiling = room->y;
+      for (const Rectangle& o : obstacles)
+        if (o.x < start.right() && start.x < o.right() && o.bottom() <= start.y)
+          ceiling = std::max(ceiling, o.bottom());
+      const double rise = std::min(RISE_PX, start.y - ceiling);
+      if (rise >= LEAST_RISE_PX) return { shift, path.nudge, rise };
+      if (!widest || rise > widest->rise) widest = Path { shift, path.nudge, rise };
+    }
+  if (widest) return *widest;
+  return path;
+}
 
 FloatingTexts* FloatingTexts::liveQueue(uint32_t mark) { return liveQueues().find(mark); }
 
@@ -85,6 +142,8 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
   markAnew();
   m_queue.reserve(KEPT_PLACES);
   m_chars.reserve(KEPT_CHARS);
+  m_obstacles.reserve(KEPT_OBSTACLES);
+  m_rising.reserve(KEPT_OBSTACLES);
   // The names that colour the texts are worked out once in a run: at the first battle's set-up, not at its first text.
   Effects::getAllBuffsEffectNames();
   Effects::getAllDebuffsEffectNames();
@@ -314,6 +373,22 @@ void FloatingTexts::buffOverlay() {
   }
   layer->addChild(clip);
   clip->setVisible(host->showsInterface());
+  // Clear of what the screen keeps readable, and of the texts still rising.
+  double rise = RISE_PX;
+  if (const auto txt = textOf(clip); txt && clip->visible())
+    if (const auto room = host->textRoom(); room)
+      if (const auto ink = inkOf(*clip, *txt)) {
+        host->textObstacles(m_obstacles);
+        m_rising.clear();
+        for (const auto& other : layer->children())
+          if (other && other != clip && other->visible())
+            if (const auto otherTxt = textOf(other))
+              if (const auto otherInk = inkOf(*other, *otherTxt)) m_rising.push_back(*otherInk);
+        const Path path = pathFor(*ink, room, m_obstacles, m_rising);
+        clip->setPosition(clip->x() + path.nudge, clip->y() + path.shift);
+        rise = path.rise;
+      }
+  const double seconds = rise * RISE_SECONDS / RISE_PX;
   const Spare* spare = spareOf(item.className);
   const TakeOff takeOff { m_mark, spare ? static_cast<uint32_t>(spare - m_spare.data()) : NO_SPARE, clip.get() };
   static_assert(std::is_trivially_copyable_v<TakeOff> && sizeof(TakeOff) <= 2 * sizeof(void*),
@@ -323,11 +398,11 @@ void FloatingTexts::buffOverlay() {
     platform::TweenOptions options;
     options.ease = platform::ease::linear;
     options.onComplete = takeOff;
-    platform::tweenTo(*tweener, clip, RISE_SECONDS, { { "y", clip->y() - RISE_PX } }, std::move(options));
+    platform::tweenTo(*tweener, clip, seconds, { { "y", clip->y() - rise } }, std::move(options));
   } else {
     // Without a tween library the text stands still for its time and goes; the timer holds the clip weakly.
     std::weak_ptr<DisplayObject> weakClip = clip;
-    m_runtime->setTimeout(static_cast<int64_t>(RISE_SECONDS * 1000), [weakClip, takeOff] {
+    m_runtime->setTimeout(static_cast<int64_t>(seconds * 1000), [weakClip, takeOff] {
       if (auto c = weakClip.lock()) takeOff();
     });
   }

@@ -13,6 +13,12 @@
 //   every text waiting at the moment it appears (itself included), then rises 200 px in 1.5 s and takes itself off.
 //   A text rises about as far in one pacing step as one waiting text raises it, so when the queue grew while the last
 //   text from the same place rose, the raise would put the new one on it: it then starts one line below it.
+// - Where the screen names what the texts must leave readable and clickable (its name plates, status panel, chat box
+//   and buttons: FloatingTextHost::textObstacles) and the room they stand in, a text's whole way up keeps clear of
+//   it: the text starts at the nearest place up or down its column (moved sideways only to stay in the room) where
+//   it covers none of it and no text still rising, and rises, at the same speed, only as far as its column is free,
+//   at most its 200 px. Texts rising at one speed, one never catches another. Where no place of its column is free,
+//   it rises from its own place as above.
 // - A text appears visible only when the screen shows its interface at that moment; later changes leave it alone.
 // - stop() drops what has not appeared yet; texts already rising finish. Timers hold only a weak reference to the
 //   queue, so dropping the queue stops everything.
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Geometry.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 
@@ -50,6 +57,10 @@ class FloatingTextHost {
   virtual std::string attackerType() const = 0;
   // A new text clip of the battle art's class "healing" or "damagedeal", with a text child "txt".
   virtual platform::display::DisplayObjectPtr makeTextClip(std::string_view className) = 0;
+  // The room rising texts stand in, in the text layer's space; none: they go where their place puts them.
+  virtual std::optional<platform::display::Rectangle> textRoom() { return std::nullopt; }
+  // What a rising text must not cross, in the text layer's space, written into `out` (emptied first).
+  virtual void textObstacles(std::vector<platform::display::Rectangle>& out) { out.clear(); }
 };
 
 class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
@@ -62,6 +73,20 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   static constexpr double LINE_PX = 34;
   static constexpr double OFFSET_X = 120;
   static constexpr double OFFSET_Y = -100;
+  // A text moved to a free place is moved this far at a time, and no further than MOST_MOVED_PX.
+  static constexpr double MOVE_STEP_PX = 4, MOST_MOVED_PX = 480;
+  // A free place whose column leaves a text less rise than this is taken only where no place leaves more.
+  static constexpr double LEAST_RISE_PX = 80;
+
+  // Where a text starts and how far it rises: `shift` down (negative: up) from its place, `nudge` sideways.
+  struct Path {
+    double shift { 0 }, nudge { 0 }, rise { RISE_PX };
+  };
+  // The path of a text whose glyphs stand at `ink` at its place, in a room, clear of the obstacles on its whole way
+  // and of the texts rising at their places now (see above). Without a room the text keeps its place and rise.
+  static Path pathFor(const platform::display::Rectangle& ink, const std::optional<platform::display::Rectangle>& room,
+                      std::span<const platform::display::Rectangle> obstacles,
+                      std::span<const platform::display::Rectangle> rising);
 
   // A text waiting to appear. Its clip is taken when it appears, so that a long queue holds no clips. Its text lies
   // in the queue's own store: read it before the next text is queued.
@@ -156,6 +181,8 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   // Room for the texts of a long fight, kept from the battle's set-up: a played battle keeps a few hundred texts
   // waiting at its busiest (several are shown each turn, one every 200 ms), and each place moves once on average.
   static constexpr size_t KEPT_PLACES = 512;
+  // Room for what a screen names for the texts to keep clear of, and for the texts rising at once.
+  static constexpr size_t KEPT_OBSTACLES = 128;
   static constexpr size_t KEPT_CHARS = 8192;
 
   // The waiting texts are m_queue[m_first, m_queued); the places before and after keep their room for the next ones,
@@ -165,6 +192,8 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   std::string m_chars;
   Item m_appearing;  // the text appearing now, then the room of the next one taken out
   std::weak_ptr<platform::display::DisplayObject> m_lastShown;  // the text that appeared last, while it rises
+  // What the texts must keep clear of, and the texts rising, asked anew at each text's start; their room is kept.
+  std::vector<platform::display::Rectangle> m_obstacles, m_rising;
   std::vector<Spare> m_spare;
   platform::TimerId m_timer { 0 };
   uint32_t m_mark { 0 };  // this queue among the live ones; a new one at every destroy()

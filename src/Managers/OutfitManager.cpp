@@ -714,7 +714,13 @@ void OutfitManager::onLogo(const Request& r, DisplayObjectContainer& root, const
 void OutfitManager::attachLogoToArm() {
   if (!m_logo || !m_figure) return;
   if (auto* arm = slotOf(m_figure.get(), "left_upper_arm")) {
-    fitArmLogo(*m_logo);
+    // The sleeve the arm shows, without the logo: the crest stands on it.
+    if (m_logo->parent() == arm) m_logo->removeFromParent();
+    const Rectangle sleeve = arm->getBounds(arm);
+    if (sleeve.width > 0 && sleeve.height > 0)
+      fitArmLogo(*m_logo, shrunk(sleeve, ARM_LOGO_SHARE));
+    else
+      fitArmLogo(*m_logo);
     arm->addChild(m_logo);
   } else {
     m_figure->addChild(m_logo);
@@ -728,14 +734,18 @@ void OutfitManager::removeArmLogo() {
   m_logo.reset();
 }
 
-void OutfitManager::fitArmLogo(DisplayObject& logo) {
+void OutfitManager::fitArmLogo(DisplayObject& logo, const Rectangle& box) {
   // In the logo's own space, whatever scale an earlier fit gave it, so fitting twice changes nothing.
   Rectangle r = logo.boundsThrough(Matrix {}, true);
   if (r.width <= 0 || r.height <= 0) return;
-  const double s = std::min(ARM_LOGO_BOX.height / r.height, ARM_LOGO_BOX.width / r.width);
-  const double cx = ARM_LOGO_BOX.x + ARM_LOGO_BOX.width / 2, cy = ARM_LOGO_BOX.y + ARM_LOGO_BOX.height / 2;
+  const double s = std::min(box.height / r.height, box.width / r.width);
+  const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
   logo.setScale(s);
   logo.setPosition(cx - s * (r.x + r.width / 2), cy - s * (r.y + r.height / 2));
+}
+
+Rectangle OutfitManager::shrunk(const Rectangle& r, double share) {
+  return { r.x + r.width * (1 - share) / 2, r.y + r.height * (1 - share) / 2, r.width * share, r.height * share };
 }
 
 // --- hand weapon mount -------------------------------------------------------------------------------------------

@@ -127,8 +127,12 @@ class OutfitManager : public std::enable_shared_from_this<OutfitManager> {
   void loadLogo(const Text& logoId);
   void removeArmLogo();
   void reattachLogo();
-  // Scales the logo to fit ARM_LOGO_BOX, keeping its proportions, centred in it.
-  static void fitArmLogo(DisplayObject& logo);
+  // Scales the logo to fit the box (ARM_LOGO_BOX unless given), keeping its proportions, centred in it. The logo of a
+  // dressed figure is fitted into ARM_LOGO_SHARE of the sleeve its arm shows: the fixed box fits one build of arm
+  // only, and on a slimmer one it stood over the figure's face and chest; an arm that shows nothing takes the box.
+  static void fitArmLogo(DisplayObject& logo, const platform::display::Rectangle& box = ARM_LOGO_BOX);
+  static constexpr double ARM_LOGO_SHARE = 0.9;
+  static platform::display::Rectangle shrunk(const platform::display::Rectangle& r, double share);
 
   // --- hand weapon mount and gauntlet layer -----------------------------------------------------------------------
   static void mountHandWeapon(const ContainerPtr& figure, const DisplayObjectPtr& weapon, const DisplayObjectPtr& hand);

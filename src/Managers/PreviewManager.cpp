@@ -154,7 +154,12 @@ void PreviewManager::fit() {
   std::optional<Rectangle> all;
   for (int frame = 2; frame <= preview_mc->totalFrames(); ++frame) {
     preview_mc->gotoAndStop(frame);
-    Rectangle b = preview_mc->getBounds(preview_mc.get());
+    // The animation's own bounds: the full-screen effect is lifted onto the screen when it shows, so it takes no room
+    // in the box (measured with the rest, a screen-wide wash shrank the figure into a corner of its pane).
+    // In the clip's own space, each child through its own placement (the clip's scale left out).
+    Rectangle b = preview_mc->ownBounds(true);
+    for (const auto& child : preview_mc->children())
+      if (child && child->name() != "fullScreenEffect") b = b.united(child->boundsThrough(child->matrix(), true));
     if (!(b.width > 0 && b.width < MEASURE_LIMIT && b.height < MEASURE_LIMIT)) continue;
     if (!all) {
       all = b;
@@ -311,20 +316,34 @@ void PreviewManager::addFullScreen() {
             scaleOf(path(attacks[static_cast<size_t>(n - 1)], { "anims", "fullscreen" })).value_or(FULLSCREEN_SCALE);
     }
   }
+  m_holding = true;
   holdFullScreen();
   if (!m_holdListener) {
+    // While held, each effect the clip's timeline makes is lifted; once removed, each is kept out of sight, since the
+    // timeline goes on making it in the caster's place.
     std::weak_ptr<PreviewManager> weak = weak_from_this();
     m_holdListener = preview_mc->addEventListener(Event::ENTER_FRAME, [weak](Event&) {
-      if (auto self = weak.lock()) self->holdFullScreen();
+      auto self = weak.lock();
+      if (!self) return;
+      if (self->m_holding)
+        self->holdFullScreen();
+      else
+        self->hideLeftEffect();
     });
   }
 }
 
+void PreviewManager::hideLeftEffect() {
+  if (auto left = preview_mc ? preview_mc->getChildByName("fullScreenEffect") : nullptr) left->setVisible(false);
+}
+
 void PreviewManager::holdFullScreen() {
   auto layer = preview_mc ? preview_mc->getChildByName("fullScreenEffect") : nullptr;
-  if (!layer || layer == m_fullScreen) return;
-  dropFullScreen();
+  if (!layer) return;
+  // The clip's timeline may put its own effect back into the clip on its next frame: the held one is lifted again.
+  if (layer != m_fullScreen) dropFullScreen();
   m_fullScreen = layer;
+  layer->setVisible(true);
   layer->setX(0);
   layer->setY(0);
   layer->setScaleX(m_fullScreenScale);
@@ -343,9 +362,9 @@ void PreviewManager::dropFullScreen() {
 }
 
 void PreviewManager::removeFullScreen() {
-  if (m_holdListener && preview_mc) preview_mc->removeEventListener(m_holdListener);
-  m_holdListener = 0;
+  m_holding = false;
   dropFullScreen();
+  hideLeftEffect();
 }
 
 // --- the end -------------------------------------------------------------------------------------------------------
@@ -356,6 +375,8 @@ void PreviewManager::destroy() {
   if (auto* sounds = platform::SoundManager::shared()) sounds->stopAll();
   if (m_main && m_main->bgm_enabled) m_main->startBgm(m_main->combat ? "battle" : "anniv");
   removeFullScreen();
+  if (m_holdListener) preview_mc->removeEventListener(m_holdListener);
+  m_holdListener = 0;
   preview_mc->clearFrameScripts();
   if (m_effectHolder) {
     GF::freezeArt(m_effectHolder.get());

@@ -103,6 +103,8 @@ class PreviewManager : public std::enable_shared_from_this<PreviewManager> {
   DisplayObjectPtr m_fullScreen;
   double m_fullScreenScale { FULLSCREEN_SCALE };
   platform::display::EventListenerId m_holdListener { 0 };
+  bool m_holding { false };  // between the record's full-screen add and remove
+  void hideLeftEffect();
   DisplayObjectPtr m_target;
   ContainerPtr m_effectHolder;
   std::vector<std::shared_ptr<OutfitManager>> m_builders;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
@@ -310,6 +315,7 @@ void StorageLoader::buildNext(size_t index) {
     m_building = false;
     if (g_testRows && !Character::web) mergeTestRows();
     g_completed = GameDataCatalogues::allConstructed();
+    if (g_completed) letGoOfDecodingMemory();
     finish();
     return;
   }
@@ -380,6 +386,22 @@ void StorageLoader::mergeTestRows() {
     total += GameDataCatalogues::mergeData(name, TapeView(parsed.tape.get(), 0));
   }
   if (total > 0) Log::debug("Testing catalogs merged: " + std::to_string(total) + " rows");
+}
+
+void StorageLoader::letGoOfDecodingMemory() {
+  // The set is in and is loaded once a run: the buffers and JSON readers kept warm for the next document, and what
+  // the decoding freed in the allocator's heaps (the inflated texts and parsed documents of thousands of rows, on
+  // the workers' heaps too), would otherwise stay with the process for as long as the player plays. Giving the
+  // heaps' free pages back walks every heap (3 to 10 ms with the realistic data): a thread of its own does it, off
+  // the start-up's path.
+  DataTape::releaseKept();
+#ifdef __GLIBC__
+  try {
+    std::thread([] { malloc_trim(0); }).detach();
+  } catch (const std::system_error&) {
+    malloc_trim(0);  // no thread to be had: here, then
+  }
+#endif
 }
 
 void StorageLoader::finish() {

@@ -86,6 +86,8 @@ class StorageLoader : public ITask, public std::enable_shared_from_this<StorageL
   void buildFile(size_t index);
   void stopBuilding();
   void mergeTestRows();
+  // Once the whole set is built: gives back the memory that decoding it held.
+  static void letGoOfDecodingMemory();
   void finish();
   void detachQueue();
   void stopWatchdog();

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "Storage/data/BuildParts.h"
@@ -123,6 +124,7 @@ class GameDataDecoder::Pool {
       // free, since what a job holds may be anything its caller gave.
       std::shared_ptr<State> state;
       State::Job job;
+      bool severalAtOnce = false;
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [&] { return (state = next()) != nullptr; });
@@ -135,9 +137,13 @@ class GameDataDecoder::Pool {
         job = std::move(*first);
         state->jobs.erase(first);
         ++state->running;
+        severalAtOnce = state->workers > 1;
       }
+      std::optional<buildParts::OnePassHere> onePass;
+      if (severalAtOnce) onePass.emplace();
       auto result = std::make_shared<DecodedFile>(
           decodeGameDataFile(std::move(job.body), job.parse, GameDataDecoder::MAX_TEXT_BYTES, job.stage));
+      onePass.reset();
       std::lock_guard lock(mutex);
       --state->running;
       // A worker came free for this decoder's next file.

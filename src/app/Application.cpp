@@ -21,6 +21,8 @@
 #include "platform/render/Png.h"
 #include "pvp/PvPBattleManager.h"
 #include "shell/AppManager.h"
+#include "shell/FeedbackServices.h"
+#include "shell/LoadingMC.h"
 #include "shell/main.h"
 #include "tasks/StartupChain.h"
 #if DW_DEBUG_TOOLS
@@ -229,6 +231,11 @@ void Application::makeMain() {
     client.screenHost = [shell]() -> std::shared_ptr<display::DisplayObjectContainer> {
       auto m = shell.lock();
       return m ? m->loader() : nullptr;
+    };
+    client.waitingCover = [shell]() -> const display::DisplayObject* {
+      auto m = shell.lock();
+      const auto* cover = m && m->feedback ? m->feedback->loadingOverlay().get() : nullptr;
+      return cover && cover->parent() ? cover : nullptr;
     };
     client.snapshot = [this](const std::string& file) {
       std::filesystem::path path(file);

@@ -207,7 +207,19 @@ Result<std::vector<ScriptCommand>> readScript(std::string_view text, const Sourc
     c.origin = source.origin;
     const std::string here = "line " + std::to_string(lineNumber) + source.origin;
     auto bad = [&](const std::string& why) { return fail(here + ": " + std::string(verb) + ": " + why); };
-    if (verb == "click" || verb == "rightclick") {
+    if (verb == "click" && rest.substr(0, 5) == "text " && rest.find_first_not_of(" \t", 5) != std::string_view::npos) {
+      word(rest);
+      c.kind = ScriptCommand::Kind::ClickText;
+      c.target = std::string(word(rest));
+      c.text = std::string(rest);
+      if (c.text.empty()) return bad("text needs a part path and the text");
+    } else if (verb == "seek") {
+      c.kind = ScriptCommand::Kind::Seek;
+      c.next = std::string(word(rest));
+      c.target = std::string(word(rest));
+      c.text = std::string(rest);
+      if (c.text.empty()) return bad("needs the part to click, the part to look in and the text");
+    } else if (verb == "click" || verb == "rightclick") {
       c.right = verb == "rightclick";
       std::string_view a = word(rest), b = word(rest);
       if (a.empty()) return bad("needs a part path or a point X Y");
@@ -318,6 +330,25 @@ DisplayObjectPtr ScriptPlayer::findPart(const display::Stage& stage, std::string
   return nullptr;
 }
 
+DisplayObjectPtr ScriptPlayer::findText(const display::Stage& stage, std::string_view path, std::string_view text) {
+  auto scope = std::dynamic_pointer_cast<DisplayObjectContainer>(findPart(stage, path));
+  if (!scope) return nullptr;
+  // Depth first in drawing order: the last match is the one drawn on top.
+  DisplayObjectPtr found;
+  const auto visit = [&](const auto& self, const DisplayObjectContainer& container) -> void {
+    for (const DisplayObjectPtr& child : container.children()) {
+      if (!child->visible()) continue;
+      if (auto field = std::dynamic_pointer_cast<display::TextField>(child)) {
+        if (field->text().find(text) != std::string::npos) found = child;
+      } else if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child)) {
+        self(self, *inner);
+      }
+    }
+  };
+  visit(visit, *scope);
+  return found;
+}
+
 ScriptPlayer::State ScriptPlayer::step() {
   while (m_state == State::Running) {
     if (m_next >= m_commands.size()) {
@@ -344,12 +375,25 @@ ScriptPlayer::Outcome ScriptPlayer::failWith(const ScriptCommand& command, const
   return Outcome::Fail;
 }
 
-ScriptPlayer::Outcome ScriptPlayer::waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what) {
+ScriptPlayer::Outcome ScriptPlayer::waitUntil(const ScriptCommand& command, bool satisfied, const std::string& what,
+                                              std::string_view unmet) {
   if (satisfied) return Outcome::Next;
   int64_t now = m_client.stage->runtime() ? m_client.stage->runtime()->now() : 0;
   if (m_waitStarted < 0) m_waitStarted = now;
-  if (now - m_waitStarted >= m_timeoutMs) return failWith(command, what + ": not there after " + seconds(m_timeoutMs));
+  if (now - m_waitStarted >= m_timeoutMs)
+    return failWith(command, what + ": " + std::string(unmet) + " after " + seconds(m_timeoutMs));
   return Outcome::Wait;
+}
+
+bool ScriptPlayer::coveredAt(double x, double y) const {
+  const DisplayObject* cover = m_client.waitingCover ? m_client.waitingCover() : nullptr;
+  if (!cover) return false;
+  for (DisplayObjectPtr hit = m_client.stage->hitTarget(x, y); hit;) {
+    if (hit.get() == cover) return true;
+    DisplayObject* parent = hit->parent();
+    hit = parent ? parent->shared_from_this() : nullptr;
+  }
+  return false;
 }
 
 void ScriptPlayer::clickAt(double x, double y, bool right) {
@@ -377,6 +421,11 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
     case Kind::ClickPoint:
+      if (coveredAt(c.x, c.y))
+        return waitUntil(
+            c, false,
+            std::string(c.right ? "rightclick at " : "click at ") + std::to_string(c.x) + ", " + std::to_string(c.y),
+            "still under the loading overlay");
       Log::info("script: line " + std::to_string(c.line) + c.origin + (c.right ? ": rightclick at " : ": click at ") +
                 std::to_string(c.x) + ", " + std::to_string(c.y));
       clickAt(c.x, c.y, c.right);
@@ -387,9 +436,33 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
       if (!part) return failWith(c, verb + c.target + ": no such part is shown");
       display::Rectangle box = part->getBounds(&stage);
       if (!(box.width > 0 && box.height > 0)) return failWith(c, verb + c.target + ": the part has no size");
+      if (coveredAt(box.x + box.width / 2, box.y + box.height / 2))
+        return waitUntil(c, false, verb + c.target, "still under the loading overlay");
       Log::info("script: line " + std::to_string(c.line) + c.origin + ": " + verb + c.target);
       clickAt(box.x + box.width / 2, box.y + box.height / 2, c.right);
       return Outcome::Input;
+    }
+    case Kind::ClickText: {
+      DisplayObjectPtr field = findText(stage, c.target, c.text);
+      const std::string what = "click text " + c.target + " \"" + c.text + "\"";
+      if (!field) return failWith(c, what + ": no such text is shown");
+      display::Rectangle box = field->getBounds(&stage);
+      if (!(box.width > 0 && box.height > 0)) return failWith(c, what + ": the text has no size");
+      Log::info("script: line " + std::to_string(c.line) + c.origin + ": " + what);
+      clickAt(box.x + box.width / 2, box.y + box.height / 2, false);
+      return Outcome::Input;
+    }
+    case Kind::Seek: {
+      const std::string what = "seek " + c.next + " " + c.target + " \"" + c.text + "\"";
+      Outcome outcome = waitUntil(c, findText(stage, c.target, c.text) != nullptr, what);
+      if (outcome != Outcome::Wait) return outcome;
+      // One click a frame: the screen shows what the click brings before the text is looked for again.
+      DisplayObjectPtr next = findPart(stage, c.next);
+      if (!next) return failWith(c, what + ": not there, and " + c.next + " is not shown");
+      display::Rectangle box = next->getBounds(&stage);
+      if (!(box.width > 0 && box.height > 0)) return failWith(c, what + ": " + c.next + " has no size");
+      clickAt(box.x + box.width / 2, box.y + box.height / 2, false);
+      return Outcome::Wait;
     }
     case Kind::Type: {
       auto field = std::dynamic_pointer_cast<display::TextField>(stage.focus());

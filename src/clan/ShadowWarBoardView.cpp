@@ -257,6 +257,8 @@ void ShadowWarBoardView::buildRows() {
     for (const char* hidden : { "txt_rp1s", "txt_rp15m" }) Screen::show(row, hidden, false);
     auto name = row->getChild<TextField>("txt_name");
     m_nameFormats.push_back(name ? name->defaultTextFormat() : platform::display::TextFormat {});
+    auto rankText = row->getChild<TextField>("txt_rank");
+    m_rankColors.push_back(rankText ? rankText->textColor() : DISC_INK);
     // The leaders' disc, under the rank number.
     auto disc = std::make_shared<Shape>();
     disc->setName("rankDisc");
@@ -480,7 +482,11 @@ void ShadowWarBoardView::drawPage() {
     const Player& p = m_players[index];
     auto field = [&](const char* name) { return row->getChild<TextField>(name); };
     const bool leader = index < 3;
-    if (auto f = field("txt_rank")) f->setText(std::to_string(index + 1));
+    if (auto f = field("txt_rank")) {
+      f->setText(std::to_string(index + 1));
+      // A leader's rank stands on its pale disc: in dark ink there, to be read; the art's colour on the others.
+      f->setTextColor(leader ? DISC_INK : m_rankColors[static_cast<size_t>(i)]);
+    }
     if (auto f = field("txt_name")) {
       // A leader's name is bold at 1.12 times the art's size; the others keep the art's size and weight.
       platform::display::TextFormat format = m_nameFormats[static_cast<size_t>(i)];

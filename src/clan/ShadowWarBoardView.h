@@ -31,6 +31,8 @@ class ShadowWarBoardView : public Screen::View {
  public:
   static constexpr int ROWS = 15;
   static constexpr uint32_t TOP3[3] = { 0xFFD228, 0xD7DEEB, 0xE68C46 };
+  // The ink of a leader's rank on its disc.
+  static constexpr uint32_t DISC_INK = 0x1A1230;
   static constexpr uint32_t YOU = 0x46A5D7;
   static constexpr uint32_t POINTS = 0xFF66FF;
   static constexpr uint32_t CHOSEN = 0xFFD200;
@@ -91,6 +93,8 @@ class ShadowWarBoardView : public Screen::View {
   std::shared_ptr<platform::display::Bitmap> m_youSquad, m_youLeague;
   // Each row's name format as the art has it, which a leader's name grows from.
   std::vector<platform::display::TextFormat> m_nameFormats;
+  // Each row's rank colour as the art gives it.
+  std::vector<uint32_t> m_rankColors;
   // Where each row's squad and league icons stand, left of their names.
   std::vector<double> m_squadIconX, m_leagueIconX;
   // Row 0's name font and size, which the view's own texts take; the icons' size, 0.8 of a row's height.

@@ -213,14 +213,10 @@ void WallOfFame::placeCrest(int c, const std::string& clanId) {
   if (!loaded) return platform::Log::warning("wall of fame: the logo of clan " + clanId + " is unreadable");
   auto holder = part<DisplayObjectContainer>(card(c) + ".clanLogoHolder");
   auto crest = clan::logoCrest(loaded.movie);
-  if (!crest) {
-    // No crest class: the movie itself, unscaled.
-    if (auto root = loaded.movie->makeRoot()) {
-      root->setName("crest");
-      holder->addChild(root);
-    }
-    return;
-  }
+  // No crest class: the movie itself, unscaled, in the crest's place (in the holder's corner it stood at the card's).
+  const bool fitted = crest != nullptr;
+  if (!crest) crest = loaded.movie->makeRoot();
+  if (!crest) return;
   crest->setName("crest");
   holder->addChild(crest);
   if (holder->scaleX() == 0 || holder->scaleY() == 0) return;
@@ -228,7 +224,7 @@ void WallOfFame::placeCrest(int c, const std::string& clanId) {
   auto name = part<TextField>(card(c) + ".clanNameTxt");
   const double top = season->y() + season->height(), bottom = name->y();
   const auto box = crest->getBounds(crest.get());
-  const double scale = crestScale(bottom - top, box.height);
+  const double scale = fitted ? crestScale(bottom - top, box.height) : 1;
   // In the card's space, then the holder's own scale and place divided out.
   const double cx = name->x() + name->width() / 2, cy = top + (bottom - top) / 2;
   const double x = cx - scale * (box.x + box.width / 2), y = cy - scale * (box.y + box.height / 2);

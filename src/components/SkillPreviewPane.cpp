@@ -10,6 +10,7 @@
 #include "platform/movie/Movie.h"
 #include "shell/EventHandler.h"
 #include "shell/Log.h"
+#include "shell/ToolTip.h"
 
 namespace dw {
 
@@ -43,6 +44,9 @@ std::shared_ptr<DisplayObjectContainer> SkillPreviewPane::skillHolder() const {
 void SkillPreviewPane::play(const std::string& skillId, std::optional<PreviewManager::Outfit> outfit) {
   if (!m_pane || skillId.empty()) return;
   reset();
+  // The hover text of what the pointer rests on (the skill's slot, whose button asked for the preview) would stand
+  // over the preview: the pointer has not left the slot, the preview covers it.
+  ToolTip::getInstance()->hide();
   // On the pane's own queue the pane shows at once, with no overlay over its close button.
   if (m_queue)
     m_pane->setVisible(true);

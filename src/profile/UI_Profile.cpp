@@ -372,6 +372,8 @@ void UI_Profile::openFriendProfile() {
   sendPoints([this] {
     main& host = shell();
     const Value id = Character::char_id;
+    // The points went to the server: the HUD's frame shows the HP and CP they give, as the friend view does.
+    if (auto* hud = dynamic_cast<CharacterHud*>(host.HUD.get())) hud->loadFrame();
     destroy();
     host.loadPanel(std::string(FRIEND_PROFILE), false, id);
   });

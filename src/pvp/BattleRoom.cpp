@@ -75,6 +75,11 @@ void BattleRoom::setMark(bool hostSlot, int state) {
 }
 
 bool BattleRoom::matchmaking() const { return m_lobby && m_lobby->isMatchMaking(); }
+
+std::string_view BattleRoom::guestWords() const {
+  // In a tournament the host's opponent may be ready before its info comes: the words stay with the mark.
+  return matchmaking() || (tournament() && m_room.host && m_opponentReady) ? READY : NOT_READY;
+}
 bool BattleRoom::custom() const { return m_room.custom && !matchmaking(); }
 
 // --- activation ----------------------------------------------------------------------------------------------------
@@ -248,7 +253,7 @@ void BattleRoom::setupRoomAsHost() {
   show(slotPath(true), true);
   drawOwnCard(true);
   show(slotPath(true, "userInfoMc.btn_kick"), false);
-  setText(slotPath(false, "readyTxt"), matchmaking() ? READY : NOT_READY);
+  setText(slotPath(false, "readyTxt"), guestWords());
   if (custom() && !tournament()) {
     setMark(true, 1);
     setMark(false, 0);
@@ -270,7 +275,7 @@ void BattleRoom::setupRoomAsEnemy() {
     show(slotPath(false), true);
     drawOwnCard(false);
     show(slotPath(false, "noPlayer"), false);
-    setText(slotPath(false, "readyTxt"), matchmaking() ? READY : NOT_READY);
+    setText(slotPath(false, "readyTxt"), guestWords());
     show(slotPath(false, "userInfoMc.btn_kick"), false);
   }
   show("btn_close", !matchmaking());
@@ -349,7 +354,7 @@ void BattleRoom::infoReply(const Value& reply, bool forHost, uint64_t visit) {
     dressOpponent();
   }
   if (!slotA) {
-    setText(slotPath(false, "readyTxt"), matchmaking() ? READY : NOT_READY);
+    setText(slotPath(false, "readyTxt"), guestWords());
     if (custom() && !tournament()) {
       setMark(true, 1);
       setMark(false, 0);
@@ -509,6 +514,7 @@ void BattleRoom::clearEnemyUI(bool leave) {
   m_kickId = 0;
   show("roomInfoMC.btn_start", false);
   emptyBody(false);
+  m_opponentReady = false;
   setText(slotPath(false, "readyTxt"), NOT_READY);
   if (custom() && !tournament()) {
     setMark(true, 1);
@@ -738,11 +744,16 @@ void BattleRoom::startTournament() {
   setMark(true, 0);
   setMark(false, 0);
   m_readyPressed = false;
+  m_opponentReady = false;
   // Kept apart from the room's set, which the opponent's info renews: the mark must turn however late the info comes.
   auto socket = PvPSocket::getInstance();
   socket->off(m_opponentReadyListener);
+  // The opponent's words follow its mark: a green mark beside "Not ready!" said both.
   m_opponentReadyListener = socket->on(pvp::event::TOURNAMENT_OPPONENT_READY, guard([this](const SocketIoEvent&) {
-                                         if (m_lobby && tournament()) setMark(!m_room.host, 1);
+                                         if (!m_lobby || !tournament()) return;
+                                         m_opponentReady = true;
+                                         setMark(!m_room.host, 1);
+                                         setText(slotPath(!m_room.host, "readyTxt"), READY);
                                        }));
   stopTimer(m_tournamentTimer);
   m_tournamentTimer = every(TOURNAMENT_TICK_MS, [this] { tournamentTick(); });

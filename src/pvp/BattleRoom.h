@@ -175,6 +175,9 @@ class BattleRoom : public Screen::View {
   std::unique_ptr<InvitePopup> m_invitePopup;
   int64_t m_tournamentEnds { 0 };
   bool m_readyPressed { false }, m_leaveArmed { false };
+  // A tournament opponent's ready event came (its mark turned), and the words of the guest's slot, which follow it.
+  bool m_opponentReady { false };
+  std::string_view guestWords() const;
   std::optional<double> m_countdownY;
 };
 

@@ -1,16 +1,24 @@
 #include "shell/Messages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "amf/Reply.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PlaceholderArt.h"
 
 namespace dw {
 
+using platform::display::DisplayObject;
+using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
+using platform::display::Rectangle;
+using platform::display::Stage;
 using platform::display::TextField;
 
 namespace {
@@ -66,7 +74,10 @@ int Messages::holdFrames(std::string_view text, double frameRate) {
 }
 
 void Messages::show() {
-  if (!destroyed()) m_clip->gotoAndPlay("show");
+  if (destroyed()) return;
+  m_clip->gotoAndPlay("show");
+  events().addListener(std::static_pointer_cast<DisplayObject>(shared_from_this()),
+                       platform::display::Event::ENTER_FRAME, [this](platform::display::Event&) { keepOffButtons(); });
 }
 
 void Messages::showMessageNow() {
@@ -85,6 +96,89 @@ void Messages::fitText() {
   const double grown = needed - field->height();
   field->setHeight(needed);
   if (auto box = part("box"); box && box->height() > 0) box->setScaleY((box->height() + grown) / box->height());
+}
+
+namespace {
+
+// A button at least this part of the stage each way is a backdrop.
+constexpr double BACKDROP = 0.9;
+
+bool isButton(const DisplayObject& object) {
+  std::string name = object.name();
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (name.starts_with("btn") || name.ends_with("btn")) return true;
+  const auto* sprite = dynamic_cast<const platform::display::Sprite*>(&object);
+  return sprite && sprite->buttonMode();
+}
+
+// The shown buttons of the tree and the places of the other toasts shown, on the stage.
+void buttonsAndToasts(const DisplayObject& object, const DisplayObject& self, Stage& stage,
+                      std::vector<const DisplayObject*>& buttons, std::vector<Rectangle>& toasts) {
+  if (!object.visible() || object.alpha() * object.colorTransform().alphaMultiplier < 0.05 || &object == &self) return;
+  if (dynamic_cast<const Messages*>(&object)) {
+    toasts.push_back(object.getBounds(&stage));
+    return;
+  }
+  if (isButton(object)) {
+    // A backdrop that answers a click over the whole stage (a popup's cover that closes it) is no button to keep
+    // clear of: every place lies over it.
+    const Rectangle r = object.getBounds(&stage);
+    if (!(r.width >= BACKDROP * stage.stageWidth() && r.height >= BACKDROP * stage.stageHeight()))
+      buttons.push_back(&object);
+    return;
+  }
+  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children())
+      if (child) buttonsAndToasts(*child, self, stage, buttons, toasts);
+}
+
+// Whether the stage's hit test reaches the button at a point of the place (a grid of points over what they share).
+bool reachedUnder(Stage& stage, const DisplayObject& button, const Rectangle& place) {
+  const Rectangle common = place.intersection(button.getBounds(&stage));
+  if (common.isEmpty()) return false;
+  constexpr int COLUMNS = 7, ROWS = 4;
+  for (int i = 0; i < COLUMNS; ++i)
+    for (int j = 0; j < ROWS; ++j) {
+      const auto hit =
+          stage.hitTarget(common.x + common.width * (i + 0.5) / COLUMNS, common.y + common.height * (j + 0.5) / ROWS);
+      for (const DisplayObject* o = hit.get(); o; o = o->parent())
+        if (o == &button) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void Messages::keepOffButtons() {
+  Stage* stage = this->stage();
+  DisplayObjectContainer* host = parent();
+  if (!stage || !host || !visible()) return;
+  const Rectangle place = getBounds(stage);
+  if (place.isEmpty()) return;
+  std::vector<const DisplayObject*> buttons;
+  std::vector<Rectangle> toasts;
+  buttonsAndToasts(*stage, *this, *stage, buttons, toasts);
+  auto freeAt = [&](const Rectangle& band) {
+    if (band.y < 0 || band.bottom() > stage->stageHeight()) return false;
+    for (const Rectangle& toast : toasts)
+      if (!band.intersection(toast).isEmpty()) return false;
+    return std::none_of(buttons.begin(), buttons.end(),
+                        [&](const DisplayObject* button) { return reachedUnder(*stage, *button, band); });
+  };
+  auto shifted = [&](double dy) { return Rectangle { place.x, place.y + dy, place.width, place.height }; };
+  if (std::none_of(buttons.begin(), buttons.end(),
+                   [&](const DisplayObject* button) { return reachedUnder(*stage, *button, place); }))
+    return;
+  // The nearest free band, a toast's height and a gap apart, up before down.
+  const double step = place.height + TOAST_GAP;
+  for (int k = 1; k * step < stage->stageHeight(); ++k)
+    for (const double dy : { -k * step, k * step })
+      if (freeAt(shifted(dy))) {
+        // From the stage's pixels to the host's.
+        const double scale = host->concatenatedMatrix().d;
+        if (scale > 0) setY(y() + dy / scale);
+        return;
+      }
 }
 
 void Messages::teardown() {

@@ -7,6 +7,10 @@
 // shows it holds on HOLD_FRAME until it has been up for its reading time, and one that wraps grows the field and the
 // backing to its lines, so that it is shown whole. The small message's clip has the text field `txt_msg`; frame 14 fills
 // the text in (an empty text keeps what the art shows), frame 98 ends it: the message stops and leaves its parent.
+//
+// A toast only tells, and lets clicks through; still it never lies over a button a player can click where it stands
+// (a popup's Confirm, a screen's Back, a row of tools): at every frame, when the stage's hit test reaches a button
+// under its place, it moves to the nearest band up or down the stage where none is reached and no other toast stands.
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +32,8 @@ class Messages : public Screen {
   // The most of a text a toast shows (in bytes, cut where a character starts and "..." added): a few lines, so that
   // a text of any length is laid out at once and stays on the screen.
   static constexpr size_t MOST_TEXT_BYTES = 300;
+  // Between a toast moved off a button and the toast beside it, in stage pixels.
+  static constexpr double TOAST_GAP = 8;
   explicit Messages(std::string text);
   // The frames a text holds on HOLD_FRAME beyond the timeline, at a frame rate.
   static int holdFrames(std::string_view text, double frameRate);
@@ -40,6 +46,8 @@ class Messages : public Screen {
   void teardown() override;
 
   void fitText();
+  // Moves the toast off the buttons a player can click where it stands (see above).
+  void keepOffButtons();
 
   std::shared_ptr<platform::display::MovieClip> m_clip;
   std::optional<std::string> m_text;

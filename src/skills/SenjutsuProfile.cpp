@@ -642,6 +642,9 @@ void SenjutsuProfile::initEquipUI() {
 }
 
 void SenjutsuProfile::drawEquipSlots() {
+  // A slot's clear button stands on it only while it holds a skill: an empty or locked slot has nothing to clear.
+  for (int p = 0; p < EQUIP_SLOTS; ++p)
+    show("btnClearSkill_" + std::to_string(p), p < static_cast<int>(m_equipped.size()));
   for (size_t p = 0; p < m_equipped.size() && p < static_cast<size_t>(EQUIP_SLOTS); ++p) {
     const std::string slot = "skill_" + std::to_string(p);
     stopAt(slot, "enable");

@@ -1,6 +1,7 @@
 // Cooldowns on the action bar: the count-down at the unit's turn start with its dimmed slots and remaining turns,
 // the talent flags and locks, a unit without a bar, and each change the effects engine makes to the counters.
 #include "ActionBarFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -63,7 +64,7 @@ class Cooldowns : public ActionBar {
 
 TEST_F(Cooldowns, AJutsuCountsDownOneTurnAtATimeAndIsReadyAgainWithAnEmptyText) {
   // Its clip's second frame started the cooldown of 3 in turn 1.
-  bar().character_skills_mc[0]->setCurrentCooldown(3);
+  ITEM_OF(bar().character_skills_mc, 0)->setCurrentCooldown(3);
   const char* shown[] = { "2", "1", "" };
   for (int turn = 0; turn < 3; ++turn) {
     SCOPED_TRACE("turn " + std::to_string(turn + 2));
@@ -74,12 +75,12 @@ TEST_F(Cooldowns, AJutsuCountsDownOneTurnAtATimeAndIsReadyAgainWithAnEmptyText) 
     EXPECT_FALSE(dimmed("skill_1"));
   }
   turnStart();
-  EXPECT_EQ(bar().character_skills_mc[0]->getCurrentCooldown(), 0) << "never below 0";
+  EXPECT_EQ(ITEM_OF(bar().character_skills_mc, 0)->getCurrentCooldown(), 0) << "never below 0";
 }
 
 TEST_F(Cooldowns, TalentsAndSenjutsuCountDownInTheirSlots) {
-  bar().character_talent_skills_mc[0]->setCurrentCooldown(2);
-  bar().character_senjutsu_skills_mc[0]->setCurrentCooldown(2);
+  ITEM_OF(bar().character_talent_skills_mc, 0)->setCurrentCooldown(2);
+  ITEM_OF(bar().character_senjutsu_skills_mc, 0)->setCurrentCooldown(2);
   turnStart();
   EXPECT_EQ(cdText("bl_0"), "1");
   EXPECT_TRUE(dimmed("bl_0"));
@@ -93,7 +94,7 @@ TEST_F(Cooldowns, TalentsAndSenjutsuCountDownInTheirSlots) {
 }
 
 TEST_F(Cooldowns, TheExceptionalTalentIsUsableOnlyWhileReady) {
-  auto exceptional = bar().character_talent_skills_mc[1];
+  auto exceptional = ITEM_OF(bar().character_talent_skills_mc, 1);
   exceptional->setCurrentCooldown(2);
   turnStart();
   EXPECT_FALSE(bar().can_use_talent_skill);
@@ -107,7 +108,7 @@ TEST_F(Cooldowns, ALockedTalentStaysDimmedWithItsPassiveIcons) {
   BattleVars::lockTalent("player", 0, "skill_1010");
   BattleVars::lockTalent("player", 0, "skill_1013");
   turnStart();
-  EXPECT_EQ(bar().character_talent_skills_mc[0]->getCurrentCooldown(), 0);
+  EXPECT_EQ(ITEM_OF(bar().character_talent_skills_mc, 0)->getCurrentCooldown(), 0);
   EXPECT_TRUE(dimmed("bl_0")) << "locked, though ready";
   EXPECT_FALSE(dimmed("bl_1"));
   EXPECT_EQ(itemOf("pass_0"), "skill_1013");
@@ -121,8 +122,8 @@ TEST_F(Cooldowns, AUnitWithoutABarCountsDownItsTalentsToo) {
   loadAll();
   auto& other = *enemy->actions_manager;
   ASSERT_FALSE(other.hasBar());
-  other.character_skills_mc[0]->setCurrentCooldown(2);
-  other.character_talent_skills_mc[0]->setCurrentCooldown(2);
+  ITEM_OF(other.character_skills_mc, 0)->setCurrentCooldown(2);
+  ITEM_OF(other.character_talent_skills_mc, 0)->setCurrentCooldown(2);
   other.updateSkillsCooldownDisplay();
   other.updateTalentSkillsCooldownDisplay();
   other.updateSenjutsuSkillsCooldownDisplay();
@@ -159,7 +160,7 @@ TEST_F(Cooldowns, EffectsChangeTheCountersByTheirRules) {
       { 0, 3, 0, 0, 0, 0 },
       [](ActionsManager& b) {
         // Enough tries to find it whatever the draws.
-        for (int i = 0; i < 20 && b.character_skills_mc[1]->getCurrentCooldown() == 3; ++i)
+        for (int i = 0; i < 20 && ITEM_OF(b.character_skills_mc, 1)->getCurrentCooldown() == 3; ++i)
           b.reduceRandomSkillCoolDown(2);
       },
       { 0, 1, 0, 0, 0, 0 } },

@@ -14,6 +14,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/Messages.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -174,7 +175,7 @@ class ActionBar : public BattleTest {
   std::vector<std::string> takeMessages() { return takeToasts(*shell); }
   std::string lastMessage() {
     auto all = takeMessages();
-    return all.empty() ? "" : all.back();
+    return all.empty() ? "" : LAST_OF(all);
   }
   static Value sets(std::initializer_list<const char*> skills) {
     Value list = Value::array();

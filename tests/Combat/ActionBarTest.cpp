@@ -1,6 +1,7 @@
 // The action bar of a character: its set-up from a character record (the loading chain of jutsu, talents, class
 // skill and senjutsu, one movie at a time), the rows, the basic actions with their fallbacks, and running away.
 #include "ActionBarFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(ActionBar, TheBarIsSetUpFromTheCharacterOneMovieAtATime) {
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(classButton->getChildByName("cdTxt"))->text(), "4");
   EXPECT_TRUE(bar.can_use_class_skill);
   EXPECT_TRUE(bar.can_use_talent_skill);
-  EXPECT_EQ(unit->journal.back(), "reload");
+  EXPECT_EQ(LAST_OF(unit->journal), "reload");
 }
 
 TEST_F(ActionBar, BlankTalentEntriesComeBeforeASecretTalent) {
@@ -156,6 +157,32 @@ TEST_F(BasicActions, AWeaponAttackAndAChargeFromTheBar) {
   EXPECT_FALSE(battle->part("actionBar")->visible());
   EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
   EXPECT_FALSE(battle->part("btn_UI_Gear")->visible());
+}
+
+// A character without sage mode has neither row button (the set-up hides both); a character in sage mode who acts
+// from the senjutsu row finds the jutsu row and its way back to the senjutsu row at the next turn.
+TEST_F(BasicActions, AnActionLeavesTheRowButtonsAsTheCharactersSageModeHasThem) {
+  struct Case {
+    bool sage;
+    bool senjutsuRowOpen;
+  } cases[] = { { false, false }, { true, false }, { true, true } };
+  for (const Case& c : cases) {
+    for (const char* button : { "btnAttack", "btnDodge", "btnCharge" }) {
+      SCOPED_TRACE(std::string(button) + (c.sage ? " in sage mode" : " without sage mode") +
+                   (c.senjutsuRowOpen ? ", senjutsu row open" : ""));
+      openTurn();
+      unit->actions_manager->hideSenjutsu();
+      slot("btn_senjutsu")->setVisible(c.sage);
+      if (c.senjutsuRowOpen) {
+        click("btn_senjutsu");
+        runtime.advance(1000);  // the row has turned and the sage wash has played
+      }
+      click(button);
+      EXPECT_EQ(slot("btn_senjutsu")->visible(), c.sage);
+      EXPECT_FALSE(slot("btn_ninjutsu")->visible());
+      EXPECT_FALSE(unit->actions_manager->isSenjutsuRowOpen());
+    }
+  }
 }
 
 TEST_F(BasicActions, RefusedClicksShowTheirMessageAndLeaveTheTurnRunning) {
@@ -275,8 +302,8 @@ TEST_F(BasicActions, RunningAwayEndsTheBattleByMode) {
     EXPECT_FALSE(unit->actions_manager->confirmation_mc);
     ASSERT_EQ(sent.size(), c.sends);
     if (c.coop) {
-      EXPECT_EQ(platform::getString(sent[0], "function"), "battleEnd");
-      EXPECT_EQ(platform::getString(platform::at(sent[0], "data"), "reason"), "run");
+      EXPECT_EQ(platform::getString(ITEM_OF(sent, 0), "function"), "battleEnd");
+      EXPECT_EQ(platform::getString(platform::at(ITEM_OF(sent, 0), "data"), "reason"), "run");
     }
   }
   BattleVars::IS_ONLINE_PVE = false;

@@ -6,6 +6,7 @@
 #include "Combat/ActionsManager.h"
 #include "Combat/SkillHandler.h"
 #include "Storage/SkillLibrary.h"
+#include "support/ListReads.h"
 #include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
@@ -46,16 +47,16 @@ TEST_F(UnitBars, AComputerControlledCharacterCastsFromItsBarAndItsCooldownCounts
   PM_PRNG seeded(7);
   BattleRollSource rolls(seeded);
   records = { { OWN_ID, record(OWN_ID, 10) }, { 80002, record(80002, 30) } };
-  records[80002]["character_sets"]["skills"] = "skill_2";
+  records.at(80002)["character_sets"]["skills"] = "skill_2";
   // Its defence script names the jutsu first, so that its first turn casts it.
-  records[80002]["defense_setup"] = Value { { "order", Value::array({ "skill_2", "attack_01" }) } };
+  records.at(80002)["defense_setup"] = Value { { "order", Value::array({ "skill_2", "attack_01" }) } };
   auto screen = openBattle("FRIENDLY", { "char_70001" }, { "char_80002" });
   ASSERT_TRUE(screen);
   std::vector<int32_t> cooldownAtItsTurns;
   screen->onPlayerTurn = [&](const std::shared_ptr<Combatant>& unit, std::string_view) {
     if (unit->isCharacter() && unit->getPlayerTeam() == "enemy" && unit->actions_manager &&
         !unit->actions_manager->character_skills_mc.empty())
-      cooldownAtItsTurns.push_back(unit->actions_manager->character_skills_mc[0]->getCurrentCooldown());
+      cooldownAtItsTurns.push_back(ITEM_OF(unit->actions_manager->character_skills_mc, 0)->getCurrentCooldown());
     // Our own character passes its turns.
     if (unit->getPlayerTeam() == "player" && unit->actions_manager)
       if (auto b = BattleManager::getBattle()) b->scheduleTimeout(0, [unit] { unit->actions_manager->onDodgeTurn(); });
@@ -72,7 +73,7 @@ TEST_F(UnitBars, AComputerControlledCharacterCastsFromItsBarAndItsCooldownCounts
   EXPECT_EQ(cooldownAtItsTurns[0], 0);
   EXPECT_EQ(cooldownAtItsTurns[1], 1);
   EXPECT_EQ(cooldownAtItsTurns[2], 0);
-  EXPECT_EQ(enemy->actions_manager->last_used_skill_mc, enemy->actions_manager->character_skills_mc[0]);
+  EXPECT_EQ(enemy->actions_manager->last_used_skill_mc, ITEM_OF(enemy->actions_manager->character_skills_mc, 0));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Using skills from the action bar: every use rule's refusal and its message, what a cast spends, the fallbacks of
 // calls by code, and a jutsu cast from the bar whose hit lands on its hit frame before the turn ends.
 #include "ActionBarFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(SkillUse, EachUseRuleRefusesAClickWithItsMessageAndSpendsNothing) {
     { "bl_2", [](SkillUse&) {}, "This skill requires extreme mode!" },
     { "bl_0", under("barrier"), "Under barrier!" },
     { "bl_0", under("tease"), "Under Tease!" },
-    { "bl_3", [](SkillUse&) { BattleVars::CHARACTER_REVIVED[0] = true; },
+    { "bl_3", [](SkillUse&) { ITEM_OF(BattleVars::CHARACTER_REVIVED, 0) = true; },
       "Died once, cannot use Eye of Mirror for this battle.." },
     { "bl_0", under("unyielding"), "Cannot use any skill, under Unyielding Effect" },
     { "bl_1", [](SkillUse& t) { t.battle->character_team_players = { t.lead }; },
@@ -85,7 +86,7 @@ TEST_F(SkillUse, EachUseRuleRefusesAClickWithItsMessageAndSpendsNothing) {
     { "bl_1",
       [](SkillUse& t) {
         t.mate->die();
-        BattleVars::CHARACTER_TEAM_REVIVED[0] = true;
+        ITEM_OF(BattleVars::CHARACTER_TEAM_REVIVED, 0) = true;
       },
       "Died once, cannot use Orochi for this battle.." },
     { "bl_0", cooling(&ActionsManager::character_talent_skills_mc, 0), "Talent skill is under cooldown" },
@@ -125,13 +126,13 @@ TEST_F(SkillUse, AJutsuCastFromTheBarHitsOnItsHitFrameAndEndsTheTurn) {
   EXPECT_EQ(lead->health_manager->current_cp, 0);
   EXPECT_FALSE(battle->part("actionBar")->visible());
   EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
-  EXPECT_EQ(bar().last_used_skill_mc, bar().character_skills_mc[0]);
+  EXPECT_EQ(bar().last_used_skill_mc, ITEM_OF(bar().character_skills_mc, 0));
   EXPECT_TRUE(takeMessages().empty());
   EXPECT_TRUE(calls.empty());
   runtime.advance(2000);
   EXPECT_EQ(calls,
             (std::vector<std::string> { "playHitAnimation player 0 skill_1", "skillAttackFinished player 0 skill_1" }));
-  EXPECT_EQ(bar().character_skills_mc[0]->getCurrentCooldown(), 3) << "the cooldown started with the clip";
+  EXPECT_EQ(ITEM_OF(bar().character_skills_mc, 0)->getCurrentCooldown(), 3) << "the cooldown started with the clip";
 }
 
 TEST_F(SkillUse, AJutsuCastFromTheBarLandsItsDamageThroughTheBattlesHitResolution) {
@@ -149,7 +150,7 @@ TEST_F(SkillUse, AJutsuCastFromTheBarLandsItsDamageThroughTheBattlesHitResolutio
   runtime.advance(2000);
   EXPECT_LT(enemy->health_manager->current_hp, 1000) << "the hit frame dealt the jutsu's damage";
   EXPECT_EQ(battle->getDefender(), enemy);
-  EXPECT_EQ(bar().character_skills_mc[0]->getCurrentCooldown(), 3);
+  EXPECT_EQ(ITEM_OF(bar().character_skills_mc, 0)->getCurrentCooldown(), 3);
   EXPECT_FALSE(battle->skill_cast._castWatchId) << "the clip's end finished the cast and its watchdog";
 }
 
@@ -167,25 +168,25 @@ TEST_F(SkillUse, ACastTakesTheOutfitOffTheClipCastBeforeOnceThatClipHasLeft) {
     SCOPED_TRACE(finished);
     for (auto& handler : skills) handler->undress();
     cast(0);
-    EXPECT_TRUE(skills[0]->isOutfitFilled());
+    EXPECT_TRUE(ITEM_OF(skills, 0)->isOutfitFilled());
     if (finished) battle->finishCast("skill_1");
     cast(2);
-    EXPECT_TRUE(skills[2]->isOutfitFilled());
-    EXPECT_EQ(skills[0]->isOutfitFilled(), !finished) << "a clip still shown keeps its outfit";
-    EXPECT_EQ(skills[0]->outfits.size(), finished ? 0u : 1u);
+    EXPECT_TRUE(ITEM_OF(skills, 2)->isOutfitFilled());
+    EXPECT_EQ(ITEM_OF(skills, 0)->isOutfitFilled(), !finished) << "a clip still shown keeps its outfit";
+    EXPECT_EQ(ITEM_OF(skills, 0)->outfits.size(), finished ? 0u : 1u);
     battle->finishCast("skill_4");
     cast(0);
-    EXPECT_TRUE(skills[0]->isOutfitFilled()) << "dressed again for its cast";
-    EXPECT_EQ(skills[2]->isOutfitFilled(), !finished) << "undressed only by a fill";
+    EXPECT_TRUE(ITEM_OF(skills, 0)->isOutfitFilled()) << "dressed again for its cast";
+    EXPECT_EQ(ITEM_OF(skills, 2)->isOutfitFilled(), !finished) << "undressed only by a fill";
     battle->finishCast("skill_1");
   }
   // Cast again before the first clip is shown: it keeps its outfit for its start.
   for (auto& handler : skills) handler->undress();
   reset();
   ASSERT_TRUE(bar().onUseSkill(0));
-  EXPECT_FALSE(skills[0]->skill_mc->parent());
+  EXPECT_FALSE(ITEM_OF(skills, 0)->skill_mc->parent());
   cast(2);
-  EXPECT_TRUE(skills[0]->isOutfitFilled());
+  EXPECT_TRUE(ITEM_OF(skills, 0)->isOutfitFilled());
 }
 
 // A follow-up cast's clip takes the outfit off the caster's bar clip cast before, as a bar cast does.
@@ -195,7 +196,7 @@ TEST_F(SkillUse, AFollowUpCastTakesTheOutfitOffTheBarClipCastBefore) {
   ASSERT_TRUE(bar().onUseSkill(0));
   runtime.advance(300);
   battle->finishCast("skill_1");
-  ASSERT_TRUE(skills[0]->isOutfitFilled());
+  ASSERT_TRUE(ITEM_OF(skills, 0)->isOutfitFilled());
   BattleVars::MATCH_RUNNING = true;
   battle->attacker_model = lead;
   auto movie = platform::movie::Movie::load(movies["skill_2"]);
@@ -203,7 +204,7 @@ TEST_F(SkillUse, AFollowUpCastTakesTheOutfitOffTheBarClipCastBefore) {
   battle->onSkillSWFLoaded("skill_2", movie.movie, nullptr);
   ASSERT_TRUE(battle->copySkillMC);
   EXPECT_TRUE(battle->copySkillMC->isOutfitFilled());
-  EXPECT_FALSE(skills[0]->isOutfitFilled());
+  EXPECT_FALSE(ITEM_OF(skills, 0)->isOutfitFilled());
 }
 
 TEST_F(SkillUse, WhatACastSpends) {
@@ -216,7 +217,7 @@ TEST_F(SkillUse, WhatACastSpends) {
   reset();
   EXPECT_TRUE(bar().useTalentSkill(0));
   EXPECT_EQ(lead->health_manager->current_cp, 410);
-  EXPECT_EQ(bar().last_used_skill_mc, bar().character_skills_mc[1]) << "a talent leaves the last jutsu";
+  EXPECT_EQ(bar().last_used_skill_mc, ITEM_OF(bar().character_skills_mc, 1)) << "a talent leaves the last jutsu";
   // A senjutsu costs SP, not CP.
   reset();
   lead->health_manager->current_sp = 100;

@@ -4,6 +4,7 @@
 
 #include "Combat/CharacterManager.h"
 #include "Storage/SkillLevelTables.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -191,16 +192,16 @@ TEST_F(AfterAttack, TormentSpiritsStrikeInSlotOrderThenTheSkillIdComesBack) {
     battle->character_team_players[static_cast<size_t>(slot)] = spirit;
     spirits.push_back(spirit);
   }
-  spirits[1]->damage = 4890;  // the second strike kills the target
+  ITEM_OF(spirits, 1)->damage = 4890;  // the second strike kills the target
   BattleVars::SKILL_USED_ID = "skill_100";
   const int64_t start = now();
   strike(100);
   EXPECT_EQ(BattleVars::SKILL_USED_ID, "") << "the spirits strike without the owner's skill";
   runtime.advance(250);
-  EXPECT_EQ(spirits[0]->strikes, std::vector<std::string> { "enemy0" });
-  EXPECT_TRUE(spirits[1]->strikes.empty()) << "250 ms after the previous strike's end";
+  EXPECT_EQ(ITEM_OF(spirits, 0)->strikes, std::vector<std::string> { "enemy0" });
+  EXPECT_TRUE(ITEM_OF(spirits, 1)->strikes.empty()) << "250 ms after the previous strike's end";
   runtime.advance(250);
-  EXPECT_EQ(spirits[1]->strikes, std::vector<std::string> { "enemy0" });
+  EXPECT_EQ(ITEM_OF(spirits, 1)->strikes, std::vector<std::string> { "enemy0" });
   EXPECT_EQ(BattleVars::SKILL_USED_ID, "skill_100");
   EXPECT_EQ(battle->attacker_model, unit("char_1")) << "the owner is the attacker again";
   EXPECT_EQ(unit("char_2")->health_manager->current_hp, 0);
@@ -212,7 +213,7 @@ TEST_F(AfterAttack, CoopBattlesAndDodgedHitsQueueNoSpirits) {
   auto spirit = std::make_shared<Spirit>(UnitKind::Enemy, "player", 1, "spirit1");
   spirit->is_torment_spirit = true;
   battle->character_team_players.resize(2);
-  battle->character_team_players[1] = spirit;
+  ITEM_OF(battle->character_team_players, 1) = spirit;
   battle->attacker_model = unit("char_1");
   battle->defender_model = unit("char_2");
   battle->total_damage = 100;

@@ -2,6 +2,7 @@
 // turn after turn.
 #include "shell/BattleClips.h"
 #include "support/BattleFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(AgilityBar, OvershootCarriesIntoTheNextLap) {
   bar->checkAmbush();
   EXPECT_EQ(bar->last_pass_count, 28);
   EXPECT_EQ(savedOf(*bar, "player_0"), 600);
-  EXPECT_NEAR(bar->plus_x_next_round[1], 7.6, 1e-9);
+  EXPECT_NEAR(ITEM_OF(bar->plus_x_next_round, 1), 7.6, 1e-9);
   EXPECT_NEAR(savedOf(*bar, "enemy_0"), 467.6, 1e-9);
   // The next pass starts the actor's head from its overshoot.
   bar->checkAmbush();
@@ -114,7 +115,7 @@ TEST_F(AgilityBar, OvershootCarriesIntoTheNextLap) {
   auto heads = bar->team_headMc_agility;
   BattleVars::MATCH_RUNNING = false;  // no turn opens and no run computes more passes
   runtime.advance(1000);
-  EXPECT_NEAR(heads[1].head->x(), savedOf(*bar, "player_0"), 1e-6);
+  EXPECT_NEAR(ITEM_OF(heads, 1).head->x(), savedOf(*bar, "player_0"), 1e-6);
 }
 
 TEST_F(AgilityBar, NobodyAbleToAdvanceEndsTheBattleInsteadOfLooping) {
@@ -271,18 +272,18 @@ TEST_F(AgilityBar, CoopHeadsGoWhereTheServerSaysAndTheWinnersMoveOpensTheTurn) {
   EXPECT_EQ(opened, 2) << "a winner that has no head: at once";
   runtime.advance(1000);
   EXPECT_NEAR(savedOf(*bar, "player_0"), 300, 1e-9);
-  EXPECT_NEAR(bar->team_headMc_agility[0].head->x(), 450, 1e-9) << "enemy_0 registers first";
+  EXPECT_NEAR(ITEM_OF(bar->team_headMc_agility, 0).head->x(), 450, 1e-9) << "enemy_0 registers first";
   EXPECT_NEAR(savedOf(*bar, "player_pet_0"), 120, 1e-9);
 
   // The winner's head ends at 600; a head sent left of where it stands restarts from 0.
   const auto next = platform::Value::parse(R"({"players":[{"barX":100}],"enemies":[{"barX":500}]})");
   bar->updateFromServerAtbState(next, "enemy_0", [&] { ++opened; });
-  EXPECT_EQ(bar->team_headMc_agility[1].head->x(), 0) << "player_0 restarts from 0";
+  EXPECT_EQ(ITEM_OF(bar->team_headMc_agility, 1).head->x(), 0) << "player_0 restarts from 0";
   EXPECT_EQ(opened, 2) << "not before the winner's head arrives";
   runtime.advance(1000);
   EXPECT_EQ(opened, 3);
-  EXPECT_NEAR(bar->team_headMc_agility[0].head->x(), 600, 1e-9);
-  EXPECT_NEAR(bar->team_headMc_agility[1].head->x(), 100, 1e-9);
+  EXPECT_NEAR(ITEM_OF(bar->team_headMc_agility, 0).head->x(), 600, 1e-9);
+  EXPECT_NEAR(ITEM_OF(bar->team_headMc_agility, 1).head->x(), 100, 1e-9);
 }
 
 TEST_F(AgilityBar, TheCoopRunWaitsForTheEnemyBodiesThenTellsTheServerItIsReady) {

@@ -2,6 +2,7 @@
 // as the player's, and a whole battle of the real units played by the picker to its end on the virtual clock.
 #include "ActionBarFixture.h"
 
+#include "support/ListReads.h"
 #include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
@@ -67,7 +68,7 @@ class AutoBattle : public ActionBar {
     const int32_t cp = unit.health_manager->current_cp;
     bar.autoSelectAction();
     runtime.advance(waitMs);
-    if (!unit.journal.empty()) return unit.journal.back();
+    if (!unit.journal.empty()) return LAST_OF(unit.journal);
     for (size_t i = 0; i < bar.character_skills_mc.size(); ++i)
       if (bar.last_used_skill_mc == bar.character_skills_mc[i]) return "skill:" + std::to_string(i);
     if (classBefore && !bar.can_use_class_skill) return "class";
@@ -112,7 +113,7 @@ TEST_F(AutoBattle, WithoutReadyJutsuTheTalentsThenTheFallback) {
   runtime.advance(301);
   EXPECT_EQ(unit->journal, std::vector<std::string> { "weapon" }) << "nothing ready: a weapon attack";
   cooldowns(*unit, { 3 });
-  unit->actions_manager->character_talent_skills_mc[0]->setCurrentCooldown(3);
+  ITEM_OF(unit->actions_manager->character_talent_skills_mc, 0)->setCurrentCooldown(3);
   slot("btnAttack")->setProperty("enabled", false);
   EXPECT_EQ(playTurn(*unit), "skip") << "the weapon slot off: the turn is skipped";
 }

@@ -5,6 +5,7 @@
 #include "platform/display/Filters.h"
 #include "platform/store/LocalStore.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 #include "village/UI_Option.h"
 
 namespace dw::test {
@@ -105,7 +106,7 @@ TEST_F(BattleControls, SwitchedOnInThePlayersTurnTheBarActsAtOnceAndTheChoiceIsK
   EXPECT_EQ(store->get(Character::CLIENT_SETTINGS_STORE, "auto_battle"), true) << "kept for later battles";
   EXPECT_DOUBLE_EQ(button->alpha(), 1);
   ASSERT_EQ(button->filters().size(), 1u);
-  const auto* glow = std::get_if<platform::display::GlowFilter>(&button->filters()[0]);
+  const auto* glow = std::get_if<platform::display::GlowFilter>(&ITEM_OF(button->filters(), 0));
   ASSERT_TRUE(glow);
   EXPECT_EQ(glow->color, Battle::AUTO_BATTLE_GLOW);
   runtime.advance(1000);
@@ -117,7 +118,7 @@ TEST_F(BattleControls, SwitchedOnInThePlayersTurnTheBarActsAtOnceAndTheChoiceIsK
   EXPECT_TRUE(button->filters().empty());
   actor("enemy", 0, false);
   lead->actions_manager->setActionBarVisible(true);
-  lead->actions_manager->character_skills_mc[0]->setCurrentCooldown(0);
+  ITEM_OF(lead->actions_manager->character_skills_mc, 0)->setCurrentCooldown(0);
   lead->actions_manager->last_used_skill_mc = nullptr;
   lead->journal.clear();
   clickObject(button);
@@ -201,10 +202,10 @@ TEST_F(BattleControls, JouninStageFourChangesItsElementEveryTimeAndEverySecondPl
     battle->setActionsAvailable("player", 0);
     stages.push_back(Character::stage_mode);
   }
-  EXPECT_EQ(stages[0], last);
-  EXPECT_NE(stages[1], stages[0]) << "the second player turn changes the stage";
-  EXPECT_EQ(stages[2], stages[1]);
-  EXPECT_NE(stages[3], stages[2]);
+  EXPECT_EQ(ITEM_OF(stages, 0), last);
+  EXPECT_NE(ITEM_OF(stages, 1), ITEM_OF(stages, 0)) << "the second player turn changes the stage";
+  EXPECT_EQ(ITEM_OF(stages, 2), ITEM_OF(stages, 1));
+  EXPECT_NE(ITEM_OF(stages, 3), ITEM_OF(stages, 2));
   Character::is_jounin_stage_4 = false;
 }
 

@@ -17,6 +17,7 @@
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(FinishServer, EveryModesRequestArrivesAsTheClientBuiltIt) {
   std::vector<FinishRequest> sent;
   for (const auto& make : requests) {
     sent.push_back(make());
-    send(sent.back().call, sent.back().args);
+    send(LAST_OF(sent).call, LAST_OF(sent).args);
   }
   const Value received = send("DevServer.finishCalls", nullptr)["result"];
   ASSERT_EQ(received.size(), sent.size());
@@ -92,7 +93,7 @@ TEST_F(FinishServer, EveryModesRequestArrivesAsTheClientBuiltIt) {
     SCOPED_TRACE(sent[i].call);
     const Value& at = received[i];
     EXPECT_EQ(at["call"], sent[i].call);
-    const Value& args = sent[i].call == "ShadowWar.executeService" ? sent[i].args[1] : sent[i].args;
+    const Value& args = sent[i].call == "ShadowWar.executeService" ? ITEM_OF(sent[i].args, 1) : sent[i].args;
     EXPECT_EQ(at["args"], args);
     EXPECT_EQ(at["digestInput"], sent[i].digestInput) << "the server joins the inputs as the client did";
     EXPECT_EQ(at["digestOk"], true);

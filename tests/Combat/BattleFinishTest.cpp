@@ -20,6 +20,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFixture.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(FinishRequests, EachModeSendsItsCallWithItsArgumentsAndDigest) {
     EXPECT_EQ(request.call, c.call);
     EXPECT_EQ(request.digestInput, c.joined);
     Value expected = c.args;
-    Value& list = c.call == "ShadowWar.executeService" ? expected[1] : expected;
+    Value& list = c.call == "ShadowWar.executeService" ? ITEM_OF(expected, 1) : expected;
     for (Value& v : list)
       if (v == "#") v = sha(c.joined);
     EXPECT_EQ(request.args, expected);
@@ -181,21 +182,21 @@ TEST_F(FinishRequests, TheValentineSpecialSendsIdAndDamageAsTextsAndDeliveryItsC
   Character::is_valentine_special_event = true;
   auto valentine = BattleFinish::eventRequest(p, 250);
   ASSERT_TRUE(valentine);
-  EXPECT_EQ(valentine->args[0], "70001");
-  EXPECT_EQ(valentine->args[4], "250");
+  EXPECT_EQ(ITEM_OF(valentine->args, 0), "70001");
+  EXPECT_EQ(ITEM_OF(valentine->args, 4), "250");
   Character::is_valentine_special_event = false;
   Character::is_delivery_event = true;
   auto delivery = BattleFinish::eventRequest(p, 250);
   ASSERT_TRUE(delivery);
   EXPECT_EQ(delivery->args.size(), 8u);
-  EXPECT_EQ(delivery->args[3], 250);
-  EXPECT_EQ(delivery->args[6], sha("abc1234567" + p));
+  EXPECT_EQ(ITEM_OF(delivery->args, 3), 250);
+  EXPECT_EQ(ITEM_OF(delivery->args, 6), sha("abc1234567" + p));
 }
 
 TEST_F(FinishRequests, TheDigestIsTheDeploymentsHmacOnceAKeyIsSet) {
   Deployment::setResultDigest("", "deployment-key");
   const FinishRequest request = BattleFinish::missionRequest(BattleFinish::payload(), 250);
-  EXPECT_EQ(request.args[3], platform::crypto::hmacSha256Hex("deployment-key", request.digestInput));
+  EXPECT_EQ(ITEM_OF(request.args, 3), platform::crypto::hmacSha256Hex("deployment-key", request.digestInput));
   Deployment::setResultDigest("", "");
 }
 
@@ -264,7 +265,7 @@ class BattleEnd : public BattleTest {
   }
   std::shared_ptr<MissionReward> popup() const {
     auto all = findAll<MissionReward>(shell);
-    return all.empty() ? nullptr : all.back();
+    return all.empty() ? nullptr : LAST_OF(all);
   }
   bool errorScreen() const { return !findAll<ErrorManager>(shell).empty(); }
 
@@ -288,9 +289,9 @@ TEST_F(BattleEnd, AWonMissionIsReported1200msLaterOnceAndItsRewardsShown) {
   runtime.advance(1);
   runtime.advance(10);
   ASSERT_EQ(callsOf("BattleSystem.finishMission").size(), 1u) << "a battle ends once";
-  const Value args = callsOf("BattleSystem.finishMission")[0]->parametersValue()[0];
-  EXPECT_EQ(args[1], "msn_18");
-  EXPECT_EQ(args[7], 0);
+  const Value args = ITEM_OF(ITEM_OF(callsOf("BattleSystem.finishMission"), 0)->parametersValue(), 0);
+  EXPECT_EQ(ITEM_OF(args, 1), "msn_18");
+  EXPECT_EQ(ITEM_OF(args, 7), 0);
   auto shown = popup();
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->part<platform::display::TextField>("txt_xp")->text(), "240");
@@ -422,7 +423,7 @@ TEST_F(BattleEnd, AGradeSRunsLastBattleReportsItsStageAndTheChainedOnesCarryTheT
     } else {
       EXPECT_TRUE(steps.empty());
       ASSERT_EQ(calls.size(), sent + 1);
-      EXPECT_EQ(calls.back()->parametersValue()[0][7], c.stage);
+      EXPECT_EQ(ITEM_OF(ITEM_OF(LAST_OF(calls)->parametersValue(), 0), 7), c.stage);
       EXPECT_TRUE(shell->remainingStatus.empty()) << "the next battle starts at full health";
     }
     b->destroy();
@@ -487,7 +488,7 @@ TEST_F(BattleEnd, AConfrontingDeathRunFinishesOnlyItsSecondBattle) {
     EXPECT_EQ(steps, c.steps);
     const auto calls = callsOf("ConfrontingDeathEvent2025.finishBattle");
     ASSERT_EQ(calls.size(), sent + c.sent);
-    if (c.sent) { EXPECT_EQ(calls.back()->parametersValue()[0][1], "ene_9318"); }
+    if (c.sent) { EXPECT_EQ(ITEM_OF(ITEM_OF(LAST_OF(calls)->parametersValue(), 0), 1), "ene_9318"); }
     if (!c.won) {
       auto shown = popup();
       ASSERT_TRUE(shown);
@@ -543,7 +544,7 @@ TEST_F(BattleEnd, TheAmbushRunsGoalEndsItsLastBattleWithTheFinishOfStageThree) {
   runtime.advance(1300);
   const auto calls = callsOf("BattleSystem.finishMission");
   ASSERT_EQ(calls.size(), 1u) << "the goal finishes the run once";
-  EXPECT_EQ(calls[0]->parametersValue()[0][7], 3);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(calls[0]->parametersValue(), 0), 7), 3);
   Character::stage_grade_s_mission = 0;
 }
 
@@ -565,14 +566,14 @@ TEST_F(BattleEnd, GradeSStageTwoEndsAfterItsThirdBattleWithOneFinish) {
     EXPECT_EQ(shell->grade_s_battle_counter, battle);
     const std::string first = "ene_" + std::to_string(3 * battle + 1);
     ASSERT_FALSE(BattleManager::getEnemyTeam().empty());
-    EXPECT_EQ(BattleManager::getEnemyTeam().front(), first);
+    EXPECT_EQ(FIRST_OF(BattleManager::getEnemyTeam()), first);
     EXPECT_TRUE(callsOf("BattleSystem.finishMission").empty()) << "nothing is sent before the last battle ends";
     b->endBattle(true);
     runtime.advance(1300);
   }
   const auto finishes = callsOf("BattleSystem.finishMission");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]->parametersValue()[0][7], 2);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(finishes[0]->parametersValue(), 0), 7), 2);
   EXPECT_TRUE(shell->remainingStatus.empty()) << "nothing is carried past the run's last battle";
   EXPECT_TRUE(popup());
 }
@@ -762,8 +763,7 @@ TEST_F(BattleEnd, EachTutorialStepShowsItsHintAndEnablesItsButton) {
   struct Case {
     int step;
     const char* button;
-    double x, y;
-  } cases[] = { { 1, "skill_0", 444, 863 }, { 2, "btnAttack", 841, 606 }, { 4, "btnCharge", 845, 903 } };
+  } cases[] = { { 1, "skill_0" }, { 2, "btnAttack" }, { 4, "btnCharge" } };
   auto bar = b->part<platform::display::DisplayObjectContainer>("actionBar");
   ASSERT_TRUE(bar);
   for (const Case& c : cases) {
@@ -773,8 +773,27 @@ TEST_F(BattleEnd, EachTutorialStepShowsItsHintAndEnablesItsButton) {
     // The one button of the step takes the pointer; the bar's first jutsu slot is the guided jutsu.
     for (const char* name : { "skill_0", "btnAttack", "btnCharge" })
       EXPECT_EQ(bar->getChildByName(name)->mouseEnabled(), std::string(name) == c.button) << c.step << " " << name;
-    EXPECT_EQ(b->_tutorialTooltip->x(), c.x);
-    EXPECT_EQ(b->_tutorialTooltip->y(), c.y);
+    // The bubble's arrow points at its button: its tip (the bubble's lowest point, its leftmost or its rightmost)
+    // just off the middle of the button's top edge, or off a side beside the button's middle.
+    const auto place = bar->getChildByName(c.button)->getBounds(b.get());
+    const auto bubble = b->_tutorialTooltip->getBounds(b.get());
+    const bool above = std::abs(bubble.bottom() - (place.y - 4)) < 1.5 &&
+                       std::abs(bubble.x + bubble.width / 2 - (place.x + place.width / 2)) < 1.5;
+    const bool middle = bubble.y < place.y + place.height / 2 && bubble.bottom() > place.y + place.height / 2;
+    const bool beside =
+        middle && (std::abs(bubble.right() - (place.x - 4)) < 1.5 || std::abs(bubble.x - (place.right() + 4)) < 1.5);
+    EXPECT_TRUE(above || beside) << c.button << ": the bubble " << bubble.x << "," << bubble.y << " " << bubble.width
+                                 << "x" << bubble.height << ", the button " << place.x << "," << place.y << " "
+                                 << place.width << "x" << place.height;
+    // Its words stand clear of the bar's own.
+    for (const char* label : { "btnAttack", "btnCharge", "btnDodge" }) {
+      if (label == std::string(c.button)) continue;
+      const auto other = bar->getChildByName(label)->getBounds(b.get());
+      const auto words = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(b->_tutorialTooltip);
+      ASSERT_TRUE(words);
+      const auto box = words->getChildByName("txt")->getBounds(b.get());
+      EXPECT_FALSE(box.intersects(other)) << c.button << " over " << label;
+    }
   }
   size_t bubbles = 0;
   for (const auto& sprite : findAll<platform::display::Sprite>(b))
@@ -918,7 +937,7 @@ TEST_F(BattleEnd, ARaidsEndFromTheServerSettlesAWinAndShowsARunOrALoss) {
     ASSERT_EQ(callsOf("PveService.finishPveBattle").size() - before, c.reply.is_null() ? 0u : 1u)
         << "once, and only for a win";
     if (!c.reply.is_null()) {
-      EXPECT_EQ(callsOf("PveService.finishPveBattle").back()->parametersValue()[0],
+      EXPECT_EQ(ITEM_OF(LAST_OF(callsOf("PveService.finishPveBattle"))->parametersValue(), 0),
                 Value::array({ 70001, "sk", 3, "hard", true, 12 }));
     }
     auto shown = popup();
@@ -946,7 +965,7 @@ TEST_F(BattleEnd, ARaidsFinishWithoutAResultOrWithABadScore) {
     b->onlinePveBattleEnd(won);
     runtime.advance(100);
     ASSERT_EQ(callsOf("PveService.finishPveBattle").size(), 1u);
-    EXPECT_EQ(callsOf("PveService.finishPveBattle")[0]->parametersValue()[0],
+    EXPECT_EQ(ITEM_OF(ITEM_OF(callsOf("PveService.finishPveBattle"), 0)->parametersValue(), 0),
               Value::array({ 70001, "sk", 0, "normal", false, 0 }));
     auto shown = popup();
     ASSERT_TRUE(shown);

@@ -14,6 +14,7 @@
 #include "shell/Messages.h"
 #include "shell/MissionReward.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -228,9 +229,10 @@ TEST_F(BattleGear, TheServerIsToldFirstAndItsRefusalSpendsNothing) {
   runtime.advance(10);
   ASSERT_EQ(itemCalls().size(), 1u);
   EXPECT_EQ(events, std::vector<std::string> { "item_13 calls 0" }) << "the event comes before the call";
-  auto call = itemCalls().back();
+  auto call = LAST_OF(itemCalls());
   EXPECT_EQ(call->command, "CharacterService.useBattleItem");
-  EXPECT_EQ(call->parametersValue()[0], Value::array({ "key-1", 70001, "item_13" })) << "the session key first";
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ "key-1", 70001, "item_13" }))
+      << "the session key first";
   gateway.reply(*call, { { "status", 2 }, { "result", "Not now." } });
   runtime.advance(10);
   EXPECT_TRUE(bag->visible());
@@ -239,7 +241,7 @@ TEST_F(BattleGear, TheServerIsToldFirstAndItsRefusalSpendsNothing) {
 
   use(bag, "item_13");
   runtime.advance(10);
-  gateway.reply(*itemCalls().back(), { { "status", 1 } });
+  gateway.reply(*LAST_OF(itemCalls()), { { "status", 1 } });
   runtime.advance(10);
   EXPECT_EQ(Character::character_consumables, "item_13:1");
   EXPECT_TRUE(bag->destroyed());
@@ -296,7 +298,7 @@ TEST_F(BattleGear, SealingScrollsCaptureWithinTheRange) {
     const size_t sent = itemCalls().size();
     use(openBag(), c.id);
     ASSERT_EQ(itemCalls().size(), sent + 1) << "the server is told of the scroll";
-    gateway.reply(*itemCalls().back(), { { "status", 1 } });
+    gateway.reply(*LAST_OF(itemCalls()), { { "status", 1 } });
     EXPECT_TRUE(shown(c.captured ? "Capture Success!" : "Capture failed, try again"));
     advance(199);
     EXPECT_FALSE(played(boss, "dead"));
@@ -343,7 +345,7 @@ TEST_F(BattleGear, TheRunAwayItemEndsTheBattleAsARunWithoutAFinishCall) {
   auto bag = openBag();
   use(bag, "item_01");
   runtime.advance(10);
-  gateway.reply(*itemCalls().back(), { { "status", 1 } });
+  gateway.reply(*LAST_OF(itemCalls()), { { "status", 1 } });
   runtime.advance(10);
   EXPECT_EQ(Character::character_consumables, "item_01:1") << "the run spends its item";
   EXPECT_FALSE(played(lead, "smoke"));

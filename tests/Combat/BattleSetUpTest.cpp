@@ -7,6 +7,7 @@
 #include "platform/display/TextField.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -211,8 +212,8 @@ TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
     int slot;
     std::shared_ptr<Combatant> unit;
   };
-  const Case loaded[] = { { "player", 0, battle->character_team_players[0] },
-                          { "player", 1, battle->character_team_players[1] },
+  const Case loaded[] = { { "player", 0, ITEM_OF(battle->character_team_players, 0) },
+                          { "player", 1, ITEM_OF(battle->character_team_players, 1) },
                           { "enemy", 0, first },
                           { "enemy", 1, second },
                           { "enemy", 2, nullptr },

@@ -3,9 +3,13 @@
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/TextField.h"
+#include "platform/tween/Tweener.h"
 #include "support/BattleFixture.h"
+#include "support/ListReads.h"
+#include "support/RisingTexts.h"
 #include "support/TextOverlaps.h"
 
+#include <optional>
 #include <set>
 
 namespace dw::test {
@@ -48,6 +52,7 @@ class BattleTexts : public BattleTest {
         m_places.push_back({ child->x(), child->y() });
         m_bottoms.push_back(txt->getBounds(nullptr).bottom());
       }
+      for (std::string& fault : risingTextFaults(*stage, "battle")) m_faults.insert(std::move(fault));
     }
   }
 
@@ -56,6 +61,8 @@ class BattleTexts : public BattleTest {
   std::vector<std::pair<double, double>> m_places;
   std::vector<double> m_bottoms;  // where each text's field ended on the stage as it appeared
   std::set<const void*> m_seenClips;
+  // What the rising texts crossed or where they ran past the stage, at any step (RisingTexts.h).
+  std::set<std::string> m_faults;
 };
 
 TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops) {
@@ -72,17 +79,14 @@ TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops)
   EXPECT_EQ(m_seen[0], "- 40 HP");
   EXPECT_EQ(m_seen[1], "25");
   EXPECT_EQ(m_seen[2], "Dodge");
-  EXPECT_EQ(m_places[2].first, holder->x() + 120);
-  EXPECT_LT(m_places[2].second, holder->y() - 100);  // raised, then rising
-  // It starts above its unit's name plate, so it rises clear of it.
-  const auto plate = std::dynamic_pointer_cast<DisplayObjectContainer>(holder)->getChild<TextField>("nameTxt");
-  ASSERT_TRUE(plate);
-  EXPECT_LE(m_bottoms[2], plate->getBounds(nullptr).y);
-  // Its layer lies in the battle's art under the interface, whose buttons stay over a text rising behind them.
+  EXPECT_EQ(ITEM_OF(m_places, 2).first, holder->x() + 120) << "in its unit's column";
+  // On their whole way the texts crossed no name plate, none of the interface, and stood on the stage.
+  for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
+  // Their layer lies right above the battle's art, over the units' bodies however the screen raises them, and
+  // under what the screen puts over its art.
   auto* layer = battle->textLayer();
-  const auto option = battle->part("btnOption");
-  ASSERT_TRUE(option && layer->parent() && layer->parent() == option->parent());
-  EXPECT_LT(layer->parent()->getChildIndex(layer), layer->parent()->getChildIndex(option.get()));
+  ASSERT_TRUE(battle->art() && layer->parent() == battle.get());
+  EXPECT_EQ(battle->getChildIndex(layer), battle->getChildIndex(battle->art().get()) + 1);
   // The battle's teardown drops what waits.
   battle->showEffectInfo("enemy", 1, "Parry");
   battle->destroy();
@@ -92,10 +96,13 @@ TEST_F(BattleTexts, UnitsAndTheBattleSpeakThroughOneQueueThatOnlyTheBattleStops)
 
 // Every unit of both sides stands, with the longest name and both its buttons shown; the units standing under others
 // (each side's lead, and its bottom unit under both others) speak in bursts, the long texts first. However high a
-// burst raises them, their texts never stand over the plates and buttons of the units standing higher, and they
-// are seen on their whole way up.
+// burst raises them, their texts never cross a plate, a button or the interface, never stand on one another or past
+// the stage, and each is seen rising.
 TEST_F(BattleTexts, ARisingTextNeverStandsOverThePlatesOfTheUnitsStandingHigher) {
   ASSERT_TRUE(battle->stage());
+  // The texts rise as the client's do, on the tweener its screens share (without one a text stands for its time).
+  std::optional<platform::Tweener> tweener;
+  if (!platform::Tweener::shared()) tweener.emplace(runtime);
   place("player", 1, UnitKind::Character);
   place("player", 2, UnitKind::Character);
   place("enemy", 2, UnitKind::Enemy);
@@ -124,8 +131,9 @@ TEST_F(BattleTexts, ARisingTextNeverStandsOverThePlatesOfTheUnitsStandingHigher)
       for (const TextOverlap& o : textOverlaps(*stage, "battle")) {
         const bool aRises = o.a.path.find(".floatingTexts.") != std::string::npos;
         const bool bRises = o.b.path.find(".floatingTexts.") != std::string::npos;
-        if (aRises != bRises) faults.insert(o.describe());
+        if (aRises || bRises) faults.insert(o.describe());
       }
+      for (std::string& fault : risingTextFaults(*stage, "battle")) faults.insert(std::move(fault));
       for (const ShownText& shown : shownTexts(*stage)) {
         if (shown.path.find(".floatingTexts.") == std::string::npos || shown.text != "Dodge") continue;
         highest = std::min(highest, shown.ink.y);
@@ -133,9 +141,29 @@ TEST_F(BattleTexts, ARisingTextNeverStandsOverThePlatesOfTheUnitsStandingHigher)
       }
     }
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
-    // The last text of the burst was seen on its way up its whole rise.
-    EXPECT_GE(lowest - highest, FloatingTexts::RISE_PX - 20) << plateOf;
+    // The last text of the burst was seen on its way up, at least as far as a text rises where room is short.
+    EXPECT_GE(lowest - highest, FloatingTexts::LEAST_RISE_PX - 20) << plateOf;
   }
+}
+
+// Only the acting unit draws over the others; the unit of the turn before goes back among them, the back row under
+// the front, so that no body stands over the name plate of a unit in front of it.
+TEST_F(BattleTexts, TheUnitOfTheLastTurnGoesBackBehindTheUnitsInFront) {
+  place("player", 1, UnitKind::Character);
+  place("player", 2, UnitKind::Character);
+  auto index = [&](const char* name) {
+    auto holder = battle->part(name);
+    return holder->parent()->getChildIndex(holder.get());
+  };
+  auto back = battle->getUnit("player", 1), front = battle->getUnit("player", 0);
+  ASSERT_TRUE(back && front);
+  battle->handleObjectLayers(back);
+  EXPECT_GT(index("charMc_1"), index("charMc_0")) << "the actor draws over the others";
+  EXPECT_GT(index("charMc_1"), index("charMc_2"));
+  battle->handleObjectLayers(front);
+  EXPECT_GT(index("charMc_0"), index("charMc_2")) << "the actor draws over the others";
+  EXPECT_LT(index("charMc_1"), index("charMc_2")) << "the back unit went back behind the one in front";
+  EXPECT_LT(index("charPetMc_0"), index("charPetMc_2")) << "the pets stand likewise";
 }
 
 TEST_F(BattleTexts, TheDebugSwitchGivesAHolderItsStripOfEffectPills) {

@@ -6,6 +6,7 @@
 
 #include "Combat/BattleRoll.h"
 #include "Combat/BattleVars.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(BattleVarsTest, TalentLockKeysOfAnyLengthKeepTheirTextAndAreFoundWhole) {
     EXPECT_EQ(BattleVars::LOCKED_TALENTS, (std::set<std::string, std::less<>> { key }));
     EXPECT_TRUE(BattleVars::isTalentLocked(c.team, c.slot, c.talent));
     std::string other = c.talent;
-    other.back() = other.back() == '9' ? '8' : '9';
+    LAST_OF(other) = LAST_OF(other) == '9' ? '8' : '9';
     EXPECT_FALSE(BattleVars::isTalentLocked(c.team, c.slot, other));
     EXPECT_FALSE(BattleVars::isTalentLocked(c.team, c.slot, c.talent + "0"));
   }

@@ -7,6 +7,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -207,16 +208,16 @@ TEST_F(BossRules, ARecordMadeAgainAfterItsListDroppedItStartsFresh) {
   drop();
   BossGimmicks::setBuff(*player, BossGimmicks::FURY, 25, "Grief");
   ASSERT_EQ(engine.buffs().size(), 1u);
-  EXPECT_EQ(engine.buffs()[0].get(), dropped) << "the dropped record's room serves again";
-  EXPECT_EQ(*engine.buffs()[0], (Value { { "effect", "boss_fury" },
-                                         { "type", "Buff" },
-                                         { "calc_type", "percent" },
-                                         { "chance", 100 },
-                                         { "duration", 99 },
-                                         { "duration_deduct", "never" },
-                                         { "no_disperse", true },
-                                         { "amount", 25 },
-                                         { "effect_name", "Grief" } }));
+  EXPECT_EQ(ITEM_OF(engine.buffs(), 0).get(), dropped) << "the dropped record's room serves again";
+  EXPECT_EQ(*ITEM_OF(engine.buffs(), 0), (Value { { "effect", "boss_fury" },
+                                                  { "type", "Buff" },
+                                                  { "calc_type", "percent" },
+                                                  { "chance", 100 },
+                                                  { "duration", 99 },
+                                                  { "duration_deduct", "never" },
+                                                  { "no_disperse", true },
+                                                  { "amount", 25 },
+                                                  { "effect_name", "Grief" } }));
 }
 
 TEST_F(BossRules, PartsDriftingApartAreEnraged) {
@@ -334,7 +335,7 @@ TEST(BossGimmickText, ThePanelFitsItsTextAndReplacesAnEarlierOne) {
   BossGimmicks::fillText(field, "Twin Kings", { "ene_1", "ene_2" });
   EXPECT_EQ(field.text().rfind("Twin Kings", 0), 0u);
   EXPECT_NE(field.text().find("Ember <Elder>"), std::string::npos) << "names are text, not markup";
-  EXPECT_NE(field.text().back(), '\n') << "no trailing line breaks";
+  EXPECT_NE(LAST_OF(field.text()), '\n') << "no trailing line breaks";
   const double size = field.getTextFormat().size.value_or(0);
   EXPECT_LT(size, 40) << "the long text shrinks";
   EXPECT_GE(size, 12);

@@ -6,6 +6,7 @@
 #include "Combat/BuffDebuffDisplay.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -42,13 +43,15 @@ std::vector<Pill> pillsOf(const BuffDebuffDisplay& strip) {
     auto pill = std::dynamic_pointer_cast<Sprite>(child);
     auto text = std::dynamic_pointer_cast<TextField>(pill->getChildAt(0));
     const auto& g = *pill->graphicsIfAny();
-    EXPECT_EQ(g.commands()[1].op, GraphicsCommand::Op::RoundRect);
-    EXPECT_EQ(g.commands()[1].v[3], BuffDebuffDisplay::PILL_HEIGHT);
-    EXPECT_EQ(g.fills()[0].alpha, 0.85);
+    EXPECT_EQ(ITEM_OF(g.commands(), 1).op, GraphicsCommand::Op::RoundRect);
+    EXPECT_EQ(ITEM_OF(ITEM_OF(g.commands(), 1).v, 3), BuffDebuffDisplay::PILL_HEIGHT);
+    EXPECT_EQ(ITEM_OF(g.fills(), 0).alpha, 0.85);
     EXPECT_EQ(text->x(), BuffDebuffDisplay::MARGIN);
     EXPECT_EQ(text->textColor(), 0xFFFFFFu);
-    EXPECT_EQ(g.commands()[1].v[2], text->textWidth() + 14);  // the label's width and both margins, plus 4
-    out.push_back({ text->text(), pill->x(), pill->y(), g.commands()[1].v[2], g.fills()[0].color });
+    EXPECT_EQ(ITEM_OF(ITEM_OF(g.commands(), 1).v, 2),
+              text->textWidth() + 14);  // the label's width and both margins, plus 4
+    out.push_back(
+        { text->text(), pill->x(), pill->y(), ITEM_OF(ITEM_OF(g.commands(), 1).v, 2), ITEM_OF(g.fills(), 0).color });
   }
   return out;
 }
@@ -59,7 +62,7 @@ TEST(BuffDebuffDisplay, PillsRunLeftToRightAndWrapAtTheStripsWidth) {
     buffs.push_back(
         Value::parse(R"({"effect":"strengthen","effect_name":"Strengthen","duration":)" + std::to_string(i + 1) + "}"));
   debuffs.push_back(Value::parse(R"({"effect":"burn","effect_name":"Burn","duration":2})"));
-  std::vector<const Value*> buffPtrs, debuffPtrs = { nullptr, &debuffs[0] };
+  std::vector<const Value*> buffPtrs, debuffPtrs = { nullptr, &ITEM_OF(debuffs, 0) };
   for (const Value& v : buffs) buffPtrs.push_back(&v);
   BuffDebuffDisplay strip;
   EXPECT_FALSE(strip.mouseEnabled());

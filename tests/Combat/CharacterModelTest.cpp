@@ -9,6 +9,7 @@
 
 #include "Managers/OutfitManager.h"
 
+#include "support/ListReads.h"
 #include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
@@ -97,7 +98,7 @@ TEST_F(CharacterModelTest, AsksForTheRecordWithTheBattleMode) {
     loadDuel(c.mode);
     bool seen = false;
     for (const auto& call : gateway.calls())
-      if (call->command == c.call && call->parametersValue()[0] == c.args) seen = true;
+      if (call->command == c.call && ITEM_OF(call->parametersValue(), 0) == c.args) seen = true;
     EXPECT_TRUE(seen) << c.mode;
     if (auto b = BattleManager::getBattle()) b->destroy();
     BattleManager::destroyCombat();
@@ -119,7 +120,7 @@ TEST_F(CharacterModelTest, AFailedOrWrongRecordEndsTheSetUpWithANotice) {
   for (const Case& c : cases) {
     records = { { OWN_ID, record(OWN_ID, 20) } };
     gateway.answer("CharacterService.getInfo", [&](const platform::amf::ScriptedGateway::Call& call) {
-      const int id = platform::toInt(platform::at(call.parametersValue()[0], 2));
+      const int id = platform::toInt(platform::at(ITEM_OF(call.parametersValue(), 0), 2));
       if (id == OWN_ID) return answerFor(id);
       if (!c.reply)
         return std::optional(platform::amf::ScriptedGateway::Answer {
@@ -140,7 +141,7 @@ TEST_F(CharacterModelTest, AFailedOrWrongRecordEndsTheSetUpWithANotice) {
 TEST_F(CharacterModelTest, ARecordOfAnotherPlayerKeepsNoSessionKey) {
   records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
   records[OWN_ID]["sessionkey"] = SESSION_KEY;
-  records[80002]["sessionkey"] = SESSION_KEY;
+  records.at(80002)["sessionkey"] = SESSION_KEY;
   loadDuel();
   ASSERT_TRUE(character("player", 0) && character("enemy", 0));
   EXPECT_EQ(character("player", 0)->character_manager->getSessionKey(), SESSION_KEY);
@@ -264,16 +265,16 @@ class CharacterDressTest : public CharacterModelTest {
     records = { { OWN_ID, record(OWN_ID, 20, "wpn_02") },
                 { 80003, record(80003, 20, "wpn_05") },
                 { 80002, record(80002, 20) } };
-    records[80003]["character_sets"]["hairstyle"] = "hair_05_1";
-    records[80003]["character_sets"]["clothing"] = "set_01_1";
-    records[80003]["character_sets"]["face"] = "face_01_1";
-    records[80002]["character_sets"]["back_item"] = "back_01";
+    records.at(80003)["character_sets"]["hairstyle"] = "hair_05_1";
+    records.at(80003)["character_sets"]["clothing"] = "set_01_1";
+    records.at(80003)["character_sets"]["face"] = "face_01_1";
+    records.at(80002)["character_sets"]["back_item"] = "back_01";
     openBattle("FRIENDLY", { "char_70001", "char_80003" }, { "char_80002" });
     BattleManager::startBattle();
     std::vector<std::shared_ptr<CharacterModel>> units;
     waitFor([&] {
       units = { character("player", 0), character("player", 1), character("enemy", 0) };
-      return units[0] && units[1] && units[2];
+      return ITEM_OF(units, 0) && ITEM_OF(units, 1) && ITEM_OF(units, 2);
     });
     return units;
   }
@@ -288,15 +289,16 @@ class CharacterDressTest : public CharacterModelTest {
 TEST_F(CharacterDressTest, OursARecruitAndAnEnemyPlayerWearTheirRecordsOutfits) {
   Character::is_stickman = false;
   auto units = threeFighters();
-  ASSERT_TRUE(units[0] && units[1] && units[2]);
+  ASSERT_TRUE(ITEM_OF(units, 0) && ITEM_OF(units, 1) && ITEM_OF(units, 2));
   // Each movie arrives in its own time, read from the content folder.
   for (auto& u : units) EXPECT_TRUE(waitFor([&] { return dressed(*u); }, 10000)) << u->player_identification;
-  EXPECT_TRUE(waitFor([&] { return placedBy(OutfitManager::back_mc, slotPart(*units[2], { "back" })); }, 10000))
+  EXPECT_TRUE(
+      waitFor([&] { return placedBy(OutfitManager::back_mc, slotPart(*ITEM_OF(units, 2), { "back" })); }, 10000))
       << "the enemy's back item";
-  EXPECT_TRUE(slotPart(*units[1], { "skirt" })) << "the recruit's set brings its skirt";
-  EXPECT_FALSE(slotPart(*units[0], { "skirt" }));
+  EXPECT_TRUE(slotPart(*ITEM_OF(units, 1), { "skirt" })) << "the recruit's set brings its skirt";
+  EXPECT_FALSE(slotPart(*ITEM_OF(units, 0), { "skirt" }));
   // The agility bar's head wears the record's hair and face too.
-  auto head = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(units[1]->getHead());
+  auto head = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(ITEM_OF(units, 1)->getHead());
   ASSERT_TRUE(head);
   EXPECT_TRUE(waitFor(
       [&] {
@@ -330,7 +332,7 @@ TEST_F(CharacterDressTest, RaidTeammatesWearTheirOwnGendersClothes) {
   std::vector<std::shared_ptr<CharacterModel>> team;
   ASSERT_TRUE(waitFor([&] {
     team = { character("player", 0), character("player", 1), character("player", 2) };
-    return team[0] && team[1] && team[2];
+    return ITEM_OF(team, 0) && ITEM_OF(team, 1) && ITEM_OF(team, 2);
   }));
   for (size_t i = 0; i < team.size(); ++i) {
     SCOPED_TRACE("player slot " + std::to_string(i));
@@ -349,7 +351,7 @@ TEST_F(CharacterDressTest, RaidTeammatesWearTheirOwnGendersClothes) {
 TEST_F(CharacterDressTest, StickFiguresKeepTheirStandIns) {
   Character::is_stickman = true;
   auto units = threeFighters();
-  ASSERT_TRUE(units[0] && units[1] && units[2]);
+  ASSERT_TRUE(ITEM_OF(units, 0) && ITEM_OF(units, 1) && ITEM_OF(units, 2));
   waitFor([] { return false; }, 500);
   for (auto& u : units) {
     EXPECT_FALSE(dressed(*u)) << u->player_identification;
@@ -423,14 +425,14 @@ TEST_F(CharacterModelTest, EnemyInfoPanelShowsUpToFourSkillsWithTheirCooldowns) 
 
 TEST_F(CharacterModelTest, DefenceScriptWalksItsOrderInACircle) {
   records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
-  records[80002]["defense_setup"] = Value { { "order", Value::array({ "skill_A", "attack_01", "skill_B" }) } };
+  records.at(80002)["defense_setup"] = Value { { "order", Value::array({ "skill_A", "attack_01", "skill_B" }) } };
   loadDuel();
   auto enemy = character("enemy", 0);
   ASSERT_TRUE(enemy);
   RecordingBar* bar = giveBar(enemy);
   bar->skills = { { "skill_A:2", false }, { "skill_B", true } };
   enemy->getAttack();
-  bar->skills[0].ready = true;
+  ITEM_OF(bar->skills, 0).ready = true;
   enemy->getAttack();
   enemy->getAttack();
   enemy->getAttack();
@@ -487,7 +489,7 @@ TEST_F(CharacterModelTest, DefenceScriptSwitchesAndFallbacks) {
   };
   for (const Case& c : cases) {
     records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
-    records[80002]["defense_setup"] = c.script;
+    records.at(80002)["defense_setup"] = c.script;
     loadDuel();
     auto enemy = character("enemy", 0);
     auto own = character("player", 0);
@@ -519,7 +521,7 @@ TEST_F(CharacterModelTest, UnderChaosTheSensorClassSkillOfADefenceScriptActs) {
   };
   for (const Case& c : cases) {
     records = { { OWN_ID, record(OWN_ID, 20) }, { 80002, record(80002, 20) } };
-    records[80002]["defense_setup"] = Value::parse(c.script);
+    records.at(80002)["defense_setup"] = Value::parse(c.script);
     auto screen = loadDuel();
     auto enemy = character("enemy", 0);
     ASSERT_TRUE(enemy);

@@ -9,6 +9,7 @@
 #include "net/Deployment.h"
 #include "shell/Notices.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(ClanServer, RefusedFailedAndLateRepliesChangeWhatTheyShould) {
   Deployment::setWebHost("http://127.0.0.1:9");
   ASSERT_TRUE(ClanServerBattle::submit("weapon", ""));
   ASSERT_TRUE(arrive([] { return !ClanServerBattle::isBusy(); }));
-  EXPECT_EQ(notices().back(), "Connection problem. Please try again.");
+  EXPECT_EQ(LAST_OF(notices()), "Connection problem. Please try again.");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ActionBarFixture.h"
 
 #include "Storage/GearBuffs.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -135,11 +136,11 @@ TEST_F(ClassSkills, TheHeavyAttackCountsDownAtEachTurnStartAndIsDimmedForGoodAft
 TEST_F(ClassSkills, AStunnedSensorKeepsOnlyItsClassSkillUntilTheNextRun) {
   auto unit = lead("skill_4001", 0, 8, "skill_1059:1");
   ActionsManager& bar = *unit->actions_manager;
-  auto talent = bar.character_talent_skills_mc[0];
+  auto talent = ITEM_OF(bar.character_talent_skills_mc, 0);
   battle->agility_bar_manager = std::make_shared<AgilityBarManager>();
   give(*unit, "stun");
   battle->handleSkipTurns("stun", "player", 0);
-  EXPECT_EQ(linesStarting("turn").back(), "turn player 0 Exceptional Skill");
+  EXPECT_EQ(LAST_OF(linesStarting("turn")), "turn player 0 Exceptional Skill");
   EXPECT_TRUE(battle->agility_bar_manager->enable_actions);
   for (const char* name : { "skill_0", "skill_1", "btnAttack", "btnCharge", "btn_senjutsu" }) {
     SCOPED_TRACE(name);
@@ -265,7 +266,7 @@ TEST_F(ClassSkills, DigitKeysUseTheJutsuOfTheirSlotOrSayWhyNot) {
   EXPECT_FALSE(battle->part("actionBar")->visible());
   EXPECT_FALSE(BattleTimer::isTurnTimerRunning());
   EXPECT_FALSE(bar.keyboard_enabled);
-  EXPECT_EQ(bar.character_skills_mc[1], bar.last_used_skill_mc);
+  EXPECT_EQ(ITEM_OF(bar.character_skills_mc, 1), bar.last_used_skill_mc);
   unit->effects_manager->editDebuffs([](EffectList& debuffs) { debuffs.clear(); });
   runtime.advance(2000);
 

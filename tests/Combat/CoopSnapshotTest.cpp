@@ -1,6 +1,7 @@
 // The co-op health snapshot between two engines: the host packs its units, a guest brings its own units in line,
 // and a guest refuses what its room's host did not send for this battle in order.
 #include "support/BattleFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -30,7 +31,7 @@ class CoopSnapshot : public BattleTest {
     }
   }
   static EffectRecord give(Battle& engine, const char* team, Value record) {
-    auto& unit = *(std::string(team) == "player" ? engine.character_team_players : engine.enemy_team_players)[0];
+    auto& unit = *ITEM_OF(std::string(team) == "player" ? engine.character_team_players : engine.enemy_team_players, 0);
     auto stored = makeEffectRecord(std::move(record));
     const bool debuff = platform::getString(*stored, "type") == "Debuff";
     if (debuff)
@@ -39,8 +40,8 @@ class CoopSnapshot : public BattleTest {
       unit.effects_manager->pushBuff(stored);
     return stored;
   }
-  static Combatant& player(Battle& engine) { return *engine.character_team_players[0]; }
-  static Combatant& enemy(Battle& engine) { return *engine.enemy_team_players[0]; }
+  static Combatant& player(Battle& engine) { return *ITEM_OF(engine.character_team_players, 0); }
+  static Combatant& enemy(Battle& engine) { return *ITEM_OF(engine.enemy_team_players, 0); }
   Value hostSnapshot() {
     BattleVars::IS_ONLINE_HOST = true;
     Value snapshot = host->buildHpSnapshot();
@@ -86,7 +87,7 @@ TEST_F(CoopSnapshot, TheGuestTakesTheHostsFiguresAndTimedEffects) {
   const Value& entries = snapshot["snapshot"];
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0]["fx"].size(), 2u) << "the passive buff is not reported";
-  EXPECT_FALSE(entries[0]["fx"][0].contains("dn")) << "an empty display name is left out";
+  EXPECT_FALSE(ITEM_OF(entries[0]["fx"], 0).contains("dn")) << "an empty display name is left out";
   EXPECT_EQ(entries[1]["cc"], Value({ { "lock", "stun" }, { "skipChance", 70 } }));
   EXPECT_FALSE(entries[0].contains("cc"));
 
@@ -132,7 +133,7 @@ TEST_F(CoopSnapshot, AGuestRefusesSnapshotsNotSentByTheHostForThisBattleInOrder)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Value forged = genuine;
-    forged["snapshot"][0]["hp"] = 1;
+    ITEM_OF(forged["snapshot"], 0)["hp"] = 1;
     c.forge(forged);
     EXPECT_FALSE(guest->onlineSetAttackResults(forged));
     EXPECT_EQ(player(*guest).health_manager->current_hp, 1000);
@@ -144,7 +145,7 @@ TEST_F(CoopSnapshot, AGuestRefusesSnapshotsNotSentByTheHostForThisBattleInOrder)
 
 TEST_F(CoopSnapshot, FiguresAreHeldToTheirRanges) {
   Value snapshot = hostSnapshot();
-  Value& entry = snapshot["snapshot"][0];
+  Value& entry = ITEM_OF(snapshot["snapshot"], 0);
   entry["hp"] = 1e12;
   entry["cp"] = -5;
   entry["sp"] = "lots";

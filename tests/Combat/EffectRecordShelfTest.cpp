@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Combat/EffectRecordShelf.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -58,21 +59,21 @@ TEST(EffectRecordShelfTest, ACopyIntoKeptRoomHoldsWhatAPlainCopyHolds) {
 // Writing one member gives the record `record[key] = value` gives, whatever the member held before.
 TEST(EffectRecordShelfTest, AWrittenMemberIsWhatAnIndexedWriteGives) {
   // Members let go by a copy of a larger record, so a new member can be one of them.
-  keptRecordCopy(kShapes[4]).reset();
-  keptRecordCopy(kShapes[3]).reset();
+  keptRecordCopy(ITEM_OF(kShapes, 4)).reset();
+  keptRecordCopy(ITEM_OF(kShapes, 3)).reset();
   struct Case {
     Value record;
     const char* key;
     Value value;
   } cases[] = {
-    { kShapes[0], "effect_name", "Burning Longer Than Sixteen" },
-    { kShapes[0], "duration", 7 },
-    { kShapes[0], "duration", "7" },
-    { kShapes[0], "effect_name", 3 },
-    { kShapes[0], "display_duration", 2 },
-    { kShapes[0], "chaos_duration", Value { { "rows", 1 } } },
-    { kShapes[2], "rows", Value { { "a", 2 } } },
-    { kShapes[2], "list", Value::array() },
+    { ITEM_OF(kShapes, 0), "effect_name", "Burning Longer Than Sixteen" },
+    { ITEM_OF(kShapes, 0), "duration", 7 },
+    { ITEM_OF(kShapes, 0), "duration", "7" },
+    { ITEM_OF(kShapes, 0), "effect_name", 3 },
+    { ITEM_OF(kShapes, 0), "display_duration", 2 },
+    { ITEM_OF(kShapes, 0), "chaos_duration", Value { { "rows", 1 } } },
+    { ITEM_OF(kShapes, 2), "rows", Value { { "a", 2 } } },
+    { ITEM_OF(kShapes, 2), "list", Value::array() },
     { Value(), "effect", "burn" },
     { Value::object(), "zz_last", false },
   };
@@ -95,12 +96,12 @@ TEST(EffectRecordShelfTest, RecordsCrossThreads) {
   EffectRecord made;
   std::thread maker([&] {
     keepRecordRoom(2);
-    made = keptRecordCopy(kShapes[0]);
+    made = keptRecordCopy(ITEM_OF(kShapes, 0));
   });
   maker.join();
-  EXPECT_EQ(*made, kShapes[0]);
+  EXPECT_EQ(*made, ITEM_OF(kShapes, 0));
   std::thread([record = std::move(made)]() mutable { record.reset(); }).join();
-  EXPECT_EQ(*keptRecordCopy(kShapes[2]), kShapes[2]);
+  EXPECT_EQ(*keptRecordCopy(ITEM_OF(kShapes, 2)), ITEM_OF(kShapes, 2));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Combat/EffectTooltipData.h"
 #include "UnitFixture.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -115,8 +116,8 @@ TEST(EffectTooltipData, UnitDataTakesBarsStatsAndShownRowsInListOrder) {
   EXPECT_EQ(data.maxSp, 50);
   ASSERT_TRUE(data.stats.has_value());
   ASSERT_EQ(data.stats->size(), 7u);
-  EXPECT_EQ((*data.stats)[0], (std::pair<std::string, std::string> { "Agility", "10" }));
-  EXPECT_EQ((*data.stats)[6].first, "Reactive Force");
+  EXPECT_EQ(ITEM_OF(*data.stats, 0), (std::pair<std::string, std::string> { "Agility", "10" }));
+  EXPECT_EQ(ITEM_OF(*data.stats, 6).first, "Reactive Force");
   ASSERT_EQ(data.rows.size(), 2u);
   EXPECT_EQ(data.rows[0], (EffectTooltipRow { "buff", "Strengthen", "Strengthen +15", 2, false }));
   EXPECT_EQ(data.rows[1].text, "Poison -10%");

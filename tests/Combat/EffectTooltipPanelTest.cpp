@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -156,7 +157,7 @@ TEST_F(EffectTooltipPanelTest, RepollRebuildsOnlyOnChangeAndTheLastTurnBadgeBlin
   EXPECT_EQ(EffectTooltipView::panel(), first) << "unchanged data: no rebuild";
   EXPECT_TRUE(shows("2 Turns"));
 
-  d.rows[0].turns = 1;
+  ITEM_OF(d.rows, 0).turns = 1;
   advance(EffectTooltipView::REFRESH_MS);
   auto second = EffectTooltipView::panel();
   ASSERT_NE(second, first);
@@ -169,7 +170,7 @@ TEST_F(EffectTooltipPanelTest, RepollRebuildsOnlyOnChangeAndTheLastTurnBadgeBlin
       auto sprite = std::dynamic_pointer_cast<Sprite>(child);
       if (!sprite) continue;
       auto texts = textsOf(*sprite);
-      if (texts.size() == 1 && texts[0] == "1 Turn") badge = child;
+      if (texts.size() == 1 && ITEM_OF(texts, 0) == "1 Turn") badge = child;
       find(*sprite);
     }
   };

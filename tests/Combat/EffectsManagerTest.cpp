@@ -11,6 +11,7 @@
 #include "Storage/SkillLibrary.h"
 #include "UnitFixture.h"
 #include "com/utils/NumberUtil.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -90,7 +91,7 @@ TEST(EffectsManagerTest, ApplyStoresByCountdownTypeAndRefreshesInPlace) {
     engine.addBuff(Value { { "effect", "titan_mode" }, { "duration", 5 }, { "copy_skill", "skill_1" } });
     EXPECT_EQ(engine.buffs().size(), 2u);
     EXPECT_EQ(engine.getTitanCopySkills(), (std::vector<std::string> { "skill_1", "skill_2" }));
-    EXPECT_EQ(platform::getInt(*engine.buffs()[0], "duration"), 3);
+    EXPECT_EQ(platform::getInt(*ITEM_OF(engine.buffs(), 0), "duration"), 3);
   }
 }
 
@@ -143,7 +144,7 @@ TEST(EffectsManagerTest, ARefreshLeavesTheOtherMembersAlone) {
                              { "extra", "kept" },
                              { "zz_last", 1 } });
     ASSERT_EQ(engine.debuffs().size(), 1u) << c.what;
-    Value& stored = *engine.debuffs()[0];
+    Value& stored = *ITEM_OF(engine.debuffs(), 0);
     if (c.itself)
       engine.addDebuff(stored);
     else
@@ -209,7 +210,7 @@ TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
     { "turns run out through a shared reader",
       [&] { (*engine.getEffect("burn"))["duration"] = 0; },
       { { "burn", false } } },
-    { "turns given back", [&] { (*engine.debuffs()[0])["duration"] = 1; }, { { "burn", true } } },
+    { "turns given back", [&] { (*ITEM_OF(engine.debuffs(), 0))["duration"] = 1; }, { { "burn", true } } },
     { "removed", [&] { engine.removeEffect("burn"); }, { { "burn", false } } },
     { "sorted anew",
       [&] {
@@ -287,7 +288,7 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
     Value record { { "effect", c.debuff }, { "duration", 2 }, { "amount", 100 }, { "calc_type", "number" } };
     target->effects_manager->addDebuff(record);
     EXPECT_NE(std::find(b->texts.begin(), b->texts.end(), c.text), b->texts.end())
-        << c.debuff << " " << c.guard << c.talents << ": " << (b->texts.empty() ? "" : b->texts.front());
+        << c.debuff << " " << c.guard << c.talents << ": " << (b->texts.empty() ? "" : FIRST_OF(b->texts));
     EXPECT_EQ(stored(target->effects_manager->debuffs(), c.debuff) != nullptr, c.stays) << c.debuff;
     EXPECT_EQ(stored(attacker->effects_manager->debuffs(), c.debuff) != nullptr, c.onAttacker) << c.debuff;
   }
@@ -308,7 +309,7 @@ TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
       BattleRollSource source(rolls);
       target->effects_manager->addDebuff(Value { { "effect", "inflict_stun" }, { "duration", 1 } });
       const bool resisted = 35 >= NumberUtil::getRandomInt(mirror);
-      EXPECT_EQ(!b->texts.empty() && b->texts.front() == "player1 Stun Resisted", resisted) << seed;
+      EXPECT_EQ(!b->texts.empty() && FIRST_OF(b->texts) == "player1 Stun Resisted", resisted) << seed;
     }
   }
   TalentSkillLevel::reset();
@@ -553,7 +554,7 @@ TEST(EffectsManagerTest, ARefreshWritesTheNewFieldsIntoTheStoredRecord) {
                          { "chaos_duration", 2 },
                          { "oil_increase", true } });
   ASSERT_EQ(engine.buffs().size(), 1u);
-  const Value* kept = engine.buffs()[0].get();
+  const Value* kept = ITEM_OF(engine.buffs(), 0).get();
   struct Case {
     Value refresh;
     const char* fields;  // the stored record's refreshed fields afterwards
@@ -580,7 +581,7 @@ TEST(EffectsManagerTest, ARefreshWritesTheNewFieldsIntoTheStoredRecord) {
   for (const auto& c : cases) {
     engine.addBuff(c.refresh);
     ASSERT_EQ(engine.buffs().size(), 1u);
-    EXPECT_EQ(engine.buffs()[0].get(), kept) << "refreshed in place";
+    EXPECT_EQ(ITEM_OF(engine.buffs(), 0).get(), kept) << "refreshed in place";
     Value fields = Value::object();
     for (const char* key : { "amount", "amount_cp", "calc_type", "chaos_duration", "display_duration", "display_name",
                              "duration", "no_disperse", "oil_increase" })
@@ -652,7 +653,7 @@ TEST(EffectsManagerTest, AFirstShowingAddsOnlyTheTurnsShown) {
   std::vector<EffectRecord> pushed;
   for (const Case& c : cases) {
     pushed.push_back(makeEffectRecord(c.record));
-    c.buff ? engine.pushBuff(pushed.back()) : engine.pushDebuff(pushed.back());
+    c.buff ? engine.pushBuff(LAST_OF(pushed)) : engine.pushDebuff(LAST_OF(pushed));
   }
   engine.showActiveEffects();
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -968,7 +969,7 @@ TEST(EffectsManagerTest, SkillUseRules) {
     const bool allowed =
         unit->effects_manager->canPlayerUseSkill("player", 1, Value { { "skill_type", c.skillType } }, c.clicked);
     EXPECT_EQ(allowed, c.allowed) << c.skillType;
-    EXPECT_EQ(b->messages.empty() ? "" : b->messages.front(), c.message);
+    EXPECT_EQ(b->messages.empty() ? "" : FIRST_OF(b->messages), c.message);
   }
 }
 
@@ -1054,8 +1055,8 @@ TEST(EffectsManagerTest, PassiveQueriesFromTalentsSenjutsuAndGear) {
 
   const Value& gear = engine.getAllCharacterSetEffects();
   ASSERT_EQ(gear.size(), 3u);
-  EXPECT_DOUBLE_EQ(platform::getNumber(gear[0][0], "amount"), 15) << "weapon accuracy scaled by the passive";
-  EXPECT_DOUBLE_EQ(platform::getNumber(gear[0][1], "amount"), 0);
+  EXPECT_DOUBLE_EQ(platform::getNumber(ITEM_OF(gear[0], 0), "amount"), 15) << "weapon accuracy scaled by the passive";
+  EXPECT_DOUBLE_EQ(platform::getNumber(ITEM_OF(gear[0], 1), "amount"), 0);
   EXPECT_EQ(engine.getEquippedSetForEffects("accuracy").size(), 2u);
   EXPECT_TRUE(engine.getEquippedSetForEffects("cp_costing", false).empty());
   const std::shared_ptr<const Value> held = engine.heldSetEffects();

@@ -9,6 +9,7 @@
 #include "Combat/HealthManager.h"
 #include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -87,8 +88,8 @@ TEST_F(EnemyBattleTest, TheEnemyLoadsItsBodyAndStrikesThroughItsOwnFrames) {
       << "level 10 base 28, factor 1";
   const auto turns = linesStarting("turn ");
   ASSERT_EQ(turns.size(), attacks + 1);
-  EXPECT_EQ(turns.front(), "turn enemy 0");
-  EXPECT_EQ(turns.back(), "turn player 0");
+  EXPECT_EQ(FIRST_OF(turns), "turn enemy 0");
+  EXPECT_EQ(LAST_OF(turns), "turn player 0");
   EXPECT_TRUE(foe->attackFinished());
 }
 
@@ -175,7 +176,7 @@ TEST_F(EnemyChoice, TheOrderOfUseSkipsWhatCoolsDownAndComesBackToItInTheSameCycl
   EXPECT_EQ(picks(*unit, 6), (std::vector<int> { 0, 1, 2, 3, 0, 1 }));
 
   setAttacks(*unit, plainAttacks(4, Value::parse(R"([{"order":0},{"order":1},{"order":2},{"order":3}])")));
-  unit->enemy_info["curr_skill_cooldowns"][1] = 3;  // two turns of cooldown left at the first choice
+  ITEM_OF(unit->enemy_info["curr_skill_cooldowns"], 1) = 3;  // two turns of cooldown left at the first choice
   EXPECT_EQ(picks(*unit, 5), (std::vector<int> { 0, 2, 1, 3, 0 }));
 }
 
@@ -193,13 +194,13 @@ TEST_F(EnemyChoice, PrioritySetsThenTheLastResortOfIndexZero) {
   Value list = plainAttacks(3, Value::parse(R"([{"cooldown":4},{"cooldown":4},{"cooldown":4}])"));
   setAttacks(*unit, list, { { "priority", Value::parse(R"({"1":[3,1],"2":[2]})") } });
   std::set<int> first;
-  for (int i = 0; i < 2; ++i) first.insert(picks(*unit, 1)[0]);
+  for (int i = 0; i < 2; ++i) first.insert(ITEM_OF(picks(*unit, 1), 0));
   EXPECT_EQ(first, (std::set<int> { 0, 2 })) << "set 1 in random order, each cooling down once used";
   EXPECT_EQ(picks(*unit, 1), (std::vector<int> { 1 })) << "set 1 spent: set 2";
   // Everything cools down: index 0 after the retries, and its cooldown is set again.
   const int startsBefore = static_cast<int>(unit->trace.starts.size());
   EXPECT_EQ(picks(*unit, 1), (std::vector<int> { 0 }));
-  EXPECT_EQ(unit->enemy_info["curr_skill_cooldowns"][0], 4);
+  EXPECT_EQ(ITEM_OF(unit->enemy_info["curr_skill_cooldowns"], 0), 4);
   EXPECT_EQ(static_cast<int>(unit->trace.starts.size()), startsBefore) << "the retries are the choice's own";
 }
 
@@ -301,7 +302,7 @@ TEST_F(EnemyChoice, ASleepingSideOrNoAttackGivesUpTheTurn) {
   EXPECT_TRUE(unit->attackFinished()) << "no attack started";
 
   setAttacks(*unit, plainAttacks(1, Value::parse(R"([{"is_self_skill":true}])")));
-  EXPECT_EQ(unit->getAttack(true, 0, -1), unit->enemy_info["attacks"][0]) << "a self-target attack goes ahead";
+  EXPECT_EQ(unit->getAttack(true, 0, -1), ITEM_OF(unit->enemy_info["attacks"], 0)) << "a self-target attack goes ahead";
   EXPECT_FALSE(unit->attackFinished());
 
   setAttacks(*unit, Value::array());
@@ -327,10 +328,10 @@ TEST_F(EnemyChoice, TheAttackCarriesItsEffectRowsAsTheRecordHoldsThemNow) {
   auto unit = foe();
   setAttacks(*unit, plainAttacks(2, Value::parse(R"([{"effects":[{"effect":"burn","amount":5}]},{"effects":7}])")));
   unit->getAttack(true, 0, 0);
-  EXPECT_EQ(unit->attack_result.effects.value(), unit->enemy_info["attacks"][0]["effects"]);
+  EXPECT_EQ(unit->attack_result.effects.value(), ITEM_OF(unit->enemy_info["attacks"], 0)["effects"]);
   const AttackResult before = unit->attack_result;
 
-  unit->enemy_info["attacks"][0]["effects"].push_back({ { "effect", "stun" } });
+  ITEM_OF(unit->enemy_info["attacks"], 0)["effects"].push_back({ { "effect", "stun" } });
   unit->getAttack(true, 0, 0);
   EXPECT_EQ(unit->attack_result.effects.size(), 2u) << "a row added since the last attack rides on it";
   EXPECT_EQ(before.effects.size(), 1u) << "an earlier result keeps its rows";
@@ -413,10 +414,10 @@ TEST_F(EnemyBattleTest, EveryAttackEndsExactlyOnceOnTheVirtualClock) {
     ASSERT_FALSE(ends.empty());
     EXPECT_EQ(ends.size() + (foe->attackInProgress() ? 1 : 0), foe->trace.starts.size());
     if (!c.ends.empty())
-      EXPECT_EQ(ends[0], c.ends[0]);
+      EXPECT_EQ(ends[0], ITEM_OF(c.ends, 0));
     else
       EXPECT_LT(ends[0], EnemyModel::ATTACK_WATCHDOG_MS) << "the frame script, before any check";
-    if (!c.hits.empty()) { EXPECT_EQ(hits[0], c.hits[0]); }
+    if (!c.hits.empty()) { EXPECT_EQ(ITEM_OF(hits, 0), ITEM_OF(c.hits, 0)); }
     if (c.pushFrames) { EXPECT_EQ(extendsAtEnd, c.extends); }
   }
 }

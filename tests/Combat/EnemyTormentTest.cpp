@@ -4,6 +4,7 @@
 
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(TormentTest, TheSummonTakesTheFreeSlotsOfItsSide) {
     EXPECT_EQ(made->torment_owner_team, "player");
     EXPECT_EQ(made->torment_owner_number, 0);
   }
-  EXPECT_EQ(BattleManager::BATTLE_VARS->PLAYER_TEAM[2], "ene_9991");
+  EXPECT_EQ(ITEM_OF(BattleManager::BATTLE_VARS->PLAYER_TEAM, 2), "ene_9991");
 
   // A recast that allows reuse refills both and restarts their cycle; one that needs them dead is refused.
   auto first = std::dynamic_pointer_cast<EnemyModel>(list[1]);
@@ -78,7 +79,7 @@ TEST_F(TormentTest, TheSummonTakesTheFreeSlotsOfItsSide) {
   summon(owner, kSummon);
   EXPECT_EQ(first->health_manager->current_hp, 400);
   EXPECT_EQ(first->torment_attack_index, 0);
-  EXPECT_EQ(battle->character_team_players[1], first) << "the same unit";
+  EXPECT_EQ(ITEM_OF(battle->character_team_players, 1), first) << "the same unit";
   EXPECT_FALSE(owner->effects_manager->canUseTormentSpiritSkill(Value("skill_43524:3"), true));
   EXPECT_TRUE(owner->effects_manager->canUseTormentSpiritSkill(Value::parse(R"({"skill_id":"skill_9"})")))
       << "not a summoning skill";
@@ -141,8 +142,8 @@ TEST_F(TormentTest, StrikesCycleThroughPlainStunAndBleedingAndEndOnce) {
     EXPECT_FALSE(BattleVars::IS_CRITICAL);
     EXPECT_EQ(made->getAttackResult().damage, 80) << "20% of 400";
     const Value& effects = made->getAttackResult().effects;
-    EXPECT_EQ(effects.empty() ? "" : platform::getString(effects[0], "effect"), kinds[i]);
-    if (kinds[i] == "stun") { EXPECT_EQ(platform::getInt(effects[0], "duration"), 2); }
+    EXPECT_EQ(effects.empty() ? "" : platform::getString(ITEM_OF(effects, 0), "effect"), kinds[i]);
+    if (kinds[i] == "stun") { EXPECT_EQ(platform::getInt(ITEM_OF(effects, 0), "duration"), 2); }
     play(EnemyModel::ATTACK_WATCHDOG_MS * 2);
     EXPECT_FALSE(made->torment_attacking);
     EXPECT_TRUE(made->attackFinished());

@@ -11,6 +11,7 @@
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(FloatingTextsTest, TextsQueuedWhileTheLastRisesStartALineBelowItNotOnIt) 
   // A text of another unit stands where it stands.
   texts->showEffectInfo("enemy", 0, "Dodge");
   runtime.advance(FloatingTexts::PACE_MS);
-  const Shown other = shown().back();
+  const Shown other = LAST_OF(shown());
   EXPECT_EQ(other.text, "Dodge");
   EXPECT_NEAR(other.y, battle->getObjectHolder("enemy", 0)->y() + FloatingTexts::OFFSET_Y - FloatingTexts::STACK_PX,
               0.01);
@@ -188,8 +189,8 @@ TEST_F(FloatingTextsTest, WhileAPetActsTextsForItsSideRiseOverThePet) {
     texts->showEffectInfo(c.team, 1, "Dodge", c.toPet);
     ASSERT_EQ(texts->buff_overlay().size(), 1u);
     const auto& holder = *battle->holders.at(c.holder);
-    EXPECT_EQ(texts->buff_overlay().front().x, holder.x() + 120);
-    EXPECT_EQ(texts->buff_overlay().front().y, holder.y() - 100);
+    EXPECT_EQ(FIRST_OF(texts->buff_overlay()).x, holder.x() + 120);
+    EXPECT_EQ(FIRST_OF(texts->buff_overlay()).y, holder.y() - 100);
     texts->destroy();
   }
   battle->attacker = "PET";
@@ -278,11 +279,11 @@ TEST_F(FloatingTextsTest, AnEffectsNameIsColouredByItsTypeAndAgainWhenItAppears)
     SCOPED_TRACE(c.record);
     texts->displayEffect("player", 0, Value::parse(c.record));
     ASSERT_EQ(texts->buff_overlay().size(), 1u);
-    EXPECT_EQ(texts->buff_overlay().front().color, c.queued);
+    EXPECT_EQ(FIRST_OF(texts->buff_overlay()).color, c.queued);
     runtime.advance(FloatingTexts::PACE_MS);
-    EXPECT_EQ(shown().back().color, c.appeared);
+    EXPECT_EQ(LAST_OF(shown()).color, c.appeared);
   }
-  EXPECT_EQ(shown().back().text, "Strengthen");  // the whole name, from the catalogue
+  EXPECT_EQ(LAST_OF(shown()).text, "Strengthen");  // the whole name, from the catalogue
 }
 
 TEST_F(FloatingTextsTest, AClipWhoseTextHasGoneServesTheNextTextOfItsClassInTheColourOfANewOne) {
@@ -290,7 +291,7 @@ TEST_F(FloatingTextsTest, AClipWhoseTextHasGoneServesTheNextTextOfItsClassInTheC
   runtime.advance(FloatingTexts::PACE_MS);
   ASSERT_EQ(shown().size(), 1u);
   const DisplayObjectPtr first = battle->layer->getChildAt(0);
-  EXPECT_EQ(shown()[0].color, 0xFF0000u);
+  EXPECT_EQ(ITEM_OF(shown(), 0).color, 0xFF0000u);
   runtime.advance(1600);  // gone after its 1.5 s, and on the pace's beat again
   ASSERT_TRUE(shown().empty());
   EXPECT_EQ(battle->made, 1);
@@ -363,7 +364,7 @@ TEST_F(FloatingTextsTest, OnlyTheOwnersStopDropsWaitingTextsAndRisingOnesFinish)
   texts->showEffectInfo("enemy", 0, "E");
   runtime.advance(FloatingTexts::PACE_MS);
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, "E");
+  EXPECT_EQ(ITEM_OF(shown(), 0).text, "E");
   // A queue dropped with its battle leaves no pacing timer behind; the text rising then still takes itself off.
   const size_t timers = runtime.timerCount();
   texts.reset();
@@ -417,14 +418,14 @@ TEST_F(FloatingTextsTest, LongBurstsKeepEveryWaitingTextWhole) {
   auto queue = [&](int count) {
     for (int i = 0; i < count; ++i) {
       queued.push_back("Wheel Flame x" + std::to_string(queued.size()) + std::string(30, 'a' + queued.size() % 26));
-      texts->showEffectInfo("enemy", 0, queued.back());
+      texts->showEffectInfo("enemy", 0, LAST_OF(queued));
     }
   };
   std::vector<std::string> appeared;
   auto pace = [&](int paces) {
     for (int i = 0; i < paces; ++i) {
       runtime.advance(FloatingTexts::PACE_MS);
-      appeared.push_back(shown().back().text);
+      appeared.push_back(LAST_OF(shown()).text);
     }
   };
   auto waitingAreTheRest = [&] {

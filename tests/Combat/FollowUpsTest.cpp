@@ -4,6 +4,7 @@
 #include "ActionBarFixture.h"
 
 #include "Combat/CharacterManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(FollowUps, FallenCharactersReviveOrStandOnceAsTheirTalentsSay) {
     auto& revived = fallen->getPlayerTeam() == "player" ? BattleVars::CHARACTER_REVIVED : BattleVars::ENEMY_REVIVED;
     if (c.usedBefore) {
       if (eom)
-        revived[0] = true;
+        ITEM_OF(revived, 0) = true;
       else
         fallen->unyielding_mode = true;
     }
@@ -89,9 +90,9 @@ TEST_F(FollowUps, FallenCharactersReviveOrStandOnceAsTheirTalentsSay) {
     runtime.advance(2000);
     if (*c.cast) {
       ASSERT_EQ(casts().size(), 1u);
-      EXPECT_EQ(casts()[0].substr(0, std::string(c.cast).size()), c.cast);
+      EXPECT_EQ(ITEM_OF(casts(), 0).substr(0, std::string(c.cast).size()), c.cast);
       EXPECT_EQ(fallen->health_manager->current_hp, 1);
-      EXPECT_TRUE(eom ? revived[0] : fallen->unyielding_mode);
+      EXPECT_TRUE(eom ? ITEM_OF(revived, 0) : fallen->unyielding_mode);
       EXPECT_TRUE(linesStarting("won").empty() && linesStarting("lost").empty()) << "the battle goes on";
     } else {
       EXPECT_TRUE(casts().empty());
@@ -200,7 +201,7 @@ TEST_F(FollowUps, TitanCopiesFollowInTheirOrderEachOnce) {
   } cases[] = { { false, { "skill_B", "skill_1022" } }, { true, { "skill_B" } } };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.revived ? "after a revive" : "fresh");
-    BattleVars::CHARACTER_REVIVED[0] = c.revived;
+    ITEM_OF(BattleVars::CHARACTER_REVIVED, 0) = c.revived;
     battle->agility_bar_manager->ambush_team = "player";
     battle->agility_bar_manager->ambush_num = 0;
     BattleVars::JUST_USED_TITAN = false;
@@ -216,7 +217,7 @@ TEST_F(FollowUps, TitanCopiesFollowInTheirOrderEachOnce) {
     EXPECT_EQ(sequence, c.sequence);
   }
   // Base damage 0 (a skill without damage) starts nothing; "skill_4004" has 1.
-  BattleVars::CHARACTER_REVIVED[0] = false;
+  ITEM_OF(BattleVars::CHARACTER_REVIVED, 0) = false;
   BattleVars::JUST_USED_TITAN = false;
   BattleVars::ATTACK_TYPE = "skill";
   SkillLibrary::constructData(Value::parse(R"([{"id":"skill_9","type":"1"}])"));
@@ -334,7 +335,7 @@ TEST_F(LoadedFollowUps, AnOverloadCannonIsLoadedCastAndHandsTheTurnOn) {
   ASSERT_TRUE(layer);
   EXPECT_EQ(layer->numChildren(), 1) << "the cannon plays from the caster";
   runtime.advance(3000);
-  EXPECT_EQ(linesStarting("turn ").back(), "turn enemy 0") << "its end handed the turn on";
+  EXPECT_EQ(LAST_OF(linesStarting("turn ")), "turn enemy 0") << "its end handed the turn on";
   EXPECT_LT(unit("char_2")->health_manager->current_hp, 5000 - 10) << "the weapon and the cannon hit";
 }
 
@@ -344,7 +345,7 @@ TEST_F(LoadedFollowUps, AFollowUpWithoutAClipHandsTheTurnOn) {
   battle->copySkill("skill_missing");
   runtime.advance(3000);
   EXPECT_EQ(requested, std::vector<std::string> { "skill_missing" });
-  EXPECT_EQ(linesStarting("turn ").back(), "turn enemy 0");
+  EXPECT_EQ(LAST_OF(linesStarting("turn ")), "turn enemy 0");
 }
 
 // A follow-up's movie may come after its battle has gone: then it is cast nowhere, not in the battle after it either.
@@ -382,7 +383,10 @@ TEST_F(LoadedFollowUps, ARevivesRecordIsItsLevelRowAsTheRowReadsAtTheCast) {
     { "unchanged", [](Value&) {} },
     { "given its skill id", [](Value& row) { row["skill_id"] = "skill_1023"; } },
     { "renamed", [](Value& row) { row["talent_skill_name"] = "Eye of Mirror II"; } },
-    { "an effect given a member", [](Value& row) { row["effects"][0]["amount"] = 5; } },
+    { "an effect given a member",
+      [](Value& row) {
+        ITEM_OF(row["effects"], 0)["amount"] = 5;
+      } },
     { "its effects emptied", [](Value& row) { row["effects"] = Value::array(); } },
     { "a figure made whole", [](Value& row) { row["cooldown"] = 3; } },
     { "a figure JSON cannot hold still one", [](Value& row) { row["chance"] = INFINITY; } },
@@ -504,7 +508,7 @@ TEST_F(KeptFollowUps, AKeptMovieIsCastAsItsFetchAnswered) {
       waiting.push_back(std::move(done));
       if (atOnce) {
         auto movie = platform::movie::Movie::load(skillMovie(id, true));
-        waiting.back()({ movie.movie, movie.movie->makeRoot() });
+        LAST_OF(waiting)({ movie.movie, movie.movie->makeRoot() });
       }
     };
     openDuel(false);

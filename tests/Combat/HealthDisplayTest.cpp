@@ -4,6 +4,7 @@
 
 #include "Combat/HealthDisplay.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -168,13 +169,13 @@ TEST_F(HealthDisplays, TheCpBorderCoversTheWholeBarWhenItComesWhileTheBarIsEmpty
     for (int hp : { 0, 400, 1000 }) {
       health.current_hp = hp;
       health.updateHealthBar();
-      EXPECT_EQ(border->width(), widths.back()) << "at hp " << hp;
+      EXPECT_EQ(border->width(), LAST_OF(widths)) << "at hp " << hp;
       EXPECT_EQ(kept(holder, "_cpBorder"), border);
     }
   }
-  EXPECT_GE(widths[0], in("enemyMc_0.hpBar")->width());
-  EXPECT_EQ(widths[1], widths[0]);
-  EXPECT_NEAR(widths[2], widths[0], 1e-9) << "measured at a scale of 0.001";
+  EXPECT_GE(ITEM_OF(widths, 0), in("enemyMc_0.hpBar")->width());
+  EXPECT_EQ(ITEM_OF(widths, 1), ITEM_OF(widths, 0));
+  EXPECT_NEAR(ITEM_OF(widths, 2), ITEM_OF(widths, 0), 1e-9) << "measured at a scale of 0.001";
 }
 
 TEST_F(HealthDisplays, TheLeadsPanelShowsTheRecordThenTheLiveValues) {
@@ -230,11 +231,11 @@ TEST_F(HealthDisplays, CarriedValuesReplaceTheFreshOnesAndACarriedDeathPlaysAtOn
   EXPECT_EQ(first->health_manager->current_sp, 5);
   EXPECT_EQ(first->health_manager->max_hp, 600);
   EXPECT_EQ(platform::getInt(first->health_manager->player_info, "character_hp"), 250);
-  EXPECT_TRUE(BattleVars::CHARACTER_REVIVED[0]);
+  EXPECT_TRUE(ITEM_OF(BattleVars::CHARACTER_REVIVED, 0));
   EXPECT_TRUE(first->unyielding_mode);
   EXPECT_TRUE(second->isDead());
   EXPECT_TRUE(second->health_manager->played_dead_animation);
-  EXPECT_FALSE(BattleVars::CHARACTER_REVIVED[1]);
+  EXPECT_FALSE(ITEM_OF(BattleVars::CHARACTER_REVIVED, 1));
   EXPECT_DOUBLE_EQ(scaleAt("charMc_1.hpBar"), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "UnitFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -143,7 +144,7 @@ TEST(HealthManagerTest, ChargeGainsAndItsReverse) {
     unit->give("reverse_charge", 2, 0, true);
     unit->health_manager->chargePlayer();
     EXPECT_EQ(unit->health_manager->current_cp, 350);
-    EXPECT_EQ(b->texts.back(), "player1 Reverse Charge -250 CP");
+    EXPECT_EQ(LAST_OF(b->texts), "player1 Reverse Charge -250 CP");
   }
   {  // the charge malus of "decrease_charge" is its record's amount: 25 percent less a fifth of it
     BattleScope b;
@@ -179,7 +180,7 @@ TEST(HealthManagerTest, PlainHitsAgainstTheShield) {
     unit->health_manager->reduceHealth(c.hit, c.label);
     EXPECT_EQ(unit->health_manager->current_hp, c.hpAfter) << c.label << c.hit;
     EXPECT_EQ(unit->health_manager->amount_shield, c.shieldAfter) << c.label << c.hit;
-    EXPECT_EQ(b->texts.back(), c.text);
+    EXPECT_EQ(LAST_OF(b->texts), c.text);
     EXPECT_EQ(b->total_damage, std::abs(c.hit)) << "the latest damage is the hit before the shield";
   }
 }
@@ -199,7 +200,7 @@ TEST(HealthManagerTest, HitsThatTakeNoHp) {
     (*record)["duration"] = 1;
     unit->effects_manager->resetKnowledgeOfTime();
     EXPECT_EQ(unit->health_manager->current_hp, 850);
-    EXPECT_EQ(b->texts.back(), "enemy0 Fast Forward: -150 HP");
+    EXPECT_EQ(LAST_OF(b->texts), "enemy0 Fast Forward: -150 HP");
     EXPECT_EQ(unit->knowledge_of_time.stored_damage, 0);
   }
   {  // "unyielding" takes nothing, yet the hit is the battle's latest damage
@@ -222,7 +223,7 @@ TEST(HealthManagerTest, HitsThatTakeNoHp) {
     b->selfSkill = false;
     b->critical = true;
     unit->health_manager->reduceHealth(0);
-    EXPECT_EQ(b->texts.back(), "enemy0 Critical -0 HP");
+    EXPECT_EQ(LAST_OF(b->texts), "enemy0 Critical -0 HP");
   }
 }
 
@@ -284,7 +285,7 @@ TEST(HealthManagerTest, Healing) {
     if (*c.effect) unit->give(c.effect, 2, 0, true);
     unit->health_manager->addHealth(c.heal, c.label);
     EXPECT_EQ(unit->health_manager->current_hp, c.hpAfter) << c.label << " " << c.effect;
-    EXPECT_EQ(b->texts.empty() ? "" : b->texts.back(), c.text) << c.label << " " << c.effect;
+    EXPECT_EQ(b->texts.empty() ? "" : LAST_OF(b->texts), c.text) << c.label << " " << c.effect;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -414,7 +415,7 @@ TEST_F(Hits, AJutsuHitCarriesItsSkillsStoredRowsAsTheyStandAtThatHit) {
     target()->health_manager->current_hp = 1000;
     battle->playHitAnimation("player", 0, "skill_1022");
     EXPECT_EQ(carriedBy(attacker()->attack_result.effects), c.carried);
-    if (&c == &cases[0]) {
+    if (&c == &ITEM_OF(cases, 0)) {
       held = attacker()->attack_result.effects;
       heldAsCarried = held.value();
     }
@@ -522,8 +523,9 @@ TEST_F(Hits, AGearPassiveTurnsActiveOnEveryWeaponHitAndTheGearRowKeepsItsId) {
     attacker()->attack_result = { 10, platform::Value::array(), false, false };
     battle->weaponAttack();
     EXPECT_TRUE(target()->effects_manager->hadEffect("poison"));
-    EXPECT_EQ(platform::getString(attacker()->effects_manager->getAllCharacterSetEffects()[0][0], "effect"),
-              "weapon_poison");
+    EXPECT_EQ(
+        platform::getString(ITEM_OF(ITEM_OF(attacker()->effects_manager->getAllCharacterSetEffects(), 0), 0), "effect"),
+        "weapon_poison");
   }
   WeaponBuffs::reset();
 }
@@ -543,8 +545,8 @@ TEST_F(Hits, CooldownCutsSpendTheirAllowanceOnTheNamedUnit) {
   battle->updateCooldown("player", 1, 2);
   battle->updateCooldown("player", 1, 2);
   EXPECT_EQ(ally->cooldown, 1) << "two cuts of the allowance of two";
-  EXPECT_EQ(BattleVars::CHARACTER_LEFT_REDUCE_CD[1], 0);
-  EXPECT_EQ(BattleVars::CHARACTER_LEFT_REDUCE_CD[0], 2) << "the acting unit's allowance is untouched";
+  EXPECT_EQ(ITEM_OF(BattleVars::CHARACTER_LEFT_REDUCE_CD, 1), 0);
+  EXPECT_EQ(ITEM_OF(BattleVars::CHARACTER_LEFT_REDUCE_CD, 0), 2) << "the acting unit's allowance is untouched";
 }
 
 // --- skill hits -------------------------------------------------------------------------------------------------

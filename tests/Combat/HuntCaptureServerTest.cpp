@@ -4,6 +4,7 @@
 #include "support/BattleFixture.h"
 
 #include "Managers/Crypt.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -161,7 +162,7 @@ TEST_F(HuntCapture, ABossBeatenIntoTheRangeIsScannedCapturedAndReportedToTheServ
 
   auto finishCalls = [&] { return call("DevServer.finishCalls", nullptr)["result"]; };
   ASSERT_TRUE(advanceUntil([&] { return finishCalls().size() == 1; }, 5000, 250));
-  const Value received = finishCalls()[0];
+  const Value received = ITEM_OF(finishCalls(), 0);
   EXPECT_EQ(received["call"], Value("DragonHuntEvent.finishBattle"));
   EXPECT_EQ(received["named"]["code"], Value(code));
   EXPECT_EQ(received["named"]["capturedAt"], Value(25));

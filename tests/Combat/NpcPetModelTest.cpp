@@ -8,6 +8,7 @@
 #include "Combat/base/PetModelBase.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "support/ListReads.h"
 #include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
@@ -48,15 +49,15 @@ TEST_F(NpcPetModelTest, NpcLevelFactorAndDamage) {
   ASSERT_FALSE(npc->getAttack(true).is_null());
   EXPECT_EQ(npc->getAttackResult().damage, 42);
   npc->attackFinish();
-  npc->npc_info["attacks"][0]["is_static"] = true;
-  npc->npc_info["attacks"][0]["dmg"] = 120.7;
+  ITEM_OF(npc->npc_info["attacks"], 0)["is_static"] = true;
+  ITEM_OF(npc->npc_info["attacks"], 0)["dmg"] = 120.7;
   ASSERT_FALSE(npc->getAttack(true).is_null());
   EXPECT_EQ(npc->getAttackResult().damage, 120) << "a static attack deals its own figure";
 }
 
 TEST_F(NpcPetModelTest, NpcCooldownsPassTurnsAndNeverLoop) {
   load();
-  npc->npc_info["attacks"][0]["cooldown"] = 2;
+  ITEM_OF(npc->npc_info["attacks"], 0)["cooldown"] = 2;
   std::vector<bool> attacked;
   for (int turn = 0; turn < 4; ++turn) {
     attacked.push_back(!npc->getAttack(true).is_null());
@@ -65,8 +66,8 @@ TEST_F(NpcPetModelTest, NpcCooldownsPassTurnsAndNeverLoop) {
   EXPECT_EQ(attacked, (std::vector<bool> { true, false, true, false }));
   npc->curr_skill_cooldowns.assign(7, 0);
   npc->viceRapidCooldown(3, "Cooldown + ");
-  EXPECT_EQ(npc->curr_skill_cooldowns[0], 0) << "the first counter is never raised";
-  EXPECT_EQ(npc->curr_skill_cooldowns[1], 3);
+  EXPECT_EQ(ITEM_OF(npc->curr_skill_cooldowns, 0), 0) << "the first counter is never raised";
+  EXPECT_EQ(ITEM_OF(npc->curr_skill_cooldowns, 1), 3);
   npc->curr_skill_cooldowns.assign(7, 0);
   npc->randomOblivion(2, "Oblivion");
   EXPECT_EQ(std::count(npc->curr_skill_cooldowns.begin(), npc->curr_skill_cooldowns.end(), 2), 1);
@@ -105,7 +106,7 @@ TEST_F(NpcPetModelTest, NpcAttackPositions) {
 
 TEST_F(NpcPetModelTest, NpcAttackEndsOnceByItsWatchdog) {
   load();
-  npc->npc_info["attacks"][0]["animation"] = "no_such_label";
+  ITEM_OF(npc->npc_info["attacks"], 0)["animation"] = "no_such_label";
   ASSERT_FALSE(npc->getAttack(true).is_null());
   EXPECT_FALSE(npc->attackFinished());
   runtime.advance(NpcModel::ATTACK_WATCHDOG_MS - 1);
@@ -113,7 +114,7 @@ TEST_F(NpcPetModelTest, NpcAttackEndsOnceByItsWatchdog) {
   runtime.advance(1);
   EXPECT_TRUE(npc->attackFinished()) << "8000 ms after the start the watchdog ends the attack";
   // A second attack that ends on its frame: the first attack's watchdog cannot end it.
-  npc->npc_info["attacks"][0]["animation"] = "attack_01";
+  ITEM_OF(npc->npc_info["attacks"], 0)["animation"] = "attack_01";
   npc->curr_skill_cooldowns.assign(7, 0);
   ASSERT_FALSE(npc->getAttack(true).is_null());
   npc->attackFinish();
@@ -133,9 +134,9 @@ TEST_F(NpcPetModelTest, AnAttackThatBuffsTheMasterMovesItsEffectArtOverTheMaster
   art->setName("effectBuffMc");
   art->setX(300);
   npc->body()->addChild(art);
-  npc->npc_info["attacks"][0]["effects"] =
-      Value::array({ Value { { "effect", "increase_dodge" }, { "target", "master" }, { "amount", 5 } } });
-  npc->npc_info["attacks"][0]["animation"] = "no_such_label";
+  ITEM_OF(npc->npc_info["attacks"], 0)
+  ["effects"] = Value::array({ Value { { "effect", "increase_dodge" }, { "target", "master" }, { "amount", 5 } } });
+  ITEM_OF(npc->npc_info["attacks"], 0)["animation"] = "no_such_label";
   ASSERT_FALSE(npc->getAttack(true).is_null());
   EXPECT_TRUE(npc->buffRetarget());
   runtime.advance(50);
@@ -156,12 +157,12 @@ TEST_F(NpcPetModelTest, PetBattleFieldsAndDamage) {
   EXPECT_EQ(pet->getAgility(), 19);
   EXPECT_EQ(pet->getPlayerTeam(), "player");
   screen->attacker_model = pet;
-  pet->pet_info["attacks"][0]["dmg"] = 1.5;
+  ITEM_OF(pet->pet_info["attacks"], 0)["dmg"] = 1.5;
   ASSERT_FALSE(pet->getAttack(true, 0).is_null());
   EXPECT_EQ(pet->getAttackResult().damage, 45);
-  pet->pet_info["attacks"][0]["is_static"] = true;
-  pet->pet_info["attacks"][0]["dmg"] = 120;
-  pet->cooldowns()[0] = 0;
+  ITEM_OF(pet->pet_info["attacks"], 0)["is_static"] = true;
+  ITEM_OF(pet->pet_info["attacks"], 0)["dmg"] = 120;
+  ITEM_OF(pet->cooldowns(), 0) = 0;
   ASSERT_FALSE(pet->getAttack(true, 0).is_null());
   EXPECT_EQ(pet->getAttackResult().damage, 120);
 }
@@ -171,7 +172,7 @@ TEST_F(NpcPetModelTest, PetBattleFieldsAndDamage) {
 TEST_F(NpcPetModelTest, APetAttackRidesOnItsOwnRowsOrNone) {
   load();
   screen->attacker_model = pet;
-  Value& attack = pet->pet_info["attacks"][0];
+  Value& attack = ITEM_OF(pet->pet_info["attacks"], 0);
   struct Case {
     Value rows;
     Value wanted;
@@ -187,7 +188,7 @@ TEST_F(NpcPetModelTest, APetAttackRidesOnItsOwnRowsOrNone) {
       attack.erase("effects");
     else
       attack["effects"] = c.rows;
-    pet->cooldowns()[0] = 0;
+    ITEM_OF(pet->cooldowns(), 0) = 0;
     ASSERT_FALSE(pet->getAttack(true, 0).is_null()) << c.rows.dump();
     EXPECT_EQ(pet->getAttackResult().effects.value(), c.wanted) << c.rows.dump();
   }
@@ -195,7 +196,7 @@ TEST_F(NpcPetModelTest, APetAttackRidesOnItsOwnRowsOrNone) {
 
 TEST_F(NpcPetModelTest, PetAvailabilityAndCooldowns) {
   load();
-  Value attack = pet->pet_info["attacks"][0];
+  Value attack = ITEM_OF(pet->pet_info["attacks"], 0);
   attack["cooldown"] = 2;
   pet->pet_info["attacks"] = Value::array({ attack, attack, attack });
   pet->pet_data["pet_skills"] = "1,0";
@@ -206,7 +207,7 @@ TEST_F(NpcPetModelTest, PetAvailabilityAndCooldowns) {
   std::vector<int32_t> seen;
   for (int turn = 0; turn < 6; ++turn) {
     pet->getAttack(true, 0);
-    seen.push_back(pet->cooldowns()[1]);
+    seen.push_back(ITEM_OF(pet->cooldowns(), 1));
   }
   EXPECT_EQ(seen, std::vector<int32_t>(6, 0));
   pet->cooldowns() = { 0, 0, 0 };

@@ -2,6 +2,7 @@
 
 #include "Combat/SetBonusCalculator.h"
 #include "Storage/SetBuffs.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(SetBonus, KeptRowsFollowTheGearAndEveryNewBuildOfTheCatalogue) {
        "tiers":{"2":[{"effect":"purify_increase","amount":7}]}}]})"));
   const SetBonusCalculator::Rows rebuilt = SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1");
   EXPECT_EQ(effects(*rebuilt), std::vector<std::string> { "purify_increase" });
-  EXPECT_EQ((*rebuilt)[0]["amount"], 7);
+  EXPECT_EQ(ITEM_OF(*rebuilt, 0)["amount"], 7);
   EXPECT_EQ(effects(*first), (std::vector<std::string> { "max_hp_increase", "agility_increase" }));
   SetBuffs::reset();
   EXPECT_TRUE(SetBonusCalculator::setBonusRows("wpn_1", "back_1", "", "set_1_1")->empty());

@@ -13,6 +13,7 @@
 #include "platform/display/Filters.h"
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -333,7 +334,7 @@ TEST_F(SkillHandlerTest, ARipLabelGivesWayToARecordActionOnItsFrameAndAScriptedC
 TEST_F(SkillHandlerTest, FilterCheapeningChangesEachObjectOnceAndIsOffByDefault) {
   auto quality = [](const std::shared_ptr<MovieClip>& clip) {
     auto glow = clip->getChild<DisplayObjectContainer>("fullScreenEffect")->getChildByName("glow");
-    return glow->filters().empty() ? -1 : std::get<platform::display::GlowFilter>(glow->filters()[0]).quality;
+    return glow->filters().empty() ? -1 : std::get<platform::display::GlowFilter>(ITEM_OF(glow->filters(), 0)).quality;
   };
   auto shipped = SkillHandler::create(skillClip(4), "player", 0, Value { { "skill_id", "skill_t" } });
   EXPECT_EQ(quality(shipped->skill_mc), 3) << "the shipped setting (-1) changes nothing";

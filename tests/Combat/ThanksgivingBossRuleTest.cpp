@@ -6,6 +6,7 @@
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -30,7 +31,7 @@ class ThanksgivingBoss : public BattleTest {
     const size_t before = toasts().size();
     battle->getUnit("enemy", 0)->health_manager->reduceHealth(100);
     const auto after = toasts();
-    const bool told = after.size() > before && after.back() == KAPPA_FIRST;
+    const bool told = after.size() > before && LAST_OF(after) == KAPPA_FIRST;
     return { battle->getUnit("enemy", 0)->health_manager->current_hp, told };
   }
   std::vector<std::string> toasts() {

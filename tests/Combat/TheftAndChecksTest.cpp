@@ -8,6 +8,7 @@
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -73,8 +74,8 @@ TEST_F(Theft, CopyingAJutsu) {
     { "60 and 50 are capped at 100 and always copy", "skill_1018:1,skill_1260:1", nullptr, 100, true },
     { "never under a lock", "skill_1018:1,skill_1260:1", [](Scene& s) { s.defender->give("stun", 2, 0, true); }, 1,
       false },
-    { "never after its talent revive", "skill_1018:1,skill_1260:1", [](Scene&) { BattleVars::ENEMY_REVIVED[0] = true; },
-      1, false },
+    { "never after its talent revive", "skill_1018:1,skill_1260:1",
+      [](Scene&) { ITEM_OF(BattleVars::ENEMY_REVIVED, 0) = true; }, 1, false },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -324,7 +325,7 @@ TEST_F(Theft, ReviveOfTeammates) {
     EXPECT_EQ(standing->health_manager->getCurrentHP(), 700) << "the living are left alone";
     const auto& flags =
         std::string(c.side) == "player" ? BattleVars::CHARACTER_TEAM_REVIVED : BattleVars::ENEMY_TEAM_REVIVED;
-    EXPECT_TRUE(flags[0]);
+    EXPECT_TRUE(ITEM_OF(flags, 0));
   }
 }
 

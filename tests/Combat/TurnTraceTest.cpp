@@ -7,6 +7,7 @@
 #include "platform/net/tcp/LineServer.h"
 #include "support/BattleFixture.h"
 #include "support/LinePeer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -57,14 +58,14 @@ TEST_F(TurnTraceTest, LinesCarryTheTimeSinceBeginAndTheRingKeepsTheLastSixty) {
   TurnTrace::actor("enemy", 2);
   BattleVars::MATCH_RUNNING = false;
   TurnTrace::fail("LOAD", "skill_7", "");
-  EXPECT_EQ(lines()[1], "[12.045] TURN: actor=enemy#2 autoBattle=false match=true");
-  EXPECT_EQ(lines()[2], "[12.045] LOAD: !! skill_7 -> ?");
+  EXPECT_EQ(ITEM_OF(lines(), 1), "[12.045] TURN: actor=enemy#2 autoBattle=false match=true");
+  EXPECT_EQ(ITEM_OF(lines(), 2), "[12.045] LOAD: !! skill_7 -> ?");
   for (int i = 4; i <= 60; ++i) TurnTrace::mark("CAST", std::to_string(i));  // line i
   ASSERT_EQ(lines().size(), 60u);
   TurnTrace::mark("CAST", "61");
   ASSERT_EQ(lines().size(), 60u);
-  EXPECT_EQ(lines().front(), "[12.045] TURN: actor=enemy#2 autoBattle=false match=true") << "the first line went";
-  EXPECT_EQ(lines().back(), "[12.045] CAST: 61");
+  EXPECT_EQ(FIRST_OF(lines()), "[12.045] TURN: actor=enemy#2 autoBattle=false match=true") << "the first line went";
+  EXPECT_EQ(LAST_OF(lines()), "[12.045] CAST: 61");
   // The overlay over the shell shows the last fourteen, each on its own line.
   std::string shown = TurnTrace::overlayText();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 14);
@@ -115,13 +116,13 @@ TEST_F(TurnTraceTest, TheFeedTakesTheFirstFreePortAndReplaysTheRingToALateClient
   Character::DEBUG_TOOLS = false;
   TurnTrace::begin();
   EXPECT_EQ(TurnTrace::boundPort(), -1);
-  EXPECT_EQ(lines()[0], "[0.000] BATTLE: begin  sink=off");
+  EXPECT_EQ(ITEM_OF(lines(), 0), "[0.000] BATTLE: begin  sink=off");
   TurnTrace::end();
   Character::DEBUG_TOOLS = true;
   TurnTrace::begin();
   ASSERT_GT(TurnTrace::boundPort(), first);
   ASSERT_LT(TurnTrace::boundPort(), first + TurnTrace::TCP_PORT_TRIES);
-  EXPECT_EQ(lines()[0], "[0.000] BATTLE: begin  sink=tcp:" + std::to_string(TurnTrace::boundPort()));
+  EXPECT_EQ(ITEM_OF(lines(), 0), "[0.000] BATTLE: begin  sink=tcp:" + std::to_string(TurnTrace::boundPort()));
   for (int i = 1; i <= 19; ++i) TurnTrace::mark("TURN", std::to_string(i));
 
   LinePeer client(static_cast<uint16_t>(TurnTrace::boundPort()));

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "support/ListReads.h"
 #include "support/UnitsBattleFixture.h"
 
 namespace dw::test {
@@ -21,7 +22,7 @@ TEST_F(UnitsBattle, CharacterPetAndNpcFightEnemiesToTheEnd) {
                                         { "pet_level", "1" },
                                         { "pet_name", "Kitsune" },
                                         { "pet_skills", "1" } };
-  records[80002]["defense_setup"] = Value { { "order", Value::array({ "attack_01" }) } };
+  records.at(80002)["defense_setup"] = Value { { "order", Value::array({ "attack_01" }) } };
   // The enemy stands in for the enemy units: it strikes a random living unit of ours for 30.
   scripts["ene_1"].agility = 12;
   scripts["ene_1"].onAttack = [](FieldUnit& self) {

@@ -13,6 +13,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -269,8 +270,8 @@ TEST_F(AssetsLoaderTest, FoldersByKindAndIdsThatAreNotFileNames) {
   EXPECT_EQ(queue->itemsTotal(), 0u);
   ASSERT_TRUE(AssetsLoader::addItemToLoader(queue, "set_01_1", f, AssetsLoader::clothingParts));
   ASSERT_EQ(queue->itemsTotal(), 1u);
-  EXPECT_EQ(queue->items()[0]->key, "set_01_1");
-  EXPECT_EQ(queue->items()[0]->path, "items/set_01_1.dwm");
+  EXPECT_EQ(ITEM_OF(queue->items(), 0)->key, "set_01_1");
+  EXPECT_EQ(ITEM_OF(queue->items(), 0)->path, "items/set_01_1.dwm");
   AssetsLoader::releaseLoader(queue);
   EXPECT_EQ(queue->itemsTotal(), 0u);
 }
@@ -280,8 +281,8 @@ TEST_F(AssetsLoaderTest, EmptyingAHostLeavesItsChildrenAsTheyWere) {
   std::vector<std::shared_ptr<MovieClip>> screens;
   for (int i = 0; i < 3; ++i) {
     screens.push_back(std::make_shared<MovieClip>());
-    screens.back()->play();
-    host->addChild(screens.back());
+    LAST_OF(screens)->play();
+    host->addChild(LAST_OF(screens));
   }
   OutfitManager::removeChildsFromClips(host.get());
   EXPECT_EQ(host->numChildren(), 0);

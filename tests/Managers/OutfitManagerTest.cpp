@@ -22,6 +22,7 @@
 #include "net/Network.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
@@ -29,6 +30,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -432,7 +434,7 @@ TEST_F(OutfitManagerTest, ACastDressesFromTheItemsReadAlready) {
     EXPECT_EQ(size(f), wpn02) << "the movie read first, not the file as it is now";
     EXPECT_NE(weapon(f), weapon(f1));
   }
-  EXPECT_NE(weapon(casts[0]), weapon(casts[1]));
+  EXPECT_NE(weapon(ITEM_OF(casts, 0)), weapon(ITEM_OF(casts, 1)));
 
   auto plain = OutfitManager::create(false);
   auto f2 = figure();
@@ -469,7 +471,8 @@ TEST_F(OutfitManagerTest, ACastDressesFromTheItemsReadAlready) {
 TEST_F(OutfitManagerTest, ACastsPartsStayOutOfTheRecordAndServeTheNextCast) {
   const char* outfit[] = { "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1" };
   auto fill = [&](const Manager& m, const Figure& f) {
-    m->fillOutfit(f, outfit[0], outfit[1], outfit[2], outfit[3], outfit[4]);
+    m->fillOutfit(f, ITEM_OF(outfit, 0), ITEM_OF(outfit, 1), ITEM_OF(outfit, 2), ITEM_OF(outfit, 3),
+                  ITEM_OF(outfit, 4));
     settle(m);
   };
   auto read = OutfitManager::create(false);  // the battle's figures read the items first
@@ -539,7 +542,7 @@ TEST_F(OutfitManagerTest, ARenewedManagerDressesTheNextFigureAsANewOne) {
   m->fillOutfit(third, "wpn_06", "back_01", "set_01_1", "hair_02_1", "face_01_1");
   settle(m);
   EXPECT_EQ(OutfitManager::set_mc.size(), 15u) << "it records its parts again";
-  EXPECT_EQ(shown(third), OutfitManager::set_mc[0]);
+  EXPECT_EQ(shown(third), ITEM_OF(OutfitManager::set_mc, 0));
   EXPECT_EQ(kids(third, "weapon"), 1);
   EXPECT_EQ(kids(third, "head.hair"), 1);
   EXPECT_EQ(shown(second), drawn);
@@ -698,16 +701,31 @@ TEST_F(OutfitManagerTest, ClanLogoOnTheArm) {
   m->loadLogo("logo_02");
   settle(m);
   ASSERT_TRUE(m->armLogo());
-  EXPECT_EQ(slot(f, "left_upper_arm")->numChildren(), 2);
-  EXPECT_NEAR(m->armLogo()->scaleX(), 21.3 / 60, 1e-9) << "60 by 30: fitted by its width";
-  Rectangle placed = m->armLogo()->getBounds(slot(f, "left_upper_arm"));
-  EXPECT_NEAR(placed.x + placed.width / 2, 3.44, 1e-6);
-  EXPECT_NEAR(placed.y + placed.height / 2, 0.10, 1e-6);
-  // A new set keeps the logo above the clothing.
+  auto* arm = slot(f, "left_upper_arm");
+  ASSERT_EQ(arm->numChildren(), 2);
+  // On the sleeve: 60 by 30, fitted by its width into nine tenths of the sleeve, on the sleeve's middle.
+  const Rectangle sleeve = arm->getChildAt(0)->getBounds(arm);
+  ASSERT_GT(sleeve.width, 0);
+  const double scale = OutfitManager::ARM_LOGO_SHARE * std::min(sleeve.width / 60, sleeve.height / 30);
+  EXPECT_NEAR(m->armLogo()->scaleX(), scale, 1e-9);
+  Rectangle placed = m->armLogo()->getBounds(arm);
+  EXPECT_NEAR(placed.x + placed.width / 2, sleeve.x + sleeve.width / 2, 1e-6);
+  EXPECT_NEAR(placed.y + placed.height / 2, sleeve.y + sleeve.height / 2, 1e-6);
+  EXPECT_TRUE(placed.x >= sleeve.x && placed.right() <= sleeve.right() && placed.y >= sleeve.y &&
+              placed.bottom() <= sleeve.bottom())
+      << "the crest stands on the arm, not over the chest and the face";
+  // A new set keeps the logo above the clothing, fitted alike.
   m->fillOutfit(f, std::nullopt, std::nullopt, "set_01_1", std::nullopt, std::nullopt);
   settle(m);
-  EXPECT_EQ(slot(f, "left_upper_arm")->getChildAt(1), m->armLogo());
-  EXPECT_NEAR(m->armLogo()->scaleX(), 21.3 / 60, 1e-9) << "fitting again changes nothing";
+  EXPECT_EQ(arm->getChildAt(1), m->armLogo());
+  EXPECT_NEAR(m->armLogo()->scaleX(), scale, 1e-9) << "fitting again changes nothing";
+  // A bare arm takes the fixed box.
+  auto logo = std::make_shared<platform::display::Shape>();
+  logo->graphics().beginFill(0xffffff, 1);
+  logo->graphics().drawRect(0, 0, 60, 30);
+  logo->graphics().endFill();
+  OutfitManager::fitArmLogo(*logo);
+  EXPECT_NEAR(logo->scaleX(), 21.3 / 60, 1e-9);
 
   struct Case {
     bool on, show;

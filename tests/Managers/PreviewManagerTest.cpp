@@ -2,6 +2,7 @@
 // sets, dressing and the stick-figure mode, the gender splash, the full-screen layer and its scale, flights to the
 // fixed point, and what destroy leaves behind (music restarted by the kind of screen that runs).
 #include "Managers/PreviewManager.h"
+#include "platform/display/Shape.h"
 #include "platform/movie/Movie.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/Tweener.h"
@@ -87,6 +88,22 @@ TEST_F(PreviewManagerTest, ASkillIsFittedIntoTheBoxOnlyWhenItsAnimationLeavesIt)
     EXPECT_NEAR(player->restY(), c.restY, 1e-9);
     EXPECT_EQ(clip->currentFrame(), 1);
   }
+}
+
+// The full-screen effect goes onto the screen as it shows: a screen-wide one in the clip takes no room in the box, so
+// the figure keeps its size and place.
+TEST_F(PreviewManagerTest, TheFullScreenEffectTakesNoRoomInTheFit) {
+  auto clip = previewClip(10, -900, -400, 1100, 450);
+  auto wash = std::make_shared<platform::display::Shape>();
+  wash->graphics().beginFill(0x336699, 0.25);
+  wash->graphics().drawRect(0, 0, 960, 540);
+  wash->graphics().endFill();
+  wash->setName("fullScreenEffect");
+  clip->addChild(wash);
+  auto player = PreviewManager::create(shell.get(), clip, skill());
+  EXPECT_DOUBLE_EQ(clip->scaleY(), PreviewManager::BASE_SCALE);
+  EXPECT_EQ(player->restX(), 0);
+  EXPECT_EQ(player->restY(), 0);
 }
 
 TEST_F(PreviewManagerTest, TheRecordSetsTheFrameActionsAndTheFramesRunThem) {

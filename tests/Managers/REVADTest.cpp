@@ -12,6 +12,7 @@
 #include "Managers/REVAD.h"
 #include "net/Deployment.h"
 #include "platform/value/Value.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(DigestKit, BothOperationsAreTheDeploymentsDigest) {
   }
   // A named algorithm wins over the key's presence.
   Deployment::setResultDigest("sha256", "deployment-key");
-  EXPECT_EQ(REVAD::battleHash(VECTORS[1].text), VECTORS[1].sha256);
+  EXPECT_EQ(REVAD::battleHash(ITEM_OF(VECTORS, 1).text), ITEM_OF(VECTORS, 1).sha256);
 }
 
 // The local server's kit over the same vectors: `node` prints "hash battleHash" for each vector, under the key

@@ -12,6 +12,7 @@
 #include "platform/display/Stage.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -71,8 +72,8 @@ TEST_F(SkillIconCacheTest, EvictsTheOldestStoredWhateverWasFetched) {
   EXPECT_FALSE(SkillIconCache::has("skill_0")) << "the 801st key drops the first stored";
   EXPECT_TRUE(SkillIconCache::has("skill_1"));
   EXPECT_TRUE(SkillIconCache::has("skill_new"));
-  EXPECT_EQ(SkillIconCache::keys().front(), "skill_1");
-  EXPECT_EQ(SkillIconCache::keys().back(), "skill_new");
+  EXPECT_EQ(FIRST_OF(SkillIconCache::keys()), "skill_1");
+  EXPECT_EQ(LAST_OF(SkillIconCache::keys()), "skill_new");
 }
 
 TEST_F(SkillIconCacheTest, LargePicturesDropTheOldestOnceTheirPixelsPassTheBound) {

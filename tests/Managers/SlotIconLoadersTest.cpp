@@ -12,6 +12,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -167,20 +168,20 @@ TEST_F(SlotIconLoadersTest, RewardIdsWithAColonCountDrawTheirIconAndAmount) {
   std::vector<std::shared_ptr<platform::display::TextField>> amounts;
   for (int i = 0; i < 3; ++i) {
     amounts.push_back(std::make_shared<platform::display::TextField>());
-    amounts.back()->setName("amtTxt");
-    parent->getChild<MovieClip>("iconMc" + std::to_string(i))->addChild(amounts.back());
+    LAST_OF(amounts)->setName("amtTxt");
+    parent->getChild<MovieClip>("iconMc" + std::to_string(i))->addChild(LAST_OF(amounts));
   }
   SWFLoader::loadItems({ "material_2:3", "wpn_4:1", "gold_100:2" }, parent, "iconMc");
   ASSERT_TRUE(until([&] { return iconsIn(parent, "iconMc0") == 1 && iconsIn(parent, "iconMc1") == 1; }));
   EXPECT_EQ(content.requests("materials/material_2.dwm"), 1);
   EXPECT_EQ(content.requests("items/wpn_4.dwm"), 1);
   EXPECT_EQ(*parent->getChildByName("iconMc0")->property<std::string>("item_id"), "material_2");
-  EXPECT_EQ(amounts[0]->text(), "x3");
-  EXPECT_EQ(amounts[1]->text(), "x1");
+  EXPECT_EQ(ITEM_OF(amounts, 0)->text(), "x3");
+  EXPECT_EQ(ITEM_OF(amounts, 1)->text(), "x1");
   auto gold = std::dynamic_pointer_cast<DisplayObjectContainer>(container(parent, "iconMc2.iconHolder")->getChildAt(0));
   ASSERT_TRUE(gold);
   EXPECT_EQ(gold->getChild<platform::display::TextField>("txt")->text(), "100");
-  EXPECT_EQ(amounts[2]->text(), "x2");
+  EXPECT_EQ(ITEM_OF(amounts, 2)->text(), "x2");
 }
 
 TEST_F(SlotIconLoadersTest, EveryIdHasItsFolder) {

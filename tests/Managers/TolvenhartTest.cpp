@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "shell/EventHandler.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -52,7 +53,7 @@ TEST_F(IconHubTest, EachKindOfIdentifierIsLookedForInItsFolder) {
     auto slot = slotWithHolder();
     Tolvenhart::loadItemIcon(slot, c.id);
     ASSERT_FALSE(queued().empty()) << c.id;
-    EXPECT_EQ(queued().back(), c.path) << c.id;
+    EXPECT_EQ(LAST_OF(queued()), c.path) << c.id;
   }
   EXPECT_EQ(Tolvenhart::pendingRequests(), std::size(cases));
 }
@@ -399,7 +400,7 @@ TEST(IconHubHelpers, CurrencyAmountsAndOwnedMaterials) {
       if (c == '_')
         parts.emplace_back();
       else
-        parts.back().push_back(c);
+        LAST_OF(parts).push_back(c);
     }
     return parts;
   };

@@ -17,6 +17,7 @@
 #include "Storage/data/Catalogue.h"
 #include "gamedata/GameDataGenerator.h"
 #include "platform/zlib/Zlib.h"
+#include "support/ListReads.h"
 #include "support/OneCpu.h"
 
 namespace dw {
@@ -212,9 +213,9 @@ TEST(CatalogueBuildParts, AHandedOutRecordOutlivesReplacementRebuildAndReset) {
   std::vector<std::string> order;
   table.forEach([&](std::string_view id, const MissionRecord&) { order.emplace_back(id); });
   ASSERT_EQ(order.size(), table.size());
-  EXPECT_EQ(order[1], "msn_2");
-  EXPECT_EQ(order[3], "msn_put_0");
-  EXPECT_EQ(order.back(), "msn_merged");
+  EXPECT_EQ(ITEM_OF(order, 1), "msn_2");
+  EXPECT_EQ(ITEM_OF(order, 3), "msn_put_0");
+  EXPECT_EQ(LAST_OF(order), "msn_merged");
 
   table.put("msn_2", DocTape(mission("msn_2", 77)).view());
   EXPECT_EQ(table.find("msn_2")->msn_level.toInt(), 77);

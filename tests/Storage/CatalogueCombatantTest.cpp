@@ -7,6 +7,7 @@
 #include "Storage/MissionLibrary.h"
 #include "Storage/NpcInfo.h"
 #include "Storage/PetInfo.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -90,12 +91,12 @@ TEST_F(CombatantCatalogueTest, HardModeAndEncyclopediaScaleAttacksAndLeaveTheSto
   EXPECT_EQ(ency.enemy_accuracy.number(), 3);
   EXPECT_EQ(ency.enemy_critical.number(), 10);
   EXPECT_EQ(ency.enemy_level.number(), 60);
-  EXPECT_EQ(ency.toValue()["attacks"][1]["dmg"], 151.5);
+  EXPECT_EQ(ITEM_OF(ency.toValue()["attacks"], 1)["dmg"], 151.5);
 
   auto stored = EnemyInfo::getEnemyStats("ene_7");
   EXPECT_EQ(stored->enemy_hp.number(), 1001);
   EXPECT_FALSE(stored->enemy_max_hp.present());
-  EXPECT_EQ(stored->toValue()["attacks"][1]["dmg"], 101);
+  EXPECT_EQ(ITEM_OF(stored->toValue()["attacks"], 1)["dmg"], 101);
 }
 
 TEST_F(CombatantCatalogueTest, BattleCopyReadsThePlayerRecordThroughItsSource) {

@@ -7,6 +7,7 @@
 #include "Storage/data/Catalogue.h"
 #include "Storage/data/DataTape.h"
 #include "Storage/data/Field.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -212,7 +213,7 @@ TEST(DataTape, CopiesAValueIntoAnotherTapeAndRoundTripsADom) {
   for (int i = 0; i < 6; ++i) {
     docs.push_back(Value::parse("{\"a" + std::to_string(i % 3) + "\":{\"b" + std::to_string(i) + "\":[" +
                                 std::to_string(i) + "]}}"));
-    auto parsed = DataTape::parse(docs.back().dump());
+    auto parsed = DataTape::parse(LAST_OF(docs).dump());
     copies.push_back(store->append(*parsed.tape, 0));
   }
   for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(store->toValue(copies[i]), docs[i]) << i;
@@ -270,7 +271,7 @@ TEST(DataTape, MemberNamesThatDifferFromTheExpectedOneInOneByteStayApart) {
     row(base.substr(0, length - 1));
     row(base);
   }
-  text.back() = ']';
+  LAST_OF(text) = ']';
   auto parsed = DataTape::parse(text);
   ASSERT_TRUE(parsed.error.empty()) << parsed.error;
   EXPECT_EQ(parsed.tape->toValue(0), Value::parse(text));
@@ -301,7 +302,7 @@ TEST(DataTape, ADocumentHandedBackLeavesNothingInTheNext) {
     DataTape::recycle(std::move(parsed.tape));
   }
   for (const auto& [at, expected] : copies) EXPECT_EQ(store->toValue(at), expected) << expected.dump();
-  EXPECT_EQ(kept.toValue(), Value::parse(texts[0]));
+  EXPECT_EQ(kept.toValue(), Value::parse(ITEM_OF(texts, 0)));
 }
 
 TEST(Field, CoercesLikeTheGame) {
@@ -387,11 +388,11 @@ TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
   kinds.push_back(Field::fromTape(doc.member("long"), texts.get()));
   kinds.push_back(Field::fromTape(doc.member("huge"), texts.get()));
   kinds.push_back(Field::fromTape(doc.member("long"), store.get()));  // a store that takes no texts
-  ASSERT_EQ(kinds[11].kind(), Field::Kind::Tape);
-  ASSERT_EQ(kinds[13].kind(), Field::Kind::Json);
-  EXPECT_EQ(kinds[15].text(), "a description kept in the store");
-  EXPECT_EQ(kinds[16].text(), huge);
-  EXPECT_EQ(kinds[17].text(), "a description kept in the store");
+  ASSERT_EQ(ITEM_OF(kinds, 11).kind(), Field::Kind::Tape);
+  ASSERT_EQ(ITEM_OF(kinds, 13).kind(), Field::Kind::Json);
+  EXPECT_EQ(ITEM_OF(kinds, 15).text(), "a description kept in the store");
+  EXPECT_EQ(ITEM_OF(kinds, 16).text(), huge);
+  EXPECT_EQ(ITEM_OF(kinds, 17).text(), "a description kept in the store");
   EXPECT_EQ(texts->refs.load(), 1u + 1u);  // the tape's own count and the kept text's; the huge one is not there
   std::vector<std::pair<bool, Value>> expected;
   for (const Field& f : kinds) expected.emplace_back(f.present(), f.present() ? f.toValue() : Value());
@@ -423,7 +424,7 @@ TEST(Field, CopiesAndMovesOfEveryKindKeepTheirValue) {
   EXPECT_EQ(parsed.tape->refs.load(), docRefs);
   EXPECT_EQ(texts->refs.load(), textRefs);
   // A kept text holds its tape: it reads whole after every other holder has let the tape go.
-  Field kept = kinds[15];
+  Field kept = ITEM_OF(kinds, 15);
   kinds.clear();
   texts = TapePtr();
   EXPECT_EQ(kept.text(), "a description kept in the store");
@@ -457,9 +458,9 @@ TEST(Field, AValueReadsAsItsJsonCopyAndAsNoOther) {
   }
   Value copy = jsonCopy(odd);
   const std::pair<const char*, std::function<void(Value&)>> changes[] = {
-    { "a figure", [](Value& c) { c["list"][0] = 1.5; } },
-    { "a whole number for a figure", [](Value& c) { c["list"][0] = 1; } },
-    { "a hole filled", [](Value& c) { c["list"][2] = 0; } },
+    { "a figure", [](Value& c) { ITEM_OF(c["list"], 0) = 1.5; } },
+    { "a whole number for a figure", [](Value& c) { ITEM_OF(c["list"], 0) = 1; } },
+    { "a hole filled", [](Value& c) { ITEM_OF(c["list"], 2) = 0; } },
     { "a member more", [](Value& c) { c["more"] = 1; } },
     { "a member less", [](Value& c) { c.erase("nan"); } },
   };

@@ -7,6 +7,7 @@
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -73,17 +74,17 @@ TEST_F(EffectCatalogueTest, SkillEffectsCopiesAndReplacement) {
   EXPECT_EQ(SkillBuffs::size(), 1u);
 
   SkillBuffRow a = SkillBuffs::getCopy("skill_1"), b = SkillBuffs::getCopy("skill_1");
-  a.skill_effect.value()[0]["amount"] = 500;
-  EXPECT_EQ(b.skill_effect.toValue()[0]["amount"], 10);
-  EXPECT_EQ(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue()[0]["amount"], 10);
-  EXPECT_EQ(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue()[0]["effect"], "heal");
+  ITEM_OF(a.skill_effect.value(), 0)["amount"] = 500;
+  EXPECT_EQ(ITEM_OF(b.skill_effect.toValue(), 0)["amount"], 10);
+  EXPECT_EQ(ITEM_OF(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue(), 0)["amount"], 10);
+  EXPECT_EQ(ITEM_OF(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue(), 0)["effect"], "heal");
 
   SkillBuffs::setSkillEffect("", Value::parse(R"([{"effect":"x"}])"));
   EXPECT_EQ(SkillBuffs::size(), 1u);
   SkillBuffs::setSkillEffect("skill_1", Value());
   EXPECT_EQ(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue(), Value::array());
   SkillBuffs::setSkillEffect("skill_5", Value::parse(R"([{"effect":"x"}])"));
-  EXPECT_EQ(SkillBuffs::getSkillBuff("skill_5")->skill_effect.toValue()[0]["chance"], 100);
+  EXPECT_EQ(ITEM_OF(SkillBuffs::getSkillBuff("skill_5")->skill_effect.toValue(), 0)["chance"], 100);
 }
 
 // The effect rows read in place are the list getSkillBuff gives, defaults and all, held where the stored row holds
@@ -101,18 +102,18 @@ TEST_F(EffectCatalogueTest, SkillEffectRowsReadInPlaceAreTheStoredRowsList) {
     EXPECT_EQ(rows, stored.is_array() ? stored : Value::array()) << id;
     EXPECT_EQ(&rows, &SkillBuffs::effectRows(id)) << id;
   }
-  EXPECT_EQ(SkillBuffs::effectRows("skill_1")[0]["chance"], 40);
-  EXPECT_EQ(SkillBuffs::effectRows("skill_1")[0]["reduce_type"], "MAX");
+  EXPECT_EQ(ITEM_OF(SkillBuffs::effectRows("skill_1"), 0)["chance"], 40);
+  EXPECT_EQ(ITEM_OF(SkillBuffs::effectRows("skill_1"), 0)["reduce_type"], "MAX");
   EXPECT_EQ(&SkillBuffs::effectRows("skill_1"), &SkillBuffs::getSkillBuff("skill_1")->skill_effect.value());
   EXPECT_EQ(&SkillBuffs::effectRows("skill_9"), &SkillBuffs::effectRows("skill_2"));
   SkillBuffs::setSkillEffect("skill_9", Value::parse(R"([{"effect":"heal"}])"));
-  EXPECT_EQ(SkillBuffs::effectRows("skill_9")[0]["effect"], "heal");
+  EXPECT_EQ(ITEM_OF(SkillBuffs::effectRows("skill_9"), 0)["effect"], "heal");
   EXPECT_TRUE(SkillBuffs::effectRows("skill_2").empty());
 
   // A row added to the stored list since it got its defaults gets them at the next read.
   SkillBuffs::getSkillBuff("skill_1")->skill_effect.value().push_back(Value { { "effect", "stun" } });
-  EXPECT_EQ(SkillBuffs::effectRows("skill_1")[2]["chance"], 100);
-  EXPECT_EQ(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue()[2]["reduce_type"], "MAX");
+  EXPECT_EQ(ITEM_OF(SkillBuffs::effectRows("skill_1"), 2)["chance"], 100);
+  EXPECT_EQ(ITEM_OF(SkillBuffs::getSkillBuff("skill_1")->skill_effect.toValue(), 2)["reduce_type"], "MAX");
 }
 
 TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
@@ -120,19 +121,20 @@ TEST_F(EffectCatalogueTest, GearCopiesAreCachedUntilCleared) {
       Value::parse(R"([{"id":"wpn_1","effects":[{"effect":"damage_increase"}]},{"id":"wpn_2"}])"));
   EXPECT_TRUE(WeaponBuffs::getWeaponBuff("wpn_2")->effects.isNull());
   EXPECT_EQ(WeaponBuffs::getCopy("wpn_2")->effects.toValue(), Value::array());
-  EXPECT_FALSE(WeaponBuffs::getWeaponBuff("wpn_1")->effects.toValue()[0].contains("chance"));
+  EXPECT_FALSE(ITEM_OF(WeaponBuffs::getWeaponBuff("wpn_1")->effects.toValue(), 0).contains("chance"));
 
   auto first = WeaponBuffs::getCopy("wpn_1");
-  EXPECT_EQ(first->effects.toValue()[0]["chance"], 100);
-  first->effects.value()[0]["amount"] = 9;
+  EXPECT_EQ(ITEM_OF(first->effects.toValue(), 0)["chance"], 100);
+  ITEM_OF(first->effects.value(), 0)["amount"] = 9;
   auto second = WeaponBuffs::getCopy("wpn_1");
   EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(second->effects.toValue()[0]["amount"], 9);
+  EXPECT_EQ(ITEM_OF(second->effects.toValue(), 0)["amount"], 9);
   second->effects.value().push_back(Value { { "effect", "stun" } });
-  EXPECT_EQ(WeaponBuffs::getCopy("wpn_1")->effects.toValue()[1]["chance"], 100) << "a row added gets its defaults";
+  EXPECT_EQ(ITEM_OF(WeaponBuffs::getCopy("wpn_1")->effects.toValue(), 1)["chance"], 100)
+      << "a row added gets its defaults";
   WeaponBuffs::clearCached();
   EXPECT_NE(WeaponBuffs::getCopy("wpn_1").get(), first.get());
-  EXPECT_EQ(WeaponBuffs::getCopy("wpn_1")->effects.toValue()[0]["amount"], 0);
+  EXPECT_EQ(ITEM_OF(WeaponBuffs::getCopy("wpn_1")->effects.toValue(), 0)["amount"], 0);
 
   auto none = BackItemBuffs::getCopy("back_404");
   EXPECT_TRUE(none->id.isNull());
@@ -234,10 +236,10 @@ TEST_F(EffectCatalogueTest, LevelRowsGetTheirDefaultsOnce) {
   EXPECT_EQ(byNumber.get(), byText.get());
   for (int i = 0; i < 3; ++i) {
     const Value& effects = (*TalentSkillLevel::getTalentSkillLevels("skill_1003", 5))["effects"];
-    EXPECT_EQ(effects[0]["duration"], 1);
-    EXPECT_EQ(effects[1]["duration"], 2);
-    EXPECT_EQ(effects[2]["duration"], 0);  // no duration written: the default, not a broken figure
-    EXPECT_FALSE(effects[0].contains("chance"));
+    EXPECT_EQ(ITEM_OF(effects, 0)["duration"], 1);
+    EXPECT_EQ(ITEM_OF(effects, 1)["duration"], 2);
+    EXPECT_EQ(ITEM_OF(effects, 2)["duration"], 0);  // no duration written: the default, not a broken figure
+    EXPECT_FALSE(ITEM_OF(effects, 0).contains("chance"));
   }
   EXPECT_EQ((*byNumber)["_mutated"], true);
   EXPECT_EQ((*TalentSkillLevel::getTalentSkillLevels("skill_1003", 6))["effects"], Value::array());
@@ -250,7 +252,7 @@ TEST_F(EffectCatalogueTest, LevelRowsGetTheirDefaultsOnce) {
   a["increase_max_hp"] = 1;
   EXPECT_EQ(b["increase_max_hp"], 50);
   EXPECT_EQ((*byNumber)["increase_max_hp"], 50);
-  EXPECT_EQ(b["effects"][0]["duration"], 1);
+  EXPECT_EQ(ITEM_OF(b["effects"], 0)["duration"], 1);
 
   // A row handed out stays whole after the table is built again and after it is emptied; a later row of an id
   // replaces an earlier one.
@@ -261,7 +263,7 @@ TEST_F(EffectCatalogueTest, LevelRowsGetTheirDefaultsOnce) {
   TalentSkillLevel::reset();
   EXPECT_FALSE(TalentSkillLevel::getTalentSkillLevels("skill_1003", 5));
   EXPECT_EQ((*byNumber)["increase_max_hp"], 50);
-  EXPECT_EQ((*byNumber)["effects"][1]["duration"], 2);
+  EXPECT_EQ(ITEM_OF((*byNumber)["effects"], 1)["duration"], 2);
 }
 
 TEST_F(EffectCatalogueTest, LevelRowsAreFoundByTheKeyTextOfALevelOfAnyKind) {

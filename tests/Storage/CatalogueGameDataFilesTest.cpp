@@ -17,6 +17,7 @@
 #include "Storage/SkillTreeTexts.h"
 #include "gamedata/GameDataGenerator.h"
 #include "platform/zlib/Zlib.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -163,9 +164,9 @@ TEST(GameDataGenerator, SameSeedSameFilesAndRealisticSizes) {
     EXPECT_EQ(platform::toText(*inflated), a[i].document.dump());
   }
   auto big = fixtures::generateGameData(fixtures::GameDataSize::Realistic);
-  EXPECT_GE(big[0].document.size(), 5000u);  // skills
-  EXPECT_GE(big[1].document.size(), 5000u);  // items
-  EXPECT_GE(big[2].document.size(), 3000u);  // enemies
+  EXPECT_GE(ITEM_OF(big, 0).document.size(), 5000u);  // skills
+  EXPECT_GE(ITEM_OF(big, 1).document.size(), 5000u);  // items
+  EXPECT_GE(ITEM_OF(big, 2).document.size(), 3000u);  // enemies
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Library.h"
 #include "platform/log/Log.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ItemCatalogueTest, AnimationCategoriesAndDefaults) {
   std::vector<std::string> ids;
   for (const auto& r : AnimationLibrary::getCategory("attack")) ids.emplace_back(r->id.text());
   EXPECT_EQ(ids, (std::vector<std::string> { "ani_2", "ani_4", "ani_10" }));
-  EXPECT_EQ(AnimationLibrary::getCategory("attack").back().get(), AnimationLibrary::getAnimation("ani_10").get());
+  EXPECT_EQ(LAST_OF(AnimationLibrary::getCategory("attack")).get(), AnimationLibrary::getAnimation("ani_10").get());
   Value missing = AnimationLibrary::getAnimation("ani_99")->toValue();
   EXPECT_EQ(missing["label"], "");
   EXPECT_EQ(missing["price"], 0);

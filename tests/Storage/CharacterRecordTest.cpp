@@ -5,6 +5,7 @@
 #include "CharacterFixture.h"
 #include "Storage/Character.h"
 #include "net/Deployment.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(CharacterRecord, PricesAndNames) {
   EXPECT_EQ(Character::getLeagueFullName(0), "Genin");
   EXPECT_EQ(Character::getLeagueFullName(7), "Legend");
   EXPECT_EQ(Character::getLeagueFullName(8), "No League");
-  EXPECT_EQ(Character::RANK_NAMES[9], "Senior Ninja Tutor");
+  EXPECT_EQ(ITEM_OF(Character::RANK_NAMES, 9), "Senior Ninja Tutor");
 }
 
 TEST_F(CharacterRecord, CosmeticLookReplacesOnlyWhatItNames) {
@@ -182,7 +183,7 @@ TEST_F(CharacterRecord, ResetBattleInfoClearsTheBattleSetUpAndNothingElse) {
   EXPECT_TRUE(Character::is_kojima_tower && Character::is_kojima_tower_return && Character::is_hard_mode);
   EXPECT_EQ(Character::kojima_floor, 8);
   EXPECT_EQ(Character::eudemon_boss_num, 1);
-  EXPECT_EQ(Character::auto_cfg["order"][0], "skill_1");
+  EXPECT_EQ(ITEM_OF(Character::auto_cfg["order"], 0), "skill_1");
   EXPECT_EQ(Character::character_recruit_ids, (std::vector<std::string> { "char_5" }));
   EXPECT_EQ(Character::clan_season_number, 12);
 }

@@ -27,6 +27,7 @@
 #include "platform/zlib/Zlib.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 #include "support/OneCpu.h"
 #include "support/TempFolder.h"
 
@@ -475,7 +476,7 @@ TEST(GameDataDecode, ACancelledRunDeliversNothingAndTheNextRunItsOwnFiles) {
   decoder.decode(1, packedText("[4]"), true, record("next, second"));
   decoder.decode(0, packedText("[3]"), true, record("next, first"));
   held.release.set_value();
-  ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 2; }, 10000));
+  ASSERT_TRUE(runtime.runUntil([&] { return one.delivered.size() >= 2; }, 10000));
   EXPECT_EQ(delivered, (std::vector<std::string> { "next, first", "next, second" }));
 }
 
@@ -490,11 +491,11 @@ TEST(GameDataDecode, AFreeWorkerTakesTheLargestWaitingFileFirst) {
   // Figures that pack badly: a body several kilobytes long.
   std::string large = "[";
   for (uint32_t i = 0, x = 12345; i < 2000; ++i, x = x * 1103515245u + 12345u) large += std::to_string(x >> 8) + ",";
-  large.back() = ']';
+  LAST_OF(large) = ']';
   decoder.decode(0, packedText("[1]"), true, record("small, first"));
   decoder.decode(1, packedText("[2]"), true, record("small, second"));
   decoder.decode(2, packedText(large), true, record("large"));
   held.release.set_value();
-  ASSERT_TRUE(runtime.runUntil([&] { return delivered.size() >= 4; }, 10000));
+  ASSERT_TRUE(runtime.runUntil([&] { return one.delivered.size() >= 4; }, 10000));
   EXPECT_EQ(delivered, (std::vector<std::string> { "holding", "large", "small, first", "small, second" }));
 }

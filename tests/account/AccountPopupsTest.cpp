@@ -10,6 +10,7 @@
 #include "shell/Confirmation.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -230,7 +231,7 @@ TEST_F(AccountPopupsTest, ARenameBuysBadgesWithTokensAndTakesThreeFromAFreeAccou
   EXPECT_EQ(Character::getEssentialAmount(Rename::MATERIAL_RENAME), 2);
   const Value roster =
       send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
-  EXPECT_EQ(platform::toString(roster["account_data"][0]["character_name"]), "Tomoe");
+  EXPECT_EQ(platform::toString(ITEM_OF(roster["account_data"], 0)["character_name"]), "Tomoe");
   EXPECT_EQ(platform::toInt(roster["tokens"]), 100);
 }
 
@@ -298,8 +299,8 @@ TEST_F(AccountPopupsTest, TheMembershipOfferOpensTheTopUpPageEachTimeAndFromTheS
   click(popup->part("btn_upgrade"));
   click(popup->part("btn_upgrade"));
   ASSERT_EQ(browser->opened().size(), 2u);
-  EXPECT_EQ(browser->opened()[0], browser->opened()[1]);
-  EXPECT_NE(browser->opened()[0].find("/donate"), std::string::npos);
+  EXPECT_EQ(ITEM_OF(browser->opened(), 0), ITEM_OF(browser->opened(), 1));
+  EXPECT_NE(ITEM_OF(browser->opened(), 0).find("/donate"), std::string::npos);
   EXPECT_FALSE(popup->destroyed());
   click(popup->part("btn_return"));
   EXPECT_TRUE(popup->destroyed());

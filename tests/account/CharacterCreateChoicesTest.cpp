@@ -4,6 +4,7 @@
 #include "account/LoginManager.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -63,7 +64,7 @@ TEST_F(CharacterCreation, HairStylesWrapAndTheGenderSwitchStartsThemAgain) {
   };
   for (const Step& s : steps) {
     click(create->part(s.button));
-    EXPECT_EQ(create->shownItems()[3], s.hair) << s.button;
+    EXPECT_EQ(ITEM_OF(create->shownItems(), 3), s.hair) << s.button;
     EXPECT_EQ(text(create, "txt_hair"), s.label);
   }
   click(create->part("btn_element_4"));
@@ -114,7 +115,8 @@ TEST_F(CharacterCreation, TheChoicesGoOutInOneArrayAndEachReplyLeadsOn) {
     type(std::dynamic_pointer_cast<TextField>(create->part("char_name")), "Yuki");
     click(create->part("btn_element_3"));
     click(create->part("btn_create"));
-    EXPECT_EQ(gateway.last()->parametersValue()[0][0][4], Value("3")) << "a picked element as its digit's text";
+    EXPECT_EQ(ITEM_OF(ITEM_OF(ITEM_OF(gateway.last()->parametersValue(), 0), 0), 4), Value("3"))
+        << "a picked element as its digit's text";
     EXPECT_TRUE(waitForReply());
     EXPECT_EQ(bool(top<LoginManager>()), c.loginOpens);
     EXPECT_EQ(!errorScreens().empty(), c.errorShown);

@@ -2,6 +2,7 @@
 #include "Storage/EventBanners.h"
 #include "Storage/Library.h"
 #include "account/CharacterSelect.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -28,8 +29,8 @@ TEST_F(CharacterLoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDi
   ASSERT_TRUE(select);
   // The roster call shows the overlay until its reply; without a session the list is refused.
   ASSERT_EQ(errorScreens().size(), 1u);
-  EXPECT_EQ(errorScreens()[0]->errorTitle()->text(), "Connection Error");
-  EXPECT_EQ(errorScreens()[0]->errorMsg()->text(), "You have disconnected from the server.");
+  EXPECT_EQ(ITEM_OF(errorScreens(), 0)->errorTitle()->text(), "Connection Error");
+  EXPECT_EQ(ITEM_OF(errorScreens(), 0)->errorMsg()->text(), "You have disconnected from the server.");
   EXPECT_EQ(errorCodeLine(), "Error Code: Invalid session");
   dismissErrors();
 
@@ -56,7 +57,7 @@ TEST_F(CharacterLoadTest, CharacterDataThatDoesNotLoadAndRecruitsThatFailTheirDi
   EXPECT_EQ(Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok),
             (std::vector<std::string> { "501", "502" }));
   EXPECT_TRUE(ok);
-  pair[1] = "forged";
+  ITEM_OF(pair, 1) = "forged";
   Character::createArrayForRecruiters(pair, LoginRoadShell::hash, ok);
   EXPECT_FALSE(ok);
   Character::createArrayForRecruiters(Value::array(), LoginRoadShell::hash, ok);
@@ -135,7 +136,7 @@ TEST_F(CharacterLoadTest, CharacterDataOrACatalogueWhoseFiguresDoNotStandIsRefus
   for (int i = 0; i < 501; ++i) many.push_back({ { "panel", "P" + std::to_string(i) } });
   shell->messages.clear();
   CharacterSelect::refreshEventCatalog({ { "status", 1 }, { "events", { { "seasonal", many } } } }, shell.get());
-  EXPECT_EQ(Character::event_data["packages"][0]["code"], "old");
+  EXPECT_EQ(ITEM_OF(Character::event_data["packages"], 0)["code"], "old");
   EXPECT_FALSE(Character::event_data.contains("seasonal"));
   EXPECT_EQ(shell->messages.size(), 1u);
 }

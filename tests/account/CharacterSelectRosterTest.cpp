@@ -2,6 +2,7 @@
 // empty slot's create button leads on a free account.
 #include "account/CharacterSelect.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -103,7 +104,7 @@ TEST_F(CharacterRoster, ARosterWithABalanceOutOfRangeChangesNothingAndSaysWhy) {
     std::vector<std::string> before, after;
     feedback_test::collectNotices(*shell, before);
     Value list = summaries(3);
-    list[1]["character_gold"] = c.gold;
+    ITEM_OF(list, 1)["character_gold"] = c.gold;
     select->charResponse({ { "status", 1 },
                            { "account_type", 0 },
                            { "tokens", c.tokens },
@@ -111,7 +112,7 @@ TEST_F(CharacterRoster, ARosterWithABalanceOutOfRangeChangesNothingAndSaysWhy) {
                            { "account_data", list } });
     feedback_test::collectNotices(*shell, after);
     ASSERT_EQ(after.size(), before.size() + 1);
-    EXPECT_EQ(after.back(), "The server's reply could not be used (" + c.why + "). Nothing was changed.");
+    EXPECT_EQ(LAST_OF(after), "The server's reply could not be used (" + c.why + "). Nothing was changed.");
     EXPECT_EQ(Character::account_tokens.get(), 40);
     EXPECT_EQ(Character::character_gold.get(), "1200");
     EXPECT_EQ(select->occupied(), 2) << "the slots stay as they were";

@@ -10,6 +10,7 @@
 #include "support/AccountShopsFixture.h"
 #include "support/CloseNotices.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   // The server's own balances: the conversion's reply brings them, whatever the record held.
   const Value before =
       send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
-  const double serverGold = platform::toNumber(before["account_data"][0]["character_gold"]);
+  const double serverGold = platform::toNumber(ITEM_OF(before["account_data"], 0)["character_gold"]);
   const int32_t serverTokens = platform::getInt(before, "tokens");
 
   // Five tokens: the preview from the record, then the conversion that the server answers with the new balances.
@@ -123,7 +124,7 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   EXPECT_EQ(text(hq, "convertMc.ownedToken"), std::to_string(tokens - 5));
   click(at(hq, "convertMc.btn_cvgold"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(notices().back(), "Your Token Has Been Converted to Gold!");
+  EXPECT_EQ(LAST_OF(notices()), "Your Token Has Been Converted to Gold!");
   const std::string goldAfter = platform::numberToString(serverGold + 5000);
   EXPECT_EQ(Character::character_gold.get(), goldAfter);
   EXPECT_EQ(Character::account_tokens.get(), serverTokens - 5);
@@ -163,7 +164,7 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   typeInto(hq, "redeemMc.insertedCode", "DUSK-WELCOME-2027");
   click(at(hq, "redeemMc.btn_redeemveycode"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(notices().back(), "Code redeemed!");
+  EXPECT_EQ(LAST_OF(notices()), "Code redeemed!");
   EXPECT_EQ(rewardPopups(), popups + 1) << "the rewards are shown";
   const std::string goldRedeemed = platform::numberToString(serverGold + 5000 + 5000);
   const int32_t tokensRedeemed = serverTokens - 5 + 20;
@@ -205,7 +206,7 @@ TEST_F(HeadquarterTest, OpenedFromTheHudItConvertsTokensAndRedeemsACodeAndTheHud
   const Value roster =
       send("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
   EXPECT_EQ(platform::getInt(roster, "tokens"), tokensRedeemed);
-  EXPECT_EQ(platform::toString(roster["account_data"][0]["character_gold"]), goldRedeemed);
+  EXPECT_EQ(platform::toString(ITEM_OF(roster["account_data"], 0)["character_gold"]), goldRedeemed);
 }
 
 TEST_F(HeadquarterTest, AccountTypesClassesAndElementsAsTheOverviewShowsThem) {

@@ -4,6 +4,7 @@
 #include "account/LoginManager.h"
 #include "shell/BanManager.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -32,7 +33,7 @@ class LoginScreenTest : public LoginRoadTest {
     click(screen->child("ui_login", "btn_quicklogin"));
     return waitForReply();
   }
-  std::string lastMessage() const { return shell->messages.empty() ? "" : shell->messages.back(); }
+  std::string lastMessage() const { return shell->messages.empty() ? "" : LAST_OF(shell->messages); }
 };
 
 TEST_F(LoginScreenTest, FormChecksStopTheAttemptBeforeAnythingIsSent) {
@@ -173,8 +174,8 @@ TEST_F(LoginScreenTest, RepliesByStatus) {
     EXPECT_EQ(errorCodeLine(), c.errorCode) << c.reply.dump();
   }
   ASSERT_EQ(errorScreens().size(), 2u);
-  EXPECT_EQ(errorScreens()[0]->errorTitle()->text(), "Maintenance");
-  EXPECT_EQ(shell->loaderMC, errorScreens()[1]) << "the latest in the overlay slot";
+  EXPECT_EQ(ITEM_OF(errorScreens(), 0)->errorTitle()->text(), "Maintenance");
+  EXPECT_EQ(shell->loaderMC, ITEM_OF(errorScreens(), 1)) << "the latest in the overlay slot";
   EXPECT_TRUE(Character::sessionkey.empty()) << "the mismatched session stored nothing";
   EXPECT_FALSE(store->has(LoginManager::STORE, LoginManager::USER_KEY));
   EXPECT_TRUE(screen->parent()) << "still open";

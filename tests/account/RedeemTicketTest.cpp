@@ -8,6 +8,7 @@
 #include "account/RedeemTicket.h"
 #include "platform/display/MovieClip.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -24,7 +25,7 @@ TEST(RedeemTicketRules, RepliesAreReadWholeOrRefused) {
       RedeemTicket::readOffer({ { "status", 1 }, { "exchanges", Value::array({ exchange }) }, { "tickets", 3 } });
   ASSERT_TRUE(offer) << offer.refusal();
   EXPECT_EQ(offer->tickets, 3);
-  EXPECT_EQ(offer->exchanges[0].pets[0].id, "pet_6");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(offer->exchanges, 0).pets, 0).id, "pet_6");
   const Value refused[] = {
     { { "status", 1 }, { "exchanges", Value::array({ exchange }) } },  // no tickets
     { { "status", 1 }, { "exchanges", Value::array({ { { "qty", 1 } } }) }, { "tickets", 1 } },  // no code

@@ -5,6 +5,7 @@
 
 #include "account/ResetScreens.h"
 #include "support/HermitFixture.h"
+#include "support/ListReads.h"
 #include "tools/TalentLogoLab.h"
 
 namespace dw::test {
@@ -26,12 +27,12 @@ class ResetScreensTest : public HermitTest {
     shell->loadPanel(std::string(ResetTalent::NAME));
     auto screen = top<ResetScreen>();
     EXPECT_TRUE(screen);
-    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts()); }
     return screen;
   }
   static void press(const ResetScreen& s, std::string_view part) { click(s.board(part)); }
   // The latest toast, "" for none (a click gone astray leaves none, and the test goes on to say so).
-  std::string lastToast() const { return shell->messages.empty() ? "" : shell->messages.back(); }
+  std::string lastToast() const { return shell->messages.empty() ? "" : LAST_OF(shell->messages); }
   static std::string text(const ResetScreen& s, std::string_view part) {
     auto field = std::dynamic_pointer_cast<TextField>(s.board(part));
     return field ? field->text() : "<none>";
@@ -75,7 +76,7 @@ TEST_F(ResetScreensTest, ResetButtonsByAccountAndHeldCount) {
       EXPECT_EQ(text(*s, "panelMC.emblemuserMc.extremeTxt"), "1");
       opened.clear();
       press(*s, "panelMC.emblemBtn");
-      EXPECT_EQ(!opened.empty() && opened.back() == "Popups.EmblemUpgrade", c.upsell[k]);
+      EXPECT_EQ(!opened.empty() && LAST_OF(opened) == "Popups.EmblemUpgrade", c.upsell[k]);
       s->destroy();
     }
   }
@@ -346,7 +347,7 @@ TEST_F(ResetScreensTest, AnElementResetEndsOnCharacterSelect) {
   EXPECT_TRUE(e->destroyed());
   EXPECT_FALSE(shell->keptScreen("Panels.Village"));
   EXPECT_FALSE(shell->keptScreen("Panels.HUD"));
-  EXPECT_EQ(opened.back(), "Panels.CharacterSelect");
+  EXPECT_EQ(LAST_OF(opened), "Panels.CharacterSelect");
   auto host = shell->loader();
   ASSERT_GE(host->numChildren(), 2);
   EXPECT_EQ(host->getChildAt(0)->name(), "Panels.CharacterSelect");
@@ -354,7 +355,7 @@ TEST_F(ResetScreensTest, AnElementResetEndsOnCharacterSelect) {
   for (const auto& child : host->children()) EXPECT_NE(child->name(), "Panels.Village");
   // The roster the character select reads: wind and water are gone, lightning stays.
   Value roster = call("SystemLogin.getAllCharacters", Value::array({ Character::account_id, Character::sessionkey }));
-  const Value& kusa = roster["account_data"][0];
+  const Value& kusa = ITEM_OF(roster["account_data"], 0);
   EXPECT_EQ(platform::toInt(kusa["character_element_1"]), 0);
   EXPECT_EQ(platform::toInt(kusa["character_element_2"]), 3);
   EXPECT_EQ(platform::toInt(kusa["character_element_3"]), 0);

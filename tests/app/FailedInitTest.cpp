@@ -4,6 +4,7 @@
 #include "StartupTasks.h"
 #include "account/CharacterSelect.h"
 #include "account/LoginManager.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -30,7 +31,9 @@ TEST_F(FailedInit, TheLoginRoadStillWorksWithoutTheCallLayerOfTheStartUp) {
   app::registerStartupTasks({});
   AppManager::Chain chain = AppManager::startupChain();
   chain.resize(3);  // initialisation, the empty slot, the version check
-  chain[0] = [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> { return std::make_shared<FailingInit>(); };
+  ITEM_OF(chain, 0) = [](main&, platform::display::Stage&) -> std::shared_ptr<ITask> {
+    return std::make_shared<FailingInit>();
+  };
   AppManager::boot(*shell, *stage, nullptr, chain);
   ASSERT_TRUE(runtime.runUntil([&] { return AppManager::getInstance().tasksCompleted() == 1; }, 10000))
       << "the version check; the failed task is not counted";

@@ -16,6 +16,7 @@
 #include "support/ClientProcess.h"
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -111,9 +112,9 @@ TEST(HostileStart, ServerNamedLocalFilesAreNotReadAndSignalsEndTheClient) {
   }());
   ASSERT_TRUE(events.is_object());
   auto& seasonal = events["events"]["seasonal"];
-  seasonal[0]["img"] = "file://" + fifo.string();
-  seasonal[1]["img"] = "file:///dev/zero";
-  seasonal[2]["img"] = "file:///etc/hostname";
+  ITEM_OF(seasonal, 0)["img"] = "file://" + fifo.string();
+  ITEM_OF(seasonal, 1)["img"] = "file:///dev/zero";
+  ITEM_OF(seasonal, 2)["img"] = "file:///etc/hostname";
   std::ofstream(fixtures.path() / "amf/EventsService.get.json", std::ios::trunc) << events.dump();
   DevServer::Options options;
   options.fixtures = fixtures.path().string();

@@ -15,6 +15,7 @@
 #include "platform/menu/ContextMenu.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -32,7 +33,7 @@ TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
   const Case cases[] = {
     { "# a comment\n\nclick ui_login.btn_login\nclick 960 540\ntype kaito the ninja\nkey ENTER\nkey F12\nkey q\n"
       "wait screen Panels.Village\nwait part slot_0\nwait text slot_0.txt_name Kaito\nwait 250\ntimeout 5\n"
-      "snapshot out/login.png\n",
+      "snapshot out/login.png\nseek list.next list The Straw Dummy\nclick text list The Straw Dummy\nclick text\n",
       "" },
     { "click\n", "line 1: click: needs a part path or a point X Y" },
     { "click 10 x\n", "line 1: click: a point is two numbers" },
@@ -47,22 +48,32 @@ TEST(ScriptPlayer, ReadsEachCommandAndNamesTheLineOfAMistake) {
     { "wait -5\n", "line 1: wait: needs screen NAME" },
     { "timeout 0\n", "line 1: timeout: needs a number of seconds above 0" },
     { "snapshot\n", "line 1: snapshot: needs a file name" },
+    { "seek list.next list\n", "line 1: seek: needs the part to click, the part to look in and the text" },
+    { "click text list\n", "line 1: click: text needs a part path and the text" },
     { "ok\n", "line 1: unknown command ok" },
   };
   for (const Case& c : cases) {
     auto parsed = ScriptPlayer::parse(c.text);
     if (*c.error == 0) {
       ASSERT_TRUE(parsed.ok()) << parsed.error();
-      ASSERT_EQ(parsed->size(), 12u);
-      EXPECT_EQ((*parsed)[0].line, 3);
-      EXPECT_EQ((*parsed)[0].target, "ui_login.btn_login");
-      EXPECT_EQ((*parsed)[1].kind, ScriptCommand::Kind::ClickPoint);
-      EXPECT_EQ((*parsed)[1].y, 540);
-      EXPECT_EQ((*parsed)[2].text, "kaito the ninja");
-      EXPECT_EQ((*parsed)[8].text, "Kaito");
-      EXPECT_EQ((*parsed)[9].ms, 250);
-      EXPECT_EQ((*parsed)[10].ms, 5000);
-      EXPECT_EQ((*parsed)[11].target, "out/login.png");
+      ASSERT_EQ(parsed->size(), 15u);
+      EXPECT_EQ(ITEM_OF(*parsed, 0).line, 3);
+      EXPECT_EQ(ITEM_OF(*parsed, 0).target, "ui_login.btn_login");
+      EXPECT_EQ(ITEM_OF(*parsed, 1).kind, ScriptCommand::Kind::ClickPoint);
+      EXPECT_EQ(ITEM_OF(*parsed, 1).y, 540);
+      EXPECT_EQ(ITEM_OF(*parsed, 2).text, "kaito the ninja");
+      EXPECT_EQ(ITEM_OF(*parsed, 8).text, "Kaito");
+      EXPECT_EQ(ITEM_OF(*parsed, 9).ms, 250);
+      EXPECT_EQ(ITEM_OF(*parsed, 10).ms, 5000);
+      EXPECT_EQ(ITEM_OF(*parsed, 11).target, "out/login.png");
+      EXPECT_EQ(ITEM_OF(*parsed, 12).kind, ScriptCommand::Kind::Seek);
+      EXPECT_EQ(ITEM_OF(*parsed, 12).next, "list.next");
+      EXPECT_EQ(ITEM_OF(*parsed, 12).target, "list");
+      EXPECT_EQ(ITEM_OF(*parsed, 12).text, "The Straw Dummy");
+      EXPECT_EQ(ITEM_OF(*parsed, 13).kind, ScriptCommand::Kind::ClickText);
+      EXPECT_EQ(ITEM_OF(*parsed, 13).target, "list");
+      EXPECT_EQ(ITEM_OF(*parsed, 13).text, "The Straw Dummy");
+      EXPECT_EQ(ITEM_OF(*parsed, 14).kind, ScriptCommand::Kind::ClickPart) << "a part may be named text";
     } else {
       ASSERT_FALSE(parsed.ok()) << c.text;
       EXPECT_EQ(parsed.error().rfind(c.error, 0), 0u) << c.text << " gave: " << parsed.error();
@@ -188,6 +199,9 @@ class Played : public ::testing::Test {
       snapshots.push_back(file);
       return true;
     };
+    client.waitingCover = [this]() -> const DisplayObject* {
+      return m_waitingCover && m_waitingCover->parent() ? m_waitingCover.get() : nullptr;
+    };
     player = std::make_unique<ScriptPlayer>(std::move(commands), client);
     for (int frame = 0; frame < maxFrames && player->step() == ScriptPlayer::State::Running; ++frame)
       runtime.advance(25);
@@ -200,6 +214,7 @@ class Played : public ::testing::Test {
   std::shared_ptr<Sprite> host = panel("host");
   std::unique_ptr<ScriptPlayer> player;
   std::vector<std::string> snapshots;
+  std::shared_ptr<Sprite> m_waitingCover;  // the client's cover while a call waits for its answer
 };
 
 TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) {
@@ -227,6 +242,35 @@ TEST_F(Played, ClicksFindTheShownPartDrawnOnTopAndLandWhereThePlayerWouldClick) 
 
   EXPECT_EQ(play("\nclick ui_continue.btn_login\n"), ScriptPlayer::State::Failed);
   EXPECT_EQ(player->error(), "line 2: click ui_continue.btn_login: no such part is shown");
+}
+
+TEST_F(Played, AClickUnderTheCoverOfACallInFlightWaitsForItToGoAndFailsAfterTheTimeOut) {
+  int claims = 0, coverClicks = 0, pointClicks = 0;
+  host->addChild(box("btn_claim", 200, 100, &claims));
+  host->addChild(box("corner", 1800, 1000, &pointClicks));
+  m_waitingCover = box("LoadingMC", 0, 0, &coverClicks);
+  m_waitingCover->setScaleX(20);
+  m_waitingCover->setScaleY(22);
+  stage->addChild(m_waitingCover);
+  runtime.setTimeout(2000, [&] { m_waitingCover->removeFromParent(); });
+  EXPECT_EQ(play("click btn_claim\nclick 1850 1025\n"), ScriptPlayer::State::Done) << player->error();
+  EXPECT_EQ(claims, 1) << "the click lands once the answer took the cover away";
+  EXPECT_EQ(pointClicks, 1);
+  EXPECT_EQ(coverClicks, 0);
+  EXPECT_GE(runtime.now(), 2000);
+
+  stage->addChild(m_waitingCover);
+  EXPECT_EQ(play("timeout 1\nclick btn_claim\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: click btn_claim: still under the loading overlay after 1 s");
+  EXPECT_EQ(play("timeout 1\nclick 1850 1025\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: click at 1850.000000, 1025.000000: still under the loading overlay after 1 s");
+  EXPECT_EQ(claims, 1);
+  EXPECT_EQ(coverClicks, 0);
+  // A cover that does not lie under the point takes no click and holds none back.
+  m_waitingCover->setScaleX(1);
+  m_waitingCover->setScaleY(1);
+  EXPECT_EQ(play("click btn_claim\n"), ScriptPlayer::State::Done) << player->error();
+  EXPECT_EQ(claims, 2);
 }
 
 TEST_F(Played, ARightClickOpensTheMenuUnderThePointerWithoutClickingAndAClickChoosesAnItem) {
@@ -300,6 +344,64 @@ TEST_F(Played, AWaitEndsWhenItsScreenPartOrTextIsShownAndFailsAfterItsTimeOut) {
   EXPECT_GE(runtime.now() - started, 1500);
   EXPECT_LT(runtime.now() - started, 1600);
   EXPECT_EQ(snapshots.back(), "village.png");
+}
+
+// A list of three tiles paged by a next button, as the mission board's: the script finds a name on whichever page
+// and slot it stands, as a road does on game data of any size, and clicks the tile through its name.
+TEST_F(Played, SeekPagesUntilTheTextIsShownAndAClickOnATextReachesItsTile) {
+  const std::vector<std::string> names = { "Trouble at Marsh",   "Trouble at Cliff", "Trouble at Cedar",
+                                           "Trouble at Harbour", "The Straw Dummy",  "Trouble at Ridge",
+                                           "The Iron Warden" };
+  auto list = panel("missionListMc");
+  std::vector<std::shared_ptr<TextField>> labels;
+  std::vector<int> clicked(names.size(), 0);
+  int page = 0, nextClicks = 0;
+  auto show = [&] {
+    for (size_t slot = 0; slot < labels.size(); ++slot) {
+      const size_t index = static_cast<size_t>(page) * 3 + slot;
+      labels[slot]->parent()->setVisible(index < names.size());
+      labels[slot]->setText(index < names.size() ? names[index] : "");
+    }
+  };
+  for (int slot = 0; slot < 3; ++slot) {
+    auto tile = box("btnMission_" + std::to_string(slot), 100, 100 + 80.0 * slot);
+    auto label = std::make_shared<TextField>();
+    label->setName("nameTxt");
+    label->setWidth(90);
+    label->setHeight(30);
+    label->setPosition(5, 10);
+    tile->addChild(label);
+    tile->addEventListener(MouseEvent::CLICK,
+                           [&, slot](Event&) { ++clicked[static_cast<size_t>(page) * 3 + static_cast<size_t>(slot)]; });
+    list->addChild(tile);
+    labels.push_back(label);
+  }
+  list->addChild(box("nextPageBtn", 400, 100));
+  list->getChildByName("nextPageBtn")->addEventListener(MouseEvent::CLICK, [&](Event&) {
+    ++nextClicks;
+    if (page < 2) ++page;
+    show();
+  });
+  show();
+
+  EXPECT_EQ(play("seek nextPageBtn missionListMc The Straw Dummy\nclick text missionListMc The Straw Dummy\n"),
+            ScriptPlayer::State::Done)
+      << player->error();
+  EXPECT_EQ(nextClicks, 1) << "one page on, then it stops";
+  EXPECT_EQ(clicked, (std::vector<int> { 0, 0, 0, 0, 1, 0, 0 }));
+  EXPECT_EQ(play("seek nextPageBtn missionListMc Trouble at Harbour\n"), ScriptPlayer::State::Done) << player->error();
+  EXPECT_EQ(nextClicks, 1) << "a text already shown is not paged for";
+
+  EXPECT_EQ(play("timeout 2\nseek nextPageBtn missionListMc The Old Bridge\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 2: seek nextPageBtn missionListMc \"The Old Bridge\": not there after 2 s");
+  EXPECT_EQ(page, 2) << "it paged to the end and on, until its time-out";
+  ITEM_OF(labels, 0)->parent()->setVisible(false);
+  EXPECT_EQ(play("click text missionListMc The Iron Warden\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(), "line 1: click text missionListMc \"The Iron Warden\": no such text is shown");
+  list->getChildByName("nextPageBtn")->setVisible(false);
+  EXPECT_EQ(play("seek nextPageBtn missionListMc The Old Bridge\n"), ScriptPlayer::State::Failed);
+  EXPECT_EQ(player->error(),
+            "line 1: seek nextPageBtn missionListMc \"The Old Bridge\": not there, and nextPageBtn is not shown");
 }
 
 TEST_F(Played, AStepOfAnIncludedScriptThatFailsNamesItsScriptAndTheInclude) {

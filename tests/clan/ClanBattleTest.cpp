@@ -23,6 +23,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFrames.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 #include "support/Regex.h"
 
 namespace dw::test {
@@ -266,7 +267,7 @@ TEST_F(ClanBattleServer, TheListPagesSearchesInTheListAndOnTheServerAndRefusesTh
   EXPECT_EQ(text(*list, "txt_page"), "1 / 2") << "page 1 of the list while the server searches";
   ASSERT_TRUE(until([&] { return list->table().clans().size() == 1; }));
   EXPECT_EQ(text(*list, "txt_page"), "1 / 1");
-  EXPECT_EQ(names(*list)[0], "Hidden Moon");
+  EXPECT_EQ(ITEM_OF(names(*list), 0), "Hidden Moon");
   // A second server search finds nothing; the first full list stays set aside.
   search(*list, "777");
   ASSERT_TRUE(until([&] { return list->table().empty(); }));
@@ -275,7 +276,7 @@ TEST_F(ClanBattleServer, TheListPagesSearchesInTheListAndOnTheServerAndRefusesTh
   EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanBattle::NOT_FOUND) }));
   search(*list, "");
   EXPECT_EQ(text(*list, "txt_page"), "1 / 2") << "the full list back from page 1";
-  EXPECT_EQ(names(*list)[1], "Mist Lotus");
+  EXPECT_EQ(ITEM_OF(names(*list), 1), "Mist Lotus");
   std::vector<std::string> battle;
   for (const std::string& path : clanPaths())
     if (path.starts_with("/clan/battle/")) battle.push_back(path);
@@ -295,7 +296,7 @@ TEST_F(ClanBattleServer, ARefusedListKeepsTheRowsAndTellsWhy) {
   EXPECT_EQ(names(*list), before);
   spoil("/clan/battle/opponents/13", "reply", Value { { "clans", Value::array({ Value { { "id", "x" } } }) } });
   search(*list, "13");
-  ASSERT_TRUE(until([&] { return !shell->messages.empty() && shell->messages.back() != ClanBattle::SEARCHING; }));
+  ASSERT_TRUE(until([&] { return !shell->messages.empty() && LAST_OF(shell->messages) != ClanBattle::SEARCHING; }));
   EXPECT_EQ(names(*list), before) << "a list whose figures do not stand changes nothing";
   EXPECT_EQ(list->table().clans().size(), 9u);
 }
@@ -314,7 +315,10 @@ TEST_F(ClanBattleServer, TheBleedMarksAreRefreshedEveryThirtySecondsAndNothingEl
   until([] { return false; }, 300);
   EXPECT_EQ(callsTo("/clan/battle/opponents").size(), calls) << "not before 30 s";
   runtime.advance(25);
-  ASSERT_TRUE(until([&] { return platform::at(list->table().clans()[1], "bleeding") == Value(true); }));
+  ASSERT_TRUE(until([&] {
+    return list->table().clans().size() > 1 &&
+           platform::at(ITEM_OF(list->table().clans(), 1), "bleeding") == Value(true);
+  }));
   EXPECT_TRUE(list->singleView()) << "the single-clan view stays";
   EXPECT_EQ(list->selectedIndex(), 2) << "and so does the choice";
   EXPECT_TRUE(bleeds(*list, 0)) << "Iron Bark, left out of the reply, keeps its mark";
@@ -397,14 +401,14 @@ TEST_F(ClanBattleServer, AQuickAttackShowsItsResultOverTheVillageWhileTheListWai
   click(shown->part("okBtn"));
   EXPECT_TRUE(shown->destroyed());
   EXPECT_TRUE(list->mouseChildren());
-  EXPECT_EQ(names(*list)[1], "Mist Lotus") << "the list as it was, not reloaded";
+  EXPECT_EQ(ITEM_OF(names(*list), 1), "Mist Lotus") << "the list as it was, not reloaded";
 
   // Each attack its own code; a refusal closes the popup and the list.
   mode = openMode(*list, "Mist Lotus");
   ASSERT_TRUE(mode);
   click(mode->part("btn_quick"));
   ASSERT_TRUE(until([&] { return results() != nullptr; }));
-  EXPECT_NE(platform::getString(callsTo("/clan/battle/quick/502").back()["body"], "code"), code);
+  EXPECT_NE(platform::getString(LAST_OF(callsTo("/clan/battle/quick/502"))["body"], "code"), code);
   click(results()->part("okBtn"));
   mode = openMode(*list, "Iron Bark");
   spoil("/clan/battle/quick/503", "reply", Value { { "errorMessage", "Out of stamina!" }, { "statusCode", 400 } });
@@ -471,7 +475,7 @@ TEST_F(ClanBattleServer, TheRecruitPopupPagesElevenAndKeepsTheChoiceInThePlayerR
   spoil("/clan/battle/defenders", "reply", Value { { "statusCode", 403 } });
   popup = openRecruits(*mode);
   ASSERT_TRUE(popup);
-  EXPECT_EQ(notices().back(), "Error Code: 403");
+  EXPECT_EQ(LAST_OF(notices()), "Error Code: 403");
   EXPECT_EQ(memberName(*popup, 0), "<hidden>");
   EXPECT_FALSE(popup->destroyed());
 }
@@ -502,7 +506,7 @@ TEST_F(ClanBattleServer, AManualAttackTheServiceSettlesShowsItsResultAndOkBuilds
   EXPECT_TRUE(village->destroyed()) << "built anew";
   EXPECT_EQ(text(*clanVillage(), "txt_rep"), "12880");
   EXPECT_TRUE(shown->destroyed());
-  EXPECT_EQ(clanPaths().back(), "/clan/player/stamina") << "the fresh village polls with the client signed in";
+  EXPECT_EQ(LAST_OF(clanPaths()), "/clan/player/stamina") << "the fresh village polls with the client signed in";
   EXPECT_EQ(callsTo("/clan/player/clan").size(), 2u);
 }
 
@@ -584,10 +588,10 @@ TEST_F(ClanBattleServer, AManualBattleLostIsReportedAtOnceAndTheLossShown) {
   EXPECT_GT(startedAt, 0);
   EXPECT_LE(sentAt, shownAt + 100) << "sent as the loss is shown, without a wait";
   EXPECT_EQ(text(*rewardPopup(), "battleStatus"), "You've died !");
-  const Value body = callsTo("/clan/battle/manual/finish")[0]["body"];
+  const Value body = ITEM_OF(callsTo("/clan/battle/manual/finish"), 0)["body"];
   EXPECT_EQ(body["won"], false);
   EXPECT_EQ(body["id"], 502);
-  EXPECT_EQ(callsTo("/clan/battle/manual/finish")[0]["answer"], (Value { { "result", "ok" } }));
+  EXPECT_EQ(ITEM_OF(callsTo("/clan/battle/manual/finish"), 0)["answer"], (Value { { "result", "ok" } }));
   EXPECT_EQ(results(), nullptr) << "no clan result for a loss";
 }
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ClanDonations, AGoldDonationAndARefusalWithOnlyAStatusCode) {
   ASSERT_TRUE(until([&] { return popup->destroyed(); }));
   EXPECT_EQ(Character::character_gold.get(), "115000");
   EXPECT_EQ(notices(), (std::vector<std::string> { "Golds has been donated!" }));
-  EXPECT_EQ(donationPaths().back(), "/clan/player/donate/5000/golds");
+  EXPECT_EQ(LAST_OF(donationPaths()), "/clan/player/donate/5000/golds");
   ASSERT_TRUE(until([&] { return platform::getInt(hall->clan_data, "golds") == 2405000; }));
 }
 
@@ -127,7 +128,7 @@ TEST_F(ClanDonations, TwoSlotPurchasesInARowEachOfferingTheNextStep) {
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(popup->maximum(), 30);
   ASSERT_FALSE(smallMessages().empty());
-  EXPECT_EQ(smallMessages().back(), "You've successfuly upgrade max member to 30");
+  EXPECT_EQ(LAST_OF(smallMessages()), "You've successfuly upgrade max member to 30");
   EXPECT_EQ(text(*popup, "panel.txt_member"), "40");
   EXPECT_EQ(text(*popup, "panel.txt_required"), "400");
   EXPECT_EQ(text(*popup, "panel.clan_tokens"), "4900");

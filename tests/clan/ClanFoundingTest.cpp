@@ -9,6 +9,7 @@
 #include "clan/ClanTable.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -31,8 +32,8 @@ TEST(ClanFoundingRules, SearchIdsPageCountsRewardsAndFee) {
 
   EXPECT_EQ(ClanCreate::rewards(0),
             (std::array<std::string, 5> { "wpn_400", "back_100", "hair_78_0", "set_300_0", "skill_01" }));
-  EXPECT_EQ(ClanCreate::rewards(1)[2], "hair_78_1");
-  EXPECT_EQ(ClanCreate::rewards(1)[3], "set_300_1");
+  EXPECT_EQ(ITEM_OF(ClanCreate::rewards(1), 2), "hair_78_1");
+  EXPECT_EQ(ITEM_OF(ClanCreate::rewards(1), 3), "set_300_1");
   EXPECT_EQ(ClanCreate::feeText(400), "Fee:  400 Tokens");
 }
 
@@ -136,9 +137,9 @@ TEST_F(ClanFounding, SearchesInTheListOnTheServerAndNowhereThenAJoinRequest) {
 
   // Only on the server: an unlisted clan.
   search(*list, "508");
-  EXPECT_EQ(shell->messages.back(), ClanRequest::SEARCHING);
+  EXPECT_EQ(LAST_OF(shell->messages), ClanRequest::SEARCHING);
   ASSERT_TRUE(until([&] { return rowNames(*list) == std::vector<std::string> { "Hidden Moon" }; }));
-  EXPECT_EQ(clanPaths().back(), "/clan/request/available/508");
+  EXPECT_EQ(LAST_OF(clanPaths()), "/clan/request/available/508");
   EXPECT_TRUE(notices().empty());
 
   // Nowhere.
@@ -175,7 +176,7 @@ TEST_F(ClanFounding, SearchesInTheListOnTheServerAndNowhereThenAJoinRequest) {
       EXPECT_EQ(call["char_id"], 72201);
     }
   EXPECT_TRUE(requested);
-  EXPECT_EQ(clanPaths().back(), "/clan/request/available") << "the list is loaded again";
+  EXPECT_EQ(LAST_OF(clanPaths()), "/clan/request/available") << "the list is loaded again";
 
   // Closing lands on a new clan creation screen.
   click(list->part("panel.btn_close"));

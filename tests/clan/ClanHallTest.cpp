@@ -11,6 +11,7 @@
 #include "shell/Messages.h"
 #include "support/ClanFixture.h"
 #include "support/HostileMarkup.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -57,10 +58,10 @@ TEST(ClanHallRules, RewardBoardDefaultsAndTheSeasonsFigures) {
                        { "m2_reward", "material_69" },
                        { "m4_reward", "wpn_9" } };
   const auto own = ClanHall::rewardRows(season);
-  EXPECT_EQ(own[0].tokens, "3000 Tokens");
-  EXPECT_EQ(own[0].reputation, "1,234,567 Reputation points\nto get:");
-  EXPECT_EQ(own[4].amount, "30x");
-  EXPECT_EQ(own[3].amount, "") << "an id without an amount";
+  EXPECT_EQ(ITEM_OF(own, 0).tokens, "3000 Tokens");
+  EXPECT_EQ(ITEM_OF(own, 0).reputation, "1,234,567 Reputation points\nto get:");
+  EXPECT_EQ(ITEM_OF(own, 4).amount, "30x");
+  EXPECT_EQ(ITEM_OF(own, 3).amount, "") << "an id without an amount";
   EXPECT_EQ(ClanHall::rewardIcons(season), (std::vector<std::string> { "", "wpn_9", "" }));
 }
 
@@ -180,7 +181,7 @@ TEST_F(ClanHallServer, HistoryAnnouncementAndTheCloseIntoTheVillage) {
   click(hall->part("announcementMC.btn_publish"));
   // The save's refresh may answer first and take the overlay down: the publish's own answer is waited for.
   ASSERT_TRUE(until([&] { return !shell->messages.empty() && !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), ClanHall::PUBLISHED);
+  EXPECT_EQ(LAST_OF(shell->messages), ClanHall::PUBLISHED);
   const auto saves = clanCalls();
   bool saved = false;
   for (const Value& call : saves)
@@ -202,12 +203,12 @@ TEST_F(ClanHallServer, AKickTheElderUnmadeAndMadeARenameAndALostSwap) {
   choose(*hall, "Isamu");
   click(hall->part("membersMC.btn_demote"));
   ASSERT_TRUE(until([&] { return !smallMessages().empty() && !overlayUp(); }));
-  EXPECT_EQ(smallMessages().back(), "Isamu is no longer an elder.");
+  EXPECT_EQ(LAST_OF(smallMessages()), "Isamu is no longer an elder.");
   EXPECT_TRUE(shown(*hall, "membersMC.btn_promote"));
   choose(*hall, "Kaede");
   click(hall->part("membersMC.btn_promote"));
   ASSERT_TRUE(until([&] { return smallMessages().size() == 2 && !overlayUp(); }));
-  EXPECT_EQ(smallMessages().back(), "Kaede is promoted as elder!");
+  EXPECT_EQ(LAST_OF(smallMessages()), "Kaede is promoted as elder!");
   ASSERT_TRUE(until([&] { return text(*hall, "generalMC.clan_elder") == "Kaede"; })) << "the refresh's leaders";
 
   // A swap lost on its way is no swap: the hall stays and the player is told.
@@ -282,12 +283,12 @@ TEST_F(ClanHallServer, TheOnigiriGiftAsTheServiceReceivesIt) {
   Character::emblem_duration = emblem;
   click(hall->part("sendOnigiriMC.btn_send"));
   ASSERT_TRUE(until([&] { return smallMessages().size() == 2 && !overlayUp(); }));
-  EXPECT_EQ(smallMessages().back(), "200 Onigiri Successfully Sent!");
+  EXPECT_EQ(LAST_OF(smallMessages()), "200 Onigiri Successfully Sent!");
   EXPECT_EQ(text(*hall, "sendOnigiriMC.onigiri_limit"), "Kaede can receive 300 more onigiri today.");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 2300);
   EXPECT_EQ(text(*hall, "sendOnigiriMC.char_tokens"), std::to_string(tokens - 2300));
   EXPECT_TRUE(shown(*hall, "sendOnigiriMC")) << "the dialog stays open";
-  EXPECT_EQ(clanPaths().back(), "/clan/member/72101/onigiri/gift/200");
+  EXPECT_EQ(LAST_OF(clanPaths()), "/clan/member/72101/onigiri/gift/200");
   const std::vector<std::string> paths = clanPaths();
   EXPECT_EQ(std::count(paths.begin(), paths.end(), "/clan/member/72101/onigiri/gift/200"), 1)
       << "the turned-away press sent nothing";
@@ -313,7 +314,7 @@ TEST_F(ClanHallServer, ALeaveNeedsTheWordAndEndsInTheVillage) {
   ASSERT_TRUE(until([&] { return hall->destroyed() && !overlayUp(); }));
   EXPECT_FALSE(clanVillage());
   EXPECT_TRUE(screen<Village>());
-  EXPECT_EQ(clanPaths().back(), "/clan/player/quit");
+  EXPECT_EQ(LAST_OF(clanPaths()), "/clan/player/quit");
 }
 
 TEST_F(ClanHallServer, ADisbandAsTheServiceReceivesIt) {
@@ -331,8 +332,8 @@ TEST_F(ClanHallServer, ADisbandAsTheServiceReceivesIt) {
   ASSERT_TRUE(until([&] { return hall->destroyed() && !overlayUp(); }));
   EXPECT_TRUE(screen<Village>());
   const Value calls = clanCalls();
-  EXPECT_EQ(calls.back()["path"], "/clan/player/disband");
-  EXPECT_EQ(calls.back()["answer"], (Value { { "result", "ok" } }));
+  EXPECT_EQ(LAST_OF(calls)["path"], "/clan/player/disband");
+  EXPECT_EQ(LAST_OF(calls)["answer"], (Value { { "result", "ok" } }));
   // The clan is gone: the clan building leads to clan creation now.
   pressClanBuilding();
   EXPECT_EQ(shell->panel_class, "Panels.ClanCreate");

@@ -10,6 +10,7 @@
 #include "clan/ClanLogoSelection.h"
 #include "platform/display/MovieClip.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -93,7 +94,7 @@ class ClanLogoServer : public ClanServerTest {
   }
   std::string lastNotice() const {
     const auto all = notices();
-    return all.empty() ? "<no notice>" : all.back();
+    return all.empty() ? "<no notice>" : LAST_OF(all);
   }
   static std::string path(const std::string& logo) { return "/logos/" + logo + ".dwm"; }
   // The calls of a path the service carried out, with their bodies.
@@ -272,7 +273,7 @@ TEST_F(ClanLogoServer, ALogoChosenAndTheSwitchAsTheServiceReceivesThem) {
   EXPECT_TRUE(picker->destroyed());
   EXPECT_TRUE(hall->_logoPicker.expired());
   EXPECT_EQ(Character::clan_banner, "logo_03");
-  EXPECT_EQ(bodiesOf("/clan/set-banner").back(), (Value { { "banner", "logo_03" } }));
+  EXPECT_EQ(LAST_OF(bodiesOf("/clan/set-banner")), (Value { { "banner", "logo_03" } }));
   EXPECT_FALSE(shell->outfit_manager->armLogo()) << "shown off: the own figure stays without a logo";
   auto holder = hall->part<DisplayObjectContainer>("clanLogoHolder");
   EXPECT_FALSE(holder->visible());
@@ -291,7 +292,7 @@ TEST_F(ClanLogoServer, ALogoChosenAndTheSwitchAsTheServiceReceivesThem) {
   click(picker->showSwitch());
   ASSERT_TRUE(waitForReply());
   EXPECT_TRUE(Character::clan_show_logo);
-  EXPECT_EQ(bodiesOf("/clan/player/show-logo").back(), (Value { { "show", 1 } }));
+  EXPECT_EQ(LAST_OF(bodiesOf("/clan/player/show-logo")), (Value { { "show", 1 } }));
   EXPECT_EQ(shell->outfit_manager->logoId(), "logo_03");
   ASSERT_TRUE(until([&] { return shell->outfit_manager->armLogo() != nullptr; }));
   EXPECT_EQ(picker->showSwitch()->getChild<platform::display::TextField>("word")->text(), "ON");

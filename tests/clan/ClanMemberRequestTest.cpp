@@ -7,6 +7,7 @@
 #include "clan/ClanMemberRequest.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ClanRequests, RejectAllNeedsNoChoiceAndAClosedPopupReloadsNothing) {
   runtime.advance(ClanMemberRequest::RELOAD_MS * 2);
   runtime.runUntil([] { return false; }, 200);
   EXPECT_EQ(callsOf("/clan/request/all"), lists) << "no reload after the close";
-  EXPECT_EQ(clanPaths().back(), "/clan/request/all/reject");
+  EXPECT_EQ(LAST_OF(clanPaths()), "/clan/request/all/reject");
 }
 
 TEST_F(ClanRequests, AMemberWithStaleRecordsSeesNoAcceptAndTheListIsRefused) {
@@ -177,7 +178,7 @@ TEST_F(ClanRequests, TheInviteBoxLooksCharactersUpAndSendsTheInvitation) {
 
   click(popup->part("addMemberMC.btn_invite_member"));
   ASSERT_TRUE(until([&] { return !smallMessages().empty(); }));
-  EXPECT_EQ(smallMessages().back(), "Invitation has been sent");
+  EXPECT_EQ(LAST_OF(smallMessages()), "Invitation has been sent");
   click(popup->part("addMemberMC.btn_invite_member"));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
   EXPECT_EQ(readNotices(),

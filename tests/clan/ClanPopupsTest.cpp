@@ -9,6 +9,7 @@
 #include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -24,7 +25,7 @@ class ClanPopups : public ClanServerTest {
   // The last call the service carried out.
   Value lastCall() {
     const Value calls = clanCalls();
-    return calls.empty() ? Value() : calls.back();
+    return calls.empty() ? Value() : LAST_OF(calls);
   }
   // Every call of the path, oldest first.
   std::vector<Value> callsOf(const std::string& path) {
@@ -130,7 +131,7 @@ TEST_F(ClanPopups, TheMaximumUpgradeAndARefusalThatLeavesThePopupOpen) {
   click(popup->part("btn_upgrade"));
   click(popup->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Try again tomorrow.");
+  EXPECT_EQ(LAST_OF(notices()), "Try again tomorrow.");
   EXPECT_FALSE(popup->destroyed());
   EXPECT_FALSE(popup->confirmation());
   EXPECT_FALSE(overlayUp());
@@ -163,7 +164,7 @@ TEST_F(ClanPopups, TheOnigiriShopSellsAPackageForTheRepliesPrice) {
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(Character::account_tokens.get(), 4150);
   EXPECT_EQ(Character::getMaterialAmount("material_69"), 203);
-  EXPECT_EQ(shell->messages.back(), "You have bought 200 Onigiri");
+  EXPECT_EQ(LAST_OF(shell->messages), "You have bought 200 Onigiri");
   EXPECT_EQ(text(*shop, "info_mc.tokenTxt"), "4150");
 
   click(shop->part("p1"));
@@ -218,11 +219,11 @@ TEST_F(ClanPopups, AnUpgradeRaisesTheBuildingAndARefusalChangesNothing) {
   upgrade = child<ClanUpgrade>(*village);
   click(upgrade->part("btn_upgrade"));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "The clan does not have enough tokens.");
+  EXPECT_EQ(LAST_OF(notices()), "The clan does not have enough tokens.");
   EXPECT_FALSE(upgrade->destroyed());
   EXPECT_EQ(frame(*village, "btn_clanRamen"), 3);
   EXPECT_EQ(text(*village, "txt_clan_tokens"), "1200");
-  EXPECT_EQ(callsOf("/clan/upgrade-building/clan_ramen").back()["answer"],
+  EXPECT_EQ(LAST_OF(callsOf("/clan/upgrade-building/clan_ramen"))["answer"],
             (Value { { "errorMessage", "The clan does not have enough tokens." } }));
 }
 
@@ -253,7 +254,7 @@ TEST_F(ClanPopups, ABoostIsConfirmedSentOnceAndSetsTheServersBalanceAlsoAfterThe
   EXPECT_EQ(callsOf("/clan/player/boost-prestige").size(), 1u);
   EXPECT_TRUE(village->part("prestigeBoosterEnd")->visible());
   EXPECT_EQ(text(*village, "prestigeBoosterEnd.daysTxt"), "1");
-  EXPECT_EQ(shell->messages.back(), "Your prestige is boosted for the next 24 hours.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Your prestige is boosted for the next 24 hours.");
 
   // Pressed, then closed before the answer: the balance and the boost still follow the server.
   click(booster->part("prestigeBoosterMC.btn_boost"));

@@ -8,6 +8,7 @@
 #include "clan/ClanUpgrade.h"
 #include "components/WorldChat.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(ClanVillageServer, TheStaminaPollRunsTenSecondsFromEachReply) {
     runtime.advance(ClanVillage::POLL_MS);
     if (k.notice) {
       ASSERT_TRUE(until([&] { return !notices().empty(); }));
-      EXPECT_EQ(notices().back(), k.notice);
+      EXPECT_EQ(LAST_OF(notices()), k.notice);
       EXPECT_TRUE(village->destroyed());
       EXPECT_FALSE(clanVillage());
       EXPECT_TRUE(screen<Village>()) << "back in the village";

@@ -8,6 +8,7 @@
 #include "clan/WallOfFame.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "support/ClanFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -79,9 +80,9 @@ TEST(ClanWarBoardRules, FifteenRowsAtMostASkippedEntryAndAClanBackFromOutsideThe
   rows = Board::update(records, false, Value { { "clans", clans } });
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 3u);
-  EXPECT_EQ((*rows)[0]->change, 60);
-  EXPECT_FALSE((*rows)[1]) << "a row without a reputation keeps what it showed";
-  EXPECT_EQ((*rows)[2]->gap, 0) << "no reputation above counts as 0";
+  EXPECT_EQ(ITEM_OF(*rows, 0)->change, 60);
+  EXPECT_FALSE(ITEM_OF(*rows, 1)) << "a row without a reputation keeps what it showed";
+  EXPECT_EQ(ITEM_OF(*rows, 2)->gap, 0) << "no reputation above counts as 0";
   for (const Value& bad : { Value { { "clans", Value::array({ Value { { "id", 1 }, { "reputation", "lots" } } }) } },
                             Value { { "clans", Value::array() }, { "rpm", Value { { "1", 1e300 } } } } }) {
     Board::Records untouched = records;
@@ -288,6 +289,17 @@ TEST_F(WallOfFameServer, PagesOfFourCrestsInAnyOrderAndTheMemberListsOfTheCards)
     ASSERT_TRUE(releaseUntil("logo_07", [&] { return wall->crested(2); }));
     runtime.advance(WallOfFame::CREST_STEP_MS * WallOfFame::CARDS);
     EXPECT_EQ(crests(*wall), (std::vector<bool> { true, true, true, true }));
+    // Each crest stands in its card's band, under the season and over the name, on the name's middle: Iron Bark's
+    // logo (card 2), which has no crest class and shows as it comes, too.
+    for (int c = 0; c < WallOfFame::CARDS; ++c) {
+      const std::string card = "clanWinnerMC" + std::to_string(c);
+      const auto crest = wall->part(card + ".clanLogoHolder")->getBounds(wall.get());
+      const auto season = wall->part(card + ".clanSeasonTxt")->getBounds(wall.get());
+      const auto name = wall->part(card + ".clanNameTxt")->getBounds(wall.get());
+      EXPECT_TRUE(crest.y >= season.bottom() - 2 && crest.bottom() <= name.y + 2 &&
+                  std::abs(crest.x + crest.width / 2 - (name.x + name.width / 2)) < 5)
+          << "card " << c << ": the crest " << crest.x << "," << crest.y << " " << crest.width << "x" << crest.height;
+    }
     send("DevServer.hostile", Value::array({ Value::array() }));
     click(wall->part("btn_close"));
     EXPECT_TRUE(wall->destroyed());

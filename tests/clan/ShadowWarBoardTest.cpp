@@ -3,6 +3,9 @@
 // "You:" line for each kind of own position, and the profile of a row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../events/EventScreenFixture.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "clan/ShadowWarBoardView.h"
@@ -82,6 +85,19 @@ TEST_F(ShadowWarBoardTest, LeadersAndTheOwnRowAreTinted) {
     EXPECT_EQ(ShadowWarBoardView::tintOf(index, own), tint) << index << " own " << own;
 }
 
+// The contrast of two colours, 1 (the same) to 21 (black on white), by their relative luminance.
+double contrast(uint32_t a, uint32_t b) {
+  const auto luminance = [](uint32_t c) {
+    const auto channel = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((c >> 16) & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel(c & 0xFF);
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
 // The art's measures the view takes: icons at 0.8 of a row's height, its texts sized from row 0's name field.
 TEST_F(ShadowWarBoardTest, LeadersAreMarkedAndTheYouLineShowsIconsAndPoints) {
   board(players(20, 17));
@@ -99,7 +115,12 @@ TEST_F(ShadowWarBoardTest, LeadersAreMarkedAndTheYouLineShowsIconsAndPoints) {
     ASSERT_TRUE(disc) << "every row has a disc under its rank";
     EXPECT_EQ(disc->visible(), i < 3);
     EXPECT_LT(row->getChildIndex(disc.get()), row->getChildIndex(row->getChildByName("txt_rank").get()));
-    if (i < 3) { EXPECT_NEAR(disc->width(), icon + 2, 0.5) << "half the icon in radius, with its outline"; }
+    if (i < 3) {
+      EXPECT_NEAR(disc->width(), icon + 2, 0.5) << "half the icon in radius, with its outline";
+      // The rank reads on its disc: their colours stand apart as a printed text's on its page do.
+      auto rank = std::dynamic_pointer_cast<TextField>(row->getChildByName("txt_rank"));
+      EXPECT_GE(contrast(rank->textColor(), ShadowWarBoardView::TOP3[i]), 4.5) << std::hex << rank->textColor();
+    }
     EXPECT_NEAR(row->getChildByName("squadIcon")->width(), icon, 0.5);
   }
   // The player at 17 on page 1: "You: #17", the squad and league icons, the points in pink.

@@ -6,6 +6,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Timeline.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -180,7 +181,7 @@ TEST(GF, ListsTintsAndTopUp) {
   running->addChild(kid);
   list = { running };
   GF::removeAllChildArray(list);
-  EXPECT_EQ(list[0], nullptr);
+  EXPECT_EQ(ITEM_OF(list, 0), nullptr);
   EXPECT_FALSE(running->isPlaying());
   EXPECT_FALSE(running->cacheAsBitmap());
   EXPECT_EQ(running->numChildren(), 1);
@@ -188,7 +189,7 @@ TEST(GF, ListsTintsAndTopUp) {
   std::vector<platform::Value> values { 1, "a" };
   GF::clearArray(values);
   EXPECT_EQ(values.size(), 2u);
-  EXPECT_TRUE(values[0].is_null() && values[1].is_null());
+  EXPECT_TRUE(ITEM_OF(values, 0).is_null() && ITEM_OF(values, 1).is_null());
 
   auto art = std::make_shared<Sprite>();
   art->setAlpha(0.5);

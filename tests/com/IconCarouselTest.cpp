@@ -11,6 +11,7 @@
 #include "platform/tween/Tweener.h"
 #include "shell/EventHandler.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -201,7 +202,7 @@ TEST_F(CarouselTest, DragsFollowThePointerAndFlingsSettle) {
       mouse(MouseEvent::MOUSE_MOVE, *stage, start.x, start.y - dy);
     }
     runtime.advance(pauseMs);
-    mouse(MouseEvent::MOUSE_UP, *stage, start.x, start.y - moves.back().first);
+    mouse(MouseEvent::MOUSE_UP, *stage, start.x, start.y - LAST_OF(moves).first);
   };
   // 30 px up, then a pause: under half a slot of travel and no fling, so one slot on.
   drag({ { 10, 20 }, { 30, 20 } }, 150);

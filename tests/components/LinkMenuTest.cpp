@@ -13,6 +13,7 @@
 #include "shell/LoadingMC.h"
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -254,7 +255,7 @@ TEST_F(LinkMenuTest, CrewStepsKeepThePhaseAndOpenCreationOnlyForAPlayerInNoCrew)
     LinkMenu::crewOnGetData(d.result, E());
     EXPECT_EQ(shell->extSwfPanel, d.external);
     ASSERT_EQ(notices().size(), d.notices);
-    if (d.notice) { EXPECT_EQ(notices().front(), d.notice); }
+    if (d.notice) { EXPECT_EQ(FIRST_OF(notices()), d.notice); }
   }
   EXPECT_EQ(Character::crew_data, crew);
   EXPECT_EQ(Character::crew_char_data, member);

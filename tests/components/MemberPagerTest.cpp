@@ -6,6 +6,7 @@
 #include "clan/ClanHall.h"
 #include "components/MemberPager.h"
 #include "crew/CrewHall.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -85,7 +86,7 @@ TEST(MemberPager, TheChoiceIsKeptByIdAcrossPagesAndGoesWithAFreshList) {
 
     // An id the service sends as text is the same member as its number.
     Value list = membersFrom(700, 2);
-    list[1]["char_id"] = "701";
+    ITEM_OF(list, 1)["char_id"] = "701";
     pager.reset(list);
     ASSERT_TRUE(pager.choose(1));
     EXPECT_EQ(pager.chosenNumber(), 701);

@@ -17,6 +17,7 @@
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -29,7 +30,7 @@ using platform::display::MovieClip;
 std::string skillMovie(const std::string& clipName, int frames, double cx, double cy) {
   Value frameList = Value::array();
   for (int f = 0; f < frames; ++f) frameList.push_back(Value::object());
-  frameList[0]["children"] = Value::array({ { { "symbol", 0 } } });
+  ITEM_OF(frameList, 0)["children"] = Value::array({ { { "symbol", 0 } } });
   Value child = { { "symbol", 1 } };
   if (!clipName.empty()) child["name"] = clipName;
   Value doc = { { "format", "dwmovie" },
@@ -210,10 +211,12 @@ TEST_F(PreviewTest, PreviewButtonsOpenThePopupOfTheKindAndTheItemPreviewDressesT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     auto outfit = PreviewItem::outfitFor(c.id);
-    EXPECT_EQ((std::array<std::string, 4> { outfit[0], outfit[1], outfit[2], outfit[3] }), c.changed);
-    EXPECT_EQ(outfit[4], "face_01_0");
-    EXPECT_EQ(outfit[5], "1|2");
-    EXPECT_EQ(outfit[6], "3|4");
+    EXPECT_EQ(
+        (std::array<std::string, 4> { ITEM_OF(outfit, 0), ITEM_OF(outfit, 1), ITEM_OF(outfit, 2), ITEM_OF(outfit, 3) }),
+        c.changed);
+    EXPECT_EQ(ITEM_OF(outfit, 4), "face_01_0");
+    EXPECT_EQ(ITEM_OF(outfit, 5), "1|2");
+    EXPECT_EQ(ITEM_OF(outfit, 6), "3|4");
     clickPreviewButton(c.id);
     auto popup = top<PreviewItem>();
     ASSERT_TRUE(popup);

@@ -7,6 +7,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -144,8 +145,8 @@ TEST_F(RewardScrollPaneTest, OwnedAndAmountsReadTheIdWholeAndARefillLeavesNothin
     EXPECT_EQ(shownText(pane.icons()[i], "ownedTxt"), expected[i].first) << i;
     EXPECT_EQ(shownText(pane.icons()[i], "amtTxt"), expected[i].second) << i;
   }
-  EXPECT_TRUE(pane.icons()[0]->getChildByName("skillIcon")->visible()) << "a skill takes the skill slot";
-  EXPECT_FALSE(pane.icons()[0]->getChildByName("rewardIcon")->visible());
+  EXPECT_TRUE(ITEM_OF(pane.icons(), 0)->getChildByName("skillIcon")->visible()) << "a skill takes the skill slot";
+  EXPECT_FALSE(ITEM_OF(pane.icons(), 0)->getChildByName("rewardIcon")->visible());
   const auto first = pane.icons();
   pane.updateRewardPane({ ids(2), 2, std::nullopt, 515.0, 105, 110, "vertical", std::nullopt });
   EXPECT_EQ(pane.icons().size(), 2u);

@@ -13,6 +13,7 @@
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/SocketWait.h"
 #include "support/StageClick.h"
@@ -141,14 +142,14 @@ TEST_F(WorldChatTest, TwoClientsTalkThroughTheLocalServer) {
   ASSERT_TRUE(waitFor([&] { return panel->rowCount() == 1 && heard.size() == 1; }, 10000));
   EXPECT_EQ(platform::getString(heard[0], "message"), "Hello from Kaito");
   EXPECT_EQ(platform::getInt(platform::at(heard[0], "character"), "id"), 70001);
-  auto own = panel->rows().front();
+  auto own = FIRST_OF(panel->rows());
   EXPECT_EQ(rowPart<TextField>(own, "txt_name")->text(), "[ID 70001] Kaito");
   EXPECT_FALSE(rowPart(own, "btn_AddFriend")->visible()) << "no profile button on one's own line";
 
   // The other client's line: its name in its colour, its text as plain text, a profile button.
   other->emit("sendMessage", { "<b>hi</b> &amp; welcome" });
   ASSERT_TRUE(waitFor([&] { return panel->rowCount() == 2; }, 10000));
-  auto row = panel->rows().back();
+  auto row = LAST_OF(panel->rows());
   EXPECT_EQ(rowPart<TextField>(row, "txt_name")->text(), "[ID 70002] Suzume");
   EXPECT_EQ(rowPart<TextField>(row, "txt_name")->htmlText().find("#1F6F8B") != std::string::npos ||
                 rowPart<TextField>(row, "txt_name")->htmlText().find("#1f6f8b") != std::string::npos,
@@ -182,16 +183,16 @@ TEST_F(WorldChatTest, LiveMessagesKeepAtMostTheLimitAndTheReadersPlace) {
   deliver(panel, "history", history);
   // A history keeps what the pane keeps, its newest rows: a flood of history cannot grow the pane.
   ASSERT_EQ(panel->rowCount(), RealtimeChat::maxMessages);
-  EXPECT_EQ(rowPart<TextField>(panel->rows().front(), "chatContents")->text(), "line 50");
-  EXPECT_EQ(rowPart<TextField>(panel->rows().back(), "chatContents")->text(), "line 249");
+  EXPECT_EQ(rowPart<TextField>(FIRST_OF(panel->rows()), "chatContents")->text(), "line 50");
+  EXPECT_EQ(rowPart<TextField>(LAST_OF(panel->rows()), "chatContents")->text(), "line 249");
   EXPECT_TRUE(panel->userAtBottom());
   EXPECT_DOUBLE_EQ(panel->pane()->verticalScrollPosition(), panel->pane()->maxVerticalScrollPosition());
 
   deliver(panel, "message", record(900, "late", "newest"));
   ASSERT_EQ(panel->rowCount(), 200u);
-  EXPECT_EQ(rowPart<TextField>(panel->rows().front(), "chatContents")->text(), "line 51");
-  EXPECT_DOUBLE_EQ(panel->rows().front()->y(), 0);
-  EXPECT_DOUBLE_EQ(panel->rows().back()->y(), 199 * RealtimeChat::MESSAGE_ROW_HEIGHT);
+  EXPECT_EQ(rowPart<TextField>(FIRST_OF(panel->rows()), "chatContents")->text(), "line 51");
+  EXPECT_DOUBLE_EQ(FIRST_OF(panel->rows())->y(), 0);
+  EXPECT_DOUBLE_EQ(LAST_OF(panel->rows())->y(), 199 * RealtimeChat::MESSAGE_ROW_HEIGHT);
   EXPECT_DOUBLE_EQ(panel->pane()->verticalScrollPosition(), panel->pane()->maxVerticalScrollPosition())
       << "a reader at the bottom follows the new row";
 
@@ -223,7 +224,7 @@ TEST_F(WorldChatTest, NamesAndColoursFromTheServerStayText) {
 
   const std::string markup = "<font color=\"#ffffff\" size=\"90\">Boss</font>";
   deliver(panel, "message", record(5, markup, "<a href=\"event:x\">click</a>"));
-  auto first = panel->rows().front(), row = panel->rows().back();
+  auto first = FIRST_OF(panel->rows()), row = LAST_OF(panel->rows());
   EXPECT_EQ(rowPart<TextField>(first, "txt_name")->htmlText().find("00FF00"), std::string::npos)
       << "rows shown before keep their colour";
   EXPECT_EQ(rowPart<TextField>(row, "txt_name")->text(), "[ID 5] " + markup);

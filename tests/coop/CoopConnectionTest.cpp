@@ -14,6 +14,7 @@
 #include "coop/PveNetworkMessage.h"
 #include "platform/log/Log.h"
 #include "support/ClosedPort.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(CoopConnectionTest, TheConnectionAnnouncesTheCharacterLoadsTheDataAndKeep
   const auto first = framesOf(heard, "ping");
   ASSERT_EQ(first.size(), 1u) << "one ping on open, before the announcement";
   EXPECT_EQ(first[0]["ping"], PveNetwork::FIRST_PING);
-  EXPECT_EQ(platform::getString(heard[0], "action"), "ping");
+  EXPECT_EQ(platform::getString(ITEM_OF(heard, 0), "action"), "ping");
   EXPECT_TRUE(waitFor([&] { return lobby->network()->ping() != PveNetwork::FIRST_PING; }))
       << "the pong measures the round trip";
 
@@ -147,7 +148,7 @@ TEST_F(CoopConnectionTest, TheDispatchDropsWhatItCannotHandleAndTheConnectionSta
   // A start refused with no text of its own.
   relay(lobby, { { "action", "startBattleError" }, { "message", "" } });
   EXPECT_TRUE(waitFor([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), PveNetwork::START_FAILED);
+  EXPECT_EQ(LAST_OF(notices()), PveNetwork::START_FAILED);
 
   // Battle messages with no battle screen change nothing; a battle end with no raid is dropped too, without a word
   // to the server, and the connection stays.
@@ -232,7 +233,7 @@ TEST_F(CoopConnectionTest, AFrameOverTheBoundsIsRefusedLoggedAndChangesNothing) 
   network->send(
       { { "action", "relay" }, { "message", { { "action", "globalMessage" }, { "message", "after the two" } } } });
   ASSERT_TRUE(waitFor([&] { return !lobby->chatLines().empty(); }));
-  EXPECT_EQ(lobby->chatLines().back(), "after the two");
+  EXPECT_EQ(LAST_OF(lobby->chatLines()), "after the two");
   EXPECT_EQ(players->text(), before);
   platform::Log::setSink(nullptr);
   size_t refused = 0;
@@ -330,7 +331,8 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
                  { "hostCharacterId", 70101 },
                  { "hostResourceId", "host-2" },
                  { "message", "Hoshiro has disconnected." } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "Hoshiro has disconnected."; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "Hoshiro has disconnected."; }));
   EXPECT_EQ(network->battleRoom()["disconnectedCharacterIds"], Value::array({ 70101 }));
   EXPECT_EQ(network->battleRoom()["hostResourceId"], "host-2");
   relay(again, { { "action", "teamMateReconnected" },
@@ -338,7 +340,8 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
                  { "hostCharacterId", 70101 },
                  { "disconnectedCharacterIds", Value::array() },
                  { "message", "Hoshiro has reconnected." } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "Hoshiro has reconnected."; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "Hoshiro has reconnected."; }));
   EXPECT_EQ(network->reconnectedResourceId(), "host-3");
   EXPECT_EQ(network->battleRoom()["disconnectedCharacterIds"], Value::array());
   EXPECT_FALSE(BattleVars::IS_ONLINE_HOST) << "the notices do not make this client the host";
@@ -347,12 +350,13 @@ TEST_F(CoopConnectionTest, AGuestsRaidIsOfferedAgainOnItsNextConnectionAndTheSer
   ASSERT_TRUE(waitFor([&] { return BattleVars::ENEMY_TARGET == 1; }));
   relay(again, { { "action", "changeTarget" }, { "target", 7 } });
   relay(again, { { "action", "battleMessage" }, { "message", "boss enraged" } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "boss enraged"; }));
+  ASSERT_TRUE(waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "boss enraged"; }));
   EXPECT_EQ(BattleVars::ENEMY_TARGET, 1) << "a slot past the team changes nothing";
 
   journal->made.clear();
   relay(again, { { "action", "backToVillage" }, { "message", "The host has left the raid." } });
-  ASSERT_TRUE(waitFor([&] { return shell->messages.back() == "The host has left the raid."; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "The host has left the raid."; }));
   const auto& made = journal->made;
   EXPECT_TRUE(std::find(made.begin(), made.end(), "Panels.Village") != made.end())
       << "the battle leaves for the village";
@@ -378,14 +382,14 @@ TEST_F(CoopConnectionTest, AnOfferOfARaidTheServerDoesNotHaveOpensNothing) {
 
   relay(lobby, { { "action", "reconnectAvailable" }, { "battleRoom", room(70777) } });
   ASSERT_TRUE(waitFor([&] { return !shell->messages.empty(); }));
-  EXPECT_EQ(shell->messages.back(),
+  EXPECT_EQ(LAST_OF(shell->messages),
             "The server's reply could not be used (this character is not one of its players). Nothing was changed.");
   EXPECT_EQ(asked(), 0u);
   EXPECT_FALSE(overlayUp());
 
   relay(lobby, { { "action", "reconnectAvailable" }, { "battleRoom", room(70001) } });
   ASSERT_TRUE(waitFor([&] { return network->resumePending(); }));
-  EXPECT_EQ(shell->messages.back(), PveNetwork::RECONNECT_OFFER);
+  EXPECT_EQ(LAST_OF(shell->messages), PveNetwork::RECONNECT_OFFER);
   EXPECT_TRUE(overlayUp());
   EXPECT_TRUE(waitFor([&] { return asked() == 1; }));
   runtime.advance(PveNetwork::REQUEST_TIMEOUT_MS);
@@ -423,8 +427,9 @@ TEST_F(CoopConnectionTest, TheServerPassesAnAwayGuestByAndTakesItBackIntoTheRaid
   guest.send(manager("setReady"));
   ASSERT_TRUE(waitFor([&] {
     const Value* update = host.find("updateRoom");
-    return update &&
-           platform::getString(platform::at(platform::at(*update, "room"), "players")[1], "characterId") == "70201";
+    if (!update) return false;
+    const Value& players = platform::at(platform::at(*update, "room"), "players");
+    return players.size() > 1 && platform::getString(ITEM_OF(players, 1), "characterId") == "70201";
   }));
   host.send(manager("startBattle"));
   ASSERT_TRUE(heard(guest, "setBattleRoom"));

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/store/Credentials.h"
 #include "platform/store/LocalStore.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 #include "support/StageClick.h"
 
@@ -78,24 +79,24 @@ TEST(CoopCreateRoomData, TheOptionsReplyBecomesTheDialogData) {
     for (const Value& b : bosses) enabled += b["enabled"].get<bool>();
     EXPECT_EQ(enabled, c.enabled);
     const bool listed9 = bosses.size() == 10;
-    EXPECT_EQ(listed9 ? bosses[9]["tab"].get<std::string>() : std::string(), c.tab9);
+    EXPECT_EQ(listed9 ? ITEM_OF(bosses, 9)["tab"].get<std::string>() : std::string(), c.tab9);
     // Every boss's defaults and its own fields.
-    EXPECT_EQ(bosses[0]["name"], "Kyunoki");
-    EXPECT_EQ(bosses[0]["swfs"], Value({ "ene_258", "ene_256", "ene_257" }));
-    EXPECT_EQ(bosses[3]["swfs"], Value({ "ene_501" })) << "a row of one id three times is one body";
-    EXPECT_EQ(bosses[7]["portrait"], 7);
-    EXPECT_TRUE(bosses[8]["portrait"].is_null());
-    EXPECT_EQ(bosses[8]["portrait_art"], "gedo");
-    EXPECT_EQ(bosses[8]["name"], "Gedo Mazo");
+    EXPECT_EQ(ITEM_OF(bosses, 0)["name"], "Kyunoki");
+    EXPECT_EQ(ITEM_OF(bosses, 0)["swfs"], Value({ "ene_258", "ene_256", "ene_257" }));
+    EXPECT_EQ(ITEM_OF(bosses, 3)["swfs"], Value({ "ene_501" })) << "a row of one id three times is one body";
+    EXPECT_EQ(ITEM_OF(bosses, 7)["portrait"], 7);
+    EXPECT_TRUE(ITEM_OF(bosses, 8)["portrait"].is_null());
+    EXPECT_EQ(ITEM_OF(bosses, 8)["portrait_art"], "gedo");
+    EXPECT_EQ(ITEM_OF(bosses, 8)["name"], "Gedo Mazo");
   }
   // Defaults of every mode with nothing in the reply.
   const Value empty = PVE_CreateRoom::buildData(Value::object(), bossTable());
   for (std::string_view mode : Layout::MODES)
     EXPECT_EQ(empty["difficulties"][std::string(mode)],
               Value({ { "energy_cost", 0 }, { "host_score", 0 }, { "join_score", 0 }, { "reward_mult", 1.0 } }));
-  EXPECT_EQ(bossesOf(empty)[2]["score_mult"], 1.0);
-  EXPECT_EQ(bossesOf(empty)[2]["par_turns"], 20);
-  EXPECT_EQ(bossesOf(empty)[2]["items"], Value::array());
+  EXPECT_EQ(ITEM_OF(bossesOf(empty), 2)["score_mult"], 1.0);
+  EXPECT_EQ(ITEM_OF(bossesOf(empty), 2)["par_turns"], 20);
+  EXPECT_EQ(ITEM_OF(bossesOf(empty), 2)["items"], Value::array());
 }
 
 TEST(CoopCreateRoomData, FiguresItemsAndChancesAndAReplyWhoseFiguresDoNotStand) {
@@ -116,7 +117,7 @@ TEST(CoopCreateRoomData, FiguresItemsAndChancesAndAReplyWhoseFiguresDoNotStand) 
   EXPECT_EQ(data["difficulties"]["easy"]["energy_cost"], 2) << "the integer part";
   EXPECT_EQ(data["difficulties"]["hard"]["join_score"], 120);
   EXPECT_EQ(data["difficulties"]["hard"]["reward_mult"], 0.0) << "0 stays 0 in the data";
-  const Value& boss = data["bosses"][0];
+  const Value& boss = ITEM_OF(data["bosses"], 0);
   EXPECT_EQ(boss["xp"], 5000);
   EXPECT_EQ(boss["gold"], 3000) << "a table keyed by the index";
   EXPECT_EQ(boss["score_mult"], 0.0);
@@ -172,7 +173,7 @@ class CoopCreateRoomTest : public CoopTest {
     stage->addChild(art);
     arts.push_back(art);
     layouts.push_back(std::make_unique<Layout>(art, data));
-    Layout& l = *layouts.back();
+    Layout& l = *LAST_OF(layouts);
     if (pictures) {
       l.scoreLabel = CoopCreateRoomArt::decode(CoopCreateRoomArt::BATTLE_SCORE_PNG);
       l.eventLabel = CoopCreateRoomArt::decode(CoopCreateRoomArt::EVENT_BOSS_PNG);
@@ -265,16 +266,16 @@ TEST_F(CoopCreateRoomTest, TheCreationRecordOfEachChoice) {
     EXPECT_EQ(r["action"], "pveManager");
     EXPECT_EQ(r["function"], "createRoom");
     EXPECT_EQ(r["petsAllowed"], true);
-    EXPECT_EQ(r["bossId"], c.record[0]);
-    EXPECT_EQ(r["fightMode"], c.record[1]);
-    EXPECT_EQ(r["publicRoom"], c.record[2]);
-    EXPECT_EQ(r["password"], c.record[3]);
-    EXPECT_EQ(r["hostCostEnergy"], c.record[4]);
+    EXPECT_EQ(r["bossId"], ITEM_OF(c.record, 0));
+    EXPECT_EQ(r["fightMode"], ITEM_OF(c.record, 1));
+    EXPECT_EQ(r["publicRoom"], ITEM_OF(c.record, 2));
+    EXPECT_EQ(r["password"], ITEM_OF(c.record, 3));
+    EXPECT_EQ(r["hostCostEnergy"], ITEM_OF(c.record, 4));
     EXPECT_EQ(r["joinCostEnergy"], r["hostCostEnergy"]);
     EXPECT_EQ(l.password(), c.typed) << "the field keeps its text";
   }
   // No bosses: the event tab is current with its label hidden and its notice shown, nothing named or rewarded.
-  Layout& none = *layouts.back();
+  Layout& none = *LAST_OF(layouts);
   EXPECT_EQ(none.tab(), "event");
   EXPECT_FALSE(none.tabLabel("event")->visible());
   EXPECT_TRUE(none.noEventText()->visible());
@@ -297,12 +298,12 @@ TEST_F(CoopCreateRoomTest, TheModeCyclesWithWrapAroundAndTheArrowsAndWheelMoveIt
     EXPECT_EQ(l.fightMode(), c.to) << c.from << " " << c.steps;
   }
   l.setMode("normal");
-  LoginRoadTest::click(arts.back()->getChildByName("next_room_mode"));
+  LoginRoadTest::click(LAST_OF(arts)->getChildByName("next_room_mode"));
   EXPECT_EQ(l.fightMode(), "hard");
-  LoginRoadTest::click(arts.back()->getChildByName("prev_room_mode"));
-  LoginRoadTest::click(arts.back()->getChildByName("prev_room_mode"));
+  LoginRoadTest::click(LAST_OF(arts)->getChildByName("prev_room_mode"));
+  LoginRoadTest::click(LAST_OF(arts)->getChildByName("prev_room_mode"));
   EXPECT_EQ(l.fightMode(), "easy");
-  auto area = std::dynamic_pointer_cast<DisplayObjectContainer>(arts.back()->getChildByName("createRoomLayer"))
+  auto area = std::dynamic_pointer_cast<DisplayObjectContainer>(LAST_OF(arts)->getChildByName("createRoomLayer"))
                   ->getChildByName("modeArea");
   platform::display::MouseEvent wheelUp { std::string(platform::display::MouseEvent::MOUSE_WHEEL) };
   wheelUp.delta = 3;
@@ -310,7 +311,7 @@ TEST_F(CoopCreateRoomTest, TheModeCyclesWithWrapAroundAndTheArrowsAndWheelMoveIt
   EXPECT_EQ(l.fightMode(), "ultimate") << "wheel up moves back";
   // Only the current mode's plate shows.
   for (std::string_view mode : Layout::MODES)
-    EXPECT_EQ(arts.back()->getChildByName("btn_mode_" + std::string(mode))->visible(), mode == "ultimate");
+    EXPECT_EQ(LAST_OF(arts)->getChildByName("btn_mode_" + std::string(mode))->visible(), mode == "ultimate");
 }
 
 TEST_F(CoopCreateRoomTest, ScoresAndRewardsFollowTheModeAndTheBossMultipliers) {
@@ -342,13 +343,13 @@ TEST_F(CoopCreateRoomTest, ScoresAndRewardsFollowTheModeAndTheBossMultipliers) {
     EXPECT_EQ(icons[1], c.gold);
   }
   // With the score caption only the host score shows.
-  auto join = arts.back()->getChildByName("join_score_txt");
+  auto join = LAST_OF(arts)->getChildByName("join_score_txt");
   ASSERT_TRUE(join);
   EXPECT_FALSE(join->visible());
   // Without it both do.
   Layout& plain = dialog(worldAndEvent(), false);
   plain.setMode("normal");
-  auto line = std::dynamic_pointer_cast<DisplayObjectContainer>(arts.back()->getChildByName("createRoomLayer"))
+  auto line = std::dynamic_pointer_cast<DisplayObjectContainer>(LAST_OF(arts)->getChildByName("createRoomLayer"))
                   ->getChild<DisplayObjectContainer>("scoreLine");
   ASSERT_TRUE(line);
   EXPECT_TRUE(line->getChildByName("host_score_txt")->visible());
@@ -371,7 +372,7 @@ TEST_F(CoopCreateRoomTest, TheShownRewardSlotsAreCentredOnTheDialogsCentreForOne
       ASSERT_TRUE(slot);
       if (!slot->visible()) continue;
       ++shown;
-      const auto box = slot->getBounds(arts.back().get());
+      const auto box = slot->getBounds(LAST_OF(arts).get());
       left = std::min(left, box.x);
       right = std::max(right, box.x + box.width);
     }
@@ -466,7 +467,7 @@ TEST_F(CoopCreateRoomTest, TabsSelectionAndDisabledBosses) {
   EXPECT_FALSE(l.infoButton->visible());
   EXPECT_TRUE(l.noEventText()->visible());
   l.create();
-  EXPECT_EQ(created.back()["bossId"], 8);
+  EXPECT_EQ(LAST_OF(created)["bossId"], 8);
 }
 
 TEST_F(CoopCreateRoomTest, AThreePartBossShowsOnceItsThirdPartIsInAndRowClicksAnimateIt) {
@@ -506,7 +507,7 @@ TEST_F(CoopCreateRoomTest, AThreePartBossShowsOnceItsThirdPartIsInAndRowClicksAn
   EXPECT_TRUE(l.animating());
   EXPECT_EQ(parts.size(), loads);
   EXPECT_EQ(animations.back(), std::make_pair(DisplayObjectPtr(l.preview()), true));
-  ASSERT_TRUE(dw::test::clickOnStage(arts.back()->getChildByName("next_room_mode")));
+  ASSERT_TRUE(dw::test::clickOnStage(LAST_OF(arts)->getChildByName("next_room_mode")));
   EXPECT_FALSE(l.animating()) << "a press outside the rows, caught on its way down";
   EXPECT_EQ(animations.back(), std::make_pair(DisplayObjectPtr(l.preview()), false));
   // Another row: its one body loads into a holder that asks to play.
@@ -533,7 +534,7 @@ class CoopCreateRoomPopupTest : public CoopCreateRoomTest {
  protected:
   std::shared_ptr<PVE_CreateRoom> popup() {
     auto found = all<PVE_CreateRoom>();
-    return found.empty() ? nullptr : found.back();
+    return found.empty() ? nullptr : LAST_OF(found);
   }
   std::shared_ptr<PVE_CreateRoom> openPopup(const std::shared_ptr<PVE_Menu>& lobby) {
     LoginRoadTest::click(lobby->part("btn_create_room"));
@@ -584,7 +585,7 @@ TEST_F(CoopCreateRoomPopupTest, TheLobbysButtonOpensTheDialogAndAPrivateRoomIsCr
                              { "password", "lotus2" },
                              { "hostCostEnergy", 20 },
                              { "joinCostEnergy", 20 } }));
-  EXPECT_EQ(platform::getString(all<PVE_RoomInfo>()[0]->room(), "roomPassword"), "lotus2");
+  EXPECT_EQ(platform::getString(ITEM_OF(all<PVE_RoomInfo>(), 0)->room(), "roomPassword"), "lotus2");
 }
 
 TEST_F(CoopCreateRoomPopupTest, APrivateRoomWithAnEmptyPasswordIsMadePublicAndARefusalKeepsTheChoice) {
@@ -605,14 +606,14 @@ TEST_F(CoopCreateRoomPopupTest, APrivateRoomWithAnEmptyPasswordIsMadePublicAndAR
   EXPECT_EQ(sent[0]["joinCostEnergy"], 40);
 
   // A refusal: the overlay goes, the reason shows, the popup and its choice stay.
-  all<PVE_RoomInfo>()[0]->onClose();
+  ITEM_OF(all<PVE_RoomInfo>(), 0)->onClose();
   auto again = openPopup(lobby);
   ASSERT_TRUE(again);
   again->layout()->setMode("easy");
   lobby->createRoomResponse(
       { { "action", "createRoomResponse" }, { "status", 0 }, { "result", "Not enough energy." } });
   EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(notices().back(), "Not enough energy.");
+  EXPECT_EQ(LAST_OF(notices()), "Not enough energy.");
   EXPECT_EQ(popup(), again);
   EXPECT_EQ(again->layout()->fightMode(), "easy");
 }

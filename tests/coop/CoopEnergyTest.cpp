@@ -4,6 +4,7 @@
 #include "CoopFixture.h"
 #include "coop/RecoverEnergy.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -15,7 +16,7 @@ class CoopEnergyTest : public CoopTest {
  protected:
   std::shared_ptr<RecoverEnergy> popup() {
     auto found = all<RecoverEnergy>();
-    return found.empty() ? nullptr : found.back();
+    return found.empty() ? nullptr : LAST_OF(found);
   }
   std::vector<Value> purchases() {
     Value calls = send("DevServer.energyCalls")["result"];
@@ -59,8 +60,8 @@ TEST_F(CoopEnergyTest, TheButtonsShowWhatCanBePaidAndWhatTheMaximumAllows) {
   Character::character_essentials = "essential_64:3";
   shell->loadPanel(std::string(RecoverEnergy::NAME), true,
                    Value { { "competition", "pve" }, { "energy", 1 }, { "max_energy", 2 } });
-  EXPECT_EQ(popup()->restoreCosts()[0].shown, "essential_64_3") << "a piece's cost shows the count held";
-  EXPECT_EQ(popup()->restoreCosts()[2].shown, "tokens_50");
+  EXPECT_EQ(ITEM_OF(popup()->restoreCosts(), 0).shown, "essential_64_3") << "a piece's cost shows the count held";
+  EXPECT_EQ(ITEM_OF(popup()->restoreCosts(), 2).shown, "tokens_50");
   EXPECT_GT(popup()->scaleX(), 1.0) << "the popup grows to fit the stage";
   EXPECT_LE(popup()->scaleX(), RecoverEnergy::MOST_SCALE);
 }
@@ -76,16 +77,16 @@ TEST_F(CoopEnergyTest, ARestorePaidWithTokensChargesThemAndTheLobbyReloadsTheEne
 
   // 500 tokens raise the maximum; 250 do not, and nothing is sent.
   LoginRoadTest::click(shown->part("upgradeEnergyBtn1"));
-  EXPECT_EQ(shell->messages.back(), RecoverEnergy::REQUIREMENTS);
+  EXPECT_EQ(LAST_OF(shell->messages), RecoverEnergy::REQUIREMENTS);
   LoginRoadTest::click(shown->part("upgradeEnergyBtn0"));
-  EXPECT_EQ(shell->messages.back(), RecoverEnergy::REQUIREMENTS) << "no piece of essential_84";
+  EXPECT_EQ(LAST_OF(shell->messages), RecoverEnergy::REQUIREMENTS) << "no piece of essential_84";
   EXPECT_TRUE(purchases().empty());
 
   LoginRoadTest::click(shown->part("restoreEnergyBtn2"));
   EXPECT_TRUE(waitFor([&] { return shown->destroyed(); }));
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 200) << "charged here at once";
   ASSERT_EQ(purchases().size(), 1u);
-  const Value call = purchases()[0];
+  const Value call = ITEM_OF(purchases(), 0);
   EXPECT_EQ(call["command"], "restoreEnergy");
   EXPECT_EQ(call["requirement"], "tokens_50");
   EXPECT_EQ(platform::getString(call, "code").size(), 25u);
@@ -98,11 +99,12 @@ TEST_F(CoopEnergyTest, ARestorePaidWithTokensChargesThemAndTheLobbyReloadsTheEne
   ASSERT_TRUE(shown);
   shown->setData({ { "competition", "pve" }, { "energy", 10 }, { "max_energy", 100 } });
   LoginRoadTest::click(shown->part("restoreEnergyBtn2"));
-  EXPECT_TRUE(waitFor([&] { return !shell->messages.empty() && shell->messages.back() == "Energy is full."; }));
+  EXPECT_TRUE(waitFor([&] { return !shell->messages.empty() && LAST_OF(shell->messages) == "Energy is full."; }));
   EXPECT_FALSE(shown->destroyed());
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 200);
   ASSERT_EQ(purchases().size(), 2u);
-  EXPECT_EQ(purchases()[0]["code"] == purchases()[1]["code"], false) << "each purchase has a fresh text";
+  EXPECT_EQ(ITEM_OF(purchases(), 0)["code"] == ITEM_OF(purchases(), 1)["code"], false)
+      << "each purchase has a fresh text";
 }
 
 }  // namespace

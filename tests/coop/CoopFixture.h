@@ -18,6 +18,7 @@
 #include "support/CloseNotices.h"
 #include "support/CoopPeer.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 
@@ -71,13 +72,13 @@ class CoopTest : public LoginRoadTest {
   // A second player on the channel; with a name it announces a character.
   CoopPeer& peer(int64_t characterId = 0, const std::string& name = "") {
     peers.push_back(std::make_unique<CoopPeer>(runtime, server.wsUrl("/")));
-    EXPECT_TRUE(peers.back()->connect(waiter(), characterId, name));
-    return *peers.back();
+    EXPECT_TRUE(LAST_OF(peers)->connect(waiter(), characterId, name));
+    return *LAST_OF(peers);
   }
   // Every frame the server has heard so far.
   platform::Value received() {
     if (peers.empty()) peer();
-    return peers.front()->received(waiter());
+    return FIRST_OF(peers)->received(waiter());
   }
   // The notices shown, in order.
   std::vector<std::string> notices() const {

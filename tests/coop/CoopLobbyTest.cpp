@@ -6,6 +6,7 @@
 #include "CoopFixture.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -36,13 +37,13 @@ TEST_F(CoopLobbyTest, TheChatSendsAtMostFiftyCharactersEveryThreeSeconds) {
   ASSERT_TRUE(lobby);
   const std::string fifty(50, 'a'), fiftyOne(51, 'b');
   say(lobby, fiftyOne);
-  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_LONG);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Menu::TOO_LONG);
   EXPECT_EQ(lobby->part<TextField>("pvp_chat_input")->text(), fiftyOne) << "a refused text stays in the input";
   say(lobby, fifty);
   EXPECT_EQ(lobby->part<TextField>("pvp_chat_input")->text(), "");
   runtime.advance(PVE_Menu::CHAT_GAP_MS - 1);
   say(lobby, "too soon");
-  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_SOON);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Menu::TOO_SOON);
   runtime.advance(1);
   say(lobby, "just in time");
   say(lobby, "");  // an empty input sends nothing and says nothing
@@ -62,7 +63,7 @@ TEST_F(CoopLobbyTest, IncomingLinesKeepOnlyTheSimpleMarkup) {
   other.send({ { "action", "globalMessage" },
                { "message", "<a href='x'>click</a> <font color=\"#ff0000\">red</font><img src=\"y.png\">" } });
   ASSERT_TRUE(waitFor([&] { return !lobby->chatLines().empty(); }));
-  EXPECT_EQ(lobby->chatLines().back(),
+  EXPECT_EQ(LAST_OF(lobby->chatLines()),
             "<b>Hana</b>: &lt;a href=&apos;x&apos;&gt;click&lt;/a&gt; <font color=\"#ff0000\">red</font>"
             "&lt;img src=&quot;y.png&quot;&gt;");
 }
@@ -109,8 +110,8 @@ TEST_F(CoopLobbyTest, AFloodOfLinesInOneFrameIsDrawnOnceWithTheLastOnes) {
     EXPECT_EQ(chat.log.formatted(), formatted + PVE_Menu::CHAT_LINES) << "only the kept lines are formatted";
     const auto& lines = chat.log.lines();
     ASSERT_EQ(lines.size(), PVE_Menu::CHAT_LINES);
-    EXPECT_EQ(lines.front(), "<b>P</b>: line " + std::to_string(FLOOD - PVE_Menu::CHAT_LINES));
-    EXPECT_EQ(lines.back(), "<b>P</b>: line " + std::to_string(FLOOD - 1));
+    EXPECT_EQ(FIRST_OF(lines), "<b>P</b>: line " + std::to_string(FLOOD - PVE_Menu::CHAT_LINES));
+    EXPECT_EQ(LAST_OF(lines), "<b>P</b>: line " + std::to_string(FLOOD - 1));
     const std::string& text = chat.output->text();
     const std::string first = "P: line " + std::to_string(FLOOD - PVE_Menu::CHAT_LINES) + "\n";
     EXPECT_TRUE(text.starts_with(chat.title.empty() ? first : chat.title + "\n" + first)) << text.substr(0, 80);
@@ -256,9 +257,9 @@ TEST_F(CoopLobbyTest, ADataReplyThatIsRefusedClosesTheLobbyAndOneThatCannotBeRea
     ASSERT_TRUE(waitFor([&] { return lobby->destroyed() || !shell->messages.empty(); }));
     EXPECT_EQ(lobby->destroyed(), c.closes);
     if (c.closes) {
-      EXPECT_EQ(notices().back(), c.shown);
+      EXPECT_EQ(LAST_OF(notices()), c.shown);
     } else {
-      EXPECT_NE(shell->messages.back().find("Nothing was changed"), std::string::npos) << shell->messages.back();
+      EXPECT_NE(LAST_OF(shell->messages).find("Nothing was changed"), std::string::npos) << LAST_OF(shell->messages);
       EXPECT_EQ(lobby->part<TextField>("txt_stamina")->text(), "0/0");
       EXPECT_FALSE(lobby->data().is_object());
       lobby->onClose(false);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "CoopFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(CoopLocks, AConnectionThatCannotBeMadeAgainIsTriedThreeTimesThenEndsInThe
     }
   }
   ASSERT_TRUE(waitFor([&] { return notices().size() == 2; })) << notices().size();
-  EXPECT_EQ(notices().back(), PveNetwork::CONNECT_FAILED);
+  EXPECT_EQ(LAST_OF(notices()), PveNetwork::CONNECT_FAILED);
   EXPECT_EQ(gone.taken(), PveNetwork::RECONNECT_ATTEMPTS) << "three attempts in all";
   EXPECT_FALSE(network->reconnecting());
   EXPECT_FALSE(overlayUp());

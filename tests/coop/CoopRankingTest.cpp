@@ -5,6 +5,7 @@
 #include "coop/PVE_Ranking.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -18,7 +19,7 @@ class CoopRankingTest : public CoopTest {
   template <class T>
   std::shared_ptr<T> last() {
     auto found = all<T>();
-    return found.empty() ? nullptr : found.back();
+    return found.empty() ? nullptr : LAST_OF(found);
   }
   std::string text(const std::shared_ptr<Screen>& screen, const std::string& path) {
     return screen->part<TextField>(path)->text();
@@ -123,10 +124,10 @@ TEST_F(CoopRankingTest, TheRewardsShowTheirSlotsAndPreviewAPet) {
   EXPECT_FALSE(rewards->part("iconMc2")->visible()) << "an empty id leaves its slot hidden";
   EXPECT_FALSE(rewards->part("btn_preview2")->visible());
   LoginRoadTest::click(rewards->part("btn_preview1"));
-  EXPECT_EQ(shell->messages.back(), PVE_Rewards::NO_PREVIEW);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Rewards::NO_PREVIEW);
   // This client has no pet preview: the player is told so and the rewards stay.
   LoginRoadTest::click(rewards->part("btn_preview0"));
-  EXPECT_EQ(shell->messages.back(), "This screen is not available in this client.");
+  EXPECT_EQ(LAST_OF(shell->messages), "This screen is not available in this client.");
   EXPECT_FALSE(rewards->destroyed());
   Value previewed;
   shell->setScreenClass(std::string(PVE_Rewards::PET_PREVIEW), [&](main& m, const Value& arg) {
@@ -156,7 +157,7 @@ TEST_F(CoopRankingTest, TheRewardsShowTheirSlotsAndPreviewAPet) {
     rewards = last<PVE_Rewards>();
     ASSERT_TRUE(waitForReply());
     EXPECT_EQ(rewards->rewards(), c.shown);
-    EXPECT_EQ(!shell->messages.empty() && shell->messages.back() == PVE_Rewards::NO_DATA, c.refused);
+    EXPECT_EQ(!shell->messages.empty() && LAST_OF(shell->messages) == PVE_Rewards::NO_DATA, c.refused);
     EXPECT_EQ(rewards->part("iconMc1")->visible(), !c.refused);
     rewards->destroy();
   }

@@ -11,6 +11,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -23,7 +24,7 @@ class CoopRoomInfoTest : public CoopTest {
  protected:
   std::shared_ptr<PVE_RoomInfo> roomScreen() {
     auto found = all<PVE_RoomInfo>();
-    return found.empty() ? nullptr : found.back();
+    return found.empty() ? nullptr : LAST_OF(found);
   }
   // The lobby's player makes a room; the server's answer opens the room screen.
   std::shared_ptr<PVE_RoomInfo> createRoom(const std::shared_ptr<PVE_Menu>& lobby, int bossId = 0) {
@@ -64,7 +65,7 @@ TEST_F(CoopRoomInfoTest, TheHostAloneStartsAJoinerMustBeReadyAndTheHostKicks) {
   CoopPeer& guest = peer(80002, "Hana");
   guest.send(
       { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", roomId(room) }, { "password", "" } });
-  ASSERT_TRUE(waitFor([&] { return room->charIdLoaded()[1] == 80002; }));
+  ASSERT_TRUE(waitFor([&] { return ITEM_OF(room->charIdLoaded(), 1) == 80002; }));
   EXPECT_EQ(room->part<TextField>("teamA_1.userInfoMc.char_name")->text(), "Hana");
   EXPECT_EQ(room->part<TextField>("teamA_1.userInfoMc.txt_lvl")->text(), "50");
   EXPECT_TRUE(visible(room, "teamA_1.userInfoMc.kickBtn"));
@@ -80,7 +81,7 @@ TEST_F(CoopRoomInfoTest, TheHostAloneStartsAJoinerMustBeReadyAndTheHostKicks) {
 
   LoginRoadTest::click(room->part("teamA_1.userInfoMc.kickBtn"));
   EXPECT_TRUE(overlayUp());
-  ASSERT_TRUE(waitFor([&] { return room->charIdLoaded()[1] == -1; }));
+  ASSERT_TRUE(waitFor([&] { return ITEM_OF(room->charIdLoaded(), 1) == -1; }));
   const auto kicks = calls("kickPlayer");
   ASSERT_EQ(kicks.size(), 1u);
   EXPECT_EQ(kicks[0]["kickIndex"], 1);
@@ -136,20 +137,22 @@ TEST_F(CoopRoomInfoTest, TheRoomChatTheCloseAndSlotsWithoutACharacter) {
     input->dispatchEvent(key);
   };
   enter(std::string(51, 'x'));
-  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_LONG);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Menu::TOO_LONG);
   enter("<b>ready</b> <a href='x'>go</a>");
   EXPECT_FALSE(overlayUp()) << "the chat shows no overlay";
   runtime.advance(PVE_Menu::CHAT_GAP_MS - 100);
   enter("again");
-  EXPECT_EQ(shell->messages.back(), PVE_Menu::TOO_SOON);
+  EXPECT_EQ(LAST_OF(shell->messages), PVE_Menu::TOO_SOON);
   ASSERT_TRUE(waitFor([&] { return !room->part<TextField>("detailBox.pvp_room_chat_outputMC")->text().empty(); }));
   EXPECT_EQ(room->part<TextField>("detailBox.pvp_room_chat_outputMC")->text(), "Kaito: ready <a href='x'>go</a>")
       << "bold is kept as markup, the link shows as text";
 
   // Slot 1 holds a null, slot 2 an entry without a character: both are empty.
   Value record = room->room();
-  record["players"][1] = nullptr;
-  record["players"][2] = { { "characterName", "ghost" } };
+  Value& players = record["players"];
+  ASSERT_EQ(players.size(), 1u) << "the host alone";
+  players.push_back(nullptr);
+  players.push_back({ { "characterName", "ghost" } });
   room->setMenu(lobby, record);
   for (const char* slot : { "teamA_1", "teamA_2" }) {
     EXPECT_TRUE(visible(room, std::string(slot) + ".noPlayer")) << slot;
@@ -175,12 +178,34 @@ TEST_F(CoopRoomInfoTest, ARecordWhoseFiguresDoNotStandKeepsTheRoomAndABossBeyond
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(
         room->part<platform::display::DisplayObjectContainer>("teamB.enemy_mc_" + std::to_string(i))->numChildren(), 1);
+  // The three stand inside the preview's box, whatever the width of their bodies.
+  ASSERT_GT(team->numChildren(), 0);
+  const auto frame = team->getChildAt(0)->getBounds(room.get());
+  for (int i = 0; i < 3; ++i) {
+    const auto part = room->part("teamB.enemy_mc_" + std::to_string(i))->getBounds(room.get());
+    EXPECT_TRUE(part.x >= frame.x - 2 && part.right() <= frame.right() + 2 && part.y >= frame.y - 2 &&
+                part.bottom() <= frame.bottom() + 2)
+        << "part " << i << " " << part.x << "," << part.y << " " << part.width << "x" << part.height << " in "
+        << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+  }
+  // An empty slot's words stand clear of its recruit button.
+  for (int slot : { 1, 2 }) {
+    const auto none =
+        room->part<platform::display::DisplayObjectContainer>("teamA_" + std::to_string(slot) + ".noPlayer");
+    ASSERT_TRUE(none);
+    const auto button = room->part("btn_recruit_" + std::to_string(slot))->getBounds(room.get());
+    for (const auto& child : none->children()) {
+      if (auto words = std::dynamic_pointer_cast<platform::display::TextField>(child)) {
+        EXPECT_FALSE(words->getBounds(room.get()).intersects(button)) << "\"" << words->text() << "\" " << slot;
+      }
+    }
+  }
   const Value good = room->room();
   Value bad = good;
-  bad["players"][0]["characterLevel"] = "high";
+  ITEM_OF(bad["players"], 0)["characterLevel"] = "high";
   room->setMenu(lobby, bad);
   EXPECT_EQ(room->room(), good);
-  EXPECT_NE(shell->messages.back().find("Nothing was changed"), std::string::npos);
+  EXPECT_NE(LAST_OF(shell->messages).find("Nothing was changed"), std::string::npos);
 
   Value beyond = good;
   beyond["bossId"] = 10;

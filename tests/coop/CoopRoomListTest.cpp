@@ -5,6 +5,7 @@
 #include "CoopFixture.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -22,7 +23,7 @@ class CoopRoomListTest : public CoopTest {
       ADD_FAILURE() << "no room list opened";
       return nullptr;
     }
-    auto list = lists.back();
+    auto list = LAST_OF(lists);
     EXPECT_TRUE(waitFor([&] { return list->rooms().size() == 9; }));
     return list;
   }
@@ -75,7 +76,7 @@ TEST_F(CoopRoomListTest, AFullRoomIsRefusedHereAndAPublicOneJoinedAtOnce) {
   // Room 503 (slot 2) holds three players, public; room 507 (slot 6) three too.
   for (const char* slot : { "mcRoomSlot2", "mcRoomSlot6" }) {
     LoginRoadTest::click(list->part(slot));
-    EXPECT_EQ(shell->messages.back(), PVE_RoomList::ROOM_FULL);
+    EXPECT_EQ(LAST_OF(shell->messages), PVE_RoomList::ROOM_FULL);
     EXPECT_FALSE(list->destroyed());
   }
   EXPECT_TRUE(joins().empty());
@@ -85,7 +86,7 @@ TEST_F(CoopRoomListTest, AFullRoomIsRefusedHereAndAPublicOneJoinedAtOnce) {
   EXPECT_EQ(lobby->pveRoomList(), nullptr);
   EXPECT_TRUE(waitFor([&] { return joins().size() == 1; }));
   EXPECT_EQ(
-      joins()[0],
+      ITEM_OF(joins(), 0),
       (Value { { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "501" }, { "password", "" } }));
 }
 
@@ -112,9 +113,9 @@ TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
   LoginRoadTest::click(list->passwordPrompt()->getChildByPath("btn_join"));
   EXPECT_TRUE(list->destroyed());
   EXPECT_TRUE(waitFor([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Wrong password.");
+  EXPECT_EQ(LAST_OF(notices()), "Wrong password.");
   ASSERT_EQ(joins().size(), 1u);
-  EXPECT_EQ(joins()[0]["password"], "");
+  EXPECT_EQ(ITEM_OF(joins(), 0)["password"], "");
   EXPECT_TRUE(closeNotices(*stage)) << "the refusal covers the lobby";
 
   // The right one joins; the room screen's answer is the lobby's.
@@ -125,7 +126,7 @@ TEST_F(CoopRoomListTest, APrivateRoomAsksForItsPassword) {
   LoginRoadTest::click(list->passwordPrompt()->getChildByPath("btn_join"));
   EXPECT_TRUE(waitFor([&] { return joins().size() == 2; }));
   EXPECT_EQ(
-      joins()[1],
+      ITEM_OF(joins(), 1),
       (Value {
           { "action", "pveManager" }, { "function", "joinRoom" }, { "roomId", "502" }, { "password", "lotus2" } }));
 }

@@ -30,6 +30,7 @@
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -186,18 +187,19 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   ASSERT_EQ(finishes.size(), 3u);
   std::map<int64_t, Value> byCharacter;
   for (const Value& call : finishes) {
-    byCharacter[call["args"][0].get<int64_t>()] = call["args"];
+    byCharacter[ITEM_OF(call["args"], 0).get<int64_t>()] = call["args"];
     EXPECT_EQ(call["answer"]["status"], 1);
     EXPECT_EQ(call["answer"]["score"]["party_size"], 3);
   }
   ASSERT_EQ(byCharacter.size(), 3u);
-  EXPECT_TRUE(byCharacter[70001][2].is_string() && !byCharacter[70001][2].get<std::string>().empty());
-  EXPECT_EQ(byCharacter[70001][3], true) << "Kaito hosts";
-  EXPECT_EQ(byCharacter[70101][3], false);
-  EXPECT_EQ(byCharacter[70201][3], false);
+  EXPECT_TRUE(ITEM_OF(byCharacter.at(70001), 2).is_string() &&
+              !ITEM_OF(byCharacter.at(70001), 2).get<std::string>().empty());
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70001), 3), true) << "Kaito hosts";
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70101), 3), false);
+  EXPECT_EQ(ITEM_OF(byCharacter.at(70201), 3), false);
   for (const auto& [id, args] : byCharacter) {
-    EXPECT_EQ(args[1], 0) << "the first world boss";
-    EXPECT_EQ(args[2], byCharacter[70001][2]) << "one difficulty for the room";
+    EXPECT_EQ(ITEM_OF(args, 1), 0) << "the first world boss";
+    EXPECT_EQ(ITEM_OF(args, 2), ITEM_OF(byCharacter.at(70001), 2)) << "one difficulty for the room";
   }
 
   // The server's own record of the raid: each client took its turns, in its order, and settled its turn count.
@@ -216,7 +218,7 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   for (const auto& [id, client] : clients) {
     SCOPED_TRACE("character " + std::to_string(id));
     EXPECT_EQ(turnsTaken(client->log()), given) << "the client took the server's turns";
-    EXPECT_EQ(byCharacter[id][4], raid["turnCount"]) << "the finish names the server's turn count";
+    EXPECT_EQ(ITEM_OF(byCharacter[id], 4), raid["turnCount"]) << "the finish names the server's turn count";
   }
 }
 
@@ -259,7 +261,7 @@ TEST_F(ScriptedCoopRaid, AGuestWhoseClientQuitsMidRaidComesBackIntoItAndBothFini
   }
   // The raid ran on for both: each settled the win for its own character.
   std::set<int64_t> settled;
-  for (const Value& call : raidFinishes()) settled.insert(call["args"][0].get<int64_t>());
+  for (const Value& call : raidFinishes()) settled.insert(ITEM_OF(call["args"], 0).get<int64_t>());
   EXPECT_EQ(settled.size(), 2u);
 }
 

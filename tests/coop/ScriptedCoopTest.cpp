@@ -10,6 +10,7 @@
 #include "platform/render/Png.h"
 #include "platform/runtime/Clock.h"
 #include "support/CoopPeer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -53,7 +54,7 @@ TEST(ScriptedCoop, TheLobbyChatsListsTheRoomsJoinsAPrivateOneGetsReadyAndCloses)
   // What the channel heard: the announcement, the chat line, two room lists asked for, one join with the password
   // as typed, and the close's "disconnect"; nothing for the full room.
   ASSERT_EQ(framesOf(heard, "setCharacterInfo").size(), 1u);
-  EXPECT_EQ(framesOf(heard, "setCharacterInfo")[0]["characterName"], "Kaito");
+  EXPECT_EQ(ITEM_OF(framesOf(heard, "setCharacterInfo"), 0)["characterName"], "Kaito");
   EXPECT_EQ(framesOf(heard, "globalMessage"),
             (std::vector<Value> { { { "action", "globalMessage" }, { "message", "Hello raid!" } } }));
   EXPECT_EQ(framesOf(heard, "pveManager", "getRooms").size(), 1u);

@@ -8,6 +8,7 @@
 #include "account/Recharge.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 #include "support/Regex.h"
 
 namespace dw::test {
@@ -244,7 +245,7 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
   click(battle->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return popupLabel(*battle, "stamin_panel") == "idle"; }));
   EXPECT_FALSE(battle->confirmation());
-  EXPECT_EQ(shell->messages.back(), "Not enough tokens.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Not enough tokens.");
   EXPECT_TRUE(until([&] { return shell->panel_class == "Panels.Recharge"; }));
   // The top-up screen stands over the war board until the player closes it.
   if (auto recharge = screen<Recharge>()) click(recharge->part("btn_close"));
@@ -257,7 +258,7 @@ TEST_F(CrewBattleServer, TheStaminaPanelHidesTheUpgradeAtTheMaximumAndLeavesAnUn
   click(battle->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return !battle->confirmation(); }));
   EXPECT_EQ(Character::account_tokens.get(), 790);
-  EXPECT_EQ(shell->messages.back(), "+50 stamina refilled using 10 tokens");
+  EXPECT_EQ(LAST_OF(shell->messages), "+50 stamina refilled using 10 tokens");
   EXPECT_EQ(innerText(*panel, "txt_stamina_cur"), "70/200");
   EXPECT_EQ(boardText(*battle, "clanStatusMc.staminaTxt"), "70/200");
 }
@@ -285,7 +286,7 @@ TEST_F(CrewBattleServer, AnAttackRefusedAt9SentAt10AndTheServicesRefusals) {
   runtime.advance(CrewBattle::TICK_MS);
   ASSERT_TRUE(until([&] { return boardText(*battle, "clanStatusMc.staminaTxt") == "9/150"; }));
   click(attack->getChildByName("phase2fightBtn"));
-  EXPECT_EQ(shell->messages.back(), CrewBattle::STAMINA_SHORT);
+  EXPECT_EQ(LAST_OF(shell->messages), CrewBattle::STAMINA_SHORT);
   EXPECT_EQ(popupLabel(*battle, "stamin_panel"), "show");
   EXPECT_EQ(callsOf("/crew/battle/phase2/start"), 0);
   click(popupPanel(*battle, "stamin_panel")->getChildByName("closeBtn"));
@@ -350,7 +351,7 @@ TEST_F(CrewBattleServer, AnAttackRefusedAt9SentAt10AndTheServicesRefusals) {
     EXPECT_EQ(loading->currentLabel(), "idle") << "no animation";
     ASSERT_TRUE(until([&] { return callsOf("/crew/battle/castles/11") == refreshed + 1; })) << r.reply.dump();
     EXPECT_EQ(notices(), r.notice.empty() ? std::vector<std::string> {} : std::vector<std::string> { r.notice });
-    EXPECT_EQ(shell->messages.empty() ? "" : shell->messages.back(), r.toast) << r.reply.dump();
+    EXPECT_EQ(shell->messages.empty() ? "" : LAST_OF(shell->messages), r.toast) << r.reply.dump();
     EXPECT_EQ(popupLabel(*battle, "stamin_panel") == "show", r.staminaPanel) << r.reply.dump();
     EXPECT_EQ(popupLabel(*battle, "popupResult"), "idle");
   }
@@ -448,7 +449,7 @@ TEST_F(CrewBattleServer, TheDefenceItsRoleSwitchAndAWallRecoveryOfEachKind) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back()["body"]["r"], s.method);
     EXPECT_EQ(sent.back()["answer"]["w"], s.wall) << "the service's MD5 of id|r|t|n matched: " << sent.back().dump();
-    EXPECT_EQ(shell->messages.back(), CrewBattle::RECOVERED);
+    EXPECT_EQ(LAST_OF(shell->messages), CrewBattle::RECOVERED);
     recovery = inner(*defence, "popupRecovery");
     ASSERT_TRUE(recovery);
     EXPECT_EQ(innerText(*recovery, "hpTxt"), std::to_string(s.wall) + " %");
@@ -476,11 +477,11 @@ TEST_F(CrewBattleServer, TheDefenceItsRoleSwitchAndAWallRecoveryOfEachKind) {
   click(battle->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return battle->role() == 1; }));
   EXPECT_FALSE(battle->confirmation());
-  EXPECT_EQ(shell->messages.back(), CrewBattle::ROLE_CHANGED);
+  EXPECT_EQ(LAST_OF(shell->messages), CrewBattle::ROLE_CHANGED);
   EXPECT_FALSE(innerShown(*defence, "AttackerToDefBtn"));
   EXPECT_EQ(frame(*battle, "status"), 1);
   ASSERT_EQ(callsTo("/crew/battle/role/switch/12").size(), 1u);
-  EXPECT_EQ(callsTo("/crew/battle/role/switch/12")[0]["body"], "") << "the body is an empty text";
+  EXPECT_EQ(ITEM_OF(callsTo("/crew/battle/role/switch/12"), 0)["body"], "") << "the body is an empty text";
   // The next poll brings the locked role.
   runtime.advance(CrewBattle::TICK_MS);
   ASSERT_TRUE(until([&] { return innerShown(*defence, "timer"); }));

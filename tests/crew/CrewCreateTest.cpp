@@ -10,6 +10,7 @@
 #include "crew/CrewCreate.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -78,7 +79,7 @@ class CrewCreateServer : public CrewServerTest {
   }
   std::string lastNotice() const {
     const auto all = notices();
-    return all.empty() ? "<no notice>" : all.back();
+    return all.empty() ? "<no notice>" : LAST_OF(all);
   }
 };
 
@@ -147,7 +148,7 @@ TEST_F(CrewCreateServer, TheListPagedSearchedAndAJoinRequestAsTheServiceReceives
   for (size_t i = before; i < calls.size(); ++i) paths.push_back(platform::getString(calls[i], "path"));
   EXPECT_EQ(paths, (std::vector<std::string> { "/crew/request/available/342", "/crew/request/available/999",
                                                "/crew/player/request/" + std::to_string(chosen) }));
-  EXPECT_EQ(lastNotice(), platform::getString(calls.back()["answer"]["data"], "result"));
+  EXPECT_EQ(lastNotice(), platform::getString(LAST_OF(calls)["answer"]["data"], "result"));
   EXPECT_EQ(lastNotice().rfind("Your request has been sent to ", 0), 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
 #include "support/HostileMarkup.h"
+#include "support/ListReads.h"
 #include "village/HUD.h"
 
 namespace dw::test {
@@ -75,7 +76,7 @@ class CrewHallServer : public CrewServerTest {
   }
   std::string lastNotice() const {
     const auto all = notices();
-    return all.empty() ? "<no notice>" : all.back();
+    return all.empty() ? "<no notice>" : LAST_OF(all);
   }
   void showMembers(CrewHall& hall) {
     click(hall.at("memberListBtn"));
@@ -184,7 +185,7 @@ TEST_F(CrewHallServer, JoinRequestsPagedAndAnsweredAndAnInvitation) {
   type(*hall, "recruitMc.panelMc.charIdTxt", "72201");
   click(hall->at("recruitMc.panelMc.inviteBtn"));
   ASSERT_TRUE(until([&] { return !smallMessages().empty(); }));
-  EXPECT_EQ(smallMessages().back(), "invitation has been sent");
+  EXPECT_EQ(LAST_OF(smallMessages()), "invitation has been sent");
   click(hall->at("recruitMc.panelMc.inviteBtn"));
   ASSERT_TRUE(until([&] { return lastNotice().rfind("Unable to send invitation.\n", 0) == 0; }));
   EXPECT_EQ(readLastNotice(), "Unable to send invitation.\nThis character has been invited already.");
@@ -308,7 +309,7 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
   EXPECT_EQ(textOf(*hall, "addMemberMc.panelMc.txt_YourToken"), "4200");
   click(hall->at("addMemberMc.panelMc.btn_BuyMemberSlot"));
   ASSERT_TRUE(until([&] { return textOf(*hall, "memberTxt") == "3/40"; })) << "the refresh redraws the profile";
-  EXPECT_EQ(smallMessages().back(), "You've successfuly upgrade max member to 40");
+  EXPECT_EQ(LAST_OF(smallMessages()), "You've successfuly upgrade max member to 40");
   EXPECT_EQ(labelOf(*hall, "addMemberMc"), "idle");
   click(hall->at("managementBtn"));
   click(hall->at("managementMc.panelMc.btn_increaseMember"));
@@ -328,7 +329,7 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
             "Are you sure that you want to change your crew name to Ember Court ?");
   confirm(*hall);
   ASSERT_TRUE(until([&] { return textOf(*hall, "nameTxt") == "Ember Court"; }));
-  EXPECT_EQ(shell->messages.back(), "Crew Name Successfully Renamed!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Crew Name Successfully Renamed!");
   EXPECT_EQ(textOf(*hall, "tokenTxt"), "1800") << "4200 less 400 for the slots and 2000 for the name";
 
   // With nobody chosen each action asks for a member and sends nothing.
@@ -351,7 +352,7 @@ TEST_F(CrewHallServer, SlotsARenameAKickAndANewElderAsTheServiceReceivesThem) {
   EXPECT_EQ(hall->confirmation()->txt()->text(), "Are you sure that you want to kick this member from your crew?");
   confirm(*hall);
   ASSERT_TRUE(until([&] { return hall->members().size() == 2 && !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), "Member has been kicked");
+  EXPECT_EQ(LAST_OF(shell->messages), "Member has been kicked");
   EXPECT_EQ(hall->selectedMember(), -1) << "the kicked member is chosen no more";
   EXPECT_EQ(textOf(*hall, "memberTxt"), "<no memberTxt>") << "the member tab is the one redrawn";
   EXPECT_EQ(textOf(*hall, "totalMemberTxt"), "2/40");
@@ -378,7 +379,7 @@ TEST_F(CrewHallServer, ANewMasterEndsTheHallAndTheVillage) {
   ASSERT_TRUE(until([&] { return hall->destroyed() && village->destroyed() && !overlayUp(); }));
   EXPECT_EQ(lastNotice(), "Member has been promoted to Crew Master");
   EXPECT_TRUE(screen<Village>());
-  EXPECT_EQ(platform::getString(crewCalls().back(), "path"), "/crew/player/switch-master/72301");
+  EXPECT_EQ(platform::getString(LAST_OF(crewCalls()), "path"), "/crew/player/switch-master/72301");
 }
 
 TEST_F(CrewHallServer, ALeaveLostOnItsWayChangesNothingThenALeaveEndsInTheVillage) {
@@ -387,7 +388,7 @@ TEST_F(CrewHallServer, ALeaveLostOnItsWayChangesNothingThenALeaveEndsInTheVillag
   click(hall->at("quitBtn"));
   type(*hall, "quitMC.quitTxt", "quit");
   click(hall->at("quitMC.btn_confirm"));
-  EXPECT_EQ(shell->messages.back(), "Wrong confirmation text");
+  EXPECT_EQ(LAST_OF(shell->messages), "Wrong confirmation text");
   EXPECT_FALSE(hall->confirmation());
   type(*hall, "quitMC.quitTxt", "QUIT");
   click(hall->at("quitMC.btn_confirm"));
@@ -408,8 +409,8 @@ TEST_F(CrewHallServer, ALeaveLostOnItsWayChangesNothingThenALeaveEndsInTheVillag
   EXPECT_FALSE(Crew::current());
   EXPECT_TRUE(screen<Village>());
   const Value calls = crewCalls();
-  EXPECT_EQ(platform::getString(calls.back(), "path"), "/crew/player/quit");
-  EXPECT_EQ(calls.back()["answer"], (Value { { "status", "ok" } }));
+  EXPECT_EQ(platform::getString(LAST_OF(calls), "path"), "/crew/player/quit");
+  EXPECT_EQ(LAST_OF(calls)["answer"], (Value { { "status", "ok" } }));
 }
 
 // A crew history whose entries carry markup of their own shows each entry's tags as text.

@@ -11,6 +11,7 @@
 #include "crew/CrewMiniGame.h"
 #include "shell/GetReward.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 #include "support/Regex.h"
 
 namespace dw::test {
@@ -140,9 +141,9 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
 
   // Before the answering phase: no purchase; with three hearts no heart.
   click(g->part("payPanel.confirmBtn"));
-  EXPECT_EQ(shell->messages.back(), CrewMiniGame::WAIT_START);
+  EXPECT_EQ(LAST_OF(shell->messages), CrewMiniGame::WAIT_START);
   click(g->part("heartBarMC.confirmBtn"));
-  EXPECT_EQ(shell->messages.back(), CrewMiniGame::HEART_FULL);
+  EXPECT_EQ(LAST_OF(shell->messages), CrewMiniGame::HEART_FULL);
 
   const char* times[] = { "45s", "30s", "20s" };
   for (int stage = 1; stage <= 3; ++stage) {
@@ -155,7 +156,7 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
     if (stage == 1) {
       picture("crew-minigame", "answering.png");
       // 7 s left, then 10 more bought: 17.
-      runtime.advance((CrewMiniGame::levelData[0].time - 7) * 1000);
+      runtime.advance((ITEM_OF(CrewMiniGame::levelData, 0).time - 7) * int64_t { 1000 });
       ASSERT_EQ(g->energyRefillRemainTime(), 7);
       EXPECT_EQ(timerText(*g), "7s");
       click(g->part("payPanel.confirmBtn"));
@@ -170,7 +171,7 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
     clearStage(*g);
     EXPECT_FALSE(g->isPlayed()) << "a cleared stage ends its answering phase";
     EXPECT_FALSE(g->countdown().running());
-    click(cell(*g, g->correctStep()[0]));
+    click(cell(*g, ITEM_OF(g->correctStep(), 0)));
     const int notInSequence = [&] {
       for (int n = 0;; ++n)
         if (std::find(g->correctStep().begin(), g->correctStep().end(), n) == g->correctStep().end()) return n;
@@ -178,7 +179,7 @@ TEST_F(CrewMiniGameServer, ThreeStagesWithATimePurchaseClearedAndFinishedWithRes
     click(cell(*g, notInSequence));
     EXPECT_EQ(g->heartRemain(), 3) << "clicks on the cleared board cost nothing";
     click(g->part("payPanel.confirmBtn"));
-    EXPECT_EQ(shell->messages.back(), CrewMiniGame::WAIT_START) << "no time bought between stages";
+    EXPECT_EQ(LAST_OF(shell->messages), CrewMiniGame::WAIT_START) << "no time bought between stages";
     if (stage < 3) {
       pressNext(*g);
       if (stage == 1) picture("crew-minigame", "stage-clear.png");

@@ -8,6 +8,7 @@
 #include "crew/CrewStamina.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -84,7 +85,7 @@ TEST_P(CrewStaminaHosts, ARefillPaidWithTokensThenOneABrokenServerAnswers) {
   click(screen->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return !screen->confirmation(); }));
   EXPECT_EQ(Character::account_tokens.get(), 790) << "the service's remaining tokens";
-  EXPECT_EQ(shell->messages.back(), "+50 stamina refilled using 10 tokens");
+  EXPECT_EQ(LAST_OF(shell->messages), "+50 stamina refilled using 10 tokens");
   EXPECT_EQ(innerText(*view, "txt_stamina_cur"), "70/200");
   EXPECT_EQ(text(*screen, GetParam().status), "70/200");
 
@@ -94,7 +95,8 @@ TEST_P(CrewStaminaHosts, ARefillPaidWithTokensThenOneABrokenServerAnswers) {
   spoil("/crew/player/stamina/refill", "http500");
   click(view->getChildByName("btn_restore"));
   click(screen->confirmation()->btn_confirm());
-  ASSERT_TRUE(runtime.runUntil([&] { return !notices().empty() && notices().back() == GetParam().refillLost; }, 30000))
+  ASSERT_TRUE(
+      runtime.runUntil([&] { return !notices().empty() && LAST_OF(notices()) == GetParam().refillLost; }, 30000))
       << ::testing::PrintToString(notices());
   EXPECT_TRUE(screen->confirmation());
   EXPECT_EQ(Character::account_tokens.get(), 790);

@@ -9,6 +9,7 @@
 #include "crew/CrewRewardPages.h"
 #include "shell/Confirmation.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(CrewVillageServer, ARefillPaidWithTokensAndNoOfferWithoutThem) {
   click(village->confirmation()->btn_confirm());
   ASSERT_TRUE(until([&] { return !village->confirmation(); }));
   EXPECT_EQ(Character::account_tokens.get(), 790) << "the server's remaining tokens";
-  EXPECT_EQ(shell->messages.front(), "+50 stamina refilled using 10 tokens");
+  EXPECT_EQ(FIRST_OF(shell->messages), "+50 stamina refilled using 10 tokens");
   EXPECT_EQ(innerText(*panel, "txt_stamina_cur"), "70/200");
 
   Character::account_tokens = 9;
@@ -289,7 +290,7 @@ TEST_F(CrewVillageServer, TheMiniGameEntryWithoutAttemptsOpensNothing) {
   ASSERT_TRUE(village);
   ASSERT_TRUE(until([&] { return crewText(*village, "miniGameBtn.txt") == "Mini Game: x0"; }));
   click(village->part("miniGameBtn"));
-  EXPECT_EQ(shell->messages.back(), CrewVillage::NO_ATTEMPTS);
+  EXPECT_EQ(LAST_OF(shell->messages), CrewVillage::NO_ATTEMPTS);
   EXPECT_EQ(label(*village, "popupdefendside"), "idle");
   EXPECT_FALSE(village->destroyed());
 }

@@ -14,6 +14,7 @@
 #include "shell/MissionReward.h"
 #include "support/BattleFrames.h"
 #include "support/CrewFixture.h"
+#include "support/ListReads.h"
 #include "support/Regex.h"
 
 namespace dw::test {
@@ -285,11 +286,11 @@ TEST_F(CrewWarPhaseOne, TheRankingPagesFollowTheServicesTotal) {
     { Value { { "crews", nullptr }, { "total", 0 } }, { "1/1", "1/1" }, 0 },
   };
   for (int i = 0; i < 9; ++i)
-    cases[0].reply["crews"].push_back(Value { { "id", i },
-                                              { "name", "Crew " + std::to_string(i) },
-                                              { "total_members", 5 },
-                                              { "max_members", 30 },
-                                              { "boss_killed", 9 - i } });
+    ITEM_OF(cases, 0).reply["crews"].push_back(Value { { "id", i },
+                                                       { "name", "Crew " + std::to_string(i) },
+                                                       { "total_members", 5 },
+                                                       { "max_members", 30 },
+                                                       { "boss_killed", 9 - i } });
   for (const Case& c : cases) {
     click(ranks->getChildByName("closeBtn"));
     spoil("/crew/battle/castles/1/ranks", "reply", c.reply);
@@ -337,6 +338,18 @@ TEST_F(CrewWarPhaseOne, ACastlesRewardInEachPhaseAndLastSeasonsCastlesThatTheRep
   EXPECT_EQ(textIn(last(), { "owner_6" }), "Pale Moon");
   EXPECT_FALSE(last()->getChildByName("pageTxt")->visible());
   picture("crew-war-boss", "last-season.png");
+  // Each castle's reward stands in its own row, beside its name, on none of the others.
+  for (int i = 0; i < 7; ++i) {
+    const auto icon = last()->getChildByName("icon_" + std::to_string(i))->getBounds(last().get());
+    const auto name = last()->getChildByName("name_" + std::to_string(i))->getBounds(last().get());
+    EXPECT_TRUE(icon.y >= name.y - 16 && icon.bottom() <= name.bottom() + 16)
+        << "castle " << i << ": the icon " << icon.y << " to " << icon.bottom() << " beside the name " << name.y
+        << " to " << name.bottom();
+    if (i < 6) {
+      EXPECT_FALSE(icon.intersects(last()->getChildByName("icon_" + std::to_string(i + 1))->getBounds(last().get())))
+          << "castle " << i;
+    }
+  }
   click(last()->getChildByName("closeBtn"));
 
   // A reply with three castles draws three rows and leaves the others out.

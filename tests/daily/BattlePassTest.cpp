@@ -12,6 +12,7 @@
 #include "shell/GetReward.h"
 #include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -216,14 +217,14 @@ TEST_F(BattlePassTest, TheElitePassIsBoughtWithinTheBalanceOnly) {
             "Purchase Advanced Elite Pass for 6500 Tokens?\n\nUnlocks the Elite reward track + 200 Onigiri.");
   click(confirm->btn_confirm());
   settle(200);
-  EXPECT_EQ(shell->messages.back(), "Not enough Tokens.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Not enough Tokens.");
   EXPECT_EQ(callCount("BattlePass.buyPass"), 0);
   // The normal tier within the balance; the server's balance is the one kept.
   Character::account_tokens = 1200;
   click(at(screen, "buyPassMC.btn_buy_pass_0"));
   click(shell->feedback->confirmation->btn_confirm());
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "Battle Pass purchased!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Battle Pass purchased!");
   EXPECT_FALSE(shown(screen, "buyPassMC"));
   EXPECT_EQ(Character::account_tokens.get(), 400);
   EXPECT_EQ(claimButtons(screen),
@@ -244,7 +245,7 @@ TEST_F(BattlePassTest, LevelsAreBoughtByTheSteppersCountWhateverItsTextsSay) {
   std::dynamic_pointer_cast<platform::display::TextField>(at(screen, "buyLevelMC.buy_total"))->setText("1");
   std::dynamic_pointer_cast<platform::display::TextField>(at(screen, "buyLevelMC.txt_token"))->setText("0");
   ASSERT_TRUE(press(screen, "buyLevelMC.btn_buy"));
-  EXPECT_EQ(shell->messages.back(), "Bought 10 BP Levels for 500 Tokens!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Bought 10 BP Levels for 500 Tokens!");
   EXPECT_EQ(Character::account_tokens.get(), 700);
   EXPECT_EQ(text(screen->art(), "bt_level"), "Lv.22");
   EXPECT_FALSE(shown(screen, "buyLevelMC"));
@@ -254,7 +255,7 @@ TEST_F(BattlePassTest, LevelsAreBoughtByTheSteppersCountWhateverItsTextsSay) {
   for (int i = 0; i < 2; ++i) click(at(screen, "buyLevelMC.btn_next_10"));
   EXPECT_EQ(screen->levelsToBuy(), 21);
   click(at(screen, "buyLevelMC.btn_buy"));
-  EXPECT_EQ(shell->messages.back(), "Not enough Tokens.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Not enough Tokens.");
   EXPECT_EQ(callCount("BattlePass.buyLevel"), 1);
 }
 
@@ -283,7 +284,7 @@ TEST_F(BattlePassTest, FailuresAndUnusableStatesChangeNothing) {
   hostile(Value::array({ rule(PASS_GET, "reply", { { "status", 0 } }) }));
   auto screen = open();
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "Error loading Battle Pass");
+  EXPECT_EQ(LAST_OF(shell->messages), "Error loading Battle Pass");
   EXPECT_TRUE(claimButtons(screen).empty());
   ASSERT_TRUE(screen->claimAllButton() == nullptr || !screen->claimAllButton()->visible());
   click(at(screen, "btn_buy_level"));
@@ -319,7 +320,7 @@ TEST_F(BattlePassTest, FailuresAndUnusableStatesChangeNothing) {
   hostile(Value::array({ rule("BattlePass.claimReward", "reply", { { "status", 2 } }) }));
   auto drawn = openDrawn();
   ASSERT_TRUE(press(drawn, "btn_claim_0_2"));
-  EXPECT_EQ(shell->messages.back(), "Claim failed");
+  EXPECT_EQ(LAST_OF(shell->messages), "Claim failed");
   EXPECT_EQ(claimButtons(drawn), (std::vector<std::string> { "0_2", "0_3", "0_4" }));
   EXPECT_EQ(rewardPopup(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "shell/GetReward.h"
 #include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(DailyRewardsTest, AFailedDayShowsNoClaim) {
   hostile(Value::array({ rule(DAY, "reply", { { "status", 2 }, { "result", "Emblem members only." } }) }));
   auto screen = open();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(notices().back(), "Emblem members only.");
+  EXPECT_EQ(LAST_OF(notices()), "Emblem members only.");
   EXPECT_EQ(buttons(screen), "claim_2") << "the scroll stays as the refresh set it";
   screen->destroy();
   hostile(Value::array({ rule(DAY, "reply", { { "status", 0 }, { "error", "3001" } }) }));
@@ -206,7 +207,7 @@ TEST_F(DailyRewardsTest, AFailedDayShowsNoClaim) {
       { rule("DailyReward.getDailyTokenData", "reply", { { "status", 2 }, { "result", "Not today." } }) }));
   screen = open();
   ASSERT_TRUE(press(screen, "claim_0"));
-  EXPECT_EQ(notices().back(), "Not today.");
+  EXPECT_EQ(LAST_OF(notices()), "Not today.");
   EXPECT_TRUE(shown(screen, "claim_0"));
   EXPECT_EQ(Character::account_tokens.get(), 1200);
 }

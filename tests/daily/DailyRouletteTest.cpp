@@ -10,6 +10,7 @@
 #include "shell/Messages.h"
 #include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -115,8 +116,8 @@ TEST_F(DailyRouletteTest, TheDayStateAndTheSpinsFailures) {
     auto screen = open();
     ASSERT_TRUE(screen) << c.what;
     EXPECT_EQ(spinShown(screen), c.spin) << c.what;
-    EXPECT_EQ(notices().empty() ? "" : notices().back(), c.notice) << c.what;
-    EXPECT_EQ(messages().empty() ? "" : messages().back(), c.message) << c.what;
+    EXPECT_EQ(notices().empty() ? "" : LAST_OF(notices()), c.notice) << c.what;
+    EXPECT_EQ(messages().empty() ? "" : LAST_OF(messages()), c.message) << c.what;
     screen->destroy();
     dismissNotices();
     dismissMessages();
@@ -143,8 +144,8 @@ TEST_F(DailyRouletteTest, TheDayStateAndTheSpinsFailures) {
     EXPECT_EQ(frameOf(screen, "panel.roulette"), DailyRoulette::FAILED_FRAME);
     EXPECT_EQ(frameOf(screen, "panel.consecutive"), 1);
     EXPECT_EQ(frameOf(screen, "panel.roulette.last_frame"), DailyRoulette::LAST_FRAME);
-    if (!s.notice.empty()) { EXPECT_NE(notices().back().find(s.notice), std::string::npos) << notices().back(); }
-    if (!s.message.empty()) { EXPECT_EQ(messages().back(), s.message); }
+    if (!s.notice.empty()) { EXPECT_NE(LAST_OF(notices()).find(s.notice), std::string::npos) << LAST_OF(notices()); }
+    if (!s.message.empty()) { EXPECT_EQ(LAST_OF(messages()), s.message); }
     EXPECT_EQ(Character::character_xp, xp);
     EXPECT_EQ(Character::account_tokens.get(), 1200);
     EXPECT_EQ(rewardPopups(), 0u);

@@ -8,6 +8,7 @@
 #include "daily/DailyScratch.h"
 #include "platform/display/MovieClip.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(DailyScratchTest, TheTicketsView) {
       EXPECT_EQ(shown(screen, badge), c.badge) << c.ticket << " " << badge;
     if (c.badge) { EXPECT_EQ(text(screen->art(), "ticketMc.spcScratchNum"), "x1"); }
     EXPECT_EQ(screen->cardsOpen(), c.cardsOpen) << c.ticket;
-    const bool told = !shell->messages.empty() && shell->messages.back() == "You can scratch again tomorrow";
+    const bool told = !shell->messages.empty() && LAST_OF(shell->messages) == "You can scratch again tomorrow";
     EXPECT_EQ(told, c.tomorrow) << c.ticket;
     EXPECT_EQ(clip(screen, "loginView")->currentFrame(), 2);
     // The tickets view's own count ("1 left") is not shown when none is left.
@@ -104,7 +105,7 @@ TEST_F(DailyScratchTest, TwoConfirmedPrizesEndAtNoneWithTheCardsClosed) {
   EXPECT_EQ(gold, 101000);
   EXPECT_EQ(screen->tickets(), 0);
   EXPECT_FALSE(screen->cardsOpen());
-  EXPECT_EQ(shell->messages.back(), "You can scratch again tomorrow");
+  EXPECT_EQ(LAST_OF(shell->messages), "You can scratch again tomorrow");
   // The popup is gone: a click where its confirm button was reaches the cards, and counts nothing.
   EXPECT_FALSE(dw::test::clickOnStage(path(screen->art(), "popupRewardMC.btn_confirm")));
   EXPECT_EQ(screen->tickets(), 0);
@@ -145,7 +146,7 @@ TEST_F(DailyScratchTest, AFailedScratchAndThePrizeList) {
     click(path(screen->art(), "scratch_0"));
     ASSERT_TRUE(received(SCRATCH, ++sent));
     ASSERT_TRUE(until([&] { return screen->selectedScratch() == -1; }));
-    EXPECT_EQ(shell->messages.back(), c.message);
+    EXPECT_EQ(LAST_OF(shell->messages), c.message);
     EXPECT_EQ(screen->cardsOpen(), c.reopened) << c.message;
     EXPECT_EQ(screen->tickets(), 2);
     screen->destroy();

@@ -12,6 +12,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/GetReward.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(DailyStampTest, FailuresChangeNothingAndTheCloseAnimatesAway) {
   hostile(Value::array({ rule(STAMP_GET, "reply", { { "status", 0 } }) }));
   auto screen = open();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(shell->messages.back(), "Unknown error");
+  EXPECT_EQ(LAST_OF(shell->messages), "Unknown error");
   EXPECT_EQ(days(screen), std::string(31, '.'));
   EXPECT_EQ(milestones(screen), "......");
   screen->destroy();
@@ -205,7 +206,7 @@ TEST_F(DailyStampTest, FailuresChangeNothingAndTheCloseAnimatesAway) {
   click(inPanel(screen, "hit1"));
   click(shell->feedback->confirmation->btn_confirm());
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "Not today.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Not today.");
   EXPECT_TRUE(inPanel(screen, "hit1"));
   EXPECT_EQ(days(screen).substr(0, 1), "-");
   EXPECT_EQ(Character::account_tokens.get(), 1200);

@@ -9,6 +9,7 @@
 #include "platform/display/MovieClip.h"
 #include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(DailyTaskTest, AClaimWhoseReplyIsLostIsSettledByTheFetchAndNeverSentAgain
   runtime.advance(DailyTask::REPLY_TIMEOUT_MS);
   ASSERT_TRUE(received(GET, 2)) << "the fetch that verifies";
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Reward claimed: 100 Tokens, 50,000 Gold");
+  EXPECT_EQ(LAST_OF(notices()), "Reward claimed: 100 Tokens, 50,000 Gold");
   EXPECT_EQ(Character::account_tokens.get(), 1300);
   EXPECT_EQ(Character::character_gold.get(), "150000");
   EXPECT_FALSE(overlayUp());
@@ -155,7 +156,7 @@ TEST_F(DailyTaskTest, TheVerificationSaysWhatItFound) {
     if (c.closes) {
       EXPECT_EQ(errorCodeLine(), "Error Code: " + c.told);
     } else {
-      EXPECT_EQ(notices().back(), c.told);
+      EXPECT_EQ(LAST_OF(notices()), c.told);
       EXPECT_EQ(screen->frame(), DailyTask::TASK_FRAME);
     }
     EXPECT_EQ(Character::account_tokens.get(), 1200) << "nothing was added";
@@ -205,7 +206,7 @@ TEST_F(DailyTaskTest, TheTaskViewShowsEachKindAndState) {
     EXPECT_EQ(callCount(CLAIM), claims + (c.claims ? 1 : 0));
     if (!c.claims) {
       ASSERT_FALSE(notices().empty());
-      EXPECT_EQ(notices().back(), c.notice);
+      EXPECT_EQ(LAST_OF(notices()), c.notice);
     }
     dismissNotices();
     screen->destroy();
@@ -357,7 +358,7 @@ TEST_F(DailyTaskTest, AFailedOrUnusableReplyChangesNothingAndSaysSo) {
     }
     if (!c.notice.empty()) {
       ASSERT_FALSE(notices().empty());
-      EXPECT_EQ(notices().back(), c.notice);
+      EXPECT_EQ(LAST_OF(notices()), c.notice);
     }
     if (c.message == "<refusal>") {
       ASSERT_FALSE(shell->messages.empty());
@@ -377,14 +378,14 @@ TEST_F(DailyTaskTest, TheInfoShowsTheServersTextOrTheWeekdayRewards) {
   auto screen = openShown();
   clickPart(screen, "showMc.btn_infodailytask");
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "Mon: 100 Tokens, 50,000 Gold\nTue: 100 Tokens, 100 TP");
+  EXPECT_EQ(LAST_OF(notices()), "Mon: 100 Tokens, 50,000 Gold\nTue: 100 Tokens, 100 TP");
   dismissNotices();
   screen->destroy();
   hostile(Value::array({ rule(GET, "reply", task("XP Gained", 1, 2)) }));
   screen = openShown();
   clickPart(screen, "showMc.btn_infodailytask");
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(),
+  EXPECT_EQ(LAST_OF(notices()),
             "Mon: 100 Tokens, 50,000 Gold\nTue: 100 Tokens, 100 TP\nWed: 100 Tokens, 100 SS\nThu: 100 Tokens, 20 Moyai "
             "Coin\nFri/Sat/Sun: 100 Tokens, 100 TP, 100 SS, 10 Moyai Coin, 50,000 Gold");
 }
@@ -407,7 +408,7 @@ TEST_F(DailyTaskTest, TheRerollKeyIsTheStaffsAlone) {
   EXPECT_EQ(callCount(REROLL), 0);
   stage->dispatchEvent(r);
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Daily task rerolled: Challenge Done (2)");
+  EXPECT_EQ(LAST_OF(notices()), "Daily task rerolled: Challenge Done (2)");
   EXPECT_EQ(view(screen, "typeTxt"), "Challenges : 0 / 2");
   // Closed, the screen hears the key no more.
   screen->destroy();

@@ -5,6 +5,7 @@
 
 #include "../road/RoadScript.h"
 #include "Storage/Character.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -20,7 +21,7 @@ TEST(ScriptedTaskBoard, TheWeeklyBoardsClaimReachesTheRecordAndTheMonthlyBoardWa
   auto week = replyTo(*run, "TaskBoard.getBoard",
                       platform::Value::array({ Character::char_id, Character::sessionkey, "week" }));
   ASSERT_TRUE(week);
-  EXPECT_TRUE(platform::getBool((*week)["tasks"][0], "claimed"));
+  EXPECT_TRUE(platform::getBool(ITEM_OF((*week)["tasks"], 0), "claimed"));
 }
 
 TEST(ScriptedTaskBoard, TheInfoOpensFromEveryTabWithItsTextsApart) {

@@ -8,6 +8,7 @@
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -49,8 +50,8 @@ TEST(ScriptedWelcome, TheCalendarsDayAndThePackageAreClaimedOnceFromTheHud) {
   EXPECT_EQ(Character::account_tokens.get(), 900);
   auto days = replyTo(*run, "WelcomeLogin.get", platform::Value::array({ Character::char_id, Character::sessionkey }));
   ASSERT_TRUE(days);
-  EXPECT_EQ(platform::at(platform::at(*days, "rewards")[2], "c"), platform::Value(1));
-  EXPECT_EQ(platform::at(platform::at(*days, "rewards")[1], "c"), platform::Value(0));
+  EXPECT_EQ(platform::at(ITEM_OF(platform::at(*days, "rewards"), 2), "c"), platform::Value(1));
+  EXPECT_EQ(platform::at(ITEM_OF(platform::at(*days, "rewards"), 1), "c"), platform::Value(0));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/runtime/Clock.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -110,13 +111,13 @@ TEST_F(TaskBoardTest, TheWeeklyBoardShowsItsRowsAndTheLockedMonthlyBoardWaits) {
   EXPECT_EQ(actionOf(board, 2), "Go");
   EXPECT_EQ(actionOf(board, 3), "Claimed");
   ASSERT_EQ(board->countdownTexts().size(), 1u);
-  EXPECT_EQ(board->countdownTexts()[0], "Resets in 3d 4h 00m");
+  EXPECT_EQ(ITEM_OF(board->countdownTexts(), 0), "Resets in 3d 4h 00m");
   ASSERT_TRUE(until([&] { return !board->board("Monthly").is_null(); }));
   click(path(board->tabLayer(), "tab_Monthly"));
   EXPECT_EQ(actionOf(board, 1), "Go");
   ASSERT_TRUE(path(board->bodyLayer(), "lock"));
   ASSERT_EQ(board->countdownTexts().size(), 1u) << "no reset countdown on a locked board";
-  EXPECT_EQ(board->countdownTexts()[0], "Unlocks in 2d 2h 00m");
+  EXPECT_EQ(ITEM_OF(board->countdownTexts(), 0), "Unlocks in 2d 2h 00m");
   EXPECT_FALSE(board->claimable("Monthly")) << "nothing to claim on a locked board";
   auto rows = path(board->bodyLayer(), "lock_rows");
   ASSERT_TRUE(rows);
@@ -131,9 +132,9 @@ TEST_F(TaskBoardTest, CountdownsRunOnTheServersClock) {
   auto board = openTab(screen, "Weekly");
   ASSERT_TRUE(board);
   ASSERT_EQ(board->countdownTexts().size(), 1u);
-  EXPECT_EQ(board->countdownTexts()[0], "Resets in 1h 00m");
+  EXPECT_EQ(ITEM_OF(board->countdownTexts(), 0), "Resets in 1h 00m");
   runtime.advance(60000);
-  EXPECT_EQ(board->countdownTexts()[0], "Resets in 0h 59m");
+  EXPECT_EQ(ITEM_OF(board->countdownTexts(), 0), "Resets in 0h 59m");
 }
 
 TEST_F(TaskBoardTest, ACountdownAtZeroFetchesOnceAndABoardStillPastWaits) {
@@ -218,7 +219,7 @@ TEST_F(TaskBoardTest, TheSwapIsAnEmblemPerkOnceAWeek) {
   ASSERT_TRUE(board);
   click(path(row(board, 2), "btn_swap"));
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "Emblem perk: swap one weekly task each week.");
+  EXPECT_EQ(LAST_OF(notices()), "Emblem perk: swap one weekly task each week.");
   EXPECT_EQ(callCount(SWAP), 0);
   screen->destroy();
   dismissNotices();
@@ -242,7 +243,7 @@ TEST_F(TaskBoardTest, TheSwapIsAnEmblemPerkOnceAWeek) {
   // A second click while the first runs lands on the loading cover and sends nothing.
   EXPECT_TRUE(clickOnStageMissing(*path(row(board, 2), "btn_swap")));
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Task swapped.");
+  EXPECT_EQ(LAST_OF(notices()), "Task swapped.");
   EXPECT_TRUE(platform::getBool(board->board("Weekly"), "swap_used"));
   EXPECT_EQ(callCount(SWAP), 1);
 }
@@ -285,7 +286,7 @@ TEST_F(TaskBoardTest, AGoThatOpensAScreenClosesTheHost) {
   // Hunting at level 12: the notice, the host stays.
   click(path(row(board, 2), "btn_action"));
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "Hunting House unlocks at Level 20 for Chunin!");
+  EXPECT_EQ(LAST_OF(notices()), "Hunting House unlocks at Level 20 for Chunin!");
   EXPECT_FALSE(screen->destroyed());
   board->go("mission_w");
   EXPECT_TRUE(screen->destroyed());

@@ -10,6 +10,7 @@
 #include "shell/GetReward.h"
 #include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(WelcomeTest, TheCalendarsFailures) {
   hostile(Value::array({ rule(WELCOME_GET, "reply", { { "status", 2 }, { "result", "Welcome days are over." } }) }));
   auto screen = openCalendar();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(shell->messages.back(), "Welcome days are over.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Welcome days are over.");
   EXPECT_TRUE(screen->destroyed());
   // Failed: the error screen, nothing drawn.
   hostile(Value::array({ rule(WELCOME_GET, "reply", { { "status", 0 }, { "error", "5001" } }) }));
@@ -139,7 +140,7 @@ TEST_F(WelcomeTest, TheCalendarsFailures) {
   screen = openCalendar();
   click(path(screen->art(), "panelMC.day_1.claimBtn"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), "Not yet.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Not yet.");
   EXPECT_EQ(days(screen), "vccLLLL");
 }
 
@@ -184,7 +185,7 @@ TEST_F(WelcomeTest, ThePackageDressesTheFigureAndIsClaimedOnce) {
   click(path(again->art(), "btn_claim"));
   ASSERT_TRUE(until([&] { return again->destroyed(); }));
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "You already claimed this bonus!");
+  EXPECT_EQ(LAST_OF(notices()), "You already claimed this bonus!");
   EXPECT_EQ(Character::account_tokens.get(), 1300);
 }
 

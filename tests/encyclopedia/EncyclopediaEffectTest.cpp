@@ -5,6 +5,7 @@
 #include "encyclopedia/EncyclopediaEffect.h"
 #include "encyclopedia/Encyclopedia_Effect.h"
 #include "platform/display/MovieClip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -38,7 +39,7 @@ class EffectPageTest : public EncyclopediaTest {
     ASSERT_TRUE(waitFor([&] { return shell->extClassLoaded != nullptr; }));
     page = std::dynamic_pointer_cast<EncyclopediaEffect>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     ASSERT_TRUE(page);
-    ASSERT_TRUE(page->missingParts().empty()) << page->missingParts().front();
+    ASSERT_TRUE(page->missingParts().empty()) << FIRST_OF(page->missingParts());
   }
   void TearDown() override {
     if (page && !page->destroyed()) page->destroy();

@@ -15,6 +15,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/MissionReward.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -38,7 +39,7 @@ class EnemyBrowserTest : public EncyclopediaTest {
   std::shared_ptr<Encyclopedia_Enemy> openEnemies() {
     auto screen = open<Encyclopedia_Enemy>(std::string(Encyclopedia_Enemy::NAME));
     EXPECT_TRUE(screen);
-    EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+    EXPECT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts());
     return screen;
   }
 };
@@ -415,7 +416,7 @@ TEST_F(PracticeBattleTest, TheMenuOpensEachBrowserByItsButtonAndClosingItShowsTh
   auto host = shell->loader();
   auto menu = std::dynamic_pointer_cast<Encyclopedia>(host->getChildAt(host->numChildren() - 1));
   ASSERT_TRUE(menu);
-  ASSERT_TRUE(menu->missingParts().empty()) << menu->missingParts().front();
+  ASSERT_TRUE(menu->missingParts().empty()) << FIRST_OF(menu->missingParts());
   struct Case {
     const char* button;
     const char* screen;

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "encyclopedia/Encyclopedia_Items.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -67,7 +68,7 @@ class ItemBrowserTest : public EncyclopediaTest {
     items =
         std::dynamic_pointer_cast<Encyclopedia_Items>(shell->loadPanel(std::string(Encyclopedia_Items::NAME), true));
     EXPECT_TRUE(items);
-    if (items) { EXPECT_TRUE(items->missingParts().empty()) << items->missingParts().front(); }
+    if (items) { EXPECT_TRUE(items->missingParts().empty()) << FIRST_OF(items->missingParts()); }
     return items;
   }
   platform::display::DisplayObjectPtr find(const std::string& path) const { return items->art()->getChildByPath(path); }

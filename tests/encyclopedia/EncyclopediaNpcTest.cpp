@@ -4,6 +4,7 @@
 
 #include "Managers/PreviewManager.h"
 #include "encyclopedia/Encyclopedia_Npc.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(NpcBrowserTest, AFirstNpcWithoutAMovieLeavesAGapAndSelectsNothingAndToolt
   Character::account_type = 99;
   auto screen = open<Encyclopedia_Npc>(std::string(Encyclopedia_Npc::NAME));
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+  ASSERT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts());
   ASSERT_TRUE(idle());
   EXPECT_EQ(cellIds(), (std::vector<std::string> { "", "npc_1", "npc_2", "npc_3", "", "", "", "", "" }));
   EXPECT_EQ(screen->selectedId(), "") << "cell 0 holds no NPC";

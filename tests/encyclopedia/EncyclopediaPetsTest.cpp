@@ -5,6 +5,7 @@
 #include "Managers/PreviewManager.h"
 #include "Storage/PetInfo.h"
 #include "encyclopedia/Encyclopedia_Pets.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -37,7 +38,7 @@ class PetBrowserTest : public EncyclopediaTest {
   std::shared_ptr<Encyclopedia_Pets> openPets() {
     auto screen = open<Encyclopedia_Pets>(std::string(Encyclopedia_Pets::NAME));
     EXPECT_TRUE(screen);
-    EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front();
+    EXPECT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts());
     return screen;
   }
   Value list;

@@ -7,12 +7,14 @@
 #include "components/PreviewSkill.h"
 #include "encyclopedia/Encyclopedia_Skills.h"
 #include "platform/display/Bitmap.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
 
 using platform::Value;
 using platform::display::DisplayObjectContainer;
+using platform::display::MovieClip;
 
 class SkillBrowserTest : public EncyclopediaTest {
  protected:
@@ -60,7 +62,7 @@ class SkillBrowserTest : public EncyclopediaTest {
     skills =
         std::dynamic_pointer_cast<Encyclopedia_Skills>(shell->loadPanel(std::string(Encyclopedia_Skills::NAME), true));
     ASSERT_TRUE(skills);
-    ASSERT_TRUE(skills->missingParts().empty()) << skills->missingParts().front();
+    ASSERT_TRUE(skills->missingParts().empty()) << FIRST_OF(skills->missingParts());
   }
   platform::display::DisplayObjectPtr find(const std::string& path) const {
     return skills->art()->getChildByPath(path);

@@ -8,6 +8,7 @@
 #include "encyclopedia/Encyclopedia_Skills.h"
 #include "encyclopedia/GridPager.h"
 #include "platform/display/DisplayObject.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -63,9 +64,9 @@ TEST(GridPager, PagingTypedPagesSearchAndClearForEachUser) {
 
     // A search shows what it keeps from page 1; nothing kept is one empty page; a clear shows the full list again.
     const std::vector<std::string> full = ids(2 * n + 1);
-    pager.search(full, [](const std::string& id) { return id.back() == '1'; });
+    pager.search(full, [](const std::string& id) { return LAST_OF(id) == '1'; });
     EXPECT_EQ(pager.page(), 1);
-    for (const std::string& id : pager.shown()) EXPECT_EQ(id.back(), '1');
+    for (const std::string& id : pager.shown()) EXPECT_EQ(LAST_OF(id), '1');
     EXPECT_FALSE(pager.shown().empty());
     pager.search(full, [](const std::string&) { return false; });
     EXPECT_EQ(pager.label(), "1/1");

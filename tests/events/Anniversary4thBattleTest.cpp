@@ -8,6 +8,7 @@
 #include "Storage/Character.h"
 #include "events/Anniversary4th_Battle.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(Anniversary4thBattleTest, TenEnergyFightsNineOpensTheRestoreWhichTakesThe
     pressOn(kind->global ? "btn_fight" : "boss2");
     EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls) << "nothing is sent below 10";
     EXPECT_EQ(confirmationText(), Anniversary4thBattleScreen::RESTORE_QUESTION);
-    EXPECT_EQ(toasts().back(), Anniversary4thBattleScreen::LOW_ENERGY);
+    EXPECT_EQ(LAST_OF(toasts()), Anniversary4thBattleScreen::LOW_ENERGY);
     // The question's close sends nothing and changes nothing.
     closeConfirmation();
     EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls);
@@ -75,10 +76,10 @@ TEST_F(Anniversary4thBattleTest, TenEnergyFightsNineOpensTheRestoreWhichTakesThe
 
     pressOn("btn_restore");
     confirm();
-    EXPECT_EQ(lastArgs("AnniversaryService.executeService")[0], kind->restoreCommand);
+    EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 0), kind->restoreCommand);
     // A refusal shows its text and leaves the figures.
     ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "You do not have enough tokens." } }));
-    EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
+    EXPECT_EQ(LAST_OF(toasts()), "You do not have enough tokens.");
     EXPECT_EQ(textOn("txt_energy"), "9/100");
     pressOn("btn_restore");
     confirm();
@@ -93,7 +94,7 @@ TEST_F(Anniversary4thBattleTest, TenEnergyFightsNineOpensTheRestoreWhichTakesThe
     EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
               Value::array({ kind->startCommand, Value::array({ 70401, "session-1", kind->global ? 5 : 2 }) }));
     ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "Not now." } }));
-    EXPECT_EQ(toasts().back(), "Not now.");
+    EXPECT_EQ(LAST_OF(toasts()), "Not now.");
     EXPECT_EQ(shell->combat, nullptr);
     Character::account_tokens = 500;
     screen->destroy();
@@ -110,7 +111,7 @@ TEST_F(Anniversary4thBattleTest, AMaximumOfZeroDrawsAnEmptyBarAndAMissingRecordC
   screen->destroy();
   screen = openScreen<Anniversary4th_Battle>();
   ASSERT_TRUE(answerCall({ { "status", 0 } }));
-  EXPECT_EQ(toasts().back(), Anniversary4thBattleScreen::NO_RECORD);
+  EXPECT_EQ(LAST_OF(toasts()), Anniversary4thBattleScreen::NO_RECORD);
   EXPECT_EQ(screen->energy(), 0);
   ASSERT_TRUE(screen->data().is_null());
 }
@@ -156,7 +157,7 @@ TEST_F(Anniversary4thBattleTest, AStartHandsOverToTheEngineNamingTheBossTheFinis
     EXPECT_EQ(Character::battle_code, c.reply["battle_code"].get<std::string>());
     EXPECT_EQ(Character::is_anniversary_spenemy_event, c.kind->global);
     EXPECT_EQ(Character::is_anniversary_event, !c.kind->global);
-    EXPECT_EQ(Character::christmas_boss_id, c.enemies.front()) << "the finish call names the boss fought";
+    EXPECT_EQ(Character::christmas_boss_id, FIRST_OF(c.enemies)) << "the finish call names the boss fought";
     EXPECT_EQ(Character::mission_id, c.background);
     EXPECT_NE(shell->combat, nullptr);
     EXPECT_EQ(BattleManager::getEnemyTeam(), c.enemies);
@@ -169,7 +170,7 @@ TEST_F(Anniversary4thBattleTest, AKillTrackShowsItsMilestonesAndAClaimRedrawsItA
   build(Anniversary4thBattleScreen::BOSSES, battle4thRecord(50, 100));
   EXPECT_FALSE(shownOn("progressMC"));
   pressOn("btn_progress_3");
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService")[1], Value::array({ 70401, "session-1", 3 }));
+  EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 1), Value::array({ 70401, "session-1", 3 }));
   ASSERT_TRUE(answerCall(battle4thTrack(3, 10, required, Value::array({ 1, 0, 0, 0, 0, 0, 0, 0 }))));
   EXPECT_TRUE(shownOn("progressMC"));
   EXPECT_EQ(textOn("progressMC.txt_kills"), "Total Kills: 10");
@@ -201,7 +202,7 @@ TEST_F(Anniversary4thBattleTest, AKillTrackShowsItsMilestonesAndAClaimRedrawsItA
   // A refused claim shows its text and leaves the track.
   pressOn("progressMC.btn_claim_1");
   ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "Not enough kills yet." } }));
-  EXPECT_EQ(toasts().back(), "Not enough kills yet.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not enough kills yet.");
   EXPECT_TRUE(shownOn("progressMC.btn_claim_1"));
   // A track whose figure does not stand is told and changes nothing.
   pressOn("progressMC.btn_close");
@@ -240,7 +241,7 @@ TEST_F(Anniversary4thBattleTest, TheGlobalTrackCountsInThousandsAndItsPicturesFo
       EXPECT_EQ(picture->currentLabel(), c.frames[i]) << i;
     }
     pressOn("btn_progress");
-    EXPECT_EQ(lastArgs("AnniversaryService.executeService")[1], Value::array({ 70401, "session-1", 5 }));
+    EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 1), Value::array({ 70401, "session-1", 5 }));
     ASSERT_TRUE(answerCall(battle4thTrack(0, 1500, Value::array({ 1, 999, 1000, 1999, 5000, 12000, 25000, 50000 }),
                                           Value::array({ 0, 0, 0, 0, 0, 0, 0, 0 }))));
     EXPECT_EQ(screen->bossIndex(), 5) << "the global screen's track is always 5";
@@ -250,7 +251,7 @@ TEST_F(Anniversary4thBattleTest, TheGlobalTrackCountsInThousandsAndItsPicturesFo
     EXPECT_TRUE(shownOn("progressMC.btn_claim_2"));
     EXPECT_FALSE(shownOn("progressMC.btn_claim_3"));
     pressOn("progressMC.btn_claim_0");
-    EXPECT_EQ(lastArgs("AnniversaryService.executeService")[1], Value::array({ 70401, "session-1", 5, 0 }));
+    EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 1), Value::array({ 70401, "session-1", 5, 0 }));
     ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "x" } }));
     screen->destroy();
   }

@@ -9,6 +9,7 @@
 #include "events/Anniversary4th_IceCream.h"
 #include "events/Anniversary4th_LuckyChoice.h"
 #include "support/AccountShopsFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -115,10 +116,10 @@ TEST_F(Anniversary4thDrawsServerTest, ACardADrawAndItsBoxesAgainstTheLocalServer
   const Value boxes = received("selectGachaBox");
   ASSERT_EQ(boxes.size(), 3u) << "one call a box";
   for (size_t i = 0; i < 3; ++i) {
-    const std::string prize = platform::toString(boxes[i]["answer"]["reward"][0]);
-    EXPECT_EQ(gacha->board().rewards_got[static_cast<size_t>(platform::toInt(boxes[i]["args"][2]))], prize);
+    const std::string prize = platform::toString(ITEM_OF(boxes[i]["answer"]["reward"], 0));
+    EXPECT_EQ(gacha->board().rewards_got[static_cast<size_t>(platform::toInt(ITEM_OF(boxes[i]["args"], 2)))], prize);
   }
-  EXPECT_EQ(received("startGacha")[0]["args"], Value::array({ 74201, Character::sessionkey, "coins", 3 }));
+  EXPECT_EQ(ITEM_OF(received("startGacha"), 0)["args"], Value::array({ 74201, Character::sessionkey, "coins", 3 }));
   // The opened clips draw their prizes from their own opening.
   for (int i = 0; i < 30; ++i) stage->tick();
   EXPECT_TRUE(clip("btn.btnEma_4")->getChildByName("ema0")->property<std::string>("item_id"));
@@ -174,7 +175,7 @@ TEST_F(Anniversary4thDrawsServerTest, TheLuckyChoiceSteppedFrameByFrame) {
   const Value picks = received("chooseLuckyBall");
   ASSERT_EQ(picks.size(), 3u) << "the one from elsewhere and this screen's two";
   EXPECT_EQ(picks[1]["answer"]["status"], 2);
-  EXPECT_EQ(picks[2]["args"][2], "leftBall");
+  EXPECT_EQ(ITEM_OF(picks[2]["args"], 2), "leftBall");
   press("btn_history");
   EXPECT_EQ(textOf("mcWorld.item_0.facebookName"), "Kakigori");
 }
@@ -195,7 +196,7 @@ TEST_F(Anniversary4thDrawsServerTest, TheIceCreamMachineSteppedFrameByFrame) {
   ASSERT_TRUE(until([&] { return !overlayUp() && ice->spinsLeft() == 0; }));
   const Value claims = received("getIceCreamRewards");
   ASSERT_EQ(claims.size(), 1u) << "one claim an animation";
-  EXPECT_EQ(claims[0]["args"][2], "claimBtn2");
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), "claimBtn2");
   EXPECT_EQ(std::stoll(std::string(Character::character_gold)), 91500) << "the first prize, 1500 gold";
   EXPECT_TRUE(closeRewardIn(*shell->loader()));
   click(at("claimBtn2"));
@@ -217,7 +218,7 @@ TEST_F(Anniversary4thDrawsServerTest, ThePremiumAccountClaimsFromItsOwnMachine) 
   ASSERT_TRUE(until([&] { return rewardPopups() > 0 && !overlayUp(); }));
   const Value claims = received("getIceCreamRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], "claimBtn");
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), "claimBtn");
   EXPECT_EQ(claims[0]["answer"]["rewards"].size(), 2u) << "the premium machine's two scoops";
 }
 

@@ -11,6 +11,7 @@
 #include "events/Anniversary4th_IceCream.h"
 #include "events/Anniversary4th_LuckyChoice.h"
 #include "net/AssetLoaders.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -68,10 +69,10 @@ class Anniversary4thDrawsTest : public EventScreenFixture {
     std::vector<Value> out;
     for (const auto& c : gateway.calls()) {
       if (c->command != DRAWS_CALL) continue;
-      const Value p = c->parametersValue()[0];
-      if (platform::toString(p[0]) != sub) continue;
+      const Value p = ITEM_OF(c->parametersValue(), 0);
+      if (platform::toString(ITEM_OF(p, 0)) != sub) continue;
       Value rest = Value::array();
-      for (size_t i = 2; i < p[1].size(); ++i) rest.push_back(p[1][i]);
+      for (size_t i = 2; i < ITEM_OF(p, 1).size(); ++i) rest.push_back(ITEM_OF(p, 1)[i]);
       out.push_back(rest);
     }
     return out;
@@ -81,7 +82,7 @@ class Anniversary4thDrawsTest : public EventScreenFixture {
   bool reply(const std::string& sub, const Value& body) {
     for (int wait = 0; wait < 10; ++wait, step(20))
       for (const auto& c : gateway.unanswered())
-        if (c->command == DRAWS_CALL && platform::toString(c->parametersValue()[0][0]) == sub) {
+        if (c->command == DRAWS_CALL && platform::toString(ITEM_OF(ITEM_OF(c->parametersValue(), 0), 0)) == sub) {
           gateway.reply(*c, body);
           step(40);
           return true;
@@ -147,7 +148,7 @@ TEST_F(Anniversary4thGachaTest, AGachaStateReplyIsAppliedInItsOrderFromEveryExtr
 
   // A card spends the material it names.
   pressAt("usecard_2");
-  EXPECT_EQ(sent("selectCardType").back(), Value::array({ 2 }));
+  EXPECT_EQ(LAST_OF(sent("selectCardType")), Value::array({ 2 }));
   Value card = board(1, 2, 0, 0);
   card["extra_data"] = { { "changed_card", true }, { "used_material", "essential_121" } };
   ASSERT_TRUE(reply("selectCardType", card));
@@ -158,7 +159,7 @@ TEST_F(Anniversary4thGachaTest, AGachaStateReplyIsAppliedInItsOrderFromEveryExtr
 
   // A draw: tokens lowered by reduce_tokens, new_gacha clears the prize clips.
   pressAt("play_token_60");
-  EXPECT_EQ(sent("startGacha").back(), Value::array({ "tokens", 60 }));
+  EXPECT_EQ(LAST_OF(sent("startGacha")), Value::array({ "tokens", 60 }));
   Value draw = board(2, 2, 3, 0);
   draw["extra_data"] = { { "reduce_tokens", 60 }, { "new_gacha", true } };
   ASSERT_TRUE(reply("startGacha", draw));
@@ -168,7 +169,7 @@ TEST_F(Anniversary4thGachaTest, AGachaStateReplyIsAppliedInItsOrderFromEveryExtr
 
   // A box: its prize added, its clip plays from the opening frame and draws the prize from the clip's own hook.
   pressAt("card.box4");
-  EXPECT_EQ(sent("selectGachaBox").back(), Value::array({ 4 }));
+  EXPECT_EQ(LAST_OF(sent("selectGachaBox")), Value::array({ 4 }));
   Value opened = board(2, 2, 3, 1, { { 4, "wpn_503" } });
   opened["reward"] = Value::array({ "wpn_503" });
   ASSERT_TRUE(reply("selectGachaBox", opened));
@@ -236,7 +237,7 @@ TEST_F(Anniversary4thGachaTest, EachGuardRefusesBeforeAnyCall) {
     const auto shownNow = toasts();
     if (c.message) {
       ASSERT_EQ(shownNow.size(), toastsBefore + 1);
-      EXPECT_EQ(shownNow.back(), c.message);
+      EXPECT_EQ(LAST_OF(shownNow), c.message);
     } else {
       EXPECT_EQ(shownNow.size(), toastsBefore);
     }
@@ -246,11 +247,11 @@ TEST_F(Anniversary4thGachaTest, EachGuardRefusesBeforeAnyCall) {
   pressAt("usecard_1");
   ASSERT_TRUE(reply("selectCardType", board(1, 1, 0, 0)));
   pressAt("play_token_100");
-  EXPECT_EQ(toasts().back(), Anniversary4th_Gacha::NOT_ENOUGH);
+  EXPECT_EQ(LAST_OF(toasts()), Anniversary4th_Gacha::NOT_ENOUGH);
   EXPECT_FALSE(state().pending()) << "a refused draw leaves the board as it was";
   const size_t shownBefore = toasts().size();
   pressAt("play_token_60");
-  EXPECT_EQ(sent("startGacha").back(), Value::array({ "tokens", 60 }));
+  EXPECT_EQ(LAST_OF(sent("startGacha")), Value::array({ "tokens", 60 }));
   EXPECT_EQ(toasts().size(), shownBefore);
 }
 
@@ -261,9 +262,9 @@ TEST_F(Anniversary4thGachaTest, ADrawSendsTheTokenPriceOrTheCoinCount) {
     SCOPED_TRACE(std::string(d.button));
     pressAt(std::string(d.button));
     ASSERT_FALSE(sent("startGacha").empty());
-    EXPECT_EQ(sent("startGacha").back(), Value::array({ std::string(d.kind), d.argument }));
+    EXPECT_EQ(LAST_OF(sent("startGacha")), Value::array({ std::string(d.kind), d.argument }));
     ASSERT_TRUE(reply("startGacha", { { "status", 2 }, { "result", "The machine is resting." } }));
-    EXPECT_EQ(toasts().back(), "The machine is resting.");
+    EXPECT_EQ(LAST_OF(toasts()), "The machine is resting.");
   }
   EXPECT_EQ(sent("startGacha").size(), 5u);
   const std::pair<std::string, int> expected[] = {
@@ -283,7 +284,7 @@ TEST_F(Anniversary4thGachaTest, AReplyTheBoardCannotUseChangesNothingAndSaysSo) 
   Value badCard = board(1, 7, 0, 0);
   Value badBoxes = board(1, 1, 12, 0);
   Value badStatus = board(1, 1, 0, 0);
-  badStatus["box_status"][3] = 2;
+  ITEM_OF(badStatus["box_status"], 3) = 2;
   Value badSpend = board(1, 1, 0, 0);
   badSpend["extra_data"] = { { "reduce_tokens", -5 } };
   Value namelessCoin = board(1, 1, 0, 0);
@@ -300,7 +301,7 @@ TEST_F(Anniversary4thGachaTest, AReplyTheBoardCannotUseChangesNothingAndSaysSo) 
     SCOPED_TRACE(c.reply.dump());
     pressAt("play_token_20");
     ASSERT_TRUE(reply("startGacha", c.reply));
-    EXPECT_NE(toasts().back().find(c.says), std::string::npos) << toasts().back();
+    EXPECT_NE(LAST_OF(toasts()).find(c.says), std::string::npos) << LAST_OF(toasts());
     EXPECT_EQ(Character::account_tokens.get(), 500);
     EXPECT_EQ(state().card_type, 1);
     EXPECT_EQ(state().play_amount, 0);
@@ -337,8 +338,8 @@ TEST_F(Anniversary4thGachaTest, TheTracksPageTheirMilestonesAndClaimByIndex) {
   pressAt("bonusMC.btn_next");
   EXPECT_EQ(textAt("bonusMC.txt_page"), "2/2");
   pressAt("bonusMC.btn_claim_0");
-  EXPECT_EQ(sent("claimCoinReward").back(), Value::array({ 6 })) << "page 2's first milestone is the seventh";
-  claims[6] = 1;
+  EXPECT_EQ(LAST_OF(sent("claimCoinReward")), Value::array({ 6 })) << "page 2's first milestone is the seventh";
+  ITEM_OF(claims, 6) = 1;
   ASSERT_TRUE(reply("claimCoinReward", { { "status", 1 },
                                          { "coins", 320 },
                                          { "claim_status", claims },
@@ -361,8 +362,8 @@ TEST_F(Anniversary4thGachaTest, TheTracksPageTheirMilestonesAndClaimByIndex) {
   EXPECT_FALSE(shownAt("bonusDrawsMC.btn_claim_2"));
   pressAt("bonusDrawsMC.btn_claim_1");
   ASSERT_TRUE(reply("claimBonusReward", { { "status", 2 }, { "result", "Claimed already." } }));
-  EXPECT_EQ(toasts().back(), "Claimed already.");
-  EXPECT_EQ(sent("claimBonusReward").back(), Value::array({ 1 }));
+  EXPECT_EQ(LAST_OF(toasts()), "Claimed already.");
+  EXPECT_EQ(LAST_OF(sent("claimBonusReward")), Value::array({ 1 }));
 }
 
 TEST_F(Anniversary4thGachaTest, TheCatalogueHoldsItsGroupsInOrderOnEightPages) {
@@ -403,12 +404,12 @@ TEST_F(Anniversary4thGachaTest, TheCatalogueHoldsItsGroupsInOrderOnEightPages) {
     return ids;
   };
   EXPECT_EQ(page().size(), 30u);
-  EXPECT_EQ(page().front(), "skill_1231");
+  EXPECT_EQ(FIRST_OF(page()), "skill_1231");
   pressAt("rewardListMC.btn_prev");
   EXPECT_EQ(std::static_pointer_cast<Anniversary4th_Gacha>(screen)->cataloguePage(), 1);
   for (int i = 0; i < 8; ++i) pressAt("rewardListMC.btn_next");
   EXPECT_EQ(std::static_pointer_cast<Anniversary4th_Gacha>(screen)->cataloguePage(), 8);
-  EXPECT_EQ(page().back(), "tokens_");
+  EXPECT_EQ(LAST_OF(page()), "tokens_");
   pressAt("rewardListMC.btn_close");
   EXPECT_FALSE(shownAt("rewardListMC"));
 }
@@ -443,12 +444,12 @@ TEST_F(Anniversary4thGachaTest, TheWinnersListShowsAtMostTenRows) {
   EXPECT_EQ(rows(), (std::vector<int> { 0, 1, 2 }));
   // A row the list cannot use leaves the panel as it was.
   Value bad = winners(2);
-  bad["result"][1]["character_level"] = "high";
+  ITEM_OF(bad["result"], 1)["character_level"] = "high";
   pressAt("mcWorld.btn_close");
   pressAt("btn_history");
   ASSERT_TRUE(reply("getAnnivGachaHistory", bad));
   EXPECT_EQ(rows(), (std::vector<int> { 0, 1, 2 }));
-  EXPECT_NE(toasts().back().find("could not be used"), std::string::npos);
+  EXPECT_NE(LAST_OF(toasts()).find("could not be used"), std::string::npos);
 }
 
 // --- the lucky choice ---------------------------------------------------------------------------------------------
@@ -484,7 +485,7 @@ TEST_F(Anniversary4thLuckyChoiceTest, TheDrawStopsAtThePickAndOpensTheBallTheRep
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(dimmed("coinsMc.coin_" + std::to_string(i)), i > 3) << i;
 
   pressAt("play_token_20");
-  EXPECT_EQ(sent("startLuckyChoice").back(), Value::array({ "play_token_20" }));
+  EXPECT_EQ(LAST_OF(sent("startLuckyChoice")), Value::array({ "play_token_20" }));
   ASSERT_TRUE(reply("startLuckyChoice", { { "status", 1 },
                                           { "coins", 3 },
                                           { "playType", "play_token_20" },
@@ -506,9 +507,9 @@ TEST_F(Anniversary4thLuckyChoiceTest, TheDrawStopsAtThePickAndOpensTheBallTheRep
 
   // A refused pick waits on at the pick.
   pressAt("playDrawAnimation.leftBall");
-  EXPECT_EQ(sent("chooseLuckyBall").back(), Value::array({ "leftBall" }));
+  EXPECT_EQ(LAST_OF(sent("chooseLuckyBall")), Value::array({ "leftBall" }));
   ASSERT_TRUE(reply("chooseLuckyBall", { { "status", 2 }, { "result", "Try again." } }));
-  EXPECT_EQ(toasts().back(), "Try again.");
+  EXPECT_EQ(LAST_OF(toasts()), "Try again.");
   step(400);
   EXPECT_EQ(animation()->currentFrame(), 70);
   EXPECT_FALSE(animation()->isPlaying());
@@ -652,7 +653,7 @@ TEST_F(Anniversary4thIceCreamTest, TheAccountTypeChoosesTheMachineAndTheOffers) 
     stage->tick();
     ASSERT_TRUE(stepTo(c.machine, 1, 80)) << "back to frame 1 after the last";
     step(40);
-    EXPECT_EQ(sent("getIceCreamRewards").back(), Value::array({ c.machine }));
+    EXPECT_EQ(LAST_OF(sent("getIceCreamRewards")), Value::array({ c.machine }));
     screen->destroy();
     screen.reset();
     for (const auto& call : gateway.unanswered()) gateway.reply(*call, { { "status", 2 } });
@@ -695,7 +696,7 @@ TEST_F(Anniversary4thIceCreamTest, OneClaimAnAnimationThenComeBackTomorrow) {
   EXPECT_TRUE(dimmed("claimBtn2"));
   closeReward();
   pressAt("claimBtn2");
-  EXPECT_EQ(toasts().back(), Anniversary4th_IceCream::COME_BACK);
+  EXPECT_EQ(LAST_OF(toasts()), Anniversary4th_IceCream::COME_BACK);
   step(400);
   EXPECT_EQ(sent("getIceCreamRewards").size(), 1u);
   EXPECT_EQ(clipAt("claimBtn2")->currentFrame(), 1);
@@ -709,7 +710,7 @@ TEST_F(Anniversary4thIceCreamTest, ARefusedClaimLeavesTheMachineIdleWithItsClaim
   ASSERT_TRUE(stepTo("claimBtn2", 1));
   step(40);
   ASSERT_TRUE(reply("getIceCreamRewards", { { "status", 2 }, { "result", "The machine is empty." } }));
-  EXPECT_EQ(toasts().back(), "The machine is empty.");
+  EXPECT_EQ(LAST_OF(toasts()), "The machine is empty.");
   EXPECT_EQ(sent("getIceCreamData").size(), 1u);
   EXPECT_EQ(clipAt("claimBtn2")->currentFrame(), 1);
   pressAt("claimBtn2");
@@ -719,7 +720,7 @@ TEST_F(Anniversary4thIceCreamTest, ARefusedClaimLeavesTheMachineIdleWithItsClaim
   screen->destroy();
   openDraw<Anniversary4th_IceCream>();
   ASSERT_TRUE(reply("getIceCreamData", bad));
-  EXPECT_NE(toasts().back().find("could not be used"), std::string::npos);
+  EXPECT_NE(LAST_OF(toasts()).find("could not be used"), std::string::npos);
   EXPECT_FALSE(shownAt("claimBtn2"));
 }
 

@@ -9,6 +9,7 @@
 #include "events/Anniversary4th.h"
 #include "events/Anniversary4th_Menu.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 #include "village/HUD.h"
 
 namespace dw::test {
@@ -38,7 +39,7 @@ class Anniversary4thMenuTest : public EventScreenFixture {
   }
   std::shared_ptr<Anniversary4th_Menu> hub() const {
     auto found = screensNamed(Anniversary4th_Menu::NAME);
-    return found.size() == 1 ? std::dynamic_pointer_cast<Anniversary4th_Menu>(found[0]) : nullptr;
+    return found.size() == 1 ? std::dynamic_pointer_cast<Anniversary4th_Menu>(ITEM_OF(found, 0)) : nullptr;
   }
   void pressOn(const std::shared_ptr<DisplayObject>& screen, const std::string& path) {
     auto kit = std::dynamic_pointer_cast<Screen>(screen);
@@ -142,11 +143,11 @@ TEST_F(Anniversary4thMenuTest, EachBuildingOpensItsScreenAndTheOverlaysLeaveTheH
     EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls) << "no new getData";
     if (c.hubStays) {
       // Closing the overlay uncovers the same hub, whose buttons still work.
-      screensNamed(c.screen)[0]->removeFromParent();
+      ITEM_OF(screensNamed(c.screen), 0)->removeFromParent();
       EXPECT_EQ(hub(), menu);
       pressOn(menu, "btn_close");
     } else {
-      screensNamed(c.screen)[0]->removeFromParent();
+      ITEM_OF(screensNamed(c.screen), 0)->removeFromParent();
     }
     EXPECT_FALSE(hub());
   }
@@ -168,7 +169,7 @@ TEST_F(Anniversary4thMenuTest, ABuildingWithoutItsScreenSaysSoAndKeepsTheHub) {
   pressOn(menu, "btn_NoSuchBuilding");
   EXPECT_EQ(hub(), menu);
   EXPECT_FALSE(menu->destroyed());
-  EXPECT_EQ(toasts().back(), Anniversary4th_Menu::NOT_OPEN);
+  EXPECT_EQ(LAST_OF(toasts()), Anniversary4th_Menu::NOT_OPEN);
 }
 
 }  // namespace

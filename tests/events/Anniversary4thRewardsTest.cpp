@@ -10,6 +10,7 @@
 #include "events/Anniversary4th_PointRewards.h"
 #include "events/Anniversary4th_Ranking.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -34,12 +35,12 @@ Value rankingRows(int n) {
                      { "points", std::to_string(10000 - i * 100) },
                      { "character_rank", 1 + i % 5 } });
   if (n > 0) {
-    rows[0]["weapon"] = "wpn_3";
-    rows[0]["back_item"] = "back_2";
-    rows[0]["clothing"] = "set_1_1";
-    rows[0]["hairstyle"] = "hair_1_1";
-    rows[0]["hair_color"] = "0|0";
-    rows[0]["skin_color"] = "0|0";
+    ITEM_OF(rows, 0)["weapon"] = "wpn_3";
+    ITEM_OF(rows, 0)["back_item"] = "back_2";
+    ITEM_OF(rows, 0)["clothing"] = "set_1_1";
+    ITEM_OF(rows, 0)["hairstyle"] = "hair_1_1";
+    ITEM_OF(rows, 0)["hair_color"] = "0|0";
+    ITEM_OF(rows, 0)["skin_color"] = "0|0";
   }
   return rows;
 }
@@ -101,7 +102,7 @@ TEST_F(Anniversary4thRewardsTest, AClaimShowsItsRewardAndRedrawsTheTrackFromTheS
             Value::array({ "claimPointReward", Value::array({ 70401, "session-1", 3 }) }));
   // A refusal shows its text and leaves the track.
   ASSERT_TRUE(answerPending("AnniversaryService.executeService", { { "status", 2 }, { "result", "Not yet." } }));
-  EXPECT_EQ(toasts().back(), "Not yet.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not yet.");
   EXPECT_EQ(claimable(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 }));
   EXPECT_FALSE(rewardPopup());
   // The icons are drawn once: a slot emptied by hand stays empty after the claim's redraw.
@@ -216,10 +217,10 @@ TEST_F(Anniversary4thRewardsTest, AnEmptyRankingShowsNoRowsAndAShortTimeShowsOnc
   // A row whose figure does not stand refuses the ranking.
   ranking = openScreen<Anniversary4th_Ranking>();
   Value rows = rankingRows(2);
-  rows[1]["character_rank"] = "x7";
+  ITEM_OF(rows, 1)["character_rank"] = "x7";
   ASSERT_TRUE(
       answerPending("AnniversaryService.executeService", { { "data", rows }, { "rank", 1 }, { "timeleft", 60 } }));
-  EXPECT_NE(toasts().back().find("could not be used"), std::string::npos) << toasts().back();
+  EXPECT_NE(LAST_OF(toasts()).find("could not be used"), std::string::npos) << LAST_OF(toasts());
   EXPECT_TRUE(ranking->rankingData().empty());
 }
 
@@ -268,7 +269,7 @@ TEST_F(Anniversary4thRewardsTest, ThePrizeListAsksItsServiceAndFillsSeventeenSlo
   // A reply that is no list is told and draws nothing.
   pressOn("btn_rewards");
   ASSERT_TRUE(answerPending("WorldCupEvent.executeService", { { "status", 1 } }));
-  EXPECT_EQ(toasts().back(), Anniversary4th_Rewards::UNUSABLE);
+  EXPECT_EQ(LAST_OF(toasts()), Anniversary4th_Rewards::UNUSABLE);
   auto empty = topmostIn<Anniversary4th_Rewards>(*shell->loader());
   ASSERT_TRUE(empty);
   EXPECT_TRUE(clickOnStage(empty->art()->getChildByPath("btn_close"))) << "the empty prizes close over the ranking";

@@ -9,6 +9,7 @@
 #include "events/Anniversary4th_Pets.h"
 #include "events/Anniversary4th_Sento.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(Anniversary4thShopsTest, APackageIsBoughtOnceAfterTheScreensQuestionAndTh
   EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
             Value::array({ "buyPackage", Value::array({ 70401, "session-1", 2, 1 }) }));
   ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "You do not have enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough tokens.");
   EXPECT_TRUE(shownOn("btn_buy_1"));
   EXPECT_EQ(Character::account_tokens.get(), 10000);
   pressOn("btn_buy_1");
@@ -99,7 +100,7 @@ TEST_F(Anniversary4thShopsTest, APackageIsBoughtOnceAfterTheScreensQuestionAndTh
 
   // The first screen: one package and its own question.
   openScreen<Anniversary4th_Package1>();
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService")[1][2], 1);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(lastArgs("AnniversaryService.executeService"), 1), 2), 1);
   ASSERT_TRUE(answerCall({ { "status", 1 }, { "data", { { "pack_0", false } } }, { "rewards", Value::array() } }));
   pressOn("btn_buy_0");
   EXPECT_EQ(confirmationText(), Anniversary4th_Package1::QUESTION);
@@ -119,7 +120,7 @@ TEST_F(Anniversary4thShopsTest, TheTiersAreBoughtInOrderAtTheAccountTypesPrice) 
   };
   for (const Case& c : cases) {
     auto screen = openScreen<Anniversary4th_SkillTraining>();
-    EXPECT_EQ(lastArgs("AnniversaryService.executeService")[1], Value::array({ 70401, "session-1", 1 }));
+    EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 1), Value::array({ 70401, "session-1", 1 }));
     ASSERT_TRUE(answerCall(shopsTraining(c.owned)));
     EXPECT_EQ(shownOf("btn_buy_", 4), c.buttons);
     EXPECT_EQ(shownOf("tick_", 4), c.ticks);
@@ -147,7 +148,7 @@ TEST_F(Anniversary4thShopsTest, TheTiersAreBoughtInOrderAtTheAccountTypesPrice) 
     EXPECT_EQ(textOn("price_0.txt_price2"), p.premiumText);
     EXPECT_EQ(shownOn("price_0.xMC1"), p.fullStruck);
     EXPECT_EQ(shownOn("price_0.xMC2"), !p.fullStruck);
-    EXPECT_EQ(screen->buyingPrices()[0], p.paid);
+    EXPECT_EQ(ITEM_OF(screen->buyingPrices(), 0), p.paid);
     pressOn("btn_buy_0");
     EXPECT_EQ(confirmationText().rfind("Are you sure you want to use " + std::to_string(p.paid) + " tokens to buy ", 0),
               0u)
@@ -168,7 +169,7 @@ TEST_F(Anniversary4thShopsTest, APurchaseReplacesTheSkillBeforeItAndMovesTheButt
             Value::array({ "buySkillFromTraining", Value::array({ 70401, "session-1", 1, 1 }) }));
   // A refusal changes nothing.
   ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "Not enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "Not enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not enough tokens.");
   EXPECT_GT(Character::hasSkill("skill_8"), 0);
   EXPECT_EQ(Character::account_tokens.get(), 10000);
   pressOn("btn_buy_1");
@@ -182,7 +183,7 @@ TEST_F(Anniversary4thShopsTest, APurchaseReplacesTheSkillBeforeItAndMovesTheButt
   EXPECT_GT(Character::hasSkill("skill_9"), 0);
   EXPECT_TRUE(rewardPopup());
   // The tiers are asked for again, and the button moves on.
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService")[0], "getSkillTrainingData");
+  EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 0), "getSkillTrainingData");
   ASSERT_TRUE(answerCall(shopsTraining({ true, true, false, false })));
   EXPECT_EQ(shownOf("btn_buy_", 4), (std::vector<int> { 2 }));
   closeReward();
@@ -217,7 +218,7 @@ TEST_F(Anniversary4thShopsTest, ABathRefusedWithStatusZeroLeavesTheBalanceAndATo
   EXPECT_EQ(lastArgs("AnniversaryService.executeService"),
             Value::array({ "startNinjaSento", Value::array({ 70401, "session-1", "btn_token_60" }) }));
   ASSERT_TRUE(answerCall({ { "status", 0 }, { "result", "You do not have enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough tokens.");
   EXPECT_EQ(Character::account_tokens.get(), 10000) << "status 0 changes nothing";
   struct Bath {
     const char* kind;
@@ -229,7 +230,7 @@ TEST_F(Anniversary4thShopsTest, ABathRefusedWithStatusZeroLeavesTheBalanceAndATo
     ASSERT_TRUE(answerCall({ { "status", 2 },
                              { "data", sentoRecord(0, 1, 10, "token") },
                              { "extraData", { { "type", b.kind }, { "message", "Relax!" } } } }));
-    EXPECT_EQ(toasts().back(), "Relax!");
+    EXPECT_EQ(LAST_OF(toasts()), "Relax!");
     EXPECT_EQ(Character::account_tokens.get(), b.tokensAfter) << b.kind;
     EXPECT_EQ(textOn("txt_tokens"), std::to_string(b.tokensAfter));
   }
@@ -241,7 +242,7 @@ TEST_F(Anniversary4thShopsTest, ABathRefusedWithStatusZeroLeavesTheBalanceAndATo
   EXPECT_EQ(Character::account_tokens.get(), 9940);
   EXPECT_TRUE(on("ninjaSentoMc.btn_free")->filters().empty()) << "free again: its normal look";
   pressOn("ninjaSentoMc.btn_free");
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService")[1][2], "btn_free");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(lastArgs("AnniversaryService.executeService"), 1), 2), "btn_free");
 }
 
 TEST_F(Anniversary4thShopsTest, TheNinjaBathCountsDownOnceASecondFromTheNewestRecord) {
@@ -267,7 +268,7 @@ TEST_F(Anniversary4thShopsTest, TheNinjaBathCountsDownOnceASecondFromTheNewestRe
   pressOn("ninjaSentoMc.btn_close");
   pressOn("btn_close");
   EXPECT_TRUE(screen->destroyed());
-  EXPECT_EQ(lastArgs("AnniversaryService.executeService")[0], "getData") << "a new hub";
+  EXPECT_EQ(ITEM_OF(lastArgs("AnniversaryService.executeService"), 0), "getData") << "a new hub";
 }
 
 TEST_F(Anniversary4thShopsTest, ThePetPickerPagesSixAndOnlyPetsBelowTheCharactersLevelAreChosen) {
@@ -276,7 +277,7 @@ TEST_F(Anniversary4thShopsTest, ThePetPickerPagesSixAndOnlyPetsBelowTheCharacter
   pressOn("petSentoBtn");
   const size_t calls = callsOf("AnniversaryService.executeService");
   pressOn("petSentoMc.btn_token_20");
-  EXPECT_EQ(toasts().back(), Anniversary4th_Sento::NO_PET);
+  EXPECT_EQ(LAST_OF(toasts()), Anniversary4th_Sento::NO_PET);
   EXPECT_EQ(callsOf("AnniversaryService.executeService"), calls);
   pressOn("petSentoMc.changePet");
   EXPECT_EQ(lastArgs("PetService.executeService"), Value::array({ "getPets", Value::array({ 70401, "session-1" }) }));
@@ -307,7 +308,7 @@ TEST_F(Anniversary4thShopsTest, ThePetPickerPagesSixAndOnlyPetsBelowTheCharacter
   // A failed list shows its text and an empty picker.
   pressOn("petSentoMc.changePet");
   ASSERT_TRUE(answerCall({ { "status", 2 }, { "result", "No pets." } }, "PetService.executeService"));
-  EXPECT_EQ(toasts().back(), "No pets.");
+  EXPECT_EQ(LAST_OF(toasts()), "No pets.");
   EXPECT_EQ(textOn("petSentoMc.panelMC.pageTxt"), "1/0");
   EXPECT_TRUE(shownOf("petSentoMc.panelMC.pet_selectInnerFrame", 6).empty());
 }
@@ -360,7 +361,7 @@ TEST_F(Anniversary4thShopsTest, APackIsBoughtAtItsPriceAndTheRefusalsAreTold) {
   EXPECT_FALSE(shownOn("btn_buy"));
   EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(Character::isItemOwned("wpn_838")) << "the pack is added";
-  EXPECT_EQ(lastArgs("TailedBeasts.executeService")[0], "getData") << "asked again";
+  EXPECT_EQ(ITEM_OF(lastArgs("TailedBeasts.executeService"), 0), "getData") << "asked again";
   // The server's price and lock, and its balance.
   ASSERT_TRUE(
       answerCall({ { "status", 1 },
@@ -402,16 +403,16 @@ TEST_F(Anniversary4thShopsTest, PagesEndAtTheirArrowsAndAPetMovieForAPageLeftIsD
   for (int i = 0; i < 9; ++i) pressOn("btn_prev");
   EXPECT_FALSE(shownOn("btn_prev"));
   EXPECT_TRUE(until([&] { return screen->petShown() == "pet_tornado_jyubi"; }));
-  EXPECT_EQ(Anniversary4th_Pets::idsOf(7, 0)[3], "hair_295_0");
+  EXPECT_EQ(ITEM_OF(Anniversary4th_Pets::idsOf(7, 0), 3), "hair_295_0");
 }
 
 TEST_F(Anniversary4thShopsTest, TheShowcaseFillsTheSkillsItsMovieExportsWithTheirTips) {
   auto screen = openScreen<Anniversary4th_Pet>();
-  EXPECT_TRUE(until([&] { return screen->tips()[0].has_value(); }));
+  EXPECT_TRUE(until([&] { return ITEM_OF(screen->tips(), 0).has_value(); }));
   EXPECT_EQ(textOn("skill_4_lvTxt"), "Lv. 4");
   EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(on("skill_4"))->currentFrame(), 3);
-  ASSERT_TRUE(screen->tips()[3]);
-  EXPECT_EQ(Anniversary4th_Pet::tipText(*screen->tips()[3]), "Skill 4\nLevel 4\n\nPet skill 4");
+  ASSERT_TRUE(ITEM_OF(screen->tips(), 3));
+  EXPECT_EQ(Anniversary4th_Pet::tipText(*ITEM_OF(screen->tips(), 3)), "Skill 4\nLevel 4\n\nPet skill 4");
   pressOn("btn_PetShop");
   EXPECT_FALSE(screen->destroyed()) << "the links open over the showcase";
   pressOn("btn_close");

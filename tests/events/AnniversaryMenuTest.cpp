@@ -12,6 +12,7 @@
 #include "platform/crypto/Digest.h"
 #include "shell/Confirmation.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(AnniversaryMenuTest, TheBossDetailIsTheServersBossFromTheRecord) {
   press("menuMC.btn_battle");
   EXPECT_FALSE(visible("bossDetailMc"));
   EXPECT_TRUE(visible("menuMC"));
-  EXPECT_NE(toasts().back().find("ene_1"), std::string::npos);
+  EXPECT_NE(LAST_OF(toasts()).find("ene_1"), std::string::npos);
 }
 
 TEST_F(AnniversaryMenuTest, ARefreshTakesFiftyTokensAndShowsTheNewBossWithTheHeartsAsTheyWere) {
@@ -160,7 +161,7 @@ TEST_F(AnniversaryMenuTest, ARefreshTakesFiftyTokensAndShowsTheNewBossWithTheHea
   EXPECT_EQ(confirmationText(), "Are you sure to refresh the boss for 50 tokens?");
   confirm();
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.refreshEnemy", Value { { "status", 2 }, { "result", "Not now." } }));
-  EXPECT_EQ(toasts().back(), "Not now.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not now.");
   EXPECT_EQ(Character::account_tokens.get(), 120) << "a refused refresh takes nothing";
   EXPECT_EQ(text("bossDetailMc.txt_name"), "Candle Golem");
 
@@ -265,7 +266,7 @@ TEST_F(AnniversaryMenuTest, EachBossStartsThroughItsOwnCallAndFlag) {
     EXPECT_EQ(Character::christmas_boss_num, 0);
     // A reply whose check fails starts nothing.
     ASSERT_TRUE(answerPending(c.call, ok({ { "code", "c0de" }, { "hash", "0000" } })));
-    EXPECT_EQ(toasts().back(), "Unknown Error");
+    EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
     EXPECT_FALSE(Character::is_anniversary_event || Character::is_anniversary_spenemy_event);
     EXPECT_EQ(shell->combat, nullptr);
     EXPECT_FALSE(menu->destroyed());
@@ -333,7 +334,7 @@ TEST_F(AnniversaryMenuTest, TheQuizStartsFromItsCoverWithItsCode) {
   press("minigameCoverMC.btn_start");
   ASSERT_TRUE(
       answerPending("AnniversaryEvent2026.startMinigame", Value { { "status", 2 }, { "result", "No energy." } }));
-  EXPECT_EQ(toasts().back(), "No energy.");
+  EXPECT_EQ(LAST_OF(toasts()), "No energy.");
   EXPECT_TRUE(menu->isMinigameOpen());
   press("minigameCoverMC.btn_start");
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.startMinigame", ok({ { "code", "quiz-7" } })));
@@ -453,7 +454,7 @@ TEST_F(AnniversaryMenuTest, SpendingTiersFollowTheTokensSpentAndTheirClaims) {
   // A refused state call closes the overlay again.
   press("menuMC.btn_spending");
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.getSpendingRewards", Value { { "status", 0 } }));
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_FALSE(visible("spendingMC"));
   EXPECT_TRUE(visible("menuMC"));
 }
@@ -467,7 +468,7 @@ TEST_F(AnniversaryMenuTest, ARefusedFirstStateLeavesOnlyTheWayOut) {
   for (const auto& [reply, told] : replies) {
     SCOPED_TRACE(reply.dump());
     build(reply);
-    EXPECT_EQ(toasts().back().rfind(told, 0), 0u) << toasts().back();
+    EXPECT_EQ(LAST_OF(toasts()).rfind(told, 0), 0u) << LAST_OF(toasts());
     EXPECT_EQ(menu->battleState(), std::nullopt);
     press("menuMC.btn_battle");
     press("menuMC.btn_minigame");

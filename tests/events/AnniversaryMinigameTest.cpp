@@ -10,6 +10,7 @@
 #include "events/AnniversaryMinigame.h"
 #include "shell/Confirmation.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -60,9 +61,9 @@ TEST(AnniversaryQuizRows, LongerRowsOfferThreeOrdersOfTheSameFaces) {
       ASSERT_TRUE(q.right >= 0 && q.right <= 2);
       ASSERT_EQ(q.options[static_cast<size_t>(q.right)], q.target);
       for (const auto& option : q.options) ASSERT_EQ(facesOf(option), facesOf(q.target));
-      ASSERT_NE(q.options[0], q.options[1]);
-      ASSERT_NE(q.options[0], q.options[2]);
-      ASSERT_NE(q.options[1], q.options[2]);
+      ASSERT_NE(ITEM_OF(q.options, 0), ITEM_OF(q.options, 1));
+      ASSERT_NE(ITEM_OF(q.options, 0), ITEM_OF(q.options, 2));
+      ASSERT_NE(ITEM_OF(q.options, 1), ITEM_OF(q.options, 2));
       rightIndexes.insert(q.right);
     }
   EXPECT_EQ(rightIndexes.size(), 3u) << "the right option is at each place for some seed";
@@ -154,8 +155,8 @@ TEST_F(AnniversaryMinigameTest, AQuestionShowsItsRowsAndARightAnswerHidesTheOthe
   // Two cards on slots 1 and 2, each showing its face on frame face + 2.
   EXPECT_FALSE(visible("card_0"));
   EXPECT_FALSE(visible("card_3"));
-  EXPECT_EQ(frame("card_1"), game->current().target[0] + 2);
-  EXPECT_EQ(frame("card_2"), game->current().target[1] + 2);
+  EXPECT_EQ(frame("card_1"), ITEM_OF(game->current().target, 0) + 2);
+  EXPECT_EQ(frame("card_2"), ITEM_OF(game->current().target, 1) + 2);
   const int right = game->current().right;
   answerRight();
   EXPECT_EQ(mark(right), "right");
@@ -243,10 +244,10 @@ TEST_F(AnniversaryMinigameTest, AFourthWrongAnswerOnTheLastQuestionLoses) {
       answerRight();
     pause();
   }
-  EXPECT_EQ(lastArgs(std::string(AnniversaryMinigame::FINISH))[2], "lose");
+  EXPECT_EQ(ITEM_OF(lastArgs(std::string(AnniversaryMinigame::FINISH)), 2), "lose");
   ASSERT_TRUE(
       answerPending(std::string(AnniversaryMinigame::FINISH), Value { { "status", 2 }, { "result", "Too late." } }));
-  EXPECT_EQ(toasts().back(), "Too late.");
+  EXPECT_EQ(LAST_OF(toasts()), "Too late.");
   EXPECT_TRUE(game->destroyed()) << "a refused finish closes the quiz all the same";
 }
 

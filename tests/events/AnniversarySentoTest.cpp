@@ -6,6 +6,7 @@
 #include "events/AnniversarySento.h"
 #include "shell/ErrorManager.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(AnniversarySentoTest, ANinjaClaimRestartsTheCountdownFromTheServersFigure
     press("popupRewardList.panel.combine_btn_mc");
     ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimNinjaSento", c.reply));
     EXPECT_EQ(errorScreens() - before, c.errors);
-    if (c.message) { EXPECT_EQ(toasts().back(), c.message); }
+    if (c.message) { EXPECT_EQ(LAST_OF(toasts()), c.message); }
     EXPECT_TRUE(visible("popupRewardList.panel.combine_btn_mc"));
     EXPECT_EQ(Character::account_tokens.get(), 500) << "the screen deducts nothing";
   }
@@ -101,7 +102,7 @@ TEST_F(AnniversarySentoTest, ANinjaClaimRestartsTheCountdownFromTheServersFigure
   press("popupRewardList.panel.combine_btn_mc");
   EXPECT_EQ(lastArgs("AnniversaryEvent2026.claimNinjaSento"), Value::array({ 70401, "session-1" }));
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimNinjaSento", Value { { "status", 1 }, { "remaining", 3600 } }));
-  EXPECT_EQ(toasts().back(), "Double XP & Gold Claimed for 1 Hour");
+  EXPECT_EQ(LAST_OF(toasts()), "Double XP & Gold Claimed for 1 Hour");
   EXPECT_FALSE(visible("popupRewardList.panel.combine_btn_mc"));
   EXPECT_EQ(timeLeft(), "0:1:0");
   // One tick pending: the old countdown's tick (due in 5 s) no longer draws.
@@ -137,7 +138,7 @@ TEST_F(AnniversarySentoTest, ThePetListPagesFourAndAChoiceLastsUntilAPageIsDrawn
   press("petBtn");
   EXPECT_EQ(text("patpat.panel.xpTxt"), "");
   press("patpat.panel.combine_btn_mc");
-  EXPECT_EQ(notices().back(), "Please select pet first.");
+  EXPECT_EQ(LAST_OF(notices()), "Please select pet first.");
   EXPECT_EQ(callsOf("AnniversaryEvent2026.claimPetSento"), 0u);
   closeNotice();
 
@@ -180,7 +181,7 @@ TEST_F(AnniversarySentoTest, ThePetListPagesFourAndAChoiceLastsUntilAPageIsDrawn
   press("patpat.panel.combine_btn_mc");
   EXPECT_EQ(lastArgs("AnniversaryEvent2026.claimPetSento"), Value::array({ 70401, "session-1", 9002 }));
   ASSERT_TRUE(answerPending("AnniversaryEvent2026.claimPetSento", Value { { "status", 1 }, { "gained_xp", 500 } }));
-  EXPECT_EQ(toasts().back(), "500 Pet 2 Pet XP Claimed");
+  EXPECT_EQ(LAST_OF(toasts()), "500 Pet 2 Pet XP Claimed");
   EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(visible("patpat.panel.combine_btn_mc")) << "another claim is the server's to refuse";
 }

@@ -7,6 +7,7 @@
 #include "Managers/Tolvenhart.h"
 #include "events/AnniversarySkillSelection.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"
 
 namespace dw::test {
@@ -40,7 +41,7 @@ class TrialSkillsTest : public SkillScreensTest {
     shell->loadExternalSwfPanel(std::string(Picker::NAME), std::string(Picker::NAME));
     EXPECT_TRUE(until([&] { return controller() && controller()->opened() && !controller()->isLoading(); }));
     auto s = controller();
-    if (s) { EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front(); }
+    if (s) { EXPECT_TRUE(s->missingParts().empty()) << FIRST_OF(s->missingParts()); }
     settle();
     return s;
   }
@@ -152,12 +153,12 @@ TEST_F(TrialSkillsTest, EightSlotsFillSwitchAndEmptyAndAMissingMovieLeavesOnlyIt
   // The same slot twice: no switch, no mark; slot 0 then slot 3: they trade places and lose their glow.
   click(s->slot(0));
   click(s->slot(0));
-  EXPECT_EQ(s->equippedSkill()[0], "skill_1");
+  EXPECT_EQ(ITEM_OF(s->equippedSkill(), 0), "skill_1");
   EXPECT_TRUE(s->slot(0)->filters().empty());
   click(s->slot(0));
   click(s->slot(3));
-  EXPECT_EQ(s->equippedSkill()[0], "skill_40");
-  EXPECT_EQ(s->equippedSkill()[3], "skill_1");
+  EXPECT_EQ(ITEM_OF(s->equippedSkill(), 0), "skill_40");
+  EXPECT_EQ(ITEM_OF(s->equippedSkill(), 3), "skill_1");
   EXPECT_TRUE(s->slot(0)->filters().empty());
 
   // Removing slot 2 moves the later ones up; Reset goes back to the character-select set.
@@ -189,7 +190,7 @@ TEST_F(TrialSkillsTest, ClosingSavesTheSetAndARefusedSaveKeepsTheRecord) {
   click(childOf(s->cell(0), "btn_equip_skill"));
   clickPart(*s, "btn_close");
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "Equip at least 1 owned skill to use trial skills.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Equip at least 1 owned skill to use trial skills.");
   EXPECT_FALSE(s->destroyed());
   EXPECT_EQ(Character::character_skill_set, "skill_1,skill_2");
   EXPECT_EQ(Character::character_equipped_skills, "skill_1,skill_2");
@@ -219,7 +220,7 @@ TEST_F(TrialSkillsTest, ARefusedTrialListClosesTheScreen) {
   ASSERT_TRUE(until([&] { return controller() != nullptr; }));
   auto s = controller();
   ASSERT_TRUE(until([&] { return s->destroyed(); }));
-  EXPECT_EQ(shell->messages.back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(shell->messages), "Unknown Error");
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(shell->extContent, nullptr) << "the screen leaves the host";
   EXPECT_EQ(Character::character_skill_set, "skill_1,skill_2");

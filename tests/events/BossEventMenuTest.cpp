@@ -30,6 +30,7 @@
 #include "events/SummerMenu2025.h"
 #include "events/YinYangMenu.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 #include "support/Toasts.h"
 
 namespace dw::test {
@@ -183,7 +184,7 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
       if (c.told == "?") { EXPECT_GT(told.size(), toldBefore) << "an unreadable figure is told"; }
       if (!c.told.empty() && c.told != "?") {
         ASSERT_GT(told.size(), toldBefore);
-        EXPECT_EQ(told.back(), c.told);
+        EXPECT_EQ(LAST_OF(told), c.told);
       }
       for (const std::string& page : m.pages) EXPECT_FALSE(visible(page)) << page << " after the answer";
       // The hub's buttons show only on a state it can read, which wires them: after a refusal only its close stands.
@@ -202,13 +203,13 @@ TEST_F(BossEventMenuTest, TheOpeningShowsTheHubOnlyOnAStateItCanReadAndAlwaysLea
       }
       if (c.told.empty()) {
         press("menuMC.btn_battle");
-        EXPECT_TRUE(visible(m.pages.front())) << "the hub's buttons are wired on a state it can read";
+        EXPECT_TRUE(visible(FIRST_OF(m.pages))) << "the hub's buttons are wired on a state it can read";
       }
       escape();
       escape();
       EXPECT_EQ(menu->destroyed(), m.escape != Escape::None) << "Escape leaves exactly where the menu has it";
       if (!menu->destroyed()) {
-        if (visible(m.pages.front())) press(m.pages.front() + ".btn_close");
+        if (visible(FIRST_OF(m.pages))) press(FIRST_OF(m.pages) + ".btn_close");
         press("menuMC.btn_close");
       }
       EXPECT_TRUE(menu->destroyed());
@@ -220,7 +221,7 @@ TEST_F(BossEventMenuTest, ARecordTheMenuCannotShowSaysSoAndOpensNoPage) {
   for (const Member& m : hostMembers()) {
     SCOPED_TRACE(m.name);
     reach(m, Value::object(), HOST_OPENED);
-    EXPECT_EQ(toasts().back(), "The event's bosses and milestones could not be read. Nothing was changed.");
+    EXPECT_EQ(LAST_OF(toasts()), "The event's bosses and milestones could not be read. Nothing was changed.");
     EXPECT_FALSE(visible("menuMC.btn_milestone")) << "no hub button stands without its record";
     EXPECT_EQ(callsOf(m.service + ".getBonusRewards"), 0u);
     press("menuMC.btn_close");
@@ -468,7 +469,7 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
     EXPECT_EQ(lastArgs(claim), argsOf(t.args, { 1 }));
     EXPECT_EQ(overlayUp(), t.claimCovered) << "a claim runs without the cover unless the menu has it";
     ASSERT_TRUE(answerPending(claim, { { "status", 2 }, { "result", "Not yet." } }));
-    EXPECT_EQ(toasts().back(), "Not yet.");
+    EXPECT_EQ(LAST_OF(toasts()), "Not yet.");
     // Rewards out of range change nothing and say why: no balance moves, no reward popup opens.
     for (const OutOfRange& bad : outOfRangeRewards()) {
       SCOPED_TRACE(bad.what);
@@ -477,7 +478,7 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
       press(tierAt(t.claim, 1));
       ASSERT_TRUE(answerPending(claim, { { "status", 1 }, { "reward", bad.reward } }));
       ASSERT_FALSE(toasts().empty());
-      EXPECT_EQ(toasts().back(), "The server's reply could not be used (" + bad.why + "). Nothing was changed.");
+      EXPECT_EQ(LAST_OF(toasts()), "The server's reply could not be used (" + bad.why + "). Nothing was changed.");
       EXPECT_EQ(Character::account_tokens.get(), tokens);
       EXPECT_EQ(Character::character_gold.get(), gold);
       EXPECT_FALSE(rewardPopup());
@@ -493,7 +494,7 @@ TEST_F(BossEventMenuTest, TheTrackOffersAClaimOnlyOnceTheStateSaysAndOnlyWhereTh
       EXPECT_EQ(callsOf(fetch), fetched + 2) << "and does not fetch it again";
     } else {
       EXPECT_EQ(callsOf(fetch), fetched + 3) << "the track is fetched again";
-      flags[1] = true;
+      ITEM_OF(flags, 1) = true;
       ASSERT_TRUE(answerPending(fetch, { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
       EXPECT_TRUE(claimable().empty()) << "the tier claimed shows no claim";
       if (!t.lock.empty()) { EXPECT_EQ(locked(), (std::vector<int> { 2, 3, 4, 5, 6, 7 })) << "nor a lock"; }
@@ -513,11 +514,11 @@ TEST_F(BossEventMenuTest, TheStartOfThePickedBossARefusalChangesNothingAndALaunc
     const std::string start = m.toStart.size() > 1 ? "bossDetailMc.content.btn_start" : "battleMC.btn_start";
     press(start);
     ASSERT_EQ(callsOf(m.service + ".startBattle"), 1u);
-    EXPECT_EQ(lastArgs(m.service + ".startBattle")[1], "ene_9310") << "the first boss is picked";
+    EXPECT_EQ(ITEM_OF(lastArgs(m.service + ".startBattle"), 1), "ene_9310") << "the first boss is picked";
     EXPECT_TRUE(overlayUp());
     ASSERT_TRUE(answerPending(m.service + ".startBattle", { { "status", 2 }, { "result", "No energy left." } }));
     EXPECT_FALSE(overlayUp());
-    EXPECT_EQ(toasts().back(), "No energy left.");
+    EXPECT_EQ(LAST_OF(toasts()), "No energy left.");
     EXPECT_FALSE(menu->destroyed());
     EXPECT_EQ(Character::battle_code, "") << "nothing is launched";
   }
@@ -531,20 +532,20 @@ TEST_F(BossEventMenuTest, AQuestionOfTheMenuIsItsOwnAndGoesWithIt) {
     std::string reply;  // a call the page opens with, answered with an empty state ("" none)
   };
   const std::vector<Question> questions = {
-    { "the refill", hostMembers()[0], { "menuMC.btn_battle", "battleMC.heartBtn" }, "" },
+    { "the refill", ITEM_OF(hostMembers(), 0), { "menuMC.btn_battle", "battleMC.heartBtn" }, "" },
     { "the summer training's purchase",
-      hostMembers()[1],
+      ITEM_OF(hostMembers(), 1),
       { "menuMC.btn_training", "trainingMC.skill_0.btn_buy_0" },
       "" },
     { "the feast package's purchase",
-      hostMembers()[3],
+      ITEM_OF(hostMembers(), 3),
       { "menuMC.btn_package", "packageMC.priceMC.freeMC.btn_buy" },
       "ThanksGivingEvent2025.getPackage" },
   };
   for (const Question& q : questions) {
     SCOPED_TRACE(q.name);
     reach(q.member, hostRecord(), HOST_OPENED);
-    press(q.presses.front());
+    press(FIRST_OF(q.presses));
     if (!q.reply.empty()) { ASSERT_TRUE(answerPending(q.reply, { { "status", 1 }, { "bought", false } })); }
     for (size_t k = 1; k < q.presses.size(); ++k) press(q.presses[k]);
     ASSERT_TRUE(shownQuestion());

@@ -37,6 +37,7 @@
 #include "events/SummerMenu2025.h"
 #include "events/YinYangMenu.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -487,7 +488,7 @@ TEST_F(BossMenuPagesTest, EachMenusTrainingSellsOnceAtTheAccountsPriceAndTheChai
               t.sendsOffer ? Value::array({ 70401, "session-1", 0 }) : Value::array({ 70401, "session-1" }));
     // A refusal sells nothing.
     ASSERT_TRUE(answerPending(t.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
-    EXPECT_EQ(toasts().back(), "Not enough tokens.");
+    EXPECT_EQ(LAST_OF(toasts()), "Not enough tokens.");
     EXPECT_EQ(Character::account_tokens.get(), 2000);
     EXPECT_EQ(Character::hasSkill("skill_10"), 0);
     // Sold: the skill granted at the price confirmed.
@@ -783,7 +784,7 @@ TEST_F(BossMenuPagesTest, EachPackageIsFetchedOnceSoldOnceAtTheAccountsPriceAndA
     if (clickOnStage(at(buy)) && !confirmationText().empty()) confirm();
     EXPECT_EQ(callsOf(m.buy), 1u) << "one purchase on its way";
     ASSERT_TRUE(answerPending(m.buy, { { "status", 2 }, { "result", "Not enough tokens." } }));
-    EXPECT_EQ(toasts().back(), "Not enough tokens.");
+    EXPECT_EQ(LAST_OF(toasts()), "Not enough tokens.");
     EXPECT_EQ(Character::account_tokens.get(), 1000);
     EXPECT_FALSE(Character::isItemOwned(back));
     EXPECT_TRUE(visible(buy)) << "the player may try again";

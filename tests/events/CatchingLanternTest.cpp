@@ -12,6 +12,7 @@
 #include "Storage/Character.h"
 #include "events/CatchingLantern.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -105,7 +106,7 @@ class CatchingLanternTest : public MinigameFixture {
     auto game = startGame<Game>();
     game->useDraws([this] {
       if (draws.empty()) return fallback;
-      const double d = draws.front();
+      const double d = FIRST_OF(draws);
       draws.pop_front();
       return d;
     });
@@ -175,11 +176,11 @@ TEST_F(CatchingLanternTest, AGoldenLanternCaughtUnderDoublePointsGivesAHundredAn
   EXPECT_NE(std::find(texts.begin(), texts.end(), "+100"), texts.end());
   // The icon row: double points alone, at the first place below the hearts, counting down.
   const auto icons = game->buffIcons();
-  EXPECT_FALSE(icons[0]);
-  ASSERT_TRUE(icons[1]);
+  EXPECT_FALSE(ITEM_OF(icons, 0));
+  ASSERT_TRUE(ITEM_OF(icons, 1));
   auto hearts = gamePart(game, "heartMC");
-  EXPECT_DOUBLE_EQ(icons[1]->x(), hearts->x());
-  EXPECT_DOUBLE_EQ(icons[1]->y(), hearts->y() + Game::BUFF_ICON_OFFSET_Y);
+  EXPECT_DOUBLE_EQ(ITEM_OF(icons, 1)->x(), hearts->x());
+  EXPECT_DOUBLE_EQ(ITEM_OF(icons, 1)->y(), hearts->y() + Game::BUFF_ICON_OFFSET_Y);
 }
 
 TEST_F(CatchingLanternTest, ANormalYokaiFloorsTheScoreAtZeroAndStillShowsMinusTwenty) {
@@ -215,8 +216,8 @@ TEST_F(CatchingLanternTest, AVenomCostsFourLossesAtTwoFourSixAndEightSeconds) {
   const int64_t caughtAt = game->venomUntil() - Game::VENOM_DURATION_MS;
   const auto texts = floating(game);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "VENOM!"), texts.end());
-  ASSERT_TRUE(game->buffIcons()[2]);
-  EXPECT_DOUBLE_EQ(game->buffIcons()[2]->x(), gamePart(game, "heartMC")->x())
+  ASSERT_TRUE(ITEM_OF(game->buffIcons(), 2));
+  EXPECT_DOUBLE_EQ(ITEM_OF(game->buffIcons(), 2)->x(), gamePart(game, "heartMC")->x())
       << "alone, the venom takes the first place";
   // Each loss is 20 (the fallback draw); none before its tick.
   const int64_t scores[] = { 80, 60, 40, 20, 0 };
@@ -230,7 +231,7 @@ TEST_F(CatchingLanternTest, AVenomCostsFourLossesAtTwoFourSixAndEightSeconds) {
   EXPECT_EQ(std::count(losses.begin(), losses.end(), "-20"), 1) << "one venom text rising at a time";
   step(static_cast<int>(caughtAt + 10020 - runtime.now()));
   EXPECT_EQ(game->venomUntil(), 0) << "the tick at 10 s finds it over and stops it";
-  EXPECT_FALSE(game->buffIcons()[2]);
+  EXPECT_FALSE(ITEM_OF(game->buffIcons(), 2));
   EXPECT_TRUE(game->playing());
 }
 
@@ -279,7 +280,7 @@ TEST_F(CatchingLanternTest, ABuffCaughtAgainRestartsItsTenSeconds) {
   EXPECT_GT(game->doubleUntil(), first + 2000);
   EXPECT_LE(game->doubleUntil(), runtime.now() + Game::BUFF_DURATION_MS) << "restarted from now, not added up";
   step(300);
-  auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(game->buffIcons()[1]);
+  auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(ITEM_OF(game->buffIcons(), 1));
   ASSERT_TRUE(icon);
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(icon->getChildByName("txt"))->text(), "10s");
 }
@@ -338,9 +339,9 @@ TEST_F(CatchingLanternTest, FiveLanternsFallingThroughBreakTheHeartsFromTheTopAn
   EXPECT_FALSE(game->playing());
   ASSERT_EQ(callsOf(std::string(Game::FINISH)), 1u);
   const Value args = lastArgs(std::string(Game::FINISH));
-  EXPECT_EQ(args[2], 0);
-  EXPECT_EQ(args[3], 0);
-  EXPECT_EQ(args[4], 0);
+  EXPECT_EQ(ITEM_OF(args, 2), 0);
+  EXPECT_EQ(ITEM_OF(args, 3), 0);
+  EXPECT_EQ(ITEM_OF(args, 4), 0);
 }
 
 TEST_F(CatchingLanternTest, TheResultPanelShowsTheFiguresAndFourOfSixRewardsAndAddsAllSix) {

@@ -10,6 +10,7 @@
 #include "events/ChristmasMenu.h"
 #include "events/PetFrenzy.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(ChristmasMenuTest, MilestonesAreClaimableClaimedOrLockedAndAClaimAsksAgai
   ASSERT_TRUE(answerPending(xmas("claimBonusRewards"), { { "status", 1 }, { "reward", Value::array({ "skill_8" }) } }));
   EXPECT_GT(Character::hasSkill("skill_8"), 0);
   EXPECT_EQ(callsOf(xmas("getBonusRewards")), 2u) << "opened again for the server's count and flags";
-  flags[1] = true;
+  ITEM_OF(flags, 1) = true;
   ASSERT_TRUE(answerPending(xmas("getBonusRewards"), { { "status", 1 }, { "milestone", 4 }, { "rewards", flags } }));
   EXPECT_FALSE(visible("milestoneMC.reward_1.btn_claim"));
   EXPECT_FALSE(visible("milestoneMC.reward_1.lock"));

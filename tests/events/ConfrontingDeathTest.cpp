@@ -15,6 +15,7 @@
 #include "components/SkillPreviewPane.h"
 #include "events/ConfrontingDeathDialogue.h"
 #include "events/ConfrontingDeathMenu.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -126,11 +127,11 @@ TEST_F(ConfrontingDeathTest, TheBossPageAndTheStartHandOverToTheFirstScene) {
   press("bossDetailMc.btn_start");
   auto call = pending("ConfrontingDeathEvent2025.startBattle");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0][1], "ene_9318") << "the first enemy of the second battle";
+  EXPECT_EQ(ITEM_OF(ITEM_OF(call->parametersValue(), 0), 1), "ene_9318") << "the first enemy of the second battle";
   EXPECT_EQ(Character::christmas_boss_id, "ene_9318");
   EXPECT_EQ(Character::christmas_boss_num, 0);
   gateway.reply(*call, Value { { "status", 2 }, { "result", "You do not have enough energy." } });
-  EXPECT_EQ(toasts().back(), "You do not have enough energy.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough energy.");
   EXPECT_TRUE(visible("bossDetailMc")) << "a refusal keeps the boss page";
   EXPECT_EQ(shell->confronting_death_battle_counter, 5);
   press("bossDetailMc.btn_start");
@@ -149,7 +150,7 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
   EXPECT_EQ(text("milestoneMC.txt_title"), "Milestone");
   auto call = pending("ConfrontingDeathEvent2025.getBonusRewards");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0].size(), 2u);
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0).size(), 2u);
   EXPECT_EQ(text("milestoneMC.reward_0.txt_requiredBattle"), "1 Battles");
   EXPECT_EQ(text("milestoneMC.reward_0.iconMc.amountTxt"), "x2");
   gateway.reply(*call, Value { { "status", 1 },
@@ -177,7 +178,7 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
   press("milestoneMC.reward_1.btn_claim");
   auto claim = pending("ConfrontingDeathEvent2025.claimBonusRewards");
   ASSERT_TRUE(claim);
-  EXPECT_EQ(claim->parametersValue()[0][2], 1);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(claim->parametersValue(), 0), 2), 1);
   gateway.reply(*claim, Value { { "status", 1 }, { "reward", Value::array({ "hair_1_0" }) } });
   step(60);
   EXPECT_TRUE(rewardPopup());
@@ -186,7 +187,7 @@ TEST_F(ConfrontingDeathTest, TheSkullSlotsFollowTheBattlesAndTheClaimedFlags) {
   // A refused track changes nothing and says so.
   ASSERT_TRUE(
       answerPending("ConfrontingDeathEvent2025.getBonusRewards", Value { { "status", 1 }, { "milestone", 3 } }));
-  EXPECT_NE(toasts().back().find("fewer milestones"), std::string::npos);
+  EXPECT_NE(LAST_OF(toasts()).find("fewer milestones"), std::string::npos);
   closeReward();
   press("milestoneMC.btn_close");
   EXPECT_FALSE(visible("milestoneMC"));
@@ -258,7 +259,7 @@ TEST_F(ConfrontingDeathTest, BuyingTheLaterSkillReplacesTheBaseOneAndTakesTheAcc
   confirm();
   auto call = pending("ConfrontingDeathEvent2025.buySkill");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0][2], 1);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(call->parametersValue(), 0), 2), 1);
   gateway.reply(*call, Value { { "status", 1 } });
   step(60);
   EXPECT_TRUE(rewardPopup());

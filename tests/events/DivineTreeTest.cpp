@@ -8,6 +8,7 @@
 #include "Storage/GameData.h"
 #include "events/DivineTree.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(DivineTreeTest, PlantingFromTheListAndFromThePreview) {
   press("treeListMC.tree_3.btn_plant");
   EXPECT_EQ(lastArgs("DivineTree.plantTree"), Value::array({ 70401, "session-1", 104 }));
   ASSERT_TRUE(answerPending("DivineTree.plantTree", Value { { "status", 2 }, { "result", "Not now." } }));
-  EXPECT_EQ(toasts().back(), "Not now.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not now.");
   EXPECT_TRUE(visible("treeListMC"));
   EXPECT_EQ(text("xpBar.txt_label"), "Seedling");
 
@@ -202,7 +203,7 @@ TEST_F(DivineTreeTest, WateringDrawsTheReplyAtOnceAndShowsTheCanAgainOnlyAfterTh
   EXPECT_EQ(text("xpBar.txt_value"), "0 / 150");
   press("wateringMC.btn_watering_can");
   ASSERT_TRUE(answerPending("DivineTree.waterTree", Value { { "status", 2 } }));
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_EQ(text("xpBar.txt_label"), "Level 2");
   EXPECT_EQ(screen->state()->chance, 0);
   EXPECT_TRUE(visible("wateringMC.btn_watering_can"));
@@ -231,7 +232,7 @@ TEST_F(DivineTreeTest, WaterIsBoughtOnlyOnConfirmationAtTheServersPrice) {
   // An unusable balance refuses the whole reply: neither the tokens nor the chances change.
   ASSERT_TRUE(answerPending("DivineTree.buyWater",
                             Value { { "status", 1 }, { "tokens", -5 }, { "data", divineTreeState(2, 50, 3) } }));
-  EXPECT_NE(toasts().back().find("-5"), std::string::npos) << toasts().back();
+  EXPECT_NE(LAST_OF(toasts()).find("-5"), std::string::npos) << LAST_OF(toasts());
   EXPECT_EQ(Character::account_tokens.get(), 500);
   EXPECT_EQ(screen->state()->chance, 0);
 
@@ -321,7 +322,7 @@ TEST_F(DivineTreeTest, TheLeaderboardTenAPageWithEscapedNamesAndThePlayersOwnRow
     press("leaderboardMC.btn_close");
   }
   press("btn_leaderboard");
-  ASSERT_TRUE(answerPending("DivineTree.getLeaderboard", cases[0].reply));
+  ASSERT_TRUE(answerPending("DivineTree.getLeaderboard", ITEM_OF(cases, 0).reply));
   EXPECT_EQ(shown("leaderboardMC.rankInfoMc", 10).size(), 10u);
   EXPECT_EQ(text("leaderboardMC.rankInfoMc0.killTxt"), "100 Total Harvest");
   EXPECT_EQ(text("leaderboardMC.playerRankInfoMc.killTxt"), "98 Total Harvest");
@@ -376,7 +377,7 @@ TEST_F(DivineTreeTest, WithoutItsRecordTheScreenSaysSoAndClosesBeforeAnyCall) {
     auto tree = open<DivineTree>("DivineTree");
     step(60);
     EXPECT_TRUE(tree->destroyed());
-    EXPECT_EQ(toasts().back(), DivineTree::UNAVAILABLE);
+    EXPECT_EQ(LAST_OF(toasts()), DivineTree::UNAVAILABLE);
     EXPECT_FALSE(pending("DivineTree.getData"));
   }
 }
@@ -397,7 +398,7 @@ TEST_F(DivineTreeTest, ARefusedOrUnreadableStateChangesNothing) {
     SCOPED_TRACE(c.told);
     press("wateringMC.btn_watering_can");
     ASSERT_TRUE(answerPending("DivineTree.waterTree", c.reply));
-    EXPECT_NE(toasts().back().find(c.told), std::string::npos) << toasts().back();
+    EXPECT_NE(LAST_OF(toasts()).find(c.told), std::string::npos) << LAST_OF(toasts());
     EXPECT_EQ(text("xpBar.txt_value"), "40 / 100");
     EXPECT_FALSE(visible("ani_watering"));
   }

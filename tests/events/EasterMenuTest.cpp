@@ -13,6 +13,7 @@
 #include "events/EventMenu.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -119,10 +120,10 @@ TEST_F(EasterMenuTest, TheEggsClaimOnlyWhenTheFirstFourClicksAreTheFourInTheirOr
   ASSERT_TRUE(answerPending(easterCall("claimEggReward"), { { "status", 1 }, { "rewards", Value::array() } }));
   // After a claim every egg claims again with the same list; a refusal says so and changes nothing.
   press("menuMC.eggs.egg_2");
-  EXPECT_EQ(lastArgs(easterCall("claimEggReward"))[2], Value::array({ 1, 2, 3, 4 }));
+  EXPECT_EQ(ITEM_OF(lastArgs(easterCall("claimEggReward")), 2), Value::array({ 1, 2, 3, 4 }));
   ASSERT_TRUE(answerPending(easterCall("claimEggReward"),
                             { { "status", 2 }, { "result", "You have already found the eggs." } }));
-  EXPECT_EQ(toasts().back(), "You have already found the eggs.");
+  EXPECT_EQ(LAST_OF(toasts()), "You have already found the eggs.");
   EXPECT_EQ(menu->eggs(), (std::vector<int> { 1, 2, 3, 4 }));
 }
 
@@ -187,8 +188,8 @@ TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
   ASSERT_TRUE(preview && preview->queue());
   // The movie is asked for on the screen's own queue.
   ASSERT_EQ(preview->queue()->itemsTotal(), 1u);
-  EXPECT_NE(preview->queue()->items()[0]->url.find("skills/skill_11"), std::string::npos)
-      << preview->queue()->items()[0]->url;
+  EXPECT_NE(ITEM_OF(preview->queue()->items(), 0)->url.find("skills/skill_11"), std::string::npos)
+      << ITEM_OF(preview->queue()->items(), 0)->url;
   ASSERT_TRUE(runtime.runUntil([&] { return preview->clip() != nullptr; }, 10000)) << "the skill movie came";
   const auto clip = preview->clip();
   // The overlay's frame, above its full-screen backdrop.
@@ -306,14 +307,14 @@ TEST_F(EasterMenuTest, TheTrackUsesItsOwnCallsAndTheGachaButtonOpensTheEventsGac
   if (FeatureRegistry::instance().has(featureClassName(EasterMenu::GACHA))) {
     EXPECT_EQ(shell->extSwfPanel, "EasterGacha");
   } else {
-    EXPECT_EQ(toasts().back(), EventMenu::NOT_AVAILABLE) << "a gacha this client has not says so";
+    EXPECT_EQ(LAST_OF(toasts()), EventMenu::NOT_AVAILABLE) << "a gacha this client has not says so";
   }
   EXPECT_FALSE(menu->destroyed()) << "the menu stays open beneath";
 }
 
 TEST_F(EasterMenuTest, ARefusedOpeningLeavesTheCloseAndEscapeAndNothingElse) {
   build({ { "status", 0 }, { "result", "The eggs are all found." } });
-  EXPECT_EQ(toasts().back(), "The eggs are all found.");
+  EXPECT_EQ(LAST_OF(toasts()), "The eggs are all found.");
   press("menuMC.eggs.egg_0");
   press("menuMC.btn_battle");
   EXPECT_FALSE(visible("battleMC"));

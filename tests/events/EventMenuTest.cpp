@@ -7,6 +7,7 @@
 #include "events/EventMenu.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -147,9 +148,9 @@ TEST_F(EventMenuTest, HoverLightsOnlyATabThatIsNotSelected) {
 
 TEST_F(EventMenuTest, BlankGridEntriesKeepTheirPlaceAndCount) {
   Value list = gridEntries(10);
-  list[1].erase("icon");
-  list[2]["icon"] = nullptr;
-  list[3]["icon"] = "";
+  ITEM_OF(list, 1).erase("icon");
+  ITEM_OF(list, 2)["icon"] = nullptr;
+  ITEM_OF(list, 3)["icon"] = "";
   Character::event_data["event:permanent"] = list;
   Character::event_current_tab = "event:permanent";
   build();
@@ -197,7 +198,7 @@ TEST_F(EventMenuTest, AnAbsentListReadsAsEmpty) {
 TEST_F(EventMenuTest, TheBannerIsTheEntrysOwnOrNone) {
   auto picture = std::make_shared<platform::display::BitmapData>(20, 10);
   EventBanners::put("events/one.png", picture);
-  Character::event_data["seasonal"][0]["image"] = "events/one.png";
+  ITEM_OF(Character::event_data["seasonal"], 0)["image"] = "events/one.png";
   build();
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at("imageHolder"));
   ASSERT_EQ(holder->numChildren(), 1u);
@@ -238,10 +239,10 @@ TEST_F(EventMenuTest, OpeningAnEntryByItsName) {
     if (c.opened.empty()) {
       EXPECT_EQ(journal->made.size(), made);
       EXPECT_FALSE(menu->destroyed()) << "the menu stays";
-      EXPECT_EQ(toasts().back(), EventMenu::NOT_AVAILABLE);
+      EXPECT_EQ(LAST_OF(toasts()), EventMenu::NOT_AVAILABLE);
     } else {
       ASSERT_EQ(journal->made.size(), made + 1);
-      EXPECT_EQ(journal->made.back(), c.opened);
+      EXPECT_EQ(LAST_OF(journal->made), c.opened);
       EXPECT_TRUE(menu->destroyed());
       EXPECT_EQ(art->parent(), nullptr) << "the menu's movie leaves the host";
     }
@@ -249,8 +250,8 @@ TEST_F(EventMenuTest, OpeningAnEntryByItsName) {
 }
 
 TEST_F(EventMenuTest, TheSeasonalStartOpensItsEntry) {
-  Character::event_data["seasonal"][1]["panel"] = "DailyTask";
-  Character::event_data["seasonal"][1]["inside"] = true;
+  ITEM_OF(Character::event_data["seasonal"], 1)["panel"] = "DailyTask";
+  ITEM_OF(Character::event_data["seasonal"], 1)["inside"] = true;
   Character::event_current_page = 2;
   build();
   press("seasonalDetailMC.btn_start");

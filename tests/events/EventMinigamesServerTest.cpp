@@ -10,6 +10,7 @@
 #include "events/PetFrenzy.h"
 #include "events/SummerMenu.h"
 #include "platform/tween/Tweener.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(EventMinigamesServerTest, ASlimeGameFromTheCoverToTheServersFinishAndBack
   EXPECT_EQ(hearts(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 })) << "redrawn from the server's energy";
   const Value finishes = callsNamed("ChristmasEvent2025.finishMinigame");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][2], popped);
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 2), popped);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   menu()->destroy();
 }
@@ -88,9 +89,9 @@ TEST_F(EventMinigamesServerTest, ALanternGameFromTheCoverToTheServersFinishAndBa
   EXPECT_EQ(hearts().size(), 7u);
   const Value finishes = callsNamed("SummerEvent2026.finishMinigame");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][2], game->score());
-  EXPECT_EQ(finishes[0]["args"][3], game->totalLanternCaught());
-  EXPECT_EQ(finishes[0]["args"][6], Character::battle_code);
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 2), game->score());
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 3), game->totalLanternCaught());
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 6), Character::battle_code);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1) << "the server's digest matches the client's";
   summer()->destroy();
 }

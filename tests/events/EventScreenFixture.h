@@ -159,12 +159,15 @@ class EventScreenFixture : public GatewayScreenTest {
     EXPECT_TRUE(closeNoticeIn(*shell->loader()));
     step(60);
   }
-  // Every frame a skill preview plays (frame 2 to the last) draws its clip inside the frame, on the stage.
+  // Every frame a skill preview plays (frame 2 to the last) draws its clip inside the frame, on the stage: all but its
+  // full-screen effect, which the preview lifts onto the screen as it shows.
   static void expectPlaysInside(platform::display::MovieClip& clip, const platform::display::Rectangle& frame) {
     EXPECT_GT(clip.totalFrames(), 2);
     for (int f = 2; f <= clip.totalFrames(); ++f) {
       clip.gotoAndStop(f);
-      const platform::display::Rectangle b = clip.getBounds(nullptr);
+      platform::display::Rectangle b;
+      for (const auto& child : clip.children())
+        if (child && child->visible() && child->name() != "fullScreenEffect") b = b.united(child->getBounds(nullptr));
       if (b.isEmpty()) continue;
       if (b.left() < frame.left() || b.top() < frame.top() || b.right() > frame.right() || b.bottom() > frame.bottom())
         return ADD_FAILURE() << "frame " << f << ": the clip " << b.x << "," << b.y << " " << b.width << "x" << b.height

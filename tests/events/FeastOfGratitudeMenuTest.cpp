@@ -11,6 +11,7 @@
 #include "Storage/SkillLibrary.h"
 #include "components/SkillPreviewPane.h"
 #include "events/FeastOfGratitudeMenu.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(FeastOfGratitudeMenuTest, MilestonesCountTheBattlesClaimAndAskAgainAndClo
   EXPECT_EQ(text("milestoneMC.txt_draws"), "You've Battles 12 times !");
   EXPECT_FALSE(visible("milestoneMC.reward_5.btn_claim")) << "claimed";
   EXPECT_TRUE(visible("milestoneMC.reward_6.lock")) << "twelve battles are short of fourteen";
-  flags[5] = false;
+  ITEM_OF(flags, 5) = false;
   press("milestoneMC.btn_close");
   EXPECT_TRUE(visible("menuMC")) << "opened from the boss list, closed to the hub";
   press("menuMC.btn_milestone");
@@ -211,7 +212,7 @@ TEST_F(FeastOfGratitudeMenuTest, ThePackageShowsTheAccountsBuyButtonsAndBothPric
   EXPECT_TRUE(visible("packageMC"));
   EXPECT_TRUE(visible("packageMC.priceMC.freeMC.btn_buy"));
   press("packageMC.priceMC.emblemMC.btn_emblem");
-  EXPECT_EQ(journal->made.back(), "Panels.Recharge") << "the emblem button leads to the top-up screen";
+  EXPECT_EQ(LAST_OF(journal->made), "Panels.Recharge") << "the emblem button leads to the top-up screen";
   EXPECT_FALSE(menu->destroyed()) << "the menu stays beneath";
   press("packageMC.btn_close");
   EXPECT_TRUE(visible("menuMC"));
@@ -277,11 +278,11 @@ TEST_F(FeastOfGratitudeMenuTest, TheSkillPreviewWearsThePackageFromThePackageAnd
   EXPECT_EQ(text("previewMC.txt_name"), "Harvest Moon Strike");
   ASSERT_TRUE(menu->previewOutfit());
   const auto& outfit = *menu->previewOutfit();
-  EXPECT_EQ(outfit[0], "wpn_7");
-  EXPECT_EQ(outfit[1], "back_7");
-  EXPECT_EQ(outfit[2], "set_7_0");
-  EXPECT_EQ(outfit[3], "hair_7_0");
-  EXPECT_EQ(outfit[4], "face_02_0");
+  EXPECT_EQ(ITEM_OF(outfit, 0), "wpn_7");
+  EXPECT_EQ(ITEM_OF(outfit, 1), "back_7");
+  EXPECT_EQ(ITEM_OF(outfit, 2), "set_7_0");
+  EXPECT_EQ(ITEM_OF(outfit, 3), "hair_7_0");
+  EXPECT_EQ(ITEM_OF(outfit, 4), "face_02_0");
   press("previewMC.btn_close");
   EXPECT_FALSE(visible("previewMC"));
   EXPECT_TRUE(visible("packageMC")) << "the preview closes alone";

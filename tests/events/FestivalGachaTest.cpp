@@ -9,6 +9,7 @@
 #include "events/GachaMachine.h"
 #include "platform/movie/Movie.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(FestivalGachaTest, TheFortuneMachineEmbeddedInItsHostsClip) {
     ASSERT_TRUE(
         answerPending("FortuneFestivalEvent.getGachaRewards", festivalDrawn(Value::array({ "material_6" }), 4)));
     EXPECT_EQ(Character::account_tokens.get(), opening == 0 ? 250 : 0);
-    EXPECT_EQ(popupThemes().back(), "anniversary");
+    EXPECT_EQ(LAST_OF(popupThemes()), "anniversary");
     closeReward();
 
     hostPress("btnPanelMc.historyBtn");
@@ -224,7 +225,7 @@ TEST_F(FestivalGachaTest, TheFortuneMachineEmbeddedInItsHostsClip) {
     hostPress("bonusMC.btn_claim_0");
     ASSERT_TRUE(answerPending("FortuneFestivalEvent.claimBonusGachaRewards",
                               Value { { "status", 1 }, { "reward", Value::array({ "material_1:5" }) } }));
-    EXPECT_EQ(popupThemes().back(), "moyai");
+    EXPECT_EQ(LAST_OF(popupThemes()), "moyai");
     closeReward();
 
     hostPress("btnClose");

@@ -6,6 +6,7 @@
 #include "EventServerFixture.h"
 #include "events/GachaMachine.h"
 #include "platform/display/MovieClip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -48,9 +49,9 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   const Value draws = callsNamed("EasterEvent2026.playGacha");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 20 + prizeTokens(draws));
   ASSERT_EQ(draws.size(), 2u);
-  EXPECT_EQ(draws[0]["args"][2], "coins");
-  EXPECT_EQ(draws[0]["args"][3], 3);
-  EXPECT_EQ(draws[1]["args"][2], "tokens");
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 2), "coins");
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 3), 3);
+  EXPECT_EQ(ITEM_OF(draws[1]["args"], 2), "tokens");
   EXPECT_EQ(draws[1]["answer"]["status"], 1);
   closeReward();
 
@@ -62,7 +63,7 @@ TEST_F(FestivalServerTest, TheEasterDrawWithCoinsAndTokensItsBonusTrackAndHistor
   press("bonusMC.btn_claim_1");
   ASSERT_TRUE(settle([&] { return rewardPopups() == 1; })) << lastMessage();
   ASSERT_TRUE(settle([&] { return !overlayUp() && !at("bonusMC.btn_claim_1")->visible(); }));
-  EXPECT_EQ(callsNamed("EasterEvent2026.claimBonusMilestone")[0]["args"][2], 1);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(callsNamed("EasterEvent2026.claimBonusMilestone"), 0)["args"], 2), 1);
   closeReward();
   press("bonusMC.btn_close");
 
@@ -85,7 +86,7 @@ TEST_F(FestivalServerTest, TheFortuneDrawAsAPanelMovieCallsAtItsEightyNinthFrame
   const Value draws = callsNamed("FortuneFestivalEvent.getGachaRewards");
   EXPECT_EQ(Character::account_tokens.get(), tokens - 100 + prizeTokens(draws));
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0]["args"][0], Character::sessionkey) << "the session key first";
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 0), Character::sessionkey) << "the session key first";
   EXPECT_EQ(draws[0]["answer"]["rewards"].size(), 3u);
   closeReward();
   press("btnPanelMc.prizelistBtn");

@@ -13,6 +13,7 @@
 #include "events/SlotMachine.h"
 #include "events/SlotMachineEvent.h"
 #include "net/Deployment.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -76,7 +77,7 @@ class FortuneFestivalTest : public EventScreenFixture {
   }
   std::string lastNotice() {
     const auto all = toasts();
-    return all.empty() ? "" : all.back();
+    return all.empty() ? "" : LAST_OF(all);
   }
 
   // A part of an embedded screen's clip, clicked.
@@ -326,8 +327,9 @@ TEST_F(FortuneFestivalTest, TheTrainingByAccountKind) {
   // One skill hides the second slot; none opens nothing.
   openHub();
   press("btn_FFpackage");
-  ASSERT_TRUE(answerPending("FortuneFestivalEvent.getData",
-                            Value { { "status", 1 }, { "training", Value::array({ training["training"][0] }) } }));
+  ASSERT_TRUE(
+      answerPending("FortuneFestivalEvent.getData",
+                    Value { { "status", 1 }, { "training", Value::array({ ITEM_OF(training["training"], 0) }) } }));
   EXPECT_FALSE(visible("trainingMC.skill_1"));
   press("trainingMC.btn_close");
   press("btn_FFpackage");

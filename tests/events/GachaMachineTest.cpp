@@ -10,6 +10,7 @@
 #include "EventScreenFixture.h"
 #include "events/GachaMachine.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -244,7 +245,7 @@ TEST_F(GachaTest, TheEventMilestones) {
   EXPECT_TRUE(Character::isItemOwned("hair_1_0"));
   EXPECT_EQ(popups(), 1u);
   EXPECT_EQ(callsOf("ChristmasEvent2025.getBonusGachaRewards"), 2u) << "the milestones are asked for again";
-  data[1]["claimed"] = true;
+  ITEM_OF(data, 1)["claimed"] = true;
   ASSERT_TRUE(answerPending("ChristmasEvent2025.getBonusGachaRewards",
                             Value { { "status", 1 }, { "total_spins", 3 }, { "data", data } }));
   closeReward();
@@ -408,7 +409,7 @@ TEST_F(GachaPreviewTest, ASkillPrizePlaysInsideThePreviewsFrame) {
     ASSERT_TRUE(holder);
     ASSERT_TRUE(runtime.runUntil([&] { return !holder->children().empty(); }, 10000)) << "the skill movie came";
     EXPECT_DOUBLE_EQ(holder->scaleX(), member->skillScale);
-    auto clip = std::dynamic_pointer_cast<MovieClip>(holder->children().front());
+    auto clip = std::dynamic_pointer_cast<MovieClip>(FIRST_OF(holder->children()));
     ASSERT_TRUE(clip);
     // The overlay's frame, above its full-screen backdrop.
     expectPlaysInside(
@@ -467,7 +468,7 @@ TEST_F(DragonGachaTest, ItsDrawsAsTheServerReceivesThemWhatTheyDeductAndTheRewar
     EXPECT_EQ(text(D + "titleTxt"), "Dragon Gacha Draw");
     EXPECT_EQ(text(D + "dateTxt"), "Permanent Feature");
     EXPECT_EQ(text(D + std::string(c.button) + ".txt"), c.label);
-    const std::string first = c.rewards[0].get<std::string>();
+    const std::string first = ITEM_OF(c.rewards, 0).get<std::string>();
     const int64_t held = Character::getMaterialAmount(first);
     const size_t before = callsOf("DragonHuntEvent.getGachaRewards");
     press(D + c.button);
@@ -626,7 +627,7 @@ TEST_F(DragonGachaTest, TheGlobalHistorySevenRowsAPage) {
   ASSERT_TRUE(answerPending("DragonHuntEvent.getGlobalGachaHistory", Value { { "status", 2 } }));
   EXPECT_FALSE(visible(D + "popupWorldHistoryMC"));
   EXPECT_EQ(text(h + "titleTxt"), "");
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
 }
 
 TEST_F(DragonGachaTest, ARefusedOpeningClosesTheScreenAndALateReplyChangesNothing) {
@@ -655,7 +656,7 @@ TEST_F(DragonGachaTest, ARefusedOpeningClosesTheScreenAndALateReplyChangesNothin
     toasts();
     ASSERT_TRUE(answerPending("DragonHuntEvent.getGachaData", c.reply));
     EXPECT_EQ(dragon->destroyed(), c.closes);
-    if (!c.told.empty()) { EXPECT_EQ(toasts().back(), c.told); }
+    if (!c.told.empty()) { EXPECT_EQ(LAST_OF(toasts()), c.told); }
     // The error screen that a failed call brings lies over the screen; the player can only go back to the login.
     if (!c.closes) { EXPECT_EQ(text(D + "IconTxt"), "") << "the coin text as the art shows it"; }
     dragon->destroy();

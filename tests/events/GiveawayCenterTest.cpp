@@ -6,6 +6,7 @@
 #include "EventScreenFixture.h"
 #include "events/GiveawayCenter.h"
 #include "profile/UI_Friend_Profile.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(GiveawayCenterTest, ARunningGiveawayItsTasksPrizesAndJoin) {
   EXPECT_EQ(lastArgs("GiveawayService.participate"), Value::array({ 70401, "session-1", 12 }));
   ASSERT_TRUE(
       answerPending("GiveawayService.participate", Value { { "status", 2 }, { "result", "Finish the tasks first." } }));
-  EXPECT_EQ(toasts().back(), "Finish the tasks first.");
+  EXPECT_EQ(LAST_OF(toasts()), "Finish the tasks first.");
   EXPECT_TRUE(visible("btn_join")) << "a refused join changes nothing";
   press("btn_join");
   ASSERT_TRUE(answerPending("GiveawayService.participate", Value { { "status", 1 } }));
@@ -190,7 +191,7 @@ TEST_F(GiveawayCenterTest, AnEmptyListKeepsRefreshHistoryAndCloseAndARefusedOneC
   EXPECT_EQ(text("tab0.txt"), "Giveaway #5");
   press("btn_refresh");
   ASSERT_TRUE(answerPending("GiveawayService.get", Value { { "status", 2 } }));
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_TRUE(screen->destroyed()) << "a refused list closes the screen";
 }
 
@@ -202,11 +203,11 @@ TEST_F(GiveawayCenterTest, AnUnreadableReplyChangesNothingAndSaysWhy) {
   ASSERT_TRUE(answerPending(
       "GiveawayService.history",
       Value { { "status", 1 }, { "giveaway", Value::array({ { { "title", "Old" }, { "prizes", 5 } } }) } }));
-  EXPECT_NE(toasts().back().find("prizes"), std::string::npos) << toasts().back();
+  EXPECT_NE(LAST_OF(toasts()).find("prizes"), std::string::npos) << LAST_OF(toasts());
   EXPECT_FALSE(visible("historyMC"));
   press("btn_join");
   ASSERT_TRUE(answerPending("GiveawayService.participate", Value { { "result", "No status" } }));
-  EXPECT_EQ(toasts().back(), "No status");
+  EXPECT_EQ(LAST_OF(toasts()), "No status");
   EXPECT_TRUE(visible("btn_join"));
   EXPECT_EQ(text("tab0.txt"), "Giveaway #7");
 
@@ -214,7 +215,7 @@ TEST_F(GiveawayCenterTest, AnUnreadableReplyChangesNothingAndSaysWhy) {
   bad["requirements"] = Value::array({ { { "name", "Win" }, { "progress", -1 }, { "total", 3 } } });
   press("btn_refresh");
   ASSERT_TRUE(answerPending("GiveawayService.get", giveawayList(Value::array({ bad }))));
-  EXPECT_NE(toasts().back().find("-1"), std::string::npos) << toasts().back();
+  EXPECT_NE(LAST_OF(toasts()).find("-1"), std::string::npos) << LAST_OF(toasts());
   EXPECT_TRUE(screen->destroyed());
 }
 

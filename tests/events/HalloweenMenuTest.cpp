@@ -11,6 +11,7 @@
 #include "platform/crypto/Digest.h"
 #include "shell/Confirmation.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -178,7 +179,7 @@ TEST_F(HalloweenTest, TheStartIsSignedAndOnlyAReplyThatHoldsLaunches) {
   ASSERT_TRUE(
       answerPending("HalloweenEvent2025.startBattle",
                     Value { { "status", 1 }, { "code", "c0de" }, { "hash", "0000" }, { "result", "Checked." } }));
-  EXPECT_EQ(toasts().back(), "Checked.");
+  EXPECT_EQ(LAST_OF(toasts()), "Checked.");
   EXPECT_FALSE(Character::is_halloween_event);
   EXPECT_EQ(shell->combat, nullptr);
   EXPECT_FALSE(menu->destroyed());
@@ -186,7 +187,7 @@ TEST_F(HalloweenTest, TheStartIsSignedAndOnlyAReplyThatHoldsLaunches) {
   // Page 2: the boss and its three companions, of whom the team takes three.
   press(detail("pageMC.btn_next"));
   press(detail("attackBtn"));
-  EXPECT_EQ(lastArgs("HalloweenEvent2025.startBattle")[1], "ene_9212");
+  EXPECT_EQ(ITEM_OF(lastArgs("HalloweenEvent2025.startBattle"), 1), "ene_9212");
   EXPECT_EQ(Character::christmas_boss_num, 1);
   const std::string good = platform::crypto::sha256Hex(std::string("ene_9212") + "c0de" + "70401");
   ASSERT_TRUE(
@@ -298,7 +299,7 @@ TEST_F(HalloweenTest, ARefusedOpeningLeavesOnlyTheCloseBackToTheVillage) {
   for (const auto& [reply, told] : replies) {
     SCOPED_TRACE(reply.dump());
     build(reply);
-    EXPECT_EQ(toasts().back().rfind(told, 0), 0u) << toasts().back();
+    EXPECT_EQ(LAST_OF(toasts()).rfind(told, 0), 0u) << LAST_OF(toasts());
     EXPECT_EQ(menu->state(), std::nullopt);
     press("menuMC.content.battleBtn");
     EXPECT_FALSE(visible("bossDetailMc")) << "the boss pages open only on the event's state";

@@ -10,6 +10,7 @@
 #include "components/SkillPreviewPane.h"
 #include "events/HanamiMenu.h"
 #include "shell/EscapeKeyManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(HanamiMenuTest, TheOpeningShowsTenHeartsAtMostAndARefusalStillLeavesTheCl
     EXPECT_EQ(shown("battleMC.heart_", 10).size(), hearts);
   }
   build({ { "status", 0 }, { "result", "The blossoms have fallen." } });
-  EXPECT_EQ(toasts().back(), "The blossoms have fallen.");
+  EXPECT_EQ(LAST_OF(toasts()), "The blossoms have fallen.");
   press("menuMC.btn_battle");
   EXPECT_FALSE(visible("battleMC")) << "nothing but the close is wired";
   press("menuMC.btn_close");
@@ -124,7 +125,7 @@ TEST_F(HanamiMenuTest, TheThirdBossIsLockedOnlyWhileTheServerSaysSo) {
     EXPECT_EQ(menu->selectedBoss(), c.locked ? 0 : 2);
     if (c.locked) {
       EXPECT_EQ(toasts().size(), toldBefore + 1);
-      EXPECT_EQ(toasts().back(), HanamiMenu::LOCKED_BOSS);
+      EXPECT_EQ(LAST_OF(toasts()), HanamiMenu::LOCKED_BOSS);
       EXPECT_EQ(bossFrame(2), "locked");
       EXPECT_EQ(text("battleMC.txt_name"), "Petal Fox") << "the selection stays";
     } else {
@@ -261,7 +262,7 @@ TEST_F(HanamiMenuTest, ThePackageShowsTheAccountsButtonsAndTwoFiguresOfBothGende
   // A refused fetch leaves the package closed.
   press("menuMC.btn_package");
   ASSERT_TRUE(answerPending(hanamiCall("getPackage"), { { "status", 2 } }));
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_FALSE(visible("packageMC"));
 }
 
@@ -273,7 +274,7 @@ TEST_F(HanamiMenuTest, APurchaseTakesTheServersBalanceAndARefusalChangesNothing)
   EXPECT_EQ(confirmationText(), "Confirm buying Hanami Package for 800 tokens?");
   confirm();
   ASSERT_TRUE(answerPending(hanamiCall("buyItem"), { { "status", 2 }, { "result", "Not enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "Not enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not enough tokens.");
   EXPECT_EQ(Character::account_tokens.get(), 500);
   EXPECT_FALSE(menu->bought());
   EXPECT_TRUE(visible("packageMC.priceMC.btn_buy_0"));

@@ -12,6 +12,7 @@
 #include "events/IndependenceMenu.h"
 #include "events/IndependenceSpending.h"
 #include "platform/crypto/Digest.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -32,8 +33,8 @@ Value independenceRecord() {
   const char* names[] = { "Red Banner", "Drum Major", "Fuse Keeper", "Lantern Guard", "Liberty Shogun" };
   for (int i = 0; i < 5; ++i)
     bosses.push_back(independenceBoss(("ene_931" + std::to_string(i + 2)).c_str(), names[i], 10 * (i + 1)));
-  bosses[0]["rewards"] =
-      Value::array({ "wpn_1", "material_1", "skill_5", "back_1", "hair_1_%s", "set_1_%s", "gold_9" });
+  ITEM_OF(bosses, 0)
+  ["rewards"] = Value::array({ "wpn_1", "material_1", "skill_5", "back_1", "hair_1_%s", "set_1_%s", "gold_9" });
   Value milestones = Value::array(), spending = Value::array();
   for (int i = 0; i < 9; ++i)
     milestones.push_back(
@@ -188,9 +189,9 @@ TEST_F(IndependenceTest, TheStartIsSignedForTheSelectedBossAndOnlyAnAcceptedRepl
   press(detail("attackBtn"));
   auto call = pending("IndependenceEvent2025.startBattle");
   ASSERT_TRUE(call);
-  const Value args = call->parametersValue()[0];
-  EXPECT_EQ(args[0], 70401);
-  EXPECT_EQ(args[1], "ene_9312");
+  const Value args = ITEM_OF(call->parametersValue(), 0);
+  EXPECT_EQ(ITEM_OF(args, 0), 70401);
+  EXPECT_EQ(ITEM_OF(args, 1), "ene_9312");
   EXPECT_EQ(Character::christmas_boss_id, "ene_9312");
   EXPECT_EQ(Character::christmas_boss_num, 0);
   const std::string hash = platform::crypto::sha256Hex("ene_9312c0de70401");
@@ -216,7 +217,7 @@ TEST_F(IndependenceTest, TheKillMilestonesDrawEightTiersAndAClaimOpensThemAgain)
   press("milestoneBtn");
   auto call = pending("IndependenceEvent2025.getBonusRewards");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0].size(), 2u) << "char_id and the session key only";
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0).size(), 2u) << "char_id and the session key only";
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(text("milestoneMC.requiredBattleTxt" + std::to_string(i)), std::to_string(i + 1) + " Kills");
   Value flags = Value::array({ true, false, false, false, false, false, false, false });
@@ -227,14 +228,14 @@ TEST_F(IndependenceTest, TheKillMilestonesDrawEightTiersAndAClaimOpensThemAgain)
   press("milestoneMC.btn_claim_2");
   auto claimCall = pending("IndependenceEvent2025.claimBonusRewards");
   ASSERT_TRUE(claimCall);
-  EXPECT_EQ(claimCall->parametersValue()[0][2], 2);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(claimCall->parametersValue(), 0), 2), 2);
   EXPECT_FALSE(shell->loadingShown()) << "the claim shows no loading overlay";
   gateway.reply(*claimCall, Value { { "status", 1 }, { "reward", Value::array({ "material_3" }) } });
   step(60);
   EXPECT_TRUE(rewardPopup());
   EXPECT_TRUE(Character::isItemOwned("material_3"));
   EXPECT_TRUE(pending("IndependenceEvent2025.getBonusRewards")) << "the track asked for again";
-  flags[2] = true;
+  ITEM_OF(flags, 2) = true;
   ASSERT_TRUE(answerPending("IndependenceEvent2025.getBonusRewards",
                             Value { { "status", 1 }, { "milestone", 3 }, { "rewards", flags } }));
   EXPECT_EQ(shown("milestoneMC.btn_claim_", 8), (std::vector<int> { 1 })) << "the claimed tier drawn again";
@@ -294,7 +295,7 @@ TEST_F(IndependenceTest, TheGlobalTiersComeFromTheReplyAlone) {
     ASSERT_TRUE(answerPending("IndependenceEvent2025.getGlobalBonusRewards", c.reply));
     EXPECT_TRUE(visible("globalMilestoneMC")) << "the panel stays shown";
     if (!c.told.empty()) {
-      EXPECT_NE(toasts().back().find(c.told), std::string::npos) << toasts().back();
+      EXPECT_NE(LAST_OF(toasts()).find(c.told), std::string::npos) << LAST_OF(toasts());
       EXPECT_TRUE(shown("globalMilestoneMC.btn_claim_", 4).empty());
     } else {
       EXPECT_EQ(shown("globalMilestoneMC.btn_claim_", 4), c.claimable);
@@ -303,18 +304,18 @@ TEST_F(IndependenceTest, TheGlobalTiersComeFromTheReplyAlone) {
       EXPECT_EQ(text("globalMilestoneMC.txt_notice"), "All ninja count.");
       for (int i = 0; i < 4; ++i)
         EXPECT_EQ(text("globalMilestoneMC.requiredBattleTxt" + std::to_string(i)),
-                  platform::toString(c.reply["items"][static_cast<size_t>(i)][0]) + " Kills");
+                  platform::toString(ITEM_OF(c.reply["items"][static_cast<size_t>(i)], 0)) + " Kills");
     }
     press("globalMilestoneMC.btnClose");
     EXPECT_FALSE(visible("globalMilestoneMC"));
   }
   // A claim names the tier and opens the panel anew.
   press("globalMilestoneBtn");
-  ASSERT_TRUE(answerPending("IndependenceEvent2025.getGlobalBonusRewards", cases[0].reply));
+  ASSERT_TRUE(answerPending("IndependenceEvent2025.getGlobalBonusRewards", ITEM_OF(cases, 0).reply));
   press("globalMilestoneMC.btn_claim_0");
   auto claim = pending("IndependenceEvent2025.claimGlobalBonusRewards");
   ASSERT_TRUE(claim);
-  EXPECT_EQ(claim->parametersValue()[0][2], 0);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(claim->parametersValue(), 0), 2), 0);
   gateway.reply(*claim, Value { { "status", 1 }, { "reward", Value::array({ "material_7" }) } });
   step(60);
   EXPECT_TRUE(rewardPopup());
@@ -400,10 +401,10 @@ TEST_F(IndependenceSpendingTest, AClaimNamesTheRequirementAddsTheTierAsShownAndR
   press(tier(0, "claimBtn"));
   auto call = pending("IndependenceEvent2025.claimSpendingRewards");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0][2], 100) << "the tier's requirement, not its index";
+  EXPECT_EQ(ITEM_OF(ITEM_OF(call->parametersValue(), 0), 2), 100) << "the tier's requirement, not its index";
   EXPECT_FALSE(shell->loadingShown());
   gateway.reply(*call, Value { { "status", 2 }, { "result", "Not yet." } });
-  EXPECT_EQ(toasts().back(), "Not yet.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not yet.");
   EXPECT_TRUE(visible(tier(0, "claimBtn"))) << "a refused claim changes nothing";
   EXPECT_FALSE(Character::isItemOwned("material_1"));
   press(tier(0, "claimBtn"));
@@ -413,7 +414,7 @@ TEST_F(IndependenceSpendingTest, AClaimNamesTheRequirementAddsTheTierAsShownAndR
   EXPECT_FALSE(visible(tier(0, "claimBtn")));
   EXPECT_TRUE(visible(tier(0, "IconMc.tickMC")));
   EXPECT_FALSE(visible(tier(0, "IconMc.lockMC")));
-  EXPECT_TRUE(track->state()->claimed[0]);
+  EXPECT_TRUE(ITEM_OF(track->state()->claimed, 0));
 }
 
 TEST_F(IndependenceSpendingTest, ARefusedOpeningClosesTheTrackAndLeavesTheHub) {
@@ -421,7 +422,7 @@ TEST_F(IndependenceSpendingTest, ARefusedOpeningClosesTheTrackAndLeavesTheHub) {
   press("spendingBtn");
   track = open<IndependenceSpending>("IndependenceSpending");
   ASSERT_TRUE(answerPending("IndependenceEvent2025.getSpendingRewards", Value { { "status", 0 } }));
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_TRUE(track->destroyed());
   EXPECT_FALSE(hub->destroyed());
   EXPECT_FALSE(villageShown()) << "the track leaves the hub's hiding of the village alone";

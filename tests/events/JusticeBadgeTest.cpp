@@ -9,6 +9,7 @@
 #include "shell/Confirmation.h"
 #include "shell/GetReward.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(JusticeBadgeTest, RefusalsChangeNothing) {
   // A refused opening with a reason closes the screen; any other failure draws the table with no badges.
   build({ { "status", 2 }, { "result", "The event has ended." } });
   EXPECT_TRUE(screen->destroyed());
-  EXPECT_EQ(toasts().back(), "The event has ended.");
+  EXPECT_EQ(LAST_OF(toasts()), "The event has ended.");
 
   Character::addRewards(Value::array({ "material_2110:12" }));
   build(data(12));
@@ -171,7 +172,7 @@ TEST_F(JusticeBadgeTest, RefusalsChangeNothing) {
   feedback_test::click(*confirmation()->btn_confirm());
   step(60);
   ASSERT_TRUE(answerPending("JusticeBadgeEvent2024.exchange", Value { { "status", 2 }, { "result", "Not now." } }));
-  EXPECT_EQ(toasts().back(), "Not now.");
+  EXPECT_EQ(LAST_OF(toasts()), "Not now.");
   EXPECT_EQ(Character::getMaterialAmount(JusticeBadge::MATERIAL_BADGE), 12);
   EXPECT_EQ(text("ownedTxt"), "x12");
   press("exchangeBtn_1");

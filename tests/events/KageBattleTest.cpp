@@ -20,6 +20,7 @@
 #include "platform/display/Graphics.h"
 #include "shell/Confirmation.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -51,12 +52,12 @@ TEST(KageBattleRules, TheElementOfAKagesEssence) {
 TEST(KageBattleRules, WhichKageCanBeFought) {
   kage::State s;
   s.kages.resize(4);
-  s.kages[0].lineups = { { "ene_1" } };  // enabled missing: can be fought
-  s.kages[1].lineups = { { "ene_1" } };
-  s.kages[1].enabled = false;
-  s.kages[2].enabled = true;  // no lineup
-  s.kages[3].lineups = { { "ene_1" } };
-  s.kages[3].enabled = true;
+  ITEM_OF(s.kages, 0).lineups = { { "ene_1" } };  // enabled missing: can be fought
+  ITEM_OF(s.kages, 1).lineups = { { "ene_1" } };
+  ITEM_OF(s.kages, 1).enabled = false;
+  ITEM_OF(s.kages, 2).enabled = true;  // no lineup
+  ITEM_OF(s.kages, 3).lineups = { { "ene_1" } };
+  ITEM_OF(s.kages, 3).enabled = true;
   const std::pair<int, bool> cases[] = { { 0, true }, { 1, false }, { 2, false },
                                          { 3, true }, { 4, false }, { -1, false } };
   for (const auto& [i, fights] : cases) EXPECT_EQ(KageBattle::canFight(s, i), fights) << i;
@@ -83,16 +84,16 @@ TEST(KageBattleRules, ARowOfThreeIsLaidOutAsItsFiguresArrive) {
   const double h = KageBattle::targetHeight(3);
   const double sa = h / 200, sb = 3, sc = h / 1000;
   // The third arrives first: alone, and as the row's third it has a gap before it.
-  row[2] = c;
+  ITEM_OF(row, 2) = c;
   KageBattle::layoutRow(row);
   EXPECT_NEAR(c->getBounds(nullptr).x, -(50 * sc + 40) / 2, 1e-6);
   // Then the first: the two share the row.
-  row[0] = a;
+  ITEM_OF(row, 0) = a;
   KageBattle::layoutRow(row);
   EXPECT_NEAR(a->getBounds(nullptr).x, -(100 * sa + 50 * sc + 40) / 2, 1e-6);
   EXPECT_NEAR(c->getBounds(nullptr).x, a->getBounds(nullptr).x + 100 * sa + 40, 1e-6);
   // The second last.
-  row[1] = b;
+  ITEM_OF(row, 1) = b;
   KageBattle::layoutRow(row);
   EXPECT_DOUBLE_EQ(a->scaleX(), sa);
   EXPECT_DOUBLE_EQ(b->scaleX(), sb) << "a small figure is enlarged at most threefold";
@@ -215,7 +216,8 @@ TEST_F(KageBattleTest, TheFollowedKageIsFoughtWithItsSignedStart) {
   EXPECT_FALSE(at(screen, "slot_0")->filters().empty()) << "the picked Kage's essence glows";
   EXPECT_TRUE(at(screen, "slot_1")->filters().empty());
   EXPECT_EQ(text(screen->art(), "panelMC.slot_0.txt"), "x40");
-  ASSERT_TRUE(until([&] { return screen->figures().size() == 1 && screen->figures()[0]; })) << "the dummy's figure";
+  ASSERT_TRUE(until([&] { return screen->figures().size() == 1 && ITEM_OF(screen->figures(), 0); }))
+      << "the dummy's figure";
   EXPECT_EQ(standing(screen), 1u);
 
   click(at(screen, "btn_battle"));
@@ -223,15 +225,15 @@ TEST_F(KageBattleTest, TheFollowedKageIsFoughtWithItsSignedStart) {
   const Value start = lastCall("KageEvent.startBattle");
   const std::string stats = bossevent::enemyStatsText("ene_9101");
   const std::string input = platform::toString(start["digestInput"]);
-  EXPECT_EQ(start["args"][2], Value(0)) << "the lineup";
-  EXPECT_EQ(start["args"][4], Value(stats));
-  EXPECT_EQ(start["args"][5], Value(REVAD::battleHash(input)));
-  EXPECT_EQ(start["args"][6], Value(0)) << "the Kage";
-  EXPECT_EQ(input, KageBattle::digestInput("73201", "ene_9101", stats, platform::toNumber(start["args"][3])));
+  EXPECT_EQ(ITEM_OF(start["args"], 2), Value(0)) << "the lineup";
+  EXPECT_EQ(ITEM_OF(start["args"], 4), Value(stats));
+  EXPECT_EQ(ITEM_OF(start["args"], 5), Value(REVAD::battleHash(input)));
+  EXPECT_EQ(ITEM_OF(start["args"], 6), Value(0)) << "the Kage";
+  EXPECT_EQ(input, KageBattle::digestInput("73201", "ene_9101", stats, platform::toNumber(ITEM_OF(start["args"], 3))));
   EXPECT_EQ(start["answer"]["status"], Value(1));
   ASSERT_TRUE(Character::ext_event_panel);
-  EXPECT_EQ((*Character::ext_event_panel)[0], "KageBattle");
-  EXPECT_EQ((*Character::ext_event_panel)[1], "KageBattle");
+  EXPECT_EQ(ITEM_OF(*Character::ext_event_panel, 0), "KageBattle");
+  EXPECT_EQ(ITEM_OF(*Character::ext_event_panel, 1), "KageBattle");
   EXPECT_EQ(Character::ext_event_service, "KageEvent");
   EXPECT_EQ(Character::christmas_boss_id, "ene_9101");
   EXPECT_EQ(Character::battle_code, platform::toString(start["answer"]["code"]));
@@ -257,7 +259,7 @@ TEST_F(KageBattleTest, ARowOfThreeStandsAndAnotherPickDropsTheFiguresOfTheOneBef
   EXPECT_TRUE(at(screen, "slot_0")->filters().empty());
   ASSERT_TRUE(until([&] {
     const auto& f = screen->figures();
-    return f.size() == 3 && f[0] && f[1] && f[2];
+    return f.size() == 3 && ITEM_OF(f, 0) && ITEM_OF(f, 1) && ITEM_OF(f, 2);
   })) << "the three figures";
   const auto& row = screen->figures();
   double right = -1e9, left = 1e9;
@@ -270,9 +272,9 @@ TEST_F(KageBattleTest, ARowOfThreeStandsAndAnotherPickDropsTheFiguresOfTheOneBef
   }
   EXPECT_NEAR(left, -right, 1e-6) << "centred on the holder's origin";
   // A click on the picked Kage draws nothing new.
-  const auto first = row[0];
+  const auto first = ITEM_OF(row, 0);
   click(screen->picker(1));
-  EXPECT_EQ(screen->figures()[0], first);
+  EXPECT_EQ(ITEM_OF(screen->figures(), 0), first);
   // Two picks in a row: only the last one's figure stands.
   KageBattle::random = [] { return 0.0; };
   click(screen->picker(0));
@@ -327,7 +329,7 @@ TEST_F(KageBattleTest, TheRowsOfAStateTheScreenCanUseOrNot) {
   shell->extClassLoaded = nullptr;
   shell->loadExternalSwfPanel("KageBattle", "KageBattle");
   ASSERT_TRUE(until([&] { return !shell->messages.empty(); }));
-  EXPECT_NE(shell->messages.back().find("stamina"), std::string::npos) << shell->messages.back();
+  EXPECT_NE(LAST_OF(shell->messages).find("stamina"), std::string::npos) << LAST_OF(shell->messages);
   EXPECT_TRUE(until([&] { return shell->extSwfPanel == "KageMenu"; })) << "back to the menu";
 }
 
@@ -336,7 +338,7 @@ TEST_F(KageBattleTest, AnOpeningWithoutAFollowedKageGoesBackToTheTree) {
   shell->extClassLoaded = nullptr;
   shell->loadExternalSwfPanel("KageBattle", "KageBattle");
   ASSERT_TRUE(until([&] { return !shell->messages.empty(); }));
-  EXPECT_EQ(shell->messages.back(), "Follow a Kage first.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Follow a Kage first.");
   EXPECT_TRUE(until([&] { return shell->extSwfPanel == "KageMenu" && !overlayUp(); }));
   EXPECT_TRUE(KageMenu::stayOnTree);
 }
@@ -349,7 +351,7 @@ TEST_F(KageBattleTest, ARefillAndAFaultOnEachCall) {
   shell->extClassLoaded = nullptr;
   shell->loadExternalSwfPanel("KageBattle", "KageBattle");
   ASSERT_TRUE(until([&] { return !shell->messages.empty(); }));
-  EXPECT_EQ(shell->messages.back(), KageMenu::FAULT);
+  EXPECT_EQ(LAST_OF(shell->messages), KageMenu::FAULT);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(until([&] { return shell->extSwfPanel == "KageMenu"; })) << "back to the menu's tree";
   // No stamina left: the refill.
@@ -360,13 +362,13 @@ TEST_F(KageBattleTest, ARefillAndAFaultOnEachCall) {
   hostile(Value::array({ rule("KageEvent.refillStamina", "fault") }));
   click(at(screen, "btn_refill"));
   accept(screen);
-  EXPECT_EQ(shell->messages.back(), KageMenu::FAULT);
+  EXPECT_EQ(LAST_OF(shell->messages), KageMenu::FAULT);
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(text(screen->art(), "panelMC.staminaTxt"), "0/10");
   hostile(Value::array({ rule("KageEvent.refillStamina", "reply", { { "status", 2 }, { "result", "Not now." } }) }));
   click(at(screen, "btn_refill"));
   accept(screen);
-  EXPECT_EQ(shell->messages.back(), "Not now.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Not now.");
   EXPECT_EQ(text(screen->art(), "panelMC.staminaTxt"), "0/10");
   hostile(Value::array());
   click(at(screen, "btn_refill"));
@@ -379,18 +381,18 @@ TEST_F(KageBattleTest, ARefillAndAFaultOnEachCall) {
   ASSERT_TRUE(live(at(screen, "btn_battle")));
   click(at(screen, "btn_battle"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), KageMenu::FAULT);
+  EXPECT_EQ(LAST_OF(shell->messages), KageMenu::FAULT);
   EXPECT_FALSE(screen->destroyed());
   hostile(Value::array({ rule("KageEvent.startBattle", "reply", { { "status", 1 }, { "enemies", Value::array() } }) }));
   click(at(screen, "btn_battle"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), KageBattle::NO_ENEMIES);
+  EXPECT_EQ(LAST_OF(shell->messages), KageBattle::NO_ENEMIES);
   EXPECT_FALSE(screen->destroyed());
   EXPECT_FALSE(Character::ext_event_panel);
   hostile(Value::array({ rule("KageEvent.startBattle", "reply", { { "status", 2 } }) }));
   click(at(screen, "btn_battle"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(shell->messages), "Unknown Error");
   EXPECT_FALSE(screen->destroyed());
   // The close: back to the tree.
   click(at(screen, "btn_close"));

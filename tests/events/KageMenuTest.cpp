@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -62,9 +63,9 @@ kage::State stateWith(std::array<int64_t, kage::ESSENCES> owned) {
   kage::Kage k;
   k.missions.resize(kage::MISSIONS);
   for (auto& m : k.missions) m.reward = "gold_100";
-  k.missions[0].need = { 2, 0, 0, 0, 0 };
-  k.missions[1].need = { 0, 0, 1, 0, 0 };  // an essence the event does not name
-  k.missions[2].reward = "";
+  ITEM_OF(k.missions, 0).need = { 2, 0, 0, 0, 0 };
+  ITEM_OF(k.missions, 1).need = { 0, 0, 1, 0, 0 };  // an essence the event does not name
+  ITEM_OF(k.missions, 2).reward = "";
   s.kages = { k };
   return s;
 }
@@ -223,7 +224,7 @@ TEST_F(KageTest, FollowAKageClaimItsPathAndBuyTheAdvancedSkill) {
   hostile(Value::array({ rule("KageEvent.buyAdvanced", "fault") }));
   click(at(shop, "skill1.buyBtn_free"));
   accept(package->art());
-  EXPECT_EQ(shell->messages.back(), KageMenu::FAULT);
+  EXPECT_EQ(LAST_OF(shell->messages), KageMenu::FAULT);
   EXPECT_FALSE(package->state()->owns_advanced);
   EXPECT_TRUE(at(shop, "skill1")->visible());
   hostile(Value::array());
@@ -280,14 +281,14 @@ TEST_F(KageTest, AFaultOnEachCallLiftsTheCoverAndSaysSo) {
   click(at(tree, "missionclaim"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
   EXPECT_EQ(shell->messages.back(), KageMenu::FAULT);
-  EXPECT_FALSE(menu->state()->claimed[0]);
+  EXPECT_FALSE(ITEM_OF(menu->state()->claimed, 0));
   EXPECT_TRUE(live(at(tree, "missionclaim")));
   // A refusal: its text, nothing changed.
   hostile(Value::array({ rule("KageEvent.claimMission", "reply", { { "status", 2 }, { "result", "Not today." } }) }));
   click(at(tree, "missionclaim"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
   EXPECT_EQ(shell->messages.back(), "Not today.");
-  EXPECT_FALSE(menu->state()->claimed[0]);
+  EXPECT_FALSE(ITEM_OF(menu->state()->claimed, 0));
 }
 
 TEST_F(KageTest, TheApprenticeshipScreenOffersWhatThePriceIndexAllows) {

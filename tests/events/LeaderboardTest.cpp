@@ -6,6 +6,7 @@
 #include "EventScreenFixture.h"
 #include "events/Leaderboard.h"
 #include "profile/UI_Friend_Profile.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(LeaderboardTest, TheTabsAreThoseOfTheFirstReply) {
 
 TEST_F(LeaderboardTest, NamesAreShownAsTextAndARowOpensItsPlayer) {
   Value reply = board(5);
-  reply["data"][0]["name"] = "<b>Kuro</b>";
+  ITEM_OF(reply["data"], 0)["name"] = "<b>Kuro</b>";
   build(reply);
   EXPECT_EQ(text("rankInfoMc0.nameTxt"), "<b>Kuro</b>") << "a name's markup is shown, not obeyed";
   press("rankInfoMc3");
@@ -170,9 +171,9 @@ TEST_F(LeaderboardTest, RefusedRepliesCloseTheBoardAndUnreadableOnesChangeNothin
     bool closes;
   };
   Value badRank = board(5);
-  badRank["data"][1]["rank"] = "first";
+  ITEM_OF(badRank["data"], 1)["rank"] = "first";
   Value noId = board(5);
-  noId["data"][2].erase("char_id");
+  ITEM_OF(noId["data"], 2).erase("char_id");
   // The failed call last: its error screen lies over everything and leads only back to the login.
   const Case cases[] = {
     { { { "status", 2 }, { "result", "The event is over." } }, true },

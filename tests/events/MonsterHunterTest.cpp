@@ -9,6 +9,7 @@
 #include "Storage/GameData.h"
 #include "events/BossEvent.h"
 #include "events/MonsterHunter.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(MonsterHunterTest, TheStartIsHashedOverCharIdAndBossAndAWonStartFightsThe
   EXPECT_TRUE(Character::is_monster_hunter_event);
   EXPECT_EQ(Character::battle_code, "mh-1");
   EXPECT_EQ(Character::mission_id, "mission_1024");
-  EXPECT_EQ(BattleManager::getPlayerTeam().front(), "char_70401");
+  EXPECT_EQ(FIRST_OF(BattleManager::getPlayerTeam()), "char_70401");
   EXPECT_EQ(BattleManager::getEnemyTeam(), (std::vector<std::string> { "ene_9201" })) << "the boss alone";
   EXPECT_TRUE(screen->destroyed());
   EXPECT_NE(shell->combat, nullptr);

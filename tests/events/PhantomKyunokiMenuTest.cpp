@@ -11,6 +11,7 @@
 #include "platform/crypto/Digest.h"
 #include "shell/Confirmation.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(PhantomKyunokiTest, TheStartIsHashedAndAReplyThatFailsItsCheckStartsNoBat
     SCOPED_TRACE(c.reply.dump());
     if (!pending("PhantomKyunokiEvent2026.startBattle")) press("btn_battle");
     ASSERT_TRUE(answerPending("PhantomKyunokiEvent2026.startBattle", c.reply));
-    EXPECT_EQ(toasts().back(), c.told);
+    EXPECT_EQ(LAST_OF(toasts()), c.told);
     EXPECT_FALSE(Character::is_kyunoki_event);
     EXPECT_EQ(Character::battle_code, "");
     EXPECT_EQ(shell->combat, nullptr);
@@ -226,7 +227,7 @@ TEST_F(PhantomKyunokiTest, ARefusedFirstStateLeavesOnlyTheClose) {
     SCOPED_TRACE(reply.dump());
     build(reply);
     ASSERT_FALSE(toasts().empty());
-    EXPECT_EQ(toasts().back().rfind(told, 0), 0u) << toasts().back();
+    EXPECT_EQ(LAST_OF(toasts()).rfind(told, 0), 0u) << LAST_OF(toasts());
     EXPECT_EQ(menu->state(), std::nullopt) << "nothing of the reply is kept";
     press("btn_battle");
     press("heartBtn");
@@ -369,7 +370,7 @@ TEST_F(PhantomKyunokiTest, TheRewardListShowsEachKindWithItsPreviews) {
   press("previewItemMC.btn_close");
   EXPECT_FALSE(visible("previewItemMC"));
   press("rewardListMC.btn_mm");
-  EXPECT_EQ(journal->made.back(), "Panels.MaterialMarket");
+  EXPECT_EQ(LAST_OF(journal->made), "Panels.MaterialMarket");
   press("rewardListMC.btn_close");
   EXPECT_FALSE(visible("rewardListMC"));
 }

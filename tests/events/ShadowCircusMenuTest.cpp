@@ -12,6 +12,7 @@
 #include "Storage/GameData.h"
 #include "events/EventBossMenu.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(ShadowCircusTest, TheRefillTakesFiftyTokensOnlyWhenTheServerSaysSo) {
   EXPECT_FALSE(question());
   ASSERT_TRUE(
       answerPending(circus("refillEnergy"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough tokens.");
   EXPECT_EQ(Character::account_tokens.get(), 500);
   EXPECT_EQ(shown("battleMC.heart_", 8).size(), 1u);
   press("battleMC.heartBtn");
@@ -175,7 +176,7 @@ TEST_F(ShadowCircusTest, TheStartIsSignedWithTheBattleHashAndItsReplyLaunchesThe
   // A refusal: its text, the page as it was.
   ASSERT_TRUE(
       answerPending(circus("startBattle"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough energy.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough energy.");
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(Character::is_circus_event);
   EXPECT_FALSE(menu->destroyed());
@@ -183,7 +184,7 @@ TEST_F(ShadowCircusTest, TheStartIsSignedWithTheBattleHashAndItsReplyLaunchesThe
   // The second boss: the reply's hash is not compared; the whole list makes the team, three at most.
   press("battleMC.enemy_1");
   press("battleMC.btn_start");
-  EXPECT_EQ(lastArgs(circus("startBattle"))[1], "ene_9322");
+  EXPECT_EQ(ITEM_OF(lastArgs(circus("startBattle")), 1), "ene_9322");
   ASSERT_TRUE(answerPending(circus("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", "0000" } }));
   EXPECT_TRUE(Character::is_circus_event);
   EXPECT_EQ(Character::battle_code, "c0de");
@@ -294,7 +295,7 @@ TEST_F(ShadowCircusTest, TheTrainingChainForAFreeAndAPremiumAccount) {
   press("trainingMC.skill_1.btn_buy_0");
   accept();
   ASSERT_TRUE(answerPending(circus("buySkill"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough tokens.");
   EXPECT_EQ(Character::hasSkill("skill_11"), 0);
   EXPECT_EQ(Character::account_tokens.get(), 400);
 }

@@ -10,6 +10,7 @@
 #include "events/SlotMachineEvent.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Shape.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin)
   press("button");
   Value allOwned = rewards;
   allOwned["odds"]["gear"] = 0;
-  allOwned["gear"][1]["owned"] = true;
+  ITEM_OF(allOwned["gear"], 1)["owned"] = true;
   ASSERT_TRUE(answerPending("FortuneFestivalEvent.getSlotRewards", allOwned));
   EXPECT_TRUE(slotSays(
       sheetTexts(),

@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/Screen.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -44,7 +45,7 @@ TEST(SlotMachineRules, WorkedBoards) {
       EXPECT_EQ(SlotMachine::rewardText(wins[i].symbol, wins[i].run), c.texts[i]);
     }
     EXPECT_EQ(SlotMachine::teases(c.board), c.teases);
-    EXPECT_EQ(SlotMachine::stopDelays(c.board)[4], c.teases ? 116 : 56);
+    EXPECT_EQ(ITEM_OF(SlotMachine::stopDelays(c.board), 4), c.teases ? 116 : 56);
   }
 }
 
@@ -179,7 +180,7 @@ TEST_F(SlotMachineReels, EachReelStopsOnItsRowAfterItsStaggerAndTheSettleComesOn
       EXPECT_GT(farthest[i], reel->scroll());
       EXPECT_LE(farthest[i] - reel->scroll(), 0.1 * (SlotReel::easeDistance() + 1));
     }
-    if (SlotMachine::teases(board)) { EXPECT_GE(stoppedAt[4], 116 + 3 + 32); }
+    if (SlotMachine::teases(board)) { EXPECT_GE(ITEM_OF(stoppedAt, 4), 116 + 3 + 32); }
     for (int f = 0; f < 40; ++f) frame();
     EXPECT_EQ(settled, 1);
   }

@@ -9,6 +9,7 @@
 #include "events/GachaMachine.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -185,9 +186,9 @@ TEST_F(SummerGachaTest, ThePrizeListPagesEightAndEveryItemOrSkillSlotPreviewsInT
   EXPECT_TRUE(visible("popupPrizeListMC.IconMc1_0.btn_preview")) << "wpn_1";
   EXPECT_FALSE(visible("popupPrizeListMC.IconMc2_0.btn_preview")) << "gold_1";
   press("popupPrizeListMC.IconMc0_0.btn_preview");
-  EXPECT_EQ(journal->made.back(), "Popups.PreviewSkill");
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.PreviewSkill");
   press("popupPrizeListMC.IconMc1_0.btn_preview");
-  EXPECT_EQ(journal->made.back(), "Popups.PreviewItem");
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.PreviewItem");
   EXPECT_FALSE(machine->destroyed()) << "the previews open over the machine";
 }
 

@@ -8,6 +8,7 @@
 #include "Storage/EnemyInfo.h"
 #include "events/SummerMenu2025.h"
 #include "platform/crypto/Digest.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -97,8 +98,9 @@ TEST_F(SummerTest, TheBattlePanelsLocksPagesAndTheStartFromPageTwo) {
   press("battleMC.attackBtn");
   EXPECT_EQ(Character::christmas_boss_num, 2) << "the page number, from 1";
   const Value args = lastArgs("SummerEvent2025.startBattle");
-  EXPECT_EQ(args[1], "ene_9220");
-  EXPECT_EQ(args[4], platform::crypto::sha256Hex("70401ene_9220id:ene_9220|hp:1|agility:60" + args[2].dump()));
+  EXPECT_EQ(ITEM_OF(args, 1), "ene_9220");
+  EXPECT_EQ(ITEM_OF(args, 4),
+            platform::crypto::sha256Hex("70401ene_9220id:ene_9220|hp:1|agility:60" + ITEM_OF(args, 2).dump()));
   const std::string good = platform::crypto::sha256Hex(std::string("ene_9220") + "c0de" + "70401");
   ASSERT_TRUE(
       answerPending("SummerEvent2025.startBattle", Value { { "status", 1 }, { "code", "c0de" }, { "hash", good } }));
@@ -117,7 +119,7 @@ TEST_F(SummerTest, NoPageStartsABossTheRecordLacks) {
   EXPECT_EQ(text("battleMC.pageMC.txt_page"), "2/2");
   EXPECT_TRUE(visible("battleMC.enemyMC.locked")) << "no key: locked, and the attack still goes";
   press("battleMC.attackBtn");
-  EXPECT_EQ(lastArgs("SummerEvent2025.startBattle")[1], "ene_9220");
+  EXPECT_EQ(ITEM_OF(lastArgs("SummerEvent2025.startBattle"), 1), "ene_9220");
 }
 
 TEST_F(SummerTest, AClaimAsksForTheMilestonesAgain) {

@@ -10,6 +10,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(WorldCupMenuTest, TheStartIsSignedWithSha256AndOnlyAReplyWhoseCheckHoldsL
     EXPECT_EQ(args[5], "session-1");
     ASSERT_TRUE(answerPending(worldCupCall("startBattle"), c.reply));
     if (c.toast) {
-      EXPECT_EQ(toasts().back(), c.toast);
+      EXPECT_EQ(LAST_OF(toasts()), c.toast);
       EXPECT_FALSE(Character::is_worldcup_event);
       EXPECT_FALSE(menu->destroyed());
       EXPECT_TRUE(visible("battleMC")) << "the boss page stays";
@@ -169,9 +170,9 @@ TEST_F(WorldCupMenuTest, TheRewardListShowsTwoCellsARowAndThreePets) {
   EXPECT_FALSE(visible("rewardListMC.item_5.iconMC_0.icon.btn_preview")) << "pets are not previewed";
   // A hair's preview is the shell's item popup, a skill's the skill popup.
   press("rewardListMC.item_0.iconMC_0.icon.btn_preview");
-  EXPECT_EQ(journal->made.back(), "Popups.PreviewItem");
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.PreviewItem");
   press("rewardListMC.item_4.iconMC_0.icon.btn_preview");
-  EXPECT_EQ(journal->made.back(), "Popups.PreviewSkill");
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.PreviewSkill");
   EXPECT_TRUE(visible("rewardListMC")) << "the list stays beneath the popups";
 }
 

@@ -9,6 +9,7 @@
 #include "EventServerFixture.h"
 #include "Managers/REVAD.h"
 #include "WorldCupFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -22,7 +23,7 @@ class WorldCupPenaltyTest : public WorldCupFixture {
     openMenu(call("getData"), { { "status", 1 }, { "energy", 5 } });
     menu->useKeeperLanes([this] {
       if (keeper.empty()) return 0;
-      const int lane = keeper.front();
+      const int lane = FIRST_OF(keeper);
       keeper.pop_front();
       return lane;
     });
@@ -69,7 +70,7 @@ TEST_F(WorldCupPenaltyTest, TheCoverShowsItsEnergyFourPrizesAndNoRefill) {
   EXPECT_FALSE(visible("minigameCoverMC.iconMc_1.icon.btn_preview")) << "a weapon: only skills are previewed here";
   EXPECT_FALSE(visible("minigameCoverMC.iconMc_2.icon.btn_preview"));
   press("minigameCoverMC.iconMc_0.icon.btn_preview");
-  EXPECT_EQ(journal->made.back(), "Popups.PreviewSkill");
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.PreviewSkill");
   press("minigameCoverMC.btn_close");
   EXPECT_FALSE(visible("minigameCoverMC"));
   EXPECT_TRUE(visible("menuMC"));
@@ -182,7 +183,7 @@ TEST_F(WorldCupPenaltyTest, AfterTheFortyFifthTickTheScoreGoesOutWithItsDigestAn
   EXPECT_EQ(WorldCupMenu::minigameDigestInput("12", 330, "abc"), "12_330_abc");
   EXPECT_TRUE(overlayUp());
   // While the finish is out its overlay takes the player's shot: nothing counts, nothing is sent.
-  EXPECT_FALSE(clickOnStage(at(std::string("minigameMC.") + WorldCupMenu::LANE_TABLE[0].button)));
+  EXPECT_FALSE(clickOnStage(at(std::string("minigameMC.") + ITEM_OF(WorldCupMenu::LANE_TABLE, 0).button)));
   EXPECT_EQ(menu->count().score, 330);
   EXPECT_EQ(text("minigameMC.score_txt"), "330");
   EXPECT_FALSE(visible("minigameMC.goal_mc"));
@@ -209,7 +210,7 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
   EXPECT_EQ(waiting("startMinigame"), 1u);
   ASSERT_TRUE(
       answerPending(call("startMinigame"), { { "status", 2 }, { "result", "You do not have enough energy." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough energy.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough energy.");
   EXPECT_EQ(Character::battle_code, "old");
   EXPECT_FALSE(menu->gameRunning());
   EXPECT_TRUE(visible("minigameCoverMC"));
@@ -243,7 +244,7 @@ TEST_F(WorldCupPenaltyTest, RefusalsChangeNothing) {
     ASSERT_TRUE(answerPending(call("finishMiniGame"), c.reply));
     const auto told = toasts();
     ASSERT_GT(told.size(), before);
-    if (c.toast) { EXPECT_EQ(told.back(), c.toast); }
+    if (c.toast) { EXPECT_EQ(LAST_OF(told), c.toast); }
     EXPECT_FALSE(rewardPopup());
     EXPECT_EQ(menu->minigameEnergy(), 0);
     EXPECT_FALSE(visible("minigameMC"));

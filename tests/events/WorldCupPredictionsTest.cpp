@@ -5,6 +5,7 @@
 
 #include "WorldCupFixture.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(WorldCupPredictionsTest, TheCountryListPagesSixteenAtATime) {
   // A refused load opens nothing.
   press("menuMC.btn_country");
   ASSERT_TRUE(answerPending(call("getCountryList"), { { "status", 2 }, { "result", "The event is over." } }));
-  EXPECT_EQ(toasts().back(), "The event is over.");
+  EXPECT_EQ(LAST_OF(toasts()), "The event is over.");
   EXPECT_FALSE(visible("countryListMC"));
 }
 
@@ -157,7 +158,7 @@ TEST_F(WorldCupPredictionsTest, TheChampionPredictionIsPlacedOnceAtTheServersPri
   openCountries("championMC");
   clickCountry("Brazil");
   press("menuMC.btn_bet");
-  EXPECT_EQ(toasts().back(), "You must select both sides first before placing a prediction.");
+  EXPECT_EQ(LAST_OF(toasts()), "You must select both sides first before placing a prediction.");
   EXPECT_FALSE(pending(call("betChampion")));
   openCountries("runnerUpMC");
   clickCountry("France");
@@ -168,13 +169,13 @@ TEST_F(WorldCupPredictionsTest, TheChampionPredictionIsPlacedOnceAtTheServersPri
   EXPECT_EQ(lastArgs(call("betChampion")), Value::array({ 70401, "session-1", "Brazil", "France" }));
   // A refusal keeps the picks, the tokens and the button.
   ASSERT_TRUE(answerPending(call("betChampion"), { { "status", 2 }, { "result", "The voting period is closed." } }));
-  EXPECT_EQ(toasts().back(), "The voting period is closed.");
+  EXPECT_EQ(LAST_OF(toasts()), "The voting period is closed.");
   EXPECT_TRUE(visible("menuMC.btn_bet"));
   EXPECT_EQ(Character::account_tokens.get(), 500);
   press("menuMC.btn_bet");
   confirm();
   ASSERT_TRUE(answerPending(call("betChampion"), { { "status", 1 }, { "account_tokens", 380 } }));
-  EXPECT_EQ(toasts().back(), "Bet successfully placed.");
+  EXPECT_EQ(LAST_OF(toasts()), "Bet successfully placed.");
   EXPECT_EQ(Character::account_tokens.get(), 380) << "the reply's balance, not a price taken by the client";
   EXPECT_FALSE(visible("menuMC.btn_bet"));
   EXPECT_EQ(label("menuMC.championMC.flags"), "Brazil");
@@ -234,7 +235,7 @@ TEST_F(WorldCupPredictionsTest, TheMatchesOfAStageFourAPageWithTheirResultsAndPr
   press("bettingMC.btn_close");
   press("menuMC.btn_predict");
   ASSERT_TRUE(answerPending(call("getMatches"), { { "status", 2 } }));
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_FALSE(visible("bettingMC"));
 }
 
@@ -254,7 +255,7 @@ TEST_F(WorldCupPredictionsTest, AMatchIsPredictedForTheTeamChosenOnItAndOnlyThen
   for (const Case& c : refusals) {
     SCOPED_TRACE(c.name);
     for (const char* button : c.presses) press(button);
-    EXPECT_EQ(toasts().back(), "Please select a country to predict first");
+    EXPECT_EQ(LAST_OF(toasts()), "Please select a country to predict first");
     EXPECT_EQ(confirmationText(), "");
   }
   EXPECT_TRUE(glowing("bettingMC.match_0.homeTeam")) << "the page buttons forget the choice, not its highlight";
@@ -274,12 +275,12 @@ TEST_F(WorldCupPredictionsTest, AMatchIsPredictedForTheTeamChosenOnItAndOnlyThen
   confirm();
   EXPECT_EQ(lastArgs(call("betMatch")), Value::array({ 70401, "session-1", 101, "Japan" }));
   ASSERT_TRUE(answerPending(call("betMatch"), { { "status", 2 }, { "result", "You do not have enough tokens." } }));
-  EXPECT_EQ(toasts().back(), "You do not have enough tokens.");
+  EXPECT_EQ(LAST_OF(toasts()), "You do not have enough tokens.");
   EXPECT_TRUE(visible("bettingMC.match_0.btn_bet")) << "a refusal leaves the match open";
   press("bettingMC.match_0.btn_bet");
   confirm();
   ASSERT_TRUE(answerPending(call("betMatch"), { { "status", 1 }, { "account_tokens", 450 } }));
-  EXPECT_EQ(toasts().back(), "Bet successfully placed.");
+  EXPECT_EQ(LAST_OF(toasts()), "Bet successfully placed.");
   EXPECT_EQ(Character::account_tokens.get(), 450);
   EXPECT_FALSE(visible("bettingMC.match_0.btn_bet"));
   EXPECT_EQ(text("bettingMC.match_0.txt_bet"), "Predicted\nfor 50 Tokens");
@@ -317,7 +318,7 @@ TEST_F(WorldCupPredictionsTest, TheVotingPeriodsPricesAndThePredictionPrizes) {
            { "0_1", true }, { "0_2", false }, { "1_2", true }, { "2_0", true }, { "2_1", false }, { "2_2", false } })
     EXPECT_EQ(visible("betPrizeListMC.rewardMC_" + place), shown) << place;
   press("betPrizeListMC.rewardMC_1_0.icon.btn_preview");
-  EXPECT_EQ(journal->made.back(), "Popups.PreviewItem");
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.PreviewItem");
   Value argument;
   for (const auto& child : shell->loader()->children())
     if (auto popup = std::dynamic_pointer_cast<TestScreen>(child); popup && popup->className == "Popups.PreviewItem")
@@ -334,8 +335,8 @@ TEST_F(WorldCupPredictionsTest, CountriesAndTeamsNameThemselvesUnderThePointer) 
     EXPECT_EQ(ToolTip::getInstance()->label(), label);
   };
   openCountries("btn_country");
-  named("countryListMC.country_0.clickmask", PREDICTION_COUNTRIES[0]);
-  named("countryListMC.country_5.clickmask", PREDICTION_COUNTRIES[5]);
+  named("countryListMC.country_0.clickmask", ITEM_OF(PREDICTION_COUNTRIES, 0));
+  named("countryListMC.country_5.clickmask", ITEM_OF(PREDICTION_COUNTRIES, 5));
   press("countryListMC.btn_close");
   openMatches();
   named("bettingMC.match_0.homeTeam.clickmask", "Brazil");

@@ -10,6 +10,7 @@
 #include "events/EventBossMenu.h"
 #include "platform/crypto/Digest.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(WorldMasterGamesTest, TheCardsShowTheServersBosses) {
   EXPECT_EQ(shown("bossMC.boss_", 3), (std::vector<int> { 0, 1 })) << "two bosses: the third card hidden";
   // A reply whose boss has a level offset beyond its range is refused whole.
   Value bad = gamesData(2);
-  bad["bosses"][1]["levels"] = Value::array({ 0, 5000 });
+  ITEM_OF(bad["bosses"], 1)["levels"] = Value::array({ 0, 5000 });
   build(bad);
   EXPECT_FALSE(menu->energy());
   EXPECT_FALSE(toasts().empty());
@@ -149,13 +150,13 @@ TEST_F(WorldMasterGamesTest, AStartWhoseCheckFailsSaysSoAndOneThatHoldsLaunchesT
     SCOPED_TRACE(r.told);
     if (!pending(games("startBattle"))) press("bossMC.boss_0.battleBtn");
     ASSERT_TRUE(answerPending(games("startBattle"), r.reply));
-    EXPECT_EQ(toasts().back(), r.told);
+    EXPECT_EQ(LAST_OF(toasts()), r.told);
     EXPECT_FALSE(Character::is_world_master_games_event);
     EXPECT_FALSE(menu->destroyed());
     EXPECT_FALSE(overlayUp());
   }
   press("bossMC.boss_1.battleBtn");
-  EXPECT_EQ(lastArgs(games("startBattle"))[1], "ene_9324");
+  EXPECT_EQ(ITEM_OF(lastArgs(games("startBattle")), 1), "ene_9324");
   const std::string good = platform::crypto::sha256Hex(std::string("ene_9324") + "c0de" + "70401");
   ASSERT_TRUE(answerPending(games("startBattle"), { { "status", 1 }, { "code", "c0de" }, { "hash", good } }));
   EXPECT_TRUE(Character::is_world_master_games_event);
@@ -208,7 +209,7 @@ TEST_F(WorldMasterGamesTest, EscapeClosesTheQuestionThePageAndTheScreen) {
   // A refused opening: the toast, and the close still works.
   menu = open<WorldMasterGamesMenu>("WorldMasterGamesMenu");
   ASSERT_TRUE(answerPending(games("getData"), { { "status", 2 }, { "result", "The games are over." } }));
-  EXPECT_EQ(toasts().back(), "The games are over.");
+  EXPECT_EQ(LAST_OF(toasts()), "The games are over.");
   EXPECT_FALSE(visible("bossMC"));
   escape();
   EXPECT_TRUE(menu->destroyed());

@@ -9,6 +9,7 @@
 #include "events/YinYangMenu.h"
 #include "platform/crypto/Digest.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(YinYangTest, TheTracksByTheirTypeAndAClaimClosesItsTrack) {
 
 TEST_F(YinYangTest, ARefusedOpeningLeavesOnlyTheClose) {
   build(Value { { "status", 2 }, { "result", "The event is over." } });
-  EXPECT_EQ(toasts().back(), "The event is over.");
+  EXPECT_EQ(LAST_OF(toasts()), "The event is over.");
   press("enemy0");
   EXPECT_FALSE(visible("bossDetailMc") && text("bossDetailMc.panel.detailMc0.nameTxt") == "Yin Warden");
   press("milestoneYinBtn");

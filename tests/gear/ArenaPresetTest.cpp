@@ -1,5 +1,6 @@
 // The defender preset list against the local server: the rows, the preset in use, switching to another preset and
 // copying a preset into the record under edit (null pets included); closing keeps the record.
+#include "support/ListReads.h"
 #include "support/PresetFixture.h"
 
 namespace dw::test {
@@ -69,10 +70,10 @@ TEST_F(PresetServerTest, EditCopiesThePresetIntoTheRecordWithNullPetsAsNone) {
 TEST_F(PresetServerTest, ARefusedUseKeepsThePresetInUseAndClosingKeepsTheRecord) {
   openPresets();
   // The server refuses a preset it does not have: the row's id is changed under the screen.
-  PresetData::presetCallback["presets"][3]["id"] = 99;
+  ITEM_OF(PresetData::presetCallback["presets"], 3)["id"] = 99;
   click(row(3, "btn_use"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "This preset does not exist.");
+  EXPECT_EQ(LAST_OF(shell->messages), "This preset does not exist.");
   EXPECT_EQ(PresetData::preset_id_used, 1);
   EXPECT_FALSE(row(0, "btn_use")->visible());
 

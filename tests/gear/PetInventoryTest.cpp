@@ -7,6 +7,7 @@
 #include "platform/net/socketio/SocketIo.h"
 #include "pvp/PvPWardrobe.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -245,7 +246,7 @@ TEST_F(PetPageTest, ReleaseRenameAndBadges) {
   ASSERT_TRUE(confirm);
   click(confirm->btn_confirm());
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "Ember Fox Successfully Deleted!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Ember Fox Successfully Deleted!");
   ASSERT_TRUE(runtime.runUntil([&] { return !overlayUp(); }, 5000));
   EXPECT_EQ(page->pets.size(), 4u);
   EXPECT_EQ(PresetData::preset_pet_id, 0);
@@ -271,13 +272,13 @@ TEST_F(PetPageTest, ReleaseRenameAndBadges) {
   const int badges = Character::getEssentialAmount("essential_01");
   click(page->art()->getChildByPath("renameMc.buyItemMC.buyBtn"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "1 Rename Badge Succesfully Bought!");
+  EXPECT_EQ(LAST_OF(shell->messages), "1 Rename Badge Succesfully Bought!");
   EXPECT_EQ(Character::account_tokens.get(), 50);
   EXPECT_EQ(Character::getEssentialAmount("essential_01"), badges + 1);
   EXPECT_EQ(textOf(page, "renameMc.txt_badges"), std::to_string(badges + 1));
   click(page->art()->getChildByPath("renameMc.buyItemMC.buyBtn"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "You Don't Have Enough Token");
+  EXPECT_EQ(LAST_OF(shell->messages), "You Don't Have Enough Token");
   // The purchase box lies over the rename button, and its close closes the whole page: the player opens it again.
   press(page, "renameMc.buyItemMC.btnClose");
   EXPECT_FALSE(page->isOpen());
@@ -289,11 +290,11 @@ TEST_F(PetPageTest, ReleaseRenameAndBadges) {
   // Renaming: an empty name is refused here; a new one reaches the login screen.
   page->part<TextField>("renameMc.txt_name")->setText("");
   press(page, "renameMc.btn_rename");
-  EXPECT_EQ(shell->messages.back(), "Name cannot be empty!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Name cannot be empty!");
   page->part<TextField>("renameMc.txt_name")->setText("Tide Queen");
   click(page->art()->getChildByPath("renameMc.btn_rename"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "Your Pet Name Has Been Changed!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Your Pet Name Has Been Changed!");
   EXPECT_FALSE(page->isOpen());
   EXPECT_TRUE(screen<LoginManager>()) << "the shell went back to the login screen";
   page->refreshSkillToggles();  // a page that gave the shell back does nothing

@@ -13,6 +13,7 @@
 #include "gear/SkillInventory.h"
 #include "platform/display/TextField.h"
 #include "skills/AutoBattlePanel.h"
+#include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"
 
 namespace dw::test {
@@ -56,7 +57,7 @@ class SkillPageTest : public SkillScreensTest {
     auto s = std::dynamic_pointer_cast<SkillInventory>(made);
     EXPECT_TRUE(s);
     if (!s) return nullptr;
-    EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front();
+    EXPECT_TRUE(s->missingParts().empty()) << FIRST_OF(s->missingParts());
     EXPECT_EQ(page->parent(), presetArt.get()) << "the clip stays in the preset movie";
     EXPECT_TRUE(until([&] { return !s->isLoading(); }));
     settle();
@@ -240,20 +241,31 @@ TEST_F(SkillPageTest, RemovingSwitchingSearchingAndAMissingMovie) {
   EXPECT_EQ(std::count(s->typeList(6).begin(), s->typeList(6).end(), "skill_4004"), 0);
 }
 
-// Two skills of the preview's own movies (skills/skill_61, skill_62: 40 frames, a full-screen wash, two clones).
+// The skill whose movie holds its icon and no clip of its id (fixtures/art/SkillPages.cpp, CLIPLESS_SKILL).
+constexpr const char* CLIP_LESS = "skill_63";
+
+// Three skills of the preview's own movies: skills/skill_61 and skill_62 (40 frames, a full-screen wash, two
+// clones) and CLIP_LESS.
 void addPreviewSkills() {
   SkillLibrary::mergeData(Value::parse(R"([
     { "id": "skill_61", "type": 1, "name": "Twin Gale", "level": 1, "damage": 10, "cp_cost": 5, "cooldown": 2,
       "description": "", "anims": { "fullscreen": { "add": 10, "remove": 30, "scale": 2.5 }, "bunshin": [12, 20] } },
     { "id": "skill_62", "type": 1, "name": "Last Gale", "level": 1, "damage": 10, "cp_cost": 5, "cooldown": 2,
-      "description": "", "anims": { "fullscreen": { "add": 10, "remove": 39 } } }
+      "description": "", "anims": { "fullscreen": { "add": 10, "remove": 39 } } },
+    { "id": "skill_63", "type": 1, "name": "Still Gale", "level": 1, "damage": 10, "cp_cost": 5, "cooldown": 2,
+      "description": "" }
   ])"));
 }
 
 TEST_F(SkillPageTest, ThePreviewRunsItsFrameActionsFrameByFrame) {
+  // The last preview is of a movie without its skill's clip: the fixture's movie must be one.
+  auto clipLess =
+      platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/skills/" + CLIP_LESS + ".dwm");
+  ASSERT_TRUE(clipLess.movie) << clipLess.error;
+  ASSERT_FALSE(clipLess.movie->hasClass(CLIP_LESS)) << "the fixture's skill without a clip has one";
   addPreviewSkills();
   Character::character_element_1 = "1";
-  Character::character_skills = "skill_61,skill_62,skill_19";
+  Character::character_skills = std::string("skill_61,skill_62,") + CLIP_LESS;
   Character::is_stickman = false;
   auto s = open();
   ASSERT_TRUE(s);
@@ -320,12 +332,14 @@ TEST_F(SkillPageTest, ThePreviewRunsItsFrameActionsFrameByFrame) {
   ASSERT_TRUE(reach(40));
   EXPECT_FALSE(onHost());
 
-  // A movie without the skill's clip: the overlay comes down and the page goes on.
+  // A movie without the skill's clip: the overlay comes down, the page says so once and goes on.
   click(s->part("preview.exitBtn"));
+  const size_t told = shell->messages.size();
   click(s->cell(2));
   click(s->part("btn_preview"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), SkillInventory::PREVIEW_UNAVAILABLE);
+  ASSERT_EQ(shell->messages.size(), told + 1) << "the preview of " << CLIP_LESS << " says it is unavailable";
+  EXPECT_EQ(LAST_OF(shell->messages), SkillInventory::PREVIEW_UNAVAILABLE);
   EXPECT_EQ(s->previewClip(), nullptr);
 }
 
@@ -370,14 +384,14 @@ TEST_F(SkillPageTest, TheDefenseSetupEditsTheStoredPresetAndGivesTheShellItsReco
   click(panel->part("skill_0"));
   click(panel->part("skill_1"));
   click(panel->part("btn_save"));
-  EXPECT_EQ(PresetData::presetCallback["presets"][0]["ai"]["order"], Value::array({ "skill_47", "skill_19" }));
+  EXPECT_EQ(ITEM_OF(PresetData::presetCallback["presets"], 0)["ai"]["order"], Value::array({ "skill_47", "skill_19" }));
   click(panel->part("btn_fallback"));
   click(panel->part("btn_save"));
-  const Value& ai = PresetData::presetCallback["presets"][0]["ai"];
+  const Value& ai = ITEM_OF(PresetData::presetCallback["presets"], 0)["ai"];
   EXPECT_EQ(ai["fallback"], Value(2));
   EXPECT_EQ(ai["order"], Value::array({ "skill_47", "skill_19" }));
   EXPECT_EQ(platform::toString(ai["skills"]), "skill_19,skill_47");
-  EXPECT_FALSE(platform::has(PresetData::presetCallback["presets"][1], "ai"));
+  EXPECT_FALSE(platform::has(ITEM_OF(PresetData::presetCallback["presets"], 1), "ai"));
   EXPECT_TRUE(Character::auto_cfg.is_null()) << "the player's own set is not touched";
 
   // Closing gives the shell back its record of the preset screen.
@@ -387,7 +401,7 @@ TEST_F(SkillPageTest, TheDefenseSetupEditsTheStoredPresetAndGivesTheShellItsReco
   EXPECT_FALSE(s->holdsShellRecord());
 
   // The next preset fetch knows nothing of the setup; the setup screen kept it.
-  PresetData::presetCallback["presets"][0].erase("ai");
+  ITEM_OF(PresetData::presetCallback["presets"], 0).erase("ai");
   click(button);
   ASSERT_TRUE(until([&] { return controller() != panel && controller() != nullptr; }));
   EXPECT_EQ(controller()->order(), (std::vector<std::string> { "skill_47", "skill_19" }));

@@ -3,6 +3,7 @@
 #include "UI_GearFixture.h"
 #include "gear/Warderobe.h"
 #include "shell/ErrorManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -38,7 +39,7 @@ class GearDollTest : public GearTest {
     return static_cast<uint32_t>(t.redOffset) << 16 | static_cast<uint32_t>(t.greenOffset) << 8 |
            static_cast<uint32_t>(t.blueOffset);
   }
-  Value sent() const { return gateway.last()->parametersValue()[0]; }
+  Value sent() const { return ITEM_OF(gateway.last()->parametersValue(), 0); }
 };
 
 TEST_F(GearDollTest, TheDollWearsTheOutfitAndEquipsPreviewsAndClearsBackToIt) {
@@ -56,7 +57,7 @@ TEST_F(GearDollTest, TheDollWearsTheOutfitAndEquipsPreviewsAndClearsBackToIt) {
   equip("wpn_2");
   EXPECT_EQ(Character::character_weapon, "wpn_2");
   EXPECT_EQ(gear->equippedItem, "wpn_2");
-  EXPECT_EQ(shownIds().front(), "wpn_2") << "the new weapon moves first";
+  EXPECT_EQ(FIRST_OF(shownIds()), "wpn_2") << "the new weapon moves first";
   EXPECT_TRUE(visible("item_0.txt_equipped"));
   EXPECT_FALSE(visible("item_0.btn_equip"));
   preview("wpn_3");
@@ -130,9 +131,9 @@ TEST_F(GearDollTest, EquippingFromTheFavouritesTabMarksItAndReordersTheWeaponTab
   equip("wpn_2");
   EXPECT_TRUE(visible("item_0.txt_equipped"));
   EXPECT_FALSE(visible("item_1.txt_equipped"));
-  EXPECT_EQ(gear->weaponArray.front(), "wpn_2:1");
+  EXPECT_EQ(FIRST_OF(gear->weaponArray), "wpn_2:1");
   tab("mcWeapon");
-  EXPECT_EQ(shownIds().front(), "wpn_2");
+  EXPECT_EQ(FIRST_OF(shownIds()), "wpn_2");
 }
 
 TEST_F(GearDollTest, ColoursPaintTheirHalfAndKeepTheOther) {
@@ -191,8 +192,8 @@ TEST_F(GearDollTest, ClosingSendsTheOutfitAndTheReplyDecidesWhetherTheScreenStay
     click("btn_close");
     auto call = pending("CharacterService.equipSet");
     ASSERT_TRUE(call);
-    EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1", "wpn_1", "back_00", "set_1_0",
-                                                         "accessory_1", "hair_1_0", "100|200", "300|400" }));
+    EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1", "wpn_1", "back_00", "set_1_0",
+                                                                  "accessory_1", "hair_1_0", "100|200", "300|400" }));
     gateway.reply(*call, c.reply);
     runtime.advance(20);
     EXPECT_EQ(gear->destroyed(), !c.stays);
@@ -271,7 +272,7 @@ TEST_F(GearDollTest, FavouritesAreAddedAndRemovedThroughTheServer) {
   click("item_1.btn_addFavorite");
   auto call = pending("CharacterService.addItemFavorite");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1", "wpn_2" }));
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1", "wpn_2" }));
   gateway.reply(*call, { { "status", 1 }, { "data", Value::array({ "wpn_2" }) } });
   settle();
   EXPECT_EQ(toasts(), std::vector<std::string> { "Item added to favorites" });
@@ -291,7 +292,7 @@ TEST_F(GearDollTest, FavouritesAreAddedAndRemovedThroughTheServer) {
   click("item_1.btn_removeFavorite");
   call = pending("CharacterService.removeItemFavorite");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1", "wpn_2" }));
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1", "wpn_2" }));
   gateway.reply(*call, { { "status", 1 }, { "data", "not a list" } });
   settle();
   EXPECT_EQ(toasts(), std::vector<std::string> { "Item removed from favorites" });

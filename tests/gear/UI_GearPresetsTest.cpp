@@ -4,6 +4,7 @@
 
 #include "gear/UI_GearFixture.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -27,7 +28,7 @@ class GearPresetsTest : public GearTest {
     click("btn_preset");
     auto call = pending("CharacterService.getGearPresets");
     ASSERT_TRUE(call);
-    EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1" }));
+    EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1" }));
     gateway.reply(*call, { { "status", 1 }, { "presets", list } });
     settle();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -154,7 +155,7 @@ TEST_F(GearPresetsTest, WearingAPresetChangesTheRecordOnlyAndTheViewComesBackHig
   auto call = pending("CharacterService.getGearPresets");
   ASSERT_TRUE(call);
   Value updated = list;
-  updated[1]["accessory"] = "accessory_1";
+  ITEM_OF(updated, 1)["accessory"] = "accessory_1";
   gateway.reply(*call, { { "status", 1 }, { "presets", updated } });
   settle();
   EXPECT_TRUE(visible("presetMC"));
@@ -186,8 +187,8 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
   confirm();
   auto call = pending("CharacterService.updateGearPreset");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1", 5, "wpn_1", "set_1_0", "hair_1_0", "back_1",
-                                                       "accessory_1", "100|200" }));
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1", 5, "wpn_1", "set_1_0", "hair_1_0",
+                                                                "back_1", "accessory_1", "100|200" }));
   gateway.reply(*call, { { "status", 1 } });
   settle();
   EXPECT_TRUE(shown("Preset Saved to Five"));
@@ -204,7 +205,7 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
   confirm();
   call = pending("CharacterService.renameGearPreset");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1", 5, "" }));
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1", 5, "" }));
   gateway.reply(*call, { { "status", 2 }, { "result", "Pick a name." } });
   settle();
   EXPECT_TRUE(shown("Pick a name."));
@@ -228,7 +229,7 @@ TEST_F(GearPresetsTest, SaveRenameAndUnlockAreSentAfterTheirConfirmation) {
   confirm();
   call = pending("CharacterService.unlockGearPresetSlot");
   ASSERT_TRUE(call);
-  EXPECT_EQ(call->parametersValue()[0], Value::array({ 70001, "session-1" }));
+  EXPECT_EQ(ITEM_OF(call->parametersValue(), 0), Value::array({ 70001, "session-1" }));
   gateway.reply(*call, { { "status", 1 }, { "tokens", 300 } });
   settle();
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 300);

@@ -3,6 +3,7 @@
 #include "gear/UI_GearFixture.h"
 #include "shell/GetReward.h"
 #include "shell/ItemBuyConfirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -52,7 +53,7 @@ class GearSellTest : public GearTest {
     ASSERT_TRUE(gear->sellMode);
   }
   Value args(const std::shared_ptr<platform::amf::ScriptedGateway::Call>& call) const {
-    return call->parametersValue()[0];
+    return ITEM_OF(call->parametersValue(), 0);
   }
 };
 
@@ -212,7 +213,7 @@ TEST_F(GearSellTest, ARefusedSaleKeepsTheListAndShowsTheQuantityTheNextPressSend
   EXPECT_EQ(popupText("txt_gold"), "7");
   EXPECT_EQ(Character::character_materials, "material_1:50");
   press("btn_sell");
-  EXPECT_EQ(args(pending("CharacterService.sellItem"))[3], 1);
+  EXPECT_EQ(ITEM_OF(args(pending("CharacterService.sellItem")), 3), 1);
 }
 
 TEST_F(GearSellTest, AUseSpendsWhatTheServerSaysAndAddsTheRewards) {
@@ -250,7 +251,7 @@ TEST_F(GearSellTest, AUseSpendsWhatTheServerSaysAndAddsTheRewards) {
   EXPECT_FALSE(gear->sellPanel());
   call = pending("CharacterService.useItem");
   ASSERT_TRUE(call);
-  EXPECT_EQ(args(call)[3], 10);
+  EXPECT_EQ(ITEM_OF(args(call), 3), 10);
   gateway.reply(*call, { { "status", 1 }, { "result", "Used." }, { "rewards", Value::array() } });
   settle();
   EXPECT_EQ(Character::character_materials, "material_1:24");

@@ -5,6 +5,7 @@
 
 #include "Storage/Library.h"
 #include "shell/ErrorManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -45,12 +46,12 @@ TEST_F(WardrobeTest, SaveSendsEveryFieldInItsPlaceAndCloseSavesBeforeClosing) {
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(at(*w, "txt_presetName"))->text(), "Ember Guard");
   press(w, "mcWeapon");
   ASSERT_FALSE(shown(*w).empty()) << w->selectedCategory.size() << " " << w->tabIndicator << " " << w->itemIndex;
-  EXPECT_EQ(shown(*w).front(), "wpn_05") << "the preset's weapon stands first";
+  EXPECT_EQ(FIRST_OF(shown(*w)), "wpn_05") << "the preset's weapon stands first";
   const int other = cellOf(*w, "wpn_02");
   ASSERT_GE(other, 0);
   press(w, "item_" + std::to_string(other) + ".btn_equip");
   EXPECT_EQ(PresetData::preset_wpn, "wpn_02");
-  EXPECT_EQ(shown(*w).front(), "wpn_02") << "the equipped weapon moves to the front";
+  EXPECT_EQ(FIRST_OF(shown(*w)), "wpn_02") << "the equipped weapon moves to the front";
   EXPECT_TRUE(at(*w, "item_0.txt_equipped")->visible());
   EXPECT_FALSE(at(*w, "item_0.btn_equip")->visible());
   PresetData::preset_skill = "skill_2,skill_1";  // as the skill page leaves it
@@ -102,7 +103,7 @@ TEST_F(WardrobeTest, UseHidesItsButtonAndARefusedSaveKeepsTheWardrobeAndTheRecor
   PresetData::preset_pet_saved_id = 77;  // would be overwritten by a save that passed
   click(at(*w, "btn_close"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "This preset name cannot be used.");
+  EXPECT_EQ(LAST_OF(shell->messages), "This preset name cannot be used.");
   EXPECT_FALSE(w->destroyed());
   EXPECT_EQ(PresetData::selected_preset_name, "Tide Wall");
   EXPECT_EQ(PresetData::preset_pet_saved_id, 77);
@@ -207,7 +208,7 @@ TEST_F(WardrobeTest, PagingSearchPreviewAndEquipOnTheBody) {
   press(w, "mcWeapon");
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(at(*w, "txt_page"))->text(), "1/2");
   // The last entry of the worn weapon leads, with its count.
-  EXPECT_EQ(shown(*w).front(), "wpn_05");
+  EXPECT_EQ(FIRST_OF(shown(*w)), "wpn_05");
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(at(*w, "item_0.amtTxt"))->text(), "x3");
   EXPECT_EQ(w->currentPage, 1);
   press(w, "btn_prev");
@@ -242,7 +243,7 @@ TEST_F(WardrobeTest, PagingSearchPreviewAndEquipOnTheBody) {
   press(w, "item_0.btn_equip");
   EXPECT_EQ(PresetData::preset_wpn, "wpn_02");
   EXPECT_EQ(w->totalPage, 2) << "the full list is back";
-  EXPECT_EQ(shown(*w).front(), "wpn_02");
+  EXPECT_EQ(FIRST_OF(shown(*w)), "wpn_02");
   EXPECT_EQ(std::dynamic_pointer_cast<TextField>(at(*w, "txt_search"))->text(), name) << "its text stays";
 
   edit(w, "txt_search", "no such blade");

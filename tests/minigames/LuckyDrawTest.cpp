@@ -13,6 +13,7 @@
 #include "support/CloseNotices.h"
 #include "support/CloseRewards.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -251,10 +252,10 @@ TEST_F(LuckyDrawTest, RefusedSpinsAndDays) {
       EXPECT_FALSE(part(screen, "fullMaskMc")->visible());
     }
     const auto shownNotices = notices();
-    const std::string notice = shownNotices.empty() ? "" : shownNotices.back();
+    const std::string notice = shownNotices.empty() ? "" : LAST_OF(shownNotices);
     EXPECT_EQ(notice.substr(0, c.notice.size()), c.notice);
     EXPECT_EQ(notice.empty(), c.notice.empty());
-    EXPECT_EQ(messages().empty() ? "" : messages().back(), c.message);
+    EXPECT_EQ(messages().empty() ? "" : LAST_OF(messages()), c.message);
     // The notice lies over the wheel: closed as the player closes it before the wheel is clicked again.
     EXPECT_TRUE(closeNotices(*shell));
     if (onSpin) {

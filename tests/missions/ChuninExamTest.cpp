@@ -6,6 +6,7 @@
 
 #include "missions/ChuninExam.h"
 #include "missions/ExamBoardTest.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ChuninExamTest, EachStageShowsItsChuninTextsAndIsStartedUnderItsOwnNumber
     EXPECT_EQ(text(*board, std::string(PANE) + "msgTxt"), c.message);
     EXPECT_EQ(lastCall("ChuninExam.startStage")->parametersValue(),
               Value::array({ Value::array({ "session-1", 70001, c.stage }) }));
-    EXPECT_EQ(recording->messages.back(), "Not now.");
+    EXPECT_EQ(LAST_OF(recording->messages), "Not now.");
     EXPECT_FALSE(board->destroyed());
   }
 }
@@ -89,7 +90,7 @@ TEST_F(ChuninExamTest, TheStageLoaderRefusesAPlayerWithoutASkillAndANameOutsideT
     SCOPED_TRACE(std::string(c.stage) + " with skills '" + c.skills + "'");
     Character::character_skill_set = c.skills;
     EXPECT_FALSE(shell->loadStage(c.stage));
-    EXPECT_EQ(recording->messages.back(), c.message);
+    EXPECT_EQ(LAST_OF(recording->messages), c.message);
     EXPECT_FALSE(shell->exam_stage);
     EXPECT_TRUE(shell->exam_msn_class.empty()) << "no controller was chosen";
   }

@@ -27,6 +27,7 @@
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "support/DialogueSteps.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -150,7 +151,7 @@ class ChuninStagesTest : public GatewayShellTest {
   Value report() {
     EXPECT_EQ(reports(), 1u);
     auto call = lastCall("ChuninExam.finishStage");
-    return call ? call->parametersValue()[0] : Value();
+    return call ? ITEM_OF(call->parametersValue(), 0) : Value();
   }
 
   TempFolder content { "dw_chunin_stages" };
@@ -220,7 +221,7 @@ TEST_F(ChuninStagesTest, TheTeamBattleFightsTheGuardsWithTheTeamAndReportsTheShe
   EXPECT_FALSE(shell->combat);
   EXPECT_FALSE(shell->is_exam_stage4);
   const Box after = readBox();
-  EXPECT_EQ(after.first, teamStage->langFile.textArr[17]);
+  EXPECT_EQ(after.first, ITEM_OF(teamStage->langFile.textArr, 17));
   EXPECT_EQ(after.portrait, "yudai");
   ASSERT_TRUE(runtime.runUntil([&] { return inVillage(); }, 5000));
   EXPECT_EQ(report(), Value::array({ "key-4242", 4242, 4, Value::array({ "ene_68", "ene_67", "ene_66" }) }));
@@ -310,7 +311,7 @@ TEST_F(ChuninStagesTest, TheScrollWarWinsTwoScrollsOnTheirMapsAndTheGateReportsT
 
   walk(1700, 640);
   EXPECT_TRUE(mapIs(war->classMap1)) << "the road's words come first";
-  EXPECT_EQ(readBox().first, war->langFile.textArr[4]);
+  EXPECT_EQ(readBox().first, ITEM_OF(war->langFile.textArr, 4));
   ASSERT_TRUE(mapIs(war->classMap6));
   EXPECT_FALSE(war->map_1->visible());
 
@@ -355,7 +356,7 @@ TEST_F(ChuninStagesTest, TheScrollWarWinsTwoScrollsOnTheirMapsAndTheGateReportsT
   ASSERT_TRUE(mapIs(war->classMap10));
   EXPECT_FALSE(shell->combat);
   walk(800, 700);
-  EXPECT_EQ(readBox().first, war->langFile.textArr[6]);
+  EXPECT_EQ(readBox().first, ITEM_OF(war->langFile.textArr, 6));
   EXPECT_EQ(reports(), 0u);
   walk(50, 700);
   ASSERT_TRUE(mapIs(war->classMap5));
@@ -376,7 +377,7 @@ TEST_F(ChuninStagesTest, TheScrollWarWinsTwoScrollsOnTheirMapsAndTheGateReportsT
   walk(1700, 300);
   ASSERT_TRUE(mapIs(war->classMap10));
   walk(800, 700);
-  EXPECT_EQ(readBox().first, war->langFile.textArr[5]);
+  EXPECT_EQ(readBox().first, ITEM_OF(war->langFile.textArr, 5));
   ASSERT_TRUE(runtime.runUntil([&] { return inVillage(); }, 5000));
   EXPECT_TRUE(war->ended());
   EXPECT_EQ(report(), Value::array({ "key-4242", 4242, 2, true, true, 2 }));

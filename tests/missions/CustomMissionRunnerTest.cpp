@@ -11,6 +11,7 @@
 #include "missions/CustomMissionRunner.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Dialogue.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 
@@ -31,7 +32,7 @@ class CustomMissionTest : public MissionRunnerTest {
   void SetUp() override {
     MissionRunnerTest::SetUp();
     gateway.answer("CustomMission.startBattle", [this](const ScriptedGateway::Call& call) {
-      started.push_back(platform::toInt(argsOf(call)[3]));
+      started.push_back(platform::toInt(ITEM_OF(argsOf(call), 3)));
       return ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result,
                                        { { "status", 1 }, { "token", "t" + std::to_string(started.size()) } } };
     });
@@ -47,7 +48,7 @@ class CustomMissionTest : public MissionRunnerTest {
   std::vector<std::string> readDialogues() {
     std::vector<std::string> seen;
     while (shell->dialogue && shell->dialogue->parent()) {
-      seen.push_back(shell->dialogue_texts.empty() ? "" : shell->dialogue_texts.front());
+      seen.push_back(shell->dialogue_texts.empty() ? "" : FIRST_OF(shell->dialogue_texts));
       shell->nextDialog();
       settle();
     }
@@ -152,7 +153,7 @@ TEST_F(CustomMissionTest, RefusalsShowTheServersTextAndEndTheRun) {
     gateway.answerWith("CustomMission.getData", c.reply);
     shell->startCustomMission("cm_3");
     settle();
-    EXPECT_EQ(recording->messages.back(), c.shown);
+    EXPECT_EQ(LAST_OF(recording->messages), c.shown);
     EXPECT_FALSE(shell->customMissionRunner);
     EXPECT_TRUE(started.empty());
   }

@@ -11,6 +11,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -19,7 +20,7 @@ namespace dw::test {
 inline platform::Value examRecords(const std::vector<const char*>& statuses, const char* claimed = "0") {
   platform::Value list = platform::Value::array();
   for (const char* s : statuses) list.push_back({ { "status", s } });
-  if (!list.empty()) list[0]["claimed"] = claimed;
+  if (!list.empty()) ITEM_OF(list, 0)["claimed"] = claimed;
   return list;
 }
 

@@ -10,6 +10,7 @@
 #include "missions/SpecialJouninFirstChapters.h"
 #include "shell/Dialogue.h"
 #include "shell/FeedbackServices.h"
+#include "support/ListReads.h"
 #include "support/WalkMapSteps.h"
 
 namespace dw::test {
@@ -38,7 +39,7 @@ class ExamFirstChaptersTest : public GatewayShellTest {
     std::vector<std::string> lines;
     for (int guard = 0; dialogueOpen() && guard < 20; ++guard) {
       EXPECT_EQ(shell->dialogue_texts.size(), 1u) << "one line a box";
-      if (!shell->dialogue_texts.empty()) lines.push_back(shell->dialogue_texts[0]);
+      if (!shell->dialogue_texts.empty()) lines.push_back(ITEM_OF(shell->dialogue_texts, 0));
       shell->nextDialog();
     }
     return lines;
@@ -199,7 +200,7 @@ TEST_F(ExamFirstChaptersTest, EachChapterRunsFromItsOpeningThroughItsBattleToIts
     auto tutor = std::dynamic_pointer_cast<NinjaTutorChapter>(shell->exam_stage);
     ASSERT_TRUE(c.special ? static_cast<bool>(special) : static_cast<bool>(tutor));
     std::string className = c.movie;
-    className[0] = 'M';
+    ITEM_OF(className, 0) = 'M';
     EXPECT_EQ(c.special ? std::string(special->info().name) : std::string(tutor->script().name), className);
     EXPECT_EQ(shell->loader()->getChildAt(0), shell->exam_stage) << "the controller is shown, its art inside it";
     ExamWalkMap* map = c.special ? special->map() : tutor->map();

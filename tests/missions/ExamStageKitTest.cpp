@@ -13,6 +13,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Dialogue.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "support/TempFolder.h"
 
@@ -137,7 +138,9 @@ TEST_F(ExamStageKitTest, NothingLateReachesAFinishedStageWhicheverWayItEnded) {
     EXPECT_EQ(probe->closed, 0) << "a late close of its box";
     EXPECT_EQ(probe->clicks, 0) << "a late click";
     EXPECT_EQ(probe->passed, 0) << "a late reply";
-    if (ending == Ending::OwnEnd) { EXPECT_EQ(journal->made.back(), "Panels.HUD") << "its own end opens the village"; }
+    if (ending == Ending::OwnEnd) {
+      EXPECT_EQ(LAST_OF(journal->made), "Panels.HUD") << "its own end opens the village";
+    }
     shell->exam_stage = nullptr;
   }
 }

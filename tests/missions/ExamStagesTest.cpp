@@ -18,6 +18,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/Screen.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -187,13 +188,13 @@ TEST_F(ExamStagesTest, AStageThatCannotOpenSaysWhyAndLeavesThePlayerOnTheBoard) 
   for (const Case& c :
        { Case { true, "stage6c4", main::STAGE_NOT_AVAILABLE }, { false, "stage9", main::STAGE_NOT_AVAILABLE } }) {
     EXPECT_FALSE(c.special ? shell->loadSpecialJouninStage(c.stage) : shell->loadJouninStage(c.stage));
-    EXPECT_EQ(messages().back(), c.message) << c.stage;
+    EXPECT_EQ(LAST_OF(messages()), c.message) << c.stage;
     EXPECT_TRUE(queued().empty()) << c.stage;
   }
   Character::character_skill_set = "";
   EXPECT_FALSE(shell->canStartExamStage());
   EXPECT_FALSE(shell->loadJouninStage("stage1"));
-  EXPECT_EQ(messages().back(), main::NO_SKILL_EQUIPPED);
+  EXPECT_EQ(LAST_OF(messages()), main::NO_SKILL_EQUIPPED);
   EXPECT_TRUE(queued().empty());
   EXPECT_EQ(board->parent(), shell->loader().get());
 }
@@ -203,7 +204,7 @@ TEST_F(ExamStagesTest, AStageMovieThatFailsTakesTheOverlayDownAndSaysSo) {
   shell->loading(true);
   ASSERT_TRUE(shell->loadJouninStage("stage1"));
   ASSERT_TRUE(runtime.runUntil([&] { return !messages().empty(); }, 5000));
-  EXPECT_EQ(messages().back(), main::STAGE_LOAD_FAILED);
+  EXPECT_EQ(LAST_OF(messages()), main::STAGE_LOAD_FAILED);
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(board->parent(), shell->loader().get()) << "the player is still on the board";
   EXPECT_FALSE(shell->exam_stage);
@@ -211,7 +212,7 @@ TEST_F(ExamStagesTest, AStageMovieThatFailsTakesTheOverlayDownAndSaysSo) {
   // A chapter's movie that does not export the chapter's class.
   ASSERT_TRUE(shell->loadSpecialJouninStage("stage2c1"));
   ASSERT_TRUE(settle());
-  EXPECT_EQ(messages().back(), main::STAGE_LOAD_FAILED);
+  EXPECT_EQ(LAST_OF(messages()), main::STAGE_LOAD_FAILED);
   EXPECT_FALSE(shell->exam_stage);
 }
 

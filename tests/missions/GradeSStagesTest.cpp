@@ -12,6 +12,7 @@
 #include "missions/Ambush.h"
 #include "missions/GradeSHunt.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -253,7 +254,7 @@ TEST_F(GradeSHuntTest, TheAmbushRunIsStoppedFourToSixTimesAndOnlyTheSixthFightsT
   }
   ASSERT_GE(fought.size(), 4u);
   ASSERT_LE(fought.size(), 6u);
-  EXPECT_LE(at[0], Ambush::FORCED_AFTER_X + 40 * Ambush::TIME / Ambush::DISTANCE)
+  EXPECT_LE(ITEM_OF(at, 0), Ambush::FORCED_AFTER_X + 40 * Ambush::TIME / Ambush::DISTANCE)
       << "the first ambush is forced past x 200";
   const std::vector<std::string> finalList { "ene_448", "ene_449", "ene_450" },
       random { "ene_451", "ene_451", "ene_451" };

@@ -11,6 +11,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/ToolTip.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -89,8 +90,8 @@ class HuntingHouseTest : public ShellTest {
 
 TEST_F(HuntingHouseTest, TwoPagesOfBosses) {
   open();
-  ASSERT_EQ(gateway.calls().front()->command, "HuntingHouse.getData");
-  EXPECT_EQ(gateway.calls().front()->parametersValue()[0], (Value::array({ "session-1", 70001 })));
+  ASSERT_EQ(FIRST_OF(gateway.calls())->command, "HuntingHouse.getData");
+  EXPECT_EQ(ITEM_OF(FIRST_OF(gateway.calls())->parametersValue(), 0), (Value::array({ "session-1", 70001 })));
   EXPECT_EQ(text("pageTxt"), "1/2");
   EXPECT_EQ(text("boss_0.txt_name"), "Ginkotsu");
   EXPECT_EQ(text("boss_4.txt_name"), "Byakko");
@@ -204,7 +205,7 @@ TEST_F(HuntingHouseTest, AHuntStartsTheBattleOrShowsTheRefusal) {
   click("boss_3.clickmask");
   click("btn_fight");
   ASSERT_EQ(gateway.last()->command, "HuntingHouse.startHunting");
-  EXPECT_EQ(gateway.last()->parametersValue()[0], (Value::array({ 70001, 3, "session-1" })));
+  EXPECT_EQ(ITEM_OF(gateway.last()->parametersValue(), 0), (Value::array({ 70001, 3, "session-1" })));
   gateway.reply(*gateway.last(), Value { { "status", 2 }, { "result", "No hunts left." } });
   runtime.advance(1);
   EXPECT_EQ(shell->combat, nullptr);
@@ -235,7 +236,7 @@ TEST_F(HuntingHouseTest, AFailedFirstLoadShowsTheErrorAndSelectsNothing) {
 TEST_F(HuntingHouseTest, TheForgeAndTheFriendsOpenAboveTheHouse) {
   open();
   click("btn_Blacksmith");
-  EXPECT_EQ(journal->made.back(), "Panels.Blacksmith");
+  EXPECT_EQ(LAST_OF(journal->made), "Panels.Blacksmith");
   EXPECT_TRUE(house->parent());
   click("btn_Recruit");
   EXPECT_EQ(shell->extSwfPanel, "Social");

@@ -8,6 +8,7 @@
 #include "missions/ExamBoardTest.h"
 #include "missions/JouninExam.h"
 #include "shell/ErrorManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
     EXPECT_FALSE(board->destroyed());
     EXPECT_EQ(board->stageClip(2)->currentFrame(), ExamBoard::FRAME_PICKED);
     if (r.message) {
-      EXPECT_EQ(recording->messages.back(), r.message);
+      EXPECT_EQ(LAST_OF(recording->messages), r.message);
     } else {
       EXPECT_EQ(recording->messages.size(), before);
     }
@@ -138,7 +139,7 @@ TEST_F(JouninExamTest, StartSendsTheServerStageAndOnlyTheMatchingReplyOpensTheSt
   click(board->art()->getChildByPath(std::string(JOUNIN_PANE) + "btnStart"));
   frames(4);
   EXPECT_EQ(callsOf("JouninExam.startStage"), sent);
-  EXPECT_EQ(recording->messages.back(), main::NO_SKILL_EQUIPPED);
+  EXPECT_EQ(LAST_OF(recording->messages), main::NO_SKILL_EQUIPPED);
   EXPECT_FALSE(board->destroyed());
 
   // Accepted: the stage loader takes the stage's movie and the board closes.
@@ -162,7 +163,7 @@ TEST_F(JouninExamTest, ThePromotionMakesAJouninWithEveryRewardShownAndARefusalKe
   gateway.answerWith("JouninExam.promoteToJounin", { { "status", 2 }, { "result", "Come back later." } });
   click(board->art()->getChildByPath("panelMC.panel.btnClaim"));
   frames(4);
-  EXPECT_EQ(recording->messages.back(), "Come back later.");
+  EXPECT_EQ(LAST_OF(recording->messages), "Come back later.");
   EXPECT_FALSE(shown(*board, "panelMC.panel.btnClaim"));
   EXPECT_EQ(Character::character_rank, "3");
   board->close();

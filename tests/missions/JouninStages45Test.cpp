@@ -22,6 +22,7 @@
 #include "shell/FeedbackServices.h"
 #include "support/DialogueSteps.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -167,7 +168,7 @@ TEST_F(JouninStages45Test, TheTempleStageBriefsFightsOneTeamBattleAndReportsTheP
   EXPECT_EQ(success.portrait, "chiyo");
   ASSERT_TRUE(runtime.runUntil([&] { return inVillage(); }, 5000));
   ASSERT_EQ(finishCalls().size(), 1u);
-  const Value args = finishCalls().front()->parametersValue()[0];
+  const Value args = ITEM_OF(FIRST_OF(finishCalls())->parametersValue(), 0);
   EXPECT_EQ(args, Value::array({ "key-4242", 4242, 9, Value::array({ "ene_45", "ene_59" }) }));
 }
 
@@ -282,7 +283,7 @@ TEST_F(JouninStages45Test, TheSnakeHuntsTwoBattlesLeadToTheCertificateWhoseOneCl
   ASSERT_TRUE(runtime.runUntil([&] { return errorShown(); }, 5000)) << "the error display";
   runtime.advance(25);
   ASSERT_EQ(finishCalls().size(), 1u) << "one report for two clicks";
-  EXPECT_EQ(finishCalls().front()->parametersValue()[0],
+  EXPECT_EQ(ITEM_OF(FIRST_OF(finishCalls())->parametersValue(), 0),
             Value::array({ "key-4242", 4242, 10, Value::array({ "ene_45", "ene_59" }) }));
   EXPECT_FALSE(hunt->cert->listening());
   EXPECT_TRUE(hunt->cert_mc->visible());

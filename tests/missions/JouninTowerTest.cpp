@@ -16,6 +16,7 @@
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -185,7 +186,7 @@ TEST_F(JouninTowerTest, ALostBattleEndsTheStageWithTheFailureLineAndANewStartHas
   auto battle = shell->combat;
   ASSERT_TRUE(shell->continueBattleChain("showFailDialog"));
   std::string speaker;
-  EXPECT_EQ(readDialogue(&speaker), std::vector<std::string> { tower->langFile.textArr[7] });
+  EXPECT_EQ(readDialogue(&speaker), std::vector<std::string> { ITEM_OF(tower->langFile.textArr, 7) });
   EXPECT_EQ(speaker, Mission_133::PORTRAIT);
   EXPECT_TRUE(shell->keptScreen("Panels.Village"));
   EXPECT_TRUE(shell->keptScreen("Panels.HUD"));

@@ -16,6 +16,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -183,7 +184,7 @@ TEST_F(MissionListTest, PremiumAndLevelLocksOnAFreeAccount) {
   EXPECT_FALSE(at("msn_0.lockMC")->visible());
 
   click("msn_1.lockMC");
-  EXPECT_EQ(journal->made.back(), "Popups.EmblemUpgrade") << "the premium mark offers the membership";
+  EXPECT_EQ(LAST_OF(journal->made), "Popups.EmblemUpgrade") << "the premium mark offers the membership";
   shell->loader()->addChild(room);
 
   click("msn_2.clickmask");
@@ -194,7 +195,7 @@ TEST_F(MissionListTest, PremiumAndLevelLocksOnAFreeAccount) {
   click("btn_fight");
   ASSERT_TRUE(gateway.last());
   EXPECT_EQ(gateway.last()->command, "BattleSystem.startMission");
-  EXPECT_EQ(gateway.last()->parametersValue()[0][1], "msn_2");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(gateway.last()->parametersValue(), 0), 1), "msn_2");
 }
 
 // Mission 20 asks for level 20, the last row of grade C's fifth page: open and started at level 20, locked below.
@@ -254,16 +255,16 @@ TEST_F(MissionListTest, OnlyATenCharacterCodeStartsTheBattle) {
     openGrade(0);
     std::vector<Value> sent;
     gateway.answer("BattleSystem.startMission", [&sent, reply = c.reply](const ScriptedGateway::Call& call) {
-      sent.push_back(call.parametersValue()[0]);
+      sent.push_back(ITEM_OF(call.parametersValue(), 0));
       return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, reply, {} });
     });
     click("btn_fight");
     runtime.advance(1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0][1], "msn_1");
-    EXPECT_EQ(sent[0][2], "ene_1,ene_2");
-    EXPECT_EQ(sent[0][3], "id:ene_1|hp:120|agility:9#id:null|hp:0|agility:0");
-    EXPECT_EQ(sent[0][6], "session-1");
+    EXPECT_EQ(ITEM_OF(sent[0], 1), "msn_1");
+    EXPECT_EQ(ITEM_OF(sent[0], 2), "ene_1,ene_2");
+    EXPECT_EQ(ITEM_OF(sent[0], 3), "id:ene_1|hp:120|agility:9#id:null|hp:0|agility:0");
+    EXPECT_EQ(ITEM_OF(sent[0], 6), "session-1");
     EXPECT_EQ(Character::mission_level, Value(1));
     EXPECT_EQ(shell->combat != nullptr, c.starts);
     if (c.starts) {

@@ -23,6 +23,7 @@
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 #include "support/TempFolder.h"
@@ -212,7 +213,7 @@ TEST_F(MissionRoomTest, AMissionAtExactlyThePlayersLevelIsOpenAndStarts) {
   click("missionPanel.missionListMc.btnMission_0");
   click("missionPanel.detailMc.btnAccept");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0][0][1], "msn_20");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(sent[0], 0), 1), "msn_20");
 }
 
 // The rune seal's start: the board asks the server for a seal under the overlay; a refusal keeps the board, an
@@ -238,7 +239,7 @@ TEST_F(MissionRoomTest, TheRuneSealMissionAsksForItsSealFirst) {
     click("missionPanel.missionListMc.btnMission_1");
     click("missionPanel.detailMc.btnAccept");
     ASSERT_TRUE(runtime.runUntil([&] { return !sent.empty(); }, 2000));
-    EXPECT_EQ(sent[0], Value::array({ Value::array({ 70001, "session-1" }) }));
+    EXPECT_EQ(ITEM_OF(sent, 0), Value::array({ Value::array({ 70001, "session-1" }) }));
     runtime.runUntil([&] { return room->destroyed() != c.boardStays; }, 2000);
     EXPECT_EQ(room->destroyed(), !c.boardStays);
     for (const auto& call : gateway.calls()) EXPECT_NE(call->command, "BattleSystem.startMission");
@@ -265,7 +266,7 @@ TEST_F(MissionRoomTest, TheChakraFlowMissionClosesTheBoardForThePuzzle) {
   EXPECT_EQ(shell->dialogue_texts, std::vector<std::string> { std::string(SteamMachine::INTRO) });
   shell->nextDialog();
   ASSERT_TRUE(runtime.runUntil([&] { return gateway.calls().size() > callsBefore; }, 2000));
-  EXPECT_EQ(gateway.calls().back()->command, "SteamMachine.start");
+  EXPECT_EQ(LAST_OF(gateway.calls())->command, "SteamMachine.start");
   room = nullptr;
 }
 
@@ -315,7 +316,7 @@ TEST_F(MissionRoomTest, AMissionWithoutEnemiesAsksForItsMinigameAndOpensIt) {
     click("missionPanel.missionListMc.btnMission_1");
     click("missionPanel.detailMc.btnAccept");
     ASSERT_TRUE(runtime.runUntil([&] { return !sent.empty(); }, 2000));
-    EXPECT_EQ(sent[0], Value::array({ Value::array({ 70001, "session-1", "msn_111" }) }));
+    EXPECT_EQ(ITEM_OF(sent, 0), Value::array({ Value::array({ 70001, "session-1", "msn_111" }) }));
     ASSERT_TRUE(runtime.runUntil([&] { return !shell->loadingShown(); }, 2000)) << "the overlay comes off";
     step(100);
     EXPECT_EQ(room->destroyed(), !c.boardStays);
@@ -455,7 +456,7 @@ TEST_F(MissionRoomTest, AcceptingABattleMissionHandsTheTeamsToTheBattleAndCloses
     click("missionPanel.missionListMc.btnMission_0");
     click("missionPanel.detailMc.btnAccept");
     ASSERT_EQ(sent.size(), 1u);
-    const Value& args = sent[0][0];
+    const Value& args = ITEM_OF(sent[0], 0);
     ASSERT_EQ(args.size(), 7u);
     EXPECT_EQ(args[0], 70001);
     EXPECT_EQ(args[1], "msn_40");

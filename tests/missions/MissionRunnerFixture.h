@@ -9,6 +9,7 @@
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 
@@ -17,7 +18,7 @@ namespace dw::test {
 // The arguments of a call as the service receives them.
 inline platform::Value argsOf(const platform::amf::ScriptedGateway::Call& call) {
   platform::Value v = call.parametersValue();
-  return v.size() == 1 && v[0].is_array() ? v[0] : v;
+  return v.size() == 1 && ITEM_OF(v, 0).is_array() ? ITEM_OF(v, 0) : v;
 }
 
 class MissionRunnerTest : public ShellTest {

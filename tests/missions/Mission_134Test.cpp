@@ -14,6 +14,7 @@
 #include "shell/Dialogue.h"
 #include "shell/ErrorManager.h"
 #include "support/DialogueSteps.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -91,7 +92,7 @@ TEST_F(KekkaiForestTest, TheForestOpensOnTheMainMapWhoseExitsOpenOneSealAtATime)
     if (c.to == 0) {
       EXPECT_EQ(shownMap(), 1);
       ASSERT_EQ(recording->messages.size(), messages + 1);
-      EXPECT_EQ(recording->messages.back(), Mission_134::MAP_LOCKED);
+      EXPECT_EQ(LAST_OF(recording->messages), Mission_134::MAP_LOCKED);
       continue;
     }
     EXPECT_EQ(shownMap(), c.to);

@@ -11,6 +11,7 @@
 #include "platform/movie/Movie.h"
 #include "shell/Dialogue.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -127,8 +128,8 @@ TEST_F(KekkaiPuzzleTest, EachOpeningBuildsARowOfTheLevelsSlotsAndAFreshPatternOf
     std::vector<int> sorted = puzzle->generatedPattern;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no rune twice";
-    EXPECT_GE(sorted.front(), 1);
-    EXPECT_LE(sorted.back(), 6);
+    EXPECT_GE(FIRST_OF(sorted), 1);
+    EXPECT_LE(LAST_OF(sorted), 6);
     auto row = std::dynamic_pointer_cast<DisplayObjectContainer>(panel->getChildByPath("selectedPatternHolder"));
     ASSERT_EQ(row->numChildren(), static_cast<size_t>(level + 1));
     for (int j = 1; j <= level + 1; ++j) {
@@ -215,7 +216,7 @@ TEST_F(KekkaiPuzzleTest, TheTenthWrongGuessFailsTheStageAfterTheExaminersLine) {
 
 TEST_F(KekkaiPuzzleTest, ASolvedPatternAddsOneSealAndClosesTheHeldPanelASecondLater) {
   open(3);
-  guess(wrong(puzzle->generatedPattern[0]));
+  guess(wrong(ITEM_OF(puzzle->generatedPattern, 0)));
   runtime.advance(Mission_134_NM::PAUSE_MS);
   const std::vector<int> pattern = puzzle->generatedPattern;
   guess(pattern);

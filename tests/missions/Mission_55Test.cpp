@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "shell/ErrorManager.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -168,7 +169,7 @@ TEST_F(Mission_55Test, TheResultsScoreEachAnswerAndThreeRightPass) {
     EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(test->panelMC->getChildByPath("resultMc"))->currentLabel(), c.label);
     for (int i = 0; i < 5; ++i) {
       const std::string row = "ansMc_" + std::to_string(i);
-      const int picked = picks[static_cast<size_t>(i)].back();
+      const int picked = LAST_OF(picks[static_cast<size_t>(i)]);
       EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(test->panelMC->getChildByPath(row + ".tickMc"))->currentFrame(),
                 i < c.rightAnswers ? Mission_55::TICK : Mission_55::CROSS);
       EXPECT_EQ(text(*test, row + ".yourAnsTxt"), "Your Answer : " + std::to_string(picked + 1));
@@ -186,7 +187,7 @@ TEST_F(Mission_55Test, AQuestionLeftOpenCountsAsItsFirstChoiceButIsReportedOpen)
   for (size_t i = 0; i < 4; ++i) picks.push_back({ right(*test, i) });
   picks.push_back({ OPEN });
   play(*test, picks);
-  const bool firstIsRight = test->question->questions[4].a == 0;
+  const bool firstIsRight = ITEM_OF(test->question->questions, 4).a == 0;
   EXPECT_EQ(test->right(), firstIsRight ? 5 : 4);
   EXPECT_EQ(text(*test, "ansMc_4.yourAnsTxt"), "Your Answer : 1");
 
@@ -195,7 +196,7 @@ TEST_F(Mission_55Test, AQuestionLeftOpenCountsAsItsFirstChoiceButIsReportedOpen)
   runtime.advance(100);
   auto sent = lastCall("ChuninExam.finishStage");
   ASSERT_TRUE(sent);
-  const Value args = sent->parametersValue()[0];
+  const Value args = ITEM_OF(sent->parametersValue(), 0);
   ASSERT_EQ(args.size(), 6u);
   EXPECT_EQ(args[0], "session-1");
   EXPECT_EQ(args[1], 70001);
@@ -203,7 +204,7 @@ TEST_F(Mission_55Test, AQuestionLeftOpenCountsAsItsFirstChoiceButIsReportedOpen)
   EXPECT_EQ(args[3], true);
   ASSERT_EQ(args[4].size(), 5u);
   Value answers = Value::array();
-  for (size_t i = 0; i < 4; ++i) answers.push_back(picks[i][0]);
+  for (size_t i = 0; i < 4; ++i) answers.push_back(ITEM_OF(picks[i], 0));
   answers.push_back(false);
   EXPECT_EQ(args[5], answers) << "the open question goes to the server as false";
   EXPECT_TRUE(inVillage());
@@ -222,15 +223,15 @@ TEST_F(Mission_55Test, TheReportSendsTheQuestionsAsAskedAndARefusalKeepsTheResul
   gateway.answerWith("ChuninExam.finishStage", { { "status", 0 }, { "error", "E7" } });
   click(*test, "okBtn");
   runtime.advance(100);
-  const Value args = lastCall("ChuninExam.finishStage")->parametersValue()[0];
+  const Value args = ITEM_OF(lastCall("ChuninExam.finishStage")->parametersValue(), 0);
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    const Value& q = args[4][i];
+    const Value& q = ITEM_OF(args, 4)[i];
     EXPECT_EQ(q["q"], asked[i].q);
     EXPECT_EQ(q["a"], asked[i].a);
     EXPECT_EQ(q["id"], asked[i].id);
     ASSERT_EQ(q["c"].size(), 5u);
-    EXPECT_EQ(q["c"][0], asked[i].c[0]);
+    EXPECT_EQ(q["c"][0], ITEM_OF(asked[i].c, 0));
   }
   EXPECT_TRUE(std::dynamic_pointer_cast<ErrorManager>(shell->loaderMC)) << "the error screen opened";
   EXPECT_FALSE(overlayUp());

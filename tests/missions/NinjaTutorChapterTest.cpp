@@ -15,6 +15,7 @@
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -65,7 +66,7 @@ class NinjaTutorChapterTest : public ShellTest {
         for (const char* k : chapter->script().portraits)
           if (chapter->getAsset(k) == holder->getChildAt(0)) key = k;
       EXPECT_EQ(shell->dialogue_texts.size(), 1u) << "one line a box";
-      boxes.emplace_back(shell->dialogue_texts.empty() ? "" : shell->dialogue_texts[0], key);
+      boxes.emplace_back(shell->dialogue_texts.empty() ? "" : ITEM_OF(shell->dialogue_texts, 0), key);
       shell->nextDialog();
     }
     return boxes;
@@ -73,7 +74,7 @@ class NinjaTutorChapterTest : public ShellTest {
   // Line n as a box shows it (the player's name in place).
   Box line(int n, std::string key = "") {
     std::vector<std::string> shown { chapter->textArr[static_cast<size_t>(n)] };
-    return { main::replaceVariables(shown).front(), std::move(key) };
+    return { FIRST_OF(main::replaceVariables(shown)), std::move(key) };
   }
   bool figureShown(const std::string& holder) {
     auto h = chapter->map()->holder(holder);

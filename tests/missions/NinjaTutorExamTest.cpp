@@ -8,6 +8,7 @@
 #include "platform/movie/Movie.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -143,7 +144,7 @@ TEST_F(NinjaTutorExamTest, StartChecksTheSkillsThenSendsTheShownChapterAndTheBoa
   frames(4);
   EXPECT_EQ(lastCall("NinjaTutorExam.startStage")->parametersValue(),
             Value::array({ Value::array({ 70001, "session-1", FIRST_ID + 1 }) }));
-  EXPECT_EQ(recording->messages.back(), "Not today.");
+  EXPECT_EQ(LAST_OF(recording->messages), "Not today.");
   EXPECT_FALSE(board->destroyed());
   EXPECT_EQ(board->currentChapter(), 1);
   // Without an equipped skill nothing goes to the server (the attempt is not spent) and the sheet stays.
@@ -153,7 +154,7 @@ TEST_F(NinjaTutorExamTest, StartChecksTheSkillsThenSendsTheShownChapterAndTheBoa
   click(board->clipAt(std::string(SHEET) + "btnClaim"));
   frames(4);
   EXPECT_EQ(gateway.callCount(), sent);
-  EXPECT_EQ(recording->messages.back(), main::NO_SKILL_EQUIPPED);
+  EXPECT_EQ(LAST_OF(recording->messages), main::NO_SKILL_EQUIPPED);
   EXPECT_FALSE(board->destroyed());
   EXPECT_FALSE(shell->feedback && shell->feedback->loadingOverlay());
   // With one equipped: accepted, and the board closes.
@@ -198,7 +199,7 @@ TEST_F(NinjaTutorExamTest, ThePassedScrollPromotesOncePerConfirm) {
   click(board->clipAt("panel.finishAni.btnGo"));
   frames(4);
   EXPECT_FALSE(shown(*board, "panel.finishAni"));
-  EXPECT_EQ(recording->messages.back(), "Promoted!");
+  EXPECT_EQ(LAST_OF(recording->messages), "Promoted!");
   EXPECT_EQ(Character::character_rank, "9");
   for (const char* id : { "wpn_988" }) EXPECT_NE(Character::character_weapons.find(id), std::string::npos) << id;
   EXPECT_NE(Character::character_sets.find("set_942_1"), std::string::npos);
@@ -229,7 +230,7 @@ TEST_F(NinjaTutorExamTest, APromotionWithoutRewardsStillGivesTheItemsAndARefusal
     gateway.answerWith("NinjaTutorExam.promoteToNinjaTutor", c.reply);
     click(board->clipAt("panel.finishAni.btnGo"));
     frames(4);
-    EXPECT_EQ(recording->messages.back(), c.message);
+    EXPECT_EQ(LAST_OF(recording->messages), c.message);
     EXPECT_EQ(Character::character_rank, c.rank);
     EXPECT_EQ(Character::character_sets.find("set_942_0") != std::string::npos, std::string(c.rank) == "9");
     EXPECT_EQ(rewardPopups(), c.popups);

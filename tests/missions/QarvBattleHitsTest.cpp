@@ -5,6 +5,7 @@
 
 #include "missions/qarv/QarvAdapters.h"
 #include "missions/qarv/QarvMission.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(QarvBattleHits, TheEndOfAnExamBattleGoesToTheRunWonOrLost) {
     registerRun();
     battle->endBattle(won);
     runtime.advance(1300);
-    EXPECT_EQ(script->asked.back(), won ? "EnterMap" : "BattleLose");
+    EXPECT_EQ(LAST_OF(script->asked), won ? "EnterMap" : "BattleLose");
     if (won) { EXPECT_EQ(script->asked, (std::vector<std::string> { "BattleFinish", "EnterMap" })); }
     EXPECT_FALSE(shell->combat) << "the run takes the battle screen down";
     script->asked.clear();

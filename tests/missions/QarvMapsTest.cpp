@@ -15,6 +15,7 @@
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/Graphics.h"
 #include "shell/MissionReward.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -51,7 +52,7 @@ class TestScript : public QarvMissionObject {
     asked.emplace_back(step, event);
     auto& queue = answers[event];
     if (queue.empty()) return nullptr;
-    Value next = queue.front();
+    Value next = FIRST_OF(queue);
     queue.pop_front();
     return next;
   }
@@ -152,13 +153,13 @@ TEST_F(QarvMapsTest, MapsAreFittedToTheStageWithBarsOnTheShortSide) {
     script->shown = 0;
     answer("", Value::array({ mapEvent() }));
     auto mission = run();
-    ASSERT_EQ(mission->map(), script->maps[0]);
+    ASSERT_EQ(mission->map(), ITEM_OF(script->maps, 0));
     EXPECT_DOUBLE_EQ(mission->holder()->scaleX(), c.scale);
     EXPECT_DOUBLE_EQ(mission->holder()->scaleY(), c.scale);
     EXPECT_DOUBLE_EQ(mission->holder()->x(), c.left);
     EXPECT_DOUBLE_EQ(mission->holder()->y(), c.top);
     EXPECT_EQ(script->events(), (std::vector<std::string> { "", "EnterMap" }));
-    EXPECT_EQ(script->asked.back().first, 1u) << "the map's EnterMap is asked at step 1";
+    EXPECT_EQ(LAST_OF(script->asked).first, 1u) << "the map's EnterMap is asked at step 1";
     mission->destroy();
     script->asked.clear();
   }
@@ -219,7 +220,7 @@ TEST_F(QarvMapsTest, ExitsAndCharactersFireOnceAShowing) {
   // The exit leads through the script to the next map, shown anew.
   walk(mission, 1850, 300);
   EXPECT_EQ(script->exits, std::vector<int> { 0 });
-  EXPECT_EQ(mission->map(), script->maps[1]);
+  EXPECT_EQ(mission->map(), ITEM_OF(script->maps, 1));
   EXPECT_FALSE(first->parent()) << "the old map is cleared";
   EXPECT_EQ(script->events(), (std::vector<std::string> { "", "EnterMap", "EnterMap" }));
   // On the new showing the elder fires again; a true answer stops the walk there.
@@ -249,7 +250,7 @@ TEST_F(QarvMapsTest, SpawnPointsAreFoughtFromTheirMarkersAndTheLastOneEndsTheMap
   auto mission = run();
   ASSERT_EQ(mission->spawnMarkers().size(), 2u);
   mission->walkTo({ 900, 900 });
-  mission->clickSpawn(mission->spawnMarkers()[0]);
+  mission->clickSpawn(ITEM_OF(mission->spawnMarkers(), 0));
   EXPECT_FALSE(mission->walking()) << "a marker's click stops the walk";
   EXPECT_TRUE(mission->spawnBattleRunning());
   EXPECT_FALSE(mission->map()) << "the map is cleared for the battle";
@@ -273,8 +274,8 @@ TEST_F(QarvMapsTest, ClearingTheLastSpawnPointTellsTheScriptEnterMapThenMapMissi
   answer("", Value::array({ mapEvent(Value::array({ spawn(1200, 800, "ene_5"), spawn(1500, 800, "ene_5") })) }));
   auto mission = run();
   for (int left = 1; left >= 0; --left) {
-    mission->clickSpawn(mission->spawnMarkers()[0]);
-    mission->clickSpawn(mission->spawnMarkers().empty() ? nullptr : mission->spawnMarkers()[0]);
+    mission->clickSpawn(ITEM_OF(mission->spawnMarkers(), 0));
+    mission->clickSpawn(mission->spawnMarkers().empty() ? nullptr : ITEM_OF(mission->spawnMarkers(), 0));
     ASSERT_TRUE(shell->continueBattleChain("qarvBattleEnd", 1));
     EXPECT_EQ(mission->spawnsLeft(), static_cast<size_t>(left));
     ASSERT_TRUE(mission->map());

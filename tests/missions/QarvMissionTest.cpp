@@ -12,6 +12,7 @@
 #include "shell/Dialogue.h"
 #include "shell/MissionReward.h"
 #include "shell/Notices.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -63,7 +64,7 @@ class QarvMissionTest : public MissionRunnerTest {
   }
   std::string openLine() {
     return shell->dialogue && shell->dialogue->parent() && !shell->dialogue_texts.empty()
-               ? shell->dialogue_texts.front()
+               ? FIRST_OF(shell->dialogue_texts)
                : "";
   }
   std::string openPortrait() { return shell->dialogue && shell->dialogue->parent() ? shell->dialogue->portrait() : ""; }

@@ -9,6 +9,7 @@
 #include "missions/qarv/QarvMission.h"
 #include "missions/qarv/QarvScript.h"
 #include "shell/Dialogue.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -37,7 +38,7 @@ class QarvMoviesTest : public MissionRunnerTest {
   }
   std::string readLine() {
     if (!shell->dialogue || !shell->dialogue->parent() || shell->dialogue_texts.empty()) return "";
-    const std::string shown = shell->dialogue_texts.front();
+    const std::string shown = FIRST_OF(shell->dialogue_texts);
     shell->nextDialog();
     frames(2);
     return shown;
@@ -82,12 +83,12 @@ TEST_F(QarvMoviesTest, TheGroveIsOneBuiltMapWhoseTwoSpawnPointsEndTheMission) {
   ASSERT_TRUE(markersDrawn(mission));
   frames(2);
   // A marker's picture stands with its bottom centre on the spawn point.
-  const auto first = mission->spawnMarkers()[0];
+  const auto first = ITEM_OF(mission->spawnMarkers(), 0);
   const auto box = first->getBounds(mission->map().get());
   EXPECT_NEAR(box.x + box.width / 2, 520, 1);
   EXPECT_NEAR(box.y + box.height, 380, 1);
   for (const char* enemy : { "ene_9101", "ene_5" }) {
-    mission->clickSpawn(mission->spawnMarkers()[0]);
+    mission->clickSpawn(ITEM_OF(mission->spawnMarkers(), 0));
     EXPECT_EQ(BattleManager::getEnemyTeam(), std::vector<std::string> { enemy });
     ASSERT_TRUE(shell->continueBattleChain("qarvBattleEnd", 1));
   }
@@ -116,7 +117,7 @@ TEST_F(QarvMoviesTest, ThePassesLeadOverThreeMapsToTheRaiders) {
   EXPECT_EQ(readLine(), "There they are!");
   ASSERT_EQ(mission->spawnMarkers().size(), 2u);
   for (int battle = 0; battle < 2; ++battle) {
-    mission->clickSpawn(mission->spawnMarkers()[0]);
+    mission->clickSpawn(ITEM_OF(mission->spawnMarkers(), 0));
     ASSERT_TRUE(shell->continueBattleChain("qarvBattleEnd", 1));
   }
   EXPECT_EQ(readLine(), "The passes are safe.");

@@ -11,6 +11,7 @@
 #include "missions/GradeSRun.h"
 #include "missions/SMissionMap.h"
 #include "missions/SpinMission.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -58,7 +59,7 @@ class SMissionMapTest : public GradeSScreenTest {
     Character::stage_grade_s_mission = 0;
     SMissionMap::random = [this] {
       if (draws.empty()) return 0.0;
-      const double r = draws.front();
+      const double r = FIRST_OF(draws);
       draws.erase(draws.begin());
       return r;
     };
@@ -117,7 +118,7 @@ TEST_F(SMissionMapTest, TheServersStageDecidesWhichStagesAreOffered) {
 TEST_F(SMissionMapTest, ARefusedOpeningClosesTheBoardWithTheServersText) {
   open({ { "status", 2 }, { "result", "Grade S missions are closed today" } });
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), "Grade S missions are closed today");
+  EXPECT_EQ(LAST_OF(messages()), "Grade S missions are closed today");
   EXPECT_TRUE(board->destroyed());
   EXPECT_FALSE(art->parent());
 }
@@ -143,7 +144,7 @@ TEST_F(SMissionMapTest, TheFirstStageStartsOneBattleAgainstThreeDifferentEnemies
   start(1, Value("abcdefghij"));
   const auto call = lastCall("BattleSystem.startMission");
   ASSERT_TRUE(call);
-  const Value args = call->parametersValue()[0];
+  const Value args = ITEM_OF(call->parametersValue(), 0);
   ASSERT_EQ(args.size(), 8u);
   EXPECT_EQ(args[1], "msn_1");
   EXPECT_EQ(args[2], "ene_1,ene_2") << "the record's enemies are sent, whatever the stage fights";
@@ -168,7 +169,7 @@ TEST_F(SMissionMapTest, AStartThatIsNotABattleCodeBeginsNoRun) {
     SCOPED_TRACE(reply.dump());
     start(2, reply);
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().back(), SMissionMap::NO_ENERGY);
+    EXPECT_EQ(LAST_OF(messages()), SMissionMap::NO_ENERGY);
     EXPECT_EQ(Character::stage_grade_s_mission, 0);
     EXPECT_EQ(Character::mission_id, "msn_3") << "the mission written before the call stays";
     EXPECT_FALSE(board->destroyed());
@@ -178,7 +179,7 @@ TEST_F(SMissionMapTest, AStartThatIsNotABattleCodeBeginsNoRun) {
   // Stage 5's mission asks for level 90: nothing is sent.
   const size_t before = calls("BattleSystem.startMission");
   start(5, Value("abcdefghij"));
-  EXPECT_EQ(messages().back(), SMissionMap::LEVEL_TOO_LOW);
+  EXPECT_EQ(LAST_OF(messages()), SMissionMap::LEVEL_TOO_LOW);
   EXPECT_EQ(calls("BattleSystem.startMission"), before);
 }
 
@@ -190,7 +191,7 @@ TEST_F(SMissionMapTest, TheSecondStageChainsThreeBattlesOfTeamsDrawnWithRepetiti
   const std::vector<std::vector<std::string>> teams = { { "ene_447", "ene_447", "ene_447" },
                                                         { "ene_445", "ene_446", "ene_445" },
                                                         { "ene_446", "ene_446", "ene_447" } };
-  EXPECT_EQ(BattleManager::getEnemyTeam(), teams[0]);
+  EXPECT_EQ(BattleManager::getEnemyTeam(), ITEM_OF(teams, 0));
   EXPECT_EQ(BattleManager::getBackgound(), GradeSRun::BACKGROUND);
   for (int next : { 1, 2 }) {
     auto previous = shell->combat;
@@ -247,14 +248,14 @@ TEST_F(SMissionMapTest, ARefillUsesTheRepliedEnergyAndTheOpeningMaximum) {
             Value::array({ Value::array({ 70201, "session-1", "material_900" }) }));
   EXPECT_EQ(text("energyTxt"), "100/100");
   EXPECT_EQ(text("energyBuyPopup.panel.detailMc0.ownedAllNumTxt"), "0");
-  EXPECT_EQ(messages().back(), "Energy restored!");
+  EXPECT_EQ(LAST_OF(messages()), "Energy restored!");
   EXPECT_EQ(Character::getMaterialAmount("material_900"), 0);
 
   gateway.answerWith("BattleSystem.refillRamenMissionS",
                      Value { { "status", 2 }, { "result", "Your energy is full" } });
   click("energyBuyPopup.panel.useRefillFiveBtn");
-  EXPECT_EQ(lastCall("BattleSystem.refillRamenMissionS")->parametersValue()[0][2], "material_899");
-  EXPECT_EQ(messages().back(), "Your energy is full");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(lastCall("BattleSystem.refillRamenMissionS")->parametersValue(), 0), 2), "material_899");
+  EXPECT_EQ(LAST_OF(messages()), "Your energy is full");
   EXPECT_EQ(text("energyTxt"), "100/100");
 }
 
@@ -281,7 +282,7 @@ TEST_F(SMissionMapTest, APurchaseChargesTheRecordsOwnTokensAndItsCloseResetsBoth
   EXPECT_EQ(text("tokenTxt"), "750");
   EXPECT_EQ(text("energyBuyPopup.panel.detailMc0.ownedAllNumTxt"), "4");
   EXPECT_EQ(Character::getMaterialAmount("material_900"), 3);
-  EXPECT_EQ(messages().back(), "3 Ramen bought!");
+  EXPECT_EQ(LAST_OF(messages()), "3 Ramen bought!");
 
   click("getHeartPopup.panel.btnClose", 1000);
   EXPECT_EQ(board->amount(), 1);

@@ -12,6 +12,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -240,7 +241,7 @@ TEST_F(SpecialJouninExamTest, StartSendsTheExamStageNumberAndTheBoardClosesOnceT
   frames(4);
   EXPECT_EQ(lastCall("SpecialJouninExam.startStage")->parametersValue(),
             Value::array({ Value::array({ "session-1", 70001, 16 }) }));
-  EXPECT_EQ(recording->messages.back(), "Not yet.");
+  EXPECT_EQ(LAST_OF(recording->messages), "Not yet.");
   EXPECT_FALSE(board->destroyed());
   EXPECT_EQ(board->currentChapter(), 5);
   EXPECT_FALSE(overlayUp());
@@ -252,7 +253,7 @@ TEST_F(SpecialJouninExamTest, StartSendsTheExamStageNumberAndTheBoardClosesOnceT
   click(board->objectAt(std::string(PANEL) + "btnClaim"));
   frames(4);
   EXPECT_EQ(callsOf("SpecialJouninExam.startStage"), sent);
-  EXPECT_EQ(recording->messages.back(), main::NO_SKILL_EQUIPPED);
+  EXPECT_EQ(LAST_OF(recording->messages), main::NO_SKILL_EQUIPPED);
   EXPECT_FALSE(board->destroyed());
 
   // Stage 4 chapter 2: accepted; the shell opens its chapter and the board is gone.
@@ -309,7 +310,7 @@ TEST_F(SpecialJouninExamTest, AFailedDataCall) {
     ASSERT_TRUE(board);
     frames(60);
     EXPECT_FALSE(overlayUp());
-    EXPECT_EQ(!recording->messages.empty() && recording->messages.back() == "Come back later.", c.message);
+    EXPECT_EQ(!recording->messages.empty() && LAST_OF(recording->messages) == "Come back later.", c.message);
     EXPECT_EQ(errorShown(), c.error);
     EXPECT_EQ(board->destroyed(), c.closed);
     if (c.closed) {
@@ -539,7 +540,7 @@ TEST_F(SpecialJouninPromotionTest, ThePromotionReply) {
     EXPECT_EQ(Character::character_class, c.promoted ? std::optional<std::string>("skill_4001") : std::nullopt);
     EXPECT_EQ(Character::character_skills, c.promoted ? "skill_345,skill_1,skill_2" : "skill_1,skill_2");
     EXPECT_EQ(Character::character_sets, c.promoted ? "set_588_1:1,set_01_1:1" : "set_01_1:1");
-    EXPECT_EQ(recording->messages.empty() ? "" : recording->messages.back(), std::string(c.message));
+    EXPECT_EQ(recording->messages.empty() ? "" : LAST_OF(recording->messages), std::string(c.message));
     EXPECT_EQ(errorShown(), c.error);
     EXPECT_EQ(board->rewardSent(), std::string(c.name).starts_with("granted"))
         << "a failed promotion may be asked again";

@@ -6,6 +6,7 @@
 #include "SpecialJouninChapterFixture.h"
 #include "missions/ExamFlowSpecialJounin.h"
 #include "missions/SpecialJouninMultiBattle.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -226,8 +227,8 @@ TEST_F(SpecialJouninMultiBattleTest, ALostBattleShowsTheChaptersFailLineAndThenT
     const char* portrait;
   };
   const Case cases[] = {
-    { "stage1c2", startSpecialJouninS1C2Battle1, Mission_205_Language {}.textArr[4], "npc_class" },
-    { "stage2c2", startSpecialJouninS2C2Battle2, Mission_206_Language {}.textArr[3], "akazosu" },
+    { "stage1c2", startSpecialJouninS1C2Battle1, ITEM_OF(Mission_205_Language {}.textArr, 4), "npc_class" },
+    { "stage2c2", startSpecialJouninS2C2Battle2, ITEM_OF(Mission_206_Language {}.textArr, 3), "akazosu" },
     { "stage3c2", startSpecialJouninS3C2Battle1,
       "You never felt them coming, Kaito. A sensor who senses nothing has failed.", "perceive" },
   };

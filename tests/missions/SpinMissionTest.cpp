@@ -6,6 +6,7 @@
 #include "GradeSScreenFixture.h"
 #include "missions/SpinMission.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -23,7 +24,7 @@ TEST(SpinSchedule, TheLightSlowsDownToRestOnTheTargetAfterTenPasses) {
     const std::vector<int> delays = SpinMission::schedule(target, always);
     ASSERT_EQ(delays.size(), static_cast<size_t>(target + 62));
     EXPECT_EQ(std::vector<int>(delays.end() - 10, delays.end()), tail);
-    EXPECT_EQ(delays.front(), static_cast<int>(1000.0 / static_cast<double>(delays.size())));
+    EXPECT_EQ(FIRST_OF(delays), static_cast<int>(1000.0 / static_cast<double>(delays.size())));
     // The light lights slot k on the (k + 1)-th delay: the last delay lights the target.
     EXPECT_EQ((delays.size() - 2) % SpinMission::SLOTS, static_cast<size_t>(target));
   }
@@ -102,7 +103,7 @@ TEST_F(SpinMissionTest, ASpinLightsEverySlotInTurnAndShowsThePrizeOnceTheLightRe
   // Small steps of the clock, so that no delay of the light passes unseen.
   for (int i = 0; i < 20000 && spinner->spinning(); ++i) {
     runtime.advance(5);
-    if (lit() >= 0 && (seen.empty() || seen.back() != lit())) seen.push_back(lit());
+    if (lit() >= 0 && (seen.empty() || LAST_OF(seen) != lit())) seen.push_back(lit());
     if (lit() >= 0) { EXPECT_EQ(Character::character_gold.get(), "1000") << "the prize waits for the light"; }
   }
   ASSERT_FALSE(spinner->spinning());
@@ -110,7 +111,7 @@ TEST_F(SpinMissionTest, ASpinLightsEverySlotInTurnAndShowsThePrizeOnceTheLightRe
   EXPECT_EQ(steps, 1u + 62);
   ASSERT_EQ(seen.size(), steps - 1);
   for (size_t k = 0; k < seen.size(); ++k) ASSERT_EQ(seen[k], static_cast<int>(k % 6)) << k;
-  EXPECT_EQ(seen.back(), 1);
+  EXPECT_EQ(LAST_OF(seen), 1);
   EXPECT_EQ(lit(), -1) << "the light goes out as the prize shows";
   EXPECT_EQ(rewardPopups(), 1);
   EXPECT_EQ(Character::character_gold.get(), "21000");
@@ -147,7 +148,7 @@ TEST_F(SpinMissionTest, EveryGrantedPrizeReachesTheRecordHoweverTheLightEnds) {
   // A prize the slots do not show: the message, and the prize all the same.
   open(sixRewards());
   spin("gold_777:1");
-  EXPECT_EQ(messages().back(), SpinMission::NOT_FOUND);
+  EXPECT_EQ(LAST_OF(messages()), SpinMission::NOT_FOUND);
   EXPECT_FALSE(spinner->spinning());
   EXPECT_EQ(Character::character_gold.get(), "1777");
   EXPECT_EQ(text("chanceTxt"), "Chance: 2/3");
@@ -155,7 +156,7 @@ TEST_F(SpinMissionTest, EveryGrantedPrizeReachesTheRecordHoweverTheLightEnds) {
   gateway.answerWith("DailyReward.getRewardMissionGradeS", Value { { "status", 2 }, { "result", "No spin left" } });
   ASSERT_TRUE(dw::test::clickOnStage(*at("btnSpin")));
   step(40);
-  EXPECT_EQ(messages().back(), "No spin left");
+  EXPECT_EQ(LAST_OF(messages()), "No spin left");
   EXPECT_FALSE(spinner->spinning());
   EXPECT_EQ(text("chanceTxt"), "Chance: 2/3");
 }

@@ -13,6 +13,7 @@
 #include "platform/display/TextField.h"
 #include "shell/ErrorManager.h"
 #include "support/DialogueSteps.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "support/TempFolder.h"
 
@@ -122,8 +123,8 @@ TEST(SteamMachineRules, StartRepliesThatDoNotFitTheTilesAreRefused) {
     return reply;
   };
   std::vector<int> shortList(80, 1), longList(82, 1), badKind(81, 1), badRot(81, 0);
-  badKind[40] = 3;
-  badRot[7] = 4;
+  ITEM_OF(badKind, 40) = 3;
+  ITEM_OF(badRot, 7) = 4;
   struct Case {
     Value reply;
     bool fits;
@@ -289,7 +290,7 @@ TEST_F(SteamMachineTest, ThePanelsFramesLayOutTheBoardAndTurnsSpendChances) {
 
   // Four turns of one tile: four chances, the first rotation again, the tile four times in the list.
   turn(40, 4);
-  EXPECT_EQ(puzzle->rots()[40], 1);
+  EXPECT_EQ(ITEM_OF(puzzle->rots(), 40), 1);
   EXPECT_NEAR(part("Holder_40")->rotation(), 90, 1e-9);
   EXPECT_EQ(puzzle->clicks(), (std::vector<int> { 40, 40, 40, 40 }));
   EXPECT_EQ(textOf("chanceTxt"), "2 Chances Left ");
@@ -376,7 +377,7 @@ TEST_F(SteamMachineTest, EveryFinishThatIsNoWinEndsOnTheLoseScreen) {
       EXPECT_EQ(recording->messages.size(), messages);
     } else {
       ASSERT_GT(recording->messages.size(), messages);
-      EXPECT_NE(recording->messages.back().find(c.message), std::string::npos) << recording->messages.back();
+      EXPECT_NE(LAST_OF(recording->messages).find(c.message), std::string::npos) << LAST_OF(recording->messages);
     }
     EXPECT_EQ(errorScreens() - errors, c.errors);
     EXPECT_EQ(frameOf("Holder_0.item"), 1) << "nothing fills";
@@ -431,7 +432,7 @@ TEST_F(SteamMachineTest, ChancesRunOutOrThereAreNoneAndABoardDealtConnectedWaits
 
 TEST_F(SteamMachineTest, AStartThatIsRefusedOrDoesNotFitLeavesForTheVillage) {
   std::vector<int> badKind = SteamBoard().rowThenColumn().types;
-  badKind[12] = 3;
+  ITEM_OF(badKind, 12) = 3;
   Value tooManyKinds = steamStart(SteamBoard().rowThenColumn(), 5);
   tooManyKinds["types"] = steamJoined(badKind);
   struct Case {
@@ -468,7 +469,7 @@ TEST_F(SteamMachineTest, AMovieThatDoesNotLoadLeavesAtOnce) {
   std::filesystem::remove(content.path() / "mission/mission_251.dwm");
   EXPECT_FALSE(openPuzzle());
   EXPECT_TRUE(puzzle->left());
-  EXPECT_EQ(recording->messages.back(), SteamMachine::LOAD_FAILED);
+  EXPECT_EQ(LAST_OF(recording->messages), SteamMachine::LOAD_FAILED);
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(callsOf("SteamMachine.start"), 0u);
   EXPECT_TRUE(villageBack());

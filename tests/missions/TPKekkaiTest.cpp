@@ -16,6 +16,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Dialogue.h"
 #include "support/DialogueSteps.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "support/TempFolder.h"
 
@@ -87,14 +88,14 @@ TEST_F(TPKekkaiTest, StartRepliesThatDoNotFitTheArtAreRefused) {
   };
   for (const Case& c : cases) EXPECT_EQ(TPKekkai::sealOf(c.start).has_value(), c.fits) << c.start.dump();
   EXPECT_FALSE(openKekkai(kekkaiStart(6, 6)));
-  EXPECT_EQ(recording->messages.back(), TPKekkai::BAD_START);
+  EXPECT_EQ(LAST_OF(recording->messages), TPKekkai::BAD_START);
   EXPECT_TRUE(villageBack());
 }
 
 TEST_F(TPKekkaiTest, TheRowItsButtonsAndAGuessAsTheServerReceivesIt) {
   ASSERT_TRUE(openKekkai(kekkaiStart(3, 4)));
   ASSERT_TRUE(dialogueOpen(*shell));
-  EXPECT_NE(shell->dialogue_texts.front().find("Find the 3 runes"), std::string::npos);
+  EXPECT_NE(FIRST_OF(shell->dialogue_texts).find("Find the 3 runes"), std::string::npos);
   shell->nextDialog();
   EXPECT_EQ(frameOf("sealMc"), TPKekkai::SEAL_LEVEL);
   for (int n = 1; n <= 6; ++n) EXPECT_EQ(part("runeBtn_" + std::to_string(n))->visible(), n <= 4) << n;
@@ -127,7 +128,7 @@ TEST_F(TPKekkaiTest, TheRowItsButtonsAndAGuessAsTheServerReceivesIt) {
 
   // A refusal keeps the row and the press area ready; the same row goes again.
   ASSERT_TRUE(answer({ { "status", 2 }, { "result", "The seal is resting." } }));
-  EXPECT_EQ(recording->messages.back(), "The seal is resting.");
+  EXPECT_EQ(LAST_OF(recording->messages), "The seal is resting.");
   EXPECT_EQ(kekkai->guessCount(), 0);
   press("sealMc.sealBtnMc.btnMc");
   EXPECT_EQ(callsOf("TPKekkai.guess"), 2u);
@@ -289,7 +290,7 @@ TEST_F(TPKekkaiTest, AMovieThatDoesNotLoadLeavesAtOnce) {
   std::filesystem::remove(content.path() / "mission/mission_134.dwm");
   EXPECT_FALSE(openKekkai(kekkaiStart()));
   EXPECT_TRUE(kekkai->left());
-  EXPECT_EQ(recording->messages.back(), TPKekkai::LOAD_FAILED);
+  EXPECT_EQ(LAST_OF(recording->messages), TPKekkai::LOAD_FAILED);
   EXPECT_FALSE(overlayUp());
   EXPECT_TRUE(villageBack());
 }

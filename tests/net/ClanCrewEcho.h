@@ -15,6 +15,7 @@
 #include "net/Network.h"
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -48,7 +49,7 @@ struct Answer {
   }
   std::string header(const std::string& name) const {
     auto found = headers({ name });
-    return found.empty() ? std::string() : found.front().second;
+    return found.empty() ? std::string() : FIRST_OF(found).second;
   }
 };
 

@@ -9,6 +9,7 @@
 #include "ClanCrewEcho.h"
 #include "net/Clan.h"
 #include "net/HttpCache.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -21,7 +22,7 @@ std::vector<std::string> fields(const std::string& value) {
   std::string part;
   std::stringstream in(value);
   while (std::getline(in, part, '.')) out.push_back(part);
-  if (!value.empty() && value.back() == '.') out.emplace_back();
+  if (!value.empty() && LAST_OF(value) == '.') out.emplace_back();
   return out;
 }
 
@@ -196,7 +197,7 @@ TEST_F(ClanClient, DestroyDropsTheTokenUnlessDelayed) {
   Clan::instance().destroy();
   Answer kept = send([](Clan& c, HttpCallback cb) { c.getStamina(cb); });
   EXPECT_EQ(kept.header("Authorization"), "Bearer token-4242");
-  EXPECT_NE(fields(kept.header("X-Request-Id"))[4], "");
+  EXPECT_NE(ITEM_OF(fields(kept.header("X-Request-Id")), 4), "");
 
   Clan::instance().delayDestroy(false);
   Clan::instance().destroy();
@@ -204,8 +205,8 @@ TEST_F(ClanClient, DestroyDropsTheTokenUnlessDelayed) {
   EXPECT_EQ(fresh.header("Authorization"), "");
   EXPECT_EQ(fresh.header("Agent"), "Duskwarden 4.2.7");
   std::vector<std::string> rid = fields(fresh.header("X-Request-Id"));
-  EXPECT_EQ(rid[0], "1");
-  EXPECT_EQ(rid[4], "");
+  EXPECT_EQ(ITEM_OF(rid, 0), "1");
+  EXPECT_EQ(ITEM_OF(rid, 4), "");
 
   try {
     Clan second;

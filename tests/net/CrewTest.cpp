@@ -7,6 +7,7 @@
 
 #include "ClanCrewEcho.h"
 #include "net/Crew.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(CrewClient, DestroyClosesTheScreensAndStartsAFreshClientUnlessDelayed) {
     EXPECT_EQ(&Crew::instance(), &crew);
     EXPECT_EQ(village->destroyed, 0);
     EXPECT_EQ(crew.getBattleData(), Value::parse(R"({"b":"B1"})"));
-    EXPECT_EQ(crew.headers().back().second, "Bearer token-4242");
+    EXPECT_EQ(LAST_OF(crew.headers()).second, "Bearer token-4242");
     crew.delayDestroy(false);
     crew.destroy();  // the crew object is gone from here on
   }

@@ -11,6 +11,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Runtime.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -20,15 +21,15 @@ std::vector<std::string> cacheFields(const std::string& value) {
   std::stringstream in(value);
   std::string part;
   while (std::getline(in, part, '.')) out.push_back(part);
-  if (!value.empty() && value.back() == '.') out.emplace_back();
+  if (!value.empty() && LAST_OF(value) == '.') out.emplace_back();
   return out;
 }
 
-int32_t counterOf(const std::string& rid) { return std::stoi(cacheFields(rid)[0]); }
+int32_t counterOf(const std::string& rid) { return std::stoi(ITEM_OF(cacheFields(rid), 0)); }
 
 std::string xRequestId() {
   platform::HttpHeaders headers = HttpCache::apply("https://host.example/clan/player/info");
-  return headers.back().second;
+  return LAST_OF(headers).second;
 }
 
 class Signing : public ::testing::Test {
@@ -75,11 +76,11 @@ TEST_F(Signing, ClanHeaderSignsTheRouteWithTheTokenAndCountsFromOpen) {
   platform::HttpHeaders sent = HttpCache::apply("https://host.example/clan/request/all/?page=2", given);
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(given.size(), 1u);
-  EXPECT_EQ(sent[0], given[0]);
+  EXPECT_EQ(sent[0], ITEM_OF(given, 0));
   EXPECT_EQ(sent[1].first, "X-Request-Id");
   EXPECT_EQ(sent[1].second, "1.n.10.20.29a8fefdfb182cd47befb1b95671df8e.n.n.n.n");
   EXPECT_EQ(HttpCache::peek(), sent[1].second);
-  EXPECT_EQ(cacheFields(HttpCache::apply("https://host.example/clan/request/all").back().second)[4],
+  EXPECT_EQ(ITEM_OF(cacheFields(LAST_OF(HttpCache::apply("https://host.example/clan/request/all")).second), 4),
             "e72895293beb6c7e88475ea409affb34");
 }
 
@@ -114,11 +115,12 @@ TEST_F(Signing, InputFiguresFromTheStage) {
   shell.m_stage->handleMouseDown(100.7, 50.2);
   clock->advance(250);
   auto f = cacheFields(xRequestId());
-  EXPECT_EQ(f[1], "250");
-  EXPECT_EQ(f[2], "100");
-  EXPECT_EQ(f[3], "50");
-  EXPECT_EQ(f[5], "2");
-  EXPECT_EQ((std::vector<std::string> { f[6], f[7], f[8] }), (std::vector<std::string> { "n", "n", "n" }));
+  EXPECT_EQ(ITEM_OF(f, 1), "250");
+  EXPECT_EQ(ITEM_OF(f, 2), "100");
+  EXPECT_EQ(ITEM_OF(f, 3), "50");
+  EXPECT_EQ(ITEM_OF(f, 5), "2");
+  EXPECT_EQ((std::vector<std::string> { ITEM_OF(f, 6), ITEM_OF(f, 7), ITEM_OF(f, 8) }),
+            (std::vector<std::string> { "n", "n", "n" }));
 
   struct Press {
     int64_t after;
@@ -138,7 +140,7 @@ TEST_F(Signing, InputFiguresFromTheStage) {
     clock->advance(p.after);
     shell.m_stage->handleMouseDown(p.x, p.y);
     f = cacheFields(xRequestId());
-    EXPECT_EQ(f[6] + "." + f[7] + "." + f[8], p.previous) << p.after;
+    EXPECT_EQ(ITEM_OF(f, 6) + "." + ITEM_OF(f, 7) + "." + ITEM_OF(f, 8), p.previous) << p.after;
   }
 
   // A key sets idle and span but never the positions.
@@ -146,17 +148,17 @@ TEST_F(Signing, InputFiguresFromTheStage) {
   clock->advance(5);
   shell.m_stage->handleKeyDown(65);
   f = cacheFields(xRequestId());
-  EXPECT_EQ(f[1], "0");
-  EXPECT_EQ(f[2] + "." + f[3], "700.5");
-  EXPECT_EQ(f[5], "9999");
+  EXPECT_EQ(ITEM_OF(f, 1), "0");
+  EXPECT_EQ(ITEM_OF(f, 2) + "." + ITEM_OF(f, 3), "700.5");
+  EXPECT_EQ(ITEM_OF(f, 5), "9999");
 
   HttpCache::close();
   f = cacheFields(xRequestId());
-  EXPECT_EQ(f[0], "1");
-  EXPECT_EQ(f[1], "n");
-  EXPECT_EQ(f[2] + "." + f[3], "700.5");
-  EXPECT_EQ(f[5], "n");
-  EXPECT_EQ(f[6] + "." + f[7] + "." + f[8], "n.n.n");
+  EXPECT_EQ(ITEM_OF(f, 0), "1");
+  EXPECT_EQ(ITEM_OF(f, 1), "n");
+  EXPECT_EQ(ITEM_OF(f, 2) + "." + ITEM_OF(f, 3), "700.5");
+  EXPECT_EQ(ITEM_OF(f, 5), "n");
+  EXPECT_EQ(ITEM_OF(f, 6) + "." + ITEM_OF(f, 7) + "." + ITEM_OF(f, 8), "n.n.n");
 }
 
 }  // namespace

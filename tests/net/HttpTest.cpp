@@ -8,6 +8,7 @@
 #include "platform/runtime/Runtime.h"
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(JsonClient, BodiesGoOutAsJsonTextAndHeadersInListOrder) {
     EXPECT_EQ((*a.response)["method"], "POST");
     EXPECT_EQ((*a.response)["body"], c.sent);
     std::vector<std::string> names;
-    for (const auto& h : (*a.response)["headers"]) names.push_back(h[0]);
+    for (const auto& h : (*a.response)["headers"]) names.push_back(ITEM_OF(h, 0));
     auto zeta = std::find(names.begin(), names.end(), "Zeta");
     auto accept = std::find(names.begin(), names.end(), "Accept");
     ASSERT_NE(zeta, names.end());

@@ -14,6 +14,7 @@
 #include "packages/PackageShowcase.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -90,7 +91,7 @@ TEST(ShowcaseRules, TheCatalogueEntryOfTheCodeIsReadWholeOrRefused) {
   EXPECT_EQ((*read)->name, "Elemental Ars");
   EXPECT_EQ((*read)->date, "Until the 31st");
   EXPECT_EQ((*read)->content.size(), 4u) << "the art has four tiles";
-  const Package& p = (*read)->content[0];
+  const Package& p = ITEM_OF((*read)->content, 0);
   EXPECT_EQ(p.price, "$19.99");
   EXPECT_EQ(p.outfit.weapon, (std::vector<std::string> { "wpn_71" }));
   const Package female = PackageShowcase::inGender(p, 1);
@@ -104,10 +105,10 @@ TEST(ShowcaseRules, TheCatalogueEntryOfTheCodeIsReadWholeOrRefused) {
   EXPECT_FALSE(*PackageShowcase::readEntry(data, "taixioumountain")) << "no entry of that code";
   EXPECT_FALSE(*PackageShowcase::readEntry(Value::object(), "elementalars")) << "no packages at all";
   Value badId = data;
-  badId["packages"][1]["content"][0]["outfits"]["weapon"] = Value::array({ 71 });
+  ITEM_OF(ITEM_OF(badId["packages"], 1)["content"], 0)["outfits"]["weapon"] = Value::array({ 71 });
   EXPECT_FALSE(PackageShowcase::readEntry(badId, "elementalars"));
   Value badList = data;
-  badList["packages"][1]["content"][0]["rewards"] = "set_01_%s";
+  ITEM_OF(ITEM_OF(badList["packages"], 1)["content"], 0)["rewards"] = "set_01_%s";
   EXPECT_FALSE(PackageShowcase::readEntry(badList, "elementalars"));
 }
 
@@ -158,7 +159,7 @@ TEST_F(PackageShowcaseTest, ElementalArsKeepsTheSetAcrossPackagesAndFlipsTheGend
   ASSERT_TRUE(s->rewardPane());
   EXPECT_EQ(s->rewardPane()->icons().size(), 12u);
   EXPECT_EQ(s->rewardPane()->getRewardPane()->paneHeight(), 515);
-  EXPECT_EQ(s->rewardPane()->icons()[1]->x(), 105) << "two a row";
+  EXPECT_EQ(ITEM_OF(s->rewardPane()->icons(), 1)->x(), 105) << "two a row";
   EXPECT_EQ(s->selection().hair, "hair_01_1");
   EXPECT_FALSE(shown(s, "panelMC.mcBasicAtk"));
   EXPECT_TRUE(shown(s, "panelMC.mcSkill1"));
@@ -201,15 +202,15 @@ TEST_F(PackageShowcaseTest, ElementalArsKeepsTheSetAcrossPackagesAndFlipsTheGend
   EXPECT_EQ(s->gender(), 0);
   EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(at(s, "panelMC.genderChange"))->currentFrame(), 1);
   EXPECT_EQ(s->selection().hair, "hair_01_0");
-  EXPECT_EQ(s->packages()[0].rewards[0], "set_01_0");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(s->packages(), 0).rewards, 0), "set_01_0");
   EXPECT_EQ(s->selectedPackage(), 0);
   EXPECT_EQ(s->currentSet(), 0);
-  EXPECT_EQ(s->rewardPane()->settings().rewards[0], "set_01_0");
+  EXPECT_EQ(ITEM_OF(s->rewardPane()->settings().rewards, 0), "set_01_0");
   // Buying is done on the web: the top-up page, and nothing else.
   browser->clear();
   click(at(s, "panelMC.btn_buy"));
   ASSERT_EQ(browser->opened().size(), 1u);
-  EXPECT_NE(browser->opened()[0].find("/donate"), std::string::npos) << browser->opened()[0];
+  EXPECT_NE(ITEM_OF(browser->opened(), 0).find("/donate"), std::string::npos) << ITEM_OF(browser->opened(), 0);
   EXPECT_FALSE(s->destroyed());
   ASSERT_TRUE(until([&] { return !Tolvenhart::waitingFor(*s->art()); }));
   snapshot(s, "elemental_ars");

@@ -11,6 +11,7 @@
 #include "packages/ExoticPackage.h"
 #include "packages/ExoticSet.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -81,7 +82,7 @@ TEST(PackageRules, TheAncestorItemsAreReadInTheCharactersGender) {
   EXPECT_EQ(female->chunin.items, (std::vector<std::string> { "wpn_72", "set_02_%s" }))
       << "the reward popup and the record resolve it";
   EXPECT_EQ(female->ancestor.cost, 500);
-  EXPECT_EQ(ChuninPackages::read(reply, 0)->ancestor.items[0], "set_02_0");
+  EXPECT_EQ(ITEM_OF(ChuninPackages::read(reply, 0)->ancestor.items, 0), "set_02_0");
   Value noAncestor = reply;
   noAncestor.erase("ancestor_package");
   EXPECT_FALSE(ChuninPackages::read(noAncestor, 1));
@@ -299,7 +300,7 @@ TEST_F(PackagesTest, BothChuninPackagesAreBoughtByAFemaleCharacter) {
   auto packages = controller<ChuninPackages>();
   EXPECT_TRUE(packages->missingParts().empty());
   ASSERT_TRUE(packages->packages());
-  EXPECT_EQ(packages->packages()->ancestor.items[0], "set_01_1");
+  EXPECT_EQ(ITEM_OF(packages->packages()->ancestor.items, 0), "set_01_1");
   const size_t popups = rewardPopups();
   const auto buy = [&](const std::string& package, const std::string& confirmText) {
     click(at(packages, "panelMC." + package + ".btn_buy"));

@@ -10,7 +10,9 @@
 #include "components/SkillPreviewPane.h"
 #include "packages/RamadhanPackage.h"
 #include "platform/movie/Movie.h"
+#include "shell/ToolTip.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -27,8 +29,8 @@ TEST(RamadhanRules, ThePackageDefinitionIsReadWholeOrRefused) {
   const auto read = RamadhanPackage::readPackage(good);
   ASSERT_TRUE(read) << read.refusal();
   EXPECT_EQ(read->name, "Ramadhan Package");
-  EXPECT_EQ(read->price[0], 800);
-  EXPECT_EQ(read->price[1], 600);
+  EXPECT_EQ(ITEM_OF(read->price, 0), 800);
+  EXPECT_EQ(ITEM_OF(read->price, 1), 600);
   EXPECT_EQ(read->rewards, (std::vector<std::string> { "set_01_%s", "skill_3" }));
   EXPECT_EQ(RamadhanPackage::confirmText(*read, 600), "Confirm buying Ramadhan Package for 600 tokens?");
   const auto with = [&](const char* key, Value v) {
@@ -187,14 +189,33 @@ class RamadhanScreenTest : public PackageScreensTest {
   }
 };
 
+// Whether the shared hover text stands on the stage with words.
+bool tooltipShown(const platform::display::DisplayObject& object) {
+  if (!object.visible() || object.alpha() < 0.05) return false;
+  if (const auto* tip = dynamic_cast<const ToolTip*>(&object)) return !tip->label().empty();
+  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    for (const auto& child : container->children())
+      if (child && tooltipShown(*child)) return true;
+  return false;
+}
+
 TEST_F(RamadhanScreenTest, TheSkillPreviewPlaysClosesAndNeverLeavesTheOverlayUp) {
   auto screen = openExternal<RamadhanPackage>("RamadhanPackage");
   ASSERT_TRUE(screen);
   ASSERT_TRUE(screen->preview());
-  click(at(screen, "panelMC.iconMC_3.btn_preview"));
+  // The pointer rests on the slot's Preview button: the slot's hover text shows, and goes as the preview opens over
+  // the slot (the pointer has not left it).
+  const auto button = at(screen, "panelMC.iconMC_3.btn_preview");
+  ASSERT_TRUE(button);
+  const auto place = button->getBounds(stage.get());
+  stage->handleMouseMove(place.x + place.width / 2, place.y + place.height / 2);
+  runtime.advance(100);
+  EXPECT_TRUE(tooltipShown(*stage)) << "the slot's hover text";
+  click(button);
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
   ASSERT_TRUE(screen->preview()->player()) << lastMessage();
   EXPECT_FALSE(overlayUp());
+  EXPECT_FALSE(tooltipShown(*stage)) << "no hover text over the preview";
   EXPECT_TRUE(shown(screen, "panelMC.previewMC"));
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(at(screen, "panelMC.previewMC.skillMc"));
   ASSERT_TRUE(holder);

@@ -8,6 +8,7 @@
 #include "packages/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -24,9 +25,10 @@ TEST(SpecialDealsRules, TheDealsAreReadWholeOrRefused) {
   const auto read = SpecialDeals::readDeals({ { "status", 1 }, { "deals", Value::array({ deal, deal }) } });
   ASSERT_TRUE(read) << read.refusal();
   ASSERT_EQ(read->size(), 2u);
-  EXPECT_EQ((*read)[0].id, Value(101));
-  EXPECT_EQ((*read)[0].items, (std::vector<std::string> { "wpn_71", "material_1:5" }));
-  EXPECT_EQ(SpecialDeals::confirmText((*read)[0]), "Are you sure that you want to buy Starter Deal for 100 tokens?");
+  EXPECT_EQ(ITEM_OF(*read, 0).id, Value(101));
+  EXPECT_EQ(ITEM_OF(*read, 0).items, (std::vector<std::string> { "wpn_71", "material_1:5" }));
+  EXPECT_EQ(SpecialDeals::confirmText(ITEM_OF(*read, 0)),
+            "Are you sure that you want to buy Starter Deal for 100 tokens?");
   EXPECT_TRUE(SpecialDeals::readDeals({ { "status", 1 } })) << "no deals is an empty list";
   const auto with = [&](const char* key, Value v) {
     Value d = deal;

@@ -11,6 +11,7 @@
 #include "packages/SpecialOffer.h"
 #include "platform/display/Stage.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -25,8 +26,8 @@ TEST(SpecialOfferRules, OffersAreReadWholeAndPicturesComeOnlyFromSafeAddresses) 
                         { "rewards", Value::array({ "wpn_71" }) } };
   const auto read = SpecialOffer::readOffers({ { "status", 1 }, { "offers", Value::array({ offer }) } });
   ASSERT_TRUE(read) << read.refusal();
-  EXPECT_EQ((*read)[0].url, "https://cdn.example.test/o.png");
-  EXPECT_EQ((*read)[0].price, "$4.99");
+  EXPECT_EQ(ITEM_OF(*read, 0).url, "https://cdn.example.test/o.png");
+  EXPECT_EQ(ITEM_OF(*read, 0).price, "$4.99");
   Value noUrl = offer;
   noUrl.erase("url");
   EXPECT_FALSE(SpecialOffer::readOffers({ { "status", 1 }, { "offers", Value::array({ noUrl }) } })->at(0).url);
@@ -87,9 +88,9 @@ TEST_F(SpecialOfferTest, PagesKeepEachPictureAndTheBuyButtonOpensTheProfile) {
   // Ten rewards: a row of seven and a row of three, 148 lower.
   ASSERT_TRUE(s->pane());
   ASSERT_EQ(s->pane()->icons().size(), 10u);
-  EXPECT_EQ(s->pane()->icons()[6]->x(), 810);
-  EXPECT_EQ(s->pane()->icons()[7]->x(), 0);
-  EXPECT_EQ(s->pane()->icons()[7]->y(), 148);
+  EXPECT_EQ(ITEM_OF(s->pane()->icons(), 6)->x(), 810);
+  EXPECT_EQ(ITEM_OF(s->pane()->icons(), 7)->x(), 0);
+  EXPECT_EQ(ITEM_OF(s->pane()->icons(), 7)->y(), 148);
   EXPECT_EQ(s->pane()->getRewardPane()->paneHeight(), 145);
   EXPECT_EQ(s->pane()->getRewardPane()->verticalScrollPolicy(), platform::ScrollPane::Policy::Auto);
   ASSERT_TRUE(until([&] { return !Tolvenhart::waitingFor(*s->art()); }));
@@ -117,7 +118,7 @@ TEST_F(SpecialOfferTest, PagesKeepEachPictureAndTheBuyButtonOpensTheProfile) {
   browser->clear();
   click(at(s, "panelMC.btn_buy"));
   ASSERT_EQ(browser->opened().size(), 1u);
-  EXPECT_NE(browser->opened()[0].find("/profile"), std::string::npos) << browser->opened()[0];
+  EXPECT_NE(ITEM_OF(browser->opened(), 0).find("/profile"), std::string::npos) << ITEM_OF(browser->opened(), 0);
   EXPECT_FALSE(s->destroyed());
   // Escape closes the screen.
   auto art = s->art();
@@ -143,7 +144,7 @@ TEST_F(SpecialOfferTest, ADataReplyWithoutOffersGivesANoticeAndCloses) {
     hostile(rule);
     shell->loadExternalSwfPanel("SpecialOffer", "SpecialOffer");
     ASSERT_TRUE(until([&] { return !notices().empty(); }));
-    EXPECT_EQ(notices().back(), notice);
+    EXPECT_EQ(LAST_OF(notices()), notice);
     EXPECT_FALSE(overlayUp());
     EXPECT_FALSE(controller<SpecialOffer>()) << "the screen is closed";
     clearNotices();

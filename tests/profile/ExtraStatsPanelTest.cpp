@@ -11,6 +11,7 @@
 #include "platform/runtime/Runtime.h"
 #include "profile/ExtraStatsPanel.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 #include "support/StageClick.h"
 
@@ -197,7 +198,7 @@ TEST_F(ExtraStatsPanelTest, TheFilterShowsOwnedRowsOrAllAndStaysChosen) {
   EXPECT_FALSE(has(owned, "Flat Damage Bonus"));
   EXPECT_FALSE(has(owned, "Resistance")) << "a section without owned rows is not shown";
   EXPECT_FALSE(has(owned, "On Hit")) << "nor a section without rows";
-  EXPECT_TRUE(dw::test::clickOnStage(*panel->filters()[1]));
+  EXPECT_TRUE(dw::test::clickOnStage(*ITEM_OF(panel->filters(), 1)));
   EXPECT_TRUE(ExtraStatsPanel::showAll);
   auto all = bodyTexts(*panel);
   EXPECT_TRUE(has(all, "Flat Damage Bonus"));
@@ -207,10 +208,10 @@ TEST_F(ExtraStatsPanelTest, TheFilterShowsOwnedRowsOrAllAndStaysChosen) {
 
   auto again = open(fixtureSheet());
   EXPECT_TRUE(has(bodyTexts(*again), "Resistance")) << "the last filter holds for a new overlay";
-  EXPECT_TRUE(dw::test::clickOnStage(*again->tabs()[2]));
+  EXPECT_TRUE(dw::test::clickOnStage(*ITEM_OF(again->tabs(), 2)));
   EXPECT_EQ(again->current(), ExtraStatsPanel::PASSIVES);
-  EXPECT_TRUE(dw::test::clickOnStage(*again->tabs()[0]));
-  EXPECT_TRUE(dw::test::clickOnStage(*again->filters()[0]));
+  EXPECT_TRUE(dw::test::clickOnStage(*ITEM_OF(again->tabs(), 0)));
+  EXPECT_TRUE(dw::test::clickOnStage(*ITEM_OF(again->filters(), 0)));
   EXPECT_FALSE(ExtraStatsPanel::showAll);
   EXPECT_FALSE(has(bodyTexts(*again), "Resistance"));
 }

@@ -12,6 +12,7 @@
 #include "shell/Confirmation.h"
 #include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
@@ -124,7 +125,7 @@ class FriendProfileTest : public ShellTest {
   std::vector<std::string> calls(const std::string& command) {
     std::vector<std::string> out;
     for (const auto& call : gateway.calls())
-      if (call->command == command) out.push_back(call->parametersValue()[0].dump());
+      if (call->command == command) out.push_back(ITEM_OF(call->parametersValue(), 0).dump());
     return out;
   }
   bool errorShown() {
@@ -152,7 +153,7 @@ TEST_F(FriendProfileTest, TheOwnIdAFriendAndAStranger) {
     SCOPED_TRACE(c.who);
     ASSERT_TRUE(open(c.argument, record("<b>Kuro</b>", 64, 6, c.isFriend)));
     EXPECT_TRUE(popup->filled());
-    EXPECT_EQ(calls("CharacterService.getInfo").back(),
+    EXPECT_EQ(LAST_OF(calls("CharacterService.getInfo")),
               R"([70001,"session-1",")" + std::string(popup->viewedId()) + R"("])");
     EXPECT_EQ(visible("btn_AddFriend"), c.addShown);
     EXPECT_EQ(visible("btn_unfriend"), c.unfriendShown);
@@ -291,7 +292,7 @@ TEST_F(FriendProfileTest, CopiesAndFriendRequests) {
   click("btn_AddFriend");
   step();
   EXPECT_EQ(calls("FriendService.addFriend").size(), 2u) << "the request can be sent again";
-  EXPECT_EQ(calls("FriendService.addFriend").back(), R"([70001,"session-1","80002"])");
+  EXPECT_EQ(LAST_OF(calls("FriendService.addFriend")), R"([70001,"session-1","80002"])");
   EXPECT_FALSE(popup->destroyed());
   gateway.answerWith("FriendService.addFriend", Value { { "status", 0 }, { "error", 7 } });
   click("btn_AddFriend");

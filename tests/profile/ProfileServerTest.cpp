@@ -7,6 +7,7 @@
 #include "account/LoginManager.h"
 #include "profile/UI_Friend_Profile.h"
 #include "profile/UI_Profile.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -86,7 +87,7 @@ TEST_F(ProfileServerTest, TheFriendProfileOfTheOwnCharacterAFriendAndAStranger) 
   ASSERT_TRUE(waitForReply());
   click(popup->part("btn_AddFriend"));
   ASSERT_TRUE(runtime.runUntil([&] { return !shell->messages.empty(); }, 5000));
-  EXPECT_EQ(shell->messages.back(), "Friend request sent!");
+  EXPECT_EQ(LAST_OF(shell->messages), "Friend request sent!");
   popup->destroy();
   popup = opened<UI_Friend_Profile>(UI_Friend_Profile::NAME, Value(80002));
   ASSERT_TRUE(waitForReply());

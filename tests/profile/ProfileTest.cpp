@@ -8,7 +8,9 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "profile/UI_Profile.h"
 #include "shell/ErrorManager.h"
+#include "support/CountingHud.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
@@ -89,7 +91,7 @@ class ProfileTest : public ShellTest {
   std::vector<std::string> sent() {
     std::vector<std::string> out;
     for (const auto& call : gateway.calls())
-      if (call->command == "CharacterService.setPoints") out.push_back(call->parametersValue()[0].dump());
+      if (call->command == "CharacterService.setPoints") out.push_back(ITEM_OF(call->parametersValue(), 0).dump());
     return out;
   }
   size_t saves() { return sent().size(); }
@@ -304,7 +306,7 @@ TEST_F(ProfileTest, ClosingSendsThePointsOnlyWhenTheyChanged) {
       EXPECT_EQ(calls.size(), before);
     } else {
       ASSERT_EQ(calls.size(), before + 1);
-      EXPECT_EQ(calls.back(), c.call);
+      EXPECT_EQ(LAST_OF(calls), c.call);
     }
     EXPECT_TRUE(profile->destroyed());
     EXPECT_FALSE(profile->parent());
@@ -330,8 +332,11 @@ TEST_F(ProfileTest, AFailedSaveShowsTheErrorAndStillClosesWithTheNewPoints) {
 }
 
 TEST_F(ProfileTest, ViewAsFriendSendsChangedPointsFirstThenOpensTheOwnFriendProfile) {
+  auto hud = std::make_shared<CountingHud>();
+  shell->HUD = hud;
   for (bool changed : { false, true }) {
     SCOPED_TRACE(changed ? "changed" : "unchanged");
+    hud->frame = 0;
     setPoints(0, 0, 0, 0, 0);
     gateway.answerWith("CharacterService.setPoints", Value { { "status", 1 } });
     ASSERT_TRUE(open());
@@ -348,7 +353,10 @@ TEST_F(ProfileTest, ViewAsFriendSendsChangedPointsFirstThenOpensTheOwnFriendProf
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->argument, Value(70001)) << "the player's own id";
     EXPECT_TRUE(profile->destroyed());
+    // The HUD's frame follows the points the friend view shows (its HP and CP), as after a close.
+    EXPECT_EQ(hud->frame, 1);
   }
+  shell->HUD = nullptr;
 }
 
 TEST_F(ProfileTest, OtherButtonsOpenTheirScreensAboveTheProfile) {

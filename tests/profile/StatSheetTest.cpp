@@ -8,6 +8,7 @@
 #include "Storage/SetBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "profile/UI_Profile.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -82,12 +83,12 @@ TEST(StatSheetFormats, PercentsShortNumbersAndEitherChance) {
 
   const StatRow combos[] = { statsheet::comboValue("a", 0, 0, " HP"), statsheet::comboValue("b", 4, 0, " HP"),
                              statsheet::comboValue("c", 0, 12.5, " HP"), statsheet::comboValue("d", 4, 12, " CP") };
-  EXPECT_EQ(combos[0].value, "0.0%");
-  EXPECT_FALSE(combos[0].owned);
-  EXPECT_EQ(combos[1].value, "+4.0%");
-  EXPECT_EQ(combos[2].value, "+12.5 HP");
-  EXPECT_EQ(combos[3].value, "+4.0% +12 CP");
-  EXPECT_TRUE(combos[3].owned);
+  EXPECT_EQ(ITEM_OF(combos, 0).value, "0.0%");
+  EXPECT_FALSE(ITEM_OF(combos, 0).owned);
+  EXPECT_EQ(ITEM_OF(combos, 1).value, "+4.0%");
+  EXPECT_EQ(ITEM_OF(combos, 2).value, "+12.5 HP");
+  EXPECT_EQ(ITEM_OF(combos, 3).value, "+4.0% +12 CP");
+  EXPECT_TRUE(ITEM_OF(combos, 3).owned);
 }
 
 TEST(StatSheetFormats, AttackLabels) {
@@ -180,8 +181,8 @@ TEST_F(StatSheetTest, WornEffectRowsFeedTheirRows) {
   EXPECT_EQ(shown(sheet, "Resistance", "Burn Resist"), "100.0% owned");
   EXPECT_EQ(shown(sheet, "Defense", "Damage Taken to CP"), "+8 CP owned") << "a sure absorb adds here";
   ASSERT_EQ(rows(sheet, "On Hit").size(), 1u);
-  EXPECT_EQ(rows(sheet, "On Hit")[0].label, "Recover 5% of damage taken as CP");
-  EXPECT_EQ(rows(sheet, "On Hit")[0].value, "40.0%");
+  EXPECT_EQ(ITEM_OF(rows(sheet, "On Hit"), 0).label, "Recover 5% of damage taken as CP");
+  EXPECT_EQ(ITEM_OF(rows(sheet, "On Hit"), 0).value, "40.0%");
   const auto& attacks = rows(sheet, "On Attack");
   ASSERT_EQ(attacks.size(), 2u);
   EXPECT_EQ(attacks[0].label, "Poison 10% (2 turns)");

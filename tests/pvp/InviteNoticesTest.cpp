@@ -10,6 +10,7 @@
 #include "platform/tween/Tweener.h"
 #include "pvp/InviteNotices.h"
 #include "shell/Screen.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -102,13 +103,13 @@ TEST_F(InviteNoticesTest, AFourthInvitationPushesTheOldestOutAndTakesTheThirdSlo
   wait(0.5);
   // The oldest (panel 0) slides out and, being the only free panel, takes the fourth at once.
   ASSERT_EQ(notices->stack().size(), 3u);
-  EXPECT_EQ(notices->keyOf(notices->stack()[0]), Value(2));
-  EXPECT_EQ(notices->keyOf(notices->stack()[2]), Value(4));
-  EXPECT_DOUBLE_EQ(notices->stack()[0]->y(), 200) << "the others moved up";
-  EXPECT_DOUBLE_EQ(notices->stack()[1]->y(), 300);
-  EXPECT_DOUBLE_EQ(notices->stack()[2]->y(), 400);
-  EXPECT_DOUBLE_EQ(notices->stack()[2]->x(), 1500);
-  EXPECT_DOUBLE_EQ(notices->stack()[2]->alpha(), 1);
+  EXPECT_EQ(notices->keyOf(ITEM_OF(notices->stack(), 0)), Value(2));
+  EXPECT_EQ(notices->keyOf(ITEM_OF(notices->stack(), 2)), Value(4));
+  EXPECT_DOUBLE_EQ(ITEM_OF(notices->stack(), 0)->y(), 200) << "the others moved up";
+  EXPECT_DOUBLE_EQ(ITEM_OF(notices->stack(), 1)->y(), 300);
+  EXPECT_DOUBLE_EQ(ITEM_OF(notices->stack(), 2)->y(), 400);
+  EXPECT_DOUBLE_EQ(ITEM_OF(notices->stack(), 2)->x(), 1500);
+  EXPECT_DOUBLE_EQ(ITEM_OF(notices->stack(), 2)->alpha(), 1);
   EXPECT_EQ(rejected.size() + accepted.size(), 0u);
 }
 
@@ -120,12 +121,12 @@ TEST_F(InviteNoticesTest, ShowingAShownKeyReplacesItAtTheEnd) {
   notices->show("a", who("A2", 3), "y");
   wait(0.5);
   ASSERT_EQ(notices->stack().size(), 2u);
-  EXPECT_EQ(notices->keyOf(notices->stack()[0]), Value("b"));
-  EXPECT_EQ(notices->keyOf(notices->stack()[1]), Value("a"));
-  EXPECT_DOUBLE_EQ(notices->stack()[0]->y(), 200);
-  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(notices->stack()[1]->getChildByName("txt"))->text(),
+  EXPECT_EQ(notices->keyOf(ITEM_OF(notices->stack(), 0)), Value("b"));
+  EXPECT_EQ(notices->keyOf(ITEM_OF(notices->stack(), 1)), Value("a"));
+  EXPECT_DOUBLE_EQ(ITEM_OF(notices->stack(), 0)->y(), 200);
+  EXPECT_EQ(std::dynamic_pointer_cast<TextField>(ITEM_OF(notices->stack(), 1)->getChildByName("txt"))->text(),
             "A2 (Lv 3) invites you to y");
-  EXPECT_FALSE(panels[0]->visible()) << "the old notice slid out";
+  EXPECT_FALSE(ITEM_OF(panels, 0)->visible()) << "the old notice slid out";
 }
 
 TEST_F(InviteNoticesTest, LifetimesAndTimeoutsCallNoCallback) {
@@ -142,7 +143,7 @@ TEST_F(InviteNoticesTest, LifetimesAndTimeoutsCallNoCallback) {
     wait(0.2);
     EXPECT_TRUE(notices->stack().empty());
     wait(0.3);
-    EXPECT_FALSE(panels[0]->visible());
+    EXPECT_FALSE(ITEM_OF(panels, 0)->visible());
     notices.reset();
   }
   EXPECT_TRUE(rejected.empty());
@@ -166,7 +167,7 @@ TEST_F(InviteNoticesTest, ButtonsAnswerOnceAndRejectDismissesWithoutACallback) {
   press(0, "btn_reject");
   EXPECT_TRUE(notices->stack().empty());
   wait(0.3);
-  EXPECT_FALSE(panels[0]->visible());
+  EXPECT_FALSE(ITEM_OF(panels, 0)->visible());
 }
 
 TEST_F(InviteNoticesTest, HideAllHidesNoticesThatAreSlidingOut) {

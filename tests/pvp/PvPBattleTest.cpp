@@ -11,6 +11,7 @@
 #include "pvp/PvPReplayPlayer.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -173,7 +174,7 @@ TEST_F(PvPBattleTest, AReplayNeedsALiveConnectionAndABadStartChangesNothing) {
   lobby->battleStarted(Value { { "battleId", "b" }, { "hostId", "x" }, { "enemyId", 2 } });
   EXPECT_FALSE(lobby->battleUI);
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages().back().find("hostId"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("hostId"), std::string::npos) << LAST_OF(messages());
 }
 
 TEST(PvPReplayFile, OnlyAVersionOneRecordWithBothFightersAndNamedEventsIsRead) {

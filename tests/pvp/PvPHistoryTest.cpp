@@ -9,6 +9,7 @@
 #include "pvp/BattleResult.h"
 #include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -103,7 +104,7 @@ TEST_F(PvPHistoryTest, TheListPagesFourARowAndABadReplyShowsNoRows) {
     openHistory();
     EXPECT_TRUE(shown("battleHistoryMC"));
     EXPECT_FALSE(shown("battleHistoryMC.battleDetailMC"));
-    EXPECT_EQ(rowsShown(), c.rows[0]);
+    EXPECT_EQ(rowsShown(), ITEM_OF(c.rows, 0));
     for (size_t k = 0; k < c.clicks.size(); ++k) {
       click(std::string("battleHistoryMC.") + c.clicks[k].first);
       EXPECT_EQ(text("battleHistoryMC.pageTxt"), c.clicks[k].second);
@@ -142,7 +143,7 @@ TEST_F(PvPHistoryTest, TheListPagesFourARowAndABadReplyShowsNoRows) {
     EXPECT_EQ(rowsShown(), 0);
     EXPECT_TRUE(shown("battleHistoryMC")) << "the panel stays open";
     ASSERT_GT(notices().size(), before);
-    EXPECT_NE(notices().back().find(b.notice), std::string::npos) << notices().back();
+    EXPECT_NE(LAST_OF(notices()).find(b.notice), std::string::npos) << LAST_OF(notices());
     EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the panel";
     click("battleHistoryMC.btn_close");
   }
@@ -204,7 +205,7 @@ TEST_F(PvPHistoryTest, TheDetailShowsBothFightersAndItsReplayIsFetchedAndDropped
   click(d + "txt_battleId");
   EXPECT_EQ(clipboard->text(), "replay_7");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), BattleHistory::COPIED);
+  EXPECT_EQ(LAST_OF(messages()), BattleHistory::COPIED);
 
   // The replay file comes from the local server; the button shows once it is in.
   EXPECT_TRUE(history().replayDownloading());

@@ -10,6 +10,7 @@
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
 #include "support/CloseNotices.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -113,7 +114,7 @@ TEST_F(PvPLiveTest, AThirdClientWatchesAPublicMatchAtOnceAndAProtectedOneAfterIt
   const size_t watchesBefore = static_cast<size_t>(std::count(before.begin(), before.end(), "Battle.spectator.join"));
   click("liveMatchesMC.matchMC0.btn_watch");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), LiveMatches::NEEDS_PASSWORD);
+  EXPECT_EQ(LAST_OF(messages()), LiveMatches::NEEDS_PASSWORD);
   EXPECT_TRUE(shown("joinRoomMC"));
   EXPECT_EQ(text("joinRoomMC.roomId"), "2001");
   EXPECT_FALSE(shown("joinRoomMC.btn_join_room"));
@@ -127,7 +128,7 @@ TEST_F(PvPLiveTest, AThirdClientWatchesAPublicMatchAtOnceAndAProtectedOneAfterIt
   typeInto("joinRoomMC.password", "sun");
   click("joinRoomMC.btn_spectate_room");
   ASSERT_TRUE(waitFor([&] { return !notices().empty(); }));
-  EXPECT_NE(notices().back().find("Wrong room password"), std::string::npos) << notices().back();
+  EXPECT_NE(LAST_OF(notices()).find("Wrong room password"), std::string::npos) << LAST_OF(notices());
   EXPECT_FALSE(lobby->battleUI);
   EXPECT_TRUE(closeNotices(*stage)) << "the refusal covers the panel";
   typeInto("joinRoomMC.password", "moon");
@@ -162,7 +163,7 @@ TEST_F(PvPLiveTest, AnUnansweredSpectatorJoinSaysSoAndTheButtonTriesAgain) {
   runtime.advance(200);
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_EQ(notices().size(), noticesBefore + 1);
-  EXPECT_EQ(notices().back(), PvP::NO_ANSWER);
+  EXPECT_EQ(LAST_OF(notices()), PvP::NO_ANSWER);
   EXPECT_FALSE(lobby->battleUI);
   EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the lobby";
 
@@ -197,7 +198,7 @@ TEST_F(PvPLiveTest, ASpectatorJoinAnsweredByAnUnreadableStartSaysSoAndTheButtonT
     PvPSocket::getInstance()->receive("Battle.started", start);
     EXPECT_FALSE(shell->loadingShown()) << "the overlay goes at once";
     ASSERT_EQ(notices().size(), noticesBefore + 1);
-    EXPECT_TRUE(notices().back().starts_with("The server's reply could not be used")) << notices().back();
+    EXPECT_TRUE(LAST_OF(notices()).starts_with("The server's reply could not be used")) << LAST_OF(notices());
     EXPECT_FALSE(lobby->battleUI);
     EXPECT_TRUE(closeNotices(*stage)) << "the notice covers the lobby";
     EXPECT_TRUE(shown("joinRoomMC")) << "the join panel stays open over the list";
@@ -224,7 +225,7 @@ TEST_F(PvPLiveTest, ABattleWhoseConnectionClosesSaysSoAndLeavesToTheLobbysReconn
   const size_t noticesBefore = notices().size();
   server->stop();
   ASSERT_TRUE(waitFor([&] { return notices().size() == noticesBefore + 1; }));
-  EXPECT_EQ(notices().back(), Battle::CONNECTION_LOST);
+  EXPECT_EQ(LAST_OF(notices()), Battle::CONNECTION_LOST);
   EXPECT_EQ(watched->part<platform::display::TextField>("statusTxt")->text(), Battle::CONNECTION_LOST);
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_TRUE(dw::test::closeNotices(*stage));  // the notice read, the player closes it
@@ -244,8 +245,8 @@ TEST_F(PvPLiveTest, TheListPagesFourARowAndAShorterListShowsItsLastPage) {
   };
   Value nine = Value::array();
   for (int i = 0; i < 9; ++i) nine.push_back(match("r" + std::to_string(i), i == 8 ? Value() : Value(i)));
-  nine[1].erase("mode");
-  nine[1]["matchType"] = "Ranked";
+  ITEM_OF(nine, 1).erase("mode");
+  ITEM_OF(nine, 1)["matchType"] = "Ranked";
   struct Step {
     const char* what;
     std::optional<Value> list;  // delivered, or none for a click

@@ -10,6 +10,7 @@
 #include "pvp/PvPLobby.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -89,13 +90,13 @@ TEST_F(PvPTest, TheCardShowsTheServersFighterRecordAndItsListFormAlike) {
   PvPSocket::getInstance()->receive(pvp::event::CHARACTER_INFO, Value { { "nothing", 1 } });
   EXPECT_EQ(text("nameTxt"), "Hoshiro");
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages().back().find("level"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("level"), std::string::npos) << LAST_OF(messages());
 }
 
 TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   open();
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
-  EXPECT_EQ(lobby->lobbyPart().lines()[0], "Hoshiro [70101]: Anyone up for a match?");
+  EXPECT_EQ(ITEM_OF(lobby->lobbyPart().lines(), 0), "Hoshiro [70101]: Anyone up for a match?");
 
   auto other = this->other();
   auto heard = [&] {
@@ -122,7 +123,7 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
   press(PvPLobby::ENTER);
   EXPECT_EQ(input->text(), "");
   ASSERT_TRUE(waitFor([&] { return heard().size() == 1; }));
-  EXPECT_EQ(heard()[0], "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
+  EXPECT_EQ(ITEM_OF(heard(), 0), "Kaito [70001]:  ready <b>now</b> ") << "sent as typed, untrimmed";
 
   other->emit(pvp::event::LOBBY_SEND, "gg & <i>see you</i>");
   ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 3; }));
@@ -153,8 +154,8 @@ TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
   nextFrame();
   const auto& lines = lobby->lobbyPart().lines();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "N [2]: 2");
-  EXPECT_EQ(lines.back(), "N [61]: 61");
+  EXPECT_EQ(FIRST_OF(lines), "N [2]: 2");
+  EXPECT_EQ(LAST_OF(lines), "N [61]: 61");
   pvp->receive(pvp::event::LOBBY_HISTORY,
                Value::array({ Value { { "character", { { "name", "A" }, { "id", 1 } } }, { "message", "x" } } }));
   nextFrame();
@@ -166,8 +167,8 @@ TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
   pvp->receive(pvp::event::LOBBY_HISTORY, history);
   nextFrame();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "H [6]: 6");
-  EXPECT_EQ(lines.back(), "H [65]: 65");
+  EXPECT_EQ(FIRST_OF(lines), "H [6]: 6");
+  EXPECT_EQ(LAST_OF(lines), "H [65]: 65");
   pvp->receive(pvp::event::LOBBY_HISTORY, Value("no list"));
   EXPECT_TRUE(lines.empty()) << "an empty history empties the chat at once";
 }
@@ -194,8 +195,8 @@ TEST_F(PvPTest, AFloodOfLinesInOneFrameIsDrawnOnceWithTheLastOnes) {
   EXPECT_EQ(chat.draws(), draws + 1) << "one draw for the frame";
   const auto& lines = chat.lines();
   ASSERT_EQ(lines.size(), PvPLobby::LINES);
-  EXPECT_EQ(lines.front(), "N [99941]: 99941");
-  EXPECT_EQ(lines.back(), "N [100000]: 100000");
+  EXPECT_EQ(FIRST_OF(lines), "N [99941]: 99941");
+  EXPECT_EQ(LAST_OF(lines), "N [100000]: 100000");
   EXPECT_TRUE(field->text().starts_with("N [99941]: 99941\n")) << field->text().substr(0, 40);
   EXPECT_TRUE(field->text().ends_with("\nN [100000]: 100000"));
   EXPECT_EQ(field->scrollV(), field->maxScrollV()) << "scrolled to the newest";

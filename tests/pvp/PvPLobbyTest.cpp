@@ -12,6 +12,7 @@
 #include "shell/Messages.h"
 #include "support/ClosedPort.h"
 #include "support/HostileMarkup.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -66,8 +67,8 @@ TEST_F(PvPTest, StatisticsShowAsTheServerCountsThemAndABadReplyChangesNothing) {
   EXPECT_EQ(callsOf("PvPService.getCharacterStats"), asked + 1);
   EXPECT_EQ(text("totalMatchesTxt"), "3");
   EXPECT_EQ(text("winRateTxt"), "66.7%");
-  EXPECT_NE(messages().back().find("its league 17 is not between 0 and 5"), std::string::npos) << messages().back();
-  EXPECT_NE(messages().back().find("Nothing was changed"), std::string::npos);
+  EXPECT_NE(LAST_OF(messages()).find("its league 17 is not between 0 and 5"), std::string::npos) << LAST_OF(messages());
+  EXPECT_NE(LAST_OF(messages()).find("Nothing was changed"), std::string::npos);
 
   // No poll while matchmaking.
   click("btn_quick");
@@ -81,7 +82,7 @@ TEST_F(PvPTest, TheFirstStatisticsRefusedShowTheServersMessage) {
   gateway.answerWith("PvPService.getCharacterStats", Value { { "status", 2 }, { "result", "PvP is closed today" } });
   open();
   ASSERT_TRUE(waitFor([&] { return !messages().empty(); }));
-  EXPECT_EQ(messages().back(), "PvP is closed today");
+  EXPECT_EQ(LAST_OF(messages()), "PvP is closed today");
   EXPECT_EQ(text("totalMatchesTxt"), "");
 }
 
@@ -194,18 +195,18 @@ TEST_F(PvPTest, InvitationsShowOnlyInTheLobbyViewAndAcceptingAsksToJoin) {
   lobby->inviteNotices().hideAll();
   click("btn_quick");
   click("matchSelectMC.btn_casual");
-  pvp->receive(pvp::event::ROOM_INVITED, cases[0].payload);
+  pvp->receive(pvp::event::ROOM_INVITED, ITEM_OF(cases, 0).payload);
   EXPECT_TRUE(lobby->inviteNotices().stack().empty());
   click("matchMakingMC.btnCancel");
 
   // Accepting hides every notice and asks the server for the room, which this one does not know.
-  pvp->receive(pvp::event::ROOM_INVITED, cases[0].payload);
-  pvp->receive(pvp::event::ROOM_INVITED, cases[1].payload);
+  pvp->receive(pvp::event::ROOM_INVITED, ITEM_OF(cases, 0).payload);
+  pvp->receive(pvp::event::ROOM_INVITED, ITEM_OF(cases, 1).payload);
   ASSERT_EQ(lobby->inviteNotices().stack().size(), 2u);
   click("invite_1.btn_accept");
   EXPECT_TRUE(lobby->inviteNotices().stack().empty());
   ASSERT_TRUE(waitFor([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices().back(), "Room r2 does not exist");
+  EXPECT_EQ(LAST_OF(notices()), "Room r2 does not exist");
 }
 
 TEST_F(PvPTest, TheBugReportRefusesPlaceholdersAndSendsBothTexts) {
@@ -251,7 +252,7 @@ TEST_F(PvPTest, LockedButtonsShowTheirMessageAndTheRulesOpenInTheTextPane) {
   ASSERT_TRUE(waitFor([&] { return lobby->statistics().has_value(); }));
   click("btn_PvpShop");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), "Opens next season");
+  EXPECT_EQ(LAST_OF(messages()), "Opens next season");
 
   GameData::constructData(
       Value::parse(R"([{"id":"pvp_rules","data":{"title":"Rules","rules":"Fight <b>fair</b>."}}])"));

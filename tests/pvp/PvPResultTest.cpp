@@ -10,6 +10,7 @@
 #include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -116,7 +117,7 @@ TEST_F(PvPResultTest, ABattleTheLocalServerEndsShowsOnBothSidesAndARematchBothAc
   press(rematchPart(*first, "btn_rematch"));
   EXPECT_FALSE(rematchPart(*first, "btn_rematch")->visible());
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), BattleResult::WAITING);
+  EXPECT_EQ(LAST_OF(messages()), BattleResult::WAITING);
   ASSERT_TRUE(waitFor([&] { return hoshiro->last("Battle.rematch.invited"); }));
   EXPECT_EQ(platform::getString((*hoshiro->last("Battle.rematch.invited"))["host"], "name"), "Kaito");
   hoshiro->emit("Battle.rematch.answer", Value { { "accept", true } });

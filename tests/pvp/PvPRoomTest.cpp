@@ -21,6 +21,7 @@
 #include "pvp/StageBackground.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/battle/Battle.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 
 namespace dw::test {
@@ -120,9 +121,24 @@ TEST_F(PvPRoomTest, ACustomRoomOnAStageOfPageTwoIsJoinedByIdAndPasswordAndStarts
   click("btn_create");
   ASSERT_TRUE(shown("createRoomMC"));
   EXPECT_EQ(text("createRoomMC.stageMC.txt_page_bg"), "1/2");
+  // Every part of the panel stands inside its frame (the panel's second drawing, over the dimmed screen).
+  {
+    auto panel = at<platform::display::DisplayObjectContainer>("createRoomMC");
+    ASSERT_TRUE(panel && panel->numChildren() > 2);
+    const auto frame = panel->getChildAt(1)->getBounds(panel.get());
+    for (int i = 2; i < panel->numChildren(); ++i) {
+      const auto child = panel->getChildAt(i);
+      if (!child->visible()) continue;
+      const auto place = child->getBounds(panel.get());
+      EXPECT_TRUE(place.x >= frame.x && place.right() <= frame.right() && place.y >= frame.y &&
+                  place.bottom() <= frame.bottom())
+          << (child->name().empty() ? "a part" : child->name()) << " " << place.x << "," << place.y << " "
+          << place.width << "x" << place.height << " leaves the panel";
+    }
+  }
   click("createRoomMC.btn_create_room");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), CreateRoom::NO_STAGE);
+  EXPECT_EQ(LAST_OF(messages()), CreateRoom::NO_STAGE);
   click("createRoomMC.stageMC.btn_next_bg");
   EXPECT_EQ(text("createRoomMC.stageMC.txt_page_bg"), "2/2");
   EXPECT_TRUE(shown("createRoomMC.stageMC.bg_1"));
@@ -193,7 +209,7 @@ TEST_F(PvPRoomTest, TheLobbyJoinsAsGuestIsReadyAndIsKickedBackToTheLobby) {
   click("btn_join");
   click("joinRoomMC.btn_join_room");
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), JoinRoom::NO_ID);
+  EXPECT_EQ(LAST_OF(messages()), JoinRoom::NO_ID);
   type("joinRoomMC.roomId", id);
   click("joinRoomMC.btn_join_room");
   ASSERT_TRUE(waitFor([&] { return text("roomMC.teamA_0.userInfoMc.char_name") == "Hoshiro"; }));
@@ -212,7 +228,7 @@ TEST_F(PvPRoomTest, TheLobbyJoinsAsGuestIsReadyAndIsKickedBackToTheLobby) {
   ASSERT_TRUE(waitFor([&] { return !shown("roomMC"); }));
   EXPECT_TRUE(lobby->inLobby());
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), BattleRoom::KICKED);
+  EXPECT_EQ(LAST_OF(messages()), BattleRoom::KICKED);
 }
 
 TEST_F(PvPRoomTest, TheHostsStartEndsTheGuestsOpenSkillPickerUnsent) {
@@ -228,7 +244,7 @@ TEST_F(PvPRoomTest, TheHostsStartEndsTheGuestsOpenSkillPickerUnsent) {
   // The guest's side listens to the room only once the host's info is in, so the list of the opening is missed and
   // the first press asks for it.
   click("roomMC.btn_skill");
-  EXPECT_EQ(messages().back(), BattleRoom::LOADING_SKILLS);
+  EXPECT_EQ(LAST_OF(messages()), BattleRoom::LOADING_SKILLS);
   ASSERT_TRUE(waitFor([&] { return !lobby->room().customSkills.empty(); }));
   click("roomMC.btn_skill");
   auto picker = lobby->room().skillSelection;
@@ -308,7 +324,7 @@ TEST_F(PvPRoomTest, TheTournamentLineCountsToZeroAndStaysAndXMustBePressedTwice)
   click("roomMC.btn_close");
   EXPECT_TRUE(shown("roomMC"));
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), BattleRoom::LEAVE_CONFIRM);
+  EXPECT_EQ(LAST_OF(notices()), BattleRoom::LEAVE_CONFIRM);
   EXPECT_TRUE(closeNotices(*stage)) << "the warning covers the room";
   click("roomMC.btn_close");
   EXPECT_FALSE(shown("roomMC"));
@@ -347,11 +363,22 @@ TEST_F(PvPRoomTest, TheOpponentsReadyMarkTurnsInATournamentRoomAfterItsInfoCame)
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 1);
     PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
     EXPECT_EQ(frameOf(std::string(side.opponent) + ".readyMC"), 2) << "the opponent's mark turned ready";
+    EXPECT_NE(text(std::string(side.opponent) + ".readyTxt"), BattleRoom::NOT_READY) << "and its words with it";
     click("roomMC.btn_close");
     EXPECT_TRUE(closeNotices(*stage)) << "the warning covers the room";
     click("roomMC.btn_close");
     ASSERT_TRUE(lobby->inLobby());
   }
+  // The host's opponent ready before its info comes: the info keeps the words with the mark.
+  PvPSocket::getInstance()->receive(
+      "Room.created",
+      Value { { "host", true }, { "room_id", "t-4" }, { "custom", true }, { "tournament", tournament } });
+  ASSERT_TRUE(shown("roomMC"));
+  PvPSocket::getInstance()->receive("Tournament.opponentReady", Value::object());
+  PvPSocket::getInstance()->receive("Room.newPlayerJoined", Value { { "enemy_id", 70101 } });
+  ASSERT_TRUE(waitFor([&] { return text("roomMC.teamB_0.userInfoMc.char_name") == "Hoshiro"; }));
+  EXPECT_EQ(frameOf("roomMC.teamB_0.readyMC"), 2);
+  EXPECT_EQ(text("roomMC.teamB_0.readyTxt"), BattleRoom::READY);
 }
 
 TEST_F(PvPRoomTest, TheLobbysHistoryLiveAndTournamentButtonsAreGoneWhileARoomIsOpen) {
@@ -405,10 +432,10 @@ TEST_F(PvPRoomTest, ALateInfoReplyForARoomLeftDoesNotFillTheCardOfTheNextRoom) {
   auto pvp = PvPSocket::getInstance();
   pvp->receive("Room.joinedAsEnemy", Value { { "host", false }, { "room_id", "g-1" }, { "enemy_id", 70101 } });
   ASSERT_TRUE(waitFor([&] { return asked().size() == 1; }));
-  const auto first = asked().front();
+  const auto first = FIRST_OF(asked());
   pvp->receive("Room.joinedAsEnemy", Value { { "host", false }, { "room_id", "g-2" }, { "enemy_id", 70102 } });
   ASSERT_TRUE(waitFor([&] { return asked().size() == 2; }));
-  const auto second = asked().back();
+  const auto second = LAST_OF(asked());
 
   // The first room's host answers only now: the second room's card waits for its own host.
   ASSERT_TRUE(gateway.reply(*first, hoshiroInfo()));
@@ -436,7 +463,7 @@ TEST(PvPRoomFiles, TheStageThenEachFightersSkillsAndSageSkillsInOrder) {
 TEST_F(PvPRoomTest, TheRoomShowsItsStageAndFetchesTheBattlesFilesOnceForTheLobbysLife) {
   open();
   auto hoshiro = customRoom(true);
-  const std::string stage = lobby->getMissionIDs().front();
+  const std::string stage = FIRST_OF(lobby->getMissionIDs());
   auto stageShown = [&] {
     auto holder = at<platform::display::DisplayObjectContainer>("roomMC.bgHolder");
     if (!holder || holder->numChildren() != 1) return false;
@@ -490,7 +517,7 @@ TEST_F(PvPRoomTest, TheBattleModeTextGivesTheModeAndJoinAndSpectateSendTheFields
   EXPECT_TRUE(shell->loadingShown());
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); })) << "the server's refusal ends the wait";
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "There is no live match in that room");
+  EXPECT_EQ(LAST_OF(notices()), "There is no live match in that room");
 }
 
 TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
@@ -505,11 +532,12 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   runtime.advance(1);
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), PvP::NO_ANSWER);
+  EXPECT_EQ(LAST_OF(notices()), PvP::NO_ANSWER);
   EXPECT_TRUE(closeNotices(*stage));
   // The answer that comes late still says why, and the panel asks again.
   server->resume();
-  ASSERT_TRUE(waitFor([&] { return !notices().empty() && notices().back() == "There is no live match in that room"; }));
+  ASSERT_TRUE(
+      waitFor([&] { return !notices().empty() && LAST_OF(notices()) == "There is no live match in that room"; }));
   EXPECT_FALSE(shell->loadingShown());
   EXPECT_TRUE(closeNotices(*stage));
   click("joinRoomMC.btn_spectate_room");
@@ -517,7 +545,7 @@ TEST_F(PvPRoomTest, ASpectateRequestThatIsNotAnsweredLiftsTheOverlayAndSaysSo) {
   ASSERT_TRUE(waitFor([&] { return !shell->loadingShown(); }));
   runtime.advance(PvP::SPECTATE_TIMEOUT_MS);
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), "There is no live match in that room") << "an answered request raises no late notice";
+  EXPECT_EQ(LAST_OF(notices()), "There is no live match in that room") << "an answered request raises no late notice";
 }
 
 TEST_F(PvPRoomTest, AMatchmakingRoomWhoseBattleNeverStartsLetsThePlayerLeave) {
@@ -543,7 +571,7 @@ TEST_F(PvPRoomTest, AMatchmakingRoomWhoseBattleNeverStartsLetsThePlayerLeave) {
   runtime.advance(1);
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_FALSE(notices().empty());
-  EXPECT_EQ(notices().back(), BattleRoom::NO_BATTLE);
+  EXPECT_EQ(LAST_OF(notices()), BattleRoom::NO_BATTLE);
   EXPECT_TRUE(closeNotices(*stage));
   ASSERT_TRUE(shown("roomMC.btn_close"));
   click("roomMC.btn_close");
@@ -656,22 +684,22 @@ TEST_F(PvPRoomTest, TheInvitePopupListsThePlayersInPvPAndItsInvitationReachesThe
   // A search: trimmed, cut to thirty; an empty one sends nothing; one that finds nobody says so.
   type("inviteFriendMC.txt_search", "   ");
   click("inviteFriendMC.btn_search");
-  EXPECT_EQ(messages().back(), InvitePopup::EMPTY_SEARCH);
+  EXPECT_EQ(LAST_OF(messages()), InvitePopup::EMPTY_SEARCH);
   type("inviteFriendMC.txt_search", "  hosh  ");
   click("inviteFriendMC.btn_search");
   EXPECT_EQ(popup->searchQuery(), "hosh");
   ASSERT_TRUE(waitFor([&] { return popup->listRows().size() == 1; }));
-  EXPECT_EQ(popup->listRows()[0].name, "Hoshiro");
+  EXPECT_EQ(ITEM_OF(popup->listRows(), 0).name, "Hoshiro");
   type("inviteFriendMC.txt_search", "zzz");
   click("inviteFriendMC.btn_search");
   ASSERT_TRUE(waitFor([&] { return popup->listRows().empty(); }));
-  EXPECT_EQ(messages().back(), InvitePopup::NOBODY);
+  EXPECT_EQ(LAST_OF(messages()), InvitePopup::NOBODY);
   EXPECT_FALSE(shown("inviteFriendMC.friend_0"));
   click("inviteFriendMC.btn_clearSearch");
   ASSERT_TRUE(waitFor([&] { return popup->listRows().size() == 2; }));
 
   // The invitation reaches Hoshiro with the room and its host.
-  const int hoshiroRow = popup->listRows()[0].id == 70101 ? 0 : 1;
+  const int hoshiroRow = ITEM_OF(popup->listRows(), 0).id == 70101 ? 0 : 1;
   click("inviteFriendMC.friend_" + std::to_string(hoshiroRow) + ".btn_invite");
   ASSERT_TRUE(waitFor([&] { return hoshiro->last("Room.invited"); }));
   EXPECT_EQ((*hoshiro->last("Room.invited"))["room_id"], "1001");
@@ -737,7 +765,7 @@ TEST_F(PvPRoomTest, TheInvitePopupShowsOnlyTheLastQuerysAnswerAndEachRowsPresenc
   socket.receive("Room.lobby.list",
                  Value { { "query", "P5" }, { "players", Value::array({ Value { { "id", -4 }, { "name", "x" } } }) } });
   EXPECT_EQ(popup->listRows().size(), 1u);
-  EXPECT_NE(messages().back().find("id"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("id"), std::string::npos) << LAST_OF(messages());
 
   // Eleven rows make two pages; the next page asks for its own players' presence.
   Value many = Value::array();
@@ -764,7 +792,7 @@ TEST_F(PvPRoomTest, TheSkillButtonWaitsForTheRoomListAndTheRoomKeepsWhatThePicke
   ASSERT_TRUE(waitFor([&] { return lobby->room().customSkills.size() == 15; }));
   lobby->room().customSkills = Value::array();
   click("roomMC.btn_skill");
-  EXPECT_EQ(messages().back(), BattleRoom::LOADING_SKILLS);
+  EXPECT_EQ(LAST_OF(messages()), BattleRoom::LOADING_SKILLS);
   EXPECT_FALSE(lobby->room().skillSelection);
   ASSERT_TRUE(waitFor([&] { return lobby->room().customSkills.size() == 15; })) << "asked for again";
 

@@ -7,6 +7,7 @@
 #include "platform/display/TextField.h"
 #include "pvp/SkillSelection.h"
 #include "support/CloseNotices.h"
+#include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"
 
 namespace dw::test {
@@ -36,7 +37,7 @@ class PvPSkillSelectionTest : public SkillScreensTest {
   std::shared_ptr<SkillSelection> open(const Value& equipped) {
     picker =
         std::make_shared<SkillSelection>(*shell, [this](const std::vector<std::string>& ids) { sent.push_back(ids); });
-    EXPECT_TRUE(picker->missingParts().empty()) << picker->missingParts().front();
+    EXPECT_TRUE(picker->missingParts().empty()) << FIRST_OF(picker->missingParts());
     shell->loader()->addChild(picker);
     picker->setContext(nullptr);
     picker->setEquippedSkills(equipped);
@@ -97,7 +98,7 @@ TEST_F(PvPSkillSelectionTest, TheRoomListShowsByTypeAndCategoryFiveAPageAndSearc
       EXPECT_EQ(shownCells(), c.pages[p].second);
     }
     press("btn_next");
-    EXPECT_EQ(text("txt_page"), c.pages.back().first) << "no page after the last";
+    EXPECT_EQ(text("txt_page"), LAST_OF(c.pages).first) << "no page after the last";
   }
 
   // The search ignores case, stays within the tab pair and starts from its whole list each time; a tab shows its

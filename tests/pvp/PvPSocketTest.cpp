@@ -12,6 +12,7 @@
 #include "pvp/PvPSocket.h"
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class PvPSocketTest : public ::testing::Test {
   // The server echoes the gear record to an authenticated player only.
   bool gearEchoed(PvPSocket& pvp, const std::string& weapon) {
     pvp.emit("Room.gear.set", { Value { { "weapon", weapon } } });
-    return waitFor([&] { return !gear.empty() && gear.back() == weapon; });
+    return waitFor([&] { return !gear.empty() && LAST_OF(gear) == weapon; });
   }
 
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();

@@ -20,6 +20,7 @@
 #include "pvp/TournamentRecord.h"
 #include "pvp/battle/CharacterManager.h"
 #include "support/ClientProcess.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/Snapshot.h"
 #include "support/StageClick.h"
@@ -241,7 +242,7 @@ TEST(TournamentRules, ARecordThatDoesNotStandIsRefusedWholeAndMissingListsAreEmp
     EXPECT_FALSE(tn::readState(r)) << b.field;
   }
   Value r = fx::record(8, 3, "running");
-  r["matches"][0]["readyLeft"] = -5;
+  ITEM_OF(r["matches"], 0)["readyLeft"] = -5;
   EXPECT_FALSE(tn::readState(r)) << "a ready time below 0";
   Value bare { { "status", "open" }, { "you", Value { { "isCreator", false }, { "isPlayer", true } } }, { "max", 16 } };
   const auto got = tn::readState(bare);
@@ -256,10 +257,10 @@ TEST(TournamentRules, ARecordThatDoesNotStandIsRefusedWholeAndMissingListsAreEmp
 
 TEST(TournamentRules, TheDueMatchIsTheFirstReadyCheckAndTheRejoinMatchAnOpenRoomOfARunningTournament) {
   Value r = fx::record(8, 8, "running");
-  r["matches"][1]["status"] = "ready";
-  r["matches"][1]["readyCheck"] = true;
-  r["matches"][3]["status"] = "ready";
-  r["matches"][3]["games"] = Value::array({ Value { { "n", 1 }, { "winner", 80006 } } });
+  ITEM_OF(r["matches"], 1)["status"] = "ready";
+  ITEM_OF(r["matches"], 1)["readyCheck"] = true;
+  ITEM_OF(r["matches"], 3)["status"] = "ready";
+  ITEM_OF(r["matches"], 3)["games"] = Value::array({ Value { { "n", 1 }, { "winner", 80006 } } });
   const auto s = tn::readState(r);
   ASSERT_TRUE(s) << s.refusal();
   EXPECT_EQ(tn::myDueMatch(*s, 80003)->id, 2);
@@ -402,7 +403,7 @@ TEST_F(PvPTournamentTest, TheCreatorWatchesTwoPlayersLiveGameFromTheBracketAndPl
   socket->emit("Tournament.startNow");
   ASSERT_TRUE(waitFor([&] { return panel().state()->status == "running"; }));
   EXPECT_EQ(panel().toastText(), "") << "no start toast for a creator who does not play";
-  const int64_t matchId = panel().state()->mainRound(1).front()->id;
+  const int64_t matchId = FIRST_OF(panel().state()->mainRound(1))->id;
   for (auto* p : { a.get(), b.get() }) p->emit("Tournament.ready", Value { { "match_id", matchId } });
   ASSERT_TRUE(waitFor([&] { return a->last("Room.created") && b->last("Room.joinedAsEnemy"); }));
   EXPECT_EQ((*a->last("Room.created"))["tournament"]["best_of"], 1);
@@ -483,17 +484,17 @@ TEST_F(PvPTournamentTest, PushesWithinASecondFoldIntoOneLaterRedrawAndANewerToas
 TEST_F(PvPTournamentTest, TheReadyPopupComesByItselfStaysDismissedAndReturnsWithGoToMatch) {
   openWithPanel();
   Value r = fx::record(8, 8, "running", false);
-  r["players"][1]["id"] = 70001;
-  r["players"][1]["name"] = "Kaito";
-  r["matches"][0]["a"] = 80000;
-  r["matches"][0]["b"] = 70001;
-  r["matches"][0]["status"] = "waiting";
-  r["matches"][0]["readyCheck"] = true;
-  r["matches"][0]["readyLeft"] = 75;
-  r["matches"][0]["label"] = "Quarter-Final";
+  ITEM_OF(r["players"], 1)["id"] = 70001;
+  ITEM_OF(r["players"], 1)["name"] = "Kaito";
+  ITEM_OF(r["matches"], 0)["a"] = 80000;
+  ITEM_OF(r["matches"], 0)["b"] = 70001;
+  ITEM_OF(r["matches"], 0)["status"] = "waiting";
+  ITEM_OF(r["matches"], 0)["readyCheck"] = true;
+  ITEM_OF(r["matches"], 0)["readyLeft"] = 75;
+  ITEM_OF(r["matches"], 0)["label"] = "Quarter-Final";
   // The first record after connecting opens the panel as the lobby button does; the player closes it.
   Value quiet = r;
-  quiet["matches"][0]["readyCheck"] = false;
+  ITEM_OF(quiet["matches"], 0)["readyCheck"] = false;
   panel().receive(quiet);
   EXPECT_EQ(panel().view(), "players");
   ASSERT_TRUE(click("tn_close"));
@@ -514,14 +515,14 @@ TEST_F(PvPTournamentTest, TheReadyPopupComesByItselfStaysDismissedAndReturnsWith
   EXPECT_EQ(panel().popup(), TournamentPanel::Popup::None) << "a dismissed match does not pop up again";
   panel().openHome();
   EXPECT_EQ(panel().popup(), TournamentPanel::Popup::Ready) << "the lobby button goes to the match";
-  r["matches"][0]["readyB"] = true;
+  ITEM_OF(r["matches"], 0)["readyB"] = true;
   panel().receive(r);
   EXPECT_EQ(text("tn_readyNote"), "Waiting for Player 1...");
-  r["matches"][0]["expired"] = true;
+  ITEM_OF(r["matches"], 0)["expired"] = true;
   panel().receive(r);
   EXPECT_EQ(text("tn_readyNote"), "Time is up: rolling for the winner.");
   EXPECT_EQ(text("tn_readyCountdown"), "0:00");
-  r["matches"][0]["readyCheck"] = false;
+  ITEM_OF(r["matches"], 0)["readyCheck"] = false;
   panel().receive(r);
   EXPECT_EQ(panel().popup(), TournamentPanel::Popup::None) << "no due match: the popup closes";
 }
@@ -532,10 +533,10 @@ TEST_F(PvPTournamentTest, AMatchPopupScrollsItsGamesByWholeRowsAndADraggedReplay
   Value games = Value::array();
   for (int n = 1; n <= 6; ++n)
     games.push_back(Value { { "n", n }, { "winner", 80002 }, { "battleId", n == 2 ? 0 : 40 + n } });
-  games[2]["reason"] = "walkover";
-  r["matches"][1]["games"] = games;
-  r["matches"][1]["bestOf"] = 11;
-  r["matches"][1]["status"] = "ready";
+  ITEM_OF(games, 2)["reason"] = "walkover";
+  ITEM_OF(r["matches"], 1)["games"] = games;
+  ITEM_OF(r["matches"], 1)["bestOf"] = 11;
+  ITEM_OF(r["matches"], 1)["status"] = "ready";
   panel().receive(r);
   panel().openHome();
   ASSERT_TRUE(click("tn_tab_bracket"));
@@ -742,15 +743,15 @@ TEST(ScriptedPvPTournament, EightPlayersPlayToTheChampionThroughAReadyPopupAWalk
   for (const std::string& fault : client.pictureFaults()) ADD_FAILURE() << fault;
   for (auto& b : bots) b.pump();
   // The last record every member holds: finished, Hoshiro the champion, the walkover in the first quarter-final.
-  const Value* last = bots.front().player->last("Tournament.state");
+  const Value* last = FIRST_OF(bots).player->last("Tournament.state");
   ASSERT_TRUE(last);
   EXPECT_EQ((*last)["status"], "finished");
   EXPECT_EQ((*last)["champion"], 70101);
-  const Value& first = (*last)["matches"][0];
-  EXPECT_EQ(first["games"][0]["reason"], "walkover");
+  const Value& first = ITEM_OF((*last)["matches"], 0);
+  EXPECT_EQ(ITEM_OF(first["games"], 0)["reason"], "walkover");
   EXPECT_EQ(first["winner"], 70101);
-  EXPECT_EQ(bots[1].battles, 0) << "the player who never pressed Ready played no game";
-  EXPECT_EQ(bots.front().battles, 2) << "the champion's semi-final and final";
+  EXPECT_EQ(ITEM_OF(bots, 1).battles, 0) << "the player who never pressed Ready played no game";
+  EXPECT_EQ(FIRST_OF(bots).battles, 2) << "the champion's semi-final and final";
   for (const char* picture : { "pvp-tournament-join.png", "pvp-tournament-create.png", "pvp-tournament-created.png",
                                "pvp-tournament-players.png", "pvp-tournament-ready.png", "pvp-tournament-room-host.png",
                                "pvp-tournament-over.png", "pvp-tournament-bracket.png" }) {

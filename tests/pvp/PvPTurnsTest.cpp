@@ -10,6 +10,7 @@
 #include "pvp/battle/AgilityBar.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
+#include "support/ListReads.h"
 #include "support/PvPFixture.h"
 #include "support/StageClick.h"
 
@@ -40,14 +41,14 @@ TEST(PvPTurnRecords, TheBarAndTheActsAreReadWithTheirRangesOrRefusedWhole) {
     const auto got = pvp::readAttackBar(Value::parse(c.json));
     EXPECT_EQ(static_cast<bool>(got), c.reads) << c.json << " " << got.refusal();
   }
-  const auto bar = pvp::readAttackBar(Value::parse(bars[0].json));
+  const auto bar = pvp::readAttackBar(Value::parse(ITEM_OF(bars, 0).json));
   ASSERT_TRUE(bar);
   ASSERT_EQ(bar->heads.size(), 2u);
   ASSERT_TRUE(bar->turnOf());
   EXPECT_EQ(bar->turnOf()->unit, "1");
   EXPECT_EQ(bar->heads[1].spectator, 300);
   EXPECT_EQ(bar->heads[1].from, 10);
-  const auto clamped = pvp::readAttackBar(Value::parse(bars[1].json));
+  const auto clamped = pvp::readAttackBar(Value::parse(ITEM_OF(bars, 1).json));
   ASSERT_TRUE(clamped);
   ASSERT_EQ(clamped->heads.size(), 1u);
   EXPECT_EQ(clamped->heads[0].to, 600);
@@ -69,7 +70,7 @@ TEST(PvPTurnRecords, TheBarAndTheActsAreReadWithTheirRangesOrRefusedWhole) {
     EXPECT_EQ(static_cast<bool>(got), c.reads) << c.json << " " << got.refusal();
   }
   EXPECT_FALSE(pvp::readAct("skill", Value::parse(R"({"id":1})"))) << "a jutsu names its skill";
-  const auto act = pvp::readAct("weapon", Value::parse(acts[0].json));
+  const auto act = pvp::readAct("weapon", Value::parse(ITEM_OF(acts, 0).json));
   ASSERT_TRUE(act);
   ASSERT_EQ(act->targets.size(), 1u);
   EXPECT_EQ(act->targets[0], "2");
@@ -195,11 +196,12 @@ TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRun
   // A refused choice comes back to the player with the bar and the rest of the turn's time.
   clickInBattle("actionBar.skill_1");
   ASSERT_EQ(m_emits->of(pvp::event::ACTION_SKILL).size(), 1u);
-  EXPECT_EQ(m_emits->of(pvp::event::ACTION_SKILL)[0], Value({ { "battle_id", "b-1" }, { "skill_id", "skill_2" } }));
+  EXPECT_EQ(ITEM_OF(m_emits->of(pvp::event::ACTION_SKILL), 0),
+            Value({ { "battle_id", "b-1" }, { "skill_id", "skill_2" } }));
   EXPECT_FALSE(battleShown("actionBar"));
   receive(pvp::event::ACTION_SKILL, Value { { "id", 70001 }, { "error", "Not enough CP" } });
   ASSERT_FALSE(messages().empty());
-  EXPECT_EQ(messages().back(), "Not enough CP");
+  EXPECT_EQ(LAST_OF(messages()), "Not enough CP");
   EXPECT_TRUE(battleShown("actionBar"));
   EXPECT_EQ(battleText("turnTimerMc.txt"), "15");
   // The time runs out: the turn is skipped for the player.
@@ -207,7 +209,7 @@ TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRun
   EXPECT_FALSE(battleShown("actionBar"));
   EXPECT_FALSE(battle()->ownTurn());
   ASSERT_EQ(m_emits->of(pvp::event::ACTION_DODGE).size(), 1u);
-  EXPECT_EQ(m_emits->of(pvp::event::ACTION_DODGE)[0], Value({ { "battle_id", "b-1" } }));
+  EXPECT_EQ(ITEM_OF(m_emits->of(pvp::event::ACTION_DODGE), 0), Value({ { "battle_id", "b-1" } }));
   EXPECT_TRUE(m_emits->of(pvp::event::ACTION_TIMEOUT).empty());
 
   // The other's turn: the timer alone; when it runs out the server hears so.
@@ -223,7 +225,7 @@ TEST_F(PvPTurnsTest, TheBarMovesItsHeadsAndTheOwnTurnOffersTheBarUntilItsTimeRun
   receive(pvp::event::START_ATTACK_BAR,
           Value::parse(R"({"x":[{"i":70001,"a":52,"p":0,"f":100},{"i":70402,"a":104,"p":0,"f":0}]})"));
   ASSERT_EQ(m_emits->of(pvp::event::AMBUSH).size(), 1u);
-  const Value ambush = m_emits->of(pvp::event::AMBUSH)[0];
+  const Value ambush = ITEM_OF(m_emits->of(pvp::event::AMBUSH), 0);
   EXPECT_EQ(ambush["char_id"], "70402");
   EXPECT_EQ(ambush["team"], "enemy");
   EXPECT_EQ(ambush["x"], Value::parse(R"([{"team":"player","num":0,"id":"70001","x":400},
@@ -278,7 +280,8 @@ TEST_F(PvPTurnsTest, AnActLandsOnItsTargetAndTheUpdatesWaitForIt) {
   EXPECT_EQ(battleText("player.cpTxt"), "CP 1000/1310");
   EXPECT_EQ(battle()->cooldownOf("skill_1"), 0) << "the next turn's start waits for its act";
   ASSERT_EQ(m_emits->of(pvp::event::ACTION_FINISHED).size(), 1u);
-  EXPECT_EQ(m_emits->of(pvp::event::ACTION_FINISHED)[0], Value({ { "battle_id", "b-1" }, { "action", "weapon" } }));
+  EXPECT_EQ(ITEM_OF(m_emits->of(pvp::event::ACTION_FINISHED), 0),
+            Value({ { "battle_id", "b-1" }, { "action", "weapon" } }));
 
   // The next turn's jutsu: its cost leaves the caster at once, the cooldown update of the turn's start lands before
   // it, and its clip's end reports it with its skill.
@@ -292,7 +295,7 @@ TEST_F(PvPTurnsTest, AnActLandsOnItsTargetAndTheUpdatesWaitForIt) {
   EXPECT_EQ(battle()->hpOf(Battle::Enemy), 1000);
   EXPECT_EQ(battle()->hpOf(Battle::Player), 1132);
   ASSERT_EQ(m_emits->of(pvp::event::ACTION_FINISHED).size(), 2u);
-  EXPECT_EQ(m_emits->of(pvp::event::ACTION_FINISHED)[1],
+  EXPECT_EQ(ITEM_OF(m_emits->of(pvp::event::ACTION_FINISHED), 1),
             Value({ { "battle_id", "b-1" }, { "action", "skill" }, { "skillId", "skill_1" } }));
 
   // A skip, a run and rows of nobody: shown, and nothing of a stranger's changes a fighter.
@@ -304,7 +307,7 @@ TEST_F(PvPTurnsTest, AnActLandsOnItsTargetAndTheUpdatesWaitForIt) {
   EXPECT_EQ(battle()->actsShown(), 2u);
   receive(pvp::event::ACTION_WEAPON, Value::parse(R"({"id":70402,"stats":[{"id":70001,"stat":{"hp":"lots"}}]})"));
   ASSERT_FALSE(messages().empty());
-  EXPECT_NE(messages().back().find("hp"), std::string::npos) << messages().back();
+  EXPECT_NE(LAST_OF(messages()).find("hp"), std::string::npos) << LAST_OF(messages());
   EXPECT_EQ(battle()->hpOf(Battle::Player), 1132);
   receive(pvp::event::ACTION_RUN, Value { { "id", 70402 } });
   EXPECT_EQ(battleText("statusTxt"), "Hayate " + std::string(Battle::FLED));
@@ -317,8 +320,8 @@ TEST_F(PvPTurnsTest, TheBattleChatKeepsItsLastLinesAndAReplayHasNoInput) {
     receive(pvp::event::BATTLE_MESSAGE, Value { { "character", { { "name", "Hayate" }, { "id", 70402 } } },
                                                 { "message", "line " + std::to_string(i) } });
   ASSERT_EQ(battle()->chatLines().size(), Battle::CHAT_LINES);
-  EXPECT_EQ(battle()->chatLines().front(), "Hayate [70402]: line 2");
-  EXPECT_EQ(battle()->chatLines().back(), "Hayate [70402]: line 26");
+  EXPECT_EQ(FIRST_OF(battle()->chatLines()), "Hayate [70402]: line 2");
+  EXPECT_EQ(LAST_OF(battle()->chatLines()), "Hayate [70402]: line 26");
   auto input = battle()->part<platform::display::TextField>("chatBoxMc.chatInputMc");
   EXPECT_FALSE(input->visible()) << "the test's catcher stands where a replay would";
 }

@@ -8,6 +8,7 @@
 #include "platform/net/socketio/SocketIo.h"
 #include "pvp/PvPWardrobe.h"
 #include "shell/EscapeKeyManager.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -51,7 +52,7 @@ class PvPWardrobeTest : public PresetServerTest {
       socket->emit(event, Value::array({ std::move(payload) }));
     });
     shell->loader()->addChild(wardrobe);
-    ASSERT_TRUE(wardrobe->missingParts().empty()) << wardrobe->missingParts().front();
+    ASSERT_TRUE(wardrobe->missingParts().empty()) << FIRST_OF(wardrobe->missingParts());
     wardrobe->setEquippedGear(gear);
     settle();
   }
@@ -115,7 +116,7 @@ TEST_F(PvPWardrobeTest, TheItemTabsEditTheRoomRecordInPlaceAndEscapeSendsItWhole
   EXPECT_EQ(wardrobe->part<MovieClip>("mcWeapon")->currentFrame(), 3);
   EXPECT_EQ(textOf("txt_page"), "1/2");
   // The record's weapon leads (its first entry), marked, without an equip button.
-  EXPECT_EQ(cells().front(), "wpn_05");
+  EXPECT_EQ(FIRST_OF(cells()), "wpn_05");
   EXPECT_EQ(textOf("item_0.amtTxt"), "x1");
   EXPECT_TRUE(shows("item_0.txt_equipped"));
   EXPECT_FALSE(shows("item_0.btn_equip"));
@@ -145,7 +146,7 @@ TEST_F(PvPWardrobeTest, TheItemTabsEditTheRoomRecordInPlaceAndEscapeSendsItWhole
   EXPECT_EQ(platform::getString(*gear, "weapon"), "wpn_02") << "into the room's own record";
   EXPECT_EQ(wardrobe->currentPage, 1);
   EXPECT_EQ(wardrobe->totalPage, 2);
-  EXPECT_EQ(cells().front(), "wpn_02");
+  EXPECT_EQ(FIRST_OF(cells()), "wpn_02");
   EXPECT_TRUE(shows("item_0.txt_equipped"));
 
   // An accessory changes the record and nothing on the figure; one the catalogue lacks is equipped by its own id.
@@ -163,8 +164,8 @@ TEST_F(PvPWardrobeTest, TheItemTabsEditTheRoomRecordInPlaceAndEscapeSendsItWhole
   EXPECT_EQ(sent[0].first, "Room.gear.set");
   EXPECT_EQ(sent[0].second, *gear);
   ASSERT_TRUE(runtime.runUntil([&] { return !echoed.empty(); }, 5000));
-  EXPECT_EQ(platform::getString(echoed.back(), "weapon"), "wpn_02");
-  EXPECT_EQ(platform::getString(echoed.back(), "accessory"), "accessory_2");
+  EXPECT_EQ(platform::getString(LAST_OF(echoed), "weapon"), "wpn_02");
+  EXPECT_EQ(platform::getString(LAST_OF(echoed), "accessory"), "accessory_2");
 }
 
 TEST_F(PvPWardrobeTest, AnUntouchedCloseSendsTheRecordAsItCameEscapeClosesThePetPageAndADestroyedOneSendsNothing) {

@@ -18,6 +18,7 @@
 #include "pvp/PvpLeagueShop.h"
 #include "road/VillageRoad.h"
 #include "shell/GetReward.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(PvpLeagueTest, TheLeagueTableAndTheMilestonesShowTheServersSeason) {
     if (auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(child))
       for (const auto& inner : clip->children())
         if (auto t = std::dynamic_pointer_cast<platform::display::TextField>(inner);
-            t && t->text().size() == 2 && t->text()[0] == 'L')
+            t && t->text().size() == 2 && ITEM_OF(t->text(), 0) == 'L')
           badges.insert(t->text());
   EXPECT_EQ(badges, (std::set<std::string> { "L1", "L2", "L3", "L4", "L5", "L6" }));
   press(*table, "panelMC.btn_close");
@@ -240,7 +241,7 @@ TEST_F(PvpLeagueTest, TheHallOfFameStepsBackAndForthAndEndsInTheOutfitsOfTheSeas
       press(*hall, "panelMC.btn_search");
       if (action == "search:" || action == "search:7") {
         ASSERT_GT(shell->messages.size(), toasts);
-        EXPECT_EQ(shell->messages.back(), PvpHallOfFame::NOT_FOUND);
+        EXPECT_EQ(LAST_OF(shell->messages), PvpHallOfFame::NOT_FOUND);
       }
     } else if (!action.empty()) {
       press(*hall, "panelMC." + action);

@@ -6,6 +6,7 @@
 #include "missions/ChuninExam.h"
 #include "missions/Mission_55.h"
 #include "support/ExamBoardRoad.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ChuninExamRoad, TheServerTakesAReportOnlyAfterItsStartAndWithTheFiguresOf
   const Value passed = Value::array({ true, questions(), Value::array({ 0, 1, 2, 0, 0 }) });
   EXPECT_FALSE(Reply(finish(1, passed)).ok()) << "not started";
   Value repeated = questions();
-  repeated[4]["id"] = 1;
+  ITEM_OF(repeated, 4)["id"] = 1;
   Value shortList = questions();
   shortList.erase(4);
   struct Case {

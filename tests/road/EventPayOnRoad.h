@@ -21,6 +21,7 @@
 #include "RoadScript.h"
 #include "app/ScriptPlayer.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -66,7 +67,7 @@ inline const EventPay& eventPay(std::string_view script) {
   for (const EventPay& row : EVENT_PAY)
     if (script == row.script) return row;
   ADD_FAILURE() << script << " wins no event battle the table knows";
-  return EVENT_PAY[0];
+  return ITEM_OF(EVENT_PAY, 0);
 }
 
 class PayOnRoad {

@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/widgets/ColorPicker.h"
 #include "road/VillageRoad.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -60,7 +61,7 @@ TEST_F(GearRoad, TheOutfitChosenOnTheScreenIsKeptByTheServerForTheNextLogin) {
   ASSERT_EQ(Character::character_back_item, "back_01");
   auto gear = openGear();
   ASSERT_TRUE(gear);
-  EXPECT_EQ(gear->selectedCategory.front(), "wpn_05:1") << "the worn weapon first";
+  EXPECT_EQ(FIRST_OF(gear->selectedCategory), "wpn_05:1") << "the worn weapon first";
 
   // Equip another weapon by its slot's button.
   auto equip = slotPart(gear, "wpn_02", "btn_equip");

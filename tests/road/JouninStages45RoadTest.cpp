@@ -11,6 +11,7 @@
 #include "amf/Reply.h"
 #include "missions/Mission_136.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -38,8 +39,8 @@ TEST(ScriptedJouninStages45, TheTempleAndTheSnakeHuntArePlayedFromTheBoardToTheC
                                  });
   ASSERT_TRUE(app.runtime().runUntil([&] { return answered; }, 5000));
   ASSERT_TRUE(Reply(data).ok());
-  EXPECT_EQ(platform::toInt(data["data"][3]["status"]), 2);
-  EXPECT_EQ(platform::toInt(data["data"][4]["status"]), 2);
+  EXPECT_EQ(platform::toInt(ITEM_OF(data["data"], 3)["status"]), 2);
+  EXPECT_EQ(platform::toInt(ITEM_OF(data["data"], 4)["status"]), 2);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "missions/Mission_133.h"
 #include "road/BattleDataRoad.h"
 #include "shell/Dialogue.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -53,10 +54,10 @@ class JouninTowerRoad : public BattleDataRoadTest {
     ASSERT_TRUE(battle);
     ExamWalkMap* floor = tower->map();
     for (int i = 0; i < 20000 && !floor->map_mc()->visible(); ++i) {
-      if (wearDown && !battle->enemy_team_players.empty() && battle->enemy_team_players[0] &&
-          battle->enemy_team_players[0]->health_manager) {
+      if (wearDown && !battle->enemy_team_players.empty() && ITEM_OF(battle->enemy_team_players, 0) &&
+          ITEM_OF(battle->enemy_team_players, 0)->health_manager) {
         // The double is the player's equal; the test wears it down to one blow.
-        auto& health = *battle->enemy_team_players[0]->health_manager;
+        auto& health = *ITEM_OF(battle->enemy_team_players, 0)->health_manager;
         if (health.current_hp > 1) health.current_hp = 1;
       }
       stepWithFirstJutsu(*battle);

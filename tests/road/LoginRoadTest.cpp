@@ -16,6 +16,7 @@
 #include "shell/GetPromotion.h"
 #include "shell/GetReward.h"
 #include "shell/Messages.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ImageDownloadTask.h"
@@ -85,8 +86,8 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   ASSERT_TRUE(AppManager::getInstance().splash());
   ASSERT_TRUE(
       until([&] { return Character::login_cipher_key.size() == 16 && Character::event_data.contains("seasonal"); }));
-  ASSERT_TRUE(EventBanners::of(Character::event_data["seasonal"][0]));
-  Character::event_data["seasonal"][0]["name"] = "before the character load";
+  ASSERT_TRUE(EventBanners::of(ITEM_OF(Character::event_data["seasonal"], 0)));
+  ITEM_OF(Character::event_data["seasonal"], 0)["name"] = "before the character load";
   runtime.advance(200);
   auto login = screen<LoginManager>();
   ASSERT_TRUE(login);
@@ -160,7 +161,7 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   click(create->part("btn_gen_next"));
   click(create->part("btn_hair_prev"));
   click(create->part("btn_element_3"));
-  EXPECT_EQ(create->shownItems()[3], "hair_18_1");
+  EXPECT_EQ(ITEM_OF(create->shownItems(), 3), "hair_18_1");
   click(create->part("btn_create"));
   ASSERT_TRUE(until([&] { return screen<LoginManager>() != nullptr; }));
 
@@ -173,7 +174,7 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   select = screen<CharacterSelect>();
   EXPECT_EQ(select->occupied(), 4);
   EXPECT_EQ(select->slot(3)->getChild<TextField>("txt_gender")->text(), "Female");
-  EXPECT_EQ(platform::toString(Character::character_names[3]), "Yuki");
+  EXPECT_EQ(platform::toString(ITEM_OF(Character::character_names, 3)), "Yuki");
 
   // Play: the character's data fills the record and the village opens with the HUD.
   click(select->part("btn_play"));
@@ -198,9 +199,11 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.Village"), host.end());
   EXPECT_NE(std::find(host.begin(), host.end(), "Panels.HUD"), host.end());
   ASSERT_TRUE(until([&] { return Character::event_data.is_object() && Character::event_data.contains("seasonal"); }));
-  ASSERT_TRUE(
-      until([&] { return platform::getString(Character::event_data["seasonal"][0], "name") == "Hanami Festival"; }));
-  EXPECT_EQ(platform::toString(Character::event_data["seasonal"][0]["panel"]), "HanamiMenu");
+  ASSERT_TRUE(until([&] {
+    return !Character::event_data["seasonal"].empty() &&
+           platform::getString(ITEM_OF(Character::event_data["seasonal"], 0), "name") == "Hanami Festival";
+  }));
+  EXPECT_EQ(platform::toString(ITEM_OF(Character::event_data["seasonal"], 0)["panel"]), "HanamiMenu");
   auto promotion = screen<GetPromotion>();
   ASSERT_TRUE(promotion) << "the login's banner is offered on entering";
   EXPECT_EQ(platform::getString(promotion->banner(), "title"), "Lantern Festival");
@@ -216,7 +219,7 @@ TEST_F(LoginRoad, FromTheSplashIntoTheVillageWithANewCharacterOnTheWay) {
     return holder && holder->as<DisplayObjectContainer>()->numChildren() > 0;
   }));
   auto gift = screen<GetReward>();
-  EXPECT_EQ(shell->loader()->children().back(), gift);
+  EXPECT_EQ(LAST_OF(shell->loader()->children()), gift);
   EXPECT_EQ(gift->art()->getChild<TextField>("txt_title")->text(), "Daily Login Gift");
   EXPECT_EQ(gift->art()->getChild<platform::display::MovieClip>("backgroundMC")->currentLabel(), "winter");
   EXPECT_EQ(gift->cell(0)->getChild<TextField>("nameTxt")->text(), "5000 Gold");

@@ -9,6 +9,7 @@
 #include "missions/NinjaTutorExam.h"
 #include "net/AssetLoaders.h"
 #include "road/VillageRoad.h"
+#include "support/ListReads.h"
 #include "support/NinjaTutorRoad.h"
 #include "support/TempFolder.h"
 
@@ -43,7 +44,7 @@ TEST_F(NinjaTutorRoad, TheBoardStartsTheOpenChapterAndTheServerKeepsTheProgress)
   exam->showChapter2();
   exam->startChapter();
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), "Complete the chapters before this one first.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Complete the chapters before this one first.");
   EXPECT_FALSE(exam->destroyed());
 
   // The open first chapter: accepted, handed to the stage loader, the board gone.

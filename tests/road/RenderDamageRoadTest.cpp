@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/RealStart.h"
+#include "app/ScriptPlayer.h"
 #include "platform/runtime/Runtime.h"
 #include "support/RenderDamage.h"
 #include "support/TempFolder.h"
@@ -37,7 +38,16 @@ TEST_P(RenderDamageRoad, EveryFrameOfTheKeptPictureLooksLikeAWholeRedraw) {
   const int code = app.run();
   app.runtime().removeFrameListener(listener);
   EXPECT_EQ(code, 0) << (app.script() ? app.script()->error() : std::string());
-  EXPECT_GT(check.framesCompared(), 100) << script;
+  // Every input of the script takes a frame of its own, so at least that many frames were compared, however few
+  // frames a second a busy machine draws (the waits in game time hold fewer frames there).
+  const auto commands = app::ScriptPlayer::load(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/" + script);
+  ASSERT_TRUE(commands.ok()) << commands.error();
+  int inputs = 0;
+  for (const app::ScriptCommand& c : *commands)
+    inputs += c.kind == app::ScriptCommand::Kind::ClickPart || c.kind == app::ScriptCommand::Kind::ClickPoint ||
+              c.kind == app::ScriptCommand::Kind::Type || c.kind == app::ScriptCommand::Kind::Key;
+  ASSERT_GT(inputs, 10) << script << ": a road of a few inputs shows little";
+  EXPECT_GE(check.framesCompared(), inputs) << script;
   EXPECT_GT(check.framesDrawnInPart(), check.framesCompared() / 2) << script << ": most frames draw only what changed";
   RecordProperty("frames", check.framesCompared());
   RecordProperty("worst_channel", check.worstChannel());

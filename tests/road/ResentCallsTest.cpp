@@ -12,6 +12,7 @@
 #include "amf/amfConnect.h"
 #include "platform/crypto/Digest.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(ResentCall, AnAttemptWhoseAnswerWasLostIsAnsweredAsTheFirstAndCarriedOutO
       ASSERT_TRUE(runtime.runUntil([&] { return call->reconnectAttempt() == 1; }, 10000));
     }
     EXPECT_EQ(call->reconnectAttempt(), 1) << "the first attempt failed";
-    runtime.advance(amfConnect::RETRY_DELAYS[0]);
+    runtime.advance(ITEM_OF(amfConnect::RETRY_DELAYS, 0));
     ASSERT_TRUE(runtime.runUntil([&] { return answered; }, 10000)) << "the resend was answered";
     EXPECT_EQ(reply["status"], 1) << reply.dump();
     EXPECT_EQ(callCount(c.call), arrived + 2) << "both attempts reached the server";

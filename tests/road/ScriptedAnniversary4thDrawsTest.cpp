@@ -6,6 +6,7 @@
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -36,16 +37,16 @@ TEST(ScriptedAnniversary4thDraws, TheGachaTheLuckyChoiceAndTheIceCreamFromTheHub
   const Value& list = (*calls)["result"];
   const Value draws = drawCallsNamed(list, "AnniversaryService.startGacha");
   ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0]["args"][2], "tokens");
-  EXPECT_EQ(draws[0]["args"][3], 100) << "the price, not the box count";
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 2), "tokens");
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 3), 100) << "the price, not the box count";
   EXPECT_EQ(drawCallsNamed(list, "AnniversaryService.selectGachaBox").size(), 3u) << "one call a box";
   EXPECT_EQ(drawCallsNamed(list, "AnniversaryService.startLuckyChoice").size(), 1u);
   const Value picks = drawCallsNamed(list, "AnniversaryService.chooseLuckyBall");
   ASSERT_EQ(picks.size(), 1u);
-  EXPECT_EQ(picks[0]["args"][2], "leftBall");
+  EXPECT_EQ(ITEM_OF(picks[0]["args"], 2), "leftBall");
   const Value claims = drawCallsNamed(list, "AnniversaryService.getIceCreamRewards");
   ASSERT_EQ(claims.size(), 1u) << "the second click found no claim left";
-  EXPECT_EQ(claims[0]["args"][2], "claimBtn2");
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), "claimBtn2");
   // Each screen closed back onto a new hub, which asked for its data again.
   EXPECT_EQ(drawCallsNamed(list, "AnniversaryService.getData").size(), 4u);
 }

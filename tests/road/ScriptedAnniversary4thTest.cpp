@@ -11,6 +11,7 @@
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -71,8 +72,8 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
   // The engine's finish: the boss named, the started code, answered, and the kill counted.
   const platform::Value finishes = anniversary4thCalls(list, "AnniversaryEvent2026.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][1], "ene_9401");
-  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["battle_code"]);
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 1), "ene_9401");
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 2), starts[0]["answer"]["battle_code"]);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   const auto finishCalls = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishCalls);
@@ -97,11 +98,11 @@ TEST(ScriptedAnniversary4th, TheHubABossBattleWonItsKillClaimedAndTheGlobalTrack
   EXPECT_EQ(restores[0]["answer"]["account_tokens"], 19950);
   const platform::Value tracks = anniversary4thCalls(list, "AnniversaryService.getBattleProgress");
   ASSERT_EQ(tracks.size(), 3u);
-  EXPECT_EQ(tracks[2]["args"][2], 5) << "the global track";
+  EXPECT_EQ(ITEM_OF(tracks[2]["args"], 2), 5) << "the global track";
   // The point rewards: 1000 and the won battle's 100; the first threshold claimed.
   const platform::Value points = anniversary4thCalls(list, "AnniversaryService.claimPointReward");
   ASSERT_EQ(points.size(), 1u);
-  EXPECT_EQ(points[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(points[0]["args"], 2), 0);
   EXPECT_EQ(points[0]["answer"]["points"], 1100);
   EXPECT_EQ(points[0]["answer"]["claim_status"], "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
   // The ranking and its prizes, on the default service.
@@ -134,19 +135,19 @@ TEST(ScriptedAnniversary4th, TheShopsAPackageTheSentoTheTrainingsTiersAndAPetPac
   EXPECT_EQ(packages[0]["answer"]["tokens_cost"], 599);
   const platform::Value baths = anniversary4thCalls(list, "AnniversaryService.startPetSento");
   ASSERT_EQ(baths.size(), 1u);
-  EXPECT_EQ(baths[0]["args"][2], "btn_free");
+  EXPECT_EQ(ITEM_OF(baths[0]["args"], 2), "btn_free");
   EXPECT_EQ(baths[0]["answer"]["status"], 1);
   const platform::Value tiers = anniversary4thCalls(list, "AnniversaryService.buySkillFromTraining");
   ASSERT_EQ(tiers.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(tiers[i]["args"][3], static_cast<int>(i)) << "in order";
+    EXPECT_EQ(ITEM_OF(tiers[i]["args"], 3), static_cast<int>(i)) << "in order";
     EXPECT_EQ(tiers[i]["answer"]["status"], 1);
   }
   const platform::Value packs = anniversary4thCalls(list, "TailedBeasts.buyPack");
   ASSERT_EQ(packs.size(), 2u);
-  EXPECT_EQ(packs[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(packs[0]["args"], 2), 0);
   EXPECT_EQ(packs[0]["answer"]["status"], 1);
-  EXPECT_EQ(packs[1]["args"][2], 1);
+  EXPECT_EQ(ITEM_OF(packs[1]["args"], 2), 1);
   EXPECT_EQ(packs[1]["answer"]["status"], 2) << "the second pack's price is beyond what is left";
 }
 

@@ -9,6 +9,7 @@
 #include "Storage/Character.h"
 #include "missions/Mission_56.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -29,8 +30,8 @@ TEST(ScriptedChuninScrollWar, BothScrollsAreWonOnTheirMapsAndTheGateReportsThePa
   EXPECT_TRUE(war->map5_enemy_killed);
   EXPECT_EQ(war->total_scrolls, 2);
   const auto stages = chuninExamStatuses(app);
-  EXPECT_EQ(stages[1], 2) << "the scroll war passed";
-  EXPECT_EQ(stages[2], 1) << "the arena open";
+  EXPECT_EQ(ITEM_OF(stages, 1), 2) << "the scroll war passed";
+  EXPECT_EQ(ITEM_OF(stages, 2), 1) << "the arena open";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "platform/crypto/Digest.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -149,8 +150,8 @@ TEST(ScriptedEventBossMenus, TheWorldCupPagesARefillABattleWonAndFinishedThePred
   EXPECT_EQ(champion[0]["answer"]["status"], 1);
   const Value match = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.betMatch");
   ASSERT_EQ(match.size(), 1u);
-  EXPECT_EQ(match[0]["args"][2], 102);
-  EXPECT_EQ(match[0]["args"][3], "France");
+  EXPECT_EQ(ITEM_OF(match[0]["args"], 2), 102);
+  EXPECT_EQ(ITEM_OF(match[0]["args"], 3), "France");
   EXPECT_EQ(match[0]["answer"]["account_tokens"], 800);
   // The penalty game started, and closed with the screen before its end: no finish.
   const Value games = circusCallsNamed((*calls)["result"], "WorldCupEvent2026.startMinigame");

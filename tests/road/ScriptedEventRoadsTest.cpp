@@ -12,6 +12,7 @@
 #include "Storage/Character.h"
 #include "app/ScriptPlayer.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -48,7 +49,7 @@ TEST(ScriptedEventRoads, ASkillBoughtInTheSummerTrainingTakesThePlaceOfTheOneBef
   ASSERT_TRUE(run);
   const Value buys = eventCallsNamed(*run, "SummerEvent2025.buySkill");
   ASSERT_EQ(buys.size(), 1u);
-  EXPECT_EQ(buys[0]["args"][2], 1) << "the second offer";
+  EXPECT_EQ(ITEM_OF(buys[0]["args"], 2), 1) << "the second offer";
   EXPECT_EQ(buys[0]["answer"]["status"], 1);
   EXPECT_TRUE(Character::hasSkill("skill_6")) << "Tide Palm: Surge";
   EXPECT_FALSE(Character::hasSkill("skill_1")) << "the stronger form takes Tide Palm's place";
@@ -192,7 +193,7 @@ TEST_P(ScriptedEventMilestones, TheFirstBattleMilestoneIsClaimedOnceAndGiven) {
   ASSERT_TRUE(run);
   const Value claims = eventCallsNamed(*run, road.claim);
   ASSERT_EQ(claims.size(), 1u) << "one call for the one press";
-  EXPECT_EQ(claims[0]["args"][2], 0) << "the first tier";
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0) << "the first tier";
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ road.reward }));
   EXPECT_EQ(shownPrizes.size(), 1u) << "the reward drawn in the popup";
   EXPECT_EQ(Character::getMaterialAmount(road.material), road.holds);
@@ -238,9 +239,9 @@ TEST(ScriptedEventRoads, TheLanternGamePlayedToItsEndShowsItsResultAndGivesItsPr
   const Value& args = finishes[0]["args"];
   ASSERT_EQ(finishes[0]["answer"]["status"], 1) << "the digest and the code were accepted";
   // The panel shows the figures the finish sent: the lanterns caught, the score and the best combo.
-  EXPECT_EQ(figures["lanternScoreMC"], platform::toString(args[2]));
-  EXPECT_EQ(figures["lanternCaughtMC"], platform::toString(args[3]));
-  EXPECT_EQ(figures["lanternComboMC"], platform::toString(args[4]));
+  EXPECT_EQ(figures["lanternScoreMC"], platform::toString(ITEM_OF(args, 2)));
+  EXPECT_EQ(figures["lanternCaughtMC"], platform::toString(ITEM_OF(args, 3)));
+  EXPECT_EQ(figures["lanternComboMC"], platform::toString(ITEM_OF(args, 4)));
   EXPECT_EQ(finishes[0]["answer"]["rewards"], Value::array({ "material_1:2", "gold_500", "skill_9", "hair_1_0" }));
   EXPECT_EQ(prizeSlots.size(), 4u) << "a slot for each prize";
   EXPECT_EQ(Character::getMaterialAmount("material_1"), 2);
@@ -269,7 +270,7 @@ TEST(ScriptedEventRoads, APetFrenzyPlayedToItsEndShowsItsScoreAndGivesItsPrizes)
   const Value finishes = eventCallsNamed(*run, "ChristmasEvent2025.finishMinigame");
   ASSERT_EQ(finishes.size(), 1u) << "one finish when the time runs out";
   ASSERT_EQ(finishes[0]["answer"]["status"], 1) << "the digest and the code were accepted";
-  EXPECT_EQ(score, platform::toString(finishes[0]["args"][2])) << "the popup shows the score sent";
+  EXPECT_EQ(score, platform::toString(ITEM_OF(finishes[0]["args"], 2))) << "the popup shows the score sent";
   EXPECT_EQ(finishes[0]["answer"]["rewards"], Value::array({ "material_1:3", "skill_9" }));
   EXPECT_EQ(prizeSlots.size(), 2u) << "a slot for each prize";
   EXPECT_EQ(Character::getMaterialAmount("material_1"), 3);

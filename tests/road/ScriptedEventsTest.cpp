@@ -11,6 +11,7 @@
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "shell/ScreenRegistry.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -47,17 +48,17 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   const Value starts = callsNamed(list, "PhantomKyunokiEvent2026.startBattle");
   ASSERT_EQ(starts.size(), 1u);
   const Value& args = starts[0]["args"];
-  EXPECT_EQ(args[0], 71201);
-  EXPECT_EQ(args[1], "ene_9201");
-  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the hash's values as the client did";
+  EXPECT_EQ(ITEM_OF(args, 0), 71201);
+  EXPECT_EQ(ITEM_OF(args, 1), "ene_9201");
+  EXPECT_EQ(ITEM_OF(args, 4), starts[0]["expectedHash"]) << "the server joins the hash's values as the client did";
   EXPECT_EQ(starts[0]["answer"]["status"], 1);
   const Value refills = callsNamed(list, "PhantomKyunokiEvent2026.refillEnergy");
   ASSERT_EQ(refills.size(), 1u);
   EXPECT_EQ(refills[0]["answer"]["energy"], 8);
   const Value finishes = callsNamed(list, "PhantomKyunokiEvent2026.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][1], "ene_9201");
-  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]) << "the finish names the started battle";
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 1), "ene_9201");
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 2), starts[0]["answer"]["code"]) << "the finish names the started battle";
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   EXPECT_EQ(finishes[0]["answer"]["result"], Value::array({ "8000", "8000", Value::array({ "wpn_1" }) }))
       << "the boss's row at level 80: level * 100 gold, the same as its XP as the card shows it, and its first drop";
@@ -69,7 +70,7 @@ TEST(ScriptedEvents, TheMenuItsTabsAndABossBattleWonBackOnTheEventScreen) {
   EXPECT_EQ(states[1]["answer"]["energy"], 7);
   const Value claims = callsNamed(list, "PhantomKyunokiEvent2026.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:3" }));
 }
 
@@ -146,8 +147,8 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
   EXPECT_EQ(refills[0]["answer"]["energy"], 10);
   const Value starts = callsNamed(list, "ChristmasEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9211");
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 1), "ene_9211");
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"]);
   const Value finishes = callsNamed(list, "ChristmasEvent2025.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
@@ -159,7 +160,7 @@ TEST(ScriptedEvents, TheWinterEventItsRefillsABattleBackInTheVillageAMilestoneTh
   EXPECT_EQ(states[1]["answer"]["energy"], 9);
   const Value claims = callsNamed(list, "ChristmasEvent2025.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:3" }));
   EXPECT_EQ(callsNamed(list, "ChristmasEvent2025.getBonusRewards").size(), 2u) << "opened, then again after the claim";
   const Value gifts = callsNamed(list, "NewYear2026.claim");
@@ -193,11 +194,12 @@ TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackag
   EXPECT_EQ(refills[0]["answer"]["energy"], 10);
   const Value starts = callsNamed(list, "ThanksGivingEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9241");
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]) << "the server joins the hash's values as the client did";
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 1), "ene_9241");
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"])
+      << "the server joins the hash's values as the client did";
   const Value finishes = callsNamed(list, "ThanksGivingEvent2025.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]);
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 2), starts[0]["answer"]["code"]);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   const Value states = callsNamed(list, "ThanksGivingEvent2025.getBattleData");
   ASSERT_EQ(states.size(), 2u) << "built before and after the battle, never reopened by it";
@@ -212,7 +214,7 @@ TEST(ScriptedEvents, TheThanksgivingEventARefillABattleBackInTheVillageThePackag
   EXPECT_TRUE(Character::isItemOwned("back_1"));
   const Value claims = callsNamed(list, "ThanksGivingEvent2025.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "material_2:2" }));
 }
 
@@ -229,11 +231,11 @@ TEST(ScriptedEvents, TheSummerGachaDrawsFirstKeepsBothPopupsOfTwoDrawsAndClosesW
   const Value& list = (*calls)["result"];
   const Value draws = callsNamed(list, "SummerEvent2026.getGachaRewards");
   ASSERT_EQ(draws.size(), 3u);
-  EXPECT_EQ(draws[2]["args"][2], "coins");
+  EXPECT_EQ(ITEM_OF(draws[2]["args"], 2), "coins");
   for (const Value& d : draws) EXPECT_EQ(d["answer"]["status"], 1);
   const Value claims = callsNamed(list, "SummerEvent2026.claimBonusGachaRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
   EXPECT_EQ(claims[0]["answer"]["status"], 1);
 }
 
@@ -258,9 +260,10 @@ TEST(ScriptedEvents, TheHanamiEventTheLockedBossThePackageOnTwoFiguresBoughtAndA
   EXPECT_EQ(states[0]["answer"]["ene_2122"], "locked");
   EXPECT_EQ(callsNamed(list, "HanamiEvent2026.startBattle").size(), 1u) << "the locked boss sent nothing";
   const Value starts = callsNamed(list, "HanamiEvent2026.startBattle");
-  EXPECT_EQ(starts[0]["args"][1], "ene_9251");
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]) << "signed with the digest kit's hash";
-  EXPECT_EQ(starts[0]["answer"]["status"], 1);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(starts, 0)["args"], 1), "ene_9251");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(starts, 0)["args"], 4), ITEM_OF(starts, 0)["expectedHash"])
+      << "signed with the digest kit's hash";
+  EXPECT_EQ(ITEM_OF(starts, 0)["answer"]["status"], 1);
   const Value finishes = callsNamed(list, "HanamiEvent2026.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
@@ -282,7 +285,7 @@ TEST(ScriptedEvents, TheEasterEventItsEggsItsBossesAndThreeEscapesOverThePackage
   const Value& list = (*calls)["result"];
   const Value eggs = callsNamed(list, "EasterEvent2026.claimEggReward");
   ASSERT_EQ(eggs.size(), 1u) << "one claim, on the fourth egg";
-  EXPECT_EQ(eggs[0]["args"][2], Value::array({ 1, 2, 3, 4 }));
+  EXPECT_EQ(ITEM_OF(eggs[0]["args"], 2), Value::array({ 1, 2, 3, 4 }));
   EXPECT_EQ(eggs[0]["answer"]["status"], 1);
   EXPECT_EQ(callsNamed(list, "EasterEvent2026.getData").size(), 1u);
   EXPECT_EQ(callsNamed(list, "EasterEvent2026.getPackageData").size(), 1u);
@@ -320,7 +323,7 @@ TEST(ScriptedEvents, TheMonsterHunterEventItsBattleWonBackInTheVillage) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0]["args"].size(), 4u) << "char_id, boss, hash, session key: no agility, no enemy stats";
   EXPECT_EQ(starts[0]["answer"]["status"], 1);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9398") << "the boss of levels 80 to 85 for a level-80 character";
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 1), "ene_9398") << "the boss of levels 80 to 85 for a level-80 character";
   const Value finishes = callsNamed(list, "MonsterHunterEvent2023.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
@@ -371,29 +374,29 @@ TEST(ScriptedEvents, TheAnniversaryHubItsOverlaysTheBathHouseAndTheTwoBosses) {
   EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.finishMinigame").size(), 0u) << "a quiz left sends no outcome";
   const Value claims = callsNamed(list, "AnniversaryEvent2026.claimSpendingRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 50) << "a tier is named by its requirement";
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 50) << "a tier is named by its requirement";
   EXPECT_EQ(claims[0]["answer"]["status"], 1);
   const Value pets = callsNamed(list, "AnniversaryEvent2026.claimPetSento");
   ASSERT_EQ(pets.size(), 1u);
-  EXPECT_EQ(pets[0]["args"][2], 9005) << "the pet of the second page";
-  EXPECT_EQ(callsNamed(list, "AnniversaryEvent2026.claimNinjaSento")[0]["answer"]["remaining"], 3600);
+  EXPECT_EQ(ITEM_OF(pets[0]["args"], 2), 9005) << "the pet of the second page";
+  EXPECT_EQ(ITEM_OF(callsNamed(list, "AnniversaryEvent2026.claimNinjaSento"), 0)["answer"]["remaining"], 3600);
   // The current boss's battle: started with its hash, won and finished under its code, counted as one battle.
   const Value starts = callsNamed(list, "AnniversaryEvent2026.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9392");
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 1), "ene_9392");
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"]);
   const Value finishes = callsNamed(list, "AnniversaryEvent2026.finishBattle");
   ASSERT_EQ(finishes.size(), 1u);
-  EXPECT_EQ(finishes[0]["args"][1], "ene_9392");
-  EXPECT_EQ(finishes[0]["args"][2], starts[0]["answer"]["code"]);
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 1), "ene_9392");
+  EXPECT_EQ(ITEM_OF(finishes[0]["args"], 2), starts[0]["answer"]["code"]);
   EXPECT_EQ(finishes[0]["answer"]["status"], 1);
   const Value milestones = callsNamed(list, "AnniversaryEvent2026.getBonusRewards");
   ASSERT_EQ(milestones.size(), 2u);
   EXPECT_EQ(milestones[1]["answer"]["milestone"], 1);
   const Value special = callsNamed(list, "AnniversaryEvent2026.startSpecialMission");
   ASSERT_EQ(special.size(), 1u);
-  EXPECT_EQ(special[0]["args"][1], "ene_525");
-  EXPECT_EQ(special[0]["args"][4], special[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(special[0]["args"], 1), "ene_525");
+  EXPECT_EQ(ITEM_OF(special[0]["args"], 4), special[0]["expectedHash"]);
   EXPECT_EQ(special[0]["answer"]["status"], 1);
 }
 
@@ -406,9 +409,9 @@ TEST(ScriptedEvents, TheLeaderboardItsPagesTabsRewardsAndAPlayersProfile) {
   ASSERT_TRUE(calls);
   const Value boards = callsNamed((*calls)["result"], "LeaderboardService.getData");
   ASSERT_EQ(boards.size(), 2u);
-  EXPECT_EQ(boards[0]["args"][0], 71201);
-  EXPECT_TRUE(boards[0]["args"][2].is_null()) << "the first call names no board";
-  EXPECT_EQ(boards[1]["args"][2], "weekly") << "the first tab's board";
+  EXPECT_EQ(ITEM_OF(boards[0]["args"], 0), 71201);
+  EXPECT_TRUE(ITEM_OF(boards[0]["args"], 2).is_null()) << "the first call names no board";
+  EXPECT_EQ(ITEM_OF(boards[1]["args"], 2), "weekly") << "the first tab's board";
 }
 
 TEST(ScriptedEvents, TheGiveawayCenterAJoinTheWinnersWithAProfileAndTheHistory) {
@@ -441,8 +444,8 @@ TEST(ScriptedEvents, TheDivineTreePlantedWateredToItsHarvestAndAMilestoneClaimed
   const Value& list = (*calls)["result"];
   const Value plants = callsNamed(list, "DivineTree.plantTree");
   ASSERT_EQ(plants.size(), 1u);
-  EXPECT_EQ(plants[0]["args"][0], 71201);
-  EXPECT_EQ(plants[0]["args"][2], 102) << "the previewed second tree's id";
+  EXPECT_EQ(ITEM_OF(plants[0]["args"], 0), 71201);
+  EXPECT_EQ(ITEM_OF(plants[0]["args"], 2), 102) << "the previewed second tree's id";
   const Value waterings = callsNamed(list, "DivineTree.waterTree");
   ASSERT_EQ(waterings.size(), 5u);
   for (const Value& w : waterings) EXPECT_EQ(w["answer"]["status"], 1);
@@ -453,7 +456,7 @@ TEST(ScriptedEvents, TheDivineTreePlantedWateredToItsHarvestAndAMilestoneClaimed
   EXPECT_EQ(harvests[0]["answer"]["data"]["total_harvest"], 1);
   const Value claims = callsNamed(list, "DivineTree.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
   EXPECT_EQ(claims[0]["answer"]["status"], 1);
   EXPECT_EQ(callsNamed(list, "DivineTree.getBonusRewards").size(), 2u) << "the pane asked again after the claim";
 }

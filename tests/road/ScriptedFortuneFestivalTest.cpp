@@ -11,6 +11,7 @@
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "app/ScriptPlayer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -65,12 +66,13 @@ TEST(ScriptedFortuneFestival, TheHubsTrainingSpendingDrawSlotsAndBossBattle) {
   ASSERT_EQ(byName["FortuneFestivalEvent.buySkill"].size(), 1u);
   EXPECT_EQ(byName["FortuneFestivalEvent.buySkill"][0]["answer"]["skill"], "skill_9");
   ASSERT_EQ(byName["FortuneFestivalEvent.claimSpendingRewards"].size(), 1u);
-  EXPECT_EQ(byName["FortuneFestivalEvent.claimSpendingRewards"][0]["args"][2], 100) << "the tier's requirement";
+  EXPECT_EQ(ITEM_OF(byName["FortuneFestivalEvent.claimSpendingRewards"][0]["args"], 2), 100)
+      << "the tier's requirement";
   EXPECT_EQ(byName["FortuneFestivalEvent.claimSpendingRewards"][0]["answer"]["status"], 1);
   ASSERT_EQ(byName["FortuneFestivalEvent.getGachaRewards"].size(), 1u);
   EXPECT_EQ(byName["FortuneFestivalEvent.getGachaRewards"][0]["answer"]["status"], 1);
   ASSERT_EQ(byName["FortuneFestivalEvent.spinSlot"].size(), 1u);
-  EXPECT_EQ(byName["FortuneFestivalEvent.spinSlot"][0]["answer"]["wins"][0]["symbol"], 4);
+  EXPECT_EQ(ITEM_OF(byName["FortuneFestivalEvent.spinSlot"][0]["answer"]["wins"], 0)["symbol"], 4);
   ASSERT_EQ(byName["FortuneFestivalEvent.startBattle"].size(), 1u);
   EXPECT_EQ(byName["FortuneFestivalEvent.startBattle"][0]["answer"]["status"], 1) << "the kit's digest held";
   ASSERT_EQ(byName["FortuneFestivalEvent.finishBattle"].size(), 1u);

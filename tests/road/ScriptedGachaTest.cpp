@@ -5,6 +5,7 @@
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -25,13 +26,13 @@ TEST(ScriptedGacha, TheDailyLuckyDrawAndTheWinterMachineFromTheEventMenu) {
     if (c["call"].get<std::string>().find(".getGachaRewards") != std::string::npos) draws.push_back(c);
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0]["call"], "ChristmasEvent2021.getGachaRewards");
-  EXPECT_EQ(draws[0]["args"][1], 71201) << "the session key first";
-  EXPECT_EQ(draws[0]["args"][2], "tokens");
-  EXPECT_EQ(draws[0]["args"][3], 1);
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 1), 71201) << "the session key first";
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 2), "tokens");
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 3), 1);
   EXPECT_EQ(draws[0]["answer"]["rewards"].size(), 1u);
   EXPECT_EQ(draws[1]["call"], "ChristmasEvent2025.getGachaRewards");
-  EXPECT_EQ(draws[1]["args"][0], 71201);
-  EXPECT_EQ(draws[1]["args"][3], 6);
+  EXPECT_EQ(ITEM_OF(draws[1]["args"], 0), 71201);
+  EXPECT_EQ(ITEM_OF(draws[1]["args"], 3), 6);
   EXPECT_EQ(draws[1]["answer"]["rewards"].size(), 6u);
 }
 
@@ -47,12 +48,12 @@ TEST(ScriptedGacha, TheDragonGachaFromTheEventMenu) {
   for (const Value& c : (*calls)["result"])
     if (c["call"] == "DragonHuntEvent.getGachaRewards") draws.push_back(c);
   ASSERT_EQ(draws.size(), 2u);
-  EXPECT_EQ(draws[0]["args"][0], 71201);
-  EXPECT_EQ(draws[0]["args"][2], "tokens");
-  EXPECT_EQ(draws[0]["args"][3], 6);
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 0), 71201);
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 2), "tokens");
+  EXPECT_EQ(ITEM_OF(draws[0]["args"], 3), 6);
   EXPECT_EQ(draws[0]["answer"]["rewards"].size(), 6u);
-  EXPECT_EQ(draws[1]["args"][2], "coins");
-  EXPECT_EQ(draws[1]["args"][3], 2);
+  EXPECT_EQ(ITEM_OF(draws[1]["args"], 2), "coins");
+  EXPECT_EQ(ITEM_OF(draws[1]["args"], 3), 2);
   EXPECT_EQ(draws[1]["answer"]["rewards"].size(), 2u);
   EXPECT_EQ(draws[1]["answer"]["coin"], 8);
 }

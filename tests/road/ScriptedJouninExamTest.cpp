@@ -10,6 +10,7 @@
 #include "missions/Mission_132.h"
 #include "missions/Mission_134.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -44,7 +45,7 @@ TEST(ScriptedJouninExam, ThreeWrongSequencesOfTheHandSealTestEndItInTheVillageWi
   const auto board =
       replyTo(*run, "JouninExam.getData", platform::Value::array({ Character::sessionkey, Character::char_id }));
   ASSERT_TRUE(board && Reply(*board).ok());
-  EXPECT_EQ(platform::toInt((*board)["data"][0]["status"]), 1) << "the stage is still open";
+  EXPECT_EQ(platform::toInt(ITEM_OF((*board)["data"], 0)["status"]), 1) << "the stage is still open";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
 #include "platform/render/PangoText.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -56,7 +57,7 @@ TEST(ScriptedKage, AKageIsFollowedItsPathClaimedAndItsSkillBought) {
   EXPECT_EQ((*state)["completed"], platform::Value(true));
   EXPECT_EQ((*state)["owns_advanced"], platform::Value(true));
   // 40 of the first essence and the battle's two, less the thirteen the path took and the five the skill took.
-  EXPECT_EQ((*state)["owned"][0], platform::Value(24));
+  EXPECT_EQ(ITEM_OF((*state)["owned"], 0), platform::Value(24));
   auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
   const platform::Value* won = nullptr;
@@ -77,7 +78,7 @@ TEST(ScriptedKage, AKageIsFollowedItsPathClaimedAndItsSkillBought) {
   ASSERT_TRUE(start);
   EXPECT_EQ((*start)["answer"]["code"], platform::Value(code));
   EXPECT_EQ(platform::toString((*start)["digestInput"]).rfind("73201ene_9101id:ene_9101|hp:", 0), 0u);
-  EXPECT_EQ(platform::toInt((*start)["args"][6]), 0);
+  EXPECT_EQ(platform::toInt(ITEM_OF((*start)["args"], 6)), 0);
   EXPECT_GT(Character::hasSkill("skill_4001"), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "RoadScript.h"
 #include "pvp/PvPSocket.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -19,8 +20,8 @@ TEST(ScriptedPvPLobby, TheArenaScrollOpensTheLobbyWhoseBugReportReachesTheServer
   const auto reports = replyTo(*run, "DevServer.pvpBugReports", platform::Value::array());
   ASSERT_TRUE(reports);
   ASSERT_EQ((*reports)["result"].size(), 1u);
-  EXPECT_EQ((*reports)["result"][0]["title"], "Timer froze");
-  EXPECT_EQ((*reports)["result"][0]["description"], "The turn timer stopped at 3 seconds.");
+  EXPECT_EQ(ITEM_OF((*reports)["result"], 0)["title"], "Timer froze");
+  EXPECT_EQ(ITEM_OF((*reports)["result"], 0)["description"], "The turn timer stopped at 3 seconds.");
 }
 
 }  // namespace

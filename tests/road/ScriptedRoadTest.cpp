@@ -13,6 +13,7 @@
 #include "platform/render/Png.h"
 #include "platform/store/Credentials.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -36,7 +37,7 @@ TEST(ScriptedRoad, TheLoginRoadReachesTheVillageWithThePasswordKeptByTheSecretSe
     ASSERT_EQ(app.run(), 0) << app.script()->error();
     expectReadablePictures(texts);
     EXPECT_EQ(Character::character_name, "Kaito") << "the first character plays";
-    EXPECT_EQ(platform::toString(Character::character_names[3]), "Yuki") << "the one created on the way";
+    EXPECT_EQ(platform::toString(ITEM_OF(Character::character_names, 3)), "Yuki") << "the one created on the way";
   }
 
   // The password is the secret service's, under the client's name, and nowhere in the client's storage.

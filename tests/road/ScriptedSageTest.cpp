@@ -22,7 +22,7 @@ TEST(ScriptedSage, TheShopTheTreeTheSkillShopAndTheEquipView) {
   std::filesystem::remove_all(pictures);
   app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/sage.txt", pictures));
   PictureTexts texts;
-  texts.watch(app);
+  texts.watch(app, true);
   ASSERT_EQ(app.run(), 0) << app.script()->error();
   expectReadablePictures(texts);
   for (const char* picture :

@@ -8,6 +8,7 @@
 #include "RewardSlotsOnRoad.h"
 #include "RoadScript.h"
 #include "Storage/Character.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -50,9 +51,9 @@ TEST(ScriptedSeasonalEvents, AHalloweenBattleWonIsFinishedWithItsDigestAndEndsIn
   const Value starts = seasonalCallsNamed((*calls)["result"], "HalloweenEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
   const Value& args = starts[0]["args"];
-  EXPECT_EQ(args[0], 71201);
-  EXPECT_EQ(args[1], "ene_9301");
-  EXPECT_EQ(args[4], starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
+  EXPECT_EQ(ITEM_OF(args, 0), 71201);
+  EXPECT_EQ(ITEM_OF(args, 1), "ene_9301");
+  EXPECT_EQ(ITEM_OF(args, 4), starts[0]["expectedHash"]) << "the server joins the digest's values as the client did";
   ASSERT_EQ(starts[0]["answer"]["status"], 1);
 
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
@@ -99,18 +100,18 @@ TEST(ScriptedSeasonalEvents, TheYinYangTracksAreAskedByTheirTypesAndAYinMileston
   const Value& list = (*calls)["result"];
   const Value tracks = seasonalCallsNamed(list, "YinYangEvent.getBonusRewards");
   ASSERT_EQ(tracks.size(), 3u);
-  EXPECT_EQ(tracks[0]["args"][2], 0) << "Yin";
-  EXPECT_EQ(tracks[1]["args"][2], 1) << "Yang";
-  EXPECT_EQ(tracks[2]["args"][2], 0);
+  EXPECT_EQ(ITEM_OF(tracks[0]["args"], 2), 0) << "Yin";
+  EXPECT_EQ(ITEM_OF(tracks[1]["args"], 2), 1) << "Yang";
+  EXPECT_EQ(ITEM_OF(tracks[2]["args"], 2), 0);
   EXPECT_EQ(tracks[2]["answer"]["milestone"], 1) << "the battle counted";
   const Value claims = seasonalCallsNamed(list, "YinYangEvent.claimBonusRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 0);
-  EXPECT_EQ(claims[0]["args"][3], 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 0);
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 3), 0);
   EXPECT_EQ(claims[0]["answer"]["reward"], Value::array({ "tokens_20" }));
   const Value starts = seasonalCallsNamed(list, "YinYangEvent.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"]);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
   const Value ours = seasonalCallsNamed((*finishes)["result"], "YinYangEvent.finishBattle");
@@ -150,7 +151,7 @@ TEST(ScriptedSeasonalEvents, TheIndependenceHubItsSpendingTrackAndItsGlobalMiles
   EXPECT_EQ(spending[0]["answer"]["spent"], 50) << "the refill counts as spent";
   const Value claims = seasonalCallsNamed(list, "IndependenceEvent2025.claimSpendingRewards");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["args"][2], 50) << "the tier named by its requirement";
+  EXPECT_EQ(ITEM_OF(claims[0]["args"], 2), 50) << "the tier named by its requirement";
   EXPECT_EQ(claims[0]["answer"]["status"], 1);
   EXPECT_EQ(Character::getMaterialAmount("material_1"), 3 + 1) << "the tier's three, and the global tier's one";
   const Value global = seasonalCallsNamed(list, "IndependenceEvent2025.claimGlobalBonusRewards");
@@ -192,8 +193,8 @@ TEST(ScriptedSeasonalEvents, AConfrontingDeathRunIsTwoBattlesAndOneFinishBetween
       << "nothing is sent between the battles";
   const Value starts = seasonalCallsNamed(list, "ConfrontingDeathEvent2025.startBattle");
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0]["args"][1], "ene_9318") << "the first enemy of the second battle";
-  EXPECT_EQ(starts[0]["args"][4], starts[0]["expectedHash"]);
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 1), "ene_9318") << "the first enemy of the second battle";
+  EXPECT_EQ(ITEM_OF(starts[0]["args"], 4), starts[0]["expectedHash"]);
   const auto finishes = replyTo(*run, "DevServer.finishCalls", nullptr);
   ASSERT_TRUE(finishes);
   const Value ours = seasonalCallsNamed((*finishes)["result"], "ConfrontingDeathEvent2025.finishBattle");

@@ -20,7 +20,7 @@ TEST(ScriptedSkills, TheAcademyAndTheAdvancedAcademyOpenFromTheVillage) {
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/skills.txt", pictures));
     PictureTexts texts;
-    texts.watch(app);
+    texts.watch(app, true);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
     expectReadablePictures(texts);
   }
@@ -41,7 +41,7 @@ TEST(ScriptedSkills, TheSkillSetAndTheAcademyPlayTheirPreviews) {
   {
     app::Application app(start.options(std::string(DW_SOURCE_DIR) + "/fixtures/scripts/skill-previews.txt", pictures));
     PictureTexts texts;
-    texts.watch(app);
+    texts.watch(app, true);
     ASSERT_EQ(app.run(), 0) << app.script()->error();
     expectReadablePictures(texts);
   }

@@ -7,6 +7,7 @@
 #include "RoadScript.h"
 #include "Storage/Character.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -27,8 +28,8 @@ TEST(ScriptedSpecialJouninFirstChapter, TheBoardStartsTheSecondStagesFirstChapte
   ASSERT_TRUE(reply);
   const platform::Value& data = *reply;
   ASSERT_TRUE(data["data"].is_array());
-  EXPECT_EQ(platform::toInt(data["data"][2]["status"]), 2);
-  EXPECT_EQ(platform::toInt(data["data"][3]["status"]), 1);
+  EXPECT_EQ(platform::toInt(ITEM_OF(data["data"], 2)["status"]), 2);
+  EXPECT_EQ(platform::toInt(ITEM_OF(data["data"], 3)["status"]), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 #include "support/PictureChecks.h"
 #include "support/TextOverlaps.h"
 
@@ -183,7 +184,8 @@ TEST(TextOverlaps, AnAllowedPairIsMatchedByPictureAndPathsInEitherOrder) {
     { { "*", "bar.*", "label" } },
     { { "battle-*", "label", "bar.txt_*" } },
   };
-  for (const auto& allowed : cases) EXPECT_TRUE(isAllowed(found[0], allowed)) << allowed[0].a << " " << allowed[0].b;
+  for (const auto& allowed : cases)
+    EXPECT_TRUE(isAllowed(found[0], allowed)) << ITEM_OF(allowed, 0).a << " " << ITEM_OF(allowed, 0).b;
   EXPECT_FALSE(isAllowed(found[0], { { "reward-c.png", "label", "bar.txt_a" } })) << "another picture";
   EXPECT_FALSE(isAllowed(found[0], { { "*", "label", "bar.txt_b" } })) << "another part";
 }
@@ -220,8 +222,9 @@ TEST(TextOverlaps, ATextRunningPastItsFieldIsCutAndOneThatFitsIsNot) {
     const auto cut = cutTexts(stage, "hud.png");
     ASSERT_EQ(cut.size(), c.cut ? 1u : 0u) << c.what;
     if (!c.cut) continue;
-    EXPECT_EQ(cut[0].text.path, "txt_gold") << c.what;
-    EXPECT_NE(cut[0].describe().find("hud.png: txt_gold \"1,234,567\""), std::string::npos) << cut[0].describe();
+    EXPECT_EQ(ITEM_OF(cut, 0).text.path, "txt_gold") << c.what;
+    EXPECT_NE(ITEM_OF(cut, 0).describe().find("hud.png: txt_gold \"1,234,567\""), std::string::npos)
+        << ITEM_OF(cut, 0).describe();
   }
 }
 
@@ -355,12 +358,12 @@ TEST(TextOverlaps, APartOfItsOwnScreenOverSomeOfATextCoversItAndALayerOverTheScr
               c.shown ? 1 : 0)
         << c.what;
     if (!c.covered) continue;
-    EXPECT_EQ(covered[0].text.path, "milestones.txt_requiredBattle") << c.what;
-    EXPECT_EQ(covered[0].by, "milestones.skull") << c.what;
-    EXPECT_FALSE(covered[0].tooltip) << c.what;
-    EXPECT_NE(covered[0].describe().find("cd-milestones.png: milestones.txt_requiredBattle \"1 Battles\""),
+    EXPECT_EQ(ITEM_OF(covered, 0).text.path, "milestones.txt_requiredBattle") << c.what;
+    EXPECT_EQ(ITEM_OF(covered, 0).by, "milestones.skull") << c.what;
+    EXPECT_FALSE(ITEM_OF(covered, 0).tooltip) << c.what;
+    EXPECT_NE(ITEM_OF(covered, 0).describe().find("cd-milestones.png: milestones.txt_requiredBattle \"1 Battles\""),
               std::string::npos)
-        << covered[0].describe();
+        << ITEM_OF(covered, 0).describe();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "../events/EventScreenFixture.h"
 #include "Storage/GearBuffs.h"
 #include "shadowwar/ArenaLeaderboard.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ArenaLeaderboardTest, PlayersFiveAPageAndTheArrowsStopAtTheEnds) {
 
 TEST_F(ArenaLeaderboardTest, ARefusalClosesTheScreenAndAFailureKeepsItsArt) {
   build({ { "status", 2 }, { "result", "The board is being counted." } });
-  EXPECT_EQ(toasts().back(), "The board is being counted.");
+  EXPECT_EQ(LAST_OF(toasts()), "The board is being counted.");
   EXPECT_TRUE(screen->destroyed());
   build({ { "status", 0 }, { "error", "E7" } });
   EXPECT_FALSE(screen->destroyed());

@@ -7,6 +7,7 @@
 #include "platform/display/Shape.h"
 #include "shadowwar/ArenaRewards.h"
 #include "shadowwar/ArenaStatistic.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ArenaStatisticTest, SearchFindsASeasonOrSaysItIsNotThere) {
   EXPECT_EQ(search->text(), "Season number") << "every drawing puts the placeholder back";
   search->setText("5");
   press("detailMC.seasonalStatsMC.btn_search");
-  EXPECT_EQ(toasts().back(), "Season not found");
+  EXPECT_EQ(LAST_OF(toasts()), "Season not found");
   EXPECT_EQ(text("detailMC.seasonalStatsMC.txt_season"), "Season 4") << "the shown season stays";
   EXPECT_EQ(search->text(), "5") << "the field is drawn again only with the season";
 }
@@ -165,7 +166,7 @@ TEST_F(ArenaStatisticTest, RepliesTheCardCannotUseCloseIt) {
     { profile({}), "No seasonal stats found" },
     { [] {
        Value bad = profile({ 7 });
-       bad["seasonal"][0]["stats"]["attacks"] = "many";
+       ITEM_OF(bad["seasonal"], 0)["stats"]["attacks"] = "many";
        return bad;
      }(),
       "The server's reply could not be used" },
@@ -176,8 +177,8 @@ TEST_F(ArenaStatisticTest, RepliesTheCardCannotUseCloseIt) {
     EXPECT_TRUE(card->destroyed());
     const std::vector<std::string> said = toasts();
     const std::vector<std::string> noticed = notices();
-    const bool found = (!said.empty() && said.back().find(told) != std::string::npos) ||
-                       (!noticed.empty() && noticed.back().find(told) != std::string::npos);
+    const bool found = (!said.empty() && LAST_OF(said).find(told) != std::string::npos) ||
+                       (!noticed.empty() && LAST_OF(noticed).find(told) != std::string::npos);
     EXPECT_TRUE(found) << told;
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/store/LocalStore.h"
 #include "shadowwar/ArenaVillage.h"
 #include "shell/Confirmation.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -76,7 +77,7 @@ class ArenaVillageTest : public EventScreenFixture {
   }
   std::shared_ptr<ScriptedGateway::Call> waiting(const std::string& sub) const {
     for (const auto& c : gateway.unanswered())
-      if (c->command == VILLAGE_SW && platform::at(c->parametersValue()[0], size_t { 0 }) == sub) return c;
+      if (c->command == VILLAGE_SW && platform::at(ITEM_OF(c->parametersValue(), 0), size_t { 0 }) == sub) return c;
     return nullptr;
   }
   bool reply(const std::string& sub, const Value& answer) {
@@ -88,8 +89,8 @@ class ArenaVillageTest : public EventScreenFixture {
   }
   Value argsOf(const std::string& sub) const {
     for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == VILLAGE_SW && platform::at((*it)->parametersValue()[0], size_t { 0 }) == sub)
-        return (*it)->parametersValue()[0][1];
+      if ((*it)->command == VILLAGE_SW && platform::at(ITEM_OF((*it)->parametersValue(), 0), size_t { 0 }) == sub)
+        return ITEM_OF(ITEM_OF((*it)->parametersValue(), 0), 1);
     return nullptr;
   }
   void build(const Value& answer = status()) {
@@ -171,7 +172,7 @@ TEST_F(ArenaVillageTest, AnAbsentOrSpentSeasonTimeStopsTheCountdown) {
   const size_t asked = callsOf(VILLAGE_SW);
   press("btn_battle");
   EXPECT_EQ(callsOf(VILLAGE_SW), asked);
-  EXPECT_EQ(notices().back(), ArenaVillage::SEASON_ENDED);
+  EXPECT_EQ(LAST_OF(notices()), ArenaVillage::SEASON_ENDED);
 }
 
 TEST_F(ArenaVillageTest, TheSeasonCardPlaysToItsLastFrameAndFillsThere) {
@@ -286,7 +287,7 @@ TEST_F(ArenaVillageTest, TheBattlefieldTextAndTheBattleDataFollowTheFirstSquad) 
     EXPECT_EQ(Character::shadow_war_battle_data["ranks"], c.ranks);
     EXPECT_EQ(Character::shadow_war_battle_data["player"], 0);
     EXPECT_EQ(Character::shadow_war_battle_data["enemy"], c.enemySquad);
-    EXPECT_EQ(Character::shadow_war_battle_data["rank_1"], c.squads.front());
+    EXPECT_EQ(Character::shadow_war_battle_data["rank_1"], FIRST_OF(c.squads));
     EXPECT_TRUE(home->destroyed()) << "the battle takes the stage";
     EXPECT_FALSE(villageShown()) << "the battle start does not bring the village back";
     ASSERT_TRUE(BattleManager::BATTLE_VARS);
@@ -313,9 +314,9 @@ TEST_F(ArenaVillageTest, ARefusedStartKeepsTheHomeAndSetsNothing) {
   store->remove("tolven_hart", "sw_slot_70001");
   press("battleMC.btn_fight");
   EXPECT_EQ(slot(), "2") << "a battle request writes the page";
-  EXPECT_EQ(argsOf("startBattle")[2], 80004);
+  EXPECT_EQ(ITEM_OF(argsOf("startBattle"), 2), 80004);
   ASSERT_TRUE(reply("startBattle", { { "status", 2 }, { "result", "You do not have enough energy." } }));
-  EXPECT_EQ(notices().back(), "You do not have enough energy.");
+  EXPECT_EQ(LAST_OF(notices()), "You do not have enough energy.");
   EXPECT_FALSE(home->destroyed());
   EXPECT_TRUE(visible("battleMC"));
   EXPECT_FALSE(Character::is_squad_war);
@@ -330,15 +331,15 @@ TEST_F(ArenaVillageTest, TheRefreshTakesFortyTokensAndReopensOnTheRememberedPage
   confirm();
   ASSERT_TRUE(reply("refreshEnemies", { { "status", 1 }, { "result", "New enemies found!" } }));
   EXPECT_EQ(Character::account_tokens.get(), 210);
-  EXPECT_EQ(toasts().back(), "New enemies found!");
+  EXPECT_EQ(LAST_OF(toasts()), "New enemies found!");
   ASSERT_TRUE(reply("getEnemies", enemies(Value::array({ enemy(80006, 1), enemy(80007, 2), enemy(80008, 3) }))));
   EXPECT_EQ(text("battleMC.txt_page"), "2/3");
-  EXPECT_EQ(home->enemies()[1].id, 80007);
+  EXPECT_EQ(ITEM_OF(home->enemies(), 1).id, 80007);
 
   press("battleMC.btn_change_enemy");
   confirm();
   ASSERT_TRUE(reply("refreshEnemies", { { "status", 2 }, { "result", "" } }));
-  EXPECT_EQ(notices().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(notices()), "Unknown Error");
   EXPECT_EQ(Character::account_tokens.get(), 210) << "a refusal costs nothing";
 }
 
@@ -360,19 +361,19 @@ TEST_F(ArenaVillageTest, TheRefillSetsTheEnergyTheReplySends) {
   EXPECT_EQ(text("battleMC.txt_stamina"), "100/100");
   EXPECT_DOUBLE_EQ(at("battleMC.bar_stamina")->scaleX(), 1.0);
   EXPECT_EQ(Character::account_tokens.get(), 200);
-  EXPECT_EQ(toasts().back(), "Energy refilled");
+  EXPECT_EQ(LAST_OF(toasts()), "Energy refilled");
 }
 
 TEST_F(ArenaVillageTest, AnEmptyEnemyListGivesANoticeInsteadOfThePopup) {
   build();
   openEnemies(enemies(Value::array()));
   EXPECT_FALSE(visible("battleMC"));
-  EXPECT_EQ(notices().back(), ArenaVillage::NO_ENEMIES);
+  EXPECT_EQ(LAST_OF(notices()), ArenaVillage::NO_ENEMIES);
 }
 
 TEST_F(ArenaVillageTest, StatusRepliesTheHomeCannotUse) {
   build({ { "status", 2 }, { "result", "Shadow War is closed." } });
-  EXPECT_EQ(notices().back(), "Shadow War is closed.");
+  EXPECT_EQ(LAST_OF(notices()), "Shadow War is closed.");
   EXPECT_TRUE(home->destroyed());
   EXPECT_TRUE(villageShown());
 
@@ -381,7 +382,7 @@ TEST_F(ArenaVillageTest, StatusRepliesTheHomeCannotUse) {
   build(bad);
   EXPECT_FALSE(home->status()) << "a squad outside 0..4 is refused";
   EXPECT_TRUE(Character::squad_data.is_null());
-  EXPECT_NE(notices().back().find("squad"), std::string::npos);
+  EXPECT_NE(LAST_OF(notices()).find("squad"), std::string::npos);
 }
 
 TEST_F(ArenaVillageTest, TheSquadPanelPagesEightPlayersAndKeepsNoStaleStanding) {
@@ -421,7 +422,7 @@ TEST_F(ArenaVillageTest, ARefusedSquadBoardClosesTheHome) {
   build();
   press("btn_HqGuardSquad");
   ASSERT_TRUE(reply("squadLeaderboard", { { "status", 2 }, { "result", "The board is being counted." } }));
-  EXPECT_EQ(toasts().back(), "The board is being counted.");
+  EXPECT_EQ(LAST_OF(toasts()), "The board is being counted.");
   EXPECT_TRUE(home->destroyed());
   EXPECT_TRUE(villageShown());
 }

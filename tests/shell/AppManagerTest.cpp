@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "account/SplashScreen.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -176,7 +177,7 @@ TEST_F(WindowBoundsTest, SavedBoundsApplyOnlyWhenLargeEnoughAndOnAScreen) {
     auto window = bootWith(c.saved);
     EXPECT_EQ(!window->applied.empty(), c.applied) << c.what;
     EXPECT_EQ(window->maximised, c.maximised) << c.what;
-    if (c.at.width > 0 && !window->applied.empty()) { EXPECT_EQ(window->applied.back(), c.at) << c.what; }
+    if (c.at.width > 0 && !window->applied.empty()) { EXPECT_EQ(LAST_OF(window->applied), c.at) << c.what; }
   }
 }
 

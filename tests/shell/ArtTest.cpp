@@ -1,5 +1,7 @@
 // The generated placeholder art: every screen's art is in the client's library with the parts its code wires, and
 // the village with the HUD over it draws as a whole screen (saved as snapshots/village.png in the build folder).
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/sound/SoundBackend.h"
 #include "shell/Screen.h"
+#include "support/ListReads.h"
 #include "support/Regex.h"
 #include "support/ShellFixture.h"
 
@@ -226,6 +229,155 @@ TEST(Art, NoMovieWritesAnInternalIdAsItsText) {
   std::string listed;
   for (const std::string& text : found) listed += "\n  " + text;
   EXPECT_TRUE(found.empty()) << found.size() << " texts:" << listed;
+}
+
+// The texts a timeline's clip shows on any of its frames.
+std::vector<std::string> textsOnEveryFrame(const std::shared_ptr<platform::display::MovieClip>& clip) {
+  std::vector<std::string> out;
+  const auto collect = [&](const auto& self, const platform::display::DisplayObject& object) -> void {
+    if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+      if (!field->text().empty()) out.push_back(field->text());
+      return;
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+      for (const auto& child : container->children())
+        if (child) self(self, *child);
+  };
+  for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
+    clip->gotoAndStop(frame);
+    collect(collect, *clip);
+  }
+  return out;
+}
+
+// What a placeholder says is what a player reads: the banner that sweeps across both a battle's start and a clan
+// battle's result says neither; a dialogue portrait's plate shows its speaker's name, not the story's key for it; each
+// figure of the pet page stands after its caption, on its row; and the figures over a mail reward's icon stand on a
+// backing, to be read on any icon's colours.
+TEST(Art, PlaceholdersSayWhatThePlayerReads) {
+  auto movie = library();
+  ASSERT_TRUE(movie) << "build the dw_content target";
+  auto banner = std::dynamic_pointer_cast<platform::display::MovieClip>(movie->make("Animation"));
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(textsOnEveryFrame(banner), std::vector<std::string> {}) << "the battle banner's words";
+
+  auto dialogue = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make("Dialogue"));
+  ASSERT_TRUE(dialogue);
+  size_t portraits = 0;
+  for (const auto& child : dialogue->children()) {
+    auto portrait = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+    if (!portrait || child->name().empty() || child->name() == "clickMc" || child->name() == "npcHolder") continue;
+    for (const auto& part : portrait->children())
+      if (auto plate = std::dynamic_pointer_cast<platform::display::TextField>(part)) {
+        ++portraits;
+        EXPECT_NE(plate->text(), child->name()) << "the portrait's plate reads its key";
+        EXPECT_FALSE(plate->text().empty() || std::islower(static_cast<unsigned char>(ITEM_OF(plate->text(), 0))))
+            << child->name() << ": \"" << plate->text() << "\"";
+      }
+  }
+  EXPECT_GT(portraits, 20u);
+
+  auto presets = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/ArenaPreset.dwm");
+  ASSERT_TRUE(presets.movie) << presets.error;
+  auto pets =
+      std::dynamic_pointer_cast<DisplayObjectContainer>(presets.movie->makeRoot()->getChildByPath("PetInventory"));
+  ASSERT_TRUE(pets);
+  for (const char* figure : { "lvTxt", "hpTxt", "mpTxt", "damageTxt", "criticalTxt", "dodgeTxt", "agilityTxt" }) {
+    auto field = pets->getChild<platform::display::TextField>(figure);
+    ASSERT_TRUE(field) << figure;
+    bool captioned = false;
+    for (const auto& child : pets->children())
+      if (auto caption = std::dynamic_pointer_cast<platform::display::TextField>(child))
+        captioned = captioned || (caption != field && caption->name().empty() && !caption->text().empty() &&
+                                  caption->y() == field->y() && caption->x() < field->x() &&
+                                  caption->x() + caption->width() <= field->x() + 1 && caption->x() > field->x() - 200);
+    EXPECT_TRUE(captioned) << figure << " has no caption before it";
+  }
+
+  auto mailbox = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make("Panels.Mailbox"));
+  ASSERT_TRUE(mailbox);
+  size_t overIcons = 0;
+  const auto backed = [&](const auto& self, const platform::display::DisplayObject& object) -> void {
+    if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+      if (field->name() == "amtTxt" || field->name() == "ownedTxt") {
+        ++overIcons;
+        EXPECT_TRUE(field->background()) << field->name() << " over a reward's icon";
+      }
+      return;
+    }
+    if (const auto* clip = dynamic_cast<const platform::display::MovieClip*>(&object))
+      for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
+        const_cast<platform::display::MovieClip*>(clip)->gotoAndStop(frame);
+        for (const auto& child : clip->children())
+          if (child) self(self, *child);
+      }
+    else if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+      for (const auto& child : container->children())
+        if (child) self(self, *child);
+  };
+  backed(backed, *mailbox);
+  EXPECT_GT(overIcons, 0u);
+}
+
+// A recruited teammate is a person on every screen: an NPC's battle body and its picture draw a figure of many parts
+// (legs, robe, arms, face, eyes), not one or two bare shapes.
+TEST(Art, AnNpcIsAFigureNotASilhouette) {
+  for (const char* id : { "npc_1", "npc_4", "npc_107" }) {
+    auto npc = Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/npcs/" + id + ".dwm");
+    ASSERT_TRUE(npc.movie) << id << ": " << npc.error;
+    for (const std::string& clip : { std::string(id), std::string("StaticFullBody") }) {
+      auto figure = std::dynamic_pointer_cast<DisplayObjectContainer>(npc.movie->make(clip));
+      ASSERT_TRUE(figure) << id << " " << clip;
+      EXPECT_GE(figure->numChildren(), 10) << id << " " << clip << " draws a silhouette";
+    }
+  }
+}
+
+// A battle background's title stands where the battle's interface leaves it readable: under no part of the status
+// panel, the agility bar, the turn timer or the top buttons.
+TEST(Art, BattleBackgroundTitlesStandClearOfTheBattlesInterface) {
+  auto movie = library();
+  ASSERT_TRUE(movie) << "build the dw_content target";
+  auto battle = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make("Combat.Battle"));
+  ASSERT_TRUE(battle);
+  std::vector<std::pair<std::string, platform::display::Rectangle>> interface;
+  for (const char* part :
+       { "char_hpcp", "atbBar", "atk_turnTimerTxt", "btn_UI_Gear", "btnOption", "btn_WorldChat", "btn_AutoBattle" }) {
+    auto shown = battle->getChildByName(part);
+    ASSERT_TRUE(shown) << part;
+    interface.emplace_back(part, shown->getBounds(battle.get()));
+  }
+  size_t titles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(DW_BINARY_DIR) + "/content/mission")) {
+    if (entry.path().extension() != ".dwm") continue;
+    auto background = Movie::loadFile(entry.path().string());
+    ASSERT_TRUE(background.movie) << entry.path();
+    if (!background.movie->hasClass("BattleBG")) continue;
+    auto clip = std::dynamic_pointer_cast<platform::display::MovieClip>(background.movie->make("BattleBG"));
+    ASSERT_TRUE(clip);
+    for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
+      clip->gotoAndStop(frame);
+      const auto walk = [&](const auto& self, const platform::display::DisplayObject& object) -> void {
+        if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+          if (field->text().empty()) return;
+          ++titles;
+          // The glyphs: the field's box less what its centred line leaves on either side.
+          const auto box = field->getBounds(clip.get());
+          const double spare = std::max(0.0, (box.width - field->textWidth()) / 2);
+          const platform::display::Rectangle glyphs { box.x + spare, box.y, box.width - 2 * spare, box.height };
+          for (const auto& [name, place] : interface)
+            EXPECT_FALSE(glyphs.intersects(place))
+                << entry.path().filename() << " frame " << frame << ": \"" << field->text() << "\" under " << name;
+          return;
+        }
+        if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+          for (const auto& child : container->children())
+            if (child) self(self, *child);
+      };
+      walk(walk, *clip);
+    }
+  }
+  EXPECT_GT(titles, 0u);
 }
 
 // The click every button plays: WAV data under the name the start-up asks for, beside the client program and on the

@@ -1,6 +1,7 @@
 // Background music through the sound manager on the virtual clock: nothing while music is off, the village
 // theme's variant and its fall-back, resuming a paused track and restarting the battle track.
 #include "platform/sound/SoundManager.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -15,7 +16,7 @@ class BackgroundMusicTest : public ShellTest {
     // Every file is there but the halloween variant of the village track.
     sounds.setFetcher([this](const std::string& address, platform::SoundManager::FetchDone done) {
       fetched.push_back(address.substr(address.rfind('/') + 1));
-      if (fetched.back() == "anniv_halloween.mp3") return done({}, "404");
+      if (LAST_OF(fetched) == "anniv_halloween.mp3") return done({}, "404");
       done({ 'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0 }, "");
     });
   }

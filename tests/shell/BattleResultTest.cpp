@@ -10,6 +10,7 @@
 #include "shell/LevelUp.h"
 #include "shell/MissionReward.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/Snapshot.h"
 
@@ -210,7 +211,7 @@ TEST_F(BattleResult, TheLevelUpPopupStandsOnTopWhenALevelWasGained) {
     SCOPED_TRACE(gained);
     shell->loader()->removeChildren();
     auto popup = shell->battleRewards("50", "10", list({ "wpn_01" }), gained, Value::object());
-    auto top = shell->loader()->children().back();
+    auto top = LAST_OF(shell->loader()->children());
     EXPECT_EQ(std::dynamic_pointer_cast<LevelUp>(top) != nullptr, gained);
     EXPECT_EQ(shell->loader()->getChildIndex(popup.get()),
               gained ? shell->loader()->numChildren() - 2 : shell->loader()->numChildren() - 1);

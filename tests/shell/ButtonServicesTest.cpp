@@ -13,6 +13,7 @@
 #include "shell/PlaceholderArt.h"
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -370,7 +371,7 @@ TEST_F(ButtonServices, ABannersPictureShowsWithItsTitleAndItsActionDecidesWhatAC
     SCOPED_TRACE(c.what);
     browser->clear();
     shell->getPromotion(c.banner);
-    auto popup = std::dynamic_pointer_cast<GetPromotion>(shell->loader()->children().back());
+    auto popup = std::dynamic_pointer_cast<GetPromotion>(LAST_OF(shell->loader()->children()));
     ASSERT_TRUE(popup);
     auto holder = popup->art()->getChild<platform::display::DisplayObjectContainer>("imageHolder");
     ASSERT_TRUE(holder);
@@ -407,7 +408,7 @@ TEST_F(ButtonServices, ABannerWhosePictureFailsClosesItsPopup) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     shell->getPromotion(platform::Value { { "url", c.url }, { "title", "t" } });
-    auto popup = std::dynamic_pointer_cast<GetPromotion>(shell->loader()->children().back());
+    auto popup = std::dynamic_pointer_cast<GetPromotion>(LAST_OF(shell->loader()->children()));
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->closed());
     EXPECT_TRUE(runtime.runUntil([&] { return popup->closed(); }, 5000));

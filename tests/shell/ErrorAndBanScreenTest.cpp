@@ -10,6 +10,7 @@
 #include "shell/ErrorManager.h"
 #include "shell/FeedbackServices.h"
 #include "shell/Messages.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -67,7 +68,7 @@ TEST_F(ErrorAndBanScreenTest, ErrorScreensStackAboveTheLoadingOverlayAndEachRefr
   }
   auto screens = childrenOf<ErrorManager>(*shell);
   ASSERT_EQ(screens.size(), std::size(cases)) << "each error its own screen";
-  EXPECT_LT(shell->getChildIndex(overlay.get()), shell->getChildIndex(screens.front().get()));
+  EXPECT_LT(shell->getChildIndex(overlay.get()), shell->getChildIndex(FIRST_OF(screens).get()));
   shell->loading(false);
   EXPECT_FALSE(overlay->parent()) << "the overlay goes";
   EXPECT_EQ(childrenOf<ErrorManager>(*shell).size(), std::size(cases)) << "the error screens stay";
@@ -81,7 +82,7 @@ TEST_F(ErrorAndBanScreenTest, ErrorScreensStackAboveTheLoadingOverlayAndEachRefr
   assetsQueue->add("sounds/never.mp3");
   shell->loading(true);  // a call of the screens that go: nothing of theirs will take its overlay down
   auto stale = shell->feedback->loadingOverlay();
-  auto last = screens.back();
+  auto last = LAST_OF(screens);
   click(last->btn_refresh());
   EXPECT_FALSE(stale->parent()) << "no overlay left over the login screen";
   EXPECT_EQ(hostNames(), (std::vector<std::string> { "Managers.LoginManager" }));
@@ -153,7 +154,7 @@ TEST_F(ErrorAndBanScreenTest, BanScreenTextsByTypeWithTheUserNameSupportLinkAndL
   EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://duskwarden.example/discord" }));
 
   click(ban->btn_refresh());
-  EXPECT_EQ(hostNames().back(), "Managers.LoginManager") << "logged out to the login screen";
+  EXPECT_EQ(LAST_OF(hostNames()), "Managers.LoginManager") << "logged out to the login screen";
   platform::Browser::setCurrent(nullptr);
   Deployment::setWebHost("");
 }

@@ -8,6 +8,7 @@
 #include "shell/Notices.h"
 #include "shell/PlaceholderArt.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -61,8 +62,8 @@ TEST(SurfaceArt, TheLibraryAndTheBareStandInCarryThePartsTheCodeWires) {
       EXPECT_GE(art->totalFrames(), c.frames);
       if (c.label) {
         ASSERT_FALSE(art->currentLabels().empty());
-        EXPECT_EQ(art->currentLabels()[0].name, c.label);
-        EXPECT_EQ(art->currentLabels()[0].frame, 1);
+        EXPECT_EQ(ITEM_OF(art->currentLabels(), 0).name, c.label);
+        EXPECT_EQ(ITEM_OF(art->currentLabels(), 0).frame, 1);
       }
       for (const auto& part : c.parts) EXPECT_TRUE(art->getChildByPath(part)) << part;
     }
@@ -235,6 +236,58 @@ TEST(Toasts, ANewToastStandsBelowTheOnesStillUp) {
   shell.services.showMessage("Saved again");
   ASSERT_GE(shell.host->numChildren(), 1);
   EXPECT_EQ(toastAt(shell.host->numChildren() - 1)->y(), 0);
+}
+
+// A toast lets clicks through, and still it never lies over a button the player can click: where one stands under its
+// place, it moves to the nearest band of the stage where none does (and no other toast stands); a button out of the
+// player's reach under a popup's cover does not move it.
+TEST(Toasts, AToastStandsOffTheButtonsThePlayerCanClick) {
+  struct Case {
+    const char* what;
+    bool cover;  // a popup's cover over the button
+    bool moves;
+  } cases[] = { { "a Confirm under the toast", false, true }, { "a Confirm under a cover", true, false } };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shell shell;
+    shell.services.showMessage("Purchase complete.");
+    shell.frames(Messages::SHOW_FRAME);
+    auto toast = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(0));
+    ASSERT_TRUE(toast);
+    const auto place = toast->getBounds(shell.stage.get());
+    ASSERT_GT(place.height, 0);
+    // A popup opens with its Confirm right under the toast's words.
+    auto confirm = clip("btn_confirm");
+    auto face = std::make_shared<platform::display::Shape>();
+    face->graphics().beginFill(0x2f5a3a, 1);
+    face->graphics().drawRect(0, 0, 280, 70);
+    face->graphics().endFill();
+    confirm->addChild(face);
+    confirm->setPosition(820, place.y + place.height / 2 - 35);
+    shell.host->addChildAt(confirm, 0);
+    if (c.cover) {
+      auto cover = clip("cover");
+      auto dim = std::make_shared<platform::display::Shape>();
+      dim->graphics().beginFill(0, 0.6);
+      dim->graphics().drawRect(0, 0, 1920, 1080);
+      dim->graphics().endFill();
+      cover->addChild(dim);
+      shell.host->addChildAt(cover, 1);
+    }
+    shell.frames(1);
+    const auto now = toast->getBounds(shell.stage.get());
+    const auto button = confirm->getBounds(shell.stage.get());
+    EXPECT_EQ(now.intersects(button), !c.moves);
+    if (c.moves) {
+      EXPECT_NEAR(now.bottom(), button.y - Messages::TOAST_GAP, now.height + Messages::TOAST_GAP) << "the nearest band";
+      shell.services.showMessage("Saved");
+      shell.frames(Messages::SHOW_FRAME + 1);
+      auto second = std::dynamic_pointer_cast<Messages>(shell.host->getChildAt(shell.host->numChildren() - 1));
+      ASSERT_TRUE(second);
+      EXPECT_FALSE(second->getBounds(shell.stage.get()).intersects(button)) << "the next one too";
+      EXPECT_FALSE(second->getBounds(shell.stage.get()).intersects(toast->getBounds(shell.stage.get())));
+    }
+  }
 }
 
 // How long a toast holds beyond its timeline follows the length of its text, at the frame rate it plays at: none for

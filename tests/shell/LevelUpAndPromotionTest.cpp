@@ -12,6 +12,7 @@
 #include "shell/GetReward.h"
 #include "shell/LevelUp.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/Snapshot.h"
 #include "support/StageClick.h"
@@ -47,7 +48,7 @@ class Progress : public ShellTest {
   }
   std::shared_ptr<LevelUp> levelUpPopup() const {
     auto& children = shell->loader()->children();
-    return children.empty() ? nullptr : std::dynamic_pointer_cast<LevelUp>(children.back());
+    return children.empty() ? nullptr : std::dynamic_pointer_cast<LevelUp>(LAST_OF(children));
   }
   std::string text(const std::shared_ptr<LevelUp>& popup, std::string_view part) const {
     return popup->part<TextField>(part)->text();

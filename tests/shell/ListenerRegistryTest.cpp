@@ -4,6 +4,7 @@
 #include "Managers/Optimizer.h"
 #include "shell/EventHandler.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -71,7 +72,7 @@ TEST(EventHandler, ClicksPlayTheClickSoundFirstOnceAndOtherRegistriesDoNot) {
   dispatchClick(*button);
   EXPECT_EQ(heardWhenHandlerRan, 1u);
   ASSERT_EQ(world.clicksHeard(), 1u);
-  EXPECT_DOUBLE_EQ(world.device->volumes[0], EventHandler::CLICK_VOLUME);
+  EXPECT_DOUBLE_EQ(ITEM_OF(world.device->volumes, 0), EventHandler::CLICK_VOLUME);
 
   NLOptimizer optimizer(&world.runtime);
   auto other = clip("other");

@@ -6,6 +6,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -93,7 +94,7 @@ TEST_F(LoginGift, AGiftIsAddedAndShownAndItsConfirmClaimsItAsAnIntegerThenAsksAg
   gateway.answerWith("LoginGift.claim", { { "status", 1 }, { "rewards", Value::array({ "tokens_5" }) } });
   enter();
   ASSERT_EQ(calls("LoginGift.getData"), 1u);
-  EXPECT_EQ(gateway.calls()[0]->parametersValue(), Value::array({ Value::array({ 70001, "session-1" }) }));
+  EXPECT_EQ(ITEM_OF(gateway.calls(), 0)->parametersValue(), Value::array({ Value::array({ 70001, "session-1" }) }));
   EXPECT_EQ(platform::toString(Character::character_gold.get()), "1100") << "added before it is shown";
   ASSERT_TRUE(hud);
   EXPECT_GE(hud->redraws, 1) << "the HUD shows the new figures";
@@ -101,7 +102,7 @@ TEST_F(LoginGift, AGiftIsAddedAndShownAndItsConfirmClaimsItAsAnIntegerThenAsksAg
   auto shown = popups();
   ASSERT_EQ(shown.size(), 1u);
   auto popup = shown[0];
-  EXPECT_EQ(shell->loader()->children().back(), popup) << "on top of the HUD";
+  EXPECT_EQ(LAST_OF(shell->loader()->children()), popup) << "on top of the HUD";
   EXPECT_EQ(popup->x(), 55);
   EXPECT_EQ(popup->y(), 55);
   EXPECT_NEAR(popup->width(), 1950, 0.5);
@@ -121,9 +122,9 @@ TEST_F(LoginGift, AGiftIsAddedAndShownAndItsConfirmClaimsItAsAnIntegerThenAsksAg
   feedback_test::click(*popup->btn_confirm());
   EXPECT_FALSE(popup->parent()) << "the confirm button closes the popup";
   ASSERT_EQ(gateway.last()->command, "LoginGift.claim");
-  const Value sent = gateway.last()->parametersValue()[0];
+  const Value sent = ITEM_OF(gateway.last()->parametersValue(), 0);
   EXPECT_EQ(sent, Value::array({ 70001, "session-1", 7 }));
-  EXPECT_TRUE(sent[2].is_number_integer()) << "the gift id as an integer";
+  EXPECT_TRUE(ITEM_OF(sent, 2).is_number_integer()) << "the gift id as an integer";
   runtime.advance(10);
   EXPECT_EQ(Character::account_tokens.get(), 5) << "the claim's rewards are added too";
   EXPECT_GT(hud->redraws, before);
@@ -302,7 +303,7 @@ TEST_F(LoginGift, MarketRepliesAddAndShowTheirRewardsOnlyWhenTheyCarrySome) {
     shell->applyMarketRewards(c.reply);
     EXPECT_EQ(platform::toNumber(Value(Character::character_gold.get())), 1000 + c.goldAdded) << "all are added";
     auto shown = popups();
-    EXPECT_EQ(shown.empty() ? 0 : shown[0]->shownCells(), c.cells);
+    EXPECT_EQ(shown.empty() ? 0 : ITEM_OF(shown, 0)->shownCells(), c.cells);
     for (auto& p : shown) p->destroy();
   }
 }

@@ -19,6 +19,7 @@
 #include "shell/main.h"
 #include "support/ClosedPort.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw {
@@ -238,7 +239,7 @@ TEST_F(MovieLoaders, SkillClipsAreStoppedAndGivenATargetAndAnEffectHolderBeforeT
   EXPECT_FALSE(playingSeen);
   EXPECT_TRUE(plainPlaying);
   ASSERT_EQ(seen->holders.size(), 1u);
-  ASSERT_TRUE(seen->targets[0]);
+  ASSERT_TRUE(ITEM_OF(seen->targets, 0));
   // The holder is kept on the clip, so whoever primes the clip again hands it the same one.
   auto* kept = seen->property<DisplayObjectPtr>("__compatSpecialEffectHolder");
   ASSERT_TRUE(kept);

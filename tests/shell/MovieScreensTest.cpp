@@ -10,6 +10,7 @@
 #include "shell/FeedbackServices.h"
 #include "shell/ScreenRegistry.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
@@ -89,7 +90,7 @@ TEST_F(MovieScreensTest, ThePvpPanelEmptiesThePanelsQueueAndBecomesTheHostsOnlyC
   ASSERT_TRUE(shell->loadPvpPanel());
   ASSERT_EQ(queue->itemsTotal(), 1u) << "the earlier item was dropped";
   ASSERT_TRUE(until([&] { return !g_made.empty(); }));
-  const Made& made = *g_made.back();
+  const Made& made = *LAST_OF(g_made);
   EXPECT_FALSE(made.artShown) << "the controller wires the art before it is shown";
   ASSERT_EQ(shell->loader()->numChildren(), 1);
   EXPECT_EQ(shell->loader()->getChildAt(0), made.art);
@@ -116,7 +117,7 @@ TEST_F(MovieScreensTest, AScreenMovieThatFailsTakesTheOverlayDownAndSaysSo) {
     shell->loading(true);
     ASSERT_TRUE(c.open());
     ASSERT_TRUE(until([&] { return !messages().empty(); }));
-    EXPECT_EQ(messages().back(), main::SCREEN_LOAD_FAILED);
+    EXPECT_EQ(LAST_OF(messages()), main::SCREEN_LOAD_FAILED);
     EXPECT_FALSE(overlayUp());
     EXPECT_TRUE(g_made.empty());
     EXPECT_EQ(village->parent(), shell->loader().get()) << "the player stays where they were";

@@ -4,6 +4,7 @@
 
 #include "platform/movie/Movie.h"
 #include "shell/RandomTiltSymbol.h"
+#include "support/ListReads.h"
 
 namespace dw {
 namespace {
@@ -22,7 +23,7 @@ class RandomTilt : public ::testing::Test {
  protected:
   void SetUp() override {
     RandomTiltSymbol::setRandomSource([this] {
-      double r = draws.front();
+      double r = FIRST_OF(draws);
       draws.pop_front();
       return r;
     });

@@ -12,6 +12,7 @@
 #include "shell/PartsTable.h"
 #include "shell/ScreenView.h"
 #include "support/GatewayScreenFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(ScreenChores, ACallPutsTheSessionFirstUnderTheCoverAndOnlyASuccessReaches
     EXPECT_EQ(ok, 5);
     EXPECT_FALSE(s->covered());
     EXPECT_FALSE(overlayUp());
-    EXPECT_EQ(gateway.calls().back()->parametersValue()[0], c.sent);
+    EXPECT_EQ(ITEM_OF(LAST_OF(gateway.calls())->parametersValue(), 0), c.sent);
     s->destroy();
   }
 }
@@ -196,7 +197,7 @@ TEST_F(ScreenChores, ARefusalIsToldOneWayAndAFaultWithTheCallLayersText) {
 
   s->call("Test.fault", nullptr, [&](const Reply&) { reached = true; });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
-  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  gateway.fault(*FIRST_OF(gateway.unanswered()), Value { { "faultString", "Gateway down" } });
   ASSERT_TRUE(runtime.runUntil([&] { return says("Gateway down"); }, 2000));
   EXPECT_FALSE(overlayUp());
   EXPECT_FALSE(reached);
@@ -216,7 +217,7 @@ TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
                            ownFault = platform::getString(f, "faultString");
                          } });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
-  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gateway down" } });
+  gateway.fault(*FIRST_OF(gateway.unanswered()), Value { { "faultString", "Gateway down" } });
   ASSERT_TRUE(runtime.runUntil([&] { return !ownFault.empty(); }, 2000));
   EXPECT_EQ(ownFault, "Gateway down");
   EXPECT_EQ(firsts, 1) << "first runs before the screen's own handling";
@@ -229,7 +230,7 @@ TEST_F(ScreenChores, ACallThatTakesItsFaultItselfIsToldNothingOfTheCallLayer) {
   s->call("Test.lateFault", nullptr, {}, Screen::Call { .faulted = [&](const Value&) { late = true; } });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   s->destroy();
-  gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Late" } });
+  gateway.fault(*FIRST_OF(gateway.unanswered()), Value { { "faultString", "Late" } });
   runtime.advance(500);
   EXPECT_FALSE(late);
 }
@@ -268,7 +269,7 @@ TEST_F(ScreenChores, ASingleCallIsSentOnceUntilItsAnswerComes) {
     runtime.advance(200);
     s->call("Test.claim", nullptr, {}, single);
     ASSERT_TRUE(runtime.runUntil([&] { return sentOf("Test.claim") == before + 2; }, 2000)) << "the answer frees it";
-    gateway.reply(*gateway.unanswered().front(), Value { { "status", 2 } });
+    gateway.reply(*FIRST_OF(gateway.unanswered()), Value { { "status", 2 } });
     ASSERT_TRUE(runtime.runUntil([&] { return gateway.unanswered().empty(); }, 2000));
     runtime.advance(200);
   }
@@ -288,7 +289,7 @@ TEST_F(ScreenChores, AReplyAfterTheCloseReachesNothingAndTheCoverGoesWithTheScre
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   s->destroy();
   EXPECT_FALSE(overlayUp()) << "the cover goes with the screen";
-  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+  gateway.reply(*FIRST_OF(gateway.unanswered()), Value { { "status", 1 } });
   runtime.advance(500);
   EXPECT_FALSE(reached);
 }
@@ -307,9 +308,9 @@ TEST_F(ScreenChores, ACoverThatWaitsForTheAnswerOutlivesTheScreen) {
     s->destroy();
     EXPECT_TRUE(overlayUp()) << "the close leaves it up";
     if (fault)
-      gateway.fault(*gateway.unanswered().front(), Value { { "faultString", "Gone" } });
+      gateway.fault(*FIRST_OF(gateway.unanswered()), Value { { "faultString", "Gone" } });
     else
-      gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+      gateway.reply(*FIRST_OF(gateway.unanswered()), Value { { "status", 1 } });
     ASSERT_TRUE(runtime.runUntil([&] { return !overlayUp(); }, 2000)) << "the answer takes it down";
     runtime.advance(200);
     EXPECT_FALSE(reached) << "and reaches nothing of the closed screen";
@@ -342,7 +343,7 @@ TEST_F(ScreenChores, WhatAReplyWritesIntoTheRecordLandsAlsoAfterTheClose) {
       "Test.recordSlow", nullptr, [&](const Reply&) { steps.push_back("shown"); }, Screen::Call { .record = record });
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   s->destroy();
-  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 }, { "n", 5 } });
+  gateway.reply(*FIRST_OF(gateway.unanswered()), Value { { "status", 1 }, { "n", 5 } });
   ASSERT_TRUE(runtime.runUntil([&] { return !steps.empty(); }, 2000));
   runtime.advance(200);
   EXPECT_EQ(steps, (std::vector<std::string> { "record 5 closed" })) << "the record holds, the screen sees nothing";
@@ -646,7 +647,7 @@ TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnce
   EXPECT_EQ(ok, 4);
   EXPECT_FALSE(view->covered());
   EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(gateway.calls().back()->parametersValue()[0], Value::array({ "7", "key", "week" }));
+  EXPECT_EQ(ITEM_OF(LAST_OF(gateway.calls())->parametersValue(), 0), Value::array({ "7", "key", "week" }));
 
   answer("Test.viewRefused", Value { { "status", 2 }, { "result", "Not this week." } });
   view->call("Test.viewRefused", nullptr, [&](const Reply&) { ++ok; });
@@ -661,7 +662,7 @@ TEST_F(ScreenChores, AViewCallsThroughItsHostUnderItsOwnCoverAndHearsNothingOnce
   ASSERT_TRUE(runtime.runUntil([&] { return !gateway.unanswered().empty(); }, 2000));
   view->destroy();
   EXPECT_FALSE(overlayUp()) << "the view's cover goes with the view";
-  gateway.reply(*gateway.unanswered().front(), Value { { "status", 1 } });
+  gateway.reply(*FIRST_OF(gateway.unanswered()), Value { { "status", 1 } });
   runtime.advance(500);
   EXPECT_EQ(ok, 4);
   const size_t sent = gateway.calls().size();

@@ -1,6 +1,7 @@
 // The screen host: kept screens, popups, the tracked screen, the opening of the battle screen, external screens
 // and the loader queues.
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -115,7 +116,7 @@ TEST_F(ShellTest, OrdinaryBattleClearsTheHostAndTheKeptScreens) {
   // A running battle is destroyed by the next one.
   shell->combat = battle;
   shell->loadPanel("Combat.Battle", true);
-  EXPECT_EQ(journal->destroyed.back(), "Combat.Battle");
+  EXPECT_EQ(LAST_OF(journal->destroyed), "Combat.Battle");
 }
 
 TEST_F(ShellTest, ExamStageBattleHidesTheHostScreensAndShowsThemAgain) {
@@ -139,7 +140,7 @@ TEST_F(ShellTest, ExamStageBattleHidesTheHostScreensAndShowsThemAgain) {
   EXPECT_FALSE(hidden->visible()) << "what was hidden before stays hidden";
   EXPECT_EQ(journal->made.size(), 3u);
   shell->loadPanel("Panels.Village");
-  EXPECT_EQ(journal->made.back(), "Panels.Village") << "a new village after the battle";
+  EXPECT_EQ(LAST_OF(journal->made), "Panels.Village") << "a new village after the battle";
 }
 
 TEST_F(ShellTest, BattleOpeningDecidesWhoControlsTheTeammates) {
@@ -206,7 +207,7 @@ TEST_F(ShellTest, ManyExternalScreenRequestsEmptyThePanelsQueueFirst) {
     sizes.push_back(panels->itemsTotal());
   }
   EXPECT_EQ(sizes, (std::vector<size_t> { 1, 2, 3, 4, 1 }));
-  EXPECT_EQ(panels->items().back()->path, "swfpanels/GAMBA.dwm");
+  EXPECT_EQ(LAST_OF(panels->items())->path, "swfpanels/GAMBA.dwm");
   EXPECT_EQ(shell->extSwfName, "GAMBA");
 }
 

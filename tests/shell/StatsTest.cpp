@@ -3,6 +3,7 @@
 // "Reset Preferences" emptying the settings store.
 #include "platform/menu/ContextMenu.h"
 #include "shell/Stats.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -45,9 +46,9 @@ TEST_F(StatsTest, TheMenuShowsAndHidesTheReadoutWhoseMaximumStartsOverEachTime) 
   auto menu = ContextMenu::of(shell.get());
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->customItems().size(), 2u);
-  EXPECT_EQ(menu->customItems()[0].caption, "Show Profiler");
-  EXPECT_EQ(menu->customItems()[1].caption, "Reset Preferences");
-  EXPECT_TRUE(menu->customItems()[0].separatorBefore && menu->customItems()[1].separatorBefore);
+  EXPECT_EQ(ITEM_OF(menu->customItems(), 0).caption, "Show Profiler");
+  EXPECT_EQ(ITEM_OF(menu->customItems(), 1).caption, "Reset Preferences");
+  EXPECT_TRUE(ITEM_OF(menu->customItems(), 0).separatorBefore && ITEM_OF(menu->customItems(), 1).separatorBefore);
   EXPECT_EQ(stats->numChildren(), 0) << "nothing drawn until shown";
 
   double memory = 123.4504 / Stats::BYTES_TO_MB;
@@ -55,17 +56,17 @@ TEST_F(StatsTest, TheMenuShowsAndHidesTheReadoutWhoseMaximumStartsOverEachTime) 
   choose("Show Profiler");
   ASSERT_TRUE(stats->showing());
   EXPECT_TRUE(Stats::displayed);
-  EXPECT_EQ(stats->entries()[0], "FPS:");
+  EXPECT_EQ(ITEM_OF(stats->entries(), 0), "FPS:");
   EXPECT_EQ(stage->getChildIndex(stats.get()), stage->numChildren() - 1);
   runtime.advance(1030);
-  EXPECT_EQ(stats->entries()[0], "FPS: 40 / 40") << "the frames of the first second";
-  EXPECT_EQ(stats->entries()[1], "MS: 25");
-  EXPECT_EQ(stats->entries()[2], "MEM: 123.45");
-  EXPECT_EQ(stats->entries()[3], "MAX: 123.45");
+  EXPECT_EQ(ITEM_OF(stats->entries(), 0), "FPS: 40 / 40") << "the frames of the first second";
+  EXPECT_EQ(ITEM_OF(stats->entries(), 1), "MS: 25");
+  EXPECT_EQ(ITEM_OF(stats->entries(), 2), "MEM: 123.45");
+  EXPECT_EQ(ITEM_OF(stats->entries(), 3), "MAX: 123.45");
   memory = 50 / Stats::BYTES_TO_MB;
   runtime.advance(1100);
-  EXPECT_EQ(stats->entries()[2], "MEM: 50");
-  EXPECT_EQ(stats->entries()[3], "MAX: 123.45");
+  EXPECT_EQ(ITEM_OF(stats->entries(), 2), "MEM: 50");
+  EXPECT_EQ(ITEM_OF(stats->entries(), 3), "MAX: 123.45");
   EXPECT_EQ(stats->field()->getTextFormat(0, 4).color, 0xFFFF00u);
   EXPECT_EQ(stats->field()->getTextFormat(0, 4).size, 20);
   EXPECT_EQ(Stats::hex2css(0xFFFF00), "#ffff00");
@@ -83,7 +84,7 @@ TEST_F(StatsTest, TheMenuShowsAndHidesTheReadoutWhoseMaximumStartsOverEachTime) 
   EXPECT_TRUE(stats->showing());
   EXPECT_EQ(stats->memMax(), 0);
   runtime.advance(1100);
-  EXPECT_EQ(stats->entries()[3], "MAX: 50") << "the maximum starts over";
+  EXPECT_EQ(ITEM_OF(stats->entries(), 3), "MAX: 50") << "the maximum starts over";
 }
 
 TEST_F(StatsTest, ClicksChangeTheFrameRateByOneWithinTheRuntimesLimits) {
@@ -96,7 +97,8 @@ TEST_F(StatsTest, ClicksChangeTheFrameRateByOneWithinTheRuntimesLimits) {
   for (const Case& c : cases) {
     stats->onClick(c.y);
     EXPECT_EQ(runtime.frameRate(), c.rate) << c.y;
-    EXPECT_TRUE(stats->entries()[0].ends_with("/ " + platform::numberToString(c.rate))) << stats->entries()[0];
+    EXPECT_TRUE(ITEM_OF(stats->entries(), 0).ends_with("/ " + platform::numberToString(c.rate)))
+        << ITEM_OF(stats->entries(), 0);
   }
   runtime.setFrameRate(24);
   stats->onClick(90);

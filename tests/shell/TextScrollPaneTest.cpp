@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/TextScrollPane.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -105,16 +106,16 @@ TEST_F(TextScrollPaneTest, TheContentIsBuiltFromTheRecordAndLinksOpenInTheBrowse
                     { "width", 500 } });
   EXPECT_FALSE(pane.body());
   ASSERT_EQ(pane.links().size(), 2u);
-  EXPECT_EQ(pane.links()[0]->y(), 30);
-  EXPECT_EQ(pane.links()[0]->name(), "link_0");
-  EXPECT_GT(pane.links()[1]->y(), pane.links()[0]->y() + 18);
-  EXPECT_EQ(pane.links()[0]->getTextFormat().color, 0x00FF00u) << "no colour of its own: the font colour";
-  EXPECT_EQ(pane.links()[1]->getTextFormat().color, 0xFF3333u);
-  EXPECT_EQ(pane.links()[0]->getTextFormat().underline, true);
+  EXPECT_EQ(ITEM_OF(pane.links(), 0)->y(), 30);
+  EXPECT_EQ(ITEM_OF(pane.links(), 0)->name(), "link_0");
+  EXPECT_GT(ITEM_OF(pane.links(), 1)->y(), ITEM_OF(pane.links(), 0)->y() + 18);
+  EXPECT_EQ(ITEM_OF(pane.links(), 0)->getTextFormat().color, 0x00FF00u) << "no colour of its own: the font colour";
+  EXPECT_EQ(ITEM_OF(pane.links(), 1)->getTextFormat().color, 0xFF3333u);
+  EXPECT_EQ(ITEM_OF(pane.links(), 0)->getTextFormat().underline, true);
   EXPECT_EQ(pane.getScrollPane()->paneWidth(), 500);
   EXPECT_EQ(pane.getScrollPane()->verticalScrollPolicy(), platform::ScrollPane::Policy::Auto);
-  click(pane.links()[0]);
-  click(pane.links()[1]);
+  click(ITEM_OF(pane.links(), 0));
+  click(ITEM_OF(pane.links(), 1));
   EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://one", "https://two" }));
 
   // A body takes the pane's format throughout, and the link lines follow it.
@@ -127,11 +128,11 @@ TEST_F(TextScrollPaneTest, TheContentIsBuiltFromTheRecordAndLinksOpenInTheBrowse
   EXPECT_EQ(pane.body()->getTextFormat().size, 20);
   EXPECT_EQ(pane.body()->width(), 400);
   ASSERT_EQ(pane.links().size(), 1u);
-  EXPECT_DOUBLE_EQ(pane.links()[0]->y(), pane.body()->height() + 4);
+  EXPECT_DOUBLE_EQ(ITEM_OF(pane.links(), 0)->y(), pane.body()->height() + 4);
   EXPECT_EQ(pane.holder()->numChildren(), 2);
   pane.openLink("link_7");  // no such line
-  click(pane.links()[0]);
-  EXPECT_EQ(browser->opened().back(), "http://a.test");
+  click(ITEM_OF(pane.links(), 0));
+  EXPECT_EQ(LAST_OF(browser->opened()), "http://a.test");
   EXPECT_EQ(browser->opened().size(), 3u);
 }
 
@@ -159,7 +160,7 @@ TEST_F(TextScrollPaneTest, DraggingScrollsAndDestroyLeavesThePaneEmpty) {
   drag(80, 50);  // the finger goes up 30: the content follows it
   EXPECT_EQ(scroll->verticalScrollPosition(), 90);
 
-  auto link = pane->links().front();
+  auto link = FIRST_OF(pane->links());
   const auto place = link->getBounds(stage.get());
   const double x = place.x + place.width / 2, y = place.y + place.height / 2;
   pane->destroy();

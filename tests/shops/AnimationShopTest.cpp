@@ -11,6 +11,7 @@
 #include "shops/Animation_Shop.h"
 #include "support/AccountShopsFixture.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -282,7 +283,7 @@ TEST_F(AnimationShopServerTest, BuyingAndWearingThatTheServerKeeps) {
   // Not enough tokens: a message, nothing sent.
   click(slotPart(shop, n, "btn_buy"));
   click(shop->confirmation()->btn_confirm());
-  EXPECT_EQ(shell->messages.back(), "You don't have enough tokens to buy this animation");
+  EXPECT_EQ(LAST_OF(shell->messages), "You don't have enough tokens to buy this animation");
   EXPECT_FALSE(overlayUp());
 
   // A purchase: the tokens go down, the slot offers the wear button, the server keeps it.
@@ -318,7 +319,7 @@ TEST_F(AnimationShopServerTest, BuyingAndWearingThatTheServerKeeps) {
   ASSERT_TRUE(slotPart(shop, n, "btn_equip")->visible());
   click(slotPart(shop, n, "btn_equip"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "You do not own this animation.");
+  EXPECT_EQ(LAST_OF(shell->messages), "You do not own this animation.");
   EXPECT_EQ(platform::toString(Character::equipped_animations["attack"]), "");
 
   auto profile = screen<UI_Profile>();

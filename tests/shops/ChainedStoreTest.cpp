@@ -9,6 +9,7 @@
 #include "Managers/Tolvenhart.h"
 #include "shops/ChainedStore.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 
 namespace dw::test {
@@ -61,7 +62,7 @@ TEST(ChainedStoreRules, ADrawIsReadWholeOrRefused) {
   const auto read = ChainedStore::readDraw(reply);
   ASSERT_TRUE(read) << read.refusal();
   EXPECT_EQ(read->offers.size(), 4u) << "four at the most";
-  EXPECT_EQ(read->offers[0].prices[1], 240);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(read->offers, 0).prices, 1), 240);
   EXPECT_EQ(read->endTime, 90061);
   const auto with = [&](Value item) {
     Value r = reply;

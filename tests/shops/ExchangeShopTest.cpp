@@ -10,6 +10,7 @@
 #include "shops/ExchangeShop.h"
 #include "support/AccountShopsFixture.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -23,7 +24,7 @@ TEST(ExchangeShopRules, AListIsReadWholeOrRefused) {
   const auto read =
       ExchangeShop::readList({ { "status", 1 }, { "items", Value::array({ entry }) }, { "credits", 9 } }, true);
   ASSERT_TRUE(read) << read.refusal();
-  EXPECT_EQ(read->items[0].item, "material_1:3");
+  EXPECT_EQ(ITEM_OF(read->items, 0).item, "material_1:3");
   EXPECT_EQ(read->credits, 9);
   EXPECT_FALSE(ExchangeShop::readList({ { "status", 1 }, { "items", Value::array({ entry }) } }, true)->credits)
       << "no credits: the known ones stay";
@@ -118,7 +119,7 @@ TEST_F(ExchangeShopTest, AReferralPurchaseTakesTheCreditsOfTheReplyAndHidesTheEm
   click(s->art()->getChildByPath("banner"));
   click(s->art()->getChildByPath("btn_get_referal"));
   ASSERT_EQ(browser->opened().size(), 2u);
-  EXPECT_NE(browser->opened()[0].find("/profile"), std::string::npos);
+  EXPECT_NE(ITEM_OF(browser->opened(), 0).find("/profile"), std::string::npos);
   EXPECT_FALSE(s->destroyed()) << "the referral page leaves the shop open";
   click(s->art()->getChildByPath("btn_close"));
   EXPECT_TRUE(s->destroyed());

@@ -15,6 +15,7 @@
 #include "shops/MyMarketListings.h"
 #include "support/AccountShopsFixture.h"
 #include "support/CloseRewards.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -241,12 +242,12 @@ TEST_F(MarketTest, TheSellScreenShowsTheServersFiguresAndPricesAnItemFromTheSele
   ASSERT_TRUE(received.is_array());
   ASSERT_GE(received.size(), 3u);
   const Value& listing = received[received.size() - 1];
-  EXPECT_EQ(platform::toString(listing[0]), "createListing");
-  ASSERT_EQ(listing[1].size(), 5u);
-  EXPECT_EQ(platform::toString(listing[1][2]), "wpn_1");
-  EXPECT_EQ(platform::toInt(listing[1][3]), 55);
-  EXPECT_EQ(platform::toInt(listing[1][4]), 0);
-  EXPECT_EQ(received[0][1].size(), 2u) << "getData of the sell screen: two arguments";
+  EXPECT_EQ(platform::toString(ITEM_OF(listing, 0)), "createListing");
+  ASSERT_EQ(ITEM_OF(listing, 1).size(), 5u);
+  EXPECT_EQ(platform::toString(ITEM_OF(ITEM_OF(listing, 1), 2)), "wpn_1");
+  EXPECT_EQ(platform::toInt(ITEM_OF(ITEM_OF(listing, 1), 3)), 55);
+  EXPECT_EQ(platform::toInt(ITEM_OF(ITEM_OF(listing, 1), 4)), 0);
+  EXPECT_EQ(ITEM_OF(received[0], 1).size(), 2u) << "getData of the sell screen: two arguments";
   sell->destroy();
 }
 
@@ -271,7 +272,7 @@ TEST_F(MarketTest, APetIsListedAsItsCatalogueIdAndItsNumber) {
   ASSERT_TRUE(until([&] { return !overlayUp() && text(sell, "txt_listings") == "My Listings: 1/4"; }));
   const Value received = calls();
   const Value& listing = received[received.size() - 1];
-  EXPECT_EQ(platform::toString(listing[1][2]), "pet_1|9001");
+  EXPECT_EQ(platform::toString(ITEM_OF(ITEM_OF(listing, 1), 2)), "pet_1|9001");
   sell->destroy();
 }
 
@@ -428,9 +429,9 @@ TEST_F(MarketTest, AListingIsBoughtAndTheNewBalanceRedrawsEveryBuyButton) {
   EXPECT_FALSE(at(listings, "list0.btn_claim")->visible()) << "800 is more than the 700 left";
   const Value received = calls();
   const Value& trade = received[received.size() - 1];
-  EXPECT_EQ(platform::toString(trade[0]), "tradeItem");
-  EXPECT_EQ(platform::toString(trade[1][2]), "L-4001");
-  EXPECT_EQ(received[0][1].size(), 4u) << "the listings' getData: four arguments";
+  EXPECT_EQ(platform::toString(ITEM_OF(trade, 0)), "tradeItem");
+  EXPECT_EQ(platform::toString(ITEM_OF(ITEM_OF(trade, 1), 2)), "L-4001");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(received, 0), 1).size(), 4u) << "the listings' getData: four arguments";
   listings->destroy();
   EXPECT_EQ(listings->countdowns(), 0u);
 }
@@ -443,7 +444,7 @@ TEST_F(MarketTest, ABoughtItemReachesTheRecordOnceAndOneRewardPopup) {
   auto listings = open<MarketListings>(MarketListings::NAME);
   ASSERT_TRUE(listings);
   ASSERT_TRUE(settle([&] { return listings->data() && !listings->isLoading(); }));
-  ASSERT_EQ(listings->currItems()[1], "wpn_71");
+  ASSERT_EQ(ITEM_OF(listings->currItems(), 1), "wpn_71");
   const size_t popupsBefore = rewardPopups();
   click(at(listings, "list1.btn_claim"));
   ASSERT_TRUE(confirmButton());
@@ -498,7 +499,7 @@ TEST_F(MarketTest, OwnListingsShowTheFirstFourAndTheHistoryTwelveAPage) {
   shell->loadPanel(std::string(MarketHistory::NAME));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
   const Value received = calls();
-  EXPECT_EQ(received[received.size() - 1][1].size(), 3u);
+  EXPECT_EQ(ITEM_OF(received[received.size() - 1], 1).size(), 3u);
 }
 
 TEST_F(MarketTest, ConversionsEachWayAtHalfARateWithTheirRefusals) {

@@ -11,6 +11,7 @@
 #include "shell/ItemBuyConfirmation.h"
 #include "shops/Shop.h"
 #include "support/AccountShopsFixture.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -235,14 +236,14 @@ TEST_F(ShopTest, PagesOfFifteenAndOfTen) {
     // At the last page "next" moves nothing; at page 1 "prev" neither.
     shop->changePage(true);
     EXPECT_FALSE(shop->isLoading());
-    EXPECT_EQ(text(at(shop, "txt_page")), c.labels.back());
+    EXPECT_EQ(text(at(shop, "txt_page")), LAST_OF(c.labels));
     for (size_t i = 1; i < c.labels.size(); ++i) {
       shop->changePage(false);
       ASSERT_TRUE(until([&] { return !shop->isLoading(); }));
     }
     shop->changePage(false);
     EXPECT_FALSE(shop->isLoading());
-    EXPECT_EQ(text(at(shop, "txt_page")), c.labels.front());
+    EXPECT_EQ(text(at(shop, "txt_page")), FIRST_OF(c.labels));
     shop->closePanel();
   }
 }
@@ -322,10 +323,10 @@ TEST_F(ShopTest, ThreeBoughtAtOneHundredTwentyTokens) {
   ASSERT_TRUE(calls["result"].is_array());
   ASSERT_EQ(calls["result"].size(), 1u);
   const Value& args = calls["result"][0];
-  EXPECT_EQ(platform::toString(args[0]), platform::toString(Character::char_id));
-  EXPECT_EQ(platform::toString(args[2]), "wpn_71");
-  EXPECT_EQ(platform::toInt(args[3]), 3);
-  EXPECT_EQ(platform::toString(args[4]), "normal");
+  EXPECT_EQ(platform::toString(ITEM_OF(args, 0)), platform::toString(Character::char_id));
+  EXPECT_EQ(platform::toString(ITEM_OF(args, 2)), "wpn_71");
+  EXPECT_EQ(platform::toInt(ITEM_OF(args, 3)), 3);
+  EXPECT_EQ(platform::toString(ITEM_OF(args, 4)), "normal");
   // The next confirmation opens at 1.
   click(at(shop, "item_0.btn_buy_token"));
   ASSERT_TRUE(confirmation());

@@ -10,6 +10,7 @@
 #include "shell/Confirmation.h"
 #include "shops/StyleShop.h"
 #include "support/AccountShopsFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(StyleShopTest, TheCatalogueRecordPagesAndPriceLabels) {
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->shopType(), "style");
   EXPECT_EQ(shop->setArray(), (std::vector<std::string> { "set_01_0", "set_02_0", "set_03_0", "set_04_0" }));
-  EXPECT_EQ(shop->hairArray().back(), "hair_15_0");
+  EXPECT_EQ(LAST_OF(shop->hairArray()), "hair_15_0");
   EXPECT_EQ(std::set<std::string>(shop->previewOnly().begin(), shop->previewOnly().end()),
             (std::set<std::string> { "hair_14_0", "hair_15_0" }));
   EXPECT_EQ(text(shop, "pageTxt"), "1/2");
@@ -185,7 +186,7 @@ TEST_F(StyleShopTest, TheCatalogueRecordPagesAndPriceLabels) {
   // Preview-only hairs that come while the set tab is shown change nothing in sight.
   shop->onPreviewResponse(Value { { "status", 1 }, { "hairs", { "hair_16_0", "hair_17_1" } } });
   EXPECT_EQ(text(shop, "pageTxt"), "1/1");
-  EXPECT_EQ(shop->hairArray().back(), "hair_16_0");
+  EXPECT_EQ(LAST_OF(shop->hairArray()), "hair_16_0");
   click(at(shop, "btnHair"));
   click(at(shop, "nextPageBtn"));
   EXPECT_EQ(shop->slotId(4), "hair_16_0") << "shown once the hair tab is";
@@ -279,7 +280,8 @@ TEST_F(StyleShopTest, AGenderChangeLandsOnTheCharacterSelect) {
   std::vector<std::string> notices;
   feedback_test::collectNotices(*shell, notices);
   EXPECT_EQ(notices, std::vector<std::string> { "Gender changed!" });
-  EXPECT_EQ(platform::toInt(Character::character_genders[0]), 1) << "the select's reload brings the new gender";
+  EXPECT_EQ(platform::toInt(ITEM_OF(Character::character_genders, 0)), 1)
+      << "the select's reload brings the new gender";
   EXPECT_EQ(Character::account_tokens.get(), 150) << "and the tokens the server has left";
 }
 

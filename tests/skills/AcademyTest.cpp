@@ -6,6 +6,7 @@
 #include "Storage/GameData.h"
 #include "skills/Academy.h"
 #include "skills/AdvancedAcademy.h"
+#include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"
 
 namespace dw::test {
@@ -31,7 +32,7 @@ class AcademyTest : public SkillScreensTest {
     shell->loadPanel(std::string(T::NAME));
     auto screen = top<T>();
     EXPECT_TRUE(screen);
-    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts()); }
     return screen;
   }
   // The academy with the skill of the tab shown in the info box.
@@ -201,7 +202,7 @@ TEST_F(AcademyTest, AdvancedCardsShowTheirStepAndTheUpgradeGate) {
   }
   EXPECT_NE(a->cardTooltip(2).find("\n\nPlease obtain the base skill first."), std::string::npos);
   a->onSkillCardClick(2);
-  EXPECT_EQ(shell->messages.back(),
+  EXPECT_EQ(LAST_OF(shell->messages),
             "Please obtain the base skill first: Lotus Dragon Formation\n(Available in the Academy)");
   a->onSkillCardClick(0);
   EXPECT_FALSE(a->upgradeViewShown()) << "a maxed card does nothing";
@@ -237,7 +238,7 @@ TEST_F(AcademyTest, AnUpgradeReplacesTheOwnedStep) {
   ASSERT_TRUE(button->visible());
   click(button);
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_NE(shell->messages.back().find("Viper Wheel Art"), std::string::npos);
+  EXPECT_NE(LAST_OF(shell->messages).find("Viper Wheel Art"), std::string::npos);
   EXPECT_EQ(Character::character_skill_set, "skill_23,skill_1") << "the reply's set";
   EXPECT_EQ(Character::character_equipped_skills, "skill_23,skill_1");
   EXPECT_EQ(Character::hasSkill("skill_22"), 0);
@@ -246,7 +247,7 @@ TEST_F(AcademyTest, AnUpgradeReplacesTheOwnedStep) {
   EXPECT_FALSE(a->upgradeViewShown());
   // The server refuses a second upgrade of the same step with its text; the record stays.
   a->onUpgradeResponse(Value { { "status", 2 }, { "result", "You already own this skill." } });
-  EXPECT_EQ(shell->messages.back(), "You already own this skill.");
+  EXPECT_EQ(LAST_OF(shell->messages), "You already own this skill.");
   EXPECT_EQ(Character::character_skill_set, "skill_23,skill_1");
 }
 

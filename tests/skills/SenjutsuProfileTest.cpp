@@ -5,6 +5,7 @@
 #include "shell/ToolTip.h"
 #include "skills/SenjutsuProfile.h"
 #include "support/CountingHud.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -173,13 +174,16 @@ TEST_F(SenjutsuProfileTest, UnequippingMovesTheLaterSkillsUpAndClosingSavesTheLi
   ASSERT_TRUE(holder);
   EXPECT_EQ(holder->numChildren(), 0) << "the slot after the last equipped skill is emptied";
   EXPECT_TRUE(visible("learnedSenjutsu_1.btnEquip"));
-  press("btnClearSkill_5");
-  EXPECT_EQ(profile->equipped().size(), 2u) << "an empty slot's button changes nothing";
+  // Only a slot that holds a skill carries its clear button: an empty or locked one has nothing to clear.
+  EXPECT_TRUE(visible("btnClearSkill_1"));
+  EXPECT_FALSE(visible("btnClearSkill_2"));
+  EXPECT_FALSE(visible("btnClearSkill_5"));
+  EXPECT_EQ(profile->equipped().size(), 2u);
 
   // A refusal keeps the screen open with the village hidden; a retry saves.
   gateway.answerWith("SenjutsuService.equipSkill", Value { { "status", 2 }, { "result", "Not now." } });
   press("btnClose");
-  EXPECT_EQ(lastArgs("SenjutsuService.equipSkill")[2], Value::array({ "skill_3001", "skill_3003" }));
+  EXPECT_EQ(ITEM_OF(lastArgs("SenjutsuService.equipSkill"), 2), Value::array({ "skill_3001", "skill_3003" }));
   EXPECT_FALSE(profile->destroyed());
   EXPECT_FALSE(overlayUp());
   EXPECT_EQ(toasts(), std::vector<std::string> { "Not now." });

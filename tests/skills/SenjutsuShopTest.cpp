@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "skills/SenjutsuShop.h"
 #include "skills/SenjutsuShopPictures.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -189,9 +190,10 @@ TEST_F(SenjutsuShopTest, ReleaseAndSkillListsFollowTheGameData) {
   EXPECT_FALSE(SenjutsuShop::isReleased("fire"));
   EXPECT_TRUE(SenjutsuShop::isReleased("kyubi"));
   EXPECT_FALSE(SenjutsuShop::isReleased("dragon"));
-  EXPECT_EQ(SenjutsuShop::getSkillArrayForType("toad").front(), "skill_3001") << "an empty list keeps the built-in one";
+  EXPECT_EQ(FIRST_OF(SenjutsuShop::getSkillArrayForType("toad")), "skill_3001")
+      << "an empty list keeps the built-in one";
   EXPECT_EQ(SenjutsuShop::getSkillArrayForType("snake"), (std::vector<std::string> { "skill_1", "skill_2" }));
-  EXPECT_EQ(SenjutsuShop::getSkillArrayForType("wood")[1], "sen_111511_v2");
+  EXPECT_EQ(ITEM_OF(SenjutsuShop::getSkillArrayForType("wood"), 1), "sen_111511_v2");
   EXPECT_TRUE(SenjutsuShop::getSkillArrayForType("dragon").empty());
 
   open();

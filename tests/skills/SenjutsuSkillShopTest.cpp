@@ -4,6 +4,7 @@
 #include "Storage/SkillLibrary.h"
 #include "shell/Confirmation.h"
 #include "skills/SenjutsuSkillShop.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(SenjutsuSkillShopTest, SelectingShowsTheDetailsAndPreviewNeedsASelection)
   press("btn_preview");
   EXPECT_EQ(toasts(), std::vector<std::string> { "Please select a skill to preview" });
   press("btn_learn");
-  EXPECT_EQ(toasts().back(), "Please select a skill to learn");
+  EXPECT_EQ(LAST_OF(toasts()), "Please select a skill to learn");
   press("item_1");
   EXPECT_EQ(text("txt_name"), "Sage Palm");
   EXPECT_EQ(text("txt_level"), "85");
@@ -127,7 +128,7 @@ TEST_F(SenjutsuSkillShopTest, LearningMarksTheSkillOwnedAndTakesTheServersBalanc
   press("btn_learn");
   confirm();
   step();
-  EXPECT_EQ(toasts().back(), "Unknown Error");
+  EXPECT_EQ(LAST_OF(toasts()), "Unknown Error");
   EXPECT_FALSE(visible("item_0.iconMC.ownedTxt"));
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 500);
 
@@ -140,7 +141,7 @@ TEST_F(SenjutsuSkillShopTest, LearningMarksTheSkillOwnedAndTakesTheServersBalanc
   confirm();
   step();
   EXPECT_EQ(lastArgs("SenjutsuSkillShop.learnSkill"), Value::array({ 70201, "session-1", "skill_3501" }));
-  EXPECT_EQ(toasts().back(), "Skill succesfully learned.");
+  EXPECT_EQ(LAST_OF(toasts()), "Skill succesfully learned.");
   EXPECT_TRUE(visible("item_0.iconMC.ownedTxt"));
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 200);
   EXPECT_EQ(text("txt_token"), "200");
@@ -165,7 +166,7 @@ TEST_F(SenjutsuSkillShopTest, AFailedLoadLeavesOnlyTheWayOut) {
     art = movie("SenjutsuSkillShop");
     shopScreen = make<SenjutsuSkillShop>(art);
     step();
-    EXPECT_EQ(toasts().back(), c.shown);
+    EXPECT_EQ(LAST_OF(toasts()), c.shown);
     press("btn_learn");
     EXPECT_EQ(callsOf("SenjutsuSkillShop.learnSkill"), 0u);
     EXPECT_FALSE(overlayUp());

@@ -12,6 +12,7 @@
 #include "skills/SpecialClassChange.h"
 #include "support/CloseRewards.h"
 #include "support/HermitFixture.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 #include "support/StageClick.h"
 
@@ -169,7 +170,7 @@ TEST_F(ClassChangeTest, PickConfirmPayAndTheBoardFollows) {
   ASSERT_TRUE(waitForReply());
   EXPECT_EQ(Character::character_class, std::optional<std::string>("skill_4000"));
   EXPECT_EQ(Character::account_tokens.get(), 500);
-  EXPECT_EQ(shell->messages.back(), "Your class has been changed.");
+  EXPECT_EQ(LAST_OF(shell->messages), "Your class has been changed.");
   // The board follows: the Medical Class is the one marked and unpickable, the Sensation Class has its arrow back.
   EXPECT_EQ(s->currentIndex(), std::optional<int>(4));
   EXPECT_EQ(s->picked(), 0);
@@ -186,7 +187,7 @@ TEST_F(ClassChangeTest, PickConfirmPayAndTheBoardFollows) {
   click(s->part("panelMC.showPopupConfirmMc.panel.btnOk"));
   click(s->part("panelMC.showPopupMc.panel.btnOk"));
   EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(shell->messages.back(), SpecialClassChange::NO_TOKENS);
+  EXPECT_EQ(LAST_OF(shell->messages), SpecialClassChange::NO_TOKENS);
   EXPECT_EQ(Character::character_class, std::optional<std::string>("skill_4000"));
   Value data = call("SystemLogin.getCharacterData", Value::array({ 70201, Character::sessionkey }));
   EXPECT_EQ(data["character_data"]["character_class"], Value("skill_4000"));
@@ -280,7 +281,7 @@ TEST_F(ScrollOfWisdomTest, TabsPagesAndAClaim) {
   click(tabPart(*s, 5, "claimBtn"));
   click(s->part("panel.popupConfirmMc.panel.okMc"));
   ASSERT_TRUE(waitForReply());
-  EXPECT_EQ(shell->messages.back(), "You do not have a Secret Scroll of Wisdom.");
+  EXPECT_EQ(LAST_OF(shell->messages), "You do not have a Secret Scroll of Wisdom.");
   EXPECT_EQ(Character::character_skills, skills);
   EXPECT_EQ(s->scrolls(), 0);
   EXPECT_FALSE(s->part("panel.popupConfirmMc")->visible());
@@ -314,7 +315,7 @@ class PhantomImpulseTest : public SkillOffersTest {
     shell->loadPanel(std::string(PhantomImpulse::NAME));
     auto s = top<PhantomImpulse>();
     EXPECT_TRUE(s);
-    if (s) { EXPECT_TRUE(s->missingParts().empty()) << s->missingParts().front(); }
+    if (s) { EXPECT_TRUE(s->missingParts().empty()) << FIRST_OF(s->missingParts()); }
     EXPECT_TRUE(waitForReply());
     return s;
   }

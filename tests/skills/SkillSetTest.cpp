@@ -9,6 +9,7 @@
 #include "shell/Confirmation.h"
 #include "skills/AutoBattlePanel.h"
 #include "skills/UI_Skillset.h"
+#include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"
 
 namespace dw::test {
@@ -31,7 +32,7 @@ class SkillSetTest : public SkillScreensTest {
     shell->loadPanel(std::string(UI_Skillset::NAME));
     auto screen = top<UI_Skillset>();
     EXPECT_TRUE(screen);
-    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts()); }
     return screen;
   }
   // The screen opened, its presets in and its first icons drawn.
@@ -125,7 +126,7 @@ TEST_F(SkillSetTest, EquipSwapRemoveAndSearch) {
   // Swaps: the same slot twice changes nothing; two slots trade places.
   click(s->slot(0));
   click(s->slot(0));
-  EXPECT_EQ(s->equippedSkill()[0], "skill_1");
+  EXPECT_EQ(ITEM_OF(s->equippedSkill(), 0), "skill_1");
   click(s->slot(0));
   click(s->slot(2));
   EXPECT_EQ(s->equippedSkill(), (std::vector<std::string> { "skill_22", "skill_14", "skill_1" }));
@@ -224,7 +225,7 @@ TEST_F(SkillSetTest, PresetPricesAndSwitchesSaveAnEditedPresetFirst) {
 
   // The first preset is free, each later one 200 tokens for this premium account; a free account pays 600.
   buyPreset(*s, 0);
-  EXPECT_EQ(shell->messages.back(), "Slot succesfully bought");
+  EXPECT_EQ(LAST_OF(shell->messages), "Slot succesfully bought");
   EXPECT_EQ(Character::account_tokens.get(), 250);
   buyPreset(*s, 200);
   EXPECT_EQ(Character::account_tokens.get(), 50);
@@ -288,7 +289,7 @@ TEST_F(SkillSetTest, ARefusedSaveOnSwitchKeepsTheEditedPreset) {
   ASSERT_EQ(s->equippedSkill(), (std::vector<std::string> { "skill_1", "skill_23" }));
   click(s->part("btn_preset_2"));
   ASSERT_TRUE(until([&] { return !overlayUp(); }));
-  EXPECT_EQ(shell->messages.back(), "You do not own every skill of this set");
+  EXPECT_EQ(LAST_OF(shell->messages), "You do not own every skill of this set");
   EXPECT_EQ(s->selectedPreset(), 1) << "nothing is switched";
   EXPECT_EQ(s->equippedSkill(), (std::vector<std::string> { "skill_1", "skill_23" })) << "the edits stay";
   EXPECT_EQ(serverPresets(), (std::vector<std::string> { "skill_1", "skill_1" }));
@@ -376,7 +377,7 @@ TEST_F(SkillSetTest, TheAutoBattleSettingsOfTheSetAreKeptAsThePresetInForce) {
   click(panel->part("btn_fallback"));
   panel->part<TextField>("txt_hp")->setText("140");
   click(panel->part("btn_save"));
-  EXPECT_EQ(shell->messages.back(), AutoBattlePanel::SAVED);
+  EXPECT_EQ(LAST_OF(shell->messages), AutoBattlePanel::SAVED);
   const Value& cfg = Character::auto_cfg;
   EXPECT_EQ(platform::toString(cfg["skills"]), "skill_1,skill_14,skill_22");
   EXPECT_EQ(cfg["order"], Value::array({ "skill_22", "skill_14", "skill_1" }));

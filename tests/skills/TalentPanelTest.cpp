@@ -3,6 +3,7 @@
 #include "TalentFixture.h"
 #include "platform/render/Renderer.h"
 #include "support/CountingHud.h"
+#include "support/ListReads.h"
 #include "support/Snapshot.h"
 
 namespace dw::test {
@@ -155,7 +156,7 @@ TEST_F(TalentPanelTest, AnOpeningWithoutDataOrWithAFaultClosesWithItsNoticeAndNo
     runtime.advance(50);
     EXPECT_FALSE(overlayUp());
     EXPECT_TRUE(panel->destroyed());
-    EXPECT_EQ(notices().back(), TalentPanel::NO_DATA);
+    EXPECT_EQ(LAST_OF(notices()), TalentPanel::NO_DATA);
   }
 }
 

@@ -1,6 +1,7 @@
 // The talent tree's popups: the TP costs and the max walk, the figures rule, the level-up's texts and answers, the
 // TP packages and the skill card.
 #include "TalentFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(TalentPopupsTest, ARefusedOrFailedUpgradeLeavesThePopupAsItWas) {
     EXPECT_EQ(shown(*popup, "nextSkillLv"), "Next Level: 5");
     EXPECT_EQ(Character::character_tp, "40");
     EXPECT_EQ(notices().size() - before, c.notice ? 1u : 0u);
-    if (c.notice) { EXPECT_EQ(notices().back(), "Not enough TP!"); }
+    if (c.notice) { EXPECT_EQ(LAST_OF(notices()), "Not enough TP!"); }
     EXPECT_EQ(shell->loaderMC != nullptr, c.error);
     // A notice lies over the panel: the player closes it before the next try.
     for (const auto& child : std::vector(shell->loader()->children()))

@@ -18,6 +18,7 @@
 #include "staff/StaffTools.h"
 #include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test {
@@ -30,7 +31,7 @@ using platform::Value;
 class GivenFiles : public FileDialog {
  public:
   bool browse(const std::vector<Filter>& filters, bool multiple, Chosen onChosen, std::function<void()>) override {
-    asked.push_back(filters.empty() ? "" : filters[0].patterns);
+    asked.push_back(filters.empty() ? "" : ITEM_OF(filters, 0).patterns);
     if (onChosen) onChosen(files);
     return true;
   }
@@ -55,7 +56,7 @@ std::string movieWith(const std::vector<std::pair<std::string, int>>& children, 
       if (f < labels) frame["label"] = std::string(1, static_cast<char>('a' + f)) + "_anim";
       frameList.push_back(frame);
     }
-    frameList[0]["children"] = Value::array({ { { "symbol", 0 } } });
+    ITEM_OF(frameList, 0)["children"] = Value::array({ { { "symbol", 0 } } });
     symbols.push_back({ { "type", "clip" }, { "frames", frameList } });
     kids.push_back({ { "symbol", symbols.size() - 1 }, { "name", name } });
   }
@@ -131,7 +132,7 @@ TEST_F(MovieInspectorTest, APlaceholderMovieIsDumpedAndJudgedAndASkillsAnimation
   EXPECT_EQ(dialog->asked, std::vector<std::string> { "*.dwm" });
   ASSERT_TRUE(inspector->overlay());
   EXPECT_EQ(inspector->overlay()->parent(), shell->loader().get());
-  EXPECT_EQ(notices().back(), "[debug] wpn_01.dwm loaded \xE2\x80\x94 structure dumped to trace:");
+  EXPECT_EQ(LAST_OF(notices()), "[debug] wpn_01.dwm loaded \xE2\x80\x94 structure dumped to trace:");
   auto root = std::find(trace.begin(), trace.end(), "root  (platform.display.MovieClip)");
   ASSERT_NE(root, trace.end());
   EXPECT_NE(std::find(root, trace.end(), "  weapon  (platform.display.MovieClip)"), trace.end());
@@ -192,7 +193,7 @@ TEST_F(MovieInspectorTest, EachKindOfAssetGetsItsVerdict) {
   // Not a movie: the notice, and nothing else changes.
   auto shown = inspector->overlay();
   choose({ file("wpn_1.dwm", "not a movie") });
-  EXPECT_EQ(notices().back(), "[debug] could not read the selected file");
+  EXPECT_EQ(LAST_OF(notices()), "[debug] could not read the selected file");
   EXPECT_EQ(inspector->overlay(), shown) << "the open overlay stays as it was";
 }
 
@@ -214,7 +215,7 @@ TEST_F(MovieInspectorTest, ThreeFilesAreBrowsedWithTheArrowKeysAndReadOnce) {
   choose({ file("c_three.dwm", movieWith({ { "x", 1 } })), file("A_one.dwm", movieWith({ { "x", 1 } })),
            file("b_two.dwm", movieWith({ { "x", 1 } })) });
   ASSERT_EQ(inspector->files().size(), 3u);
-  EXPECT_EQ(inspector->files()[0].name, "A_one.dwm") << "capitals first";
+  EXPECT_EQ(ITEM_OF(inspector->files(), 0).name, "A_one.dwm") << "capitals first";
   ASSERT_TRUE(inspector->navChip());
   EXPECT_EQ(inspector->reads(), 1);
   key(37);

@@ -21,6 +21,7 @@
 #include "staff/PositionLab.h"
 #include "support/CloseNotices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "support/UnitsBattleFixture.h"
 #include "tools/PositionLabLog.h"
@@ -49,7 +50,7 @@ std::shared_ptr<MovieClip> labScanClip(int first, int last, int total = 40) {
   layer.depth = 1;
   layer.symbol = 0;
   layer.name = "fullScreenEffect";
-  timeline->states[1].push_back(layer);
+  ITEM_OF(timeline->states, 1).push_back(layer);
   timeline->frames.resize(static_cast<size_t>(total));
   for (int f = std::max(first, 1); f <= last; ++f) timeline->frames[static_cast<size_t>(f - 1)].state = 1;
   timeline->scenes.push_back({ "Scene 1", 0, total, {} });
@@ -273,7 +274,7 @@ TEST_F(PositionLabBattle, AHitFrameSetInTheEditorLandsOnThatFrameAtTheNextCast) 
   }
   press(lab, "CAST SKILL  -  real effects");
   ASSERT_TRUE(waitFor([&] { return !hitFrames.empty(); }, 8000));
-  EXPECT_EQ(hitFrames.front(), 12) << "the clip's twelfth frame, as the editor showed it";
+  EXPECT_EQ(FIRST_OF(hitFrames), 12) << "the clip's twelfth frame, as the editor showed it";
 }
 
 TEST_F(PositionLabBattle, AutoScanFindsTheFullscreenLayerOfAFixtureClipAndWritesItsFrames) {
@@ -362,7 +363,7 @@ TEST_F(PositionLabBattle, PassTurnAndTheForcedAttackRefuseWithoutChangingTheBatt
     battle->attacker_model = c.enemysTurn ? foe : own;
     const auto bars = battle->agility_bar_manager->team_headMc_agility;
     press(lab, "PASS TURN  -  enemy acts now");
-    EXPECT_EQ(notices().back(), c.passNotice) << c.what;
+    EXPECT_EQ(LAST_OF(notices()), c.passNotice) << c.what;
     type(lab, "limbInput", c.limb);
     type(lab, "idxInput", c.idx);
     press(lab, "PLAY");
@@ -391,7 +392,7 @@ TEST_F(PositionLabBattle, AForcedAttackIsArmedThePassedTurnGoesToTheEnemyAndItUs
   press(lab, "PLAY");
   EXPECT_EQ(lab->textOf("attackStatus"),
             "Playing 1 attack_02 on limb any...\n(armed \u2014 fires on that limb's next turn)");
-  EXPECT_EQ(lab->logLines().front(), "[BOSS] FORCE 1 attack_02 limb=any");
+  EXPECT_EQ(FIRST_OF(lab->logLines()), "[BOSS] FORCE 1 attack_02 limb=any");
   EXPECT_EQ(EnemyModel::FORCE_ATTACK_INDEX, 1);
   EXPECT_EQ(EnemyModel::FORCE_ATTACK_SLOT, -1);
   // The pass: the enemy's gauge at the end of the bar, the bar hidden, the enemy's turn next.
@@ -416,7 +417,7 @@ TEST_F(PositionLabBattle, TheDummyHealsEveryTurnAndGivesItsHealthBackWhenSwitche
   HealthManager& health = *foe->health_manager;
   const int maxHp = health.max_hp;
   press(lab, "DUMMY TARGET: OFF");
-  EXPECT_EQ(notices().back(), "[SkillTest] target is now an immortal 999999 HP dummy (heals every turn)");
+  EXPECT_EQ(LAST_OF(notices()), "[SkillTest] target is now an immortal 999999 HP dummy (heals every turn)");
   EXPECT_EQ(health.max_hp, 999999);
   EXPECT_EQ(health.getCurrentHP(), 999999);
   EXPECT_TRUE(health.debugImmortal);
@@ -428,8 +429,8 @@ TEST_F(PositionLabBattle, TheDummyHealsEveryTurnAndGivesItsHealthBackWhenSwitche
   BattleManager::getBattle()->attacker_model = foe;
   play(50);
   EXPECT_EQ(health.getCurrentHP(), 999999);
-  EXPECT_EQ(lab->logLines().front().rfind("[enemy0] Dummy Heal +999998", 0), 0u) << lab->logLines().front();
-  EXPECT_EQ(PositionLab::logColour(lab->logLines().front()), 0x5FD08Au);
+  EXPECT_EQ(FIRST_OF(lab->logLines()).rfind("[enemy0] Dummy Heal +999998", 0), 0u) << FIRST_OF(lab->logLines());
+  EXPECT_EQ(PositionLab::logColour(FIRST_OF(lab->logLines())), 0x5FD08Au);
   press(lab, "DUMMY TARGET: OFF");
   EXPECT_EQ(health.max_hp, maxHp);
   EXPECT_EQ(health.getCurrentHP(), maxHp) << "cut down to the old maximum";
@@ -508,8 +509,8 @@ TEST_F(PositionLabBattle, TheLogEscapesItsLinesKeepsTheNewest200AndClears) {
   EXPECT_EQ(box->getTextFormat(0, 1).color, 0x5FD08Au);
   for (int i = 1; i <= 201; ++i) lab->appendLog("t", std::to_string(i));
   ASSERT_EQ(lab->logLines().size(), PositionLab::LOG_LINES);
-  EXPECT_EQ(lab->logLines().front(), "[t] 201") << "newest first";
-  EXPECT_EQ(lab->logLines().back(), "[t] 2") << "the oldest dropped";
+  EXPECT_EQ(FIRST_OF(lab->logLines()), "[t] 201") << "newest first";
+  EXPECT_EQ(LAST_OF(lab->logLines()), "[t] 2") << "the oldest dropped";
   press(lab, "CLEAR");
   EXPECT_TRUE(lab->logLines().empty());
   EXPECT_EQ(box->text(), "");
@@ -540,7 +541,7 @@ TEST_F(PositionLabBattle, ARowEditedAndAppliedLiveGivesTheNextCastItsEffect) {
   press(lab, "fxApply");
   EXPECT_EQ(lab->textOf("fxStatus"), "OK applied 1 row(s) to the live skill-effect.json \u2014 CAST to see it");
   EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::GREEN_TEXT);
-  EXPECT_EQ(lab->logLines().front(), "[FX] APPLY LIVE skill_1 -> 1 row(s) (skill-effect.json)");
+  EXPECT_EQ(FIRST_OF(lab->logLines()), "[FX] APPLY LIVE skill_1 -> 1 row(s) (skill-effect.json)");
   const Value stored = SkillBuffs::getCopy("skill_1").toValue();
   EXPECT_EQ(platform::at(stored, "skill_id"), Value("skill_1"));
   const Value& row = platform::at(platform::at(stored, "skill_effect"), size_t { 0 });
@@ -591,9 +592,9 @@ TEST_F(PositionLabBattle, TheEditorStepsEditsAddsAndDeletesRowsAndKeepsTheFields
   type(lab, "fxAmountInput", "abc");
   type(lab, "fxChanceInput", " 40 ");
   press(lab, "fxRowNext");
-  EXPECT_EQ(platform::at(lab->fxRows()[0], "amount"), Value(0));
-  EXPECT_EQ(platform::at(lab->fxRows()[0], "chance"), Value(40));
-  EXPECT_EQ(platform::at(lab->fxRows()[0], "no_disperse"), Value(true)) << "kept";
+  EXPECT_EQ(platform::at(ITEM_OF(lab->fxRows(), 0), "amount"), Value(0));
+  EXPECT_EQ(platform::at(ITEM_OF(lab->fxRows(), 0), "chance"), Value(40));
+  EXPECT_EQ(platform::at(ITEM_OF(lab->fxRows(), 0), "no_disperse"), Value(true)) << "kept";
   EXPECT_EQ(lab->textOf("fxRowLabel"), "row 2 / 2");
   EXPECT_EQ(captionOf(lab, "fxTarget"), "TARGET: self");
   EXPECT_EQ(captionOf(lab, "fxType"), "TYPE: Buff");
@@ -615,7 +616,7 @@ TEST_F(PositionLabBattle, TheEditorStepsEditsAddsAndDeletesRowsAndKeepsTheFields
   for (const Press& p : presses) {
     press(lab, p.button);
     EXPECT_EQ(captionOf(lab, p.button), p.caption) << p.button << " " << p.caption;
-    EXPECT_EQ(platform::getString(lab->fxRows()[1], p.field), p.value) << p.button << " " << p.caption;
+    EXPECT_EQ(platform::getString(ITEM_OF(lab->fxRows(), 1), p.field), p.value) << p.button << " " << p.caption;
   }
   EXPECT_NE(lab->textOf("fxRaw").find("type: Debuff\n"), std::string::npos) << "the raw view follows";
   press(lab, "fxRowNext");
@@ -645,7 +646,7 @@ TEST_F(PositionLabBattle, TheEditorStepsEditsAddsAndDeletesRowsAndKeepsTheFields
   EXPECT_EQ(lab->textOf("fxStatus"), "reloaded from the live data \u2014 unsaved edits discarded");
   EXPECT_EQ(colourOf(lab, "fxStatus"), PositionLab::GREY_TEXT);
   ASSERT_EQ(lab->fxRows().size(), 2u);
-  EXPECT_EQ(platform::at(lab->fxRows()[0], "amount"), Value(5));
+  EXPECT_EQ(platform::at(ITEM_OF(lab->fxRows(), 0), "amount"), Value(5));
 
   // Letters typed into the editor's fields are text, not the lab's keys.
   stage->setFocus(lab->control("fxKeyInput"));
@@ -825,25 +826,25 @@ TEST_F(PositionLabBattle, AnEnemysAttackTraceAndAnimationTimerReachTheLogOnlyWit
   enemyAttack();
   const auto starts = labLinesMatching(lab->logLines(), start);
   ASSERT_EQ(starts.size(), 1u) << ::testing::PrintToString(lab->logLines());
-  const int first = starts[0][0], last = starts[0][1];
+  const int first = ITEM_OF(starts[0], 0), last = ITEM_OF(starts[0], 1);
   EXPECT_LT(first, last);
-  EXPECT_EQ(starts[0][2], std::dynamic_pointer_cast<MovieClip>(enemyUnit()->object_mc)->totalFrames());
+  EXPECT_EQ(ITEM_OF(starts[0], 2), std::dynamic_pointer_cast<MovieClip>(enemyUnit()->object_mc)->totalFrames());
   const auto hits = labLinesMatching(lab->logLines(), hit);
   ASSERT_FALSE(hits.empty()) << ::testing::PrintToString(lab->logLines());
   for (const auto& h : hits) {
-    EXPECT_GE(h[0], first);
-    EXPECT_LE(h[0], last);
+    EXPECT_GE(ITEM_OF(h, 0), first);
+    EXPECT_LE(ITEM_OF(h, 0), last);
   }
   const auto finishes = labLinesMatching(lab->logLines(), finish);
   ASSERT_EQ(finishes.size(), 1u) << "the first finish only";
-  EXPECT_EQ(finishes[0][0], last) << "the frame before the next label";
+  EXPECT_EQ(ITEM_OF(finishes[0], 0), last) << "the frame before the next label";
   const auto timed = labLinesMatching(lab->logLines(), timer);
   ASSERT_EQ(timed.size(), 1u) << ::testing::PrintToString(lab->logLines());
   const int expected = last - first + 1;
-  EXPECT_EQ(timed[0][0], expected);
-  EXPECT_EQ(timed[0][1], expected);
-  EXPECT_GT(timed[0][2], 0);
-  EXPECT_EQ(timed[0][3], std::llround(expected / platform::Runtime::current()->frameRate() * 1000));
+  EXPECT_EQ(ITEM_OF(timed[0], 0), expected);
+  EXPECT_EQ(ITEM_OF(timed[0], 1), expected);
+  EXPECT_GT(ITEM_OF(timed[0], 2), 0);
+  EXPECT_EQ(ITEM_OF(timed[0], 3), std::llround(expected / platform::Runtime::current()->frameRate() * 1000));
   // Newest first: the start, then its hits, then its finish and the timer's report.
   auto place = [&](std::string_view pattern) {
     const auto& lines = lab->logLines();
@@ -874,15 +875,15 @@ TEST_F(PositionLabBattle, APlayheadThatLeavesTheAttacksFramesIsReportedAndTheAtt
   const std::string_view jump = "[enemy0] ANIM JUMP attack_01 # -> # (range #..#)";
   const auto jumps = labLinesMatching(lab->logLines(), jump);
   ASSERT_EQ(jumps.size(), 1u) << ::testing::PrintToString(lab->logLines());
-  EXPECT_GE(jumps[0][0], before - 1);
-  EXPECT_LT(jumps[0][1], jumps[0][2]) << "before the attack's first frame";
+  EXPECT_GE(ITEM_OF(jumps[0], 0), before - 1);
+  EXPECT_LT(ITEM_OF(jumps[0], 1), ITEM_OF(jumps[0], 2)) << "before the attack's first frame";
   // The watchdog ends the attack; the timer reports the frames it never played.
   ASSERT_TRUE(waitFor([&] { return !enemy->attackInProgress(); }, 60000));
   const std::string_view cut = "[enemy0] attack_01 #/#f  #ms (exp #ms) jumps=1  CUT #f";
   const auto cuts = labLinesMatching(lab->logLines(), cut);
   ASSERT_EQ(cuts.size(), 1u) << ::testing::PrintToString(lab->logLines());
-  EXPECT_EQ(cuts[0][1] - cuts[0][0], cuts[0][4]);
-  EXPECT_GT(cuts[0][4], 0);
+  EXPECT_EQ(ITEM_OF(cuts[0], 1) - ITEM_OF(cuts[0], 0), ITEM_OF(cuts[0], 4));
+  EXPECT_GT(ITEM_OF(cuts[0], 4), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/zlib/Zlib.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {
@@ -65,7 +66,7 @@ TEST_F(SkillLabCallsTest, TheServersCatalogueDescribesSearchesAndWalksTheEffectK
   ASSERT_TRUE(settle([&] { return !lab->fxCatalog().empty(); }));
   ASSERT_EQ(lab->fxCatalog().size(), 24u);
   EXPECT_EQ(lab->fxWalk().size(), 24u);
-  EXPECT_EQ(lab->fxWalk().front(), "damage_increase") << "in reply order";
+  EXPECT_EQ(FIRST_OF(lab->fxWalk()), "damage_increase") << "in reply order";
   EXPECT_EQ(lab->textOf("fxInfo"), "type an effect key, or SEARCH to filter \u2014 then < > walk the matches");
 
   press("fxAdd");
@@ -84,7 +85,7 @@ TEST_F(SkillLabCallsTest, TheServersCatalogueDescribesSearchesAndWalksTheEffectK
     press(w.button);
     EXPECT_EQ(lab->textOf("fxKeyInput"), w.key);
     EXPECT_EQ(lab->textOf("fxNameInput"), w.name) << w.key;
-    EXPECT_EQ(platform::getString(lab->fxRows()[0], "effect"), w.key) << "committed";
+    EXPECT_EQ(platform::getString(ITEM_OF(lab->fxRows(), 0), "effect"), w.key) << "committed";
     if (!w.info.empty()) { EXPECT_EQ(lab->textOf("fxInfo"), w.info); }
   }
 
@@ -144,18 +145,18 @@ TEST_F(SkillLabCallsTest, ATalentSkillsAmountSeriesComesFromTheServersLevelTable
   press("fxEditor");
   EXPECT_EQ(lab->textOf("fxLevelLabel"), "level 10 / 10") << "not learned: its highest level";
   ASSERT_TRUE(settle([&] { return !lab->fxSeries().empty(); }));
-  EXPECT_EQ(lab->fxSeries().front().l1, amountAt(1));
-  EXPECT_EQ(lab->fxSeries().front().l10, amountAt(10));
+  EXPECT_EQ(FIRST_OF(lab->fxSeries()).l1, amountAt(1));
+  EXPECT_EQ(FIRST_OF(lab->fxSeries()).l10, amountAt(10));
   EXPECT_EQ(lab->textOf("fxL1Input"), std::to_string(amountAt(1)));
   EXPECT_EQ(lab->textOf("fxL10Input"), std::to_string(amountAt(10)));
   const std::string mode = caption("fxAmtMode");
-  EXPECT_EQ(mode, lab->fxSeries().front().mode);
+  EXPECT_EQ(mode, FIRST_OF(lab->fxSeries()).mode);
   // The amount mode and the scale toggle only cycle their own labels.
   const std::vector<std::string> cycle = { "flat", "linear", "curve", "manual" };
   auto at = std::find(cycle.begin(), cycle.end(), mode);
   ASSERT_NE(at, cycle.end()) << mode;
   press("fxAmtMode");
-  EXPECT_EQ(caption("fxAmtMode"), at + 1 == cycle.end() ? cycle.front() : *(at + 1));
+  EXPECT_EQ(caption("fxAmtMode"), at + 1 == cycle.end() ? FIRST_OF(cycle) : *(at + 1));
   press("fxScale");
   EXPECT_EQ(caption("fxScale"), "ALL 10 LEVELS");
   press("fxScale");

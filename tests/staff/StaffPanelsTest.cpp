@@ -15,6 +15,7 @@
 #include "staff/TutorialDialogueTest.h"
 #include "support/CloseNotices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 
@@ -98,7 +99,7 @@ class QarvStageRowsTest : public StaffPanelsTest {
     for (const auto* row : { &QarvMissionTest::SPECIAL_JOUNIN_ROW, &QarvMissionTest::NINJA_TUTOR_ROW })
       for (const auto& button : *row) {
         std::string name = button.label;
-        name[0] = 'M';
+        ITEM_OF(name, 0) = 'M';
         if (!ExamManager::getStageClass(name).compiled())
           ExamManager::registerStage(name, [](main&, const std::shared_ptr<platform::display::MovieClip>& root) {
             return root ? root : std::make_shared<platform::display::MovieClip>();
@@ -195,7 +196,7 @@ TEST_F(StaffPanelsTest, DestroyOpenMissionEndsTheOpenCommunityMissionAndClosesTh
   test->showDebugQarvMissions();
   click(find(*test->debugQarvOverlay, "DESTROY OPEN MISSION"));
   EXPECT_FALSE(test->open());
-  EXPECT_EQ(notices().back(), "No native mission is open.");
+  EXPECT_EQ(LAST_OF(notices()), "No native mission is open.");
 
   shell->startQarv2016Mission("46");
   auto open = shell->qarvMission;
@@ -204,7 +205,7 @@ TEST_F(StaffPanelsTest, DestroyOpenMissionEndsTheOpenCommunityMissionAndClosesTh
   click(find(*test->debugQarvOverlay, "DESTROY OPEN MISSION"));
   EXPECT_FALSE(test->open());
   EXPECT_FALSE(shell->qarvMission) << "forgotten";
-  EXPECT_EQ(hostNames().back(), "Panels.HUD") << "the ended run opens the village and the HUD";
+  EXPECT_EQ(LAST_OF(hostNames()), "Panels.HUD") << "the ended run opens the village and the HUD";
 }
 
 TEST_F(StaffPanelsTest, TheTutorialPanelStepsThroughThePortraitsAndWrapsAtBothEnds) {
@@ -304,13 +305,13 @@ TEST_F(StaffPanelsTest, ThePositionLabOpensOverABattleAndGivesTheEffectPillsBack
   ASSERT_TRUE(lab);
   EXPECT_TRUE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY);
   EXPECT_EQ(lab->overlay()->parent(), shell->loader().get());
-  EXPECT_EQ(notices().back(), "[PosLab] open \u2014 type a skill id, REPLAY, then tune the X offset");
+  EXPECT_EQ(LAST_OF(notices()), "[PosLab] open \u2014 type a skill id, REPLAY, then tune the X offset");
   ASSERT_TRUE(dw::test::closeNotices(*stage));
   click(find(*lab->overlay(), "CLOSE"));
   EXPECT_FALSE(staff::skillPositionLab(*shell));
   EXPECT_FALSE(lab->overlay());
   EXPECT_FALSE(BattleVars::DEBUG_BUFF_DEBUFF_DISPLAY);
-  EXPECT_EQ(notices().back(), "[PosLab] closed");
+  EXPECT_EQ(LAST_OF(notices()), "[PosLab] closed");
   BattleManager::BATTLE.reset();
 }
 

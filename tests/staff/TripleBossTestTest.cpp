@@ -12,6 +12,7 @@
 #include "staff/StaffTools.h"
 #include "staff/TripleBossTest.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/TempFolder.h"
 
@@ -25,7 +26,7 @@ using staff::TripleBossTest;
 class GivenFile : public FileDialog {
  public:
   bool browse(const std::vector<Filter>& filters, bool, Chosen onChosen, std::function<void()>) override {
-    pattern = filters.empty() ? "" : filters[0].patterns;
+    pattern = filters.empty() ? "" : ITEM_OF(filters, 0).patterns;
     if (onChosen) onChosen({ file });
     return true;
   }
@@ -64,7 +65,7 @@ class TripleBossTestTest : public ShellTest {
   }
   std::string lastLine(const TripleBossTest& test) {
     std::string text = test.tripleTestStatus ? test.tripleTestStatus->text() : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!text.empty() && (LAST_OF(text) == '\n' || LAST_OF(text) == '\r')) text.pop_back();
     const size_t cut = text.find_last_of("\r\n");
     return cut == std::string::npos ? text : text.substr(cut + 1);
   }
@@ -118,7 +119,7 @@ TEST_F(TripleBossTestTest, TestEnemyFilesAreInjectedInMemoryWhateverTheirShape) 
   EXPECT_NE(test->tripleTestStatus->text().find("IDs: ene_533  ene_546_0  "), std::string::npos);
   load("{not json");
   EXPECT_EQ(lastLine(*test).rfind("Invalid JSON: ", 0), 0u) << lastLine(*test);
-  test->pickTripleTestBoss(TripleBossTest::TRIPLE_TEST_BOSSES[1]);
+  test->pickTripleTestBoss(ITEM_OF(TripleBossTest::TRIPLE_TEST_BOSSES, 1));
   EXPECT_EQ(test->tripleTestIdInput->text(), "ene_533");
   EXPECT_EQ(lastLine(*test), "Cerberus -> ene_533  (live enemy.json data present)");
 }

@@ -19,6 +19,7 @@
 #include "shell/GetReward.h"
 #include "shell/Notices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -44,8 +45,8 @@ class AccountShopsTest : public VillageRoadTest {
     auto inflated = platform::zlib::inflate(platform::ByteView(packed));
     ASSERT_TRUE(inflated) << name << ": build the dw_gamedata target";
     tapes.push_back(DataTape::parse(platform::toText(*inflated)));
-    ASSERT_TRUE(tapes.back().error.empty()) << tapes.back().error;
-    ASSERT_TRUE(GameDataCatalogues::construct(name, TapeView(tapes.back().tape.get(), 0)));
+    ASSERT_TRUE(LAST_OF(tapes).error.empty()) << LAST_OF(tapes).error;
+    ASSERT_TRUE(GameDataCatalogues::construct(name, TapeView(LAST_OF(tapes).tape.get(), 0)));
   }
   void TearDown() override {
     platform::Browser::setCurrent(nullptr);
@@ -93,7 +94,7 @@ class AccountShopsTest : public VillageRoadTest {
     for (const auto& g : gone) g->removeFromParent();
   }
   // The latest toast, "" for none.
-  std::string lastMessage() const { return shell->messages.empty() ? "" : shell->messages.back(); }
+  std::string lastMessage() const { return shell->messages.empty() ? "" : LAST_OF(shell->messages); }
   // The controller of the external screen the shell holds, as its class.
   template <class T>
   std::shared_ptr<T> controller() const {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ListReads.h"
 #include "support/Regex.h"
 
 namespace dw::test {
@@ -105,7 +106,7 @@ inline void wantIdsIn(std::string_view text, const std::string& who, IdWants& wa
   }
   for (auto it = std::sregex_iterator(body.begin(), body.end(), art_detail::idPattern()); it != std::sregex_iterator();
        ++it)
-    art_detail::want((*it)[2].str(), who, wants);
+    art_detail::want(ITEM_OF(*it, 2).str(), who, wants);
 }
 
 // The ids a game-data file names: its rows' own ids and every id its rows and records name (a mission's background,

@@ -59,6 +59,10 @@ void BattleTest::SetUp() {
   services.store = platform::store::LocalStore::inMemory();
   services.assets = assets.get();
   shell = main::create(services);
+  // A client that is past its start: the shell finds the app manager there as it comes on the stage and runs no
+  // start-up chain (whose calls nobody here answers, and whose retries and notices would go on beside the battle).
+  // TearDown ends it.
+  if (!bootShell) new AppManager(*shell, *stage);
   // On the stage, so that a test clicks the battle where the player does.
   stage->addChild(shell);
   static auto library = platform::movie::Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/library.dwm");

@@ -135,6 +135,8 @@ class BattleTest : public ::testing::Test {
   std::map<std::string, Script> scripts;
   std::vector<std::shared_ptr<FieldUnit>> units;
   BattleJournal journal;
+  // False: the shell starts as one past its start-up chain (set before SetUp).
+  bool bootShell { true };
 };
 
 }  // namespace dw::test

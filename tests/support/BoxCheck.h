@@ -79,8 +79,13 @@ inline bool namedAsBox(const DisplayObject& object) {
   return false;
 }
 
+// Its own alpha with the alpha its colour transform gives it (a timeline's fade sets the latter).
+inline double shownAlpha(const DisplayObject& object) {
+  return object.alpha() * object.colorTransform().alphaMultiplier;
+}
+
 inline bool shown(const DisplayObject& object) {
-  return object.visible() && object.alpha() >= 0.05 && !object.isMask() && !object.isHitArea();
+  return object.visible() && shownAlpha(object) >= 0.05 && !object.isMask() && !object.isHitArea();
 }
 
 // A frame thinner than this either way is a line or a track that content rides on, not a box it stands in.

@@ -21,6 +21,7 @@
 #include "shell/Messages.h"
 #include "shell/Notices.h"
 #include "support/CloseNotices.h"
+#include "support/ListReads.h"
 #include "support/LoginFixture.h"
 #include "village/Village.h"
 
@@ -123,7 +124,7 @@ class ClanServerTest : public LoginRoadTest {
   // The latest notice's text ("" when none is up), read and then every notice closed as the player closes it.
   std::string readLastNotice() {
     const std::vector<std::string> texts = readNotices();
-    return texts.empty() ? std::string() : texts.back();
+    return texts.empty() ? std::string() : LAST_OF(texts);
   }
   // The texts of the short messages (giveMessage) on the screen host, the latest last.
   std::vector<std::string> smallMessages() const {

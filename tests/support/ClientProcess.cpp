@@ -1,4 +1,5 @@
 #include "support/ClientProcess.h"
+#include "support/ListReads.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -42,7 +43,7 @@ ClientProcess::ClientProcess(const Options& options) {
       ::dup2(fd, 2);
     }
     if (none >= 0) ::dup2(none, 0);
-    ::execve(argv[0], argv.data(), envp.data());
+    ::execve(ITEM_OF(argv, 0), argv.data(), envp.data());
     ::_exit(127);
   }
 }

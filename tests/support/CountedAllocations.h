@@ -3,6 +3,12 @@
 // that must make none: include it in one source file of a program of its own (it replaces the global operator new
 // and delete) and read allocations().
 //
+// By default the count is that of operator new. A program that defines DW_COUNT_EVERY_MALLOC before the include
+// counts at malloc, calloc and realloc instead (operator new goes through malloc, so it is counted there once): the
+// C libraries under the client (fontconfig, Pango, GLib, Cairo) allocate with those, and operator new alone does not
+// see them. Under the address sanitizer, whose runtime owns malloc, it counts operator new only. countOnlyThisThread()
+// limits the count to the calling thread (the game thread), so that other threads' work does not show in it.
+//
 // To find where they are made: with DW_ALLOC_TRACE=<file> set, the call stacks of the allocations between
 // startAllocationTrace() and stopAllocationTrace() are written to that file, and bench/alloc-sites.py groups them
 // by site.
@@ -15,12 +21,27 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(DW_COUNT_EVERY_MALLOC) && !defined(__SANITIZE_ADDRESS__)
+#define DW_COUNTS_AT_MALLOC 1
+#else
+#define DW_COUNTS_AT_MALLOC 0
+#endif
+
 namespace dw::bench {
 inline std::atomic<long> g_allocations { 0 };
 inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// True when the count is made at malloc, calloc and realloc (DW_COUNT_EVERY_MALLOC), false when at operator new.
+inline constexpr bool COUNTS_EVERY_MALLOC = DW_COUNTS_AT_MALLOC;
 // While set, this thread's allocations are not counted: the benchmark's own bookkeeping between the measured steps.
 inline thread_local bool t_uncounted = false;
 inline void countThisThread(bool counted) { t_uncounted = !counted; }
+// Once called, only the calling thread's allocations are counted.
+inline std::atomic<bool> g_onlyMarkedThread { false };
+inline thread_local bool t_marked = false;
+inline void countOnlyThisThread() {
+  t_marked = true;
+  g_onlyMarkedThread.store(true, std::memory_order_relaxed);
+}
 
 struct AllocationStack {
   void* frames[24];
@@ -43,7 +64,9 @@ inline void traceAllocation() {
 inline void startAllocationTrace() {
   if (!std::getenv("DW_ALLOC_TRACE")) return;
   void* warm[2];
-  backtrace(warm, 2);  // its first call loads the unwinder, which allocates
+  t_tracingThis = true;  // its first call loads the unwinder, which allocates: the tracing's own, not counted
+  backtrace(warm, 2);
+  t_tracingThis = false;
   g_tracing = true;
 }
 inline void stopAllocationTrace() {
@@ -57,13 +80,43 @@ inline void stopAllocationTrace() {
   }
   ::close(fd);
 }
+
+// One allocation made: counted (and traced) unless this thread is not counted now.
+inline void counted() {
+  if (t_uncounted || t_tracingThis) return;
+  if (g_onlyMarkedThread.load(std::memory_order_relaxed) && !t_marked) return;
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  traceAllocation();
+}
 }  // namespace dw::bench
 
+#if DW_COUNTS_AT_MALLOC
+// The C allocator's entry points, ahead of the C library's own in the symbol lookup of every library the program
+// loads; each goes on to the C library's allocator, whose free() and aligned forms are left as they are.
+extern "C" {
+// The C library's own names for its allocator.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+void* __libc_malloc(std::size_t size) noexcept;
+void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
+void* __libc_realloc(void* p, std::size_t size) noexcept;
+// NOLINTEND(bugprone-reserved-identifier)
+void* malloc(std::size_t size) noexcept {
+  dw::bench::counted();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+  dw::bench::counted();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+  dw::bench::counted();
+  return __libc_realloc(p, size);
+}
+}
+#endif
+
 void* operator new(std::size_t size) {
-  if (!dw::bench::t_uncounted) {
-    dw::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    dw::bench::traceAllocation();
-  }
+  if (!dw::bench::COUNTS_EVERY_MALLOC) dw::bench::counted();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

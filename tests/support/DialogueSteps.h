@@ -7,6 +7,7 @@
 
 #include "shell/Dialogue.h"
 #include "shell/main.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -20,7 +21,7 @@ inline bool dialogueOpen(const main& shell) { return shell.dialogue && shell.dia
 inline DialogueBox readDialogueBox(main& shell) {
   EXPECT_TRUE(dialogueOpen(shell));
   if (!dialogueOpen(shell)) return {};
-  DialogueBox box { shell.dialogue_texts.size(), shell.dialogue_texts.front(), shell.dialogue->portrait() };
+  DialogueBox box { shell.dialogue_texts.size(), FIRST_OF(shell.dialogue_texts), shell.dialogue->portrait() };
   for (size_t i = 0; i < box.lines; ++i) shell.nextDialog();
   return box;
 }

@@ -17,6 +17,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/FeedbackServices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {
@@ -53,7 +54,7 @@ class GatewayScreenTest : public ShellTest {
   // The first argument of the latest call of the command, or null.
   platform::Value lastArgs(const std::string& command) const {
     for (auto it = gateway.calls().rbegin(); it != gateway.calls().rend(); ++it)
-      if ((*it)->command == command) return (*it)->parametersValue()[0];
+      if ((*it)->command == command) return ITEM_OF((*it)->parametersValue(), 0);
     return nullptr;
   }
   // Answers the call with the reply when it comes.

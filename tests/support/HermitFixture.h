@@ -10,6 +10,7 @@
 #include "Managers/Crypt.h"
 #include "Managers/LoginManagerShell.h"
 #include "shell/Messages.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/SkillScreensFixture.h"
 
@@ -62,7 +63,7 @@ class HermitTest : public SkillScreensTest {
   }
   std::string lastSmallMessage() {
     auto all = smallMessages();
-    return all.empty() ? "" : all.back();
+    return all.empty() ? "" : LAST_OF(all);
   }
   // The controller the shell made for the external screen, once its movie arrived.
   template <class T>
@@ -71,7 +72,7 @@ class HermitTest : public SkillScreensTest {
     EXPECT_TRUE(until([&] { return shell->extContent != nullptr; })) << name;
     auto screen = std::dynamic_pointer_cast<T>(std::static_pointer_cast<Destroyable>(shell->extClassLoaded));
     EXPECT_TRUE(screen) << name;
-    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << screen->missingParts().front(); }
+    if (screen) { EXPECT_TRUE(screen->missingParts().empty()) << FIRST_OF(screen->missingParts()); }
     return screen;
   }
   static void hover(const platform::display::DisplayObjectPtr& target, bool over) {

@@ -17,6 +17,7 @@
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace dw::test::hostile {
@@ -79,7 +80,7 @@ class MarkupServer : public Base {
  protected:
   static void serveHistories(const std::string& file, const std::string& list) {
     serve(file, [list](platform::Value& v) {
-      platform::Value& history = v[list][0]["history"];
+      platform::Value& history = ITEM_OF(v[list], 0)["history"];
       history = platform::Value::array();
       for (const Markup& m : markup()) history.push_back(m.sent);
     });

@@ -33,6 +33,7 @@
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
 #include "support/GameHarness.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "support/StraightClicks.h"
 #include "tasks/core/VersionCheckTask.h"
@@ -111,7 +112,7 @@ class LoginRoadTest : public ::testing::Test, protected GameHarness {
   // The code line of the latest error screen, "" when none is up.
   std::string errorCodeLine() const {
     auto screens = errorScreens();
-    return screens.empty() ? "" : screens.back()->errorCode()->text();
+    return screens.empty() ? "" : LAST_OF(screens)->errorCode()->text();
   }
   void dismissErrors() {
     for (const auto& screen : errorScreens()) screen->removeFromParent();

@@ -11,6 +11,7 @@
 #include "Storage/GameDataCatalogues.h"
 #include "gamedata/GameDataGenerator.h"
 #include "platform/zlib/Zlib.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -75,7 +76,7 @@ const std::vector<std::pair<std::string, std::string>>& gameData() {
           // The boss and its guards hold out for a long fight, as the raid's do, and strike a team of our level.
           for (Value& row : rows) {
             const std::string id = platform::getString(row, "id");
-            if (id != BOSS && id != ENEMIES[0] && id != ENEMIES[1]) continue;
+            if (id != BOSS && id != ITEM_OF(ENEMIES, 0) && id != ITEM_OF(ENEMIES, 1)) continue;
             for (Value& attack : row["attacks"]) attack["dmg"] = platform::getNumber(attack, "dmg") * 0.03;
             row["hp"] = 18000;
             if (id != BOSS) continue;
@@ -212,17 +213,44 @@ PlayedBattle::Result PlayedBattle::playOne(const Hooks& hooks) {
       60000);
   if (result.loaded) {
     const int64_t startMs = now();
+    // Without a hook after every step, the steps are timed as one span, less the harness's reading, which then looks
+    // every LOOK_EVERY steps (200 ms of the battle: an effect, a cast or a fallen unit stands for an action at the
+    // least). Reading the thread's processor time costs a system call, of which about one is billed to the span it
+    // ends or begins: around every 25 ms step that was a fifth of what the turns cost. A hook after every step
+    // (drawing a frame, say) has each step timed on its own, and the harness looking after each.
+    constexpr int LOOK_EVERY = 8;
+    const bool eachStep = static_cast<bool>(hooks.afterStep);
+    std::chrono::nanoseconds looked { 0 }, lookedCpu { 0 };
+    const auto start = std::chrono::steady_clock::now();
+    const auto startCpu = threadCpuTime();
     for (int i = 0; i < 40 * 60 * 30 && !result.ended; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      const auto startCpu = threadCpuTime();
+      const auto stepStart = eachStep ? std::chrono::steady_clock::now() : start;
+      const auto stepStartCpu = eachStep ? threadCpuTime() : startCpu;
       runtime.advance(25);
-      result.playedCpu += threadCpuTime() - startCpu;
-      result.played += std::chrono::steady_clock::now() - start;
+      if (eachStep) {
+        result.playedCpu += threadCpuTime() - stepStartCpu;
+        result.played += std::chrono::steady_clock::now() - stepStart;
+      }
       ++result.steps;
       if (result.ended) break;
+      if (!eachStep && (i + 1) % LOOK_EVERY != 0) continue;
+      const auto lookStart = std::chrono::steady_clock::now();
+      const auto lookStartCpu = eachStep ? startCpu : threadCpuTime();
       if (hooks.looking) hooks.looking(true);
       note(*screen, result);
       if (hooks.afterStep) hooks.afterStep(*screen);
+      if (hooks.looking) hooks.looking(false);
+      if (!eachStep) {
+        lookedCpu += threadCpuTime() - lookStartCpu;
+        looked += std::chrono::steady_clock::now() - lookStart;
+      }
+    }
+    if (!eachStep) {
+      result.played = std::chrono::steady_clock::now() - start - looked;
+      result.playedCpu = threadCpuTime() - startCpu - lookedCpu;
+      // What the last steps left.
+      if (hooks.looking) hooks.looking(true);
+      note(*screen, result);
       if (hooks.looking) hooks.looking(false);
     }
     result.virtualMs = now() - startMs;

@@ -112,8 +112,12 @@ class SkillScreensTest : public LoginRoadTest {
   // What the pane draws around its stage (its frame and buttons), on the stage: everything of it but skillMc.
   platform::display::Rectangle paneArea(const platform::display::DisplayObjectContainer& pane) const {
     platform::display::Rectangle area;
-    for (const auto& child : pane.children())
-      if (child->name() != "skillMc") area = area.united(child->getBounds(stage.get()));
+    for (const auto& child : pane.children()) {
+      const auto box = child->getBounds(stage.get());
+      // The cover the pane stands on dims the whole screen: it is no part of the pane.
+      const bool cover = box.width >= stage->stageWidth() && box.height >= stage->stageHeight();
+      if (child->name() != "skillMc" && !cover) area = area.united(box);
+    }
     return area;
   }
 
@@ -133,6 +137,8 @@ class SkillScreensTest : public LoginRoadTest {
     EXPECT_EQ(clip->parent(), childOf(pane.pane(), "skillMc").get());
     EXPECT_TRUE(clip->isPlaying());
     EXPECT_LT(clip->scaleX(), 0) << "mirrored, as the player's side stands";
+    // The whole animation fits the box at the figure's own size: no screen-wide effect of the clip shrinks it.
+    EXPECT_DOUBLE_EQ(clip->scaleY(), PreviewManager::BASE_SCALE);
     ASSERT_TRUE(pane.player());
     EXPECT_EQ(pane.player()->outfitBuilders().size(), 1u) << "the figure wears the character's outfit";
     // The figure plays inside the pane, frame after frame, dressed as the parts come in.

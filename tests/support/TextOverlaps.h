@@ -52,6 +52,7 @@
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
 #include "shell/ToolTip.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
@@ -232,15 +233,15 @@ inline bool paints(const platform::display::Graphics& graphics, Point q) {
       case Op::LineStyle: break;
       case Op::MoveTo:
         closeContour();
-        pen = { c.v[0], c.v[1] };
+        pen = { ITEM_OF(c.v, 0), ITEM_OF(c.v, 1) };
         break;
-      case Op::LineTo: lineTo({ c.v[0], c.v[1] }); break;
+      case Op::LineTo: lineTo({ ITEM_OF(c.v, 0), ITEM_OF(c.v, 1) }); break;
       case Op::CurveTo: {
         const Point from = pen;
         for (int k = 1; k <= 8; ++k) {
           const double t = k / 8.0, u = 1 - t;
-          lineTo({ u * u * from.x + 2 * u * t * c.v[0] + t * t * c.v[2],
-                   u * u * from.y + 2 * u * t * c.v[1] + t * t * c.v[3] });
+          lineTo({ u * u * from.x + 2 * u * t * ITEM_OF(c.v, 0) + t * t * ITEM_OF(c.v, 2),
+                   u * u * from.y + 2 * u * t * ITEM_OF(c.v, 1) + t * t * ITEM_OF(c.v, 3) });
         }
         break;
       }
@@ -248,16 +249,21 @@ inline bool paints(const platform::display::Graphics& graphics, Point q) {
         const Point from = pen;
         for (int k = 1; k <= 12; ++k) {
           const double t = k / 12.0, u = 1 - t;
-          lineTo({ u * u * u * from.x + 3 * u * u * t * c.v[0] + 3 * u * t * t * c.v[2] + t * t * t * c.v[4],
-                   u * u * u * from.y + 3 * u * u * t * c.v[1] + 3 * u * t * t * c.v[3] + t * t * t * c.v[5] });
+          lineTo({ u * u * u * from.x + 3 * u * u * t * ITEM_OF(c.v, 0) + 3 * u * t * t * ITEM_OF(c.v, 2) +
+                       t * t * t * ITEM_OF(c.v, 4),
+                   u * u * u * from.y + 3 * u * u * t * ITEM_OF(c.v, 1) + 3 * u * t * t * ITEM_OF(c.v, 3) +
+                       t * t * t * ITEM_OF(c.v, 5) });
         }
         break;
       }
-      case Op::Rect: odd ^= q.x >= c.v[0] && q.y >= c.v[1] && q.x < c.v[0] + c.v[2] && q.y < c.v[1] + c.v[3]; break;
+      case Op::Rect:
+        odd ^= q.x >= ITEM_OF(c.v, 0) && q.y >= ITEM_OF(c.v, 1) && q.x < ITEM_OF(c.v, 0) + ITEM_OF(c.v, 2) &&
+               q.y < ITEM_OF(c.v, 1) + ITEM_OF(c.v, 3);
+        break;
       case Op::RoundRect: {
-        const double x = c.v[0], y = c.v[1], w = c.v[2], h = c.v[3];
-        const double rx = std::min(std::abs(c.v[4]) / 2, w / 2),
-                     ry = std::min(std::abs(c.v[5] < 0 ? c.v[4] : c.v[5]) / 2, h / 2);
+        const double x = ITEM_OF(c.v, 0), y = ITEM_OF(c.v, 1), w = ITEM_OF(c.v, 2), h = ITEM_OF(c.v, 3);
+        const double rx = std::min(std::abs(ITEM_OF(c.v, 4)) / 2, w / 2),
+                     ry = std::min(std::abs(ITEM_OF(c.v, 5) < 0 ? ITEM_OF(c.v, 4) : ITEM_OF(c.v, 5)) / 2, h / 2);
         bool in = q.x >= x && q.y >= y && q.x < x + w && q.y < y + h;
         if (in && rx > 0 && ry > 0) {
           // Outside a corner's quarter ellipse is outside the shape.
@@ -270,9 +276,9 @@ inline bool paints(const platform::display::Graphics& graphics, Point q) {
         break;
       }
       case Op::Ellipse: {
-        const double rx = c.v[2] / 2, ry = c.v[3] / 2;
+        const double rx = ITEM_OF(c.v, 2) / 2, ry = ITEM_OF(c.v, 3) / 2;
         if (rx > 0 && ry > 0) {
-          const double dx = (q.x - c.v[0] - rx) / rx, dy = (q.y - c.v[1] - ry) / ry;
+          const double dx = (q.x - ITEM_OF(c.v, 0) - rx) / rx, dy = (q.y - ITEM_OF(c.v, 1) - ry) / ry;
           odd ^= dx * dx + dy * dy <= 1;
         }
         break;
@@ -429,12 +435,12 @@ inline void collect(const DisplayObject& object, const Rectangle& clip, double a
 // "*" stands for any run of characters, anywhere in the pattern.
 inline bool matches(std::string_view pattern, std::string_view value) {
   if (pattern.empty()) return value.empty();
-  if (pattern.front() == '*') {
+  if (FIRST_OF(pattern) == '*') {
     for (size_t skip = 0; skip <= value.size(); ++skip)
       if (matches(pattern.substr(1), value.substr(skip))) return true;
     return false;
   }
-  return !value.empty() && pattern.front() == value.front() && matches(pattern.substr(1), value.substr(1));
+  return !value.empty() && FIRST_OF(pattern) == FIRST_OF(value) && matches(pattern.substr(1), value.substr(1));
 }
 
 // The field and everything above it.
@@ -539,6 +545,9 @@ inline std::vector<CutText> cutTexts(const platform::display::Stage& stage, cons
 inline std::vector<CoveredText> coveredTexts(const platform::display::Stage& stage, const std::string& picture,
                                              double minSide = 3) {
   using namespace overlaps_detail;
+  // The names a test's own file may also give (a unity batch holds several files).
+  using overlaps_detail::Box;
+  using overlaps_detail::Drawing;
   const Drawing drawing = drawingOf(stage);
   const Rectangle stageRect { 0, 0, stage.stageWidth(), stage.stageHeight() };
   std::vector<CoveredText> out;
@@ -650,7 +659,7 @@ inline std::vector<AllowedOverlap> readAllowedOverlaps(const std::string& file) 
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || ITEM_OF(line, 0) == '#') continue;
     std::istringstream words(line);
     AllowedOverlap allowed;
     std::string first;

@@ -1,16 +1,12 @@
 #include "support/UnitsBattleFixture.h"
 
 #include "net/AssetLoaders.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 
 void UnitsBattleTest::SetUp() {
   BattleTest::SetUp();
-  // A client that is past its start: the shell on the stage finds the app manager there and runs no start-up chain
-  // (whose calls nobody here answers) beside the battle. BattleTest's TearDown ends it.
-  if (!bootShell && !AppManager::exists()) new AppManager(*shell, *stage);
-  // On the stage, so that the bodies' timelines run.
-  stage->addChild(shell);
   amfConnect::useGateway([this] { return gateway.connect(); });
   shell->amf_manager = std::make_shared<AmfManager>();
   CharacterModel::registerMakers();
@@ -34,10 +30,10 @@ void UnitsBattleTest::SetUp() {
            "attacks":[{"name":"Fox Fire","animation":"attack_01","cooldown":1,"dmg":2,"posType":"melee_1",
                        "anims":{"hit":[40]}}]}])"));
   gateway.answer("CharacterService.getInfo", [this](const platform::amf::ScriptedGateway::Call& call) {
-    return answerFor(platform::toInt(platform::at(call.parametersValue()[0], 2)));
+    return answerFor(platform::toInt(platform::at(ITEM_OF(call.parametersValue(), 0), 2)));
   });
   gateway.answer("ShadowWar.executeService", [this](const platform::amf::ScriptedGateway::Call& call) {
-    return answerFor(platform::toInt(platform::at(platform::at(call.parametersValue()[0], 1), 2)));
+    return answerFor(platform::toInt(platform::at(platform::at(ITEM_OF(call.parametersValue(), 0), 1), 2)));
   });
 }
 

@@ -44,10 +44,6 @@ class UnitsBattleTest : public BattleTest {
 
   platform::amf::ScriptedGateway gateway { runtime };
   std::map<int, platform::Value> records;
-
- protected:
-  // False: the shell starts as one past its start-up chain (set before SetUp).
-  bool bootShell { true };
 };
 
 // Two jutsu in the catalogue, and the skill movies of the placeholder art read from the build's content folder as

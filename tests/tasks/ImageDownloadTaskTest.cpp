@@ -20,7 +20,9 @@
 #include "platform/runtime/Runtime.h"
 #include "shell/main.h"
 #include "support/DevServer.h"
+#include "support/EnvGuard.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ImageDownloadTask.h"
 
@@ -41,8 +43,8 @@ class ImageDownloadTest : public ::testing::Test {
     Character::reset();
     EventBanners::clear();
     Util::resetCaches();
-    ::setenv("DUSKWARDEN_STORAGE_DIR", storage.path().c_str(), 1);
-    ::setenv("DUSKWARDEN_APP_DIR", app.path().c_str(), 1);
+    m_env.set("DUSKWARDEN_STORAGE_DIR", storage.path().string());
+    m_env.set("DUSKWARDEN_APP_DIR", app.path().string());
     main::Platform services;
     services.assets = &assets;
     shell = std::make_shared<main>(services);
@@ -53,8 +55,6 @@ class ImageDownloadTest : public ::testing::Test {
     amfConnect::resetAll();
     amfConnect::useGateway({});
     Network::use(nullptr);
-    ::unsetenv("DUSKWARDEN_STORAGE_DIR");
-    ::unsetenv("DUSKWARDEN_APP_DIR");
     Util::resetCaches();
     EventBanners::clear();
     Character::reset();
@@ -85,7 +85,7 @@ class ImageDownloadTest : public ::testing::Test {
     return runtime.runUntil(
         [this] {
           std::string now = status();
-          if (statuses.empty() || statuses.back() != now) statuses.push_back(now);
+          if (statuses.empty() || LAST_OF(statuses) != now) statuses.push_back(now);
           return completes > 0;
         },
         10000);
@@ -121,6 +121,7 @@ class ImageDownloadTest : public ::testing::Test {
   platform::amf::ScriptedGateway gateway { runtime };
   platform::AssetLoader assets { http, peer.httpUrl("/") };
   test::TempFolder storage { "dw_banner_storage" }, app { "dw_banner_app" };
+  test::EnvGuard m_env;
   std::shared_ptr<main> shell;
   std::shared_ptr<SplashScreen> splash;
   std::shared_ptr<ImageDownloadTask> task;
@@ -159,7 +160,7 @@ TEST_F(ImageDownloadTest, CopiesMissingBannersOneAtATimeAndLoadsEveryBannerFromI
   EXPECT_EQ(pictureWidth(2), 1);
   EXPECT_FALSE(Character::event_data["seasonal"][3].contains("image"));
   EXPECT_EQ(pictureWidth(4), 1);
-  EXPECT_EQ(Character::event_data["event:permanent"][0]["panel"], "Gift");
+  EXPECT_EQ(ITEM_OF(Character::event_data["event:permanent"], 0)["panel"], "Gift");
   EXPECT_EQ(completes, 1);
   EXPECT_FALSE(task->tempLoader()) << "the queue is let go";
   EXPECT_EQ(queue->itemsTotal(), 0u);

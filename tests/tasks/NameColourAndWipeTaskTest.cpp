@@ -13,6 +13,7 @@
 #include "platform/store/LocalStore.h"
 #include "support/ClosedPort.h"
 #include "support/DevServer.h"
+#include "support/EnvGuard.h"
 #include "support/TempFolder.h"
 #include "tasks/core/ColorCheckTask.h"
 #include "tasks/core/StorageDeleteTask.h"
@@ -66,7 +67,8 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
   test::ClosedPort closed;
   Util::resetCaches();
   test::TempFolder folder;
-  ::setenv("DUSKWARDEN_STORAGE_DIR", folder.path().c_str(), 1);
+  test::EnvGuard env;
+  env.set("DUSKWARDEN_STORAGE_DIR", folder.path().string());
   auto store = platform::store::LocalStore::inMemory();
   auto before = platform::store::LocalStore::current();
   platform::store::LocalStore::setCurrent(store);
@@ -111,7 +113,6 @@ TEST(StorageWipeTask, WipesOncePerBuildWhenTheServerAsks) {
   EXPECT_EQ(completions(std::make_shared<StorageDeleteTask>()), 1);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "patch.bin"));
   platform::store::LocalStore::setCurrent(before);
-  ::unsetenv("DUSKWARDEN_STORAGE_DIR");
   Character::reset();
   Util::resetCaches();
   Network::use(nullptr);

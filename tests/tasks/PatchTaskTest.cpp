@@ -9,6 +9,7 @@
 #include "Storage/Character.h"
 #include "com/utils/Util.h"
 #include "platform/runtime/Runtime.h"
+#include "support/EnvGuard.h"
 #include "tasks/core/PatchTask.h"
 
 namespace dw {
@@ -21,7 +22,7 @@ class Patcher : public ::testing::Test {
   void SetUp() override {
     storage = fs::temp_directory_path() / ("dw-patch-" + std::to_string(::getpid()));
     fs::remove_all(storage);
-    ::setenv("DUSKWARDEN_STORAGE_DIR", storage.c_str(), 1);
+    m_env.set("DUSKWARDEN_STORAGE_DIR", storage.string());
     runtime.makeCurrent();
     Util::PATCHED.clear();
   }
@@ -35,6 +36,7 @@ class Patcher : public ::testing::Test {
   }
 
   fs::path storage;
+  test::EnvGuard m_env;
   std::shared_ptr<platform::VirtualClock> clock = std::make_shared<platform::VirtualClock>();
   platform::Runtime runtime { clock };
 };

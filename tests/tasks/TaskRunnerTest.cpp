@@ -7,6 +7,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 #include "tasks/TaskRunner.h"
 
 namespace dw {
@@ -92,7 +93,7 @@ TEST_F(StartUp, EverySlotIsAnEqualShareAndTheEmptySlotKeepsTheBarBelowFull) {
   EXPECT_EQ(log.size(), 11u);
   EXPECT_EQ(layer->numChildren(), 1);
   runtime.advance(1);
-  EXPECT_EQ(log.back(), "login 100%");
+  EXPECT_EQ(LAST_OF(log), "login 100%");
   EXPECT_EQ(layer->numChildren(), 0);
   EXPECT_FALSE(r->splash());
 }

@@ -12,6 +12,7 @@
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
 #include "support/FakeShell.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "tasks/core/VersionCheckTask.h"
 
@@ -157,7 +158,7 @@ TEST_F(VersionCheckTest, AnyOtherAnswerStopsTheStartOnAFullBarWithItsMessage) {
     EXPECT_EQ(splash->shown(), 1);
     EXPECT_EQ(updates, c.updates);
     EXPECT_EQ(notices.size(), c.notices);
-    if (c.notices) { EXPECT_EQ(notices[0], "The game is under active maintenance, please check back later!"); }
+    if (c.notices) { EXPECT_EQ(ITEM_OF(notices, 0), "The game is under active maintenance, please check back later!"); }
     EXPECT_EQ(completes + errors, 0) << "the start stops on the splash";
     task.reset();
     amfConnect::resetAll();

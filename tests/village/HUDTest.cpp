@@ -18,6 +18,7 @@
 #include "shell/Confirmation.h"
 #include "support/FeedbackFixture.h"
 #include "support/HostileFigures.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "tasks/core/ImageDownloadTask.h"
 #include "village/HUD.h"
@@ -111,7 +112,7 @@ class HUDTest : public ShellTest {
   void mailReplies(std::vector<Value> replies) {
     auto queue = std::make_shared<std::vector<Value>>(std::move(replies));
     gateway.answer("MailService.executeService", [queue](const ScriptedGateway::Call&) {
-      Value reply = queue->empty() ? Value { { "status", 0 } } : queue->front();
+      Value reply = queue->empty() ? Value { { "status", 0 } } : FIRST_OF(*queue);
       if (!queue->empty()) queue->erase(queue->begin());
       return std::optional(ScriptedGateway::Answer { ScriptedGateway::Answer::Kind::Result, reply, {} });
     });
@@ -408,7 +409,7 @@ TEST_F(HUDTest, TheMailPollLightsTheBadgeOnlyForNewerMail) {
   auto hud = open();
   runtime.advance(50);
   ASSERT_EQ(polls().size(), 1u) << "the first request goes at once";
-  EXPECT_EQ(polls().back()->parametersValue(),
+  EXPECT_EQ(LAST_OF(polls())->parametersValue(),
             Value::array({ Value::array({ "checkNewMail", Value::array({ 70001, "session-1" }) }) }));
   EXPECT_EQ(hud->lastMailId(), 12);
   runtime.advance(HUD::MAIL_POLL_MS);
@@ -485,13 +486,13 @@ TEST_F(HUDTest, ATournamentNoticeShowsOnceAndOnlyWhileTheHudShows) {
   hud->setVisible(true);
   runtime.advance(HUD::MAIL_POLL_MS);
   ASSERT_EQ(confirmations().size(), 1u);
-  EXPECT_EQ(confirmations()[0]->txt()->text(),
+  EXPECT_EQ(ITEM_OF(confirmations(), 0)->txt()->text(),
             "Your match in Winter Cup is ready!\nGo to PvP now and press Ready before the time runs out.");
   runtime.advance(2 * HUD::MAIL_POLL_MS);
   ASSERT_EQ(confirmations().size(), 1u);
   // Its confirm button takes the PvP route.
   gateway.answerWith("PvPService.checkAccess", Value { { "status", 1 }, { "url", "wss://pvp" } });
-  feedback_test::click(*confirmations()[0]->btn_confirm());
+  feedback_test::click(*ITEM_OF(confirmations(), 0)->btn_confirm());
   runtime.advance(50);
   EXPECT_NE(std::find(journal->made.begin(), journal->made.end(), "yoq.duskwarden.pvp.PvP"), journal->made.end());
 }

@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "shell/ErrorManager.h"
 #include "support/DailyFixture.h"
+#include "support/ListReads.h"
 #include "village/KojimaTower.h"
 
 namespace dw::test {
@@ -146,7 +147,7 @@ TEST_F(KojimaTowerTest, AVerifiedStartFieldsAtMostThreeEnemiesWithTheirOverrides
   EXPECT_EQ(overrides.size(), 3u);
   EXPECT_EQ(overrides["ene_39"]["hp"], Value(50)) << "the later record of an id counts";
   EXPECT_EQ(overrides["ene_11"]["hp"], Value(80));
-  EXPECT_EQ(BattleManager::getPlayerTeam().front(), "char_73101");
+  EXPECT_EQ(FIRST_OF(BattleManager::getPlayerTeam()), "char_73101");
   EXPECT_FALSE(tower->art()->parent()) << "the tower leaves the host for the battle";
 }
 
@@ -219,9 +220,9 @@ TEST_F(KojimaTowerTest, AStartThatFailsStartsNothing) {
     EXPECT_EQ(Character::kojima_floor, -1);
     EXPECT_EQ(Character::battle_code, c.code);
     EXPECT_FALSE(shell->combat);
-    EXPECT_EQ(shell->messages.empty() ? "" : shell->messages.back(), c.message);
+    EXPECT_EQ(shell->messages.empty() ? "" : LAST_OF(shell->messages), c.message);
     const auto shownNotices = notices();
-    const std::string notice = shownNotices.empty() ? "" : shownNotices.back();
+    const std::string notice = shownNotices.empty() ? "" : LAST_OF(shownNotices);
     EXPECT_EQ(notice.substr(0, c.notice.size()), c.notice);
     EXPECT_EQ(notice.empty(), c.notice.empty());
     EXPECT_EQ(errorScreens().empty(), c.errorCode.empty());
@@ -267,7 +268,7 @@ TEST_F(KojimaTowerTest, TheTowersDataFailingKeepsTheDefaults) {
     EXPECT_EQ(tower->completedFloor(), 0);
     EXPECT_EQ(drops(tower), "......");
     const auto shownNotices = notices();
-    const std::string notice = shownNotices.empty() ? "" : shownNotices.back();
+    const std::string notice = shownNotices.empty() ? "" : LAST_OF(shownNotices);
     EXPECT_EQ(notice.substr(0, c.notice.size()), c.notice);
     EXPECT_EQ(notice.empty(), c.notice.empty());
     tower->destroy();

@@ -18,6 +18,7 @@
 #include "support/CountingHud.h"
 #include "support/FeedbackFixture.h"
 #include "support/GatewayScreenFixture.h"
+#include "support/ListReads.h"
 #include "support/StageClick.h"
 #include "village/Mailbox.h"
 
@@ -236,7 +237,7 @@ TEST_F(MailboxTest, AListWithAHostileRewardCountOrTooManyMailsChangesNothingAndS
   std::vector<std::pair<std::string, Value>> cases;
   for (const char* count : { "-2147483649", "1e9", "x42", "NaN", "-1", "99999999999", "Infinity" }) {
     Value list = listOf(6);
-    list[2]["mail_rewards"] = std::string("material_01:2,gold_:") + count;
+    ITEM_OF(list, 2)["mail_rewards"] = std::string("material_01:2,gold_:") + count;
     cases.emplace_back(std::string("reward count ") + count, list);
   }
   Value many = Value::array();
@@ -287,7 +288,7 @@ TEST_F(MailboxTest, EachKindOfMailShowsItsActionAndClearsTheUnreadFlag) {
     auto box = open(Value::array({ mail(40, c.type, "gold_100", c.claimed, 1) }));
     Character::has_notification = true;
     click(box->part("listMc.mail_0"));
-    EXPECT_EQ(subCommands().back(), "openMail");
+    EXPECT_EQ(LAST_OF(subCommands()), "openMail");
     EXPECT_EQ(lastArgs(), Value::array({ 70001, "session-1", 40 }));
     EXPECT_TRUE(inView(*box));
     EXPECT_EQ(text(*box->art(), "contentMc.titleTxt"), "Title 40");
@@ -362,9 +363,9 @@ TEST_F(MailboxTest, ClaimingOneMailAddsTheRewardsRedrawsTheBalancesAndReturnsToT
   EXPECT_GT(hud->basic, redraws);
   EXPECT_EQ(rewardPopups(), 1u);
   EXPECT_FALSE(inView(*box));
-  EXPECT_EQ(subCommands().back(), "getMails");
+  EXPECT_EQ(LAST_OF(subCommands()), "getMails");
   EXPECT_FALSE(overlayUp());
-  EXPECT_EQ(box->mails()[0].claimed, true);
+  EXPECT_EQ(ITEM_OF(box->mails(), 0).claimed, true);
 }
 
 // A mail's rewards out of range (a gold of -1e308, tokens that would wrap a 32-bit balance) change nothing: the

@@ -11,6 +11,7 @@
 #include "platform/render/FontMap.h"
 #include "shell/Messages.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 #include "village/News.h"
@@ -195,12 +196,12 @@ TEST_F(NewsTest, AClaimUnlockedByItsLinkPaysOnceAndMarksBothCopies) {
   EXPECT_EQ(browser->opened(), (std::vector<std::string> { "https://example.org/page" }));
   for (const auto& b : claims("claim_12")) EXPECT_FALSE(grey(*b));
 
-  auto button = claims("claim_12")[0];
+  auto button = ITEM_OF(claims("claim_12"), 0);
   click(button);
   click(button);  // before the reply: nothing more is sent
   auto sent = claimCalls();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]->parametersValue()[0], (Value::array({ 501, "s-1", "12" })));
+  EXPECT_EQ(ITEM_OF(sent[0]->parametersValue(), 0), (Value::array({ 501, "s-1", "12" })));
   EXPECT_TRUE(news->claiming());
   gateway.reply(*sent[0], Value { { "status", 1 }, { "tokens", 250.7 }, { "paid", 5 } });
   runtime.advance(1);
@@ -231,21 +232,21 @@ TEST_F(NewsTest, ClaimRefusalsAndFailures) {
     shell->loader()->removeChildren();
     open(Value {
         { "banners", Value::array({ slide("Gift", Value::array({ { { "label", "Take" }, { "claim", "g1" } } })) }) } });
-    auto button = claims("claim_g1")[0];
+    auto button = ITEM_OF(claims("claim_g1"), 0);
     EXPECT_FALSE(grey(*button)) << "a claim without a link is ready at once";
     const size_t callsBefore = claimCalls().size();
     click(button);
     ASSERT_EQ(claimCalls().size(), callsBefore + 1);
     if (c.reply)
-      gateway.reply(*claimCalls().back(), *c.reply);
+      gateway.reply(*LAST_OF(claimCalls()), *c.reply);
     else
-      gateway.fault(*claimCalls().back(), Value { { "faultString", "down" } });
+      gateway.fault(*LAST_OF(claimCalls()), Value { { "faultString", "down" } });
     runtime.advance(1);
     EXPECT_FALSE(news->claiming());
-    EXPECT_EQ(grey(*claims("claim_g1")[0]), c.claimed);
+    EXPECT_EQ(grey(*ITEM_OF(claims("claim_g1"), 0)), c.claimed);
     EXPECT_EQ(toasts(), c.toasts);
     if (!c.claimed) {
-      click(claims("claim_g1")[0]);
+      click(ITEM_OF(claims("claim_g1"), 0));
       EXPECT_EQ(claimCalls().size(), callsBefore + 2) << "the button can be clicked again";
     }
   }
@@ -257,7 +258,7 @@ TEST_F(NewsTest, ALinkThatIsNotHttpsOpensNothingAndUnlocksNothing) {
   open(Value { { "banners", Value::array({ slide("S", buttons) }) } });
   click(std::static_pointer_cast<DisplayObjectContainer>(news->strip()->getChildAt(0))->getChildByName("link"));
   EXPECT_TRUE(browser->opened().empty());
-  EXPECT_TRUE(grey(*claims("claim_3")[0]));
+  EXPECT_TRUE(grey(*ITEM_OF(claims("claim_3"), 0)));
 }
 
 TEST_F(NewsTest, TabsListTheirItemsAndAnUnknownTabOnlyUnderAll) {
@@ -330,13 +331,13 @@ TEST_F(NewsTest, BoldTagsGoOnlyWhenTheBoardFontIsInUse) {
 TEST_F(NewsTest, ClosingStopsTheCarouselAndALateReplyChangesNothing) {
   open(Value { { "banners",
                  Value::array({ slide("A", Value::array({ { { "label", "G" }, { "claim", 1 } } })), slide("B") }) } });
-  click(claims("claim_1")[0]);
+  click(ITEM_OF(claims("claim_1"), 0));
   Character::account_tokens = 10;
   click(news->part("btn_close"));
   EXPECT_TRUE(news->destroyed());
   EXPECT_FALSE(news->rotating());
   EXPECT_EQ(news->layer(), nullptr);
-  gateway.reply(*claimCalls().back(), Value { { "status", 1 }, { "tokens", 99 }, { "paid", 5 } });
+  gateway.reply(*LAST_OF(claimCalls()), Value { { "status", 1 }, { "tokens", 99 }, { "paid", 5 } });
   runtime.advance(1);
   EXPECT_EQ(static_cast<int32_t>(Character::account_tokens), 10);
 }

@@ -5,6 +5,7 @@
 #include "platform/display/ColorTransform.h"
 #include "shell/Notices.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 #include "support/TempFolder.h"
@@ -97,7 +98,7 @@ TEST_F(ScrollMenuTest, ButtonsOpenTheirScreenOrAreRefusedByTheirGates) {
     }
     EXPECT_TRUE(dw::test::clickOnStage(*menu->art()->getChildByName(c.button)));
     std::string opened;
-    if (!journal->made.empty()) opened = journal->made.back();
+    if (!journal->made.empty()) opened = LAST_OF(journal->made);
     if (!shell->extSwfPanel.empty()) opened = "ext:" + shell->extSwfPanel;
     EXPECT_EQ(opened, c.opens);
     EXPECT_EQ(notices(), c.notice.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.notice });

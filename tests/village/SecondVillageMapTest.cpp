@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "platform/movie/Movie.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 #include "village/Village2.h"
@@ -75,7 +76,7 @@ TEST(SecondVillageMapGates, EachGateByLevelAndRank) {
     for (const Village2::Route& r : Village2::routes())
       if (r.button == name) return r;
     ADD_FAILURE() << name;
-    return Village2::routes()[0];
+    return ITEM_OF(Village2::routes(), 0);
   };
   const std::string PET = "You must be at least Level 20 and a Chunin to access Pets!";
   const std::string SENJUTSU = "Must clear Senior Ninja Tutor Exam first!";
@@ -130,7 +131,7 @@ TEST_F(SecondVillageMapTest, EveryRouteAsksForItsScreen) {
     auto b = button(map, c.button);
     ASSERT_TRUE(b);
     EXPECT_TRUE(dw::test::clickOnStage(*b));
-    EXPECT_EQ(journal->made.empty() ? "" : journal->made.back(), c.panel);
+    EXPECT_EQ(journal->made.empty() ? "" : LAST_OF(journal->made), c.panel);
     EXPECT_EQ(shell->extSwfPanel, c.external);
   }
   EXPECT_TRUE(notices().empty());

@@ -15,6 +15,7 @@
 #include "shell/ErrorManager.h"
 #include "support/FeedbackFixture.h"
 #include "support/HostileFigures.h"
+#include "support/ListReads.h"
 #include "support/LogoLabRegister.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
@@ -216,7 +217,7 @@ TEST_F(SocialTest, TheFriendBattleAsksForLevelTenAndSignsItsStart) {
     ASSERT_EQ(starts.size() - before, c.sent ? 1u : 0u);
     if (c.sent) {
       // Left unanswered: the battle itself is the road test's.
-      EXPECT_EQ(starts.back()->parametersValue()[0],
+      EXPECT_EQ(ITEM_OF(LAST_OF(starts)->parametersValue(), 0),
                 Value::array({ 70001, "80003", Deployment::resultDigest("7000180003session-1"), "session-1" }));
       EXPECT_TRUE(feedback_test::toastTexts(*shell->loader()).empty());
     } else {
@@ -248,7 +249,7 @@ TEST_F(SocialTest, PagingAsksForTheNextPageOnlyWithinTheList) {
     click(std::string("panelMC.friendListMC.") + c.button);
     const auto lists = callsOf("FriendService.friends");
     ASSERT_EQ(lists.size() - before, 1u);
-    EXPECT_EQ(lists.back()->parametersValue()[0], Value::array({ 70001, "session-1", c.sent }));
+    EXPECT_EQ(ITEM_OF(LAST_OF(lists)->parametersValue(), 0), Value::array({ 70001, "session-1", c.sent }));
     screen->destroy();
     screen = nullptr;
   }
@@ -298,7 +299,7 @@ TEST_F(SocialTest, ARecruitReplyWhoseDigestDoesNotMatchItsListChangesNothing) {
         EXPECT_EQ(Character::character_recruit_ids, std::vector<std::string> { "npc_7" });
         EXPECT_EQ(Character::character_gold.get(), "10000") << "nothing charged";
         ASSERT_EQ(errorCodes().size(), 1u);
-        EXPECT_NE(errorCodes()[0].find("204"), std::string::npos) << errorCodes()[0];
+        EXPECT_NE(ITEM_OF(errorCodes(), 0).find("204"), std::string::npos) << ITEM_OF(errorCodes(), 0);
       }
       screen->destroy();
       screen = nullptr;
@@ -325,7 +326,7 @@ TEST_F(SocialTest, TheFoundPlayersTalentsShowTheirLogosAndTheEmptyFramesWithout)
   // The slot shows a logo of its own, its own art hidden; or else the frame it was sent to.
   auto logoShown = [](const std::shared_ptr<MovieClip>& slot) {
     const auto& children = slot->children();
-    if (children.empty() || !children.back()->visible()) return false;
+    if (children.empty() || !LAST_OF(children)->visible()) return false;
     for (size_t i = 0; i + 1 < children.size(); ++i)
       if (children[i]->visible()) return false;
     return true;

@@ -4,6 +4,7 @@
 
 #include "platform/movie/Movie.h"
 #include "support/FeedbackFixture.h"
+#include "support/ListReads.h"
 #include "support/ShellFixture.h"
 #include "support/StageClick.h"
 #include "village/Village2.h"
@@ -51,7 +52,7 @@ TEST_F(Village2Test, TheCoopHouseOpensTheLobbyFromLevelSixty) {
     auto map = open();
     ASSERT_TRUE(map);
     EXPECT_TRUE(dw::test::clickOnStage(*art->getChildByPath("panelMC.btn_Cooperative")));
-    EXPECT_EQ(!journal->made.empty() && journal->made.back() == "Panels.PVE_Menu", c.opens);
+    EXPECT_EQ(!journal->made.empty() && LAST_OF(journal->made) == "Panels.PVE_Menu", c.opens);
     EXPECT_EQ(shell->pveMenu != nullptr, c.opens);
     if (!c.opens) { EXPECT_EQ(notices(), (std::vector<std::string> { std::string(Village2::COOP_LOCK) })); }
     map->destroy();

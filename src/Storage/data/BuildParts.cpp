@@ -20,8 +20,15 @@ int usableCpus() {
   return std::max(cpus, 1);
 }
 
+namespace {
+thread_local bool t_onePass = false;
+}  // namespace
+
+OnePassHere::OnePassHere() : m_was(t_onePass) { t_onePass = true; }
+OnePassHere::~OnePassHere() { t_onePass = m_was; }
+
 size_t partsFor(size_t rows) {
-  if (rows < kMinRows) return 1;
+  if (rows < kMinRows || t_onePass) return 1;
   const size_t cpus = static_cast<size_t>(usableCpus());
   return std::max<size_t>(1, std::min({ kMaxParts, cpus, rows / kRowsPerPart }));
 }

@@ -18,8 +18,22 @@ inline constexpr size_t kMaxParts = 4;
 // The CPUs the calling thread may run on (a container or taskset may hold it to fewer than the machine has).
 int usableCpus();
 // Parts to build a document of `rows` rows in: 1 on one CPU or below kMinRows rows, else one per kRowsPerPart rows,
-// at most one per CPU and at most kMaxParts.
+// at most one per CPU, at most kMaxParts and at most what the calling thread is held to (OnePassHere).
 size_t partsFor(size_t rows);
+
+// While one lives, the calling thread builds every document in one pass. The game-data decoder's workers build
+// several files at once, one each: a file's parts on threads of their own would only crowd the CPUs the other files
+// are decoded on (on a loaded machine the part threads wait for a CPU while the file waits for its parts).
+class OnePassHere {
+ public:
+  OnePassHere();
+  ~OnePassHere();
+  OnePassHere(const OnePassHere&) = delete;
+  OnePassHere& operator=(const OnePassHere&) = delete;
+
+ private:
+  bool m_was;
+};
 
 // Runs build(p) for every part p below count, on the calling thread and on up to count - 1 threads started for the
 // purpose (each takes the next part not yet taken, so that a thread slow to start holds nothing up; with no thread

@@ -281,6 +281,11 @@ class KeptSets {
     dropped = std::move(*smallest);
     sets_.erase(smallest);
   }
+  void clear() {
+    std::vector<std::unique_ptr<T>> dropped;  // freed once the lock is released
+    std::lock_guard lock(mutex_);
+    dropped.swap(sets_);
+  }
 
  private:
   std::mutex mutex_;
@@ -453,6 +458,15 @@ class Reader {
  private:
   std::unique_ptr<JsonReader> reader_;
 };
+
+}  // namespace
+
+void DataTape::releaseKept() {
+  SpareBuffers::kept().clear();
+  keptReaders().clear();
+}
+
+namespace {
 
 std::string describe(simdjson::error_code error) {
   switch (error) {

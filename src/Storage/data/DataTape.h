@@ -63,6 +63,9 @@ class DataTape {
   // writes into the memory it held (already touched) instead of fresh pages. A tape that something else still
   // counts, or that holds more than a document's buffers are kept for, is only released.
   static void recycle(TapePtr tape);
+  // Lets go of every kept buffer and JSON reader: once the game data is in, nothing parses a document that size
+  // again, and what was kept for the next one would only hold the player's memory.
+  static void releaseKept();
   // A tape of an already parsed value, for callers holding a DOM (tests, the second JSON reader).
   static TapePtr fromValue(const platform::Value& value);
 

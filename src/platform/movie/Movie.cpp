@@ -950,7 +950,12 @@ std::shared_ptr<display::DisplayObject> Movie::makeSymbol(int symbol) const {
         }
       }
       auto* clip = static_cast<display::MovieClip*>(m_pool->take(slot, shared_from_this()));
-      if (!clip) clip = new display::MovieClip(s.timeline, shared_from_this());
+      if (!clip) {
+        // With the room for its children that a clip the pool prepares has: a holder the art leaves empty takes its
+        // first child (an outfit part, a body) later, on a turn, without a block of its own then.
+        clip = new display::MovieClip(s.timeline, shared_from_this());
+        clip->reserveFrameRoom();
+      }
       auto shared = m_pool->share(clip, slot);
       if (!s.graphics.empty()) clip->graphics() = s.graphics;
       return shared;

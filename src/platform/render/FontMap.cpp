@@ -1,5 +1,6 @@
 #include "platform/render/FontMap.h"
 
+#include <atomic>
 #include <cctype>
 
 namespace platform {
@@ -45,7 +46,15 @@ std::string FontMap::key(std::string_view name) {
   return k;
 }
 
-void FontMap::set(std::string_view name, FontFace face) { m_faces[key(name)] = std::move(face); }
+void FontMap::changed() {
+  static std::atomic<uint64_t> serials { 0 };
+  m_serial = ++serials;
+}
+
+void FontMap::set(std::string_view name, FontFace face) {
+  m_faces[key(name)] = std::move(face);
+  changed();
+}
 
 int FontMap::merge(const Value& table) {
   if (!table.is_object()) return 0;

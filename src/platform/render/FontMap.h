@@ -6,6 +6,7 @@
 // "condensed": true } } overrides or adds entries. Names compare without letter case. A character that the face has no
 // glyph for (the CJK element marks of the battle pickers, for one) is drawn by the glyph fallback, a font installed
 // with the client (scripts/install-deps.sh), before fontconfig looks further.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,22 +32,34 @@ class FontMap {
   int merge(const Value& table);
   // The face for a font name; unknown names get the fallback.
   FontFace resolve(std::string_view name) const;
-  void setFallback(FontFace face) { m_fallback = std::move(face); }
+  void setFallback(FontFace face) {
+    m_fallback = std::move(face);
+    changed();
+  }
   const FontFace& fallback() const { return m_fallback; }
   // The families that draw what a face lacks, as a Pango family list ("" for none); families(face) is the list a
   // layout asks for: the face's family, then these.
-  void setGlyphFallback(std::string families) { m_glyphFallback = std::move(families); }
+  void setGlyphFallback(std::string families) {
+    m_glyphFallback = std::move(families);
+    changed();
+  }
   const std::string& glyphFallback() const { return m_glyphFallback; }
   std::string families(const FontFace& face) const;
 
   // The table the renderer and the text measurer use.
   static FontMap& current();
 
+  // Changes with every change of a table (no two tables' changes give the same figure), so that what was worked out
+  // from a table (the measurer's font descriptions) can tell whether it still holds.
+  uint64_t serial() const { return m_serial; }
+
  private:
+  void changed();
   static std::string key(std::string_view name);
   std::map<std::string, FontFace> m_faces;
   FontFace m_fallback { "Liberation Sans", false, false };
   std::string m_glyphFallback;
+  uint64_t m_serial { 0 };
 };
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
+#include <tuple>
 
 namespace platform {
 
@@ -16,6 +19,37 @@ struct PangoTextMeasurer::Impl {
   PangoFontMap* fontMap { nullptr };
   PangoContext* context { nullptr };  // measuring: never follows a drawing transform
   PangoContext* drawContext { nullptr };  // drawing: follows the target's transform and surface
+  // One layout for each context, kept and refilled: a new layout per text costs its object, its font description
+  // and its attribute list each time.
+  PangoLayout* measureLayout { nullptr };
+  PangoLayout* drawLayout { nullptr };
+
+  // The font description of a style's font, weight, slant and size, made once. Texts come in a few fonts and sizes,
+  // and a description made anew also means looking the art's font name up in the font table and building its family
+  // list each time.
+  struct DescriptionKey {
+    std::string font;
+    double size;
+    bool bold, italic;
+  };
+  struct KeyView {
+    std::string_view font;
+    double size;
+    bool bold, italic;
+  };
+  struct DescriptionLess {
+    using is_transparent = void;
+    static KeyView view(const DescriptionKey& k) { return { k.font, k.size, k.bold, k.italic }; }
+    static KeyView view(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyView x = view(a), y = view(b);
+      return std::tie(x.size, x.bold, x.italic, x.font) < std::tie(y.size, y.bold, y.italic, y.font);
+    }
+  };
+  // A text's font table can change (a setting merged at start-up): the descriptions follow its serial.
+  mutable std::map<DescriptionKey, PangoFontDescription*, DescriptionLess> descriptions;
+  mutable uint64_t descriptionsFor { 0 };
 
   Impl() {
     // A private font map with metrics hinting off: the same layout at any scale, so measuring and drawing agree.
@@ -31,24 +65,49 @@ struct PangoTextMeasurer::Impl {
     drawContext = pango_font_map_create_context(fontMap);
     pango_cairo_context_set_font_options(drawContext, pango_cairo_context_get_font_options(context));
     pango_context_set_round_glyph_positions(drawContext, FALSE);
+    measureLayout = pango_layout_new(context);
+    drawLayout = pango_layout_new(drawContext);
   }
   ~Impl() {
+    clearDescriptions();
+    g_object_unref(drawLayout);
+    g_object_unref(measureLayout);
     g_object_unref(drawContext);
     g_object_unref(context);
     g_object_unref(fontMap);
   }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
-  static PangoFontDescription* describe(const TextStyle& s) {
+  void clearDescriptions() const {
+    for (auto& [key, description] : descriptions) pango_font_description_free(description);
+    descriptions.clear();
+  }
+
+  static double sizeOf(const TextStyle& s) { return std::isfinite(s.size) && s.size > 0 ? s.size : 12.0; }
+
+  // The description of a style, owned by the cache.
+  const PangoFontDescription* describe(const TextStyle& s) const {
     const FontMap& fonts = FontMap::current();
+    if (descriptionsFor != fonts.serial()) {
+      clearDescriptions();
+      descriptionsFor = fonts.serial();
+    }
+    const KeyView key { s.font, sizeOf(s), s.bold, s.italic };
+    if (auto it = descriptions.find(key); it != descriptions.end()) return it->second;
     FontFace face = fonts.resolve(s.font);
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, fonts.families(face).c_str());
     pango_font_description_set_weight(d, (s.bold || face.bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(d, s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_font_description_set_stretch(d, face.condensed ? PANGO_STRETCH_CONDENSED : PANGO_STRETCH_NORMAL);
-    double size = std::isfinite(s.size) && s.size > 0 ? s.size : 12.0;
-    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(d, key.size * PANGO_SCALE);
+    descriptions.emplace(DescriptionKey { s.font, key.size, s.bold, s.italic }, d);
     return d;
+  }
+
+  static bool sameFont(const TextStyle& a, const TextStyle& b) {
+    return a.font == b.font && sizeOf(a) == sizeOf(b) && a.bold == b.bold && a.italic == b.italic;
   }
 
   static const TextStyle& styleAt(const std::vector<TextRun>& runs, size_t byte) {
@@ -58,26 +117,29 @@ struct PangoTextMeasurer::Impl {
     return runs.empty() ? plain : (byte >= runs.back().end ? runs.back().style : runs.front().style);
   }
 
-  // A layout of text[begin, end) carrying the runs' fonts (and, for drawing, colours and underlines).
+  // The kept layout of a context, filled with text[begin, end) carrying the runs' fonts (and, for drawing, colours
+  // and underlines). It is the caller's until the next call.
   PangoLayout* make(const std::string& text, const std::vector<TextRun>& runs, size_t begin, size_t end, bool drawing,
                     double alpha = 1.0) const {
-    PangoLayout* layout = pango_layout_new(drawing ? drawContext : context);
+    PangoLayout* layout = drawing ? drawLayout : measureLayout;
+    // As a new layout: no wrapping unless the caller asks for it again.
+    pango_layout_set_width(layout, -1);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     pango_layout_set_text(layout, text.data() + begin, static_cast<int>(end - begin));
-    PangoFontDescription* base = describe(styleAt(runs, begin));
-    pango_layout_set_font_description(layout, base);
-    pango_font_description_free(base);
-    PangoAttrList* attrs = pango_attr_list_new();
+    const TextStyle& baseStyle = styleAt(runs, begin);
+    pango_layout_set_font_description(layout, describe(baseStyle));
+    PangoAttrList* attrs = nullptr;
     for (const auto& r : runs) {
       size_t b = std::max(r.begin, begin), e = std::min(r.end, end);
       if (b >= e) continue;
       auto add = [&](PangoAttribute* a) {
+        if (!attrs) attrs = pango_attr_list_new();
         a->start_index = static_cast<guint>(b - begin);
         a->end_index = static_cast<guint>(e - begin);
         pango_attr_list_insert(attrs, a);
       };
-      PangoFontDescription* d = describe(r.style);
-      add(pango_attr_font_desc_new(d));
-      pango_font_description_free(d);
+      // The layout's own font already draws a run in the base style.
+      if (!sameFont(r.style, baseStyle)) add(pango_attr_font_desc_new(describe(r.style)));
       if (r.style.letterSpacing != 0 && std::isfinite(r.style.letterSpacing))
         add(pango_attr_letter_spacing_new(static_cast<int>(r.style.letterSpacing * PANGO_SCALE)));
       if (drawing) {
@@ -89,7 +151,7 @@ struct PangoTextMeasurer::Impl {
       }
     }
     pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
+    if (attrs) pango_attr_list_unref(attrs);
     return layout;
   }
 };
@@ -147,7 +209,6 @@ TextLayout PangoTextMeasurer::layout(const std::string& text, const std::vector<
       out.lines.push_back(line);
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
-    g_object_unref(layout);
     if (stop >= text.size()) break;
     start = stop + 1;
   }
@@ -168,7 +229,6 @@ size_t PangoTextMeasurer::charAt(const std::string& text, const std::vector<Text
   PangoLayoutLine* pl = pango_layout_get_line_readonly(layout, 0);
   if (pl && pango_layout_line_x_to_index(pl, static_cast<int>(x * PANGO_SCALE), &index, &trailing))
     found = line.begin + static_cast<size_t>(index);
-  g_object_unref(layout);
   return found;
 }
 
@@ -179,16 +239,13 @@ double PangoTextMeasurer::xAt(const std::string& text, const std::vector<TextRun
   int x = 0;
   PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
   if (line) pango_layout_line_index_to_x(line, static_cast<int>(std::min(byte, end) - begin), FALSE, &x);
-  g_object_unref(layout);
   return double(x) / PANGO_SCALE;
 }
 
 int PangoTextMeasurer::missingGlyphs(const std::string& text, const std::vector<TextRun>& runs) const {
   if (text.empty()) return 0;
   PangoLayout* layout = m_impl->make(text, runs, 0, text.size(), false);
-  const int missing = pango_layout_get_unknown_glyphs_count(layout);
-  g_object_unref(layout);
-  return missing;
+  return pango_layout_get_unknown_glyphs_count(layout);
 }
 
 void PangoTextMeasurer::drawLine(cairo_t* cr, const std::string& text, const std::vector<TextRun>& runs, size_t begin,
@@ -204,7 +261,6 @@ void PangoTextMeasurer::drawLine(cairo_t* cr, const std::string& text, const std
     pango_cairo_show_layout_line(cr, line);
     cairo_restore(cr);
   }
-  g_object_unref(layout);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/crypto/Digest.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/crypto/Random.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 using namespace platform::crypto;
@@ -73,11 +74,11 @@ TEST(Aes, BadInputIsAnErrorValue) {
   const Bytes key = hex(kNistKey), iv = hex(kNistIv);
   // Blocks that decrypt to a last byte of 0, of 17, or to fillings that disagree are not valid padding.
   Bytes badZero = repeat(0x05, 16);
-  badZero[15] = 0x00;
+  ITEM_OF(badZero, 15) = 0x00;
   Bytes badLarge = repeat(0x05, 16);
-  badLarge[15] = 0x11;
+  ITEM_OF(badLarge, 15) = 0x11;
   Bytes badMixed = repeat(0x04, 16);
-  badMixed[13] = 0x07;
+  ITEM_OF(badMixed, 13) = 0x07;
   for (const Bytes& plain : { badZero, badLarge, badMixed }) {
     auto cipher = aes128CbcEncrypt(key, iv, plain, Padding::None);
     ASSERT_TRUE(cipher.ok());
@@ -126,7 +127,7 @@ TEST(Digest, Sha256Vectors) {
   hasher.update("junk");
   (void)hasher.finish();
   hasher.update("abc");
-  EXPECT_EQ(toHex(hasher.finish()), cases[1].digest);
+  EXPECT_EQ(toHex(hasher.finish()), ITEM_OF(cases, 1).digest);
 }
 
 TEST(Digest, HmacSha256Rfc4231) {

@@ -10,6 +10,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 using namespace platform::display;
 
@@ -297,7 +298,7 @@ TEST(Container, DisplayCastsAnswerAsDynamicCastsDo) {
   EXPECT_EQ(displayCast<MovieClip>(static_cast<DisplayObject*>(nullptr)), nullptr);
   EXPECT_EQ(displayCast<TextField>(DisplayObjectPtr()), nullptr);
   auto parent = std::make_shared<Sprite>();
-  parent->addChild(objects[5])->setName("txt");
-  EXPECT_EQ(parent->getChild<TextField>("txt"), objects[5]);
+  parent->addChild(ITEM_OF(objects, 5))->setName("txt");
+  EXPECT_EQ(parent->getChild<TextField>("txt"), ITEM_OF(objects, 5));
   EXPECT_EQ(parent->getChild<MovieClip>("txt"), nullptr);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "support/ListReads.h"
 
 using namespace platform::display;
 
@@ -44,7 +47,7 @@ TEST(BitmapData, StoresPremultipliedAndReadsPlain) {
   BitmapData b(3, 2, true, 0);
   for (uint32_t argb : { 0xFFFFFFFFu, 0x80FF0000u, 0x01FFFFFFu, 0xC0123456u }) {
     b.setPixel32(1, 1, argb);
-    uint32_t stored = b.data()[4];
+    uint32_t stored = ITEM_OF(std::span(b.data(), 6), 4);
     uint32_t a = stored >> 24;
     EXPECT_EQ(a, argb >> 24);
     EXPECT_LE((stored >> 16) & 0xFF, a) << std::hex << argb;  // colours never exceed alpha
@@ -111,7 +114,7 @@ TEST(Graphics, ACopyDrawsApartFromItsOriginal) {
     const std::string which = change + (c.onCopy ? " on the copy" : " on the original");
     EXPECT_EQ(other.commands().size(), 3u) << which;
     EXPECT_EQ(other.fills().size(), 1u) << which;  // a new fill of the changed one stays its own
-    EXPECT_EQ(other.fills()[0].bitmap, nullptr) << which;
+    EXPECT_EQ(ITEM_OF(other.fills(), 0).bitmap, nullptr) << which;
     EXPECT_TRUE(other.lines().empty()) << which;
     EXPECT_EQ(other.version(), otherVersion) << which;
     EXPECT_TRUE(other.hitTest({ 5, 5 })) << which;
@@ -122,7 +125,7 @@ TEST(Graphics, ACopyDrawsApartFromItsOriginal) {
     } else if (change == "clear") {
       EXPECT_TRUE(changed.empty()) << which;
     } else if (change == "bitmap") {
-      EXPECT_EQ(changed.fills()[0].bitmap, pixels) << which;
+      EXPECT_EQ(ITEM_OF(changed.fills(), 0).bitmap, pixels) << which;
     } else {
       EXPECT_EQ(changed.lines().size(), 1u) << which;
     }
@@ -136,5 +139,5 @@ TEST(Graphics, ACopyDrawsApartFromItsOriginal) {
   EXPECT_TRUE(g.hitTest({ 100, 100 }));
   EXPECT_FALSE(g.hitTest({ 5, 5 }));
   EXPECT_TRUE(kept.hitTest({ 5, 5 }));
-  EXPECT_EQ(kept.fills()[0].kind, FillStyle::Kind::Bitmap);
+  EXPECT_EQ(ITEM_OF(kept.fills(), 0).kind, FillStyle::Kind::Bitmap);
 }

@@ -9,6 +9,7 @@
 #include "platform/display/Timeline.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 
 using namespace platform::display;
 
@@ -50,13 +51,13 @@ std::shared_ptr<Timeline> sample() {
   FrameAction back;
   back.op = FrameAction::Op::GotoAndPlay;
   back.label = "standby";
-  t->frames[3].actions.push_back(back);
+  ITEM_OF(t->frames, 3).actions.push_back(back);
   FrameAction stop;
   stop.op = FrameAction::Op::Stop;
   FrameAction ended;
   ended.op = FrameAction::Op::Dispatch;
   ended.label = "ended";
-  t->frames[9].actions = { stop, ended };
+  ITEM_OF(t->frames, 9).actions = { stop, ended };
   t->scenes.push_back({ "intro", 0, 4, { { "standby", 1 }, { "attack", 3 } } });
   t->scenes.push_back({ "outro", 4, 6, { { "dead", 2 } } });
   return t;
@@ -187,7 +188,7 @@ TEST(MovieClip, AScriptThatReplacesOrClearsItselfRunsToItsEnd) {
     log.push_back(word + " cleared");
   });
   for (int frame : { 1, 3 }) f.clip->gotoAndStop(frame);
-  EXPECT_EQ(log.back(), word + " cleared");
+  EXPECT_EQ(LAST_OF(log), word + " cleared");
   EXPECT_EQ(log.size(), 3u);
 }
 
@@ -431,7 +432,7 @@ TEST(MovieClip, AChildTakenOffByAListenerWhileItsFrameIsBuiltStaysOff) {
   t->states.push_back({ place(2, 0, "kept"), place(3, 0, "top") });
   t->states.push_back({ place(1, 0, "added"), place(2, 0, "kept"), place(3, 0, "top") });
   t->frames.resize(2);
-  t->frames[1].state = 1;
+  ITEM_OF(t->frames, 1).state = 1;
   t->scenes.push_back({ "Scene 1", 0, 2, {} });
   auto clip = std::make_shared<MovieClip>(t, maker);
   std::weak_ptr<DisplayObject> kept = clip->getChildByName("kept");
@@ -477,7 +478,7 @@ TEST(MovieClip, AKeptChildIsPlacedAgainWhenAnyPartOfItsPlacementChanges) {
     t->states.push_back({ first });
     t->states.push_back({ second });
     t->frames.resize(2);
-    t->frames[1].state = 1;
+    ITEM_OF(t->frames, 1).state = 1;
     t->scenes.push_back({ "Scene 1", 0, 2, {} });
     auto clip = std::make_shared<MovieClip>(t, maker);
     ASSERT_EQ(clip->numChildren(), 1);

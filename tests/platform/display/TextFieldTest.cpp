@@ -5,6 +5,7 @@
 
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "support/ListReads.h"
 
 using namespace platform::display;
 
@@ -13,11 +14,11 @@ TEST(TextField, SimpleHtmlBecomesStyledRuns) {
   t.setHtmlText("<font color=\"#cc6633\" size='20'>Obtained from: </font><b>Shop</b> &amp; more<br>x&lt;y&#33;");
   EXPECT_EQ(t.text(), "Obtained from: Shop & more\nx<y!");
   ASSERT_EQ(t.runs().size(), 3u);
-  EXPECT_EQ(t.runs()[0].style.color, 0xCC6633u);
-  EXPECT_EQ(t.runs()[0].style.size, 20);
-  EXPECT_EQ(t.text().substr(t.runs()[1].begin, t.runs()[1].end - t.runs()[1].begin), "Shop");
-  EXPECT_TRUE(t.runs()[1].style.bold);
-  EXPECT_FALSE(t.runs()[2].style.bold);
+  EXPECT_EQ(ITEM_OF(t.runs(), 0).style.color, 0xCC6633u);
+  EXPECT_EQ(ITEM_OF(t.runs(), 0).style.size, 20);
+  EXPECT_EQ(t.text().substr(ITEM_OF(t.runs(), 1).begin, ITEM_OF(t.runs(), 1).end - ITEM_OF(t.runs(), 1).begin), "Shop");
+  EXPECT_TRUE(ITEM_OF(t.runs(), 1).style.bold);
+  EXPECT_FALSE(ITEM_OF(t.runs(), 2).style.bold);
   EXPECT_EQ(t.numLines(), 2);
 
   // Whatever htmlText gives back reads as the same text and styles.
@@ -58,7 +59,7 @@ TEST(TextField, FormatsOnRanges) {
   other.setText("abc");
   other.setTextFormat(red, 1, 2);
   ASSERT_EQ(other.runs().size(), 3u);
-  EXPECT_EQ(other.runs()[1].style.color, 0xFF0000u);
+  EXPECT_EQ(ITEM_OF(other.runs(), 1).style.color, 0xFF0000u);
   EXPECT_EQ(t.runs().size(), 2u);
   TextFormat mixed = t.getTextFormat();
   EXPECT_FALSE(mixed.color.has_value());
@@ -207,7 +208,7 @@ TEST(TextField, MetricsFromTheFallbackMeasurer) {
   TextField a;
   a.setDefaultTextFormat(f);
   a.setHtmlText("<p align=\"right\">ab</p>");
-  EXPECT_DOUBLE_EQ(a.layout().lines[0].x, 96 - 12);
+  EXPECT_DOUBLE_EQ(ITEM_OF(a.layout().lines, 0).x, 96 - 12);
 }
 
 TEST(TextField, StageMeasurerReplacesTheDefault) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/files/Files.h"
+#include "support/ListReads.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -159,13 +160,13 @@ TEST_F(FilesTest, ReadWriteMoveRemoveListAndSize) {
   auto entries = storage.list();
   ASSERT_TRUE(entries.ok());
   ASSERT_EQ(entries->size(), 3u);
-  EXPECT_EQ((*entries)[0].name, "a");
-  EXPECT_TRUE((*entries)[0].folder);
-  EXPECT_EQ((*entries)[1].name, "client-update");
-  EXPECT_EQ((*entries)[2].name, "tmp");
+  EXPECT_EQ(ITEM_OF(*entries, 0).name, "a");
+  EXPECT_TRUE(ITEM_OF(*entries, 0).folder);
+  EXPECT_EQ(ITEM_OF(*entries, 1).name, "client-update");
+  EXPECT_EQ(ITEM_OF(*entries, 2).name, "tmp");
   auto tmp = storage.list("tmp");
   ASSERT_EQ(tmp->size(), 1u);
-  EXPECT_EQ((*tmp)[0].size, 14u);
+  EXPECT_EQ(ITEM_OF(*tmp, 0).size, 14u);
 
   // Removing takes folders with their contents; something already gone is fine; the root itself is refused.
   ASSERT_TRUE(storage.remove("a").ok());
@@ -208,7 +209,7 @@ TEST_F(FilesTest, AKilledWriterLeavesTheOldFileOrTheNewOneNeverAMix) {
     auto bytes = storage.read("big.bin");
     ASSERT_TRUE(bytes.ok()) << bytes.error();
     ASSERT_EQ(bytes->size(), size);
-    const uint8_t first = (*bytes)[0];
+    const uint8_t first = ITEM_OF(*bytes, 0);
     EXPECT_EQ(std::count(bytes->begin(), bytes->end(), first), static_cast<long>(size)) << "torn file";
     // The next write cleans up whatever ".part" the killed writer left.
     ASSERT_TRUE(storage.write("big.bin", std::string(size, 'a')).ok());

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/movie/ClipClasses.h"
 #include "platform/movie/Movie.h"
 #include "platform/movie/Png.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 using namespace platform::display;
@@ -107,24 +109,24 @@ TEST(Movie, LoadsSymbolsTimelinesAndParts) {
   ASSERT_TRUE(clip->graphicsIfAny());
   EXPECT_EQ(clip->graphicsIfAny()->bounds(false), (Rectangle { -5, -5, 10, 10 }));
   ASSERT_EQ(clip->scenes().size(), 2u);
-  EXPECT_EQ(clip->scenes()[1].name, "scene_2");
-  ASSERT_EQ(clip->scenes()[1].labels.size(), 1u);
-  EXPECT_EQ(clip->scenes()[1].labels[0].name, "outro");
-  EXPECT_EQ(clip->scenes()[1].labels[0].frame, 1);
+  EXPECT_EQ(ITEM_OF(clip->scenes(), 1).name, "scene_2");
+  ASSERT_EQ(ITEM_OF(clip->scenes(), 1).labels.size(), 1u);
+  EXPECT_EQ(ITEM_OF(ITEM_OF(clip->scenes(), 1).labels, 0).name, "outro");
+  EXPECT_EQ(ITEM_OF(ITEM_OF(clip->scenes(), 1).labels, 0).frame, 1);
 
   auto close = clip->getChildByName("btn_close");
   ASSERT_TRUE(close);
   EXPECT_DOUBLE_EQ(close->x(), 10);
   ASSERT_EQ(close->filters().size(), 1u);
-  EXPECT_EQ(std::get<GlowFilter>(close->filters()[0]).color, 0xFFCC00u);
-  EXPECT_DOUBLE_EQ(std::get<GlowFilter>(close->filters()[0]).blurX, 8);
+  EXPECT_EQ(std::get<GlowFilter>(ITEM_OF(close->filters(), 0)).color, 0xFFCC00u);
+  EXPECT_DOUBLE_EQ(std::get<GlowFilter>(ITEM_OF(close->filters(), 0)).blurX, 8);
   EXPECT_EQ(close->getRect(close.get()), (Rectangle { 0, 0, 80, 60 }));
   EXPECT_EQ(close->getBounds(close.get()), (Rectangle { -1, 0, 82, 61 }));  // the 2-pixel strokes
   auto title = clip->getChild<TextField>("txt_title");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->text(), "Hello ninja");
-  EXPECT_TRUE(title->runs()[0].style.bold);
-  EXPECT_EQ(title->runs()[0].style.size, 20);
+  EXPECT_TRUE(ITEM_OF(title->runs(), 0).style.bold);
+  EXPECT_EQ(ITEM_OF(title->runs(), 0).style.size, 20);
   EXPECT_EQ(title->type(), TextField::Type::Input);
   EXPECT_EQ(title->maxChars(), 12);
   EXPECT_FALSE(title->allowsChar('A'));
@@ -147,7 +149,9 @@ TEST(Movie, LoadsSymbolsTimelinesAndParts) {
   ASSERT_TRUE(icon->bitmapData());
   EXPECT_EQ(icon->bitmapData()->getPixel32(0, 0), 0xFFFF0000u);
   EXPECT_EQ(icon->bitmapData()->getPixel32(1, 0) >> 24, 0x80u);
-  EXPECT_EQ(icon->bitmapData()->data()[1], BitmapData::premultiply(0x8000FF00));
+  const BitmapData& pixels = *icon->bitmapData();
+  EXPECT_EQ(ITEM_OF(std::span(pixels.data(), static_cast<size_t>(pixels.width() * pixels.height())), 1),
+            BitmapData::premultiply(0x8000FF00));
 
   // Frame 3 announces "opened" and goes back to "idle", whose action stops the clip.
   int opened = 0;
@@ -279,9 +283,9 @@ TEST(Movie, LimitsAndThePackedHeader) {
     { "header cut", std::vector<uint8_t>(packed.begin(), packed.begin() + 10), {}, "header is cut short" },
     { "body cut", std::vector<uint8_t>(packed.begin(), packed.end() - 5), {}, "cut short" },
     { "extra bytes", with([](auto& b) { b.push_back(0); }), {}, "bytes after the end" },
-    { "container version", with([](auto& b) { b[4] = 9; }), {}, "container version 9" },
-    { "unknown flag", with([](auto& b) { b[6] |= 4; }), {}, "unknown flags" },
-    { "length lies", with([](auto& b) { b[8] ^= 1; }), {}, "header says" },
+    { "container version", with([](auto& b) { ITEM_OF(b, 4) = 9; }), {}, "container version 9" },
+    { "unknown flag", with([](auto& b) { ITEM_OF(b, 6) |= 4; }), {}, "unknown flags" },
+    { "length lies", with([](auto& b) { ITEM_OF(b, 8) ^= 1; }), {}, "header says" },
     { "damaged body", with([](auto& b) { b[b.size() / 2] ^= 0xFF; }), {}, "" },
   };
   for (const Case& c : cases) {

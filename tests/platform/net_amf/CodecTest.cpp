@@ -5,6 +5,7 @@
 #include "Tagged.h"
 #include "platform/net/amf/AmfCodec.h"
 #include "platform/net/amf/Envelope.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 using namespace platform::amf;
@@ -456,8 +457,8 @@ TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
   std::string good = encodeEnvelope(e);
   EnvelopeResult r = decodeEnvelope(good);
   ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_TRUE(r.envelope.headers[0].mustUnderstand);
-  EXPECT_EQ(toValue(r.envelope.messages[0].body), parseJson("[1]"));
+  EXPECT_TRUE(ITEM_OF(r.envelope.headers, 0).mustUnderstand);
+  EXPECT_EQ(toValue(ITEM_OF(r.envelope.messages, 0).body), parseJson("[1]"));
 
   struct Case {
     const char* name;
@@ -488,7 +489,7 @@ TEST(AmfEnvelope, WrongLengthsAndCountsAreRejected) {
   // A reply reads its bodies straight into the game's value, behind the switch to AMF3 or in AMF0.
   for (uint16_t version : { 3, 0 }) {
     e.version = version;
-    e.messages[0].response = "null";
+    ITEM_OF(e.messages, 0).response = "null";
     ReplyResult reply = decodeReply(encodeEnvelope(e));
     ASSERT_TRUE(reply.ok()) << version << ": " << reply.error;
     ASSERT_EQ(reply.messages.size(), 1u);

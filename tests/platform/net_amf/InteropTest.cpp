@@ -11,6 +11,7 @@
 #include "Tagged.h"
 #include "platform/net/amf/AmfCodec.h"
 #include "platform/net/amf/Envelope.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 using namespace platform::amf;
@@ -152,8 +153,8 @@ TEST_F(Interop, EnvelopesCrossBothWays) {
   ASSERT_EQ(env["messages"].size(), 2u);
   EXPECT_EQ(env["messages"][0]["target"], "SystemLogin.checkVersion");
   EXPECT_EQ(env["messages"][0]["response"], "/1");
-  EXPECT_EQ(env["messages"][0]["body"], tagged::of(request.messages[0].body));
-  EXPECT_EQ(env["messages"][1]["body"], tagged::of(request.messages[1].body));
+  EXPECT_EQ(env["messages"][0]["body"], tagged::of(ITEM_OF(request.messages, 0).body));
+  EXPECT_EQ(env["messages"][1]["body"], tagged::of(ITEM_OF(request.messages, 1).body));
 
   // A reply as a gateway sends it, with a result and a fault.
   Value reply = {

@@ -4,6 +4,7 @@
 
 #include "platform/net/amf/ScriptedGateway.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 using namespace platform::amf;
@@ -66,7 +67,7 @@ TEST_F(Scripted, ScriptedAnswersComeOnTheNextStep) {
   EXPECT_EQ(results, 1);
   EXPECT_EQ(faults, 1);
   ASSERT_EQ(gateway.unanswered().size(), 1u);
-  EXPECT_EQ(gateway.unanswered()[0]->command, "Echo.hang");
+  EXPECT_EQ(ITEM_OF(gateway.unanswered(), 0)->command, "Echo.hang");
 }
 
 TEST_F(Scripted, CancelledClosedAndDestroyedConnectionsHearNothing) {

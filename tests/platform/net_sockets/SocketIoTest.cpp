@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Clock.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(SocketIoTest, JoinsANamespaceAndExchangesEventsAcksAndBinaries) {
     rec.events.clear();
     s->emit("echo", { "blob", bytes({ 0, 9 }), { { "deep", { bytes({ 7 }) } } } });
     EXPECT_GE(seen(peer, R"(event /pvp echo ["blob",{"buffer":"0009"},{"deep":[{"buffer":"07"}]}])"), 0)
-        << peer.lines().back();
+        << LAST_OF(peer.lines());
     ASSERT_TRUE(waitFor([&] { return rec.find("echo"); }));
     EXPECT_EQ(rec.find("echo")->args, (Value { "blob", bytes({ 0, 9 }), { { "deep", { bytes({ 7 }) } } } }));
 
@@ -153,7 +154,7 @@ TEST_F(SocketIoTest, JoinsANamespaceAndExchangesEventsAcksAndBinaries) {
     EXPECT_EQ(rec.events[0].arg(0), "local");
 
     s->disconnect();
-    EXPECT_EQ(rec.notices.back(), "disconnect:io client disconnect");
+    EXPECT_EQ(LAST_OF(rec.notices), "disconnect:io client disconnect");
     EXPECT_GE(seen(peer, "disconnect /pvp"), 0);
     s->emit("echo", { "after" });
     EXPECT_EQ(seen(peer, "after", 200), -1);
@@ -194,7 +195,7 @@ TEST_F(SocketIoTest, ServerSideEndsAndRefusals) {
     ASSERT_TRUE(waitFor([&] { return s->connected(); }));
     s->emit("kick");
     ASSERT_TRUE(waitFor([&] { return rec.count("disconnect:"); }));
-    EXPECT_EQ(rec.notices.back(), "disconnect:io server disconnect");
+    EXPECT_EQ(LAST_OF(rec.notices), "disconnect:io server disconnect");
     EXPECT_FALSE(s->active());
     rt.advance(10'000);  // a namespace the server closed is not rejoined on its own
     rt.runUntil([] { return false; }, 100);
@@ -206,7 +207,7 @@ TEST_F(SocketIoTest, ServerSideEndsAndRefusals) {
     r2.attach(*refused, {});
     refused->connect();
     ASSERT_TRUE(waitFor([&] { return !r2.notices.empty(); }));
-    EXPECT_EQ(r2.notices[0], "error:not allowed");
+    EXPECT_EQ(ITEM_OF(r2.notices, 0), "error:not allowed");
     EXPECT_FALSE(refused->connected());
   }
 }
@@ -227,7 +228,7 @@ TEST_F(SocketIoTest, ReconnectsWithLinearBackOffAndGivesUpAfterTheLastAttempt) {
     s->emit("refuse", { 2 });
     s->emit("drop");
     ASSERT_TRUE(waitFor([&] { return rec.count("disconnect:"); }));
-    EXPECT_EQ(rec.notices.back(), "disconnect:transport close");
+    EXPECT_EQ(LAST_OF(rec.notices), "disconnect:transport close");
     for (int attempt = 1; attempt <= 3; ++attempt) {
       SCOPED_TRACE(attempt);
       std::string line = "handshake " + std::to_string(attempt + 1);
@@ -251,7 +252,7 @@ TEST_F(SocketIoTest, ReconnectsWithLinearBackOffAndGivesUpAfterTheLastAttempt) {
       rt.advance(std::min(attempt, 5) * 1000);
       ASSERT_TRUE(waitFor([&] { return rec.count("error:") == size_t(2 + attempt); })) << attempt;
     }
-    EXPECT_EQ(rec.notices.back(), "reconnect failed");
+    EXPECT_EQ(LAST_OF(rec.notices), "reconnect failed");
     EXPECT_FALSE(s->active());
     s->connect();
     ASSERT_TRUE(waitFor([&] { return rec.count("connect") == 3; }));
@@ -288,14 +289,14 @@ TEST_F(SocketIoTest, KeepsTheHeartbeatAndNoticesASilentServer) {
       // No ping for the interval plus the time-out (virtual time runs ahead of the server's real one).
       for (int i = 0; i < 50 && !rec.count("disconnect:"); ++i) rt.advance(400);
       ASSERT_TRUE(waitFor([&] { return rec.count("disconnect:"); }));
-      EXPECT_EQ(rec.notices.back(), "disconnect:ping timeout");
+      EXPECT_EQ(LAST_OF(rec.notices), "disconnect:ping timeout");
     }
     s->disconnect();
   }
 }
 
 TEST_F(SocketIoTest, SocketsToOneHostShareAConnectionUntilItsManagerIsRemoved) {
-  const Peer& p = peers()[0];
+  const Peer& p = ITEM_OF(peers(), 0);
   dw::test::NodeServer peer(PEER, p.args);
   ASSERT_TRUE(peer.ok()) << peer.error();
   auto root = SocketIo::socket(rt, peer.httpUrl("/"), options(p));
@@ -325,7 +326,7 @@ TEST_F(SocketIoTest, ConnectionFailuresAreReported) {
   rec.attach(*bad, {});
   bad->connect();
   ASSERT_TRUE(waitFor([&] { return !rec.notices.empty(); }));
-  EXPECT_EQ(rec.notices[0].rfind("error:not a ws:// or wss:// address", 0), 0u) << rec.notices[0];
+  EXPECT_EQ(ITEM_OF(rec.notices, 0).rfind("error:not a ws:// or wss:// address", 0), 0u) << ITEM_OF(rec.notices, 0);
   EXPECT_FALSE(bad->active());
 
   // A port where nothing listens: the attempt fails, and with reconnection on it is tried again.
@@ -338,7 +339,7 @@ TEST_F(SocketIoTest, ConnectionFailuresAreReported) {
   r2.attach(*s, {});
   s->connect();
   ASSERT_TRUE(waitFor([&] { return r2.count("error:") == 1; }));
-  EXPECT_NE(r2.notices[0].find("cannot connect"), std::string::npos) << r2.notices[0];
+  EXPECT_NE(ITEM_OF(r2.notices, 0).find("cannot connect"), std::string::npos) << ITEM_OF(r2.notices, 0);
   rt.advance(1000);
   ASSERT_TRUE(waitFor([&] { return r2.count("error:") == 2; }));
   EXPECT_TRUE(s->active());

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/Clock.h"
 #include "support/DevServer.h"
+#include "support/ListReads.h"
 
 namespace {
 
@@ -117,16 +118,16 @@ TEST_F(WebSocketTest, ReportsHowAConnectionEnded) {
     ws.send(c.command);
     if (c.close.empty()) {
       ASSERT_TRUE(waitFor([&] { return rec.has("text:"); }));
-      EXPECT_EQ(rec.events[1].size(), 5u + 1000u);
+      EXPECT_EQ(ITEM_OF(rec.events, 1).size(), 5u + 1000u);
       continue;
     }
     ASSERT_TRUE(waitFor([&] { return rec.closed; }));
     EXPECT_EQ(rec.count("close:"), 1u);
-    EXPECT_EQ(rec.events.back(), c.close);
+    EXPECT_EQ(LAST_OF(rec.events), c.close);
     if (c.error.empty()) {
       EXPECT_FALSE(rec.has("error:"));
     } else {
-      EXPECT_TRUE(rec.has(c.error)) << rec.events[1];
+      EXPECT_TRUE(rec.has(c.error)) << ITEM_OF(rec.events, 1);
     }
     EXPECT_EQ(ws.state(), WebSocket::State::Closed);
   }
@@ -253,13 +254,13 @@ TEST_F(WebSocketTest, SecureConnectionsVerifyTheChainAndTheHostName) {
     rec.attach(ws);
     ws.connect(c.url);
     ASSERT_TRUE(waitFor([&] { return rec.has("open") || rec.closed; }));
-    EXPECT_EQ(rec.events[0].rfind(c.first, 0), 0u) << rec.events[0];
+    EXPECT_EQ(ITEM_OF(rec.events, 0).rfind(c.first, 0), 0u) << ITEM_OF(rec.events, 0);
     if (c.first == "open") {
       ws.send("over tls");
       ASSERT_TRUE(waitFor([&] { return rec.has("text:over tls"); }));
       ws.close();
       ASSERT_TRUE(waitFor([&] { return rec.closed; }));
-      EXPECT_EQ(rec.events.back(), "close:1000:");
+      EXPECT_EQ(LAST_OF(rec.events), "close:1000:");
     }
   }
 }

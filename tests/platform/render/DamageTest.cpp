@@ -21,6 +21,7 @@
 #include "platform/display/TextField.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "support/ListReads.h"
 #include "support/RenderDamage.h"
 
 using namespace platform;
@@ -242,7 +243,7 @@ TEST(RenderDamage, RemovedAddedAndReorderedChildrenLookLikeAWholeRedraw) {
          if (i % 2 == 0 && scene.panel->numChildren() > 0)
            removed.push_back(scene.panel->removeChildAt(0));
          else if (!removed.empty()) {
-           scene.stage->addChild(removed.back());
+           scene.stage->addChild(LAST_OF(removed));
            removed.pop_back();
          }
        },

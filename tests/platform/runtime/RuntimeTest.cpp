@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/runtime/Runtime.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 
@@ -73,7 +74,7 @@ TEST_F(Fixture, ManyTimersFireByDueTimeThenInTheOrderTheyWereQueued) {
     if (i % 7 != 0) expected.emplace_back(due, i);
   }
   for (int i = 0; i < 200; i += 7) EXPECT_TRUE(runtime.clearTimer(ids[i]));
-  EXPECT_FALSE(runtime.clearTimer(ids[0])) << "cleared once only";
+  EXPECT_FALSE(runtime.clearTimer(ITEM_OF(ids, 0))) << "cleared once only";
   TimerId every10 = 0;
   every10 = runtime.setInterval(10, [&] {
     fired.emplace_back(clock->nowMs(), -1);

@@ -5,6 +5,7 @@
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ColorPicker.h"
 #include "platform/widgets/ScrollPane.h"
+#include "support/ListReads.h"
 
 using namespace platform;
 using namespace platform::display;
@@ -142,6 +143,6 @@ TEST(ColorPicker, ReadsHexDigitsPicksFromThePaletteAndFromTypedDigits) {
   field->setText("");
   stage->handleTextInput("00ff00");
   stage->handleKeyDown(Keyboard::ENTER);
-  EXPECT_EQ(changes.back(), 0x00FF00u);
+  EXPECT_EQ(LAST_OF(changes), 0x00FF00u);
   EXPECT_FALSE(picker->isOpen());
 }
