@@ -240,16 +240,9 @@ void CrewHall::idle(std::string_view popup) {
   if (auto c = clip(popup)) c->gotoAndStop(IDLE);
 }
 
-Wiring& CrewHall::popup(std::string_view popup) {
-  auto& wiring = m_popups[std::string(popup)];
-  wiring = std::make_unique<Wiring>(*this);
-  return *wiring;
-}
+Wiring& CrewHall::popup(std::string_view popup) { return m_popups.fresh(popup); }
 
-Wiring* CrewHall::opened(std::string_view popup) const {
-  const auto found = m_popups.find(popup);
-  return found == m_popups.end() ? nullptr : found->second.get();
-}
+Wiring* CrewHall::opened(std::string_view popup) const { return m_popups.find(popup); }
 
 // The hall's questions lie over the hall, not in the tab's controls that a tab change replaces; the leaving question
 // lies on the screen host.

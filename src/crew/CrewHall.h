@@ -20,7 +20,6 @@
 //
 // Art: fixtures/art/Crew.cpp (crewHall).
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,7 +129,7 @@ class CrewHall : public Screen {
   std::shared_ptr<platform::display::MovieClip> m_panel;
   std::string m_tab;
   std::unique_ptr<Page> m_page;
-  std::map<std::string, std::unique_ptr<Wiring>, std::less<>> m_popups;
+  Wirings m_popups { *this };
   bool m_opened { false };
   MemberPager m_members { MEMBER_ROWS }, m_requests { REQUEST_ROWS };
   bool m_donateGold { true };

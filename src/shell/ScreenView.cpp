@@ -140,4 +140,22 @@ Page::Page(Screen& host, const DisplayObjectPtr& page, std::span<const Screen::P
   Screen::resolveIn(*holder, "", parts, m_name, m_parts, m_missing);
 }
 
+Wiring& Wirings::fresh(std::string_view name) {
+  auto& wiring = m_wirings[std::string(name)];
+  wiring.reset();  // the old one revoked before the new one wires the same targets
+  wiring = std::make_unique<Wiring>(*m_host);
+  // A screen that has gone wires nothing more.
+  if (m_host->destroyed()) wiring->destroy();
+  return *wiring;
+}
+
+Wiring* Wirings::find(std::string_view name) const {
+  const auto found = m_wirings.find(name);
+  return found == m_wirings.end() ? nullptr : found->second.get();
+}
+
+void Wirings::drop(std::string_view name) {
+  if (const auto found = m_wirings.find(name); found != m_wirings.end()) m_wirings.erase(found);
+}
+
 }  // namespace dw

@@ -26,6 +26,7 @@
 // - confirm(): the host's question, its Yes guarded by the view.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,12 +92,33 @@ class Screen::View {
   bool m_destroyed { false }, m_covered { false };
 };
 
-// A view that only listens: the wiring of what a screen draws anew (a page's cells, a view's cards), revoked all at
-// once when the screen makes it again or goes.
+// A view that only listens: the wiring of what a screen draws anew (a page's cells, a view's cards, a popup's buttons
+// drawn again), revoked all at once when the screen makes it again or goes.
 class Wiring : public Screen::View {
  public:
   using View::View;
   using View::wire;
+  using View::wireButton;
+};
+
+// The wirings of what a screen draws anew, one under each name (a popup opened again, a list's rows drawn again): a
+// fresh one made under a name revokes the one made under it before, and all of them go with the set, at the latest
+// with the screen. Where a screen would take a button's listener off by hand before it wires the button again, it
+// wires it through the set.
+class Wirings {
+ public:
+  explicit Wirings(Screen& host) : m_host(&host) {}
+  // A fresh wiring under the name.
+  Wiring& fresh(std::string_view name);
+  // The wiring under the name, null when none was made or it was dropped.
+  Wiring* find(std::string_view name) const;
+  // Revokes what was wired under the name.
+  void drop(std::string_view name);
+  void clear() { m_wirings.clear(); }
+
+ private:
+  Screen* m_host;
+  std::map<std::string, std::unique_ptr<Wiring>, std::less<>> m_wirings;
 };
 
 // A page that the screen's art brings on one of its frames (a tab whose controls the frame makes anew each time it is

@@ -4,6 +4,10 @@
 // go with their host, parts tables composed of fragments and member-table registrations.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "shell/Confirmation.h"
@@ -690,6 +694,39 @@ TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
   // that no listener of the wiring is left on it.
   feedback_test::mouse(*s->part("btn_ok"), platform::display::MouseEvent::CLICK);
   EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
+}
+
+// Named wirings: one made again under its name drops what the one before heard and leaves the others' alone, also
+// when it is made again from its own button's handler (a popup that redraws itself); a dropped name hears nothing,
+// and a screen that has gone wires nothing more.
+TEST_F(ScreenChores, NamedWiringsGoOneByOneAndWithTheScreen) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  auto button = s->part("btn_ok"), row = s->part("row_0");
+  std::vector<std::string> heard;
+  Wirings wirings(*s);
+  std::function<void(int)> drawButton = [&](int n) {
+    wirings.fresh("button").wire(button, [&, n] {
+      heard.push_back("button " + std::to_string(n));
+      drawButton(n + 1);
+    });
+  };
+  drawButton(1);
+  wirings.fresh("row").wire(row, [&] { heard.push_back("row"); });
+  feedback_test::click(*button);
+  feedback_test::click(*button);
+  feedback_test::mouse(*row, platform::display::MouseEvent::CLICK);
+  EXPECT_EQ(heard, (std::vector<std::string> { "button 1", "button 2", "row" }));
+  EXPECT_NE(wirings.find("row"), nullptr);
+  wirings.drop("row");
+  EXPECT_EQ(wirings.find("row"), nullptr);
+  feedback_test::mouse(*row, platform::display::MouseEvent::CLICK);
+  EXPECT_EQ(heard.size(), 3U) << "a dropped wiring hears nothing";
+  s->destroy();
+  wirings.fresh("row").wire(row, [&] { heard.push_back("after"); });
+  feedback_test::mouse(*row, platform::display::MouseEvent::CLICK);
+  feedback_test::mouse(*button, platform::display::MouseEvent::CLICK);
+  EXPECT_EQ(heard.size(), 3U) << "the closed screen's wirings hear nothing, and a new one wires nothing";
 }
 
 // A view that owns a view of the same host (a room and its invite popup) ends it in its teardown: the host's close
