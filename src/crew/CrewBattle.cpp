@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
@@ -36,7 +35,7 @@ namespace {
 // The war screen's own parts of the status panel, beside the player's standing.
 constexpr Screen::Part STATUS[] = { { "extraTimeMc" }, { "timeTxt", Screen::Text }, { "PhaseTxt", Screen::Text } };
 const PartsTable PARTS = PartsTable { { "clanStatusMc", Screen::Holder } }
-                             .add(CrewVillage::STANDING_PARTS, "clanStatusMc")
+                             .add(crew::StatusFrame::PARTS, "clanStatusMc")
                              .add(STATUS, "clanStatusMc")
                              .numbered("clan_btn_", CrewBattle::CASTLES, Screen::Clip)
                              .numbered("name_", CrewBattle::CASTLES, Screen::Text)
@@ -134,9 +133,7 @@ CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr
   updateRoleIcon();
   updateTimeleft();
   initStatusDisplay();
-  auto holder = part<DisplayObjectContainer>(status("headHolder"));
-  GF::removeAllChild(holder.get());
-  if (auto head = shell.getPlayerHead()) holder->addChild(head);
+  statusFrame().drawHead(shell);
   getMiniGameData();
 }
 
@@ -187,26 +184,13 @@ void CrewBattle::wireButtons() {
 void CrewBattle::initStatusDisplay() {
   if (destroyed()) return;
   part(status("extraTimeMc"))->setVisible(false);
-  text(status("nameTxt"), Character::character_name);
-  text(status("lbl_level"), "Level");
-  text(status("levelTxt"), Character::character_lvl);
-  text(status("goldTxt"), Character::character_gold.get());
-  text(status("tokenTxt"), std::to_string(Character::account_tokens.get()));
-  const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
-  const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
-  text(status("hpTxt"), hp + "/" + hp);
-  text(status("cpTxt"), cp + "/" + cp);
-  showStamina();
-  text(status("meritTxt"), whole(number(m_charData, "merit")));
-  text(status("rollTxt"), std::to_string(Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI)));
+  statusFrame().drawStanding(m_charData);
   text(status("timeTxt"), CrewVillage::tickText(static_cast<int>(number(m_crewData, "kushi_dango"))));
   text(status("PhaseTxt"), "Phase " + std::to_string(Crew::instance().getPhase()));
 }
 
-void CrewBattle::showStamina() {
-  const double stamina = number(m_charData, "stamina"), most = number(m_charData, "max_stamina");
-  part<TextField>(status("staminaTxt"))->setText(whole(stamina) + "/" + whole(most));
-  part(status("staminaBar"))->setScaleX(most > 0 ? stamina / most : 0);
+crew::StatusFrame CrewBattle::statusFrame() const {
+  return crew::StatusFrame(part<DisplayObjectContainer>("clanStatusMc"));
 }
 
 void CrewBattle::updateRoleIcon() {
@@ -291,7 +275,7 @@ void CrewBattle::onGetStamina(const service::Result& result) {
     m_role = static_cast<int>(standing->role);
     m_crewTimestamp = standing->hasTime ? Value(standing->timestamp) : Value(nullptr);
     updateRoleIcon();
-    showStamina();
+    statusFrame().drawStamina(m_charData);
     m_tick = after(TICK_MS, [this] {
       m_tick = 0;
       updateTimeleft();
@@ -351,6 +335,7 @@ bool CrewBattle::ownCastle(int index) const {
 }
 
 void CrewBattle::relabelCastles() {
+  Wiring& wiring = m_wirings.fresh("castles");
   for (int i = 0; i < CASTLES; ++i) {
     const Value& record = castle(i);
     auto button = part("clan_btn_" + std::to_string(i));
@@ -358,9 +343,7 @@ void CrewBattle::relabelCastles() {
     if (name.empty() && static_cast<size_t>(i) < m_castleName.size())
       name = platform::toString(m_castleName[static_cast<size_t>(i)]);
     part<TextField>("name_" + std::to_string(i))->setText(name);
-    for (std::string_view type : { MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK })
-      events().removeListener(button.get(), type);
-    wireButton(
+    wiring.wireButton(
         button, [this, i] { checkBattlePopup(i); }, platform::getString(record, "owner_name"));
   }
   m_castlesWired = true;
@@ -423,7 +406,6 @@ CrewStamina::Ways CrewBattle::staminaWays() {
   w.keep = [this](const Value& member) {
     m_charData = member;
     initStatusDisplay();
-    detail::redrawRegisteredHud();
   };
   // A refill that cannot be paid is answered by the service: 402 opens the top-up screen, 422 (nothing to refill)
   // closes the popup.

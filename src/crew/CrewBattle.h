@@ -30,10 +30,12 @@
 #include <vector>
 
 #include "crew/CrewStamina.h"
+#include "crew/CrewStatusFrame.h"
 #include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -135,7 +137,7 @@ class CrewBattle : public Screen {
   void closeBanner();
   void checkBattlePopup(int castle);
   void closePanel();
-  void showStamina();
+  crew::StatusFrame statusFrame() const;
   const platform::Value& castle(int index) const;
   bool ownCastle(int index) const;
 
@@ -208,6 +210,9 @@ class CrewBattle : public Screen {
   int m_selectedEnemyIndex { -1 };
   platform::Value m_rankingData = platform::Value::array();
   PM_PRNG m_random;
+  // What the board and its popups wire anew each time they are drawn: the castles, the role switch, the recovery's
+  // buttons, the reward popup's, the recruits' rows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

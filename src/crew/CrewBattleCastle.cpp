@@ -249,8 +249,7 @@ void CrewBattle::openPhaseTwoDefend() {
     if (timer) timer->setVisible(false);
     if (switcher) {
       switcher->setVisible(true);
-      events().removeListener(switcher.get(), EventHandler::CLICK);
-      wireButton(switcher, [this] { confirmRoleSwitch(); });
+      m_wirings.fresh("role switch").wireButton(switcher, [this] { confirmRoleSwitch(); });
     }
   }
   drawDefenders();
@@ -339,12 +338,12 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
   text(recovery, "hpTxt", whole(wall) + " %");
   if (auto bar = recovery->getChildByName("wallHpBar")) bar->setScaleX(wall / 100);
   m_recoveryN = offer.n;
+  Wiring& wiring = m_wirings.fresh("recovery");
   auto button = [&](const char* name, bool enabled, const std::string& label) {
     auto b = recovery->getChildByName(name);
     if (!b) return;
-    events().removeListener(b.get(), EventHandler::CLICK);
     if (enabled) {
-      wireButton(
+      wiring.wireButton(
           b, [this, name] { recoverWall(name); }, label);
     } else {
       shell().initButtonDisable(b, {}, label);

@@ -68,13 +68,13 @@ void CrewBattle::openRewardCastle() {
                                    : platform::at(castle(m_selectedCastle), "reward");
   drawIcon(view, "IconMc_0", reward);
   auto close = [this, clip, view] {
-    for (const char* b : { "closeBtn", "okBtn" })
-      if (auto button = view->getChildByName(b)) events().removeListener(button.get(), EventHandler::CLICK);
+    m_wirings.drop("castle reward");
     emptyIcon(view, "IconMc_0");
     clip->gotoAndStop(IDLE);
   };
+  Wiring& wiring = m_wirings.fresh("castle reward");
   for (const char* b : { "closeBtn", "okBtn" })
-    if (auto button = view->getChildByName(b)) wire(button, close);
+    if (auto button = view->getChildByName(b)) wiring.wire(button, close);
 }
 
 // --- the reward lists of both phases --------------------------------------------------------------------------------

@@ -158,11 +158,11 @@ void CrewBattle::drawRecruits() {
   auto list = innerPanel(innerPanel(panel("popupattackside"), "bossDetail"), "popupWarList");
   if (!list) return;
   const size_t count = m_recruitData.size();
+  Wiring& wiring = m_wirings.fresh("recruits");
   for (int i = 0; i < RECRUITS_PAGE; ++i) {
     auto row = list->getChild<MovieClip>("member_" + std::to_string(i));
     if (!row) continue;
     row->gotoAndStop(IDLE);
-    events().removeListener(row.get(), EventHandler::CLICK);
     const size_t k = static_cast<size_t>((m_currentPage - 1) * RECRUITS_PAGE + i);
     row->setVisible(k < count);
     if (k >= count) continue;
@@ -174,7 +174,7 @@ void CrewBattle::drawRecruits() {
     row->setProperty("char_id", static_cast<double>(id));
     if (std::find(m_recruitedFriend.begin(), m_recruitedFriend.end(), id) != m_recruitedFriend.end())
       row->gotoAndStop(SELECTED);
-    wire(row, [this, i] { selectRecruitMember(i); });
+    wiring.wire(row, [this, i] { selectRecruitMember(i); });
   }
   text(list, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }

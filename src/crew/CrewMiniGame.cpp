@@ -234,11 +234,10 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
   text("heartBarMC.costLabel", "Cost");
   text("payPanel.costTxt", std::to_string(TimeFree));
   text("heartBarMC.costTxt", std::to_string(HeartFree));
-  for (const char* button : { "payPanel.confirmBtn", "heartBarMC.confirmBtn" })
-    events().removeListener(part(button).get(), EventHandler::CLICK);
-  wireButton(
+  Wiring& wiring = m_wirings.fresh("board");
+  wiring.wireButton(
       part("payPanel.confirmBtn"), [this] { buyTime(); }, "Buy");
-  wireButton(
+  wiring.wireButton(
       part("heartBarMC.confirmBtn"), [this] { buyHeart(); }, "Buy");
   if (m_currStage < 1) return;
   auto b = board();
@@ -251,8 +250,7 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
     if (!c) continue;
     const bool kept = keepClicked && std::find(m_correctStep.begin(), clickedEnd, n) != clickedEnd;
     if (!kept) c->gotoAndStop("idle");
-    events().removeListener(c.get(), EventHandler::CLICK);
-    wire(c, [this, n] { onCell(n); });
+    wiring.wire(c, [this, n] { onCell(n); });
     std::weak_ptr<MovieClip> weak = c;
     auto rest = guard([weak] {
       if (auto self = weak.lock()) self->gotoAndStop(1);
@@ -368,8 +366,7 @@ void CrewMiniGame::nextStage() {
                         text(view, "stageTxt", "Congratulations!");
                         if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
                         if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
-                          events().removeListener(next.get(), EventHandler::CLICK);
-                          wireButton(
+                          m_wirings.fresh("win").wireButton(
                               next,
                               [this] {
                                 clip("popupWin")->gotoAndPlay("exit");
@@ -412,8 +409,7 @@ void CrewMiniGame::showLose() {
                          text(view, "detailTxt", "Sorry, please try again.");
                          if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
                          if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
-                           events().removeListener(quit.get(), EventHandler::CLICK);
-                           wireButton(
+                           m_wirings.fresh("lose").wireButton(
                                quit, [this] { backToCrewWar(); }, "OK");
                          }
                          loadPanelContent();
@@ -465,7 +461,6 @@ void CrewMiniGame::teardown() {
   m_countdown->stopTimer();
   if (m_opener) m_opener();
   m_opener = nullptr;
-  detail::redrawRegisteredHud();
   if (auto mc = panelMC()) GF::removeAllChild(mc.get());
 }
 

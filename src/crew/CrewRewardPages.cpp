@@ -56,14 +56,16 @@ std::shared_ptr<DisplayObjectContainer> CrewRewardPages::panel() const {
   return m_detail ? m_detail->getChild<DisplayObjectContainer>("panelMC") : nullptr;
 }
 
+void CrewRewardPages::newPage() {
+  m_pageWiring.reset();
+  if (host() && !destroyed()) m_pageWiring = std::make_unique<Wiring>(*host());
+}
+
 // A page's button does what the page shown asks of it.
 void CrewRewardPages::wirePageButton(const char* name, std::function<void()> handler) {
   auto p = panel();
   auto button = p ? p->getChildByName(name) : nullptr;
-  if (!button) return;
-  events().removeListener(button.get(), EventHandler::CLICK);
-  events().addListener(button, EventHandler::CLICK,
-                       [handler = std::move(handler)](platform::display::Event&) { handler(); });
+  if (button && m_pageWiring) m_pageWiring->wire(button, std::move(handler));
 }
 
 void CrewRewardPages::showRewardDamageRank() {
@@ -79,6 +81,7 @@ void CrewRewardPages::showRewardDamageRank() {
   }
   const Value base = platform::at(m_tokenPool, "base");
   Screen::text(p, "lbl_date", poolText(0, base));
+  newPage();
   wirePageButton("closeBtn", [this] { closeRewards(); });
   wirePageButton("nextBtn", [this] { showRewardDamageBonus(); });
   const int visit = ++m_visit;
@@ -114,6 +117,7 @@ void CrewRewardPages::showRewardDamageBonus() {
       if (slot) Tolvenhart::loadItemIcon(slot, platform::toString(ids[i]));
     }
   }
+  newPage();
   wirePageButton("closeBtn", [this] { closeRewards(); });
   wirePageButton("prevBtn", [this] { showRewardDamageRank(); });
 }
@@ -139,9 +143,7 @@ void CrewRewardPages::closeRewards() {
   if (!m_detail) return;
   ++m_visit;
   emptySlots();
-  if (auto p = panel())
-    for (const char* name : { "closeBtn", "prevBtn", "nextBtn" })
-      if (auto button = p->getChildByName(name)) events().removeListener(button.get(), EventHandler::CLICK);
+  m_pageWiring.reset();
   m_detail->gotoAndStop(IDLE);
 }
 

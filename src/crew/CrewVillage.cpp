@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
@@ -11,6 +10,7 @@
 #include "com/utils/GF.h"
 #include "crew/CrewRewardPages.h"
 #include "crew/CrewStamina.h"
+#include "crew/CrewStatusFrame.h"
 #include "net/Crew.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
@@ -48,7 +48,7 @@ constexpr Screen::Part STATUS[] = {
   { "btn_buystamina" },
 };
 const PartsTable PARTS = PartsTable { { "clanStatusMc", Screen::Holder } }
-                             .add(CrewVillage::STANDING_PARTS, "clanStatusMc")
+                             .add(crew::StatusFrame::PARTS, "clanStatusMc")
                              .add(STATUS, "clanStatusMc")
                              .add({
                                  { "KushiDangoBtn", Screen::Clip },
@@ -253,18 +253,7 @@ void CrewVillage::initUI() {
 
 void CrewVillage::initStatusDisplay() {
   if (destroyed()) return;
-  text(status("nameTxt"), Character::character_name);
-  text(status("lbl_level"), "Level");
-  text(status("levelTxt"), Character::character_lvl);
-  text(status("goldTxt"), Character::character_gold.get());
-  text(status("tokenTxt"), std::to_string(Character::account_tokens.get()));
-  const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
-  const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
-  text(status("hpTxt"), hp + "/" + hp);
-  text(status("cpTxt"), cp + "/" + cp);
-  showStamina();
-  text(status("meritTxt"), whole(number(char_data, "merit")));
-  text(status("rollTxt"), std::to_string(Character::getMaterialAmount(GOLDEN_ONIGIRI)));
+  statusFrame().drawStanding(char_data);
   text(status("tickTxt"), tickText(getBuildingLevel("KushiDangoBtn")));
   text(status("clanNameTxt"), platform::getString(crew_data, "name"));
   text(status("lbl_member"), "Member");
@@ -274,17 +263,13 @@ void CrewVillage::initStatusDisplay() {
   text(status("phaselbl"), "Phase " + std::to_string(Crew::instance().getPhase()));
 }
 
-void CrewVillage::showStamina() {
-  const double stamina = number(char_data, "stamina"), most = number(char_data, "max_stamina");
-  part<TextField>(status("staminaTxt"))->setText(whole(stamina) + "/" + whole(most));
-  part(status("staminaBar"))->setScaleX(most > 0 ? stamina / most : 0);
+crew::StatusFrame CrewVillage::statusFrame() const {
+  return crew::StatusFrame(part<DisplayObjectContainer>("clanStatusMc"));
 }
 
 void CrewVillage::initPlayerHead() {
   if (destroyed()) return;
-  auto holder = part<DisplayObjectContainer>(status("headHolder"));
-  GF::removeAllChild(holder.get());
-  if (auto head = shell().getPlayerHead()) holder->addChild(head);
+  statusFrame().drawHead(shell());
 }
 
 // --- building upgrades ---------------------------------------------------------------------------------------------
@@ -362,7 +347,6 @@ CrewStamina::Ways CrewVillage::staminaWays() {
   w.keep = [this](const Value& member) {
     char_data = member;
     initStatusDisplay();
-    detail::redrawRegisteredHud();
   };
   w.refillLost = [this] { shell().getNotice(RESTORE_FAILED); };
   w.raiseLost = [this] { shell().getNotice(MAX_FAILED); };
@@ -443,7 +427,7 @@ void CrewVillage::onGetStamina(const service::Result& result) {
       countdown = time->timestamp;
       countdownAt = shell().runtime().now();
     }
-    showStamina();
+    statusFrame().drawStamina(char_data);
     m_timeout = after(POLL_MS, [this] {
       m_timeout = 0;
       updateTimeleft();
@@ -476,9 +460,10 @@ void CrewVillage::openMiniGame() {
   for (size_t i = 0; i < 2 && i < minigameRewardData.size(); ++i)
     if (auto slot = panel->getChild<DisplayObjectContainer>("IconMc_" + std::to_string(i)))
       Tolvenhart::loadItemIcon(slot, platform::toString(minigameRewardData[i]));
-  if (auto close = panel->getChildByName("closeBtn")) wire(close, [this] { closeMiniGame(); });
+  Wiring& wiring = m_wirings.fresh("mini game");
+  if (auto close = panel->getChildByName("closeBtn")) wiring.wire(close, [this] { closeMiniGame(); });
   if (auto claim = panel->getChildByName("claimBtn"))
-    wire(claim, [this] {
+    wiring.wire(claim, [this] {
       openCovering("CrewMiniGame", false);
       closeMiniGame();
     });
@@ -493,9 +478,8 @@ void CrewVillage::closeMiniGame() {
         if (auto holder = slot->getChild<DisplayObjectContainer>(icon))
           if (auto inner = holder->getChild<DisplayObjectContainer>("iconHolder")) GF::removeAllChild(inner.get());
     }
-    for (const char* button : { "closeBtn", "claimBtn" })
-      if (auto b = panel->getChildByName(button)) events().removeListener(b.get(), EventHandler::CLICK);
   }
+  m_wirings.drop("mini game");
   part<MovieClip>("popupdefendside")->gotoAndStop(IDLE);
 }
 
