@@ -241,9 +241,7 @@ void Mailbox::openMailInfo(int row) {
     case INVITATION_2: {
       action->gotoAndStop(m_current.type == FRIEND_REQUEST ? ACTION_FRIEND : ACTION_INVITATION);
       auto accept = action->getChildByName("btn_acceptinvite");
-      // A fresh view answers one press: an earlier view's listener goes first.
-      if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
-      wire(accept, [this] { acceptAction(); });
+      m_wirings.fresh("accept").wire(accept, [this] { acceptAction(); });
       break;
     }
     case REWARDS_SHOWN:
@@ -337,8 +335,7 @@ void Mailbox::onDeleteMail(const Reply& reply) {
 }
 
 void Mailbox::acceptAction() {
-  auto accept = part<MovieClip>("contentMc.actionHolder")->getChildByName("btn_acceptinvite");
-  if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
+  m_wirings.drop("accept");
   const bool friendRequest = m_current.type == FRIEND_REQUEST;
   send(friendRequest ? "acceptFriendRequest" : "acceptInvitation", true, &Mailbox::onAccepted, &Mailbox::onAccepted,
        true);

@@ -24,6 +24,7 @@
 
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -102,6 +103,8 @@ class Mailbox : public Screen {
   int m_page { 1 }, m_totalPages { 1 };
   Mail m_current;
   bool m_hasCurrent { false };
+  // The accept button of the mail shown: a fresh view answers one press.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw
